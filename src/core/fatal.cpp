@@ -1,0 +1,12 @@
+#include "core/fatal.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace orv::core {
+void fatal(std::string_view message) {
+  std::fprintf(stderr, "orvanel: fatal: %.*s\n", static_cast<int>(message.size()), message.data());
+  std::fflush(stderr);
+  std::abort();
+}
+}  // namespace orv::core

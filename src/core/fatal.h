@@ -1,0 +1,7 @@
+// A broken invariant: prints the message and stops the program.
+#pragma once
+#include <string_view>
+
+namespace orv::core {
+[[noreturn]] void fatal(std::string_view message);
+}

@@ -1,0 +1,63 @@
+#include "sys/faults.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <mutex>
+#include <vector>
+
+namespace orv::sys {
+namespace {
+
+struct Installed {
+  int id;
+  FaultRule rule;
+};
+
+std::atomic<int> g_count{0};
+std::mutex g_mutex;
+std::vector<Installed> g_rules;
+int g_next_id = 1;
+
+bool ieq_char(char a, char b) {
+  return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
+}
+
+bool path_matches(std::string_view path, std::string_view prefix) {
+  if (prefix.empty()) return true;
+  while (prefix.size() > 1 && (prefix.back() == '\\' || prefix.back() == '/')) prefix.remove_suffix(1);
+  if (path.size() < prefix.size()) return false;
+  if (!std::equal(prefix.begin(), prefix.end(), path.begin(), ieq_char)) return false;
+  return path.size() == prefix.size() || path[prefix.size()] == '\\' || path[prefix.size()] == '/' ||
+         prefix.back() == '\\';
+}
+
+}  // namespace
+
+std::optional<Error> injected_fault(std::string_view op, std::string_view windows_path) {
+  if (g_count.load(std::memory_order_acquire) == 0) return std::nullopt;
+  std::lock_guard lock(g_mutex);
+  for (auto& r : g_rules) {
+    if (r.rule.times == 0) continue;
+    if (r.rule.op != "*" && r.rule.op != op) continue;
+    if (!path_matches(windows_path, r.rule.path_prefix)) continue;
+    if (r.rule.times > 0) --r.rule.times;
+    return Error{r.rule.code, std::string(windows_path)};
+  }
+  return std::nullopt;
+}
+
+ScopedFault::ScopedFault(FaultRule rule) {
+  std::lock_guard lock(g_mutex);
+  id_ = g_next_id++;
+  g_rules.push_back({id_, std::move(rule)});
+  g_count.fetch_add(1, std::memory_order_release);
+}
+
+ScopedFault::~ScopedFault() {
+  std::lock_guard lock(g_mutex);
+  std::erase_if(g_rules, [&](const Installed& i) { return i.id == id_; });
+  g_count.fetch_sub(1, std::memory_order_release);
+}
+
+}  // namespace orv::sys

@@ -1,0 +1,35 @@
+// Injected failures: lets tests produce errors a root test run can't cause for
+// real (access denied, drive not ready). Every platform-layer operation asks
+// injected_fault() with its operation name and Windows path before it acts.
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "sys/error.h"
+
+namespace orv::sys {
+
+struct FaultRule {
+  std::string op;           // operation name ("stat", "open", "list", ...) or "*" for any
+  std::string path_prefix;  // Windows path or folder (case-insensitive, whole steps); empty: any path
+  uint32_t code = ERROR_ACCESS_DENIED;
+  int times = -1;           // how many calls fail; -1: all
+};
+
+// The error to return for this call, if a rule matches (and uses up one of its times).
+std::optional<Error> injected_fault(std::string_view op, std::string_view windows_path);
+
+// Installs a rule for its lifetime.
+class ScopedFault {
+ public:
+  explicit ScopedFault(FaultRule rule);
+  ~ScopedFault();
+  ScopedFault(const ScopedFault&) = delete;
+  ScopedFault& operator=(const ScopedFault&) = delete;
+
+ private:
+  int id_;
+};
+
+}  // namespace orv::sys

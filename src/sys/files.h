@@ -1,0 +1,50 @@
+// Metadata queries on local files, by Windows path.
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+#include "sys/error.h"
+
+namespace orv::sys {
+
+// Windows attribute bits as the program speaks of them.
+enum FileAttribute : uint32_t {
+  FILE_ATTRIBUTE_READONLY = 0x1,
+  FILE_ATTRIBUTE_HIDDEN = 0x2,
+  FILE_ATTRIBUTE_SYSTEM = 0x4,
+  FILE_ATTRIBUTE_DIRECTORY = 0x10,
+  FILE_ATTRIBUTE_ARCHIVE = 0x20,
+  FILE_ATTRIBUTE_NORMAL = 0x80,
+  FILE_ATTRIBUTE_TEMPORARY = 0x100,
+  FILE_ATTRIBUTE_SPARSE_FILE = 0x200,
+  FILE_ATTRIBUTE_REPARSE_POINT = 0x400,
+  FILE_ATTRIBUTE_COMPRESSED = 0x800,
+  FILE_ATTRIBUTE_OFFLINE = 0x1000,
+  FILE_ATTRIBUTE_NOT_CONTENT_INDEXED = 0x2000,
+  FILE_ATTRIBUTE_ENCRYPTED = 0x4000,
+  FILE_ATTRIBUTE_RECALL_ON_OPEN = 0x40000,
+  FILE_ATTRIBUTE_PINNED = 0x80000,
+  FILE_ATTRIBUTE_UNPINNED = 0x100000,
+  FILE_ATTRIBUTE_RECALL_ON_DATA_ACCESS = 0x400000,
+};
+
+struct FileInfo {
+  uint64_t size = 0;
+  int64_t modified_ms = 0;  // milliseconds since 1970 UTC
+  int64_t created_ms = 0;   // birth time when the file system keeps it, else the change time
+  int64_t accessed_ms = 0;
+  uint32_t attributes = 0;  // FILE_ATTRIBUTE_* bits
+  bool is_dir = false;
+  bool is_link = false;     // the item itself is a symbolic link (only when not following)
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  uint32_t links = 1;
+};
+
+// Metadata of the item at a Windows path; follow_links=false describes a link itself.
+Result<FileInfo> file_info(std::string_view windows_path, bool follow_links = true);
+
+// True when the metadata of the item can be read (links followed); false on any error.
+bool path_exists(std::string_view windows_path);
+
+}  // namespace orv::sys

@@ -1,0 +1,48 @@
+// Windows paths above the platform layer, host paths below it.
+//
+// Drive C: is the host root "/" ("C:\home\me\a.txt" is "/home/me/a.txt").
+// Further mounted volumes get further letters (D:, E:, ...) in the order of
+// their mount points; a host path maps back through the longest mount point
+// that has a letter. Long-path prefixes ("\\?\") are accepted. Network (UNC)
+// paths have no host form here and fail with ERROR_BAD_NETPATH.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sys/error.h"
+
+namespace orv::sys {
+
+struct DriveMount {
+  char letter = 'C';       // upper-case drive letter
+  std::string host_root;   // host folder of the drive root, e.g. "/" or "/mnt/usb"
+  std::string device;      // host device or source ("/dev/vda1"); may be empty
+  std::string fs_type;     // file system type ("ext4", "tmpfs", ...)
+};
+
+// The drive table: C: first, then the further volumes. Read from the mount
+// table on first use; refresh_drives() reads it again.
+std::vector<DriveMount> drives();
+void refresh_drives();
+// Replaces the drive table (tests). An empty list restores the real one.
+void set_drives_for_testing(std::vector<DriveMount> table);
+
+// Windows path -> host path. Accepts "C:\x", "c:/x", "C:" (the root), the
+// "\\?\" long-path form. Fails with ERROR_INVALID_DRIVE for an unmapped
+// letter, ERROR_BAD_NETPATH for UNC paths, ERROR_INVALID_NAME for relative
+// or malformed paths.
+Result<std::string> to_host(std::string_view windows_path);
+
+// Host path (absolute) -> Windows path with backslashes. A step that a Windows
+// path can't hold (it has a backslash or another character Windows forbids in
+// names) fails with ERROR_INVALID_NAME: names are never mangled.
+Result<std::string> to_windows(std::string_view host_path);
+
+// True when a host name can stand as one step of a Windows path.
+bool is_windows_representable_name(std::string_view name);
+
+// The drive of a Windows path ('C' for "C:\x"), or 0.
+char drive_letter_of(std::string_view windows_path);
+
+}  // namespace orv::sys

@@ -1,0 +1,193 @@
+#include "sys/paths.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+
+namespace orv::sys {
+namespace {
+
+std::mutex g_mutex;
+std::vector<DriveMount> g_table;
+bool g_loaded = false;
+bool g_overridden = false;
+
+// Unescapes the octal escapes (\040) of /proc/self/mountinfo fields.
+std::string unescape_mount_field(const std::string& s) {
+  std::string out;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '\\' && i + 3 < s.size() && std::isdigit(static_cast<unsigned char>(s[i + 1]))) {
+      int v = (s[i + 1] - '0') * 64 + (s[i + 2] - '0') * 8 + (s[i + 3] - '0');
+      out.push_back(static_cast<char>(v));
+      i += 3;
+    } else {
+      out.push_back(s[i]);
+    }
+  }
+  return out;
+}
+
+std::vector<DriveMount> read_mount_table() {
+  std::vector<DriveMount> table;
+  table.push_back(DriveMount{'C', "/", {}, {}});
+  std::ifstream in("/proc/self/mountinfo");
+  std::string line;
+  std::vector<DriveMount> extra;
+  while (std::getline(in, line)) {
+    // id parent major:minor root mountpoint options [optional...] - fstype source superopts
+    std::istringstream ls(line);
+    std::string id, parent, majmin, root, mount_point, options;
+    ls >> id >> parent >> majmin >> root >> mount_point >> options;
+    std::string tok;
+    while (ls >> tok && tok != "-") {
+    }
+    std::string fstype, source;
+    ls >> fstype >> source;
+    mount_point = unescape_mount_field(mount_point);
+    source = unescape_mount_field(source);
+    if (mount_point == "/") {
+      table[0].device = source;
+      table[0].fs_type = fstype;
+      continue;
+    }
+    // Only volumes backed by a block device become drives; pseudo and
+    // bind-mounted files (a container's /etc/hosts) do not.
+    if (source.rfind("/dev/", 0) != 0 || root != "/") continue;
+    if (std::any_of(extra.begin(), extra.end(),
+                    [&](const DriveMount& d) { return d.host_root == mount_point; }))
+      continue;
+    extra.push_back(DriveMount{0, mount_point, source, fstype});
+  }
+  std::sort(extra.begin(), extra.end(),
+            [](const DriveMount& a, const DriveMount& b) { return a.host_root < b.host_root; });
+  char letter = 'D';
+  for (auto& d : extra) {
+    if (letter > 'Z') break;
+    d.letter = letter++;
+    table.push_back(std::move(d));
+  }
+  return table;
+}
+
+const std::vector<DriveMount>& table_locked() {
+  if (!g_loaded) {
+    g_table = read_mount_table();
+    g_loaded = true;
+  }
+  return g_table;
+}
+
+bool is_sep(char c) { return c == '\\' || c == '/'; }
+
+}  // namespace
+
+std::vector<DriveMount> drives() {
+  std::lock_guard lock(g_mutex);
+  return table_locked();
+}
+
+void refresh_drives() {
+  std::lock_guard lock(g_mutex);
+  if (g_overridden) return;
+  g_table = read_mount_table();
+  g_loaded = true;
+}
+
+void set_drives_for_testing(std::vector<DriveMount> table) {
+  std::lock_guard lock(g_mutex);
+  if (table.empty()) {
+    g_overridden = false;
+    g_table = read_mount_table();
+  } else {
+    g_overridden = true;
+    g_table = std::move(table);
+  }
+  g_loaded = true;
+}
+
+char drive_letter_of(std::string_view p) {
+  if (p.starts_with("\\\\?\\") && !p.starts_with("\\\\?\\UNC\\")) p.remove_prefix(4);
+  if (p.size() >= 2 && p[1] == ':' && std::isalpha(static_cast<unsigned char>(p[0])))
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(p[0])));
+  return 0;
+}
+
+Result<std::string> to_host(std::string_view p) {
+  std::string_view orig = p;
+  if (p.starts_with("\\\\?\\UNC\\")) return fail(ERROR_BAD_NETPATH, std::string(orig));
+  if (p.starts_with("\\\\?\\")) p.remove_prefix(4);
+  if (p.size() >= 2 && is_sep(p[0]) && is_sep(p[1])) return fail(ERROR_BAD_NETPATH, std::string(orig));
+  char letter = drive_letter_of(p);
+  if (!letter) return fail(ERROR_INVALID_NAME, std::string(orig));
+  if (p.size() > 2 && !is_sep(p[2])) return fail(ERROR_INVALID_NAME, std::string(orig));
+  std::string root;
+  {
+    std::lock_guard lock(g_mutex);
+    for (const auto& d : table_locked())
+      if (d.letter == letter) root = d.host_root;
+  }
+  if (root.empty()) return fail(ERROR_INVALID_DRIVE, std::string(orig));
+  std::string out = root;
+  std::string_view rest = p.substr(std::min<size_t>(2, p.size()));
+  for (char c : rest) {
+    if (c == '\0') return fail(ERROR_INVALID_NAME, std::string(orig));
+    char h = is_sep(c) ? '/' : c;
+    if (h == '/' && !out.empty() && out.back() == '/') continue;  // collapse repeated separators
+    out.push_back(h);
+  }
+  if (out.size() > 1 && out.back() == '/') out.pop_back();
+  return out;
+}
+
+bool is_windows_representable_name(std::string_view name) {
+  for (unsigned char c : name) {
+    if (c < 32) return false;
+    switch (c) {
+      case '\\': case ':': case '*': case '?': case '"': case '<': case '>': case '|':
+        return false;
+      default: break;
+    }
+  }
+  return true;
+}
+
+Result<std::string> to_windows(std::string_view host) {
+  if (host.empty() || host[0] != '/') return fail(ERROR_INVALID_NAME, std::string(host));
+  DriveMount best;
+  {
+    std::lock_guard lock(g_mutex);
+    size_t best_len = 0;
+    for (const auto& d : table_locked()) {
+      const std::string& r = d.host_root;
+      bool match = r == "/" || host == r ||
+                   (host.size() > r.size() && host.starts_with(r) && host[r.size()] == '/');
+      if (match && (r.size() > best_len || best.host_root.empty())) {
+        best = d;
+        best_len = r.size();
+      }
+    }
+  }
+  if (best.host_root.empty()) return fail(ERROR_INVALID_DRIVE, std::string(host));
+  std::string_view rest = host.substr(best.host_root == "/" ? 0 : best.host_root.size());
+  std::string out;
+  out.push_back(best.letter);
+  out += ":\\";
+  size_t i = 0;
+  while (i < rest.size()) {
+    while (i < rest.size() && rest[i] == '/') ++i;
+    size_t j = rest.find('/', i);
+    if (j == std::string_view::npos) j = rest.size();
+    std::string_view step = rest.substr(i, j - i);
+    if (!step.empty()) {
+      if (!is_windows_representable_name(step)) return fail(ERROR_INVALID_NAME, std::string(host));
+      if (out.back() != '\\') out.push_back('\\');
+      out += step;
+    }
+    i = j;
+  }
+  return out;
+}
+
+}  // namespace orv::sys

@@ -1,0 +1,55 @@
+#include "support/temp_dir.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "sys/paths.h"
+
+namespace orv::test {
+namespace fs = std::filesystem;
+
+TempDir::TempDir() {
+  std::string base = fs::temp_directory_path().string() + "/orv-XXXXXX";
+  if (!mkdtemp(base.data())) throw std::runtime_error("mkdtemp failed");
+  host_ = base;
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  // Restore write permission that a test took away, then remove.
+  for (auto it = fs::recursive_directory_iterator(host_, fs::directory_options::skip_permission_denied, ec);
+       !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    if (it->is_directory(ec) && !it->is_symlink(ec)) fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+  }
+  fs::remove_all(host_, ec);
+}
+
+std::string TempDir::win() const { return sys::to_windows(host_).value(); }
+
+std::string TempDir::win_path(const std::string& rel) const {
+  std::string r = rel;
+  for (auto& c : r)
+    if (c == '/') c = '\\';
+  return win() + "\\" + r;
+}
+
+std::string TempDir::write(const std::string& rel, const std::string& contents) const {
+  fs::path p = fs::path(host_) / rel;
+  fs::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary) << contents;
+  return p.string();
+}
+
+void TempDir::mkdir(const std::string& rel) const { fs::create_directories(fs::path(host_) / rel); }
+
+std::string read_file(const std::string& host_path) {
+  std::ifstream in(host_path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+}  // namespace orv::test

@@ -1,0 +1,30 @@
+// A fresh folder under the system's temporary folder, removed with its
+// contents when the object goes.
+#pragma once
+#include <string>
+
+namespace orv::test {
+
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::string& host() const { return host_; }  // "/tmp/orv-XXXXXX"
+  std::string win() const;                             // "C:\tmp\orv-XXXXXX"
+  std::string host_path(const std::string& rel) const { return host_ + "/" + rel; }
+  std::string win_path(const std::string& rel) const;  // rel uses '/' or '\'
+
+  // Writes a file (creating parent folders) and returns its host path.
+  std::string write(const std::string& rel, const std::string& contents = {}) const;
+  void mkdir(const std::string& rel) const;
+
+ private:
+  std::string host_;
+};
+
+std::string read_file(const std::string& host_path);
+
+}  // namespace orv::test
