@@ -8,6 +8,10 @@
 #include <string_view>
 #include <vector>
 
+// Marks an English text that is translated later (in a table, say) so the
+// catalog check finds it; it expands to the text itself.
+#define ORV_N(text) text
+
 namespace orv::i18n {
 
 // The current language's translation of `message` under `context`; the message
