@@ -29,4 +29,13 @@ struct Entry {
   bool operator==(const Entry&) const = default;
 };
 
+// The attribute letters of the Attributes column, in the order R H S O P
+// (read-only, hidden, system, offline, always kept on this PC); may be empty.
+std::string attribute_letters(const Entry& e);
+
+// The lower-cased extension without its dot: what follows the last dot of a
+// file's name; empty for a folder and when the last dot is the name's first
+// or last character or there is none.
+std::string entry_extension(const Entry& e);
+
 }  // namespace orv::core

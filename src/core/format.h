@@ -1,0 +1,77 @@
+// Sizes, counts and dates as text: the user's number separators, digit
+// grouping, human sizes ("1.5 MB"), whole kilobytes, the list's dates
+// ("Today, 14:30"), the typed date form "2026-11-01 14:30" and the readers of
+// typed dates and sizes.
+#pragma once
+#include <cstdint>
+#include <expected>
+#include <string>
+#include <string_view>
+
+namespace orv::core {
+
+// A local calendar date.
+struct LocalDate {
+  uint16_t year = 1970;
+  uint8_t month = 1;  // 1 to 12
+  uint8_t day = 1;    // 1 to 31
+
+  bool operator==(const LocalDate&) const = default;
+};
+
+// A local calendar time without zone or seconds.
+struct LocalDateTime {
+  uint16_t year = 1970;
+  uint8_t month = 1;   // 1 to 12
+  uint8_t day = 1;     // 1 to 31
+  uint8_t hour = 0;    // 0 to 23
+  uint8_t minute = 0;  // 0 to 59
+
+  LocalDate date() const { return {year, month, day}; }
+  bool operator==(const LocalDateTime&) const = default;
+};
+
+// Size units (units of 1024).
+inline constexpr uint64_t kKB = 1024;
+inline constexpr uint64_t kMB = kKB * 1024;
+inline constexpr uint64_t kGB = kMB * 1024;
+inline constexpr uint64_t kTB = kGB * 1024;
+
+// Replaces the process-wide thousands and decimal separators (both at once).
+// They start as ',' and '.'.
+void set_number_separators(char32_t thousands, char32_t decimal);
+
+// Decimal digits with the thousands separator between groups of three.
+std::string group_digits(uint64_t n);
+
+// The number with exactly one decimal (ties to even), decimal separator applied.
+std::string format_one_decimal(double x);
+
+// "1 byte", "1023 bytes", "1.5 KB", "12 MB", "2048 TB".
+std::string format_size(uint64_t bytes);
+
+// Whole kilobytes rounded up, digit-grouped: "1,206 KB".
+std::string format_size_kb(uint64_t bytes);
+
+// "2026-11-01 14:30".
+std::string format_date_iso(const LocalDateTime& t);
+
+// "Today, 14:30", "Yesterday, 14:30" or "5 Nov 2026, 14:30" (only the date
+// fields of `today` and `yesterday` are read).
+std::string format_list_date(const LocalDateTime& t, const LocalDateTime& today,
+                             const LocalDateTime& yesterday);
+
+// A typed date ("2026-11-01", "2026/11/1 9:05", "2026.11.01 14:30:00"), or the
+// message for the user.
+std::expected<LocalDateTime, std::string> parse_date_text(std::string_view text);
+
+// A typed size ("10 MB", "1.5gb", "2048"), or the message for the user.
+std::expected<uint64_t, std::string> parse_size_text(std::string_view text);
+
+// Days since 1970-01-01 of the proleptic Gregorian calendar (negative before).
+int64_t days_from_civil(int64_t year, unsigned month, unsigned day);
+
+// Days of the month (February by the Gregorian leap rule).
+unsigned days_in_month(int64_t year, unsigned month);
+
+}  // namespace orv::core

@@ -1,0 +1,53 @@
+// Item names: the Windows rules a typed name must follow, and the first free
+// numbered name ("report (2).pdf") for an item that clashes.
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sys/error.h"
+
+namespace orv::core {
+
+// None when the name is valid, else the translated message of the first rule
+// it breaks.
+std::optional<std::string> check_item_name(std::string_view name);
+
+// As check_item_name for each backslash-separated step of the name.
+std::optional<std::string> check_name_with_folders(std::string_view name);
+
+// The forbidden characters of the text in order of appearance, a character
+// dropped when it equals the one kept just before it. Empty: no forbidden
+// character.
+std::vector<char32_t> forbidden_name_chars(std::string_view text);
+
+// Answers whether an item of the candidate name exists: true (taken), false
+// (free), or the error of a failed query.
+using NameExistsFn = std::function<sys::Result<bool>(std::string_view name)>;
+
+// The most numbered candidates free_name tries ("name (2)" to "name (100001)").
+inline constexpr int kFreeNameMaxTries = 100000;
+
+// The name itself when it is free, else the first of "stem (2).ext",
+// "stem (3).ext", ... that is free (a folder, a name without a dot after its
+// first character, keeps the whole name as stem). Fails with the query's error
+// when an existence query fails (a failed query never counts as free), and
+// with ERROR_CANNOT_MAKE after kFreeNameMaxTries taken candidates.
+//
+// A free name is only free at the moment it was tested: callers that create
+// an item under it must create with no-replace semantics (O_EXCL,
+// RENAME_NOREPLACE) and, when that fails because the name got taken, ask
+// again for the next free name.
+sys::Result<std::string> free_name(std::string_view name, bool is_folder,
+                                   const NameExistsFn& exists);
+
+// free_name for an item inside a local folder (a Windows path): a candidate is
+// taken when the item join_path(folder, candidate) exists; a link counts even
+// when its target is missing. "Not found" means free; any other failure of the
+// query is an error.
+sys::Result<std::string> free_name_in_folder(std::string_view folder, std::string_view name,
+                                             bool is_folder);
+
+}  // namespace orv::core
