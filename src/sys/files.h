@@ -28,12 +28,22 @@ enum FileAttribute : uint32_t {
   FILE_ATTRIBUTE_RECALL_ON_DATA_ACCESS = 0x400000,
 };
 
+// The attribute bits Linux has no place for (hidden beyond a dot name,
+// system, archive, the cloud-file bits, ...) live in this extended attribute
+// of the item, as hexadecimal text ("0x80000"). Links can't hold it.
+inline constexpr const char* kAttributeXattr = "user.orvanel.attrib";
+inline constexpr uint32_t kStoredAttributeMask =
+    FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_TEMPORARY |
+    FILE_ATTRIBUTE_OFFLINE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED | FILE_ATTRIBUTE_RECALL_ON_OPEN |
+    FILE_ATTRIBUTE_PINNED | FILE_ATTRIBUTE_UNPINNED | FILE_ATTRIBUTE_RECALL_ON_DATA_ACCESS;
+
 struct FileInfo {
   uint64_t size = 0;
   int64_t modified_ms = 0;  // milliseconds since 1970 UTC
   int64_t created_ms = 0;   // birth time when the file system keeps it, else the change time
   int64_t accessed_ms = 0;
-  uint32_t attributes = 0;  // FILE_ATTRIBUTE_* bits
+  uint32_t attributes = 0;  // FILE_ATTRIBUTE_* bits; a link to a folder carries the folder bit
+
   bool is_dir = false;
   bool is_link = false;     // the item itself is a symbolic link (only when not following)
   uint64_t device = 0;
@@ -43,6 +53,15 @@ struct FileInfo {
 
 // Metadata of the item at a Windows path; follow_links=false describes a link itself.
 Result<FileInfo> file_info(std::string_view windows_path, bool follow_links = true);
+
+// GetFileAttributes: the item's own attributes (a link is not followed)
+// ("stat" fault).
+Result<uint32_t> get_file_attributes(std::string_view windows_path);
+
+// SetFileAttributes: READONLY clears or gives back the write bits, the bits of
+// kStoredAttributeMask go to the extended attribute, the others are ignored
+// ("setattr" fault). A link can't take stored bits (ERROR_ACCESS_DENIED).
+Status set_file_attributes(std::string_view windows_path, uint32_t attributes);
 
 // True when the metadata of the item can be read (links followed); false on any error.
 bool path_exists(std::string_view windows_path);

@@ -2,20 +2,69 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
+#include <cstdio>
 
 #include "sys/faults.h"
 #include "sys/paths.h"
+#include "sys/posix/fs_common.h"
 
 namespace orv::sys {
-namespace {
+namespace detail {
 
-int64_t ms_of(const statx_timestamp& t) {
-  return static_cast<int64_t>(t.tv_sec) * 1000 + static_cast<int64_t>(t.tv_nsec) / 1000000;
+uint32_t stored_attributes(const char* host_path) {
+  char buf[32];
+  ssize_t n = ::lgetxattr(host_path, kAttributeXattr, buf, sizeof buf);
+  if (n <= 0) return 0;
+  std::string_view s(buf, static_cast<size_t>(n));
+  if (s.starts_with("0x") || s.starts_with("0X")) s.remove_prefix(2);
+  uint32_t v = 0;
+  std::from_chars(s.data(), s.data() + s.size(), v, 16);
+  return v & kStoredAttributeMask;
 }
 
-}  // namespace
+uint32_t mode_attributes(uint32_t mode, std::string_view name) {
+  uint32_t a = 0;
+  if (S_ISDIR(mode)) a |= FILE_ATTRIBUTE_DIRECTORY;
+  if (S_ISLNK(mode)) a |= FILE_ATTRIBUTE_REPARSE_POINT;
+  if (S_ISREG(mode) && (mode & 0222) == 0) a |= FILE_ATTRIBUTE_READONLY;
+  if (name.size() > 1 && name[0] == '.' && name != "..") a |= FILE_ATTRIBUTE_HIDDEN;
+  return a;
+}
+
+std::string valid_utf8(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  size_t i = 0;
+  while (i < s.size()) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    size_t len = 0;
+    uint32_t cp = 0;
+    if (c < 0x80) { out.push_back(static_cast<char>(c)); ++i; continue; }
+    if ((c & 0xE0) == 0xC0) { len = 2; cp = c & 0x1F; }
+    else if ((c & 0xF0) == 0xE0) { len = 3; cp = c & 0x0F; }
+    else if ((c & 0xF8) == 0xF0) { len = 4; cp = c & 0x07; }
+    bool ok = len > 0 && i + len <= s.size();
+    for (size_t k = 1; ok && k < len; ++k) {
+      unsigned char cc = static_cast<unsigned char>(s[i + k]);
+      if ((cc & 0xC0) != 0x80) ok = false;
+      else cp = (cp << 6) | (cc & 0x3F);
+    }
+    // Overlong forms, surrogates and values past U+10FFFF are invalid too.
+    if (ok && ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) ||
+               (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF))
+      ok = false;
+    if (ok) { out.append(s.substr(i, len)); i += len; }
+    else { out += "\xEF\xBF\xBD"; ++i; }
+  }
+  return out;
+}
+
+}  // namespace detail
 
 Result<FileInfo> file_info(std::string_view windows_path, bool follow_links) {
   if (auto f = injected_fault("stat", windows_path)) return std::unexpected(*f);
@@ -28,25 +77,60 @@ Result<FileInfo> file_info(std::string_view windows_path, bool follow_links) {
     return std::unexpected(last_error(std::string(windows_path)));
   FileInfo fi;
   fi.size = sx.stx_size;
-  fi.modified_ms = ms_of(sx.stx_mtime);
-  fi.accessed_ms = ms_of(sx.stx_atime);
-  fi.created_ms = (sx.stx_mask & STATX_BTIME) ? ms_of(sx.stx_btime) : ms_of(sx.stx_ctime);
+  fi.modified_ms = detail::ms_of(sx.stx_mtime);
+  fi.accessed_ms = detail::ms_of(sx.stx_atime);
+  fi.created_ms = (sx.stx_mask & STATX_BTIME) ? detail::ms_of(sx.stx_btime) : detail::ms_of(sx.stx_ctime);
   fi.is_dir = S_ISDIR(sx.stx_mode);
   fi.is_link = S_ISLNK(sx.stx_mode);
   fi.device = (static_cast<uint64_t>(sx.stx_dev_major) << 32) | sx.stx_dev_minor;
   fi.inode = sx.stx_ino;
   fi.links = sx.stx_nlink;
-  uint32_t a = 0;
-  if (fi.is_dir) a |= FILE_ATTRIBUTE_DIRECTORY;
-  if (fi.is_link) a |= FILE_ATTRIBUTE_REPARSE_POINT;
-  if (!fi.is_dir && !fi.is_link && (sx.stx_mode & 0222) == 0) a |= FILE_ATTRIBUTE_READONLY;
-  auto slash = host->find_last_of('/');
-  if (slash != std::string::npos && slash + 1 < host->size() && (*host)[slash + 1] == '.')
-    a |= FILE_ATTRIBUTE_HIDDEN;
+  uint32_t a = detail::mode_attributes(sx.stx_mode, detail::host_leaf(*host));
+  if (fi.is_link) {
+    fi.size = 0;
+    struct stat target {};
+    if (::stat(host->c_str(), &target) == 0 && S_ISDIR(target.st_mode)) a |= FILE_ATTRIBUTE_DIRECTORY;
+  } else {
+    a |= detail::stored_attributes(host->c_str());
+  }
   fi.attributes = a;
   return fi;
 }
 
 bool path_exists(std::string_view windows_path) { return file_info(windows_path, true).has_value(); }
+
+Result<uint32_t> get_file_attributes(std::string_view windows_path) {
+  auto fi = file_info(windows_path, false);
+  if (!fi) return std::unexpected(fi.error());
+  return fi->attributes;
+}
+
+Status set_file_attributes(std::string_view windows_path, uint32_t attributes) {
+  if (auto f = injected_fault("setattr", windows_path)) return std::unexpected(*f);
+  auto host = to_host(windows_path);
+  if (!host) return std::unexpected(host.error());
+  struct stat st {};
+  if (::lstat(host->c_str(), &st) != 0) return std::unexpected(last_error(std::string(windows_path)));
+  if (S_ISLNK(st.st_mode)) {
+    if (attributes & kStoredAttributeMask) return fail(ERROR_ACCESS_DENIED, std::string(windows_path));
+    return {};
+  }
+  uint32_t stored = attributes & kStoredAttributeMask;
+  if (stored) {
+    char buf[16];
+    int n = std::snprintf(buf, sizeof buf, "0x%x", stored);
+    if (::lsetxattr(host->c_str(), kAttributeXattr, buf, static_cast<size_t>(n), 0) != 0)
+      return std::unexpected(last_error(std::string(windows_path)));
+  } else if (::lremovexattr(host->c_str(), kAttributeXattr) != 0 && errno != ENODATA) {
+    return std::unexpected(last_error(std::string(windows_path)));
+  }
+  if (S_ISREG(st.st_mode)) {
+    mode_t mode = st.st_mode & 07777;
+    mode_t want = (attributes & FILE_ATTRIBUTE_READONLY) ? (mode & ~0222) : (mode | 0200);
+    if (want != mode && ::chmod(host->c_str(), want) != 0)
+      return std::unexpected(last_error(std::string(windows_path)));
+  }
+  return {};
+}
 
 }  // namespace orv::sys

@@ -1,0 +1,62 @@
+// File and folder operations by Windows path: open, create (with or without
+// replacing), read, write, folders, removal and the last-write time.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "sys/error.h"
+
+namespace orv::sys {
+
+enum class CreateMode {
+  OpenExisting,  // read an existing file
+  CreateNew,     // a new file only: an existing item (a link too) fails with ERROR_FILE_EXISTS
+  CreateAlways,  // create, or truncate an existing file
+};
+
+// An open file; closed when dropped.
+class File {
+ public:
+  File() = default;
+  explicit File(int fd) : fd_(fd) {}
+  File(File&& o) noexcept : fd_(o.fd_) { o.fd_ = -1; }
+  File& operator=(File&& o) noexcept;
+  ~File();
+
+  bool is_open() const { return fd_ >= 0; }
+  int native_handle() const { return fd_; }
+  // Gives up ownership of the descriptor.
+  int release() { int fd = fd_; fd_ = -1; return fd; }
+
+  Result<size_t> read(void* buf, size_t n);           // 0 at the end
+  Status write_all(const void* buf, size_t n);
+  Result<uint64_t> seek(int64_t offset, int whence);  // SEEK_SET, SEEK_CUR, SEEK_END
+  Result<uint64_t> size() const;
+  Status close();
+
+ private:
+  int fd_ = -1;
+};
+
+// Opens a file for reading ("open" fault).
+Result<File> open_file(std::string_view windows_path);
+// Creates a file for writing ("create" fault). CreateNew never follows a link
+// at the name.
+Result<File> create_file(std::string_view windows_path, CreateMode mode);
+
+// CreateDirectory: the parent must exist; an existing item fails with
+// ERROR_ALREADY_EXISTS ("mkdir" fault).
+Status create_directory(std::string_view windows_path);
+// The folder and every missing parent; an existing folder is fine ("mkdir" fault).
+Status create_directories(std::string_view windows_path);
+// RemoveDirectory: an empty folder, or a link that carries the folder
+// attribute (only the link goes) ("rmdir" fault).
+Status remove_directory(std::string_view windows_path);
+// DeleteFile: a file or a link, never a folder ("delete" fault).
+Status delete_file(std::string_view windows_path);
+
+// Sets only the last-write time (ms since 1970 UTC) ("touch" fault).
+Status set_file_time(std::string_view windows_path, int64_t modified_ms);
+
+}  // namespace orv::sys

@@ -1,0 +1,38 @@
+// Shared pieces of the POSIX file-system stand-ins.
+#pragma once
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "sys/error.h"
+
+namespace orv::sys::detail {
+
+inline int64_t ms_of(const statx_timestamp& t) {
+  return static_cast<int64_t>(t.tv_sec) * 1000 + static_cast<int64_t>(t.tv_nsec) / 1000000;
+}
+
+// The stored attribute bits of an item (its extended attribute), 0 when none.
+uint32_t stored_attributes(const char* host_path);
+
+// The attribute bits that the mode and name give: folder, read-only (no
+// write bit on a file), hidden (a dot name).
+uint32_t mode_attributes(uint32_t mode, std::string_view name);
+
+// A junction: an absolute link target that ends with "/".
+inline bool is_junction_target(std::string_view target) {
+  return target.size() > 1 && target.front() == '/' && target.back() == '/';
+}
+
+// Text with every byte that is not part of valid UTF-8 replaced by U+FFFD.
+std::string valid_utf8(std::string_view s);
+
+// The last path step of a host path.
+inline std::string_view host_leaf(std::string_view host) {
+  auto slash = host.find_last_of('/');
+  return slash == std::string_view::npos ? host : host.substr(slash + 1);
+}
+
+}  // namespace orv::sys::detail

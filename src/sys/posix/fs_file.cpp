@@ -1,0 +1,189 @@
+#include "sys/fs_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <string>
+
+#include "sys/faults.h"
+#include "sys/paths.h"
+
+namespace orv::sys {
+namespace {
+
+Result<std::string> host_of(std::string_view op, std::string_view windows_path) {
+  if (auto f = injected_fault(op, windows_path)) return std::unexpected(*f);
+  return to_host(windows_path);
+}
+
+}  // namespace
+
+File& File::operator=(File&& o) noexcept {
+  if (this != &o) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = o.fd_;
+    o.fd_ = -1;
+  }
+  return *this;
+}
+
+File::~File() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+Result<size_t> File::read(void* buf, size_t n) {
+  for (;;) {
+    ssize_t r = ::read(fd_, buf, n);
+    if (r >= 0) return static_cast<size_t>(r);
+    if (errno != EINTR) return std::unexpected(last_error());
+  }
+}
+
+Status File::write_all(const void* buf, size_t n) {
+  auto* p = static_cast<const char*>(buf);
+  while (n > 0) {
+    ssize_t r = ::write(fd_, p, n);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      return std::unexpected(last_error());
+    }
+    p += r;
+    n -= static_cast<size_t>(r);
+  }
+  return {};
+}
+
+Result<uint64_t> File::seek(int64_t offset, int whence) {
+  off_t r = ::lseek(fd_, offset, whence);
+  if (r < 0) return std::unexpected(errno == EINVAL ? Error{ERROR_NEGATIVE_SEEK} : last_error());
+  return static_cast<uint64_t>(r);
+}
+
+Result<uint64_t> File::size() const {
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) return std::unexpected(last_error());
+  return static_cast<uint64_t>(st.st_size);
+}
+
+Status File::close() {
+  int fd = fd_;
+  fd_ = -1;
+  if (fd >= 0 && ::close(fd) != 0) return std::unexpected(last_error());
+  return {};
+}
+
+Result<File> open_file(std::string_view windows_path) {
+  auto host = host_of("open", windows_path);
+  if (!host) return std::unexpected(host.error());
+  int fd = ::open(host->c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::unexpected(last_error(std::string(windows_path)));
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return fail(ERROR_ACCESS_DENIED, std::string(windows_path));  // as CreateFile on a folder
+  }
+  return File(fd);
+}
+
+Result<File> create_file(std::string_view windows_path, CreateMode mode) {
+  auto host = host_of("create", windows_path);
+  if (!host) return std::unexpected(host.error());
+  int flags = O_WRONLY | O_CLOEXEC;
+  switch (mode) {
+    case CreateMode::OpenExisting: break;
+    case CreateMode::CreateNew: flags |= O_CREAT | O_EXCL | O_NOFOLLOW; break;
+    case CreateMode::CreateAlways: flags |= O_CREAT | O_TRUNC; break;
+  }
+  int fd = ::open(host->c_str(), flags, 0666);
+  if (fd < 0) {
+    if (errno == EEXIST) return fail(ERROR_FILE_EXISTS, std::string(windows_path));
+    return std::unexpected(last_error(std::string(windows_path)));
+  }
+  return File(fd);
+}
+
+Status create_directory(std::string_view windows_path) {
+  auto host = host_of("mkdir", windows_path);
+  if (!host) return std::unexpected(host.error());
+  if (::mkdir(host->c_str(), 0777) != 0) {
+    if (errno == ENOENT) return fail(ERROR_PATH_NOT_FOUND, std::string(windows_path));
+    return std::unexpected(last_error(std::string(windows_path)));
+  }
+  return {};
+}
+
+Status create_directories(std::string_view windows_path) {
+  auto host = host_of("mkdir", windows_path);
+  if (!host) return std::unexpected(host.error());
+  const std::string& h = *host;
+  struct stat st {};
+  if (::stat(h.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return {};
+    return fail(ERROR_ALREADY_EXISTS, std::string(windows_path));
+  }
+  // Make each missing step from the first one that is missing.
+  size_t pos = 1;
+  while (pos <= h.size()) {
+    size_t next = h.find('/', pos);
+    if (next == std::string::npos) next = h.size();
+    std::string step = h.substr(0, next);
+    if (::mkdir(step.c_str(), 0777) != 0) {
+      int e = errno;
+      if (e != EEXIST) return fail(from_errno(e), std::string(windows_path));
+      if (::stat(step.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return fail(ERROR_ALREADY_EXISTS, std::string(windows_path));
+    }
+    pos = next + 1;
+  }
+  return {};
+}
+
+Status remove_directory(std::string_view windows_path) {
+  auto host = host_of("rmdir", windows_path);
+  if (!host) return std::unexpected(host.error());
+  struct stat st {};
+  if (::lstat(host->c_str(), &st) != 0) return std::unexpected(last_error(std::string(windows_path)));
+  if (S_ISLNK(st.st_mode)) {
+    struct stat target {};
+    std::string t(PATH_MAX, '\0');
+    ssize_t n = ::readlink(host->c_str(), t.data(), t.size());
+    bool dir_link = (n > 0 && t[static_cast<size_t>(n) - 1] == '/') ||
+                    (::stat(host->c_str(), &target) == 0 && S_ISDIR(target.st_mode));
+    if (!dir_link) return fail(ERROR_DIRECTORY, std::string(windows_path));
+    if (::unlink(host->c_str()) != 0) return std::unexpected(last_error(std::string(windows_path)));
+    return {};
+  }
+  if (!S_ISDIR(st.st_mode)) return fail(ERROR_DIRECTORY, std::string(windows_path));
+  if (::rmdir(host->c_str()) != 0) return std::unexpected(last_error(std::string(windows_path)));
+  return {};
+}
+
+Status delete_file(std::string_view windows_path) {
+  auto host = host_of("delete", windows_path);
+  if (!host) return std::unexpected(host.error());
+  if (::unlink(host->c_str()) != 0) {
+    if (errno == EISDIR) return fail(ERROR_ACCESS_DENIED, std::string(windows_path));
+    return std::unexpected(last_error(std::string(windows_path)));
+  }
+  return {};
+}
+
+Status set_file_time(std::string_view windows_path, int64_t modified_ms) {
+  auto host = host_of("touch", windows_path);
+  if (!host) return std::unexpected(host.error());
+  struct timespec ts[2];
+  ts[0].tv_sec = 0;
+  ts[0].tv_nsec = UTIME_OMIT;
+  int64_t sec = modified_ms / 1000, rem = modified_ms % 1000;
+  if (rem < 0) { rem += 1000; --sec; }
+  ts[1].tv_sec = static_cast<time_t>(sec);
+  ts[1].tv_nsec = static_cast<long>(rem * 1000000);
+  if (::utimensat(AT_FDCWD, host->c_str(), ts, AT_SYMLINK_NOFOLLOW) != 0)
+    return std::unexpected(last_error(std::string(windows_path)));
+  return {};
+}
+
+}  // namespace orv::sys

@@ -1,0 +1,124 @@
+#include "sys/fs_watch.h"
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <memory>
+
+#include "sys/faults.h"
+#include "sys/paths.h"
+
+namespace orv::sys {
+namespace {
+
+constexpr size_t kChangeBuffer = 64 * 1024;
+
+// Names made, removed and renamed; attributes; sizes and write times.
+constexpr uint32_t kWatchMask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ATTRIB |
+                                IN_MODIFY | IN_CLOSE_WRITE | IN_DELETE_SELF | IN_ONLYDIR;
+
+}  // namespace
+
+Event& Event::operator=(Event&& o) noexcept {
+  if (this != &o) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = o.fd_;
+    o.fd_ = -1;
+  }
+  return *this;
+}
+
+Event::~Event() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void Event::set() {
+  uint64_t one = 1;
+  // The counter is never read back, so the event stays set.
+  [[maybe_unused]] ssize_t r = ::write(fd_, &one, sizeof one);
+}
+
+bool Event::is_set() const {
+  pollfd p{fd_, POLLIN, 0};
+  return ::poll(&p, 1, 0) == 1;
+}
+
+Result<Event> create_event() {
+  if (auto f = injected_fault("event", "")) return std::unexpected(*f);
+  Event e;
+  e.fd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  if (e.fd_ < 0) return std::unexpected(last_error());
+  return e;
+}
+
+ChangeHandle& ChangeHandle::operator=(ChangeHandle&& o) noexcept {
+  if (this != &o) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = o.fd_;
+    gone_ = o.gone_;
+    o.fd_ = -1;
+  }
+  return *this;
+}
+
+ChangeHandle::~ChangeHandle() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+Result<ChangeHandle> open_directory_for_changes(std::string_view windows_path) {
+  if (auto f = injected_fault("watch", windows_path)) return std::unexpected(*f);
+  auto host = to_host(windows_path);
+  if (!host) return std::unexpected(host.error());
+  struct stat st {};
+  if (::stat(host->c_str(), &st) != 0) {
+    if (errno == ENOENT) {
+      // As CreateFile: the last step missing is "file not found", an earlier one "path not found".
+      std::string parent = host->substr(0, host->find_last_of('/'));
+      bool parent_there = parent.empty() || ::access(parent.c_str(), F_OK) == 0;
+      return fail(parent_there ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND, std::string(windows_path));
+    }
+    return std::unexpected(last_error(std::string(windows_path)));
+  }
+  if (!S_ISDIR(st.st_mode)) return fail(ERROR_DIRECTORY, std::string(windows_path));
+  ChangeHandle h;
+  h.fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  if (h.fd_ < 0) return std::unexpected(last_error(std::string(windows_path)));
+  if (::inotify_add_watch(h.fd_, host->c_str(), kWatchMask) < 0)
+    return std::unexpected(last_error(std::string(windows_path)));
+  return h;
+}
+
+WaitResult wait_for_changes(ChangeHandle& handle, const Event& stop) {
+  if (handle.gone_ || handle.fd_ < 0) return WaitResult::Failed;
+  std::unique_ptr<char[]> buf;
+  for (;;) {
+    pollfd p[2] = {{handle.fd_, POLLIN, 0}, {stop.native_handle(), POLLIN, 0}};
+    int r = ::poll(p, 2, -1);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      return WaitResult::Failed;
+    }
+    // A stop request wins over changes that keep coming.
+    if (p[1].revents) return WaitResult::Stopped;
+    if (!(p[0].revents & POLLIN)) return WaitResult::Failed;
+    if (!buf) buf.reset(new char[kChangeBuffer]);
+    ssize_t n = ::read(handle.fd_, buf.get(), kChangeBuffer);
+    if (n < 0) {
+      if (errno == EAGAIN || errno == EINTR) continue;
+      return WaitResult::Failed;
+    }
+    for (ssize_t off = 0; off < n;) {
+      auto* ev = reinterpret_cast<inotify_event*>(buf.get() + off);
+      if (ev->mask & (IN_IGNORED | IN_DELETE_SELF | IN_UNMOUNT)) handle.gone_ = true;
+      off += static_cast<ssize_t>(sizeof(inotify_event) + ev->len);
+    }
+    return WaitResult::Changes;
+  }
+}
+
+}  // namespace orv::sys
