@@ -1,0 +1,26 @@
+// Counters in names ("Week <1-52>", "<01-12>", "<10-1+3>") and the typed
+// list of the new-folder dialog: one path per line, '\' or '/' between
+// levels, '|' between alternative names.
+#pragma once
+#include <cstddef>
+#include <expected>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orv::core {
+
+// At most this many values per counter and this many paths per list.
+inline constexpr size_t kMaxCounterValues = 1000;
+inline constexpr size_t kMaxNewFolders = 1000;
+// The widest zero-padded counter value accepted.
+inline constexpr size_t kMaxCounterWidth = 65535;
+
+// The names a text's counters stand for, in order, or a message for the user.
+std::expected<std::vector<std::string>, std::string> expand_counters(std::string_view text);
+
+// The relative folder paths ('\' between levels) of the typed list, or the
+// first message for the user.
+std::expected<std::vector<std::string>, std::string> parse_new_folder_list(std::string_view text);
+
+}  // namespace orv::core

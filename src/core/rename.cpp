@@ -1,0 +1,180 @@
+#include "core/rename.h"
+
+#include <re2/re2.h>
+
+#include "core/filter_text.h"
+#include "core/rename_codes.h"
+#include "i18n/translate.h"
+
+namespace orv::core {
+namespace {
+
+std::string quote_literal(std::string_view text) {
+  return re2::RE2::QuoteMeta(re2::StringPiece(text.data(), text.size()));
+}
+
+std::string regex_source(const RenameSpec& spec) {
+  switch (spec.mode) {
+    case RenameMode::wildcard: {
+      std::string src = "^";
+      size_t pos = 0;
+      while (pos < spec.old.size()) {
+        char c = spec.old[pos];
+        if (c == '*') {
+          src += "(.*)";
+          ++pos;
+        } else if (c == '?') {
+          src += "(.)";
+          ++pos;
+        } else {
+          size_t start = pos;
+          utf8_next(spec.old, pos);
+          src += quote_literal(std::string_view(spec.old).substr(start, pos - start));
+        }
+      }
+      return src + "$";
+    }
+    case RenameMode::find_replace: return quote_literal(spec.old);
+    case RenameMode::regex: return "^(?:" + spec.old + ")$";
+    case RenameMode::regex_replace: return spec.old;
+  }
+  return spec.old;
+}
+
+bool is_whole_name(RenameMode mode) {
+  return mode == RenameMode::wildcard || mode == RenameMode::regex;
+}
+
+// Wildcard mode: each '*' and '?' of the expanded new text takes the next group.
+std::string fill_wildcards(std::string_view expanded, const RegexGroups& groups) {
+  std::string out;
+  size_t next = 1;
+  for (char c : expanded) {
+    if (c == '*' || c == '?') {
+      if (next < groups.size()) {
+        if (groups[next]) out += *groups[next];
+        ++next;
+      }
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+std::string tidy_spaces(std::string_view stem) {
+  std::string out;
+  size_t start = 0;
+  while (start <= stem.size()) {
+    size_t end = stem.find(' ', start);
+    if (end == std::string_view::npos) end = stem.size();
+    if (end > start) {
+      if (!out.empty()) out += ' ';
+      out.append(stem.substr(start, end - start));
+    }
+    start = end + 1;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string convert_backslash_groups(std::string_view text) {
+  std::string out;
+  size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] >= '0' && text[i + 1] <= '9') {
+      size_t end = i + 1;
+      while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+      out.append("${").append(text.substr(i + 1, end - i - 1)).append("}");
+      i = end;
+    } else {
+      out += text[i++];
+    }
+  }
+  return out;
+}
+
+std::expected<CompiledPattern, std::string> compile_rename_pattern(const RenameSpec& spec) {
+  if (spec.old.empty()) return NoPattern{};
+  auto re = build_user_regex(regex_source(spec), !spec.case_sensitive);
+  if (!re) {
+    if (re.error().too_large) return std::unexpected(std::string(i18n::tr("The pattern is too large")));
+    return std::unexpected(i18n::fill_placeholders(
+        i18n::translate("", "The pattern isn't valid: {0}"), {re.error().reason}));
+  }
+  if (is_whole_name(spec.mode)) return WholeNamePattern{std::move(*re)};
+  return SearchPattern{std::move(*re)};
+}
+
+std::optional<std::string> apply_rename_spec(const RenameSpec& spec, const CompiledPattern& compiled,
+                                             const RenameSource& source, std::string_view number_text) {
+  std::string_view name = source.name;
+  auto [stem, ext] = spec.ignore_ext ? split_name_ext(name, source.is_folder)
+                                     : std::pair<std::string_view, std::string_view>{name, {}};
+  std::string new_stem(stem);
+  auto expand = [&](std::string_view pattern, CodeValueFilter filter) {
+    return expand_rename_codes(pattern, source, number_text, filter);
+  };
+
+  if (std::holds_alternative<NoPattern>(compiled)) {
+    if (!spec.new_.empty()) new_stem = expand(spec.new_, code_value_as_is);
+  } else if (const auto* whole = std::get_if<WholeNamePattern>(&compiled)) {
+    auto m = regex_find(whole->regex, stem);
+    if (!m) {
+      if (!spec.apply_unmatched) return std::nullopt;
+    } else if (!spec.new_.empty()) {
+      if (spec.mode == RenameMode::regex) {
+        std::string tmpl = expand(convert_backslash_groups(spec.new_), code_value_dollars_doubled);
+        new_stem.clear();
+        append_replacement(new_stem, tmpl, whole->regex, *m);
+      } else {
+        new_stem = fill_wildcards(expand(spec.new_, code_value_as_is), *m);
+      }
+    }
+  } else {
+    const auto& search = std::get<SearchPattern>(compiled);
+    if (!search.regex.search(stem)) {
+      if (!spec.apply_unmatched) return std::nullopt;
+    } else {
+      std::string tmpl = spec.mode == RenameMode::find_replace
+                             ? code_value_dollars_doubled(expand(spec.new_, code_value_as_is))
+                             : expand(convert_backslash_groups(spec.new_), code_value_dollars_doubled);
+      new_stem = regex_replace_all(search.regex, stem, tmpl);
+    }
+  }
+
+  if (rename_spec_uses_metadata(spec)) new_stem = tidy_spaces(new_stem);
+  if (spec.number && lower_text(spec.new_).find("[#]") == std::string::npos) {
+    new_stem += ' ';
+    new_stem += number_text;
+  }
+  return apply_case_change(new_stem + std::string(ext), spec.case_, source.is_folder);
+}
+
+std::string_view rename_mode_label(RenameMode mode) {
+  using i18n::tr;
+  switch (mode) {
+    case RenameMode::wildcard: return tr("Wildcards");
+    case RenameMode::find_replace: return tr("Find and replace");
+    case RenameMode::regex: return tr("Regular expression");
+    case RenameMode::regex_replace: return tr("Regex find and replace");
+  }
+  return {};
+}
+
+std::string_view case_change_label(CaseChange change) {
+  using i18n::tr;
+  switch (change) {
+    case CaseChange::keep: return tr("Leave as typed");
+    case CaseChange::lower: return tr("all lowercase");
+    case CaseChange::upper: return tr("ALL UPPERCASE");
+    case CaseChange::title: return tr("Capital For Each Word");
+    case CaseChange::sentence: return tr("Capital for the first word");
+    case CaseChange::lower_extension: return tr("lowercase extension");
+    case CaseChange::upper_extension: return tr("UPPERCASE extension");
+  }
+  return {};
+}
+
+}  // namespace orv::core

@@ -1,0 +1,235 @@
+#include "core/rename_plan.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "core/name.h"
+#include "core/path.h"
+#include "core/rename_codes.h"
+#include "i18n/translate.h"
+
+namespace orv::core {
+namespace {
+
+using i18n::fill_placeholders;
+using i18n::translate;
+using i18n::tr;
+
+int64_t saturating_add(int64_t a, int64_t b) {
+  int64_t r;
+  if (__builtin_add_overflow(a, b, &r)) return b > 0 ? INT64_MAX : INT64_MIN;
+  return r;
+}
+
+int64_t saturating_mul(int64_t a, int64_t b) {
+  int64_t r;
+  if (__builtin_mul_overflow(a, b, &r)) return (a < 0) != (b < 0) ? INT64_MIN : INT64_MAX;
+  return r;
+}
+
+RenameRowState changed_state(const RenamePlanItem& item) {
+  return item.new_name == item.old_name ? RenameRowState::Unchanged : RenameRowState::ToRename;
+}
+
+void check_new_name(RenamePlanItem& item) {
+  if (item.state != RenameRowState::ToRename) return;
+  if (auto problem = check_name_with_folders(item.new_name)) {
+    item.state = RenameRowState::InvalidName;
+    item.message = *problem;
+  }
+}
+
+// The companion's new name: the main item's new stem with its own extension.
+std::string companion_name(const RenameSource& main, std::string_view main_new_name,
+                           const RenameSource& companion) {
+  std::string name(split_name_ext(main_new_name, main.is_folder).first);
+  name += split_name_ext(companion.name, companion.is_folder).second;
+  return name;
+}
+
+struct KeyHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+using KeySet = std::unordered_set<std::string, KeyHash, std::equal_to<>>;
+
+// The clash test of the second pass.
+class ClashTest {
+ public:
+  ClashTest(const RenamePlan& plan, const std::vector<RenameSource>& sources, const PathExistsFn& exists)
+      : exists_(exists) {
+    for (size_t i = 0; i < plan.items.size() && i < sources.size(); ++i) {
+      auto key = key_of(sources[i].folder, plan.items[i].old_name);
+      (plan.items[i].state == RenameRowState::ToRename ? leaving_ : staying_).insert(std::move(key));
+    }
+  }
+
+  static std::string key_of(std::string_view folder, std::string_view name) {
+    return path_key(join_path(folder, name));
+  }
+
+  bool given(const std::string& key) const { return given_.contains(key); }
+
+  bool taken(std::string_view folder, std::string_view new_name, const std::string& old_key) const {
+    std::string joined = join_path(folder, new_name);
+    std::string key = path_key(joined);
+    if (given_.contains(key) || staying_.contains(key)) return true;
+    return key != old_key && !leaving_.contains(key) && exists_ && exists_(joined);
+  }
+
+  // Tests one ToRename item, numbering or marking it as a clash.
+  void settle(RenamePlanItem& item, const RenameSource& source, bool auto_number) {
+    if (item.state != RenameRowState::ToRename) return;
+    const std::string old_key = key_of(source.folder, item.old_name);
+    const std::string new_key = key_of(source.folder, item.new_name);
+    if (!taken(source.folder, item.new_name, old_key)) {
+      given_.insert(new_key);
+      return;
+    }
+    if (auto_number && !item.edited) {
+      auto numbered = free_name(item.new_name, source.is_folder,
+                                [&](std::string_view candidate) -> sys::Result<bool> {
+                                  return taken(source.folder, candidate, old_key);
+                                });
+      if (numbered) {
+        item.message = fill_placeholders(translate("", "Numbered: {0} is taken"), {item.new_name});
+        item.new_name = std::move(*numbered);
+        given_.insert(key_of(source.folder, item.new_name));
+        return;
+      }
+    }
+    item.message = std::string(given_.contains(new_key) ? tr("Another item gets this name")
+                                                        : tr("An item with this name already exists"));
+    item.state = RenameRowState::Clash;
+  }
+
+ private:
+  const PathExistsFn& exists_;
+  KeySet staying_, leaving_, given_;
+};
+
+}  // namespace
+
+RenamePlanItem new_rename_item(std::string_view old_name, std::string_view new_name,
+                               RenameRowState state, std::string_view message) {
+  return RenamePlanItem{std::string(old_name), std::string(new_name), std::string(message), false, state};
+}
+
+std::string rename_number_text(int64_t number, uint8_t width) {
+  const bool negative = number < 0;
+  // The magnitude without overflow at the lowest number.
+  const uint64_t magnitude =
+      negative ? static_cast<uint64_t>(-(number + 1)) + 1 : static_cast<uint64_t>(number);
+  std::string digits = std::to_string(magnitude);
+  const size_t sign = negative ? 1 : 0;
+  const size_t w = std::max<size_t>(width, 1);
+  if (digits.size() + sign < w) digits.insert(0, w - sign - digits.size(), '0');
+  return negative ? "-" + digits : digits;
+}
+
+RenamePlan plan_rename(const RenameSpec& spec, const std::vector<RenameSource>& sources,
+                       const std::map<size_t, std::string>& typed, const std::set<size_t>& left_out,
+                       const PathExistsFn& path_exists) {
+  RenamePlan plan;
+  plan.items.reserve(sources.size());
+  auto compiled = compile_rename_pattern(spec);
+  if (!compiled) {
+    plan.error = compiled.error();
+    for (const auto& s : sources) plan.items.push_back(new_rename_item(s.name, s.name, RenameRowState::Unchanged, ""));
+    return plan;
+  }
+
+  // First pass: one item per source.
+  std::vector<size_t> companions;  // items that follow their main item's name
+  int64_t numbered = 0;
+  for (size_t i = 0; i < sources.size(); ++i) {
+    const RenameSource& src = sources[i];
+    RenamePlanItem item = new_rename_item(src.name, src.name, RenameRowState::Unchanged, "");
+    if (left_out.contains(i)) {
+      item.state = RenameRowState::LeftOut;
+    } else if (auto t = typed.find(i); t != typed.end()) {
+      item.new_name = t->second;
+      item.edited = true;
+      item.state = changed_state(item);
+    } else if (src.companion_of && *src.companion_of < i) {
+      const size_t j = *src.companion_of;
+      item.message = fill_placeholders(translate("", "Goes with {0}"), {sources[j].name});
+      if (plan.items[j].state == RenameRowState::ToRename) {
+        item.new_name = companion_name(sources[j], plan.items[j].new_name, src);
+        item.state = changed_state(item);
+      }
+      companions.push_back(i);
+    } else {
+      int64_t number = saturating_add(spec.number_start, saturating_mul(numbered, spec.number_step));
+      auto name = apply_rename_spec(spec, *compiled, src, rename_number_text(number, spec.number_width));
+      if (!name) {
+        item.state = RenameRowState::NotMatched;
+        item.message = std::string(tr("The pattern doesn't match"));
+      } else {
+        ++numbered;
+        item.new_name = std::move(*name);
+        item.state = changed_state(item);
+      }
+    }
+    check_new_name(item);
+    plan.items.push_back(std::move(item));
+  }
+
+  // Second pass: clashes among the items and with the disk. Companions are
+  // settled after their main items, from the main item's final name.
+  ClashTest clash(plan, sources, path_exists);
+  size_t next_companion = 0;
+  for (size_t i = 0; i < plan.items.size(); ++i) {
+    if (next_companion < companions.size() && companions[next_companion] == i) {
+      ++next_companion;
+      continue;
+    }
+    clash.settle(plan.items[i], sources[i], spec.auto_number);
+  }
+  for (size_t i : companions) {
+    RenamePlanItem& item = plan.items[i];
+    const size_t j = *sources[i].companion_of;
+    const RenamePlanItem& main = plan.items[j];
+    item.new_name = item.old_name;
+    item.state = RenameRowState::Unchanged;
+    item.message = fill_placeholders(translate("", "Goes with {0}"), {sources[j].name});
+    if (main.state == RenameRowState::ToRename) {
+      item.new_name = companion_name(sources[j], main.new_name, sources[i]);
+      item.state = changed_state(item);
+      check_new_name(item);
+      clash.settle(item, sources[i], spec.auto_number);
+    }
+  }
+  return plan;
+}
+
+bool rename_plan_can_apply(const RenamePlan& plan) {
+  if (plan.error) return false;
+  bool any = false;
+  for (const auto& item : plan.items) {
+    if (item.state == RenameRowState::Clash || item.state == RenameRowState::InvalidName) return false;
+    any = any || item.state == RenameRowState::ToRename;
+  }
+  return any;
+}
+
+size_t rename_plan_count(const RenamePlan& plan, RenameRowState state) {
+  return static_cast<size_t>(std::count_if(plan.items.begin(), plan.items.end(),
+                                           [&](const RenamePlanItem& i) { return i.state == state; }));
+}
+
+std::vector<std::pair<std::string, std::string>> rename_plan_pairs(const RenamePlan& plan,
+                                                                   const std::vector<RenameSource>& sources) {
+  std::vector<std::pair<std::string, std::string>> pairs;
+  for (size_t i = 0; i < plan.items.size() && i < sources.size(); ++i) {
+    const auto& item = plan.items[i];
+    if (item.state != RenameRowState::ToRename) continue;
+    pairs.emplace_back(join_path(sources[i].folder, item.old_name), join_path(sources[i].folder, item.new_name));
+  }
+  auto depth = [](const std::string& p) { return std::count(p.begin(), p.end(), '\\'); };
+  std::stable_sort(pairs.begin(), pairs.end(),
+                   [&](const auto& a, const auto& b) { return depth(a.first) > depth(b.first); });
+  return pairs;
+}
+
+}  // namespace orv::core

@@ -1,0 +1,64 @@
+// The preview of a batch rename: every selected item with its new name, a
+// state and a message, clashes found and optionally numbered away.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/rename.h"
+
+namespace orv::core {
+
+enum class RenameRowState : uint8_t {
+  Unchanged = 0,
+  ToRename = 1,
+  NotMatched = 2,
+  Clash = 3,
+  InvalidName = 4,
+  LeftOut = 5,
+};
+
+struct RenamePlanItem {
+  std::string old_name;
+  std::string new_name;  // equals old_name unless ToRename, Clash or InvalidName
+  std::string message;   // empty when there is nothing to say
+  bool edited = false;   // typed or pasted for this row
+  RenameRowState state = RenameRowState::Unchanged;
+  bool operator==(const RenamePlanItem&) const = default;
+};
+
+struct RenamePlan {
+  std::vector<RenamePlanItem> items;  // one per source, in source order
+  std::optional<std::string> error;   // the pattern does not compile
+};
+
+RenamePlanItem new_rename_item(std::string_view old_name, std::string_view new_name,
+                               RenameRowState state, std::string_view message);
+
+// Whether something is on the disk at a path (any error: nothing there).
+using PathExistsFn = std::function<bool(std::string_view path)>;
+
+// `typed` maps a row to the full new name typed for it; `left_out` holds the
+// rows the user left out.
+RenamePlan plan_rename(const RenameSpec& spec, const std::vector<RenameSource>& sources,
+                       const std::map<size_t, std::string>& typed, const std::set<size_t>& left_out,
+                       const PathExistsFn& path_exists);
+
+bool rename_plan_can_apply(const RenamePlan& plan);
+size_t rename_plan_count(const RenamePlan& plan, RenameRowState state);
+
+// (old path, new path) of every item to rename, the deepest old paths first
+// (equal depths keep their order), so folder contents go before the folder.
+std::vector<std::pair<std::string, std::string>> rename_plan_pairs(const RenamePlan& plan,
+                                                                   const std::vector<RenameSource>& sources);
+
+// The item's number text: decimal, zero-padded between sign and digits to `width`.
+std::string rename_number_text(int64_t number, uint8_t width);
+
+}  // namespace orv::core
