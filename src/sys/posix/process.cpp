@@ -1,0 +1,139 @@
+#include "sys/process.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <thread>
+
+#include "sys/faults.h"
+
+extern char** environ;
+
+namespace orv::sys {
+
+Result<int> spawn_child(const std::string& program, const std::vector<std::string>& args,
+                        const SpawnOptions& options) {
+  if (auto f = injected_fault("spawn", program)) return std::unexpected(*f);
+  std::vector<std::string> argv_s;
+  argv_s.push_back(program);
+  argv_s.insert(argv_s.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& a : argv_s) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  std::string path = program;
+  if (options.search_path && program.find('/') == std::string::npos) {
+    auto found = find_in_path(program);
+    if (!found) return fail(ERROR_FILE_NOT_FOUND, program);
+    path = *found;
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (options.working_folder)
+    posix_spawn_file_actions_addchdir_np(&actions, options.working_folder->c_str());
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  // The child starts with default signal handling and its own process group,
+  // so that a terminal's Ctrl+C meant for this program doesn't reach it.
+  sigset_t all;
+  sigfillset(&all);
+  posix_spawnattr_setsigdefault(&attr, &all);
+  sigset_t none;
+  sigemptyset(&none);
+  posix_spawnattr_setsigmask(&attr, &none);
+  posix_spawnattr_setpgroup(&attr, 0);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
+  pid_t pid = 0;
+  int rc = posix_spawn(&pid, path.c_str(), &actions, &attr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attr);
+  if (rc != 0) return std::unexpected(Error{from_errno(rc), program});
+  return static_cast<int>(pid);
+}
+
+void reap_in_background(int pid) {
+  std::thread([pid] {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }).detach();
+}
+
+Result<int> spawn_detached(const std::string& program, const std::vector<std::string>& args,
+                           const SpawnOptions& options) {
+  auto pid = spawn_child(program, args, options);
+  if (pid) reap_in_background(*pid);
+  return pid;
+}
+
+std::vector<std::string> split_command_line(std::string_view line) {
+  std::vector<std::string> out;
+  size_t i = 0;
+  const size_t n = line.size();
+  while (true) {
+    while (i < n && (line[i] == ' ' || line[i] == '\t')) ++i;
+    if (i >= n) break;
+    std::string arg;
+    bool quoted = false;
+    while (i < n) {
+      char c = line[i];
+      if (!quoted && (c == ' ' || c == '\t')) break;
+      if (c == '\\') {
+        size_t bs = 0;
+        while (i < n && line[i] == '\\') {
+          ++bs;
+          ++i;
+        }
+        if (i < n && line[i] == '"') {
+          arg.append(bs / 2, '\\');
+          if (bs % 2) {
+            arg.push_back('"');
+            ++i;
+          }
+        } else {
+          arg.append(bs, '\\');
+        }
+        continue;
+      }
+      if (c == '"') {
+        if (quoted && i + 1 < n && line[i + 1] == '"') {
+          arg.push_back('"');
+          i += 2;
+          continue;
+        }
+        quoted = !quoted;
+        ++i;
+        continue;
+      }
+      arg.push_back(c);
+      ++i;
+    }
+    out.push_back(std::move(arg));
+  }
+  return out;
+}
+
+std::optional<std::string> find_in_path(std::string_view name) {
+  if (name.empty() || name.find('/') != std::string_view::npos) return std::nullopt;
+  const char* env = std::getenv("PATH");
+  std::string_view path = env ? env : "/usr/local/bin:/usr/bin:/bin";
+  size_t i = 0;
+  while (i <= path.size()) {
+    size_t j = path.find(':', i);
+    if (j == std::string_view::npos) j = path.size();
+    std::string_view dir = path.substr(i, j - i);
+    // Only absolute folders: an empty or relative PATH step would mean the
+    // current folder.
+    if (!dir.empty() && dir[0] == '/') {
+      std::string candidate = std::string(dir) + "/" + std::string(name);
+      if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+    }
+    i = j + 1;
+  }
+  return std::nullopt;
+}
+
+}  // namespace orv::sys

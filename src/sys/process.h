@@ -1,0 +1,40 @@
+// Starting other programs: always with an argument vector (posix_spawn),
+// never through a shell.
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sys/error.h"
+
+namespace orv::sys {
+
+struct SpawnOptions {
+  std::optional<std::string> working_folder;  // host folder; none: the caller's
+  bool search_path = false;  // a program name without '/' is looked up in PATH
+};
+
+// Starts `program` (a host path, or a bare name with search_path) with the
+// arguments (argv[0] is the program itself) and does not wait for it; the child
+// is reaped in the background. Gives the process id.
+Result<int> spawn_detached(const std::string& program, const std::vector<std::string>& args,
+                           const SpawnOptions& options = {});
+
+// A started child that the caller waits for.
+Result<int> spawn_child(const std::string& program, const std::vector<std::string>& args,
+                        const SpawnOptions& options = {});
+
+// Hands a child started with spawn_child() to the background reaper.
+void reap_in_background(int pid);
+
+// Splits a Windows command line into arguments by the rules Windows programs
+// use: blanks and tabs separate, double quotes group, 2n backslashes before a
+// quote give n backslashes and a quote mark, 2n+1 give n and a literal quote,
+// and "" inside quotes gives one quote.
+std::vector<std::string> split_command_line(std::string_view line);
+
+// The host path of an executable file named like `name` in PATH, or nothing.
+std::optional<std::string> find_in_path(std::string_view name);
+
+}  // namespace orv::sys
