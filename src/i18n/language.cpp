@@ -1,0 +1,128 @@
+#include "i18n/language.h"
+
+#include <clocale>
+#include <cstdlib>
+#include <langinfo.h>
+#include <locale.h>
+
+#include "i18n/text.h"
+#include "i18n/translate.h"
+
+namespace orv::i18n {
+namespace {
+
+std::string_view env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? std::string_view(v) : std::string_view();
+}
+
+// "de_DE.UTF-8@euro" -> "de_DE".
+std::string_view bare_locale_name(std::string_view n) {
+  return n.substr(0, n.find_first_of(".@"));
+}
+
+}  // namespace
+
+std::vector<std::string> preferred_ui_languages() {
+  std::vector<std::string> out;
+  auto add = [&](std::string_view n) {
+    n = bare_locale_name(n);
+    if (!n.empty()) out.emplace_back(n);
+  };
+  std::string_view list = env("LANGUAGE");
+  while (!list.empty()) {
+    size_t colon = list.find(':');
+    add(list.substr(0, colon));
+    if (colon == std::string_view::npos) break;
+    list.remove_prefix(colon + 1);
+  }
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    std::string_view v = env(name);
+    if (v.empty()) continue;
+    add(v);
+    break;
+  }
+  return out;
+}
+
+bool is_traditional_chinese(std::string_view n) {
+  for (std::string_view mark : {"-hant", "-tw", "-hk", "-mo"})
+    if (n.find(mark) != std::string_view::npos) return true;
+  return false;
+}
+
+std::optional<std::string_view> language_tag_of(std::string_view name) {
+  std::string n(name);
+  for (char& c : n) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c == '_') c = '-';
+  }
+  std::string_view primary = std::string_view(n).substr(0, n.find('-'));
+  if (primary.size() != 2) return std::nullopt;
+  if (primary == "zh") {
+    if (is_traditional_chinese(n)) return std::nullopt;
+    return "zh_CN";
+  }
+  if (primary == "pt") return "pt_BR";
+  for (std::string_view tag : {"en", "de", "fr", "es", "ja"})
+    if (primary == tag) return tag;
+  return std::nullopt;
+}
+
+std::vector<std::string> split_multi_string(std::u16string_view buf) {
+  std::vector<std::string> out;
+  std::string cur;
+  for (size_t i = 0; i < buf.size(); ++i) {
+    char32_t c = buf[i];
+    if (c == 0) {
+      if (!cur.empty()) out.push_back(std::move(cur));
+      cur.clear();
+      continue;
+    }
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < buf.size() && buf[i + 1] >= 0xDC00 &&
+        buf[i + 1] <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (buf[++i] - 0xDC00);
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      c = 0xFFFD;
+    }
+    detail::append_char(cur, c);
+  }
+  if (!cur.empty()) out.push_back(std::move(cur));
+  return out;
+}
+
+std::optional<std::string_view> windows_ui_language() {
+  for (const std::string& name : preferred_ui_languages())
+    if (auto tag = language_tag_of(name)) return tag;
+  return std::nullopt;
+}
+
+std::optional<char32_t> locale_char(LocaleInfo type) {
+  // The user's numeric locale as the environment names it; none when the
+  // system has no data for it.
+  locale_t loc = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(nullptr));
+  if (loc == static_cast<locale_t>(nullptr)) return std::nullopt;
+  std::string text = nl_langinfo_l(type == LocaleInfo::Thousands ? THOUSEP : RADIXCHAR, loc);
+  freelocale(loc);
+  if (text.empty()) return std::nullopt;
+  size_t p = 0;
+  char32_t c = detail::next_char(text, p);
+  return detail::is_white(c) ? U'\u00A0' : c;
+}
+
+NumberSeparators number_separators() {
+  NumberSeparators s;
+  s.thousands = locale_char(LocaleInfo::Thousands).value_or(U',');
+  s.decimal = locale_char(LocaleInfo::Decimal).value_or(U'.');
+  return s;
+}
+
+std::string_view startup_language(std::optional<int64_t> setting) {
+  std::string_view forced = env("ORVANEL_LANG");
+  if (auto lang = find_language(forced)) return lang->tag;
+  if (setting && *setting >= 1 && *setting <= static_cast<int64_t>(LANGUAGES.size()))
+    return LANGUAGES[*setting - 1].tag;
+  return windows_ui_language().value_or("en");
+}
+
+}  // namespace orv::i18n
