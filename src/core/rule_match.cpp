@@ -1,0 +1,175 @@
+#include "core/rule_match.h"
+
+#include <algorithm>
+
+#include "core/filter.h"
+#include "core/filter_text.h"
+#include "core/unicode.h"
+
+namespace orv::core {
+namespace {
+
+bool is_alnum(char32_t c) { return is_alphabetic(c) || is_numeric(c); }
+
+// The needle, already folded, in a folded text.
+bool folded_contains(std::string_view h, std::string_view needle, bool whole_words) {
+  if (!whole_words) return h.find(needle) != std::string_view::npos;
+  size_t from = 0;
+  while (from <= h.size()) {
+    size_t at = h.find(needle, from);
+    if (at == std::string_view::npos) return false;
+    size_t end = at + needle.size();
+    size_t before = at, after = end;
+    bool clear_before = at == 0 || !is_alnum(utf8_prev(h, before));
+    bool clear_after = end >= h.size() || !is_alnum(utf8_next(h, after));
+    if (clear_before && clear_after) return true;
+    if (needle.empty()) {
+      if (at >= h.size()) return false;
+      size_t next = at;
+      utf8_next(h, next);
+      from = next;
+    } else {
+      from = end;
+    }
+  }
+  return false;
+}
+
+std::string extension_of(const RuleItem& item) {
+  if (item.is_folder) return {};
+  size_t dot = item.name.rfind('.');
+  if (dot == std::string_view::npos) return {};
+  return lower_text(item.name.substr(dot + 1));
+}
+
+bool raw_size(const ClauseTest& test, const RuleItem& item) {
+  if (item.is_folder) return false;
+  if (const auto* t = std::get_if<BiggerTest>(&test)) return item.size > t->bytes;
+  if (const auto* t = std::get_if<SmallerTest>(&test)) return item.size < t->bytes;
+  if (const auto* t = std::get_if<SizeRangeTest>(&test)) return t->low <= item.size && item.size <= t->high;
+  return false;
+}
+
+bool raw_time(const ClauseTest& test, int64_t t) {
+  if (t == 0) return false;
+  if (const auto* x = std::get_if<NotBeforeTest>(&test)) return t >= x->time;
+  if (const auto* x = std::get_if<BeforeTest>(&test)) return t < x->time;
+  if (const auto* x = std::get_if<TimeRangeTest>(&test)) return x->low <= t && t < x->high;
+  return false;
+}
+
+// Fetches the item's text at most once per rule test.
+class TextOnce {
+ public:
+  explicit TextOnce(const TextLookup& lookup) : lookup_(lookup) {}
+  const std::optional<std::string>& get() {
+    if (!asked_) {
+      asked_ = true;
+      if (lookup_) value_ = lookup_();
+    }
+    return value_;
+  }
+
+ private:
+  const TextLookup& lookup_;
+  bool asked_ = false;
+  std::optional<std::string> value_;
+};
+
+bool raw_result(const CompiledClause& c, const RuleItem& item, TextOnce& text, const PropertyLookup& property) {
+  const ClauseTest& test = c.test;
+  switch (c.field.kind) {
+    case ClauseFieldKind::Name: return clause_test_matches(test, item.name);
+    case ClauseFieldKind::Path: return clause_test_matches(test, item.folder);
+    case ClauseFieldKind::Extension: {
+      std::string ext = extension_of(item);
+      if (const auto* in = std::get_if<ExtensionInTest>(&test))
+        return std::find(in->extensions.begin(), in->extensions.end(), ext) != in->extensions.end();
+      return !ext.empty() && clause_test_matches(test, ext);
+    }
+    case ClauseFieldKind::Size: return raw_size(test, item);
+    case ClauseFieldKind::Modified: return raw_time(test, item.modified);
+    case ClauseFieldKind::Created: return raw_time(test, item.created);
+    case ClauseFieldKind::Kind:
+      return std::holds_alternative<IsFileTest>(test) ? !item.is_folder : item.is_folder;
+    case ClauseFieldKind::Attributes:
+      if (const auto* t = std::get_if<HasAllTest>(&test)) return (item.attributes & t->mask) == t->mask;
+      if (const auto* t = std::get_if<HasNoneTest>(&test)) return (item.attributes & t->mask) == 0;
+      return false;
+    case ClauseFieldKind::Text: {
+      if (item.is_folder) return false;
+      const auto& content = text.get();
+      if (!content) return false;
+      if (std::holds_alternative<WordsTest>(test) || std::holds_alternative<RegexTest>(test) ||
+          std::holds_alternative<ContainsTest>(test))
+        return clause_test_matches(test, *content);
+      return false;
+    }
+    case ClauseFieldKind::Property: {
+      std::optional<PropertyValue> value = property ? property(c.property) : std::nullopt;
+      if (!value || value->text.empty()) return std::holds_alternative<BlankTest>(test);
+      if (const auto* t = std::get_if<MoreTest>(&test)) return value->has_number && value->number > t->number;
+      if (const auto* t = std::get_if<LessTest>(&test)) return value->has_number && value->number < t->number;
+      if (std::holds_alternative<FilledTest>(test)) return true;
+      if (std::holds_alternative<BlankTest>(test)) return false;
+      return clause_test_matches(test, value->text);
+    }
+  }
+  return false;
+}
+
+bool is_costly(const CompiledClause& c) {
+  return c.field.kind == ClauseFieldKind::Text || c.field.kind == ClauseFieldKind::Property;
+}
+
+}  // namespace
+
+std::optional<PropertyValue> no_property_value(uint8_t) { return std::nullopt; }
+
+bool text_contains(std::string_view text, std::string_view needle, bool case_counts, bool accents,
+                   bool whole_words) {
+  if (case_counts && !accents) return folded_contains(text, needle, whole_words);
+  return folded_contains(fold_text(text, case_counts, accents), needle, whole_words);
+}
+
+bool words_match(const WordSets& w, std::string_view text) {
+  std::string folded = fold_text(text, w.case_, w.accents);
+  auto has = [&](const std::string& word) { return folded_contains(folded, word, w.whole_words); };
+  if (!w.any_of.empty() && std::none_of(w.any_of.begin(), w.any_of.end(), has)) return false;
+  if (!std::all_of(w.required.begin(), w.required.end(), has)) return false;
+  return std::none_of(w.excluded.begin(), w.excluded.end(), has);
+}
+
+bool clause_test_matches(const ClauseTest& test, std::string_view text) {
+  if (const auto* t = std::get_if<MatchesTest>(&test))
+    return t->accents ? wildcard_match(t->pattern, fold_accents(text)) : wildcard_match(t->pattern, text);
+  if (const auto* t = std::get_if<ContainsTest>(&test))
+    return text_contains(text, t->needle, t->case_, t->accents, t->whole_words);
+  if (const auto* t = std::get_if<IsTest>(&test)) return fold_text(text, t->case_, t->accents) == t->text;
+  if (const auto* t = std::get_if<RegexTest>(&test))
+    return t->accents ? t->regex.search(fold_accents(text)) : t->regex.search(text);
+  if (const auto* t = std::get_if<WordsTest>(&test)) return words_match(t->words, text);
+  return false;
+}
+
+bool rule_matches_with(const CompiledRule& rule, const RuleItem& item, const TextLookup& text,
+                       const PropertyLookup& property) {
+  if (rule.clauses.empty()) return true;
+  TextOnce content(text);
+  for (bool costly_pass : {false, true}) {
+    for (const CompiledClause& c : rule.clauses) {
+      if (is_costly(c) != costly_pass) continue;
+      const bool holds = raw_result(c, item, content, property) != c.not_;
+      if (rule.any && holds) return true;
+      if (!rule.any && !holds) return false;
+    }
+  }
+  return !rule.any;
+}
+
+bool rule_matches(const CompiledRule& rule, const RuleItem& item, const TextLookup& text) {
+  static const PropertyLookup none = no_property_value;
+  return rule_matches_with(rule, item, text, none);
+}
+
+}  // namespace orv::core
