@@ -1,0 +1,136 @@
+#include "store/jobs.h"
+
+#include "core/unicode.h"
+#include "store/json_text.h"
+
+namespace orv::store {
+namespace {
+
+UndoEntry read_undo(Row& r, bool with_state) {
+  UndoEntry e;
+  e.id = r.i64(0);
+  e.job_id = r.opt_text(1);
+  e.action = r.text(2);
+  e.items = parse_json(r.text(3)).value_or(nullptr);
+  e.created_at = r.i64(4);
+  if (with_state) e.state = r.text(5);
+  return e;
+}
+
+constexpr const char* kUndoColumns = "SELECT id, job_id, action, items, created_at, state FROM undo_entries ";
+
+}  // namespace
+
+StoreStatus store_insert_job(const Store& store, std::string_view id, std::string_view kind, std::string_view queue_key,
+                             const nlohmann::json& spec) {
+  auto text = json_text(spec, "job spec serialize");
+  if (!text) return std::unexpected(text.error());
+  int64_t now = now_ms();
+  auto lock = lock_store(store);
+  return lock->run(
+      "INSERT INTO jobs (id, kind, state, queue_key, spec, created_at, updated_at) "
+      "VALUES (?1, ?2, 'queued', ?3, ?4, ?5, ?5)",
+      id, kind, queue_key, *text, now);
+}
+
+StoreStatus store_update_job(const Store& store, std::string_view id, std::string_view state, int64_t files_done,
+                             int64_t bytes_done, const std::optional<std::string>& error) {
+  int64_t now = now_ms();
+  bool finished = state == "done" || state == "aborted" || state == "failed";
+  std::optional<int64_t> finished_at = finished ? std::optional<int64_t>(now) : std::nullopt;
+  auto lock = lock_store(store);
+  return lock->run(
+      "UPDATE jobs SET state = ?2, files_done = ?3, bytes_done = ?4, error = ?5, "
+      "started_at = coalesce(started_at, CASE WHEN ?2 = 'running' THEN ?6 END), "
+      "finished_at = ?7, updated_at = ?6 WHERE id = ?1",
+      id, state, files_done, bytes_done, error, now, finished_at);
+}
+
+StoreStatus store_set_job_totals(const Store& store, std::string_view id, int64_t files_total, int64_t bytes_total) {
+  int64_t now = now_ms();
+  auto lock = lock_store(store);
+  return lock->run("UPDATE jobs SET files_total = ?2, bytes_total = ?3, updated_at = ?4 WHERE id = ?1", id, files_total,
+                   bytes_total, now);
+}
+
+StoreResult<int64_t> store_push_undo(const Store& store, const std::optional<std::string>& job_id,
+                                     std::string_view action, const nlohmann::json& items) {
+  auto text = json_text(items, "undo items serialize");
+  if (!text) return std::unexpected(text.error());
+  int64_t now = now_ms();
+  auto lock = lock_store(store);
+  if (auto s = lock->run("INSERT INTO undo_entries (job_id, action, items, created_at, updated_at) "
+                         "VALUES (?1, ?2, ?3, ?4, ?4)",
+                         job_id, action, *text, now);
+      !s)
+    return std::unexpected(s.error());
+  return lock->last_insert_rowid();
+}
+
+StoreResult<std::optional<UndoEntry>> store_last_done_undo(const Store& store) {
+  auto lock = lock_store(store);
+  auto st = lock->prepare(std::string(kUndoColumns) +
+                          "WHERE state = 'done' ORDER BY created_at DESC, id DESC LIMIT 1");
+  if (!st) return std::unexpected(st.error());
+  return st->first([](Row& r) { return read_undo(r, true); });
+}
+
+StoreResult<std::vector<UndoEntry>> store_list_undo_entries(const Store& store, int64_t limit) {
+  auto lock = lock_store(store);
+  auto st = lock->prepare(std::string(kUndoColumns) + "ORDER BY created_at DESC, id DESC LIMIT ?1");
+  if (!st) return std::unexpected(st.error());
+  if (auto b = st->bind_all(limit); !b) return std::unexpected(b.error());
+  return st->all([](Row& r) { return read_undo(r, true); });
+}
+
+StoreResult<std::optional<UndoEntry>> store_done_undo_entry(const Store& store, int64_t id) {
+  auto entries = store_list_undo_entries(store, 10'000);
+  if (!entries) return std::unexpected(entries.error());
+  for (auto& e : *entries)
+    if (e.id == id) return e.state == "done" ? std::optional<UndoEntry>(std::move(e)) : std::nullopt;
+  return std::optional<UndoEntry>{};
+}
+
+StoreStatus store_mark_undo_undone(const Store& store, int64_t id) {
+  int64_t now = now_ms();
+  auto lock = lock_store(store);
+  return lock->run("UPDATE undo_entries SET state = 'undone', updated_at = ?2 WHERE id = ?1", id, now);
+}
+
+StoreStatus store_add_file_log(const Store& store, const std::optional<std::string>& job_id, std::string_view action,
+                               std::string_view path, const std::optional<std::string>& dest, std::string_view result,
+                               const std::optional<std::string>& detail) {
+  int64_t now = now_ms();
+  auto lock = lock_store(store);
+  return lock->run(
+      "INSERT INTO file_log (job_id, action, path, dest, result, detail, created_at) "
+      "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)",
+      job_id, action, path, dest, result, detail, now);
+}
+
+std::string file_log_pattern(std::string_view text) {
+  std::string pattern = "%";
+  for (char c : core::trim_white(text)) {
+    if (c == '%' || c == '_' || c == '\\') pattern += '\\';
+    pattern += c;
+  }
+  pattern += '%';
+  return pattern;
+}
+
+StoreResult<std::vector<FileLogRow>> store_search_file_log(const Store& store, std::string_view text, int64_t limit) {
+  std::string pattern = file_log_pattern(text);
+  auto lock = lock_store(store);
+  auto st = lock->prepare(
+      "SELECT created_at, action, path, dest, result, detail FROM file_log "
+      "WHERE path LIKE ?1 ESCAPE '\\' OR coalesce(dest, '') LIKE ?1 ESCAPE '\\' "
+      "OR action LIKE ?1 ESCAPE '\\' OR result LIKE ?1 ESCAPE '\\' "
+      "ORDER BY created_at DESC, id DESC LIMIT ?2");
+  if (!st) return std::unexpected(st.error());
+  if (auto b = st->bind_all(pattern, limit); !b) return std::unexpected(b.error());
+  return st->all([](Row& r) {
+    return FileLogRow{r.i64(0), r.text(1), r.text(2), r.opt_text(3), r.text(4), r.opt_text(5)};
+  });
+}
+
+}  // namespace orv::store

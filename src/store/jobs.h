@@ -1,0 +1,69 @@
+// File jobs, the undo stack and the file log in the store.
+#pragma once
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "store/store.h"
+
+namespace orv::store {
+
+// The texts the `kind` column of jobs accepts.
+inline constexpr const char* JOB_KINDS[] = {"copy",    "move",    "recycle",       "delete",     "secure_delete",
+                                            "rename",  "create_folder", "extract", "archive",    "attributes",
+                                            "metadata", "sync",   "link",          "image_convert"};
+// The texts the `state` column of jobs accepts; the last three are finished.
+inline constexpr const char* JOB_STATES[] = {"queued", "counting", "running", "paused",
+                                             "waiting_user", "failed", "aborted", "done"};
+// The texts the `action` column of undo entries accepts.
+inline constexpr const char* UNDO_ACTIONS[] = {"copy",       "move",     "rename",  "create_folder", "recycle",
+                                               "attributes", "metadata", "extract", "zip",           "sync",
+                                               "convert",    "label",    "link"};
+
+struct UndoEntry {
+  int64_t id = 0;
+  std::optional<std::string> job_id;
+  std::string action;
+  nlohmann::json items;  // null when the stored text does not parse
+  int64_t created_at = 0;
+  std::string state;     // filled by store_list_undo_entries (and the lookups built on it)
+};
+
+struct FileLogRow {
+  int64_t created_at = 0;
+  std::string action;
+  std::string path;
+  std::optional<std::string> dest;
+  std::string result;
+  std::optional<std::string> detail;
+};
+
+StoreStatus store_insert_job(const Store& store, std::string_view id, std::string_view kind, std::string_view queue_key,
+                             const nlohmann::json& spec);
+StoreStatus store_update_job(const Store& store, std::string_view id, std::string_view state, int64_t files_done,
+                             int64_t bytes_done, const std::optional<std::string>& error);
+StoreStatus store_set_job_totals(const Store& store, std::string_view id, int64_t files_total, int64_t bytes_total);
+
+StoreResult<int64_t> store_push_undo(const Store& store, const std::optional<std::string>& job_id,
+                                     std::string_view action, const nlohmann::json& items);
+StoreResult<std::optional<UndoEntry>> store_last_done_undo(const Store& store);
+StoreResult<std::optional<UndoEntry>> store_done_undo_entry(const Store& store, int64_t id);
+StoreStatus store_mark_undo_undone(const Store& store, int64_t id);
+StoreResult<std::vector<UndoEntry>> store_list_undo_entries(const Store& store, int64_t limit);
+
+StoreStatus store_add_file_log(const Store& store, const std::optional<std::string>& job_id, std::string_view action,
+                               std::string_view path, const std::optional<std::string>& dest, std::string_view result,
+                               const std::optional<std::string>& detail);
+// Rows whose path, destination, action or result contain the trimmed text
+// (ASCII letters in any case), newest first, at most `limit`.
+StoreResult<std::vector<FileLogRow>> store_search_file_log(const Store& store, std::string_view text, int64_t limit);
+
+// The LIKE pattern of a file-log search: the trimmed text with '%', '_' and
+// '\' escaped by '\', between two '%'.
+std::string file_log_pattern(std::string_view text);
+
+}  // namespace orv::store

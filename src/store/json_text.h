@@ -1,0 +1,25 @@
+// JSON texts of stored values: compact writing of a JSON value and of
+// strings, and a parse that gives none instead of throwing.
+#pragma once
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "store/error.h"
+
+namespace orv::store {
+
+// The value written compactly; a failure (a string that is not UTF-8) is an
+// internal error whose text starts with `what` ("settings serialize").
+StoreResult<std::string> json_text(const nlohmann::json& value, std::string_view what);
+
+// The text as one complete JSON value; none when it is not one.
+std::optional<nlohmann::json> parse_json(std::string_view text);
+
+// A JSON string literal of the text: quotes, backslashes and control
+// characters escaped, everything else as it is.
+void append_json_string(std::string& out, std::string_view text);
+
+}  // namespace orv::store

@@ -1,0 +1,341 @@
+#include "store/maintenance.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <mutex>
+#include <thread>
+#include <tuple>
+#include <vector>
+
+#include "i18n/translate.h"
+#include "store/files.h"
+#include "store/migrations.h"
+
+namespace orv::store {
+namespace {
+
+constexpr int64_t kThirtyDaysMs = 2'592'000'000;
+constexpr std::array<const char*, 3> kSuffixes = {"", "-wal", "-shm"};
+
+StoreError io_error(const sys::Error& e) {
+  return StoreError{StoreError::Kind::io, 0, 0, sys::io_error_text(e)};
+}
+
+// Replaces every byte sequence that is not valid UTF-8 with U+FFFD.
+std::string to_utf8_lossy(std::string_view s) {
+  std::string out;
+  size_t i = 0;
+  while (i < s.size()) {
+    size_t len = 1;
+    auto c = static_cast<unsigned char>(s[i]);
+    if (c >= 0xc0) len = c >= 0xf0 ? 4 : c >= 0xe0 ? 3 : 2;
+    if (c != 0 && i + len <= s.size() && is_clean_text(s.substr(i, len))) {
+      out.append(s.substr(i, len));
+    } else {
+      out += "\xEF\xBF\xBD";
+      len = 1;
+    }
+    i += len;
+  }
+  return out;
+}
+
+// A unique temporary sibling of a path.
+std::string temp_sibling(const std::string& host_path) { return host_path + ".partial-" + new_id().substr(24); }
+
+// Flushes a finished temporary file and renames it over the target.
+StoreStatus publish(const std::string& tmp, const std::string& target) {
+  if (auto s = files::sync_file(tmp); !s) return std::unexpected(io_error(s.error()));
+  if (auto s = files::rename_replacing(tmp, target); !s) return std::unexpected(io_error(s.error()));
+  (void)files::sync_parent_folder(target);
+  return {};
+}
+
+// ---- what a backup of each schema version holds ----
+
+using SchemaObject = std::tuple<std::string, std::string, std::string, std::string>;  // type, name, table, sql
+using Schema = std::vector<SchemaObject>;
+
+StoreResult<Schema> read_schema(Connection& c) {
+  auto st = c.prepare(
+      "SELECT type, name, tbl_name, coalesce(sql, '') FROM sqlite_schema "
+      "WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY type, name");
+  if (!st) return std::unexpected(st.error());
+  return st->all([](Row& r) { return SchemaObject{r.text(0), r.text(1), r.text(2), r.text(3)}; });
+}
+
+// The schema after each migration, made once by running them in memory.
+const std::vector<Schema>& schemas_by_version() {
+  static std::vector<Schema> schemas;
+  static std::once_flag once;
+  std::call_once(once, [] {
+    schemas.resize(kSchemaVersion + 1);
+    auto c = Connection::open(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    if (!c) return;
+    for (uint32_t v = 1; v <= kSchemaVersion; ++v) {
+      if (!c->exec(std::string(MIGRATIONS[v - 1]))) return;
+      if (auto s = read_schema(*c)) schemas[v] = std::move(*s);
+    }
+  });
+  return schemas;
+}
+
+}  // namespace
+
+// ---- instance lock ----
+
+namespace {
+
+int open_lock_file(const std::string& p) { return ::open(p.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600); }
+
+}  // namespace
+
+std::expected<InstanceLock, sys::Error> InstanceLock::acquire(std::string_view db_path, int wait_ms) {
+  auto host = store_host_path(db_path);
+  if (!host) return sys::fail(sys::ERROR_INVALID_NAME, std::string(db_path));
+  files::create_parent_folders(*host);
+  InstanceLock lock;
+  lock.start_fd_ = open_lock_file(*host + ".start-lock");
+  if (lock.start_fd_ < 0) return std::unexpected(sys::last_error(*host + ".start-lock"));
+  lock.fd_ = open_lock_file(*host + ".lock");
+  if (lock.fd_ < 0) return std::unexpected(sys::last_error(*host + ".lock"));
+  // One start-up at a time: an instance holds the start lock from here to share().
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);
+  bool starting = false;
+  for (;;) {
+    if (::flock(lock.start_fd_, LOCK_EX | LOCK_NB) == 0) {
+      starting = true;
+      break;
+    }
+    if (errno != EWOULDBLOCK && errno != EINTR) return std::unexpected(sys::last_error(*host + ".start-lock"));
+    if (std::chrono::steady_clock::now() >= deadline) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  if (starting && ::flock(lock.fd_, LOCK_EX | LOCK_NB) == 0) {
+    lock.sole_ = true;  // no other instance runs on this database
+    return lock;
+  }
+  // Others run: hold a share like them. Only a starting instance ever holds
+  // the exclusive lock, and it holds the start lock too, so this does not wait
+  // long.
+  if (::flock(lock.fd_, LOCK_SH) != 0) return std::unexpected(sys::last_error(*host + ".lock"));
+  if (starting) ::flock(lock.start_fd_, LOCK_UN);
+  return lock;
+}
+
+InstanceLock::InstanceLock(InstanceLock&& o) noexcept
+    : fd_(std::exchange(o.fd_, -1)), start_fd_(std::exchange(o.start_fd_, -1)), sole_(std::exchange(o.sole_, false)) {}
+
+InstanceLock::~InstanceLock() {
+  if (fd_ >= 0) ::close(fd_);
+  if (start_fd_ >= 0) ::close(start_fd_);
+}
+
+void InstanceLock::share() {
+  if (sole_) {
+    // Other starters wait on the start lock, so the change from exclusive to
+    // shared is not observed half-done.
+    ::flock(fd_, LOCK_SH);
+    sole_ = false;
+  }
+  if (start_fd_ >= 0) {
+    ::close(start_fd_);
+    start_fd_ = -1;
+  }
+}
+
+// ---- backup ----
+
+StoreStatus vacuum_into(Connection& conn, std::string_view dest_host) {
+  return conn.run("VACUUM INTO ?1", to_utf8_lossy(dest_host));
+}
+
+StoreStatus backup_to(const Store& store, std::string_view dest) {
+  auto host = store_host_path(dest);
+  if (!host) return std::unexpected(host.error());
+  std::string tmp = temp_sibling(*host);
+  StoreStatus made;
+  {
+    auto lock = lock_store(store);
+    made = vacuum_into(lock.conn(), tmp);
+  }
+  if (made) made = publish(tmp, *host);
+  if (!made) (void)files::remove_if_present(tmp);
+  return made;
+}
+
+StoreStatus copy_database(std::string_view source, std::string_view dest) {
+  auto src = store_host_path(source);
+  if (!src) return std::unexpected(src.error());
+  auto dst = store_host_path(dest);
+  if (!dst) return std::unexpected(dst.error());
+  auto conn = Connection::open(*src, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
+  if (!conn) return std::unexpected(conn.error());
+  struct stat st;
+  if (::stat(dst->c_str(), &st) == 0 && st.st_size > 0)
+    return store_fail(StoreError::Kind::sqlite, "output file already exists");
+  std::string tmp = temp_sibling(*dst);
+  StoreStatus made = vacuum_into(*conn, tmp);
+  conn->close();
+  if (made) made = publish(tmp, *dst);
+  if (!made) (void)files::remove_if_present(tmp);
+  return made;
+}
+
+// ---- staged restore ----
+
+std::expected<std::string, std::string> stage_restore(const Store& store, std::string_view backup) {
+  auto db = db_host_path(store);
+  if (!db) return std::unexpected(i18n::translate("", "This run keeps its settings in memory; there's nothing to restore into."));
+  auto not_a_backup = [&] {
+    return std::unexpected(i18n::fill_placeholders(i18n::translate("", "{0} isn't a Orvanel backup."), {std::string(backup)}));
+  };
+  auto host = store_host_path(backup);
+  if (!host || host->starts_with("file:")) return not_a_backup();
+
+  // A backup is outside input: read-only, defensive, schema not trusted.
+  auto conn = Connection::open(*host, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
+  if (!conn) return not_a_backup();
+  sqlite3* h = conn->handle();
+  sqlite3_db_config(h, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  sqlite3_db_config(h, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  sqlite3_db_config(h, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+  sqlite3_db_config(h, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+
+  auto one_int = [&](const char* sql) -> StoreResult<int64_t> {
+    auto st = conn->prepare(sql);
+    if (!st) return std::unexpected(st.error());
+    auto v = st->first([](Row& r) { return r.i64(0); });
+    if (!v) return std::unexpected(v.error());
+    if (!*v) return store_fail(StoreError::Kind::no_row, sql);
+    return **v;
+  };
+  auto version = one_int("PRAGMA user_version");
+  if (!version || !one_int("SELECT count(*) FROM settings") || !one_int("SELECT count(*) FROM favorites"))
+    return not_a_backup();
+  uint32_t v = static_cast<uint32_t>(*version);
+  if (v > kSchemaVersion)
+    return std::unexpected(i18n::translate("", "That backup is from a newer Orvanel. Update this one first."));
+
+  // Intact, and exactly the tables, indexes and trigger that this program
+  // made at that version: nothing else comes along into the database.
+  {
+    auto st = conn->prepare("PRAGMA quick_check");
+    if (!st) return not_a_backup();
+    auto rows = st->all([](Row& r) { return r.text(0); });
+    if (!rows || rows->size() != 1 || (*rows)[0] != "ok") return not_a_backup();
+  }
+  auto schema = read_schema(*conn);
+  if (!schema || *schema != schemas_by_version()[v]) return not_a_backup();
+
+  std::string staged = *db + ".restore";
+  std::string tmp = staged + ".partial";
+  (void)files::remove_if_present(tmp);
+  StoreStatus made = vacuum_into(*conn, tmp);
+  conn->close();
+  if (made) made = publish(tmp, staged);
+  if (!made) {
+    (void)files::remove_if_present(tmp);
+    return std::unexpected(made.error().text());
+  }
+  return files::windows_form(staged);
+}
+
+std::expected<bool, sys::Error> apply_pending_restore(std::string_view db_path, const InstanceLock& lock) {
+  auto host = store_host_path(db_path);
+  if (!host) return sys::fail(sys::ERROR_INVALID_NAME, std::string(db_path));
+  const std::string& db = *host;
+  const std::string staged = db + ".restore";
+  const std::string kept = db + ".before-restore";
+  const std::string marker = files::restore_marker(db);
+  if (!lock.sole()) return false;  // another instance has the database open
+
+  bool resuming = files::exists(marker);
+  if (!files::exists(staged)) {
+    if (!resuming) return false;
+    // The staged file went into place; only the marker was left.
+    if (auto s = files::remove_if_present(marker); !s) return std::unexpected(s.error());
+    return true;
+  }
+  if (!resuming) {
+    if (auto s = files::create_marker(marker); !s) return std::unexpected(s.error());
+  }
+
+  std::vector<std::string> moved;
+  auto roll_back = [&] {
+    // Put back what this attempt moved; the marker goes only when all is back.
+    bool all_back = true;
+    for (auto it = moved.rbegin(); it != moved.rend(); ++it)
+      if (!files::rename_replacing(kept + *it, db + *it)) all_back = false;
+    if (all_back && !resuming) (void)files::remove_if_present(marker);
+    (void)files::sync_parent_folder(db);
+  };
+
+  for (const char* suffix : kSuffixes) {
+    if (files::exists(db + suffix)) {
+      if (auto s = files::rename_replacing(db + suffix, kept + suffix); !s) {
+        roll_back();
+        return std::unexpected(s.error());
+      }
+      moved.push_back(suffix);
+    } else if (!resuming) {
+      // A kept file of an earlier restore with no counterpart now would not
+      // belong to the new kept set (a stale log beside another database).
+      if (auto s = files::remove_if_present(kept + suffix); !s) {
+        roll_back();
+        return std::unexpected(s.error());
+      }
+    }
+    // Resuming: a missing file was moved aside by the attempt that stopped;
+    // what is kept under that name now is it, and stays.
+  }
+  if (auto s = files::rename_replacing(staged, db); !s) {
+    roll_back();
+    return std::unexpected(s.error());
+  }
+  (void)files::sync_parent_folder(db);
+  if (auto s = files::remove_if_present(marker); !s) return std::unexpected(s.error());
+  (void)files::sync_parent_folder(db);
+  return true;
+}
+
+// ---- start-up maintenance ----
+
+StoreResult<int64_t> store_abort_interrupted_jobs(const Store& store, const InstanceLock& instance) {
+  if (!instance.sole()) return 0;  // their jobs may still be running
+  int64_t now = now_ms();
+  auto lock = lock_store(store);
+  auto s = lock->run(
+      "UPDATE jobs SET state = 'aborted', error = 'interrupted', finished_at = ?1, updated_at = ?1 "
+      "WHERE state NOT IN ('failed', 'aborted', 'done')",
+      now);
+  if (!s) return std::unexpected(s.error());
+  return lock->changes();
+}
+
+StoreStatus prune_history(const Store& store, int64_t keep_file_log) {
+  int64_t cutoff = now_ms() - kThirtyDaysMs;
+  auto lock = lock_store(store);
+  if (auto s = lock->run(
+          "DELETE FROM file_log WHERE id NOT IN "
+          "(SELECT id FROM file_log ORDER BY created_at DESC, id DESC LIMIT ?1)",
+          keep_file_log);
+      !s)
+    return s;
+  if (auto s = lock->run("UPDATE undo_entries SET state = 'expired', updated_at = ?2 "
+                         "WHERE state = 'done' AND created_at < ?1",
+                         cutoff, now_ms());
+      !s)
+    return s;
+  return lock->run("DELETE FROM jobs WHERE finished_at IS NOT NULL AND finished_at < ?1", cutoff);
+}
+
+}  // namespace orv::store

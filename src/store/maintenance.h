@@ -1,0 +1,75 @@
+// Backup, staged restore and the maintenance run at start-up.
+//
+// Start-up order: InstanceLock::acquire, copy_database (only when the
+// database file does not exist yet and the former version's does),
+// apply_pending_restore, open_store, store_abort_interrupted_jobs,
+// prune_history, then InstanceLock::share.
+#pragma once
+#include <cstdint>
+#include <expected>
+#include <string>
+#include <string_view>
+
+#include "store/store.h"
+#include "sys/error.h"
+
+namespace orv::store {
+
+// An advisory lock per program instance on a file beside the database
+// ("<database>.lock"), so several instances can share one database. The
+// instance that finds no other holder is "sole": only it applies a staged
+// restore and marks unfinished jobs as interrupted. Start-ups are serialised
+// by a second lock ("<database>.start-lock") until share() is called.
+class InstanceLock {
+ public:
+  // Waits up to `wait_ms` for another instance's start-up to finish; past
+  // that the lock is taken as not sole.
+  static std::expected<InstanceLock, sys::Error> acquire(std::string_view db_path, int wait_ms = 15000);
+  InstanceLock(InstanceLock&& o) noexcept;
+  InstanceLock& operator=(InstanceLock&&) = delete;
+  ~InstanceLock();
+
+  bool sole() const { return sole_; }
+  // Ends this instance's start-up: keeps a shared hold for its lifetime and
+  // lets the next instance start.
+  void share();
+
+ private:
+  InstanceLock() = default;
+  int fd_ = -1;
+  int start_fd_ = -1;
+  bool sole_ = false;
+};
+
+// VACUUM INTO the destination (a host path; invalid UTF-8 becomes U+FFFD).
+StoreStatus vacuum_into(Connection& conn, std::string_view dest_host);
+
+// Writes a complete backup to `dest`. The copy is made under a temporary
+// name and renamed over `dest` only when complete, so a failure leaves an
+// earlier file of that name as it was.
+StoreStatus backup_to(const Store& store, std::string_view dest);
+
+// Copies the database at `source` (opened read-only) to `dest`, which must
+// not hold a database already.
+StoreStatus copy_database(std::string_view source, std::string_view dest);
+
+// Checks the backup and copies it beside the database as "<database>.restore".
+// Gives the staged file's path, or the message to show.
+std::expected<std::string, std::string> stage_restore(const Store& store, std::string_view backup);
+
+// Puts a staged restore in place before the store is opened: the current
+// files move to "<database>.before-restore" (and "-wal", "-shm"). True when a
+// restore was put in place, false when there was none or another instance
+// holds the database. A swap that fails half-way is rolled back; when even
+// that fails, open_store refuses the database until a later start completes it.
+std::expected<bool, sys::Error> apply_pending_restore(std::string_view db_path, const InstanceLock& lock);
+
+// Marks every unfinished job "aborted" with the error "interrupted" (only the
+// sole instance; another gets 0). Gives the number of jobs closed.
+StoreResult<int64_t> store_abort_interrupted_jobs(const Store& store, const InstanceLock& lock);
+
+// Keeps the newest `keep_file_log` file-log rows, expires undo entries older
+// than 30 days and deletes jobs that finished more than 30 days ago.
+StoreStatus prune_history(const Store& store, int64_t keep_file_log);
+
+}  // namespace orv::store

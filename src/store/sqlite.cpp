@@ -1,0 +1,265 @@
+#include "store/sqlite.h"
+
+#include <sqlite3.h>
+
+#include <cstring>
+
+namespace orv::store {
+namespace {
+
+StoreError sqlite_error(sqlite3* db, int rc) {
+  StoreError e;
+  e.kind = StoreError::Kind::sqlite;
+  e.extended_code = db ? sqlite3_extended_errcode(db) : rc;
+  if (e.extended_code == 0 || (e.extended_code & 0xff) != (rc & 0xff)) e.extended_code = rc;
+  e.code = rc & 0xff;
+  const char* msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  e.message = msg ? msg : "";
+  return e;
+}
+
+const char* type_name(int t) {
+  switch (t) {
+    case SQLITE_INTEGER: return "Integer";
+    case SQLITE_FLOAT: return "Real";
+    case SQLITE_TEXT: return "Text";
+    case SQLITE_BLOB: return "Blob";
+    default: return "Null";
+  }
+}
+
+}  // namespace
+
+bool is_clean_text(std::string_view s) {
+  size_t i = 0, n = s.size();
+  while (i < n) {
+    auto c = static_cast<unsigned char>(s[i]);
+    if (c == 0) return false;
+    if (c < 0x80) { ++i; continue; }
+    int len;
+    uint32_t cp;
+    if (c >= 0xc2 && c <= 0xdf) { len = 2; cp = c & 0x1f; }
+    else if (c >= 0xe0 && c <= 0xef) { len = 3; cp = c & 0x0f; }
+    else if (c >= 0xf0 && c <= 0xf4) { len = 4; cp = c & 0x07; }
+    else return false;
+    if (i + len > n) return false;
+    for (int k = 1; k < len; ++k) {
+      auto cc = static_cast<unsigned char>(s[i + k]);
+      if ((cc & 0xc0) != 0x80) return false;
+      cp = (cp << 6) | (cc & 0x3f);
+    }
+    if ((len == 3 && (cp < 0x800 || (cp >= 0xd800 && cp <= 0xdfff))) || (len == 4 && (cp < 0x10000 || cp > 0x10ffff)))
+      return false;
+    i += len;
+  }
+  return true;
+}
+
+// ---- Connection ----
+
+Connection::~Connection() { close(); }
+
+Connection& Connection::operator=(Connection&& o) noexcept {
+  if (this != &o) {
+    close();
+    db_ = std::exchange(o.db_, nullptr);
+  }
+  return *this;
+}
+
+void Connection::close() {
+  // Closing rolls back an open transaction; unfinalised statements can't
+  // exist here because every Statement is scoped inside one operation.
+  if (db_) sqlite3_close_v2(std::exchange(db_, nullptr));
+}
+
+StoreResult<Connection> Connection::open(const std::string& filename, int flags) {
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(filename.c_str(), &db, flags, nullptr);
+  if (rc != SQLITE_OK) {
+    StoreError e = sqlite_error(db, rc);
+    sqlite3_close_v2(db);
+    return std::unexpected(e);
+  }
+  sqlite3_extended_result_codes(db, 1);
+  Connection c;
+  c.db_ = db;
+  return c;
+}
+
+StoreStatus Connection::exec(const std::string& sql) {
+  if (!is_clean_text(sql)) return store_fail(StoreError::Kind::invalid_text, "statement text");
+  int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return std::unexpected(sqlite_error(db_, rc));
+  return {};
+}
+
+StoreResult<Statement> Connection::prepare(std::string_view sql) {
+  sqlite3_stmt* st = nullptr;
+  int rc = sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &st, nullptr);
+  if (rc != SQLITE_OK) return std::unexpected(sqlite_error(db_, rc));
+  if (!st) return store_fail(StoreError::Kind::internal, "empty statement");
+  int n = sqlite3_bind_parameter_count(st);
+  // Only numbered parameters: ?1 ... ?n, each used by its own number.
+  for (int i = 1; i <= n; ++i) {
+    const char* name = sqlite3_bind_parameter_name(st, i);
+    if (!name || name[0] != '?' || std::strtol(name + 1, nullptr, 10) != i) {
+      sqlite3_finalize(st);
+      return store_fail(StoreError::Kind::parameter, "statement parameters must be ?1 to ?" + std::to_string(n));
+    }
+  }
+  return Statement(db_, st, n);
+}
+
+int64_t Connection::changes() const { return sqlite3_changes64(db_); }
+int64_t Connection::last_insert_rowid() const { return sqlite3_last_insert_rowid(db_); }
+bool Connection::in_transaction() const { return db_ && !sqlite3_get_autocommit(db_); }
+StoreError Connection::last_error() const { return sqlite_error(db_, sqlite3_errcode(db_)); }
+
+// ---- Statement ----
+
+Statement::~Statement() {
+  if (st_) sqlite3_finalize(st_);
+}
+
+Statement::Statement(Statement&& o) noexcept
+    : db_(o.db_), st_(std::exchange(o.st_, nullptr)), bound_(std::move(o.bound_)) {}
+
+Statement& Statement::operator=(Statement&& o) noexcept {
+  if (this != &o) {
+    if (st_) sqlite3_finalize(st_);
+    db_ = o.db_;
+    st_ = std::exchange(o.st_, nullptr);
+    bound_ = std::move(o.bound_);
+  }
+  return *this;
+}
+
+StoreStatus Statement::bound(int index, int rc) {
+  if (rc == SQLITE_RANGE || index < 1 || index > static_cast<int>(bound_.size()))
+    return store_fail(StoreError::Kind::parameter, "no parameter ?" + std::to_string(index));
+  if (rc != SQLITE_OK) return std::unexpected(sqlite_error(db_, rc));
+  bound_[index - 1] = true;
+  return {};
+}
+
+StoreStatus Statement::bind(int index, int64_t v) { return bound(index, sqlite3_bind_int64(st_, index, v)); }
+StoreStatus Statement::bind(int index, double v) { return bound(index, sqlite3_bind_double(st_, index, v)); }
+StoreStatus Statement::bind(int index, std::nullopt_t) { return bound(index, sqlite3_bind_null(st_, index)); }
+
+StoreStatus Statement::bind(int index, std::string_view v) {
+  if (!is_clean_text(v))
+    return store_fail(StoreError::Kind::invalid_text, "parameter ?" + std::to_string(index) +
+                                                          " is not valid UTF-8 or holds a NUL character");
+  return bound(index, sqlite3_bind_text64(st_, index, v.data(), v.size(), SQLITE_TRANSIENT, SQLITE_UTF8));
+}
+
+StoreStatus Statement::bind(int index, std::span<const uint8_t> v) {
+  static const uint8_t empty = 0;
+  const void* p = v.empty() ? &empty : v.data();  // a zero-length blob, not NULL
+  return bound(index, sqlite3_bind_blob64(st_, index, p, v.size(), SQLITE_TRANSIENT));
+}
+
+StoreResult<bool> Statement::step() {
+  for (size_t i = 0; i < bound_.size(); ++i)
+    if (!bound_[i]) return store_fail(StoreError::Kind::parameter, "parameter ?" + std::to_string(i + 1) + " not bound");
+  int rc = sqlite3_step(st_);
+  if (rc == SQLITE_ROW) return true;
+  if (rc == SQLITE_DONE) return false;
+  return std::unexpected(sqlite_error(db_, rc));
+}
+
+void Statement::reset() {
+  sqlite3_reset(st_);
+  sqlite3_clear_bindings(st_);
+  bound_.assign(bound_.size(), false);
+}
+
+StoreStatus Statement::run() {
+  auto r = step();
+  if (!r) return std::unexpected(r.error());
+  if (*r) return store_fail(StoreError::Kind::returned_rows, {});
+  return {};
+}
+
+// ---- Row ----
+
+bool Row::check(int col, int want, bool allow_null) {
+  if (error_) return false;
+  if (col < 0 || col >= sqlite3_column_count(st_)) {
+    error_ = StoreError{StoreError::Kind::column_index, 0, 0, std::to_string(col)};
+    return false;
+  }
+  int t = sqlite3_column_type(st_, col);
+  if (t == SQLITE_NULL && allow_null) return false;
+  if (t != want) {
+    const char* name = sqlite3_column_name(st_, col);
+    error_ = StoreError{StoreError::Kind::column_type, 0, 0,
+                        "column " + std::to_string(col) + " (" + (name ? name : "") + ") holds " + type_name(t)};
+    return false;
+  }
+  return true;
+}
+
+int64_t Row::i64(int col) { return check(col, SQLITE_INTEGER, false) ? sqlite3_column_int64(st_, col) : 0; }
+
+std::optional<int64_t> Row::opt_i64(int col) {
+  if (!check(col, SQLITE_INTEGER, true)) return std::nullopt;
+  return sqlite3_column_int64(st_, col);
+}
+
+double Row::real(int col) {
+  if (error_) return 0;
+  // An integer stored in a REAL column of a STRICT table reads as a number too.
+  if (col >= 0 && col < sqlite3_column_count(st_) && sqlite3_column_type(st_, col) == SQLITE_INTEGER)
+    return static_cast<double>(sqlite3_column_int64(st_, col));
+  return check(col, SQLITE_FLOAT, false) ? sqlite3_column_double(st_, col) : 0;
+}
+
+std::optional<std::string> Row::opt_text(int col) {
+  if (!check(col, SQLITE_TEXT, true)) return std::nullopt;
+  auto p = reinterpret_cast<const char*>(sqlite3_column_text(st_, col));
+  std::string s(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(st_, col)));
+  if (!is_clean_text(s)) {
+    error_ = StoreError{StoreError::Kind::invalid_text, 0, 0, "column " + std::to_string(col)};
+    return std::nullopt;
+  }
+  return s;
+}
+
+std::string Row::text(int col) {
+  if (!check(col, SQLITE_TEXT, false)) return {};
+  return opt_text(col).value_or(std::string());
+}
+
+std::vector<uint8_t> Row::blob(int col) {
+  if (!check(col, SQLITE_BLOB, false)) return {};
+  auto p = static_cast<const uint8_t*>(sqlite3_column_blob(st_, col));
+  int n = sqlite3_column_bytes(st_, col);
+  return p ? std::vector<uint8_t>(p, p + n) : std::vector<uint8_t>{};
+}
+
+StoreStatus Row::status() const {
+  if (error_) return std::unexpected(*error_);
+  return {};
+}
+
+// ---- Transaction ----
+
+StoreResult<Transaction> Transaction::begin(Connection& c) {
+  if (auto s = c.exec("BEGIN DEFERRED"); !s) return std::unexpected(s.error());
+  return Transaction(&c);
+}
+
+Transaction::~Transaction() {
+  if (c_ && c_->in_transaction()) (void)c_->exec("ROLLBACK");
+}
+
+StoreStatus Transaction::commit() {
+  auto s = c_->exec("COMMIT");
+  if (!s) return s;  // the destructor rolls back what is left
+  c_ = nullptr;
+  return {};
+}
+
+}  // namespace orv::store

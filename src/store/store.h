@@ -1,0 +1,72 @@
+// The program's one database: the handle every part of the program reaches
+// it through, opening and migrating, and the lock that serialises access.
+//
+// Database paths are Windows paths like every path above the platform layer
+// ("C:\home\me\.local\share\Orvanel\orvanel.db"); an absolute host path and a
+// SQLite "file:" URI are accepted as they are.
+#pragma once
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "store/error.h"
+#include "store/ids.h"
+#include "store/sqlite.h"
+
+namespace orv::store {
+
+struct StoreShared;
+
+// A cheap-to-copy handle. All copies share one connection, closed when the
+// last copy goes.
+class Store {
+ public:
+  Store() = default;
+  explicit operator bool() const { return shared_ != nullptr; }
+
+ private:
+  friend class StoreLock;
+  friend StoreResult<Store> migrate_store(Connection conn);
+  friend std::optional<std::string> db_host_path(const Store& store);
+  std::shared_ptr<StoreShared> shared_;
+};
+
+// Exclusive use of the connection while it lives. It never hands out a
+// connection inside a transaction that an abandoned operation left open: that
+// transaction is rolled back first.
+class StoreLock {
+ public:
+  explicit StoreLock(const Store& store);
+  Connection& conn() const { return *conn_; }
+  Connection* operator->() const { return conn_; }
+
+ private:
+  std::unique_lock<std::mutex> lock_;
+  Connection* conn_;
+};
+
+inline StoreLock lock_store(const Store& store) { return StoreLock(store); }
+
+// Opens (creating the file and its folders when missing) and migrates.
+StoreResult<Store> open_store(std::string_view path);
+StoreResult<Store> open_store_in_memory();
+// Applies the connection settings and every missing migration, then wraps
+// the connection. On failure the connection is closed.
+StoreResult<Store> migrate_store(Connection conn);
+
+// The path of the database file as a Windows path (the host path when it has
+// no Windows form); none for an in-memory database.
+std::optional<std::string> db_path(const Store& store);
+// The host path of the database file; none for an in-memory database.
+std::optional<std::string> db_host_path(const Store& store);
+
+// The handle of the UI thread. ui_store() stops the program when it was not set.
+void set_ui_store(Store store);
+const Store& ui_store();
+
+// The host path that SQLite should open for a path given to the store.
+StoreResult<std::string> store_host_path(std::string_view path);
+
+}  // namespace orv::store
