@@ -1,0 +1,333 @@
+#include "shell/web.h"
+
+#include <curl/curl.h>
+#include <openssl/evp.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <mutex>
+#include <vector>
+
+#include "i18n/translate.h"
+#include "sys/files.h"
+#include "sys/fs_file.h"
+#include "sys/paths.h"
+#include "sys/utf16.h"
+
+namespace orv::shell {
+namespace {
+
+std::mutex g_ca_mutex;
+std::optional<std::string> g_extra_ca;
+
+// Host names longer than 255 UTF-16 units and paths longer than 2047 don't fit
+// the request's buffers (with their NUL).
+constexpr size_t kMaxHostUnits = 255;
+constexpr size_t kMaxPathUnits = 2047;
+
+std::string message(std::string_view tmpl, std::vector<std::string> args = {}) {
+  return i18n::fill_placeholders(i18n::translate("", tmpl), args);
+}
+
+// A translated sentence followed by the system's text of the failure in
+// parentheses (which is never translated).
+std::string with_system_text(std::string_view tmpl, const std::string& arg, const std::string& text) {
+  return message(tmpl, {arg}) + " (" + text + ")";
+}
+
+bool iequals_prefix(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i) {
+    char c = text[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    if (c != prefix[i]) return false;
+  }
+  return true;
+}
+
+void curl_global() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// Why a transfer was ended from inside the body callback.
+enum class Abort { None, Status, TooLong, TooBig, WriteFailed, Stopped };
+
+struct Transfer {
+  CURL* curl = nullptr;
+  Abort abort = Abort::None;
+  std::function<bool(const char*, size_t)> on_chunk;  // false ends the transfer
+  long status = 0;
+};
+
+size_t on_body(char* data, size_t size, size_t n, void* user) {
+  auto* t = static_cast<Transfer*>(user);
+  size_t len = size * n;
+  if (t->status == 0) {
+    curl_easy_getinfo(t->curl, CURLINFO_RESPONSE_CODE, &t->status);
+    if (t->status != 200) {
+      t->abort = Abort::Status;
+      return CURL_WRITEFUNC_ERROR;
+    }
+  }
+  if (!t->on_chunk(data, len)) return CURL_WRITEFUNC_ERROR;
+  return len;
+}
+
+// Runs one GET of the address, handing each chunk of a 200 answer to
+// `on_chunk`. The message of a failure of the request itself, or none (the
+// caller looks at transfer.abort for its own reasons).
+std::optional<std::string> run_request(const WebAddress& a, std::string_view address, Transfer& transfer) {
+  curl_global();
+  CURL* curl = curl_easy_init();
+  if (!curl) return message("No connection");
+  transfer.curl = curl;
+  std::string url = std::string(a.secure ? "https://" : "http://");
+  bool v6 = a.host.find(':') != std::string::npos;
+  url += v6 ? "[" + a.host + "]" : a.host;
+  url += ":" + std::to_string(a.port) + a.path;
+  char errbuf[CURL_ERROR_SIZE] = {};
+  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(curl, CURLOPT_USERAGENT, "Orvanel");
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  // Redirects are followed only to https addresses, with certificates checked.
+  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+  {
+    std::lock_guard lock(g_ca_mutex);
+    if (g_extra_ca) curl_easy_setopt(curl, CURLOPT_CAINFO, g_extra_ca->c_str());
+  }
+  // Resolve and connect 5 s each, then an answer that stalls for 30 s ends it;
+  // a slow but steady body is not bounded.
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, 10'000L);
+  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 30L);
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errbuf);
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, on_body);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+  CURLcode rc = curl_easy_perform(curl);
+  long status = 0;
+  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+  curl_off_t pretransfer = 0;
+  curl_easy_getinfo(curl, CURLINFO_PRETRANSFER_TIME_T, &pretransfer);
+  std::string text = errbuf[0] ? errbuf : curl_easy_strerror(rc);
+  curl_easy_cleanup(curl);
+  transfer.curl = nullptr;
+
+  if (transfer.abort == Abort::Status || (rc == CURLE_OK && status != 200) ||
+      (status >= 300 && status < 400 && (rc == CURLE_UNSUPPORTED_PROTOCOL || rc == CURLE_TOO_MANY_REDIRECTS)))
+    return message("{0} answered {1}", {a.host, std::to_string(status)});
+  if (rc == CURLE_OK || transfer.abort != Abort::None) return std::nullopt;
+  if (status != 0) return with_system_text("The answer broke off", "", text);
+  if (pretransfer > 0 && rc != CURLE_SEND_ERROR) return with_system_text("{0} didn't answer", a.host, text);
+  return with_system_text("Couldn't reach {0}", a.host, text);
+}
+
+std::string not_an_address(std::string_view address) {
+  return message("{0} isn't a web address", {std::string(address)});
+}
+
+// SHA-256 of a file as lower-case hexadecimal, or nothing when it can't be read.
+std::optional<std::string> sha256_of(std::string_view windows_path) {
+  auto file = sys::open_file(windows_path);
+  if (!file) return std::nullopt;
+  EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+  EVP_DigestInit_ex(ctx, EVP_sha256(), nullptr);
+  std::vector<char> buf(1 << 16);
+  for (;;) {
+    auto n = file->read(buf.data(), buf.size());
+    if (!n) {
+      EVP_MD_CTX_free(ctx);
+      return std::nullopt;
+    }
+    if (*n == 0) break;
+    EVP_DigestUpdate(ctx, buf.data(), *n);
+  }
+  unsigned char md[EVP_MAX_MD_SIZE];
+  unsigned int len = 0;
+  EVP_DigestFinal_ex(ctx, md, &len);
+  EVP_MD_CTX_free(ctx);
+  std::string hex;
+  char two[3];
+  for (unsigned i = 0; i < len; ++i) {
+    std::snprintf(two, sizeof two, "%02x", md[i]);
+    hex += two;
+  }
+  return hex;
+}
+
+std::string_view trim(std::string_view s) {
+  auto ws = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; };
+  while (!s.empty() && ws(s.front())) s.remove_prefix(1);
+  while (!s.empty() && ws(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+bool ascii_iequal(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x + 32);
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y + 32);
+    if (x != y) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void set_extra_trusted_certificates_for_testing(std::optional<std::string> pem_file) {
+  std::lock_guard lock(g_ca_mutex);
+  g_extra_ca = std::move(pem_file);
+}
+
+std::optional<WebAddress> crack_web_address(std::string_view address) {
+  WebAddress a;
+  std::string_view rest;
+  if (iequals_prefix(address, "https://")) {
+    a.secure = true;
+    a.port = 443;
+    rest = address.substr(8);
+  } else if (iequals_prefix(address, "http://")) {
+    a.port = 80;
+    rest = address.substr(7);
+  } else {
+    return std::nullopt;
+  }
+  size_t end = rest.find_first_of("/?#");
+  std::string_view authority = rest.substr(0, end);
+  std::string_view path = end == std::string_view::npos ? std::string_view{} : rest.substr(end);
+  if (size_t at = authority.rfind('@'); at != std::string_view::npos) authority.remove_prefix(at + 1);
+  std::string_view host = authority;
+  std::string_view port;
+  if (!authority.empty() && authority.front() == '[') {
+    size_t close = authority.find(']');
+    if (close == std::string_view::npos) return std::nullopt;
+    host = authority.substr(1, close - 1);
+    std::string_view after = authority.substr(close + 1);
+    if (!after.empty()) {
+      if (after.front() != ':') return std::nullopt;
+      port = after.substr(1);
+    }
+  } else if (size_t colon = authority.rfind(':'); colon != std::string_view::npos) {
+    host = authority.substr(0, colon);
+    port = authority.substr(colon + 1);
+  }
+  if (host.empty()) return std::nullopt;
+  if (!port.empty()) {
+    unsigned v = 0;
+    for (char c : port) {
+      if (c < '0' || c > '9') return std::nullopt;
+      v = v * 10 + static_cast<unsigned>(c - '0');
+      if (v > 65535) return std::nullopt;
+    }
+    a.port = static_cast<uint16_t>(v);
+  }
+  if (sys::utf8_to_utf16(host).size() > kMaxHostUnits) return std::nullopt;
+  if (sys::utf8_to_utf16(path).size() > kMaxPathUnits) return std::nullopt;
+  a.host = std::string(host);
+  a.path = path.empty() ? "/" : std::string(path);
+  if (a.path.front() != '/') a.path.insert(a.path.begin(), '/');
+  return a;
+}
+
+std::expected<std::string, std::string> http_get(std::string_view address, size_t limit) {
+  auto a = crack_web_address(address);
+  if (!a) return std::unexpected(not_an_address(address));
+  std::string body;
+  Transfer t;
+  t.on_chunk = [&](const char* data, size_t len) {
+    body.append(data, len);
+    if (body.size() > limit) {
+      t.abort = Abort::TooLong;
+      return false;
+    }
+    return true;
+  };
+  if (auto err = run_request(*a, address, t)) return std::unexpected(*err);
+  if (t.abort == Abort::TooLong) return std::unexpected(message("The answer is too long"));
+  return body;
+}
+
+std::expected<void, std::string> download_package(const Package& package, std::string_view destination,
+                                                  DownloadProgress& progress) {
+  if (package.url.size() < 8 || !package.url.starts_with("https://"))
+    return std::unexpected(message("The download isn't on a secure (https) address"));
+  if (package.size > kMaxPackageSize) return std::unexpected(message("The download is too big"));
+
+  std::string partial = std::string(destination) + ".partial";
+  auto file = sys::create_file(partial, sys::CreateMode::CreateAlways);
+  if (!file) return std::unexpected(message("Couldn't save {0}: {1}", {partial, sys::io_error_text(file.error())}));
+
+  auto discard = [&](std::string msg) -> std::expected<void, std::string> {
+    (void)file->close();
+    (void)sys::delete_file(partial);
+    return std::unexpected(std::move(msg));
+  };
+
+  auto a = crack_web_address(package.url);
+  if (!a) return discard(not_an_address(package.url));
+
+  auto now = [&] { return progress.now ? progress.now() : Clock::now(); };
+  uint64_t total = 0;
+  std::string save_error;
+  Transfer t;
+  t.on_chunk = [&](const char* data, size_t len) {
+    total += len;
+    if (total > package.size) {
+      t.abort = Abort::TooBig;
+      return false;
+    }
+    if (auto w = file->write_all(data, len); !w) {
+      save_error = sys::io_error_text(w.error());
+      t.abort = Abort::WriteFailed;
+      return false;
+    }
+    if (progress.stop.load()) {
+      t.abort = Abort::Stopped;
+      return false;
+    }
+    Clock::time_point at = now();
+    if (at - progress.last_report >= std::chrono::milliseconds(250)) {
+      progress.last_report = at;
+      if (progress.post) progress.post(DownloadReport{progress.label, total, package.size, progress.window_id});
+    }
+    return true;
+  };
+  if (auto err = run_request(*a, package.url, t)) return discard(*err);
+  switch (t.abort) {
+    case Abort::TooBig: return discard(message("The download is bigger than it should be"));
+    case Abort::WriteFailed: return discard(message("Couldn't save {0}: {1}", {partial, save_error}));
+    case Abort::Stopped: return discard("Stopped");
+    default: break;
+  }
+  if (::fsync(file->native_handle()) != 0) {
+    std::string text = sys::io_error_text(sys::last_error());
+    return discard(message("Couldn't save {0}: {1}", {partial, text}));
+  }
+  if (auto c = file->close(); !c) return discard(message("Couldn't save {0}: {1}", {partial, sys::io_error_text(c.error())}));
+
+  auto size = sys::file_info(partial);
+  auto digest = sha256_of(partial);
+  if (!size || size->size != package.size || !digest || !ascii_iequal(*digest, trim(package.sha256))) {
+    (void)sys::delete_file(partial);
+    return std::unexpected(message("The download isn't the file that was announced"));
+  }
+  // One rename puts the package in place of an earlier file; the destination
+  // is never missing in between.
+  auto from = sys::to_host(partial);
+  auto to = sys::to_host(destination);
+  if (!from || !to) {
+    return std::unexpected(message("Couldn't keep the download: {0}", {(from ? to.error() : from.error()).message()}));
+  }
+  if (::rename(from->c_str(), to->c_str()) != 0)
+    return std::unexpected(message("Couldn't keep the download: {0}", {sys::last_error().message()}));
+  return {};
+}
+
+}  // namespace orv::shell

@@ -1,0 +1,45 @@
+// What the shell tests start for real: child programs with a line of output
+// to read (servers), a virtual X display, a private D-Bus session.
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orv::test {
+
+// A child process with its stdin and stdout piped; killed when dropped.
+class Child {
+ public:
+  Child() = default;
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+  ~Child();
+
+  // Starts argv[0] (a host path) with the arguments; false when it can't start.
+  bool start(const std::vector<std::string>& argv);
+  // The next line the child prints (without its line break), waiting at most
+  // `timeout_ms`; nothing when it ended or stayed silent.
+  std::optional<std::string> read_line(int timeout_ms = 10000);
+  // Writes the text to the child's stdin and closes it.
+  void send_and_close(const std::string& text);
+  int pid() const { return pid_; }
+
+ private:
+  int pid_ = -1;
+  int in_ = -1;
+  int out_ = -1;
+  std::string buffered_;
+};
+
+// Makes a self-signed certificate for 127.0.0.1 in `folder`: {cert, key} host paths.
+std::optional<std::pair<std::string, std::string>> make_test_certificate(const std::string& folder);
+
+// Starts Xvfb once for this process and points DISPLAY at it; false (with the
+// reason in `why`) when it can't start.
+bool ensure_x_display(std::string* why = nullptr);
+
+// Starts a private D-Bus session bus with gnome-keyring's Secret Service once
+// for this process; false (with the reason) when they can't start.
+bool ensure_secret_service(std::string* why = nullptr);
+
+}  // namespace orv::test
