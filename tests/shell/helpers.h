@@ -7,6 +7,19 @@
 
 namespace orv::test {
 
+// Sets (or with nullopt unsets) an environment variable for its lifetime.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, std::optional<std::string> value);
+  ~ScopedEnv();
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  std::string name_;
+  std::optional<std::string> old_;
+};
+
 // A child process with its stdin and stdout piped; killed when dropped.
 class Child {
  public:

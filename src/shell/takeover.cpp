@@ -1,0 +1,125 @@
+#include "shell/takeover.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "i18n/translate.h"
+#include "sys/registry.h"
+#include "sys/utf16.h"
+
+namespace orv::shell {
+namespace {
+
+using sys::RegHive;
+
+constexpr std::string_view kVerb = "Orvanel";
+constexpr std::string_view kPrevious = "OrvanelPrevious";
+constexpr size_t kMaxTextBytes = 2048;
+constexpr std::string_view kShellKeys[] = {"Classes\\Directory\\shell", "Classes\\Drive\\shell",
+                                           "Classes\\Folder\\shell"};
+constexpr std::string_view kWinE = "Classes\\CLSID\\{52205fd8-5dfb-447d-801a-d0b52f2e83e1}\\shell\\opennewwindow";
+
+std::string key_of(std::string_view root, std::string_view rest) {
+  return std::string(root) + "\\" + std::string(rest);
+}
+
+void delete_tree(std::string_view key) {
+  auto r = sys::reg_delete_tree(RegHive::CurrentUser, key);
+  if (!r && r.error().code != sys::ERROR_FILE_NOT_FOUND)
+    std::fprintf(stderr, "couldn't delete HKCU\\%.*s: %s\n", static_cast<int>(key.size()), key.data(),
+                 r.error().message().c_str());
+}
+
+// Opens the key as for writing (creating it) and removes the value; failures are ignored.
+void delete_value(std::string_view key, std::string_view value) {
+  auto k = sys::reg_create_key(RegHive::CurrentUser, key);
+  if (k) (void)sys::reg_delete_value(*k, value);
+}
+
+sys::Status install_verb(std::string_view shell_key, const std::string& command) {
+  std::string verb_key = std::string(shell_key) + "\\" + std::string(kVerb);
+  if (auto r = write_user_text(verb_key, "", i18n::translate_static("", "Open in Orvanel")); !r) return r;
+  if (auto r = write_user_text(verb_key + "\\command", "", command); !r) return r;
+  auto current = read_user_text(shell_key, "");
+  if (current && !current->empty() && *current != kVerb) {
+    if (auto r = write_user_text(shell_key, kPrevious, *current); !r) return r;
+  }
+  return write_user_text(shell_key, "", kVerb);
+}
+
+}  // namespace
+
+std::optional<std::string> read_user_text(std::string_view key, std::string_view value) {
+  auto k = sys::reg_open_key(RegHive::CurrentUser, key);
+  if (!k) return std::nullopt;
+  auto v = sys::reg_query_value(*k, value);
+  if (!v || v->data.size() > kMaxTextBytes) return std::nullopt;
+  std::string text = sys::utf16_to_utf8_lossy(sys::utf16le_units(v->data));
+  while (!text.empty() && text.back() == '\0') text.pop_back();
+  return text;
+}
+
+sys::Status write_user_text(std::string_view key, std::string_view value, std::string_view text) {
+  auto k = sys::reg_create_key(RegHive::CurrentUser, key);
+  if (!k) return std::unexpected(k.error());
+  return sys::reg_set_value(*k, value, sys::REG_SZ, sys::reg_sz_data(text));
+}
+
+std::string registry_root() {
+  const char* env = std::getenv("ORVANEL_REGISTRY");
+  if (env && sys::is_valid_utf8(env)) return env;
+  return "Software";
+}
+
+bool folder_shell_claimed(std::string_view root) {
+  auto v = read_user_text(key_of(root, kShellKeys[2]), "");
+  return v && !v->empty() && *v != kVerb;
+}
+
+bool folders_open_here(std::string_view root) {
+  return read_user_text(key_of(root, kShellKeys[0]), "") == kVerb &&
+         read_user_text(key_of(root, kShellKeys[1]), "") == kVerb &&
+         read_user_text(key_of(root, kWinE) + "\\command", "").has_value() && !folder_shell_claimed(root);
+}
+
+sys::Status take_over_folders(std::string_view root, std::string_view program_path) {
+  std::string quoted = "\"" + std::string(program_path) + "\" --open-window";
+  std::string with_item = quoted + " \"%1\"";
+  if (auto r = install_verb(key_of(root, kShellKeys[0]), with_item); !r) return r;
+  if (auto r = install_verb(key_of(root, kShellKeys[1]), with_item); !r) return r;
+  if (folder_shell_claimed(root)) {
+    if (auto r = install_verb(key_of(root, kShellKeys[2]), with_item); !r) return r;
+  }
+  std::string command_key = key_of(root, kWinE) + "\\command";
+  if (auto r = write_user_text(command_key, "", quoted); !r) return r;
+  return write_user_text(command_key, "DelegateExecute", "");
+}
+
+void remove_folder_takeover(std::string_view root) {
+  for (std::string_view s : kShellKeys) {
+    std::string shell_key = key_of(root, s);
+    delete_tree(shell_key + "\\" + std::string(kVerb));
+    if (read_user_text(shell_key, "") == kVerb) {
+      auto previous = read_user_text(shell_key, kPrevious);
+      if (previous && !previous->empty()) (void)write_user_text(shell_key, "", *previous);
+      else delete_value(shell_key, "");
+    }
+    delete_value(shell_key, kPrevious);
+  }
+  delete_tree(key_of(root, kWinE));
+}
+
+std::optional<std::string> set_folder_takeover(bool on, std::string_view program_path) {
+  std::string root = registry_root();
+  if (folders_open_here(root) == on) return std::nullopt;
+  if (!on) {
+    remove_folder_takeover(root);
+    return std::nullopt;
+  }
+  if (auto r = take_over_folders(root, program_path); !r) return r.error().message();
+  return std::nullopt;
+}
+
+void give_back_folders() { remove_folder_takeover(registry_root()); }
+
+}  // namespace orv::shell

@@ -1,0 +1,41 @@
+// Opening folders in this program in place of the file manager: the verbs
+// written under HKEY_CURRENT_USER\<root>\Classes (Directory, Drive and, when
+// another program claims it, Folder), and the Win+E verb.
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "sys/error.h"
+
+namespace orv::shell {
+
+// The registry root: ORVANEL_REGISTRY when it is set and valid Unicode, else
+// "Software".
+std::string registry_root();
+
+// True when the takeover is in force under the root.
+bool folders_open_here(std::string_view root);
+
+// Writes the takeover for the program at `program_path`; the first error ends it.
+sys::Status take_over_folders(std::string_view root, std::string_view program_path);
+
+// Gives folders back; reports nothing (a failed key deletion goes to stderr).
+void remove_folder_takeover(std::string_view root);
+
+// True when "Classes\Folder\shell" has a default value that is neither empty
+// nor "Orvanel".
+bool folder_shell_claimed(std::string_view root);
+
+// Turns the takeover on or off for the running program (at `program_path`);
+// the error's message text when turning it on failed.
+std::optional<std::string> set_folder_takeover(bool on, std::string_view program_path);
+
+// The --give-back-folders switch.
+void give_back_folders();
+
+// The primitives of the takeover, by key path under HKEY_CURRENT_USER.
+std::optional<std::string> read_user_text(std::string_view key, std::string_view value);
+sys::Status write_user_text(std::string_view key, std::string_view value, std::string_view text);
+
+}  // namespace orv::shell

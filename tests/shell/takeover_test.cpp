@@ -1,0 +1,125 @@
+#include "shell/takeover.h"
+
+#include <gtest/gtest.h>
+
+#include "helpers.h"
+#include "support/temp_dir.h"
+#include "sys/faults.h"
+#include "sys/registry.h"
+
+namespace orv::shell {
+namespace {
+
+constexpr const char* kRoot = "Software\\OrvanelTest";
+constexpr const char* kDir = "Software\\OrvanelTest\\Classes\\Directory\\shell";
+constexpr const char* kDrive = "Software\\OrvanelTest\\Classes\\Drive\\shell";
+constexpr const char* kFolder = "Software\\OrvanelTest\\Classes\\Folder\\shell";
+constexpr const char* kWinE =
+    "Software\\OrvanelTest\\Classes\\CLSID\\{52205fd8-5dfb-447d-801a-d0b52f2e83e1}\\shell\\opennewwindow";
+
+class TakeoverTest : public ::testing::Test {
+ protected:
+  test::TempDir config_;
+  test::ScopedEnv xdg_{"XDG_CONFIG_HOME", config_.host()};
+  test::ScopedEnv root_{"ORVANEL_REGISTRY", kRoot};
+  const std::string program_ = "C:\\Apps\\Orvanel\\orvanel";
+};
+
+std::optional<std::string> text(const std::string& key, const char* value = "") { return read_user_text(key, value); }
+
+TEST_F(TakeoverTest, WritesExactlyTheValuesUnderTheRootTheEnvironmentNames) {
+  ASSERT_EQ(registry_root(), kRoot);
+  ASSERT_FALSE(folders_open_here(kRoot));
+  ASSERT_EQ(set_folder_takeover(true, program_), std::nullopt);
+  EXPECT_TRUE(folders_open_here(kRoot));
+
+  const std::string with_item = "\"C:\\Apps\\Orvanel\\orvanel\" --open-window \"%1\"";
+  for (const char* s : {kDir, kDrive}) {
+    SCOPED_TRACE(s);
+    EXPECT_EQ(text(s), "Orvanel");
+    EXPECT_EQ(text(std::string(s) + "\\Orvanel"), "Open in Orvanel");
+    EXPECT_EQ(text(std::string(s) + "\\Orvanel\\command"), with_item);
+    EXPECT_EQ(text(s, "OrvanelPrevious"), std::nullopt);
+  }
+  EXPECT_EQ(text(std::string(kWinE) + "\\command"), "\"C:\\Apps\\Orvanel\\orvanel\" --open-window");
+  EXPECT_EQ(text(std::string(kWinE) + "\\command", "DelegateExecute"), "");
+  // The usual case: nobody claims Folder\shell, so it is left alone.
+  EXPECT_FALSE(sys::reg_open_key(sys::RegHive::CurrentUser, kFolder));
+  // The values are REG_SZ with one terminating NUL.
+  auto v = sys::reg_query_value(*sys::reg_open_key(sys::RegHive::CurrentUser, kDir), "");
+  EXPECT_EQ(v->type, sys::REG_SZ);
+  EXPECT_EQ(v->data.size(), 2u * (7 + 1));
+  // Nothing was written under the default root.
+  EXPECT_FALSE(sys::reg_open_key(sys::RegHive::CurrentUser, "Software\\Classes"));
+
+  // Giving back removes it all, and leaves an empty Folder\shell key behind.
+  give_back_folders();
+  EXPECT_FALSE(folders_open_here(kRoot));
+  for (const char* s : {kDir, kDrive}) {
+    EXPECT_EQ(text(s), std::nullopt);
+    EXPECT_FALSE(sys::reg_open_key(sys::RegHive::CurrentUser, std::string(s) + "\\Orvanel"));
+  }
+  EXPECT_FALSE(sys::reg_open_key(sys::RegHive::CurrentUser, kWinE));
+  EXPECT_TRUE(sys::reg_open_key(sys::RegHive::CurrentUser, kFolder));
+}
+
+TEST_F(TakeoverTest, KeepsAndRestoresTheVerbsOfOtherPrograms) {
+  ASSERT_TRUE(write_user_text(kDir, "", "openwith"));
+  ASSERT_TRUE(write_user_text(kFolder, "", "explore2"));
+  EXPECT_TRUE(folder_shell_claimed(kRoot));
+  ASSERT_TRUE(take_over_folders(kRoot, program_));
+  // Taking over twice keeps the first saved verb.
+  ASSERT_TRUE(take_over_folders(kRoot, program_));
+  EXPECT_EQ(text(kDir, "OrvanelPrevious"), "openwith");
+  EXPECT_EQ(text(kFolder, "OrvanelPrevious"), "explore2");
+  EXPECT_EQ(text(kFolder), "Orvanel");
+  EXPECT_TRUE(folders_open_here(kRoot));
+
+  // Another program claims Folder\shell after the takeover.
+  ASSERT_TRUE(write_user_text(kFolder, "", "thirdparty"));
+  EXPECT_FALSE(folders_open_here(kRoot));
+  // Turning it on again asks nothing of a state already in force only.
+  ASSERT_EQ(set_folder_takeover(true, program_), std::nullopt);
+  EXPECT_TRUE(folders_open_here(kRoot));
+  EXPECT_EQ(text(kFolder, "OrvanelPrevious"), "thirdparty");
+
+  // Another program became the default of Directory\shell meanwhile: giving
+  // back leaves its verb, still removes ours and the saved one.
+  ASSERT_TRUE(write_user_text(kDir, "", "newer"));
+  remove_folder_takeover(kRoot);
+  EXPECT_EQ(text(kDir), "newer");
+  EXPECT_EQ(text(kDir, "OrvanelPrevious"), std::nullopt);
+  EXPECT_EQ(text(kFolder), "thirdparty");
+  EXPECT_EQ(text(kDrive), std::nullopt);
+}
+
+TEST_F(TakeoverTest, ReturnsTheFirstErrorAndReadsOnlyShortTexts) {
+  sys::ScopedFault fault({"reg_write", "HKEY_CURRENT_USER\\" + std::string(kDrive), sys::ERROR_ACCESS_DENIED, -1});
+  auto r = take_over_folders(kRoot, program_);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error().code, sys::ERROR_ACCESS_DENIED);
+  EXPECT_EQ(set_folder_takeover(true, program_), "Access is denied.");
+  // What was written before the failure stays.
+  EXPECT_EQ(text(kDir), "Orvanel");
+
+  // A value of more than 2048 bytes reads as missing; an odd byte is dropped.
+  auto k = sys::reg_create_key(sys::RegHive::CurrentUser, "Software\\X");
+  std::vector<uint8_t> big(2050, 'a');
+  ASSERT_TRUE(sys::reg_set_value(*k, "big", sys::REG_SZ, big));
+  EXPECT_EQ(text("Software\\X", "big"), std::nullopt);
+  std::vector<uint8_t> odd = {'h', 0, 'i', 0, 0, 0, 'x'};
+  ASSERT_TRUE(sys::reg_set_value(*k, "odd", sys::REG_BINARY, odd));
+  EXPECT_EQ(text("Software\\X", "odd"), "hi");
+}
+
+TEST(RegistryRoot, DefaultsToSoftware) {
+  {
+    test::ScopedEnv unset("ORVANEL_REGISTRY", std::nullopt);
+    EXPECT_EQ(registry_root(), "Software");
+  }
+  test::ScopedEnv bad("ORVANEL_REGISTRY", std::string("Soft\xFF"));
+  EXPECT_EQ(registry_root(), "Software");
+}
+
+}  // namespace
+}  // namespace orv::shell
