@@ -1,0 +1,206 @@
+#include "vfs/archive_create.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "core/path.h"
+#include "sys/files.h"
+#include "sys/fs_file.h"
+#include "sys/fs_list.h"
+#include "vfs/listing.h"
+
+namespace orv::vfs {
+namespace {
+
+constexpr size_t kCopyBuffer = 64 * 1024;
+
+// The folders above an item on the walk, to see a link lead back up.
+struct Chain {
+  uint64_t device;
+  uint64_t inode;
+  std::shared_ptr<const Chain> up;
+};
+
+bool on_chain(const std::shared_ptr<const Chain>& c, uint64_t device, uint64_t inode) {
+  for (const Chain* p = c.get(); p; p = p->up.get())
+    if (p->device == device && p->inode == inode) return true;
+  return false;
+}
+
+struct WriteFree {
+  void operator()(archive* a) const { archive_write_free(a); }
+};
+
+std::string writer_error(archive* a) {
+  const char* s = archive_error_string(a);
+  return s ? std::string(s) : std::string("the archive couldn't be written");
+}
+
+int zip_level(uint8_t level) { return level == 1 ? 1 : level == 2 ? 6 : 9; }
+
+std::expected<void, std::string> set_up_writer(archive* a, ArchiveKind kind, uint8_t level,
+                                               const std::string* password) {
+  auto opt = [&](const char* module, const char* name, const std::string& value) -> std::expected<void, std::string> {
+    if (archive_write_set_option(a, module, name, value.c_str()) < ARCHIVE_WARN)
+      return std::unexpected(writer_error(a));
+    return {};
+  };
+  std::expected<void, std::string> r;
+  switch (kind) {
+    case ArchiveKind::Zip:
+      archive_write_set_format_zip(a);
+      if (level == 0) r = opt("zip", "compression", "store");
+      else {
+        r = opt("zip", "compression", "deflate");
+        if (r) r = opt("zip", "compression-level", std::to_string(zip_level(level)));
+      }
+      if (r && password) {
+        r = opt("zip", "encryption", "aes256");
+        if (r && archive_write_set_passphrase(a, password->c_str()) != ARCHIVE_OK) r = std::unexpected(writer_error(a));
+      }
+      break;
+    case ArchiveKind::SevenZ:
+      archive_write_set_format_7zip(a);
+      if (level == 0) r = opt("7zip", "compression", "copy");
+      else {
+        r = opt("7zip", "compression", "lzma2");
+        if (r) r = opt("7zip", "compression-level", std::to_string(level == 1 ? 1 : level == 2 ? 6 : 9));
+      }
+      break;
+    case ArchiveKind::Tar:
+      archive_write_set_format_gnutar(a);
+      break;
+    case ArchiveKind::TarGz:
+      archive_write_set_format_gnutar(a);
+      archive_write_add_filter_gzip(a);
+      r = opt("gzip", "compression-level", std::to_string(level == 0 ? 0 : zip_level(level)));
+      break;
+    case ArchiveKind::TarBz2:
+      archive_write_set_format_gnutar(a);
+      archive_write_add_filter_bzip2(a);
+      r = opt("bzip2", "compression-level", std::to_string(level <= 1 ? 1 : level == 2 ? 6 : 9));
+      break;
+    default: break;
+  }
+  if (r) archive_write_set_bytes_in_last_block(a, 1);
+  return r;
+}
+
+std::expected<void, std::string> write_item(archive* a, ArchiveKind kind, const ArchiveItem& item,
+                                            const OnFile& on_file, std::vector<char>& buffer) {
+  std::string name = item.archive_name;
+  std::replace(name.begin(), name.end(), '\\', '/');
+  bool tar = kind == ArchiveKind::Tar || kind == ArchiveKind::TarGz || kind == ArchiveKind::TarBz2;
+  if (item.is_dir && kind != ArchiveKind::SevenZ) name += '/';
+
+  std::unique_ptr<archive_entry, void (*)(archive_entry*)> e(archive_entry_new(), archive_entry_free);
+  archive_entry_set_pathname_utf8(e.get(), name.c_str());
+  int64_t seconds = item.modified / 1000;
+  if (seconds < 0) seconds = 0;
+  archive_entry_set_mtime(e.get(), seconds, tar ? 0 : static_cast<long>((item.modified % 1000) * 1000000));
+  if (item.is_dir) {
+    archive_entry_set_filetype(e.get(), AE_IFDIR);
+    archive_entry_set_perm(e.get(), 0755);
+    archive_entry_set_size(e.get(), 0);
+    if (archive_write_header(a, e.get()) < ARCHIVE_WARN) return std::unexpected(writer_error(a));
+    return {};
+  }
+  if (on_file && !on_file(core::path_leaf_name(item.source), item.size)) return std::unexpected("Cancelled");
+  auto src = sys::open_file(long_path(item.source));
+  if (!src) return std::unexpected(item.source + ": " + sys::io_error_text(src.error()));
+  archive_entry_set_filetype(e.get(), AE_IFREG);
+  archive_entry_set_perm(e.get(), 0644);
+  archive_entry_set_size(e.get(), static_cast<la_int64_t>(item.size));
+  if (archive_write_header(a, e.get()) < ARCHIVE_WARN) return std::unexpected(writer_error(a));
+  uint64_t left = item.size;
+  while (left > 0) {
+    auto n = src->read(buffer.data(), std::min<uint64_t>(buffer.size(), left));
+    if (!n) return std::unexpected(item.source + ": " + sys::io_error_text(n.error()));
+    // A file that shrank since the walk: the entry's size was promised.
+    if (*n == 0) return std::unexpected(item.source + ": " + sys::io_error_text(sys::Error{sys::ERROR_HANDLE_EOF}));
+    if (archive_write_data(a, buffer.data(), *n) < 0) return std::unexpected(writer_error(a));
+    left -= *n;
+  }
+  return {};
+}
+
+}  // namespace
+
+std::expected<std::vector<ArchiveItem>, std::string> walk_sources(const std::vector<std::string>& sources) {
+  struct Pending {
+    std::string source, archive_name;
+    std::shared_ptr<const Chain> chain;
+  };
+  std::vector<Pending> stack;
+  for (auto it = sources.rbegin(); it != sources.rend(); ++it) stack.push_back({*it, core::path_leaf_name(*it), nullptr});
+  std::vector<ArchiveItem> items;
+  while (!stack.empty()) {
+    Pending p = std::move(stack.back());
+    stack.pop_back();
+    auto info = sys::file_info(long_path(p.source), true);
+    if (!info) return std::unexpected(p.source + ": " + sys::io_error_text(info.error()));
+    ArchiveItem item{p.source, p.archive_name, info->is_dir ? 0 : info->size, info->is_dir,
+                     info->modified_ms < 0 ? 0 : info->modified_ms};
+    items.push_back(item);
+    if (!info->is_dir) continue;
+    if (on_chain(p.chain, info->device, info->inode)) continue;  // a link back up: not walked again
+    auto chain = std::make_shared<const Chain>(Chain{info->device, info->inode, p.chain});
+    auto handle = sys::find_first_file_ex(long_path(core::join_path(p.source, "*")));
+    if (!handle) return std::unexpected(p.source + ": " + sys::io_error_text(handle.error()));
+    auto children = sys::find_next_files(*handle);
+    if (!children) return std::unexpected(p.source + ": " + sys::io_error_text(children.error()));
+    std::vector<std::string> names;
+    for (auto& c : *children) names.push_back(std::move(c.name));
+    std::sort(names.begin(), names.end());
+    for (auto it = names.rbegin(); it != names.rend(); ++it)
+      stack.push_back({core::join_path(p.source, *it), p.archive_name + "\\" + *it, chain});
+  }
+  return items;
+}
+
+std::expected<uint64_t, std::string> create_archive(const std::vector<std::string>& sources,
+                                                    std::string_view target, ArchiveKind kind, uint8_t level,
+                                                    const std::string* password_in, const OnFile& on_file) {
+  const std::string* password = password_in && !password_in->empty() ? password_in : nullptr;
+  if (kind == ArchiveKind::Gz || kind == ArchiveKind::Bz2 || kind == ArchiveKind::Rar) {
+    std::string_view what = kind == ArchiveKind::Gz ? "gzip" : kind == ArchiveKind::Bz2 ? "bzip2" : "RAR";
+    return std::unexpected("Orvanel can't make " + std::string(what) + " archives");
+  }
+  if (password && (kind == ArchiveKind::Tar || kind == ArchiveKind::TarGz || kind == ArchiveKind::TarBz2))
+    return std::unexpected(std::string(archive_kind_label(kind)) + " archives can't have a password");
+  // The 7z writer here has no encryption.
+  if (password && kind == ArchiveKind::SevenZ) return std::unexpected("Orvanel can't make 7z archives with a password");
+
+  auto items = walk_sources(sources);
+  if (!items) return std::unexpected(items.error());
+
+  std::string lp = long_path(target);
+  auto file = sys::create_file(lp, sys::CreateMode::CreateNew);
+  if (!file) return std::unexpected(sys::io_error_text(file.error()));
+
+  auto fail = [&](std::string message) -> std::expected<uint64_t, std::string> {
+    (void)file->close();
+    (void)sys::delete_file(lp);
+    return std::unexpected(std::move(message));
+  };
+  std::unique_ptr<archive, WriteFree> a(archive_write_new());
+  if (auto r = set_up_writer(a.get(), kind, level, password); !r) return fail(r.error());
+  if (archive_write_open_fd(a.get(), file->native_handle()) != ARCHIVE_OK) return fail(writer_error(a.get()));
+  std::vector<char> buffer(kCopyBuffer);
+  uint64_t files = 0;
+  for (const auto& item : *items) {
+    if (auto r = write_item(a.get(), kind, item, on_file, buffer); !r) return fail(r.error());
+    if (!item.is_dir) ++files;
+  }
+  if (archive_write_close(a.get()) != ARCHIVE_OK) return fail(writer_error(a.get()));
+  if (auto c = file->close(); !c) {
+    (void)sys::delete_file(lp);
+    return std::unexpected(sys::io_error_text(c.error()));
+  }
+  return files;
+}
+
+}  // namespace orv::vfs

@@ -1,0 +1,363 @@
+#include "vfs/archive_extract.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <set>
+
+#include "core/path.h"
+#include "core/unicode.h"
+#include "sys/fs_file.h"
+#include "vfs/archive_kind.h"
+#include "vfs/archive_list.h"
+#include "vfs/archive_reader.h"
+#include "vfs/listing.h"
+#include "vfs/unrar.h"
+
+namespace orv::vfs {
+namespace {
+
+struct ExtractItem {
+  std::optional<size_t> index;
+  std::string path;
+  uint64_t size = 0;
+  int64_t modified = 0;
+  bool encrypted = false;
+  std::string target;
+};
+
+std::string leaf_of(std::string_view path) {
+  auto slash = path.find_last_of('\\');
+  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+// A reader over the data of the current libarchive entry.
+ReadBlock entry_reader(archive* a) {
+  return [a]() -> std::expected<std::string_view, std::string> {
+    const void* buf = nullptr;
+    size_t len = 0;
+    la_int64_t offset = 0;
+    for (;;) {
+      int r = archive_read_data_block(a, &buf, &len, &offset);
+      if (r == ARCHIVE_EOF) return std::string_view();
+      if (r < ARCHIVE_WARN) {
+        std::string text = detail::reader_error(a);
+        // The reader's word for a password is "passphrase".
+        if (detail::is_encryption_error(text)) text = "wrong password (" + text + ")";
+        return std::unexpected(text);
+      }
+      if (len > 0) return std::string_view(static_cast<const char*>(buf), len);
+    }
+  };
+}
+
+struct Plan {
+  std::vector<ExtractItem> items;  // in listing order
+  ExtractResult result;
+};
+
+void plan(const std::vector<ArchiveEntry>& list, const std::vector<std::string>& selection_in,
+          std::string_view destination, Plan& p) {
+  std::vector<std::string> selection;
+  for (const auto& s : selection_in) {
+    std::string_view v = s;
+    while (v.starts_with('\\')) v.remove_prefix(1);
+    selection.emplace_back(v);
+  }
+  if (selection.empty())
+    for (const auto& e : list)
+      if (e.path.find('\\') == std::string::npos) selection.push_back(e.path);
+
+  // Names chosen for files not written yet count as taken.
+  std::set<std::string> reserved;
+  auto is_reserved = [&](std::string_view path) { return reserved.contains(core::path_key(path)); };
+  for (const auto& sel : selection) {
+    auto it = std::find_if(list.begin(), list.end(),
+                           [&](const ArchiveEntry& e) { return core::equals_ignore_ascii_case(e.path, sel); });
+    if (it == list.end()) {
+      p.result.failures.push_back({sel, "isn't in the archive"});
+      continue;
+    }
+    const ArchiveEntry& chosen = *it;
+    std::string top = unused_path(core::join_path(destination, leaf_of(chosen.path)), is_reserved);
+    reserved.insert(core::path_key(top));
+    std::string lower_chosen = core::to_lower_full(chosen.path) + "\\";
+    for (const auto& e : list) {
+      bool inside = core::equals_ignore_ascii_case(e.path, chosen.path) ||
+                    core::to_lower_full(e.path).starts_with(lower_chosen);
+      if (!inside) continue;
+      std::string_view rest = std::string_view(e.path).substr(std::min(e.path.size(), chosen.path.size()));
+      while (rest.starts_with('\\')) rest.remove_prefix(1);
+      std::string target = rest.empty() ? top : core::join_path(top, rest);
+      if (e.is_dir) {
+        auto made = sys::create_directories(long_path(target));
+        if (!made) p.result.failures.push_back({e.path, sys::io_error_text(made.error())});
+      } else {
+        p.items.push_back({e.index, e.path, e.size, e.modified, e.encrypted, std::move(target)});
+      }
+    }
+    p.result.top_targets.push_back(std::move(top));
+  }
+}
+
+// Items keyed by their lower-cased path, for the passes that meet entries in
+// the archive's own order.
+std::map<std::string, ExtractItem> by_path(std::vector<ExtractItem>& items) {
+  std::map<std::string, ExtractItem> m;
+  for (auto& i : items) {
+    std::string key = core::to_lower_full(i.path);
+    m.insert_or_assign(std::move(key), std::move(i));
+  }
+  return m;
+}
+
+// Takes the item the entry stands for out of the map, if it is selected.
+std::optional<ExtractItem> take(std::map<std::string, ExtractItem>& m, const std::string& stored_name) {
+  auto safe = safe_entry_path(stored_name);
+  if (!safe) return std::nullopt;
+  auto it = m.find(core::to_lower_full(*safe));
+  if (it == m.end()) return std::nullopt;
+  ExtractItem item = std::move(it->second);
+  m.erase(it);
+  return item;
+}
+
+std::expected<void, std::string> extract_zip(std::string_view path, std::vector<ExtractItem>& items,
+                                             const std::optional<std::string>& password, const OnFile& on_file,
+                                             ExtractResult& result) {
+  for (const auto& i : items)
+    if (!i.index) return std::unexpected("missing from the zip");
+  auto r = detail::open_reader(path, ArchiveKind::Zip, password ? &*password : nullptr);
+  if (!r) {
+    if (!detail::open_archive_file(path)) return std::unexpected(r.error());
+    return std::unexpected(damaged_archive_text(ArchiveKind::Zip));
+  }
+  std::map<size_t, ExtractItem*> wanted;
+  for (auto& i : items) wanted[*i.index] = &i;
+  archive* a = r->a.get();
+  archive_entry* e = nullptr;
+  for (size_t index = 0; !wanted.empty(); ++index) {
+    int rc = archive_read_next_header(a, &e);
+    if (rc == ARCHIVE_EOF) break;
+    if (rc == ARCHIVE_FATAL) return std::unexpected(damaged_archive_text(ArchiveKind::Zip));
+    auto it = wanted.find(index);
+    if (it == wanted.end()) continue;
+    ExtractItem& item = *it->second;
+    wanted.erase(it);
+    if (on_file && !on_file(leaf_of(item.path), item.size)) {
+      result.stopped = true;
+      break;
+    }
+    if (item.encrypted && !password) {
+      result.failures.push_back({item.path, std::string(kPasswordText)});
+      continue;
+    }
+    // The first block tells whether the entry can be read at all.
+    ReadBlock next = entry_reader(a);
+    auto first = rc == ARCHIVE_FAILED ? std::expected<std::string_view, std::string>(std::unexpected(detail::reader_error(a)))
+                                      : next();
+    if (!first) {
+      std::string text = detail::reader_error(a);
+      std::string lower = core::to_lower_ascii(text);
+      if (detail::is_encryption_error(text))
+        result.failures.push_back({item.path, std::string(kPasswordText)});
+      else if (lower.find("unsupported") != std::string::npos || lower.find("not supported") != std::string::npos)
+        result.failures.push_back({item.path, "it uses a kind of compression Orvanel can't read (" + text + ")"});
+      else
+        result.failures.push_back({item.path, text});
+      continue;
+    }
+    bool first_given = false;
+    std::string_view first_block = *first;
+    ReadBlock with_first = [&]() -> std::expected<std::string_view, std::string> {
+      if (!first_given) {
+        first_given = true;
+        return first_block;
+      }
+      return next();
+    };
+    add_outcome(result, item.path, write_extracted_file(with_first, item.target, item.modified));
+  }
+  return {};
+}
+
+std::expected<void, std::string> extract_stream(std::string_view path, ArchiveKind kind,
+                                                std::vector<ExtractItem>& items, const OnFile& on_file,
+                                                ExtractResult& result) {
+  auto m = by_path(items);
+  bool seven = kind == ArchiveKind::SevenZ;
+  std::string password = seven ? seven_z_password(path) : std::string();
+  auto fail_text = [&](const std::string& reader_text) {
+    return seven ? seven_z_error_text(reader_text) : damaged_archive_text(kind);
+  };
+  auto r = detail::open_reader(path, kind, seven ? &password : nullptr);
+  if (!r) {
+    if (!detail::open_archive_file(path)) return std::unexpected(r.error());
+    return std::unexpected(fail_text(r.error()));
+  }
+  archive* a = r->a.get();
+  archive_entry* e = nullptr;
+  while (!m.empty()) {
+    int rc = archive_read_next_header(a, &e);
+    if (rc == ARCHIVE_EOF) break;
+    if (rc < ARCHIVE_WARN) return std::unexpected(fail_text(detail::reader_error(a)));
+    auto type = archive_entry_filetype(e);
+    if (type != AE_IFREG || archive_entry_hardlink(e)) continue;
+    auto item = take(m, detail::entry_name(e));
+    if (!item) continue;
+    if (on_file && !on_file(leaf_of(item->path), item->size)) {
+      result.stopped = true;
+      return {};
+    }
+    auto outcome = write_extracted_file(entry_reader(a), item->target, item->modified);
+    // A 7z stream that can't be decrypted ends the pass.
+    if (seven && !outcome && is_password_error(outcome.error())) return std::unexpected(std::string(kPasswordText));
+    add_outcome(result, item->path, outcome);
+  }
+  if (seven)
+    for (auto& [key, item] : m) result.failures.push_back({item.path, "couldn't be read from the archive"});
+  return {};
+}
+
+std::expected<void, std::string> extract_single(std::string_view path, ArchiveKind kind,
+                                                std::vector<ExtractItem>& items, const OnFile& on_file,
+                                                ExtractResult& result) {
+  if (items.empty()) return {};
+  ExtractItem& item = items.front();
+  if (on_file && !on_file(leaf_of(item.path), item.size)) {
+    result.stopped = true;
+    return {};
+  }
+  auto r = detail::open_reader(path, kind, nullptr);
+  if (!r) {
+    if (!detail::open_archive_file(path)) return std::unexpected(r.error());
+    add_outcome(result, item.path, std::unexpected("the archive is damaged here (" + r.error() + ")"));
+    return {};
+  }
+  archive* a = r->a.get();
+  archive_entry* e = nullptr;
+  if (archive_read_next_header(a, &e) < ARCHIVE_WARN) {
+    add_outcome(result, item.path, std::unexpected("the archive is damaged here (" + detail::reader_error(a) + ")"));
+    return {};
+  }
+  add_outcome(result, item.path, write_extracted_file(entry_reader(a), item.target, item.modified));
+  return {};
+}
+
+std::expected<void, std::string> extract_rar(std::string_view path, std::vector<ExtractItem>& items,
+                                             const std::optional<std::string>& password, const OnFile& on_file,
+                                             ExtractResult& result) {
+  auto m = by_path(items);
+  auto ar = unrar::Archive::open(path, password ? &*password : nullptr);
+  if (!ar) return std::unexpected(rar_error_text(ar.error(), unrar::Step::Open));
+  unrar::Header h;
+  while (!m.empty()) {
+    int rc = ar->read_header(h);
+    if (rc == unrar::ERAR_END_ARCHIVE) break;
+    if (rc != unrar::ERAR_SUCCESS) return std::unexpected(rar_error_text(rc, unrar::Step::ReadHeader));
+    auto item = (h.flags & unrar::RHDF_DIRECTORY) ? std::nullopt : take(m, h.file_name);
+    if (!item) {
+      if (int s = ar->skip(); s != unrar::ERAR_SUCCESS) return std::unexpected(rar_error_text(s, unrar::Step::Process));
+      continue;
+    }
+    if (on_file && !on_file(leaf_of(item->path), item->size)) {
+      result.stopped = true;
+      break;
+    }
+    if (auto parent = core::parent_path(item->target)) (void)sys::create_directories(long_path(*parent));
+    int x = ar->extract(item->target);
+    if (x != unrar::ERAR_SUCCESS) {
+      // A file we did not make (the name was taken) is left alone.
+      if (x != unrar::ERAR_ECREATE) (void)sys::delete_file(long_path(item->target));
+      result.failures.push_back({item->path, rar_error_text(x, unrar::Step::Process)});
+      break;
+    }
+    set_modified_time(item->target, item->modified);
+    ++result.extracted;
+  }
+  return {};
+}
+
+}  // namespace
+
+std::expected<ExtractResult, std::string> extract_archive_items(std::string_view archive,
+                                                                const std::vector<std::string>& selection,
+                                                                std::string_view destination,
+                                                                const OnFile& on_file) {
+  auto kind = archive_kind(archive);
+  if (!kind) return std::unexpected("isn't an archive");
+  auto list = list_archive(archive);
+  if (!list) return std::unexpected(list.error());
+  Plan p;
+  plan(*list, selection, destination, p);
+  auto password = remembered_archive_password(archive);
+
+  std::expected<void, std::string> r;
+  switch (*kind) {
+    case ArchiveKind::Zip: r = extract_zip(archive, p.items, password, on_file, p.result); break;
+    case ArchiveKind::SevenZ:
+    case ArchiveKind::Tar:
+    case ArchiveKind::TarGz:
+    case ArchiveKind::TarBz2: r = extract_stream(archive, *kind, p.items, on_file, p.result); break;
+    case ArchiveKind::Gz:
+    case ArchiveKind::Bz2: r = extract_single(archive, *kind, p.items, on_file, p.result); break;
+    case ArchiveKind::Rar: r = extract_rar(archive, p.items, password, on_file, p.result); break;
+  }
+  if (!r) return std::unexpected(r.error());
+
+  bool password_failure = std::any_of(p.result.failures.begin(), p.result.failures.end(),
+                                      [](const ExtractFailure& f) { return is_password_error(f.message); });
+  if (p.result.extracted == 0 && password_failure) {
+    for (const auto& t : p.result.top_targets) (void)sys::remove_directory(long_path(t));
+    return std::unexpected(std::string(kPasswordText));
+  }
+  return std::move(p.result);
+}
+
+std::expected<void, std::string> write_extracted_file(const ReadBlock& read, std::string_view target,
+                                                      int64_t modified) {
+  std::string lp = long_path(target);
+  if (auto parent = core::parent_path(target)) {
+    auto made = sys::create_directories(long_path(*parent));
+    if (!made) return std::unexpected(sys::io_error_text(made.error()));
+  }
+  auto file = sys::create_file(lp, sys::CreateMode::CreateNew);
+  if (!file) return std::unexpected(sys::io_error_text(file.error()));
+  std::string failure;
+  for (;;) {
+    auto block = read();
+    if (!block) {
+      failure = block.error();
+      break;
+    }
+    if (block->empty()) break;
+    auto w = file->write_all(block->data(), block->size());
+    if (!w) {
+      failure = sys::io_error_text(w.error());
+      break;
+    }
+  }
+  if (failure.empty()) {
+    if (auto c = file->close(); !c) failure = sys::io_error_text(c.error());
+  }
+  if (!failure.empty()) {
+    (void)file->close();
+    (void)sys::delete_file(lp);
+    if (core::to_lower_full(failure).find("password") != std::string::npos) return std::unexpected(std::string(kPasswordText));
+    return std::unexpected("the archive is damaged here (" + failure + ")");
+  }
+  set_modified_time(target, modified);
+  return {};
+}
+
+void set_modified_time(std::string_view path, int64_t modified) {
+  if (modified == 0) return;
+  (void)sys::set_file_time(long_path(path), std::max<int64_t>(modified, 0));
+}
+
+void add_outcome(ExtractResult& result, std::string_view path, const std::expected<void, std::string>& outcome) {
+  if (outcome) ++result.extracted;
+  else result.failures.push_back({std::string(path), outcome.error()});
+}
+
+}  // namespace orv::vfs

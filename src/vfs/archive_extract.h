@@ -1,0 +1,50 @@
+// Extracting chosen items of an archive, or all of them, into a folder under
+// fresh names, with a callback before each file.
+#pragma once
+#include <cstdint>
+#include <expected>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orv::vfs {
+
+struct ExtractFailure {
+  std::string path;
+  std::string message;
+
+  bool operator==(const ExtractFailure&) const = default;
+};
+
+struct ExtractResult {
+  std::vector<std::string> top_targets;
+  std::vector<ExtractFailure> failures;
+  uint64_t extracted = 0;
+  bool stopped = false;
+};
+
+// Called with a file's name and size before the file is read; false stops.
+using OnFile = std::function<bool(std::string_view name, uint64_t size)>;
+
+// A source of a file's data in blocks; an empty block ends it. Errors carry
+// the reader's text.
+using ReadBlock = std::function<std::expected<std::string_view, std::string>()>;
+
+std::expected<ExtractResult, std::string> extract_archive_items(std::string_view archive,
+                                                                const std::vector<std::string>& selection,
+                                                                std::string_view destination,
+                                                                const OnFile& on_file);
+
+// Writes one extracted file as a new file at `target` (an existing item is
+// never replaced) and gives it the time `modified`.
+std::expected<void, std::string> write_extracted_file(const ReadBlock& read, std::string_view target,
+                                                      int64_t modified);
+
+// Sets the last-write time (0 leaves the file as it is, a negative time
+// counts as 1970-01-01); failures are ignored.
+void set_modified_time(std::string_view path, int64_t modified);
+
+void add_outcome(ExtractResult& result, std::string_view path, const std::expected<void, std::string>& outcome);
+
+}  // namespace orv::vfs

@@ -1,0 +1,312 @@
+#include "vfs/archive_list.h"
+
+#include <ctime>
+#include <map>
+
+#include "core/path.h"
+#include "core/unicode.h"
+#include "sys/files.h"
+#include "vfs/archive_kind.h"
+#include "vfs/archive_reader.h"
+
+namespace orv::vfs {
+namespace {
+
+bool is_reserved_device(std::string_view component) {
+  std::string_view stem = component.substr(0, component.find('.'));
+  while (!stem.empty() && stem.back() == ' ') stem.remove_suffix(1);
+  std::string s = core::to_upper_ascii(stem);
+  if (s == "CON" || s == "PRN" || s == "AUX" || s == "NUL") return true;
+  return s.size() == 4 && (s.starts_with("COM") || s.starts_with("LPT")) && s[3] >= '1' && s[3] <= '9';
+}
+
+using EntryMap = std::map<std::string, ArchiveEntry>;
+
+void put(EntryMap& map, ArchiveEntry e) {
+  std::string key = core::to_lower_full(e.path);
+  map.insert_or_assign(std::move(key), std::move(e));
+}
+
+std::expected<void, std::string> read_zip(std::string_view path, EntryMap& map) {
+  auto r = detail::open_reader(path, ArchiveKind::Zip, nullptr);
+  if (!r) {
+    if (!detail::open_archive_file(path)) return std::unexpected(r.error());
+    return std::unexpected(damaged_archive_text(ArchiveKind::Zip));
+  }
+  archive* a = r->a.get();
+  archive_entry* e = nullptr;
+  for (size_t i = 0;; ++i) {
+    int rc = archive_read_next_header(a, &e);
+    if (rc == ARCHIVE_EOF) break;
+    if (rc == ARCHIVE_FATAL) return std::unexpected(damaged_archive_text(ArchiveKind::Zip));
+    if (rc == ARCHIVE_FAILED) continue;
+    std::string name = detail::entry_name(e);
+    auto type = archive_entry_filetype(e);
+    if (type != AE_IFREG && type != AE_IFDIR) continue;  // links are not extracted as links
+    auto safe = safe_entry_path(name);
+    if (!safe) continue;
+    ArchiveEntry entry;
+    entry.index = i;
+    entry.path = std::move(*safe);
+    entry.is_dir = name.ends_with('/') || name.ends_with('\\') || type == AE_IFDIR;
+    entry.size = entry.is_dir ? 0 : static_cast<uint64_t>(archive_entry_size(e));
+    entry.modified = archive_entry_mtime_is_set(e) ? archive_entry_mtime(e) * 1000 : 0;
+    entry.encrypted = archive_entry_is_encrypted(e);
+    put(map, std::move(entry));
+  }
+  return {};
+}
+
+std::expected<void, std::string> read_seven_z(std::string_view path, EntryMap& map) {
+  std::string password = seven_z_password(path);
+  auto r = detail::open_reader(path, ArchiveKind::SevenZ, &password);
+  if (!r) {
+    if (!detail::open_archive_file(path)) return std::unexpected(r.error());
+    return std::unexpected(seven_z_error_text(r.error()));
+  }
+  archive* a = r->a.get();
+  archive_entry* e = nullptr;
+  std::vector<ArchiveEntry> entries;
+  bool encrypted_archive = false;
+  for (;;) {
+    int rc = archive_read_next_header(a, &e);
+    if (rc == ARCHIVE_EOF) break;
+    if (rc < ARCHIVE_WARN) return std::unexpected(seven_z_error_text(detail::reader_error(a)));
+    if (archive_entry_is_encrypted(e)) encrypted_archive = true;
+    auto safe = safe_entry_path(detail::entry_name(e));
+    if (!safe) continue;
+    ArchiveEntry entry;
+    entry.path = std::move(*safe);
+    entry.is_dir = archive_entry_filetype(e) == AE_IFDIR;
+    entry.size = entry.is_dir ? 0 : static_cast<uint64_t>(archive_entry_size(e));
+    entry.modified = archive_entry_mtime_is_set(e) ? archive_entry_mtime(e) * 1000 : 0;
+    entries.push_back(std::move(entry));
+  }
+  // The archive is encrypted when any block is: every file with data is then.
+  for (auto& entry : entries) {
+    entry.encrypted = encrypted_archive && !entry.is_dir && entry.size > 0;
+    put(map, std::move(entry));
+  }
+  return {};
+}
+
+std::expected<void, std::string> read_tar(std::string_view path, ArchiveKind kind, EntryMap& map) {
+  auto r = detail::open_reader(path, kind, nullptr);
+  if (!r) {
+    if (!detail::open_archive_file(path)) return std::unexpected(r.error());
+    return std::unexpected(damaged_archive_text(kind));
+  }
+  archive* a = r->a.get();
+  archive_entry* e = nullptr;
+  for (;;) {
+    int rc = archive_read_next_header(a, &e);
+    if (rc == ARCHIVE_EOF) break;
+    if (rc < ARCHIVE_WARN) return std::unexpected(damaged_archive_text(kind));
+    auto type = archive_entry_filetype(e);
+    if (type != AE_IFREG && type != AE_IFDIR) continue;
+    // A hard-link entry carries no data of its own.
+    if (archive_entry_hardlink(e)) continue;
+    auto safe = safe_entry_path(detail::entry_name(e));
+    if (!safe) continue;
+    ArchiveEntry entry;
+    entry.path = std::move(*safe);
+    entry.is_dir = type == AE_IFDIR;
+    entry.size = entry.is_dir ? 0 : static_cast<uint64_t>(archive_entry_size(e));
+    entry.modified = archive_entry_mtime_is_set(e) ? archive_entry_mtime(e) * 1000 : 0;
+    put(map, std::move(entry));
+  }
+  return {};
+}
+
+std::expected<void, std::string> read_single(std::string_view path, ArchiveKind kind, EntryMap& map) {
+  auto info = sys::file_info(long_path(path), true);
+  if (!info) return std::unexpected(sys::io_error_text(info.error()));
+  ArchiveEntry entry;
+  entry.modified = info->modified_ms < 0 ? 0 : info->modified_ms;
+  if (kind == ArchiveKind::Gz && info->size >= 18) {
+    auto file = detail::open_archive_file(path);
+    if (!file) return std::unexpected(file.error());
+    uint8_t b[4];
+    auto pos = file->seek(-4, SEEK_END);
+    auto n = pos ? file->read(b, 4) : std::expected<size_t, sys::Error>(0);
+    if (!pos || !n || *n != 4) return std::unexpected(damaged_archive_text(ArchiveKind::Gz));
+    entry.size = b[0] | b[1] << 8 | b[2] << 16 | static_cast<uint64_t>(b[3]) << 24;
+  }
+  entry.path = strip_archive_suffix(core::path_leaf_name(path));
+  map.emplace(core::to_lower_full(entry.path), std::move(entry));
+  return {};
+}
+
+std::expected<void, std::string> read_rar(std::string_view path, EntryMap& map) {
+  auto password = remembered_archive_password(path);
+  auto ar = unrar::Archive::open(path, password ? &*password : nullptr);
+  if (!ar) return std::unexpected(rar_error_text(ar.error(), unrar::Step::Open));
+  unrar::Header h;
+  for (;;) {
+    int rc = ar->read_header(h);
+    if (rc == unrar::ERAR_END_ARCHIVE) break;
+    if (rc != unrar::ERAR_SUCCESS) return std::unexpected(rar_error_text(rc, unrar::Step::ReadHeader));
+    if (int s = ar->skip(); s != unrar::ERAR_SUCCESS)
+      return std::unexpected(rar_error_text(s, unrar::Step::Process));
+    auto safe = safe_entry_path(h.file_name);
+    if (!safe) continue;
+    ArchiveEntry entry;
+    entry.path = std::move(*safe);
+    entry.is_dir = h.flags & unrar::RHDF_DIRECTORY;
+    entry.size = entry.is_dir ? 0 : h.unp_size;
+    entry.modified = (h.file_time >> 16) == 0 ? 0 : local_time_to_ms(h.file_time >> 16, h.file_time & 0xFFFF);
+    entry.encrypted = h.flags & unrar::RHDF_ENCRYPTED;
+    put(map, std::move(entry));
+  }
+  return {};
+}
+
+}  // namespace
+
+std::optional<std::string> safe_entry_path(std::string_view stored) {
+  std::string out;
+  size_t i = 0;
+  bool any = false;
+  while (i <= stored.size()) {
+    size_t j = stored.find_first_of("/\\", i);
+    if (j == std::string_view::npos) j = stored.size();
+    std::string_view c = stored.substr(i, j - i);
+    i = j + 1;
+    if (c.empty() || c == ".") continue;
+    if (c == ".." || c.find(':') != std::string_view::npos || is_reserved_device(c)) return std::nullopt;
+    for (unsigned char ch : c)
+      if (ch < 0x20) return std::nullopt;
+    if (any) out += '\\';
+    out += c;
+    any = true;
+  }
+  if (!any) return std::nullopt;
+  return out;
+}
+
+int64_t local_time_to_ms(uint16_t dos_date, uint16_t dos_time) {
+  struct tm t {};
+  t.tm_year = 1980 + (dos_date >> 9) - 1900;
+  t.tm_mon = ((dos_date >> 5) & 0xF) - 1;
+  t.tm_mday = dos_date & 0x1F;
+  t.tm_hour = dos_time >> 11;
+  t.tm_min = (dos_time >> 5) & 0x3F;
+  t.tm_sec = (dos_time & 0x1F) * 2;
+  t.tm_isdst = -1;
+  if (t.tm_mon < 0 || t.tm_mon > 11 || t.tm_mday < 1 || t.tm_hour > 23 || t.tm_min > 59 || t.tm_sec > 59) return 0;
+  time_t s = mktime(&t);
+  if (s == static_cast<time_t>(-1)) return 0;
+  return static_cast<int64_t>(s) * 1000;
+}
+
+std::string seven_z_error_text(std::string_view reader_text) {
+  if (detail::is_encryption_error(reader_text)) return std::string(kPasswordText);
+  return "This 7z file is damaged, or it isn't one: " + std::string(reader_text);
+}
+
+std::string rar_error_text(int code, unrar::Step step) {
+  using unrar::Step;
+  if (code == unrar::ERAR_MISSING_PASSWORD || code == unrar::ERAR_BAD_PASSWORD) return std::string(kPasswordText);
+  std::string text;
+  switch (code) {
+    case 0: text = "Success"; break;
+    case 10: text = "Archive end"; break;
+    case 11: text = "Not enough memory"; break;
+    case 12:
+      text = step == Step::Open ? "Archive header damaged" : step == Step::ReadHeader ? "File header damaged" : "File CRC error";
+      break;
+    case 13: text = "Not a RAR archive"; break;
+    case 14: text = step == Step::Open ? "Unknown encryption" : "Unknown archive format"; break;
+    case 15: text = step == Step::Process ? "Could not open next volume" : "Could not open archive"; break;
+    case 16: text = "Could not create file"; break;
+    case 17: text = "Could not close file"; break;
+    case 18: text = "Read error"; break;
+    case 19: text = "Write error"; break;
+    case 20: text = "Archive comment was truncated to fit to buffer"; break;
+    case 23: text = "Cannot open file source for reference record"; break;
+    default: text = "Unknown error"; break;
+  }
+  return "This RAR file is damaged, or it isn't one: " + text;
+}
+
+std::expected<std::vector<ArchiveEntry>, std::string> list_archive(std::string_view path) {
+  auto kind = archive_kind(path);
+  if (!kind) return std::unexpected("isn't an archive");
+  EntryMap map;
+  std::expected<void, std::string> r;
+  switch (*kind) {
+    case ArchiveKind::Zip: r = read_zip(path, map); break;
+    case ArchiveKind::SevenZ: r = read_seven_z(path, map); break;
+    case ArchiveKind::Tar:
+    case ArchiveKind::TarGz:
+    case ArchiveKind::TarBz2: r = read_tar(path, *kind, map); break;
+    case ArchiveKind::Gz:
+    case ArchiveKind::Bz2: r = read_single(path, *kind, map); break;
+    case ArchiveKind::Rar: r = read_rar(path, map); break;
+  }
+  if (!r) return std::unexpected(r.error());
+
+  // Folders that the archive only implies.
+  std::vector<std::string> prefixes;
+  for (const auto& [key, e] : map) {
+    for (size_t pos = e.path.find('\\'); pos != std::string::npos; pos = e.path.find('\\', pos + 1))
+      prefixes.push_back(e.path.substr(0, pos));
+  }
+  for (auto& p : prefixes) {
+    std::string key = core::to_lower_full(p);
+    if (map.contains(key)) continue;
+    ArchiveEntry folder;
+    folder.path = std::move(p);
+    folder.is_dir = true;
+    map.emplace(std::move(key), std::move(folder));
+  }
+  std::vector<ArchiveEntry> out;
+  out.reserve(map.size());
+  for (auto& [key, e] : map) out.push_back(std::move(e));
+  return out;
+}
+
+std::expected<std::vector<core::Entry>, ListError> archive_folder_entries(std::string_view archive,
+                                                                           std::string_view folder) {
+  auto list = list_archive(archive);
+  if (!list) return std::unexpected(ListError{ListError::Other, list.error()});
+  std::string prefix;
+  if (!folder.empty()) {
+    prefix = core::to_lower_full(folder) + "\\";
+    bool found = false;
+    for (const auto& e : *list)
+      if (e.is_dir && core::equals_ignore_ascii_case(e.path, folder)) found = true;
+    if (!found) return std::unexpected(ListError{ListError::NotFound, {}});
+  }
+  std::vector<core::Entry> out;
+  for (const auto& e : *list) {
+    std::string lower = core::to_lower_full(e.path);
+    if (!lower.starts_with(prefix) || lower.find('\\', prefix.size()) != std::string::npos) continue;
+    core::Entry entry;
+    auto slash = e.path.find_last_of('\\');
+    entry.name = slash == std::string::npos ? e.path : e.path.substr(slash + 1);
+    entry.size = e.size;
+    entry.modified = e.modified;
+    entry.is_dir = e.is_dir;
+    out.push_back(std::move(entry));
+  }
+  return out;
+}
+
+bool archive_needs_password(std::string_view archive, const std::vector<std::string>& selection) {
+  if (remembered_archive_password(archive)) return false;
+  auto list = list_archive(archive);
+  if (!list) return false;
+  std::vector<std::string> selected;
+  for (const auto& s : selection) selected.push_back(core::to_lower_full(s));
+  for (const auto& e : *list) {
+    if (!e.encrypted) continue;
+    if (selected.empty()) return true;
+    std::string lower = core::to_lower_full(e.path);
+    for (const auto& s : selected)
+      if (lower == s || (lower.starts_with(s) && lower.size() > s.size() && lower[s.size()] == '\\')) return true;
+  }
+  return false;
+}
+
+}  // namespace orv::vfs

@@ -1,0 +1,53 @@
+// The table of contents of an archive, and one folder inside an archive
+// listed like a real folder.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/entry.h"
+#include "vfs/listing.h"
+#include "vfs/unrar.h"
+
+namespace orv::vfs {
+
+struct ArchiveEntry {
+  std::optional<size_t> index;  // position among a zip's entries; none otherwise
+  std::string path;             // relative, components joined with "\"
+  uint64_t size = 0;            // 0 for folders
+  int64_t modified = 0;         // ms since 1970 UTC; 0 when unknown
+  bool is_dir = false;
+  bool encrypted = false;
+
+  bool operator==(const ArchiveEntry&) const = default;
+};
+
+// The path of a stored name below a destination, or none when the name is
+// unsafe: empty and "." components are dropped; "..", a ":" anywhere, a
+// control character or a reserved device name (CON, NUL, COM1, ...) refuse it.
+std::optional<std::string> safe_entry_path(std::string_view stored_name);
+
+// A DOS date and time in local time, as ms since 1970 UTC (0 when invalid).
+int64_t local_time_to_ms(uint16_t dos_date, uint16_t dos_time);
+
+// Every item of the archive, folders it only implies filled in, sorted by
+// the lower-cased path.
+std::expected<std::vector<ArchiveEntry>, std::string> list_archive(std::string_view archive);
+
+// The direct children of one folder inside the archive ("" for the top level).
+std::expected<std::vector<core::Entry>, ListError> archive_folder_entries(std::string_view archive,
+                                                                           std::string_view folder);
+
+// True when extracting the selection (everything when empty) needs a
+// password that isn't remembered.
+bool archive_needs_password(std::string_view archive, const std::vector<std::string>& selection);
+
+// The message of a 7z reader error, and of an UnRAR error at a step.
+std::string seven_z_error_text(std::string_view reader_text);
+std::string rar_error_text(int code, unrar::Step step);
+
+}  // namespace orv::vfs

@@ -1,0 +1,85 @@
+#include "vfs/archive_reader.h"
+
+#include "core/unicode.h"
+#include "sys/error.h"
+#include "vfs/listing.h"
+
+namespace orv::vfs::detail {
+namespace {
+
+// Large reads keep listing and extraction close to the speed of the disk.
+constexpr size_t kBlock = 64 * 1024;
+
+std::string valid_text(std::string_view s) {
+  std::string out;
+  size_t pos = 0;
+  while (pos < s.size()) {
+    char32_t c = core::utf8_next(s, pos);
+    core::utf8_append(out, c >= 0xDC80 && c <= 0xDCFF ? U'\uFFFD' : c);
+  }
+  return out;
+}
+
+}  // namespace
+
+std::expected<sys::File, std::string> open_archive_file(std::string_view path) {
+  auto f = sys::open_file(long_path(path));
+  if (!f) return std::unexpected(sys::io_error_text(f.error()));
+  return std::move(*f);
+}
+
+std::expected<Reader, std::string> open_reader(std::string_view path, ArchiveKind kind,
+                                                const std::string* password) {
+  auto file = open_archive_file(path);
+  if (!file) return std::unexpected(file.error());
+  Reader r{std::unique_ptr<archive, ArchiveFree>(archive_read_new()), std::move(*file)};
+  archive* a = r.a.get();
+  switch (kind) {
+    case ArchiveKind::Zip: archive_read_support_format_zip_seekable(a); break;
+    case ArchiveKind::SevenZ: archive_read_support_format_7zip(a); break;
+    case ArchiveKind::Tar: archive_read_support_format_tar(a); break;
+    case ArchiveKind::TarGz:
+      archive_read_support_format_tar(a);
+      archive_read_support_filter_gzip(a);
+      break;
+    case ArchiveKind::TarBz2:
+      archive_read_support_format_tar(a);
+      archive_read_support_filter_bzip2(a);
+      break;
+    case ArchiveKind::Gz:
+      archive_read_support_format_raw(a);
+      archive_read_support_filter_gzip(a);
+      break;
+    case ArchiveKind::Bz2:
+      archive_read_support_format_raw(a);
+      archive_read_support_filter_bzip2(a);
+      break;
+    case ArchiveKind::Rar:
+      archive_read_support_format_rar(a);
+      archive_read_support_format_rar5(a);
+      break;
+  }
+  if (password && !password->empty()) archive_read_add_passphrase(a, password->c_str());
+  if (archive_read_open_fd(a, r.file.native_handle(), kBlock) != ARCHIVE_OK)
+    return std::unexpected(reader_error(a));
+  return r;
+}
+
+std::string entry_name(archive_entry* e) {
+  if (const char* u = archive_entry_pathname_utf8(e)) return valid_text(u);
+  if (const char* p = archive_entry_pathname(e)) return valid_text(p);
+  return {};
+}
+
+std::string reader_error(archive* a) {
+  const char* s = archive_error_string(a);
+  return s ? std::string(s) : std::string("unknown error");
+}
+
+bool is_encryption_error(std::string_view text) {
+  std::string l = core::to_lower_ascii(text);
+  return l.find("passphrase") != std::string::npos || l.find("password") != std::string::npos ||
+         l.find("encrypt") != std::string::npos || l.find("decrypt") != std::string::npos;
+}
+
+}  // namespace orv::vfs::detail

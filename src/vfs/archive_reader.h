@@ -1,0 +1,43 @@
+// Reading archives through libarchive, opened over files of the platform layer.
+#pragma once
+#include <archive.h>
+#include <archive_entry.h>
+
+#include <expected>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "sys/fs_file.h"
+#include "vfs/archive_kind.h"
+
+namespace orv::vfs::detail {
+
+struct ArchiveFree {
+  void operator()(archive* a) const { archive_read_free(a); }
+};
+
+// An open archive reader and the file under it.
+struct Reader {
+  std::unique_ptr<archive, ArchiveFree> a;
+  sys::File file;
+};
+
+// Opens the archive file (the I/O error's text on failure).
+std::expected<sys::File, std::string> open_archive_file(std::string_view path);
+
+// A reader of the given kind over the archive file, with a password when one
+// is given. Failures: the I/O error's text, or the reader's own text.
+std::expected<Reader, std::string> open_reader(std::string_view path, ArchiveKind kind,
+                                                const std::string* password);
+
+// The entry's name as UTF-8.
+std::string entry_name(archive_entry* e);
+
+// The reader's text for its last error.
+std::string reader_error(archive* a);
+
+// True when the reader's error is about encryption or a password.
+bool is_encryption_error(std::string_view text);
+
+}  // namespace orv::vfs::detail

@@ -1,0 +1,239 @@
+#include "vfs/links.h"
+
+#include "core/path.h"
+#include "sys/files.h"
+#include "sys/fs_file.h"
+#include "sys/fs_links.h"
+#include "sys/fs_list.h"
+#include "vfs/listing.h"
+
+namespace orv::vfs {
+namespace {
+
+constexpr const char* kHardLinkToFolder = "a hard link can only point at a file";
+constexpr const char* kHardLinkOtherDrive = "a hard link has to be on the same drive as its file";
+constexpr const char* kJunctionToFile = "a junction can only point at a folder";
+constexpr const char* kJunctionToNetwork = "a junction can't point at a network folder; use a symbolic link";
+constexpr const char* kSymlinkPrivilege =
+    "Windows only lets administrators make symbolic links, unless Developer Mode is on. A junction works "
+    "for folders without either";
+
+std::string trimmed_system_message(uint32_t code) {
+  std::string m = sys::system_message(code);
+  while (!m.empty() && (m.back() == ' ' || m.back() == '\n' || m.back() == '\r' || m.back() == '\t'))
+    m.pop_back();
+  return m;
+}
+
+void append_utf16le(std::vector<uint8_t>& out, std::string_view s) {
+  size_t i = 0;
+  auto put = [&](uint32_t u) {
+    out.push_back(static_cast<uint8_t>(u & 0xFF));
+    out.push_back(static_cast<uint8_t>(u >> 8));
+  };
+  while (i < s.size()) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    uint32_t cp = 0xFFFD;
+    size_t len = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 1;
+    if (i + len > s.size()) len = 1;
+    if (len == 1) cp = c < 0x80 ? c : 0xFFFD;
+    else {
+      cp = c & (0xFF >> (len + 1));
+      for (size_t k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    }
+    i += len;
+    if (cp >= 0x10000) {
+      cp -= 0x10000;
+      put(0xD800 + (cp >> 10));
+      put(0xDC00 + (cp & 0x3FF));
+    } else {
+      put(cp);
+    }
+  }
+}
+
+size_t utf16_units(std::string_view s) {
+  std::vector<uint8_t> tmp;
+  append_utf16le(tmp, s);
+  return tmp.size() / 2;
+}
+
+}  // namespace
+
+bool is_rooted_path(std::string_view t) {
+  return t.size() >= 2 && ((t[0] == '\\' && t[1] == '\\') || t[1] == ':');
+}
+
+bool is_privilege_error(const sys::Error& e) { return e.code == sys::ERROR_PRIVILEGE_NOT_HELD; }
+
+std::string resolve_link_target(std::string_view folder, std::string_view target) {
+  if (is_rooted_path(target)) return std::string(target);
+  if (target.starts_with('\\')) {
+    std::string out;
+    if (folder.size() >= 2 && static_cast<unsigned char>(folder[0]) < 0x80 &&
+        static_cast<unsigned char>(folder[1]) < 0x80)
+      out = folder.substr(0, 2);
+    out += '\\';
+    out += target.substr(1);
+    return out;
+  }
+  std::vector<std::string_view> parts;
+  std::string_view f = folder;
+  while (f.ends_with('\\')) f.remove_suffix(1);
+  for (size_t i = 0; i <= f.size();) {
+    size_t j = f.find('\\', i);
+    if (j == std::string_view::npos) j = f.size();
+    parts.push_back(f.substr(i, j - i));
+    i = j + 1;
+  }
+  for (size_t i = 0; i <= target.size();) {
+    size_t j = target.find_first_of("\\/", i);
+    if (j == std::string_view::npos) j = target.size();
+    std::string_view p = target.substr(i, j - i);
+    i = j + 1;
+    if (p.empty() || p == ".") continue;
+    if (p == "..") {
+      if (parts.size() > 1) parts.pop_back();
+      continue;
+    }
+    parts.push_back(p);
+  }
+  std::string out;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (i) out += '\\';
+    out += parts[i];
+  }
+  if (out.size() == 2 && out[1] == ':') out += '\\';
+  return out;
+}
+
+std::vector<uint8_t> junction_reparse_data(std::string_view target) {
+  std::string sub = "\\??\\" + std::string(target);
+  size_t s = utf16_units(sub), p = utf16_units(target);
+  std::vector<uint8_t> d;
+  d.reserve(20 + 2 * (s + p));
+  auto u16 = [&](size_t v) {
+    d.push_back(static_cast<uint8_t>(v & 0xFF));
+    d.push_back(static_cast<uint8_t>((v >> 8) & 0xFF));
+  };
+  u16(0x0003);
+  u16(0xA000);             // IO_REPARSE_TAG_MOUNT_POINT
+  u16(12 + 2 * (s + p));   // reparse data length
+  u16(0);                  // reserved
+  u16(0);                  // substitute name offset
+  u16(2 * s);              // substitute name length
+  u16(2 * s + 2);          // print name offset
+  u16(2 * p);              // print name length
+  append_utf16le(d, sub);
+  u16(0);
+  append_utf16le(d, target);
+  u16(0);
+  return d;
+}
+
+std::expected<void, std::string> make_junction(std::string_view target_in, std::string_view folder) {
+  std::string target(target_in);
+  if (target.starts_with("\\\\?\\")) target.erase(0, 4);
+  if (target.starts_with("\\\\")) return std::unexpected(kJunctionToNetwork);
+  // A junction holds an absolute target: a relative one is taken from the
+  // junction's own folder rather than made into a broken junction.
+  if (!is_rooted_path(target)) {
+    auto parent = core::parent_path(folder);
+    target = resolve_link_target(parent ? *parent : std::string(), target);
+    if (!is_rooted_path(target)) return std::unexpected(trimmed_system_message(sys::ERROR_INVALID_NAME));
+  }
+  while (target.ends_with('\\')) target.pop_back();
+  auto data = junction_reparse_data(target);
+  auto r = sys::set_mount_point(long_path(folder), data);
+  if (!r) return std::unexpected(trimmed_system_message(r.error().code));
+  return {};
+}
+
+std::expected<void, std::string> create_link(LinkKind kind, std::string_view target, std::string_view link) {
+  // A relative target is read from the link's folder, where it will point.
+  std::string where(target);
+  if (!is_rooted_path(target)) {
+    auto parent = core::parent_path(link);
+    where = resolve_link_target(parent ? *parent : std::string(), target);
+  }
+  auto info = sys::file_info(long_path(where), true);
+  if (!info) return std::unexpected(sys::io_error_text(info.error()));
+  switch (kind) {
+    case LinkKind::Hard: {
+      if (info->is_dir) return std::unexpected(kHardLinkToFolder);
+      auto r = sys::create_hard_link(long_path(link), long_path(where));
+      if (!r) {
+        if (r.error().code == sys::ERROR_NOT_SAME_DEVICE) return std::unexpected(kHardLinkOtherDrive);
+        return std::unexpected(sys::io_error_text(r.error()));
+      }
+      return {};
+    }
+    case LinkKind::Junction: {
+      if (!info->is_dir) return std::unexpected(kJunctionToFile);
+      auto made = sys::create_directory(long_path(link));
+      if (!made) return std::unexpected(sys::io_error_text(made.error()));
+      auto j = make_junction(where, link);
+      if (!j) {
+        (void)sys::remove_directory(long_path(link));
+        return std::unexpected(j.error());
+      }
+      return {};
+    }
+    case LinkKind::Symbolic: {
+      uint32_t flags = sys::SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE;
+      if (info->is_dir) flags |= sys::SYMBOLIC_LINK_FLAG_DIRECTORY;
+      auto r = sys::create_symbolic_link(long_path(link), target, flags);
+      if (!r) {
+        if (r.error().code == sys::ERROR_PRIVILEGE_NOT_HELD) return std::unexpected(kSymlinkPrivilege);
+        return std::unexpected(sys::io_error_text(r.error()));
+      }
+      return {};
+    }
+  }
+  return {};
+}
+
+std::optional<LinkSpec> read_link_spec(std::string_view path) {
+  std::string lp = long_path(path);
+  auto item = sys::find_first_file(lp);
+  if (!item || !(item->attributes & sys::FILE_ATTRIBUTE_REPARSE_POINT) || !(item->reparse_tag & 0x20000000u))
+    return std::nullopt;
+  auto target = sys::read_link_target(lp);
+  if (!target) return std::nullopt;
+  LinkSpec spec;
+  spec.target = std::move(*target);
+  if (spec.target.starts_with("\\\\?\\UNC\\")) spec.target = "\\\\" + spec.target.substr(8);
+  else if (spec.target.starts_with("\\\\?\\")) spec.target.erase(0, 4);
+  spec.is_junction = item->reparse_tag == sys::IO_REPARSE_TAG_MOUNT_POINT;
+  spec.is_dir = item->attributes & sys::FILE_ATTRIBUTE_DIRECTORY;
+  return spec;
+}
+
+std::expected<void, sys::Error> recreate_link(const LinkSpec& spec, std::string_view target, std::string_view link) {
+  if (spec.is_junction) {
+    auto made = sys::create_directory(long_path(link));
+    if (!made) return std::unexpected(made.error());
+    auto j = make_junction(target, link);
+    if (!j) {
+      (void)sys::remove_directory(long_path(link));
+      return std::unexpected(sys::Error{sys::ERROR_CANNOT_MAKE, j.error()});
+    }
+    return {};
+  }
+  uint32_t flags = sys::SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE;
+  if (spec.is_dir) flags |= sys::SYMBOLIC_LINK_FLAG_DIRECTORY;
+  return sys::create_symbolic_link(long_path(link), target, flags);
+}
+
+std::expected<void, sys::Error> remove_link_itself(std::string_view path) {
+  std::string lp = long_path(path);
+  auto info = sys::file_info(lp, false);
+  if (!info) return std::unexpected(info.error());
+  bool link = info->is_link;
+  bool other_name_of_file = !info->is_link && !info->is_dir && info->links > 1;
+  if (!link && !other_name_of_file) return std::unexpected(sys::Error{sys::ERROR_NOT_A_REPARSE_POINT, std::string(path)});
+  if (info->attributes & sys::FILE_ATTRIBUTE_DIRECTORY) return sys::remove_directory(lp);
+  return sys::delete_file(lp);
+}
+
+}  // namespace orv::vfs

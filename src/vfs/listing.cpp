@@ -1,0 +1,129 @@
+#include "vfs/listing.h"
+
+#include "core/path.h"
+#include "core/unicode.h"
+#include "sys/files.h"
+#include "sys/fs_list.h"
+#include "sys/fs_volume.h"
+
+namespace orv::vfs {
+namespace {
+
+ListError list_error_of(const sys::Error& e) {
+  switch (e.code) {
+    case sys::ERROR_PATH_NOT_FOUND:
+    case sys::ERROR_INVALID_NAME:
+    case sys::ERROR_DIRECTORY: return {ListError::NotFound, {}};
+    case sys::ERROR_ACCESS_DENIED: return {ListError::AccessDenied, {}};
+    case sys::ERROR_NOT_READY:
+    case sys::ERROR_BAD_NETPATH:
+    case sys::ERROR_NETNAME_DELETED: return {ListError::Unavailable, {}};
+    default: return {ListError::Other, sys::system_message(e.code)};
+  }
+}
+
+constexpr uint32_t kOnlineOnlyMask =
+    sys::FILE_ATTRIBUTE_OFFLINE | sys::FILE_ATTRIBUTE_RECALL_ON_OPEN | sys::FILE_ATTRIBUTE_RECALL_ON_DATA_ACCESS;
+
+core::CloudState cloud_from_bits(uint32_t a) {
+  if (a & kOnlineOnlyMask) return core::CloudState::OnlineOnly;
+  if (a & sys::FILE_ATTRIBUTE_PINNED) return core::CloudState::AlwaysOnDevice;
+  if (a & sys::FILE_ATTRIBUTE_UNPINNED) return core::CloudState::OnDevice;
+  return core::CloudState::NotCloud;
+}
+
+}  // namespace
+
+std::string list_error_text(const ListError& e) {
+  switch (e.kind) {
+    case ListError::NotFound: return "folder not found";
+    case ListError::AccessDenied: return "access denied";
+    case ListError::Unavailable: return "location unavailable";
+    case ListError::Other: return e.message;
+  }
+  return e.message;
+}
+
+std::string long_path(std::string_view path) {
+  if (path.starts_with("\\\\?\\")) return std::string(path);
+  if (path.starts_with("\\\\")) return "\\\\?\\UNC\\" + std::string(path.substr(2));
+  return "\\\\?\\" + std::string(path);
+}
+
+core::CloudState cloud_state_of(uint32_t attributes, uint32_t reparse_tag) {
+  auto s = cloud_from_bits(attributes);
+  if (s != core::CloudState::NotCloud) return s;
+  if ((attributes & sys::FILE_ATTRIBUTE_REPARSE_POINT) && (reparse_tag & ~0xF000u) == sys::IO_REPARSE_TAG_CLOUD)
+    return core::CloudState::OnDevice;
+  return core::CloudState::NotCloud;
+}
+
+std::expected<std::vector<core::Entry>, ListError> list_folder(std::string_view folder) {
+  auto handle = sys::find_first_file_ex(long_path(core::join_path(folder, "*")));
+  if (!handle) {
+    if (handle.error().code == sys::ERROR_FILE_NOT_FOUND) return std::vector<core::Entry>{};
+    return std::unexpected(list_error_of(handle.error()));
+  }
+  auto items = sys::find_next_files(*handle);
+  if (!items) return std::unexpected(list_error_of(items.error()));
+  std::vector<core::Entry> out;
+  out.reserve(items->size());
+  for (auto& f : *items) {
+    core::Entry e;
+    e.name = std::move(f.name);
+    e.size = f.size;
+    e.modified = f.modified_ms;
+    e.created = f.created_ms;
+    e.is_dir = f.attributes & sys::FILE_ATTRIBUTE_DIRECTORY;
+    e.hidden = f.attributes & sys::FILE_ATTRIBUTE_HIDDEN;
+    e.system = f.attributes & sys::FILE_ATTRIBUTE_SYSTEM;
+    e.readonly = f.attributes & sys::FILE_ATTRIBUTE_READONLY;
+    e.offline = f.attributes & (sys::FILE_ATTRIBUTE_OFFLINE | sys::FILE_ATTRIBUTE_RECALL_ON_DATA_ACCESS);
+    e.cloud = cloud_state_of(f.attributes, f.reparse_tag);
+    out.push_back(std::move(e));
+  }
+  return out;
+}
+
+core::CloudState cloud_state(std::string_view path) {
+  auto a = sys::get_file_attributes(long_path(path));
+  return a ? cloud_from_bits(*a) : core::CloudState::NotCloud;
+}
+
+bool is_online_only(std::string_view path) { return cloud_state(path) == core::CloudState::OnlineOnly; }
+
+std::expected<void, sys::Error> set_cloud_pinned(std::string_view path, bool pinned) {
+  std::string p = long_path(path);
+  auto a = sys::get_file_attributes(p);
+  if (!a) return std::unexpected(a.error());
+  uint32_t bits = *a & ~(sys::FILE_ATTRIBUTE_PINNED | sys::FILE_ATTRIBUTE_UNPINNED);
+  bits |= pinned ? sys::FILE_ATTRIBUTE_PINNED : sys::FILE_ATTRIBUTE_UNPINNED;
+  return sys::set_file_attributes(p, bits);
+}
+
+std::optional<std::string> volume_path_of(std::string_view path) {
+  auto v = sys::get_volume_path_name(path);
+  if (!v) return std::nullopt;
+  return *v;
+}
+
+std::optional<FreeSpace> free_space(std::string_view path) {
+  auto s = sys::get_disk_free_space(path);
+  if (!s) return std::nullopt;
+  return FreeSpace{s->free_to_caller, s->total};
+}
+
+std::string disk_queue_key(std::string_view path) {
+  auto v = sys::get_volume_path_name(path);
+  if (!v) return {};
+  std::string_view root = *v;
+  while (root.ends_with('\\')) root.remove_suffix(1);
+  if (root.size() == 2 && root[1] == ':') {
+    // A volume on several disks answers with all of them: the key is the first one's.
+    auto extents = sys::volume_disk_extents("\\\\.\\" + std::string(root));
+    if (extents && !extents->empty()) return "disk:" + std::to_string(extents->front().disk_number);
+  }
+  return core::to_upper_full(*v);
+}
+
+}  // namespace orv::vfs

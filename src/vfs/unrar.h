@@ -1,0 +1,69 @@
+// RAR archives through the archive interface of the UnRAR library: open for
+// listing or extraction, read each header, skip an entry or extract it to a
+// path, close. This build reads RAR and RAR5 through libarchive, which can't
+// decrypt: encrypted entries and encrypted headers fail with the password
+// codes.
+#pragma once
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "vfs/archive_reader.h"
+
+namespace orv::vfs::unrar {
+
+enum Code : int {
+  ERAR_SUCCESS = 0,
+  ERAR_END_ARCHIVE = 10,
+  ERAR_NO_MEMORY = 11,
+  ERAR_BAD_DATA = 12,
+  ERAR_BAD_ARCHIVE = 13,
+  ERAR_UNKNOWN_FORMAT = 14,
+  ERAR_EOPEN = 15,
+  ERAR_ECREATE = 16,
+  ERAR_ECLOSE = 17,
+  ERAR_EREAD = 18,
+  ERAR_EWRITE = 19,
+  ERAR_SMALL_BUF = 20,
+  ERAR_UNKNOWN = 21,
+  ERAR_MISSING_PASSWORD = 22,
+  ERAR_EREFERENCE = 23,
+  ERAR_BAD_PASSWORD = 24,
+};
+
+// Where an error came: opening, reading a header, or processing a file.
+enum class Step { Open, ReadHeader, Process };
+
+inline constexpr uint32_t RHDF_ENCRYPTED = 0x04;
+inline constexpr uint32_t RHDF_DIRECTORY = 0x20;
+
+struct Header {
+  std::string file_name;
+  uint32_t flags = 0;
+  uint64_t unp_size = 0;
+  uint32_t file_time = 0;  // DOS date (high 16 bits) and time (low 16 bits), local time
+};
+
+class Archive {
+ public:
+  // RAROpenArchiveEx for listing or for extraction, with a password when given.
+  static std::expected<Archive, int> open(std::string_view path, const std::string* password);
+
+  // RARReadHeaderEx: ERAR_SUCCESS, ERAR_END_ARCHIVE, or an error code.
+  int read_header(Header& out);
+  // RARProcessFile with RAR_SKIP.
+  int skip();
+  // RARProcessFile with RAR_EXTRACT to the given path (made as a new file).
+  int extract(std::string_view dest_path);
+
+ private:
+  int encryption_code() const;
+  detail::Reader reader_;
+  bool has_password_ = false;
+  archive_entry* entry_ = nullptr;
+  bool entry_encrypted_ = false;
+};
+
+}  // namespace orv::vfs::unrar

@@ -1,0 +1,46 @@
+#include "vfs/watch.h"
+
+#include <pthread.h>
+
+#include <system_error>
+
+#include "vfs/listing.h"
+
+namespace orv::vfs {
+
+FolderWatch& FolderWatch::operator=(FolderWatch&& o) noexcept {
+  if (this != &o) {
+    stop();
+    stop_event_ = std::move(o.stop_event_);
+    thread_ = std::move(o.thread_);
+  }
+  return *this;
+}
+
+void FolderWatch::stop() {
+  if (!thread_.joinable()) return;
+  stop_event_->set();
+  thread_.join();
+}
+
+std::expected<FolderWatch, sys::Error> watch_folder(std::string_view folder, std::function<void()> on_change) {
+  auto handle = sys::open_directory_for_changes(long_path(folder));
+  if (!handle) return std::unexpected(handle.error());
+  auto stop = sys::create_event();
+  if (!stop) return std::unexpected(stop.error());
+  FolderWatch w;
+  w.stop_event_ = std::make_shared<sys::Event>(std::move(*stop));
+  try {
+    w.thread_ = std::thread([h = std::move(*handle), stop = w.stop_event_, cb = std::move(on_change)]() mutable {
+      pthread_setname_np(pthread_self(), "ks-watch");
+      while (sys::wait_for_changes(h, *stop) == sys::WaitResult::Changes) {
+        if (cb) cb();
+      }
+    });
+  } catch (const std::system_error& e) {
+    return std::unexpected(sys::Error{sys::from_errno(e.code().value()), std::string(folder)});
+  }
+  return w;
+}
+
+}  // namespace orv::vfs
