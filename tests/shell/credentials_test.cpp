@@ -1,0 +1,90 @@
+#include "shell/credentials.h"
+
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include "helpers.h"
+
+extern char** environ;
+
+namespace orv::shell {
+namespace {
+
+class CredentialsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string why;
+    if (!test::ensure_secret_service(&why)) GTEST_SKIP() << "no Secret Service for this test: " << why;
+  }
+};
+
+TEST_F(CredentialsTest, WritesReadsReplacesAndDeletes) {
+  test::ScopedEnv prefix("ORVANEL_CREDENTIALS", std::nullopt);
+  std::string target = credential_target("sftp", "Files.Example.org", 22, "me");
+  EXPECT_EQ(target, "Orvanel/ftp/sftp://me@files.example.org:22");
+  EXPECT_EQ(read_credential(target), std::nullopt);
+
+  auto w = write_credential(target, "me", "s3cret \xC3\xA9");
+  ASSERT_TRUE(w) << w.error().message() << " " << w.error().context;
+  auto r = read_credential(target);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->user_name, "me");
+  EXPECT_EQ(r->secret, "s3cret \xC3\xA9");
+
+  // Writing again replaces the one entry, also under another user name.
+  ASSERT_TRUE(write_credential(target, "other", "second"));
+  r = read_credential(target);
+  EXPECT_EQ(r->user_name, "other");
+  EXPECT_EQ(r->secret, "second");
+
+  // An empty secret is kept as empty, not as missing.
+  std::string empty_target = credential_target("ftp", "h", 21, "u");
+  ASSERT_TRUE(write_credential(empty_target, "u", ""));
+  EXPECT_EQ(read_credential(empty_target)->secret, "");
+
+  delete_credential(target);
+  EXPECT_EQ(read_credential(target), std::nullopt);
+  delete_credential(target);  // forgetting twice reports nothing
+  EXPECT_TRUE(read_credential(empty_target));
+}
+
+TEST_F(CredentialsTest, TargetNamesShareOnlyWhatTheyShould) {
+  test::ScopedEnv prefix("ORVANEL_CREDENTIALS", std::string("Test"));
+  EXPECT_EQ(credential_target("ftps", "HOST", 990, "a"), credential_target("ftps", "host", 990, "a"));
+  EXPECT_NE(credential_target("ftps", "host", 990, "a"), credential_target("ftps", "host", 991, "a"));
+  EXPECT_NE(credential_target("ftps", "host", 990, "a"), credential_target("ftps", "host", 990, "b"));
+  EXPECT_EQ(credential_target("ftpes", "h", 21, "a"), "Test/ftp/ftpes://a@h:21");
+
+  ASSERT_TRUE(write_credential(credential_target("ftps", "HOST", 990, "a"), "a", "pw"));
+  EXPECT_EQ(read_credential(credential_target("ftps", "host", 990, "a"))->secret, "pw");
+  EXPECT_FALSE(read_credential(credential_target("ftps", "host", 991, "a")));
+}
+
+// With no Secret Service on the bus, writing fails and nothing is kept
+// anywhere else. Runs in a child process so the bus isn't known yet.
+TEST(CredentialsNoService, WritingFailsAndReadingFindsNothing) {
+  if (!std::getenv("ORV_CREDENTIALS_CHILD")) {
+    std::string self = "/proc/self/exe";
+    std::string filter = "--gtest_filter=CredentialsNoService.*";
+    char* argv[] = {self.data(), filter.data(), nullptr};
+    std::vector<std::string> env_s = {"ORV_CREDENTIALS_CHILD=1", "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent",
+                                      "ASAN_OPTIONS=detect_leaks=0", "HOME=/nonexistent"};
+    std::vector<char*> env;
+    for (auto& e : env_s) env.push_back(e.data());
+    env.push_back(nullptr);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, env.data()), 0);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    return;
+  }
+  auto w = write_credential("Orvanel/ftp/ftp://u@h:21", "u", "pw");
+  ASSERT_FALSE(w);
+  EXPECT_EQ(w.error().code, sys::ERROR_NOT_SUPPORTED);
+  EXPECT_EQ(read_credential("Orvanel/ftp/ftp://u@h:21"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace orv::shell
