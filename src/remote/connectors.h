@@ -1,0 +1,16 @@
+// The connection makers of the two kinds of session.
+#pragma once
+#include "remote/error.h"
+#include "remote/hooks.h"
+#include "remote/session.h"
+#include "remote/target.h"
+
+namespace orv::remote {
+
+RemoteResult<SessionPtr> connect_sftp(const RemoteTarget& target, const SignIn& sign_in);
+RemoteResult<SessionPtr> connect_ftp_session(const RemoteTarget& target, const SignIn& sign_in);
+
+// A text with its control characters written as \xNN, for transcript lines and errors.
+std::string printable_text(std::string_view text);
+
+}  // namespace orv::remote

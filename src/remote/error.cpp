@@ -1,0 +1,25 @@
+#include "remote/error.h"
+
+namespace orv::remote {
+
+std::string remote_error_text(const RemoteError& e) {
+  struct Text {
+    std::string operator()(const err::LoginNeeded&) const { return "The server wants a user name and password"; }
+    std::string operator()(const err::UnknownHostKey& k) const { return k.host + " hasn't been seen from this PC before"; }
+    std::string operator()(const err::HostKeyChanged& k) const {
+      return k.host + " has a different key than before: someone may be in between";
+    }
+    std::string operator()(const err::Unreachable& u) const { return "The server couldn't be reached: " + u.detail; }
+    std::string operator()(const err::NotFound&) const { return "It isn't on the server"; }
+    std::string operator()(const err::NotAllowed&) const { return "The server doesn't allow that"; }
+    std::string operator()(const err::Other& o) const { return o.text; }
+  };
+  return std::visit(Text{}, e);
+}
+
+std::string fingerprint_text(std::string_view fingerprint) {
+  if (fingerprint.starts_with("SHA256:")) return std::string(fingerprint);
+  return "SHA256:" + std::string(fingerprint);
+}
+
+}  // namespace orv::remote

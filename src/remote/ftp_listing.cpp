@@ -1,0 +1,199 @@
+#include "remote/ftp_listing.h"
+
+#include <re2/re2.h>
+
+#include <array>
+#include <charconv>
+#include <string>
+
+#include "core/unicode.h"
+
+namespace orv::remote {
+namespace {
+
+bool all_digits(std::string_view s) {
+  if (s.empty()) return false;
+  for (char c : s)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+template <class T>
+std::optional<T> number(std::string_view s) {
+  T v{};
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || p != s.data() + s.size()) return std::nullopt;
+  return v;
+}
+
+std::optional<int> month_number(std::string_view name) {
+  static constexpr std::array<std::string_view, 12> kMonths{"jan", "feb", "mar", "apr", "may", "jun",
+                                                            "jul", "aug", "sep", "oct", "nov", "dec"};
+  if (name.size() < 3) return std::nullopt;
+  std::string lower = core::to_lower_ascii(name);
+  for (size_t i = 0; i < kMonths.size(); ++i) {
+    // A full month name is read like its abbreviation.
+    static constexpr std::array<std::string_view, 12> kFull{"january", "february", "march",     "april",
+                                                            "may",     "june",     "july",      "august",
+                                                            "september", "october", "november", "december"};
+    if (lower == kMonths[i] || lower == kFull[i]) return static_cast<int>(i + 1);
+  }
+  return std::nullopt;
+}
+
+int days_in_month(int year, int month) {
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
+bool valid_moment(int year, int month, int day, int hour, int minute, int second) {
+  return month >= 1 && month <= 12 && day >= 1 && day <= days_in_month(year, month) && hour >= 0 && hour <= 23 &&
+         minute >= 0 && minute <= 59 && second >= 0 && second <= 60;
+}
+
+int64_t clamp_before_1970(int64_t ms) { return ms < 0 ? 0 : ms; }
+
+}  // namespace
+
+int64_t utc_ms(int year, int month, int day, int hour, int minute, int second) {
+  // Days from the civil date (proleptic Gregorian), after H. Hinnant's method.
+  int y = month <= 2 ? year - 1 : year;
+  int era = (y >= 0 ? y : y - 399) / 400;
+  unsigned yoe = static_cast<unsigned>(y - era * 400);
+  unsigned doy = (153 * static_cast<unsigned>(month + (month > 2 ? -3 : 9)) + 2) / 5 + static_cast<unsigned>(day) - 1;
+  unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  int64_t days = int64_t(era) * 146097 + int64_t(doe) - 719468;
+  return ((days * 24 + hour) * 60 + minute) * 60000 + int64_t(second) * 1000;
+}
+
+std::optional<RemoteEntry> parse_mlsd_line(std::string_view line) {
+  size_t space = line.find(' ');
+  if (space == std::string_view::npos) return std::nullopt;
+  std::string_view facts = line.substr(0, space);
+  if (facts.empty()) return std::nullopt;
+  RemoteEntry e;
+  e.name = std::string(line.substr(space + 1));
+  while (!facts.empty()) {
+    size_t semi = facts.find(';');
+    std::string_view fact = facts.substr(0, semi);
+    facts = semi == std::string_view::npos ? std::string_view() : facts.substr(semi + 1);
+    if (fact.empty()) continue;
+    size_t eq = fact.find('=');
+    if (eq == std::string_view::npos || eq == 0) return std::nullopt;
+    std::string key = core::to_lower_ascii(fact.substr(0, eq));
+    std::string_view value = fact.substr(eq + 1);
+    if (key == "type") {
+      std::string type = core::to_lower_ascii(value);
+      if (type == "dir" || type == "cdir" || type == "pdir")
+        e.is_dir = true;
+      else if (type == "link")
+        e.is_link = true;
+      else if (type != "file")
+        return std::nullopt;
+    } else if (key == "size") {
+      if (!all_digits(value)) continue;
+      if (auto n = number<uint64_t>(value)) e.size = *n;
+    } else if (key == "modify") {
+      std::string_view whole = value.substr(0, value.find('.'));
+      if (whole.size() != 14 || !all_digits(whole)) continue;
+      int year = *number<int>(whole.substr(0, 4)), month = *number<int>(whole.substr(4, 2)),
+          day = *number<int>(whole.substr(6, 2)), hour = *number<int>(whole.substr(8, 2)),
+          minute = *number<int>(whole.substr(10, 2)), second = *number<int>(whole.substr(12, 2));
+      if (!valid_moment(year, month, day, hour, minute, second)) continue;
+      int64_t ms = utc_ms(year, month, day, hour, minute, second);
+      if (value.size() > 15 && value[14] == '.') {
+        std::string_view frac = value.substr(15);
+        if (!all_digits(frac)) continue;
+        std::string digits(frac.substr(0, 3));
+        while (digits.size() < 3) digits += '0';
+        ms += *number<int>(digits);
+      }
+      e.modified = clamp_before_1970(ms);
+    }
+  }
+  return e;
+}
+
+std::optional<RemoteEntry> parse_unix_line(std::string_view line, int64_t now_ms) {
+  static const RE2 kUnix(
+      R"(([\-ld])([\-rwxsStT]{9})\s+(\d+)\s+([^ ]+)\s+([^ ]+)\s+(\d+)\s+([^ ]+\s+\d{1,2}\s+(?:\d{1,2}:\d{1,2}|\d{4}))\s+(.+))");
+  std::string type, perms, links, owner, group, size, date, name;
+  if (!RE2::FullMatch(line, kUnix, &type, &perms, &links, &owner, &group, &size, &date, &name)) return std::nullopt;
+  RemoteEntry e;
+  e.is_dir = type == "d";
+  e.is_link = type == "l";
+  if (e.is_link) {
+    size_t arrow = name.find(" -> ");
+    if (arrow != std::string::npos) name.resize(arrow);
+  }
+  e.name = std::move(name);
+  e.size = number<uint64_t>(size).value_or(0);
+
+  // date: month, day, then a year or hours:minutes.
+  static const RE2 kDate(R"(([^ ]+)\s+(\d{1,2})\s+(?:(\d{1,2}):(\d{1,2})|(\d{4})))");
+  std::string mon, day_s, hh, mm, year_s;
+  if (!RE2::FullMatch(date, kDate, &mon, &day_s, &hh, &mm, &year_s)) return std::nullopt;
+  auto month = month_number(mon);
+  if (!month) return std::nullopt;
+  int day = *number<int>(day_s);
+  if (!year_s.empty()) {
+    int year = *number<int>(year_s);
+    if (!valid_moment(year, *month, day, 0, 0, 0)) return std::nullopt;
+    e.modified = clamp_before_1970(utc_ms(year, *month, day, 0, 0, 0));
+    return e;
+  }
+  int hour = *number<int>(hh), minute = *number<int>(mm);
+  // The current year, or the one before when that moment lies over 180 days ahead.
+  int64_t days = now_ms / 86400000;
+  int y = static_cast<int>(1970 + days / 366);
+  while (utc_ms(y + 1, 1, 1, 0, 0, 0) <= now_ms) ++y;
+  int year = y;
+  if (!valid_moment(year, *month, day, hour, minute, 0)) {
+    if (!valid_moment(year - 1, *month, day, hour, minute, 0)) return std::nullopt;
+    year -= 1;  // 29 February of a year before
+  }
+  int64_t ms = utc_ms(year, *month, day, hour, minute, 0);
+  if (ms - now_ms > 15552000LL * 1000) {
+    if (!valid_moment(year - 1, *month, day, hour, minute, 0)) return std::nullopt;
+    ms = utc_ms(year - 1, *month, day, hour, minute, 0);
+  }
+  e.modified = clamp_before_1970(ms);
+  return e;
+}
+
+std::optional<RemoteEntry> parse_dos_line(std::string_view line) {
+  static const RE2 kDos(R"((\d{2}\-\d{2}\-\d{2}\s+\d{2}:\d{2}\s*[AP]M)\s+(<DIR>)?([\d,]*)\s+(.+))");
+  std::string date, dir, size, name;
+  if (!RE2::FullMatch(line, kDos, &date, &dir, &size, &name)) return std::nullopt;
+  static const RE2 kDate(R"((\d{2})-(\d{2})-(\d{2})\s+(\d{2}):(\d{2})\s*([AP])M)");
+  std::string m_s, d_s, y_s, h_s, min_s, ap;
+  if (!RE2::FullMatch(date, kDate, &m_s, &d_s, &y_s, &h_s, &min_s, &ap)) return std::nullopt;
+  int yy = *number<int>(y_s);
+  int year = yy < 69 ? 2000 + yy : 1900 + yy;
+  int hour12 = *number<int>(h_s);
+  if (hour12 < 1 || hour12 > 12) return std::nullopt;
+  int hour = hour12 % 12 + (ap == "P" ? 12 : 0);
+  int month = *number<int>(m_s), day = *number<int>(d_s), minute = *number<int>(min_s);
+  if (!valid_moment(year, month, day, hour, minute, 0)) return std::nullopt;
+  RemoteEntry e;
+  e.name = std::move(name);
+  e.is_dir = !dir.empty();
+  if (!e.is_dir) {
+    std::string digits;
+    for (char c : size)
+      if (c != ',') digits += c;
+    e.size = digits.empty() ? 0 : number<uint64_t>(digits).value_or(0);
+  }
+  e.modified = clamp_before_1970(utc_ms(year, month, day, hour, minute, 0));
+  return e;
+}
+
+std::optional<RemoteEntry> parse_list_line(std::string_view line, int64_t now_ms) {
+  if (auto e = parse_unix_line(line, now_ms)) return e;
+  if (auto e = parse_dos_line(line)) return e;
+  if (!line.empty() && line.front() == ' ') return parse_mlsd_line(line.substr(1));
+  return parse_mlsd_line(line);
+}
+
+}  // namespace orv::remote

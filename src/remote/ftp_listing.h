@@ -1,0 +1,22 @@
+// The forms of FTP listing lines: MLSD fact lines, Unix "ls -l" lines and DOS
+// lines. A parser gives no entry for a line it doesn't accept.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "remote/session.h"
+
+namespace orv::remote {
+
+std::optional<RemoteEntry> parse_mlsd_line(std::string_view line);
+// `now_ms` decides the year of a date given without one.
+std::optional<RemoteEntry> parse_unix_line(std::string_view line, int64_t now_ms);
+std::optional<RemoteEntry> parse_dos_line(std::string_view line);
+// A LIST line: Unix, else DOS, else MLSD facts after one leading space.
+std::optional<RemoteEntry> parse_list_line(std::string_view line, int64_t now_ms);
+
+// Milliseconds since 1970 of a UTC calendar moment.
+int64_t utc_ms(int year, int month, int day, int hour, int minute, int second);
+
+}  // namespace orv::remote

@@ -1,0 +1,587 @@
+// FTP and FTP over TLS sessions: one control connection per session, a new
+// data connection per transfer or listing, everything on the calling thread.
+#include <arpa/inet.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <optional>
+
+#include "core/fatal.h"
+#include "remote/connectors.h"
+#include "remote/ftp_listing.h"
+#include "remote/limits.h"
+#include "remote/net.h"
+
+namespace orv::remote {
+namespace {
+
+using net::Conn;
+using net::NetError;
+
+struct FtpFailure {
+  enum Kind { Net, Tls, Reply, NotFtp, BadAddress, Local } kind = Net;
+  int code = 0;
+  std::string text;
+};
+
+template <class T>
+using FtpResult = std::expected<T, FtpFailure>;
+
+std::unexpected<FtpFailure> fail_net(const NetError& e) {
+  return std::unexpected(FtpFailure{e.kind == NetError::Tls ? FtpFailure::Tls : FtpFailure::Net, 0, e.text});
+}
+
+// Text of a server reply: invalid UTF-8 replaced, white space trimmed.
+std::string reply_text(std::string_view raw) {
+  std::string out;
+  size_t i = 0;
+  while (i < raw.size()) {
+    unsigned char c = raw[i];
+    size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    bool ok = len > 0 && i + len <= raw.size();
+    for (size_t k = 1; ok && k < len; ++k) ok = (static_cast<unsigned char>(raw[i + k]) >> 6) == 2;
+    if (ok && len > 1) {
+      uint32_t cp = c & (0x7f >> len);
+      for (size_t k = 1; k < len; ++k) cp = (cp << 6) | (raw[i + k] & 0x3f);
+      static constexpr uint32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
+      ok = cp >= kMin[len] && cp <= 0x10ffff && (cp < 0xd800 || cp > 0xdfff);
+    }
+    if (ok) {
+      out.append(raw.substr(i, len));
+      i += len;
+    } else {
+      out += "\xEF\xBF\xBD";
+      ++i;
+    }
+  }
+  size_t b = out.find_first_not_of(" \t\r\n");
+  size_t e = out.find_last_not_of(" \t\r\n");
+  return b == std::string::npos ? std::string() : out.substr(b, e - b + 1);
+}
+
+RemoteError ftp_error_to_remote(const FtpFailure& f) {
+  switch (f.kind) {
+    case FtpFailure::Net:
+      return err::Unreachable{f.text};
+    case FtpFailure::Tls:
+      return err::Unreachable{"the secure connection failed (" + f.text + ")"};
+    case FtpFailure::NotFtp:
+      return err::Unreachable{"it doesn't answer like an FTP server (is it SFTP?)"};
+    case FtpFailure::BadAddress:
+      return err::Other{"Invalid address: " + f.text};
+    case FtpFailure::Local:
+      return err::Other{f.text};
+    case FtpFailure::Reply:
+      break;
+  }
+  switch (f.code) {
+    case 331:
+    case 332:
+    case 430:
+    case 530:
+      return err::LoginNeeded{};
+    case 550:
+    case 553:
+      return err::NotFound{};
+    case 551:
+    case 552:
+      return err::NotAllowed{};
+    default:
+      return err::Other{"The server said: " + reply_text(f.text)};
+  }
+}
+
+template <class T>
+RemoteResult<T> to_remote(FtpResult<T> r) {
+  if (r) return std::move(*r);
+  return std::unexpected(ftp_error_to_remote(r.error()));
+}
+
+struct Reply {
+  int code = 0;
+  std::string text;  // every line, joined by "\n"
+};
+
+enum class DataMode { ExtendedPassive, Passive, Active };
+
+// The control connection: commands, replies and the data connections they open.
+class FtpControl {
+ public:
+  FtpControl(Conn conn, std::string host, std::shared_ptr<net::TlsContext> tls)
+      : conn_(std::move(conn)), host_(std::move(host)), tls_(std::move(tls)) {}
+
+  bool broken() const { return broken_; }
+  DataMode mode = DataMode::ExtendedPassive;
+  bool protect_data = false;
+
+  FtpResult<void> start_tls() {
+    limits_ = time_limits();
+    auto r = conn_.start_tls(tls_, host_, true, nullptr, limits_.tls_handshake_ms);
+    if (!r) return broken(fail_net(r.error()));
+    return {};
+  }
+
+  FtpResult<Reply> read_reply() {
+    auto first = read_line();
+    if (!first) return std::unexpected(first.error());
+    const std::string& line = *first;
+    if (line.size() < 3 || !std::all_of(line.begin(), line.begin() + 3, [](char c) { return c >= '0' && c <= '9'; }) ||
+        (line.size() > 3 && line[3] != ' ' && line[3] != '-'))
+      return broken(std::unexpected(FtpFailure{FtpFailure::NotFtp, 0, line}));
+    Reply reply{std::stoi(line.substr(0, 3)), line};
+    if (line.size() > 3 && line[3] == '-') {
+      std::string end = line.substr(0, 3) + " ";
+      for (;;) {
+        auto next = read_line();
+        if (!next) return std::unexpected(next.error());
+        if (reply.text.size() > kMaxReply) return broken(std::unexpected(FtpFailure{FtpFailure::NotFtp, 0, {}}));
+        reply.text += "\n" + *next;
+        if (next->starts_with(end) || *next == end.substr(0, 3)) break;
+      }
+    }
+    return reply;
+  }
+
+  FtpResult<void> send(std::string_view command) {
+    if (broken_) return std::unexpected(FtpFailure{FtpFailure::Net, 0, "the connection was closed"});
+    std::string line(command);
+    line += "\r\n";
+    auto w = conn_.write_all(line.data(), line.size(), time_limits().ftp_idle_ms);
+    if (!w) return broken(fail_net(w.error()));
+    return {};
+  }
+
+  // Sends a command and takes its reply, which must have one of the codes.
+  FtpResult<Reply> command(std::string_view cmd, std::initializer_list<int> accepted) {
+    auto sent = send(cmd);
+    if (!sent) return std::unexpected(sent.error());
+    return expect(accepted);
+  }
+
+  FtpResult<Reply> expect(std::initializer_list<int> accepted) {
+    auto reply = read_reply();
+    if (!reply) return reply;
+    if (std::find(accepted.begin(), accepted.end(), reply->code) == accepted.end())
+      return std::unexpected(FtpFailure{FtpFailure::Reply, reply->code, reply->text});
+    return reply;
+  }
+
+  // Opens the data connection for a transfer command; `rest` goes first when above 0.
+  FtpResult<Conn> open_data(const std::string& transfer_command, uint64_t rest) {
+    limits_ = time_limits();
+    Conn data;
+    net::Fd listener;
+    switch (mode) {
+      case DataMode::ExtendedPassive: {
+        auto reply = command("EPSV", {229});
+        if (!reply) return std::unexpected(reply.error());
+        auto port = epsv_port(reply->text);
+        if (!port) return std::unexpected(port.error());
+        auto c = connect_data(*port);
+        if (!c) return std::unexpected(c.error());
+        data = std::move(*c);
+        break;
+      }
+      case DataMode::Passive: {
+        auto reply = command("PASV", {227});
+        if (!reply) return std::unexpected(reply.error());
+        auto port = pasv_port(reply->text);
+        if (!port) return std::unexpected(port.error());
+        auto c = connect_data(*port);
+        if (!c) return std::unexpected(c.error());
+        data = std::move(*c);
+        break;
+      }
+      case DataMode::Active: {
+        auto l = net::tcp_listen(conn_.local());
+        if (!l) return fail_net(l.error());
+        listener = std::move(*l);
+        net::Address local;
+        local.length = sizeof local.storage;
+        ::getsockname(listener.get(), reinterpret_cast<sockaddr*>(&local.storage), &local.length);
+        std::string port_cmd;
+        if (local.family() == AF_INET) {
+          std::string ip = local.ip_text();
+          std::replace(ip.begin(), ip.end(), '.', ',');
+          port_cmd = "PORT " + ip + "," + std::to_string(local.port() >> 8) + "," + std::to_string(local.port() & 255);
+        } else {
+          port_cmd = "EPRT |2|" + local.ip_text() + "|" + std::to_string(local.port()) + "|";
+        }
+        auto reply = command(port_cmd, {200});
+        if (!reply) return std::unexpected(reply.error());
+        break;
+      }
+    }
+    if (rest > 0) {
+      auto reply = command("REST " + std::to_string(rest), {350});
+      if (!reply) return std::unexpected(reply.error());
+    }
+    auto started = command(transfer_command, {125, 150});
+    if (!started) return std::unexpected(started.error());
+    if (mode == DataMode::Active) {
+      auto accepted = net::accept_from(listener, conn_.peer(), limits_.ftp_idle_ms);
+      if (!accepted) return fail_net(accepted.error());
+      data = Conn(std::move(*accepted));
+    }
+    if (protect_data) {
+      auto tls = data.start_tls(tls_, host_, false, tls_->control_session(), limits_.tls_handshake_ms);
+      if (!tls) return fail_net(tls.error());
+    }
+    return data;
+  }
+
+  // The final reply of a transfer.
+  FtpResult<Reply> finish_transfer() { return expect({226, 250}); }
+
+ private:
+  static constexpr size_t kMaxReply = 1 << 20;
+
+  template <class T>
+  T broken(T failure) {
+    broken_ = true;
+    return failure;
+  }
+
+  FtpResult<std::string> read_line() {
+    if (broken_) return std::unexpected(FtpFailure{FtpFailure::Net, 0, "the connection was closed"});
+    for (;;) {
+      size_t nl = in_.find('\n');
+      if (nl != std::string::npos) {
+        std::string line = in_.substr(0, nl);
+        in_.erase(0, nl + 1);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        return line;
+      }
+      if (in_.size() > kMaxReply) return broken(std::unexpected(FtpFailure{FtpFailure::NotFtp, 0, {}}));
+      char buf[4096];
+      auto n = conn_.read_some(buf, sizeof buf, time_limits().ftp_idle_ms);
+      if (!n) return broken(fail_net(n.error()));
+      if (*n == 0) return broken(std::unexpected(FtpFailure{FtpFailure::Net, 0, "the server closed the connection"}));
+      in_.append(buf, *n);
+    }
+  }
+
+  static FtpResult<uint16_t> epsv_port(const std::string& text) {
+    // "229 Entering Extended Passive Mode (|||6446|)"
+    size_t open = text.find('(');
+    size_t close = text.find(')', open == std::string::npos ? 0 : open);
+    if (open == std::string::npos || close == std::string::npos || close - open < 6)
+      return std::unexpected(FtpFailure{FtpFailure::BadAddress, 0, "the EPSV reply names no port"});
+    std::string inner = text.substr(open + 1, close - open - 1);
+    char d = inner[0];
+    if (inner.size() < 5 || inner[1] != d || inner[2] != d || inner.back() != d)
+      return std::unexpected(FtpFailure{FtpFailure::BadAddress, 0, "the EPSV reply names no port"});
+    std::string digits = inner.substr(3, inner.size() - 4);
+    if (digits.empty() || digits.size() > 5 || !std::all_of(digits.begin(), digits.end(), ::isdigit))
+      return std::unexpected(FtpFailure{FtpFailure::BadAddress, 0, "the EPSV reply names no port"});
+    int port = std::stoi(digits);
+    if (port < 1 || port > 65535)
+      return std::unexpected(FtpFailure{FtpFailure::BadAddress, 0, "the EPSV port is out of range"});
+    return static_cast<uint16_t>(port);
+  }
+
+  static FtpResult<uint16_t> pasv_port(const std::string& text) {
+    // "227 Entering Passive Mode (h1,h2,h3,h4,p1,p2)": only the port is used;
+    // the data connection goes to the control connection's peer.
+    size_t i = text.find_first_of("0123456789", 4);
+    int n[6];
+    int count = 0;
+    while (i != std::string::npos && count < 6 && i < text.size()) {
+      size_t j = i;
+      while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j]))) ++j;
+      if (j - i > 3) break;
+      n[count++] = std::stoi(text.substr(i, j - i));
+      if (count < 6 && (j >= text.size() || text[j] != ',')) break;
+      i = j + 1;
+    }
+    if (count != 6 || std::any_of(n, n + 6, [](int v) { return v > 255; }))
+      return std::unexpected(FtpFailure{FtpFailure::BadAddress, 0, "the PASV reply names no address"});
+    int port = n[4] * 256 + n[5];
+    if (port == 0) return std::unexpected(FtpFailure{FtpFailure::BadAddress, 0, "the PASV port is 0"});
+    return static_cast<uint16_t>(port);
+  }
+
+  FtpResult<Conn> connect_data(uint16_t port) {
+    net::Address a = conn_.peer();
+    if (a.family() == AF_INET)
+      reinterpret_cast<sockaddr_in*>(&a.storage)->sin_port = htons(port);
+    else
+      reinterpret_cast<sockaddr_in6*>(&a.storage)->sin6_port = htons(port);
+    auto fd = net::tcp_connect_to(a, limits_.connect_ms);
+    if (!fd) return fail_net(fd.error());
+    return Conn(std::move(*fd));
+  }
+
+  Conn conn_;
+  std::string host_;
+  std::shared_ptr<net::TlsContext> tls_;
+  std::string in_;
+  bool broken_ = false;
+  TimeLimits limits_ = time_limits();
+};
+
+class FtpSession final : public RemoteSession {
+ public:
+  FtpSession(std::unique_ptr<FtpControl> control, bool uses_mlsd)
+      : control_(std::move(control)), uses_mlsd_(uses_mlsd) {}
+
+  RemoteResult<std::vector<RemoteEntry>> list(const std::string& path) override {
+    return to_remote(list_lines(path));
+  }
+
+  RemoteResult<std::optional<RemoteEntry>> stat(const std::string& path) override {
+    if (path.empty() || path == "/") return RemoteEntry{"/", 0, 0, true, false};
+    size_t slash = path.rfind('/');
+    std::string parent = slash == std::string::npos || slash == 0 ? "/" : path.substr(0, slash);
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    auto entries = list(parent);
+    if (!entries) {
+      if (is_not_found(entries.error())) return std::optional<RemoteEntry>();
+      return std::unexpected(entries.error());
+    }
+    for (auto& e : *entries)
+      if (e.name == name) return std::optional<RemoteEntry>(std::move(e));
+    return std::optional<RemoteEntry>();
+  }
+
+  RemoteResult<uint64_t> read(const std::string& path, uint64_t offset, ByteSink& sink,
+                              const Progress& progress) override {
+    return to_remote(transfer("RETR " + path, offset, &sink, nullptr, progress));
+  }
+
+  RemoteResult<uint64_t> write(const std::string& path, uint64_t offset, ByteSource& source,
+                               const Progress& progress) override {
+    return to_remote(transfer((offset > 0 ? "APPE " : "STOR ") + path, 0, nullptr, &source, progress));
+  }
+
+  RemoteStatus mkdir(const std::string& path) override { return simple("MKD " + path, {257, 250}); }
+  RemoteStatus remove(const std::string& path) override { return simple("DELE " + path, {250, 200}); }
+  RemoteStatus rmdir(const std::string& path) override { return simple("RMD " + path, {250, 200}); }
+  RemoteStatus rename(const std::string& from, const std::string& to) override {
+    auto r = control_->command("RNFR " + from, {350});
+    if (!r) return std::unexpected(ftp_error_to_remote(r.error()));
+    return simple("RNTO " + to, {250, 200});
+  }
+
+  bool alive() override { return !control_->broken() && control_->command("NOOP", {200}).has_value(); }
+
+  FtpResult<void> probe_listing() {
+    std::string ignored;
+    StringSink sink(ignored);
+    auto r = transfer("LIST /", 0, &sink, nullptr, {});
+    if (!r) return std::unexpected(r.error());
+    return {};
+  }
+  bool control_broken() const { return control_->broken(); }
+  void set_mode(DataMode m) { control_->mode = m; }
+
+  // Lists a folder into entries.
+  FtpResult<std::vector<RemoteEntry>> list_lines(const std::string& path) {
+    std::string text;
+    StringSink sink(text);
+    auto r = transfer((uses_mlsd_ ? "MLSD " : "LIST ") + path, 0, &sink, nullptr, {});
+    if (!r) return std::unexpected(r.error());
+    std::vector<RemoteEntry> entries;
+    int64_t now = utc_now_ms();
+    size_t pos = 0;
+    while (pos < text.size()) {
+      size_t nl = text.find('\n', pos);
+      std::string_view line(text.data() + pos, (nl == std::string::npos ? text.size() : nl) - pos);
+      pos = nl == std::string::npos ? text.size() : nl + 1;
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      if (line.empty()) continue;
+      auto e = uses_mlsd_ ? parse_mlsd_line(line) : parse_list_line(line, now);
+      if (!e || e->name == "." || e->name == "..") continue;
+      entries.push_back(std::move(*e));
+    }
+    return entries;
+  }
+
+ private:
+  class StringSink final : public ByteSink {
+   public:
+    explicit StringSink(std::string& s) : s_(s) {}
+    std::expected<void, std::string> write(std::span<const char> b) override {
+      s_.append(b.data(), b.size());
+      return {};
+    }
+    std::expected<void, std::string> flush() override { return {}; }
+
+   private:
+    std::string& s_;
+  };
+
+  static int64_t utc_now_ms() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+  }
+
+  RemoteStatus simple(const std::string& cmd, std::initializer_list<int> accepted) {
+    auto r = control_->command(cmd, accepted);
+    if (!r) return std::unexpected(ftp_error_to_remote(r.error()));
+    return {};
+  }
+
+  // One data transfer: from the data connection into `sink`, or from `source`
+  // into the data connection; then the final reply.
+  FtpResult<uint64_t> transfer(const std::string& cmd, uint64_t rest, ByteSink* sink, ByteSource* source,
+                               const Progress& progress) {
+    auto data = control_->open_data(cmd, rest);
+    if (!data) return std::unexpected(data.error());
+    int idle_ms = time_limits().ftp_idle_ms;
+    std::vector<char> buffer(kTransferPiece);
+    uint64_t count = 0;
+    std::optional<FtpFailure> failure;
+    bool cancelled = false;
+    for (;;) {
+      size_t n = 0;
+      if (sink) {
+        auto got = data->read_some(buffer.data(), buffer.size(), idle_ms);
+        if (!got) {
+          failure = FtpFailure{FtpFailure::Net, 0, got.error().text};
+          break;
+        }
+        n = *got;
+        if (n == 0) {
+          auto flushed = sink->flush();
+          if (!flushed) failure = FtpFailure{FtpFailure::Local, 0, flushed.error()};
+          break;
+        }
+        auto w = sink->write(std::span<const char>(buffer.data(), n));
+        if (!w) {
+          failure = FtpFailure{FtpFailure::Local, 0, w.error()};
+          break;
+        }
+      } else {
+        auto got = source->read(std::span<char>(buffer.data(), buffer.size()));
+        if (!got) {
+          failure = FtpFailure{FtpFailure::Local, 0, got.error()};
+          break;
+        }
+        n = *got;
+        if (n == 0) break;
+        auto w = data->write_all(buffer.data(), n, idle_ms);
+        if (!w) {
+          failure = FtpFailure{FtpFailure::Net, 0, w.error().text};
+          break;
+        }
+      }
+      count += n;
+      if (progress && !progress(count)) {
+        cancelled = true;
+        break;
+      }
+    }
+    if (source && !failure)
+      data->close_gracefully(idle_ms);  // the server keeps what it received
+    else
+      data->close();
+    auto final_reply = control_->finish_transfer();
+    if (cancelled) return std::unexpected(FtpFailure{FtpFailure::Local, 0, std::string(kCancelled)});
+    if (failure) return std::unexpected(*failure);
+    if (!final_reply) return std::unexpected(final_reply.error());
+    return count;
+  }
+
+  std::unique_ptr<FtpControl> control_;
+  bool uses_mlsd_ = false;
+};
+
+FtpResult<std::unique_ptr<FtpControl>> open_control(const RemoteTarget& target) {
+  TimeLimits limits = time_limits();
+  std::shared_ptr<net::TlsContext> tls;
+  if (target.protocol != RemoteProtocol::ftp) {
+    auto made = net::TlsContext::make();
+    if (!made) return std::unexpected(FtpFailure{FtpFailure::Net, 0, made.error().text});
+    tls = std::move(*made);
+  }
+  auto fd = net::tcp_connect(target.host, target.port, limits.connect_ms);
+  if (!fd) return fail_net(fd.error());
+  auto control = std::make_unique<FtpControl>(Conn(std::move(*fd)), target.host, tls);
+  if (target.protocol == RemoteProtocol::ftps) {
+    auto t = control->start_tls();
+    if (!t) return std::unexpected(t.error());
+  }
+  auto greeting = control->expect({220, 120});
+  if (greeting && greeting->code == 120) greeting = control->expect({220});
+  if (!greeting) return std::unexpected(greeting.error());
+  if (target.protocol == RemoteProtocol::ftpes) {
+    // A server that refuses TLS is never used in clear text.
+    auto auth = control->command("AUTH TLS", {234});
+    if (!auth) return std::unexpected(auth.error());
+    auto t = control->start_tls();
+    if (!t) return std::unexpected(t.error());
+  }
+  if (tls) {
+    // Both TLS kinds protect their data connections too.
+    auto pbsz = control->command("PBSZ 0", {200});
+    if (!pbsz) return std::unexpected(pbsz.error());
+    auto prot = control->command("PROT P", {200});
+    if (!prot) return std::unexpected(prot.error());
+    control->protect_data = true;
+  }
+  return control;
+}
+
+}  // namespace
+
+RemoteResult<SessionPtr> connect_ftp_session(const RemoteTarget& target, const SignIn& sign_in) {
+  if (target.protocol == RemoteProtocol::sftp) core::fatal("SFTP has its own session");
+  std::string user = target.user.empty() ? "anonymous" : target.user;
+  std::string password;
+  if (sign_in.password)
+    password = *sign_in.password;
+  else if (!target.user.empty())
+    return remote_fail(err::LoginNeeded{});
+  else
+    password = "anonymous@";
+
+  auto control = open_control(target);
+  if (!control) return std::unexpected(ftp_error_to_remote(control.error()));
+  FtpControl& c = **control;
+
+  auto signed_in = c.command("USER " + user, {230, 331});
+  if (signed_in && signed_in->code == 331) signed_in = c.command("PASS " + password, {230});
+  if (!signed_in) {
+    RemoteError e = ftp_error_to_remote(signed_in.error());
+    if (std::holds_alternative<err::NotAllowed>(e) || std::holds_alternative<err::Other>(e)) e = err::LoginNeeded{};
+    return remote_fail(std::move(e));
+  }
+
+  c.mode = sign_in.passive ? DataMode::ExtendedPassive : DataMode::Active;
+  auto type = c.command("TYPE I", {200});
+  if (!type) return std::unexpected(ftp_error_to_remote(type.error()));
+
+  bool uses_mlsd = false;
+  if (auto feat = c.command("FEAT", {211})) {
+    // Feature lines follow the "211-" line, each beginning with a space.
+    size_t pos = 0;
+    const std::string& text = feat->text;
+    while (pos < text.size()) {
+      size_t nl = text.find('\n', pos);
+      std::string line = text.substr(pos, nl == std::string::npos ? std::string::npos : nl - pos);
+      pos = nl == std::string::npos ? text.size() : nl + 1;
+      if (line.empty() || line[0] != ' ') continue;
+      size_t b = line.find_first_not_of(' ');
+      if (b == std::string::npos) continue;
+      std::string word = line.substr(b, line.find(' ', b) - b);
+      for (char& ch : word) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+      if (word == "MLST") uses_mlsd = true;
+    }
+  } else if (c.broken()) {
+    return std::unexpected(ftp_error_to_remote(feat.error()));
+  }
+
+  auto session = std::make_unique<FtpSession>(std::move(*control), uses_mlsd);
+  if (!sign_in.passive) return SessionPtr(std::move(session));
+  // Probe extended passive once; a server that fails it is served by PASV.
+  auto probe = session->probe_listing();
+  if (!probe) {
+    if (session->control_broken()) return std::unexpected(ftp_error_to_remote(probe.error()));
+    session->set_mode(DataMode::Passive);
+  }
+  return SessionPtr(std::move(session));
+}
+
+}  // namespace orv::remote

@@ -1,0 +1,74 @@
+#include "remote/hooks.h"
+
+#include <chrono>
+#include <mutex>
+#include <shared_mutex>
+#include <utility>
+
+namespace orv::remote {
+namespace {
+
+class DefaultProvider final : public SignInProvider {
+ public:
+  SignIn sign_in_for(const RemoteTarget&) override { return SignIn{}; }
+  HostKeyVerdict host_key_verdict(std::string_view, uint16_t, std::string_view, std::string_view) override {
+    return HostKeyVerdict::Unknown;
+  }
+};
+
+struct Hooks {
+  std::shared_mutex transcript_lock;
+  TranscriptReceiver receiver;
+  std::shared_mutex provider_lock;
+  std::shared_ptr<SignInProvider> provider;
+};
+
+Hooks& hooks() {
+  static Hooks h;
+  return h;
+}
+
+int64_t now_ms() {
+  auto since = std::chrono::system_clock::now().time_since_epoch();
+  int64_t ms = std::chrono::duration_cast<std::chrono::milliseconds>(since).count();
+  return ms < 0 ? 0 : ms;
+}
+
+}  // namespace
+
+void set_transcript_receiver(TranscriptReceiver receiver) {
+  TranscriptReceiver old;
+  {
+    std::unique_lock lock(hooks().transcript_lock);
+    old = std::exchange(hooks().receiver, std::move(receiver));
+  }
+}
+
+void log_remote_line(const RemoteTarget& target, std::string text, bool error) {
+  std::shared_lock lock(hooks().transcript_lock);
+  if (!hooks().receiver) return;
+  RemoteLogLine line;
+  line.server = target.user.empty() ? target.host : target.user + "@" + target.host;
+  line.text = std::move(text);
+  line.time = now_ms();
+  line.error = error;
+  hooks().receiver(std::move(line));
+}
+
+void set_sign_in_provider(std::shared_ptr<SignInProvider> provider) {
+  std::shared_ptr<SignInProvider> old;
+  {
+    std::unique_lock lock(hooks().provider_lock);
+    old = std::exchange(hooks().provider, std::move(provider));
+  }
+}
+
+std::shared_ptr<SignInProvider> current_sign_in_provider() {
+  {
+    std::shared_lock lock(hooks().provider_lock);
+    if (hooks().provider) return hooks().provider;
+  }
+  return std::make_shared<DefaultProvider>();
+}
+
+}  // namespace orv::remote

@@ -1,0 +1,118 @@
+// TCP connections with time limits, plain or inside TLS (OpenSSL), as the FTP
+// client uses them. Every wait is bounded: a peer that stays silent ends the
+// wait with a time-out, never a hang.
+#pragma once
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <cstdint>
+#include <expected>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+
+typedef struct ssl_st SSL;
+typedef struct ssl_ctx_st SSL_CTX;
+typedef struct ssl_session_st SSL_SESSION;
+
+namespace orv::remote::net {
+
+struct NetError {
+  enum Kind { Io, Tls, Resolve } kind = Io;
+  std::string text;
+};
+template <class T>
+using NetResult = std::expected<T, NetError>;
+
+struct Address {
+  sockaddr_storage storage{};
+  socklen_t length = 0;
+  int family() const { return storage.ss_family; }
+  std::string ip_text() const;  // "127.0.0.1", "::1"
+  uint16_t port() const;
+  bool same_ip(const Address& other) const;
+};
+
+// A file descriptor that closes itself.
+class Fd {
+ public:
+  Fd() = default;
+  explicit Fd(int fd) : fd_(fd) {}
+  Fd(Fd&& o) noexcept : fd_(std::exchange(o.fd_, -1)) {}
+  Fd& operator=(Fd&& o) noexcept;
+  ~Fd();
+  int get() const { return fd_; }
+  explicit operator bool() const { return fd_ >= 0; }
+  void reset();
+  int release() { return std::exchange(fd_, -1); }
+
+ private:
+  int fd_ = -1;
+};
+
+// Milliseconds of the system's steady clock (time limits never follow a test clock).
+int64_t steady_ms();
+
+// Resolves host and port; each address in turn gets `timeout_ms` to connect.
+NetResult<Fd> tcp_connect(const std::string& host, uint16_t port, int timeout_ms);
+// Connects to one address within `timeout_ms`.
+NetResult<Fd> tcp_connect_to(const Address& address, int timeout_ms);
+
+// A TLS client setup: the system's trusted certificates, peer and host name
+// checked, TLS 1.2 at least. It keeps the newest session of the control
+// connection so data connections can resume it.
+class TlsContext {
+ public:
+  static NetResult<std::shared_ptr<TlsContext>> make();
+  ~TlsContext();
+  SSL_CTX* get() const { return ctx_; }
+  SSL_SESSION* control_session() const { return session_; }
+
+ private:
+  TlsContext() = default;
+  friend struct TlsCallbacks;
+  SSL_CTX* ctx_ = nullptr;
+  SSL_SESSION* session_ = nullptr;
+};
+
+// A connected byte stream, plain or TLS.
+class Conn {
+ public:
+  Conn() = default;
+  explicit Conn(Fd fd) : fd_(std::move(fd)) {}
+  Conn(Conn&&) noexcept;
+  Conn& operator=(Conn&&) noexcept;
+  ~Conn();
+
+  // Runs the TLS client handshake; `control` marks the connection whose
+  // sessions later data connections resume; `resume` is such a session.
+  NetResult<void> start_tls(const std::shared_ptr<TlsContext>& tls, const std::string& host, bool control,
+                            SSL_SESSION* resume, int timeout_ms);
+  // Up to `n` bytes; 0 at the end of the stream. Fails when nothing arrives for idle_ms.
+  NetResult<size_t> read_some(char* buf, size_t n, int idle_ms);
+  // All bytes; fails when the peer takes nothing for idle_ms.
+  NetResult<void> write_all(const char* buf, size_t n, int idle_ms);
+  // Ends the stream cleanly (TLS close_notify) and closes it.
+  void close_gracefully(int timeout_ms);
+  void close();
+
+  bool is_tls() const { return ssl_ != nullptr; }
+  bool is_open() const { return static_cast<bool>(fd_); }
+  Address peer() const;
+  Address local() const;
+
+ private:
+  NetResult<void> wait(bool for_write, int64_t deadline_ms);
+  NetError tls_error(int ssl_result, std::string_view what);
+  Fd fd_;
+  SSL* ssl_ = nullptr;
+  std::shared_ptr<TlsContext> tls_;
+};
+
+// A listening socket for active-mode data connections.
+NetResult<Fd> tcp_listen(const Address& local_ip);
+// Accepts one connection from `expected_peer`'s IP within timeout_ms; others are closed.
+NetResult<Fd> accept_from(const Fd& listener, const Address& expected_peer, int timeout_ms);
+
+}  // namespace orv::remote::net

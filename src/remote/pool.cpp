@@ -1,0 +1,321 @@
+#include "remote/pool.h"
+
+#include <atomic>
+#include <mutex>
+#include <unordered_map>
+
+#include "remote/connectors.h"
+#include "remote/hooks.h"
+#include "remote/limits.h"
+
+namespace orv::remote {
+namespace {
+
+struct IdleSession {
+  SessionPtr session;
+  int64_t since_ms = 0;
+};
+
+struct ConnectionPool {
+  std::mutex lock;
+  std::unordered_map<ServerKey, std::vector<IdleSession>, ServerKeyHash> idle;
+};
+
+std::atomic<int> g_idle_limit_s{60};
+
+ConnectionPool& pool() {
+  static ConnectionPool p;
+  return p;
+}
+
+constexpr std::string_view kUnsafeText = "A path, user name or password can't hold a line break or a NUL character";
+
+std::string word_for(const RemoteTarget& t, std::string_view sftp_word, std::string_view ftp_word) {
+  return std::string(t.protocol == RemoteProtocol::sftp ? sftp_word : ftp_word);
+}
+
+// A sink and a source that note whether any byte passed, so that a transfer
+// that moved bytes is not repeated on a new connection.
+class TouchedSink final : public ByteSink {
+ public:
+  explicit TouchedSink(ByteSink& inner) : inner_(inner) {}
+  std::expected<void, std::string> write(std::span<const char> bytes) override {
+    if (!bytes.empty()) touched = true;
+    return inner_.write(bytes);
+  }
+  std::expected<void, std::string> flush() override { return inner_.flush(); }
+  bool touched = false;
+
+ private:
+  ByteSink& inner_;
+};
+
+class TouchedSource final : public ByteSource {
+ public:
+  explicit TouchedSource(ByteSource& inner) : inner_(inner) {}
+  std::expected<size_t, std::string> read(std::span<char> buffer) override {
+    auto n = inner_.read(buffer);
+    if (n && *n > 0) touched = true;
+    return n;
+  }
+  bool touched = false;
+
+ private:
+  ByteSource& inner_;
+};
+
+template <class T>
+using Op = std::function<RemoteResult<T>(RemoteSession&)>;
+
+// Runs one operation by the pool's rules: an idle session that still answers,
+// else a new connection; one more try on a new connection when the idle one
+// proved gone, unless `may_repeat` says the first try already moved bytes.
+template <class T>
+RemoteResult<T> run_pooled(const RemoteTarget& target, Op<T> op, const std::function<bool()>& may_repeat) {
+  if (SessionPtr session = take_pooled_connection(target)) {
+    if (session->alive()) {
+      RemoteResult<T> result = op(*session);
+      if (!result && is_unreachable(result.error())) {
+        session.reset();
+        if (may_repeat && !may_repeat()) return result;
+      } else {
+        return_pooled_connection(target, std::move(session));
+        return result;
+      }
+    }
+  }
+  auto session = connect_remote(target);
+  if (!session) return std::unexpected(session.error());
+  RemoteResult<T> result = op(**session);
+  if (!result && is_unreachable(result.error()))
+    session->reset();
+  else
+    return_pooled_connection(target, std::move(*session));
+  return result;
+}
+
+// The pooled run with the transcript line of the operation.
+template <class T>
+RemoteResult<T> run_logged(const RemoteTarget& target, std::optional<std::string> line, Op<T> op,
+                           const std::function<std::string(const T&)>& success_suffix = {},
+                           const std::function<bool()>& may_repeat = {}) {
+  RemoteResult<T> result = is_wire_safe(target.path) && is_wire_safe(target.user)
+                               ? run_pooled<T>(target, std::move(op), may_repeat)
+                               : RemoteResult<T>(other_error(std::string(kUnsafeText)));
+  if (line) {
+    if (result)
+      log_remote_line(target, success_suffix ? *line + ": " + success_suffix(*result) : *line, false);
+    else
+      log_remote_line(target, *line + ": " + remote_error_text(result.error()), true);
+  }
+  return result;
+}
+
+std::string count_items(const std::vector<RemoteEntry>& entries) {
+  return entries.size() == 1 ? std::string("1 item") : std::to_string(entries.size()) + " items";
+}
+
+std::string count_bytes(const uint64_t& n) { return std::to_string(n) + " bytes"; }
+
+bool usable_child_name(std::string_view name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  return name.find('/') == std::string_view::npos && is_wire_safe(name);
+}
+
+RemoteStatus remove_tree_walk(RemoteSession& s, const std::string& folder, const std::function<bool()>& keep_going) {
+  auto entries = s.list(folder);
+  if (!entries) return std::unexpected(entries.error());
+  for (const RemoteEntry& e : *entries) {
+    if (keep_going && !keep_going()) return other_error(std::string(kCancelled));
+    // A name that could point outside the folder never steers the removal.
+    if (!usable_child_name(e.name))
+      return other_error("The server listed a name that can't be removed safely: " + printable_text(e.name));
+    std::string child = remote_child_path(folder, e.name);
+    RemoteStatus r = e.is_dir && !e.is_link ? remove_tree_walk(s, child, keep_going) : s.remove(child);
+    if (!r) return r;
+  }
+  return s.rmdir(folder);
+}
+
+struct Unit {};
+RemoteStatus as_status(RemoteResult<Unit> r) {
+  if (!r) return std::unexpected(r.error());
+  return {};
+}
+template <class F>
+Op<Unit> unit_op(F f) {
+  return [f = std::move(f)](RemoteSession& s) -> RemoteResult<Unit> {
+    RemoteStatus r = f(s);
+    if (!r) return std::unexpected(r.error());
+    return Unit{};
+  };
+}
+
+std::string op_line(const RemoteTarget& t, std::string_view sftp_word, std::string_view ftp_word) {
+  return word_for(t, sftp_word, ftp_word) + " " + printable_text(t.path);
+}
+
+}  // namespace
+
+bool is_wire_safe(std::string_view text) { return text.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos; }
+
+RemoteResult<std::vector<RemoteEntry>> remote_list(const RemoteTarget& target) {
+  return run_logged<std::vector<RemoteEntry>>(
+      target, op_line(target, "READDIR", "LIST"), [&](RemoteSession& s) { return s.list(target.path); },
+      count_items);
+}
+
+RemoteResult<std::optional<RemoteEntry>> remote_stat(const RemoteTarget& target) {
+  return run_logged<std::optional<RemoteEntry>>(target, std::nullopt,
+                                                [&](RemoteSession& s) { return s.stat(target.path); });
+}
+
+RemoteStatus remote_probe(const RemoteTarget& target) {
+  auto r = remote_stat(target);
+  if (!r) return std::unexpected(r.error());
+  return {};
+}
+
+RemoteResult<uint64_t> remote_read(const RemoteTarget& target, uint64_t offset, ByteSink& sink,
+                                   const Progress& progress) {
+  TouchedSink counted(sink);
+  return run_logged<uint64_t>(
+      target, op_line(target, "READ", "RETR"),
+      [&](RemoteSession& s) { return s.read(target.path, offset, counted, progress); }, count_bytes,
+      [&] { return !counted.touched; });
+}
+
+RemoteResult<uint64_t> remote_write(const RemoteTarget& target, uint64_t offset, ByteSource& source,
+                                    const Progress& progress) {
+  TouchedSource counted(source);
+  return run_logged<uint64_t>(
+      target, op_line(target, "WRITE", "STOR"),
+      [&](RemoteSession& s) -> RemoteResult<uint64_t> {
+        if (offset > 0) {
+          // Continuing a file is only sound where the file ends at the offset.
+          auto existing = s.stat(target.path);
+          if (!existing) return std::unexpected(existing.error());
+          if (!*existing) return remote_fail(err::NotFound{});
+          if ((*existing)->size != offset)
+            return other_error("The file on the server has " + std::to_string((*existing)->size) +
+                               " bytes, not " + std::to_string(offset) + ", so it can't be continued");
+        }
+        return s.write(target.path, offset, counted, progress);
+      },
+      count_bytes, [&] { return !counted.touched; });
+}
+
+RemoteStatus remote_mkdir(const RemoteTarget& target) {
+  return as_status(run_logged<Unit>(target, op_line(target, "MKDIR", "MKD"),
+                                    unit_op([&](RemoteSession& s) { return s.mkdir(target.path); })));
+}
+
+RemoteStatus remote_remove_file(const RemoteTarget& target) {
+  return as_status(run_logged<Unit>(target, op_line(target, "REMOVE", "DELE"),
+                                    unit_op([&](RemoteSession& s) { return s.remove(target.path); })));
+}
+
+RemoteStatus remote_rmdir(const RemoteTarget& target) {
+  return as_status(run_logged<Unit>(target, op_line(target, "RMDIR", "RMD"),
+                                    unit_op([&](RemoteSession& s) { return s.rmdir(target.path); })));
+}
+
+RemoteStatus remote_remove_tree(const RemoteTarget& target, const std::function<bool()>& keep_going) {
+  return as_status(run_logged<Unit>(
+      target, op_line(target, "RMDIR", "RMD") + " (and everything in it)",
+      unit_op([&](RemoteSession& s) { return remove_tree_walk(s, target.path, keep_going); })));
+}
+
+RemoteStatus remote_rename(const RemoteTarget& target, const std::string& new_path) {
+  std::string line = word_for(target, "RENAME", "RNFR/RNTO") + " " + printable_text(target.path) + " to " +
+                     printable_text(new_path);
+  if (!is_wire_safe(new_path)) {
+    log_remote_line(target, line + ": " + std::string(kUnsafeText), true);
+    return other_error(std::string(kUnsafeText));
+  }
+  return as_status(run_logged<Unit>(target, line,
+                                    unit_op([&](RemoteSession& s) { return s.rename(target.path, new_path); })));
+}
+
+bool remote_keep_alive(const RemoteTarget& target) {
+  SessionPtr session = take_pooled_connection(target);
+  if (!session) return false;
+  bool answered = session->alive();
+  std::string word = word_for(target, "keep-alive", "NOOP");
+  log_remote_line(target, word + " (keeping the connection open): " + (answered ? "answered" : "no answer; closed"),
+                  !answered);
+  if (answered) return_pooled_connection(target, std::move(session));
+  return answered;
+}
+
+RemoteResult<SessionPtr> connect_remote(const RemoteTarget& target) {
+  SignIn sign_in = current_sign_in_provider()->sign_in_for(target);
+  log_remote_line(target,
+                  "Connecting to " + target.host + ":" + std::to_string(target.port) + " (" +
+                      std::string(protocol_kind_name(target.protocol)) + ")",
+                  false);
+  RemoteResult<SessionPtr> session;
+  bool safe = is_wire_safe(target.user) && is_wire_safe(sign_in.password.value_or("")) &&
+              is_wire_safe(sign_in.key_passphrase.value_or(""));
+  if (!safe)
+    session = other_error(std::string(kUnsafeText));
+  else if (target.protocol == RemoteProtocol::sftp)
+    session = connect_sftp(target, sign_in);
+  else
+    session = connect_ftp_session(target, sign_in);
+  if (session)
+    log_remote_line(target, target.user.empty() ? std::string("Logged in (anonymous)") : "Logged in as " + target.user,
+                    false);
+  else
+    log_remote_line(target, "Couldn't connect: " + remote_error_text(session.error()), true);
+  return session;
+}
+
+SessionPtr take_pooled_connection(const RemoteTarget& target) {
+  std::lock_guard lock(pool().lock);
+  auto it = pool().idle.find(server_key(target));
+  if (it == pool().idle.end()) return nullptr;
+  int64_t now = monotonic_ms();
+  int64_t limit_ms = int64_t(g_idle_limit_s.load()) * 1000;
+  auto& list = it->second;
+  std::erase_if(list, [&](const IdleSession& s) { return now - s.since_ms >= limit_ms; });
+  if (list.empty()) return nullptr;
+  SessionPtr s = std::move(list.back().session);
+  list.pop_back();
+  return s;
+}
+
+void return_pooled_connection(const RemoteTarget& target, SessionPtr session) {
+  if (!session) return;
+  std::lock_guard lock(pool().lock);
+  pool().idle[server_key(target)].push_back(IdleSession{std::move(session), monotonic_ms()});
+}
+
+void drop_pooled_connections(const RemoteTarget& target) {
+  std::lock_guard lock(pool().lock);
+  pool().idle.erase(server_key(target));
+}
+
+int set_remote_idle_limit(int seconds) {
+  int limit = std::max(seconds, 10);
+  g_idle_limit_s.store(limit);
+  return limit;
+}
+
+std::string printable_text(std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(text.size());
+  for (unsigned char c : text) {
+    if (c < 0x20 || c == 0x7f) {
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+}  // namespace orv::remote

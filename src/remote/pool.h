@@ -1,0 +1,56 @@
+// The blocking remote operations that every remote action of the program
+// goes through, and the process-wide pool of idle signed-in connections they
+// take sessions from. Any thread may call them; each runs on a session of its
+// own.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "remote/error.h"
+#include "remote/session.h"
+#include "remote/target.h"
+
+namespace orv::remote {
+
+RemoteResult<std::vector<RemoteEntry>> remote_list(const RemoteTarget& target);
+// No entry (and no error) when nothing is at the path.
+RemoteResult<std::optional<RemoteEntry>> remote_stat(const RemoteTarget& target);
+// Signs in (or reuses a session) and asks for the target's details; the sign-in check of a typed password.
+RemoteStatus remote_probe(const RemoteTarget& target);
+// Copies the file from `offset` into the sink. A transfer that moved bytes is never repeated.
+RemoteResult<uint64_t> remote_read(const RemoteTarget& target, uint64_t offset, ByteSink& sink,
+                                   const Progress& progress);
+// Writes the source to the file: offset 0 creates or replaces it; an offset
+// above 0 continues it there, and only when the file's size equals the offset.
+RemoteResult<uint64_t> remote_write(const RemoteTarget& target, uint64_t offset, ByteSource& source,
+                                    const Progress& progress);
+RemoteStatus remote_mkdir(const RemoteTarget& target);
+RemoteStatus remote_remove_file(const RemoteTarget& target);
+// Removes one empty folder.
+RemoteStatus remote_rmdir(const RemoteTarget& target);
+// Removes the folder with everything in it; links are removed, never followed.
+// `keep_going`, when given, is asked before each item; false ends the walk with
+// Other("Cancelled").
+RemoteStatus remote_remove_tree(const RemoteTarget& target, const std::function<bool()>& keep_going = {});
+RemoteStatus remote_rename(const RemoteTarget& target, const std::string& new_path);
+// Asks the most recently used idle session of the server whether it still
+// answers; false without one.
+bool remote_keep_alive(const RemoteTarget& target);
+
+// Opens and signs in a new session for the target (not pooled).
+RemoteResult<SessionPtr> connect_remote(const RemoteTarget& target);
+
+SessionPtr take_pooled_connection(const RemoteTarget& target);  // null when none
+void return_pooled_connection(const RemoteTarget& target, SessionPtr session);
+void drop_pooled_connections(const RemoteTarget& target);
+// Sets the idle limit to max(seconds, 10) and returns it.
+int set_remote_idle_limit(int seconds);
+
+// True when the text holds no CR, LF or NUL: what may go to a server as a
+// path, user name or password.
+bool is_wire_safe(std::string_view text);
+
+}  // namespace orv::remote

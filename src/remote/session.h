@@ -1,0 +1,67 @@
+// One signed-in connection to one server account, and the byte ends that
+// transfers read from and write to.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "remote/error.h"
+
+namespace orv::remote {
+
+struct RemoteEntry {
+  std::string name;
+  uint64_t size = 0;
+  int64_t modified = 0;  // ms since 1970 UTC; 0 when unknown
+  bool is_dir = false;   // for a link: its target is a folder
+  bool is_link = false;
+
+  bool operator==(const RemoteEntry&) const = default;
+};
+
+// Where a download's bytes go. Failures are texts.
+class ByteSink {
+ public:
+  virtual ~ByteSink() = default;
+  virtual std::expected<void, std::string> write(std::span<const char> bytes) = 0;
+  virtual std::expected<void, std::string> flush() = 0;
+};
+
+// Where an upload's bytes come from; 0 bytes read is the end.
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  virtual std::expected<size_t, std::string> read(std::span<char> buffer) = 0;
+};
+
+// Called after each piece with the bytes moved so far by this call; false stops
+// the transfer with Other("Cancelled").
+using Progress = std::function<bool(uint64_t)>;
+
+// Size of one transfer piece.
+inline constexpr size_t kTransferPiece = 262144;
+
+class RemoteSession {
+ public:
+  virtual ~RemoteSession() = default;
+  virtual RemoteResult<std::vector<RemoteEntry>> list(const std::string& path) = 0;
+  virtual RemoteResult<std::optional<RemoteEntry>> stat(const std::string& path) = 0;
+  virtual RemoteResult<uint64_t> read(const std::string& path, uint64_t offset, ByteSink& sink,
+                                      const Progress& progress) = 0;
+  virtual RemoteResult<uint64_t> write(const std::string& path, uint64_t offset, ByteSource& source,
+                                       const Progress& progress) = 0;
+  virtual RemoteStatus mkdir(const std::string& path) = 0;
+  virtual RemoteStatus remove(const std::string& path) = 0;
+  virtual RemoteStatus rmdir(const std::string& path) = 0;
+  virtual RemoteStatus rename(const std::string& from, const std::string& to) = 0;
+  virtual bool alive() = 0;
+};
+
+using SessionPtr = std::unique_ptr<RemoteSession>;
+
+}  // namespace orv::remote
