@@ -67,7 +67,7 @@ std::string valid_utf8(std::string_view s) {
 }  // namespace detail
 
 Result<FileInfo> file_info(std::string_view windows_path, bool follow_links) {
-  if (auto f = injected_fault("stat", windows_path)) return std::unexpected(*f);
+  if (auto f = injected_fault("stat", detail::fault_path(windows_path))) return std::unexpected(*f);
   auto host = to_host(windows_path);
   if (!host) return std::unexpected(host.error());
   struct statx sx {};
@@ -106,7 +106,7 @@ Result<uint32_t> get_file_attributes(std::string_view windows_path) {
 }
 
 Status set_file_attributes(std::string_view windows_path, uint32_t attributes) {
-  if (auto f = injected_fault("setattr", windows_path)) return std::unexpected(*f);
+  if (auto f = injected_fault("setattr", detail::fault_path(windows_path))) return std::unexpected(*f);
   auto host = to_host(windows_path);
   if (!host) return std::unexpected(host.error());
   struct stat st {};

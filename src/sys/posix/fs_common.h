@@ -21,6 +21,12 @@ uint32_t stored_attributes(const char* host_path);
 // write bit on a file), hidden (a dot name).
 uint32_t mode_attributes(uint32_t mode, std::string_view name);
 
+// The path as injected faults match it: without the long-path prefix.
+inline std::string_view fault_path(std::string_view p) {
+  if (p.starts_with("\\\\?\\") && !p.starts_with("\\\\?\\UNC\\")) p.remove_prefix(4);
+  return p;
+}
+
 // A junction: an absolute link target that ends with "/".
 inline bool is_junction_target(std::string_view target) {
   return target.size() > 1 && target.front() == '/' && target.back() == '/';

@@ -10,12 +10,13 @@
 
 #include "sys/faults.h"
 #include "sys/paths.h"
+#include "sys/posix/fs_common.h"
 
 namespace orv::sys {
 namespace {
 
 Result<std::string> host_of(std::string_view op, std::string_view windows_path) {
-  if (auto f = injected_fault(op, windows_path)) return std::unexpected(*f);
+  if (auto f = injected_fault(op, detail::fault_path(windows_path))) return std::unexpected(*f);
   return to_host(windows_path);
 }
 

@@ -74,7 +74,7 @@ Result<std::string> host_target(std::string_view link, std::string_view target) 
 }  // namespace
 
 Status create_symbolic_link(std::string_view link, std::string_view target, uint32_t flags) {
-  if (auto f = injected_fault("symlink", link)) return std::unexpected(*f);
+  if (auto f = injected_fault("symlink", detail::fault_path(link))) return std::unexpected(*f);
   auto host = to_host(link);
   if (!host) return std::unexpected(host.error());
   auto t = host_target(link, target);
@@ -87,7 +87,7 @@ Status create_symbolic_link(std::string_view link, std::string_view target, uint
 }
 
 Status create_hard_link(std::string_view link, std::string_view existing) {
-  if (auto f = injected_fault("hardlink", link)) return std::unexpected(*f);
+  if (auto f = injected_fault("hardlink", detail::fault_path(link))) return std::unexpected(*f);
   auto host = to_host(link);
   if (!host) return std::unexpected(host.error());
   auto src = to_host(existing);
@@ -97,7 +97,7 @@ Status create_hard_link(std::string_view link, std::string_view existing) {
 }
 
 Status set_mount_point(std::string_view folder, std::span<const uint8_t> d) {
-  if (auto f = injected_fault("reparse", folder)) return std::unexpected(*f);
+  if (auto f = injected_fault("reparse", detail::fault_path(folder))) return std::unexpected(*f);
   // Tag, lengths, and the two names with their NULs must fit the buffer.
   if (d.size() < 20 || (d[0] | d[1] << 8 | d[2] << 16 | static_cast<uint32_t>(d[3]) << 24) != 0xA0000003u)
     return fail(ERROR_INVALID_PARAMETER, std::string(folder));
@@ -144,7 +144,7 @@ Status set_mount_point(std::string_view folder, std::span<const uint8_t> d) {
 }
 
 Result<std::string> read_link_target(std::string_view windows_path) {
-  if (auto f = injected_fault("readlink", windows_path)) return std::unexpected(*f);
+  if (auto f = injected_fault("readlink", detail::fault_path(windows_path))) return std::unexpected(*f);
   auto host = to_host(windows_path);
   if (!host) return std::unexpected(host.error());
   struct stat st {};

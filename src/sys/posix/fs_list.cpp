@@ -73,17 +73,41 @@ Error open_error(std::string_view folder) {
 
 }  // namespace
 
-Result<std::vector<FindData>> find_files(std::string_view pattern) {
+FindHandle& FindHandle::operator=(FindHandle&& o) noexcept {
+  if (this != &o) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = o.fd_;
+    host_ = std::move(o.host_);
+    folder_ = std::move(o.folder_);
+    o.fd_ = -1;
+  }
+  return *this;
+}
+
+FindHandle::~FindHandle() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+Result<FindHandle> find_first_file_ex(std::string_view pattern) {
   if (!pattern.ends_with("\\*")) return fail(ERROR_INVALID_NAME, std::string(pattern));
-  std::string_view folder = pattern.substr(0, pattern.size() - 2);
-  std::string folder_text(folder);
-  if (folder_text.size() == 2 || folder_text.ends_with(":")) folder_text += '\\';  // "C:" is the root
-  if (auto f = injected_fault("list", folder_text)) return std::unexpected(*f);
+  std::string folder_text(pattern.substr(0, pattern.size() - 2));
+  if (folder_text.ends_with(":")) folder_text += '\\';  // "C:" is the root
+  if (auto f = injected_fault("list", detail::fault_path(folder_text))) return std::unexpected(*f);
   auto host = to_host(folder_text);
   if (!host) return std::unexpected(host.error());
-  Fd dir{::open(host->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-  if (dir.fd < 0) return std::unexpected(open_error(folder_text));
+  FindHandle h;
+  h.fd_ = ::open(host->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (h.fd_ < 0) return std::unexpected(open_error(folder_text));
+  h.host_ = std::move(*host);
+  h.folder_ = std::move(folder_text);
+  return h;
+}
 
+Result<std::vector<FindData>> find_next_files(FindHandle& h) {
+  Fd dir{h.fd_};
+  h.fd_ = -1;
+  const std::string& folder_text = h.folder_;
+  const std::string* host = &h.host_;
   // Names first, in one pass of large reads.
   std::vector<std::string> names;
   std::unique_ptr<char[]> buf(new char[256 * 1024]);
@@ -100,7 +124,7 @@ Result<std::vector<FindData>> find_files(std::string_view pattern) {
       names.emplace_back(name);
     }
   }
-  if (auto f = injected_fault("list_next", folder_text)) return std::unexpected(*f);
+  if (auto f = injected_fault("list_next", detail::fault_path(folder_text))) return std::unexpected(*f);
 
   std::vector<FindData> out(names.size());
   std::vector<char> present(names.size(), 0);
@@ -135,7 +159,7 @@ Result<std::vector<FindData>> find_files(std::string_view pattern) {
 }
 
 Result<FindData> find_first_file(std::string_view windows_path) {
-  if (auto f = injected_fault("stat", windows_path)) return std::unexpected(*f);
+  if (auto f = injected_fault("stat", detail::fault_path(windows_path))) return std::unexpected(*f);
   auto host = to_host(windows_path);
   if (!host) return std::unexpected(host.error());
   std::string parent = host->substr(0, host->find_last_of('/'));

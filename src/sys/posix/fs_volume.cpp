@@ -13,6 +13,7 @@
 
 #include "sys/faults.h"
 #include "sys/paths.h"
+#include "sys/posix/fs_common.h"
 
 namespace orv::sys {
 namespace {
@@ -84,7 +85,7 @@ void collect_extents(const std::string& name, const std::vector<std::string>& di
 }  // namespace
 
 Result<std::string> get_volume_path_name(std::string_view windows_path) {
-  if (auto f = injected_fault("volume", windows_path)) return std::unexpected(*f);
+  if (auto f = injected_fault("volume", detail::fault_path(windows_path))) return std::unexpected(*f);
   auto host = to_host(windows_path);
   if (!host) return std::unexpected(host.error());
   std::string dir = existing_ancestor(*host);
@@ -105,7 +106,7 @@ Result<std::string> get_volume_path_name(std::string_view windows_path) {
 }
 
 Result<DiskSpace> get_disk_free_space(std::string_view windows_path) {
-  if (auto f = injected_fault("volume", windows_path)) return std::unexpected(*f);
+  if (auto f = injected_fault("volume", detail::fault_path(windows_path))) return std::unexpected(*f);
   auto host = to_host(windows_path);
   if (!host) return std::unexpected(host.error());
   struct statvfs sv {};
@@ -115,7 +116,7 @@ Result<DiskSpace> get_disk_free_space(std::string_view windows_path) {
 }
 
 Result<std::vector<DiskExtent>> volume_disk_extents(std::string_view volume_device) {
-  if (auto f = injected_fault("extents", volume_device)) return std::unexpected(*f);
+  if (auto f = injected_fault("extents", detail::fault_path(volume_device))) return std::unexpected(*f);
   std::string_view v = volume_device;
   if (v.starts_with("\\\\.\\")) v.remove_prefix(4);
   char letter = drive_letter_of(v);

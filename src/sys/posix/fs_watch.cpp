@@ -12,6 +12,7 @@
 
 #include "sys/faults.h"
 #include "sys/paths.h"
+#include "sys/posix/fs_common.h"
 
 namespace orv::sys {
 namespace {
@@ -71,7 +72,7 @@ ChangeHandle::~ChangeHandle() {
 }
 
 Result<ChangeHandle> open_directory_for_changes(std::string_view windows_path) {
-  if (auto f = injected_fault("watch", windows_path)) return std::unexpected(*f);
+  if (auto f = injected_fault("watch", detail::fault_path(windows_path))) return std::unexpected(*f);
   auto host = to_host(windows_path);
   if (!host) return std::unexpected(host.error());
   struct stat st {};

@@ -1,0 +1,145 @@
+#include "vfs/watch.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+#include <thread>
+
+#include "support/temp_dir.h"
+#include "sys/faults.h"
+#include "sys/files.h"
+
+namespace orv::vfs {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Counts callbacks and lets a test wait for the next one.
+struct Counter {
+  std::mutex m;
+  std::condition_variable cv;
+  int calls = 0;
+
+  void hit() {
+    std::lock_guard l(m);
+    ++calls;
+    cv.notify_all();
+  }
+  // True when a callback came after `seen` within the limit.
+  bool wait_past(int seen, std::chrono::milliseconds limit = 5s) {
+    std::unique_lock l(m);
+    return cv.wait_for(l, limit, [&] { return calls > seen; });
+  }
+  int now() {
+    std::lock_guard l(m);
+    return calls;
+  }
+};
+
+TEST(Watch, EachKindOfChangeInTheFolderCallsBack) {
+  test::TempDir dir;
+  dir.write("existing.txt", "x");
+  dir.mkdir("sub");
+  Counter c;
+  auto w = watch_folder(dir.win(), [&] { c.hit(); });
+  ASSERT_TRUE(w);
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+  };
+  std::vector<Step> steps = {
+      {"create", [&] { dir.write("new.txt", ""); }},
+      {"write", [&] { dir.write("existing.txt", "longer"); }},
+      {"rename", [&] { std::filesystem::rename(dir.host_path("new.txt"), dir.host_path("renamed.txt")); }},
+      {"attributes", [&] { ::chmod(dir.host_path("renamed.txt").c_str(), 0444); }},
+      {"folder", [&] { dir.mkdir("made"); }},
+      {"delete", [&] { std::filesystem::remove(dir.host_path("renamed.txt")); }},
+  };
+  for (auto& s : steps) {
+    int seen = c.now();
+    s.act();
+    EXPECT_TRUE(c.wait_past(seen)) << s.what;
+  }
+  w->stop();
+  EXPECT_FALSE(w->running());
+}
+
+TEST(Watch, ChangesInsideSubFoldersAreNotReported) {
+  test::TempDir dir;
+  dir.mkdir("sub");
+  Counter c;
+  auto w = watch_folder(dir.win(), [&] { c.hit(); });
+  ASSERT_TRUE(w);
+  dir.write("sub/deep.txt", "x");
+  dir.write("sub/deep.txt", "xy");
+  // A change of the folder itself afterwards shows the watch is alive and
+  // that the sub-folder's changes came to nothing before it.
+  EXPECT_FALSE(c.wait_past(0, 300ms));
+  dir.write("top.txt", "");
+  EXPECT_TRUE(c.wait_past(0));
+}
+
+TEST(Watch, StopsPromptlyDuringAWriteStorm) {
+  test::TempDir dir;
+  std::atomic<bool> storm{true};
+  std::thread writer([&] {
+    for (int i = 0; storm; ++i) dir.write("f" + std::to_string(i % 50), std::to_string(i));
+  });
+  Counter c;
+  auto w = watch_folder(dir.win(), [&] { c.hit(); });
+  ASSERT_TRUE(w);
+  ASSERT_TRUE(c.wait_past(2));
+  auto t0 = std::chrono::steady_clock::now();
+  w->stop();
+  auto took = std::chrono::steady_clock::now() - t0;
+  int after_stop = c.now();
+  storm = false;
+  writer.join();
+  EXPECT_LT(took, 1s);
+  EXPECT_FALSE(c.wait_past(after_stop, 100ms));  // no callback once stopped
+}
+
+TEST(Watch, FolderRemovedOrRenamedWhileWatched) {
+  test::TempDir dir;
+  dir.mkdir("w");
+  Counter c;
+  auto w = watch_folder(dir.win_path("w"), [&] { c.hit(); });
+  ASSERT_TRUE(w);
+  std::filesystem::rename(dir.host_path("w"), dir.host_path("w2"));
+  dir.write("w2/x.txt", "");
+  EXPECT_TRUE(c.wait_past(0));  // the watch follows the folder under its new name
+  std::filesystem::remove_all(dir.host_path("w2"));
+  int seen = c.now();
+  c.wait_past(seen, 200ms);
+  // The thread ended on its own; dropping returns at once.
+  auto t0 = std::chrono::steady_clock::now();
+  w->stop();
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, 1s);
+}
+
+TEST(Watch, StartFailures) {
+  test::TempDir dir;
+  dir.write("file.txt", "");
+  struct Case {
+    std::string path;
+    uint32_t code;
+  };
+  for (const auto& c : std::vector<Case>{{dir.win_path("missing"), sys::ERROR_FILE_NOT_FOUND},
+                                         {dir.win_path("missing\\deeper"), sys::ERROR_PATH_NOT_FOUND},
+                                         {dir.win_path("file.txt"), sys::ERROR_DIRECTORY}}) {
+    auto w = watch_folder(c.path, [] {});
+    ASSERT_FALSE(w) << c.path;
+    EXPECT_EQ(w.error().code, c.code) << c.path;
+  }
+  sys::ScopedFault f({"watch", "", sys::ERROR_ACCESS_DENIED});
+  EXPECT_EQ(watch_folder(dir.win(), [] {}).error().code, sys::ERROR_ACCESS_DENIED);
+}
+
+}  // namespace
+}  // namespace orv::vfs
