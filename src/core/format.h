@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <expected>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -67,6 +68,12 @@ std::expected<LocalDateTime, std::string> parse_date_text(std::string_view text)
 
 // A typed size ("10 MB", "1.5gb", "2048"), or the message for the user.
 std::expected<uint64_t, std::string> parse_size_text(std::string_view text);
+
+// The current time zone's conversions: the local time of a UTC time (seconds
+// dropped), and the UTC time of a local time, none when that local time does
+// not exist (a daylight-saving gap).
+LocalDateTime local_from_utc(int64_t ms);
+std::optional<int64_t> utc_from_local(const LocalDateTime& t);
 
 // Days since 1970-01-01 of the proleptic Gregorian calendar (negative before).
 int64_t days_from_civil(int64_t year, unsigned month, unsigned day);

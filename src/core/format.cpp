@@ -1,0 +1,267 @@
+#include "core/format.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <mutex>
+#include <shared_mutex>
+#include <vector>
+
+#include "core/unicode.h"
+#include "i18n/translate.h"
+#include "sys/core_local_time.h"
+
+namespace orv::core {
+namespace {
+
+struct Separators {
+  std::shared_mutex mu;
+  std::string thousands = ",";
+  std::string decimal = ".";
+};
+
+Separators& separators() {
+  static Separators s;
+  return s;
+}
+
+constexpr std::array<std::string_view, 4> kUnits = {ORV_N("KB"), ORV_N("MB"), ORV_N("GB"),
+                                                    ORV_N("TB")};
+
+constexpr std::array<std::string_view, 12> kMonths = {
+    ORV_N("Jan"), ORV_N("Feb"), ORV_N("Mar"), ORV_N("Apr"), ORV_N("May"), ORV_N("Jun"),
+    ORV_N("Jul"), ORV_N("Aug"), ORV_N("Sep"), ORV_N("Oct"), ORV_N("Nov"), ORV_N("Dec"),
+};
+
+// Shown in English in every language.
+constexpr std::string_view kTypeDate = "Type a date like 2026-11-01 14:30";
+constexpr std::string_view kTypeSize = "Type a size like 10 MB";
+
+// ASCII digits with an optional leading '+', within the range of uint32.
+std::optional<uint32_t> parse_u32(std::string_view s) {
+  if (!s.empty() && s[0] == '+') s.remove_prefix(1);
+  if (s.empty()) return std::nullopt;
+  uint32_t v = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+  return v;
+}
+
+std::vector<std::string_view> split_any(std::string_view s, std::string_view seps) {
+  std::vector<std::string_view> parts;
+  size_t pos = 0;
+  while (true) {
+    size_t end = s.find_first_of(seps, pos);
+    if (end == std::string_view::npos) {
+      parts.push_back(s.substr(pos));
+      return parts;
+    }
+    parts.push_back(s.substr(pos, end - pos));
+    pos = end + 1;
+  }
+}
+
+std::vector<std::string_view> split_white(std::string_view s) {
+  std::vector<std::string_view> words;
+  size_t pos = 0, start = std::string_view::npos;
+  while (pos < s.size()) {
+    size_t at = pos;
+    bool white = is_white_space(utf8_next(s, pos));
+    if (white && start != std::string_view::npos) {
+      words.push_back(s.substr(start, at - start));
+      start = std::string_view::npos;
+    } else if (!white && start == std::string_view::npos) {
+      start = at;
+    }
+  }
+  if (start != std::string_view::npos) words.push_back(s.substr(start));
+  return words;
+}
+
+std::string filled(std::string_view tmpl, std::vector<std::string> args) {
+  return i18n::fill_placeholders(i18n::translate("", tmpl), args);
+}
+
+}  // namespace
+
+void set_number_separators(char32_t thousands, char32_t decimal) {
+  std::string t, d;
+  utf8_append(t, thousands);
+  utf8_append(d, decimal);
+  Separators& s = separators();
+  std::unique_lock lock(s.mu);
+  s.thousands = std::move(t);
+  s.decimal = std::move(d);
+}
+
+std::string group_digits(uint64_t n) {
+  std::string thousands;
+  {
+    Separators& s = separators();
+    std::shared_lock lock(s.mu);
+    thousands = s.thousands;
+  }
+  std::string digits = std::to_string(n);
+  std::string out;
+  out.reserve(digits.size() + digits.size() / 3 * thousands.size());
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out.append(thousands);
+    out.push_back(digits[i]);
+  }
+  return out;
+}
+
+std::string format_one_decimal(double x) {
+  std::string out = fmt::format("{:.1f}", x);
+  Separators& s = separators();
+  std::shared_lock lock(s.mu);
+  if (s.decimal != ".") {
+    size_t dot = out.find('.');
+    if (dot != std::string::npos) out.replace(dot, 1, s.decimal);
+  }
+  return out;
+}
+
+std::string format_size(uint64_t bytes) {
+  if (bytes < kKB) {
+    auto count = static_cast<int64_t>(bytes);
+    return i18n::fill_placeholders(i18n::translate_plural("", "{n} byte", "{n} bytes", count), {},
+                                   count);
+  }
+  double x = static_cast<double>(bytes) / 1024.0;
+  size_t unit = 0;
+  while (x >= 1024.0 && unit + 1 < kUnits.size()) {
+    x /= 1024.0;
+    ++unit;
+  }
+  std::string_view name = i18n::tr(kUnits[unit]);
+  if (x < 10.0) return fmt::format("{} {}", format_one_decimal(x), name);
+  // nearbyint rounds halves to even in the default rounding mode.
+  return fmt::format("{} {}", static_cast<uint64_t>(std::nearbyint(x)), name);
+}
+
+std::string format_size_kb(uint64_t bytes) {
+  uint64_t kb = bytes / kKB + (bytes % kKB != 0 ? 1 : 0);
+  return fmt::format("{} {}", group_digits(kb), i18n::tr("KB"));
+}
+
+std::string format_date_iso(const LocalDateTime& t) {
+  return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}", t.year, t.month, t.day, t.hour, t.minute);
+}
+
+std::string format_list_date(const LocalDateTime& t, const LocalDateTime& today,
+                             const LocalDateTime& yesterday) {
+  std::string time = fmt::format("{:02}:{:02}", t.hour, t.minute);
+  if (t.date() == today.date()) return filled(ORV_N("Today, {0}"), {std::move(time)});
+  if (t.date() == yesterday.date()) return filled(ORV_N("Yesterday, {0}"), {std::move(time)});
+  std::string month = t.month >= 1 && t.month <= 12 ? std::string(i18n::tr(kMonths[t.month - 1]))
+                                                    : std::string("?");
+  return filled(ORV_N("{0} {1} {2}, {3}"),
+                {std::to_string(t.day), std::move(month), std::to_string(t.year), std::move(time)});
+}
+
+std::expected<LocalDateTime, std::string> parse_date_text(std::string_view text) {
+  auto fail = [](std::string_view m) { return std::unexpected(std::string(m)); };
+  std::vector<std::string_view> words = split_white(text);
+  if (words.empty() || words.size() > 2) return fail(kTypeDate);
+
+  std::vector<std::string_view> date = split_any(words[0], "-/.");
+  if (date.size() != 3) return fail(kTypeDate);
+  auto year = parse_u32(date[0]), month = parse_u32(date[1]), day = parse_u32(date[2]);
+  if (!year || !month || !day) return fail(kTypeDate);
+
+  std::optional<uint32_t> hour = 0, minute = 0;
+  if (words.size() == 2) {
+    std::vector<std::string_view> time = split_any(words[1], ":");
+    if (time.size() != 2 && time.size() != 3) return fail(kTypeDate);
+    hour = parse_u32(time[0]);
+    minute = parse_u32(time[1]);
+    if (!hour || !minute) return fail(kTypeDate);
+  }
+
+  if (*year < 1601 || *year > 9999)
+    return fail(i18n::tr("The year must be between 1601 and 9999"));
+  if (*month < 1 || *month > 12 || *day == 0 || *day > days_in_month(*year, *month))
+    return std::unexpected(filled(ORV_N("{0} isn't a date"), {std::string(words[0])}));
+  if (*hour > 23 || *minute > 59)
+    return fail(i18n::tr("The time must be between 00:00 and 23:59"));
+  return LocalDateTime{static_cast<uint16_t>(*year), static_cast<uint8_t>(*month),
+                       static_cast<uint8_t>(*day), static_cast<uint8_t>(*hour),
+                       static_cast<uint8_t>(*minute)};
+}
+
+std::expected<uint64_t, std::string> parse_size_text(std::string_view text) {
+  std::string lower = to_lower_full(trim_white(text));
+  size_t n = 0;
+  while (n < lower.size() && ((lower[n] >= '0' && lower[n] <= '9') || lower[n] == '.')) ++n;
+  std::string_view number = std::string_view(lower).substr(0, n);
+  std::string unit(trim_white(std::string_view(lower).substr(n)));
+
+  bool has_digit = number.find_first_of("0123456789") != std::string_view::npos;
+  size_t dots = static_cast<size_t>(std::count(number.begin(), number.end(), '.'));
+  if (!has_digit || dots > 1) return std::unexpected(std::string(kTypeSize));
+  // from_chars reads "5." and ".5" and ignores the locale's decimal point.
+  double value = 0;
+  auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
+  if (ec != std::errc() || end != number.data() + number.size())
+    return std::unexpected(std::string(kTypeSize));
+
+  double multiplier = 0;
+  if (unit.empty() || unit == "b" || unit == "byte" || unit == "bytes")
+    multiplier = 1;
+  else if (unit == "k" || unit == "kb")
+    multiplier = static_cast<double>(kKB);
+  else if (unit == "m" || unit == "mb")
+    multiplier = static_cast<double>(kMB);
+  else if (unit == "g" || unit == "gb")
+    multiplier = static_cast<double>(kGB);
+  else if (unit == "t" || unit == "tb")
+    multiplier = static_cast<double>(kTB);
+  else
+    return std::unexpected(filled(ORV_N("“{0}” isn't a size unit (use KB, MB, GB or TB)"), {unit}));
+
+  double bytes = std::round(value * multiplier);
+  // 2^64: every double below it fits in uint64.
+  if (bytes >= 18446744073709551616.0) return std::numeric_limits<uint64_t>::max();
+  return static_cast<uint64_t>(bytes);
+}
+
+LocalDateTime local_from_utc(int64_t ms) {
+  auto lt = sys::local_time_of(ms);
+  if (!lt || lt->year < 0 || lt->year > 65535) return LocalDateTime{};
+  return LocalDateTime{static_cast<uint16_t>(lt->year), static_cast<uint8_t>(lt->month),
+                       static_cast<uint8_t>(lt->day), static_cast<uint8_t>(lt->hour),
+                       static_cast<uint8_t>(lt->minute)};
+}
+
+std::optional<int64_t> utc_from_local(const LocalDateTime& t) {
+  sys::LocalTime lt;
+  lt.year = t.year;
+  lt.month = t.month;
+  lt.day = t.day;
+  lt.hour = t.hour;
+  lt.minute = t.minute;
+  return sys::utc_ms_of_local(lt);
+}
+
+int64_t days_from_civil(int64_t y, unsigned m, unsigned d) {
+  y -= m <= 2;
+  const int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const auto yoe = static_cast<unsigned>(y - era * 400);
+  const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + static_cast<int64_t>(doe) - 719468;
+}
+
+unsigned days_in_month(int64_t year, unsigned month) {
+  static constexpr std::array<unsigned, 12> kDays = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month < 1 || month > 12) return 0;
+  if (month == 2 && year % 4 == 0 && (year % 100 != 0 || year % 400 == 0)) return 29;
+  return kDays[month - 1];
+}
+
+}  // namespace orv::core

@@ -1,0 +1,134 @@
+#include "core/path.h"
+
+#include <array>
+
+#include "core/unicode.h"
+
+namespace orv::core {
+namespace {
+
+constexpr std::array<std::string_view, 4> kSchemes = {"ftp://", "ftps://", "ftpes://", "sftp://"};
+
+std::string_view trim_end_char(std::string_view s, char c) {
+  while (!s.empty() && s.back() == c) s.remove_suffix(1);
+  return s;
+}
+
+// A local path without its trailing backslashes, except that a drive root
+// keeps the one backslash it had ("c:\\\" -> "c:\", "c:" -> "c:").
+std::string_view trim_local(std::string_view path) {
+  std::string_view t = trim_end_char(path, '\\');
+  size_t first = 0;
+  if (!t.empty()) utf8_next(t, first);
+  if (first + 1 == t.size() && t[first] == ':' && path.size() > t.size())
+    return path.substr(0, t.size() + 1);
+  return t;
+}
+
+// The root of a trimmed local path ("C:\", "C:", "\\server\share",
+// "\\server"), or empty when it has none.
+std::string_view local_root(std::string_view t) {
+  if (t.size() >= 2 && t[0] == '\\' && t[1] == '\\') {
+    size_t server_end = t.find('\\', 2);
+    if (server_end == std::string_view::npos) return t;
+    size_t share_end = t.find('\\', server_end + 1);
+    if (share_end == std::string_view::npos) share_end = t.size();
+    if (share_end == server_end + 1) return t.substr(0, server_end);
+    return t.substr(0, share_end);
+  }
+  if (t.size() >= 2 && static_cast<unsigned char>(t[0]) < 0x80 && t[1] == ':')
+    return t.substr(0, t.size() >= 3 && t[2] == '\\' ? 3 : 2);
+  return {};
+}
+
+// Adds one crumb per non-empty `sep`-separated step of `rest`.
+void add_steps(std::vector<Crumb>& out, std::string running, std::string_view rest, char sep) {
+  size_t pos = 0;
+  while (pos <= rest.size()) {
+    size_t end = rest.find(sep, pos);
+    if (end == std::string_view::npos) end = rest.size();
+    std::string_view step = rest.substr(pos, end - pos);
+    if (!step.empty()) {
+      if (!running.empty() && running.back() != sep) running.push_back(sep);
+      running.append(step);
+      out.push_back(Crumb{std::string(step), running});
+    }
+    pos = end + 1;
+  }
+}
+
+}  // namespace
+
+bool is_server_address(std::string_view path) {
+  for (std::string_view scheme : kSchemes)
+    if (starts_with_ignore_ascii_case(path, scheme)) return true;
+  return false;
+}
+
+std::optional<ServerSplit> split_server_address(std::string_view path) {
+  if (!is_server_address(path)) return std::nullopt;
+  size_t sep = path.find("://");
+  size_t slash = path.find('/', sep + 3);
+  if (slash == std::string_view::npos) return ServerSplit{path, {}};
+  return ServerSplit{path.substr(0, slash + 1), path.substr(slash + 1)};
+}
+
+std::string path_key(std::string_view path) {
+  if (auto split = split_server_address(path)) {
+    std::string key = to_lower_full(split->server);
+    key.append(trim_end_char(split->rest, '/'));
+    return key;
+  }
+  return to_upper_full(trim_local(path));
+}
+
+std::string join_path(std::string_view folder, std::string_view name) {
+  const char sep = is_server_address(folder) ? '/' : '\\';
+  std::string out(folder);
+  if (out.empty() || out.back() != sep) out.push_back(sep);
+  out.append(name);
+  return out;
+}
+
+std::vector<Crumb> path_crumbs(std::string_view path) {
+  std::vector<Crumb> out;
+  if (auto split = split_server_address(path)) {
+    std::string_view host = split->server.substr(split->server.find("://") + 3);
+    out.push_back(Crumb{std::string(trim_end_char(host, '/')), std::string(split->server)});
+    add_steps(out, std::string(split->server), split->rest, '/');
+    return out;
+  }
+  std::string_view t = trim_local(path);
+  if (utf8_length(t) < 2) return out;
+  std::string_view root = local_root(t);
+  if (root.empty()) return out;
+  std::string running(root);
+  if (running.back() != '\\') running.push_back('\\');
+  out.push_back(Crumb{std::string(trim_end_char(root, '\\')), running});
+  add_steps(out, std::move(running), t.substr(root.size()), '\\');
+  return out;
+}
+
+std::optional<std::string> parent_path(std::string_view path) {
+  std::vector<Crumb> crumbs = path_crumbs(path);
+  if (crumbs.size() < 2) return std::nullopt;
+  return std::move(crumbs[crumbs.size() - 2].path);
+}
+
+std::string path_leaf_name(std::string_view path) {
+  std::vector<Crumb> crumbs = path_crumbs(path);
+  if (crumbs.empty()) return {};
+  return std::move(crumbs.back().label);
+}
+
+bool is_same_or_inside(std::string_view path, std::string_view folder) {
+  std::string pk = path_key(path);
+  std::string fk = path_key(folder);
+  if (pk == fk) return true;
+  const char sep = is_server_address(folder) ? '/' : '\\';
+  std::string prefix(trim_end_char(fk, sep));
+  prefix.push_back(sep);
+  return pk.starts_with(prefix);
+}
+
+}  // namespace orv::core
