@@ -120,9 +120,11 @@ std::expected<UserRegex, RegexBuildError> build_user_regex(std::string_view patt
   err.too_large = re->error_code() == re2::RE2::ErrorPatternTooLarge;
   // Report a syntax error in the user's own spelling when the typed pattern
   // fails the same way.
-  auto typed = compile_raw(pattern, ignore_case);
-  if (!typed->ok() && !err.too_large) err.reason = last_line_reason(typed->error());
-  else err.reason = last_line_reason(re->error());
+  err.reason = last_line_reason(re->error());
+  if (!err.too_large) {
+    auto typed = compile_raw(pattern, ignore_case);
+    if (!typed->ok()) err.reason = last_line_reason(typed->error());
+  }
   return std::unexpected(std::move(err));
 }
 
