@@ -1,0 +1,377 @@
+#include "shell/shell_new.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+
+#include <QtCore/QMimeDatabase>
+
+#include "core/name.h"
+#include "core/path.h"
+#include "core/unicode.h"
+#include "i18n/translate.h"
+#include "shell/com.h"
+#include "shell/env_path.h"
+#include "sys/files.h"
+#include "sys/fs_file.h"
+#include "sys/paths.h"
+#include "sys/process.h"
+#include "sys/registry.h"
+#include "sys/utf16.h"
+
+namespace orv::shell {
+namespace {
+
+using sys::RegHive;
+using sys::RegKey;
+
+constexpr std::string_view kLinkCommand = "rundll32.exe appwiz.cpl,NewLinkHere %1";
+
+std::optional<sys::RegValue> read_registry_value(const RegKey& key, std::string_view name) {
+  auto v = sys::reg_query_value(key, name);
+  if (!v) return std::nullopt;
+  return *v;
+}
+
+// A text from a REG_SZ or REG_EXPAND_SZ value: UTF-16 units up to the first
+// NUL, bad units replaced, not expanded; empty counts as missing.
+std::optional<std::string> read_registry_string(const RegKey& key, std::string_view name) {
+  auto v = read_registry_value(key, name);
+  if (!v || (v->type != sys::REG_SZ && v->type != sys::REG_EXPAND_SZ)) return std::nullopt;
+  std::u16string units = sys::utf16le_units(v->data);
+  if (auto nul = units.find(u'\0'); nul != std::u16string::npos) units.resize(nul);
+  std::string text = sys::utf16_to_utf8_lossy(units);
+  if (text.empty()) return std::nullopt;
+  return text;
+}
+
+std::optional<RegKey> open_key(const std::string& path) {
+  auto k = sys::reg_open_key(RegHive::ClassesRoot, path);
+  if (!k) return std::nullopt;
+  return *k;
+}
+
+bool is_file(const std::string& path) {
+  auto i = sys::file_info(path);
+  return i && !i->is_dir;
+}
+
+bool is_absolute(std::string_view path) {
+  return (path.size() >= 3 && path[1] == ':' && (path[2] == '\\' || path[2] == '/')) || path.starts_with("\\\\");
+}
+
+// The user's Templates folder: XDG_TEMPLATES_DIR of user-dirs.dirs, else ~/Templates.
+std::optional<std::string> user_templates_folder() {
+  const char* home = std::getenv("HOME");
+  if (!home || home[0] != '/') return std::nullopt;
+  std::string config;
+  if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && x[0] == '/') config = x;
+  else config = std::string(home) + "/.config";
+  std::string folder = std::string(home) + "/Templates";
+  if (auto win = sys::to_windows(config + "/user-dirs.dirs")) {
+    if (auto text = read_whole_file(*win)) {
+      size_t at = text->find("XDG_TEMPLATES_DIR=\"");
+      if (at != std::string::npos) {
+        size_t start = at + 19;
+        size_t end = text->find('"', start);
+        if (end != std::string::npos) {
+          std::string v = text->substr(start, end - start);
+          if (v.starts_with("$HOME")) v = std::string(home) + v.substr(5);
+          if (v.starts_with("/")) folder = v;
+        }
+      }
+    }
+  }
+  auto win = sys::to_windows(folder);
+  if (!win) return std::nullopt;
+  return *win;
+}
+
+// The file type's name for a label of last resort.
+std::string type_name_of(std::string_view extension) {
+  QMimeDatabase db;
+  QMimeType t = db.mimeTypeForFile(QStringLiteral("x.") + QString::fromStdString(std::string(extension)),
+                                   QMimeDatabase::MatchExtension);
+  if (t.isValid() && !t.isDefault()) return t.comment().toStdString();
+  return i18n::fill_placeholders(i18n::translate("", "{0} File"), {core::to_upper_full(extension)});
+}
+
+std::optional<ShellNewKind> settle_kind(std::string_view extension, const RegKey& shell_new) {
+  if (core::equals_ignore_ascii_case(extension, ".lnk")) return ShellNewCommand{std::string(kLinkCommand)};
+  if (auto c = read_registry_string(shell_new, "Command")) return ShellNewCommand{*c};
+  if (auto f = read_registry_string(shell_new, "FileName")) {
+    std::string name = expand_env_vars(*f);
+    if (is_absolute(name)) {
+      if (is_file(name)) return ShellNewFileName{name};
+      return std::nullopt;
+    }
+    // A relative template name is one name inside the template folders, never
+    // a way out of them.
+    if (core::check_item_name(name)) return std::nullopt;
+    std::vector<std::string> folders;
+    if (auto user = user_templates_folder()) folders.push_back(*user);
+    std::string system_root = "C:\\Windows";
+    if (const char* sr = std::getenv("SystemRoot"); sr && sys::is_valid_utf8(sr)) system_root = sr;
+    folders.push_back(core::join_path(system_root, "ShellNew"));
+    for (const auto& folder : folders) {
+      std::string candidate = core::join_path(folder, name);
+      if (is_file(candidate)) return ShellNewFileName{candidate};
+    }
+    return std::nullopt;
+  }
+  if (auto d = read_registry_value(shell_new, "Data")) {
+    if (d->type == sys::REG_BINARY) return ShellNewData{d->data};
+    if (auto text = read_registry_string(shell_new, "Data"))
+      return ShellNewData{std::vector<uint8_t>(text->begin(), text->end())};
+  }
+  if (read_registry_value(shell_new, "NullFile")) return ShellNewNullFile{};
+  return std::nullopt;
+}
+
+// "&&" -> "&", any other "&" removed.
+std::string resolve_accelerators(std::string_view label) {
+  std::string out;
+  for (size_t i = 0; i < label.size(); ++i) {
+    if (label[i] == '&') {
+      if (i + 1 < label.size() && label[i + 1] == '&') {
+        out.push_back('&');
+        ++i;
+      }
+      continue;
+    }
+    out.push_back(label[i]);
+  }
+  return out;
+}
+
+sys::Status copy_file_new(const std::string& from, const std::string& to) {
+  auto in = sys::open_file(from);
+  if (!in) return std::unexpected(in.error());
+  auto out = sys::create_file(to, sys::CreateMode::CreateNew);
+  if (!out) return std::unexpected(out.error());
+  char buf[65536];
+  for (;;) {
+    auto n = in->read(buf, sizeof buf);
+    if (!n) return std::unexpected(n.error());
+    if (*n == 0) break;
+    if (auto w = out->write_all(buf, *n); !w) return w;
+  }
+  return out->close();
+}
+
+// Splits a stored command line into the program and its argument text.
+std::pair<std::string, std::string> split_program(const std::string& line) {
+  if (line.starts_with("\"")) {
+    size_t close = line.find('"', 1);
+    if (close == std::string::npos) return {line.substr(1), {}};
+    return {line.substr(1, close - 1), line.substr(close + 1)};
+  }
+  size_t space = line.find(' ');
+  if (space == std::string::npos) return {line, {}};
+  return {line.substr(0, space), line.substr(space + 1)};
+}
+
+void replace_all(std::string& s, std::string_view what, std::string_view with) {
+  for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + with.size()))
+    s.replace(at, what.size(), with);
+}
+
+sys::Status run_command(const std::string& stored, const std::string& host_path) {
+  std::string quoted = "\"" + host_path + "\"";
+  std::string line = expand_env_vars(stored);
+  if (line.find("%1") != std::string::npos) {
+    replace_all(line, "\"%1\"", quoted);
+    replace_all(line, "%1", quoted);
+  } else {
+    line += " " + quoted;
+  }
+  auto [program, arguments] = split_program(line);
+  std::string host_program;
+  sys::SpawnOptions options;
+  if (program.starts_with("/")) {
+    host_program = program;
+  } else if (is_absolute(program)) {
+    auto h = sys::to_host(program);
+    if (!h) return std::unexpected(h.error());
+    host_program = *h;
+  } else if (program.find_first_of("\\/") == std::string::npos && !program.empty()) {
+    host_program = program;
+    options.search_path = true;
+  } else {
+    return sys::fail(sys::ERROR_FILE_NOT_FOUND, program);
+  }
+  auto pid = sys::spawn_detached(host_program, sys::split_command_line(arguments), options);
+  if (!pid) return std::unexpected(pid.error());
+  return {};
+}
+
+}  // namespace
+
+std::string expand_env_vars(std::string_view text) {
+  std::string out;
+  size_t i = 0;
+  while (i < text.size()) {
+    size_t open = text.find('%', i);
+    if (open == std::string_view::npos) {
+      out.append(text.substr(i));
+      break;
+    }
+    out.append(text.substr(i, open - i));
+    size_t close = text.find('%', open + 1);
+    if (close == std::string_view::npos) {
+      out.append(text.substr(open));
+      break;
+    }
+    std::string name(text.substr(open + 1, close - open - 1));
+    const char* value = name.empty() ? nullptr : std::getenv(name.c_str());
+    if (value && sys::is_valid_utf8(value)) out += value;
+    else out.append(text.substr(open, close - open + 1));
+    i = close + 1;
+  }
+  return out;
+}
+
+std::string load_indirect_text(std::string_view text) {
+  // Indirect resource texts ("@file,-id") need resources this platform
+  // doesn't have: they resolve to nothing, so the next source is tried.
+  if (text.starts_with("@")) return {};
+  return std::string(text);
+}
+
+std::vector<std::string> list_registered_extensions() {
+  std::vector<std::string> out;
+  auto root = sys::reg_open_key(RegHive::ClassesRoot, "");
+  if (!root) return out;
+  auto names = sys::reg_enum_subkeys(*root);
+  if (!names) return out;
+  for (const auto& n : *names) {
+    if (n.size() < 2 || n[0] != '.') continue;
+    bool ok = std::all_of(n.begin() + 1, n.end(), [](char c) {
+      return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+    });
+    if (ok) out.push_back(core::to_lower_ascii(n.substr(1)));
+  }
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
+
+std::optional<ShellNewEntry> shell_new_entry(std::string_view extension) {
+  std::string ext(extension);
+  std::optional<std::string> prog_id;
+  if (auto k = open_key(ext)) prog_id = read_registry_string(*k, "");
+  auto shell_new = open_key(ext + "\\ShellNew");
+  if (!shell_new && prog_id) shell_new = open_key(ext + "\\" + *prog_id + "\\ShellNew");
+  if (!shell_new) return std::nullopt;
+  auto kind = settle_kind(ext, *shell_new);
+  if (!kind) return std::nullopt;
+
+  std::optional<RegKey> prog_key;
+  if (prog_id) prog_key = open_key(*prog_id);
+  std::string label;
+  if (auto t = read_registry_string(*shell_new, "MenuText")) label = load_indirect_text(*t);
+  if (label.empty() && prog_key) {
+    if (auto t = read_registry_string(*prog_key, "FriendlyTypeName")) label = load_indirect_text(*t);
+    if (label.empty())
+      if (auto t = read_registry_string(*prog_key, "")) label = load_indirect_text(*t);
+  }
+  if (label.empty()) {
+    std::string_view bare = extension;
+    while (bare.starts_with(".")) bare.remove_prefix(1);
+    label = type_name_of(bare);
+  }
+  label = resolve_accelerators(label);
+  if (label.empty()) return std::nullopt;
+
+  // The base name becomes a file name: one that breaks the name rules falls
+  // back to the default, and without a usable default there is no entry.
+  std::string item_name;
+  if (auto t = read_registry_string(*shell_new, "ItemName")) item_name = load_indirect_text(*t);
+  std::string lower_ext = core::to_lower_ascii(extension);
+  auto unusable = [&](const std::string& name) {
+    return name.empty() || core::check_item_name(name) || core::check_item_name(name + lower_ext);
+  };
+  if (unusable(item_name)) item_name = i18n::fill_placeholders(i18n::translate("", "New {0}"), {label});
+  if (unusable(item_name)) return std::nullopt;
+  return ShellNewEntry{lower_ext, label, item_name, std::move(*kind)};
+}
+
+std::vector<ShellNewEntry> build_shell_new_entries() {
+  std::vector<ShellNewEntry> entries;
+  for (const auto& ext : list_registered_extensions()) {
+    if (ext == "library-ms") continue;
+    if (auto e = shell_new_entry("." + ext)) entries.push_back(std::move(*e));
+  }
+  std::vector<std::pair<std::string, size_t>> keys;
+  for (size_t i = 0; i < entries.size(); ++i) keys.emplace_back(core::to_lower_full(entries[i].label), i);
+  std::vector<size_t> order(entries.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    bool la = entries[a].extension == ".lnk", lb = entries[b].extension == ".lnk";
+    if (la != lb) return la;
+    if (la) return false;
+    return keys[a].first < keys[b].first;
+  });
+  std::vector<ShellNewEntry> out;
+  for (size_t i : order) {
+    if (!out.empty() && core::equals_ignore_ascii_case(out.back().label, entries[i].label)) continue;
+    out.push_back(std::move(entries[i]));
+  }
+  return out;
+}
+
+const std::vector<ShellNewEntry>& list_shell_new_entries() {
+  static std::once_flag built;
+  static std::vector<ShellNewEntry> entries;
+  std::call_once(built, [] {
+    auto guard = com_init_sta();
+    entries = build_shell_new_entries();
+  });
+  return entries;
+}
+
+void start_listing_shell_new_entries() {
+  std::thread([] { (void)list_shell_new_entries(); }).detach();
+}
+
+std::string first_free_name(std::string_view folder, const ShellNewEntry& entry) {
+  for (uint64_t n = 1;; ++n) {
+    std::string name = n == 1 ? entry.item_name + entry.extension
+                              : entry.item_name + " (" + std::to_string(n) + ")" + entry.extension;
+    if (!sys::file_info(core::join_path(folder, name))) return name;
+  }
+}
+
+sys::Result<std::string> create_shell_new_item(std::string_view folder, const ShellNewEntry& entry) {
+  std::string path = core::join_path(folder, first_free_name(folder, entry));
+  auto make_empty = [&]() -> sys::Status {
+    auto f = sys::create_file(path, sys::CreateMode::CreateNew);
+    if (!f) return std::unexpected(f.error());
+    return f->close();
+  };
+  sys::Status made = std::visit(
+      [&](const auto& kind) -> sys::Status {
+        using K = std::decay_t<decltype(kind)>;
+        if constexpr (std::is_same_v<K, ShellNewNullFile>) {
+          return make_empty();
+        } else if constexpr (std::is_same_v<K, ShellNewFileName>) {
+          return copy_file_new(kind.path, path);
+        } else if constexpr (std::is_same_v<K, ShellNewData>) {
+          auto f = sys::create_file(path, sys::CreateMode::CreateNew);
+          if (!f) return std::unexpected(f.error());
+          if (auto w = f->write_all(kind.bytes.data(), kind.bytes.size()); !w) return w;
+          return f->close();
+        } else {
+          if (auto r = make_empty(); !r) return r;
+          auto host = sys::to_host(path);
+          if (!host) return std::unexpected(host.error());
+          return run_command(kind.line, *host);
+        }
+      },
+      entry.kind);
+  if (!made) return std::unexpected(made.error());
+  return path;
+}
+
+}  // namespace orv::shell

@@ -1,0 +1,60 @@
+// The File > New menu's entries for file types registered with a ShellNew key
+// under HKEY_CLASSES_ROOT, and making the item of an entry in a folder.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "sys/error.h"
+
+namespace orv::shell {
+
+struct ShellNewNullFile {
+  bool operator==(const ShellNewNullFile&) const = default;
+};
+struct ShellNewFileName {
+  std::string path;  // the template file
+  bool operator==(const ShellNewFileName&) const = default;
+};
+struct ShellNewData {
+  std::vector<uint8_t> bytes;
+  bool operator==(const ShellNewData&) const = default;
+};
+struct ShellNewCommand {
+  std::string line;
+  bool operator==(const ShellNewCommand&) const = default;
+};
+using ShellNewKind = std::variant<ShellNewNullFile, ShellNewFileName, ShellNewData, ShellNewCommand>;
+
+struct ShellNewEntry {
+  std::string extension;  // with its dot, lower case
+  std::string label;      // the menu text
+  std::string item_name;  // base name of a new item, without extension
+  ShellNewKind kind;
+  bool operator==(const ShellNewEntry&) const = default;
+};
+
+// The process-wide list, built once (on first use or by the background start
+// below) and kept for the run; concurrent first users wait for the same result.
+const std::vector<ShellNewEntry>& list_shell_new_entries();
+
+// Builds the process-wide list on a background thread.
+void start_listing_shell_new_entries();
+
+// Makes the entry's item in the folder under its first free name; never
+// replaces an item. The new item's path, or the error.
+sys::Result<std::string> create_shell_new_item(std::string_view folder, const ShellNewEntry& entry);
+
+// The steps of the list, each a pure function of the registry and the
+// environment at the moment it runs.
+std::vector<ShellNewEntry> build_shell_new_entries();
+std::optional<ShellNewEntry> shell_new_entry(std::string_view extension_with_dot);
+std::vector<std::string> list_registered_extensions();
+std::string expand_env_vars(std::string_view text);
+std::string load_indirect_text(std::string_view text);
+std::string first_free_name(std::string_view folder, const ShellNewEntry& entry);
+
+}  // namespace orv::shell
