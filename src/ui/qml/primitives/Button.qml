@@ -1,0 +1,224 @@
+import QtQuick
+import QtQuick.Templates as T
+import Orvanel.Ui
+
+// The push button of every area: text, glyph, picture, drop-down and toggle
+// buttons in four styles, with a focus ring after keyboard focus only, the
+// window's tooltip after the pointer rests 600 ms, and keyboard activation.
+T.Control {
+    id: root
+    property string text: ""
+    property string tooltip: ""
+    property bool show_icon: false
+    property int icon: 0
+    property var image
+    property int style: ButtonStyle.Standard
+    property bool busy: false
+    property bool compact: false
+    property bool drop_down: false
+    property bool checkable: false
+    property bool checked: false
+    readonly property color foreground: !enabled ? Theme.text_disabled
+        : (style === ButtonStyle.Accent || style === ButtonStyle.Danger) ? Theme.text_on_accent
+        : Theme.text
+    readonly property bool focus_visible: visualFocus
+    property bool tooltip_shown: false
+    readonly property bool want_tooltip: area.containsMouse && !area.pressed && tooltip !== ""
+    readonly property bool pressed: area.pressed && (area.pressedButtons & Qt.LeftButton)
+
+    signal clicked()
+    signal pointer_moved()
+    signal context_requested(real x, real y)
+
+    // Click, Space, Return and the accessibility action all come here.
+    function activate() {
+        if (tooltip_shown) {
+            tooltip_shown = false
+            TooltipState.visible = false
+        }
+        if (!enabled || busy)
+            return
+        clicked()
+    }
+
+    function fill() {
+        if (!enabled)
+            return style === ButtonStyle.Subtle ? "transparent" : Theme.surface_raised
+        switch (style) {
+        case ButtonStyle.Accent:
+            return pressed ? Theme.accent_pressed : area.containsMouse ? Theme.accent_hover : Theme.accent
+        case ButtonStyle.Subtle:
+            if (checked)
+                return area.containsMouse && !pressed ? Theme.selection_strong : Theme.selection
+            return pressed ? Theme.fill_subtle : area.containsMouse ? Theme.fill_hover : "transparent"
+        case ButtonStyle.Danger:
+            return pressed || area.containsMouse ? Colors.darker(Theme.error, 0.1) : Theme.error
+        default:
+            return pressed ? Theme.surface_pressed : area.containsMouse ? Theme.surface_hover : Theme.surface
+        }
+    }
+
+    readonly property real side_padding: text !== "" ? 12 : drop_down ? 8 : 0
+    implicitWidth: Math.max(content.implicitWidth,
+                            text !== "" ? 64 : (compact ? 24 : 32) + (drop_down ? 12 : 0))
+    implicitHeight: Math.max(content.implicitHeight, compact ? 24 : 32)
+    focusPolicy: Qt.TabFocus
+    hoverEnabled: true
+
+    Accessible.role: Accessible.Button
+    Accessible.name: text !== "" ? text : tooltip
+    Accessible.checkable: checkable
+    Accessible.checked: checked
+    Accessible.onPressAction: root.activate()
+
+    background: Rectangle {
+        radius: Theme.radius
+        border.width: root.style === ButtonStyle.Standard ? 1 : 0
+        border.color: Theme.border
+        color: root.fill()
+        Behavior on color {
+            ColorAnimation {
+                duration: Theme.motion_fast
+                easing.type: Easing.BezierSpline
+                easing.bezierCurve: [0, 0, 0, 1, 1, 1]
+            }
+        }
+    }
+
+    contentItem: Item {
+        Row {
+            id: content
+            x: (root.width - implicitWidth) / 2
+            height: root.height
+            leftPadding: root.side_padding
+            rightPadding: root.side_padding
+            spacing: Theme.size_8_c
+
+            Loader {
+                active: root.busy
+                visible: active
+                height: root.height
+                sourceComponent: Text {
+                    text: "\u25CC"
+                    height: root.height
+                    verticalAlignment: Text.AlignVCenter
+                    font.pixelSize: Theme.scaled_14
+                    font.family: Theme.text_font
+                    color: root.foreground
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                }
+            }
+            Loader {
+                active: root.show_icon && !root.busy
+                visible: active
+                y: (root.height - 16) / 2
+                sourceComponent: Icon {
+                    width: 16
+                    height: 16
+                    kind: root.icon
+                    color: root.foreground
+                }
+            }
+            Loader {
+                active: !root.show_icon && !root.busy && Pictures.width(root.image) > 0
+                visible: active
+                y: (root.height - 16) / 2
+                sourceComponent: PictureItem {
+                    width: 16
+                    height: 16
+                    image: root.image
+                }
+            }
+            Loader {
+                active: root.text !== ""
+                visible: active
+                height: root.height
+                sourceComponent: Text {
+                    text: root.text
+                    textFormat: Text.PlainText
+                    height: root.height
+                    verticalAlignment: Text.AlignVCenter
+                    wrapMode: Text.NoWrap
+                    font.pixelSize: root.compact ? Theme.scaled_12 : Theme.scaled_14
+                    font.family: Theme.text_font
+                    font.weight: root.style === ButtonStyle.Accent ? 600 : 400
+                    color: root.foreground
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                }
+            }
+            Loader {
+                active: root.drop_down
+                visible: active
+                y: (root.height - 10) / 2
+                sourceComponent: Icon {
+                    width: 10
+                    height: 10
+                    kind: 6
+                    color: root.foreground
+                }
+            }
+        }
+    }
+
+    Loader {
+        active: root.activeFocus && root.focus_visible
+        width: root.width
+        height: root.height
+        sourceComponent: OutlinedBox {}
+    }
+
+    MouseArea {
+        id: area
+        anchors.fill: parent
+        hoverEnabled: true
+        acceptedButtons: Qt.LeftButton | Qt.RightButton
+        onClicked: mouse => {
+            if (mouse.button === Qt.LeftButton)
+                root.activate()
+        }
+        onReleased: mouse => {
+            if (mouse.button === Qt.RightButton && root.enabled) {
+                const at = mapToItem(null, mouse.x, mouse.y)
+                root.context_requested(at.x, at.y)
+            }
+        }
+        onPositionChanged: {
+            if (root.enabled)
+                root.pointer_moved()
+        }
+    }
+
+    Keys.onPressed: event => {
+        const key = KeyText.of(event.key, event.text, event.modifiers)
+        if (key === " " || key === "\n") {
+            root.activate()
+            event.accepted = true
+        } else {
+            event.accepted = false
+        }
+    }
+
+    // One tooltip per window: after 600 ms of rest, 4 px below the button.
+    Timer {
+        interval: 600
+        repeat: true
+        running: root.want_tooltip && !root.tooltip_shown
+        onTriggered: {
+            const at = root.mapToItem(null, 0, 0)
+            root.tooltip_shown = true
+            TooltipState.text = root.tooltip
+            TooltipState.x = at.x
+            TooltipState.y = at.y + root.height + 4
+            TooltipState.anchor_width = root.width
+            TooltipState.visible = true
+        }
+    }
+    onWant_tooltipChanged: {
+        if (!want_tooltip && tooltip_shown) {
+            tooltip_shown = false
+            TooltipState.visible = false
+        }
+    }
+}

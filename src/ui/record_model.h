@@ -1,0 +1,83 @@
+// List models over plain records: the rows of the globals' models. Each field
+// of the record is a role of the same name; a list of texts has the one role
+// "text".
+#pragma once
+#include <QAbstractListModel>
+#include <QMetaProperty>
+#include <QStringList>
+#include <vector>
+
+namespace orv::ui {
+
+class RecordModelBase : public QAbstractListModel {
+  Q_OBJECT
+  Q_PROPERTY(int count READ count NOTIFY countChanged)
+ public:
+  using QAbstractListModel::QAbstractListModel;
+  int count() const { return rowCount(); }
+ signals:
+  void countChanged();
+
+ protected:
+  // Resets and announces the new count.
+  void reset_rows(const std::function<void()>& replace);
+};
+
+// Rows of a Q_GADGET record type.
+template <typename Record>
+class RecordListModel : public RecordModelBase {
+ public:
+  explicit RecordListModel(QObject* parent = nullptr) : RecordModelBase(parent) {}
+
+  const std::vector<Record>& rows() const { return m_rows; }
+  // Replaces every row.
+  void set_rows(std::vector<Record> rows) {
+    reset_rows([&] { m_rows = std::move(rows); });
+  }
+  // Changes one row in place; the view updates that row only.
+  void set_row(int row, const Record& record) {
+    if (row < 0 || row >= static_cast<int>(m_rows.size())) return;
+    m_rows[row] = record;
+    emit dataChanged(index(row), index(row));
+  }
+
+  int rowCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+  }
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!index.isValid() || index.row() >= static_cast<int>(m_rows.size())) return {};
+    const int field = role - Qt::UserRole;
+    const QMetaObject& meta = Record::staticMetaObject;
+    if (field < 0 || field >= meta.propertyCount()) return {};
+    return meta.property(field).readOnGadget(&m_rows[index.row()]);
+  }
+  QHash<int, QByteArray> roleNames() const override {
+    QHash<int, QByteArray> names;
+    const QMetaObject& meta = Record::staticMetaObject;
+    for (int i = 0; i < meta.propertyCount(); ++i) names.insert(Qt::UserRole + i, meta.property(i).name());
+    return names;
+  }
+
+ private:
+  std::vector<Record> m_rows;
+};
+
+// A list of texts, one role "text".
+class TextListModel : public RecordModelBase {
+  Q_OBJECT
+ public:
+  explicit TextListModel(QStringList rows = {}, QObject* parent = nullptr)
+      : RecordModelBase(parent), m_rows(std::move(rows)) {}
+  const QStringList& rows() const { return m_rows; }
+  void set_rows(QStringList rows);
+  int rowCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+  }
+  QVariant data(const QModelIndex& index, int role) const override;
+  QHash<int, QByteArray> roleNames() const override { return {{Qt::UserRole, "text"}}; }
+
+ private:
+  QStringList m_rows;
+};
+
+}  // namespace orv::ui

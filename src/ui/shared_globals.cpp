@@ -1,0 +1,81 @@
+#include "ui/shared_globals.h"
+#include <QQmlEngine>
+#include <cstdio>
+#include <cstdlib>
+#include "ui/color_scheme.h"
+
+namespace orv::ui {
+
+namespace {
+constexpr const char* kEngineProperty = "_orv_shared_globals";
+
+[[noreturn]] void fatal(const char* message) {
+  std::fprintf(stderr, "fatal: %s\n", message);
+  std::abort();
+}
+}  // namespace
+
+SharedGlobals* SharedGlobals::of(QQmlEngine* engine) {
+  if (!engine) fatal("shared globals asked for without an engine");
+  auto* existing = engine->property(kEngineProperty).value<SharedGlobals*>();
+  if (existing) return existing;
+  auto* globals = new SharedGlobals(engine);
+  engine->setProperty(kEngineProperty, QVariant::fromValue(globals));
+  globals->initialise();
+  return globals;
+}
+
+SharedGlobals* SharedGlobals::owning(const QObject* member) {
+  auto* globals = member ? qobject_cast<SharedGlobals*>(member->parent()) : nullptr;
+  if (!globals) fatal("window globals missing");
+  return globals;
+}
+
+SharedGlobals::SharedGlobals(QQmlEngine* engine) : QObject(engine) {
+  // Create: every record at its type's defaults, in slot order.
+#define ORV_UI_GLOBAL_NEW(Class, accessor, slot) m_##accessor = new Class(this);
+  ORV_UI_GLOBALS(ORV_UI_GLOBAL_NEW)
+#undef ORV_UI_GLOBAL_NEW
+  m_main_window = new MainWindow(this);
+  m_picture_window = new PictureWindow(this);
+}
+
+QObject* SharedGlobals::slot(int index) const {
+  switch (index) {
+#define ORV_UI_GLOBAL_CASE(Class, accessor, slot) \
+  case slot: return m_##accessor;
+    ORV_UI_GLOBALS(ORV_UI_GLOBAL_CASE)
+#undef ORV_UI_GLOBAL_CASE
+  }
+  return nullptr;
+}
+
+void SharedGlobals::initialise() {
+  // The initial values are the constructors'; the derived ones follow their
+  // inputs from here on.
+  Theme* theme = m_theme;
+  for (auto signal : {&Theme::look_accentChanged, &Theme::look_backgroundChanged,
+                      &Theme::look_surfaceChanged, &Theme::font_familyChanged,
+                      &Theme::fallback_fontChanged, &Theme::scaleChanged, &Theme::densityChanged,
+                      &Theme::darkChanged, &Theme::reduce_motionChanged}) {
+    connect(theme, signal, theme, &Theme::recompute);
+  }
+  theme->recompute();
+  SystemPalette* palette = m_system_palette;
+  connect(palette, &SystemPalette::color_schemeChanged, palette, &SystemPalette::recompute);
+  palette->recompute();
+
+  // The window's own dark and reduce-motion flags are copied into the theme
+  // now and whenever they change; the dark flag follows the theme mode.
+  MainWindow* window = m_main_window;
+  auto follow_mode = [window] { window->set_dark(dark_for_theme_mode(window->theme_mode())); };
+  connect(window, &MainWindow::theme_modeChanged, window, follow_mode);
+  follow_mode();
+  connect(window, &MainWindow::darkChanged, theme, [window, theme] { theme->set_dark(window->dark()); });
+  connect(window, &MainWindow::reduce_motionChanged, theme,
+          [window, theme] { theme->set_reduce_motion(window->reduce_motion()); });
+  theme->set_dark(window->dark());
+  theme->set_reduce_motion(window->reduce_motion());
+}
+
+}  // namespace orv::ui

@@ -1,0 +1,44 @@
+// The container of a window's globals: one instance of every global (slots
+// 0 to 27) and of the window faces, made once per window engine so that two
+// windows never share their state.
+#pragma once
+#include <QObject>
+#include <QPointer>
+#include "ui/surfaces_gen.h"
+
+class QQmlEngine;
+
+namespace orv::ui {
+
+class SharedGlobals : public QObject {
+  Q_OBJECT
+ public:
+  // The container of `engine`, made (and initialised) on the first request; it
+  // lives as long as the engine.
+  static SharedGlobals* of(QQmlEngine* engine);
+  // The container that holds a global or a window face; fatal when there is none.
+  static SharedGlobals* owning(const QObject* member);
+
+#define ORV_UI_GLOBAL_GETTER(Class, accessor, slot) \
+  Class* accessor() const { return m_##accessor; }
+  ORV_UI_GLOBALS(ORV_UI_GLOBAL_GETTER)
+#undef ORV_UI_GLOBAL_GETTER
+
+  MainWindow* main_window() const { return m_main_window; }
+  PictureWindow* picture_window() const { return m_picture_window; }
+  // The global of a slot (0 to 27), or null.
+  QObject* slot(int index) const;
+  static constexpr int kSlots = 28;
+
+ private:
+  explicit SharedGlobals(QQmlEngine* engine);
+  void initialise();
+
+#define ORV_UI_GLOBAL_MEMBER(Class, accessor, slot) Class* m_##accessor = nullptr;
+  ORV_UI_GLOBALS(ORV_UI_GLOBAL_MEMBER)
+#undef ORV_UI_GLOBAL_MEMBER
+  MainWindow* m_main_window = nullptr;
+  PictureWindow* m_picture_window = nullptr;
+};
+
+}  // namespace orv::ui
