@@ -40,7 +40,8 @@ ReadBlock entry_reader(archive* a) {
     for (;;) {
       int r = archive_read_data_block(a, &buf, &len, &offset);
       if (r == ARCHIVE_EOF) return std::string_view();
-      if (r < ARCHIVE_WARN) {
+      // A warning while data is read is a checksum that doesn't match.
+      if (r < ARCHIVE_OK) {
         std::string text = detail::reader_error(a);
         // The reader's word for a password is "passphrase".
         if (detail::is_encryption_error(text)) text = "wrong password (" + text + ")";

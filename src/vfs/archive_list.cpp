@@ -73,6 +73,8 @@ std::expected<void, std::string> read_seven_z(std::string_view path, EntryMap& m
     if (rc == ARCHIVE_EOF) break;
     if (rc < ARCHIVE_WARN) return std::unexpected(seven_z_error_text(detail::reader_error(a)));
     if (archive_entry_is_encrypted(e)) encrypted_archive = true;
+    auto type = archive_entry_filetype(e);
+    if (type != AE_IFREG && type != AE_IFDIR) continue;  // links are not extracted as links
     auto safe = safe_entry_path(detail::entry_name(e));
     if (!safe) continue;
     ArchiveEntry entry;

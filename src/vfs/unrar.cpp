@@ -71,7 +71,7 @@ int Archive::extract(std::string_view dest_path) {
     la_int64_t offset = 0;
     int r = archive_read_data_block(a, &buf, &len, &offset);
     if (r == ARCHIVE_EOF) break;
-    if (r < ARCHIVE_WARN)
+    if (r < ARCHIVE_OK)
       return detail::is_encryption_error(detail::reader_error(a)) ? encryption_code() : ERAR_BAD_DATA;
     if (!file->write_all(buf, len)) return ERAR_EWRITE;
   }

@@ -1,0 +1,220 @@
+#include "vfs/archive_extract.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "support/temp_dir.h"
+#include "sys/faults.h"
+#include "sys/files.h"
+#include "tools.h"
+#include "vfs/archive_kind.h"
+
+namespace orv::vfs {
+namespace {
+
+namespace fs = std::filesystem;
+using test::python;
+using test::sh;
+
+OnFile count_files(std::vector<std::string>& seen, int stop_at = -1) {
+  return [&seen, stop_at](std::string_view name, uint64_t) {
+    if (static_cast<int>(seen.size()) == stop_at) return false;
+    seen.emplace_back(name);
+    return true;
+  };
+}
+
+// Everything below a host folder, as relative paths ("a/x.txt", "a/").
+std::vector<std::string> tree(const std::string& root) {
+  std::vector<std::string> out;
+  for (auto& e : fs::recursive_directory_iterator(root))
+    out.push_back(fs::relative(e.path(), root).string() + (e.is_directory() ? "/" : ""));
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+TEST(Extract, EverythingThenAgainUnderFreshNames) {
+  test::TempDir dir;
+  ASSERT_TRUE(python(dir.host(), "import zipfile\nz = zipfile.ZipFile('t.zip', 'w')\n"
+                                 "z.writestr('a/x.txt', 'xx')\nz.writestr('b.txt', 'b')\nz.close()"));
+  dir.mkdir("out");
+  std::vector<std::string> seen;
+  auto r = extract_archive_items(dir.win_path("t.zip"), {}, dir.win_path("out"), count_files(seen));
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_EQ(r->top_targets, (std::vector<std::string>{dir.win_path("out\\a"), dir.win_path("out\\b.txt")}));
+  EXPECT_EQ(r->extracted, 2u);
+  EXPECT_TRUE(r->failures.empty());
+  EXPECT_EQ(test::read_file(dir.host_path("out/a/x.txt")), "xx");
+  EXPECT_EQ(seen, (std::vector<std::string>{"x.txt", "b.txt"}));
+
+  auto again = extract_archive_items(dir.win_path("t.zip"), {"\\a", "b.txt", "missing.txt"}, dir.win_path("out"), {});
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->top_targets, (std::vector<std::string>{dir.win_path("out\\a (2)"), dir.win_path("out\\b (2).txt")}));
+  EXPECT_EQ(again->failures, (std::vector<ExtractFailure>{{"missing.txt", "isn't in the archive"}}));
+  EXPECT_EQ(test::read_file(dir.host_path("out/b.txt")), "b");
+  EXPECT_EQ(test::read_file(dir.host_path("out/a (2)/x.txt")), "xx");
+}
+
+TEST(Extract, SameNamesInOneSelectionGetTheirOwnTargets) {
+  test::TempDir dir;
+  ASSERT_TRUE(python(dir.host(), "import zipfile\nz = zipfile.ZipFile('t.zip', 'w')\n"
+                                 "z.writestr('a/x.txt', 'one')\nz.writestr('b/x.txt', 'two')\nz.close()"));
+  auto r = extract_archive_items(dir.win_path("t.zip"), {"a\\x.txt", "b\\x.txt"}, dir.win_path("out"), {});
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_EQ(r->top_targets, (std::vector<std::string>{dir.win_path("out\\x.txt"), dir.win_path("out\\x (2).txt")}));
+  EXPECT_EQ(test::read_file(dir.host_path("out/x.txt")), "one");
+  EXPECT_EQ(test::read_file(dir.host_path("out/x (2).txt")), "two");
+}
+
+TEST(Extract, HostileArchivesWriteNothingOutside) {
+  test::TempDir dir;
+  // Zip slip, absolute and drive names, device names, and a link followed by a file through it.
+  ASSERT_TRUE(python(dir.host(),
+                     "import zipfile\nz = zipfile.ZipFile('evil.zip', 'w')\n"
+                     "for n in ['../escape.txt', '/abs.txt', 'C:/drive.txt', 'a/../../up.txt', 'CON', 'ok/nul.txt', 'ok/fine.txt']:\n"
+                     "    z.writestr(n, 'bad')\n"
+                     "i = zipfile.ZipInfo('link')\ni.external_attr = (0o120777 << 16)\nz.writestr(i, '/etc')\n"
+                     "z.writestr('link/passwd', 'pwned')\nz.close()"));
+  dir.mkdir("outside/inside");
+  ASSERT_TRUE(sh(dir.host() + "/outside", "ln -s /etc etclink && mkdir t && ln -s ../.. t/up && "
+                                          "bsdtar -cf ../evil.tar etclink t/up && "
+                                          "printf pwned > payload && bsdtar -cf ../evil2.tar -s ',^payload,etclink/x,' payload && "
+                                          "rm -r etclink t payload"));
+  for (const char* name : {"evil.zip", "evil.tar", "evil2.tar"}) {
+    auto r = extract_archive_items(dir.win_path(name), {}, dir.win_path("outside\\inside"), {});
+    ASSERT_TRUE(r) << name << ": " << r.error();
+    for (const auto& t : r->top_targets) EXPECT_TRUE(t.starts_with(dir.win_path("outside\\inside\\"))) << t;
+  }
+  EXPECT_EQ(tree(dir.host_path("outside")),
+            (std::vector<std::string>{"inside/", "inside/abs.txt", "inside/etclink/", "inside/etclink/x", "inside/link/",
+                                      "inside/link/passwd", "inside/ok/", "inside/ok/fine.txt"}));
+  EXPECT_FALSE(fs::is_symlink(dir.host_path("outside/inside/link")));
+  EXPECT_EQ(test::read_file(dir.host_path("outside/inside/etclink/x")), "pwned");
+}
+
+TEST(Extract, StoppingAndOtherKinds) {
+  test::TempDir dir;
+  dir.write("src/one.txt", "1");
+  dir.write("src/two.txt", "22");
+  dir.write("src/three.txt", "333");
+  ASSERT_TRUE(sh(dir.host(), "bsdtar -czf t.tar.gz -C src one.txt two.txt three.txt && "
+                             "bsdtar -cjf t.tar.bz2 -C src one.txt two.txt three.txt && "
+                             "cd src && 7zz a -bd ../t.7z one.txt two.txt three.txt && 7zz a -bd -tzip ../t.zip one.txt two.txt three.txt"));
+  for (const char* name : {"t.tar.gz", "t.tar.bz2", "t.7z", "t.zip"}) {
+    std::vector<std::string> seen;
+    std::string out = std::string("out_") + name;
+    auto r = extract_archive_items(dir.win_path(name), {}, dir.win_path(out), count_files(seen, 1));
+    ASSERT_TRUE(r) << name << ": " << r.error();
+    EXPECT_EQ(r->extracted, 1u) << name;
+    EXPECT_TRUE(r->stopped) << name;
+    EXPECT_TRUE(r->failures.empty()) << name;
+    std::vector<std::string> all;
+    auto full = extract_archive_items(dir.win_path(name), {}, dir.win_path(out + "_all"), count_files(all));
+    ASSERT_TRUE(full);
+    EXPECT_EQ(full->extracted, 3u) << name;
+    EXPECT_EQ(test::read_file(dir.host_path(out + "_all/three.txt")), "333") << name;
+  }
+}
+
+TEST(Extract, SingleCompressedFileTakesTheArchiveTime) {
+  test::TempDir dir;
+  dir.write("notes.txt", "some notes");
+  ASSERT_TRUE(sh(dir.host(), "gzip notes.txt && touch -d '2001-02-03 04:05:06 UTC' notes.txt.gz"));
+  auto r = extract_archive_items(dir.win_path("notes.txt.gz"), {}, dir.win_path("out"), {});
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_EQ(test::read_file(dir.host_path("out/notes.txt")), "some notes");
+  EXPECT_EQ(sys::file_info(dir.win_path("out\\notes.txt"))->modified_ms, 981173106000);
+}
+
+TEST(Extract, Passwords) {
+  test::TempDir dir;
+  dir.write("src/Secret/a.txt", "aaa");
+  dir.write("src/Secret/Sub/b.txt", "bbb");
+  dir.write("src/plain.txt", "plain");
+  ASSERT_TRUE(sh(dir.host() + "/src", "7zz a -bd -tzip -psecret -mem=AES256 ../enc.zip Secret && "
+                                       "cp ../enc.zip ../mixed.zip && 7zz a -bd -tzip ../mixed.zip plain.txt"));
+  std::string enc = dir.win_path("enc.zip");
+  auto r = extract_archive_items(enc, {}, dir.win_path("out"), {});
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error(), kPasswordText);
+  // The selected folder holds folders of the archive, so it stays.
+  EXPECT_TRUE(fs::is_directory(dir.host_path("out/Secret/Sub")));
+
+  auto mixed = extract_archive_items(dir.win_path("mixed.zip"), {}, dir.win_path("out2"), {});
+  ASSERT_TRUE(mixed);
+  EXPECT_EQ(mixed->extracted, 1u);
+  EXPECT_EQ(mixed->failures.size(), 2u);
+  for (const auto& f : mixed->failures) EXPECT_EQ(f.message, kPasswordText);
+
+  remember_archive_password(enc, "wrong");
+  auto wrong = extract_archive_items(enc, {"Secret\\a.txt"}, dir.win_path("out3"), {});
+  ASSERT_FALSE(wrong);
+  EXPECT_EQ(wrong.error(), kPasswordText);
+  EXPECT_FALSE(fs::exists(dir.host_path("out3/a.txt")));
+  remember_archive_password(enc, "secret");
+  auto right = extract_archive_items(enc, {"Secret"}, dir.win_path("out3"), {});
+  ASSERT_TRUE(right) << right.error();
+  EXPECT_EQ(right->extracted, 2u);
+  EXPECT_EQ(test::read_file(dir.host_path("out3/Secret/Sub/b.txt")), "bbb");
+  forget_archive_password(enc);
+
+  // Encrypted 7z data can't be decrypted here: the password message, nothing half written.
+  ASSERT_TRUE(sh(dir.host() + "/src", "7zz a -bd -psecret ../enc.7z plain.txt"));
+  auto seven = extract_archive_items(dir.win_path("enc.7z"), {}, dir.win_path("out4"), {});
+  ASSERT_FALSE(seven);
+  EXPECT_EQ(seven.error(), kPasswordText);
+  EXPECT_FALSE(fs::exists(dir.host_path("out4/plain.txt")));
+}
+
+TEST(Extract, DamagedDataAndUnknownMethods) {
+  test::TempDir dir;
+  ASSERT_TRUE(python(dir.host(),
+                     "import zipfile\n"
+                     "z = zipfile.ZipFile('crc.zip', 'w', zipfile.ZIP_STORED)\nz.writestr('f.txt', 'hello world')\nz.close()\n"
+                     "d = bytearray(open('crc.zip','rb').read())\ni = d.find(b'hello world')\nd[i] = ord('j')\n"
+                     "open('crc.zip','wb').write(d)\n"
+                     "z = zipfile.ZipFile('m.zip', 'w', zipfile.ZIP_STORED)\nz.writestr('odd.bin', 'data')\nz.close()\n"
+                     "d = bytearray(open('m.zip','rb').read())\n"
+                     "for sig in (b'PK\\x03\\x04', b'PK\\x01\\x02'):\n"
+                     "    i = d.find(sig)\n    off = 8 if sig == b'PK\\x03\\x04' else 10\n    d[i+off] = 99\n"
+                     "open('m.zip','wb').write(d)\n"));
+  auto crc = extract_archive_items(dir.win_path("crc.zip"), {}, dir.win_path("out"), {});
+  ASSERT_TRUE(crc) << crc.error();
+  ASSERT_EQ(crc->failures.size(), 1u);
+  EXPECT_TRUE(crc->failures[0].message.starts_with("the archive is damaged here (")) << crc->failures[0].message;
+  EXPECT_FALSE(fs::exists(dir.host_path("out/f.txt")));
+  auto m = extract_archive_items(dir.win_path("m.zip"), {}, dir.win_path("out"), {});
+  ASSERT_TRUE(m) << m.error();
+  ASSERT_EQ(m->failures.size(), 1u);
+  EXPECT_TRUE(m->failures[0].message.starts_with("it uses a kind of compression Orvanel can't read (")) << m->failures[0].message;
+}
+
+TEST(Extract, TimesAndFailuresOfCreation) {
+  test::TempDir dir;
+  dir.write("f.txt", "x");
+  set_modified_time(dir.win_path("f.txt"), 0);  // leaves it
+  EXPECT_GT(sys::file_info(dir.win_path("f.txt"))->modified_ms, 1'600'000'000'000);
+  set_modified_time(dir.win_path("f.txt"), -5000);
+  EXPECT_EQ(sys::file_info(dir.win_path("f.txt"))->modified_ms, 0);
+  set_modified_time(dir.win_path("f.txt"), 1'234'567'890'123);
+  EXPECT_EQ(sys::file_info(dir.win_path("f.txt"))->modified_ms, 1'234'567'890'123);
+
+  int calls = 0;
+  ReadBlock two = [&]() -> std::expected<std::string_view, std::string> {
+    if (calls++ == 0) return std::string_view("part");
+    return std::unexpected("wrong password given");
+  };
+  EXPECT_EQ(write_extracted_file(two, dir.win_path("p.txt"), 0).error(), kPasswordText);
+  EXPECT_FALSE(fs::exists(dir.host_path("p.txt")));
+  // An existing file is never written over.
+  ReadBlock empty = []() -> std::expected<std::string_view, std::string> { return std::string_view(); };
+  EXPECT_EQ(write_extracted_file(empty, dir.win_path("f.txt"), 0).error(), "The file exists. (os error 80)");
+  EXPECT_EQ(test::read_file(dir.host_path("f.txt")), "x");
+  sys::ScopedFault f({"mkdir", "", sys::ERROR_ACCESS_DENIED});
+  EXPECT_EQ(write_extracted_file(empty, dir.win_path("deep\\g.txt"), 0).error(), "Access is denied. (os error 5)");
+}
+
+}  // namespace
+}  // namespace orv::vfs
