@@ -1,0 +1,97 @@
+#include "shell/context_menu.h"
+
+#include <QtGui/QCursor>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
+
+#include "core/unicode.h"
+#include "i18n/translate.h"
+#include "shell/shell_items.h"
+
+namespace orv::shell {
+namespace {
+
+struct Verb {
+  const char* verb;
+  const char* text;
+};
+
+const Verb kVerbs[] = {
+    {"open", ORV_N("Open")},         {"cut", ORV_N("Cut")},
+    {"copy", ORV_N("Copy")},         {"delete", ORV_N("Delete")},
+    {"rename", ORV_N("Rename")},     {"properties", ORV_N("Properties")},
+};
+
+sys::Status run_verb(std::string_view verb, const ShellItemArray& items) {
+  if (verb == "open") {
+    for (const auto& item : items.items)
+      if (auto r = shell_execute_verb(nullptr, item.path, "open"); !r) return r;
+    return {};
+  }
+  if (verb == "properties") return show_properties_of(items.items);
+  return sys::fail(sys::ERROR_NOT_SUPPORTED, std::string(verb));
+}
+
+}  // namespace
+
+std::vector<MenuEntry> context_menu_entries(size_t item_count, bool, const std::vector<std::string>& extras) {
+  std::vector<MenuEntry> entries;
+  for (size_t i = 0; i < extras.size(); ++i)
+    entries.push_back(MenuEntry{kFirstExtraId + static_cast<unsigned>(i), extras[i], {}});
+  if (!extras.empty()) entries.push_back(MenuEntry{0, {}, {}});
+  // The desktop has no extended verbs to add for a held Shift key.
+  unsigned id = 1;
+  for (const auto& v : kVerbs) {
+    if (std::string_view(v.verb) == "rename" && item_count != 1) continue;
+    entries.push_back(MenuEntry{id++, std::string(i18n::tr(v.text)), v.verb});
+  }
+  return entries;
+}
+
+sys::Result<ContextMenuChoice> context_menu_choice(unsigned id, const std::vector<MenuEntry>& entries,
+                                                   const std::vector<std::string>& paths) {
+  if (id == 0) return ContextMenuChoice{};
+  if (id >= kFirstExtraId) return ContextMenuChoice{ContextMenuChoice::Extra, id - kFirstExtraId};
+  for (const auto& e : entries) {
+    if (e.id != id || e.verb.empty()) continue;
+    std::string verb = core::to_lower_ascii(e.verb);
+    if (verb == "rename") return ContextMenuChoice{ContextMenuChoice::Rename};
+    if (verb == "delete") return ContextMenuChoice{ContextMenuChoice::Delete};
+    if (verb == "cut") return ContextMenuChoice{ContextMenuChoice::Cut};
+    if (verb == "copy") return ContextMenuChoice{ContextMenuChoice::Copy};
+    auto items = shell_item_array_from_paths(paths);
+    if (!items) return std::unexpected(items.error());
+    if (auto r = run_verb(verb, *items); !r) return std::unexpected(r.error());
+    return ContextMenuChoice{ContextMenuChoice::Invoked};
+  }
+  return ContextMenuChoice{};
+}
+
+sys::Result<ContextMenuChoice> show_context_menu(WindowHandle, const std::vector<std::string>& paths, int x, int y,
+                                                 bool extended_verbs, const std::vector<std::string>& extras) {
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+    return sys::fail(sys::ERROR_NOT_SUPPORTED, "context menu");
+  // The items must exist before a menu is shown for them.
+  if (auto items = shell_item_array_from_paths(paths); !items) return std::unexpected(items.error());
+  auto entries = context_menu_entries(paths.size(), extended_verbs, extras);
+  QMenu menu;
+  for (const auto& e : entries) {
+    if (e.id == 0) {
+      menu.addSeparator();
+      continue;
+    }
+    QAction* a = menu.addAction(QString::fromStdString(e.text));
+    a->setData(e.id);
+  }
+  QAction* chosen = menu.exec(QPoint(x, y));
+  unsigned id = chosen ? chosen->data().toUInt() : 0;
+  return context_menu_choice(id, entries, paths);
+}
+
+sys::Status invoke_shell_verb(WindowHandle, const std::vector<std::string>& paths, std::string_view verb) {
+  auto items = shell_item_array_from_paths(paths);
+  if (!items) return std::unexpected(items.error());
+  return run_verb(core::to_lower_ascii(verb), *items);
+}
+
+}  // namespace orv::shell

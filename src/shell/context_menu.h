@@ -1,0 +1,47 @@
+// The context menu of items: the program's own entries first, a separator,
+// then the desktop shell's verbs for the items (open with the default
+// program, cut, copy, delete, rename, properties). Rename, delete, cut and
+// copy come back to the program; the others are carried out here.
+#pragma once
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "shell/window.h"
+#include "sys/error.h"
+
+namespace orv::shell {
+
+struct ContextMenuChoice {
+  enum Kind { Nothing, Invoked, Rename, Delete, Cut, Copy, Extra } kind = Nothing;
+  size_t extra_index = 0;  // for Extra: the entry's index in the caller's list
+  bool operator==(const ContextMenuChoice&) const = default;
+};
+
+// One entry of the menu as it will be shown.
+struct MenuEntry {
+  unsigned id = 0;    // 0x8000 + i for extra entry i; 1.. for the shell's verbs; 0 a separator
+  std::string text;
+  std::string verb;   // the shell verb, empty for extra entries
+};
+
+// Extra entries get the ids from 0x8000; the shell's verbs are numbered from 1.
+inline constexpr unsigned kFirstExtraId = 0x8000;
+
+// The entries the menu shows for the items (rename only for one item).
+std::vector<MenuEntry> context_menu_entries(size_t item_count, bool extended_verbs,
+                                            const std::vector<std::string>& extras);
+
+// The choice an id stands for; shell verbs other than rename, delete, cut and
+// copy are carried out on the items.
+sys::Result<ContextMenuChoice> context_menu_choice(unsigned id, const std::vector<MenuEntry>& entries,
+                                                   const std::vector<std::string>& paths);
+
+// Shows the menu at (x, y) in screen coordinates and waits for the choice.
+sys::Result<ContextMenuChoice> show_context_menu(WindowHandle owner, const std::vector<std::string>& paths, int x,
+                                                 int y, bool extended_verbs, const std::vector<std::string>& extras);
+
+// Runs one verb ("open", "properties") on the items without a menu.
+sys::Status invoke_shell_verb(WindowHandle owner, const std::vector<std::string>& paths, std::string_view verb);
+
+}  // namespace orv::shell

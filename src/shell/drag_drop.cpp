@@ -1,0 +1,160 @@
+#include "shell/drag_drop.h"
+
+#include <QtCore/QMimeData>
+#include <QtGui/QDrag>
+#include <QtGui/QDropEvent>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QWindow>
+
+#include "shell/clipboard.h"
+
+namespace orv::shell {
+namespace {
+
+constexpr const char* kTargetName = "orvanel-drop-target";
+
+uint32_t effects_of(Qt::DropActions actions) {
+  uint32_t e = 0;
+  if (actions & Qt::CopyAction) e |= DROPEFFECT_COPY;
+  if (actions & Qt::MoveAction) e |= DROPEFFECT_MOVE;
+  if (actions & Qt::LinkAction) e |= DROPEFFECT_LINK;
+  return e;
+}
+
+uint32_t key_state_of(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods) {
+  uint32_t k = 0;
+  if (buttons & Qt::LeftButton) k |= MK_LBUTTON;
+  if (buttons & Qt::RightButton) k |= MK_RBUTTON;
+  if (buttons & Qt::MiddleButton) k |= MK_MBUTTON;
+  if (mods & Qt::ShiftModifier) k |= MK_SHIFT;
+  if (mods & Qt::ControlModifier) k |= MK_CONTROL;
+  if (mods & Qt::AltModifier) k |= MK_ALT;
+  return k;
+}
+
+// The one action to tell the source for an effect mask: the one it proposed
+// when the mask has it, else copy, move, link in that order.
+Qt::DropAction action_of(uint32_t effect, Qt::DropAction proposed) {
+  if (effects_of(proposed) & effect) return proposed;
+  if (effect & DROPEFFECT_COPY) return Qt::CopyAction;
+  if (effect & DROPEFFECT_MOVE) return Qt::MoveAction;
+  if (effect & DROPEFFECT_LINK) return Qt::LinkAction;
+  return Qt::IgnoreAction;
+}
+
+// Filters the drag events of one window for its handler.
+class DropTarget : public QObject {
+ public:
+  DropTarget(QWindow* window, std::shared_ptr<DropHandler> handler)
+      : QObject(window), window_(window), handler_(std::move(handler)) {
+    setObjectName(kTargetName);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (watched != window_) return false;
+    switch (e->type()) {
+      case QEvent::DragEnter: {
+        auto* ev = static_cast<QDragEnterEvent*>(e);
+        right_button_ = false;
+        paths_ = read_file_drop(ev->mimeData()).value_or(std::vector<std::string>{});
+        answer(ev);
+        return true;
+      }
+      case QEvent::DragMove:
+        answer(static_cast<QDragMoveEvent*>(e));
+        return true;
+      case QEvent::DragLeave:
+        handler_->leave();
+        paths_.clear();
+        return true;
+      case QEvent::Drop:
+        dropped(static_cast<QDropEvent*>(e));
+        return true;
+      case QEvent::Close:
+        // The window closes: the target goes with it.
+        window_->removeEventFilter(this);
+        deleteLater();
+        return false;
+      default:
+        return false;
+    }
+  }
+
+ private:
+  DropEvent event_of(QDropEvent* ev) const {
+    QPoint p = ev->position().toPoint();
+    return DropEvent{paths_, p.x(), p.y(), key_state_of(ev->buttons(), ev->modifiers()),
+                     effects_of(ev->possibleActions())};
+  }
+
+  void answer(QDragMoveEvent* ev) {
+    DropEvent event = event_of(ev);
+    if (event.key_state & MK_RBUTTON) right_button_ = true;
+    uint32_t effect = paths_.empty() ? 0 : event.allowed & handler_->over(event);
+    last_effect_ = effect;
+    if (effect) {
+      ev->setDropAction(action_of(effect, ev->proposedAction()));
+      ev->accept();
+    } else {
+      ev->setDropAction(Qt::IgnoreAction);
+      ev->ignore();
+    }
+  }
+
+  void dropped(QDropEvent* ev) {
+    DropEvent event = event_of(ev);
+    if (event.key_state & MK_RBUTTON) right_button_ = true;
+    uint32_t effect = last_effect_;
+    if (right_button_) {
+      // After a right-button drag the window offers its own menu; the source
+      // is told nothing happened, so it deletes nothing after a move.
+      event.key_state |= MK_RBUTTON;
+      ev->setDropAction(Qt::IgnoreAction);
+      ev->ignore();
+    } else if (effect) {
+      ev->setDropAction(action_of(effect, ev->proposedAction()));
+      ev->accept();
+    } else {
+      ev->ignore();
+    }
+    right_button_ = false;
+    if (effect) handler_->drop(event, effect);
+    else handler_->leave();
+    paths_.clear();
+  }
+
+  QWindow* window_;
+  std::shared_ptr<DropHandler> handler_;
+  std::vector<std::string> paths_;
+  uint32_t last_effect_ = 0;
+  bool right_button_ = false;
+};
+
+}  // namespace
+
+sys::Status register_drop_target(WindowHandle window, std::shared_ptr<DropHandler> handler) {
+  if (!window || !handler) return sys::fail(sys::ERROR_INVALID_PARAMETER, "drop target");
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    return sys::fail(sys::ERROR_NOT_SUPPORTED, "drop target");
+  for (QObject* old : window->findChildren<QObject*>(kTargetName, Qt::FindDirectChildrenOnly)) {
+    window->removeEventFilter(old);
+    delete old;
+  }
+  auto* target = new DropTarget(window, std::move(handler));
+  window->installEventFilter(target);
+  return {};
+}
+
+sys::Result<uint32_t> drag_out_files(WindowHandle window, const std::vector<std::string>& paths) {
+  if (!window) return sys::fail(sys::ERROR_INVALID_PARAMETER, "drag");
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return sys::fail(sys::ERROR_NOT_SUPPORTED, "drag");
+  auto data = file_list_data(paths, std::nullopt);
+  if (!data) return std::unexpected(data.error());
+  auto* drag = new QDrag(window);
+  drag->setMimeData(*data);
+  Qt::DropAction chosen = drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::CopyAction);
+  return effects_of(chosen);
+}
+
+}  // namespace orv::shell

@@ -1,0 +1,40 @@
+// System-wide hotkeys: keys that work while another program has the focus.
+// Grabbed on the X display when there is one; they arrive through the UI
+// thread's event loop, and each runs its action there.
+#pragma once
+#include <cstdint>
+#include <functional>
+
+#include "sys/error.h"
+
+namespace orv::shell {
+
+using HotkeyAction = std::function<void()>;
+
+// Modifier flags.
+enum : uint32_t {
+  MOD_ALT = 0x1,
+  MOD_CONTROL = 0x2,
+  MOD_SHIFT = 0x4,
+  MOD_WIN = 0x8,
+  MOD_NOREPEAT = 0x4000,
+};
+
+// Registers the key (a Windows virtual-key code) with the modifiers; holding
+// it down runs the action once. Gives the hotkey's id: ids count up from 0
+// per thread and are never reused. A key another program holds fails with
+// ERROR_BUSY; with no X display every call fails with ERROR_NOT_SUPPORTED.
+sys::Result<int> register_hotkey(uint32_t modifiers, uint32_t virtual_key, HotkeyAction action);
+
+// Releases the key of the id; its action then does nothing.
+sys::Status unregister_hotkey(int id);
+
+// Runs the actions of the hotkey events that arrived; the UI event loop calls
+// this when the display has events (tests may call it directly). The number
+// of actions run.
+int dispatch_hotkey_events();
+
+// The display connection's descriptor for waiting on events, or -1.
+int hotkey_connection_fd();
+
+}  // namespace orv::shell

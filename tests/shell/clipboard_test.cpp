@@ -1,0 +1,95 @@
+#include "shell/clipboard.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QMimeData>
+#include <QtCore/QUrl>
+#include <QtGui/QClipboard>
+#include <QtWidgets/QApplication>
+
+#include "desktop.h"
+#include "shell/com.h"
+#include "support/temp_dir.h"
+
+namespace orv::shell {
+namespace {
+
+class ClipboardTest : public ::testing::Test {
+ protected:
+  void SetUp() override { test::desktop_app(); }
+};
+
+TEST_F(ClipboardTest, TextGoesAndComesBack) {
+  ASSERT_TRUE(ole_init());
+  ASSERT_TRUE(copy_text_to_clipboard("h\xC3\xA9llo"));
+  EXPECT_EQ(read_clipboard_text(), "h\xC3\xA9llo");
+  // An empty text is a text, not nothing.
+  ASSERT_TRUE(copy_text_to_clipboard(""));
+  EXPECT_EQ(read_clipboard_text(), "");
+  EXPECT_FALSE(clipboard_has_files());
+  EXPECT_EQ(read_clipboard_files().value(), std::nullopt);
+  QGuiApplication::clipboard()->clear();
+  EXPECT_EQ(read_clipboard_text(), std::nullopt);
+}
+
+TEST_F(ClipboardTest, FilesCarryTheCutMarker) {
+  test::TempDir dir;
+  dir.write("a.txt");
+  dir.write("b c.txt");
+  std::vector<std::string> paths = {dir.win_path("b c.txt"), dir.win_path("a.txt")};
+  for (bool cut : {true, false}) {
+    ASSERT_TRUE(put_files_on_clipboard(paths, cut));
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    ASSERT_TRUE(data);
+    QByteArray marker = data->data("x-special/gnome-copied-files");
+    EXPECT_TRUE(marker.startsWith(cut ? "cut\nfile://" : "copy\nfile://")) << marker.toStdString();
+    EXPECT_EQ(data->data("application/x-kde-cutselection"), cut ? "1" : "0");
+    EXPECT_TRUE(clipboard_has_files());
+    auto files = read_clipboard_files();
+    ASSERT_TRUE(files && *files);
+    EXPECT_EQ((*files)->paths, paths);
+    EXPECT_EQ((*files)->cut, cut);
+    // A file list isn't the clipboard's text.
+    EXPECT_EQ(read_clipboard_text(), std::nullopt);
+  }
+  // An item that doesn't exist: the error, and the clipboard is left alone.
+  EXPECT_EQ(put_files_on_clipboard({dir.win_path("gone")}, false).error().code, sys::ERROR_FILE_NOT_FOUND);
+  EXPECT_TRUE(clipboard_has_files());
+}
+
+TEST_F(ClipboardTest, ReadsWhatOtherProgramsPut) {
+  test::TempDir dir;
+  dir.write("x.txt");
+  auto put = [](QList<QUrl> urls, const char* format = nullptr, QByteArray value = {}) {
+    auto* data = new QMimeData();
+    data->setUrls(urls);
+    if (format) data->setData(format, value);
+    QGuiApplication::clipboard()->setMimeData(data);
+  };
+  QUrl file = QUrl::fromLocalFile(QString::fromStdString(dir.host_path("x.txt")));
+  struct Case {
+    const char* format;
+    QByteArray value;
+    bool cut;
+  } cases[] = {
+      {"x-special/gnome-copied-files", "cut\n" + file.toEncoded(), true},
+      {"x-special/gnome-copied-files", "copy\n" + file.toEncoded(), false},
+      {"application/x-kde-cutselection", "1", true},
+      {nullptr, {}, false},  // no marker: a copy
+  };
+  for (const auto& c : cases) {
+    put({file}, c.format, c.value);
+    auto files = read_clipboard_files();
+    ASSERT_TRUE(files && *files);
+    EXPECT_EQ((*files)->cut, c.cut) << (c.format ? c.format : "none");
+  }
+  // Web addresses and empty lists are no file list.
+  put({QUrl("https://example.org/a.png")});
+  EXPECT_FALSE(clipboard_has_files());
+  EXPECT_EQ(read_clipboard_files().value(), std::nullopt);
+  put({});
+  EXPECT_EQ(read_clipboard_files().value(), std::nullopt);
+}
+
+}  // namespace
+}  // namespace orv::shell

@@ -1,0 +1,33 @@
+#include "desktop.h"
+
+#include <QtCore/QElapsedTimer>
+#include <QtWidgets/QApplication>
+
+#include <cstdlib>
+#include <string>
+
+#include "helpers.h"
+
+namespace orv::test {
+
+QApplication* desktop_app(bool* on_x) {
+  static bool x = false;
+  static QApplication* app = [] {
+    x = ensure_x_display();
+    ::setenv("QT_QPA_PLATFORM", x ? "xcb" : "offscreen", 1);
+    static int argc = 1;
+    static char name[] = "orv_shell_tests";
+    static char* argv[] = {name, nullptr};
+    return new QApplication(argc, argv);
+  }();
+  if (on_x) *on_x = x;
+  return app;
+}
+
+void pump_events(int ms) {
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+}  // namespace orv::test
