@@ -1,0 +1,177 @@
+#include "vfs/archive_create.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "support/temp_dir.h"
+#include "sys/fs_file.h"
+#include "tools.h"
+#include "vfs/archive_list.h"
+
+namespace orv::vfs {
+namespace {
+
+namespace fs = std::filesystem;
+using test::python;
+using test::sh;
+
+std::vector<std::string> zip_names(const test::TempDir& dir, const std::string& zip) {
+  std::string out = dir.host_path("names.txt");
+  python(dir.host(), "import zipfile\nopen('names.txt','w').write('\\n'.join(i.filename + ' ' + str(i.compress_type) + ' ' + "
+                     "str(i.flag_bits & 1) for i in zipfile.ZipFile('" + zip + "').infolist()))");
+  std::vector<std::string> lines;
+  std::string text = test::read_file(out), line;
+  for (char c : text + "\n") {
+    if (c == '\n') {
+      if (!line.empty()) lines.push_back(line);
+      line.clear();
+    } else {
+      line += c;
+    }
+  }
+  return lines;
+}
+
+TEST(Create, WalkOrderAndZipThatOthersRead) {
+  test::TempDir dir;
+  dir.write("p/b.txt", "bee");
+  dir.write("p/a/Z.txt", "zed");
+  dir.write("p/a/y.txt", "why");
+  std::vector<std::string> seen;
+  auto n = create_archive({dir.win_path("p\\b.txt"), dir.win_path("p\\a")}, dir.win_path("out.zip"), ArchiveKind::Zip, 2,
+                          nullptr, [&](std::string_view name, uint64_t) { seen.emplace_back(name); return true; });
+  ASSERT_TRUE(n) << n.error();
+  EXPECT_EQ(*n, 3u);
+  EXPECT_EQ(seen, (std::vector<std::string>{"b.txt", "Z.txt", "y.txt"}));
+  EXPECT_EQ(zip_names(dir, "out.zip"), (std::vector<std::string>{"b.txt 8 0", "a/ 0 0", "a/Z.txt 8 0", "a/y.txt 8 0"}));
+  ASSERT_TRUE(sh(dir.host(), "mkdir x && bsdtar -xf out.zip -C x"));
+  EXPECT_EQ(test::read_file(dir.host_path("x/a/y.txt")), "why");
+
+  auto stored = create_archive({dir.win_path("p\\b.txt")}, dir.win_path("stored.zip"), ArchiveKind::Zip, 0, nullptr, {});
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(zip_names(dir, "stored.zip"), (std::vector<std::string>{"b.txt 0 0"}));
+}
+
+TEST(Create, EachKindAndLevelIsReadByOtherTools) {
+  test::TempDir dir;
+  dir.write("src/f.txt", std::string(5000, 'q'));
+  dir.mkdir("src/empty");
+  struct Case {
+    std::string name;
+    ArchiveKind kind;
+    uint8_t level;
+    std::string check;  // a shell test of the written archive
+  };
+  std::vector<Case> cases = {
+      {"a.7z", ArchiveKind::SevenZ, 0, "7zz t a.7z && 7zz l -slt a.7z | grep -q 'Method = Copy'"},
+      {"b.7z", ArchiveKind::SevenZ, 3, "7zz t b.7z && 7zz l -slt b.7z | grep -q 'LZMA2'"},
+      {"c.tar", ArchiveKind::Tar, 2, "bsdtar -tvf c.tar | grep -q 'src/f.txt'"},
+      {"d.tar.gz", ArchiveKind::TarGz, 1, "gzip -t d.tar.gz && bsdtar -tf d.tar.gz | grep -q '^src/empty/$'"},
+      {"e.tar.bz2", ArchiveKind::TarBz2, 0, "bzip2 -t e.tar.bz2 && bsdtar -tf e.tar.bz2 | grep -q src/f.txt"},
+  };
+  for (const auto& c : cases) {
+    auto n = create_archive({dir.win_path("src")}, dir.win_path(c.name), c.kind, c.level, nullptr, {});
+    ASSERT_TRUE(n) << c.name << ": " << n.error();
+    EXPECT_EQ(*n, 1u);
+    EXPECT_TRUE(sh(dir.host(), c.check)) << c.name;
+    auto listed = list_archive(dir.win_path(c.name));
+    ASSERT_TRUE(listed) << c.name;
+    EXPECT_EQ(listed->size(), 3u) << c.name;
+  }
+  // Tar modes and GNU headers.
+  ASSERT_TRUE(sh(dir.host(), "(bsdtar -tvf c.tar > modes.txt)"));
+  std::string modes = test::read_file(dir.host_path("modes.txt"));
+  EXPECT_NE(modes.find("drwxr-xr-x"), std::string::npos);
+  EXPECT_NE(modes.find("-rw-r--r--"), std::string::npos);
+}
+
+TEST(Create, PasswordsAndKindsThatCantBeWritten) {
+  test::TempDir dir;
+  dir.write("src/secret.txt", "secret");
+  dir.mkdir("src/folder");
+  std::string pw = "pw";
+  auto zip = create_archive({dir.win_path("src")}, dir.win_path("enc.zip"), ArchiveKind::Zip, 2, &pw, {});
+  ASSERT_TRUE(zip) << zip.error();
+  EXPECT_TRUE(sh(dir.host(), "7zz t -ppw enc.zip && 7zz l -slt enc.zip | grep -q 'AES-256'"));
+  EXPECT_FALSE(sh(dir.host(), "7zz t -pwrong enc.zip"));
+  auto names = zip_names(dir, "enc.zip");
+  EXPECT_EQ(names, (std::vector<std::string>{"src/ 0 0", "src/folder/ 0 0", "src/secret.txt 99 1"}));
+
+  std::string empty;
+  EXPECT_TRUE(create_archive({dir.win_path("src")}, dir.win_path("plain.zip"), ArchiveKind::Zip, 1, &empty, {}));
+  struct Case {
+    ArchiveKind kind;
+    const std::string* password;
+    std::string message;
+  };
+  std::vector<Case> cases = {
+      {ArchiveKind::Gz, nullptr, "Orvanel can't make gzip archives"},
+      {ArchiveKind::Bz2, nullptr, "Orvanel can't make bzip2 archives"},
+      {ArchiveKind::Rar, nullptr, "Orvanel can't make RAR archives"},
+      {ArchiveKind::Tar, &pw, "Tar archives can't have a password"},
+      {ArchiveKind::TarGz, &pw, "Tar + gzip archives can't have a password"},
+      {ArchiveKind::TarBz2, &pw, "Tar + bzip2 archives can't have a password"},
+      {ArchiveKind::SevenZ, &pw, "Orvanel can't make 7z archives with a password"},
+  };
+  for (const auto& c : cases) {
+    auto r = create_archive({dir.win_path("missing")}, dir.win_path("x.out"), c.kind, 2, c.password, {});
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error(), c.message);
+    EXPECT_FALSE(fs::exists(dir.host_path("x.out")));
+  }
+}
+
+TEST(Create, FailuresLeaveNothingAndNeverTouchOthersFiles) {
+  test::TempDir dir;
+  dir.write("src/1.txt", "1");
+  dir.write("src/2.txt", "2");
+  dir.write("taken.zip", "keep me");
+  auto taken = create_archive({dir.win_path("src")}, dir.win_path("taken.zip"), ArchiveKind::Zip, 2, nullptr, {});
+  ASSERT_FALSE(taken);
+  EXPECT_EQ(taken.error(), "The file exists. (os error 80)");
+  EXPECT_EQ(test::read_file(dir.host_path("taken.zip")), "keep me");
+
+  int files = 0;
+  auto stop = create_archive({dir.win_path("src")}, dir.win_path("stop.tar"), ArchiveKind::Tar, 2, nullptr,
+                             [&](std::string_view, uint64_t) { return ++files < 2; });
+  ASSERT_FALSE(stop);
+  EXPECT_EQ(stop.error(), "Cancelled");
+  EXPECT_FALSE(fs::exists(dir.host_path("stop.tar")));
+
+  auto missing = create_archive({dir.win_path("nope")}, dir.win_path("m.zip"), ArchiveKind::Zip, 2, nullptr, {});
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.error(), dir.win_path("nope") + ": The system cannot find the file specified. (os error 2)");
+  EXPECT_FALSE(fs::exists(dir.host_path("m.zip")));
+}
+
+TEST(Create, TimesAndLinkLoops) {
+  test::TempDir dir;
+  dir.write("t/old.txt", "o");
+  dir.write("t/ancient.txt", "a");
+  ASSERT_TRUE(sh(dir.host(), "touch -d '1975-01-01 00:00:00 UTC' t/old.txt && touch -d '1960-01-01 UTC' t/ancient.txt"));
+  auto walk = walk_sources({dir.win_path("t")});
+  ASSERT_TRUE(walk);
+  EXPECT_EQ(walk->at(1).modified, 0);  // ancient.txt, before 1970
+  EXPECT_EQ(walk->at(2).modified, 157'766'400'000);
+  ASSERT_TRUE(create_archive({dir.win_path("t")}, dir.win_path("t.tar"), ArchiveKind::Tar, 0, nullptr, {}));
+  ASSERT_TRUE(sh(dir.host(), "(TZ=UTC bsdtar -tvf t.tar > times.txt)"));
+  std::string times = test::read_file(dir.host_path("times.txt"));
+  EXPECT_NE(times.find("1975"), std::string::npos) << times;
+  EXPECT_NE(times.find("1970"), std::string::npos) << times;
+
+  // A link back to an ancestor is written once as a folder and not walked again.
+  dir.write("loop/x.txt", "x");
+  ASSERT_TRUE(sh(dir.host(), "ln -s .. loop/up && ln -s . loop/self"));
+  auto items = walk_sources({dir.win_path("loop")});
+  ASSERT_TRUE(items) << items.error();
+  std::vector<std::string> names;
+  for (const auto& i : *items) names.push_back(i.archive_name + (i.is_dir ? "/" : ""));
+  EXPECT_EQ(names, (std::vector<std::string>{"loop/", "loop\\self/", "loop\\up/", "loop\\up\\loop/",
+                                             "loop\\up\\t/", "loop\\up\\t\\ancient.txt", "loop\\up\\t\\old.txt",
+                                             "loop\\up\\t.tar", "loop\\up\\times.txt", "loop\\x.txt"}));
+}
+
+}  // namespace
+}  // namespace orv::vfs
