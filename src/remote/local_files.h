@@ -1,0 +1,78 @@
+// The local ends of transfers: files on this PC that downloads write and
+// uploads read, by Windows path.
+#pragma once
+#include <cstdint>
+#include <expected>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "remote/session.h"
+
+namespace orv::remote {
+
+// A download into a local file. A new file, or one that replaces another, is
+// written under a temporary name beside it (created exclusively, mode 0600)
+// and takes the target's name only through commit(); until then the target is
+// untouched, and a sink dropped without commit() removes its temporary file.
+// A resumed download appends to the target itself, after checking that its
+// size equals the offset.
+class LocalFileSink final : public ByteSink {
+ public:
+  // `replace`: an existing file of that name is replaced at commit(); without
+  // it, commit() fails when the name has been taken meanwhile.
+  static std::expected<std::unique_ptr<LocalFileSink>, std::string> create(std::string_view windows_path,
+                                                                            bool replace);
+  static std::expected<std::unique_ptr<LocalFileSink>, std::string> resume(std::string_view windows_path,
+                                                                            uint64_t offset);
+  ~LocalFileSink() override;
+
+  std::expected<void, std::string> write(std::span<const char> bytes) override;
+  std::expected<void, std::string> flush() override;
+  // Gives the finished file its name (nothing to do for a resumed download).
+  std::expected<void, std::string> commit();
+
+ private:
+  LocalFileSink() = default;
+  int fd_ = -1;
+  std::string target_;     // host path
+  std::string temp_;       // host path of the temporary file; empty when resuming
+  bool replace_ = false;
+};
+
+// An upload's source: a local file read from an offset.
+class LocalFileSource final : public ByteSource {
+ public:
+  static std::expected<std::unique_ptr<LocalFileSource>, std::string> open(std::string_view windows_path,
+                                                                            uint64_t offset);
+  ~LocalFileSource() override;
+  std::expected<size_t, std::string> read(std::span<char> buffer) override;
+
+ private:
+  LocalFileSource() = default;
+  int fd_ = -1;
+};
+
+// The temporary file of a copy from one server to another:
+// "orvek-transfer-" and a random identifier in the temporary folder, created
+// exclusively with mode 0600 and removed when this object goes.
+class TransferTempFile {
+ public:
+  static std::expected<TransferTempFile, std::string> create();
+  TransferTempFile(TransferTempFile&& o) noexcept;
+  TransferTempFile& operator=(TransferTempFile&&) = delete;
+  ~TransferTempFile();
+
+  const std::string& windows_path() const { return windows_path_; }
+  // A sink writing the file from its start, and a source reading it back.
+  std::unique_ptr<ByteSink> sink();
+  std::expected<std::unique_ptr<LocalFileSource>, std::string> source() const;
+
+ private:
+  TransferTempFile() = default;
+  int fd_ = -1;
+  std::string host_path_;
+  std::string windows_path_;
+};
+
+}  // namespace orv::remote

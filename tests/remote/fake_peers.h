@@ -1,0 +1,79 @@
+// Small peers that real servers can't imitate: a scripted FTP server for
+// replies and data-connection tricks, and a TCP relay in front of a real
+// server that can fall silent or cut the connection.
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace orv::test {
+
+class FakeFtpServer {
+ public:
+  struct Options {
+    std::string greeting = "220 Fake FTP ready";
+    bool silent = false;               // accepts, never says a word
+    bool epsv_fails = false;
+    bool mlst = false;
+    bool feat_fails = false;
+    std::string pasv_address = "10,9,8,7";  // the 227 reply's address (a client must ignore it)
+    bool drop_mid_listing = false;     // closes everything halfway through a listing
+    std::string active_first_from;     // active mode: first connect from this address, then from the right one
+    std::map<std::string, std::string> replies;   // command line or verb -> reply instead of the usual
+    std::map<std::string, std::string> files;     // path -> contents (RETR)
+    std::map<std::string, std::string> listings;  // path -> listing text (LIST and MLSD)
+  };
+
+  explicit FakeFtpServer(Options options);
+  ~FakeFtpServer();
+  uint16_t port() const { return port_; }
+  std::vector<std::string> commands() const;
+  std::string stored(const std::string& path) const;
+  int connections() const { return connections_; }
+  bool saw(const std::string& prefix) const;
+
+ private:
+  void serve(int fd);
+  Options options_;
+  int listener_ = -1;
+  uint16_t port_ = 0;
+  std::atomic<bool> stop_{false};
+  std::atomic<int> connections_{0};
+  mutable std::mutex mutex_;
+  std::vector<std::string> commands_;
+  std::map<std::string, std::string> stored_;
+  std::vector<std::thread> threads_;
+  std::thread acceptor_;
+};
+
+class TcpRelay {
+ public:
+  explicit TcpRelay(uint16_t target_port);
+  ~TcpRelay();
+  uint16_t port() const { return port_; }
+  // From now on, a connection is cut after this many more bytes from the server.
+  void cut_after(size_t server_bytes) { cut_after_ = static_cast<long>(server_bytes); }
+  // Stops passing bytes in both directions; the connections stay open.
+  void go_silent() { silent_ = true; }
+  // Closes every connection now.
+  void cut_all() { cut_now_ = true; }
+  int connections() const { return connections_; }
+
+ private:
+  void relay(int client);
+  uint16_t target_;
+  int listener_ = -1;
+  uint16_t port_ = 0;
+  std::atomic<bool> stop_{false}, silent_{false}, cut_now_{false};
+  std::atomic<long> cut_after_{-1};
+  std::atomic<int> connections_{0};
+  std::mutex mutex_;
+  std::vector<std::thread> threads_;
+  std::thread acceptor_;
+};
+
+}  // namespace orv::test
