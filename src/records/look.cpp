@@ -1,0 +1,29 @@
+#include "records/look.h"
+
+#include "records/value.h"
+
+namespace orv::records {
+
+void serialize_look(std::string& out, const Look& l) { append_json(out, l); }
+ReadResult<Look> deserialize_look(std::string_view t) { return from_json<Look>(t); }
+ReadResult<Look> look_from_value(nlohmann::json v) { return from_value<Look>(std::move(v)); }
+void serialize_named_theme(std::string& out, const NamedTheme& t) { append_json(out, t); }
+ReadResult<NamedTheme> deserialize_named_theme(std::string_view t) { return from_json<NamedTheme>(t); }
+ReadResult<NamedTheme> named_theme_from_value(nlohmann::json v) { return from_value<NamedTheme>(std::move(v)); }
+void serialize_theme_list(std::string& out, const std::vector<NamedTheme>& t) { append_json(out, t); }
+ReadResult<std::vector<NamedTheme>> deserialize_theme_list(std::string_view t) {
+  return from_json<std::vector<NamedTheme>>(t);
+}
+
+NamedTheme named_theme_with_colours(std::string_view name, uint64_t mode, std::string_view accent,
+                                    std::string_view bg, std::string_view surface) {
+  NamedTheme t;
+  t.name = name;
+  t.mode = mode;
+  t.look.accent = accent;
+  t.look.bg = bg;
+  t.look.surface = surface;
+  return t;
+}
+
+}  // namespace orv::records

@@ -1,0 +1,51 @@
+// JSON form of filter rules, their clauses and the filter box's options.
+#pragma once
+#include "core/filter.h"
+#include "core/rules.h"
+#include "records/codec.h"
+
+namespace orv::records {
+
+template <>
+struct EnumNames<core::ClauseOp> {
+  static constexpr std::array<std::string_view, 20> names = {
+      "Matches", "Contains", "Is",    "Regex", "Bigger", "Smaller", "After",  "Before", "WithinDays", "OlderThanDays",
+      "Files",   "Folders",  "Has",   "Lacks", "Words",  "More",    "Less",   "Filled", "Blank",      "Between"};
+};
+
+template <>
+struct Codec<core::ClauseField> {
+  static void write(std::string& out, const core::ClauseField& f);
+  static bool read(JsonReader& r, core::ClauseField& f);
+};
+
+template <>
+struct Record<core::Clause> {
+  static constexpr auto fields = std::tuple{
+      field("field", &core::Clause::field),     field("op", &core::Clause::op),
+      field("value", &core::Clause::value),     field("not", &core::Clause::not_),
+      field("case", &core::Clause::case_),      field("accents", &core::Clause::accents),
+      field("whole_words", &core::Clause::whole_words)};
+};
+template <>
+struct Record<core::Rule> {
+  static constexpr auto fields = std::tuple{field("any", &core::Rule::any), field("clauses", &core::Rule::clauses)};
+};
+template <>
+struct Record<core::FilterOptions> {
+  static constexpr auto fields = std::tuple{
+      field("regex", &core::FilterOptions::regex), field("any_word", &core::FilterOptions::any_word),
+      field("whole_name", &core::FilterOptions::whole_name),
+      field("ignore_accents", &core::FilterOptions::ignore_accents)};
+};
+
+void serialize_rule(std::string& out, const core::Rule& r);
+ReadResult<core::Rule> deserialize_rule(std::string_view text);
+void serialize_filter_options(std::string& out, const core::FilterOptions& o);
+ReadResult<core::FilterOptions> deserialize_filter_options(std::string_view text);
+void serialize_clause(std::string& out, const core::Clause& c);
+ReadResult<core::Clause> deserialize_clause(std::string_view text);
+void serialize_clause_field(std::string& out, const core::ClauseField& f);
+void serialize_clause_op(std::string& out, core::ClauseOp op);
+
+}  // namespace orv::records
