@@ -1,5 +1,6 @@
 #include "core/group.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/properties.h"
@@ -60,7 +61,21 @@ GroupHeading date_heading(const std::optional<LocalDate>& date, const LocalDate&
 }  // namespace
 
 std::strong_ordering natural_cmp(std::string_view a, std::string_view b) {
-  size_t i = 0, j = 0;
+  // Skip the bytes both texts share, then step back to the start of the
+  // character and of the digit run the shared part ends in, where the walk
+  // below must start.
+  const size_t shared = std::min(a.size(), b.size());
+  size_t p = 0;
+  while (p < shared && a[p] == b[p]) ++p;
+  auto continues = [](std::string_view s, size_t k) {
+    return k < s.size() && (static_cast<unsigned char>(s[k]) & 0xC0) == 0x80;
+  };
+  while (p > 0 && (continues(a, p) || continues(b, p))) --p;
+  auto digit_at = [](std::string_view s, size_t k) { return k < s.size() && is_digit(s[k]); };
+  if (p > 0 && is_digit(a[p - 1]) && (digit_at(a, p) || digit_at(b, p))) {
+    while (p > 0 && is_digit(a[p - 1])) --p;
+  }
+  size_t i = p, j = p;
   while (true) {
     if (j >= b.size()) return i >= a.size() ? std::strong_ordering::equal : std::strong_ordering::greater;
     if (i >= a.size()) return std::strong_ordering::less;

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 
 #include "core/properties.h"
+#include "core/unicode.h"
 
 namespace orv::core {
 namespace {
@@ -58,6 +60,50 @@ TEST(NaturalOrder, SortsAList) {
                    [](const std::string& a, const std::string& b) { return natural_cmp(a, b) < 0; });
   EXPECT_EQ(names, (std::vector<std::string>{"img.png", "img1.png", "img1a.png", "img001.png", "IMG2.png",
                                              "img02.png", "Img10.png", "img12.png", "readme"}));
+}
+
+// The order as the rule states it, over whole decoded texts.
+int reference_cmp(std::string_view as, std::string_view bs) {
+  const std::u32string a = utf8_to_u32(as), b = utf8_to_u32(bs);
+  auto digit = [](char32_t c) { return c >= U'0' && c <= U'9'; };
+  size_t i = 0, j = 0;
+  while (true) {
+    if (j == b.size()) return i == a.size() ? 0 : 1;
+    if (i == a.size()) return -1;
+    if (!digit(a[i]) || !digit(b[j])) {
+      char32_t x = lower_first(a[i++]), y = lower_first(b[j++]);
+      if (x != y) return x < y ? -1 : 1;
+      continue;
+    }
+    size_t ie = i, je = j;
+    while (ie < a.size() && digit(a[ie])) ++ie;
+    while (je < b.size() && digit(b[je])) ++je;
+    std::u32string ra = a.substr(i, ie - i), rb = b.substr(j, je - j);
+    std::u32string sa = ra.substr(std::min(ra.find_first_not_of(U'0'), ra.size()));
+    std::u32string sb = rb.substr(std::min(rb.find_first_not_of(U'0'), rb.size()));
+    if (sa.size() != sb.size()) return sa.size() < sb.size() ? -1 : 1;
+    if (sa != sb) return sa < sb ? -1 : 1;
+    if (ra.size() != rb.size()) return ra.size() < rb.size() ? -1 : 1;
+    i = ie, j = je;
+  }
+}
+
+// Random texts that share long prefixes, split digit runs and characters in
+// the middle, and hold bytes that are not UTF-8.
+TEST(NaturalOrder, MatchesTheRuleOnRandomTexts) {
+  const std::string_view pieces[] = {"0", "00", "1", "9", "12", "a", "A", "é", "É", "\xc3", "\xa9",
+                                     "ß", "Σ", "-", ".", " ", "😀", "\xff", "Z", "İ"};
+  std::mt19937 rng(7);
+  auto text = [&] {
+    std::string s;
+    for (int n = rng() % 7; n > 0; --n) s.append(pieces[rng() % std::size(pieces)]);
+    return s;
+  };
+  for (int round = 0; round < 200000; ++round) {
+    std::string prefix = text();
+    std::string a = prefix + text(), b = prefix + text();
+    ASSERT_EQ(sign(natural_cmp(a, b)), reference_cmp(a, b)) << a << " vs " << b;
+  }
 }
 
 TEST(Grouping, ByName) {
