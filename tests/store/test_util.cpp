@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdio>
 
+#include "store/migrations.h"
+
 namespace orv::store::test {
 
 static std::string shell_quote(const std::string& s) {
@@ -29,6 +31,11 @@ std::string sqlite_cli(const std::string& host_db, const std::string& sql) {
   return out;
 }
 
+bool try_exec(const Store& s, const std::string& sql) {
+  auto lock = lock_store(s);
+  return lock->exec(sql).has_value();
+}
+
 void exec(const Store& s, const std::string& sql) {
   auto lock = lock_store(s);
   auto r = lock->exec(sql);
@@ -49,6 +56,42 @@ std::string scalar(const Store& s, const std::string& sql) {
   }
   sqlite3_finalize(st);
   return out;
+}
+
+void migrate_raw(Connection& c, uint32_t version) {
+  std::string batch;
+  for (uint32_t n = 1; n <= version; ++n)
+    batch += "BEGIN;\n" + std::string(MIGRATIONS[n - 1]) + "\nPRAGMA user_version = " + std::to_string(n) + ";\nCOMMIT;\n";
+  auto r = c.exec(batch);
+  ASSERT_TRUE(r) << r.error().text();
+}
+
+std::string dump(Connection& c, const std::string& sql) {
+  std::string out;
+  auto add = [](void* p, int n, char** values, char**) {
+    auto& o = *static_cast<std::string*>(p);
+    for (int i = 0; i < n; ++i) o += (i ? "|" : "") + std::string(values[i] ? values[i] : "");
+    o += "\n";
+    return 0;
+  };
+  char* err = nullptr;
+  if (sqlite3_exec(c.handle(), sql.c_str(), add, &out, &err) != SQLITE_OK) out += std::string("error: ") + (err ? err : "");
+  sqlite3_free(err);
+  while (!out.empty() && out.back() == '\n') out.pop_back();
+  return out;
+}
+
+void make_database_at(const std::string& host_db, uint32_t version) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(host_db.c_str(), &db), SQLITE_OK);
+  std::string batch = "PRAGMA journal_mode = WAL; PRAGMA synchronous = OFF;";
+  for (uint32_t n = 1; n <= version; ++n)
+    batch += "BEGIN;\n" + std::string(MIGRATIONS[n - 1]) + "\nPRAGMA user_version = " + std::to_string(n) + ";\nCOMMIT;\n";
+  char* err = nullptr;
+  int rc = sqlite3_exec(db, batch.c_str(), nullptr, nullptr, &err);
+  EXPECT_EQ(rc, SQLITE_OK) << (err ? err : "");
+  sqlite3_free(err);
+  sqlite3_close(db);
 }
 
 }  // namespace orv::store::test

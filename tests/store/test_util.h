@@ -3,6 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "store/store.h"
@@ -20,9 +21,22 @@ struct StoreFile {
   Store store = open_store(host).value();
 };
 
-// Runs one statement on the store's connection; fails the test on error.
+// Runs statements on the store's connection; fails the test on error.
 void exec(const Store& s, const std::string& sql);
+// True when the statements ran without error.
+bool try_exec(const Store& s, const std::string& sql);
 // The first column of the first row as text ("" for no row, "NULL" for null).
 std::string scalar(const Store& s, const std::string& sql);
+
+// Creates a database file at schema `version` with the store's own scripts.
+void make_database_at(const std::string& host_db, uint32_t version);
+// Brings an open database to schema `version` with the store's own scripts.
+void migrate_raw(Connection& c, uint32_t version);
+// Every row the statements return, as "a|b|c" lines (NULL as empty), like the CLI.
+std::string dump(Connection& c, const std::string& sql);
+
+// A clock for ScopedClock that tests set by hand.
+inline int64_t g_test_now = 0;
+inline int64_t test_clock() { return g_test_now; }
 
 }  // namespace orv::store::test
