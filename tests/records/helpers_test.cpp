@@ -1,0 +1,303 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+#include "i18n/translate.h"
+#include "records/customize.h"
+#include "records/edge.h"
+#include "records/keep_aside.h"
+#include "records/ordering.h"
+#include "records/window.h"
+#include "support/temp_dir.h"
+
+namespace orv::records {
+namespace {
+
+TEST(Customization, Upgrades) {
+  auto bar = [](std::vector<Item> items) { return Toolbar{"main", "Main", true, std::move(items)}; };
+  struct Case {
+    uint32_t upgraded;
+    std::vector<Item> before, after;
+  };
+  const Case cases[] = {
+      // prefs becomes the app menu, which upgrade 3 then removes; labelled buttons stay.
+      {0, {Button{"prefs", {}}, Button{"attributes", {}}, Button{"attributes", "A"}, Button{"prefs", "P"}},
+       {Button{"attributes", "A"}, Button{"prefs", "P"}}},
+      // An app menu already there keeps prefs as it is.
+      {0, {Button{"app.menu", "M"}, Button{"prefs", {}}}, {Button{"app.menu", "M"}, Button{"prefs", {}}}},
+      {2, {Button{"prefs", {}}, Button{"attributes", {}}, Button{"app.menu", {}}},
+       {Button{"prefs", {}}, Button{"attributes", {}}}},
+      {3, {Button{"app.menu", {}}}, {Button{"app.menu", {}}}},
+      {7, {Button{"app.menu", {}}}, {Button{"app.menu", {}}}},
+  };
+  for (const Case& c : cases) {
+    Config cfg;
+    cfg.toolbars = {bar(c.before)};
+    cfg.upgraded = c.upgraded;
+    upgrade_customization(cfg);
+    EXPECT_EQ(cfg.toolbars[0].items, c.after) << c.upgraded;
+    EXPECT_EQ(cfg.upgraded, std::max<uint32_t>(3, c.upgraded));
+  }
+}
+
+TEST(Customization, FindCommands) {
+  Config cfg;
+  cfg.commands = {{"a", "A", "", "", Builtin{"x"}}, {"b", "B", "", "", Builtin{"y"}}};
+  cfg.hotkeys = {{"Ctrl+K", "one", HotkeyScope::Tree}, {"Ctrl+K", "two", HotkeyScope::Window},
+                 {"Ctrl+K", "three", HotkeyScope::Window}};
+  EXPECT_EQ(find_user_command(cfg, "user:b")->label, "B");
+  EXPECT_FALSE(find_user_command(cfg, "user:"));
+  EXPECT_FALSE(find_user_command(cfg, "b"));
+  EXPECT_FALSE(find_user_command(cfg, "user:c"));
+  EXPECT_EQ(find_hotkey_command(cfg, "Ctrl+K", HotkeyScope::Window), "two");
+  EXPECT_FALSE(find_hotkey_command(cfg, "Ctrl+k", HotkeyScope::Window));
+  EXPECT_FALSE(find_hotkey_command(cfg, "Ctrl+K", HotkeyScope::Global));
+}
+
+TEST(Customization, TypeMenusMatchBuiltInGroupsInEveryLanguage) {
+  Config builtin;
+  Config own;
+  own.groups = std::vector<TypeGroup>{{"Raw", {"dng", "CR2"}}};
+  struct Case {
+    const char* applies;
+    std::vector<std::string> paths;
+    bool builtin, own;
+  };
+  const Case cases[] = {
+      {"group:Archives", {"C:\\a.ZIP", "C:\\b.7z"}, true, false},
+      {"group:Archives", {"C:\\a.zip", "C:\\b.txt"}, false, false},
+      {"group:[Åŕçĥîṽéš ~~~]", {"C:\\a.zip"}, true, false},  // named in the test language
+      {"group:Raw", {"C:\\x.dng"}, false, true},
+      {"group:Raw", {"C:\\x.cr2"}, false, false},  // a listed capital never matches
+      {"..pdf", {"C:\\x.PDF"}, true, true},
+      {".pdf", {"C:\\x.pdf\\y"}, false, false},
+      {".pdf", {"C:\\noext"}, false, false},
+      {".pdf", {}, true, true},
+      {"group:Nope", {}, true, true},
+  };
+  for (const char* lang : {"en", "qps"}) {
+    i18n::set_language(lang);
+    for (const Case& c : cases) {
+      EXPECT_EQ(type_menu_applies(c.applies, c.paths, builtin), c.builtin) << lang << " " << c.applies;
+      EXPECT_EQ(type_menu_applies(c.applies, c.paths, own), c.own) << lang << " " << c.applies;
+    }
+  }
+  i18n::set_language("qps");
+  auto groups = default_type_groups(builtin);
+  ASSERT_EQ(groups.size(), 6u);
+  EXPECT_EQ(groups[0].name, "[Åŕçĥîṽéš ~~~]");
+  EXPECT_EQ(groups[5].exts, (std::vector<std::string>{"exe", "msi", "bat", "cmd", "ps1", "com", "lnk"}));
+  EXPECT_EQ(builtin_type_group_key("[Ṁûšîç ~~]"), "Music");
+  EXPECT_EQ(default_type_groups(own), *own.groups);
+  i18n::set_language("en");
+}
+
+TEST(Customization, CommandArgumentsAreAnArgumentVector) {
+  const std::vector<std::string> paths = {"C:\\a b.txt", "C:\\x\" -evil \".txt", "C:\\{folder}.txt"};
+  struct Case {
+    const char* args;
+    std::vector<std::string> paths;
+    std::optional<std::string_view> other;
+    std::vector<std::string> want;
+  };
+  const Case cases[] = {
+      {"{files}", paths, {}, paths},
+      {"-o \"{folder}\" {file}", paths, {}, {"-o", "C:\\cur", "C:\\a b.txt"}},
+      {"--in={file} {other}", paths, std::nullopt, {"--in=C:\\a b.txt", ""}},
+      {"{other}", paths, "D:\\o", {"D:\\o"}},
+      {"\"{files}\"", {"C:\\1", "C:\\2"}, {}, {"C:\\1", "C:\\2"}},
+      {"list:{files}", {"C:\\1", "C:\\2"}, {}, {"list:C:\\1 C:\\2"}},
+      {"{file} \\\"q\\\"  \"two words\"", {}, {}, {"", "\"q\"", "two words"}},
+      {"{file}", {"C:\\{folder}.txt"}, {}, {"C:\\{folder}.txt"}},
+      {"", paths, {}, {}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(fill_command_args(c.args, c.paths, "C:\\cur", c.other), c.want) << c.args;
+}
+
+// The settings rows as the store keeps them, in memory.
+class Rows : public SettingRows {
+ public:
+  std::map<std::string, std::string, std::less<>> rows;
+  bool fail = false;
+  std::expected<std::optional<std::string>, std::string> get(std::string_view key) override {
+    if (fail) return std::unexpected("disk I/O error");
+    auto it = rows.find(key);
+    if (it == rows.end()) return std::optional<std::string>();
+    return it->second;
+  }
+  std::expected<bool, std::string> insert(std::string_view key, std::string_view text) override {
+    if (fail) return std::unexpected("disk I/O error");
+    return rows.emplace(std::string(key), std::string(text)).second;
+  }
+};
+
+TEST(KeepAside, UnreadableTextIsKeptOnceBeforeASave) {
+  test::TempDir dir;
+  std::string log_path = dir.host_path("log");
+  FILE* log = std::fopen(log_path.c_str(), "w");
+  Rows rows;
+  rows.rows["layouts"] = R"([{"name":"A"}])";  // no windows: unreadable
+  rows.rows["layouts.unreadable.5"] = "older";
+  rows.rows["styles"] = "[]";
+  rows.rows["themes"] = "not json";
+  auto kept = keep_unreadable(rows, "layouts", 5, log);
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(*kept, "layouts.unreadable.6");  // the older one stays
+  EXPECT_EQ(rows.rows["layouts.unreadable.5"], "older");
+  EXPECT_EQ(rows.rows["layouts.unreadable.6"], R"([{"name":"A"}])");
+  EXPECT_EQ(keep_unreadable(rows, "styles", 5, log).value(), std::nullopt);
+  EXPECT_EQ(keep_unreadable(rows, "missing", 5, log).value(), std::nullopt);
+  EXPECT_EQ(*keep_unreadable(rows, "themes", 9, log), "themes.unreadable.9");
+  EXPECT_EQ(*keep_unreadable_text(rows, "last_session", std::string_view("{\"panes\":null}"), 9, log),
+            "last_session.unreadable.9");
+  std::fclose(log);
+  std::string lines = test::read_file(log_path);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 3);
+  EXPECT_NE(lines.find("layouts.unreadable.6"), std::string::npos);
+
+  rows.fail = true;
+  EXPECT_FALSE(keep_unreadable(rows, "themes", 10, nullptr));
+
+  struct Readable {
+    const char* key;
+    const char* text;
+    bool reads;
+  };
+  const Readable texts[] = {{"look", "{}", true},          {"look", "{\"scale\":-1}", false},
+                            {"customize", "[]", true},     {"customize", "{\"upgraded\":1.5}", false},
+                            {"window.default", "null", true}, {"window.default", "nul", false},
+                            {"custom.fields", "[{}]", false}, {"other.key", "garbage", true}};
+  for (const Readable& r : texts) EXPECT_EQ(stored_text_reads(r.key, r.text), r.reads) << r.key << r.text;
+}
+
+TEST(KeepAside, CustomFieldSlotsAreNeverReused) {
+  Rows rows;
+  EXPECT_EQ(custom_fields_for_append(rows, 1, nullptr)->size(), 0u);
+  rows.rows["custom.fields"] = R"([{"id":"a","name":"A","kind":"text"}])";
+  EXPECT_EQ(custom_fields_for_append(rows, 1, nullptr)->size(), 1u);
+
+  // The second entry lacks its name: the list doesn't read, but has 3 slots.
+  rows.rows["custom.fields"] = R"([{"id":"a","name":"A","kind":"text"},{"id":"b","kind":"text"},{}])";
+  auto list = custom_fields_for_append(rows, 7, nullptr);
+  ASSERT_TRUE(list);
+  ASSERT_EQ(list->size(), 3u);
+  for (const auto& f : *list) EXPECT_TRUE(f.deleted);
+  EXPECT_EQ(rows.rows["custom.fields.unreadable.7"], rows.rows["custom.fields"]);
+  // What the caller then stores reads, and the new field has slot 3.
+  list->push_back({"new", "New", "text", false});
+  std::string out;
+  serialize_custom_field_list(out, *list);
+  EXPECT_TRUE(deserialize_custom_field_list(out));
+
+  // Not even an array: the slots can't be counted, nothing may be added.
+  rows.rows["custom.fields"] = R"([{"id":"a")";
+  auto refused = custom_fields_for_append(rows, 8, nullptr);
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error(), "The saved custom fields can't be read, so no field can be added.");
+  EXPECT_FALSE(rows.rows.contains("custom.fields.unreadable.8"));
+}
+
+ListedItem item(std::string name, bool dir = false, uint64_t size = 0, int64_t modified = 0) {
+  ListedItem i;
+  i.entry.name = std::move(name);
+  i.entry.is_dir = dir;
+  i.entry.size = size;
+  i.entry.modified = modified;
+  return i;
+}
+
+std::vector<std::string> sorted_names(std::vector<ListedItem> items, const core::SortSpec& s) {
+  std::stable_sort(items.begin(), items.end(),
+                   [&](const ListedItem& a, const ListedItem& b) { return compare_entries(a, b, s); });
+  std::vector<std::string> out;
+  for (const auto& i : items) out.push_back(i.entry.name);
+  return out;
+}
+
+TEST(Ordering, SortSpecs) {
+  using core::Column;
+  using core::FolderPlacement;
+  using core::SortKey;
+  std::vector<ListedItem> mixed = {item("file10"), item("dir", true), item("file2")};
+  std::vector<ListedItem> sizes = {item("b", false, 5, 2), item("a", false, 5, 1), item("c", false, 1, 3)};
+  ListedItem hidden = item("h"), readonly = item("r"), plain = item("p");
+  hidden.entry.hidden = true;
+  readonly.entry.readonly = true;
+  ListedItem with_sort = item("x1"), with_shown = item("x2"), without = item("x3");
+  with_sort.properties = {{}, {"zzz", "aaa"}};
+  with_shown.properties = {{}, {"bbb", ""}};
+  ListedItem old = item("old", false, 0, -5000);
+  struct Case {
+    std::vector<ListedItem> items;
+    core::SortSpec sort;
+    std::vector<std::string> want;
+  };
+  const Case cases[] = {
+      {mixed, {Column::Name, false, FolderPlacement::First, {}}, {"dir", "file2", "file10"}},
+      {mixed, {Column::Name, true, FolderPlacement::First, {}}, {"dir", "file10", "file2"}},
+      {mixed, {Column::Name, false, FolderPlacement::Last, {}}, {"file2", "file10", "dir"}},
+      {mixed, {Column::Name, false, FolderPlacement::Mixed, {}}, {"dir", "file2", "file10"}},
+      {sizes, {Column::Size, false, FolderPlacement::First, {}}, {"c", "a", "b"}},
+      {sizes, {Column::Size, true, FolderPlacement::First, {}}, {"b", "a", "c"}},
+      {sizes, {Column::Size, true, FolderPlacement::First, {std::nullopt, SortKey{Column::Modified, false}}},
+       {"a", "b", "c"}},
+      {sizes, {Column::Size, true, FolderPlacement::First, {SortKey{Column::Name, false}, std::nullopt}},
+       {"a", "b", "c"}},
+      {{readonly, plain, hidden}, {Column::Attributes, false, FolderPlacement::First, {}}, {"p", "h", "r"}},
+      {{with_sort, with_shown, without}, {Column::property(1), false, FolderPlacement::First, {}},
+       {"x3", "x1", "x2"}},
+      {{item("new", false, 0, 10), old}, {Column::Modified, false, FolderPlacement::First, {}}, {"old", "new"}},
+      {{item("B"), item("a")}, {Column::Type, false, FolderPlacement::First, {}}, {"a", "B"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(sorted_names(c.items, c.sort), c.want);
+}
+
+TEST(Window, AttributesAtCreation) {
+  for (const char* value : {(const char*)nullptr, "", "probe", "1"}) {
+    if (value)
+      setenv("ORVANEL_MICA", value, 1);
+    else
+      unsetenv("ORVANEL_MICA");
+    WindowAttributes a = window_attributes_hook({});
+    EXPECT_FALSE(a.own_drop_registration);
+    EXPECT_EQ(a.transparent, value != nullptr);
+  }
+  unsetenv("ORVANEL_MICA");
+}
+
+TEST(Window, PrintableKeyText) {
+  for (const char* yes : {"a", "7", " ", "\u00a0", "\uf900", "", "é"}) EXPECT_TRUE(is_printable_key_text(yes)) << yes;
+  for (const char* no : {"\t", "\n", "\x7f", "\u0085", "\u009f", "\ue000", "\uf8ff", "ab\x01"})
+    EXPECT_FALSE(is_printable_key_text(no));
+}
+
+TEST(Window, ChangedFoldersShownInTheTrees) {
+  const std::vector<std::string> first = {"group:favorites", "C:\\Users\\Me", "group:ftp:site"};
+  const std::vector<std::string> second = {"D:\\Only\\Here"};
+  const std::vector<std::string> changed = {"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}", "group:ftp:site",
+                                            "group:recent", "GROUP:favorites", "c:\\users\\me\\", "D:\\only\\here",
+                                            "group:ftpx", "group:", "E:\\nowhere"};
+  auto all = [&](std::optional<TreeRows> second_tree) {
+    std::vector<std::string> found;
+    size_t pos = 0;
+    while (auto t = next_tree_folder(changed, pos, first, second_tree)) found.push_back(*t);
+    EXPECT_EQ(pos, changed.size());
+    return found;
+  };
+  // A group id in other letter case is not skipped: it is looked up like a path.
+  EXPECT_EQ(all(second), (std::vector<std::string>{"GROUP:favorites", "c:\\users\\me\\", "D:\\only\\here"}));
+  EXPECT_EQ(all(std::nullopt), (std::vector<std::string>{"GROUP:favorites", "c:\\users\\me\\"}));
+  size_t pos = 0;
+  EXPECT_FALSE(next_tree_folder({}, pos, first, second));
+  // Group ids compare like paths when they are not skipped.
+  const std::vector<std::string> groups_tree = {"group:ftpx", "GROUP:FAVORITES"};
+  std::vector<std::string> list = {"group:ftpx", "group:favorites", "GROUP:favorites"};
+  pos = 0;
+  EXPECT_EQ(next_tree_folder(list, pos, groups_tree, std::nullopt), "group:ftpx");
+  EXPECT_EQ(next_tree_folder(list, pos, groups_tree, std::nullopt), "GROUP:favorites");
+}
+
+}  // namespace
+}  // namespace orv::records
