@@ -1,0 +1,94 @@
+#include "shell/context_menu.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QTimer>
+#include <fstream>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
+
+#include "desktop.h"
+#include "support/temp_dir.h"
+
+namespace orv::shell {
+namespace {
+
+// Picks the entry with this text from the next popup menu (Esc when empty),
+// and notes the texts it showed.
+struct MenuPick {
+  QString text;
+  QStringList shown;
+  void arm() { QTimer::singleShot(50, [this] { pick(); }); }
+  void pick() {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) {
+      QTimer::singleShot(50, [this] { pick(); });
+      return;
+    }
+    for (QAction* a : menu->actions()) shown << (a->isSeparator() ? QString("-") : a->text());
+    if (text.isEmpty()) {
+      QTest::keyClick(menu, Qt::Key_Escape);
+      return;
+    }
+    for (QAction* a : menu->actions())
+      if (a->text() == text) menu->setActiveAction(a);
+    QTest::keyClick(menu, Qt::Key_Return);
+  }
+};
+
+class ContextMenuTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::desktop_app();
+    dir_.write("a.txt");
+    dir_.write("b.txt");
+  }
+  test::TempDir dir_;
+};
+
+TEST_F(ContextMenuTest, ExtraEntriesComeFirstThenTheShellsVerbs) {
+  std::vector<std::string> one = {dir_.win_path("a.txt")};
+  MenuPick pick{"Second"};
+  pick.arm();
+  auto choice = show_context_menu(nullptr, one, 10, 10, false, {"First", "Second"});
+  ASSERT_TRUE(choice);
+  EXPECT_EQ(*choice, (ContextMenuChoice{ContextMenuChoice::Extra, 1}));
+  EXPECT_EQ(pick.shown, (QStringList{"First", "Second", "-", "Open", "Cut", "Copy", "Delete", "Rename",
+                                     "Properties"}));
+
+  // No extra entries: no separator; two items: nothing to rename.
+  MenuPick del{"Delete"};
+  del.arm();
+  choice = show_context_menu(nullptr, {dir_.win_path("a.txt"), dir_.win_path("b.txt")}, 10, 10, true, {});
+  EXPECT_EQ(choice->kind, ContextMenuChoice::Delete);
+  EXPECT_EQ(del.shown, (QStringList{"Open", "Cut", "Copy", "Delete", "Properties"}));
+  EXPECT_TRUE(std::ifstream(dir_.host_path("a.txt")).good());  // the program deletes, not the menu
+
+  MenuPick esc{""};
+  esc.arm();
+  EXPECT_EQ(show_context_menu(nullptr, one, 10, 10, false, {"First"})->kind, ContextMenuChoice::Nothing);
+}
+
+TEST_F(ContextMenuTest, ChoicesByIdAndVerb) {
+  std::vector<std::string> one = {dir_.win_path("a.txt")};
+  auto entries = context_menu_entries(1, false, {"Mine"});
+  ASSERT_EQ(entries[0].id, kFirstExtraId);
+  EXPECT_EQ(context_menu_choice(0, entries, one)->kind, ContextMenuChoice::Nothing);
+  EXPECT_EQ(*context_menu_choice(kFirstExtraId, entries, one), (ContextMenuChoice{ContextMenuChoice::Extra, 0}));
+  auto id_of = [&](const char* verb) {
+    for (const auto& e : entries)
+      if (e.verb == verb) return e.id;
+    return 0u;
+  };
+  EXPECT_EQ(context_menu_choice(id_of("rename"), entries, one)->kind, ContextMenuChoice::Rename);
+  EXPECT_EQ(context_menu_choice(id_of("cut"), entries, one)->kind, ContextMenuChoice::Cut);
+  EXPECT_EQ(context_menu_choice(id_of("copy"), entries, one)->kind, ContextMenuChoice::Copy);
+  // Items that are gone can't get a menu.
+  EXPECT_EQ(show_context_menu(nullptr, {dir_.win_path("gone")}, 0, 0, false, {}).error().code,
+            sys::ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(invoke_shell_verb(nullptr, one, "frobnicate").error().code, sys::ERROR_NOT_SUPPORTED);
+}
+
+}  // namespace
+}  // namespace orv::shell

@@ -1,0 +1,143 @@
+#include "shell/drag_drop.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QMimeData>
+#include <QtCore/QUrl>
+#include <QtGui/QDropEvent>
+#include <QtGui/QWindow>
+#include <QtWidgets/QApplication>
+
+#include "desktop.h"
+#include "support/temp_dir.h"
+
+namespace orv::shell {
+namespace {
+
+// Records the calls and answers `effect` from over().
+struct Recorder : DropHandler {
+  uint32_t effect = DROPEFFECT_COPY;
+  std::vector<DropEvent> overs;
+  int leaves = 0;
+  std::vector<std::pair<DropEvent, uint32_t>> drops;
+  uint32_t over(const DropEvent& e) override {
+    overs.push_back(e);
+    return effect;
+  }
+  void leave() override { ++leaves; }
+  void drop(const DropEvent& e, uint32_t eff) override { drops.emplace_back(e, eff); }
+};
+
+class DragDropTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::desktop_app();
+    window_ = new QWindow();
+    window_->create();
+    dir_.write("a.txt");
+    files_.setUrls({QUrl::fromLocalFile(QString::fromStdString(dir_.host_path("a.txt")))});
+    text_.setText("just text");
+  }
+  void TearDown() override { delete window_; }
+
+  // Sends one event of a drag to the window; gives (accepted, action).
+  std::pair<bool, Qt::DropAction> send(QEvent::Type type, const QMimeData& data, Qt::DropActions allowed,
+                                       Qt::MouseButtons buttons = Qt::LeftButton,
+                                       Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    if (type == QEvent::DragEnter) {
+      QDragEnterEvent e(QPoint(12, 34), allowed, &data, buttons, mods);
+      QCoreApplication::sendEvent(window_, &e);
+      return {e.isAccepted(), e.dropAction()};
+    }
+    if (type == QEvent::DragMove) {
+      QDragMoveEvent e(QPoint(12, 34), allowed, &data, buttons, mods);
+      QCoreApplication::sendEvent(window_, &e);
+      return {e.isAccepted(), e.dropAction()};
+    }
+    QDropEvent e(QPointF(12, 34), allowed, &data, buttons, mods);
+    QCoreApplication::sendEvent(window_, &e);
+    return {e.isAccepted(), e.dropAction()};
+  }
+
+  QWindow* window_ = nullptr;
+  test::TempDir dir_;
+  QMimeData files_;
+  QMimeData text_;
+};
+
+TEST_F(DragDropTest, DropsReachTheHandlerWithTheDraggedFiles) {
+  auto handler = std::make_shared<Recorder>();
+  ASSERT_TRUE(register_drop_target(window_, handler));
+  auto all = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+  EXPECT_EQ(send(QEvent::DragEnter, files_, all, Qt::LeftButton, Qt::ControlModifier),
+            std::make_pair(true, Qt::CopyAction));
+  ASSERT_EQ(handler->overs.size(), 1u);
+  const DropEvent& e = handler->overs[0];
+  EXPECT_EQ(e.paths, std::vector<std::string>{dir_.win_path("a.txt")});
+  EXPECT_EQ(e.x, 12);
+  EXPECT_EQ(e.y, 34);
+  EXPECT_EQ(e.key_state, MK_LBUTTON | MK_CONTROL);
+  EXPECT_EQ(e.allowed, DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK);
+  send(QEvent::DragMove, files_, all);
+  EXPECT_EQ(send(QEvent::Drop, files_, all), std::make_pair(true, Qt::CopyAction));
+  ASSERT_EQ(handler->drops.size(), 1u);
+  EXPECT_EQ(handler->drops[0].second, DROPEFFECT_COPY);
+  EXPECT_EQ(handler->drops[0].first.paths.size(), 1u);
+  EXPECT_EQ(handler->leaves, 0);
+}
+
+TEST_F(DragDropTest, TheEffectIsWhatBothSidesAllow) {
+  auto handler = std::make_shared<Recorder>();
+  ASSERT_TRUE(register_drop_target(window_, handler));
+  // The source allows copy only: a handler answer of move yields nothing, and
+  // the drop ends in leave().
+  handler->effect = DROPEFFECT_MOVE;
+  EXPECT_EQ(send(QEvent::DragEnter, files_, Qt::CopyAction).first, false);
+  send(QEvent::Drop, files_, Qt::CopyAction);
+  EXPECT_TRUE(handler->drops.empty());
+  EXPECT_EQ(handler->leaves, 1);
+  // Non-file data: nothing can be dropped, over() isn't asked.
+  handler->overs.clear();
+  handler->effect = DROPEFFECT_COPY;
+  EXPECT_EQ(send(QEvent::DragEnter, text_, Qt::CopyAction).first, false);
+  EXPECT_EQ(handler->overs.size(), 1u - 1u);
+  send(QEvent::Drop, text_, Qt::CopyAction);
+  EXPECT_TRUE(handler->drops.empty());
+  EXPECT_EQ(handler->leaves, 2);
+}
+
+TEST_F(DragDropTest, RightButtonDragsTellTheSourceNothing) {
+  auto handler = std::make_shared<Recorder>();
+  handler->effect = DROPEFFECT_MOVE;
+  ASSERT_TRUE(register_drop_target(window_, handler));
+  auto all = Qt::CopyAction | Qt::MoveAction;
+  send(QEvent::DragEnter, files_, all, Qt::RightButton);
+  send(QEvent::DragMove, files_, all, Qt::RightButton);
+  // The button is up by the time of the drop.
+  auto answered = send(QEvent::Drop, files_, all, Qt::NoButton);
+  EXPECT_FALSE(answered.first);
+  ASSERT_EQ(handler->drops.size(), 1u);
+  EXPECT_TRUE(handler->drops[0].first.key_state & MK_RBUTTON);
+  EXPECT_EQ(handler->drops[0].second, DROPEFFECT_MOVE);
+}
+
+TEST_F(DragDropTest, OneTargetPerWindowReleasedWhenItCloses) {
+  auto first = std::make_shared<Recorder>();
+  auto second = std::make_shared<Recorder>();
+  ASSERT_TRUE(register_drop_target(window_, first));
+  ASSERT_TRUE(register_drop_target(window_, second));
+  std::weak_ptr<Recorder> watch = second;
+  first.reset();
+  second.reset();
+  send(QEvent::DragEnter, files_, Qt::CopyAction);
+  ASSERT_FALSE(watch.expired());
+  EXPECT_EQ(watch.lock()->overs.size(), 1u);
+  window_->close();
+  test::pump_events(20);
+  EXPECT_TRUE(watch.expired());
+
+  EXPECT_EQ(drag_out_files(window_, {dir_.win_path("gone")}).error().code, sys::ERROR_FILE_NOT_FOUND);
+}
+
+}  // namespace
+}  // namespace orv::shell
