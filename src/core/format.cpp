@@ -13,7 +13,7 @@
 
 #include "core/unicode.h"
 #include "i18n/translate.h"
-#include "sys/core_local_time.h"
+#include "sys/systime.h"
 
 namespace orv::core {
 namespace {
@@ -230,22 +230,30 @@ std::expected<uint64_t, std::string> parse_size_text(std::string_view text) {
   return static_cast<uint64_t>(bytes);
 }
 
+// Milliseconds between 1601-01-01 and 1970-01-01, for the platform's file times.
+constexpr int64_t kMsFrom1601To1970 = 11'644'473'600'000;
+
 LocalDateTime local_from_utc(int64_t ms) {
-  auto lt = sys::local_time_of(ms);
-  if (!lt || lt->year < 0 || lt->year > 65535) return LocalDateTime{};
-  return LocalDateTime{static_cast<uint16_t>(lt->year), static_cast<uint8_t>(lt->month),
-                       static_cast<uint8_t>(lt->day), static_cast<uint8_t>(lt->hour),
-                       static_cast<uint8_t>(lt->minute)};
+  sys::SystemTime utc, local;
+  if (ms < -kMsFrom1601To1970 ||
+      !sys::file_time_to_system_time(static_cast<uint64_t>(ms + kMsFrom1601To1970) * 10'000, utc) ||
+      !sys::system_time_to_tz_local(utc, local))
+    return LocalDateTime{};
+  return LocalDateTime{local.year, static_cast<uint8_t>(local.month), static_cast<uint8_t>(local.day),
+                       static_cast<uint8_t>(local.hour), static_cast<uint8_t>(local.minute)};
 }
 
 std::optional<int64_t> utc_from_local(const LocalDateTime& t) {
-  sys::LocalTime lt;
-  lt.year = t.year;
-  lt.month = t.month;
-  lt.day = t.day;
-  lt.hour = t.hour;
-  lt.minute = t.minute;
-  return sys::utc_ms_of_local(lt);
+  sys::SystemTime local, utc;
+  local.year = t.year;
+  local.month = t.month;
+  local.day = t.day;
+  local.hour = t.hour;
+  local.minute = t.minute;
+  uint64_t file_time = 0;
+  if (!sys::tz_local_to_system_time(local, utc) || !sys::system_time_to_file_time(utc, file_time))
+    return std::nullopt;
+  return static_cast<int64_t>(file_time / 10'000) - kMsFrom1601To1970;
 }
 
 int64_t days_from_civil(int64_t y, unsigned m, unsigned d) {
