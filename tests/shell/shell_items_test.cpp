@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "shell/com.h"
 #include "shell/elevation.h"
 #include "support/temp_dir.h"
@@ -38,22 +40,23 @@ TEST(ShellItems, VerbsThatCantRunHereSaySo) {
 }
 
 TEST(Com, GuardsLeaveTheApartmentOnceEach) {
+  const int base = sys::co_init_depth();  // the UI thread's own entry, when a test made one
   {
     auto first = com_init_sta();
     ASSERT_TRUE(first);
     auto second = com_init_sta();  // already entered: still a guard
     ASSERT_TRUE(second);
-    EXPECT_EQ(sys::co_init_depth(), 2);
+    EXPECT_EQ(sys::co_init_depth(), base + 2);
   }
-  EXPECT_EQ(sys::co_init_depth(), 0);
+  EXPECT_EQ(sys::co_init_depth(), base);
   {
     sys::ScopedFault fault({"com_init", "", sys::ERROR_NOT_ENOUGH_MEMORY, 1});
     auto failed = com_init_sta();
     EXPECT_FALSE(failed);
   }
-  EXPECT_EQ(sys::co_init_depth(), 0);
-  // No GUI application on this thread.
-  EXPECT_EQ(ole_init().error().code, sys::ERROR_NOT_SUPPORTED);
+  EXPECT_EQ(sys::co_init_depth(), base);
+  // Not the GUI application's thread.
+  std::thread([] { EXPECT_EQ(ole_init().error().code, sys::ERROR_NOT_SUPPORTED); }).join();
 }
 
 TEST(Elevation, AnswersFromTheProcessState) {
