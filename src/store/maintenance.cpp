@@ -236,6 +236,9 @@ std::expected<std::string, std::string> stage_restore(const Store& store, std::s
   auto schema = read_schema(*conn);
   if (!schema || *schema != schemas_by_version()[v]) return not_a_backup();
 
+  // The schema is now known to be the program's own, so its functions may run
+  // while the copy is made.
+  sqlite3_db_config(h, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 1, nullptr);
   std::string staged = *db + ".restore";
   std::string tmp = staged + ".partial";
   (void)files::remove_if_present(tmp);

@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <set>
+#include <stdexcept>
+#include <thread>
+
+#include "store/store.h"
+#include "test_util.h"
+
+namespace orv::store {
+namespace {
+
+using test::scalar;
+
+TEST(Ids, AreVersion7AndIncreaseWithinTheProcess) {
+  std::string prev = new_id();
+  std::set<std::string> seen;
+  for (int i = 0; i < 20000; ++i) {
+    std::string id = new_id();
+    ASSERT_EQ(id.size(), 36u);
+    ASSERT_TRUE(id[8] == '-' && id[13] == '-' && id[18] == '-' && id[23] == '-') << id;
+    ASSERT_EQ(id[14], '7') << id;
+    ASSERT_NE(std::string("89ab").find(id[19]), std::string::npos) << id;
+    ASSERT_EQ(id.find_first_not_of("0123456789abcdef-"), std::string::npos) << id;
+    ASSERT_LT(prev, id);
+    prev = id;
+  }
+}
+
+TEST(Ids, StillIncreaseWhenTheClockStandsOrGoesBack) {
+  ScopedClock clock(&test::test_clock);
+  test::g_test_now = 1'700'000'000'000;
+  std::string a = new_id(), b = new_id();
+  EXPECT_EQ(a.substr(0, 13), b.substr(0, 13));  // same millisecond
+  EXPECT_LT(a, b);
+  test::g_test_now -= 3'600'000;  // an hour back
+  std::string c = new_id();
+  EXPECT_LT(b, c);
+}
+
+TEST(Ids, NowIsZeroBefore1970) {
+  ScopedClock clock(&test::test_clock);
+  test::g_test_now = -5000;
+  EXPECT_EQ(now_ms(), 0);
+  test::g_test_now = 1234;
+  EXPECT_EQ(now_ms(), 1234);
+}
+
+TEST(Connection, NumberedParametersOnlyAndEveryOneBound) {
+  auto s = open_store_in_memory().value();
+  auto lock = lock_store(s);
+  for (const char* sql : {"SELECT ?", "SELECT :a", "SELECT @a", "SELECT $a", "SELECT ?2", "SELECT ?1, ?3"}) {
+    auto st = lock->prepare(sql);
+    ASSERT_FALSE(st) << sql;
+    EXPECT_EQ(st.error().kind, StoreError::Kind::parameter) << sql;
+  }
+  auto st = lock->prepare("SELECT ?1, ?2");
+  ASSERT_TRUE(st);
+  ASSERT_TRUE(st->bind(1, int64_t{1}));
+  auto unbound = st->step();
+  ASSERT_FALSE(unbound);
+  EXPECT_EQ(unbound.error().kind, StoreError::Kind::parameter);
+  auto extra = st->bind(3, int64_t{1});
+  ASSERT_FALSE(extra);
+  EXPECT_EQ(extra.error().kind, StoreError::Kind::parameter);
+}
+
+TEST(Connection, TextMustBeUtf8WithoutNul) {
+  auto s = open_store_in_memory().value();
+  auto lock = lock_store(s);
+  const std::string bad[] = {"a\xff", std::string("a\0b", 3), "\xc0\x80", "\xed\xa0\x80", "\xe2\x82"};
+  for (const auto& text : bad) {
+    auto r = lock->run("INSERT INTO settings VALUES ('k', json_quote(?1), 1, 1)", text);
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().kind, StoreError::Kind::invalid_text);
+  }
+  EXPECT_TRUE(lock->run("INSERT INTO settings VALUES ('k', json_quote(?1), 1, 1)", std::string("\xc3\xa9\xf0\x9f\x98\x80")));
+}
+
+TEST(Connection, ColumnsReportTypeAndIndexMismatch) {
+  auto s = open_store_in_memory().value();
+  auto lock = lock_store(s);
+  auto st = lock->prepare("SELECT 'abc', NULL");
+  ASSERT_TRUE(st);
+  auto wrong_type = st->first([](Row& r) { return r.i64(0); });
+  ASSERT_FALSE(wrong_type);
+  EXPECT_EQ(wrong_type.error().kind, StoreError::Kind::column_type);
+  st->reset();
+  auto null_text = st->first([](Row& r) { return r.text(1); });
+  ASSERT_FALSE(null_text);
+  EXPECT_EQ(null_text.error().kind, StoreError::Kind::column_type);
+  st->reset();
+  auto out_of_range = st->first([](Row& r) { return r.text(2); });
+  ASSERT_FALSE(out_of_range);
+  EXPECT_EQ(out_of_range.error().kind, StoreError::Kind::column_index);
+  auto rows = lock->run("SELECT 1");
+  ASSERT_FALSE(rows);
+  EXPECT_EQ(rows.error().kind, StoreError::Kind::returned_rows);
+}
+
+TEST(Connection, SqliteFailuresCarryCodesAndMessage) {
+  auto s = open_store_in_memory().value();
+  auto lock = lock_store(s);
+  auto r = lock->run("INSERT INTO settings VALUES ('k', 'not json', 1, 1)");
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error().kind, StoreError::Kind::sqlite);
+  EXPECT_EQ(r.error().code, SQLITE_CONSTRAINT);
+  EXPECT_EQ(r.error().extended_code, SQLITE_CONSTRAINT_CHECK);
+  EXPECT_NE(r.error().text().find("CHECK constraint failed"), std::string::npos) << r.error().text();
+}
+
+TEST(Store, OpenCreatesFoldersAndGivesItsPath) {
+  orv::test::TempDir dir;
+  auto s = open_store(dir.win_path("a\\b\\orvanel.db"));
+  ASSERT_TRUE(s) << s.error().text();
+  EXPECT_EQ(db_path(*s), dir.win_path("a\\b\\orvanel.db"));
+  EXPECT_EQ(db_host_path(*s), dir.host_path("a/b/orvanel.db"));
+  // A copy shares the one connection.
+  Store copy = *s;
+  test::exec(copy, "INSERT INTO settings VALUES ('k', '1', 1, 1)");
+  EXPECT_EQ(scalar(*s, "SELECT value FROM settings"), "1");
+}
+
+TEST(Store, OpenFailureIsReturned) {
+  orv::test::TempDir dir;
+  dir.mkdir("folder.db");
+  auto s = open_store(dir.host_path("folder.db"));
+  ASSERT_FALSE(s);
+  EXPECT_EQ(s.error().kind, StoreError::Kind::sqlite);
+  EXPECT_EQ(s.error().code, SQLITE_CANTOPEN);
+}
+
+TEST(Store, LockRollsBackATransactionLeftOpenByAFault) {
+  auto s = open_store_in_memory().value();
+  std::thread worker([&] {
+    try {
+      auto lock = lock_store(s);
+      ASSERT_TRUE(lock->exec("BEGIN; INSERT INTO settings VALUES ('half', '1', 1, 1);"));
+      throw std::runtime_error("fault in the middle of an operation");
+    } catch (const std::runtime_error&) {
+    }
+  });
+  worker.join();
+  // Later operations on another thread work, and see nothing of the abandoned one.
+  {
+    auto lock = lock_store(s);
+    EXPECT_FALSE(lock->in_transaction());
+  }
+  EXPECT_EQ(scalar(s, "SELECT count(*) FROM settings"), "0");
+  test::exec(s, "INSERT INTO settings VALUES ('k', '1', 1, 1)");
+  EXPECT_EQ(scalar(s, "SELECT count(*) FROM settings"), "1");
+}
+
+TEST(Store, UiStoreIsPerThread) {
+  auto s = open_store_in_memory().value();
+  set_ui_store(s);
+  test::exec(ui_store(), "INSERT INTO settings VALUES ('k', '1', 1, 1)");
+  EXPECT_EQ(scalar(s, "SELECT count(*) FROM settings"), "1");
+  EXPECT_DEATH(
+      {
+        std::thread t([] { (void)ui_store(); });
+        t.join();
+      },
+      "store initialised");
+}
+
+}  // namespace
+}  // namespace orv::store

@@ -1,0 +1,392 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "store/jobs.h"
+#include "store/maintenance.h"
+#include "store/migrations.h"
+#include "sys/faults.h"
+#include "test_util.h"
+
+namespace orv::store {
+namespace {
+
+namespace fs = std::filesystem;
+using test::scalar;
+using test::sqlite_cli;
+
+bool exists(const std::string& p) { return fs::exists(fs::symlink_status(p)); }
+
+void put_setting(const Store& s, const std::string& key, const std::string& json) {
+  test::exec(s, "INSERT OR REPLACE INTO settings VALUES ('" + key + "', '" + json + "', 1, 1)");
+}
+
+std::string setting(const std::string& host_db, const std::string& key) {
+  return sqlite_cli(host_db, "SELECT value FROM settings WHERE key = '" + key + "';");
+}
+
+std::string not_a_backup(const std::string& path) { return path + " isn't a Orvanel backup."; }
+
+TEST(Backup, BackupStageApplyRoundTrip) {
+  test::StoreFile f;
+  put_setting(f.store, "look", "\"dark\"");
+  std::string backup = f.dir.win_path("saved.orvekbackup");
+  ASSERT_TRUE(backup_to(f.store, backup));
+  EXPECT_EQ(setting(f.dir.host_path("saved.orvekbackup"), "look"), "\"dark\"");
+  EXPECT_EQ(sqlite_cli(f.dir.host_path("saved.orvekbackup"), "PRAGMA user_version;"), "40");
+
+  put_setting(f.store, "look", "\"light\"");
+  auto staged = stage_restore(f.store, backup);
+  ASSERT_TRUE(staged) << staged.error();
+  EXPECT_EQ(*staged, f.dir.win_path("orvanel.db.restore"));
+  // The running store is untouched by staging.
+  EXPECT_EQ(scalar(f.store, "SELECT value FROM settings WHERE key = 'look'"), "\"light\"");
+  f.store = Store();
+
+  auto lock = InstanceLock::acquire(f.host).value();
+  ASSERT_TRUE(lock.sole());
+  auto applied = apply_pending_restore(f.host, lock);
+  ASSERT_TRUE(applied);
+  EXPECT_TRUE(*applied);
+  EXPECT_FALSE(exists(f.host + ".restore"));
+  EXPECT_FALSE(exists(f.host + ".restore-applying"));
+  EXPECT_EQ(setting(f.host + ".before-restore", "look"), "\"light\"");
+  auto reopened = open_store(f.host).value();
+  EXPECT_EQ(scalar(reopened, "SELECT value FROM settings WHERE key = 'look'"), "\"dark\"");
+}
+
+TEST(Backup, AFailedBackupKeepsTheEarlierFile) {
+  test::StoreFile f;
+  std::string dest = f.dir.host_path("out/saved.orvekbackup");
+  f.dir.write("out/saved.orvekbackup", "earlier backup");
+  {
+    sys::ScopedFault fault({"rename", f.dir.win_path("out")});
+    auto r = backup_to(f.store, dest);
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().kind, StoreError::Kind::io);
+  }
+  EXPECT_EQ(orv::test::read_file(dest), "earlier backup");
+  EXPECT_EQ(std::distance(fs::directory_iterator(f.dir.host_path("out")), fs::directory_iterator()), 1);
+  // A destination that can't be written at all fails the same way.
+  EXPECT_FALSE(backup_to(f.store, f.dir.host_path("missing/folder/x.orvekbackup")));
+  ASSERT_TRUE(backup_to(f.store, dest));
+  EXPECT_EQ(sqlite_cli(dest, "PRAGMA user_version;"), "40");
+}
+
+TEST(Restore, RefusesWhatIsNoBackup) {
+  test::StoreFile f;
+  std::string text = f.dir.write("notes.txt", "just text\n");
+  std::string no_favorites = f.dir.host_path("settings-only.db");
+  sqlite_cli(no_favorites, "CREATE TABLE settings (key TEXT);");
+  // A real backup with additions the program never makes.
+  std::string good = f.dir.host_path("good.orvekbackup");
+  ASSERT_TRUE(backup_to(f.store, good));
+  std::string extras[] = {
+      "CREATE TRIGGER t AFTER INSERT ON settings BEGIN DELETE FROM favorites; END;",
+      "CREATE VIEW v AS SELECT * FROM settings;",
+      "CREATE TABLE extra (x);",
+      "DROP TRIGGER rename_history_keep_10; CREATE TRIGGER rename_history_keep_10 AFTER INSERT ON rename_history "
+      "BEGIN DELETE FROM favorites; END;",
+      "CREATE INDEX more ON settings (value);",
+      // version 0 with tables: the migrations could never run on it
+      "PRAGMA user_version = 0;",
+  };
+  std::vector<std::string> paths = {text, f.dir.host_path("missing.orvekbackup"), no_favorites};
+  for (size_t i = 0; i < std::size(extras); ++i) {
+    std::string p = f.dir.host_path("hostile" + std::to_string(i) + ".orvekbackup");
+    fs::copy_file(good, p);
+    ASSERT_EQ(sqlite_cli(p, extras[i]), "") << extras[i];
+    paths.push_back(p);
+  }
+  // A damaged file: the first page of the tips overwritten.
+  std::string damaged = f.dir.host_path("damaged.orvekbackup");
+  fs::copy_file(good, damaged);
+  {
+    int page = std::stoi(sqlite_cli(damaged, "SELECT rootpage FROM sqlite_schema WHERE name = 'tips';"));
+    int size = std::stoi(sqlite_cli(damaged, "PRAGMA page_size;"));
+    std::fstream io(damaged, std::ios::in | std::ios::out | std::ios::binary);
+    io.seekp(static_cast<std::streamoff>(page - 1) * size);
+    io << std::string(64, '\x5a');
+  }
+  paths.push_back(damaged);
+  for (const auto& p : paths) {
+    auto r = stage_restore(f.store, p);
+    ASSERT_FALSE(r) << p;
+    EXPECT_EQ(r.error(), not_a_backup(p));
+    EXPECT_FALSE(exists(f.host + ".restore")) << p;
+  }
+  auto win = stage_restore(f.store, f.dir.win_path("notes.txt"));
+  ASSERT_FALSE(win);
+  EXPECT_EQ(win.error(), not_a_backup(f.dir.win_path("notes.txt")));
+}
+
+TEST(Restore, NewerBackupAndInMemoryStoreAreRefused) {
+  test::StoreFile f;
+  std::string newer = f.dir.host_path("newer.orvekbackup");
+  ASSERT_TRUE(backup_to(f.store, newer));
+  sqlite_cli(newer, "PRAGMA user_version = 41;");
+  auto r = stage_restore(f.store, newer);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error(), "That backup is from a newer Orvanel. Update this one first.");
+  EXPECT_FALSE(exists(f.host + ".restore"));
+
+  auto memory = open_store_in_memory().value();
+  auto m = stage_restore(memory, newer);
+  ASSERT_FALSE(m);
+  EXPECT_EQ(m.error(), "This run keeps its settings in memory; there's nothing to restore into.");
+}
+
+TEST(Restore, OldVersionIsStagedAndMigratedAtNextStart) {
+  test::StoreFile f;
+  std::string old = f.dir.host_path("v5.orvekbackup");
+  test::make_database_at(old, 5);
+  sqlite_cli(old, "INSERT INTO settings VALUES ('look', '\"old\"', 1, 1);");
+  ASSERT_TRUE(stage_restore(f.store, old));
+  // Staging again replaces the staged file.
+  std::string second = f.dir.host_path("second.orvekbackup");
+  test::make_database_at(second, 5);
+  sqlite_cli(second, "INSERT INTO settings VALUES ('look', '\"second\"', 1, 1);");
+  ASSERT_TRUE(stage_restore(f.store, second));
+  EXPECT_EQ(setting(f.host + ".restore", "look"), "\"second\"");
+  EXPECT_FALSE(exists(f.host + ".restore.partial"));
+  f.store = Store();
+
+  auto lock = InstanceLock::acquire(f.host).value();
+  ASSERT_EQ(apply_pending_restore(f.host, lock), true);
+  auto s = open_store(f.host).value();
+  EXPECT_EQ(scalar(s, "PRAGMA user_version"), "40");
+  EXPECT_EQ(scalar(s, "SELECT value FROM settings WHERE key = 'look'"), "\"second\"");
+}
+
+// Files of a database with its log and index, for the swap tests.
+void make_files(const orv::test::TempDir& dir, const std::string& tag, bool with_log) {
+  dir.write("orvanel.db", tag);
+  if (with_log) {
+    dir.write("orvanel.db-wal", tag + "-wal");
+    dir.write("orvanel.db-shm", tag + "-shm");
+  }
+}
+
+std::string read(const orv::test::TempDir& dir, const std::string& name) {
+  return exists(dir.host_path(name)) ? orv::test::read_file(dir.host_path(name)) : "<none>";
+}
+
+TEST(Restore, ApplyMovesWhatExistsAndNothingWithoutAStagedFile) {
+  orv::test::TempDir dir;
+  std::string db = dir.host_path("orvanel.db");
+  auto lock = InstanceLock::acquire(db).value();
+
+  make_files(dir, "current", true);
+  dir.write("orvanel.db.before-restore", "kept earlier");
+  EXPECT_EQ(apply_pending_restore(db, lock), false);
+  EXPECT_EQ(read(dir, "orvanel.db"), "current");
+  EXPECT_EQ(read(dir, "orvanel.db.before-restore"), "kept earlier");
+
+  dir.write("orvanel.db.restore", "staged");
+  EXPECT_EQ(apply_pending_restore(db, lock), true);
+  EXPECT_EQ(read(dir, "orvanel.db"), "staged");
+  EXPECT_EQ(read(dir, "orvanel.db.before-restore"), "current");
+  EXPECT_EQ(read(dir, "orvanel.db.before-restore-wal"), "current-wal");
+  EXPECT_EQ(read(dir, "orvanel.db.before-restore-shm"), "current-shm");
+  EXPECT_EQ(read(dir, "orvanel.db-wal"), "<none>");
+
+  // Without a log beside the database only the database moves, and the
+  // earlier kept log (which belongs to another database) goes.
+  dir.write("orvanel.db.restore", "staged again");
+  EXPECT_EQ(apply_pending_restore(db, lock), true);
+  EXPECT_EQ(read(dir, "orvanel.db"), "staged again");
+  EXPECT_EQ(read(dir, "orvanel.db.before-restore"), "staged");
+  EXPECT_EQ(read(dir, "orvanel.db.before-restore-wal"), "<none>");
+  EXPECT_EQ(read(dir, "orvanel.db.before-restore-shm"), "<none>");
+}
+
+TEST(Restore, RenameFailingHalfWayIsRolledBack) {
+  orv::test::TempDir dir;
+  std::string db = dir.host_path("orvanel.db");
+  auto lock = InstanceLock::acquire(db).value();
+  make_files(dir, "current", true);
+  dir.write("orvanel.db.before-restore", "kept earlier");
+  dir.write("orvanel.db.restore", "staged");
+  {
+    sys::ScopedFault fault({"rename", dir.win_path("orvanel.db-wal"), sys::ERROR_ACCESS_DENIED, 1});
+    auto r = apply_pending_restore(db, lock);
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().code, sys::ERROR_ACCESS_DENIED);
+  }
+  // Back as it was: the database in place, the restore still staged.
+  EXPECT_EQ(read(dir, "orvanel.db"), "current");
+  EXPECT_EQ(read(dir, "orvanel.db-wal"), "current-wal");
+  EXPECT_EQ(read(dir, "orvanel.db.restore"), "staged");
+  EXPECT_FALSE(exists(db + ".restore-applying"));
+  // The next start completes it.
+  EXPECT_EQ(apply_pending_restore(db, lock), true);
+  EXPECT_EQ(read(dir, "orvanel.db"), "staged");
+  EXPECT_EQ(read(dir, "orvanel.db.before-restore"), "current");
+  EXPECT_EQ(read(dir, "orvanel.db.before-restore-wal"), "current-wal");
+}
+
+TEST(Restore, SwapThatCannotBeRolledBackIsFinishedLaterWithoutLosingTheKeptSet) {
+  orv::test::TempDir dir;
+  std::string db = dir.host_path("orvanel.db");
+  auto lock = InstanceLock::acquire(db).value();
+  make_files(dir, "current", true);
+  dir.write("orvanel.db.restore", "staged");
+  {
+    sys::ScopedFault wal({"rename", dir.win_path("orvanel.db-wal"), sys::ERROR_ACCESS_DENIED, 1});
+    sys::ScopedFault back({"rename", dir.win_path("orvanel.db.before-restore"), sys::ERROR_ACCESS_DENIED, 1});
+    ASSERT_FALSE(apply_pending_restore(db, lock));
+  }
+  // Half-applied: the database is aside, its log not yet.
+  EXPECT_EQ(read(dir, "orvanel.db"), "<none>");
+  EXPECT_EQ(read(dir, "orvanel.db.before-restore"), "current");
+  // Start-up must not make a fresh empty database in its place.
+  auto refused = open_store(db);
+  ASSERT_FALSE(refused);
+  EXPECT_FALSE(exists(db));
+  // The retry completes the same restore and keeps what was moved aside.
+  EXPECT_EQ(apply_pending_restore(db, lock), true);
+  EXPECT_EQ(read(dir, "orvanel.db"), "staged");
+  EXPECT_EQ(read(dir, "orvanel.db.before-restore"), "current");
+  EXPECT_EQ(read(dir, "orvanel.db.before-restore-wal"), "current-wal");
+  EXPECT_EQ(read(dir, "orvanel.db.before-restore-shm"), "current-shm");
+  EXPECT_FALSE(exists(db + ".restore-applying"));
+}
+
+TEST(InstanceLockTest, AnotherInstanceInThisProcessIsNotSole) {
+  orv::test::TempDir dir;
+  std::string db = dir.host_path("orvanel.db");
+  auto first = InstanceLock::acquire(db).value();
+  EXPECT_TRUE(first.sole());
+  first.share();
+  auto second = InstanceLock::acquire(db, 200).value();
+  EXPECT_FALSE(second.sole());
+}
+
+TEST(InstanceLockTest, SecondProcessHoldingTheLockStopsStartUpMaintenance) {
+  orv::test::TempDir dir;
+  std::string db = dir.host_path("orvanel.db");
+  {
+    auto s = open_store(db).value();
+    ASSERT_TRUE(store_insert_job(s, "job-1", "copy", "disk:0", nlohmann::json::object()));
+    ASSERT_TRUE(store_update_job(s, "job-1", "running", 0, 0, std::nullopt));
+  }
+  dir.write("orvanel.db.restore", "staged");
+  std::string lock_file = db + ".lock";
+  int ready[2], done[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(done), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // Another running instance: a shared hold on the lock file.
+    int fd = ::open(lock_file.c_str(), O_RDWR | O_CREAT, 0600);
+    if (fd < 0 || ::flock(fd, LOCK_SH) != 0) _exit(1);
+    char c = 1;
+    if (::write(ready[1], &c, 1) != 1) _exit(1);
+    (void)::read(done[0], &c, 1);
+    _exit(0);
+  }
+  char c;
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  {
+    auto lock = InstanceLock::acquire(db).value();
+    EXPECT_FALSE(lock.sole());
+    EXPECT_EQ(apply_pending_restore(db, lock), false);
+    EXPECT_TRUE(exists(db + ".restore"));
+    auto s = open_store(db).value();
+    EXPECT_EQ(store_abort_interrupted_jobs(s, lock), 0);
+    EXPECT_EQ(scalar(s, "SELECT state FROM jobs"), "running");
+  }
+  ASSERT_EQ(::write(done[1], &c, 1), 1);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  for (int fd : {ready[0], ready[1], done[0], done[1]}) ::close(fd);
+  // Alone now: this start does the maintenance.
+  auto lock = InstanceLock::acquire(db).value();
+  EXPECT_TRUE(lock.sole());
+  auto s = open_store(db).value();
+  EXPECT_EQ(store_abort_interrupted_jobs(s, lock), 1);
+}
+
+TEST(StartUp, AbortsUnfinishedJobs) {
+  orv::test::TempDir dir;
+  std::string db = dir.host_path("orvanel.db");
+  auto lock = InstanceLock::acquire(db).value();
+  auto s = open_store(db).value();
+  const std::pair<const char*, const char*> jobs[] = {
+      {"a", "running"}, {"b", "running"}, {"c", "waiting_user"}, {"d", "done"}, {"e", "failed"}, {"f", "queued"}};
+  for (auto [id, state] : jobs) {
+    ASSERT_TRUE(store_insert_job(s, id, "copy", "q", nlohmann::json::object()));
+    if (std::string(state) != "queued") ASSERT_TRUE(store_update_job(s, id, state, 0, 0, "boom"));
+  }
+  EXPECT_EQ(store_abort_interrupted_jobs(s, lock), 4);
+  EXPECT_EQ(sqlite_cli(db, "SELECT id, state, coalesce(error, ''), finished_at = updated_at FROM jobs ORDER BY id;"),
+            "a|aborted|interrupted|1\nb|aborted|interrupted|1\nc|aborted|interrupted|1\n"
+            "d|done|boom|1\ne|failed|boom|1\nf|aborted|interrupted|1");
+}
+
+TEST(StartUp, PruneHistory) {
+  ScopedClock clock(&test::test_clock);
+  const int64_t day = 86'400'000;
+  test::g_test_now = 100 * day;
+  auto s = open_store_in_memory().value();
+  {
+    auto lock = lock_store(s);
+    auto tx = Transaction::begin(lock.conn()).value();
+    // 1,500 rows, three per time, so ties are broken by id.
+    for (int i = 0; i < 1500; ++i)
+      ASSERT_TRUE(lock->run("INSERT INTO file_log (action, path, result, created_at) VALUES ('copy', 'p', 'ok', ?1)",
+                            int64_t{i / 3}));
+    ASSERT_TRUE(tx.commit());
+  }
+  test::exec(s,
+             "INSERT INTO jobs (id, kind, state, queue_key, spec, finished_at, created_at, updated_at) VALUES "
+             "('old', 'copy', 'done', 'q', '{}', 69 * 86400000, 1, 1), "
+             "('recent', 'copy', 'done', 'q', '{}', 71 * 86400000, 1, 1);"
+             "INSERT INTO jobs (id, kind, state, queue_key, spec, created_at, updated_at) VALUES "
+             "('waiting', 'copy', 'queued', 'q', '{}', 69 * 86400000, 1);"
+             "INSERT INTO undo_entries (id, job_id, action, items, state, created_at, updated_at) VALUES "
+             "(1, 'old', 'copy', '[]', 'done', 69 * 86400000, 1), (2, NULL, 'copy', '[]', 'done', 71 * 86400000, 1), "
+             "(3, NULL, 'copy', '[]', 'undone', 10, 1);");
+  ASSERT_TRUE(prune_history(s, 1000));
+  EXPECT_EQ(scalar(s, "SELECT count(*) || ':' || min(id) || ':' || max(id) FROM file_log"), "1000:501:1500");
+  EXPECT_EQ(scalar(s, "SELECT group_concat(id) FROM (SELECT id FROM jobs ORDER BY id)"), "recent,waiting");
+  EXPECT_EQ(scalar(s, "SELECT group_concat(id || state || coalesce(job_id, '-')) FROM undo_entries"),
+            "1expired-,2done-,3undone-");
+  EXPECT_EQ(scalar(s, "SELECT updated_at FROM undo_entries WHERE id = 1"), std::to_string(100 * day));
+}
+
+TEST(StartUp, PruneBefore1970KeepsEverythingOld) {
+  ScopedClock clock(&test::test_clock);
+  test::g_test_now = -1;
+  auto s = open_store_in_memory().value();
+  test::exec(s, "INSERT INTO undo_entries (action, items, created_at, updated_at) VALUES ('copy', '[]', -100, 1)");
+  ASSERT_TRUE(prune_history(s, 1000));
+  EXPECT_EQ(scalar(s, "SELECT state FROM undo_entries"), "done");
+}
+
+TEST(CopyDatabase, CopiesOnceAndRefusesAnExistingDatabase) {
+  orv::test::TempDir dir;
+  std::string former = dir.host_path("former/orvanel.db");
+  {
+    auto s = open_store(former).value();
+    put_setting(s, "look", "\"former\"");
+  }
+  std::string dest = dir.host_path("orvanel.db");
+  EXPECT_FALSE(copy_database(dir.host_path("none.db"), dest));
+  EXPECT_FALSE(exists(dest));
+  ASSERT_TRUE(copy_database(former, dest));
+  EXPECT_EQ(setting(dest, "look"), "\"former\"");
+  auto again = copy_database(former, dest);
+  EXPECT_FALSE(again);
+}
+
+}  // namespace
+}  // namespace orv::store
