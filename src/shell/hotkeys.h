@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "sys/error.h"
 
@@ -28,6 +29,18 @@ sys::Result<int> register_hotkey(uint32_t modifiers, uint32_t virtual_key, Hotke
 
 // Releases the key of the id; its action then does nothing.
 sys::Status unregister_hotkey(int id);
+
+// One of the user's global hotkeys.
+struct GlobalHotkey {
+  uint32_t modifiers = 0;
+  uint32_t virtual_key = 0;
+  HotkeyAction action;
+};
+
+// Replaces the global hotkeys of the previous call on this thread with these
+// (unregistering the old ones, results ignored); the indexes of the keys that
+// were refused.
+std::vector<size_t> register_global_hotkeys(std::vector<GlobalHotkey> keys);
 
 // Runs the actions of the hotkey events that arrived; the UI event loop calls
 // this when the display has events (tests may call it directly). The number

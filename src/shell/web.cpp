@@ -26,14 +26,15 @@ std::optional<std::string> g_extra_ca;
 constexpr size_t kMaxHostUnits = 255;
 constexpr size_t kMaxPathUnits = 2047;
 
-std::string message(std::string_view tmpl, std::vector<std::string> args = {}) {
-  return i18n::fill_placeholders(i18n::translate("", tmpl), args);
+// A translated template with its placeholders filled.
+std::string message(const std::string& translated, std::vector<std::string> args = {}) {
+  return i18n::fill_placeholders(translated, args);
 }
 
 // A translated sentence followed by the system's text of the failure in
 // parentheses (which is never translated).
-std::string with_system_text(std::string_view tmpl, const std::string& arg, const std::string& text) {
-  return message(tmpl, {arg}) + " (" + text + ")";
+std::string with_system_text(const std::string& translated, const std::string& arg, const std::string& text) {
+  return message(translated, {arg}) + " (" + text + ")";
 }
 
 bool iequals_prefix(std::string_view text, std::string_view prefix) {
@@ -81,7 +82,7 @@ size_t on_body(char* data, size_t size, size_t n, void* user) {
 std::optional<std::string> run_request(const WebAddress& a, std::string_view address, Transfer& transfer) {
   curl_global();
   CURL* curl = curl_easy_init();
-  if (!curl) return message("No connection");
+  if (!curl) return message(i18n::translate("", "No connection"));
   transfer.curl = curl;
   std::string url = std::string(a.secure ? "https://" : "http://");
   bool v6 = a.host.find(':') != std::string::npos;
@@ -121,15 +122,15 @@ std::optional<std::string> run_request(const WebAddress& a, std::string_view add
 
   if (transfer.abort == Abort::Status || (rc == CURLE_OK && status != 200) ||
       (status >= 300 && status < 400 && (rc == CURLE_UNSUPPORTED_PROTOCOL || rc == CURLE_TOO_MANY_REDIRECTS)))
-    return message("{0} answered {1}", {a.host, std::to_string(status)});
+    return message(i18n::translate("", "{0} answered {1}"), {a.host, std::to_string(status)});
   if (rc == CURLE_OK || transfer.abort != Abort::None) return std::nullopt;
-  if (status != 0) return with_system_text("The answer broke off", "", text);
-  if (pretransfer > 0 && rc != CURLE_SEND_ERROR) return with_system_text("{0} didn't answer", a.host, text);
-  return with_system_text("Couldn't reach {0}", a.host, text);
+  if (status != 0) return with_system_text(i18n::translate("", "The answer broke off"), "", text);
+  if (pretransfer > 0 && rc != CURLE_SEND_ERROR) return with_system_text(i18n::translate("", "{0} didn't answer"), a.host, text);
+  return with_system_text(i18n::translate("", "Couldn't reach {0}"), a.host, text);
 }
 
 std::string not_an_address(std::string_view address) {
-  return message("{0} isn't a web address", {std::string(address)});
+  return message(i18n::translate("", "{0} isn't a web address"), {std::string(address)});
 }
 
 // SHA-256 of a file as lower-case hexadecimal, or nothing when it can't be read.
@@ -250,19 +251,19 @@ std::expected<std::string, std::string> http_get(std::string_view address, size_
     return true;
   };
   if (auto err = run_request(*a, address, t)) return std::unexpected(*err);
-  if (t.abort == Abort::TooLong) return std::unexpected(message("The answer is too long"));
+  if (t.abort == Abort::TooLong) return std::unexpected(message(i18n::translate("", "The answer is too long")));
   return body;
 }
 
 std::expected<void, std::string> download_package(const Package& package, std::string_view destination,
                                                   DownloadProgress& progress) {
   if (package.url.size() < 8 || !package.url.starts_with("https://"))
-    return std::unexpected(message("The download isn't on a secure (https) address"));
-  if (package.size > kMaxPackageSize) return std::unexpected(message("The download is too big"));
+    return std::unexpected(message(i18n::translate("", "The download isn't on a secure (https) address")));
+  if (package.size > kMaxPackageSize) return std::unexpected(message(i18n::translate("", "The download is too big")));
 
   std::string partial = std::string(destination) + ".partial";
   auto file = sys::create_file(partial, sys::CreateMode::CreateAlways);
-  if (!file) return std::unexpected(message("Couldn't save {0}: {1}", {partial, sys::io_error_text(file.error())}));
+  if (!file) return std::unexpected(message(i18n::translate("", "Couldn't save {0}: {1}"), {partial, sys::io_error_text(file.error())}));
 
   auto discard = [&](std::string msg) -> std::expected<void, std::string> {
     (void)file->close();
@@ -301,32 +302,32 @@ std::expected<void, std::string> download_package(const Package& package, std::s
   };
   if (auto err = run_request(*a, package.url, t)) return discard(*err);
   switch (t.abort) {
-    case Abort::TooBig: return discard(message("The download is bigger than it should be"));
-    case Abort::WriteFailed: return discard(message("Couldn't save {0}: {1}", {partial, save_error}));
+    case Abort::TooBig: return discard(message(i18n::translate("", "The download is bigger than it should be")));
+    case Abort::WriteFailed: return discard(message(i18n::translate("", "Couldn't save {0}: {1}"), {partial, save_error}));
     case Abort::Stopped: return discard("Stopped");
     default: break;
   }
   if (::fsync(file->native_handle()) != 0) {
     std::string text = sys::io_error_text(sys::last_error());
-    return discard(message("Couldn't save {0}: {1}", {partial, text}));
+    return discard(message(i18n::translate("", "Couldn't save {0}: {1}"), {partial, text}));
   }
-  if (auto c = file->close(); !c) return discard(message("Couldn't save {0}: {1}", {partial, sys::io_error_text(c.error())}));
+  if (auto c = file->close(); !c) return discard(message(i18n::translate("", "Couldn't save {0}: {1}"), {partial, sys::io_error_text(c.error())}));
 
   auto size = sys::file_info(partial);
   auto digest = sha256_of(partial);
   if (!size || size->size != package.size || !digest || !ascii_iequal(*digest, trim(package.sha256))) {
     (void)sys::delete_file(partial);
-    return std::unexpected(message("The download isn't the file that was announced"));
+    return std::unexpected(message(i18n::translate("", "The download isn't the file that was announced")));
   }
   // One rename puts the package in place of an earlier file; the destination
   // is never missing in between.
   auto from = sys::to_host(partial);
   auto to = sys::to_host(destination);
   if (!from || !to) {
-    return std::unexpected(message("Couldn't keep the download: {0}", {(from ? to.error() : from.error()).message()}));
+    return std::unexpected(message(i18n::translate("", "Couldn't keep the download: {0}"), {(from ? to.error() : from.error()).message()}));
   }
   if (::rename(from->c_str(), to->c_str()) != 0)
-    return std::unexpected(message("Couldn't keep the download: {0}", {sys::last_error().message()}));
+    return std::unexpected(message(i18n::translate("", "Couldn't keep the download: {0}"), {sys::last_error().message()}));
   return {};
 }
 

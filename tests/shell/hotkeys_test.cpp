@@ -114,6 +114,24 @@ TEST_F(HotkeysTest, KeysHeldByAnotherProgramAreRefusedWithoutUsingAnId) {
   EXPECT_EQ(register_hotkey(MOD_ALT, 0xFF, [] {}).error().code, sys::ERROR_INVALID_PARAMETER);
 }
 
+TEST_F(HotkeysTest, GlobalHotkeysReplaceTheirPredecessors) {
+  client_->grab(XK_m, ControlMask | Mod1Mask);
+  int ran = 0;
+  auto refused = register_global_hotkeys({{MOD_CONTROL | MOD_ALT, 'N', [&] { ++ran; }},
+                                          {MOD_CONTROL | MOD_ALT, 'M', [] {}}});
+  EXPECT_EQ(refused, std::vector<size_t>{1});
+  // The second set releases the first: N can be had by another program again.
+  EXPECT_TRUE(register_global_hotkeys({{MOD_CONTROL | MOD_ALT, 'O', [] {}}}).empty());
+  client_->key(XK_Control_L, true);
+  client_->key(XK_Alt_L, true);
+  client_->key(XK_n, true);
+  client_->key(XK_n, false);
+  client_->key(XK_Alt_L, false);
+  client_->key(XK_Control_L, false);
+  settle();
+  EXPECT_EQ(ran, 0);
+}
+
 TEST(HotkeysNoDisplay, EveryCallSaysNotAvailable) {
   // A thread of its own: the display connection is per thread.
   test::ScopedEnv no_display("DISPLAY", std::string(":999"));
