@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <mutex>
@@ -40,16 +39,6 @@ constexpr std::array<std::string_view, 12> kMonths = {
 // Shown in English in every language.
 constexpr std::string_view kTypeDate = "Type a date like 2026-11-01 14:30";
 constexpr std::string_view kTypeSize = "Type a size like 10 MB";
-
-// ASCII digits with an optional leading '+', within the range of uint32.
-std::optional<uint32_t> parse_u32(std::string_view s) {
-  if (!s.empty() && s[0] == '+') s.remove_prefix(1);
-  if (s.empty()) return std::nullopt;
-  uint32_t v = 0;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
-  return v;
-}
 
 std::vector<std::string_view> split_any(std::string_view s, std::string_view seps) {
   std::vector<std::string_view> parts;
@@ -171,15 +160,16 @@ std::expected<LocalDateTime, std::string> parse_date_text(std::string_view text)
 
   std::vector<std::string_view> date = split_any(words[0], "-/.");
   if (date.size() != 3) return fail(kTypeDate);
-  auto year = parse_u32(date[0]), month = parse_u32(date[1]), day = parse_u32(date[2]);
+  auto number = [](std::string_view s) { return parse_plain_unsigned<uint32_t>(s); };
+  auto year = number(date[0]), month = number(date[1]), day = number(date[2]);
   if (!year || !month || !day) return fail(kTypeDate);
 
   std::optional<uint32_t> hour = 0, minute = 0;
   if (words.size() == 2) {
     std::vector<std::string_view> time = split_any(words[1], ":");
     if (time.size() != 2 && time.size() != 3) return fail(kTypeDate);
-    hour = parse_u32(time[0]);
-    minute = parse_u32(time[1]);
+    hour = number(time[0]);
+    minute = number(time[1]);
     if (!hour || !minute) return fail(kTypeDate);
   }
 

@@ -3,6 +3,7 @@
 // ("Today, 14:30"), the typed date form "2026-11-01 14:30" and the readers of
 // typed dates and sizes.
 #pragma once
+#include <charconv>
 #include <cstdint>
 #include <expected>
 #include <optional>
@@ -74,6 +75,18 @@ std::expected<uint64_t, std::string> parse_size_text(std::string_view text);
 // not exist (a daylight-saving gap).
 LocalDateTime local_from_utc(int64_t ms);
 std::optional<int64_t> utc_from_local(const LocalDateTime& t);
+
+// A typed whole number: ASCII digits with an optional leading "+", within the
+// range of T; none for anything else (a sign alone, "-", other characters).
+template <class T>
+std::optional<T> parse_plain_unsigned(std::string_view s) {
+  if (!s.empty() && s[0] == '+') s.remove_prefix(1);
+  if (s.empty()) return std::nullopt;
+  T v = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+  return v;
+}
 
 // Days since 1970-01-01 of the proleptic Gregorian calendar (negative before).
 int64_t days_from_civil(int64_t year, unsigned month, unsigned day);

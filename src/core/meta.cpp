@@ -1,24 +1,11 @@
 #include "core/meta.h"
 
-#include <charconv>
-
 #include "core/properties.h"
 #include "core/unicode.h"
 #include "i18n/translate.h"
 
 namespace orv::core {
 namespace {
-
-// ASCII digits with an optional leading '+', within the range of T.
-template <class T>
-std::optional<T> parse_unsigned(std::string_view s) {
-  if (!s.empty() && s[0] == '+') s.remove_prefix(1);
-  if (s.empty()) return std::nullopt;
-  T v = 0;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
-  return v;
-}
 
 uint32_t rating_stars(uint32_t v) {
   if (v == 0) return 0;
@@ -93,12 +80,12 @@ std::expected<MetaValue, std::string> parse_meta_value(MetaKind kind, std::strin
       return list;
     }
     case MetaKind::Number:
-      if (auto n = parse_unsigned<uint32_t>(t)) return MetaNumber{*n};
+      if (auto n = parse_plain_unsigned<uint32_t>(t)) return MetaNumber{*n};
       return std::unexpected(i18n::fill_placeholders(
           i18n::translate("", "“{0}” isn't a whole number"), {std::string(t)}));
     case MetaKind::Rating: {
       static constexpr uint32_t kStarValues[] = {0, 1, 25, 50, 75, 99};
-      auto n = parse_unsigned<uint8_t>(t);
+      auto n = parse_plain_unsigned<uint8_t>(t);
       if (n && *n == 0) return MetaEmpty{};
       if (n && *n <= 5) return MetaNumber{kStarValues[*n]};
       return std::unexpected(std::string(i18n::tr("A rating is 0 to 5 stars")));
