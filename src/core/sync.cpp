@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "core/group.h"
+#include "core/filter_text.h"
 #include "core/unicode.h"
 #include "i18n/translate.h"
 
@@ -12,17 +13,6 @@ namespace orv::core {
 namespace {
 
 using i18n::tr;
-
-struct Slot {
-  std::string key;
-  const SyncItem* left = nullptr;
-  const SyncItem* right = nullptr;
-};
-
-std::string lower_key(std::string_view s) {
-  bool ascii = std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-  return ascii ? to_lower_ascii(s) : to_lower_full(s);
-}
 
 uint64_t abs_diff(int64_t a, int64_t b) {
   return a > b ? static_cast<uint64_t>(a) - static_cast<uint64_t>(b)
@@ -87,37 +77,58 @@ std::vector<SyncRow> compare_for_sync(const std::vector<SyncItem>& left,
                                       const std::vector<SyncItem>& right,
                                       const SyncOptions& options,
                                       const SyncContentTest& content_test) {
-  std::vector<Slot> slots;
-  slots.reserve(left.size() + right.size());
-  std::unordered_map<std::string, size_t> by_key;
-  by_key.reserve(left.size() + right.size());
+  // Every item keyed by its lower-cased path; the keys live in one buffer.
+  struct Keyed {
+    size_t offset, length;
+    const SyncItem* item;
+    bool is_left;
+  };
+  std::string keys;
+  size_t total = 0;
+  for (const auto& i : left) total += i.relative_path.size();
+  for (const auto& i : right) total += i.relative_path.size();
+  keys.reserve(total + total / 8);
+  std::vector<Keyed> all;
+  all.reserve(left.size() + right.size());
   auto add = [&](const SyncItem& item, bool is_left) {
-    std::string key = lower_key(item.relative_path);
-    auto [it, fresh] = by_key.try_emplace(std::move(key), slots.size());
-    if (fresh) slots.push_back(Slot{it->first, nullptr, nullptr});
-    Slot& slot = slots[it->second];
-    (is_left ? slot.left : slot.right) = &item;  // a later item with an equal key counts
+    size_t offset = keys.size();
+    std::string_view p = item.relative_path;
+    if (is_ascii(p)) {
+      for (char c : p) keys += (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+    } else {
+      keys += to_lower_full(p);
+    }
+    all.push_back({offset, keys.size() - offset, &item, is_left});
   };
   for (const auto& item : left) add(item, true);
   for (const auto& item : right) add(item, false);
-  by_key.clear();
+  auto key_of = [&](const Keyed& k) { return std::string_view(keys).substr(k.offset, k.length); };
 
-  std::sort(slots.begin(), slots.end(),
-            [](const Slot& a, const Slot& b) { return natural_cmp(a.key, b.key) < 0; });
+  // Natural order; equal keys together, in list order (left before right), so
+  // the later item of a side with an equal key counts.
+  std::stable_sort(all.begin(), all.end(), [&](const Keyed& a, const Keyed& b) {
+    std::string_view ka = key_of(a), kb = key_of(b);
+    if (auto c = natural_cmp(ka, kb); c != 0) return c < 0;
+    return ka < kb;
+  });
 
   std::vector<SyncRow> rows;
   PrefixSet skipped;
-  for (const Slot& slot : slots) {
-    if (is_skipped(slot.key, skipped)) continue;
-    const SyncItem* l = slot.left;
-    const SyncItem* r = slot.right;
+  for (size_t g = 0; g < all.size();) {
+    const std::string_view key = key_of(all[g]);
+    const SyncItem* l = nullptr;
+    const SyncItem* r = nullptr;
+    size_t end = g;
+    for (; end < all.size() && key_of(all[end]) == key; ++end) (all[end].is_left ? l : r) = all[end].item;
+    g = end;
+    if (is_skipped(key, skipped)) continue;
     if (l && r && l->is_dir && r->is_dir) continue;  // contents compared by their own keys
     SyncRow row;
     row.path = l ? l->relative_path : r->relative_path;
     if (l) row.left = side_of(*l);
     if (r) row.right = side_of(*r);
     // A folder on one side only, or against a file, is one row: its contents are not listed.
-    if ((l && l->is_dir) || (r && r->is_dir)) skipped.insert(slot.key + '\\');
+    if ((l && l->is_dir) || (r && r->is_dir)) skipped.insert(std::string(key) + '\\');
     if (l && !r) {
       row.status = tr("only on the left");
       row.action = SyncAction::CopyRight;

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
+#include <functional>
 #include <map>
 
 #include "support/temp_dir.h"
@@ -190,6 +192,34 @@ TEST_F(DupeFilesTest, FindsOnRealFilesAndLeavesLinksOut) {
       [](const DupeFile& a, const DupeFile& b) { return same_file_content(a.path, b.path); });
   ASSERT_EQ(sets.size(), 1u);
   EXPECT_EQ(sets[0], (std::vector<size_t>{0, 1}));  // the link is its target, not a copy
+}
+
+TEST_F(DupeFilesTest, HeadHashCacheAnswersAsTheFileDoes) {
+  std::vector<DupeFile> files;
+  for (int i = 0; i < 300; ++i) {
+    std::string rel = "f" + std::to_string(i);
+    std::string bytes(static_cast<size_t>(100 + i % 7), static_cast<char>('a' + i % 5));
+    dir.write(rel, bytes);
+    files.push_back({dir.win_path(rel), rel, bytes.size(), 0});
+  }
+  files.push_back({dir.win_path("missing"), "missing", 100, 0});  // can't be read
+  files.push_back({dir.win_path("f0"), "f0", 0, 0});             // size 0: not read ahead
+  std::atomic<bool> stopped{true};
+  const std::atomic<bool>* stops[] = {nullptr, &stopped};
+  for (const std::atomic<bool>* stop : stops) {
+    HeadHashCache cache(files, 4, stop);
+    for (const auto& f : files) EXPECT_EQ(cache(f), file_head_hash(f.path)) << f.name;
+    DupeFile copy = files[3];  // not from the list: read when asked
+    EXPECT_EQ(cache(copy), file_head_hash(copy.path));
+  }
+  HeadHashCache cache(files);
+  auto with_cache = find_duplicates(files, DupeMatch::Contents, std::cref(cache),
+                                    [](const DupeFile& a, const DupeFile& b) { return same_file_content(a.path, b.path); });
+  auto direct = find_duplicates(
+      files, DupeMatch::Contents, [](const DupeFile& d) { return file_head_hash(d.path); },
+      [](const DupeFile& a, const DupeFile& b) { return same_file_content(a.path, b.path); });
+  EXPECT_EQ(with_cache, direct);
+  EXPECT_EQ(with_cache.size(), 35u);  // 7 sizes x 5 fillers
 }
 
 }  // namespace
