@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include "store/jobs.h"
+#include "test_util.h"
+
+namespace orv::store {
+namespace {
+
+using nlohmann::json;
+using test::scalar;
+
+struct JobsTest : ::testing::Test {
+  JobsTest() : clock(&test::test_clock) { test::g_test_now = 1000; }
+  ScopedClock clock;
+  Store s = open_store_in_memory().value();
+  std::string job(const std::string& id, const std::string& column) {
+    return scalar(s, "SELECT coalesce(" + column + ", 'NULL') FROM jobs WHERE id = '" + id + "'");
+  }
+};
+
+TEST_F(JobsTest, StatesDriveStartAndFinishTimes) {
+  ASSERT_TRUE(store_insert_job(s, "j", "copy", "disk:0", json{{"b", 1}, {"a", "x"}}));
+  EXPECT_EQ(job("j", "state || created_at || updated_at || elevated"), "queued100010000");
+  EXPECT_EQ(job("j", "spec"), R"({"a":"x","b":1})");
+  EXPECT_EQ(job("j", "files_total"), "NULL");
+
+  test::g_test_now = 2000;
+  ASSERT_TRUE(store_update_job(s, "j", "running", 1, 10, "first"));
+  test::g_test_now = 3000;
+  ASSERT_TRUE(store_update_job(s, "j", "running", 2, 20, std::nullopt));
+  EXPECT_EQ(job("j", "started_at"), "2000");
+  EXPECT_EQ(job("j", "error"), "NULL");  // an absent error clears the earlier one
+  EXPECT_EQ(job("j", "files_done || '/' || bytes_done || '/' || updated_at"), "2/20/3000");
+  for (const char* unfinished : {"waiting_user", "counting"}) {
+    ASSERT_TRUE(store_update_job(s, "j", unfinished, 2, 20, std::nullopt));
+    EXPECT_EQ(job("j", "finished_at"), "NULL") << unfinished;
+  }
+  test::g_test_now = 4000;
+  ASSERT_TRUE(store_update_job(s, "j", "done", 3, 30, std::nullopt));
+  EXPECT_EQ(job("j", "finished_at"), "4000");
+  // Back to an unfinished state clears the finish time again.
+  ASSERT_TRUE(store_update_job(s, "j", "running", 3, 30, std::nullopt));
+  EXPECT_EQ(job("j", "finished_at || started_at"), "NULL");
+  EXPECT_EQ(job("j", "started_at"), "2000");
+
+  ASSERT_TRUE(store_insert_job(s, "k", "secure_delete", "disk:1", json::object()));
+  ASSERT_TRUE(store_update_job(s, "k", "done", 0, 0, std::nullopt));
+  EXPECT_EQ(job("k", "started_at || ''"), "NULL");
+  EXPECT_EQ(job("k", "finished_at"), "4000");
+
+  ASSERT_TRUE(store_set_job_totals(s, "k", 5, 500));
+  EXPECT_EQ(job("k", "files_total || '/' || bytes_total"), "5/500");
+  // Unknown ids change nothing and are no failure.
+  EXPECT_TRUE(store_update_job(s, "none", "done", 0, 0, std::nullopt));
+  EXPECT_TRUE(store_set_job_totals(s, "none", 1, 1));
+}
+
+TEST_F(JobsTest, RefusedTexts) {
+  ASSERT_TRUE(store_insert_job(s, "j", "copy", "q", json::object()));
+  EXPECT_FALSE(store_update_job(s, "j", "Done", 0, 0, std::nullopt));  // the check is case-sensitive
+  EXPECT_FALSE(store_insert_job(s, "j", "copy", "q", json::object()));  // id exists
+  EXPECT_FALSE(store_insert_job(s, "x", "format_disk", "q", json::object()));
+  EXPECT_FALSE(store_push_undo(s, std::nullopt, "delete", json::array()));
+  EXPECT_FALSE(store_push_undo(s, std::string("no-such-job"), "copy", json::array()));
+  EXPECT_FALSE(store_add_file_log(s, std::nullopt, "copy", "p", std::nullopt, "OK", std::nullopt));
+  for (const char* kind : JOB_KINDS) EXPECT_TRUE(store_insert_job(s, std::string("k-") + kind, kind, "q", json::object()));
+  for (const char* action : UNDO_ACTIONS) EXPECT_TRUE(store_push_undo(s, std::nullopt, action, json::array()));
+}
+
+TEST_F(JobsTest, UndoStack) {
+  EXPECT_EQ(store_last_done_undo(s).value(), std::nullopt);
+  ASSERT_TRUE(store_insert_job(s, "j", "copy", "q", json::object()));
+  auto a = store_push_undo(s, std::string("j"), "copy", json{{"items", {1, 2}}}).value();
+  auto b = store_push_undo(s, std::nullopt, "label", json::array()).value();  // same millisecond
+  EXPECT_EQ(b, a + 1);
+  auto last = store_last_done_undo(s).value();
+  ASSERT_TRUE(last);
+  EXPECT_EQ(last->id, b);  // equal times: the larger id is newer
+  EXPECT_EQ(last->job_id, std::nullopt);
+  EXPECT_EQ(last->action, "label");
+
+  auto chosen = store_done_undo_entry(s, a).value();
+  ASSERT_TRUE(chosen);
+  EXPECT_EQ(chosen->job_id, "j");
+  EXPECT_EQ(chosen->items, (json{{"items", {1, 2}}}));
+  EXPECT_EQ(chosen->created_at, 1000);
+
+  ASSERT_TRUE(store_mark_undo_undone(s, b));
+  EXPECT_EQ(store_last_done_undo(s).value()->id, a);
+  EXPECT_EQ(store_done_undo_entry(s, b).value(), std::nullopt);
+  test::exec(s, "UPDATE undo_entries SET state = 'expired' WHERE id = " + std::to_string(a));
+  EXPECT_EQ(store_last_done_undo(s).value(), std::nullopt);
+  ASSERT_TRUE(store_mark_undo_undone(s, a));  // expired can be marked undone
+  EXPECT_TRUE(store_mark_undo_undone(s, 999));
+
+  auto all = store_list_undo_entries(s, 10).value();
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[0].id, b);
+  EXPECT_EQ(all[0].state, "undone");
+  EXPECT_EQ(all[1].state, "undone");
+  EXPECT_EQ(store_list_undo_entries(s, 1).value().size(), 1u);
+}
+
+TEST_F(JobsTest, LookupOfAChosenEntryScansTheNewest10000) {
+  {
+    auto lock = lock_store(s);
+    auto tx = Transaction::begin(lock.conn()).value();
+    for (int i = 0; i < 10'001; ++i)
+      ASSERT_TRUE(lock->run("INSERT INTO undo_entries (action, items, created_at, updated_at) VALUES ('copy', '[]', ?1, 1)",
+                            int64_t{i}));
+    ASSERT_TRUE(tx.commit());
+  }
+  EXPECT_EQ(store_done_undo_entry(s, 1).value(), std::nullopt);  // the oldest is past the newest 10,000
+  EXPECT_TRUE(store_done_undo_entry(s, 2).value());
+}
+
+TEST_F(JobsTest, FileLogSearch) {
+  ASSERT_TRUE(store_insert_job(s, "j", "copy", "q", json::object()));
+  struct Line {
+    const char* action;
+    const char* path;
+    std::optional<std::string> dest;
+    const char* result;
+  };
+  const Line lines[] = {
+      {"copy", "C:\\data\\my_file.txt", "D:\\backup\\my_file.txt", "ok"},
+      {"move", "C:\\data\\myXfile.txt", std::nullopt, "skipped"},
+      {"delete", "C:\\100%\\report.doc", std::nullopt, "failed"},
+      {"rename", "C:\\a\\b\\c.txt", "C:\\a\\b\\d.txt", "ok"},
+      {"copy", "C:\\\xC3\x89t\xC3\xA9\\photo.jpg", std::nullopt, "ok"},
+  };
+  for (const auto& l : lines) {
+    ASSERT_TRUE(store_add_file_log(s, std::string("j"), l.action, l.path, l.dest, l.result, std::string("why")));
+    test::g_test_now += 10;
+  }
+  auto paths = [&](const std::string& text) {
+    std::string out;
+    auto rows = store_search_file_log(s, text, 100).value();
+    for (const auto& r : rows) out += (out.empty() ? "" : " ") + r.path;
+    return out;
+  };
+  struct Case {
+    std::string text;
+    std::string found;
+  };
+  const std::string all = "C:\\\xC3\x89t\xC3\xA9\\photo.jpg C:\\a\\b\\c.txt C:\\100%\\report.doc C:\\data\\myXfile.txt "
+                          "C:\\data\\my_file.txt";
+  const Case cases[] = {
+      {"", all},
+      {" \t\xE3\x80\x80", all},                                   // white space only, ideographic space included
+      {"my_file", "C:\\data\\my_file.txt"},                       // "_" is the character, not any character
+      {"100%", "C:\\100%\\report.doc"},                           // "%" likewise
+      {"%", "C:\\100%\\report.doc"},
+      {"a\\b", "C:\\a\\b\\c.txt"},                                // the escape character itself
+      {"D:\\BACKUP", "C:\\data\\my_file.txt"},                    // destination, ASCII case ignored
+      {"SKIPPED", "C:\\data\\myXfile.txt"},                       // result
+      {"OK", "C:\\\xC3\x89t\xC3\xA9\\photo.jpg C:\\a\\b\\c.txt C:\\data\\my_file.txt"},
+      {"delete", "C:\\100%\\report.doc"},                         // action
+      {"why", ""},                                                // the detail is not searched
+      {"\xC3\x89t\xC3\xA9", "C:\\\xC3\x89t\xC3\xA9\\photo.jpg"},  // same case outside A to Z
+      {"\xC3\xA9t\xC3\xA9", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(paths(c.text), c.found) << c.text;
+
+  auto rows = store_search_file_log(s, "my_file", 1).value();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].created_at, 1000);
+  EXPECT_EQ(rows[0].action, "copy");
+  EXPECT_EQ(rows[0].dest, "D:\\backup\\my_file.txt");
+  EXPECT_EQ(rows[0].result, "ok");
+  EXPECT_EQ(rows[0].detail, "why");
+  EXPECT_EQ(store_search_file_log(s, "", 2).value().size(), 2u);
+  EXPECT_EQ(store_search_file_log(s, "", INT64_MAX).value().size(), 5u);
+}
+
+}  // namespace
+}  // namespace orv::store
