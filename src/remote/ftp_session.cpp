@@ -76,6 +76,8 @@ RemoteError ftp_error_to_remote(const FtpFailure& f) {
       break;
   }
   switch (f.code) {
+    case 421:  // the server is closing the connection (too many, shutting down)
+      return err::Unreachable{reply_text(f.text)};
     case 331:
     case 332:
     case 430:
@@ -117,7 +119,7 @@ class FtpControl {
 
   FtpResult<void> start_tls() {
     limits_ = time_limits();
-    auto r = conn_.start_tls(tls_, host_, true, nullptr, limits_.tls_handshake_ms);
+    auto r = conn_.start_tls(tls_, host_, nullptr, limits_.tls_handshake_ms);
     if (!r) return broken(fail_net(r.error()));
     return {};
   }
@@ -225,7 +227,7 @@ class FtpControl {
       data = Conn(std::move(*accepted));
     }
     if (protect_data) {
-      auto tls = data.start_tls(tls_, host_, false, tls_->control_session(), limits_.tls_handshake_ms);
+      auto tls = data.start_tls(tls_, host_, tls_->take_session(), limits_.tls_handshake_ms);
       if (!tls) return fail_net(tls.error());
     }
     return data;
@@ -473,7 +475,11 @@ class FtpSession final : public RemoteSession {
         break;
       }
     }
-    if (source && !failure)
+    // A clean end keeps the TLS session resumable for the next data
+    // connection; an upload's clean end also tells the server it is complete.
+    if (!failure && (source || !cancelled))
+      data->close_gracefully(idle_ms);
+    else if (source && cancelled)
       data->close_gracefully(idle_ms);  // the server keeps what it received
     else
       data->close();
@@ -509,6 +515,8 @@ FtpResult<std::unique_ptr<FtpControl>> open_control(const RemoteTarget& target) 
   if (target.protocol == RemoteProtocol::ftpes) {
     // A server that refuses TLS is never used in clear text.
     auto auth = control->command("AUTH TLS", {234});
+    if (!auth && auth.error().kind == FtpFailure::Reply)
+      return std::unexpected(FtpFailure{FtpFailure::Tls, 0, "the server refused TLS: " + reply_text(auth.error().text)});
     if (!auth) return std::unexpected(auth.error());
     auto t = control->start_tls();
     if (!t) return std::unexpected(t.error());

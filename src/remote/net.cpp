@@ -148,10 +148,15 @@ NetResult<Fd> tcp_connect(const std::string& host, uint16_t port, int timeout_ms
 
 struct TlsCallbacks {
   static int new_session(SSL* ssl, SSL_SESSION* session) {
+    // TLS 1.3 tickets serve one resumption each: every connection of the
+    // session hands on its newest ticket to the next data connection.
     auto* ctx = static_cast<TlsContext*>(SSL_CTX_get_app_data(SSL_get_SSL_CTX(ssl)));
-    if (!ctx || SSL_get_app_data(ssl) == nullptr) return 0;  // only the control connection's sessions
-    if (ctx->session_) SSL_SESSION_free(ctx->session_);
-    ctx->session_ = session;
+    if (!ctx) return 0;
+    ctx->sessions_.push_back(session);
+    if (ctx->sessions_.size() > 8) {
+      SSL_SESSION_free(ctx->sessions_.front());
+      ctx->sessions_.erase(ctx->sessions_.begin());
+    }
     return 1;
   }
 };
@@ -171,8 +176,18 @@ NetResult<std::shared_ptr<TlsContext>> TlsContext::make() {
   return t;
 }
 
+SSL_SESSION* TlsContext::take_session() {
+  while (!sessions_.empty()) {
+    SSL_SESSION* s = sessions_.back();
+    sessions_.pop_back();
+    if (SSL_SESSION_is_resumable(s)) return s;
+    SSL_SESSION_free(s);
+  }
+  return nullptr;
+}
+
 TlsContext::~TlsContext() {
-  if (session_) SSL_SESSION_free(session_);
+  for (SSL_SESSION* s : sessions_) SSL_SESSION_free(s);
   if (ctx_) SSL_CTX_free(ctx_);
 }
 
@@ -201,15 +216,34 @@ void Conn::close() {
 }
 
 void Conn::close_gracefully(int timeout_ms) {
-  if (ssl_ && fd_) {
+  if (fd_) {
     int64_t deadline = now_ms() + timeout_ms;
-    for (;;) {
+    for (int i = 0; ssl_ && i < 8; ++i) {
       int r = SSL_shutdown(ssl_);
-      if (r >= 0) break;  // close_notify sent; the peer's is not awaited
+      if (r >= 0) break;  // close_notify sent
       int e = SSL_get_error(ssl_, r);
       if (e != SSL_ERROR_WANT_WRITE && e != SSL_ERROR_WANT_READ) break;
       if (!wait(e == SSL_ERROR_WANT_WRITE, deadline)) break;
     }
+    // Half-close and read until the peer closes: closing with unread bytes
+    // would reset the connection under the peer's last read, and TLS
+    // tickets that arrived meanwhile serve the next data connection.
+    ::shutdown(fd_.get(), SHUT_WR);
+    char buf[4096];
+    for (;;) {
+      if (ssl_) {
+        size_t got = 0;
+        int r = SSL_read_ex(ssl_, buf, sizeof buf, &got);
+        if (r == 1) continue;
+        int e = SSL_get_error(ssl_, r);
+        if (e != SSL_ERROR_WANT_READ || !wait(false, deadline)) break;
+      } else {
+        ssize_t n = ::recv(fd_.get(), buf, sizeof buf, 0);
+        if (n > 0 || (n < 0 && errno == EINTR)) continue;
+        if (n == 0 || errno != EAGAIN || !wait(false, deadline)) break;
+      }
+    }
+    ERR_clear_error();
   }
   close();
 }
@@ -233,13 +267,12 @@ NetError Conn::tls_error(int ssl_result, std::string_view what) {
   return NetError{NetError::Tls, text};
 }
 
-NetResult<void> Conn::start_tls(const std::shared_ptr<TlsContext>& tls, const std::string& host, bool control,
+NetResult<void> Conn::start_tls(const std::shared_ptr<TlsContext>& tls, const std::string& host,
                                 SSL_SESSION* resume, int timeout_ms) {
   ERR_clear_error();
   tls_ = tls;
   ssl_ = SSL_new(tls->get());
   if (!ssl_) return std::unexpected(NetError{NetError::Tls, openssl_error_text()});
-  if (control) SSL_set_app_data(ssl_, reinterpret_cast<void*>(1));
   SSL_set_fd(ssl_, fd_.get());
   if (is_ip_literal(host)) {
     X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(ssl_), host.c_str());
@@ -247,7 +280,10 @@ NetResult<void> Conn::start_tls(const std::shared_ptr<TlsContext>& tls, const st
     SSL_set_tlsext_host_name(ssl_, host.c_str());
     SSL_set1_host(ssl_, host.c_str());
   }
-  if (resume) SSL_set_session(ssl_, resume);
+  if (resume) {
+    SSL_set_session(ssl_, resume);
+    SSL_SESSION_free(resume);
+  }
   int64_t deadline = now_ms() + timeout_ms;
   for (;;) {
     int r = SSL_connect(ssl_);

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 #include <utility>
 
 typedef struct ssl_st SSL;
@@ -60,20 +61,22 @@ NetResult<Fd> tcp_connect(const std::string& host, uint16_t port, int timeout_ms
 NetResult<Fd> tcp_connect_to(const Address& address, int timeout_ms);
 
 // A TLS client setup: the system's trusted certificates, peer and host name
-// checked, TLS 1.2 at least. It keeps the newest session of the control
-// connection so data connections can resume it.
+// checked, TLS 1.2 at least. It keeps the newest session of its connections
+// so that data connections resume the control connection's session.
 class TlsContext {
  public:
   static NetResult<std::shared_ptr<TlsContext>> make();
   ~TlsContext();
   SSL_CTX* get() const { return ctx_; }
-  SSL_SESSION* control_session() const { return session_; }
+  // The newest session that can still be resumed, handed over to the caller:
+  // a TLS 1.3 ticket serves one resumption.
+  SSL_SESSION* take_session();
 
  private:
   TlsContext() = default;
   friend struct TlsCallbacks;
   SSL_CTX* ctx_ = nullptr;
-  SSL_SESSION* session_ = nullptr;
+  std::vector<SSL_SESSION*> sessions_;
 };
 
 // A connected byte stream, plain or TLS.
@@ -85,10 +88,9 @@ class Conn {
   Conn& operator=(Conn&&) noexcept;
   ~Conn();
 
-  // Runs the TLS client handshake; `control` marks the connection whose
-  // sessions later data connections resume; `resume` is such a session.
-  NetResult<void> start_tls(const std::shared_ptr<TlsContext>& tls, const std::string& host, bool control,
-                            SSL_SESSION* resume, int timeout_ms);
+  // Runs the TLS client handshake, resuming `resume` when given (taking it over).
+  NetResult<void> start_tls(const std::shared_ptr<TlsContext>& tls, const std::string& host, SSL_SESSION* resume,
+                            int timeout_ms);
   // Up to `n` bytes; 0 at the end of the stream. Fails when nothing arrives for idle_ms.
   NetResult<size_t> read_some(char* buf, size_t n, int idle_ms);
   // All bytes; fails when the peer takes nothing for idle_ms.

@@ -1,0 +1,346 @@
+// FTP and FTPS sessions against vsftpd, and against a scripted server for the
+// replies and data-connection tricks vsftpd doesn't show.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "fake_peers.h"
+#include "helpers.h"
+#include "remote/connectors.h"
+#include "remote/pool.h"
+#include "servers.h"
+#include "support/temp_dir.h"
+
+namespace orv::remote {
+namespace {
+
+using test::FakeFtpServer;
+using test::StringSink;
+using test::StringSource;
+using test::Vsftpd;
+
+class FtpTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!test::test_account()) GTEST_SKIP() << "the servers need root";
+    provider = std::make_shared<test::TestProvider>();
+    provider->sign_in.password = test::test_account()->password;
+    set_sign_in_provider(provider);
+  }
+  void TearDown() override { set_sign_in_provider(nullptr); }
+
+  RemoteTarget target(const Vsftpd& s, const std::string& path, const char* scheme = "ftp",
+                      const char* host = "127.0.0.1") {
+    return *parse_remote_target(std::string(scheme) + "://" + s.account().user + "@" + host + ":" +
+                                std::to_string(s.port()) + path);
+  }
+  static RemoteTarget at_fake(const FakeFtpServer& f, const std::string& path, const std::string& user = "u") {
+    return *parse_remote_target("ftp://" + (user.empty() ? "" : user + "@") + "127.0.0.1:" + std::to_string(f.port()) +
+                                path);
+  }
+
+  std::shared_ptr<test::TestProvider> provider;
+};
+
+std::vector<std::string> names(const std::vector<RemoteEntry>& entries) {
+  std::vector<std::string> out;
+  for (auto& e : entries) out.push_back(e.name);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// The nine operations on one server kind.
+void exercise_operations(const Vsftpd& server, const std::function<RemoteTarget(const std::string&)>& at) {
+  server.put("docs/a.txt", "hello");
+  server.put("docs/sub/b.bin", test::pattern_bytes(700000));
+  auto listed = remote_list(at("/docs"));
+  ASSERT_TRUE(listed) << remote_error_text(listed.error());
+  EXPECT_EQ(names(*listed), (std::vector<std::string>{"a.txt", "sub"}));
+  for (auto& e : *listed) {
+    if (e.name == "a.txt") EXPECT_EQ(e.size, 5u);
+    if (e.name == "sub") EXPECT_TRUE(e.is_dir);
+    EXPECT_GT(e.modified, 0);
+  }
+
+  auto st = remote_stat(at("/docs/sub/b.bin"));
+  ASSERT_TRUE(st && *st);
+  EXPECT_EQ((*st)->size, 700000u);
+  EXPECT_FALSE(*remote_stat(at("/docs/none")));
+  EXPECT_FALSE(*remote_stat(at("/nowhere/none"))) << "a missing parent is no entry, not an error";
+  auto root = remote_stat(at("/"));
+  ASSERT_TRUE(root && *root);
+  EXPECT_EQ((*root)->name, "/");
+
+  StringSink sink;
+  auto read = remote_read(at("/docs/sub/b.bin"), 0, sink, {});
+  ASSERT_TRUE(read) << remote_error_text(read.error());
+  EXPECT_EQ(*read, 700000u);
+  EXPECT_EQ(test::sha256_hex(sink.data), test::sha256_hex(test::pattern_bytes(700000)));
+
+  StringSink tail;
+  ASSERT_TRUE(remote_read(at("/docs/sub/b.bin"), 699990, tail, {}));
+  EXPECT_EQ(tail.data, test::pattern_bytes(700000).substr(699990));
+
+  StringSource source(test::pattern_bytes(300000, 7), 100000);
+  std::vector<uint64_t> steps;
+  auto wrote = remote_write(at("/up.bin"), 0, source, [&](uint64_t n) {
+    steps.push_back(n);
+    return true;
+  });
+  ASSERT_TRUE(wrote) << remote_error_text(wrote.error());
+  EXPECT_EQ(*wrote, 300000u);
+  EXPECT_EQ(steps, (std::vector<uint64_t>{100000, 200000, 300000}));
+  EXPECT_EQ(test::read_file(server.root() + "/up.bin"), test::pattern_bytes(300000, 7));
+
+  // Resuming an upload appends after checking the size on the server.
+  StringSource more("tail!");
+  auto resumed = remote_write(at("/up.bin"), 300000, more, {});
+  ASSERT_TRUE(resumed) << remote_error_text(resumed.error());
+  EXPECT_EQ(test::read_file(server.root() + "/up.bin").size(), 300005u);
+  StringSource wrong_offset("x");
+  auto refused = remote_write(at("/up.bin"), 10, wrong_offset, {});
+  ASSERT_FALSE(refused);
+  EXPECT_NE(remote_error_text(refused.error()).find("can't be continued"), std::string::npos);
+  EXPECT_EQ(wrong_offset.pos, 0u) << "nothing was sent";
+
+  ASSERT_TRUE(remote_mkdir(at("/newdir")));
+  EXPECT_TRUE(std::filesystem::is_directory(server.root() + "/newdir"));
+  ASSERT_TRUE(remote_rename(at("/up.bin"), "/newdir/moved.bin"));
+  EXPECT_TRUE(std::filesystem::exists(server.root() + "/newdir/moved.bin"));
+  ASSERT_TRUE(remote_remove_file(at("/newdir/moved.bin")));
+  ASSERT_TRUE(remote_rmdir(at("/newdir")));
+  EXPECT_FALSE(std::filesystem::exists(server.root() + "/newdir"));
+  auto gone = remote_remove_file(at("/newdir/moved.bin"));
+  ASSERT_FALSE(gone);
+  EXPECT_TRUE(is_not_found(gone.error()));
+  ASSERT_TRUE(remote_remove_tree(at("/docs")));
+  EXPECT_FALSE(std::filesystem::exists(server.root() + "/docs"));
+}
+
+TEST_F(FtpTest, PlainFtpServesEveryOperation) {
+  Vsftpd server;
+  test::Transcript transcript;
+  exercise_operations(server, [&](const std::string& p) { return target(server, p); });
+  EXPECT_EQ(transcript.count_starting("Connecting to 127.0.0.1:"), 1) << transcript.joined();
+  EXPECT_EQ(transcript.count_starting("Logged in as orvtest"), 1);
+  EXPECT_EQ(transcript.joined().find(provider->sign_in.password.value()), std::string::npos);
+}
+
+TEST_F(FtpTest, ExplicitAndImplicitTlsServeEveryOperation) {
+  for (auto kind : {Vsftpd::Tls::Explicit, Vsftpd::Tls::Implicit}) {
+    Vsftpd server(kind);
+    setenv("SSL_CERT_FILE", server.certificate().c_str(), 1);
+    const char* scheme = kind == Vsftpd::Tls::Explicit ? "ftpes" : "ftps";
+    SCOPED_TRACE(scheme);
+    exercise_operations(server, [&](const std::string& p) { return target(server, p, scheme, "localhost"); });
+
+    // The certificate names "localhost" only: by address it is refused.
+    auto wrong_name = remote_list(target(server, "/", scheme, "127.0.0.1"));
+    ASSERT_FALSE(wrong_name);
+    EXPECT_TRUE(is_unreachable(wrong_name.error()));
+    EXPECT_NE(remote_error_text(wrong_name.error()).find("the secure connection failed"), std::string::npos)
+        << remote_error_text(wrong_name.error());
+    unsetenv("SSL_CERT_FILE");
+    auto untrusted = remote_list(*parse_remote_target(std::string(scheme) + "://other@localhost:" +
+                                                      std::to_string(server.port()) + "/"));
+    ASSERT_FALSE(untrusted);
+    EXPECT_TRUE(is_unreachable(untrusted.error())) << "an unknown issuer is refused";
+  }
+}
+
+TEST_F(FtpTest, ActiveModeWhenPassiveIsOff) {
+  Vsftpd server;
+  provider->sign_in.passive = false;
+  server.put("x.txt", "active bytes");
+  StringSink sink;
+  auto r = remote_read(target(server, "/x.txt"), 0, sink, {});
+  ASSERT_TRUE(r) << remote_error_text(r.error());
+  EXPECT_EQ(sink.data, "active bytes");
+}
+
+TEST_F(FtpTest, SignInFailures) {
+  Vsftpd server;
+  provider->sign_in.password = "wrong-password";
+  test::Transcript transcript;
+  auto wrong = remote_list(target(server, "/"));
+  ASSERT_FALSE(wrong);
+  EXPECT_TRUE(is_login_needed(wrong.error()));
+  EXPECT_EQ(transcript.count_starting("Couldn't connect: The server wants a user name and password"), 1);
+
+  // A user name without a password: no connection at all.
+  FakeFtpServer fake({});
+  provider->sign_in.password.reset();
+  auto none = remote_list(at_fake(fake, "/"));
+  ASSERT_FALSE(none);
+  EXPECT_TRUE(is_login_needed(none.error()));
+  EXPECT_EQ(fake.connections(), 0);
+
+  // Without a user name: anonymous with the word and an at sign.
+  auto anon = remote_list(at_fake(fake, "/", ""));
+  ASSERT_TRUE(anon) << remote_error_text(anon.error());
+  auto cmds = fake.commands();
+  EXPECT_EQ(cmds[0], "USER anonymous");
+  EXPECT_EQ(cmds[1], "PASS anonymous@");
+  EXPECT_EQ(transcript.count_starting("Logged in (anonymous)"), 1);
+
+  // A sign-in refused with something other than 530 still asks for a password.
+  FakeFtpServer odd({.replies = {{"PASS", "500 Not today"}}});
+  provider->sign_in.password = "pw";
+  auto refused = remote_list(at_fake(odd, "/"));
+  ASSERT_FALSE(refused);
+  EXPECT_TRUE(is_login_needed(refused.error()));
+}
+
+TEST_F(FtpTest, RefusedTlsNeverFallsBackToClearText) {
+  Vsftpd plain;  // offers no TLS
+  auto r = remote_list(target(plain, "/", "ftpes"));
+  ASSERT_FALSE(r);
+  SCOPED_TRACE(remote_error_text(r.error()));
+  EXPECT_TRUE(is_unreachable(r.error()));
+  EXPECT_NE(remote_error_text(r.error()).find("the secure connection failed (the server refused TLS: 530"),
+            std::string::npos);
+
+  FakeFtpServer fake({.replies = {{"AUTH", "502 No TLS here"}}});
+  provider->sign_in.password = "secret";
+  auto f = remote_list(*parse_remote_target("ftpes://u@127.0.0.1:" + std::to_string(fake.port()) + "/"));
+  ASSERT_FALSE(f);
+  EXPECT_EQ(fake.commands(), (std::vector<std::string>{"AUTH TLS"})) << "no USER or PASS in clear text";
+}
+
+TEST_F(FtpTest, ReplyCodesBecomeErrors) {
+  FakeFtpServer fake({.replies = {{"DELE /530", "530 Not logged in"},
+                                  {"DELE /550", "550 No such file"},
+                                  {"DELE /552", "552 Quota"},
+                                  {"DELE /500", "500 What?\xff"},
+                                  {"DELE /421", "421 Too many connections"}}});
+  provider->sign_in.password = "pw";
+  EXPECT_TRUE(is_login_needed(remote_remove_file(at_fake(fake, "/530")).error()));
+  EXPECT_TRUE(is_not_found(remote_remove_file(at_fake(fake, "/550")).error()));
+  EXPECT_TRUE(std::holds_alternative<err::NotAllowed>(remote_remove_file(at_fake(fake, "/552")).error()));
+  EXPECT_EQ(remote_error_text(remote_remove_file(at_fake(fake, "/500")).error()), "The server said: 500 What?\xEF\xBF\xBD");
+  auto busy = remote_remove_file(at_fake(fake, "/421"));
+  EXPECT_TRUE(is_unreachable(busy.error())) << "421 closes the connection: worth another try later";
+}
+
+TEST_F(FtpTest, DataConnectionsGoOnlyToTheServer) {
+  provider->sign_in.password = "pw";
+  // EPSV refused: the sign-in's probe falls back to PASV, whose address is ignored.
+  FakeFtpServer fake({.epsv_fails = true,
+                      .files = {{"/f", "0123456789"}},
+                      .listings = {{"/", ""}}});
+  StringSink sink;
+  auto r = remote_read(at_fake(fake, "/f"), 4, sink, {});
+  ASSERT_TRUE(r) << remote_error_text(r.error());
+  EXPECT_EQ(sink.data, "456789");
+  auto cmds = fake.commands();
+  auto rest = std::find(cmds.begin(), cmds.end(), "REST 4");
+  ASSERT_NE(rest, cmds.end());
+  EXPECT_EQ(*(rest + 1), "RETR /f") << "REST goes right before RETR";
+  EXPECT_TRUE(fake.saw("PASV"));
+
+  // Appending sends APPE and no REST.
+  StringSource src("more");
+  FakeFtpServer appender({.files = {{"/f", "0123"}}, .listings = {{"/", "-rw-r--r-- 1 u g 4 Jan 01 2020 f\r\n"}}});
+  ASSERT_TRUE(remote_write(at_fake(appender, "/f"), 4, src, {}));
+  EXPECT_TRUE(appender.saw("APPE /f"));
+  EXPECT_FALSE(appender.saw("REST"));
+  EXPECT_EQ(appender.stored("/f"), "more");
+
+  // Active mode: a connection from another address is turned away.
+  provider->sign_in.passive = false;
+  FakeFtpServer active({.active_first_from = "127.0.0.2", .files = {{"/f", "the right bytes"}}});
+  StringSink got;
+  auto a = remote_read(at_fake(active, "/f"), 0, got, {});
+  ASSERT_TRUE(a) << remote_error_text(a.error());
+  EXPECT_EQ(got.data, "the right bytes");
+}
+
+TEST_F(FtpTest, ListingsByMlsdOrList) {
+  provider->sign_in.password = "pw";
+  FakeFtpServer mlsd({.mlst = true,
+                      .listings = {{"/d", "type=cdir; .\r\ntype=pdir; ..\r\ntype=file;size=3;modify=20200101000000; a b\r\n"
+                                          "type=dir; sub\r\n"}}});
+  auto l = remote_list(at_fake(mlsd, "/d"));
+  ASSERT_TRUE(l) << remote_error_text(l.error());
+  EXPECT_EQ(names(*l), (std::vector<std::string>{"a b", "sub"}));
+  EXPECT_TRUE(mlsd.saw("MLSD /d"));
+
+  FakeFtpServer list({.feat_fails = true,
+                      .listings = {{"/d", "total 3\r\n-rw-r--r-- 1 u g 3 Jan 01 2020 one\r\nnonsense\r\n"
+                                          "drwxr-xr-x 2 u g 4096 Jan 01 2020 folder\r\n"}}});
+  auto l2 = remote_list(at_fake(list, "/d"));
+  ASSERT_TRUE(l2) << remote_error_text(l2.error());
+  ASSERT_EQ(names(*l2), (std::vector<std::string>{"folder", "one"}));
+  for (auto& e : *l2)
+    if (e.name == "folder") EXPECT_EQ(e.size, 4096u) << "a folder keeps the size its line shows";
+  EXPECT_TRUE(list.saw("LIST /d"));
+}
+
+TEST_F(FtpTest, SilentDroppedAndForeignServers) {
+  provider->sign_in.password = "pw";
+  test::ShortLimits limits(400);
+  FakeFtpServer silent({.silent = true});
+  auto start = std::chrono::steady_clock::now();
+  auto r = remote_list(at_fake(silent, "/"));
+  ASSERT_FALSE(r);
+  EXPECT_TRUE(is_unreachable(r.error()));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+
+  FakeFtpServer dropping({.drop_mid_listing = true, .listings = {{"/big", std::string(200000, 'x') + "\r\n"}}});
+  auto d = remote_list(at_fake(dropping, "/big"));
+  ASSERT_FALSE(d);
+  EXPECT_TRUE(is_unreachable(d.error())) << remote_error_text(d.error());
+
+  FakeFtpServer ssh({.greeting = "SSH-2.0-OpenSSH_9.2p1"});
+  auto s = remote_list(at_fake(ssh, "/"));
+  ASSERT_FALSE(s);
+  EXPECT_EQ(remote_error_text(s.error()),
+            "The server couldn't be reached: it doesn't answer like an FTP server (is it SFTP?)");
+
+  auto refused = remote_list(*parse_remote_target("ftp://u@127.0.0.1:" + std::to_string(test::free_port()) + "/"));
+  ASSERT_FALSE(refused);
+  EXPECT_TRUE(is_unreachable(refused.error()));
+}
+
+TEST_F(FtpTest, LineBreaksAndNulsAreRefusedBeforeAnythingIsSent) {
+  FakeFtpServer fake({});
+  provider->sign_in.password = "pw";
+  for (std::string bad : {std::string("/a\r\nDELE /b"), std::string("/a\nb"), std::string("/a\0b", 4)}) {
+    RemoteTarget t = at_fake(fake, "/");
+    t.path = bad;
+    EXPECT_FALSE(remote_list(t));
+    EXPECT_FALSE(remote_remove_file(t));
+    EXPECT_FALSE(remote_rename(at_fake(fake, "/ok"), bad));
+  }
+  RemoteTarget user = at_fake(fake, "/");
+  user.user = "u\r\nDELE /x";
+  EXPECT_FALSE(remote_list(user));
+  provider->sign_in.password = "pw\r\nDELE /x";
+  EXPECT_FALSE(remote_list(at_fake(fake, "/")));
+  EXPECT_EQ(fake.connections(), 0);
+}
+
+TEST_F(FtpTest, CancelledTransfersKeepTheSession) {
+  Vsftpd server;
+  server.put("big.bin", test::pattern_bytes(3 << 20));
+  test::Transcript transcript;
+  StringSink sink;
+  auto r = remote_read(target(server, "/big.bin"), 0, sink, [](uint64_t) { return false; });
+  ASSERT_FALSE(r);
+  EXPECT_EQ(remote_error_text(r.error()), "Cancelled");
+  EXPECT_FALSE(sink.data.empty());
+  EXPECT_LE(sink.data.size(), kTransferPiece) << "the piece before the cancel, nothing after";
+
+  StringSource src(test::pattern_bytes(2 << 20), kTransferPiece);
+  auto w = remote_write(target(server, "/part.bin"), 0, src, [](uint64_t n) { return n < 2 * kTransferPiece; });
+  ASSERT_FALSE(w);
+  EXPECT_EQ(remote_error_text(w.error()), "Cancelled");
+  EXPECT_EQ(test::read_file(server.root() + "/part.bin"), test::pattern_bytes(2 << 20).substr(0, 2 * kTransferPiece))
+      << "the server keeps what it received";
+  ASSERT_TRUE(remote_list(target(server, "/")));
+  EXPECT_EQ(transcript.count_starting("Connecting to"), 1) << transcript.joined();
+}
+
+}  // namespace
+}  // namespace orv::remote
