@@ -70,6 +70,9 @@ void plan(const std::vector<ArchiveEntry>& list, const std::vector<std::string>&
       if (e.path.find('\\') == std::string::npos) selection.push_back(e.path);
 
   // Names chosen for files not written yet count as taken.
+  std::vector<std::string> lower;
+  lower.reserve(list.size());
+  for (const auto& e : list) lower.push_back(detail::lower_key(e.path));
   std::set<std::string> reserved;
   auto is_reserved = [&](std::string_view path) { return reserved.contains(core::path_key(path)); };
   for (const auto& sel : selection) {
@@ -82,10 +85,10 @@ void plan(const std::vector<ArchiveEntry>& list, const std::vector<std::string>&
     const ArchiveEntry& chosen = *it;
     std::string top = unused_path(core::join_path(destination, leaf_of(chosen.path)), is_reserved);
     reserved.insert(core::path_key(top));
-    std::string lower_chosen = core::to_lower_full(chosen.path) + "\\";
-    for (const auto& e : list) {
-      bool inside = core::equals_ignore_ascii_case(e.path, chosen.path) ||
-                    core::to_lower_full(e.path).starts_with(lower_chosen);
+    std::string lower_chosen = detail::lower_key(chosen.path) + "\\";
+    for (size_t k = 0; k < list.size(); ++k) {
+      const ArchiveEntry& e = list[k];
+      bool inside = core::equals_ignore_ascii_case(e.path, chosen.path) || lower[k].starts_with(lower_chosen);
       if (!inside) continue;
       std::string_view rest = std::string_view(e.path).substr(std::min(e.path.size(), chosen.path.size()));
       while (rest.starts_with('\\')) rest.remove_prefix(1);
@@ -106,7 +109,7 @@ void plan(const std::vector<ArchiveEntry>& list, const std::vector<std::string>&
 std::map<std::string, ExtractItem> by_path(std::vector<ExtractItem>& items) {
   std::map<std::string, ExtractItem> m;
   for (auto& i : items) {
-    std::string key = core::to_lower_full(i.path);
+    std::string key = detail::lower_key(i.path);
     m.insert_or_assign(std::move(key), std::move(i));
   }
   return m;
@@ -116,7 +119,7 @@ std::map<std::string, ExtractItem> by_path(std::vector<ExtractItem>& items) {
 std::optional<ExtractItem> take(std::map<std::string, ExtractItem>& m, const std::string& stored_name) {
   auto safe = safe_entry_path(stored_name);
   if (!safe) return std::nullopt;
-  auto it = m.find(core::to_lower_full(*safe));
+  auto it = m.find(detail::lower_key(*safe));
   if (it == m.end()) return std::nullopt;
   ExtractItem item = std::move(it->second);
   m.erase(it);
@@ -344,7 +347,7 @@ std::expected<void, std::string> write_extracted_file(const ReadBlock& read, std
   if (!failure.empty()) {
     (void)file->close();
     (void)sys::delete_file(lp);
-    if (core::to_lower_full(failure).find("password") != std::string::npos) return std::unexpected(std::string(kPasswordText));
+    if (detail::lower_key(failure).find("password") != std::string::npos) return std::unexpected(std::string(kPasswordText));
     return std::unexpected("the archive is damaged here (" + failure + ")");
   }
   set_modified_time(target, modified);

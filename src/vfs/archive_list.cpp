@@ -23,7 +23,7 @@ bool is_reserved_device(std::string_view component) {
 using EntryMap = std::map<std::string, ArchiveEntry>;
 
 void put(EntryMap& map, ArchiveEntry e) {
-  std::string key = core::to_lower_full(e.path);
+  std::string key = detail::lower_key(e.path);
   map.insert_or_assign(std::move(key), std::move(e));
 }
 
@@ -135,7 +135,7 @@ std::expected<void, std::string> read_single(std::string_view path, ArchiveKind 
     entry.size = b[0] | b[1] << 8 | b[2] << 16 | static_cast<uint64_t>(b[3]) << 24;
   }
   entry.path = strip_archive_suffix(core::path_leaf_name(path));
-  map.emplace(core::to_lower_full(entry.path), std::move(entry));
+  map.emplace(detail::lower_key(entry.path), std::move(entry));
   return {};
 }
 
@@ -255,7 +255,7 @@ std::expected<std::vector<ArchiveEntry>, std::string> list_archive(std::string_v
       prefixes.push_back(e.path.substr(0, pos));
   }
   for (auto& p : prefixes) {
-    std::string key = core::to_lower_full(p);
+    std::string key = detail::lower_key(p);
     if (map.contains(key)) continue;
     ArchiveEntry folder;
     folder.path = std::move(p);
@@ -274,7 +274,7 @@ std::expected<std::vector<core::Entry>, ListError> archive_folder_entries(std::s
   if (!list) return std::unexpected(ListError{ListError::Other, list.error()});
   std::string prefix;
   if (!folder.empty()) {
-    prefix = core::to_lower_full(folder) + "\\";
+    prefix = detail::lower_key(folder) + "\\";
     bool found = false;
     for (const auto& e : *list)
       if (e.is_dir && core::equals_ignore_ascii_case(e.path, folder)) found = true;
@@ -282,7 +282,7 @@ std::expected<std::vector<core::Entry>, ListError> archive_folder_entries(std::s
   }
   std::vector<core::Entry> out;
   for (const auto& e : *list) {
-    std::string lower = core::to_lower_full(e.path);
+    std::string lower = detail::lower_key(e.path);
     if (!lower.starts_with(prefix) || lower.find('\\', prefix.size()) != std::string::npos) continue;
     core::Entry entry;
     auto slash = e.path.find_last_of('\\');
@@ -300,11 +300,11 @@ bool archive_needs_password(std::string_view archive, const std::vector<std::str
   auto list = list_archive(archive);
   if (!list) return false;
   std::vector<std::string> selected;
-  for (const auto& s : selection) selected.push_back(core::to_lower_full(s));
+  for (const auto& s : selection) selected.push_back(detail::lower_key(s));
   for (const auto& e : *list) {
     if (!e.encrypted) continue;
     if (selected.empty()) return true;
-    std::string lower = core::to_lower_full(e.path);
+    std::string lower = detail::lower_key(e.path);
     for (const auto& s : selected)
       if (lower == s || (lower.starts_with(s) && lower.size() > s.size() && lower[s.size()] == '\\')) return true;
   }

@@ -76,6 +76,12 @@ std::string reader_error(archive* a) {
   return s ? std::string(s) : std::string("unknown error");
 }
 
+std::string lower_key(std::string_view path) {
+  for (unsigned char c : path)
+    if (c >= 0x80) return core::to_lower_full(path);
+  return core::to_lower_ascii(path);
+}
+
 bool is_encryption_error(std::string_view text) {
   std::string l = core::to_lower_ascii(text);
   return l.find("passphrase") != std::string::npos || l.find("password") != std::string::npos ||

@@ -37,6 +37,9 @@ std::string entry_name(archive_entry* e);
 // The reader's text for its last error.
 std::string reader_error(archive* a);
 
+// The Unicode lower-case form of an entry path (quick for ASCII paths).
+std::string lower_key(std::string_view path);
+
 // True when the reader's error is about encryption or a password.
 bool is_encryption_error(std::string_view text);
 
