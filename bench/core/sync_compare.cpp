@@ -106,14 +106,6 @@ int compare(const std::string& left, const std::string& right) {
   core::SyncOptions options{.direction = core::SyncDirection::LeftToRight, .delete_orphans = true, .ignore_hour = false};
   auto rows = core::compare_for_sync(l, r, options, {});
   auto t2 = clock::now();
-  if (const char* n = std::getenv("ORV_BENCH_REPEAT")) {
-    for (int k = 0; k < std::atoi(n); ++k) {
-      auto a = clock::now();
-      auto again = core::compare_for_sync(l, r, options, {});
-      std::fprintf(stderr, "again %zu rows %.0f ms\n", again.size(),
-                   std::chrono::duration<double, std::milli>(clock::now() - a).count());
-    }
-  }
   std::map<std::string, size_t> by_status;
   size_t actions = 0;
   for (const auto& row : rows) {

@@ -42,7 +42,7 @@ struct RenameSpec {
   bool number = false;  // append the number after a space when `new_` has no "[#]"
   int64_t number_start = 1;
   int64_t number_step = 1;
-  uint8_t number_width = 0;  // minimum width, sign included; 0 and 1: no leading zeros
+  uint8_t number_width = 1;  // minimum width, sign included; 0 and 1: no leading zeros
   bool auto_number = false;  // a clashing new name becomes a free numbered one
   bool apply_unmatched = false;  // unmatched items keep their stem but get number and case
   bool recursive = false;   // listing: contents of selected folders too
