@@ -39,9 +39,11 @@ class File {
   bool ok() const { return fd_ >= 0; }
 
   // Reads up to `n` bytes, fewer only at the end of the file; -1 on an error.
-  ssize_t read_full(char* buf, size_t n) {
+  // Having read `expected` bytes (the size the file had a moment ago) it
+  // stops without the read that would only find the end.
+  ssize_t read_full(char* buf, size_t n, size_t expected = SIZE_MAX) {
     size_t got = 0;
-    while (got < n) {
+    while (got < n && got != expected) {
       ssize_t r = ::read(fd_, buf + got, n - got);
       if (r < 0) {
         if (errno == EINTR) continue;
@@ -64,9 +66,10 @@ std::optional<uint64_t> file_head_hash(std::string_view path) {
   if (!info || (info->attributes & sys::FILE_ATTRIBUTE_RECALL_ON_DATA_ACCESS)) return std::nullopt;
   File f(path);
   if (!f.ok()) return std::nullopt;
-  // The size just read saves a read that would only find the end.
   thread_local std::vector<char> buf(kHeadBytes);
-  ssize_t n = f.read_full(buf.data(), static_cast<size_t>(std::min<uint64_t>(kHeadBytes, info->size)));
+  // A size of 0 may belong to a file that has bytes all the same (a pseudo file).
+  const size_t expected = info->size == 0 ? SIZE_MAX : static_cast<size_t>(std::min<uint64_t>(info->size, SIZE_MAX));
+  ssize_t n = f.read_full(buf.data(), kHeadBytes, expected);
   if (n < 0) return std::nullopt;
   uint64_t h = 0xcbf29ce484222325ULL;
   for (ssize_t i = 0; i < n; ++i) {
