@@ -17,9 +17,8 @@ struct Verb {
 };
 
 const Verb kVerbs[] = {
-    {"open", ORV_N("Open")},         {"cut", ORV_N("Cut")},
-    {"copy", ORV_N("Copy")},         {"delete", ORV_N("Delete")},
-    {"rename", ORV_N("Rename")},     {"properties", ORV_N("Properties")},
+    {"open", ORV_N("Open")},     {"cut", ORV_N("Cut")},       {"copy", ORV_N("Copy")},
+    {"delete", ORV_N("Delete")}, {"rename", ORV_N("Rename")}, {"properties", ORV_N("Properties")},
 };
 
 sys::Status run_verb(std::string_view verb, const ShellItemArray& items) {

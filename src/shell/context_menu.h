@@ -20,9 +20,9 @@ struct ContextMenuChoice {
 
 // One entry of the menu as it will be shown.
 struct MenuEntry {
-  unsigned id = 0;    // 0x8000 + i for extra entry i; 1.. for the shell's verbs; 0 a separator
+  unsigned id = 0;  // 0x8000 + i for extra entry i; 1.. for the shell's verbs; 0 a separator
   std::string text;
-  std::string verb;   // the shell verb, empty for extra entries
+  std::string verb;  // the shell verb, empty for extra entries
 };
 
 // Extra entries get the ids from 0x8000; the shell's verbs are numbered from 1.

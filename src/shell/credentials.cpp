@@ -8,15 +8,21 @@ namespace orv::shell {
 namespace {
 
 const SecretSchema* schema() {
-  static const SecretSchema s = {
-      "org.orvanel.Password",
-      SECRET_SCHEMA_NONE,
-      {
-          {"target", SECRET_SCHEMA_ATTRIBUTE_STRING},
-          {"user", SECRET_SCHEMA_ATTRIBUTE_STRING},
-          {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING},
-      },
-      0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+  static const SecretSchema s = {"org.orvanel.Password",
+                                 SECRET_SCHEMA_NONE,
+                                 {
+                                     {"target", SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                     {"user", SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                     {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                 },
+                                 0,
+                                 nullptr,
+                                 nullptr,
+                                 nullptr,
+                                 nullptr,
+                                 nullptr,
+                                 nullptr,
+                                 nullptr};
   return &s;
 }
 
@@ -39,10 +45,9 @@ sys::Error error_of(GError* e) {
 // The items of the target name, with their secrets loaded.
 GList* find_items(std::string_view target, GError** err) {
   GHashTable* attrs = attributes(target);
-  GList* items = secret_service_search_sync(nullptr, schema(), attrs,
-                                            static_cast<SecretSearchFlags>(SECRET_SEARCH_ALL |
-                                                                           SECRET_SEARCH_LOAD_SECRETS),
-                                            nullptr, err);
+  GList* items = secret_service_search_sync(
+      nullptr, schema(), attrs, static_cast<SecretSearchFlags>(SECRET_SEARCH_ALL | SECRET_SEARCH_LOAD_SECRETS), nullptr,
+      err);
   g_hash_table_unref(attrs);
   return items;
 }
@@ -85,8 +90,8 @@ sys::Status write_credential(std::string_view target, std::string_view user_name
   GHashTable* attrs = attributes(target, user_name);
   std::string label(target);
   std::string password(secret);
-  gboolean ok = secret_password_storev_sync(schema(), attrs, SECRET_COLLECTION_DEFAULT, label.c_str(),
-                                            password.c_str(), nullptr, &err);
+  gboolean ok = secret_password_storev_sync(schema(), attrs, SECRET_COLLECTION_DEFAULT, label.c_str(), password.c_str(),
+                                            nullptr, &err);
   g_hash_table_unref(attrs);
   if (!ok) {
     sys::Error e = error_of(err);

@@ -119,8 +119,10 @@ class DropTarget : public QObject {
       ev->ignore();
     }
     right_button_ = false;
-    if (effect) handler_->drop(event, effect);
-    else handler_->leave();
+    if (effect)
+      handler_->drop(event, effect);
+    else
+      handler_->leave();
     paths_.clear();
   }
 

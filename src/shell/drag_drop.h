@@ -34,8 +34,8 @@ struct DropEvent {
   std::vector<std::string> paths;  // Windows paths of the dragged items
   int32_t x = 0;                   // in the window's client coordinates
   int32_t y = 0;
-  uint32_t key_state = 0;          // MK_* flags
-  uint32_t allowed = 0;            // the effects the source offers
+  uint32_t key_state = 0;  // MK_* flags
+  uint32_t allowed = 0;    // the effects the source offers
 };
 
 // The window's handler; called on the UI thread only.

@@ -30,9 +30,12 @@ AdminStart run_as_admin(std::string_view program_path, std::string_view paramete
   }
   auto r = sys::run_as_admin(*host, sys::split_command_line(parameters), folder);
   switch (r.kind) {
-    case sys::AdminStartKind::Started: return {AdminStart::Started, {}};
-    case sys::AdminStartKind::Cancelled: return {AdminStart::Cancelled, {}};
-    default: return {AdminStart::Failed, r.error};
+    case sys::AdminStartKind::Started:
+      return {AdminStart::Started, {}};
+    case sys::AdminStartKind::Cancelled:
+      return {AdminStart::Cancelled, {}};
+    default:
+      return {AdminStart::Failed, r.error};
   }
 }
 

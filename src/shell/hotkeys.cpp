@@ -65,24 +65,42 @@ KeySym keysym_of(uint32_t vk) {
   if (vk >= 0x70 && vk <= 0x87) return XK_F1 + (vk - 0x70);
   if (vk >= 0x60 && vk <= 0x69) return XK_KP_0 + (vk - 0x60);
   switch (vk) {
-    case 0x08: return XK_BackSpace;
-    case 0x09: return XK_Tab;
-    case 0x0D: return XK_Return;
-    case 0x1B: return XK_Escape;
-    case 0x20: return XK_space;
-    case 0x21: return XK_Prior;
-    case 0x22: return XK_Next;
-    case 0x23: return XK_End;
-    case 0x24: return XK_Home;
-    case 0x25: return XK_Left;
-    case 0x26: return XK_Up;
-    case 0x27: return XK_Right;
-    case 0x28: return XK_Down;
-    case 0x2D: return XK_Insert;
-    case 0x2E: return XK_Delete;
-    case 0x13: return XK_Pause;
-    case 0x2C: return XK_Print;
-    default: return NoSymbol;
+    case 0x08:
+      return XK_BackSpace;
+    case 0x09:
+      return XK_Tab;
+    case 0x0D:
+      return XK_Return;
+    case 0x1B:
+      return XK_Escape;
+    case 0x20:
+      return XK_space;
+    case 0x21:
+      return XK_Prior;
+    case 0x22:
+      return XK_Next;
+    case 0x23:
+      return XK_End;
+    case 0x24:
+      return XK_Home;
+    case 0x25:
+      return XK_Left;
+    case 0x26:
+      return XK_Up;
+    case 0x27:
+      return XK_Right;
+    case 0x28:
+      return XK_Down;
+    case 0x2D:
+      return XK_Insert;
+    case 0x2E:
+      return XK_Delete;
+    case 0x13:
+      return XK_Pause;
+    case 0x2C:
+      return XK_Print;
+    default:
+      return NoSymbol;
   }
 }
 
@@ -128,7 +146,8 @@ sys::Result<int> register_hotkey(uint32_t modifiers, uint32_t virtual_key, Hotke
   XSync(s->display, False);
   g_grab_error = 0;
   auto* old = XSetErrorHandler(on_x_error);
-  for (unsigned lock : lock_masks) XGrabKey(s->display, keycode, g.mods | lock, s->root, False, GrabModeAsync, GrabModeAsync);
+  for (unsigned lock : lock_masks)
+    XGrabKey(s->display, keycode, g.mods | lock, s->root, False, GrabModeAsync, GrabModeAsync);
   XSync(s->display, False);
   int err = g_grab_error;
   if (err) {
@@ -193,8 +212,10 @@ std::vector<size_t> register_global_hotkeys(std::vector<GlobalHotkey> keys) {
   std::vector<size_t> refused;
   for (size_t i = 0; i < keys.size(); ++i) {
     auto id = register_hotkey(keys[i].modifiers, keys[i].virtual_key, std::move(keys[i].action));
-    if (id) t_registered.push_back(*id);
-    else refused.push_back(i);
+    if (id)
+      t_registered.push_back(*id);
+    else
+      refused.push_back(i);
   }
   return refused;
 }

@@ -19,8 +19,8 @@ LocalDateTime local_date_time(int64_t ms) {
   if (!sys::file_time_to_system_time(file_time, utc)) return {};
   sys::SystemTime local;
   const sys::SystemTime& t = sys::system_time_to_tz_local(utc, local) ? local : utc;
-  return LocalDateTime{t.year, static_cast<uint8_t>(t.month), static_cast<uint8_t>(t.day),
-                       static_cast<uint8_t>(t.hour), static_cast<uint8_t>(t.minute)};
+  return LocalDateTime{t.year, static_cast<uint8_t>(t.month), static_cast<uint8_t>(t.day), static_cast<uint8_t>(t.hour),
+                       static_cast<uint8_t>(t.minute)};
 }
 
 std::optional<int64_t> local_date_time_to_ms(const LocalDateTime& t) {

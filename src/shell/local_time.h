@@ -8,10 +8,10 @@ namespace orv::shell {
 
 struct LocalDateTime {
   uint16_t year = 0;
-  uint8_t month = 0;  // 1..12
-  uint8_t day = 0;    // 1..31
-  uint8_t hour = 0;   // 0..23
-  uint8_t minute = 0; // 0..59
+  uint8_t month = 0;   // 1..12
+  uint8_t day = 0;     // 1..31
+  uint8_t hour = 0;    // 0..23
+  uint8_t minute = 0;  // 0..59
   bool operator==(const LocalDateTime&) const = default;
 };
 

@@ -7,6 +7,7 @@
 #include <QtDBus/QDBusConnection>
 #include <QtDBus/QDBusMessage>
 
+#include "core/unicode.h"
 #include "sys/files.h"
 #include "sys/paths.h"
 #include "sys/process.h"
@@ -18,16 +19,8 @@ constexpr const char* kOpener = "/usr/bin/xdg-open";
 constexpr const char* kPrinter = "/usr/bin/lp";
 
 bool is_web_address(std::string_view text) {
-  auto starts = [&](std::string_view p) {
-    if (text.size() < p.size()) return false;
-    for (size_t i = 0; i < p.size(); ++i) {
-      char c = text[i];
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-      if (c != p[i]) return false;
-    }
-    return true;
-  };
-  return starts("http://") || starts("https://") || starts("mailto:");
+  return core::starts_with_ignore_ascii_case(text, "http://") ||
+         core::starts_with_ignore_ascii_case(text, "https://") || core::starts_with_ignore_ascii_case(text, "mailto:");
 }
 
 sys::Status start_tool(const char* tool, const std::string& argument) {

@@ -66,8 +66,10 @@ std::optional<std::string> user_templates_folder() {
   const char* home = std::getenv("HOME");
   if (!home || home[0] != '/') return std::nullopt;
   std::string config;
-  if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && x[0] == '/') config = x;
-  else config = std::string(home) + "/.config";
+  if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && x[0] == '/')
+    config = x;
+  else
+    config = std::string(home) + "/.config";
   std::string folder = std::string(home) + "/Templates";
   if (auto win = sys::to_windows(config + "/user-dirs.dirs")) {
     if (auto text = read_whole_file(*win)) {
@@ -225,8 +227,10 @@ std::string expand_env_vars(std::string_view text) {
     }
     std::string name(text.substr(open + 1, close - open - 1));
     const char* value = name.empty() ? nullptr : std::getenv(name.c_str());
-    if (value && sys::is_valid_utf8(value)) out += value;
-    else out.append(text.substr(open, close - open + 1));
+    if (value && sys::is_valid_utf8(value))
+      out += value;
+    else
+      out.append(text.substr(open, close - open + 1));
     i = close + 1;
   }
   return out;
@@ -337,8 +341,8 @@ void start_listing_shell_new_entries() {
 
 std::string first_free_name(std::string_view folder, const ShellNewEntry& entry) {
   for (uint64_t n = 1;; ++n) {
-    std::string name = n == 1 ? entry.item_name + entry.extension
-                              : entry.item_name + " (" + std::to_string(n) + ")" + entry.extension;
+    std::string name =
+        n == 1 ? entry.item_name + entry.extension : entry.item_name + " (" + std::to_string(n) + ")" + entry.extension;
     if (!sys::file_info(core::join_path(folder, name))) return name;
   }
 }

@@ -101,8 +101,10 @@ void remove_folder_takeover(std::string_view root) {
     delete_tree(shell_key + "\\" + std::string(kVerb));
     if (read_user_text(shell_key, "") == kVerb) {
       auto previous = read_user_text(shell_key, kPrevious);
-      if (previous && !previous->empty()) (void)write_user_text(shell_key, "", *previous);
-      else delete_value(shell_key, "");
+      if (previous && !previous->empty())
+        (void)write_user_text(shell_key, "", *previous);
+      else
+        delete_value(shell_key, "");
     }
     delete_value(shell_key, kPrevious);
   }

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <vector>
 
+#include "core/unicode.h"
 #include "i18n/translate.h"
 #include "sys/files.h"
 #include "sys/fs_file.h"
@@ -35,16 +36,6 @@ std::string message(const std::string& translated, std::vector<std::string> args
 // parentheses (which is never translated).
 std::string with_system_text(const std::string& translated, const std::string& arg, const std::string& text) {
   return message(translated, {arg}) + " (" + text + ")";
-}
-
-bool iequals_prefix(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i) {
-    char c = text[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-    if (c != prefix[i]) return false;
-  }
-  return true;
 }
 
 void curl_global() {
@@ -125,7 +116,8 @@ std::optional<std::string> run_request(const WebAddress& a, std::string_view add
     return message(i18n::translate("", "{0} answered {1}"), {a.host, std::to_string(status)});
   if (rc == CURLE_OK || transfer.abort != Abort::None) return std::nullopt;
   if (status != 0) return with_system_text(i18n::translate("", "The answer broke off"), "", text);
-  if (pretransfer > 0 && rc != CURLE_SEND_ERROR) return with_system_text(i18n::translate("", "{0} didn't answer"), a.host, text);
+  if (pretransfer > 0 && rc != CURLE_SEND_ERROR)
+    return with_system_text(i18n::translate("", "{0} didn't answer"), a.host, text);
   return with_system_text(i18n::translate("", "Couldn't reach {0}"), a.host, text);
 }
 
@@ -162,24 +154,6 @@ std::optional<std::string> sha256_of(std::string_view windows_path) {
   return hex;
 }
 
-std::string_view trim(std::string_view s) {
-  auto ws = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; };
-  while (!s.empty() && ws(s.front())) s.remove_prefix(1);
-  while (!s.empty() && ws(s.back())) s.remove_suffix(1);
-  return s;
-}
-
-bool ascii_iequal(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x + 32);
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y + 32);
-    if (x != y) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 void set_extra_trusted_certificates_for_testing(std::optional<std::string> pem_file) {
@@ -190,11 +164,11 @@ void set_extra_trusted_certificates_for_testing(std::optional<std::string> pem_f
 std::optional<WebAddress> crack_web_address(std::string_view address) {
   WebAddress a;
   std::string_view rest;
-  if (iequals_prefix(address, "https://")) {
+  if (core::starts_with_ignore_ascii_case(address, "https://")) {
     a.secure = true;
     a.port = 443;
     rest = address.substr(8);
-  } else if (iequals_prefix(address, "http://")) {
+  } else if (core::starts_with_ignore_ascii_case(address, "http://")) {
     a.port = 80;
     rest = address.substr(7);
   } else {
@@ -263,7 +237,9 @@ std::expected<void, std::string> download_package(const Package& package, std::s
 
   std::string partial = std::string(destination) + ".partial";
   auto file = sys::create_file(partial, sys::CreateMode::CreateAlways);
-  if (!file) return std::unexpected(message(i18n::translate("", "Couldn't save {0}: {1}"), {partial, sys::io_error_text(file.error())}));
+  if (!file)
+    return std::unexpected(
+        message(i18n::translate("", "Couldn't save {0}: {1}"), {partial, sys::io_error_text(file.error())}));
 
   auto discard = [&](std::string msg) -> std::expected<void, std::string> {
     (void)file->close();
@@ -302,20 +278,26 @@ std::expected<void, std::string> download_package(const Package& package, std::s
   };
   if (auto err = run_request(*a, package.url, t)) return discard(*err);
   switch (t.abort) {
-    case Abort::TooBig: return discard(message(i18n::translate("", "The download is bigger than it should be")));
-    case Abort::WriteFailed: return discard(message(i18n::translate("", "Couldn't save {0}: {1}"), {partial, save_error}));
-    case Abort::Stopped: return discard("Stopped");
-    default: break;
+    case Abort::TooBig:
+      return discard(message(i18n::translate("", "The download is bigger than it should be")));
+    case Abort::WriteFailed:
+      return discard(message(i18n::translate("", "Couldn't save {0}: {1}"), {partial, save_error}));
+    case Abort::Stopped:
+      return discard("Stopped");
+    default:
+      break;
   }
   if (::fsync(file->native_handle()) != 0) {
     std::string text = sys::io_error_text(sys::last_error());
     return discard(message(i18n::translate("", "Couldn't save {0}: {1}"), {partial, text}));
   }
-  if (auto c = file->close(); !c) return discard(message(i18n::translate("", "Couldn't save {0}: {1}"), {partial, sys::io_error_text(c.error())}));
+  if (auto c = file->close(); !c)
+    return discard(message(i18n::translate("", "Couldn't save {0}: {1}"), {partial, sys::io_error_text(c.error())}));
 
   auto size = sys::file_info(partial);
   auto digest = sha256_of(partial);
-  if (!size || size->size != package.size || !digest || !ascii_iequal(*digest, trim(package.sha256))) {
+  if (!size || size->size != package.size || !digest ||
+      !core::equals_ignore_ascii_case(*digest, core::trim_white(package.sha256))) {
     (void)sys::delete_file(partial);
     return std::unexpected(message(i18n::translate("", "The download isn't the file that was announced")));
   }
@@ -324,10 +306,12 @@ std::expected<void, std::string> download_package(const Package& package, std::s
   auto from = sys::to_host(partial);
   auto to = sys::to_host(destination);
   if (!from || !to) {
-    return std::unexpected(message(i18n::translate("", "Couldn't keep the download: {0}"), {(from ? to.error() : from.error()).message()}));
+    return std::unexpected(message(i18n::translate("", "Couldn't keep the download: {0}"),
+                                   {(from ? to.error() : from.error()).message()}));
   }
   if (::rename(from->c_str(), to->c_str()) != 0)
-    return std::unexpected(message(i18n::translate("", "Couldn't keep the download: {0}"), {sys::last_error().message()}));
+    return std::unexpected(
+        message(i18n::translate("", "Couldn't keep the download: {0}"), {sys::last_error().message()}));
   return {};
 }
 

@@ -33,10 +33,10 @@ using Clock = std::chrono::steady_clock;
 
 // What the caller lends a download for its duration.
 struct DownloadProgress {
-  const std::atomic<bool>& stop;    // set by the UI to stop
-  Clock::time_point& last_report;   // set by the caller when the worker started
-  const std::string& label;         // names the download in reports
-  uint64_t window_id = 0;           // the main window that started it
+  const std::atomic<bool>& stop;   // set by the UI to stop
+  Clock::time_point& last_report;  // set by the caller when the worker started
+  const std::string& label;        // names the download in reports
+  uint64_t window_id = 0;          // the main window that started it
   // Hands a report to the UI thread (the application's posting facility).
   std::function<void(DownloadReport)> post;
   // The clock the reports are paced by; steady_clock when empty.

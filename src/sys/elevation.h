@@ -15,8 +15,8 @@
 namespace orv::sys {
 
 struct Elevation {
-  bool elevated = false;  // started with administrator rights on request
-  bool full = false;      // the "full" type: the ordinary user can be gone back to
+  bool elevated = false;                 // started with administrator rights on request
+  bool full = false;                     // the "full" type: the ordinary user can be gone back to
   std::optional<uint32_t> invoking_uid;  // the user who asked for the rights
 };
 

@@ -12,7 +12,7 @@ namespace orv::sys {
 
 struct SpawnOptions {
   std::optional<std::string> working_folder;  // host folder; none: the caller's
-  bool search_path = false;  // a program name without '/' is looked up in PATH
+  bool search_path = false;                   // a program name without '/' is looked up in PATH
 };
 
 // Starts `program` (a host path, or a bare name with search_path) with the

@@ -47,8 +47,7 @@ Result<RegKey> reg_create_key(RegHive hive, std::string_view path);
 Result<RegValue> reg_query_value(const RegKey& key, std::string_view name);
 
 // Sets a value of the key (the key must still exist).
-Status reg_set_value(const RegKey& key, std::string_view name, uint32_t type,
-                     std::span<const uint8_t> data);
+Status reg_set_value(const RegKey& key, std::string_view name, uint32_t type, std::span<const uint8_t> data);
 
 // Removes a value; ERROR_FILE_NOT_FOUND when it isn't there.
 Status reg_delete_value(const RegKey& key, std::string_view name);

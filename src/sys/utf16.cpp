@@ -118,8 +118,7 @@ std::optional<std::string> utf16_to_utf8_strict(std::u16string_view units) {
 std::u16string utf16le_units(std::span<const uint8_t> bytes) {
   std::u16string out;
   out.reserve(bytes.size() / 2);
-  for (size_t i = 0; i + 1 < bytes.size(); i += 2)
-    out.push_back(static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8)));
+  for (size_t i = 0; i + 1 < bytes.size(); i += 2) out.push_back(static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8)));
   return out;
 }
 

@@ -19,7 +19,9 @@ namespace {
 struct MenuPick {
   QString text;
   QStringList shown;
-  void arm() { QTimer::singleShot(50, [this] { pick(); }); }
+  void arm() {
+    QTimer::singleShot(50, [this] { pick(); });
+  }
   void pick() {
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     if (!menu) {
@@ -54,8 +56,7 @@ TEST_F(ContextMenuTest, ExtraEntriesComeFirstThenTheShellsVerbs) {
   auto choice = show_context_menu(nullptr, one, 10, 10, false, {"First", "Second"});
   ASSERT_TRUE(choice);
   EXPECT_EQ(*choice, (ContextMenuChoice{ContextMenuChoice::Extra, 1}));
-  EXPECT_EQ(pick.shown, (QStringList{"First", "Second", "-", "Open", "Cut", "Copy", "Delete", "Rename",
-                                     "Properties"}));
+  EXPECT_EQ(pick.shown, (QStringList{"First", "Second", "-", "Open", "Cut", "Copy", "Delete", "Rename", "Properties"}));
 
   // No extra entries: no separator; two items: nothing to rename.
   MenuPick del{"Delete"};

@@ -17,13 +17,17 @@ namespace orv::test {
 
 ScopedEnv::ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
   if (const char* o = std::getenv(name)) old_ = o;
-  if (value) ::setenv(name, value->c_str(), 1);
-  else ::unsetenv(name);
+  if (value)
+    ::setenv(name, value->c_str(), 1);
+  else
+    ::unsetenv(name);
 }
 
 ScopedEnv::~ScopedEnv() {
-  if (old_) ::setenv(name_.c_str(), old_->c_str(), 1);
-  else ::unsetenv(name_.c_str());
+  if (old_)
+    ::setenv(name_.c_str(), old_->c_str(), 1);
+  else
+    ::unsetenv(name_.c_str());
 }
 
 Child::~Child() {
@@ -161,8 +165,8 @@ std::vector<std::unique_ptr<Child>>& lasting() {
 std::optional<std::pair<std::string, std::string>> make_test_certificate(const std::string& folder) {
   std::string cert = folder + "/cert.pem", key = folder + "/key.pem";
   int rc = run({"/usr/bin/openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
-                "-nodes", "-days", "2", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1",
-                "-keyout", key, "-out", cert});
+                "-nodes", "-days", "2", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout",
+                key, "-out", cert});
   if (rc != 0) return std::nullopt;
   return std::make_pair(cert, key);
 }

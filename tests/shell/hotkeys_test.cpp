@@ -117,8 +117,8 @@ TEST_F(HotkeysTest, KeysHeldByAnotherProgramAreRefusedWithoutUsingAnId) {
 TEST_F(HotkeysTest, GlobalHotkeysReplaceTheirPredecessors) {
   client_->grab(XK_m, ControlMask | Mod1Mask);
   int ran = 0;
-  auto refused = register_global_hotkeys({{MOD_CONTROL | MOD_ALT, 'N', [&] { ++ran; }},
-                                          {MOD_CONTROL | MOD_ALT, 'M', [] {}}});
+  auto refused =
+      register_global_hotkeys({{MOD_CONTROL | MOD_ALT, 'N', [&] { ++ran; }}, {MOD_CONTROL | MOD_ALT, 'M', [] {}}});
   EXPECT_EQ(refused, std::vector<size_t>{1});
   // The second set releases the first: N can be had by another program again.
   EXPECT_TRUE(register_global_hotkeys({{MOD_CONTROL | MOD_ALT, 'O', [] {}}}).empty());

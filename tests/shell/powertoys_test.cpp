@@ -58,8 +58,9 @@ TEST_F(PowerToysTest, FindsTheInstallationInOrder) {
 TEST_F(PowerToysTest, ReadsWhichModulesAreEnabled) {
   EXPECT_EQ(powertoys_settings_dir(), dir_.win_path("local\\Microsoft\\PowerToys"));
   EXPECT_FALSE(powertoys_module_enabled("Peek"));  // no settings file yet
-  settings("\xEF\xBB\xBF\xEF\xBB\xBF {\"enabled\": {\"Peek\": true, \"NewPlus\": false, \"RegistryPreview\": \"true\","
-           " \"Other\": 1}} \n");
+  settings(
+      "\xEF\xBB\xBF\xEF\xBB\xBF {\"enabled\": {\"Peek\": true, \"NewPlus\": false, \"RegistryPreview\": \"true\","
+      " \"Other\": 1}} \n");
   EXPECT_TRUE(powertoys_module_enabled("Peek"));
   EXPECT_FALSE(powertoys_module_enabled("peek"));
   EXPECT_FALSE(powertoys_module_enabled("NewPlus"));

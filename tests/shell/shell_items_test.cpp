@@ -67,7 +67,8 @@ TEST(Elevation, AnswersFromTheProcessState) {
   EXPECT_TRUE(is_elevated());
   EXPECT_TRUE(is_full_elevation());
   sys::set_elevation_for_testing(std::nullopt);
-  EXPECT_EQ(relaunch_via_explorer("relative\\path"), "The filename, directory name, or volume label syntax is incorrect.");
+  EXPECT_EQ(relaunch_via_explorer("relative\\path"),
+            "The filename, directory name, or volume label syntax is incorrect.");
 }
 
 }  // namespace

@@ -20,8 +20,7 @@ using sys::RegHive;
 // A registry of file types in a temp config folder.
 class ShellNewTest : public ::testing::Test {
  protected:
-  void text(const std::string& key, const std::string& name, const std::string& value,
-            uint32_t type = sys::REG_SZ) {
+  void text(const std::string& key, const std::string& name, const std::string& value, uint32_t type = sys::REG_SZ) {
     auto k = sys::reg_create_key(RegHive::ClassesRoot, key);
     ASSERT_TRUE(k);
     ASSERT_TRUE(sys::reg_set_value(*k, name, type, sys::reg_sz_data(value)));
@@ -112,8 +111,7 @@ TEST_F(ShellNewTest, LabelsAndNamesFallBack) {
   auto ind = shell_new_entry(".ind");
   ASSERT_TRUE(ind);
   EXPECT_EQ(ind->label, "Indirect Type");
-  EXPECT_EQ(expand_env_vars("%HOME%\\x %NOPE_UNSET% %% 100%"),
-            home_.host() + "\\x %NOPE_UNSET% %% 100%");
+  EXPECT_EQ(expand_env_vars("%HOME%\\x %NOPE_UNSET% %% 100%"), home_.host() + "\\x %NOPE_UNSET% %% 100%");
 }
 
 TEST_F(ShellNewTest, FindsTemplatesOnlyInsideTheirFolders) {
@@ -147,8 +145,7 @@ TEST_F(ShellNewTest, CreatesItemsUnderTheFirstFreeName) {
   EXPECT_EQ(test::read_file(target.host_path("New Text Document.txt")), "keep");
 
   entry.kind = ShellNewData{{'a', 0, 'b'}};
-  EXPECT_EQ(test::read_file(sys::to_host(*create_shell_new_item(target.win(), entry)).value()),
-            std::string("a\0b", 3));
+  EXPECT_EQ(test::read_file(sys::to_host(*create_shell_new_item(target.win(), entry)).value()), std::string("a\0b", 3));
   home_.write("t.odt", "template body");
   entry.kind = ShellNewFileName{home_.win_path("t.odt")};
   EXPECT_EQ(test::read_file(sys::to_host(*create_shell_new_item(target.win(), entry)).value()), "template body");

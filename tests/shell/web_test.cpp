@@ -41,8 +41,8 @@ class WebTest : public ::testing::Test {
     auto cert = test::make_test_certificate(dir_->host());
     ASSERT_TRUE(cert) << "openssl couldn't make a certificate";
     server_ = new test::Child();
-    ASSERT_TRUE(server_->start({"/usr/bin/python3", ORV_SOURCE_DIR "/tests/shell/data/https_server.py", cert->first,
-                                cert->second}));
+    ASSERT_TRUE(server_->start(
+        {"/usr/bin/python3", ORV_SOURCE_DIR "/tests/shell/data/https_server.py", cert->first, cert->second}));
     auto ports = server_->read_line();
     ASSERT_TRUE(ports) << "the test server didn't start";
     std::sscanf(ports->c_str(), "%d %d", &https_port_, &http_port_);
@@ -113,7 +113,10 @@ struct Download {
   std::string label = "2.0";
   std::vector<DownloadReport> reports;
   Clock::time_point fake_now{};
-  DownloadProgress progress{stop, last, label, 7,
+  DownloadProgress progress{stop,
+                            last,
+                            label,
+                            7,
                             [this](DownloadReport r) { reports.push_back(std::move(r)); },
                             [this] { return fake_now += std::chrono::milliseconds(100); }};
 };
@@ -171,15 +174,15 @@ TEST_F(WebTest, StopEndsTheDownloadAndLeavesNothing) {
   Download d;
   d.stop = true;
   std::string body = pattern(100'000);
-  auto r = download_package({https("/bytes/100000"), 100'000, sha256_hex(body)}, dir_->win_path("stop.exe"),
-                            d.progress);
+  auto r =
+      download_package({https("/bytes/100000"), 100'000, sha256_hex(body)}, dir_->win_path("stop.exe"), d.progress);
   EXPECT_EQ(r.error(), "Stopped");
   EXPECT_FALSE(std::ifstream(dir_->host_path("stop.exe.partial")).good());
 
   // A partial file that can't be made: nothing is requested.
   Download e;
-  auto no_folder = download_package({https("/bytes/10"), 10, sha256_hex(pattern(10))},
-                                    dir_->win_path("missing\\x.exe"), e.progress);
+  auto no_folder =
+      download_package({https("/bytes/10"), 10, sha256_hex(pattern(10))}, dir_->win_path("missing\\x.exe"), e.progress);
   EXPECT_TRUE(no_folder.error().starts_with("Couldn't save " + dir_->win_path("missing\\x.exe.partial") + ": "))
       << no_folder.error();
 }

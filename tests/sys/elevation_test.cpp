@@ -19,12 +19,12 @@ TEST(Elevation, OnlyRootStartedThroughSudoOrPkexecIsElevated) {
     const char* pkexec;
     bool elevated;
   } cases[] = {
-      {0, nullptr, nullptr, false},   // a plain root session
-      {0, "1000", nullptr, true},     // sudo
-      {0, nullptr, "1000", true},     // pkexec
-      {0, "0", nullptr, false},       // root asking for root
-      {0, "12x", nullptr, false},     // not a user id
-      {1000, "1000", nullptr, false}, // not root at all
+      {0, nullptr, nullptr, false},    // a plain root session
+      {0, "1000", nullptr, true},      // sudo
+      {0, nullptr, "1000", true},      // pkexec
+      {0, "0", nullptr, false},        // root asking for root
+      {0, "12x", nullptr, false},      // not a user id
+      {1000, "1000", nullptr, false},  // not root at all
   };
   for (const auto& c : cases) {
     Elevation e = elevation_of(c.euid, c.sudo, c.pkexec);
@@ -53,8 +53,8 @@ TEST(Elevation, AdminStartReportsTheConsentOutcome) {
 
   // Agreed: the program runs with its arguments in the working folder.
   std::string out = dir.host_path("ran");
-  auto started = run_as_admin_with(fake_launcher(dir, "exec \"$@\""), "/bin/sh",
-                                   {"-c", "pwd > \"$0\"; sleep 1", out}, dir.host());
+  auto started =
+      run_as_admin_with(fake_launcher(dir, "exec \"$@\""), "/bin/sh", {"-c", "pwd > \"$0\"; sleep 1", out}, dir.host());
   EXPECT_EQ(started.kind, AdminStartKind::Started) << started.error;
   for (int i = 0; i < 200 && test::read_file(out).empty(); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));

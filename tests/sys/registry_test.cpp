@@ -20,8 +20,10 @@ class RegistryTest : public ::testing::Test {
     ::setenv("XDG_CONFIG_HOME", dir_.host().c_str(), 1);
   }
   void TearDown() override {
-    if (saved_) ::setenv("XDG_CONFIG_HOME", saved_->c_str(), 1);
-    else ::unsetenv("XDG_CONFIG_HOME");
+    if (saved_)
+      ::setenv("XDG_CONFIG_HOME", saved_->c_str(), 1);
+    else
+      ::unsetenv("XDG_CONFIG_HOME");
   }
   test::TempDir dir_;
   std::optional<std::string> saved_;

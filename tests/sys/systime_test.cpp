@@ -22,8 +22,10 @@ class ScopedTz {
     tzset();
   }
   ~ScopedTz() {
-    if (old_) ::setenv("TZ", old_->c_str(), 1);
-    else ::unsetenv("TZ");
+    if (old_)
+      ::setenv("TZ", old_->c_str(), 1);
+    else
+      ::unsetenv("TZ");
     tzset();
   }
 
@@ -87,7 +89,7 @@ TEST(Utf16, DecodesStrictlyOrWithReplacement) {
   const uint8_t odd[] = {'h', 0, 'i', 0, 'x'};
   EXPECT_EQ(utf16le_units(odd), u"hi");
   EXPECT_TRUE(is_valid_utf8("h\xC3\xA9"));
-  EXPECT_FALSE(is_valid_utf8("\xC0\x80"));  // overlong
+  EXPECT_FALSE(is_valid_utf8("\xC0\x80"));      // overlong
   EXPECT_FALSE(is_valid_utf8("\xED\xA0\x80"));  // a surrogate
 }
 

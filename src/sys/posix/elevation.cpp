@@ -72,8 +72,7 @@ void set_elevation_for_testing(std::optional<Elevation> e) {
 AdminStart run_as_admin_with(const std::string& launcher, const std::string& program_host,
                              const std::vector<std::string>& args,
                              const std::optional<std::string>& working_folder_host) {
-  if (::access(launcher.c_str(), X_OK) != 0)
-    return {AdminStartKind::Failed, system_message(ERROR_NOT_SUPPORTED)};
+  if (::access(launcher.c_str(), X_OK) != 0) return {AdminStartKind::Failed, system_message(ERROR_NOT_SUPPORTED)};
   std::vector<std::string> argv;
   if (working_folder_host) {
     argv = {kEnv, "-C", *working_folder_host, program_host};

@@ -14,8 +14,7 @@ extern char** environ;
 
 namespace orv::sys {
 
-Result<int> spawn_child(const std::string& program, const std::vector<std::string>& args,
-                        const SpawnOptions& options) {
+Result<int> spawn_child(const std::string& program, const std::vector<std::string>& args, const SpawnOptions& options) {
   if (auto f = injected_fault("spawn", program)) return std::unexpected(*f);
   std::vector<std::string> argv_s;
   argv_s.push_back(program);
@@ -32,8 +31,7 @@ Result<int> spawn_child(const std::string& program, const std::vector<std::strin
   }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  if (options.working_folder)
-    posix_spawn_file_actions_addchdir_np(&actions, options.working_folder->c_str());
+  if (options.working_folder) posix_spawn_file_actions_addchdir_np(&actions, options.working_folder->c_str());
   posix_spawnattr_t attr;
   posix_spawnattr_init(&attr);
   // The child starts with default signal handling and its own process group,

@@ -1,0 +1,123 @@
+#include "shell/fileops.h"
+
+#include <chrono>
+#include <cstdlib>
+
+#include "core/name.h"
+#include "core/path.h"
+#include "shell/shell_items.h"
+#include "sys/files.h"
+#include "sys/fs_tree.h"
+#include "sys/trash.h"
+
+namespace orv::shell {
+namespace {
+
+constexpr int64_t kRecycleSlackMs = 2000;
+
+int64_t now_ms() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+}  // namespace
+
+ShellOpResult copy_or_move_items(WindowHandle, const std::vector<CopyMoveItem>& items, bool move) {
+  std::vector<std::string> targets;
+  for (const auto& item : items) {
+    auto source = shell_item_from_path(item.source);
+    if (!source) return std::unexpected(source.error());
+    auto folder = shell_item_from_path(item.dest_folder);
+    if (!folder) return std::unexpected(folder.error());
+    std::string name = item.new_name.empty() ? core::path_leaf_name(item.source) : item.new_name;
+    targets.push_back(core::join_path(item.dest_folder, name));
+  }
+  for (size_t i = 0; i < items.size(); ++i) {
+    auto r = move ? sys::move_tree(items[i].source, targets[i]) : sys::copy_tree(items[i].source, targets[i]);
+    if (!r) return std::unexpected(r.error());
+  }
+  return true;
+}
+
+ShellOpResult recycle_items(WindowHandle, const std::vector<std::string>& paths) {
+  auto array = shell_item_array_from_paths(paths);
+  if (!array) return std::unexpected(array.error());
+  for (const auto& item : array->items)
+    if (auto r = sys::move_to_trash(item.path, now_ms()); !r) return std::unexpected(r.error());
+  return true;
+}
+
+ShellOpResult delete_items(WindowHandle, const std::vector<std::string>& paths) {
+  auto array = shell_item_array_from_paths(paths);
+  if (!array) return std::unexpected(array.error());
+  for (const auto& item : array->items)
+    if (auto r = sys::remove_tree(item.path); !r) return std::unexpected(r.error());
+  return true;
+}
+
+int choose_recycled_entry(const std::vector<int64_t>& deleted_ms, const std::vector<bool>& taken,
+                          int64_t recycled_ms) {
+  int best = -1;
+  uint64_t best_gap = 0;
+  for (size_t i = 0; i < deleted_ms.size(); ++i) {
+    if (taken[i] || deleted_ms[i] < recycled_ms - kRecycleSlackMs) continue;
+    uint64_t gap = deleted_ms[i] >= recycled_ms ? uint64_t(deleted_ms[i] - recycled_ms)
+                                                : uint64_t(recycled_ms - deleted_ms[i]);
+    if (best < 0 || gap <= best_gap) {
+      best = int(i);
+      best_gap = gap;
+    }
+  }
+  return best;
+}
+
+sys::Result<std::vector<std::string>> restore_recycled_items(WindowHandle, const std::vector<RecycledItem>& items) {
+  auto entries = sys::list_trash();
+  if (!entries) return std::unexpected(entries.error());
+  std::vector<std::string> keys;
+  for (const auto& e : *entries) keys.push_back(core::path_key(e.former_path));
+  std::vector<bool> taken(entries->size(), false);
+
+  struct Move {
+    size_t entry;
+    std::string folder, name, former;
+  };
+  std::vector<Move> moves;
+  for (const auto& item : items) {
+    std::string key = core::path_key(item.former_path);
+    std::vector<size_t> index;
+    std::vector<int64_t> times;
+    std::vector<bool> used;
+    for (size_t i = 0; i < keys.size(); ++i) {
+      if (keys[i] != key) continue;
+      index.push_back(i);
+      times.push_back((*entries)[i].deleted_ms);
+      used.push_back(taken[i]);
+    }
+    int pick = choose_recycled_entry(times, used, item.recycled_ms);
+    auto parent = core::parent_path(item.former_path);
+    if (pick < 0 || !parent) continue;
+    if (auto folder = shell_item_from_path(*parent); !folder) return std::unexpected(folder.error());
+    taken[index[size_t(pick)]] = true;
+    moves.push_back({index[size_t(pick)], *parent, core::path_leaf_name(item.former_path), item.former_path});
+  }
+
+  std::vector<std::string> restored;
+  for (const auto& m : moves) {
+    const auto& entry = (*entries)[m.entry];
+    auto info = sys::file_info(entry.item_path, false);
+    bool is_folder = info && info->is_dir && !info->is_link;
+    sys::Status moved;
+    for (int tries = 0; tries < 10; ++tries) {  // the free name may be taken meanwhile
+      auto name = core::free_name_in_folder(m.folder, m.name, is_folder);
+      if (!name) return std::unexpected(name.error());
+      moved = sys::restore_from_trash(entry, core::join_path(m.folder, *name));
+      if (moved || moved.error().code != sys::ERROR_ALREADY_EXISTS) break;
+    }
+    if (!moved) return std::unexpected(moved.error());
+    restored.push_back(m.former);
+  }
+  return restored;
+}
+
+}  // namespace orv::shell
