@@ -67,7 +67,7 @@ std::optional<uint64_t> file_head_hash(std::string_view path) {
   File f(path);
   if (!f.ok()) return std::nullopt;
   thread_local std::vector<char> buf(kHeadBytes);
-  // A size of 0 may belong to a file that has bytes all the same (a pseudo file).
+  // A pseudo file may show 0 bytes and still have some: it is read to its end.
   const size_t expected = info->size == 0 ? SIZE_MAX : static_cast<size_t>(std::min<uint64_t>(info->size, SIZE_MAX));
   ssize_t n = f.read_full(buf.data(), kHeadBytes, expected);
   if (n < 0) return std::nullopt;
