@@ -108,6 +108,12 @@ uint16_t free_port() {
   return ntohs(a.sin_port);
 }
 
+// Gives the account a new item and the folders made for it below `root`.
+void chown_new(const std::string& root, const std::string& path, const TestAccount& account) {
+  for (fs::path p = path; p.string().size() > root.size(); p = p.parent_path())
+    ::lchown(p.c_str(), account.uid, account.gid);
+}
+
 void chown_tree(const std::string& host_path, const TestAccount& account) {
   ::lchown(host_path.c_str(), account.uid, account.gid);
   std::error_code ec;
@@ -202,13 +208,13 @@ std::string Vsftpd::put(const std::string& rel, const std::string& contents) con
   std::string path = root_ + "/" + rel;
   fs::create_directories(fs::path(path).parent_path());
   write_text(path, contents);
-  chown_tree(root_, account_);
+  chown_new(root_, path, account_);
   return path;
 }
 
 void Vsftpd::mkdir(const std::string& rel) const {
   fs::create_directories(root_ + "/" + rel);
-  chown_tree(root_, account_);
+  chown_new(root_, root_ + "/" + rel, account_);
 }
 
 // ---- sshd ----------------------------------------------------------------
@@ -249,13 +255,13 @@ std::string Sshd::put(const std::string& rel, const std::string& contents) const
   std::string path = data_ + "/" + rel;
   fs::create_directories(fs::path(path).parent_path());
   write_text(path, contents);
-  chown_tree(data_, account_);
+  chown_new(data_, path, account_);
   return path;
 }
 
 void Sshd::mkdir(const std::string& rel) const {
   fs::create_directories(data_ + "/" + rel);
-  chown_tree(data_, account_);
+  chown_new(data_, data_ + "/" + rel, account_);
 }
 
 std::string Sshd::user_key(const std::string& type, const std::string& passphrase) {
