@@ -6,140 +6,134 @@
 
 namespace orv::ui {
 
-#define ORV_UI_ENUM_HOLDER(Name) \
-  Q_GADGET \
-  QML_ELEMENT \
-  QML_UNCREATABLE("an enumeration")
+namespace ButtonStyle {
+Q_NAMESPACE
+QML_ELEMENT
+enum Value { Standard = 0, Accent = 1, Subtle = 2, Danger = 3 };
+Q_ENUM_NS(Value)
+}  // namespace ButtonStyle
 
-class ButtonStyle {
-  ORV_UI_ENUM_HOLDER(ButtonStyle)
- public:
-  enum Value { Standard = 0, Accent = 1, Subtle = 2, Danger = 3 };
-  Q_ENUM(Value)
-};
+namespace CheckState {
+Q_NAMESPACE
+QML_ELEMENT
+enum Value { Unchecked = 0, Checked = 1, Mixed = 2 };
+Q_ENUM_NS(Value)
+}  // namespace CheckState
 
-class CheckState {
-  ORV_UI_ENUM_HOLDER(CheckState)
- public:
-  enum Value { Unchecked = 0, Checked = 1, Mixed = 2 };
-  Q_ENUM(Value)
-};
+namespace NoticeKind {
+Q_NAMESPACE
+QML_ELEMENT
+enum Value { Info = 0, Success = 1, Warning = 2, Error = 3 };
+Q_ENUM_NS(Value)
+}  // namespace NoticeKind
 
-class NoticeKind {
-  ORV_UI_ENUM_HOLDER(NoticeKind)
- public:
-  enum Value { Info = 0, Success = 1, Warning = 2, Error = 3 };
-  Q_ENUM(Value)
-};
-
-class ConflictChoice {
-  ORV_UI_ENUM_HOLDER(ConflictChoice)
- public:
-  enum Value { Replace = 0, KeepBoth = 1, RenameExisting = 2, KeepNewer = 3, Skip = 4,
+namespace ConflictChoice {
+Q_NAMESPACE
+QML_ELEMENT
+enum Value { Replace = 0, KeepBoth = 1, RenameExisting = 2, KeepNewer = 3, Skip = 4,
                SkipIdentical = 5, Resume = 6, Stop = 7 };
-  Q_ENUM(Value)
-};
+Q_ENUM_NS(Value)
+}  // namespace ConflictChoice
 
-class FolderPlacement {
-  ORV_UI_ENUM_HOLDER(FolderPlacement)
- public:
-  enum Value { First = 0, Last = 1, Mixed = 2 };
-  Q_ENUM(Value)
-};
+namespace FolderPlacement {
+Q_NAMESPACE
+QML_ELEMENT
+enum Value { First = 0, Last = 1, Mixed = 2 };
+Q_ENUM_NS(Value)
+}  // namespace FolderPlacement
 
-class ViewMode {
-  ORV_UI_ENUM_HOLDER(ViewMode)
- public:
-  enum Value { Details = 0, List = 1, SmallIcons = 2, LargeIcons = 3, Tiles = 4, Thumbnails = 5 };
-  Q_ENUM(Value)
-};
+namespace ViewMode {
+Q_NAMESPACE
+QML_ELEMENT
+enum Value { Details = 0, List = 1, SmallIcons = 2, LargeIcons = 3, Tiles = 4, Thumbnails = 5 };
+Q_ENUM_NS(Value)
+}  // namespace ViewMode
 
-class GroupBy {
-  ORV_UI_ENUM_HOLDER(GroupBy)
- public:
-  enum Value { Name = 0, Type = 1, Size = 2, Modified = 3, Created = 4, Extension = 5,
+namespace GroupBy {
+Q_NAMESPACE
+QML_ELEMENT
+enum Value { Name = 0, Type = 1, Size = 2, Modified = 3, Created = 4, Extension = 5,
                Attributes = 6, Location = 7, Property = 8 };
-  Q_ENUM(Value)
-};
+Q_ENUM_NS(Value)
+}  // namespace GroupBy
 
-class GroupOrder {
-  ORV_UI_ENUM_HOLDER(GroupOrder)
- public:
-  enum Value { ByHeading = 0, MostFirst = 1, FewestFirst = 2 };
-  Q_ENUM(Value)
-};
+namespace GroupOrder {
+Q_NAMESPACE
+QML_ELEMENT
+enum Value { ByHeading = 0, MostFirst = 1, FewestFirst = 2 };
+Q_ENUM_NS(Value)
+}  // namespace GroupOrder
 
-class SortDirection {
-  ORV_UI_ENUM_HOLDER(SortDirection)
- public:
-  enum Value { None = 0, Ascending = 1, Descending = 2 };
-  Q_ENUM(Value)
-};
+namespace SortDirection {
+Q_NAMESPACE
+QML_ELEMENT
+enum Value { None = 0, Ascending = 1, Descending = 2 };
+Q_ENUM_NS(Value)
+}  // namespace SortDirection
 
-class ListingState {
-  ORV_UI_ENUM_HOLDER(ListingState)
- public:
-  enum Value { Shown = 0, Loading = 1, Empty = 2, Failed = 3 };
-  Q_ENUM(Value)
-};
+namespace ListingState {
+Q_NAMESPACE
+QML_ELEMENT
+enum Value { Shown = 0, Loading = 1, Empty = 2, Failed = 3 };
+Q_ENUM_NS(Value)
+}  // namespace ListingState
 
-class RenameMode {
-  ORV_UI_ENUM_HOLDER(RenameMode)
- public:
-  enum Value { Wildcards = 0, FindReplace = 1, RegularExpression = 2, RegexFindReplace = 3 };
-  Q_ENUM(Value)
-};
+namespace RenameMode {
+Q_NAMESPACE
+QML_ELEMENT
+enum Value { Wildcards = 0, FindReplace = 1, RegularExpression = 2, RegexFindReplace = 3 };
+Q_ENUM_NS(Value)
+}  // namespace RenameMode
 
-class CaseChange {
-  ORV_UI_ENUM_HOLDER(CaseChange)
- public:
-  enum Value { Keep = 0, Lower = 1, Upper = 2, Title = 3, Sentence = 4, LowerExtension = 5,
+namespace CaseChange {
+Q_NAMESPACE
+QML_ELEMENT
+enum Value { Keep = 0, Lower = 1, Upper = 2, Title = 3, Sentence = 4, LowerExtension = 5,
                UpperExtension = 6 };
-  Q_ENUM(Value)
-};
+Q_ENUM_NS(Value)
+}  // namespace CaseChange
 
-class SyncAction {
-  ORV_UI_ENUM_HOLDER(SyncAction)
- public:
-  enum Value { Same = 0, CopyRight = 1, CopyLeft = 2, DeleteRight = 3, Conflict = 4 };
-  Q_ENUM(Value)
-};
+namespace SyncAction {
+Q_NAMESPACE
+QML_ELEMENT
+enum Value { Same = 0, CopyRight = 1, CopyLeft = 2, DeleteRight = 3, Conflict = 4 };
+Q_ENUM_NS(Value)
+}  // namespace SyncAction
 
-class DupeMatch {
-  ORV_UI_ENUM_HOLDER(DupeMatch)
- public:
-  enum Value { Name = 0, NameAndSize = 1, Size = 2, Contents = 3 };
-  Q_ENUM(Value)
-};
+namespace DupeMatch {
+Q_NAMESPACE
+QML_ELEMENT
+enum Value { Name = 0, NameAndSize = 1, Size = 2, Contents = 3 };
+Q_ENUM_NS(Value)
+}  // namespace DupeMatch
 
-class KeepRule {
-  ORV_UI_ENUM_HOLDER(KeepRule)
- public:
-  enum Value { Newest = 0, Oldest = 1, First = 2, ShortestPath = 3 };
-  Q_ENUM(Value)
-};
+namespace KeepRule {
+Q_NAMESPACE
+QML_ELEMENT
+enum Value { Newest = 0, Oldest = 1, First = 2, ShortestPath = 3 };
+Q_ENUM_NS(Value)
+}  // namespace KeepRule
 
-class FilterPurpose {
-  ORV_UI_ENUM_HOLDER(FilterPurpose)
- public:
-  enum Value { Find = 0, Synchronize = 1, Select = 2 };
-  Q_ENUM(Value)
-};
+namespace FilterPurpose {
+Q_NAMESPACE
+QML_ELEMENT
+enum Value { Find = 0, Synchronize = 1, Select = 2 };
+Q_ENUM_NS(Value)
+}  // namespace FilterPurpose
 
-class HotkeyScope {
-  ORV_UI_ENUM_HOLDER(HotkeyScope)
- public:
-  enum Value { FileList = 0, FolderTree = 1, PictureViewer = 2, Anywhere = 3 };
-  Q_ENUM(Value)
-};
+namespace HotkeyScope {
+Q_NAMESPACE
+QML_ELEMENT
+enum Value { FileList = 0, FolderTree = 1, PictureViewer = 2, Anywhere = 3 };
+Q_ENUM_NS(Value)
+}  // namespace HotkeyScope
 
-class BarPolicy {
-  ORV_UI_ENUM_HOLDER(BarPolicy)
- public:
-  enum Value { AsNeeded = 0, AlwaysOff = 1, AlwaysOn = 2 };
-  Q_ENUM(Value)
-};
+namespace BarPolicy {
+Q_NAMESPACE
+QML_ELEMENT
+enum Value { AsNeeded = 0, AlwaysOff = 1, AlwaysOn = 2 };
+Q_ENUM_NS(Value)
+}  // namespace BarPolicy
 
-#undef ORV_UI_ENUM_HOLDER
 
 }  // namespace orv::ui

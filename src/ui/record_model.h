@@ -5,6 +5,8 @@
 #include <QAbstractListModel>
 #include <QMetaProperty>
 #include <QStringList>
+#include <QVariantMap>
+#include <functional>
 #include <vector>
 
 namespace orv::ui {
@@ -79,5 +81,27 @@ class TextListModel : public RecordModelBase {
  private:
   QStringList m_rows;
 };
+
+// A record with the fields of `fields` written in (unknown names ignored).
+template <typename Record>
+Record record_of(const QVariantMap& fields) {
+  Record record;
+  const QMetaObject& meta = Record::staticMetaObject;
+  for (auto it = fields.begin(); it != fields.end(); ++it) {
+    const int index = meta.indexOfProperty(it.key().toUtf8().constData());
+    if (index >= 0) meta.property(index).writeOnGadget(&record, it.value());
+  }
+  return record;
+}
+
+// A model of records made from maps of field values.
+template <typename Record>
+RecordListModel<Record>* filled_model(const QVariantList& rows, QObject* parent) {
+  auto* model = new RecordListModel<Record>(parent);
+  std::vector<Record> records;
+  for (const QVariant& row : rows) records.push_back(record_of<Record>(row.toMap()));
+  model->set_rows(std::move(records));
+  return model;
+}
 
 }  // namespace orv::ui

@@ -1,0 +1,407 @@
+// The gallery: shows one component of the UI (or a test page) in windows of
+// its own, each with its own engine and globals set from JSON, renders it to
+// a PNG or shows it, and prints every callback it raises as one JSON line.
+//
+//   orv_ui_gallery --component primitives/Button.qml --props '{"text":"OK"}'
+//                  --globals '{"Theme":{"dark":true}}' --png out.png
+//
+// Options:
+//   --component P   a file under src/ui/qml (primitives/Button.qml) or a .qml path
+//   --props JSON    properties of the component's root object
+//   --globals JSON  {"Global": {"property": value}, "look": {...}} (a file or inline)
+//   --answer N=J    answer J for the result callback N ("KeyInput.key_pressed=true")
+//   --size WxH      window size (default: the component's own size)
+//   --windows N     open N windows, each with its own engine
+//   --png FILE      render window 0 to FILE and quit
+//   --show          keep running; commands arrive on stdin as JSON lines
+//   --trace         also print every change of a global's property
+//   --dump          print every global's and window's properties and quit
+//   --lang TAG      UI language (default ORVANEL_LANG)
+// Commands: {"set": {"Global.prop": v}, "window": i}, {"get": "Global.prop"},
+//   {"object": "name", "get": "prop"}, {"object": "name", "set": {"prop": v}},
+//   {"call": "name", "function": "f"}, {"png": "file"}, {"geometry": true},
+//   {"quit": true}. Every command answers with one JSON line.
+#include <QCommandLineParser>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "signal_tap.h"
+#include "ui/record_model.h"
+#include "ui/theme.h"
+#include "ui/translations.h"
+#include "ui/window_engine.h"
+
+namespace {
+
+using namespace orv;
+
+QElapsedTimer g_clock;
+
+void emit_line(QJsonObject object) {
+  object.insert(QStringLiteral("ms"), static_cast<qint64>(g_clock.elapsed()));
+  const QByteArray line = QJsonDocument(object).toJson(QJsonDocument::Compact);
+  std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
+QJsonObject read_json(const QString& text_or_file) {
+  QByteArray data = text_or_file.toUtf8();
+  if (!text_or_file.trimmed().startsWith(u'{')) {
+    QFile file(text_or_file);
+    if (!file.open(QIODevice::ReadOnly)) {
+      std::fprintf(stderr, "gallery: cannot read %s\n", qPrintable(text_or_file));
+      std::exit(2);
+    }
+    data = file.readAll();
+  }
+  QJsonParseError error;
+  const QJsonDocument doc = QJsonDocument::fromJson(data, &error);
+  if (!doc.isObject()) {
+    std::fprintf(stderr, "gallery: not a JSON object: %s\n", qPrintable(error.errorString()));
+    std::exit(2);
+  }
+  return doc.object();
+}
+
+const ui::SurfaceInfo* surface_info(const QString& name) {
+  for (const ui::SurfaceInfo& s : ui::surface_table()) {
+    if (name == QLatin1StringView(s.name)) return &s;
+  }
+  return nullptr;
+}
+
+const ui::MemberInfo* member_info(const ui::SurfaceInfo& surface, const QString& name) {
+  for (const ui::MemberInfo& m : surface.members) {
+    if (name == QLatin1StringView(m.name)) return &m;
+  }
+  return nullptr;
+}
+
+QObject* surface_object(ui::SharedGlobals* globals, const ui::SurfaceInfo& info) {
+  if (info.slot >= 0) return globals->slot(info.slot);
+  if (QLatin1StringView(info.name) == u"MainWindow") return globals->main_window();
+  return globals->picture_window();
+}
+
+// The value written for a member from its JSON form: models and records are
+// built from arrays and objects.
+QVariant member_value(QObject* owner, const ui::MemberInfo& member, const QJsonValue& json) {
+  const QString type = QLatin1StringView(member.type);
+  if (type == u"model") {
+    return QVariant::fromValue(ui::new_record_model(QLatin1StringView(member.row), json.toArray().toVariantList(), owner));
+  }
+  if (type == u"record") return ui::record_from_map(QLatin1StringView(member.row), json.toObject().toVariantMap());
+  if (type == u"colour") return QVariant::fromValue(ui::colour_from_rgba_text(json.toString()));
+  return json.toVariant();
+}
+
+class Gallery : public QObject {
+ public:
+  struct Options {
+    QString component;
+    QJsonObject props;
+    QJsonObject globals;
+    QJsonObject answers;
+    QSize size;
+    int windows = 1;
+    QString png;
+    bool show = false;
+    bool trace = false;
+    QString language;
+  };
+
+  explicit Gallery(Options options) : m_options(std::move(options)) {}
+
+  bool open() {
+    for (int i = 0; i < m_options.windows; ++i) {
+      if (!open_window(i)) return false;
+    }
+    return true;
+  }
+
+  void run_commands() {
+    m_stdin = std::make_unique<QSocketNotifier>(0, QSocketNotifier::Read);
+    QObject::connect(m_stdin.get(), &QSocketNotifier::activated, this, [this] {
+      char buffer[65536];
+      if (!std::fgets(buffer, sizeof buffer, stdin)) {
+        QGuiApplication::quit();
+        return;
+      }
+      const QJsonDocument doc = QJsonDocument::fromJson(QByteArray(buffer).trimmed());
+      if (doc.isObject()) command(doc.object());
+    });
+  }
+
+  bool write_png(int window, const QString& path) {
+    QQuickView* view = m_views[window].get();
+    const QImage image = view->grabWindow();
+    return !image.isNull() && image.save(path);
+  }
+
+  void dump() {
+    QJsonObject out;
+    ui::SharedGlobals* globals = ui::SharedGlobals::of(m_engines[0].get());
+    for (const ui::SurfaceInfo& info : ui::surface_table()) {
+      QObject* object = surface_object(globals, info);
+      QJsonObject members;
+      for (const ui::MemberInfo& m : info.members) {
+        const QString kind = QLatin1StringView(m.kind);
+        if (kind == u"signal" || kind == u"invoke") {
+          members.insert(QLatin1StringView(m.name), QJsonObject{{"callback", QLatin1StringView(m.args)}});
+        } else {
+          members.insert(QLatin1StringView(m.name), QJsonObject{{"value", gallery::to_json(object->property(m.name))},
+                                                                {"kind", kind}, {"type", QLatin1StringView(m.type)}});
+        }
+      }
+      out.insert(QLatin1StringView(info.name), members);
+    }
+    const QByteArray text = QJsonDocument(out).toJson(QJsonDocument::Indented);
+    std::fwrite(text.constData(), 1, static_cast<size_t>(text.size()), stdout);
+  }
+
+ private:
+  bool open_window(int index) {
+    auto engine = ui::new_window_engine();
+    ui::SharedGlobals* globals = ui::SharedGlobals::of(engine.get());
+    apply_globals(globals, m_options.globals);
+    auto* tap = new gallery::SignalTap(
+        [index](const QString& source, const QString& name, const QJsonArray& args) {
+          emit_line({{"window", index}, {"source", source}, {"callback", name}, {"args", args}});
+        },
+        [index](const QString& source, const QString& name, const QJsonValue& value) {
+          emit_line({{"window", index}, {"changed", source + u'.' + name}, {"value", value}});
+        },
+        engine.get());
+    for (const ui::SurfaceInfo& info : ui::surface_table()) {
+      QObject* object = surface_object(globals, info);
+      const QString name = QLatin1StringView(info.name);
+      tap->tap_calls(object, name);
+      if (m_options.trace) tap->tap_changes(object, name);
+      ui::install_generic_handlers(object, [this, index, name, info](const QString& callback, const QVariantList& args) {
+        QJsonArray list;
+        for (const QVariant& a : args) list.append(gallery::to_json(a));
+        emit_line({{"window", index}, {"source", name}, {"callback", callback}, {"args", list}});
+        const QString key = name + u'.' + callback;
+        if (m_options.answers.contains(key)) return m_options.answers.value(key).toVariant();
+        const ui::MemberInfo* m = member_info(info, callback);
+        return QVariant(QLatin1StringView(m->initial) == u"true");
+      });
+    }
+
+    auto view = std::make_unique<QQuickView>(engine.get(), nullptr);
+    view->setResizeMode(QQuickView::SizeRootObjectToView);
+    view->setColor(Qt::transparent);
+    view->setInitialProperties(m_options.props.toVariantMap());
+    QString component = m_options.component;
+    const QUrl url = component.contains(u'/') && QFile::exists(component) ? QUrl::fromLocalFile(component)
+                                                                          : ui::component_url(component);
+    view->setSource(url);
+    if (view->status() != QQuickView::Ready) {
+      for (const QQmlError& e : view->errors()) std::fprintf(stderr, "gallery: %s\n", qPrintable(e.toString()));
+      return false;
+    }
+    QQuickItem* root = view->rootObject();
+    QSize size = m_options.size;
+    if (!size.isValid()) size = QSize(qMax(1, int(root->implicitWidth())), qMax(1, int(root->implicitHeight())));
+    view->resize(size);
+    view->setPosition(index * (size.width() + 20), 0);
+    view->setTitle(QStringLiteral("gallery %1").arg(index));
+    tap_named(tap, root);
+    view->show();
+    m_engines.push_back(std::move(engine));
+    m_views.push_back(std::move(view));
+    return true;
+  }
+
+  // Every object of the tree with an objectName reports its signals.
+  void tap_named(gallery::SignalTap* tap, QObject* root) {
+    QList<QObject*> objects = root->findChildren<QObject*>();
+    objects.prepend(root);
+    for (QObject* object : objects) {
+      if (!object->objectName().isEmpty()) tap->tap_calls(object, object->objectName());
+    }
+  }
+
+  void apply_globals(ui::SharedGlobals* globals, const QJsonObject& json) {
+    for (auto it = json.begin(); it != json.end(); ++it) {
+      if (it.key() == u"look") {
+        const QJsonObject look = it.value().toObject();
+        ui::Look l;
+        l.accent = look.value("accent").toString();
+        l.background = look.value("background").toString();
+        l.surface = look.value("surface").toString();
+        l.font = look.value("font").toString();
+        l.scale_percent = look.value("scale").toInt(100);
+        l.density = look.value("density").toInt(1);
+        ui::apply_look(*globals->theme(), l, m_options.language);
+        continue;
+      }
+      const ui::SurfaceInfo* info = surface_info(it.key());
+      if (!info) {
+        std::fprintf(stderr, "gallery: no global %s\n", qPrintable(it.key()));
+        std::exit(2);
+      }
+      const QJsonObject props = it.value().toObject();
+      for (auto p = props.begin(); p != props.end(); ++p) set_member(globals, *info, p.key(), p.value());
+    }
+  }
+
+  bool set_member(ui::SharedGlobals* globals, const ui::SurfaceInfo& info, const QString& name, const QJsonValue& v) {
+    QObject* object = surface_object(globals, info);
+    const ui::MemberInfo* m = member_info(info, name);
+    if (!m) return false;
+    return object->setProperty(m->name, member_value(object, *m, v));
+  }
+
+  QQuickItem* find_object(int window, const QString& name) {
+    QQuickItem* root = m_views[window]->rootObject();
+    if (root->objectName() == name) return root;
+    return root->findChild<QQuickItem*>(name);
+  }
+
+  void command(const QJsonObject& c) {
+    const int window = c.value("window").toInt(0);
+    if (window < 0 || window >= static_cast<int>(m_views.size())) {
+      emit_line({{"error", "no such window"}});
+      return;
+    }
+    ui::SharedGlobals* globals = ui::SharedGlobals::of(m_engines[window].get());
+    if (c.contains("quit")) {
+      emit_line({{"quit", true}});
+      QGuiApplication::quit();
+    } else if (c.contains("object")) {
+      QQuickItem* item = find_object(window, c.value("object").toString());
+      if (!item) {
+        emit_line({{"error", "no such object"}});
+      } else if (c.contains("set")) {
+        const QJsonObject props = c.value("set").toObject();
+        for (auto p = props.begin(); p != props.end(); ++p) item->setProperty(p.key().toUtf8(), p.value().toVariant());
+        emit_line({{"window", window}, {"object", item->objectName()}, {"done", true}});
+      } else if (c.contains("function")) {
+        QMetaObject::invokeMethod(item, c.value("function").toString().toUtf8().constData());
+        emit_line({{"window", window}, {"object", item->objectName()}, {"done", true}});
+      } else {
+        const QString prop = c.value("get").toString();
+        emit_line({{"window", window}, {"object", item->objectName()}, {"property", prop},
+                   {"value", gallery::to_json(item->property(prop.toUtf8()))}});
+      }
+    } else if (c.contains("set")) {
+      const QJsonObject props = c.value("set").toObject();
+      bool ok = true;
+      for (auto p = props.begin(); p != props.end(); ++p) {
+        const QStringList parts = p.key().split(u'.');
+        const ui::SurfaceInfo* info = parts.size() == 2 ? surface_info(parts[0]) : nullptr;
+        ok = info && set_member(globals, *info, parts[1], p.value()) && ok;
+      }
+      emit_line({{"window", window}, {"done", ok}});
+    } else if (c.contains("get")) {
+      const QStringList parts = c.value("get").toString().split(u'.');
+      const ui::SurfaceInfo* info = parts.size() == 2 ? surface_info(parts[0]) : nullptr;
+      const QJsonValue value = info ? gallery::to_json(surface_object(globals, *info)->property(parts[1].toUtf8()))
+                                    : QJsonValue(QJsonValue::Null);
+      emit_line({{"window", window}, {"get", c.value("get")}, {"value", value}});
+    } else if (c.contains("png")) {
+      emit_line({{"window", window}, {"png", c.value("png")}, {"done", write_png(window, c.value("png").toString())}});
+    } else if (c.contains("geometry")) {
+      geometry(window);
+    } else {
+      emit_line({{"error", "unknown command"}});
+    }
+  }
+
+  // Where the window and its named items are, in screen pixels.
+  void geometry(int window) {
+    QQuickView* view = m_views[window].get();
+    QJsonObject items;
+    const QList<QQuickItem*> all = view->rootObject()->findChildren<QQuickItem*>();
+    for (QQuickItem* item : all + QList<QQuickItem*>{view->rootObject()}) {
+      if (item->objectName().isEmpty()) continue;
+      const QPointF at = item->mapToGlobal(QPointF(0, 0));
+      items.insert(item->objectName(), QJsonObject{{"x", at.x()}, {"y", at.y()}, {"width", item->width()},
+                                                   {"height", item->height()}});
+    }
+    const QPoint origin = view->mapToGlobal(QPoint(0, 0));
+    emit_line({{"window", window}, {"x", origin.x()}, {"y", origin.y()}, {"items", items}});
+  }
+
+  Options m_options;
+  std::vector<std::unique_ptr<QQmlEngine>> m_engines;
+  std::vector<std::unique_ptr<QQuickView>> m_views;
+  std::unique_ptr<QSocketNotifier> m_stdin;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  g_clock.start();
+  QGuiApplication app(argc, argv);
+  QCommandLineParser parser;
+  parser.addOptions({{"component", "component", "path"},
+                     {"props", "root properties", "json"},
+                     {"globals", "globals", "json"},
+                     {"answer", "callback answer", "name=json"},
+                     {"size", "window size", "WxH"},
+                     {"windows", "window count", "n"},
+                     {"png", "write a PNG", "file"},
+                     {"show", "keep showing; commands on stdin"},
+                     {"trace", "print property changes"},
+                     {"dump", "print every property"},
+                     {"lang", "UI language", "tag"}});
+  parser.process(app);
+
+  Gallery::Options options;
+  options.component = parser.value("component");
+  if (parser.isSet("props")) options.props = read_json(parser.value("props"));
+  if (parser.isSet("globals")) options.globals = read_json(parser.value("globals"));
+  for (const QString& answer : parser.values("answer")) {
+    const qsizetype eq = answer.indexOf(u'=');
+    const QJsonDocument doc = QJsonDocument::fromJson("[" + answer.mid(eq + 1).toUtf8() + "]");
+    options.answers.insert(answer.left(eq), doc.array().at(0));
+  }
+  if (parser.isSet("size")) {
+    const QStringList wh = parser.value("size").split(u'x');
+    options.size = QSize(wh.value(0).toInt(), wh.value(1).toInt());
+  }
+  options.windows = qMax(1, parser.value("windows").toInt());
+  options.png = parser.value("png");
+  options.show = parser.isSet("show");
+  options.trace = parser.isSet("trace");
+  options.language = parser.isSet("lang") ? parser.value("lang") : ui::ui_language();
+  ui::install_ui_translations(options.language);
+
+  if (parser.isSet("dump")) {
+    options.component = QStringLiteral("primitives/HintText.qml");
+    Gallery gallery(options);
+    if (!gallery.open()) return 1;
+    gallery.dump();
+    return 0;
+  }
+  if (options.component.isEmpty()) {
+    std::fprintf(stderr, "gallery: --component is needed\n");
+    return 2;
+  }
+  Gallery gallery(options);
+  if (!gallery.open()) return 1;
+  if (!options.png.isEmpty()) {
+    // Let the first frame settle (animations run at 0 ms with reduce_motion off too quickly to matter).
+    QTimer::singleShot(300, &app, [&] { QGuiApplication::exit(gallery.write_png(0, options.png) ? 0 : 1); });
+    return app.exec();
+  }
+  emit_line({{"ready", true}});
+  if (options.show) gallery.run_commands();
+  return app.exec();
+}

@@ -1,0 +1,186 @@
+#include <QQmlComponent>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+#include <memory>
+#include "ui/color_scheme.h"
+#include "ui/shared_globals.h"
+#include "ui/theme.h"
+#include "ui/record_model.h"
+#include "ui/window_engine.h"
+
+namespace orv::ui {
+namespace {
+
+// Reads a global's property through QML, in the engine's own markup.
+QVariant read_in_qml(QQmlEngine& engine, const QString& expression) {
+  QQmlComponent component(&engine);
+  component.setData(("import QtQuick\nimport Orvanel.Ui\nQtObject { property var value: " + expression + " }")
+                        .toUtf8(),
+                    QUrl("qrc:/probe.qml"));
+  std::unique_ptr<QObject> object(component.create());
+  EXPECT_TRUE(object) << component.errorString().toStdString();
+  return object ? object->property("value") : QVariant();
+}
+
+TEST(Globals, TwoWindowsKeepTheirOwnState) {
+  auto first = new_window_engine();
+  auto second = new_window_engine();
+  SharedGlobals* a = SharedGlobals::of(first.get());
+  SharedGlobals* b = SharedGlobals::of(second.get());
+  ASSERT_NE(a, b);
+  a->main_state()->set_prompt_title("Rename");
+  a->main_window()->set_theme_mode(2);
+  EXPECT_EQ(read_in_qml(*first, "MainState.prompt_title").toString(), "Rename");
+  EXPECT_EQ(read_in_qml(*second, "MainState.prompt_title").toString(), "");
+  EXPECT_TRUE(read_in_qml(*first, "Theme.dark").toBool());
+  EXPECT_FALSE(read_in_qml(*second, "Theme.dark").toBool());
+}
+
+TEST(Globals, SingletonOfAnEngineIsItsContainersGlobal) {
+  auto engine = new_window_engine();
+  SharedGlobals* globals = SharedGlobals::of(engine.get());
+  EXPECT_EQ(engine->singletonInstance<Theme*>(qmlTypeId("Orvanel.Ui", 1, 0, "Theme")), globals->theme());
+  EXPECT_EQ(engine->singletonInstance<MainWindow*>(qmlTypeId("Orvanel.Ui", 1, 0, "MainWindow")),
+            globals->main_window());
+  // The application's getters reach the same records.
+  EXPECT_EQ(globals->main_window()->global_theme(), globals->theme());
+  EXPECT_EQ(globals->main_window()->global_archive_state(), globals->archive_state());
+  for (int slot = 0; slot < SharedGlobals::kSlots; ++slot) {
+    ASSERT_NE(globals->slot(slot), nullptr) << slot;
+    EXPECT_EQ(globals->slot(slot)->metaObject(), surface_table()[slot].meta) << slot;
+  }
+}
+
+TEST(Globals, EveryPropertyStartsAtItsTableValue) {
+  auto engine = new_window_engine();
+  SharedGlobals* globals = SharedGlobals::of(engine.get());
+  for (const SurfaceInfo& info : surface_table()) {
+    QObject* object = info.slot >= 0 ? globals->slot(info.slot)
+                      : QLatin1StringView(info.name) == u"MainWindow"
+                          ? static_cast<QObject*>(globals->main_window())
+                          : static_cast<QObject*>(globals->picture_window());
+    for (const MemberInfo& m : info.members) {
+      const QString kind = QLatin1StringView(m.kind);
+      if (kind != u"property") continue;
+      SCOPED_TRACE(std::string(info.name) + "." + m.name);
+      const QVariant value = object->property(m.name);
+      ASSERT_TRUE(value.isValid());
+      const QString type = QLatin1StringView(m.type), initial = QLatin1StringView(m.initial);
+      if (type == u"model") {
+        EXPECT_EQ(value.value<QAbstractItemModel*>(), nullptr);
+      } else if (type == u"colour") {
+        EXPECT_EQ(rgba_text(value.value<QColor>()), initial.isEmpty() ? "#00000000" : initial.toUpper());
+      } else if (type == u"string") {
+        EXPECT_EQ(value.toString(), initial.isEmpty() ? QString() : initial.mid(1, initial.size() - 2));
+      } else if (type == u"bool") {
+        EXPECT_EQ(value.toBool(), initial == u"true");
+      } else if (type == u"int" || type == u"float") {
+        EXPECT_DOUBLE_EQ(value.toDouble(), initial.isEmpty() ? 0.0 : initial.toDouble());
+      }
+    }
+  }
+}
+
+TEST(Globals, InitialValuesThatMatter) {
+  auto engine = new_window_engine();
+  SharedGlobals* g = SharedGlobals::of(engine.get());
+  EXPECT_DOUBLE_EQ(g->main_window()->tree_width(), 240);
+  EXPECT_DOUBLE_EQ(g->main_window()->split(), 0.5);
+  EXPECT_EQ(g->main_window()->menu_bar_focus(), -1);
+  EXPECT_EQ(g->main_window()->confirm_cancel_text(), "Cancel");
+  EXPECT_EQ(g->main_state()->prompt_ok_text(), "Save");
+  EXPECT_EQ(g->main_state()->tab_drop_display(), -1);
+  EXPECT_TRUE(g->copy_options_state()->attributes());
+  EXPECT_TRUE(g->copy_options_state()->streams());
+  EXPECT_FALSE(g->copy_options_state()->keep_created());
+  EXPECT_EQ(g->rename_state()->selected_row(), -1);
+  EXPECT_DOUBLE_EQ(g->preview_state()->pane_width(), 360);
+  EXPECT_EQ(g->ftp_sites_state()->login_kind(), 1);
+  EXPECT_TRUE(g->tools_state()->find_part_words());
+  EXPECT_TRUE(g->tools_state()->sync_view_option());
+  EXPECT_EQ(g->customize_state()->look_scale(), 100);
+  EXPECT_TRUE(g->customize_state()->look_take_colours());
+  EXPECT_TRUE(g->info_tip_state()->enabled());
+  EXPECT_EQ(g->theme()->density(), 1);
+  EXPECT_DOUBLE_EQ(g->theme()->control_height(), 32);
+  EXPECT_DOUBLE_EQ(g->theme()->radius_large(), 8);
+}
+
+TEST(Globals, WritesThatChangeNothingNotifyNobody) {
+  auto engine = new_window_engine();
+  SharedGlobals* g = SharedGlobals::of(engine.get());
+  MainState* state = g->main_state();
+  QSignalSpy title(state, &MainState::prompt_titleChanged);
+  state->set_prompt_title("A");
+  state->set_prompt_title("A");
+  EXPECT_EQ(title.count(), 1);
+  PreviewState* preview = g->preview_state();
+  QSignalSpy zoom(preview, &PreviewState::zoomChanged);
+  preview->set_zoom(std::nan(""));
+  preview->set_zoom(std::nan(""));  // not a number is never equal
+  EXPECT_EQ(zoom.count(), 2);
+  TextListModel* model = new TextListModel({"a"}, state);
+  MainWindow* window = g->main_window();
+  QSignalSpy titles(window, &MainWindow::menu_titlesChanged);
+  window->set_menu_titles(model);
+  window->set_menu_titles(model);  // the same model object
+  EXPECT_EQ(titles.count(), 1);
+}
+
+TEST(Globals, CallbacksWithAResultAnswerThroughTheirHandler) {
+  auto engine = new_window_engine();
+  KeyInput* keys = SharedGlobals::of(engine.get())->key_input();
+  EXPECT_FALSE(keys->key_pressed("d"));  // no handler
+  QStringList seen;
+  keys->set_key_pressed_handler([&](const QString& key) {
+    seen << key;
+    // Replacing the handler while it runs is safe: the call holds a copy.
+    keys->set_key_pressed_handler([](const QString&) { return false; });
+    return true;
+  });
+  EXPECT_TRUE(keys->key_pressed("d"));
+  EXPECT_FALSE(keys->key_pressed("e"));
+  EXPECT_EQ(seen, QStringList{"d"});
+  // The markup calls it too.
+  keys->set_key_pressed_handler([](const QString& key) { return key == "f"; });
+  EXPECT_TRUE(read_in_qml(*engine, "KeyInput.key_pressed('f')").toBool());
+}
+
+TEST(Globals, ThemeModeDecidesTheDarkFlag) {
+  struct Case {
+    int mode;
+    ColorScheme desktop;
+    bool dark;
+  };
+  const Case cases[] = {
+      {0, ColorScheme::Dark, true},  {0, ColorScheme::Light, false}, {0, ColorScheme::NoPreference, false},
+      {1, ColorScheme::Dark, false}, {2, ColorScheme::Light, true},  {7, ColorScheme::Dark, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    set_color_scheme_source([&] { return c.desktop; });
+    auto engine = new_window_engine();
+    SharedGlobals* g = SharedGlobals::of(engine.get());
+    g->main_window()->set_theme_mode(c.mode == 0 ? 1 : 0);
+    g->main_window()->set_theme_mode(c.mode);
+    EXPECT_EQ(g->main_window()->dark(), c.dark);
+    EXPECT_EQ(g->theme()->dark(), c.dark);
+  }
+  set_color_scheme_source({});
+}
+
+TEST(Globals, NoSessionBusAnswersLight) {
+  // Without a reachable bus the portal cannot answer: light.
+  set_color_scheme_source({});
+  const QByteArray saved = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+  qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/orvanel-test-bus");
+  EXPECT_FALSE(dark_for_theme_mode(0));
+  if (saved.isEmpty()) {
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+  } else {
+    qputenv("DBUS_SESSION_BUS_ADDRESS", saved);
+  }
+}
+
+}  // namespace
+}  // namespace orv::ui
