@@ -196,7 +196,7 @@ std::expected<std::vector<std::string>, std::string> parse_new_folder_list(std::
       if (sep == line.size()) break;
     }
     for (auto& path : prefixes) {
-      if (seen.insert(lower_text(path)).second) result.push_back(std::move(path));
+      if (seen.insert(to_lower_full(path)).second) result.push_back(std::move(path));
     }
   }
   return result;

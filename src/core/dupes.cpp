@@ -39,8 +39,8 @@ std::vector<std::vector<size_t>> key_groups(const std::vector<DupeFile>& files, 
     if ((f.device != 0 || f.inode != 0) && !identities.emplace(f.device, f.inode).second) continue;
     GroupKey key;
     switch (match) {
-      case DupeMatch::Name: key = {lower_text(f.name), 0}; break;
-      case DupeMatch::NameAndSize: key = {lower_text(f.name), f.size}; break;
+      case DupeMatch::Name: key = {to_lower_full(f.name), 0}; break;
+      case DupeMatch::NameAndSize: key = {to_lower_full(f.name), f.size}; break;
       case DupeMatch::Size:
       case DupeMatch::Contents:
         if (f.size == 0) continue;
@@ -97,7 +97,7 @@ DupeSets find_duplicates(const std::vector<DupeFile>& files, DupeMatch match,
   std::unordered_map<size_t, std::string> lowered;
   auto lower_path = [&](size_t i) -> const std::string& {
     auto [it, fresh] = lowered.try_emplace(i);
-    if (fresh) it->second = lower_text(files[i].path);
+    if (fresh) it->second = to_lower_full(files[i].path);
     return it->second;
   };
   for (auto& set : sets) {

@@ -88,10 +88,7 @@ bool any_wildcard_matches(const std::vector<std::string>& patterns, std::string_
   return false;
 }
 
-std::string fold_accents(std::string_view text) {
-  if (is_ascii(text)) return std::string(text);
-  return remove_accents(text);
-}
+std::string fold_accents(std::string_view text) { return remove_accents(text); }
 
 std::expected<std::optional<NameFilter>, std::string> compile_name_filter(std::string_view text,
                                                                           const FilterOptions& o) {
@@ -117,7 +114,7 @@ std::expected<std::optional<NameFilter>, std::string> compile_name_filter(std::s
     if (piece.find_first_of("*?") != std::string_view::npos || o.whole_name)
       filter.terms.push_back(WildcardTerm{std::move(p)});
     else
-      filter.terms.push_back(SubstringTerm{lower_text(p)});
+      filter.terms.push_back(SubstringTerm{to_lower_full(p)});
   }
   if (filter.terms.empty()) return std::optional<NameFilter>{};
   return filter;
@@ -140,7 +137,7 @@ bool name_filter_matches(const NameFilter& filter, std::string_view name) {
   for (const NameTerm& term : filter.terms) {
     if (const auto* s = std::get_if<SubstringTerm>(&term)) {
       if (!have_lower) {
-        lowered = lower_text(n);
+        lowered = to_lower_full(n);
         have_lower = true;
       }
       if (lowered.find(s->text) != std::string::npos) return true;

@@ -13,11 +13,6 @@ inline bool is_ascii(std::string_view s) {
   return true;
 }
 
-// Full Unicode lower-casing, with a quick path for ASCII text.
-inline std::string lower_text(std::string_view s) {
-  return is_ascii(s) ? to_lower_ascii(s) : to_lower_full(s);
-}
-
 // Each character replaced by its own full lower-case mapping (no context).
 std::u32string lower_chars(std::string_view s);
 

@@ -145,7 +145,7 @@ std::optional<std::string> apply_rename_spec(const RenameSpec& spec, const Compi
   }
 
   if (rename_spec_uses_metadata(spec)) new_stem = tidy_spaces(new_stem);
-  if (spec.number && lower_text(spec.new_).find("[#]") == std::string::npos) {
+  if (spec.number && to_lower_full(spec.new_).find("[#]") == std::string::npos) {
     new_stem += ' ';
     new_stem += number_text;
   }

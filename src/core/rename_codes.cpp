@@ -89,7 +89,7 @@ std::string expand_rename_codes(std::string_view pattern, const RenameSource& so
     out.append(pattern.substr(i, open - i));
     size_t close = pattern.find(']', open + 1);
     if (close != std::string_view::npos) {
-      std::string code = lower_text(pattern.substr(open + 1, close - open - 1));
+      std::string code = to_lower_full(pattern.substr(open + 1, close - open - 1));
       if (auto value = code_value(code, source, number_text)) {
         out += filter(*value);
         i = close + 1;
@@ -103,7 +103,7 @@ std::string expand_rename_codes(std::string_view pattern, const RenameSource& so
 }
 
 bool rename_spec_uses_metadata(const RenameSpec& spec) {
-  std::string lowered = lower_text(spec.new_);
+  std::string lowered = to_lower_full(spec.new_);
   for (std::string_view code : METADATA_CODES) {
     if (lowered.find(fmt::format("[{}]", code)) != std::string::npos) return true;
   }
@@ -126,7 +126,7 @@ std::string title_case(std::string_view stem) {
   std::string out;
   size_t pos = 0, run_start = 0;
   bool word_start = true;
-  auto flush_run = [&](size_t end) { out += lower_text(stem.substr(run_start, end - run_start)); };
+  auto flush_run = [&](size_t end) { out += to_lower_full(stem.substr(run_start, end - run_start)); };
   while (pos < stem.size()) {
     size_t at = pos;
     char32_t c = utf8_next(stem, pos);
@@ -145,7 +145,7 @@ std::string sentence_case(std::string_view stem) {
   if (stem.empty()) return {};
   size_t pos = 0;
   char32_t first = utf8_next(stem, pos);
-  return upper_char(first) + lower_text(stem.substr(pos));
+  return upper_char(first) + to_lower_full(stem.substr(pos));
 }
 
 }  // namespace
@@ -154,11 +154,11 @@ std::string apply_case_change(std::string_view name, CaseChange change, bool is_
   auto [stem, ext] = split_name_ext(name, is_folder);
   switch (change) {
     case CaseChange::keep: return std::string(name);
-    case CaseChange::lower: return lower_text(name);
+    case CaseChange::lower: return to_lower_full(name);
     case CaseChange::upper: return to_upper_full(name);
     case CaseChange::title: return title_case(stem) + std::string(ext);
     case CaseChange::sentence: return sentence_case(stem) + std::string(ext);
-    case CaseChange::lower_extension: return std::string(stem) + lower_text(ext);
+    case CaseChange::lower_extension: return std::string(stem) + to_lower_full(ext);
     case CaseChange::upper_extension: return std::string(stem) + to_upper_full(ext);
   }
   return std::string(name);

@@ -106,7 +106,7 @@ std::vector<std::string> extension_list(std::string_view v) {
     std::string_view piece = trim_white(v.substr(start, end - start));
     start = end + 1;
     while (piece.starts_with('.')) piece.remove_prefix(1);
-    if (!piece.empty()) out.push_back(lower_text(piece));
+    if (!piece.empty()) out.push_back(to_lower_full(piece));
   }
   return out;
 }
@@ -115,7 +115,7 @@ std::vector<std::string> extension_list(std::string_view v) {
 
 std::string fold_text(std::string_view text, bool case_counts, bool accents) {
   std::string s = accents ? fold_accents(text) : std::string(text);
-  return case_counts ? s : lower_text(s);
+  return case_counts ? s : to_lower_full(s);
 }
 
 std::expected<int64_t, std::string> parse_days_ago(std::string_view text, int64_t now) {

@@ -39,7 +39,7 @@ std::string extension_of(const RuleItem& item) {
   if (item.is_folder) return {};
   size_t dot = item.name.rfind('.');
   if (dot == std::string_view::npos) return {};
-  return lower_text(item.name.substr(dot + 1));
+  return to_lower_full(item.name.substr(dot + 1));
 }
 
 bool raw_size(const ClauseTest& test, const RuleItem& item) {
