@@ -2,9 +2,11 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -16,15 +18,44 @@
 namespace orv::sys {
 namespace detail {
 
-uint32_t stored_attributes(const char* host_path) {
-  char buf[32];
-  ssize_t n = ::lgetxattr(host_path, kAttributeXattr, buf, sizeof buf);
+namespace {
+
+uint32_t parse_stored(const char* buf, ssize_t n) {
   if (n <= 0) return 0;
   std::string_view s(buf, static_cast<size_t>(n));
   if (s.starts_with("0x") || s.starts_with("0X")) s.remove_prefix(2);
   uint32_t v = 0;
   std::from_chars(s.data(), s.data() + s.size(), v, 16);
   return v & kStoredAttributeMask;
+}
+
+// getxattrat (Linux 6.13): reads an extended attribute relative to a folder.
+struct XattrArgs {
+  uint64_t value;
+  uint32_t size;
+  uint32_t flags;
+};
+constexpr long kGetxattrat = 464;
+std::atomic<bool> g_no_getxattrat{false};
+
+}  // namespace
+
+uint32_t stored_attributes(const char* host_path) {
+  char buf[32];
+  return parse_stored(buf, ::lgetxattr(host_path, kAttributeXattr, buf, sizeof buf));
+}
+
+uint32_t stored_attributes_at(int dirfd, const std::string& host_dir, const char* name) {
+  char buf[32];
+  if (!g_no_getxattrat.load(std::memory_order_relaxed)) {
+    XattrArgs args{reinterpret_cast<uint64_t>(buf), sizeof buf, 0};
+    long n = ::syscall(kGetxattrat, dirfd, name, AT_SYMLINK_NOFOLLOW, kAttributeXattr, &args, sizeof args);
+    if (n >= 0 || errno != ENOSYS) return parse_stored(buf, n);
+    g_no_getxattrat.store(true, std::memory_order_relaxed);
+  }
+  // Older kernels: by the whole path.
+  std::string full = host_dir == "/" ? "/" + std::string(name) : host_dir + "/" + name;
+  return stored_attributes(full.c_str());
 }
 
 uint32_t mode_attributes(uint32_t mode, std::string_view name) {

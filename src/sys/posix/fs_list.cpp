@@ -47,7 +47,6 @@ bool describe(int dirfd, const std::string& host_dir, std::string_view name, Fin
   out.modified_ms = detail::ms_of(sx.stx_mtime);
   out.created_ms = (sx.stx_mask & STATX_BTIME) ? detail::ms_of(sx.stx_btime) : detail::ms_of(sx.stx_ctime);
   out.attributes = detail::mode_attributes(sx.stx_mode, name);
-  std::string full = host_dir == "/" ? "/" + cname : host_dir + "/" + cname;
   if (S_ISLNK(sx.stx_mode)) {
     out.size = 0;
     char target[4096];
@@ -59,7 +58,7 @@ bool describe(int dirfd, const std::string& host_dir, std::string_view name, Fin
       out.attributes |= FILE_ATTRIBUTE_DIRECTORY;
   } else {
     out.size = S_ISDIR(sx.stx_mode) ? 0 : sx.stx_size;
-    out.attributes |= detail::stored_attributes(full.c_str());
+    out.attributes |= detail::stored_attributes_at(dirfd, host_dir, cname.c_str());
   }
   return true;
 }

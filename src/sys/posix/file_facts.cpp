@@ -1,0 +1,103 @@
+#include "sys/file_facts.h"
+
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/xattr.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "sys/faults.h"
+#include "sys/files.h"
+#include "sys/paths.h"
+#include "sys/posix/fs_common.h"
+
+namespace orv::sys {
+namespace {
+
+constexpr std::string_view kUserPrefix = "user.";
+
+Result<std::string> host_for(std::string_view op, std::string_view windows_path) {
+  if (auto f = injected_fault(op, detail::fault_path(windows_path))) return std::unexpected(*f);
+  return to_host(windows_path);
+}
+
+}  // namespace
+
+Result<uint64_t> compressed_file_size(std::string_view windows_path) {
+  auto host = host_for("stat", windows_path);
+  if (!host) return std::unexpected(host.error());
+  struct stat st;
+  if (::stat(host->c_str(), &st) != 0) return std::unexpected(last_error(*host));
+  uint64_t size = S_ISDIR(st.st_mode) ? 0 : uint64_t(st.st_size);
+  uint64_t allocated = uint64_t(st.st_blocks) * 512;
+  return allocated < size ? allocated : size;
+}
+
+Result<uint64_t> cluster_size(std::string_view root) {
+  auto host = host_for("volume", root);
+  if (!host) return std::unexpected(host.error());
+  struct statvfs vfs;
+  if (::statvfs(host->c_str(), &vfs) != 0) return std::unexpected(last_error(*host));
+  return uint64_t(vfs.f_frsize ? vfs.f_frsize : vfs.f_bsize);
+}
+
+Result<std::vector<std::string>> list_streams(std::string_view windows_path) {
+  auto host = host_for("streams", windows_path);
+  if (!host) return std::unexpected(host.error());
+  std::string names;
+  for (;;) {
+    ssize_t n = ::llistxattr(host->c_str(), nullptr, 0);
+    if (n < 0) return std::unexpected(last_error(*host));
+    names.resize(size_t(n));
+    n = ::llistxattr(host->c_str(), names.data(), names.size());
+    if (n >= 0) {
+      names.resize(size_t(n));
+      break;
+    }
+    if (errno != ERANGE) return std::unexpected(last_error(*host));
+  }
+  std::vector<std::string> out;
+  for (size_t pos = 0; pos < names.size();) {
+    size_t end = names.find('\0', pos);
+    if (end == std::string::npos) end = names.size();
+    std::string_view name(names.data() + pos, end - pos);
+    pos = end + 1;
+    if (!name.starts_with(kUserPrefix) || name == kAttributeXattr) continue;
+    name.remove_prefix(kUserPrefix.size());
+    if (!name.empty()) out.push_back(detail::valid_utf8(name));
+  }
+  return out;
+}
+
+Result<std::string> read_stream(std::string_view windows_path, std::string_view name, size_t max_bytes) {
+  auto host = host_for("streams", windows_path);
+  if (!host) return std::unexpected(host.error());
+  std::string attr = std::string(kUserPrefix) + std::string(name);
+  for (;;) {
+    ssize_t n = ::lgetxattr(host->c_str(), attr.c_str(), nullptr, 0);
+    if (n < 0) {
+      if (errno == ENODATA) return fail(ERROR_FILE_NOT_FOUND, *host + ":" + std::string(name));
+      return std::unexpected(last_error(*host));
+    }
+    if (size_t(n) > max_bytes) return fail(ERROR_FILE_TOO_LARGE, *host + ":" + std::string(name));
+    std::string data(size_t(n), '\0');
+    n = ::lgetxattr(host->c_str(), attr.c_str(), data.data(), data.size());
+    if (n >= 0) {
+      data.resize(size_t(n));
+      return data;
+    }
+    if (errno != ERANGE) return std::unexpected(last_error(*host));
+  }
+}
+
+Status write_stream(std::string_view windows_path, std::string_view name, std::string_view data) {
+  auto host = host_for("streams", windows_path);
+  if (!host) return std::unexpected(host.error());
+  std::string attr = std::string(kUserPrefix) + std::string(name);
+  if (::lsetxattr(host->c_str(), attr.c_str(), data.data(), data.size(), 0) != 0)
+    return std::unexpected(last_error(*host));
+  return {};
+}
+
+}  // namespace orv::sys

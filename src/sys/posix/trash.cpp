@@ -1,0 +1,295 @@
+#include "sys/trash.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "sys/faults.h"
+#include "sys/paths.h"
+#include "sys/posix/fs_common.h"
+#include "sys/systime.h"
+
+namespace orv::sys {
+namespace {
+
+constexpr std::string_view kInfoSuffix = ".trashinfo";
+constexpr int64_t kEpochDiffMs = 11644473600000LL;
+
+std::string parent_of(const std::string& host) {
+  auto slash = host.find_last_of('/');
+  return slash == 0 || slash == std::string::npos ? "/" : host.substr(0, slash);
+}
+
+bool is_real_folder(const std::string& host, struct stat* out = nullptr) {
+  struct stat st;
+  if (::lstat(host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  if (out) *out = st;
+  return true;
+}
+
+// A folder of our own (made 0700 when missing): not a link, owned by us.
+bool own_folder(const std::string& host) {
+  if (::mkdir(host.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  struct stat st;
+  return is_real_folder(host, &st) && st.st_uid == ::geteuid();
+}
+
+// The highest folder above the item that is still on the item's volume.
+std::string volume_top(const std::string& host, dev_t dev) {
+  std::string top = parent_of(host);
+  while (top != "/") {
+    struct stat st;
+    std::string up = parent_of(top);
+    if (::lstat(up.c_str(), &st) != 0 || st.st_dev != dev) break;
+    top = up;
+  }
+  return top;
+}
+
+std::string join(const std::string& folder, std::string_view name) {
+  return folder == "/" ? "/" + std::string(name) : folder + "/" + std::string(name);
+}
+
+// The top of the volume that a top-of-volume trash folder serves, or empty for
+// the home trash.
+std::string top_of_trash(const std::string& folder) {
+  if (folder == home_trash_folder()) return {};
+  std::string parent = parent_of(folder);
+  std::string_view leaf = detail::host_leaf(folder);
+  if (leaf.starts_with(".Trash-")) return parent;
+  return parent_of(parent);  // .Trash/<uid>
+}
+
+std::string local_stamp(int64_t ms) {
+  SystemTime utc, local;
+  uint64_t ft = uint64_t(std::max<int64_t>(ms, 0) / 1000 * 1000 + kEpochDiffMs) * 10000;
+  if (!file_time_to_system_time(ft, utc)) return {};
+  if (!system_time_to_tz_local(utc, local)) local = utc;
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%04u-%02u-%02uT%02u:%02u:%02u", local.year, local.month, local.day, local.hour,
+                local.minute, local.second);
+  return buf;
+}
+
+int64_t parse_stamp(std::string_view s) {
+  unsigned y, mo, d, h, mi, se;
+  char tail;
+  std::string text(s.substr(0, 19));
+  if (text.size() != 19 || std::sscanf(text.c_str(), "%4u-%2u-%2uT%2u:%2u:%2u%c", &y, &mo, &d, &h, &mi, &se, &tail) != 6)
+    return 0;
+  SystemTime local{uint16_t(y), uint16_t(mo), 0, uint16_t(d), uint16_t(h), uint16_t(mi), uint16_t(se), 0}, utc;
+  uint64_t ft;
+  if (!tz_local_to_system_time(local, utc) || !system_time_to_file_time(utc, ft)) return 0;
+  return int64_t(ft / 10000) - kEpochDiffMs;
+}
+
+bool read_small_file(const std::string& host, std::string& out) {
+  int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return false;
+  char buf[4096];
+  ssize_t n;
+  while ((n = ::read(fd, buf, sizeof buf)) > 0 && out.size() < 65536) out.append(buf, size_t(n));
+  ::close(fd);
+  return n >= 0;
+}
+
+// The trash folder for an item on device `dev` and whether its records hold
+// paths relative to the volume top; empty when there is none.
+std::pair<std::string, std::string> trash_for(const std::string& host, dev_t dev) {
+  std::string home = home_trash_folder();
+  std::string data = parent_of(home);
+  struct stat st;
+  if (::lstat(data.c_str(), &st) == 0 && st.st_dev == dev) {
+    // Make the home trash (and the folders above it) on first use.
+    std::string made;
+    for (size_t pos = 1; pos <= home.size(); ++pos) {
+      if (pos == home.size() || home[pos] == '/') {
+        made = home.substr(0, pos);
+        if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST) return {};
+      }
+    }
+    if (own_folder(home)) return {home, ""};
+    return {};
+  }
+  std::string top = volume_top(host, dev);
+  std::string uid = std::to_string(::geteuid());
+  std::string shared = join(top, ".Trash");
+  if (is_real_folder(shared, &st) && (st.st_mode & S_ISVTX) && st.st_dev == dev) {
+    std::string mine = join(shared, uid);
+    if (own_folder(mine)) return {mine, top};
+  }
+  std::string own = join(top, ".Trash-" + uid);
+  if (own_folder(own) && ::lstat(own.c_str(), &st) == 0 && st.st_dev == dev) return {own, top};
+  return {};
+}
+
+int rename_noreplace(const char* from, const char* to) {
+  return int(::syscall(SYS_renameat2, AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE));
+}
+
+void list_folder(const std::string& folder, std::vector<TrashEntry>& out) {
+  std::string info = join(folder, "info");
+  DIR* d = ::opendir(info.c_str());
+  if (!d) return;
+  std::vector<std::string> names;
+  while (dirent* e = ::readdir(d)) {
+    std::string_view n = e->d_name;
+    if (n.size() > kInfoSuffix.size() && n.ends_with(kInfoSuffix)) names.emplace_back(n);
+  }
+  ::closedir(d);
+  std::sort(names.begin(), names.end());
+  std::string top = top_of_trash(folder);
+  for (const auto& n : names) {
+    std::string text;
+    if (!read_small_file(join(info, n), text)) continue;
+    TrashEntry e;
+    e.trash_folder = folder;
+    e.id = n.substr(0, n.size() - kInfoSuffix.size());
+    std::string host_item = join(join(folder, "files"), e.id);
+    struct stat st;
+    if (::lstat(host_item.c_str(), &st) != 0) continue;
+    std::string former;
+    size_t pos = 0;
+    while (pos < text.size()) {
+      size_t end = text.find('\n', pos);
+      if (end == std::string::npos) end = text.size();
+      std::string_view line(text.data() + pos, end - pos);
+      if (line.ends_with('\r')) line.remove_suffix(1);
+      if (line.starts_with("Path=") && former.empty()) former = trash_path_decode(line.substr(5));
+      if (line.starts_with("DeletionDate=") && e.deleted_ms == 0) e.deleted_ms = parse_stamp(line.substr(13));
+      pos = end + 1;
+    }
+    if (former.empty()) continue;
+    if (former[0] != '/') former = join(top.empty() ? parent_of(folder) : top, former);
+    auto win = to_windows(former);
+    auto item = to_windows(host_item);
+    if (!win || !item) continue;
+    e.former_path = *win;
+    e.item_path = *item;
+    out.push_back(std::move(e));
+  }
+}
+
+}  // namespace
+
+std::string home_trash_folder() {
+  const char* data = std::getenv("XDG_DATA_HOME");
+  if (data && data[0] == '/') return join(data, "Trash");
+  const char* home = std::getenv("HOME");
+  return join(std::string(home && home[0] == '/' ? home : "/") + "/.local/share", "Trash");
+}
+
+std::string trash_path_encode(std::string_view host_path) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : host_path) {
+    bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                c == '_' || c == '.' || c == '~' || c == '/';
+    if (keep) {
+      out += char(c);
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
+
+std::string trash_path_decode(std::string_view text) {
+  auto hexval = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 2 < text.size() && hexval(text[i + 1]) >= 0 && hexval(text[i + 2]) >= 0) {
+      out += char(hexval(text[i + 1]) * 16 + hexval(text[i + 2]));
+      i += 2;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+Status move_to_trash(std::string_view windows_path, int64_t deleted_ms) {
+  if (auto f = injected_fault("trash", detail::fault_path(windows_path))) return std::unexpected(*f);
+  auto host = to_host(windows_path);
+  if (!host) return std::unexpected(host.error());
+  while (host->size() > 1 && host->back() == '/') host->pop_back();
+  struct stat st;
+  if (::lstat(host->c_str(), &st) != 0) return std::unexpected(last_error(*host));
+  if (*host == "/") return fail(ERROR_ACCESS_DENIED, *host);
+  auto [folder, top] = trash_for(*host, st.st_dev);
+  if (folder.empty()) return fail(ERROR_NOT_SUPPORTED, *host);
+  std::string files = join(folder, "files"), info = join(folder, "info");
+  if (!own_folder(files) || !own_folder(info)) return fail(ERROR_ACCESS_DENIED, folder);
+  if (host->starts_with(folder + "/") || *host == folder) return fail(ERROR_ACCESS_DENIED, *host);
+
+  std::string recorded = *host;
+  if (!top.empty()) recorded = top == "/" ? host->substr(1) : host->substr(top.size() + 1);
+  std::string record = "[Trash Info]\nPath=" + trash_path_encode(recorded) + "\nDeletionDate=" +
+                       local_stamp(deleted_ms) + "\n";
+  std::string leaf(detail::host_leaf(*host));
+  for (int k = 1; k < 10000; ++k) {
+    std::string id = k == 1 ? leaf : leaf + "_" + std::to_string(k);
+    std::string info_file = join(info, id + std::string(kInfoSuffix));
+    int fd = ::open(info_file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      return std::unexpected(last_error(info_file));
+    }
+    bool written = ::write(fd, record.data(), record.size()) == ssize_t(record.size());
+    bool closed = ::close(fd) == 0;
+    if (!written || !closed) {
+      Error e = last_error(info_file);
+      ::unlink(info_file.c_str());
+      return std::unexpected(e);
+    }
+    if (rename_noreplace(host->c_str(), join(files, id).c_str()) == 0) return {};
+    int err = errno;
+    ::unlink(info_file.c_str());
+    if (err == EEXIST) continue;
+    errno = err;
+    return std::unexpected(last_error(*host));
+  }
+  return fail(ERROR_FILE_EXISTS, *host);
+}
+
+Result<std::vector<TrashEntry>> list_trash() {
+  std::vector<std::string> folders{home_trash_folder()};
+  std::string uid = std::to_string(::geteuid());
+  for (const auto& d : drives()) {
+    for (std::string f : {join(join(d.host_root, ".Trash"), uid), join(d.host_root, ".Trash-" + uid)}) {
+      if (!is_real_folder(f)) continue;
+      if (std::find(folders.begin(), folders.end(), f) == folders.end()) folders.push_back(f);
+    }
+  }
+  std::vector<TrashEntry> out;
+  for (const auto& f : folders) list_folder(f, out);
+  return out;
+}
+
+Status restore_from_trash(const TrashEntry& entry, std::string_view target) {
+  if (auto f = injected_fault("trash_restore", detail::fault_path(target))) return std::unexpected(*f);
+  auto host = to_host(target);
+  if (!host) return std::unexpected(host.error());
+  std::string item = join(join(entry.trash_folder, "files"), entry.id);
+  if (rename_noreplace(item.c_str(), host->c_str()) != 0) return std::unexpected(last_error(*host));
+  ::unlink(join(join(entry.trash_folder, "info"), entry.id + std::string(kInfoSuffix)).c_str());
+  return {};
+}
+
+}  // namespace orv::sys
