@@ -1,0 +1,109 @@
+#include "remote/local_files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "support/temp_dir.h"
+#include "sys/faults.h"
+#include "sys/paths.h"
+
+namespace orv::remote {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> folder_names(const std::string& host) {
+  std::vector<std::string> out;
+  for (auto& e : fs::directory_iterator(host)) out.push_back(e.path().filename().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+TEST(LocalFileSink, ReplacesOnlyWhenComplete) {
+  test::TempDir dir;
+  dir.write("f.txt", "old contents");
+  auto sink = LocalFileSink::create(dir.win_path("f.txt"), true);
+  ASSERT_TRUE(sink) << sink.error();
+  ASSERT_TRUE((*sink)->write(std::string_view("new")));
+  EXPECT_EQ(test::read_file(dir.host_path("f.txt")), "old contents") << "untouched until commit";
+  auto names = folder_names(dir.host());
+  ASSERT_EQ(names.size(), 2u);
+  struct stat st{};
+  ::stat((dir.host() + "/" + names[0]).c_str(), &st);
+  EXPECT_EQ(st.st_mode & 0777, 0600u) << names[0];
+  ASSERT_TRUE((*sink)->commit());
+  EXPECT_EQ(test::read_file(dir.host_path("f.txt")), "new");
+  EXPECT_EQ(folder_names(dir.host()), std::vector<std::string>{"f.txt"});
+
+  // Dropped without commit: nothing stays behind.
+  {
+    auto dropped = LocalFileSink::create(dir.win_path("g.txt"), false);
+    ASSERT_TRUE(dropped);
+    ASSERT_TRUE((*dropped)->write(std::string_view("partial")));
+  }
+  EXPECT_EQ(folder_names(dir.host()), std::vector<std::string>{"f.txt"});
+
+  // Without replace, a name taken meanwhile is not overwritten.
+  auto keep = LocalFileSink::create(dir.win_path("f.txt"), false);
+  ASSERT_TRUE(keep);
+  EXPECT_FALSE((*keep)->commit());
+  EXPECT_EQ(test::read_file(dir.host_path("f.txt")), "new");
+}
+
+TEST(LocalFileSink, ResumesOnlyAtTheFilesEnd) {
+  test::TempDir dir;
+  dir.write("part", "12345");
+  auto wrong = LocalFileSink::resume(dir.win_path("part"), 4);
+  ASSERT_FALSE(wrong);
+  EXPECT_NE(wrong.error().find("can't be continued"), std::string::npos);
+  EXPECT_FALSE(LocalFileSink::resume(dir.win_path("absent"), 3)) << "a missing file can't be resumed";
+  auto ok = LocalFileSink::resume(dir.win_path("part"), 5);
+  ASSERT_TRUE(ok);
+  ASSERT_TRUE((*ok)->write(std::string_view("678")));
+  ASSERT_TRUE((*ok)->commit());
+  EXPECT_EQ(test::read_file(dir.host_path("part")), "12345678");
+
+  sys::ScopedFault denied({"open", dir.win(), sys::ERROR_ACCESS_DENIED});
+  auto refused = LocalFileSink::create(dir.win_path("x"), true);
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error(), "Access is denied. (os error 5)");
+}
+
+TEST(LocalFileSource, ReadsFromTheOffset) {
+  test::TempDir dir;
+  dir.write("s", "abcdef");
+  auto src = LocalFileSource::open(dir.win_path("s"), 2);
+  ASSERT_TRUE(src);
+  char buf[16];
+  auto n = (*src)->read(buf);
+  ASSERT_TRUE(n);
+  EXPECT_EQ(std::string(buf, *n), "cdef");
+  EXPECT_EQ((*src)->read(buf).value(), 0u);
+  EXPECT_FALSE(LocalFileSource::open(dir.win_path("none"), 0));
+}
+
+TEST(TransferTempFile, IsPrivateAndGoesAway) {
+  std::string host;
+  {
+    auto t = TransferTempFile::create();
+    ASSERT_TRUE(t) << t.error();
+    auto moved = std::move(*t);
+    host = sys::to_host(moved.windows_path()).value();
+    EXPECT_TRUE(fs::path(host).filename().string().starts_with("orvek-transfer-"));
+    struct stat st{};
+    ASSERT_EQ(::stat(host.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    auto sink = moved.sink();
+    ASSERT_TRUE(sink->write(std::string_view("through")));
+    auto src = moved.source();
+    ASSERT_TRUE(src);
+    char buf[16];
+    EXPECT_EQ(std::string(buf, (*src)->read(buf).value()), "through");
+  }
+  EXPECT_FALSE(fs::exists(host));
+}
+
+}  // namespace
+}  // namespace orv::remote
