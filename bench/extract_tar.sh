@@ -14,7 +14,7 @@ for i in range(2000): open(os.path.join('$work/src', 'small_%04d.txt' % i), 'w')
 rm -rf "$work/src"
 ls -l "$work/t.tar" | awk '{print "tar size: " $5 " bytes"}'
 hyperfine -N -w 1 -r 5 --export-json "$work/r.json" \
-  --prepare "rm -rf $work/o1 $work/o2; mkdir $work/o1 $work/o2; sync" \
+  --prepare "bash -c 'rm -rf $work/o1 $work/o2 && mkdir $work/o1 $work/o2 && sync'" \
   "$bin/orv_bench_extract_tar $work/t.tar $work/o1" \
   "bsdtar -xf $work/t.tar -C $work/o2" >/dev/null
 python3 - "$work/r.json" <<'PY'
