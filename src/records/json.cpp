@@ -5,6 +5,8 @@
 #include <limits>
 #include <vector>
 
+#include "core/unicode.h"
+
 namespace orv::records {
 
 std::string ReadError::message() const {
@@ -151,24 +153,6 @@ bool JsonReader::expect_word(std::string_view w) {
 
 namespace {
 
-void append_utf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
-
 int hex_value(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -263,7 +247,7 @@ bool JsonReader::scan_string(std::string* out) {
       if (!unit(low) || low < 0xDC00 || low > 0xDFFF) return fail(ReadErrorKind::Syntax);
       u = 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00);
     }
-    if (out) append_utf8(*out, u);
+    if (out) core::utf8_append(*out, u);
   }
 }
 
@@ -320,16 +304,20 @@ bool JsonReader::read_null() {
   return expect_word("null");
 }
 
-bool JsonReader::read_u64(uint64_t max, uint64_t& out) {
+bool JsonReader::scan_integer(Number& n, size_t& at) {
   char c = peek();
   if (c != '-' && !(c >= '0' && c <= '9')) return wrong_kind();
-  size_t at = pos_;
-  Number n;
+  at = pos_;
   if (!scan_number(n)) return false;
-  if (!n.integer) {
-    pos_ = at;
-    return fail(ReadErrorKind::WrongKind);
-  }
+  if (n.integer) return true;
+  pos_ = at;
+  return fail(ReadErrorKind::WrongKind);
+}
+
+bool JsonReader::read_u64(uint64_t max, uint64_t& out) {
+  Number n;
+  size_t at;
+  if (!scan_integer(n, at)) return false;
   std::string_view digits = n.negative ? n.text.substr(1) : n.text;
   uint64_t v = 0;
   auto r = std::from_chars(digits.data(), digits.data() + digits.size(), v);
@@ -342,15 +330,9 @@ bool JsonReader::read_u64(uint64_t max, uint64_t& out) {
 }
 
 bool JsonReader::read_i64(int64_t min, int64_t max, int64_t& out) {
-  char c = peek();
-  if (c != '-' && !(c >= '0' && c <= '9')) return wrong_kind();
-  size_t at = pos_;
   Number n;
-  if (!scan_number(n)) return false;
-  if (!n.integer) {
-    pos_ = at;
-    return fail(ReadErrorKind::WrongKind);
-  }
+  size_t at;
+  if (!scan_integer(n, at)) return false;
   int64_t v = 0;
   auto r = std::from_chars(n.text.data(), n.text.data() + n.text.size(), v);
   if (r.ec != std::errc() || v < min || v > max) {

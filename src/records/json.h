@@ -92,6 +92,8 @@ class JsonReader {
   };
   void skip_ws();
   bool scan_number(Number& n);
+  // An integer literal; `at` is where it starts.
+  bool scan_integer(Number& n, size_t& at);
   bool scan_string(std::string* out);
   bool expect_word(std::string_view w);
   bool after_value(bool object, bool& done);

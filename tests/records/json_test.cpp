@@ -92,7 +92,9 @@ TEST(JsonRead, FloatsAndIntegers) {
     JsonReader r(c.text);
     float f = 42;
     EXPECT_EQ(r.read_f32(f), c.ok) << c.text;
-    if (c.ok) EXPECT_EQ(std::bit_cast<uint32_t>(f), std::bit_cast<uint32_t>(c.want)) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(std::bit_cast<uint32_t>(f), std::bit_cast<uint32_t>(c.want)) << c.text;
+    }
   }
   struct IntCase {
     const char* text;
