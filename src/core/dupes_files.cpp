@@ -61,22 +61,53 @@ class File {
 
 }  // namespace
 
-std::optional<uint64_t> file_head_hash(std::string_view path) {
+namespace {
+
+constexpr uint64_t kFnvOffset = 0xcbf29ce484222325ULL;
+constexpr uint64_t kFnvPrime = 0x100000001b3ULL;
+
+// Reads the first bytes of a file into `buf` (kHeadBytes long): their count,
+// or none for an online-only cloud file (not opened) or a file that can't be
+// opened or read.
+std::optional<size_t> read_head(std::string_view path, char* buf) {
   auto info = sys::file_info(path);
   if (!info || (info->attributes & sys::FILE_ATTRIBUTE_RECALL_ON_DATA_ACCESS)) return std::nullopt;
   File f(path);
   if (!f.ok()) return std::nullopt;
-  thread_local std::vector<char> buf(kHeadBytes);
   // A pseudo file may show 0 bytes and still have some: it is read to its end.
   const size_t expected = info->size == 0 ? SIZE_MAX : static_cast<size_t>(std::min<uint64_t>(info->size, SIZE_MAX));
-  ssize_t n = f.read_full(buf.data(), kHeadBytes, expected);
+  ssize_t n = f.read_full(buf, kHeadBytes, expected);
   if (n < 0) return std::nullopt;
-  uint64_t h = 0xcbf29ce484222325ULL;
-  for (ssize_t i = 0; i < n; ++i) {
-    h ^= static_cast<unsigned char>(buf[i]);
-    h *= 0x100000001b3ULL;
-  }
+  return static_cast<size_t>(n);
+}
+
+uint64_t fnv1a(uint64_t h, const char* p, size_t n) {
+  for (size_t i = 0; i < n; ++i) h = (h ^ static_cast<unsigned char>(p[i])) * kFnvPrime;
   return h;
+}
+
+// FNV-1a of four texts at once: the four chains are independent, so the
+// processor overlaps their multiplications.
+void fnv1a_4(const char* const p[4], const size_t n[4], uint64_t h[4]) {
+  const size_t common = std::min(std::min(n[0], n[1]), std::min(n[2], n[3]));
+  uint64_t a = kFnvOffset, b = kFnvOffset, c = kFnvOffset, d = kFnvOffset;
+  for (size_t i = 0; i < common; ++i) {
+    a = (a ^ static_cast<unsigned char>(p[0][i])) * kFnvPrime;
+    b = (b ^ static_cast<unsigned char>(p[1][i])) * kFnvPrime;
+    c = (c ^ static_cast<unsigned char>(p[2][i])) * kFnvPrime;
+    d = (d ^ static_cast<unsigned char>(p[3][i])) * kFnvPrime;
+  }
+  const uint64_t lanes[4] = {a, b, c, d};
+  for (int k = 0; k < 4; ++k) h[k] = fnv1a(lanes[k], p[k] + common, n[k] - common);
+}
+
+}  // namespace
+
+std::optional<uint64_t> file_head_hash(std::string_view path) {
+  thread_local std::vector<char> buf(kHeadBytes);
+  auto n = read_head(path, buf.data());
+  if (!n) return std::nullopt;
+  return fnv1a(kFnvOffset, buf.data(), *n);
 }
 
 bool same_file_content(std::string_view path_a, std::string_view path_b) {
@@ -105,15 +136,33 @@ HeadHashCache::HeadHashCache(const std::vector<DupeFile>& files, unsigned thread
   std::vector<size_t> wanted;
   for (size_t i = 0; i < files.size(); ++i)
     if (files[i].size != 0 && per_size[files[i].size] > 1) wanted.push_back(i);
+  // Files of one size next to each other: the four hashed together are
+  // mostly of one length.
+  std::stable_sort(wanted.begin(), wanted.end(), [&](size_t x, size_t y) { return files[x].size < files[y].size; });
   if (threads == 0) threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
   threads = static_cast<unsigned>(std::min<size_t>(threads, std::max<size_t>(wanted.size() / 64, 1)));
   std::atomic<size_t> next{0};
   auto work = [&] {
-    for (size_t k; (k = next.fetch_add(1)) < wanted.size();) {
+    std::vector<char> bufs(4 * kHeadBytes);
+    for (size_t k; (k = next.fetch_add(4)) < wanted.size();) {
       if (stop && stop->load(std::memory_order_relaxed)) return;
-      size_t i = wanted[k];
-      hashes_[i] = file_head_hash(files[i].path);
-      ready_[i] = 1;
+      const char* p[4];
+      size_t n[4] = {0, 0, 0, 0};
+      bool read[4] = {false, false, false, false};
+      for (size_t lane = 0; lane < 4; ++lane) {
+        p[lane] = bufs.data() + lane * kHeadBytes;
+        if (k + lane >= wanted.size()) continue;
+        auto got = read_head(files[wanted[k + lane]].path, bufs.data() + lane * kHeadBytes);
+        read[lane] = got.has_value();
+        n[lane] = got.value_or(0);
+      }
+      uint64_t h[4];
+      fnv1a_4(p, n, h);
+      for (size_t lane = 0; lane < 4 && k + lane < wanted.size(); ++lane) {
+        const size_t i = wanted[k + lane];
+        if (read[lane]) hashes_[i] = h[lane];
+        ready_[i] = 1;
+      }
     }
   };
   std::vector<std::thread> pool;
