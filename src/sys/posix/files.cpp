@@ -67,6 +67,12 @@ uint32_t mode_attributes(uint32_t mode, std::string_view name) {
   return a;
 }
 
+bool is_valid_utf8(std::string_view s) {
+  for (unsigned char c : s)
+    if (c >= 0x80) return valid_utf8(s) == s;
+  return true;
+}
+
 std::string valid_utf8(std::string_view s) {
   std::string out;
   out.reserve(s.size());

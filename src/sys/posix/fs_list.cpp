@@ -38,9 +38,9 @@ struct Fd {
 
 // Fills one record from the item `name` of the open folder; false when the
 // item went away meanwhile.
-bool describe(int dirfd, const std::string& host_dir, std::string_view name, FindData& out) {
+bool describe(int dirfd, const std::string& host_dir, const std::string& cname, FindData& out) {
   struct statx sx {};
-  std::string cname(name);
+  std::string_view name = cname;
   if (::statx(dirfd, cname.c_str(), AT_SYMLINK_NOFOLLOW | AT_STATX_DONT_SYNC,
               STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_MTIME | STATX_BTIME | STATX_CTIME, &sx) != 0)
     return false;
@@ -130,7 +130,7 @@ Result<std::vector<FindData>> find_next_files(FindHandle& h) {
   auto work = [&](size_t from, size_t to) {
     for (size_t i = from; i < to; ++i) {
       present[i] = describe(dir.fd, *host, names[i], out[i]);
-      out[i].name = detail::valid_utf8(names[i]);
+      out[i].name = detail::is_valid_utf8(names[i]) ? std::move(names[i]) : detail::valid_utf8(names[i]);
     }
   };
   unsigned threads = 1;
@@ -168,7 +168,7 @@ Result<FindData> find_first_file(std::string_view windows_path) {
   Fd dir{::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_PATH)};
   if (dir.fd < 0) return std::unexpected(last_error(std::string(windows_path)));
   FindData fd;
-  if (!describe(dir.fd, parent, leaf, fd)) return std::unexpected(last_error(std::string(windows_path)));
+  if (!describe(dir.fd, parent, std::string(leaf), fd)) return std::unexpected(last_error(std::string(windows_path)));
   fd.name = detail::valid_utf8(leaf);
   return fd;
 }
