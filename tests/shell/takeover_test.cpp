@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "helpers.h"
+#include "i18n/translate.h"
 #include "support/temp_dir.h"
 #include "sys/faults.h"
 #include "sys/registry.h"
@@ -110,6 +111,26 @@ TEST_F(TakeoverTest, ReturnsTheFirstErrorAndReadsOnlyShortTexts) {
   std::vector<uint8_t> odd = {'h', 0, 'i', 0, 0, 0, 'x'};
   ASSERT_TRUE(sys::reg_set_value(*k, "odd", sys::REG_BINARY, odd));
   EXPECT_EQ(text("Software\\X", "odd"), "hi");
+}
+
+TEST_F(TakeoverTest, TheVerbKeepsTheLanguageOfTheMomentAndFailedDeletionsAreLogged) {
+  i18n::set_language("qps");
+  ASSERT_TRUE(take_over_folders(kRoot, program_));
+  i18n::set_language("en");
+  std::string pseudo = text(std::string(kDir) + "\\Orvanel").value();
+  EXPECT_NE(pseudo, "Open in Orvanel");
+  EXPECT_EQ(text(std::string(kDrive) + "\\Orvanel"), pseudo);
+  ASSERT_TRUE(take_over_folders(kRoot, program_));
+  EXPECT_EQ(text(std::string(kDir) + "\\Orvanel"), "Open in Orvanel");
+
+  // A key that can't be deleted is reported on stderr; the rest goes on.
+  sys::ScopedFault fault({"reg_write", "HKEY_CURRENT_USER\\" + std::string(kDir) + "\\Orvanel", sys::ERROR_ACCESS_DENIED, 1});
+  ::testing::internal::CaptureStderr();
+  remove_folder_takeover(kRoot);
+  std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err, "couldn't delete HKCU\\" + std::string(kDir) + "\\Orvanel: Access is denied.\n");
+  EXPECT_FALSE(folders_open_here(kRoot));
+  EXPECT_EQ(text(kDrive), std::nullopt);
 }
 
 TEST(RegistryRoot, DefaultsToSoftware) {

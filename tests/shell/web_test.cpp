@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "helpers.h"
+#include "i18n/translate.h"
 #include "support/temp_dir.h"
 
 namespace orv::shell {
@@ -177,6 +178,16 @@ TEST_F(WebTest, StopEndsTheDownloadAndLeavesNothing) {
   auto r =
       download_package({https("/bytes/100000"), 100'000, sha256_hex(body)}, dir_->win_path("stop.exe"), d.progress);
   EXPECT_EQ(r.error(), "Stopped");
+  // "Stopped" is the same in every language; the other sentences are translated.
+  i18n::set_language("qps");
+  Download q;
+  q.stop = true;
+  auto stopped = download_package({https("/bytes/100000"), 100'000, sha256_hex(body)}, dir_->win_path("stop.exe"),
+                                  q.progress);
+  auto too_big = download_package({https("/bytes/1"), kMaxPackageSize + 1, ""}, dir_->win_path("big.exe"), q.progress);
+  i18n::set_language("en");
+  EXPECT_EQ(stopped.error(), "Stopped");
+  EXPECT_NE(too_big.error(), "The download is too big");
   EXPECT_FALSE(std::ifstream(dir_->host_path("stop.exe.partial")).good());
 
   // A partial file that can't be made: nothing is requested.
