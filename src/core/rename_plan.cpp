@@ -1,8 +1,8 @@
 #include "core/rename_plan.h"
 
 #include <algorithm>
-#include <unordered_set>
 
+#include "core/filter_text.h"
 #include "core/name.h"
 #include "core/path.h"
 #include "core/rename_codes.h"
@@ -46,12 +46,6 @@ std::string companion_name(const RenameSource& main, std::string_view main_new_n
   name += split_name_ext(companion.name, companion.is_folder).second;
   return name;
 }
-
-struct KeyHash {
-  using is_transparent = void;
-  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
-using KeySet = std::unordered_set<std::string, KeyHash, std::equal_to<>>;
 
 // The clash test of the second pass.
 class ClashTest {
@@ -105,7 +99,7 @@ class ClashTest {
 
  private:
   const PathExistsFn& exists_;
-  KeySet staying_, leaving_, given_;
+  TextSet staying_, leaving_, given_;
 };
 
 }  // namespace

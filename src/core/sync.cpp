@@ -1,8 +1,6 @@
 #include "core/sync.h"
 
 #include <algorithm>
-#include <unordered_map>
-#include <unordered_set>
 
 #include "core/group.h"
 #include "core/filter_text.h"
@@ -31,13 +29,7 @@ bool times_equal(int64_t left, int64_t right, const SyncOptions& o) {
 SyncSide side_of(const SyncItem& item) { return {item.size, item.modified, item.is_dir}; }
 
 // True when the key lies inside one of the skipped folders ("folder\" prefixes).
-struct TextHash {
-  using is_transparent = void;
-  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
-using PrefixSet = std::unordered_set<std::string, TextHash, std::equal_to<>>;
-
-bool is_skipped(std::string_view key, const PrefixSet& skipped) {
+bool is_skipped(std::string_view key, const TextSet& skipped) {
   if (skipped.empty()) return false;
   for (size_t pos = key.find('\\'); pos != std::string_view::npos; pos = key.find('\\', pos + 1)) {
     if (skipped.contains(key.substr(0, pos + 1))) return true;
@@ -113,7 +105,7 @@ std::vector<SyncRow> compare_for_sync(const std::vector<SyncItem>& left,
   });
 
   std::vector<SyncRow> rows;
-  PrefixSet skipped;
+  TextSet skipped;
   for (size_t g = 0; g < all.size();) {
     const std::string_view key = key_of(all[g]);
     const SyncItem* l = nullptr;
