@@ -62,8 +62,6 @@ class ClashTest {
     return path_key(join_path(folder, name));
   }
 
-  bool given(const std::string& key) const { return given_.contains(key); }
-
   bool taken(std::string_view folder, std::string_view new_name, const std::string& old_key) const {
     std::string joined = join_path(folder, new_name);
     std::string key = path_key(joined);
