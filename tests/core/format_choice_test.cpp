@@ -67,7 +67,9 @@ TEST(ChooseFolderFormat, Patterns) {
   for (const auto& c : cases) {
     auto r = choose_folder_format({c.r}, c.path, std::nullopt);
     EXPECT_EQ(r.source == FormatSource::Pattern, c.applies) << c.r.pattern << " / " << c.path;
-    if (c.applies) EXPECT_EQ(r.origin, c.r.pattern);
+    if (c.applies) {
+      EXPECT_EQ(r.origin, c.r.pattern);
+    }
   }
 }
 
