@@ -5,6 +5,7 @@
 #include "sys/fs_file.h"
 #include "sys/fs_links.h"
 #include "sys/fs_list.h"
+#include "sys/utf16.h"
 #include "vfs/listing.h"
 
 namespace orv::vfs {
@@ -23,39 +24,6 @@ std::string trimmed_system_message(uint32_t code) {
   while (!m.empty() && (m.back() == ' ' || m.back() == '\n' || m.back() == '\r' || m.back() == '\t'))
     m.pop_back();
   return m;
-}
-
-void append_utf16le(std::vector<uint8_t>& out, std::string_view s) {
-  size_t i = 0;
-  auto put = [&](uint32_t u) {
-    out.push_back(static_cast<uint8_t>(u & 0xFF));
-    out.push_back(static_cast<uint8_t>(u >> 8));
-  };
-  while (i < s.size()) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    uint32_t cp = 0xFFFD;
-    size_t len = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 1;
-    if (i + len > s.size()) len = 1;
-    if (len == 1) cp = c < 0x80 ? c : 0xFFFD;
-    else {
-      cp = c & (0xFF >> (len + 1));
-      for (size_t k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-    }
-    i += len;
-    if (cp >= 0x10000) {
-      cp -= 0x10000;
-      put(0xD800 + (cp >> 10));
-      put(0xDC00 + (cp & 0x3FF));
-    } else {
-      put(cp);
-    }
-  }
-}
-
-size_t utf16_units(std::string_view s) {
-  std::vector<uint8_t> tmp;
-  append_utf16le(tmp, s);
-  return tmp.size() / 2;
 }
 
 }  // namespace
@@ -108,8 +76,9 @@ std::string resolve_link_target(std::string_view folder, std::string_view target
 }
 
 std::vector<uint8_t> junction_reparse_data(std::string_view target) {
-  std::string sub = "\\??\\" + std::string(target);
-  size_t s = utf16_units(sub), p = utf16_units(target);
+  std::u16string sub = sys::utf8_to_utf16("\\??\\" + std::string(target));
+  std::u16string print = sys::utf8_to_utf16(target);
+  size_t s = sub.size(), p = print.size();
   std::vector<uint8_t> d;
   d.reserve(20 + 2 * (s + p));
   auto u16 = [&](size_t v) {
@@ -124,9 +93,13 @@ std::vector<uint8_t> junction_reparse_data(std::string_view target) {
   u16(2 * s);              // substitute name length
   u16(2 * s + 2);          // print name offset
   u16(2 * p);              // print name length
-  append_utf16le(d, sub);
+  auto append = [&](std::u16string_view units) {
+    auto bytes = sys::utf16le_bytes(units);
+    d.insert(d.end(), bytes.begin(), bytes.end());
+  };
+  append(sub);
   u16(0);
-  append_utf16le(d, target);
+  append(print);
   u16(0);
   return d;
 }

@@ -14,6 +14,7 @@
 #include "sys/faults.h"
 #include "sys/paths.h"
 #include "sys/posix/fs_common.h"
+#include "sys/utf16.h"
 
 namespace orv::sys {
 namespace detail {
@@ -67,38 +68,9 @@ uint32_t mode_attributes(uint32_t mode, std::string_view name) {
   return a;
 }
 
-bool is_valid_utf8(std::string_view s) {
-  for (unsigned char c : s)
-    if (c >= 0x80) return valid_utf8(s) == s;
-  return true;
-}
-
 std::string valid_utf8(std::string_view s) {
-  std::string out;
-  out.reserve(s.size());
-  size_t i = 0;
-  while (i < s.size()) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    size_t len = 0;
-    uint32_t cp = 0;
-    if (c < 0x80) { out.push_back(static_cast<char>(c)); ++i; continue; }
-    if ((c & 0xE0) == 0xC0) { len = 2; cp = c & 0x1F; }
-    else if ((c & 0xF0) == 0xE0) { len = 3; cp = c & 0x0F; }
-    else if ((c & 0xF8) == 0xF0) { len = 4; cp = c & 0x07; }
-    bool ok = len > 0 && i + len <= s.size();
-    for (size_t k = 1; ok && k < len; ++k) {
-      unsigned char cc = static_cast<unsigned char>(s[i + k]);
-      if ((cc & 0xC0) != 0x80) ok = false;
-      else cp = (cp << 6) | (cc & 0x3F);
-    }
-    // Overlong forms, surrogates and values past U+10FFFF are invalid too.
-    if (ok && ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) ||
-               (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF))
-      ok = false;
-    if (ok) { out.append(s.substr(i, len)); i += len; }
-    else { out += "\xEF\xBF\xBD"; ++i; }
-  }
-  return out;
+  if (is_valid_utf8(s)) return std::string(s);
+  return utf16_to_utf8_lossy(utf8_to_utf16(s));
 }
 
 }  // namespace detail

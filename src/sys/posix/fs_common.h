@@ -34,8 +34,6 @@ inline bool is_junction_target(std::string_view target) {
   return target.size() > 1 && target.front() == '/' && target.back() == '/';
 }
 
-bool is_valid_utf8(std::string_view s);
-
 // Text with every byte that is not part of valid UTF-8 replaced by U+FFFD.
 std::string valid_utf8(std::string_view s);
 

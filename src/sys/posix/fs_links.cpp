@@ -12,44 +12,13 @@
 #include "sys/faults.h"
 #include "sys/paths.h"
 #include "sys/posix/fs_common.h"
+#include "sys/utf16.h"
 
 namespace orv::sys {
 namespace {
 
 uint16_t u16_at(std::span<const uint8_t> d, size_t off) {
   return static_cast<uint16_t>(d[off] | (d[off + 1] << 8));
-}
-
-// UTF-16LE bytes to UTF-8; unpaired surrogates become U+FFFD.
-std::string utf16le_to_utf8(std::span<const uint8_t> bytes) {
-  std::string out;
-  size_t n = bytes.size() / 2;
-  auto unit = [&](size_t i) { return static_cast<uint32_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8)); };
-  for (size_t i = 0; i < n; ++i) {
-    uint32_t c = unit(i);
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && unit(i + 1) >= 0xDC00 && unit(i + 1) <= 0xDFFF) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (unit(i + 1) - 0xDC00);
-      ++i;
-    } else if (c >= 0xD800 && c <= 0xDFFF) {
-      c = 0xFFFD;
-    }
-    if (c < 0x80) {
-      out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-      out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-      out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-  }
-  return out;
 }
 
 bool is_sep(char c) { return c == '\\' || c == '/'; }
@@ -104,7 +73,7 @@ Status set_mount_point(std::string_view folder, std::span<const uint8_t> d) {
   size_t data_len = u16_at(d, 4), sub_off = u16_at(d, 8), sub_len = u16_at(d, 10);
   if (data_len + 8 != d.size() || 16 + sub_off + sub_len > d.size() || sub_len % 2)
     return fail(ERROR_INVALID_PARAMETER, std::string(folder));
-  std::string sub = utf16le_to_utf8(d.subspan(16 + sub_off, sub_len));
+  std::string sub = utf16_to_utf8_lossy(utf16le_units(d.subspan(16 + sub_off, sub_len)));
   if (!sub.starts_with("\\??\\")) return fail(ERROR_INVALID_PARAMETER, std::string(folder));
   std::string_view target = std::string_view(sub).substr(4);
   if (!drive_letter_of(target)) return fail(ERROR_INVALID_NAME, std::string(folder));

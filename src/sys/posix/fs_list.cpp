@@ -15,6 +15,7 @@
 #include "sys/files.h"
 #include "sys/paths.h"
 #include "sys/posix/fs_common.h"
+#include "sys/utf16.h"
 
 namespace orv::sys {
 namespace {
@@ -130,7 +131,7 @@ Result<std::vector<FindData>> find_next_files(FindHandle& h) {
   auto work = [&](size_t from, size_t to) {
     for (size_t i = from; i < to; ++i) {
       present[i] = describe(dir.fd, *host, names[i], out[i]);
-      out[i].name = detail::is_valid_utf8(names[i]) ? std::move(names[i]) : detail::valid_utf8(names[i]);
+      out[i].name = is_valid_utf8(names[i]) ? std::move(names[i]) : detail::valid_utf8(names[i]);
     }
   };
   unsigned threads = 1;

@@ -74,7 +74,7 @@ std::string local_stamp(int64_t ms) {
   uint64_t ft = uint64_t(std::max<int64_t>(ms, 0) / 1000 * 1000 + kEpochDiffMs) * 10000;
   if (!file_time_to_system_time(ft, utc)) return {};
   if (!system_time_to_tz_local(utc, local)) local = utc;
-  char buf[32];
+  char buf[48];
   std::snprintf(buf, sizeof buf, "%04u-%02u-%02uT%02u:%02u:%02u", local.year, local.month, local.day, local.hour,
                 local.minute, local.second);
   return buf;

@@ -1,0 +1,251 @@
+#include "sys/msg_window.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+
+#include "sys/faults.h"
+
+namespace orv::sys {
+namespace {
+
+constexpr size_t kHeaderSize = 4 + 8 + 8 + 8;
+constexpr int kReadTimeoutMs = 5000;
+
+using Clock = std::chrono::steady_clock;
+
+int remaining_ms(Clock::time_point deadline) {
+  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  return left < 0 ? 0 : int(left);
+}
+
+bool private_folder(const std::string& path) {
+  if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+         (st.st_mode & 077) == 0;
+}
+
+bool fill_address(const std::string& path, sockaddr_un& addr) {
+  std::memset(&addr, 0, sizeof addr);
+  addr.sun_family = AF_UNIX;
+  if (path.size() >= sizeof addr.sun_path) return false;
+  std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+  return true;
+}
+
+bool valid_class(std::string_view name) {
+  return !name.empty() && name.size() <= 80 && name != "." && name != ".." &&
+         name.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
+}
+
+std::optional<ucred> peer_of(int fd) {
+  ucred cred{};
+  socklen_t len = sizeof cred;
+  if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0) return std::nullopt;
+  return cred;
+}
+
+// Connects to a window's socket; -1 when nobody answers there.
+int connect_to(const std::string& path) {
+  sockaddr_un addr;
+  if (!fill_address(path, addr)) return -1;
+  int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return -1;
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+bool io_all(int fd, void* buf, size_t n, bool writing, Clock::time_point deadline) {
+  auto p = static_cast<uint8_t*>(buf);
+  while (n > 0) {
+    pollfd pfd{fd, short(writing ? POLLOUT : POLLIN), 0};
+    int r = ::poll(&pfd, 1, remaining_ms(deadline));
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return false;
+    ssize_t k = writing ? ::send(fd, p, n, MSG_NOSIGNAL) : ::recv(fd, p, n, 0);
+    if (k < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (k <= 0) return false;
+    p += k;
+    n -= size_t(k);
+  }
+  return true;
+}
+
+void put_le(uint8_t* p, uint64_t v, int bytes) {
+  for (int i = 0; i < bytes; ++i) p[i] = uint8_t(v >> (8 * i));
+}
+uint64_t get_le(const uint8_t* p, int bytes) {
+  uint64_t v = 0;
+  for (int i = 0; i < bytes; ++i) v |= uint64_t(p[i]) << (8 * i);
+  return v;
+}
+
+}  // namespace
+
+Result<std::string> message_window_folder() {
+  if (auto f = injected_fault("msgwin", "")) return std::unexpected(*f);
+  std::string folder;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  struct stat st;
+  if (runtime && runtime[0] == '/' && ::stat(runtime, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid())
+    folder = std::string(runtime) + "/orvanel-msg";
+  else
+    folder = "/tmp/orvanel-msg-" + std::to_string(::geteuid());
+  if (!private_folder(folder)) return fail(ERROR_ACCESS_DENIED, folder);
+  return folder;
+}
+
+std::optional<std::string> find_window(std::string_view class_name) {
+  if (!valid_class(class_name)) return std::nullopt;
+  auto folder = message_window_folder();
+  if (!folder) return std::nullopt;
+  std::string path = *folder + "/class-" + std::string(class_name);
+  int fd = connect_to(path);
+  if (fd < 0) return std::nullopt;
+  ::close(fd);
+  return path;
+}
+
+Result<std::string> window_of_handle(uint32_t handle) {
+  auto folder = message_window_folder();
+  if (!folder) return std::unexpected(folder.error());
+  char name[32];
+  std::snprintf(name, sizeof name, "/hwnd-%08x", handle);
+  return *folder + name;
+}
+
+Result<SentMessage> send_message_timeout(const std::string& window, uint32_t msg, uint64_t wparam, uint64_t lparam,
+                                         std::span<const uint8_t> data, int timeout_ms) {
+  if (auto f = injected_fault("send_message", window)) return std::unexpected(*f);
+  if (data.size() > kMaxMessageData) return fail(ERROR_INVALID_PARAMETER, window);
+  auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+  int fd = connect_to(window);
+  if (fd < 0) return fail(ERROR_INVALID_HANDLE, window);
+  auto peer = peer_of(fd);
+  if (!peer || peer->uid != ::geteuid()) {
+    ::close(fd);
+    return fail(ERROR_ACCESS_DENIED, window);
+  }
+  uint8_t header[kHeaderSize];
+  put_le(header, msg, 4);
+  put_le(header + 4, wparam, 8);
+  put_le(header + 12, lparam, 8);
+  put_le(header + 20, data.size(), 8);
+  uint8_t answer[8];
+  bool ok = io_all(fd, header, sizeof header, true, deadline) &&
+            io_all(fd, const_cast<uint8_t*>(data.data()), data.size(), true, deadline) &&
+            io_all(fd, answer, sizeof answer, false, deadline);
+  ::close(fd);
+  if (!ok) return fail(ERROR_TIMEOUT, window);
+  return SentMessage{int64_t(get_le(answer, 8)), peer->pid};
+}
+
+Result<MessageWindow> MessageWindow::create(std::string_view class_name) {
+  auto folder = message_window_folder();
+  if (!folder) return std::unexpected(folder.error());
+  MessageWindow w;
+  std::string path;
+  if (!class_name.empty()) {
+    if (!valid_class(class_name)) return fail(ERROR_INVALID_NAME, std::string(class_name));
+    path = *folder + "/class-" + std::string(class_name);
+    if (int fd = connect_to(path); fd >= 0) {
+      ::close(fd);
+      return fail(ERROR_ALREADY_EXISTS, path);
+    }
+    ::unlink(path.c_str());  // left by a program that ended
+  }
+  static thread_local std::mt19937 rng{std::random_device{}()};
+  for (int tries = 0; tries < 100; ++tries) {
+    if (class_name.empty()) {
+      w.handle_ = rng() | 1u;
+      path = window_of_handle(w.handle_).value();
+    }
+    sockaddr_un addr;
+    if (!fill_address(path, addr)) return fail(ERROR_FILENAME_EXCED_RANGE, path);
+    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) return std::unexpected(last_error(path));
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 && ::listen(fd, 16) == 0) {
+      w.fd_ = fd;
+      w.path_ = path;
+      return w;
+    }
+    Error e = last_error(path);
+    ::close(fd);
+    if (!class_name.empty() || e.code != ERROR_ALREADY_EXISTS) return std::unexpected(e);
+  }
+  return fail(ERROR_ALREADY_EXISTS, path);
+}
+
+MessageWindow::MessageWindow(MessageWindow&& o) noexcept : fd_(o.fd_), handle_(o.handle_), path_(std::move(o.path_)) {
+  o.fd_ = -1;
+  o.path_.clear();
+}
+
+MessageWindow::~MessageWindow() {
+  if (fd_ >= 0) ::close(fd_);
+  if (!path_.empty()) ::unlink(path_.c_str());
+}
+
+std::optional<ReceivedMessage> MessageWindow::wait(int timeout_ms) {
+  auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+  for (;;) {
+    pollfd pfd{fd_, POLLIN, 0};
+    int r = ::poll(&pfd, 1, remaining_ms(deadline));
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return std::nullopt;
+    int conn = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (conn < 0) {
+      if (remaining_ms(deadline) == 0) return std::nullopt;
+      continue;
+    }
+    auto peer = peer_of(conn);
+    auto read_deadline = Clock::now() + std::chrono::milliseconds(kReadTimeoutMs);
+    uint8_t header[kHeaderSize];
+    ReceivedMessage m;
+    bool ok = peer && peer->uid == ::geteuid() && io_all(conn, header, sizeof header, false, read_deadline);
+    if (ok) {
+      uint64_t len = get_le(header + 20, 8);
+      ok = len <= kMaxMessageData;
+      if (ok) {
+        m.msg = uint32_t(get_le(header, 4));
+        m.wparam = get_le(header + 4, 8);
+        m.lparam = get_le(header + 12, 8);
+        m.data.resize(size_t(len));
+        ok = io_all(conn, m.data.data(), m.data.size(), false, read_deadline);
+      }
+    }
+    if (!ok) {
+      ::close(conn);
+      continue;
+    }
+    m.peer_pid = peer->pid;
+    m.peer_uid = peer->uid;
+    m.connection = conn;
+    return m;
+  }
+}
+
+void MessageWindow::reply(ReceivedMessage& m, int64_t result) {
+  if (m.connection < 0) return;
+  uint8_t answer[8];
+  put_le(answer, uint64_t(result), 8);
+  io_all(m.connection, answer, sizeof answer, true, Clock::now() + std::chrono::milliseconds(kReadTimeoutMs));
+  ::close(m.connection);
+  m.connection = -1;
+}
+
+}  // namespace orv::sys
