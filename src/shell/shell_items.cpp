@@ -79,7 +79,7 @@ sys::Status shell_execute_verb(WindowHandle, std::string_view path, std::string_
 
 sys::Status show_properties_of(const std::vector<ShellItem>& items) {
   QStringList uris;
-  for (const auto& i : items) uris << QUrl::fromLocalFile(QString::fromStdString(i.host_path)).toString();
+  for (const auto& i : items) uris << QUrl::fromLocalFile(QString::fromStdString(i.host_path)).toString(QUrl::FullyEncoded);
   QDBusMessage call = QDBusMessage::createMethodCall("org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
                                                      "org.freedesktop.FileManager1", "ShowItemProperties");
   call << uris << QString();

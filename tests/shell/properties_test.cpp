@@ -1,0 +1,107 @@
+#include <gio/gio.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+#include "helpers.h"
+#include "shell/context_menu.h"
+#include "shell/shell_items.h"
+#include "support/temp_dir.h"
+
+namespace orv::shell {
+namespace {
+
+// A file manager on the private session bus that answers ShowItemProperties
+// and notes the addresses it was asked about.
+class FakeFileManager {
+ public:
+  FakeFileManager() {
+    thread_ = std::thread([this] { run(); });
+    for (int i = 0; i < 200 && !ready_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ~FakeFileManager() {
+    if (loop_) g_main_loop_quit(loop_);
+    thread_.join();
+  }
+  bool ready() const { return ready_; }
+  std::vector<std::string> asked() {
+    std::lock_guard lock(mutex_);
+    return asked_;
+  }
+
+ private:
+  static void on_call(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* method,
+                      GVariant* params, GDBusMethodInvocation* invocation, gpointer self) {
+    auto* me = static_cast<FakeFileManager*>(self);
+    if (g_strcmp0(method, "ShowItemProperties") == 0) {
+      GVariantIter* uris = nullptr;
+      const gchar* startup = nullptr;
+      g_variant_get(params, "(as&s)", &uris, &startup);
+      const gchar* uri = nullptr;
+      std::lock_guard lock(me->mutex_);
+      while (g_variant_iter_next(uris, "&s", &uri)) me->asked_.push_back(uri);
+      g_variant_iter_free(uris);
+    }
+    g_dbus_method_invocation_return_value(invocation, nullptr);
+  }
+
+  void run() {
+    GMainContext* ctx = g_main_context_new();
+    g_main_context_push_thread_default(ctx);
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    static const char* xml =
+        "<node><interface name='org.freedesktop.FileManager1'>"
+        "<method name='ShowItemProperties'><arg type='as' direction='in'/><arg type='s' direction='in'/></method>"
+        "</interface></node>";
+    GDBusNodeInfo* info = g_dbus_node_info_new_for_xml(xml, nullptr);
+    static const GDBusInterfaceVTable vtable = {on_call, nullptr, nullptr, {}};
+    guint reg = bus ? g_dbus_connection_register_object(bus, "/org/freedesktop/FileManager1", info->interfaces[0],
+                                                        &vtable, this, nullptr, nullptr)
+                    : 0;
+    GVariant* owned =
+        bus ? g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                                          "RequestName", g_variant_new("(su)", "org.freedesktop.FileManager1", 4u),
+                                          nullptr, G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, nullptr)
+            : nullptr;
+    loop_ = g_main_loop_new(ctx, FALSE);
+    ready_ = reg != 0 && owned != nullptr;
+    if (owned) g_variant_unref(owned);
+    g_main_loop_run(loop_);
+    if (reg) g_dbus_connection_unregister_object(bus, reg);
+    g_dbus_node_info_unref(info);
+    if (bus) g_object_unref(bus);
+    g_main_loop_unref(loop_);
+    g_main_context_pop_thread_default(ctx);
+    g_main_context_unref(ctx);
+  }
+
+  std::thread thread_;
+  GMainLoop* loop_ = nullptr;
+  std::atomic<bool> ready_{false};
+  std::mutex mutex_;
+  std::vector<std::string> asked_;
+};
+
+TEST(Properties, AskTheDesktopsFileManager) {
+  std::string why;
+  if (!test::ensure_secret_service(&why)) GTEST_SKIP() << "no private session bus for this test: " << why;
+  test::TempDir dir;
+  dir.write("a b.txt");
+  dir.write("c.txt");
+  // Nobody answers yet: not accepted.
+  EXPECT_FALSE(show_shell_properties(nullptr, dir.win_path("a b.txt")));
+
+  FakeFileManager manager;
+  ASSERT_TRUE(manager.ready());
+  EXPECT_TRUE(show_shell_properties(nullptr, dir.win_path("a b.txt")));
+  EXPECT_FALSE(show_shell_properties(nullptr, dir.win_path("gone.txt")));
+  ASSERT_TRUE(invoke_shell_verb(nullptr, {dir.win_path("c.txt"), dir.win_path("a b.txt")}, "Properties"));
+  EXPECT_EQ(manager.asked(), (std::vector<std::string>{"file://" + dir.host_path("a%20b.txt"),
+                                                       "file://" + dir.host_path("c.txt"),
+                                                       "file://" + dir.host_path("a%20b.txt")}));
+}
+
+}  // namespace
+}  // namespace orv::shell
