@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 
@@ -31,15 +32,42 @@ std::string leaf_of(std::string_view path) {
   return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
-// A reader over the data of the current libarchive entry.
-ReadBlock entry_reader(archive* a) {
-  return [a]() -> std::expected<std::string_view, std::string> {
-    const void* buf = nullptr;
-    size_t len = 0;
-    la_int64_t offset = 0;
+// A reader over the data of the current libarchive entry. The holes of a
+// sparse tar entry (blocks that start past the data so far, and up to `size`
+// after the last block) come back as zeros.
+ReadBlock entry_reader(archive* a, uint64_t size) {
+  struct State {
+    uint64_t pos = 0;
+    const char* pending = nullptr;
+    size_t pending_len = 0;
+    uint64_t pending_off = 0;
+    bool ended = false;
+  };
+  static const std::string zeros(64 * 1024, '\0');
+  auto st = std::make_shared<State>();
+  return [a, size, st]() -> std::expected<std::string_view, std::string> {
+    auto hole = [&](uint64_t until) {
+      size_t n = static_cast<size_t>(std::min<uint64_t>(until - st->pos, zeros.size()));
+      st->pos += n;
+      return std::string_view(zeros.data(), n);
+    };
     for (;;) {
+      if (st->pending) {
+        if (st->pending_off > st->pos) return hole(st->pending_off);
+        std::string_view block(st->pending, st->pending_len);
+        st->pos += st->pending_len;
+        st->pending = nullptr;
+        return block;
+      }
+      if (st->ended) return st->pos < size ? hole(size) : std::string_view();
+      const void* buf = nullptr;
+      size_t len = 0;
+      la_int64_t offset = 0;
       int r = archive_read_data_block(a, &buf, &len, &offset);
-      if (r == ARCHIVE_EOF) return std::string_view();
+      if (r == ARCHIVE_EOF) {
+        st->ended = true;
+        continue;
+      }
       // A warning while data is read is a checksum that doesn't match.
       if (r < ARCHIVE_OK) {
         std::string text = detail::reader_error(a);
@@ -47,7 +75,10 @@ ReadBlock entry_reader(archive* a) {
         if (detail::is_encryption_error(text)) text = "wrong password (" + text + ")";
         return std::unexpected(text);
       }
-      if (len > 0) return std::string_view(static_cast<const char*>(buf), len);
+      if (len == 0) continue;
+      st->pending = static_cast<const char*>(buf);
+      st->pending_len = len;
+      st->pending_off = offset < 0 ? st->pos : static_cast<uint64_t>(offset);
     }
   };
 }
@@ -157,7 +188,7 @@ std::expected<void, std::string> extract_zip(std::string_view path, std::vector<
       continue;
     }
     // The first block tells whether the entry can be read at all.
-    ReadBlock next = entry_reader(a);
+    ReadBlock next = entry_reader(a, 0);
     auto first = rc == ARCHIVE_FAILED ? std::expected<std::string_view, std::string>(std::unexpected(detail::reader_error(a)))
                                       : next();
     if (!first) {
@@ -213,7 +244,7 @@ std::expected<void, std::string> extract_stream(std::string_view path, ArchiveKi
       result.stopped = true;
       return {};
     }
-    auto outcome = write_extracted_file(entry_reader(a), item->target, item->modified);
+    auto outcome = write_extracted_file(entry_reader(a, seven ? 0 : item->size), item->target, item->modified);
     // A 7z stream that can't be decrypted ends the pass.
     if (seven && !outcome && is_password_error(outcome.error())) return std::unexpected(std::string(kPasswordText));
     add_outcome(result, item->path, outcome);
@@ -244,7 +275,7 @@ std::expected<void, std::string> extract_single(std::string_view path, ArchiveKi
     add_outcome(result, item.path, std::unexpected("the archive is damaged here (" + detail::reader_error(a) + ")"));
     return {};
   }
-  add_outcome(result, item.path, write_extracted_file(entry_reader(a), item.target, item.modified));
+  add_outcome(result, item.path, write_extracted_file(entry_reader(a, 0), item.target, item.modified));
   return {};
 }
 

@@ -118,6 +118,17 @@ TEST(Extract, StoppingAndOtherKinds) {
   }
 }
 
+TEST(Extract, SparseTarEntriesKeepTheirHoles) {
+  test::TempDir dir;
+  ASSERT_TRUE(sh(dir.host(), "truncate -s 3M s.bin && printf mid | dd of=s.bin bs=1 seek=1000000 conv=notrunc && "
+                             "printf end | dd of=s.bin bs=1 seek=2000000 conv=notrunc && tar --sparse -cf s.tar s.bin && "
+                             "cmp -s s.bin s.bin"));
+  auto r = extract_archive_items(dir.win_path("s.tar"), {}, dir.win_path("out"), {});
+  ASSERT_TRUE(r) << r.error();
+  ASSERT_EQ(r->extracted, 1u);
+  EXPECT_TRUE(sh(dir.host(), "cmp s.bin out/s.bin"));
+}
+
 TEST(Extract, SingleCompressedFileTakesTheArchiveTime) {
   test::TempDir dir;
   dir.write("notes.txt", "some notes");
