@@ -114,7 +114,22 @@ void plan(const std::vector<ArchiveEntry>& list, const std::vector<std::string>&
       continue;
     }
     const ArchiveEntry& chosen = *it;
-    std::string top = unused_path(core::join_path(destination, leaf_of(chosen.path)), is_reserved);
+    std::string wanted = core::join_path(destination, leaf_of(chosen.path));
+    std::string top = unused_path(wanted, is_reserved);
+    // A folder is made here and now, as a new folder only: a name taken
+    // since it was found free moves on to the next free one.
+    bool top_made = false;
+    if (chosen.is_dir) {
+      (void)sys::create_directories(long_path(destination));
+      for (int tries = 0; tries < 100; ++tries) {
+        auto made = sys::create_directory(long_path(top));
+        if (made || made.error().code != sys::ERROR_ALREADY_EXISTS) {
+          top_made = made.has_value();
+          break;
+        }
+        top = unused_path(wanted, is_reserved);
+      }
+    }
     reserved.insert(core::path_key(top));
     std::string lower_chosen = detail::lower_key(chosen.path) + "\\";
     for (size_t k = 0; k < list.size(); ++k) {
@@ -125,6 +140,7 @@ void plan(const std::vector<ArchiveEntry>& list, const std::vector<std::string>&
       while (rest.starts_with('\\')) rest.remove_prefix(1);
       std::string target = rest.empty() ? top : core::join_path(top, rest);
       if (e.is_dir) {
+        if (top_made && rest.empty()) continue;
         auto made = sys::create_directories(long_path(target));
         if (!made) p.result.failures.push_back({e.path, sys::io_error_text(made.error())});
       } else {
