@@ -76,22 +76,34 @@ int generate(const fs::path& root, size_t entries) {
   return 0;
 }
 
-void walk(const std::string& host, const std::string& rel, std::vector<core::SyncItem>& out) {
-  DIR* dir = ::opendir(host.c_str());
-  if (!dir) return;
-  int dfd = ::dirfd(dir);
+// Lists a folder (an open descriptor, taken over) and everything below it.
+void walk_fd(int fd, const std::string& rel, std::vector<core::SyncItem>& out) {
+  DIR* dir = ::fdopendir(fd);
+  if (!dir) {
+    ::close(fd);
+    return;
+  }
   while (dirent* e = ::readdir(dir)) {
     std::string_view name = e->d_name;
     if (name == "." || name == "..") continue;
     struct stat st {};
-    if (::fstatat(dfd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
     std::string child_rel = rel.empty() ? std::string(name) : rel + "\\" + e->d_name;
     const bool is_dir = S_ISDIR(st.st_mode);
-    out.push_back({child_rel, is_dir ? 0 : static_cast<uint64_t>(st.st_size),
+    out.push_back({std::move(child_rel), is_dir ? 0 : static_cast<uint64_t>(st.st_size),
                    static_cast<int64_t>(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1'000'000, is_dir});
-    if (is_dir) walk(host + "/" + e->d_name, child_rel, out);
+    if (is_dir) {
+      int child = ::openat(fd, e->d_name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      if (child >= 0) walk_fd(child, std::string(out.back().relative_path), out);
+    }
   }
   ::closedir(dir);
+}
+
+void walk(const std::string& host, std::vector<core::SyncItem>& out) {
+  out.reserve(1 << 17);
+  int fd = ::open(host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) walk_fd(fd, "", out);
 }
 
 int compare(const std::string& left, const std::string& right) {
@@ -99,14 +111,14 @@ int compare(const std::string& left, const std::string& right) {
   auto t0 = clock::now();
   // Both sides are listed at the same time, as the comparison worker does.
   std::vector<core::SyncItem> l, r;
-  std::thread other([&] { walk(right, "", r); });
-  walk(left, "", l);
+  std::thread other([&] { walk(right, r); });
+  walk(left, l);
   other.join();
   auto t1 = clock::now();
   core::SyncOptions options{.direction = core::SyncDirection::LeftToRight, .delete_orphans = true, .ignore_hour = false};
   auto rows = core::compare_for_sync(l, r, options, {});
   auto t2 = clock::now();
-  std::map<std::string, size_t> by_status;
+  std::map<std::string_view, size_t> by_status;
   size_t actions = 0;
   for (const auto& row : rows) {
     ++by_status[row.status];
@@ -114,13 +126,16 @@ int compare(const std::string& left, const std::string& right) {
   }
   std::printf("%zu + %zu entries, %zu rows, %zu with an action:", l.size(), r.size(), rows.size(), actions);
   for (const auto& [status, n] : by_status)
-    if (status != "the same") std::printf(" %s %zu;", status.c_str(), n);
+    if (status != "the same") std::printf(" %.*s %zu;", static_cast<int>(status.size()), status.data(), n);
   std::printf("\n");
   if (std::getenv("ORV_BENCH_VERBOSE")) {
     auto ms = [](auto d) { return std::chrono::duration<double, std::milli>(d).count(); };
     std::fprintf(stderr, "listing %.0f ms, comparison %.0f ms\n", ms(t1 - t0), ms(t2 - t1));
   }
-  return 0;
+  // The lists and rows are left to the end of the process: freeing them is no
+  // part of the comparison.
+  std::fflush(stdout);
+  std::_Exit(0);
 }
 
 }  // namespace

@@ -71,9 +71,9 @@ std::vector<SyncRow> compare_for_sync(const std::vector<SyncItem>& left,
                                       const SyncContentTest& content_test) {
   // Every item keyed by its lower-cased path; the keys live in one buffer.
   struct Keyed {
-    size_t offset, length;
-    const SyncItem* item;
-    bool is_left;
+    size_t offset;
+    uint32_t length;
+    uint32_t index;  // into left, then right
   };
   std::string keys;
   size_t total = 0;
@@ -82,7 +82,7 @@ std::vector<SyncRow> compare_for_sync(const std::vector<SyncItem>& left,
   keys.reserve(total + total / 8);
   std::vector<Keyed> all;
   all.reserve(left.size() + right.size());
-  auto add = [&](const SyncItem& item, bool is_left) {
+  auto add = [&](const SyncItem& item) {
     size_t offset = keys.size();
     std::string_view p = item.relative_path;
     if (is_ascii(p)) {
@@ -90,28 +90,35 @@ std::vector<SyncRow> compare_for_sync(const std::vector<SyncItem>& left,
     } else {
       keys += to_lower_full(p);
     }
-    all.push_back({offset, keys.size() - offset, &item, is_left});
+    all.push_back({offset, static_cast<uint32_t>(keys.size() - offset), static_cast<uint32_t>(all.size())});
   };
-  for (const auto& item : left) add(item, true);
-  for (const auto& item : right) add(item, false);
+  for (const auto& item : left) add(item);
+  for (const auto& item : right) add(item);
   auto key_of = [&](const Keyed& k) { return std::string_view(keys).substr(k.offset, k.length); };
 
   // Natural order; equal keys together, in list order (left before right), so
   // the later item of a side with an equal key counts.
-  std::stable_sort(all.begin(), all.end(), [&](const Keyed& a, const Keyed& b) {
+  std::sort(all.begin(), all.end(), [&](const Keyed& a, const Keyed& b) {
     std::string_view ka = key_of(a), kb = key_of(b);
     if (auto c = natural_cmp(ka, kb); c != 0) return c < 0;
-    return ka < kb;
+    if (ka != kb) return ka < kb;
+    return a.index < b.index;
   });
+  const size_t left_count = left.size();
 
   std::vector<SyncRow> rows;
+  rows.reserve(std::max(left.size(), right.size()));
   TextSet skipped;
   for (size_t g = 0; g < all.size();) {
     const std::string_view key = key_of(all[g]);
     const SyncItem* l = nullptr;
     const SyncItem* r = nullptr;
     size_t end = g;
-    for (; end < all.size() && key_of(all[end]) == key; ++end) (all[end].is_left ? l : r) = all[end].item;
+    for (; end < all.size() && key_of(all[end]) == key; ++end) {
+      const uint32_t i = all[end].index;
+      if (i < left_count) l = &left[i];
+      else r = &right[i - left_count];
+    }
     g = end;
     if (is_skipped(key, skipped)) continue;
     if (l && r && l->is_dir && r->is_dir) continue;  // contents compared by their own keys

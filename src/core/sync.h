@@ -63,7 +63,7 @@ struct SyncRow {
   std::string path;  // the left item's relative path when there is one, else the right one's
   std::optional<SyncSide> left;
   std::optional<SyncSide> right;
-  std::string status;  // translated status text
+  std::string_view status;  // translated status text (lives for the whole run)
   SyncAction action = SyncAction::Nothing;
 };
 
