@@ -146,13 +146,17 @@ TEST(CatalogCheck, PluralChoicesAgreeWithGettext) {
                          " " + quote(po) + " 2>&1");
     ASSERT_EQ(rc, 0) << out;
     Catalog ours(tag, text);
-    for (int64_t n : {0, 1, 2, 3, 4, 5, 10, 11, 12, 21, 22, 25, 100, 101, 111, 1000000}) {
-      auto [theirs, rc2] = run("LC_ALL=C.UTF-8 LANGUAGE=" + std::string(tag) + " TEXTDOMAINDIR=" +
-                               quote(dir.host()) + " ngettext -d orvanel '{n} probe' '{n} probes' " +
-                               std::to_string(n));
-      ASSERT_EQ(rc2, 0);
-      EXPECT_EQ(ours.translate_plural("", "{n} probe", "{n} probes", n), theirs) << tag << " " << n;
-    }
+    // One shell for all counts: starting processes from the test is slow.
+    const std::vector<int64_t> counts = {0, 1, 2, 3, 4, 5, 10, 11, 12, 21, 22, 25, 100, 101, 111, 1000000};
+    std::string script = "export LC_ALL=C.UTF-8 LANGUAGE=" + std::string(tag) + " TEXTDOMAINDIR=" + quote(dir.host()) +
+                         "; for n in";
+    for (int64_t n : counts) script += " " + std::to_string(n);
+    script += "; do ngettext -d orvanel '{n} probe' '{n} probes' $n; echo; done";
+    auto [theirs, rc2] = run(script);
+    ASSERT_EQ(rc2, 0);
+    std::string ours_all;
+    for (int64_t n : counts) ours_all += ours.translate_plural("", "{n} probe", "{n} probes", n) + "\n";
+    EXPECT_EQ(ours_all, theirs) << tag;
   }
 }
 

@@ -131,11 +131,12 @@ class NumberSeparatorsTest : public testing::Test {
  protected:
   static void SetUpTestSuite() {
     dir_ = new test::TempDir;
-    for (const char* name : {"de_DE", "fr_FR", "de_CH"}) {
-      std::string cmd = std::string("localedef -c -i ") + name + " -f UTF-8 " + dir_->host() + "/" + name +
-                        ".UTF-8 >/dev/null 2>&1";
-      [[maybe_unused]] int rc = std::system(cmd.c_str());
-    }
+    // Compiled side by side: each takes a few seconds.
+    std::string cmd = "(";
+    for (const char* name : {"de_DE", "fr_FR", "de_CH"})
+      cmd += std::string("localedef -c -i ") + name + " -f UTF-8 " + dir_->host() + "/" + name + ".UTF-8 & ";
+    cmd += "wait) >/dev/null 2>&1";
+    [[maybe_unused]] int rc = std::system(cmd.c_str());
   }
   static void TearDownTestSuite() { delete dir_; }
   static test::TempDir* dir_;
