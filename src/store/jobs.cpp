@@ -108,6 +108,24 @@ StoreStatus store_add_file_log(const Store& store, const std::optional<std::stri
       job_id, action, path, dest, result, detail, now);
 }
 
+StoreStatus store_add_file_log_rows(const Store& store, const std::vector<FileLogEntry>& rows) {
+  int64_t now = now_ms();
+  auto lock = lock_store(store);
+  auto tx = Transaction::begin(lock.conn());
+  if (!tx) return std::unexpected(tx.error());
+  auto st = lock->prepare(
+      "INSERT INTO file_log (job_id, action, path, dest, result, detail, created_at) "
+      "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+  if (!st) return std::unexpected(st.error());
+  for (const auto& r : rows) {
+    st->reset();
+    if (auto b = st->bind_all(r.job_id, r.action, r.path, r.dest, r.result, r.detail, now); !b) return b;
+    if (auto s = st->run(); !s) return s;
+  }
+  *st = Statement();
+  return tx->commit();
+}
+
 std::string file_log_pattern(std::string_view text) {
   std::string pattern = "%";
   for (char c : core::trim_white(text)) {

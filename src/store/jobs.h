@@ -58,6 +58,18 @@ StoreResult<std::vector<UndoEntry>> store_list_undo_entries(const Store& store, 
 StoreStatus store_add_file_log(const Store& store, const std::optional<std::string>& job_id, std::string_view action,
                                std::string_view path, const std::optional<std::string>& dest, std::string_view result,
                                const std::optional<std::string>& detail);
+// One file-log line to write.
+struct FileLogEntry {
+  std::optional<std::string> job_id;
+  std::string action;
+  std::string path;
+  std::optional<std::string> dest;
+  std::string result;
+  std::optional<std::string> detail;
+};
+// Writes many lines (a job's items) in one transaction, all or nothing, with one time.
+StoreStatus store_add_file_log_rows(const Store& store, const std::vector<FileLogEntry>& rows);
+
 // Rows whose path, destination, action or result contain the trimmed text
 // (ASCII letters in any case), newest first, at most `limit`.
 StoreResult<std::vector<FileLogRow>> store_search_file_log(const Store& store, std::string_view text, int64_t limit);

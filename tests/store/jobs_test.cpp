@@ -173,5 +173,15 @@ TEST_F(JobsTest, FileLogSearch) {
   EXPECT_EQ(store_search_file_log(s, "", INT64_MAX).value().size(), 5u);
 }
 
+TEST_F(JobsTest, ManyLinesAtOnceAreAllOrNothing) {
+  std::vector<FileLogEntry> rows;
+  for (int i = 0; i < 3; ++i) rows.push_back({std::nullopt, "copy", "C:\\f" + std::to_string(i), std::nullopt, "ok", std::nullopt});
+  ASSERT_TRUE(store_add_file_log_rows(s, rows));
+  EXPECT_EQ(scalar(s, "SELECT count(*) || ':' || min(created_at) FROM file_log"), "3:1000");
+  rows.push_back({std::nullopt, "copy", "C:\\bad", std::nullopt, "maybe", std::nullopt});
+  EXPECT_FALSE(store_add_file_log_rows(s, rows));
+  EXPECT_EQ(scalar(s, "SELECT count(*) FROM file_log"), "3");
+}
+
 }  // namespace
 }  // namespace orv::store
