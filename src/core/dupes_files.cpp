@@ -21,6 +21,9 @@ namespace orv::core {
 namespace {
 
 constexpr size_t kHeadBytes = 65536;
+// The attribute bits of a cloud file whose contents are online only.
+constexpr uint32_t kOnlineOnly = sys::FILE_ATTRIBUTE_OFFLINE | sys::FILE_ATTRIBUTE_RECALL_ON_OPEN |
+                                 sys::FILE_ATTRIBUTE_RECALL_ON_DATA_ACCESS;
 constexpr size_t kPieceBytes = 65536;
 
 class File {
@@ -71,7 +74,7 @@ constexpr uint64_t kFnvPrime = 0x100000001b3ULL;
 // opened or read.
 std::optional<size_t> read_head(std::string_view path, char* buf) {
   auto info = sys::file_info(path);
-  if (!info || (info->attributes & sys::FILE_ATTRIBUTE_RECALL_ON_DATA_ACCESS)) return std::nullopt;
+  if (!info || (info->attributes & kOnlineOnly)) return std::nullopt;
   File f(path);
   if (!f.ok()) return std::nullopt;
   // A pseudo file may show 0 bytes and still have some: it is read to its end.

@@ -10,6 +10,7 @@
 
 #include "support/temp_dir.h"
 #include "sys/faults.h"
+#include "sys/files.h"
 
 namespace orv::core {
 namespace {
@@ -151,6 +152,12 @@ TEST_F(DupeFilesTest, HeadHash) {
   EXPECT_EQ(file_head_hash(dir.win_path("small")), fnv1a("hello"));
   EXPECT_FALSE(file_head_hash(dir.win_path("missing")));
   EXPECT_FALSE(file_head_hash(dir.win()));  // a folder can't be read
+  // An online-only cloud file is not read.
+  dir.write("cloud", "hello");
+  ASSERT_TRUE(sys::set_file_attributes(dir.win_path("cloud"), sys::FILE_ATTRIBUTE_RECALL_ON_DATA_ACCESS));
+  EXPECT_FALSE(file_head_hash(dir.win_path("cloud")));
+  ASSERT_TRUE(sys::set_file_attributes(dir.win_path("cloud"), sys::FILE_ATTRIBUTE_PINNED));
+  EXPECT_EQ(file_head_hash(dir.win_path("cloud")), fnv1a("hello"));
   sys::ScopedFault denied({.op = "open", .path_prefix = dir.win_path("small")});
   EXPECT_FALSE(file_head_hash(dir.win_path("small")));
 }
