@@ -14,12 +14,15 @@ void register_types() {
 std::unique_ptr<QQmlEngine> new_window_engine() {
   register_types();
   auto engine = std::make_unique<QQmlEngine>();
+  // The module's qmldir is carried at :/Orvanel/Ui.
+  engine->addImportPath(QStringLiteral("qrc:/"));
   SharedGlobals::of(engine.get());
   return engine;
 }
 
 QUrl component_url(const QString& path_under_qml) {
-  return QUrl(QStringLiteral("qrc:/Orvanel/Ui/qml/") + path_under_qml);
+  // The components sit at the module's root (see CMakeLists.txt).
+  return QUrl(QStringLiteral("qrc:/Orvanel/Ui/") + path_under_qml.section(u'/', -1));
 }
 
 }  // namespace orv::ui

@@ -1,6 +1,6 @@
 import QtQuick
-import QtQuick.Templates as T
 import Orvanel.Ui
+import QtQuick.Templates as T
 
 // The push button of every area: text, glyph, picture, drop-down and toggle
 // buttons in four styles, with a focus ring after keyboard focus only, the

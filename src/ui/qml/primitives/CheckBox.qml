@@ -1,6 +1,6 @@
 import QtQuick
-import QtQuick.Templates as T
 import Orvanel.Ui
+import QtQuick.Templates as T
 
 // The three-state check box: a click, Space (not Return) or the accessibility
 // action cycles Unchecked -> Checked -> (Mixed when tristate) -> Unchecked,

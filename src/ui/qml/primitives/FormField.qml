@@ -1,6 +1,6 @@
 import QtQuick
-import QtQuick.Templates as T
 import Orvanel.Ui
+import QtQuick.Templates as T
 
 // The drop-down field of dialogs and panels: shows `value` with a chevron and
 // raises clicked() on a click, F4, Space or Return; the parent opens its

@@ -1,6 +1,6 @@
 import QtQuick
-import QtQuick.Templates as T
 import Orvanel.Ui
+import QtQuick.Templates as T
 
 // The single-line text entry: a 32-px box with an optional glyph and prefix
 // chip, a placeholder, a focus underline and an error line under the box.
@@ -131,7 +131,7 @@ T.Control {
                 const alt = (event.modifiers & Qt.AltModifier) !== 0
                 const ctrl = (event.modifiers & Qt.ControlModifier) !== 0
                 const key = KeyText.of(event.key, event.text, event.modifiers)
-                if (alt && !ctrl && KeyInput.key_pressed(key)) {
+                if (alt && !ctrl && key !== "" && KeyInput.key_pressed(key)) {
                     event.accepted = true
                     return
                 }

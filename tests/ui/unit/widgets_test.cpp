@@ -1,0 +1,231 @@
+// The shared widgets in a real window on the offscreen platform, driven by
+// synthetic keys and pointer events.
+#include <QQuickItem>
+#include <QQuickView>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+#include "ui/shared_globals.h"
+#include "ui/window_engine.h"
+
+namespace orv::ui {
+namespace {
+
+class WidgetPage : public testing::Test {
+ protected:
+  void SetUp() override {
+    engine_ = new_window_engine();
+    view_ = std::make_unique<QQuickView>(engine_.get(), nullptr);
+    view_->setSource(QUrl::fromLocalFile(ORV_SOURCE_DIR "/tests/ui/pages/Widgets.qml"));
+    ASSERT_EQ(view_->status(), QQuickView::Ready);
+    view_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view_.get()));
+    view_->requestActivate();
+    QTest::qWait(20);
+  }
+  QQuickItem* item(const char* name) {
+    auto* found = view_->rootObject()->findChild<QQuickItem*>(name);
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+  }
+  QPoint centre(QQuickItem* item) {
+    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+  }
+  // Gives `target` the keyboard focus by pressing Tab until it has it.
+  void tab_to(QQuickItem* target) {
+    for (int i = 0; i < 20 && !target->hasActiveFocus(); ++i) QTest::keyClick(view_.get(), Qt::Key_Tab);
+    ASSERT_TRUE(target->hasActiveFocus());
+  }
+  SharedGlobals* globals() { return SharedGlobals::of(engine_.get()); }
+
+  std::unique_ptr<QQmlEngine> engine_;
+  std::unique_ptr<QQuickView> view_;
+};
+
+TEST_F(WidgetPage, ButtonShowsTheFocusRingAfterTabOnly) {
+  QQuickItem* ok = item("okButton");
+  QSignalSpy clicked(ok, SIGNAL(clicked()));
+  QTest::mouseClick(view_.get(), Qt::LeftButton, {}, centre(ok));
+  EXPECT_EQ(clicked.count(), 1);
+  EXPECT_FALSE(ok->hasActiveFocus());
+  EXPECT_FALSE(ok->property("focus_visible").toBool());
+  tab_to(ok);
+  EXPECT_TRUE(ok->property("focus_visible").toBool());
+}
+
+TEST_F(WidgetPage, ButtonAnswersSpaceAndReturnWithAnyModifier) {
+  QQuickItem* ok = item("okButton");
+  tab_to(ok);
+  QSignalSpy clicked(ok, SIGNAL(clicked()));
+  QTest::keyClick(view_.get(), Qt::Key_Space);
+  QTest::keyClick(view_.get(), Qt::Key_Space, Qt::ControlModifier);
+  QTest::keyClick(view_.get(), Qt::Key_Return, Qt::ShiftModifier);
+  QTest::keyClick(view_.get(), Qt::Key_A);
+  EXPECT_EQ(clicked.count(), 3);
+  ok->setProperty("busy", true);
+  QTest::keyClick(view_.get(), Qt::Key_Space);
+  EXPECT_EQ(clicked.count(), 3);
+}
+
+TEST_F(WidgetPage, RightReleaseAsksForTheContextMenuAtThePointer) {
+  QQuickItem* ok = item("okButton");
+  QSignalSpy context(ok, SIGNAL(context_requested(double, double)));
+  QSignalSpy clicked(ok, SIGNAL(clicked()));
+  const QPoint at = centre(ok);
+  QTest::mousePress(view_.get(), Qt::RightButton, {}, at);
+  EXPECT_EQ(context.count(), 0);  // on release, not on press
+  QTest::mouseRelease(view_.get(), Qt::RightButton, {}, at);
+  ASSERT_EQ(context.count(), 1);
+  EXPECT_DOUBLE_EQ(context[0][0].toDouble(), at.x());
+  EXPECT_DOUBLE_EQ(context[0][1].toDouble(), at.y());
+  EXPECT_EQ(clicked.count(), 0);
+  ok->setEnabled(false);
+  QTest::mouseClick(view_.get(), Qt::RightButton, {}, at);
+  QTest::mouseClick(view_.get(), Qt::LeftButton, {}, at);
+  EXPECT_EQ(context.count(), 1);
+  EXPECT_EQ(clicked.count(), 0);
+}
+
+TEST_F(WidgetPage, TooltipShowsAfterRestingBelowTheButtonAndGoesOnPress) {
+  QQuickItem* glyph = item("glyphButton");
+  TooltipState* tip = globals()->tooltip_state();
+  QTest::mouseMove(view_.get(), centre(glyph));
+  QTest::qWait(300);
+  EXPECT_FALSE(tip->visible());
+  QTRY_VERIFY_WITH_TIMEOUT(tip->visible(), 1000);
+  EXPECT_EQ(tip->text(), "Search");
+  const QPointF top_left = glyph->mapToScene(QPointF(0, 0));
+  EXPECT_DOUBLE_EQ(tip->x(), top_left.x());
+  EXPECT_DOUBLE_EQ(tip->y(), top_left.y() + glyph->height() + 4);
+  EXPECT_DOUBLE_EQ(tip->anchor_width(), glyph->width());
+  QTest::mousePress(view_.get(), Qt::LeftButton, {}, centre(glyph));
+  EXPECT_FALSE(tip->visible());
+  QTest::mouseRelease(view_.get(), Qt::LeftButton, {}, centre(glyph));
+}
+
+TEST_F(WidgetPage, GlyphButtonSizes) {
+  QQuickItem* glyph = item("glyphButton");
+  EXPECT_DOUBLE_EQ(glyph->width(), 32);
+  EXPECT_DOUBLE_EQ(glyph->height(), 32);
+  glyph->setProperty("drop_down", true);
+  // 8 + 16 + 8 + 10 + 8, above the 44 floor (the row lays out on the next frame)
+  QTRY_COMPARE_WITH_TIMEOUT(glyph->width(), 50.0, 1000);
+  glyph->setProperty("compact", true);
+  QTRY_COMPARE_WITH_TIMEOUT(glyph->height(), 24.0, 1000);
+  EXPECT_GE(item("okButton")->width(), 64);
+}
+
+TEST_F(WidgetPage, CheckBoxCyclesAndStoresItsStateFirst) {
+  QQuickItem* tri = item("triBox");
+  QList<int> seen;
+  QObject::connect(tri, &QObject::destroyed, [] {});
+  QSignalSpy toggled(tri, SIGNAL(toggled(int)));
+  for (int i = 0; i < 4; ++i) QTest::mouseClick(view_.get(), Qt::LeftButton, {}, centre(tri));
+  ASSERT_EQ(toggled.count(), 4);
+  for (const auto& call : toggled) seen << call[0].toInt();
+  EXPECT_EQ(seen, (QList<int>{1, 2, 0, 1}));
+  EXPECT_EQ(tri->property("state").toInt(), 1);
+
+  QQuickItem* plain = item("plainBox");
+  plain->setProperty("state", 2);  // a parent may set Mixed; nothing is raised
+  QSignalSpy plain_toggled(plain, SIGNAL(toggled(int)));
+  QTest::mouseClick(view_.get(), Qt::LeftButton, {}, centre(plain));
+  ASSERT_EQ(plain_toggled.count(), 1);
+  EXPECT_EQ(plain_toggled[0][0].toInt(), 0);
+  EXPECT_FALSE(plain->hasActiveFocus());
+}
+
+TEST_F(WidgetPage, CheckBoxTogglesOnSpaceNotReturn) {
+  QQuickItem* plain = item("plainBox");
+  tab_to(plain);
+  EXPECT_TRUE(plain->property("focus_visible").toBool());
+  QSignalSpy window_keys(view_->rootObject(), SIGNAL(window_key(QString)));
+  QTest::keyClick(view_.get(), Qt::Key_Return);
+  EXPECT_EQ(plain->property("state").toInt(), 0);
+  EXPECT_EQ(window_keys.count(), 1);  // Return goes on to the window
+  QTest::keyClick(view_.get(), Qt::Key_Space);
+  EXPECT_EQ(plain->property("state").toInt(), 1);
+  plain->setEnabled(false);
+  QMetaObject::invokeMethod(plain, "toggle");
+  EXPECT_EQ(plain->property("state").toInt(), 1);
+}
+
+TEST_F(WidgetPage, TextFieldKeepsEscapeAndHandsAltLettersToTheMenuKeys) {
+  QQuickItem* field = item("field");
+  QMetaObject::invokeMethod(field, "focus_and_select_all");
+  QSignalSpy escapes(field, SIGNAL(escape_pressed()));
+  QSignalSpy window_keys(view_->rootObject(), SIGNAL(window_key(QString)));
+  QTest::keyClick(view_.get(), Qt::Key_Escape);
+  EXPECT_EQ(escapes.count(), 1);
+  EXPECT_EQ(window_keys.count(), 0);
+
+  QStringList menu_keys;
+  bool claim = true;
+  globals()->key_input()->set_key_pressed_handler([&](const QString& key) {
+    menu_keys << key;
+    return claim;
+  });
+  QTest::keyClick(view_.get(), Qt::Key_D, Qt::AltModifier);
+  EXPECT_EQ(menu_keys, QStringList{"d"});
+  EXPECT_EQ(field->property("text").toString(), "");
+  QTest::keyClick(view_.get(), Qt::Key_D, Qt::AltModifier | Qt::ControlModifier);  // straight to the input
+  EXPECT_EQ(menu_keys.size(), 1);
+  claim = false;
+  field->setProperty("text", "");
+  QTest::keyClick(view_.get(), Qt::Key_A);
+  QTest::keyClick(view_.get(), Qt::Key_B);
+  EXPECT_EQ(field->property("text").toString(), "ab");
+  QSignalSpy accepted(field, SIGNAL(accepted(QString)));
+  QTest::keyClick(view_.get(), Qt::Key_Return);
+  ASSERT_EQ(accepted.count(), 1);
+  EXPECT_EQ(accepted[0][0].toString(), "ab");
+}
+
+TEST_F(WidgetPage, TextFieldErrorLineMakesItTaller) {
+  QQuickItem* field = item("field");
+  EXPECT_DOUBLE_EQ(field->implicitHeight(), 32);
+  field->setProperty("error", "Type a name.");
+  EXPECT_GT(field->implicitHeight(), 32 + 4);
+  field->setProperty("error", "");
+  EXPECT_DOUBLE_EQ(field->implicitHeight(), 32);
+}
+
+TEST_F(WidgetPage, FocusAndSelectAllSelectsTheWholeText) {
+  QQuickItem* field = item("field");
+  field->setProperty("text", "Report.txt");
+  QMetaObject::invokeMethod(field, "focus_and_select_all");
+  auto* input = field->property("input").value<QQuickItem*>();
+  ASSERT_NE(input, nullptr);
+  EXPECT_TRUE(input->hasActiveFocus());
+  EXPECT_EQ(input->property("selectedText").toString(), "Report.txt");
+  EXPECT_EQ(input->property("cursorPosition").toInt(), 10);
+}
+
+TEST_F(WidgetPage, FormFieldOpensOnF4SpaceAndReturn) {
+  QQuickItem* kind = item("kind");
+  tab_to(kind);
+  QSignalSpy clicked(kind, SIGNAL(clicked()));
+  QTest::keyClick(view_.get(), Qt::Key_F4);
+  QTest::keyClick(view_.get(), Qt::Key_Space);
+  QTest::keyClick(view_.get(), Qt::Key_Return);
+  QTest::keyClick(view_.get(), Qt::Key_Down);
+  EXPECT_EQ(clicked.count(), 3);
+  QTest::mouseClick(view_.get(), Qt::LeftButton, {}, centre(kind));
+  EXPECT_EQ(clicked.count(), 4);
+}
+
+TEST_F(WidgetPage, IncludeRowAndSegmentOnlyReport) {
+  QQuickItem* include = item("include");
+  QSignalSpy clicked(include, SIGNAL(clicked()));
+  QTest::mouseClick(view_.get(), Qt::LeftButton, {}, centre(include));
+  EXPECT_EQ(clicked.count(), 1);
+  EXPECT_FALSE(include->property("checked").toBool());  // the parent flips it
+  EXPECT_FALSE(include->hasActiveFocus());
+  QQuickItem* segment = item("segment");
+  EXPECT_DOUBLE_EQ(segment->height(), 28);
+  segment->setProperty("text", "");
+  EXPECT_DOUBLE_EQ(segment->width(), 24);
+}
+
+}  // namespace
+}  // namespace orv::ui
