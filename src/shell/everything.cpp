@@ -1,0 +1,416 @@
+#include "shell/everything.h"
+
+#include <pthread.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+
+#include "core/path.h"
+#include "core/unicode.h"
+#include "i18n/translate.h"
+#include "shell/env_path.h"
+#include "sys/files.h"
+#include "sys/locate.h"
+#include "sys/msg_window.h"
+#include "sys/paths.h"
+#include "sys/process.h"
+#include "sys/registry.h"
+#include "sys/utf16.h"
+
+namespace orv::shell {
+namespace {
+
+constexpr uint64_t kDbLoaded = 401, kDriveIndexed = 400;
+constexpr int kAskTimeoutMs = 2000, kQueryTimeoutMs = 5000;
+constexpr size_t kQueryHeader = 28, kReplyHeader = 20;
+constexpr size_t kLocateLimit = 5'000'000;
+std::atomic<int> g_answer_timeout_ms{30'000};
+
+uint32_t get32(std::span<const uint8_t> b, uint64_t at) {
+  return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
+}
+void put32(std::vector<uint8_t>& b, uint32_t v) {
+  for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i)));
+}
+
+std::string quote_everything_term(std::string_view text) {
+  std::string out = "\"";
+  for (char c : text)
+    if (c != '"') out += c;
+  return out + "\"";
+}
+
+std::string join_everything_terms(const std::vector<std::string>& terms) {
+  if (terms.size() == 1) return terms[0];
+  std::string out = "<";
+  for (size_t i = 0; i < terms.size(); ++i) out += (i ? "|" : "") + terms[i];
+  return out + ">";
+}
+
+bool env_set_nonempty(const char* name) {
+  const char* v = std::getenv(name);
+  return v && *v;
+}
+
+bool is_file(const std::string& path) {
+  auto info = sys::file_info(path);
+  return info && !info->is_dir;
+}
+
+// ---- the stand-in's reading of its own search syntax ----
+
+struct Atom {
+  bool parent = false;
+  std::string text;
+};
+
+// Space-separated terms; a term is an atom or "<" atoms joined by "|" ">".
+std::vector<std::vector<Atom>> parse_search(std::string_view s) {
+  std::vector<std::vector<Atom>> groups;
+  size_t i = 0;
+  auto read_atom = [&](std::string_view stops) {
+    Atom a;
+    if (s.substr(i).starts_with("parent:")) {
+      a.parent = true;
+      i += 7;
+    }
+    bool quoted = false;
+    for (; i < s.size(); ++i) {
+      char c = s[i];
+      if (c == '"') {
+        quoted = !quoted;
+      } else if (!quoted && stops.find(c) != std::string_view::npos) {
+        break;
+      } else {
+        a.text += c;
+      }
+    }
+    return a;
+  };
+  while (i < s.size()) {
+    if (s[i] == ' ') {
+      ++i;
+      continue;
+    }
+    std::vector<Atom> group;
+    if (s[i] == '<') {
+      ++i;
+      while (i < s.size() && s[i] != '>') {
+        group.push_back(read_atom("|>"));
+        if (i < s.size() && s[i] == '|') ++i;
+      }
+      if (i < s.size()) ++i;
+    } else {
+      group.push_back(read_atom(" "));
+    }
+    if (!group.empty()) groups.push_back(std::move(group));
+  }
+  return groups;
+}
+
+bool is_path_atom(const Atom& a) { return a.parent || a.text.find('\\') != std::string::npos; }
+
+bool atom_matches(const Atom& a, const std::string& path, const std::string& key, const std::string& leaf_lower) {
+  if (a.parent) {
+    auto parent = core::parent_path(path);
+    return parent && core::path_key(*parent) == core::path_key(a.text);
+  }
+  if (is_path_atom(a)) return key.find(core::to_upper_full(a.text)) != std::string::npos;
+  if (a.text.find_first_of("*?") != std::string::npos) return core::wildcard_match(a.text, core::path_leaf_name(path));
+  return leaf_lower.find(core::to_lower_full(a.text)) != std::string::npos;
+}
+
+std::vector<uint8_t> encode_reply(const std::vector<std::string>& results, uint32_t offset, uint32_t max,
+                                  uint32_t fields, uint32_t sort) {
+  size_t first = std::min<size_t>(offset, results.size());
+  size_t count = std::min<size_t>(max, results.size() - first);
+  std::vector<uint8_t> out;
+  put32(out, uint32_t(results.size()));
+  put32(out, uint32_t(count));
+  put32(out, offset);
+  put32(out, fields);
+  put32(out, sort);
+  std::vector<std::u16string> texts;
+  size_t data = kReplyHeader + 8 * count;
+  for (size_t i = 0; i < count; ++i) {
+    texts.push_back(sys::utf8_to_utf16(results[first + i]));
+    put32(out, 0);
+    put32(out, uint32_t(data));
+    data += 4 + 2 * texts.back().size();
+  }
+  for (const auto& t : texts) {
+    put32(out, uint32_t(t.size()));
+    auto bytes = sys::utf16le_bytes(t);
+    out.insert(out.end(), bytes.begin(), bytes.end());
+  }
+  return out;
+}
+
+void answer_query(const sys::ReceivedMessage& m, const EverythingBackend& backend, std::string& last_text,
+                  std::vector<std::string>& last_results) {
+  std::span<const uint8_t> q(m.data);
+  uint32_t reply_window = get32(q, 0), reply_id = get32(q, 4), offset = get32(q, 12), max = get32(q, 16);
+  uint32_t fields = get32(q, 20), sort = get32(q, 24);
+  std::u16string text;
+  for (size_t at = kQueryHeader; at + 1 < q.size(); at += 2) {
+    char16_t u = char16_t(q[at] | q[at + 1] << 8);
+    if (u == 0) break;
+    text += u;
+  }
+  std::string search = sys::utf16_to_utf8_lossy(text);
+  if (search != last_text || offset == 0) {
+    last_results = backend(search).value_or(std::vector<std::string>{});
+    last_text = search;
+  }
+  auto window = sys::window_of_handle(reply_window);
+  if (!window) return;
+  auto answer = encode_reply(last_results, offset, max, fields, sort);
+  (void)sys::send_message_timeout(*window, sys::WM_COPYDATA, 0, reply_id, answer, kQueryTimeoutMs);
+}
+
+}  // namespace
+
+void set_everything_answer_timeout_for_testing(int ms) { g_answer_timeout_ms = ms; }
+
+std::vector<std::string> everything_window_classes() {
+  if (env_set_nonempty("ORVANEL_EVERYTHING")) return {std::getenv("ORVANEL_EVERYTHING")};
+  return {"EVERYTHING_TASKBAR_NOTIFICATION", "EVERYTHING_TASKBAR_NOTIFICATION_(1.5a)"};
+}
+
+std::optional<std::string> find_everything_window() {
+  for (const auto& c : everything_window_classes())
+    if (auto w = sys::find_window(c)) return w;
+  return std::nullopt;
+}
+
+bool everything_db_loaded() {
+  auto w = find_everything_window();
+  if (!w) return false;
+  auto r = sys::send_message_timeout(*w, sys::WM_USER, kDbLoaded, 0, {}, kAskTimeoutMs);
+  return r && r->result != 0;
+}
+
+bool everything_indexes_drive(std::string_view path) {
+  if (path.size() < 2 || path[1] != ':') return false;
+  char letter = path[0];
+  if (!((letter >= 'a' && letter <= 'z') || (letter >= 'A' && letter <= 'Z'))) return false;
+  auto w = find_everything_window();
+  if (!w) return false;
+  uint64_t index = uint64_t((letter & ~0x20) - 'A');
+  auto r = sys::send_message_timeout(*w, sys::WM_USER, kDriveIndexed, index, {}, kAskTimeoutMs);
+  return r && r->result != 0;
+}
+
+std::optional<std::string> find_everything_exe() {
+  if (std::getenv("ORVANEL_EVERYTHING_EXE")) {
+    auto exe = env_path("ORVANEL_EVERYTHING_EXE");
+    if (exe && is_file(*exe)) return exe;
+    return std::nullopt;
+  }
+  if (env_set_nonempty("ORVANEL_EVERYTHING")) return std::nullopt;
+  if (auto key = sys::reg_open_key(sys::RegHive::CurrentUser,
+                                   "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Everything")) {
+    auto v = sys::reg_query_value(*key, "InstallLocation");
+    if (v && (v->type == sys::REG_SZ || v->type == sys::REG_EXPAND_SZ)) {
+      std::u16string units = sys::utf16le_units(std::span(v->data).first(std::min<size_t>(v->data.size(), 2048)));
+      if (auto nul = units.find(u'\0'); nul != std::u16string::npos) units.resize(nul);
+      std::string folder = sys::utf16_to_utf8_lossy(units);
+      while (!folder.empty() && folder.front() == '"') folder.erase(0, 1);
+      while (!folder.empty() && folder.back() == '"') folder.pop_back();
+      std::string exe = core::join_path(folder, "Everything.exe");
+      if (is_file(exe)) return exe;
+    }
+  }
+  for (const char* var : {"ProgramFiles", "ProgramFiles(x86)", "LOCALAPPDATA"}) {
+    auto folder = env_path(var);
+    if (!folder) continue;
+    for (auto [sub, exe] : {std::pair{"Everything", "Everything.exe"}, std::pair{"Everything 1.5a", "Everything64.exe"}}) {
+      std::string path = core::join_path(core::join_path(*folder, sub), exe);
+      if (is_file(path)) return path;
+    }
+  }
+  // The locate index stands in for the tool on this desktop.
+  if (auto locate = sys::locate_program())
+    if (auto win = sys::to_windows(*locate)) return *win;
+  return std::nullopt;
+}
+
+sys::Status start_everything(const std::string& program) {
+  if (core::path_leaf_name(program) == "plocate") {
+    static std::once_flag once;
+    static std::atomic<bool> stop{false};
+    std::call_once(once, [] {
+      std::thread([] {
+        pthread_setname_np(pthread_self(), "orv-everything");
+        (void)serve_everything(everything_window_classes().front(), locate_backend(sys::default_locate_database()),
+                               stop);
+      }).detach();
+    });
+    return {};
+  }
+  auto host = sys::to_host(program);
+  if (!host) return std::unexpected(host.error());
+  auto pid = sys::spawn_detached(*host, {*host, "-startup"});
+  if (!pid) return std::unexpected(pid.error());
+  return {};
+}
+
+std::string everything_search_text(const std::vector<std::string>& folders, bool include_subfolders,
+                                   std::string_view name_text) {
+  std::vector<std::string> terms;
+  for (std::string_view f : folders) {
+    while (!f.empty() && f.back() == '\\') f.remove_suffix(1);
+    std::string folder(f);
+    if (include_subfolders) {
+      terms.push_back(quote_everything_term(folder + "\\"));
+    } else {
+      if (folder.size() == 2) folder += "\\";
+      terms.push_back("parent:" + quote_everything_term(folder));
+    }
+  }
+  std::string text = join_everything_terms(terms);
+  std::vector<std::string> names;
+  for (const auto& piece : core::split_on_semicolons(name_text)) names.push_back(quote_everything_term(piece));
+  if (!names.empty()) text += " " + join_everything_terms(names);
+  return text;
+}
+
+std::vector<uint8_t> encode_everything_query(uint32_t reply_window, std::string_view search_text, uint32_t offset,
+                                             uint32_t max_results) {
+  std::vector<uint8_t> out;
+  for (uint32_t v : {reply_window, kEverythingReplyId, 0u, offset, max_results, 4u, 1u}) put32(out, v);
+  auto bytes = sys::utf16le_bytes(sys::utf8_to_utf16(search_text));
+  out.insert(out.end(), bytes.begin(), bytes.end());
+  out.push_back(0);
+  out.push_back(0);
+  return out;
+}
+
+std::optional<EverythingReply> parse_everything_reply(std::span<const uint8_t> b) {
+  const uint64_t len = b.size();
+  if (len < 8) return std::nullopt;
+  EverythingReply r;
+  r.total = get32(b, 0);
+  uint32_t count = get32(b, 4);
+  for (uint64_t i = 0; i < count; ++i) {
+    if (28 + 8 * i > len) return std::nullopt;
+    uint64_t d = get32(b, 24 + 8 * i);
+    if (d + 4 > len) return std::nullopt;
+    uint64_t units = get32(b, d);
+    if (d + 4 + 2 * units > len) return std::nullopt;
+    r.paths.push_back(sys::utf16_to_utf8_lossy(sys::utf16le_units(b.subspan(size_t(d + 4), size_t(2 * units)))));
+  }
+  return r;
+}
+
+int64_t everything_reply_proc(std::optional<std::vector<uint8_t>>& slot, const ReplyMessage& m) {
+  if (m.msg != sys::WM_COPYDATA || m.data_id != kEverythingReplyId || !m.data) return 0;
+  slot = *m.data;
+  return 1;
+}
+
+std::optional<std::string> everything_search(std::string_view search_text, const std::atomic<bool>& cancel,
+                                             FindIndexContext& ctx) {
+  auto window = find_everything_window();
+  if (!window) return std::string(i18n::tr("Everything isn't running"));
+  auto reply = sys::MessageWindow::create("");
+  if (!reply) return reply.error().message();
+  uint32_t offset = 0;
+  std::optional<std::vector<uint8_t>> slot;
+  for (;;) {
+    slot.reset();
+    auto query = encode_everything_query(reply->handle(), search_text, offset, kEverythingPage);
+    auto sent = sys::send_message_timeout(*window, sys::WM_COPYDATA, reply->handle(), kEverythingQueryData, query,
+                                          kQueryTimeoutMs);
+    if (!sent || sent->result == 0) return std::string(i18n::tr("Everything didn't take the search"));
+    auto asked = std::chrono::steady_clock::now();
+    while (!slot) {
+      if (auto m = reply->wait(50)) {
+        // Only the tool the query went to may answer, and only this query.
+        bool ours = m->peer_pid == sent->peer_pid && (m->data.size() < 12 || get32(m->data, 8) == offset);
+        ReplyMessage rm{m->msg, m->lparam, &m->data};
+        sys::MessageWindow::reply(*m, ours ? everything_reply_proc(slot, rm) : 0);
+        continue;
+      }
+      if (cancel.load()) return std::nullopt;
+      if (std::chrono::steady_clock::now() - asked > std::chrono::milliseconds(g_answer_timeout_ms.load()))
+        return std::string(i18n::tr("Everything didn't answer in time"));
+    }
+    auto answer = parse_everything_reply(*slot);
+    if (!answer) return std::string(i18n::tr("Everything's answer couldn't be read"));
+    if (answer->paths.empty()) return std::nullopt;
+    filter_index_results_with_root(ctx, answer->paths, [&](std::string_view path) {
+      for (const auto& f : ctx.folders)
+        if (core::is_same_or_inside(path, f)) return f;
+      return std::string();
+    });
+    offset += uint32_t(answer->paths.size());
+    if (offset >= answer->total || cancel.load()) return std::nullopt;
+  }
+}
+
+sys::Status serve_everything(std::string_view class_name, const EverythingBackend& backend,
+                             const std::atomic<bool>& stop) {
+  auto window = sys::MessageWindow::create(class_name);
+  if (!window) return std::unexpected(window.error());
+  std::string last_text;
+  std::vector<std::string> last_results;
+  while (!stop.load()) {
+    auto m = window->wait(100);
+    if (!m) continue;
+    if (m->msg == sys::WM_USER && (m->wparam == kDbLoaded || m->wparam == kDriveIndexed)) {
+      bool loaded = backend("").has_value();
+      bool yes = loaded;
+      if (m->wparam == kDriveIndexed) {
+        yes = false;
+        for (const auto& d : sys::drives()) yes |= loaded && m->lparam == uint64_t(d.letter - 'A');
+      }
+      sys::MessageWindow::reply(*m, yes ? 1 : 0);
+    } else if (m->msg == sys::WM_COPYDATA && m->lparam == kEverythingQueryData && m->data.size() >= kQueryHeader + 2) {
+      sys::MessageWindow::reply(*m, 1);
+      answer_query(*m, backend, last_text, last_results);
+    } else {
+      sys::MessageWindow::reply(*m, 0);
+    }
+  }
+  return {};
+}
+
+EverythingBackend locate_backend(std::string database) {
+  return [database](std::string_view text) -> std::optional<std::vector<std::string>> {
+    if (!sys::locate_program() || !sys::locate_database_readable(database)) return std::nullopt;
+    auto groups = parse_search(text);
+    std::vector<std::string> candidates;
+    for (const auto& g : groups)
+      for (const auto& a : g) {
+        if (!is_path_atom(a)) continue;
+        std::string folder = a.text;
+        while (folder.size() > 3 && folder.back() == '\\') folder.pop_back();
+        auto host = sys::to_host(folder);
+        if (!host) continue;
+        auto found = sys::locate_paths(database, *host, kLocateLimit);
+        if (found) candidates.insert(candidates.end(), found->begin(), found->end());
+      }
+    std::sort(candidates.begin(), candidates.end());
+    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+    std::vector<std::pair<std::string, std::string>> hits;
+    for (const auto& host : candidates) {
+      auto path = sys::to_windows(host);
+      if (!path) continue;
+      std::string key = core::path_key(*path), leaf = core::to_lower_full(core::path_leaf_name(*path));
+      bool all = std::all_of(groups.begin(), groups.end(), [&](const auto& g) {
+        return std::any_of(g.begin(), g.end(), [&](const Atom& a) { return atom_matches(a, *path, key, leaf); });
+      });
+      if (all) hits.emplace_back(leaf, *path);
+    }
+    std::sort(hits.begin(), hits.end());
+    std::vector<std::string> out;
+    for (auto& h : hits) out.push_back(std::move(h.second));
+    return out;
+  };
+}
+
+}  // namespace orv::shell

@@ -1,0 +1,210 @@
+#include "shell/icons.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QMimeDatabase>
+#include <QtGui/QIcon>
+#include <QtGui/QImage>
+#include <QtGui/QImageReader>
+#include <QtGui/QPainter>
+#include <algorithm>
+
+#include "shell/pictures.h"
+#include "sys/drive_info.h"
+#include "sys/files.h"
+#include "sys/paths.h"
+
+namespace orv::shell {
+namespace {
+
+constexpr int kThemeSizes[] = {16, 22, 24, 32, 48, 64, 96, 128, 256, 512};
+
+QStringList theme_names() {
+  QStringList themes;
+  QString current = QIcon::themeName();
+  if (!current.isEmpty()) themes << current;
+  for (const char* t : {"Adwaita", "hicolor"})
+    if (!themes.contains(QString::fromLatin1(t))) themes << QString::fromLatin1(t);
+  return themes;
+}
+
+// The file of a themed icon in a size folder ("48x48", "scalable"), any context.
+QString icon_in(const QDir& theme, const QString& size_folder, const QString& file_name) {
+  QDir dir(theme.filePath(size_folder));
+  if (!dir.exists()) return {};
+  for (const QString& context : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+    QString f = dir.filePath(context + "/" + file_name);
+    if (QFileInfo::exists(f)) return f;
+  }
+  return {};
+}
+
+// The theme file of an icon name: the smallest bitmap at least as large as
+// asked, else the scalable picture, else the largest smaller bitmap.
+QString theme_icon_file(const QString& name, int size) {
+  for (const QString& theme : theme_names()) {
+    for (const QString& base : QIcon::themeSearchPaths()) {
+      QDir dir(base + "/" + theme);
+      if (!dir.exists()) continue;
+      for (int s : kThemeSizes)
+        if (s >= size)
+          if (QString f = icon_in(dir, QStringLiteral("%1x%1").arg(s), name + ".png"); !f.isEmpty()) return f;
+      if (QString f = icon_in(dir, QStringLiteral("scalable"), name + ".svg"); !f.isEmpty()) return f;
+      for (auto it = std::rbegin(kThemeSizes); it != std::rend(kThemeSizes); ++it)
+        if (*it < size)
+          if (QString f = icon_in(dir, QStringLiteral("%1x%1").arg(*it), name + ".png"); !f.isEmpty()) return f;
+    }
+  }
+  return {};
+}
+
+// The first of the names the theme has, read at (or near) the size.
+sys::Result<RgbaImage> themed_icon(const QStringList& names, uint32_t pixel_size) {
+  int size = int(std::clamp<uint32_t>(pixel_size, 1, 256));
+  for (const QString& name : names) {
+    QString file = theme_icon_file(name, size);
+    if (file.isEmpty()) continue;
+    QImageReader reader(file);
+    QSize natural = reader.size();
+    if (file.endsWith(".svg") || (natural.isValid() && natural.width() > size))
+      reader.setScaledSize(QSize(size, size));
+    QImage image = reader.read();
+    if (!image.isNull()) return icon_to_rgba(image);
+  }
+  return sys::fail(sys::ERROR_FILE_NOT_FOUND, names.join(',').toStdString());
+}
+
+QStringList icon_names_of(std::string_view path, const std::string& host) {
+  auto info = sys::file_info(path, true);
+  if (info && info->is_dir) {
+    if (host == "/") return {"drive-harddisk", "folder"};
+    return {"folder"};
+  }
+  static const QMimeDatabase db;
+  QMimeType type = db.mimeTypeForFile(QString::fromStdString(host));
+  QStringList names;
+  if (type.isValid()) names << type.iconName() << type.genericIconName();
+  names << "text-x-generic" << "application-x-generic";
+  return names;
+}
+
+uint32_t list_size(uint32_t pixel_size) {
+  if (pixel_size < 17) return 16;
+  if (pixel_size < 33) return 32;
+  if (pixel_size < 49) return 48;
+  return 256;
+}
+
+}  // namespace
+
+std::optional<uint32_t> drive_root_type(std::string_view path) {
+  bool letter = !path.empty() && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+  bool shape = (path.size() == 2 && path[1] == ':') || (path.size() == 3 && path[1] == ':' && path[2] == '\\');
+  if (!letter || !shape) return std::nullopt;
+  return sys::get_drive_type(std::string(1, path[0]) + ":\\");
+}
+
+sys::Result<RgbaImage> path_icon(std::string_view path, uint32_t pixel_size) {
+  if (auto type = drive_root_type(path)) {
+    const char* stock = nullptr;
+    switch (*type) {
+      case sys::DRIVE_REMOVABLE: stock = "drive-removable-media"; break;
+      case sys::DRIVE_REMOTE: stock = "folder-remote"; break;
+      case sys::DRIVE_CDROM: stock = "media-optical"; break;
+      case sys::DRIVE_RAMDISK: stock = "drive-harddisk"; break;
+      default: break;
+    }
+    if (stock) return themed_icon({QString::fromLatin1(stock)}, std::clamp<uint32_t>(pixel_size, 1, 256));
+  }
+  return shell_item_image(path, pixel_size, false);
+}
+
+sys::Result<RgbaImage> shell_item_image(std::string_view path, uint32_t pixel_size, bool thumbnail) {
+  auto host = sys::to_host(path);
+  if (!host) return std::unexpected(host.error());
+  if (auto info = sys::file_info(path, false); !info) return std::unexpected(info.error());
+  uint32_t size = std::clamp<uint32_t>(pixel_size, 1, 2147483647u);
+  if (thumbnail) {
+    auto picture = load_picture(path, size);
+    if (picture) return picture;
+  }
+  return themed_icon(icon_names_of(path, *host), size);
+}
+
+int icon_overlay_index(std::string_view path) {
+  auto info = sys::file_info(path, false);
+  return info && info->is_link ? kLinkOverlay : 0;
+}
+
+sys::Result<RgbaImage> image_list_icon(int overlay_index, uint32_t pixel_size) {
+  if (overlay_index != kLinkOverlay) return sys::fail(sys::ERROR_INVALID_PARAMETER, std::to_string(overlay_index));
+  int size = int(list_size(pixel_size));
+  int badge = std::max(8, size / 2);
+  auto emblem = themed_icon({"emblem-symbolic-link"}, uint32_t(badge));
+  if (!emblem) return std::unexpected(emblem.error());
+  QImage canvas(size, size, QImage::Format_RGBA8888_Premultiplied);
+  canvas.fill(Qt::transparent);
+  QImage pic(emblem->pixels.data(), int(emblem->width), int(emblem->height), int(emblem->width) * 4,
+             QImage::Format_RGBA8888_Premultiplied);
+  QPainter painter(&canvas);
+  painter.drawImage(QRect(0, size - badge, badge, badge), pic);
+  painter.end();
+  RgbaImage out{uint32_t(size), uint32_t(size), {}};
+  out.pixels.resize(size_t(size) * size * 4);
+  for (int y = 0; y < size; ++y)
+    std::copy_n(canvas.constScanLine(y), size_t(size) * 4, out.pixels.data() + size_t(y) * size * 4);
+  return out;
+}
+
+void draw_overlay(RgbaImage& base, const RgbaImage& overlay) {
+  uint32_t s = std::min(base.width, base.height);
+  if (s == 0 || overlay.width == 0 || overlay.height == 0) return;
+  const uint64_t ow = overlay.width, oh = overlay.height;
+  for (uint32_t y = 0; y < s; ++y) {
+    uint64_t oy = std::min<uint64_t>(oh - 1, oh * y / s);
+    uint8_t* row = base.pixels.data() + (size_t(base.height - s + y) * base.width) * 4;
+    for (uint32_t x = 0; x < s; ++x) {
+      uint64_t ox = std::min<uint64_t>(ow - 1, ow * x / s);
+      const uint8_t* o = overlay.pixels.data() + (oy * ow + ox) * 4;
+      uint32_t a = o[3];
+      if (a == 0) continue;
+      uint8_t* b = row + size_t(x) * 4;
+      for (int k = 0; k < 4; ++k) b[k] = uint8_t(std::min<uint32_t>(255, (b[k] * (255 - a) + 127) / 255 + o[k]));
+    }
+  }
+}
+
+sys::Result<RgbaImage> bitmap_to_rgba(const QImage& bitmap) {
+  if (bitmap.isNull() || bitmap.width() <= 0 || bitmap.height() == 0)
+    return sys::fail(sys::ERROR_INVALID_DATA, "bitmap");
+  QImage bgra = bitmap.convertToFormat(QImage::Format_ARGB32);  // blue, green, red, alpha in memory
+  RgbaImage out{uint32_t(bgra.width()), uint32_t(bgra.height()), {}};
+  out.pixels.resize(size_t(out.width) * out.height * 4);
+  bool any_alpha = false;
+  for (uint32_t y = 0; y < out.height; ++y) {
+    const uint8_t* src = bgra.constScanLine(int(y));
+    uint8_t* dst = out.pixels.data() + size_t(y) * out.width * 4;
+    for (uint32_t x = 0; x < out.width; ++x) {
+      dst[4 * x] = src[4 * x + 2];
+      dst[4 * x + 1] = src[4 * x + 1];
+      dst[4 * x + 2] = src[4 * x];
+      dst[4 * x + 3] = src[4 * x + 3];
+      any_alpha |= src[4 * x + 3] != 0;
+    }
+  }
+  if (!any_alpha)
+    for (size_t i = 3; i < out.pixels.size(); i += 4) out.pixels[i] = 255;
+  return out;
+}
+
+sys::Result<RgbaImage> icon_to_rgba(const QImage& icon) {
+  auto out = bitmap_to_rgba(icon);
+  if (!out) return out;
+  for (size_t i = 0; i < out->pixels.size(); i += 4) {
+    uint32_t a = out->pixels[i + 3];
+    for (int k = 0; k < 3; ++k) out->pixels[i + k] = uint8_t((out->pixels[i + k] * a + 127) / 255);
+  }
+  return out;
+}
+
+}  // namespace orv::shell

@@ -1,0 +1,199 @@
+#include "shell/places.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtGui/QCursor>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QWindow>
+#include <cstdlib>
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+
+#include "core/unicode.h"
+#include "i18n/translate.h"
+#include "sys/drive_info.h"
+#include "sys/files.h"
+#include "sys/paths.h"
+#include "sys/utf16.h"
+
+namespace orv::shell {
+namespace {
+
+struct UserFolder {
+  sys::Guid id;
+  const char* key;      // name in user-dirs.dirs
+  const char* fallback; // the home folder's usual subfolder
+};
+constexpr UserFolder kUserFolders[] = {
+    {folder_id::kDesktop, "XDG_DESKTOP_DIR", "Desktop"},       {folder_id::kDocuments, "XDG_DOCUMENTS_DIR", "Documents"},
+    {folder_id::kDownloads, "XDG_DOWNLOAD_DIR", "Downloads"},  {folder_id::kPictures, "XDG_PICTURES_DIR", "Pictures"},
+    {folder_id::kMusic, "XDG_MUSIC_DIR", "Music"},             {folder_id::kVideos, "XDG_VIDEOS_DIR", "Videos"},
+    {folder_id::kTemplates, "XDG_TEMPLATES_DIR", "Templates"}, {folder_id::kPublic, "XDG_PUBLICSHARE_DIR", "Public"},
+};
+
+std::optional<std::string> home_folder() {
+  const char* home = std::getenv("HOME");
+  if (!home || home[0] != '/') return std::nullopt;
+  std::string h = home;
+  while (h.size() > 1 && h.back() == '/') h.pop_back();
+  return h;
+}
+
+// The value of a user-dirs.dirs entry as a host path: "$HOME/x" or "/x".
+std::optional<std::string> configured_folder(const char* key, const std::string& home) {
+  const char* cfg = std::getenv("XDG_CONFIG_HOME");
+  std::string file = (cfg && cfg[0] == '/' ? std::string(cfg) : home + "/.config") + "/user-dirs.dirs";
+  std::ifstream in(file);
+  std::string line;
+  std::optional<std::string> found;
+  while (std::getline(in, line)) {
+    std::string_view l = core::trim_white(line);
+    if (l.starts_with('#') || !l.starts_with(key) || l.size() <= std::strlen(key) || l[std::strlen(key)] != '=') continue;
+    std::string_view v = l.substr(std::strlen(key) + 1);
+    if (v.size() < 2 || v.front() != '"' || v.back() != '"') continue;
+    v = v.substr(1, v.size() - 2);
+    std::string path;
+    if (v.starts_with("$HOME")) {
+      path = home + std::string(v.substr(5));
+    } else if (v.starts_with('/')) {
+      path = std::string(v);
+    } else {
+      continue;
+    }
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    found = path;
+  }
+  return found;
+}
+
+std::string strip_trailing_backslashes(std::string_view root) {
+  while (!root.empty() && root.back() == '\\') root.remove_suffix(1);
+  return std::string(root);
+}
+
+}  // namespace
+
+std::optional<std::string> known_folder_path(const sys::Guid& id) {
+  auto home = home_folder();
+  if (!home) return std::nullopt;
+  std::optional<std::string> host;
+  if (id == folder_id::kProfile) {
+    host = *home;
+  } else {
+    for (const auto& f : kUserFolders) {
+      if (!(f.id == id)) continue;
+      host = configured_folder(f.key, *home);
+      if (host && *host == *home) return std::nullopt;  // turned off
+      if (!host) {
+        std::string usual = *home + "/" + f.fallback;
+        auto win = sys::to_windows(usual);
+        if (!win || !sys::path_exists(*win)) return std::nullopt;
+        host = usual;
+      }
+    }
+  }
+  if (!host) return std::nullopt;
+  auto win = sys::to_windows(*host);
+  if (!win) return std::nullopt;
+  return *win;
+}
+
+std::vector<std::string> drive_roots_of(std::u16string_view strings) {
+  strings = strings.substr(0, std::min<size_t>(strings.size(), 512));
+  std::vector<std::string> roots;
+  size_t pos = 0;
+  while (pos < strings.size()) {
+    size_t end = strings.find(u'\0', pos);
+    if (end == std::u16string_view::npos) end = strings.size();
+    if (end > pos) roots.push_back(sys::utf16_to_utf8_lossy(strings.substr(pos, end - pos)));
+    pos = end + 1;
+  }
+  return roots;
+}
+
+Place drive_place(const std::string& root) {
+  std::string kind;
+  switch (sys::get_drive_type(root)) {
+    case sys::DRIVE_REMOVABLE: kind = i18n::tr("Removable"); break;
+    case sys::DRIVE_FIXED: kind = volume_label(root).value_or("Local Disk"); break;
+    case sys::DRIVE_REMOTE: kind = i18n::tr("Network"); break;
+    case sys::DRIVE_CDROM: kind = i18n::tr("Optical"); break;
+    default: kind = i18n::tr("Drive"); break;
+  }
+  return Place{i18n::fill_placeholders("{0} ({1})", {kind, strip_trailing_backslashes(root)}), root, true};
+}
+
+std::vector<Place> list_drive_places() {
+  std::vector<Place> out;
+  for (const auto& root : drive_roots_of(sys::logical_drive_strings())) out.push_back(drive_place(root));
+  return out;
+}
+
+std::vector<Place> list_places() {
+  const std::pair<const char*, sys::Guid> standard[] = {
+      {ORV_N("Home"), folder_id::kProfile},         {ORV_N("Desktop"), folder_id::kDesktop},
+      {ORV_N("Documents"), folder_id::kDocuments},  {ORV_N("Downloads"), folder_id::kDownloads},
+      {ORV_N("Pictures"), folder_id::kPictures},    {ORV_N("Music"), folder_id::kMusic},
+      {ORV_N("Videos"), folder_id::kVideos},
+  };
+  std::vector<Place> out;
+  for (const auto& [label, id] : standard)
+    if (auto path = known_folder_path(id)) out.push_back(Place{std::string(i18n::tr(label)), *path, false});
+  for (auto& p : list_drive_places()) out.push_back(std::move(p));
+  return out;
+}
+
+uint32_t logical_drive_mask() { return sys::logical_drive_mask(); }
+
+std::optional<std::string> volume_label(std::string_view root) {
+  auto label = sys::get_volume_label(root);
+  if (!label || label->empty()) return std::nullopt;
+  return *label;
+}
+
+std::optional<std::string> fixed_drive_with_label(std::string_view label) {
+  std::string_view wanted = core::trim_white(label);
+  for (const auto& root : drive_roots_of(sys::logical_drive_strings())) {
+    if (sys::get_drive_type(root) != sys::DRIVE_FIXED) continue;
+    auto have = volume_label(root);
+    if (have && have->size() == wanted.size() && core::equals_ignore_ascii_case(*have, wanted)) return root;
+  }
+  return std::nullopt;
+}
+
+// The desktop has no dark title bar or translucent backdrop to ask for.
+bool apply_window_backdrop(WindowHandle, bool, bool) { return false; }
+
+bool is_ctrl_down() {
+  return qGuiApp && (QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier);
+}
+
+bool is_shift_down() { return qGuiApp && (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier); }
+
+std::pair<int, int> client_to_screen(WindowHandle window, int x, int y) {
+  if (!window) return {x, y};
+  QPoint p = window->mapToGlobal(QPoint(x, y));
+  return {p.x(), p.y()};
+}
+
+WindowHandle foreground_window() { return qGuiApp ? QGuiApplication::focusWindow() : nullptr; }
+
+WindowHandle window_under_cursor() {
+  if (!qGuiApp) return nullptr;
+  QWindow* w = QGuiApplication::topLevelAt(QCursor::pos());
+  return w;
+}
+
+void refresh_hover(WindowHandle window) {
+  if (!qGuiApp || !window) return;
+  QPoint global = QCursor::pos();
+  QPoint local = window->mapFromGlobal(global);
+  if (local.x() < 0 || local.y() < 0 || local.x() >= window->width() || local.y() >= window->height()) return;
+  QCoreApplication::postEvent(window, new QMouseEvent(QEvent::MouseMove, QPointF(local), QPointF(global), Qt::NoButton,
+                                                      Qt::NoButton, QGuiApplication::keyboardModifiers()));
+}
+
+bool client_area_animations_on() { return true; }
+
+}  // namespace orv::shell

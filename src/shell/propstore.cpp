@@ -1,0 +1,784 @@
+#include "shell/propstore.h"
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+#include <exiv2/exiv2.hpp>
+#pragma GCC diagnostic pop
+#include <taglib/fileref.h>
+#include <taglib/tpropertymap.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <mutex>
+
+#include "core/format.h"
+#include "core/path.h"
+#include "core/rename_codes.h"
+#include "core/unicode.h"
+#include "i18n/translate.h"
+#include "shell/local_time.h"
+#include "shell/pictures.h"
+#include "shell/typenames.h"
+#include "sys/error.h"
+#include "sys/files.h"
+#include "sys/paths.h"
+#include "sys/systime.h"
+
+namespace orv::shell {
+namespace {
+
+constexpr int64_t kEpochDiffMs = 11644473600000LL;
+
+// How a property's value is shown.
+enum class Shape { Text, Texts, UInt, Size, Date, Rating, Duration, Bitrate, Pixels, FNumber, Exposure, Focal, Iso, Hertz };
+
+struct Desc {
+  std::string_view name;
+  sys::Guid fmtid;
+  uint32_t pid;
+  const char* label;
+  Shape shape;
+};
+
+constexpr sys::Guid kStorage{0xB725F130, 0x47EF, 0x101A, {0xA5, 0xF1, 0x02, 0x60, 0x8C, 0x9E, 0xEB, 0xAC}};
+constexpr sys::Guid kSummary{0xF29F85E0, 0x4FF9, 0x1068, {0xAB, 0x91, 0x08, 0x00, 0x2B, 0x27, 0xB3, 0xD9}};
+constexpr sys::Guid kMediaFile{0x64440492, 0x4C8B, 0x11D1, {0x8B, 0x70, 0x08, 0x00, 0x36, 0xB1, 0x1A, 0x03}};
+constexpr sys::Guid kPhoto{0x14B81DA1, 0x0135, 0x4D31, {0x96, 0xD9, 0x6C, 0xBF, 0xC9, 0x67, 0x1A, 0x99}};
+constexpr sys::Guid kImage{0x6444048F, 0x4C8B, 0x11D1, {0x8B, 0x70, 0x08, 0x00, 0x36, 0xB1, 0x1A, 0x03}};
+constexpr sys::Guid kMusic{0x56A3372E, 0xCE9C, 0x11D2, {0x9F, 0x0E, 0x00, 0x60, 0x97, 0xC6, 0x86, 0xF6}};
+constexpr sys::Guid kAudio{0x64440490, 0x4C8B, 0x11D1, {0x8B, 0x70, 0x08, 0x00, 0x36, 0xB1, 0x1A, 0x03}};
+
+// Every property this program can read, with its key and label.
+const Desc kProperties[] = {
+    {"System.ItemNameDisplay", kStorage, 10, ORV_N("Name"), Shape::Text},
+    {"System.ItemTypeText", kStorage, 4, ORV_N("Item type"), Shape::Text},
+    {"System.Size", kStorage, 12, ORV_N("Size"), Shape::Size},
+    {"System.DateModified", kStorage, 14, ORV_N("Date modified"), Shape::Date},
+    {"System.DateCreated", kStorage, 15, ORV_N("Date created"), Shape::Date},
+    {"System.DateAccessed", kStorage, 16, ORV_N("Date accessed"), Shape::Date},
+    {"System.Title", kSummary, 2, ORV_N("Title"), Shape::Text},
+    {"System.Subject", kSummary, 3, ORV_N("Subject"), Shape::Text},
+    {"System.Author", kSummary, 4, ORV_N("Authors"), Shape::Texts},
+    {"System.Keywords", kSummary, 5, ORV_N("Tags"), Shape::Texts},
+    {"System.Comment", kSummary, 6, ORV_N("Comments"), Shape::Text},
+    {"System.Rating", kMediaFile, 9, ORV_N("Rating"), Shape::Rating},
+    {"System.Copyright", kMediaFile, 11, ORV_N("Copyright"), Shape::Text},
+    {"System.Music.Composer", kMediaFile, 19, ORV_N("Composers"), Shape::Texts},
+    {"System.Photo.DateTaken", kPhoto, 36867, ORV_N("Date taken"), Shape::Date},
+    {"System.Photo.CameraManufacturer", kPhoto, 271, ORV_N("Camera maker"), Shape::Text},
+    {"System.Photo.CameraModel", kPhoto, 272, ORV_N("Camera model"), Shape::Text},
+    {"System.Photo.Orientation", kPhoto, 274, ORV_N("Orientation"), Shape::UInt},
+    {"System.Photo.ExposureTime", kPhoto, 33434, ORV_N("Exposure time"), Shape::Exposure},
+    {"System.Photo.FNumber", kPhoto, 33437, ORV_N("F-stop"), Shape::FNumber},
+    {"System.Photo.ISOSpeed", kPhoto, 34855, ORV_N("ISO speed"), Shape::Iso},
+    {"System.Photo.FocalLength", kPhoto, 37386, ORV_N("Focal length"), Shape::Focal},
+    {"System.Image.HorizontalSize", kImage, 3, ORV_N("Width"), Shape::Pixels},
+    {"System.Image.VerticalSize", kImage, 4, ORV_N("Height"), Shape::Pixels},
+    {"System.Music.Artist", kMusic, 2, ORV_N("Contributing artists"), Shape::Texts},
+    {"System.Music.AlbumTitle", kMusic, 4, ORV_N("Album"), Shape::Text},
+    {"System.Media.Year", kMusic, 5, ORV_N("Year"), Shape::UInt},
+    {"System.Music.TrackNumber", kMusic, 7, ORV_N("#"), Shape::UInt},
+    {"System.Music.Genre", kMusic, 11, ORV_N("Genre"), Shape::Texts},
+    {"System.Music.AlbumArtist", kMusic, 13, ORV_N("Album artist"), Shape::Text},
+    {"System.Media.Duration", kAudio, 3, ORV_N("Length"), Shape::Duration},
+    {"System.Audio.EncodingBitrate", kAudio, 4, ORV_N("Bit rate"), Shape::Bitrate},
+    {"System.Audio.SampleRate", kAudio, 5, ORV_N("Audio sample rate"), Shape::Hertz},
+    {"System.Audio.ChannelCount", kAudio, 7, ORV_N("Channels"), Shape::UInt},
+};
+
+const Desc* find_desc(std::string_view name) {
+  for (const auto& d : kProperties)
+    if (d.name == name) return &d;
+  return nullptr;
+}
+
+// A property value as the file holds it.
+struct Value {
+  enum Kind { Empty, Text, Texts, UInt, Double, Date } kind = Empty;
+  std::string text;
+  std::vector<std::string> texts;
+  uint64_t u = 0;
+  double d = 0;
+  int64_t ms = 0;
+
+  static Value of_text(std::string s) { return {Text, std::move(s)}; }
+  static Value of_texts(std::vector<std::string> v) { return {Texts, {}, std::move(v)}; }
+  static Value of_uint(uint64_t v) { return {UInt, {}, {}, v}; }
+  static Value of_double(double v) { return {Double, {}, {}, 0, v}; }
+  static Value of_date(int64_t v) { return {Date, {}, {}, 0, 0, v}; }
+};
+
+std::string join_texts(const std::vector<std::string>& v) {
+  std::string out;
+  for (const auto& t : v) out += (out.empty() ? "" : "; ") + t;
+  return out;
+}
+
+std::string plain_number(double x) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.15g", x);
+  return buf;
+}
+
+// ---- conversions of values (the property system's coercions) ----
+
+std::optional<double> to_double(const Value& v) {
+  switch (v.kind) {
+    case Value::UInt: return double(v.u);
+    case Value::Double: return v.d;
+    case Value::Text: {
+      std::string t(core::trim_white(v.text));
+      if (t.empty()) return std::nullopt;
+      char* end = nullptr;
+      double x = std::strtod(t.c_str(), &end);
+      if (end != t.c_str() + t.size() || !std::isfinite(x)) return std::nullopt;
+      return x;
+    }
+    default: return std::nullopt;
+  }
+}
+
+std::optional<int64_t> to_date(const Value& v) {
+  if (v.kind != Value::Date) return std::nullopt;
+  return v.ms;
+}
+
+std::string local_stamp(int64_t ms) {
+  auto t = local_date_time(ms);
+  return core::format_date_iso(core::LocalDateTime{t.year, t.month, t.day, t.hour, t.minute});
+}
+
+std::optional<std::string> to_string(const Value& v) {
+  switch (v.kind) {
+    case Value::Empty: return std::nullopt;
+    case Value::Text: return v.text;
+    case Value::Texts: return join_texts(v.texts);
+    case Value::UInt: return std::to_string(v.u);
+    case Value::Double: return plain_number(v.d);
+    case Value::Date: return local_stamp(v.ms);
+  }
+  return std::nullopt;
+}
+
+std::vector<std::string> split_list(std::string_view text) {
+  std::vector<std::string> out;
+  size_t pos = 0;
+  while (pos <= text.size()) {
+    size_t end = text.find(';', pos);
+    if (end == std::string_view::npos) end = text.size();
+    out.emplace_back(core::trim_white(text.substr(pos, end - pos)));
+    pos = end + 1;
+  }
+  return out;
+}
+
+std::optional<std::vector<std::string>> to_strings(const Value& v) {
+  switch (v.kind) {
+    case Value::Texts: return v.texts;
+    case Value::Text: return split_list(v.text);
+    case Value::Empty: return std::nullopt;
+    default: {
+      auto s = to_string(v);
+      if (!s) return std::nullopt;
+      return std::vector<std::string>{*s};
+    }
+  }
+}
+
+std::optional<uint32_t> to_uint32(const Value& v) {
+  auto d = to_double(v);
+  if (!d || *d < 0 || *d > 4294967295.0) return std::nullopt;
+  return uint32_t(*d);
+}
+
+// ---- display texts ----
+
+std::string display_of(const Desc& desc, const Value& v) {
+  if (v.kind == Value::Empty) return {};
+  auto num = to_double(v);
+  switch (desc.shape) {
+    case Shape::Text:
+    case Shape::Texts:
+    case Shape::UInt: return to_string(v).value_or("");
+    case Shape::Date: return v.kind == Value::Date ? local_stamp(v.ms) : to_string(v).value_or("");
+    case Shape::Size: return num ? core::format_size(uint64_t(*num)) : to_string(v).value_or("");
+    case Shape::Rating: {
+      if (!num) return {};
+      int stars = *num <= 0 ? 0 : *num < 13 ? 1 : *num < 38 ? 2 : *num < 63 ? 3 : *num < 88 ? 4 : 5;
+      return i18n::fill_placeholders(i18n::translate_plural("", "{n} star", "{n} stars", stars), {}, stars);
+    }
+    case Shape::Duration: {
+      if (!num) return {};
+      uint64_t s = uint64_t(*num / 1e7);
+      char buf[32];
+      std::snprintf(buf, sizeof buf, "%02llu:%02llu:%02llu", (unsigned long long)(s / 3600),
+                    (unsigned long long)(s / 60 % 60), (unsigned long long)(s % 60));
+      return buf;
+    }
+    case Shape::Bitrate: return num ? std::to_string(uint64_t(*num / 1000)) + "kbps" : std::string();
+    case Shape::Hertz: return num ? plain_number(*num / 1000) + " kHz" : std::string();
+    case Shape::Pixels: return num ? i18n::fill_placeholders(i18n::translate("", "{0} pixels"), {plain_number(*num)}) : "";
+    case Shape::FNumber: {
+      if (!num) return {};
+      char buf[32];
+      std::snprintf(buf, sizeof buf, "f/%.1f", *num);
+      return buf;
+    }
+    case Shape::Exposure: {
+      if (!num || *num <= 0) return {};
+      if (*num < 1) return "1/" + plain_number(std::round(1 / *num)) + " sec.";
+      return plain_number(*num) + " sec.";
+    }
+    case Shape::Focal: return num ? plain_number(std::round(*num)) + " mm" : std::string();
+    case Shape::Iso: return num ? "ISO-" + plain_number(*num) : std::string();
+  }
+  return {};
+}
+
+// ---- local calendar stamps of EXIF ("YYYY:MM:DD HH:MM:SS", local time) ----
+
+std::optional<int64_t> exif_stamp_to_ms(std::string_view s) {
+  unsigned y, mo, d, h, mi, se;
+  std::string text(s.substr(0, 19));
+  if (std::sscanf(text.c_str(), "%4u:%2u:%2u %2u:%2u:%2u", &y, &mo, &d, &h, &mi, &se) != 6) return std::nullopt;
+  sys::SystemTime local{uint16_t(y), uint16_t(mo), 0, uint16_t(d), uint16_t(h), uint16_t(mi), uint16_t(se), 0}, utc;
+  uint64_t ft;
+  if (!sys::tz_local_to_system_time(local, utc) || !sys::system_time_to_file_time(utc, ft)) return std::nullopt;
+  return int64_t(ft / 10000) - kEpochDiffMs;
+}
+
+std::string ms_to_exif_stamp(int64_t ms) {
+  sys::SystemTime utc, local;
+  if (!sys::file_time_to_system_time(uint64_t(std::max<int64_t>(ms + kEpochDiffMs, 0)) * 10000, utc)) return {};
+  if (!sys::system_time_to_tz_local(utc, local)) local = utc;
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%04u:%02u:%02u %02u:%02u:%02u", local.year, local.month, local.day, local.hour,
+                local.minute, local.second);
+  return buf;
+}
+
+// Windows' rating scale (1..99) from stars and back.
+uint64_t rating_of_stars(long stars) {
+  static constexpr uint64_t kPercent[] = {0, 1, 25, 50, 75, 99};
+  return stars <= 0 ? 0 : kPercent[std::min<long>(stars, 5)];
+}
+long stars_of_rating(uint64_t r) { return r == 0 ? 0 : r < 13 ? 1 : r < 38 ? 2 : r < 63 ? 3 : r < 88 ? 4 : 5; }
+
+// ---- the handlers: what reads (and writes) each kind of file ----
+
+enum class Handler { None, Picture, Audio };
+
+using Props = std::vector<std::pair<std::string, Value>>;
+
+void put(Props& p, std::string_view name, Value v) {
+  if (v.kind == Value::Empty) return;
+  if (v.kind == Value::Text && v.text.empty()) return;
+  if (v.kind == Value::Texts && v.texts.empty()) return;
+  p.emplace_back(std::string(name), std::move(v));
+}
+
+std::mutex& exiv2_lock() {
+  static std::mutex m;
+  return m;
+}
+
+void ensure_exiv2() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    Exiv2::XmpParser::initialize();
+    Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
+  });
+}
+
+std::optional<std::string> exif_text(const Exiv2::ExifData& exif, const char* key) {
+  auto it = exif.findKey(Exiv2::ExifKey(key));
+  if (it == exif.end()) return std::nullopt;
+  std::string s(core::trim_white(it->toString()));
+  if (s.empty()) return std::nullopt;
+  return s;
+}
+
+std::optional<double> exif_number(const Exiv2::ExifData& exif, const char* key) {
+  auto it = exif.findKey(Exiv2::ExifKey(key));
+  if (it == exif.end() || it->count() == 0) return std::nullopt;
+  double v = it->toFloat(0);
+  if (!std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+std::vector<std::string> xmp_list(const Exiv2::XmpData& xmp, const char* key) {
+  std::vector<std::string> out;
+  auto it = xmp.findKey(Exiv2::XmpKey(key));
+  if (it == xmp.end()) return out;
+  for (long i = 0; i < it->count(); ++i) {
+    std::string s(core::trim_white(it->toString(i)));
+    if (!s.empty()) out.push_back(s);
+  }
+  return out;
+}
+
+std::optional<std::string> xmp_lang_alt(const Exiv2::XmpData& xmp, const char* key) {
+  auto it = xmp.findKey(Exiv2::XmpKey(key));
+  if (it == xmp.end()) return std::nullopt;
+  if (auto* alt = dynamic_cast<const Exiv2::LangAltValue*>(&it->value())) {
+    std::string s = alt->toString("x-default");
+    if (!s.empty()) return s;
+  }
+  return std::nullopt;
+}
+
+bool read_picture(const std::string& host, uint64_t size, Props& p) {
+  if (size > kMaxPictureFileBytes) return false;
+  std::lock_guard lock(exiv2_lock());
+  ensure_exiv2();
+  try {
+    auto image = Exiv2::ImageFactory::open(host);
+    if (!image.get()) return false;
+    image->readMetadata();
+    const auto& exif = image->exifData();
+    const auto& xmp = image->xmpData();
+    const auto& iptc = image->iptcData();
+    if (auto t = xmp_lang_alt(xmp, "Xmp.dc.title")) put(p, "System.Title", Value::of_text(*t));
+    else if (auto d = exif_text(exif, "Exif.Image.ImageDescription")) put(p, "System.Title", Value::of_text(*d));
+    auto authors = xmp_list(xmp, "Xmp.dc.creator");
+    if (authors.empty())
+      if (auto a = exif_text(exif, "Exif.Image.Artist")) authors = split_list(*a);
+    put(p, "System.Author", Value::of_texts(authors));
+    auto tags = xmp_list(xmp, "Xmp.dc.subject");
+    if (tags.empty())
+      for (const auto& d : iptc)
+        if (d.key() == "Iptc.Application2.Keywords" && !d.toString().empty()) tags.push_back(d.toString());
+    put(p, "System.Keywords", Value::of_texts(tags));
+    if (auto it = exif.findKey(Exiv2::ExifKey("Exif.Photo.UserComment")); it != exif.end()) {
+      std::string c;
+      if (auto* cv = dynamic_cast<const Exiv2::CommentValue*>(&it->value())) c = cv->comment();
+      put(p, "System.Comment", Value::of_text(std::string(core::trim_white(c))));
+    }
+    std::optional<uint64_t> rating;
+    if (auto r = xmp.findKey(Exiv2::XmpKey("Xmp.MicrosoftPhoto.Rating")); r != xmp.end()) rating = uint64_t(r->toLong());
+    else if (auto e = exif_number(exif, "Exif.Image.RatingPercent")) rating = uint64_t(*e);
+    else if (auto s = xmp.findKey(Exiv2::XmpKey("Xmp.xmp.Rating")); s != xmp.end()) rating = rating_of_stars(s->toLong());
+    else if (auto s2 = exif_number(exif, "Exif.Image.Rating")) rating = rating_of_stars(long(*s2));
+    if (rating) put(p, "System.Rating", Value::of_uint(std::min<uint64_t>(*rating, 99)));
+    if (auto c = exif_text(exif, "Exif.Image.Copyright")) put(p, "System.Copyright", Value::of_text(*c));
+    if (auto d = exif_text(exif, "Exif.Photo.DateTimeOriginal"))
+      if (auto ms = exif_stamp_to_ms(*d)) put(p, "System.Photo.DateTaken", Value::of_date(*ms));
+    if (auto m = exif_text(exif, "Exif.Image.Make")) put(p, "System.Photo.CameraManufacturer", Value::of_text(*m));
+    if (auto m = exif_text(exif, "Exif.Image.Model")) put(p, "System.Photo.CameraModel", Value::of_text(*m));
+    if (auto o = exif_number(exif, "Exif.Image.Orientation")) put(p, "System.Photo.Orientation", Value::of_uint(uint64_t(*o)));
+    if (auto e = exif_number(exif, "Exif.Photo.ExposureTime")) put(p, "System.Photo.ExposureTime", Value::of_double(*e));
+    if (auto f = exif_number(exif, "Exif.Photo.FNumber")) put(p, "System.Photo.FNumber", Value::of_double(*f));
+    if (auto i = exif_number(exif, "Exif.Photo.ISOSpeedRatings")) put(p, "System.Photo.ISOSpeed", Value::of_uint(uint64_t(*i)));
+    if (auto f = exif_number(exif, "Exif.Photo.FocalLength")) put(p, "System.Photo.FocalLength", Value::of_double(*f));
+    if (image->pixelWidth() > 0) put(p, "System.Image.HorizontalSize", Value::of_uint(uint64_t(image->pixelWidth())));
+    if (image->pixelHeight() > 0) put(p, "System.Image.VerticalSize", Value::of_uint(uint64_t(image->pixelHeight())));
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+std::vector<std::string> tag_list(const TagLib::PropertyMap& map, const char* key) {
+  std::vector<std::string> out;
+  auto it = map.find(key);
+  if (it == map.end()) return out;
+  for (const auto& s : it->second) {
+    std::string t(core::trim_white(s.to8Bit(true)));
+    if (!t.empty()) out.push_back(t);
+  }
+  return out;
+}
+
+std::optional<uint64_t> leading_number(const std::vector<std::string>& v) {
+  if (v.empty()) return std::nullopt;
+  uint64_t n = 0;
+  size_t i = 0;
+  for (; i < v[0].size() && v[0][i] >= '0' && v[0][i] <= '9' && n < 1'000'000'000; ++i) n = n * 10 + uint64_t(v[0][i] - '0');
+  if (i == 0) return std::nullopt;
+  return n;
+}
+
+bool read_audio(const std::string& host, Props& p) {
+  TagLib::FileRef f(host.c_str());
+  if (f.isNull() || !f.file() || !f.file()->isValid()) return false;
+  TagLib::PropertyMap map = f.file()->properties();
+  if (auto t = tag_list(map, "TITLE"); !t.empty()) put(p, "System.Title", Value::of_text(t[0]));
+  put(p, "System.Music.Artist", Value::of_texts(tag_list(map, "ARTIST")));
+  if (auto t = tag_list(map, "ALBUM"); !t.empty()) put(p, "System.Music.AlbumTitle", Value::of_text(t[0]));
+  if (auto t = tag_list(map, "ALBUMARTIST"); !t.empty()) put(p, "System.Music.AlbumArtist", Value::of_text(t[0]));
+  put(p, "System.Music.Genre", Value::of_texts(tag_list(map, "GENRE")));
+  put(p, "System.Music.Composer", Value::of_texts(tag_list(map, "COMPOSER")));
+  if (auto t = tag_list(map, "COMMENT"); !t.empty()) put(p, "System.Comment", Value::of_text(t[0]));
+  if (auto n = leading_number(tag_list(map, "TRACKNUMBER"))) put(p, "System.Music.TrackNumber", Value::of_uint(*n));
+  if (auto n = leading_number(tag_list(map, "DATE"))) put(p, "System.Media.Year", Value::of_uint(*n));
+  if (auto* a = f.audioProperties()) {
+    if (a->lengthInMilliseconds() > 0)
+      put(p, "System.Media.Duration", Value::of_uint(uint64_t(a->lengthInMilliseconds()) * 10000));
+    if (a->bitrate() > 0) put(p, "System.Audio.EncodingBitrate", Value::of_uint(uint64_t(a->bitrate()) * 1000));
+    if (a->sampleRate() > 0) put(p, "System.Audio.SampleRate", Value::of_uint(uint64_t(a->sampleRate())));
+    if (a->channels() > 0) put(p, "System.Audio.ChannelCount", Value::of_uint(uint64_t(a->channels())));
+  }
+  return true;
+}
+
+bool is_audio_name(std::string_view name) {
+  auto ext = core::to_lower_ascii(core::split_name_ext(name, false).second);
+  for (const char* e : {".mp3", ".flac", ".ogg", ".oga", ".opus", ".m4a", ".mp4", ".aac", ".wav", ".aif", ".aiff",
+                        ".wma", ".ape", ".wv", ".mpc", ".spx", ".tta", ".dsf"})
+    if (ext == e) return true;
+  return false;
+}
+
+// An opened item: its properties in reading order and which handler read them.
+struct Store {
+  std::string path, host;
+  Handler handler = Handler::None;
+  Props props;
+  const Value* find(std::string_view name) const {
+    for (const auto& [n, v] : props)
+      if (n == name) return &v;
+    return nullptr;
+  }
+};
+
+sys::Result<Store> open_store(std::string_view path) {
+  auto info = sys::file_info(path);
+  if (!info) return std::unexpected(info.error());
+  auto host = sys::to_host(path);
+  if (!host) return std::unexpected(host.error());
+  Store s{std::string(path), *host, Handler::None, {}};
+  std::string name = core::path_leaf_name(path);
+  put(s.props, "System.ItemNameDisplay", Value::of_text(name));
+  auto ext = core::split_name_ext(name, info->is_dir).second;
+  put(s.props, "System.ItemTypeText",
+      Value::of_text(file_type_name(ext.empty() ? ext : ext.substr(1), info->is_dir)));
+  if (!info->is_dir) put(s.props, "System.Size", Value::of_uint(info->size));
+  put(s.props, "System.DateModified", Value::of_date(info->modified_ms));
+  put(s.props, "System.DateCreated", Value::of_date(info->created_ms));
+  put(s.props, "System.DateAccessed", Value::of_date(info->accessed_ms));
+  if (!info->is_dir) {
+    if (is_audio_name(name) && read_audio(*host, s.props)) s.handler = Handler::Audio;
+    else if (read_picture(*host, info->size, s.props)) s.handler = Handler::Picture;
+  }
+  return s;
+}
+
+// ---- writing ----
+
+// The value an edit stores, coerced to the property's own type; none when it
+// can't be (the system's "the parameter is incorrect").
+std::optional<Value> coerce(const Desc& desc, const core::MetaValue& mv) {
+  Value v = std::visit(
+      [](const auto& x) -> Value {
+        using T = std::decay_t<decltype(x)>;
+        if constexpr (std::is_same_v<T, core::MetaEmpty>) return Value{};
+        else if constexpr (std::is_same_v<T, core::MetaText>) return Value::of_text(x.text);
+        else if constexpr (std::is_same_v<T, core::MetaList>) return Value::of_texts(x.items);
+        else if constexpr (std::is_same_v<T, core::MetaNumber>) return Value::of_uint(x.value);
+        else return Value::of_date(x.ms);
+      },
+      mv);
+  if (v.kind == Value::Empty) return v;  // clears the property; no coercion
+  switch (desc.shape) {
+    case Shape::Text: {
+      auto s = to_string(v);
+      if (!s) return std::nullopt;
+      return Value::of_text(*s);
+    }
+    case Shape::Texts: {
+      auto l = to_strings(v);
+      if (!l) return std::nullopt;
+      return Value::of_texts(*l);
+    }
+    case Shape::Date: return v.kind == Value::Date ? std::optional(v) : std::nullopt;
+    default: {
+      auto n = to_uint32(v);
+      if (!n) return std::nullopt;
+      return Value::of_uint(*n);
+    }
+  }
+}
+
+std::string message_of(uint32_t code) { return sys::system_message(code); }
+
+std::expected<void, std::string> write_picture(const std::string& host, const std::vector<std::pair<const Desc*, Value>>& edits) {
+  std::lock_guard lock(exiv2_lock());
+  ensure_exiv2();
+  try {
+    auto image = Exiv2::ImageFactory::open(host);
+    image->readMetadata();
+    auto& exif = image->exifData();
+    auto& xmp = image->xmpData();
+    auto& iptc = image->iptcData();
+    auto erase_exif = [&](const char* k) {
+      if (auto it = exif.findKey(Exiv2::ExifKey(k)); it != exif.end()) exif.erase(it);
+    };
+    auto erase_xmp = [&](const char* k) {
+      if (auto it = xmp.findKey(Exiv2::XmpKey(k)); it != xmp.end()) xmp.erase(it);
+    };
+    auto set_xmp_list = [&](const char* k, Exiv2::TypeId type, const std::vector<std::string>& items) {
+      erase_xmp(k);
+      if (items.empty()) return;
+      Exiv2::XmpArrayValue v(type);
+      for (const auto& i : items) v.read(i);
+      xmp.add(Exiv2::XmpKey(k), &v);
+    };
+    for (const auto& [desc, v] : edits) {
+      bool clear = v.kind == Value::Empty;
+      std::string_view n = desc->name;
+      if (n == "System.Title") {
+        erase_xmp("Xmp.dc.title");
+        erase_exif("Exif.Image.ImageDescription");
+        if (!clear) {
+          xmp["Xmp.dc.title"] = "lang=\"x-default\" " + v.text;
+          exif["Exif.Image.ImageDescription"] = v.text;
+        }
+      } else if (n == "System.Author") {
+        set_xmp_list("Xmp.dc.creator", Exiv2::xmpSeq, clear ? std::vector<std::string>{} : v.texts);
+        erase_exif("Exif.Image.Artist");
+        if (!clear) exif["Exif.Image.Artist"] = join_texts(v.texts);
+      } else if (n == "System.Keywords") {
+        set_xmp_list("Xmp.dc.subject", Exiv2::xmpBag, clear ? std::vector<std::string>{} : v.texts);
+        for (auto it = iptc.begin(); it != iptc.end();)
+          it = it->key() == "Iptc.Application2.Keywords" ? iptc.erase(it) : std::next(it);
+        if (!clear)
+          for (const auto& t : v.texts) {
+            Exiv2::StringValue sv(t);
+            iptc.add(Exiv2::IptcKey("Iptc.Application2.Keywords"), &sv);
+          }
+      } else if (n == "System.Comment") {
+        erase_exif("Exif.Photo.UserComment");
+        if (!clear) exif["Exif.Photo.UserComment"] = "charset=Unicode " + v.text;
+      } else if (n == "System.Rating") {
+        for (const char* k : {"Xmp.xmp.Rating", "Xmp.MicrosoftPhoto.Rating"}) erase_xmp(k);
+        for (const char* k : {"Exif.Image.Rating", "Exif.Image.RatingPercent"}) erase_exif(k);
+        if (!clear) {
+          xmp["Xmp.MicrosoftPhoto.Rating"] = std::to_string(v.u);
+          xmp["Xmp.xmp.Rating"] = std::to_string(stars_of_rating(v.u));
+          exif["Exif.Image.RatingPercent"] = uint16_t(v.u);
+          exif["Exif.Image.Rating"] = uint16_t(stars_of_rating(v.u));
+        }
+      } else if (n == "System.Copyright" || n == "System.Photo.CameraManufacturer" || n == "System.Photo.CameraModel") {
+        const char* key = n == "System.Copyright" ? "Exif.Image.Copyright"
+                          : n == "System.Photo.CameraModel" ? "Exif.Image.Model" : "Exif.Image.Make";
+        erase_exif(key);
+        if (!clear) exif[key] = v.text;
+      } else if (n == "System.Photo.DateTaken") {
+        erase_exif("Exif.Photo.DateTimeOriginal");
+        if (!clear) exif["Exif.Photo.DateTimeOriginal"] = ms_to_exif_stamp(v.ms);
+      } else {
+        return std::unexpected(message_of(sys::ERROR_ACCESS_DENIED));
+      }
+    }
+    image->writeMetadata();
+    return {};
+  } catch (...) {
+    return std::unexpected(message_of(sys::ERROR_WRITE_FAULT));
+  }
+}
+
+std::expected<void, std::string> write_audio(const std::string& host, const std::vector<std::pair<const Desc*, Value>>& edits) {
+  TagLib::FileRef f(host.c_str());
+  if (f.isNull() || !f.file()) return std::unexpected(message_of(sys::ERROR_NOT_SUPPORTED));
+  TagLib::PropertyMap map = f.file()->properties();
+  auto set = [&](const char* key, const std::vector<std::string>& values) {
+    map.erase(key);
+    TagLib::StringList list;
+    for (const auto& s : values) list.append(TagLib::String(s, TagLib::String::UTF8));
+    if (!list.isEmpty()) map.insert(key, list);
+  };
+  for (const auto& [desc, v] : edits) {
+    std::vector<std::string> values;
+    if (v.kind == Value::Text) values = {v.text};
+    else if (v.kind == Value::Texts) values = v.texts;
+    else if (v.kind == Value::UInt) values = {std::to_string(v.u)};
+    std::string_view n = desc->name;
+    const char* key = n == "System.Title"             ? "TITLE"
+                      : n == "System.Music.Artist"      ? "ARTIST"
+                      : n == "System.Music.AlbumTitle"  ? "ALBUM"
+                      : n == "System.Music.AlbumArtist" ? "ALBUMARTIST"
+                      : n == "System.Music.Genre"       ? "GENRE"
+                      : n == "System.Music.Composer"    ? "COMPOSER"
+                      : n == "System.Comment"           ? "COMMENT"
+                      : n == "System.Music.TrackNumber" ? "TRACKNUMBER"
+                      : n == "System.Media.Year"        ? "DATE"
+                                                        : nullptr;
+    if (!key) return std::unexpected(message_of(sys::ERROR_ACCESS_DENIED));
+    set(key, values);
+  }
+  f.file()->setProperties(map);
+  if (!f.save()) return std::unexpected(message_of(sys::ERROR_WRITE_FAULT));
+  return {};
+}
+
+std::string sort_key_of_scaled(double y) {
+  uint64_t n;
+  double r = std::round(y);  // halves away from zero
+  if (std::isnan(r) || r < 0) n = 0;
+  else if (r >= 18446744073709551615.0) n = UINT64_MAX;
+  else n = uint64_t(r);
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%020llu", (unsigned long long)n);
+  return buf;
+}
+
+}  // namespace
+
+std::string number_sort_key(double x) { return sort_key_of_scaled((x + 1e12) * 1000); }
+
+std::vector<std::optional<PropertyKey>> property_keys(const std::vector<std::string>& names) {
+  std::vector<std::optional<PropertyKey>> out;
+  for (const auto& n : names) {
+    const Desc* d = find_desc(n);
+    out.push_back(d ? std::optional(PropertyKey{d->fmtid, d->pid}) : std::nullopt);
+  }
+  return out;
+}
+
+std::expected<void, std::string> write_shell_properties(std::string_view path, const std::vector<PropertyEdit>& edits) {
+  auto store = open_store(path);
+  if (!store) return std::unexpected(store.error().message());
+  if (store->handler == Handler::None) return std::unexpected(message_of(sys::ERROR_NOT_SUPPORTED));
+  std::vector<std::pair<const Desc*, Value>> values;
+  for (const auto& e : edits) {
+    const Desc* d = find_desc(e.name);
+    if (!d) return std::unexpected(i18n::fill_placeholders(i18n::translate("", "Windows doesn't know {0}"), {e.name}));
+    auto v = coerce(*d, e.value);
+    if (!v) return std::unexpected(message_of(sys::ERROR_INVALID_PARAMETER));
+    values.emplace_back(d, std::move(*v));
+  }
+  return store->handler == Handler::Picture ? write_picture(store->host, values) : write_audio(store->host, values);
+}
+
+std::vector<core::MetaValue> read_shell_properties(std::string_view path, const std::vector<PropertyField>& fields) {
+  std::vector<core::MetaValue> out(fields.size(), core::MetaEmpty{});
+  auto store = open_store(path);
+  if (!store) return out;
+  for (size_t i = 0; i < fields.size(); ++i) {
+    const Value* v = find_desc(fields[i].name) ? store->find(fields[i].name) : nullptr;
+    if (!v) continue;
+    switch (fields[i].kind) {
+      case core::MetaKind::Text:
+        if (auto s = to_string(*v); s && !s->empty()) out[i] = core::MetaText{*s};
+        break;
+      case core::MetaKind::List: {
+        std::vector<std::string> items;
+        for (auto& s : to_strings(*v).value_or(std::vector<std::string>{}))
+          if (!s.empty()) items.push_back(std::move(s));
+        if (!items.empty()) out[i] = core::MetaList{std::move(items)};
+        break;
+      }
+      case core::MetaKind::Date:
+        if (auto ms = to_date(*v)) out[i] = core::MetaDate{*ms};
+        break;
+      case core::MetaKind::Number:
+      case core::MetaKind::Rating:
+        if (auto n = to_uint32(*v); n && *n != 0) out[i] = core::MetaNumber{*n};
+        break;
+    }
+  }
+  return out;
+}
+
+std::vector<PropertyText> read_property_texts(std::string_view path, const std::vector<std::string>& names) {
+  std::vector<PropertyText> out(names.size());
+  auto store = open_store(path);
+  if (!store) return out;
+  for (size_t i = 0; i < names.size(); ++i) {
+    const Desc* d = find_desc(names[i]);
+    const Value* v = d ? store->find(names[i]) : nullptr;
+    if (!v) continue;
+    std::string display = display_of(*d, *v);
+    if (display.empty()) continue;
+    out[i].display = display;
+    if (auto ms = to_date(*v)) out[i].sort_key = sort_key_of_scaled(double(*ms + 1'000'000'000'000) * 1000);
+    else if (auto x = to_double(*v)) out[i].sort_key = number_sort_key(*x);
+  }
+  return out;
+}
+
+std::vector<std::string> read_property_display_texts(std::string_view path, const std::vector<std::string>& names) {
+  std::vector<std::string> out;
+  for (auto& t : read_property_texts(path, names)) out.push_back(std::move(t.display));
+  return out;
+}
+
+std::vector<std::optional<double>> read_property_numbers(std::string_view path, const std::vector<std::string>& names) {
+  std::vector<std::optional<double>> out(names.size());
+  auto store = open_store(path);
+  if (!store) return out;
+  for (size_t i = 0; i < names.size(); ++i)
+    if (const Value* v = find_desc(names[i]) ? store->find(names[i]) : nullptr) out[i] = to_double(*v);
+  return out;
+}
+
+std::optional<std::pair<std::string, std::optional<double>>> read_property_display(std::string_view path,
+                                                                                   std::string_view name) {
+  const Desc* d = find_desc(name);
+  if (!d) return std::nullopt;
+  auto store = open_store(path);
+  if (!store) return std::nullopt;
+  const Value* v = store->find(name);
+  if (!v) return std::nullopt;
+  std::string display = display_of(*d, *v);
+  if (display.empty()) return std::nullopt;
+  return std::pair{display, to_double(*v)};
+}
+
+std::vector<ItemProperty> list_item_properties(std::string_view path) {
+  std::vector<ItemProperty> rows;
+  auto store = open_store(path);
+  if (!store) return rows;
+  for (const auto& [name, v] : store->props) {
+    const Desc* d = find_desc(name);
+    if (!d) continue;
+    std::string display = display_of(*d, v);
+    if (core::trim_white(display).empty()) continue;
+    std::string label(i18n::tr(d->label));
+    if (label.empty()) label = name;
+    if (std::any_of(rows.begin(), rows.end(), [&](const ItemProperty& r) { return r.label == label; })) continue;
+    rows.push_back({label, display});
+  }
+  std::vector<std::pair<std::string, ItemProperty>> keyed;
+  for (auto& r : rows) keyed.emplace_back(core::to_lower_full(r.label), std::move(r));
+  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  rows.clear();
+  for (auto& [k, r] : keyed) rows.push_back(std::move(r));
+  return rows;
+}
+
+std::map<std::string, std::string> read_rename_metadata(std::string_view path) {
+  std::map<std::string, std::string> out;
+  auto store = open_store(path);
+  if (!store) return out;
+  const std::pair<const char*, const char*> rows[] = {
+      {"taken", "System.Photo.DateTaken"},    {"camera", "System.Photo.CameraModel"},
+      {"width", "System.Image.HorizontalSize"}, {"height", "System.Image.VerticalSize"},
+      {"artist", "System.Music.Artist"},        {"album", "System.Music.AlbumTitle"},
+      {"title", "System.Title"},                {"track", "System.Music.TrackNumber"},
+      {"year", "System.Media.Year"},
+  };
+  for (auto [key, name] : rows) {
+    const Value* v = store->find(name);
+    if (!v) continue;
+    std::optional<std::string> text;
+    if (std::string_view(key) == "taken") {
+      auto ms = to_date(*v);
+      if (!ms) continue;
+      auto t = local_date_time(*ms);
+      char buf[32];
+      std::snprintf(buf, sizeof buf, "%04u-%02u-%02u", unsigned(t.year), unsigned(t.month), unsigned(t.day));
+      text = buf;
+    } else {
+      text = to_string(*v);
+    }
+    if (!text) continue;
+    std::string trimmed(core::trim_white(*text));
+    if (trimmed.empty() || *text == "0") continue;
+    out[key] = trimmed;
+  }
+  return out;
+}
+
+}  // namespace orv::shell

@@ -1,0 +1,68 @@
+// The details of items by their canonical property names ("System.Title",
+// "System.Rating"...): read from the file system, from pictures' EXIF, IPTC
+// and XMP metadata (Exiv2) and from audio tags (TagLib), and written back to
+// pictures and audio files. Names that nothing here reads are unknown: they
+// have no key, read as empty and can't be written. Every call opens the file,
+// does its work and closes it; nothing is cached.
+#pragma once
+#include <cstdint>
+#include <expected>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/meta.h"
+#include "sys/guid.h"
+
+namespace orv::shell {
+
+struct PropertyKey {
+  sys::Guid fmtid;
+  uint32_t pid = 0;
+  bool operator==(const PropertyKey&) const = default;
+};
+
+struct PropertyEdit {
+  std::string name;
+  core::MetaValue value;
+};
+
+struct PropertyField {
+  std::string name;
+  core::MetaKind kind = core::MetaKind::Text;
+};
+
+struct PropertyText {
+  std::string display;
+  std::string sort_key;
+  bool operator==(const PropertyText&) const = default;
+};
+
+struct ItemProperty {
+  std::string label;
+  std::string display;
+  bool operator==(const ItemProperty&) const = default;
+};
+
+// Writes every edit or none: "Windows doesn't know {0}" for an unknown name,
+// else the system message of the failure.
+std::expected<void, std::string> write_shell_properties(std::string_view path, const std::vector<PropertyEdit>& edits);
+
+std::vector<core::MetaValue> read_shell_properties(std::string_view path, const std::vector<PropertyField>& fields);
+std::vector<PropertyText> read_property_texts(std::string_view path, const std::vector<std::string>& names);
+std::vector<std::string> read_property_display_texts(std::string_view path, const std::vector<std::string>& names);
+std::vector<std::optional<double>> read_property_numbers(std::string_view path, const std::vector<std::string>& names);
+std::optional<std::pair<std::string, std::optional<double>>> read_property_display(std::string_view path,
+                                                                                   std::string_view name);
+std::vector<ItemProperty> list_item_properties(std::string_view path);
+std::map<std::string, std::string> read_rename_metadata(std::string_view path);
+std::vector<std::optional<PropertyKey>> property_keys(const std::vector<std::string>& names);
+
+// Exactly 20 decimal digits that sort bytewise as the numbers do (to three
+// decimals, from -10^12 up).
+std::string number_sort_key(double x);
+
+}  // namespace orv::shell

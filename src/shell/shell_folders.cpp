@@ -1,0 +1,111 @@
+#include "shell/shell_folders.h"
+
+#include "core/path.h"
+#include "core/rename_codes.h"
+#include "core/unicode.h"
+#include "i18n/translate.h"
+#include "shell/places.h"
+#include "shell/typenames.h"
+#include "sys/drive_info.h"
+#include "sys/files.h"
+#include "sys/fs_list.h"
+#include "sys/paths.h"
+#include "sys/trash.h"
+
+namespace orv::shell {
+namespace {
+
+bool is_recycle_bin(std::string_view path) {
+  return path.size() == kRecycleBinPath.size() && core::equals_ignore_ascii_case(path, kRecycleBinPath);
+}
+
+bool is_this_pc(std::string_view path) {
+  return path.size() == kThisPcPath.size() && core::equals_ignore_ascii_case(path, kThisPcPath);
+}
+
+std::string drive_type_text(uint32_t type) {
+  switch (type) {
+    case sys::DRIVE_FIXED: return std::string(i18n::tr("Local Disk"));
+    case sys::DRIVE_REMOVABLE: return std::string(i18n::tr("Removable Disk"));
+    case sys::DRIVE_REMOTE: return std::string(i18n::tr("Network Drive"));
+    case sys::DRIVE_CDROM: return std::string(i18n::tr("CD Drive"));
+    default: return std::string(i18n::tr("Drive"));
+  }
+}
+
+std::vector<ShellEntry> recycle_bin_entries() {
+  std::vector<ShellEntry> out;
+  auto entries = sys::list_trash();
+  if (!entries) return out;
+  for (const auto& e : *entries) {
+    ShellEntry s;
+    s.name = core::path_leaf_name(e.former_path);
+    s.path = std::string(kRecycleBinPath) + "\\" + e.item_path;
+    auto info = sys::file_info(e.item_path, false);
+    s.is_folder = info && info->is_dir && !info->is_link;
+    if (info) {
+      s.size = s.is_folder ? 0 : info->size;
+      s.modified_ms = info->modified_ms;
+    }
+    auto ext = core::split_name_ext(s.name, s.is_folder).second;
+    s.type_text = file_type_name(ext.empty() ? ext : ext.substr(1), s.is_folder);
+    if (auto from = core::parent_path(e.former_path))
+      s.type_text = i18n::fill_placeholders(i18n::translate("", "Deleted from {0}"), {*from});
+    out.push_back(std::move(s));
+  }
+  return out;
+}
+
+sys::Result<std::vector<ShellEntry>> folder_entries(std::string_view folder) {
+  std::string pattern = core::join_path(folder, "*");
+  auto handle = sys::find_first_file_ex(pattern);
+  if (!handle) return std::unexpected(handle.error());
+  auto items = sys::find_next_files(*handle);
+  if (!items) return std::unexpected(items.error());
+  std::vector<ShellEntry> out;
+  for (const auto& d : *items) {
+    ShellEntry s;
+    s.name = d.name;
+    s.path = core::join_path(folder, d.name);
+    s.is_folder = (d.attributes & sys::FILE_ATTRIBUTE_DIRECTORY) != 0;
+    s.is_filesystem = true;
+    s.size = s.is_folder ? 0 : d.size;
+    s.modified_ms = d.modified_ms;
+    auto ext = core::split_name_ext(d.name, s.is_folder).second;
+    s.type_text = file_type_name(ext.empty() ? ext : ext.substr(1), s.is_folder);
+    out.push_back(std::move(s));
+  }
+  return out;
+}
+
+}  // namespace
+
+bool is_shell_namespace_path(std::string_view path) { return path.size() >= 2 && path.starts_with("::"); }
+
+sys::Result<std::vector<ShellEntry>> list_shell_folder(std::string_view path) {
+  if (is_recycle_bin(path)) return recycle_bin_entries();
+  if (is_this_pc(path)) {
+    std::vector<ShellEntry> out;
+    for (const auto& p : list_drive_places())
+      out.push_back(ShellEntry{p.label, p.path, drive_type_text(sys::get_drive_type(p.path)), 0, 0, true, true});
+    return out;
+  }
+  if (is_shell_namespace_path(path)) return sys::fail(sys::ERROR_FILE_NOT_FOUND, std::string(path));
+  return folder_entries(path);
+}
+
+std::string shell_display_name(std::string_view path) {
+  if (is_recycle_bin(path)) return std::string(i18n::tr("Recycle Bin"));
+  if (is_this_pc(path)) return std::string(i18n::tr("This PC"));
+  if (is_shell_namespace_path(path)) return std::string(path);
+  std::string_view rest = path.size() >= 2 ? path.substr(2) : std::string_view();
+  if (sys::drive_letter_of(path) && rest.find_first_not_of('\\') == std::string_view::npos) {
+    if (sys::get_drive_type(path) != sys::DRIVE_NO_ROOT_DIR) return drive_place(std::string(path.substr(0, 2)) + "\\").label;
+    return std::string(path);
+  }
+  if (!sys::path_exists(path) && !sys::file_info(path, false)) return std::string(path);
+  std::string leaf = core::path_leaf_name(path);
+  return leaf.empty() ? std::string(path) : leaf;
+}
+
+}  // namespace orv::shell

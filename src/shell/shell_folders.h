@@ -1,0 +1,38 @@
+// Folders without a file-system path: the Recycle Bin (the desktop's trash)
+// and This PC (the drives), opened by a "::{CLSID}" path; their listing, and
+// the display name of any path.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sys/error.h"
+
+namespace orv::shell {
+
+inline constexpr std::string_view kRecycleBinPath = "::{645FF040-5081-101B-9F08-00AA002F954E}";
+inline constexpr std::string_view kThisPcPath = "::{20D04FE0-3AEA-1069-A2D8-08002B30309D}";
+
+struct ShellEntry {
+  std::string name;
+  std::string path;       // the file-system path, else the parsing name
+  std::string type_text;  // in the Recycle Bin: "Deleted from {0}"
+  uint64_t size = 0;
+  int64_t modified_ms = 0;  // 0 when unknown
+  bool is_filesystem = false;
+  bool is_folder = false;
+  bool operator==(const ShellEntry&) const = default;
+};
+
+// True for a text of at least two characters that begins with "::".
+bool is_shell_namespace_path(std::string_view path);
+
+// The items of the Recycle Bin, of This PC, or of a file-system folder, in the
+// order the desktop keeps them; the error when the folder can't be opened.
+sys::Result<std::vector<ShellEntry>> list_shell_folder(std::string_view path);
+
+// The name the desktop shows for the item, or the path itself.
+std::string shell_display_name(std::string_view path);
+
+}  // namespace orv::shell

@@ -1,0 +1,55 @@
+#include "shell/typenames.h"
+
+#include <QtCore/QMimeDatabase>
+#include <QtCore/QMimeType>
+#include <unordered_map>
+
+#include "core/unicode.h"
+#include "i18n/translate.h"
+
+namespace orv::shell {
+namespace {
+
+thread_local std::unordered_map<std::string, std::string> t_cache;
+thread_local TypeNameSource t_source;
+
+// What the MIME database calls a made-up item of that name, without reading
+// any file; none for types it doesn't know.
+std::optional<std::string> desktop_type_name(std::string_view made_up_name, bool is_folder) {
+  static const QMimeDatabase db;
+  QMimeType type = is_folder ? db.mimeTypeForName(QStringLiteral("inode/directory"))
+                             : db.mimeTypeForFile(QString::fromUtf8(made_up_name.data(), qsizetype(made_up_name.size())),
+                                                  QMimeDatabase::MatchExtension);
+  if (!type.isValid() || type.isDefault()) return std::nullopt;
+  QString comment = type.comment();
+  if (comment.isEmpty()) return std::nullopt;
+  return comment.toStdString();
+}
+
+}  // namespace
+
+void set_type_name_source_for_testing(TypeNameSource source) {
+  t_source = std::move(source);
+  t_cache.clear();
+}
+
+std::string file_type_name(std::string_view extension, bool is_folder) {
+  std::string key = is_folder ? std::string("\\dir") : std::string(extension);
+  if (auto it = t_cache.find(key); it != t_cache.end()) return it->second;
+  std::string made_up = is_folder ? std::string("folder") : "file." + std::string(extension);
+  auto answer = t_source ? t_source(made_up, is_folder) : desktop_type_name(made_up, is_folder);
+  std::string name;
+  if (answer && !answer->empty()) {
+    name = *answer;
+  } else if (is_folder) {
+    name = i18n::tr("File folder");
+  } else if (extension.empty()) {
+    name = i18n::tr("File");
+  } else {
+    name = i18n::fill_placeholders(i18n::translate("", "{0} file"), {core::to_upper_full(extension)});
+  }
+  t_cache.emplace(std::move(key), name);
+  return name;
+}
+
+}  // namespace orv::shell

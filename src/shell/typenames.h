@@ -1,0 +1,22 @@
+// The type name the desktop shows for a file extension or for folders, from
+// the shared MIME database; cached per thread. (The registered extensions are
+// listed by list_registered_extensions in shell_new.h.)
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace orv::shell {
+
+// The type name of files with this extension (without its dot, letter case
+// kept as given) or of folders. Never fails: "XYZ file", "File" or "File
+// folder" (translated) when the desktop has no name.
+std::string file_type_name(std::string_view extension, bool is_folder);
+
+// Replaces the desktop's answer on this thread (tests count the questions);
+// none restores the MIME database.
+using TypeNameSource = std::function<std::optional<std::string>(std::string_view made_up_name, bool is_folder)>;
+void set_type_name_source_for_testing(TypeNameSource source);
+
+}  // namespace orv::shell

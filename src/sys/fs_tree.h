@@ -1,0 +1,28 @@
+// Whole-item file operations for the shell's own copy, move and delete: a
+// file, link or folder with everything in it. Links are copied and moved as
+// links, never followed.
+#pragma once
+#include <string_view>
+
+#include "sys/error.h"
+
+namespace orv::sys {
+
+// Copies the item to `target`. An existing file (or link) at the target is
+// replaced (the copy is written beside it and renamed over it); a folder
+// meeting a folder is merged; a folder meeting a file, or the other way
+// round, fails with ERROR_ALREADY_EXISTS. Modification times and permission
+// bits come along. A folder can't go into itself (ERROR_INVALID_PARAMETER)
+// ("copy" fault with the source).
+Status copy_tree(std::string_view source, std::string_view target);
+
+// Moves the item to `target` with the same replacing and merging rules: a
+// rename on one volume, a copy and removal across volumes ("move" fault with
+// the source).
+Status move_tree(std::string_view source, std::string_view target);
+
+// Removes the item and, for a real folder, everything in it; a link goes
+// itself ("delete" fault with the path).
+Status remove_tree(std::string_view path);
+
+}  // namespace orv::sys

@@ -1,0 +1,47 @@
+// The Recycle Bin as the desktop's Trash (the freedesktop.org layout shared by
+// every desktop tool): the home trash ($XDG_DATA_HOME/Trash) for items on its
+// volume, a ".Trash-<uid>" (or a shared sticky ".Trash/<uid>") folder at the
+// top of any other volume. Each trashed item sits in "files/" with a record
+// "info/<name>.trashinfo" holding its former path and deletion time.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sys/error.h"
+
+namespace orv::sys {
+
+struct TrashEntry {
+  std::string trash_folder;   // host path of the trash folder (holding files/ and info/)
+  std::string id;             // the item's name in files/ (its record is info/<id>.trashinfo)
+  std::string former_path;    // Windows path the item had
+  int64_t deleted_ms = 0;     // deletion time, ms since 1970 UTC; 0 when the record has none
+  std::string item_path;      // Windows path of the item inside the trash
+};
+
+// Moves the item (a file, folder or link, never followed) to the trash of its
+// volume, recording `deleted_ms` (local time, to the second, as the record
+// holds it). ERROR_NOT_SUPPORTED when its volume has no usable trash
+// ("trash" fault).
+Status move_to_trash(std::string_view windows_path, int64_t deleted_ms);
+
+// Every readable record of the home trash and of the trash folders at the top
+// of the mapped drives, each trash in name order. Records whose item is
+// missing, or whose former path has no Windows form, are left out.
+Result<std::vector<TrashEntry>> list_trash();
+
+// Moves the entry's item back to `target` (which must not exist; its folder
+// must) and removes its record ("trash_restore" fault).
+Status restore_from_trash(const TrashEntry& entry, std::string_view target);
+
+// The home trash folder (host path).
+std::string home_trash_folder();
+
+// Percent-encoding of a path in a record: every byte but unreserved
+// characters and "/" as %XX; and back (malformed escapes stay as they are).
+std::string trash_path_encode(std::string_view host_path);
+std::string trash_path_decode(std::string_view text);
+
+}  // namespace orv::sys

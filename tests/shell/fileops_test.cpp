@@ -1,0 +1,258 @@
+#include "shell/fileops.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+
+#include "helpers.h"
+#include "shell/shell_folders.h"
+#include "support/temp_dir.h"
+#include "sys/faults.h"
+#include "sys/trash.h"
+
+namespace orv::shell {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string run(const std::string& cmd) {
+  std::string out;
+  FILE* p = ::popen(cmd.c_str(), "r");
+  if (!p) return out;
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  ::pclose(p);
+  return out;
+}
+
+int64_t now_ms() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+bool exists(const std::string& host) {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(host, ec));
+}
+
+// A private home trash under the temp folder, so the tests and the
+// command-line peer never touch the user's own.
+class TrashTest : public ::testing::Test {
+ protected:
+  test::TempDir dir_;
+  test::ScopedEnv data_{"XDG_DATA_HOME", dir_.host_path("data")};
+
+  std::vector<sys::TrashEntry> mine() {
+    std::vector<sys::TrashEntry> out;
+    auto all = sys::list_trash();
+    EXPECT_TRUE(all);
+    for (auto& e : all.value_or(std::vector<sys::TrashEntry>{}))
+      if (e.former_path.starts_with(dir_.win())) out.push_back(e);
+    return out;
+  }
+};
+
+TEST_F(TrashTest, RecycleListAndRestore) {
+  dir_.write("work/a.txt", "A");
+  dir_.write("work/folder/inner.txt", "I");
+  std::string a = dir_.win_path("work\\a.txt"), folder = dir_.win_path("work\\folder");
+  int64_t before = now_ms();
+  ASSERT_EQ(recycle_items(nullptr, {a, folder}), true);
+  EXPECT_FALSE(exists(dir_.host_path("work/a.txt")));
+  EXPECT_FALSE(exists(dir_.host_path("work/folder")));
+
+  auto entries = mine();
+  ASSERT_EQ(entries.size(), 2u);
+  for (const auto& e : entries) {
+    EXPECT_GE(e.deleted_ms, before / 1000 * 1000);  // the record holds whole seconds
+    EXPECT_LE(e.deleted_ms, now_ms());
+  }
+
+  // The Recycle Bin folder shows where each item came from, and no file-system path.
+  auto listed = list_shell_folder("::{645ff040-5081-101b-9f08-00aa002f954e}");
+  ASSERT_TRUE(listed);
+  int found = 0;
+  for (const auto& s : *listed) {
+    if (s.name != "a.txt" && s.name != "folder") continue;
+    if (!s.type_text.ends_with(dir_.win_path("work"))) continue;
+    ++found;
+    EXPECT_EQ(s.type_text, "Deleted from " + dir_.win_path("work"));
+    EXPECT_FALSE(s.is_filesystem);
+    EXPECT_TRUE(s.path.starts_with(kRecycleBinPath));
+    EXPECT_EQ(s.is_folder, s.name == "folder");
+    EXPECT_EQ(s.size, s.name == "folder" ? 0u : 1u);
+    EXPECT_GT(s.modified_ms, 0);
+  }
+  EXPECT_EQ(found, 2);
+
+  auto restored = restore_recycled_items(nullptr, {{a, before}, {folder, before}});
+  ASSERT_TRUE(restored);
+  EXPECT_EQ(*restored, (std::vector<std::string>{a, folder}));
+  EXPECT_EQ(test::read_file(dir_.host_path("work/a.txt")), "A");
+  EXPECT_EQ(test::read_file(dir_.host_path("work/folder/inner.txt")), "I");
+  EXPECT_TRUE(mine().empty());
+}
+
+TEST_F(TrashTest, RoundTripsWithTheCommandLineTools) {
+  if (::access("/usr/bin/trash-put", X_OK) != 0) GTEST_SKIP() << "trash-cli isn't installed";
+  // What the desktop's tool put there, we list and restore.
+  dir_.write("their file.txt", "theirs");
+  int64_t before = now_ms();
+  ASSERT_EQ(std::system(("trash-put '" + dir_.host_path("their file.txt") + "'").c_str()), 0);
+  std::string theirs = dir_.win_path("their file.txt");
+  auto entries = mine();
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].former_path, theirs);
+  EXPECT_NEAR(double(entries[0].deleted_ms), double(before), 3000.0);
+  auto restored = restore_recycled_items(nullptr, {{theirs, before}});
+  ASSERT_TRUE(restored);
+  EXPECT_EQ(*restored, std::vector<std::string>{theirs});
+  EXPECT_EQ(test::read_file(dir_.host_path("their file.txt")), "theirs");
+
+  // What we put there, the desktop's tool lists and restores.
+  dir_.write("our%file.txt", "ours");
+  ASSERT_EQ(recycle_items(nullptr, {dir_.win_path("our%file.txt")}), true);
+  std::string listing = run("trash-list");
+  EXPECT_NE(listing.find(dir_.host_path("our%file.txt")), std::string::npos) << listing;
+  ASSERT_EQ(std::system(("cd '" + dir_.host() + "' && echo 0 | trash-restore >/dev/null 2>&1").c_str()), 0);
+  EXPECT_EQ(test::read_file(dir_.host_path("our%file.txt")), "ours");
+  EXPECT_TRUE(mine().empty());
+}
+
+TEST(RecycledEntryChoice, ClosestQualifyingEntryOnce) {
+  const int64_t t = 1'700'000'000'000;
+  struct Case {
+    const char* what;
+    std::vector<int64_t> times;
+    std::vector<bool> taken;
+    int want;
+  } cases[] = {
+      {"the closest, not the latest", {t - 1000, t + 60'000}, {false, false}, 0},
+      {"later deletions qualify", {t + 5000}, {false}, 0},
+      {"2.5 s before is too early", {t - 2500}, {false}, -1},
+      {"2 s before still counts", {t - 2000}, {false}, 0},
+      {"equal times: the one listed last", {t + 10, t + 10}, {false, false}, 1},
+      {"equal distance: the one listed last", {t - 100, t + 100}, {false, false}, 1},
+      {"an entry is handed out once", {t, t + 50'000}, {true, false}, 1},
+      {"an unreadable time never matches", {0}, {false}, -1},
+      {"nothing to choose from", {}, {}, -1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(choose_recycled_entry(c.times, c.taken, t), c.want) << c.what;
+}
+
+TEST_F(TrashTest, RestoreTakesTheVersionOfTheRecordedTime) {
+  std::string a = dir_.win_path("a.txt");
+  const int64_t t1 = now_ms() - 600'000, t2 = now_ms() - 300'000;
+  dir_.write("a.txt", "first");
+  ASSERT_TRUE(sys::move_to_trash(a, t1));
+  dir_.write("a.txt", "second");
+  ASSERT_TRUE(sys::move_to_trash(a, t2));
+
+  // Undoing the older deletion brings back the older version.
+  auto restored = restore_recycled_items(nullptr, {{a, t1}});
+  ASSERT_TRUE(restored);
+  EXPECT_EQ(*restored, std::vector<std::string>{a});
+  EXPECT_EQ(test::read_file(dir_.host_path("a.txt")), "first");
+
+  // The same former path asked twice: each entry once; the taken place gives
+  // the second a free name, and the former path is still reported.
+  dir_.write("b.txt", "one");
+  ASSERT_TRUE(sys::move_to_trash(dir_.win_path("b.txt"), t1));
+  restored = restore_recycled_items(nullptr, {{a, t2}, {a, t2}, {dir_.win_path("b.txt"), t1}});
+  ASSERT_TRUE(restored);
+  EXPECT_EQ(*restored, (std::vector<std::string>{a, dir_.win_path("b.txt")}));
+  EXPECT_EQ(test::read_file(dir_.host_path("a (2).txt")), "second");
+  EXPECT_EQ(test::read_file(dir_.host_path("b.txt")), "one");
+
+  // Nothing matches: an empty answer.
+  restored = restore_recycled_items(nullptr, {{dir_.win_path("never.txt"), t1}});
+  ASSERT_TRUE(restored);
+  EXPECT_TRUE(restored->empty());
+}
+
+TEST_F(TrashTest, AMissingFormerFolderFailsTheWholeRestore) {
+  const int64_t t = now_ms() - 10'000;
+  dir_.write("keep.txt", "k");
+  dir_.write("gone/x.txt", "x");
+  ASSERT_TRUE(sys::move_to_trash(dir_.win_path("keep.txt"), t));
+  ASSERT_TRUE(sys::move_to_trash(dir_.win_path("gone\\x.txt"), t));
+  fs::remove(dir_.host_path("gone"));
+  auto restored =
+      restore_recycled_items(nullptr, {{dir_.win_path("keep.txt"), t}, {dir_.win_path("gone\\x.txt"), t}});
+  ASSERT_FALSE(restored);
+  EXPECT_EQ(restored.error().code, sys::ERROR_FILE_NOT_FOUND);
+  EXPECT_FALSE(exists(dir_.host_path("keep.txt")));  // nothing moved
+  EXPECT_EQ(mine().size(), 2u);
+}
+
+TEST_F(TrashTest, RecycleChecksEveryPathFirst) {
+  dir_.write("a.txt");
+  auto r = recycle_items(nullptr, {dir_.win_path("a.txt"), dir_.win_path("missing.txt")});
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error().code, sys::ERROR_FILE_NOT_FOUND);
+  EXPECT_TRUE(exists(dir_.host_path("a.txt")));
+  sys::ScopedFault denied({"trash", dir_.win_path("a.txt"), sys::ERROR_ACCESS_DENIED});
+  r = recycle_items(nullptr, {dir_.win_path("a.txt")});
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error().code, sys::ERROR_ACCESS_DENIED);
+  EXPECT_TRUE(mine().empty());
+}
+
+TEST_F(TrashTest, TrashRecordsAreSharedWithOtherTools) {
+  // Names with spaces, percent signs and non-ASCII letters survive the record.
+  dir_.write("Ünïcode 100%.txt", "u");
+  std::string p = dir_.win_path("Ünïcode 100%.txt");
+  ASSERT_TRUE(sys::move_to_trash(p, now_ms()));
+  auto entries = mine();
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].former_path, p);
+  std::string info = test::read_file(dir_.host_path("data/Trash/info/" + entries[0].id + ".trashinfo"));
+  EXPECT_NE(info.find("Path=" + sys::trash_path_encode(dir_.host_path("Ünïcode 100%.txt"))), std::string::npos);
+  EXPECT_NE(info.find("%C3%9Cn%C3%AFcode%20100%25.txt"), std::string::npos) << info;
+  EXPECT_EQ(sys::trash_path_decode("%2Fa%20b%zz%4"), "/a b%zz%4");
+}
+
+TEST(ShellFileOps, CopyMoveAndDelete) {
+  test::TempDir dir;
+  dir.write("src/a.txt", "new");
+  dir.write("src/tree/one.txt", "1");
+  dir.write("dst/a.txt", "old");
+  dir.write("dst/tree/two.txt", "2");
+  std::string src = dir.win_path("src"), dst = dir.win_path("dst");
+
+  // A missing second source: nothing at all is copied.
+  auto r = copy_or_move_items(nullptr, {{src + "\\a.txt", dst, "copy.txt"}, {src + "\\nope", dst, ""}}, false);
+  ASSERT_FALSE(r);
+  EXPECT_FALSE(exists(dir.host_path("dst/copy.txt")));
+
+  // Copies replace files without asking and merge folders.
+  r = copy_or_move_items(nullptr, {{src + "\\a.txt", dst, ""}, {src + "\\tree", dst, ""}}, false);
+  ASSERT_EQ(r, true);
+  EXPECT_EQ(test::read_file(dir.host_path("dst/a.txt")), "new");
+  EXPECT_TRUE(exists(dir.host_path("dst/tree/one.txt")));
+  EXPECT_TRUE(exists(dir.host_path("dst/tree/two.txt")));
+  EXPECT_TRUE(exists(dir.host_path("src/tree/one.txt")));
+
+  // A move under a new name; a folder can't go into itself.
+  r = copy_or_move_items(nullptr, {{src + "\\a.txt", dst, "moved.txt"}}, true);
+  ASSERT_EQ(r, true);
+  EXPECT_FALSE(exists(dir.host_path("src/a.txt")));
+  EXPECT_EQ(test::read_file(dir.host_path("dst/moved.txt")), "new");
+  r = copy_or_move_items(nullptr, {{src, src + "\\tree", ""}}, false);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error().code, sys::ERROR_INVALID_PARAMETER);
+
+  // Permanent deletion checks every path first.
+  r = delete_items(nullptr, {dst, dir.win_path("missing")});
+  ASSERT_FALSE(r);
+  EXPECT_TRUE(exists(dir.host_path("dst/tree/two.txt")));
+  ASSERT_EQ(delete_items(nullptr, {dst}), true);
+  EXPECT_FALSE(exists(dir.host_path("dst")));
+}
+
+}  // namespace
+}  // namespace orv::shell

@@ -1,0 +1,177 @@
+#include "shell/pictures.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+#include <exiv2/exiv2.hpp>
+#pragma GCC diagnostic pop
+
+#include <QtGui/QImage>
+#include <QtGui/QImageReader>
+#include <filesystem>
+#include <fstream>
+
+#include "support/temp_dir.h"
+#include "sys/faults.h"
+
+namespace orv::shell {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A landscape picture: left half red, right half blue.
+QImage halves(int w, int h, bool alpha = false) {
+  QImage img(w, h, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) img.setPixel(x, y, x < w / 2 ? qRgba(255, 0, 0, alpha ? 128 : 255) : qRgb(0, 0, 255));
+  return img;
+}
+
+void set_orientation(const std::string& host, uint16_t orientation) {
+  auto image = Exiv2::ImageFactory::open(host);
+  image->readMetadata();
+  image->exifData()["Exif.Image.Orientation"] = orientation;
+  image->writeMetadata();
+}
+
+// The red and blue of a pixel of a decoded picture.
+std::pair<int, int> red_blue(const RgbaImage& img, uint32_t x, uint32_t y) {
+  const uint8_t* p = img.pixels.data() + (size_t(y) * img.width + x) * 4;
+  return {p[0], p[2]};
+}
+
+TEST(Pictures, FitWithin) {
+  struct Case {
+    uint32_t w, h, mw, mh, ew, eh;
+  } cases[] = {
+      {4000, 3000, 1920, 0, 1920, 1440}, {4000, 3000, 0, 0, 4000, 3000}, {100, 50, 1000, 1000, 100, 50},
+      {10000, 1, 100, 100, 100, 1},      {3000, 4000, 1000, 1000, 750, 1000}, {5, 3, 2, 2, 2, 1},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(fit_within(c.w, c.h, c.mw, c.mh), std::pair(c.ew, c.eh)) << c.w << "x" << c.h << " in " << c.mw << "x" << c.mh;
+}
+
+TEST(Pictures, UprightScaledAndTurned) {
+  test::TempDir dir;
+  std::string host = dir.host_path("photo.jpg");
+  ASSERT_TRUE(halves(40, 20).save(QString::fromStdString(host), "JPEG", 95));
+  set_orientation(host, 6);  // taken with the camera turned
+  std::string path = dir.win_path("photo.jpg");
+
+  EXPECT_EQ(image_pixel_size(path), std::pair(20u, 40u));
+  auto img = load_picture(path, 0);
+  ASSERT_TRUE(img);
+  EXPECT_EQ(img->width, 20u);
+  EXPECT_EQ(img->height, 40u);
+  EXPECT_EQ(img->pixels.size(), 20u * 40u * 4u);
+  auto [r_top, b_top] = red_blue(*img, 10, 5);
+  auto [r_bottom, b_bottom] = red_blue(*img, 10, 35);
+  EXPECT_GT(r_top, b_top);  // the stored left half is on top
+  EXPECT_GT(b_bottom, r_bottom);
+
+  auto small = decode_picture(path, 10, 0);
+  ASSERT_TRUE(small);
+  EXPECT_EQ(std::pair(small->width, small->height), std::pair(5u, 10u));
+
+  const std::pair<uint32_t, std::pair<uint32_t, uint32_t>> turns[] = {
+      {90, {40, 20}}, {450, {40, 20}}, {180, {20, 40}}, {270, {40, 20}}, {45, {20, 40}}, {360, {20, 40}}};
+  for (auto [deg, size] : turns) {
+    auto t = decode_picture(path, 0, deg);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(std::pair(t->width, t->height), size) << deg;
+  }
+  // Turned by 90 clockwise, the red top half goes to the right.
+  auto t = decode_picture(path, 0, 90);
+  EXPECT_GT(red_blue(*t, 35, 10).first, red_blue(*t, 35, 10).second);
+}
+
+TEST(Pictures, PremultipliedPixels) {
+  test::TempDir dir;
+  ASSERT_TRUE(halves(4, 2, true).save(QString::fromStdString(dir.host_path("a.png")), "PNG"));
+  auto img = load_picture(dir.win_path("a.png"), 0);
+  ASSERT_TRUE(img);
+  const uint8_t* p = img->pixels.data();
+  EXPECT_EQ(p[3], 128);
+  EXPECT_NEAR(p[0], 128, 1);  // 255 × 128 / 255
+  EXPECT_EQ(p[2], 0);
+  EXPECT_EQ(img->pixels[4 * 3 + 3], 255);
+}
+
+TEST(Pictures, UntrustedFilesAreCheckedBeforeDecoding) {
+  test::TempDir dir;
+  dir.write("broken.png", "not a picture at all");
+  auto r = load_picture(dir.win_path("broken.png"), 0);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error().code, sys::ERROR_INVALID_DATA);
+  EXPECT_EQ(load_picture(dir.win_path("missing.png"), 0).error().code, sys::ERROR_FILE_NOT_FOUND);
+
+  // A PNG whose header claims 100000 × 100000 pixels is refused unread.
+  std::string png("\x89PNG\r\n\x1a\n", 8);
+  std::string ihdr("IHDR\0\x01\x86\xa0\0\x01\x86\xa0\x08\x06\0\0\0", 17);
+  uint32_t crc = uint32_t(::crc32(0, reinterpret_cast<const Bytef*>(ihdr.data()), uInt(ihdr.size())));
+  png += std::string("\0\0\0\x0d", 4) + ihdr;
+  for (int i = 3; i >= 0; --i) png += char(crc >> (8 * i));
+  dir.write("huge.png", png);
+  EXPECT_EQ(image_pixel_size(dir.win_path("huge.png")), std::pair(100000u, 100000u));
+  r = load_picture(dir.win_path("huge.png"), 0);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error().code, sys::ERROR_NOT_ENOUGH_MEMORY);
+}
+
+TEST(Pictures, Conversion) {
+  test::TempDir dir;
+  ASSERT_TRUE(halves(40, 20, true).save(QString::fromStdString(dir.host_path("src.png")), "PNG"));
+  std::string src = dir.win_path("src.png");
+  struct Case {
+    PictureFormat format;
+    const char* name;
+    bool alpha;
+  } cases[] = {{PictureFormat::Jpeg, "out.jpg", false},
+               {PictureFormat::Png, "out.png", true},
+               {PictureFormat::Tiff, "out.tif", true},
+               {PictureFormat::Bmp, "out.bmp", false}};
+  for (const auto& c : cases) {
+    auto r = convert_picture(src, dir.win_path(c.name), ConvertOptions{c.format, 90, 20, 0, 90});
+    ASSERT_TRUE(r) << c.name << " " << r.error().message();
+    EXPECT_EQ(*r, std::pair(10u, 20u)) << c.name;  // fitted to 20 wide, then turned
+    QImage back(QString::fromStdString(dir.host_path(c.name)));
+    ASSERT_FALSE(back.isNull()) << c.name;
+    EXPECT_EQ(back.size(), QSize(10, 20)) << c.name;
+    if (c.format != PictureFormat::Bmp) {
+      EXPECT_EQ(back.hasAlphaChannel(), c.alpha) << c.name;
+    }
+  }
+  // Quality 0 counts as 1; a high quality makes a larger file.
+  for (int q : {0, 1, 100})
+    ASSERT_TRUE(convert_picture(src, dir.win_path("q" + std::to_string(q) + ".jpg"), {PictureFormat::Jpeg, uint8_t(q)}));
+  EXPECT_EQ(fs::file_size(dir.host_path("q0.jpg")), fs::file_size(dir.host_path("q1.jpg")));
+  EXPECT_LT(fs::file_size(dir.host_path("q1.jpg")), fs::file_size(dir.host_path("q100.jpg")));
+}
+
+TEST(Pictures, AFailedConversionLeavesNothing) {
+  test::TempDir dir;
+  ASSERT_TRUE(halves(8, 8).save(QString::fromStdString(dir.host_path("src.png")), "PNG"));
+  dir.mkdir("locked");
+  dir.write("kept.png", "old");
+  {
+    sys::ScopedFault denied({"create", dir.win_path("locked"), sys::ERROR_ACCESS_DENIED});
+    auto r = convert_picture(dir.win_path("src.png"), dir.win_path("locked\\out.png"), {PictureFormat::Png});
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().code, sys::ERROR_ACCESS_DENIED);
+    EXPECT_TRUE(fs::is_empty(dir.host_path("locked")));
+  }
+  EXPECT_FALSE(convert_picture(dir.win_path("src.png"), dir.win_path("nowhere\\out.png"), {PictureFormat::Png}));
+  // A source that can't be decoded leaves the existing destination alone.
+  dir.write("bad.png", "junk");
+  EXPECT_FALSE(convert_picture(dir.win_path("bad.png"), dir.win_path("kept.png"), {PictureFormat::Png}));
+  EXPECT_EQ(test::read_file(dir.host_path("kept.png")), "old");
+  // A replaced destination gets the whole new picture.
+  ASSERT_TRUE(convert_picture(dir.win_path("src.png"), dir.win_path("kept.png"), {PictureFormat::Png}));
+  EXPECT_EQ(QImage(QString::fromStdString(dir.host_path("kept.png"))).size(), QSize(8, 8));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.host()), fs::directory_iterator()), 4);  // no temporary left
+}
+
+}  // namespace
+}  // namespace orv::shell

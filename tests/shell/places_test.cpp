@@ -1,0 +1,144 @@
+#include "shell/places.h"
+
+#include <gtest/gtest.h>
+
+#include "helpers.h"
+#include "shell/shell_folders.h"
+#include "shell/typenames.h"
+#include "support/temp_dir.h"
+#include "sys/drive_info.h"
+#include "sys/paths.h"
+
+namespace orv::shell {
+namespace {
+
+TEST(TypeNames, CachedPerThreadWithFallbacks) {
+  int asked = 0;
+  set_type_name_source_for_testing([&](std::string_view name, bool folder) -> std::optional<std::string> {
+    ++asked;
+    if (folder) return "Folder of files";
+    if (name == "file.pdf") return "PDF document";
+    if (name == "file.dir") return "DIR file (desktop)";
+    return std::nullopt;
+  });
+  EXPECT_EQ(file_type_name("pdf", false), "PDF document");
+  EXPECT_EQ(file_type_name("pdf", false), "PDF document");
+  EXPECT_EQ(asked, 1);  // the second answer came from the cache
+  EXPECT_EQ(file_type_name("dir", false), "DIR file (desktop)");
+  EXPECT_EQ(file_type_name("", true), "Folder of files");  // the folder's key is its own
+  EXPECT_EQ(asked, 3);
+  EXPECT_EQ(file_type_name("xyz", false), "XYZ file");
+  EXPECT_EQ(file_type_name("straße", false), "STRASSE file");
+  EXPECT_EQ(file_type_name("", false), "File");
+  set_type_name_source_for_testing([](std::string_view, bool) { return std::nullopt; });
+  EXPECT_EQ(file_type_name("", true), "File folder");
+  set_type_name_source_for_testing(nullptr);
+  // The desktop's own database names common types and leaves unknown ones to the fallback.
+  EXPECT_FALSE(file_type_name("txt", false).empty());
+  EXPECT_NE(file_type_name("txt", false), "TXT file");
+  EXPECT_EQ(file_type_name("zzqq", false), "ZZQQ file");
+}
+
+TEST(Places, KnownFoldersFromTheUserFolders) {
+  test::TempDir dir;
+  dir.mkdir("home/Desktop");
+  dir.mkdir("home/Bilder");
+  dir.mkdir("home/Music");
+  dir.write("config/user-dirs.dirs",
+            "# comment\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\nXDG_DOWNLOAD_DIR=\"$HOME/\"\nXDG_VIDEOS_DIR=\"" +
+                dir.host_path("films") + "\"\n");
+  test::ScopedEnv home("HOME", dir.host_path("home"));
+  test::ScopedEnv config("XDG_CONFIG_HOME", dir.host_path("config"));
+  std::string h = dir.win_path("home");
+  EXPECT_EQ(known_folder_path(folder_id::kProfile), h);
+  EXPECT_EQ(known_folder_path(folder_id::kDesktop), h + "\\Desktop");         // the usual folder
+  EXPECT_EQ(known_folder_path(folder_id::kPictures), h + "\\Bilder");         // configured
+  EXPECT_EQ(known_folder_path(folder_id::kDownloads), std::nullopt);          // set to home: off
+  EXPECT_EQ(known_folder_path(folder_id::kDocuments), std::nullopt);          // no such folder
+  EXPECT_EQ(known_folder_path(folder_id::kVideos), dir.win_path("films"));    // absolute
+  EXPECT_EQ(known_folder_path(sys::Guid{1, 2, 3, {}}), std::nullopt);
+
+  sys::set_drives_for_testing({{'C', "/", "", "ext4"}, {'D', dir.host_path("home"), "", "iso9660"}});
+  auto places = list_places();
+  std::vector<Place> want = {{"Home", h, false},
+                             {"Desktop", h + "\\Desktop", false},
+                             {"Pictures", h + "\\Bilder", false},
+                             {"Music", h + "\\Music", false},
+                             {"Videos", dir.win_path("films"), false},
+                             {drive_place("C:\\").label, "C:\\", true},
+                             {"Optical (D:)", "D:\\", true}};
+  EXPECT_EQ(places, want);
+  sys::set_drives_for_testing({});
+}
+
+TEST(Places, Drives) {
+  EXPECT_EQ(drive_roots_of(std::u16string(u"C:\\\0D:\\\0\0", 10)), (std::vector<std::string>{"C:\\", "D:\\"}));
+  std::u16string longer(600, u'x');
+  EXPECT_EQ(drive_roots_of(longer).front().size(), 512u);  // at most 512 units read
+  sys::set_drives_for_testing({{'C', "/", "", "ext4"}, {'E', "/tmp", "", "iso9660"}, {'F', "/var", "", "tmpfs"}});
+  EXPECT_EQ(logical_drive_mask(), (1u << 2) | (1u << 4) | (1u << 5));
+  EXPECT_EQ(drive_place("E:\\\\").label, "Optical (E:)");  // two backslashes: the same label
+  EXPECT_EQ(drive_place("F:\\").label, "Drive (F:)");
+  EXPECT_EQ(drive_place("C:\\").label, volume_label("C:\\").value_or("Local Disk") + " (C:)");
+  EXPECT_EQ(list_drive_places().size(), 3u);
+  EXPECT_EQ(fixed_drive_with_label("  no such label  "), std::nullopt);
+  if (auto label = volume_label("C:\\")) {
+    EXPECT_EQ(fixed_drive_with_label(" " + *label + " "), "C:\\");
+  }
+  sys::set_drives_for_testing({});
+}
+
+TEST(Places, WindowQuestionsWithoutAWindow) {
+  EXPECT_FALSE(apply_window_backdrop(nullptr, true, false));
+  EXPECT_FALSE(apply_window_backdrop(nullptr, true, true));
+  EXPECT_FALSE(is_ctrl_down());
+  EXPECT_EQ(client_to_screen(nullptr, 3, 4), std::pair(3, 4));
+  EXPECT_EQ(foreground_window(), nullptr);
+  refresh_hover(nullptr);
+  EXPECT_TRUE(client_area_animations_on());
+}
+
+TEST(ShellFolders, NamespacePathsAndThisPc) {
+  const std::pair<const char*, bool> paths[] = {{"::", true},  {"::x", true}, {"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}", true},
+                                                {":", false},  {"C::", false}, {"C:\\", false}};
+  for (auto [p, want] : paths) EXPECT_EQ(is_shell_namespace_path(p), want) << p;
+
+  sys::set_drives_for_testing({{'C', "/", "", "ext4"}, {'E', "/tmp", "", "iso9660"}});
+  auto pc = list_shell_folder("::{20d04fe0-3aea-1069-a2d8-08002b30309d}");
+  ASSERT_TRUE(pc);
+  ASSERT_EQ(pc->size(), 2u);
+  EXPECT_EQ((*pc)[0].path, "C:\\");
+  EXPECT_TRUE((*pc)[0].is_folder);
+  EXPECT_TRUE((*pc)[0].is_filesystem);
+  EXPECT_EQ((*pc)[1].name, "Optical (E:)");
+  EXPECT_EQ(shell_display_name("E:\\"), "Optical (E:)");
+  sys::set_drives_for_testing({});
+  EXPECT_EQ(shell_display_name(std::string(kRecycleBinPath)), "Recycle Bin");
+  EXPECT_EQ(shell_display_name("::{00000000-0000-0000-0000-000000000000}"), "::{00000000-0000-0000-0000-000000000000}");
+  EXPECT_FALSE(list_shell_folder("::{00000000-0000-0000-0000-000000000000}"));
+}
+
+TEST(ShellFolders, FileSystemFolders) {
+  test::TempDir dir;
+  dir.write("a.txt", "abc");
+  dir.mkdir("sub");
+  dir.write("pack.zip", "PK");
+  auto items = list_shell_folder(dir.win());
+  ASSERT_TRUE(items);
+  ASSERT_EQ(items->size(), 3u);
+  for (const auto& e : *items) {
+    EXPECT_TRUE(e.is_filesystem);
+    EXPECT_EQ(e.path, dir.win_path(e.name));
+    EXPECT_EQ(e.is_folder, e.name == "sub") << e.name;  // an archive is a file
+    EXPECT_GT(e.modified_ms, 0);
+    if (e.name == "a.txt") {
+      EXPECT_EQ(e.size, 3u);
+    }
+  }
+  EXPECT_EQ(shell_display_name(dir.win_path("a.txt")), "a.txt");
+  EXPECT_EQ(shell_display_name(dir.win_path("gone")), dir.win_path("gone"));
+  EXPECT_FALSE(list_shell_folder(dir.win_path("gone")));
+}
+
+}  // namespace
+}  // namespace orv::shell

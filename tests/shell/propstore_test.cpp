@@ -1,0 +1,178 @@
+#include "shell/propstore.h"
+
+#include <gtest/gtest.h>
+
+#include <QtGui/QImage>
+#include <cmath>
+#include <fstream>
+
+#include "support/temp_dir.h"
+
+namespace orv::shell {
+namespace {
+
+using core::MetaKind;
+
+// One second of 8 kHz mono silence as a WAV file.
+void write_wav(const std::string& host) {
+  auto u32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+  auto u16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
+  std::string data(8000, '\x80');
+  std::string fmt = "fmt " + u32(16) + u16(1) + u16(1) + u32(8000) + u32(8000) + u16(1) + u16(8);
+  std::string body = "WAVE" + fmt + "data" + u32(uint32_t(data.size())) + data;
+  std::ofstream(host, std::ios::binary) << "RIFF" + u32(uint32_t(body.size())) + body;
+}
+
+std::string picture(const test::TempDir& dir, const std::string& name) {
+  QImage img(30, 20, QImage::Format_RGB32);
+  img.fill(qRgb(1, 2, 3));
+  img.save(QString::fromStdString(dir.host_path(name)), "JPEG");
+  return dir.win_path(name);
+}
+
+TEST(PropertySortKeys, TwentyDigitsInNumericOrder) {
+  const std::pair<double, const char*> cases[] = {
+      {0, "00001000000000000000"},     {-5.25, "00000999999999994750"},   {1.5, "00001000000000001500"},
+      {-2e12, "00000000000000000000"}, {NAN, "00000000000000000000"},     {1e20, "18446744073709551615"},
+      {0.0005, "00001000000000000001"}, {-0.0005, "00000999999999999999"},
+  };
+  for (auto [x, want] : cases) EXPECT_EQ(number_sort_key(x), want) << x;
+  const double ordered[] = {-1e12, -3.5, -0.001, 0, 0.001, 2, 10, 1e9, 1.7e16};
+  for (size_t i = 1; i < std::size(ordered); ++i)
+    EXPECT_LT(number_sort_key(ordered[i - 1]), number_sort_key(ordered[i])) << ordered[i];
+}
+
+TEST(PropertyKeys, KnownNamesOnly) {
+  auto keys = property_keys({"System.Title", "System.Nope", "System.Rating"});
+  ASSERT_EQ(keys.size(), 3u);
+  ASSERT_TRUE(keys[0]);
+  EXPECT_EQ(keys[0]->pid, 2u);
+  EXPECT_EQ(keys[0]->fmtid.data1, 0xF29F85E0u);
+  EXPECT_FALSE(keys[1]);
+  EXPECT_EQ(keys[2]->pid, 9u);
+}
+
+TEST(PictureProperties, WriteAndReadBack) {
+  test::TempDir dir;
+  std::string p = picture(dir, "photo.jpg");
+  const int64_t taken = 1'600'000'000'000;
+  ASSERT_TRUE(write_shell_properties(p, {{"System.Title", core::MetaText{"Harbour"}},
+                                         {"System.Keywords", core::MetaList{{"sea", "boats"}}},
+                                         {"System.Rating", core::MetaNumber{3}},
+                                         {"System.Author", core::MetaText{"Ann; Bo"}},
+                                         {"System.Photo.DateTaken", core::MetaDate{taken}}}));
+  auto v = read_shell_properties(p, {{"System.Title", MetaKind::Text},
+                                     {"System.Keywords", MetaKind::List},
+                                     {"System.Rating", MetaKind::Rating},
+                                     {"System.Author", MetaKind::List},
+                                     {"System.Photo.DateTaken", MetaKind::Date},
+                                     {"System.Comment", MetaKind::Text},
+                                     {"System.Nope", MetaKind::Text},
+                                     {"System.Image.HorizontalSize", MetaKind::Number}});
+  ASSERT_EQ(v.size(), 8u);
+  EXPECT_EQ(v[0], core::MetaValue(core::MetaText{"Harbour"}));
+  EXPECT_EQ(v[1], core::MetaValue(core::MetaList{{"sea", "boats"}}));
+  EXPECT_EQ(v[2], core::MetaValue(core::MetaNumber{3}));  // the value as written, not rounded to stars
+  EXPECT_EQ(v[3], core::MetaValue(core::MetaList{{"Ann", "Bo"}}));
+  EXPECT_EQ(v[4], core::MetaValue(core::MetaDate{taken}));
+  EXPECT_EQ(v[5], core::MetaValue(core::MetaEmpty{}));
+  EXPECT_EQ(v[6], core::MetaValue(core::MetaEmpty{}));
+  EXPECT_EQ(v[7], core::MetaValue(core::MetaNumber{30}));
+
+  // An unknown third name changes nothing at all.
+  auto r = write_shell_properties(p, {{"System.Title", core::MetaText{"Other"}},
+                                      {"System.Comment", core::MetaText{"x"}},
+                                      {"System.Nope", core::MetaText{"y"}}});
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error(), "Windows doesn't know System.Nope");
+  EXPECT_EQ(read_shell_properties(p, {{"System.Title", MetaKind::Text}})[0], core::MetaValue(core::MetaText{"Harbour"}));
+
+  // Empty clears; a date of 0 is the start of 1970; a read-only property refuses.
+  ASSERT_TRUE(write_shell_properties(p, {{"System.Title", core::MetaEmpty{}}, {"System.Photo.DateTaken", core::MetaDate{0}}}));
+  v = read_shell_properties(p, {{"System.Title", MetaKind::Text}, {"System.Photo.DateTaken", MetaKind::Date}});
+  EXPECT_EQ(v[0], core::MetaValue(core::MetaEmpty{}));
+  EXPECT_EQ(v[1], core::MetaValue(core::MetaDate{0}));
+  EXPECT_FALSE(write_shell_properties(p, {{"System.Size", core::MetaNumber{5}}}));
+  EXPECT_FALSE(write_shell_properties(p, {{"System.Rating", core::MetaText{"lots"}}}));  // no number in it
+  ASSERT_TRUE(write_shell_properties(p, {{"System.Rating", core::MetaText{"75"}}}));     // coerced
+  EXPECT_EQ(read_shell_properties(p, {{"System.Rating", MetaKind::Rating}})[0], core::MetaValue(core::MetaNumber{75}));
+}
+
+TEST(PictureProperties, TextsListsAndRenameMetadata) {
+  test::TempDir dir;
+  std::string p = picture(dir, "photo.jpg");
+  ASSERT_TRUE(write_shell_properties(p, {{"System.Photo.CameraModel", core::MetaText{"  Cam 5  "}},
+                                         {"System.Rating", core::MetaNumber{99}},
+                                         {"System.Photo.DateTaken", core::MetaDate{1'640'993'400'000}}}));
+  auto texts = read_property_texts(p, {"System.Image.HorizontalSize", "System.Rating", "System.Nope", "System.Title"});
+  EXPECT_EQ(texts[0], (PropertyText{"30 pixels", number_sort_key(30)}));
+  EXPECT_EQ(texts[1].display, "5 stars");
+  EXPECT_EQ(texts[2], PropertyText{});
+  EXPECT_EQ(texts[3], PropertyText{});
+  EXPECT_EQ(read_property_display_texts(p, {"System.Photo.CameraModel"}), std::vector<std::string>{"Cam 5"});
+  auto numbers = read_property_numbers(p, {"System.Rating", "System.Photo.CameraModel", "System.Nope"});
+  EXPECT_EQ(numbers[0], 99.0);
+  EXPECT_EQ(numbers[1], std::nullopt);
+  EXPECT_EQ(numbers[2], std::nullopt);
+  auto one = read_property_display(p, "System.Image.VerticalSize");
+  ASSERT_TRUE(one);
+  EXPECT_EQ(one->first, "20 pixels");
+  EXPECT_EQ(one->second, 20.0);
+  EXPECT_EQ(read_property_display(p, "System.Nope"), std::nullopt);
+
+  auto meta = read_rename_metadata(p);
+  EXPECT_EQ(meta["camera"], "Cam 5");
+  EXPECT_EQ(meta["width"], "30");
+  EXPECT_EQ(meta["height"], "20");
+  EXPECT_EQ(meta.count("title"), 0u);
+  EXPECT_EQ(meta["taken"].size(), 10u);  // the local calendar date
+
+  auto rows = list_item_properties(p);
+  ASSERT_FALSE(rows.empty());
+  for (size_t i = 1; i < rows.size(); ++i) EXPECT_LE(rows[i - 1].label, rows[i].label);
+  bool camera = false;
+  for (const auto& r : rows) camera |= r.label == "Camera model" && r.display == "Cam 5";
+  EXPECT_TRUE(camera);
+}
+
+TEST(AudioProperties, TagsAndRenameMetadata) {
+  test::TempDir dir;
+  write_wav(dir.host_path("song.wav"));
+  std::string p = dir.win_path("song.wav");
+  ASSERT_TRUE(write_shell_properties(p, {{"System.Title", core::MetaText{" Tide "}},
+                                         {"System.Music.Artist", core::MetaList{{"Ann", "Bo"}}},
+                                         {"System.Music.TrackNumber", core::MetaNumber{0}},
+                                         {"System.Media.Year", core::MetaNumber{2021}}}))
+      << "";
+  auto v = read_shell_properties(p, {{"System.Music.Artist", MetaKind::List}, {"System.Music.TrackNumber", MetaKind::Number}});
+  EXPECT_EQ(v[0], core::MetaValue(core::MetaList{{"Ann", "Bo"}}));
+  EXPECT_EQ(v[1], core::MetaValue(core::MetaEmpty{}));  // a number 0 reads as empty
+  auto meta = read_rename_metadata(p);
+  EXPECT_EQ(meta["title"], "Tide");
+  EXPECT_EQ(meta["year"], "2021");
+  EXPECT_EQ(meta["artist"], "Ann; Bo");
+  EXPECT_EQ(meta.count("track"), 0u);  // an unset track number
+  EXPECT_EQ(read_property_display_texts(p, {"System.Media.Duration"}), std::vector<std::string>{"00:00:01"});
+}
+
+TEST(FileProperties, WhatNoHandlerReads) {
+  test::TempDir dir;
+  dir.write("notes.txt", "hello");
+  std::string p = dir.win_path("notes.txt");
+  auto r = write_shell_properties(p, {{"System.Title", core::MetaText{"x"}}});
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error(), "The request is not supported.");
+  EXPECT_EQ(read_shell_properties(p, {{"System.Title", MetaKind::Text}})[0], core::MetaValue(core::MetaEmpty{}));
+  EXPECT_EQ(read_property_texts(p, {"System.Size"})[0].display, "5 bytes");
+  EXPECT_EQ(read_property_texts(dir.win_path("missing"), {"System.Size", "System.Title"}),
+            (std::vector<PropertyText>{{}, {}}));
+  EXPECT_TRUE(read_rename_metadata(dir.win_path("missing")).empty());
+  EXPECT_TRUE(list_item_properties(dir.win_path("missing")).empty());
+  // A file that claims to be a picture but isn't one has only its file facts.
+  dir.write("fake.jpg", "not a jpeg");
+  EXPECT_FALSE(write_shell_properties(dir.win_path("fake.jpg"), {{"System.Title", core::MetaText{"x"}}}));
+  EXPECT_EQ(read_property_display_texts(dir.win_path("fake.jpg"), {"System.Image.HorizontalSize"})[0], "");
+}
+
+}  // namespace
+}  // namespace orv::shell
