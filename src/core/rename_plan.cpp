@@ -167,30 +167,26 @@ RenamePlan plan_rename(const RenameSpec& spec, const std::vector<RenameSource>& 
     plan.items.push_back(std::move(item));
   }
 
-  // Second pass: clashes among the items and with the disk. Companions are
-  // settled after their main items, from the main item's final name.
+  // Second pass: clashes among the items and with the disk, in order. A
+  // companion's main item comes earlier and is settled by then: the companion
+  // takes the main item's final name (numbering included) and is tested too.
   ClashTest clash(plan, sources, path_exists);
   size_t next_companion = 0;
   for (size_t i = 0; i < plan.items.size(); ++i) {
+    RenamePlanItem& item = plan.items[i];
     if (next_companion < companions.size() && companions[next_companion] == i) {
       ++next_companion;
-      continue;
-    }
-    clash.settle(plan.items[i], sources[i], spec.auto_number);
-  }
-  for (size_t i : companions) {
-    RenamePlanItem& item = plan.items[i];
-    const size_t j = *sources[i].companion_of;
-    const RenamePlanItem& main = plan.items[j];
-    item.new_name = item.old_name;
-    item.state = RenameRowState::Unchanged;
-    item.message = fill_placeholders(translate("", "Goes with {0}"), {sources[j].name});
-    if (main.state == RenameRowState::ToRename) {
+      const size_t j = *sources[i].companion_of;
+      const RenamePlanItem& main = plan.items[j];
+      item.new_name = item.old_name;
+      item.state = RenameRowState::Unchanged;
+      item.message = fill_placeholders(translate("", "Goes with {0}"), {sources[j].name});
+      if (main.state != RenameRowState::ToRename) continue;
       item.new_name = companion_name(sources[j], main.new_name, sources[i]);
       item.state = changed_state(item);
       check_new_name(item);
-      clash.settle(item, sources[i], spec.auto_number);
     }
+    clash.settle(item, sources[i], spec.auto_number);
   }
   return plan;
 }

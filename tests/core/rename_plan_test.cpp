@@ -196,6 +196,15 @@ TEST_F(RenamePlanTest, CompanionsFollowTheFinalName) {
   p = plan(spec, src);
   EXPECT_EQ(states(p), (std::vector<S>{S::Clash, S::Unchanged}));
 
+  // Items are settled in order: a later item that wants the sidecar's name is
+  // the one numbered.
+  auto three = sources({"IMG_2.jpg", "IMG_2.xmp", "other.xmp"});
+  three[1].companion_of = 0;
+  p = plan({.auto_number = true}, three, {{0, "Sea.jpg"}, {2, "Sea.xmp"}});
+  EXPECT_EQ(new_names(p), (std::vector<std::string>{"Sea.jpg", "Sea.xmp", "Sea.xmp"}));
+  EXPECT_EQ(states(p), (std::vector<S>{S::ToRename, S::ToRename, S::Clash}));  // typed: not numbered
+  EXPECT_EQ(p.items[2].message, "Another item gets this name");
+
   // A main item left out, unmatched or unchanged keeps its companion as it is.
   for (auto p2 : {plan({.new_ = "B", .ignore_ext = true}, src, {}, {0}),
                   plan({.old = "zzz", .new_ = "B"}, src), plan({}, src)}) {
