@@ -139,82 +139,29 @@ SettingResult<vfs::ArchiveKind> store_get_setting_archive_kind(const Store& s, s
   return bridge::deserialize_archive_kind(**text);
 }
 
-StoreStatus store_set_setting_session(const Store& s, std::string_view k, const std::optional<records::Session>& v) {
-  return set_as(s, k, v, true);
-}
-SettingResult<std::optional<records::Session>> store_get_setting_session(const Store& s, std::string_view k) {
-  return get_as<std::optional<records::Session>>(s, k);
-}
-StoreStatus store_set_setting_themes(const Store& s, std::string_view k, const std::vector<records::NamedTheme>& v) {
-  return set_as(s, k, v, true);
-}
-SettingResult<std::vector<records::NamedTheme>> store_get_setting_themes(const Store& s, std::string_view k) {
-  return get_as<std::vector<records::NamedTheme>>(s, k);
-}
-StoreStatus store_set_setting_styles(const Store& s, std::string_view k, const std::vector<records::Style>& v) {
-  return set_as(s, k, v, true);
-}
-SettingResult<std::vector<records::Style>> store_get_setting_styles(const Store& s, std::string_view k) {
-  return get_as<std::vector<records::Style>>(s, k);
-}
-StoreStatus store_set_setting_layouts(const Store& s, std::string_view k, const std::vector<records::Layout>& v) {
-  return set_as(s, k, v, true);
-}
-SettingResult<std::vector<records::Layout>> store_get_setting_layouts(const Store& s, std::string_view k) {
-  return get_as<std::vector<records::Layout>>(s, k);
-}
-StoreStatus store_set_setting_custom_fields(const Store& s, std::string_view k, const std::vector<core::CustomField>& v) {
-  return set_as(s, k, v, true);
-}
-SettingResult<std::vector<core::CustomField>> store_get_setting_custom_fields(const Store& s, std::string_view k) {
-  return get_as<std::vector<core::CustomField>>(s, k);
-}
-StoreStatus store_set_setting_sync_options(const Store& s, std::string_view k, const core::SyncOptions& v) {
-  return set_as(s, k, v);
-}
-SettingResult<core::SyncOptions> store_get_setting_sync_options(const Store& s, std::string_view k) {
-  return get_as<core::SyncOptions>(s, k);
-}
-StoreStatus store_set_setting_rule(const Store& s, std::string_view k, const core::Rule& v) { return set_as(s, k, v); }
-SettingResult<core::Rule> store_get_setting_rule(const Store& s, std::string_view k) {
-  return get_as<core::Rule>(s, k);
-}
-StoreStatus store_set_setting_filter_options(const Store& s, std::string_view k, const core::FilterOptions& v) {
-  return set_as(s, k, v);
-}
-SettingResult<core::FilterOptions> store_get_setting_filter_options(const Store& s, std::string_view k) {
-  return get_as<core::FilterOptions>(s, k);
-}
-StoreStatus store_set_setting_rename_spec(const Store& s, std::string_view k, const core::RenameSpec& v) {
-  return set_as(s, k, v);
-}
-SettingResult<core::RenameSpec> store_get_setting_rename_spec(const Store& s, std::string_view k) {
-  return get_as<core::RenameSpec>(s, k);
-}
-StoreStatus store_set_setting_config(const Store& s, std::string_view k, const records::Config& v) {
-  return set_as(s, k, v, true);
-}
-SettingResult<records::Config> store_get_setting_config(const Store& s, std::string_view k) {
-  return get_as<records::Config>(s, k);
-}
-StoreStatus store_set_setting_copy_options(const Store& s, std::string_view k, const records::CopyOptions& v) {
-  return set_as(s, k, v);
-}
-SettingResult<records::CopyOptions> store_get_setting_copy_options(const Store& s, std::string_view k) {
-  return get_as<records::CopyOptions>(s, k);
-}
-StoreStatus store_set_setting_convert_options(const Store& s, std::string_view k, const records::ConvertOptions& v) {
-  return set_as(s, k, v);
-}
-SettingResult<records::ConvertOptions> store_get_setting_convert_options(const Store& s, std::string_view k) {
-  return get_as<records::ConvertOptions>(s, k);
-}
-StoreStatus store_set_setting_look(const Store& s, std::string_view k, const records::Look& v) {
-  return set_as(s, k, v, true);
-}
-SettingResult<records::Look> store_get_setting_look(const Store& s, std::string_view k) {
-  return get_as<records::Look>(s, k);
-}
+// The record-typed pairs. `keep` marks the records whose unreadable stored
+// text a save would lose: it is kept aside first.
+#define ORV_RECORD_SETTING(name, Type, keep)                                                   \
+  StoreStatus store_set_setting_##name(const Store& s, std::string_view k, const Type& v) {  \
+    return set_as(s, k, v, keep);                                                            \
+  }                                                                                          \
+  SettingResult<Type> store_get_setting_##name(const Store& s, std::string_view k) { return get_as<Type>(s, k); }
+
+ORV_RECORD_SETTING(session, std::optional<records::Session>, true)
+ORV_RECORD_SETTING(themes, std::vector<records::NamedTheme>, true)
+ORV_RECORD_SETTING(styles, std::vector<records::Style>, true)
+ORV_RECORD_SETTING(layouts, std::vector<records::Layout>, true)
+ORV_RECORD_SETTING(custom_fields, std::vector<core::CustomField>, true)
+ORV_RECORD_SETTING(sync_options, core::SyncOptions, false)
+ORV_RECORD_SETTING(rule, core::Rule, false)
+ORV_RECORD_SETTING(filter_options, core::FilterOptions, false)
+ORV_RECORD_SETTING(rename_spec, core::RenameSpec, false)
+ORV_RECORD_SETTING(config, records::Config, true)
+ORV_RECORD_SETTING(copy_options, records::CopyOptions, false)
+ORV_RECORD_SETTING(convert_options, records::ConvertOptions, false)
+ORV_RECORD_SETTING(look, records::Look, true)
+
+#undef ORV_RECORD_SETTING
 
 std::expected<std::vector<core::CustomField>, std::string> store_custom_fields_for_append(const Store& store) {
   int64_t now = now_ms();

@@ -206,13 +206,20 @@ TEST(Restore, ApplyMovesWhatExistsAndNothingWithoutAStagedFile) {
   EXPECT_EQ(read(dir, "orvanel.db.before-restore-shm"), "<none>");
 }
 
-TEST(Restore, RenameFailingHalfWayIsRolledBack) {
+// A database with its log and index, a kept set of an earlier restore and a
+// staged restore, with this instance alone on it.
+struct SwapTest : ::testing::Test {
+  SwapTest() {
+    make_files(dir, "current", true);
+    dir.write("orvanel.db.before-restore", "kept earlier");
+    dir.write("orvanel.db.restore", "staged");
+  }
   orv::test::TempDir dir;
   std::string db = dir.host_path("orvanel.db");
-  auto lock = InstanceLock::acquire(db).value();
-  make_files(dir, "current", true);
-  dir.write("orvanel.db.before-restore", "kept earlier");
-  dir.write("orvanel.db.restore", "staged");
+  InstanceLock lock = InstanceLock::acquire(db).value();
+};
+
+TEST_F(SwapTest, RenameFailingHalfWayIsRolledBack) {
   {
     sys::ScopedFault fault({"rename", dir.win_path("orvanel.db-wal"), sys::ERROR_ACCESS_DENIED, 1});
     auto r = apply_pending_restore(db, lock);
@@ -231,12 +238,7 @@ TEST(Restore, RenameFailingHalfWayIsRolledBack) {
   EXPECT_EQ(read(dir, "orvanel.db.before-restore-wal"), "current-wal");
 }
 
-TEST(Restore, SwapThatCannotBeRolledBackIsFinishedLaterWithoutLosingTheKeptSet) {
-  orv::test::TempDir dir;
-  std::string db = dir.host_path("orvanel.db");
-  auto lock = InstanceLock::acquire(db).value();
-  make_files(dir, "current", true);
-  dir.write("orvanel.db.restore", "staged");
+TEST_F(SwapTest, SwapThatCannotBeRolledBackIsFinishedLaterWithoutLosingTheKeptSet) {
   {
     sys::ScopedFault wal({"rename", dir.win_path("orvanel.db-wal"), sys::ERROR_ACCESS_DENIED, 1});
     sys::ScopedFault back({"rename", dir.win_path("orvanel.db.before-restore"), sys::ERROR_ACCESS_DENIED, 1});
