@@ -1,0 +1,123 @@
+// Every QML file of the program loads without a warning, and the toolkit's
+// conditional parts and list views behave as the UI relies on.
+#include <QDirIterator>
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTest>
+#include <gtest/gtest.h>
+#include "ui/window_engine.h"
+
+namespace orv::ui {
+namespace {
+
+QStringList g_messages;
+void collect(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type != QtDebugMsg && type != QtInfoMsg && !message.contains("XDG_RUNTIME_DIR")) g_messages << message;
+}
+
+TEST(Qml, EveryFileLoadsWithoutWarnings) {
+  QStringList files;
+  for (const char* dir : {ORV_SOURCE_DIR "/src/ui/qml", ORV_SOURCE_DIR "/tests/ui/pages"}) {
+    QDirIterator it(dir, {"*.qml"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) files << it.next();
+  }
+  ASSERT_GT(files.size(), 10);
+  for (const QString& file : files) {
+    SCOPED_TRACE(file.toStdString());
+    auto engine = new_window_engine();
+    QStringList warnings;
+    QObject::connect(engine.get(), &QQmlEngine::warnings, [&](const QList<QQmlError>& list) {
+      for (const QQmlError& e : list) warnings << e.toString();
+    });
+    g_messages.clear();
+    QtMessageHandler previous = qInstallMessageHandler(collect);
+    // Product components load from the module, test pages from their file.
+    const QUrl url = file.contains("/src/ui/qml/") ? component_url(file.section('/', -1))
+                                                   : QUrl::fromLocalFile(file);
+    QQuickView view(engine.get(), nullptr);
+    view.setSource(url);
+    view.resize(300, 200);
+    view.show();
+    QTest::qWait(30);
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(view.status(), QQuickView::Ready);
+    for (const QQmlError& e : view.errors()) ADD_FAILURE() << e.toString().toStdString();
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+    EXPECT_TRUE(g_messages.isEmpty()) << g_messages.join('\n').toStdString();
+  }
+}
+
+// Loads markup given as text, in a window engine.
+std::unique_ptr<QObject> load(QQmlEngine& engine, const QByteArray& qml) {
+  QQmlComponent component(&engine);
+  component.setData("import QtQuick\nimport Orvanel.Ui\n" + qml, QUrl("file:///probe.qml"));
+  std::unique_ptr<QObject> object(component.create());
+  EXPECT_TRUE(object) << component.errorString().toStdString();
+  return object;
+}
+
+TEST(Qml, ConditionalPartIsMadeFreshEachTime) {
+  auto engine = new_window_engine();
+  auto root = load(*engine, R"(Item {
+    property bool shown: true
+    property alias part: loader.item
+    Loader { id: loader; active: parent.shown; sourceComponent: Item { property int typed: 0 } }
+  })");
+  ASSERT_TRUE(root);
+  QObject* first = root->property("part").value<QObject*>();
+  ASSERT_NE(first, nullptr);
+  first->setProperty("typed", 7);
+  QPointer<QObject> watch(first);
+  root->setProperty("shown", false);
+  EXPECT_EQ(root->property("part").value<QObject*>(), nullptr);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(watch.isNull());  // destroyed when the condition turned false
+  root->setProperty("shown", true);
+  QObject* second = root->property("part").value<QObject*>();
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->property("typed").toInt(), 0);  // what the old one held is gone
+}
+
+TEST(Qml, PageConditionShowsExactlyOnePage) {
+  auto engine = new_window_engine();
+  auto root = load(*engine, R"(Item {
+    property int count: (p0.item ? 1 : 0) + (p1.item ? 1 : 0) + (p2.item ? 1 : 0)
+    Loader { id: p0; active: ToolsState.panel_kind === 0; sourceComponent: Item {} }
+    Loader { id: p1; active: ToolsState.panel_kind === 1; sourceComponent: Item {} }
+    Loader { id: p2; active: ToolsState.panel_kind === 2; sourceComponent: Item {} }
+  })");
+  ToolsState* tools = SharedGlobals::of(engine.get())->tools_state();
+  for (int kind : {0, 1, 2}) {
+    tools->set_panel_kind(kind);
+    EXPECT_EQ(root->property("count").toInt(), 1) << kind;
+  }
+  tools->set_panel_kind(5);  // no page for it
+  EXPECT_EQ(root->property("count").toInt(), 0);
+}
+
+TEST(Qml, ListViewMakesRowsForWhatIsInViewOnly) {
+  auto engine = new_window_engine();
+  QQuickView view(engine.get(), nullptr);
+  QQmlComponent component(engine.get());
+  component.setData(R"(import QtQuick
+    ListView {
+      width: 200; height: 200
+      property int made: 0
+      model: 20000
+      delegate: Item { width: 200; height: 20; Component.onCompleted: ListView.view.made++ }
+    })", QUrl("file:///list.qml"));
+  std::unique_ptr<QQuickItem> list(qobject_cast<QQuickItem*>(component.create()));
+  ASSERT_TRUE(list) << component.errorString().toStdString();
+  list->setParentItem(view.contentItem());
+  view.resize(200, 200);
+  view.show();
+  QTest::qWait(50);
+  EXPECT_LT(list->property("made").toInt(), 40);
+  QMetaObject::invokeMethod(list.get(), "positionViewAtIndex", Q_ARG(int, 15000), Q_ARG(int, 0));
+  QTest::qWait(50);
+  EXPECT_LT(list->property("made").toInt(), 80);
+}
+
+}  // namespace
+}  // namespace orv::ui
