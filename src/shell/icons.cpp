@@ -28,6 +28,25 @@ QStringList theme_names() {
   return themes;
 }
 
+// Where icon themes live: the user's and the system's data folders, then
+// the toolkit's own list.
+QStringList icon_search_paths() {
+  QStringList paths;
+  auto add = [&](const QString& p) {
+    if (!p.isEmpty() && !paths.contains(p)) paths << p;
+  };
+  QString home = qEnvironmentVariable("HOME");
+  QString data_home = qEnvironmentVariable("XDG_DATA_HOME");
+  add(data_home.startsWith('/') ? data_home + "/icons" : home.isEmpty() ? QString() : home + "/.local/share/icons");
+  if (!home.isEmpty()) add(home + "/.icons");
+  QString dirs = qEnvironmentVariable("XDG_DATA_DIRS", QStringLiteral("/usr/local/share:/usr/share"));
+  for (const QString& d : dirs.split(':', Qt::SkipEmptyParts))
+    if (d.startsWith('/')) add(d + "/icons");
+  add(QStringLiteral("/usr/share/icons"));
+  for (const QString& p : QIcon::themeSearchPaths()) add(p);
+  return paths;
+}
+
 // The file of a themed icon in a size folder ("48x48", "scalable"), any context.
 QString icon_in(const QDir& theme, const QString& size_folder, const QString& file_name) {
   QDir dir(theme.filePath(size_folder));
@@ -43,7 +62,7 @@ QString icon_in(const QDir& theme, const QString& size_folder, const QString& fi
 // asked, else the scalable picture, else the largest smaller bitmap.
 QString theme_icon_file(const QString& name, int size) {
   for (const QString& theme : theme_names()) {
-    for (const QString& base : QIcon::themeSearchPaths()) {
+    for (const QString& base : icon_search_paths()) {
       QDir dir(base + "/" + theme);
       if (!dir.exists()) continue;
       for (int s : kThemeSizes)
@@ -109,7 +128,7 @@ sys::Result<RgbaImage> path_icon(std::string_view path, uint32_t pixel_size) {
     const char* stock = nullptr;
     switch (*type) {
       case sys::DRIVE_REMOVABLE: stock = "drive-removable-media"; break;
-      case sys::DRIVE_REMOTE: stock = "folder-remote"; break;
+      case sys::DRIVE_REMOTE: stock = "network-server"; break;
       case sys::DRIVE_CDROM: stock = "media-optical"; break;
       case sys::DRIVE_RAMDISK: stock = "drive-harddisk"; break;
       default: break;

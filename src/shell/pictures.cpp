@@ -46,8 +46,6 @@ sys::Result<Opened> open_reader(QImageReader& reader, const QString& file, std::
   QSize stored = reader.size();
   if (!reader.canRead() || !stored.isValid() || stored.isEmpty())
     return sys::fail(sys::ERROR_INVALID_DATA, std::string(path));
-  if (uint64_t(stored.width()) * uint64_t(stored.height()) > kMaxPicturePixels)
-    return sys::fail(sys::ERROR_NOT_ENOUGH_MEMORY, std::string(path));
   Opened o;
   o.sideways = (reader.transformation() & QImageIOHandler::TransformationRotate90) != 0;
   o.upright = o.sideways ? stored.transposed() : stored;
@@ -61,6 +59,8 @@ sys::Result<QImage> read_upright(std::string_view path, uint32_t max_w, uint32_t
   QImageReader reader;
   auto opened = open_reader(reader, *file, path);
   if (!opened) return std::unexpected(opened.error());
+  if (uint64_t(opened->upright.width()) * uint64_t(opened->upright.height()) > kMaxPicturePixels)
+    return sys::fail(sys::ERROR_NOT_ENOUGH_MEMORY, std::string(path));
   auto [w, h] = fit_within(uint32_t(opened->upright.width()), uint32_t(opened->upright.height()), max_w, max_h);
   if (int(w) != opened->upright.width() || int(h) != opened->upright.height())
     reader.setScaledSize(opened->sideways ? QSize(int(h), int(w)) : QSize(int(w), int(h)));

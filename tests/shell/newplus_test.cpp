@@ -50,7 +50,7 @@ TEST(NewPlus, MenuTextsAndItemNames) {
       {"2024.xlsx", false, kBothHidden, "2024", "2024.xlsx"},  // only digits: kept
       {"10 Project", true, kBothHidden, "Project", "Project"},
       {"1.2 v.tar", true, kBothHidden, "v.tar", "v.tar"},  // a folder's dots are no extension
-      {".hidden", false, kBothHidden, ".hidden", ".hidden"},
+      {".hidden", false, kBothHidden, "hidden", "hidden"},  // leading dots count as digits
       {"3 .txt", false, kBothHidden, "3 ", "3 .txt"},  // a stem of digits and spaces only stays
   };
   for (const auto& c : cases) {

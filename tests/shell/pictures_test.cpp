@@ -108,11 +108,18 @@ TEST(Pictures, UntrustedFilesAreCheckedBeforeDecoding) {
   EXPECT_EQ(load_picture(dir.win_path("missing.png"), 0).error().code, sys::ERROR_FILE_NOT_FOUND);
 
   // A PNG whose header claims 100000 × 100000 pixels is refused unread.
-  std::string png("\x89PNG\r\n\x1a\n", 8);
-  std::string ihdr("IHDR\0\x01\x86\xa0\0\x01\x86\xa0\x08\x06\0\0\0", 17);
-  uint32_t crc = uint32_t(::crc32(0, reinterpret_cast<const Bytef*>(ihdr.data()), uInt(ihdr.size())));
-  png += std::string("\0\0\0\x0d", 4) + ihdr;
-  for (int i = 3; i >= 0; --i) png += char(crc >> (8 * i));
+  auto chunk = [](const std::string& type, const std::string& data) {
+    std::string body = type + data;
+    uint32_t crc = uint32_t(::crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size())));
+    std::string out;
+    for (int i = 3; i >= 0; --i) out += char(data.size() >> (8 * i));
+    out += body;
+    for (int i = 3; i >= 0; --i) out += char(crc >> (8 * i));
+    return out;
+  };
+  std::string png = std::string("\x89PNG\r\n\x1a\n", 8) +
+                    chunk("IHDR", std::string("\0\x01\x86\xa0\0\x01\x86\xa0\x08\x06\0\0\0", 13)) +
+                    chunk("IDAT", std::string("\x78\x9c\x63\0\0\0\x01\0\x01", 9)) + chunk("IEND", "");
   dir.write("huge.png", png);
   EXPECT_EQ(image_pixel_size(dir.win_path("huge.png")), std::pair(100000u, 100000u));
   r = load_picture(dir.win_path("huge.png"), 0);

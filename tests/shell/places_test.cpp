@@ -58,7 +58,8 @@ TEST(Places, KnownFoldersFromTheUserFolders) {
   EXPECT_EQ(known_folder_path(folder_id::kVideos), dir.win_path("films"));    // absolute
   EXPECT_EQ(known_folder_path(sys::Guid{1, 2, 3, {}}), std::nullopt);
 
-  sys::set_drives_for_testing({{'C', "/", "", "ext4"}, {'D', dir.host_path("home"), "", "iso9660"}});
+  dir.mkdir("disc");
+  sys::set_drives_for_testing({{'C', "/", "", "ext4"}, {'D', dir.host_path("disc"), "", "iso9660"}});
   auto places = list_places();
   std::vector<Place> want = {{"Home", h, false},
                              {"Desktop", h + "\\Desktop", false},

@@ -106,9 +106,10 @@ bool read_small_file(const std::string& host, std::string& out) {
 // paths relative to the volume top; empty when there is none.
 std::pair<std::string, std::string> trash_for(const std::string& host, dev_t dev) {
   std::string home = home_trash_folder();
-  std::string data = parent_of(home);
+  std::string existing = home;  // the home trash, or the nearest folder above it that exists
   struct stat st;
-  if (::lstat(data.c_str(), &st) == 0 && st.st_dev == dev) {
+  while (::lstat(existing.c_str(), &st) != 0 && existing != "/") existing = parent_of(existing);
+  if (st.st_dev == dev) {
     // Make the home trash (and the folders above it) on first use.
     std::string made;
     for (size_t pos = 1; pos <= home.size(); ++pos) {
