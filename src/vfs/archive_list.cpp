@@ -250,7 +250,11 @@ std::expected<std::vector<ArchiveEntry>, std::string> list_archive(std::string_v
 
   // Folders that the archive only implies.
   std::vector<std::string> prefixes;
+  std::string_view last_parent;
   for (const auto& [key, e] : map) {
+    std::string_view parent = std::string_view(e.path).substr(0, std::min(e.path.size(), e.path.rfind('\\')));
+    if (parent == e.path || parent == last_parent) continue;  // no folder, or the same ones as the entry before
+    last_parent = parent;
     for (size_t pos = e.path.find('\\'); pos != std::string::npos; pos = e.path.find('\\', pos + 1))
       prefixes.push_back(e.path.substr(0, pos));
   }

@@ -2,13 +2,17 @@
 
 #include "core/unicode.h"
 #include "sys/error.h"
+#include "sys/utf16.h"
 #include "vfs/listing.h"
 
 namespace orv::vfs::detail {
 namespace {
 
-// Large reads keep listing and extraction close to the speed of the disk.
-constexpr size_t kBlock = 64 * 1024;
+// Streams (tar and the compressed kinds) are read in large blocks; formats
+// that seek from entry to entry (zip, 7z, RAR) in small ones, as each seek
+// reads a whole block again.
+constexpr size_t kStreamBlock = 64 * 1024;
+constexpr size_t kSeekBlock = 8 * 1024;
 
 std::string valid_text(std::string_view s) {
   std::string out;
@@ -60,14 +64,19 @@ std::expected<Reader, std::string> open_reader(std::string_view path, ArchiveKin
       break;
   }
   if (password && !password->empty()) archive_read_add_passphrase(a, password->c_str());
-  if (archive_read_open_fd(a, r.file.native_handle(), kBlock) != ARCHIVE_OK)
+  bool seeks = kind == ArchiveKind::Zip || kind == ArchiveKind::SevenZ || kind == ArchiveKind::Rar;
+  if (archive_read_open_fd(a, r.file.native_handle(), seeks ? kSeekBlock : kStreamBlock) != ARCHIVE_OK)
     return std::unexpected(reader_error(a));
   return r;
 }
 
 std::string entry_name(archive_entry* e) {
+  // The stored form when it is UTF-8 already: asking for the UTF-8 form
+  // costs a character-set conversion per entry.
+  const char* p = archive_entry_pathname(e);
+  if (p && sys::is_valid_utf8(p)) return p;
   if (const char* u = archive_entry_pathname_utf8(e)) return valid_text(u);
-  if (const char* p = archive_entry_pathname(e)) return valid_text(p);
+  if (p) return valid_text(p);
   return {};
 }
 
