@@ -23,6 +23,7 @@
 //   {"quit": true}. Every command answers with one JSON line.
 #include <QCommandLineParser>
 #include <QElapsedTimer>
+#include <QtMath>
 #include <QFile>
 #include <QGuiApplication>
 #include <QJsonArray>
@@ -216,7 +217,11 @@ class Gallery : public QObject {
     }
     QQuickItem* root = view->rootObject();
     QSize size = m_options.size;
-    if (!size.isValid()) size = QSize(qMax(1, int(root->implicitWidth())), qMax(1, int(root->implicitHeight())));
+    if (!size.isValid()) {
+      const qreal w = root->implicitWidth() > 0 ? root->implicitWidth() : root->width();
+      const qreal h = root->implicitHeight() > 0 ? root->implicitHeight() : root->height();
+      size = QSize(qMax(1, qCeil(w)), qMax(1, qCeil(h)));
+    }
     view->resize(size);
     view->setPosition(index * (size.width() + 20), 0);
     view->setTitle(QStringLiteral("gallery %1").arg(index));

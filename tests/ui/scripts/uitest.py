@@ -1,0 +1,159 @@
+"""What the UI script tests share: the gallery, pixel reads with ImageMagick,
+a private X server and a private D-Bus session."""
+import json
+import os
+import queue
+import shutil
+import subprocess
+import sys
+import threading
+import time
+import unittest
+
+GALLERY = os.environ.get("ORV_GALLERY", "")
+SOURCE = os.environ.get("ORV_SOURCE_DIR", os.path.join(os.path.dirname(__file__), "..", "..", ".."))
+OUT = os.environ.get("ORV_TEST_OUT", "/tmp/orv-ui-test")
+PAGES = os.path.join(SOURCE, "tests", "ui", "pages")
+os.makedirs(OUT, exist_ok=True)
+
+
+def base_env(**extra):
+    env = dict(os.environ)
+    env.setdefault("ASAN_OPTIONS", "detect_leaks=0")
+    env.pop("ORVANEL_LANG", None)
+    env.update({k: v for k, v in extra.items() if v is not None})
+    return env
+
+
+def offscreen_env(**extra):
+    return base_env(QT_QPA_PLATFORM="offscreen", QT_QUICK_BACKEND="software", **extra)
+
+
+def render(component, png, globals_=None, props=None, size=None, env=None):
+    """Renders a component to a PNG with the gallery on the offscreen platform."""
+    args = [GALLERY, "--component", component, "--png", png]
+    if globals_ is not None:
+        args += ["--globals", json.dumps(globals_)]
+    if props is not None:
+        args += ["--props", json.dumps(props)]
+    if size:
+        args += ["--size", size]
+    done = subprocess.run(args, env=env or offscreen_env(), capture_output=True, text=True, timeout=120)
+    if done.returncode != 0:
+        raise AssertionError(f"gallery failed: {done.stderr}")
+    return png
+
+
+def pixel(png, x, y):
+    """The colour at (x, y) as RRGGBB (upper case), read by ImageMagick."""
+    out = subprocess.run(["convert", png, "-format", f"%[hex:p{{{x},{y}}}]", "info:"],
+                         capture_output=True, text=True, check=True).stdout.strip()
+    return out[:6].upper()
+
+
+class Gallery:
+    """A running gallery: JSON lines out, commands in."""
+
+    def __init__(self, component, env, extra=()):
+        self.proc = subprocess.Popen([GALLERY, "--component", component, "--show", *extra],
+                                     stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                     env=env, text=True, bufsize=1)
+        self.lines = queue.Queue()
+        self.seen = []
+        threading.Thread(target=self._read, daemon=True).start()
+        self.wait_for(lambda l: l.get("ready"), 60)
+
+    def _read(self):
+        for line in self.proc.stdout:
+            try:
+                self.lines.put(json.loads(line))
+            except json.JSONDecodeError:
+                pass
+
+    def wait_for(self, predicate, timeout=10.0):
+        """The first line (seen before or arriving) that the predicate accepts."""
+        for line in self.seen:
+            if predicate(line):
+                self.seen.remove(line)
+                return line
+        end = time.time() + timeout
+        while time.time() < end:
+            try:
+                line = self.lines.get(timeout=max(0.01, end - time.time()))
+            except queue.Empty:
+                break
+            if predicate(line):
+                return line
+            self.seen.append(line)
+        raise AssertionError(f"nothing matched within {timeout}s; saw {self.seen[-20:]}")
+
+    def drain(self, wait=0.3):
+        """Forgets what arrived so far (after `wait` seconds)."""
+        time.sleep(wait)
+        while not self.lines.empty():
+            self.seen.append(self.lines.get())
+        self.seen.clear()
+
+    def calls(self, source, callback):
+        """Calls of source.callback that arrived so far."""
+        time.sleep(0.3)
+        while not self.lines.empty():
+            self.seen.append(self.lines.get())
+        return [l for l in self.seen if l.get("source") == source and l.get("callback") == callback]
+
+    def command(self, **cmd):
+        self.proc.stdin.write(json.dumps(cmd) + "\n")
+        self.proc.stdin.flush()
+        keys = set(cmd) - {"window"}
+        return self.wait_for(lambda l: "error" in l or l.get("get") == cmd.get("get") and "get" in cmd and "object" not in cmd
+                             or ("object" in cmd and l.get("object") is not None)
+                             or ("set" in cmd and "done" in l) or ("png" in cmd and "png" in l)
+                             or ("geometry" in cmd and "items" in l) or ("quit" in cmd and l.get("quit")), 20)
+
+    def close(self):
+        try:
+            self.proc.stdin.write(json.dumps({"quit": True}) + "\n")
+            self.proc.stdin.flush()
+            self.proc.wait(10)
+        except Exception:
+            self.proc.kill()
+            self.proc.wait()
+
+
+class Xvfb:
+    """A private X server on a free display."""
+
+    def __init__(self):
+        for number in range(90, 190):
+            if not os.path.exists(f"/tmp/.X{number}-lock") and not os.path.exists(f"/tmp/.X11-unix/X{number}"):
+                break
+        self.display = f":{number}"
+        self.proc = subprocess.Popen(["Xvfb", self.display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        for _ in range(100):
+            if os.path.exists(f"/tmp/.X11-unix/X{number}"):
+                break
+            time.sleep(0.05)
+        time.sleep(0.2)
+
+    def env(self, **extra):
+        return base_env(DISPLAY=self.display, QT_QPA_PLATFORM="xcb", QT_QUICK_BACKEND="software", **extra)
+
+    def xdotool(self, *args):
+        subprocess.run(["xdotool", *args], env=dict(os.environ, DISPLAY=self.display), check=True)
+
+    def close(self):
+        self.proc.terminate()
+        self.proc.wait(10)
+
+
+def need(*tools):
+    missing = [t for t in tools if not shutil.which(t)]
+    if missing:
+        raise unittest.SkipTest("missing " + ", ".join(missing))
+
+
+def main():
+    if not GALLERY:
+        sys.exit("ORV_GALLERY is not set")
+    unittest.main(verbosity=2)
