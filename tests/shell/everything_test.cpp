@@ -1,0 +1,278 @@
+#include "shell/everything.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "helpers.h"
+#include "support/temp_dir.h"
+#include "sys/msg_window.h"
+#include "sys/utf16.h"
+
+namespace orv::shell {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string u16_text(const std::vector<uint8_t>& bytes, size_t from) {
+  return sys::utf16_to_utf8_lossy(sys::utf16le_units(std::span(bytes).subspan(from)));
+}
+
+// An answer as the tool writes it.
+std::vector<uint8_t> answer(uint32_t total, const std::vector<std::u16string>& paths, uint32_t offset = 0) {
+  std::vector<uint8_t> out;
+  auto put = [&](uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
+  };
+  put(total);
+  put(uint32_t(paths.size()));
+  put(offset);
+  put(4);
+  put(1);
+  uint32_t data = uint32_t(20 + 8 * paths.size());
+  for (const auto& p : paths) {
+    put(0);
+    put(data);
+    data += uint32_t(4 + 2 * p.size());
+  }
+  for (const auto& p : paths) {
+    put(uint32_t(p.size()));
+    for (char16_t c : p) {
+      out.push_back(uint8_t(c));
+      out.push_back(uint8_t(c >> 8));
+    }
+  }
+  return out;
+}
+
+TEST(Everything, SearchText) {
+  struct Case {
+    std::vector<std::string> folders;
+    bool subfolders;
+    const char* names;
+    const char* want;
+  } cases[] = {
+      {{"C:\\"}, false, "", "parent:\"C:\\\""},
+      {{"C:\\"}, true, "", "\"C:\\\""},
+      {{"C:\\Work\\\\"}, true, "*.txt", "\"C:\\Work\\\" \"*.txt\""},
+      {{"C:\\A", "D:\\B"}, false, " a ; b;", "<parent:\"C:\\A\"|parent:\"D:\\B\"> <\"a\"|\"b\">"},
+      {{"C:\\Ann \"x\""}, true, " ; ; ", "\"C:\\Ann x\\\""},  // quotes dropped; blank pieces add nothing
+  };
+  for (const auto& c : cases) EXPECT_EQ(everything_search_text(c.folders, c.subfolders, c.names), c.want) << c.want;
+}
+
+TEST(Everything, QueryRecord) {
+  auto q = encode_everything_query(0x12345678, "ab", 5000, 5000);
+  ASSERT_EQ(q.size(), 28u + 6u);
+  const std::vector<uint8_t> head = {0x78, 0x56, 0x34, 0x12, 0x31, 0x56, 0x52, 0x4F, 0, 0, 0, 0, 0x88, 0x13,
+                                     0,    0,    0x88, 0x13, 0,    0,    4,    0,    0,    0,    1, 0, 0, 0};
+  EXPECT_EQ(std::vector<uint8_t>(q.begin(), q.begin() + 28), head);
+  EXPECT_EQ(std::vector<uint8_t>(q.begin() + 28, q.end()), (std::vector<uint8_t>{'a', 0, 'b', 0, 0, 0}));
+}
+
+TEST(Everything, ReadingAnswers) {
+  auto ok = parse_everything_reply(answer(7, {u"C:\\a.txt", u"D:\\\xD800x"}));
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(ok->total, 7u);
+  EXPECT_EQ(ok->paths, (std::vector<std::string>{"C:\\a.txt", "D:\\\uFFFDx"}));  // a lone surrogate replaced
+  EXPECT_TRUE(parse_everything_reply(answer(0, {}))->paths.empty());
+
+  EXPECT_FALSE(parse_everything_reply(std::vector<uint8_t>(7, 0)));
+  auto more = answer(2, {u"C:\\a"});
+  more[4] = 2;  // claims two items, holds one: unreadable as a whole
+  EXPECT_FALSE(parse_everything_reply(more));
+  auto huge = answer(1, {u"C:\\a"});
+  huge[4] = huge[5] = huge[6] = huge[7] = 0xFF;  // a count no answer can hold
+  EXPECT_FALSE(parse_everything_reply(huge));
+  auto offset = answer(1, {u"C:\\a"});
+  offset[24] = offset[25] = offset[26] = offset[27] = 0xFF;  // data offset beyond the end (no 32-bit wrap)
+  EXPECT_FALSE(parse_everything_reply(offset));
+  auto length = answer(1, {u"C:\\a"});
+  length[28] = length[29] = length[30] = length[31] = 0xFF;  // path length beyond the end
+  EXPECT_FALSE(parse_everything_reply(length));
+}
+
+TEST(Everything, ReplyWindowTakesOnlyItsAnswers) {
+  std::optional<std::vector<uint8_t>> slot;
+  std::vector<uint8_t> first{1}, second{2};
+  EXPECT_EQ(everything_reply_proc(slot, {sys::WM_COPYDATA, 18, &first}), 0);
+  EXPECT_FALSE(slot);
+  EXPECT_EQ(everything_reply_proc(slot, {sys::WM_USER, kEverythingReplyId, &first}), 0);
+  EXPECT_EQ(everything_reply_proc(slot, {sys::WM_COPYDATA, kEverythingReplyId, nullptr}), 0);
+  EXPECT_EQ(everything_reply_proc(slot, {sys::WM_COPYDATA, kEverythingReplyId, &first}), 1);
+  EXPECT_EQ(everything_reply_proc(slot, {sys::WM_COPYDATA, kEverythingReplyId, &second}), 1);
+  EXPECT_EQ(slot, second);  // the later answer replaces the unread one
+}
+
+TEST(Everything, LocatingTheProgram) {
+  test::TempDir dir;
+  dir.write("pf/Everything/Everything.exe");
+  dir.write("local/Everything 1.5a/Everything64.exe");
+  test::ScopedEnv exe("ORVANEL_EVERYTHING_EXE", std::nullopt);
+  test::ScopedEnv cls("ORVANEL_EVERYTHING", std::nullopt);
+  test::ScopedEnv pf("ProgramFiles", dir.win_path("pf"));
+  test::ScopedEnv pf86("ProgramFiles(x86)", std::nullopt);
+  test::ScopedEnv local("LOCALAPPDATA", dir.win_path("local"));
+  test::ScopedEnv config("XDG_CONFIG_HOME", dir.host_path("config"));
+  EXPECT_EQ(find_everything_exe(), dir.win_path("pf\\Everything\\Everything.exe"));
+  {
+    test::ScopedEnv none("ProgramFiles", std::nullopt);
+    EXPECT_EQ(find_everything_exe(), dir.win_path("local\\Everything 1.5a\\Everything64.exe"));
+  }
+  {
+    test::ScopedEnv named("ORVANEL_EVERYTHING_EXE", dir.win_path("missing.exe"));
+    EXPECT_EQ(find_everything_exe(), std::nullopt);  // the only place tried
+  }
+  {
+    test::ScopedEnv named("ORVANEL_EVERYTHING_EXE", dir.win_path("pf"));
+    EXPECT_EQ(find_everything_exe(), std::nullopt);  // a folder is no program
+  }
+  test::ScopedEnv second("ORVANEL_EVERYTHING", std::string("SECOND_INSTANCE"));
+  EXPECT_EQ(everything_window_classes(), std::vector<std::string>{"SECOND_INSTANCE"});
+  EXPECT_EQ(find_everything_exe(), std::nullopt);
+  test::ScopedEnv named("ORVANEL_EVERYTHING_EXE", dir.win_path("pf\\Everything\\Everything.exe"));
+  EXPECT_EQ(find_everything_exe(), dir.win_path("pf\\Everything\\Everything.exe"));
+}
+
+// The tool in a process of its own, serving a test window class from a
+// made-up index.
+class EverythingPeer : public ::testing::Test {
+ protected:
+  void SetUp() override { set_everything_answer_timeout_for_testing(30'000); }
+  void TearDown() override {
+    for (pid_t pid : peers_) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+    }
+    set_everything_answer_timeout_for_testing(30'000);
+  }
+
+  void start_peer(const std::string& class_name, EverythingBackend backend) {
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      std::atomic<bool> stop{false};
+      (void)serve_everything(class_name, backend, stop);
+      _exit(0);
+    }
+    peers_.push_back(pid);
+    for (int i = 0; i < 500 && !sys::find_window(class_name); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+
+  test::TempDir runtime_;
+  test::ScopedEnv xdg_{"XDG_RUNTIME_DIR", runtime_.host()};
+  test::ScopedEnv class_{"ORVANEL_EVERYTHING", std::string("OrvTestEverything")};
+  std::vector<pid_t> peers_;
+};
+
+std::vector<std::string> made_up_index(std::string_view text) {
+  std::vector<std::string> out;
+  if (text.empty()) return out;
+  for (int i = 0; i < 12'345; ++i) out.push_back("C:\\data\\f" + std::to_string(i) + ".txt");
+  out.push_back("C:\\other\\x.txt");
+  return out;
+}
+
+TEST_F(EverythingPeer, PagesThroughTheAnswers) {
+  std::atomic<bool> cancel{false};
+  FindResultSink sink;
+  FindIndexContext ctx;
+  ctx.sink = &sink;
+  ctx.folders = {"C:\\data"};
+  ctx.excluded_keys = {"C:\\OTHER"};
+  ctx.matches_filter = [](std::string_view p) { return !p.ends_with("7.txt"); };
+  std::vector<std::string> handed;
+  int64_t fake_now = 0;
+  sink.clock = [&] { return fake_now += 200; };
+  sink.post = [&](std::vector<std::string> m, uint64_t) { handed.insert(handed.end(), m.begin(), m.end()); };
+
+  EXPECT_FALSE(everything_db_loaded());
+  EXPECT_EQ(everything_search("x", cancel, ctx), "Everything isn't running");
+
+  start_peer("OrvTestEverything", [](std::string_view t) -> std::optional<std::vector<std::string>> {
+    return made_up_index(t);
+  });
+  EXPECT_TRUE(everything_db_loaded());
+  EXPECT_TRUE(everything_indexes_drive("c:\\data"));
+  EXPECT_FALSE(everything_indexes_drive("Q:\\"));  // no such drive
+  EXPECT_FALSE(everything_indexes_drive("\\\\server\\share"));
+
+  // Someone else answering the reply window is not listened to.
+  std::atomic<bool> done{false};
+  std::thread rogue([&] {
+    auto evil = answer(1, {u"C:\\data\\evil.txt"});
+    while (!done) {
+      std::error_code ec;
+      for (const auto& e : fs::directory_iterator(runtime_.host() + "/orvanel-msg", ec))
+        if (e.path().filename().string().starts_with("hwnd-"))
+          (void)sys::send_message_timeout(e.path().string(), sys::WM_COPYDATA, 0, kEverythingReplyId, evil, 200);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  });
+  auto r = everything_search(everything_search_text(ctx.folders, true, ""), cancel, ctx);
+  done = true;
+  rogue.join();
+  EXPECT_EQ(r, std::nullopt);
+  sink.hand_over();
+  // The data files less those ending in 7; the other folder left out.
+  EXPECT_EQ(sink.count, 12'345u - 1'234u);
+  EXPECT_EQ(handed.size(), sink.count);
+  EXPECT_EQ(std::count(handed.begin(), handed.end(), "C:\\data\\evil.txt"), 0);
+  EXPECT_EQ(std::count(handed.begin(), handed.end(), "C:\\data\\f12344.txt"), 1);
+
+  cancel = true;
+  FindResultSink sink2;
+  ctx.sink = &sink2;
+  EXPECT_EQ(everything_search("x", cancel, ctx), std::nullopt);  // a stopped search succeeds
+  EXPECT_LE(sink2.count, 5000u);
+}
+
+TEST_F(EverythingPeer, SilenceAndAForeignFolder) {
+  start_peer("OrvTestEverything", [](std::string_view t) -> std::optional<std::vector<std::string>> {
+    if (!t.empty()) std::this_thread::sleep_for(std::chrono::seconds(3));
+    return std::vector<std::string>{};
+  });
+  set_everything_answer_timeout_for_testing(300);
+  std::atomic<bool> cancel{false};
+  FindResultSink sink;
+  FindIndexContext ctx;
+  ctx.sink = &sink;
+  EXPECT_EQ(everything_search("slow", cancel, ctx), "Everything didn't answer in time");
+
+  // A message folder that others could reach is not used.
+  ::chmod((runtime_.host() + "/orvanel-msg").c_str(), 0755);
+  EXPECT_FALSE(sys::find_window("OrvTestEverything"));
+  EXPECT_EQ(everything_search("x", cancel, ctx), "Everything isn't running");
+}
+
+TEST(EverythingLocate, AnswersFromTheLocateIndex) {
+  if (::access("/usr/bin/updatedb", X_OK) != 0) GTEST_SKIP() << "plocate isn't installed";
+  test::TempDir dir;
+  dir.write("tree/a/Report.txt");
+  dir.write("tree/a/sub/notes.md");
+  dir.write("tree/a/sub/report-old.txt");
+  dir.write("tree/b/report.pdf");
+  std::string db = dir.host_path("index.db");
+  std::string cmd = "updatedb -U '" + dir.host_path("tree") + "' -o '" + db +
+                    "' -l no --prunepaths '' --prunefs '' --prunenames '' 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  auto backend = locate_backend(db);
+  std::string a = dir.win_path("tree\\a");
+  auto hits = backend(everything_search_text({a}, true, "report;*.md"));
+  ASSERT_TRUE(hits);
+  EXPECT_EQ(*hits, (std::vector<std::string>{a + "\\sub\\notes.md", a + "\\sub\\report-old.txt", a + "\\Report.txt"}));
+  hits = backend(everything_search_text({a}, false, "*.txt"));
+  EXPECT_EQ(*hits, std::vector<std::string>{a + "\\Report.txt"});
+  hits = backend(everything_search_text({a, dir.win_path("tree\\b")}, true, "report"));
+  EXPECT_EQ(hits->size(), 3u);
+  EXPECT_TRUE(backend("")->empty());
+  EXPECT_FALSE(locate_backend(dir.host_path("no.db"))(""));  // no database: not loaded
+}
+
+}  // namespace
+}  // namespace orv::shell
