@@ -326,7 +326,9 @@ TEST(StartUp, AbortsUnfinishedJobs) {
       {"a", "running"}, {"b", "running"}, {"c", "waiting_user"}, {"d", "done"}, {"e", "failed"}, {"f", "queued"}};
   for (auto [id, state] : jobs) {
     ASSERT_TRUE(store_insert_job(s, id, "copy", "q", nlohmann::json::object()));
-    if (std::string(state) != "queued") ASSERT_TRUE(store_update_job(s, id, state, 0, 0, "boom"));
+    if (std::string(state) != "queued") {
+      ASSERT_TRUE(store_update_job(s, id, state, 0, 0, "boom"));
+    }
   }
   EXPECT_EQ(store_abort_interrupted_jobs(s, lock), 4);
   EXPECT_EQ(sqlite_cli(db, "SELECT id, state, coalesce(error, ''), finished_at = updated_at FROM jobs ORDER BY id;"),
