@@ -14,6 +14,9 @@ QApplication* desktop_app(bool* on_x) {
   static bool x = false;
   static QApplication* app = [] {
     x = ensure_x_display();
+    // The private session bus first: Qt connects to the session bus as it
+    // starts and keeps that connection.
+    ensure_secret_service();
     ::setenv("QT_QPA_PLATFORM", x ? "xcb" : "offscreen", 1);
     static int argc = 1;
     static char name[] = "orv_shell_tests";
