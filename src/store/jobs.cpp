@@ -6,18 +6,18 @@
 namespace orv::store {
 namespace {
 
-UndoEntry read_undo(Row& r, bool with_state) {
+UndoEntry read_undo(Row& r) {
   UndoEntry e;
   e.id = r.i64(0);
   e.job_id = r.opt_text(1);
   e.action = r.text(2);
   e.items = parse_json(r.text(3)).value_or(nullptr);
   e.created_at = r.i64(4);
-  if (with_state) e.state = r.text(5);
+  e.state = r.text(5);
   return e;
 }
 
-constexpr const char* kUndoColumns = "SELECT id, job_id, action, items, created_at, state FROM undo_entries ";
+const std::string kUndoColumns = "SELECT id, job_id, action, items, created_at, state FROM ";
 
 }  // namespace
 
@@ -69,26 +69,28 @@ StoreResult<int64_t> store_push_undo(const Store& store, const std::optional<std
 
 StoreResult<std::optional<UndoEntry>> store_last_done_undo(const Store& store) {
   auto lock = lock_store(store);
-  auto st = lock->prepare(std::string(kUndoColumns) +
-                          "WHERE state = 'done' ORDER BY created_at DESC, id DESC LIMIT 1");
+  auto st = lock->prepare(kUndoColumns + "undo_entries WHERE state = 'done' ORDER BY created_at DESC, id DESC LIMIT 1");
   if (!st) return std::unexpected(st.error());
-  return st->first([](Row& r) { return read_undo(r, true); });
+  return st->first([](Row& r) { return read_undo(r); });
 }
 
 StoreResult<std::vector<UndoEntry>> store_list_undo_entries(const Store& store, int64_t limit) {
   auto lock = lock_store(store);
-  auto st = lock->prepare(std::string(kUndoColumns) + "ORDER BY created_at DESC, id DESC LIMIT ?1");
+  auto st = lock->prepare(kUndoColumns + "undo_entries ORDER BY created_at DESC, id DESC LIMIT ?1");
   if (!st) return std::unexpected(st.error());
   if (auto b = st->bind_all(limit); !b) return std::unexpected(b.error());
-  return st->all([](Row& r) { return read_undo(r, true); });
+  return st->all([](Row& r) { return read_undo(r); });
 }
 
 StoreResult<std::optional<UndoEntry>> store_done_undo_entry(const Store& store, int64_t id) {
-  auto entries = store_list_undo_entries(store, 10'000);
-  if (!entries) return std::unexpected(entries.error());
-  for (auto& e : *entries)
-    if (e.id == id) return e.state == "done" ? std::optional<UndoEntry>(std::move(e)) : std::nullopt;
-  return std::optional<UndoEntry>{};
+  // Only the newest 10,000 entries are looked at, in the listing's order.
+  auto lock = lock_store(store);
+  auto st = lock->prepare(
+      kUndoColumns + "(SELECT * FROM undo_entries ORDER BY created_at DESC, id DESC LIMIT 10000) "
+      "WHERE id = ?1 AND state = 'done'");
+  if (!st) return std::unexpected(st.error());
+  if (auto b = st->bind_all(id); !b) return std::unexpected(b.error());
+  return st->first([](Row& r) { return read_undo(r); });
 }
 
 StoreStatus store_mark_undo_undone(const Store& store, int64_t id) {
