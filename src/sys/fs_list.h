@@ -23,15 +23,33 @@ struct FindData {
   uint32_t reparse_tag = 0;  // for FILE_ATTRIBUTE_REPARSE_POINT items
 };
 
-// Lists a folder given as a search pattern: the folder, a backslash and "*"
-// (long-path form accepted). Every item but "." and ".." comes back once, in
-// the order the file system returns them; links are described, never followed.
-// A host name that a Windows path can't hold (it has a backslash, colon, ...)
-// is left out. Errors: ERROR_PATH_NOT_FOUND (no such folder), ERROR_DIRECTORY
-// (not a folder), ERROR_ACCESS_DENIED, ERROR_INVALID_NAME (pattern without
-// "\*"), and whatever reading the folder fails with.
-// Injected faults: "list" (opening) and "list_next" (reading on) with the folder.
-Result<std::vector<FindData>> find_files(std::string_view pattern);
+// An open folder listing (FindFirstFileEx); closed when dropped.
+class FindHandle {
+ public:
+  FindHandle() = default;
+  FindHandle(FindHandle&& o) noexcept : fd_(o.fd_), host_(std::move(o.host_)), folder_(std::move(o.folder_)) { o.fd_ = -1; }
+  FindHandle& operator=(FindHandle&& o) noexcept;
+  ~FindHandle();
+
+ private:
+  friend Result<FindHandle> find_first_file_ex(std::string_view);
+  friend Result<std::vector<FindData>> find_next_files(FindHandle&);
+  int fd_ = -1;
+  std::string host_, folder_;
+};
+
+// Opens a folder given as a search pattern: the folder, a backslash and "*"
+// (long-path form accepted). Errors: ERROR_PATH_NOT_FOUND (no such folder),
+// ERROR_DIRECTORY (not a folder), ERROR_ACCESS_DENIED, ERROR_INVALID_NAME
+// (a pattern without "\*") ("list" fault with the folder).
+Result<FindHandle> find_first_file_ex(std::string_view pattern);
+
+// Every item but "." and ".." (FindNextFile up to ERROR_NO_MORE_FILES), in
+// the order the file system returns them; links are described, never
+// followed. A host name that a Windows path can't hold (it has a backslash,
+// colon, ...) is left out, as is an item that goes away meanwhile. A failure
+// gives no items ("list_next" fault with the folder).
+Result<std::vector<FindData>> find_next_files(FindHandle& handle);
 
 // The record of one item, as FindFirstFile gives it for a path without
 // wildcards (the item itself, links not followed).
