@@ -1,0 +1,277 @@
+#include "sys/fs_jobs.h"
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "sys/faults.h"
+#include "sys/paths.h"
+#include "sys/posix/fs_common.h"
+
+namespace orv::sys {
+namespace {
+
+Result<std::string> host_of(std::string_view op, std::string_view windows_path) {
+  if (auto f = injected_fault(op, detail::fault_path(windows_path))) return std::unexpected(*f);
+  return to_host(windows_path);
+}
+
+std::string temp_beside(const std::string& target) {
+  static thread_local std::mt19937_64 rng{std::random_device{}()};
+  auto slash = target.find_last_of('/');
+  std::string folder = slash == std::string::npos ? std::string(".") : target.substr(0, slash);
+  if (folder.empty()) folder = "/";
+  std::string leaf(detail::host_leaf(target));
+  return (folder == "/" ? std::string() : folder) + "/." + leaf + ".orv-copy-" + std::to_string(rng() % 1000000000);
+}
+
+// The extended attributes of one open file given to another: the streams and
+// the stored attributes. Failures are dropped: the data is what counts.
+void copy_xattrs(int in, int out) {
+  char small[1024];
+  std::vector<char> big;
+  char* names = small;
+  ssize_t n = ::flistxattr(in, small, sizeof small);
+  if (n < 0 && errno == ERANGE) {
+    n = ::flistxattr(in, nullptr, 0);
+    if (n <= 0) return;
+    big.resize(size_t(n));
+    n = ::flistxattr(in, big.data(), big.size());
+    names = big.data();
+  }
+  if (n <= 0) return;
+  std::vector<char> value;
+  for (ssize_t pos = 0; pos < n;) {
+    const char* name = names + pos;
+    pos += ssize_t(std::char_traits<char>::length(name)) + 1;
+    if (std::string_view(name).starts_with("system.")) continue;  // the access list goes with security
+    ssize_t len = ::fgetxattr(in, name, nullptr, 0);
+    if (len < 0) continue;
+    value.resize(size_t(len) + 1);
+    len = ::fgetxattr(in, name, value.data(), value.size());
+    if (len < 0) continue;
+    ::fsetxattr(out, name, value.data(), size_t(len), 0);
+  }
+}
+
+// The data of `in` into `out`: a clone when the file system offers one, else
+// copy_file_range in large steps, else reads and writes.
+Status copy_data(int in, int out, uint64_t size, const std::string& src_name, const CopyProgressFn& progress) {
+  if (size > 0 && ::ioctl(out, FICLONE, in) == 0) {
+    if (progress && !progress(size)) return fail(ERROR_OPERATION_ABORTED, src_name);
+    return {};
+  }
+  constexpr size_t kStep = size_t(16) << 20;
+  uint64_t done = 0;
+  bool plain = false;
+  for (;;) {
+    ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, kStep, 0);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      if (done == 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) {
+        plain = true;
+        break;
+      }
+      return std::unexpected(last_error(src_name));
+    }
+    done += uint64_t(n);
+    if (progress && !progress(done)) return fail(ERROR_OPERATION_ABORTED, src_name);
+  }
+  if (!plain) return {};
+  std::vector<char> buf(size_t(1) << 20);
+  for (;;) {
+    ssize_t r = ::read(in, buf.data(), buf.size());
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) return std::unexpected(last_error(src_name));
+    if (r == 0) break;
+    for (ssize_t w = 0; w < r;) {
+      ssize_t k = ::write(out, buf.data() + w, size_t(r - w));
+      if (k < 0 && errno == EINTR) continue;
+      if (k < 0) return std::unexpected(last_error(src_name));
+      w += k;
+    }
+    done += uint64_t(r);
+    if (progress && !progress(done)) return fail(ERROR_OPERATION_ABORTED, src_name);
+  }
+  return {};
+}
+
+}  // namespace
+
+Status copy_file(std::string_view source, std::string_view target, const CopyFileFlags& flags,
+                 const CopyProgressFn& progress) {
+  auto from = host_of("copy_file", source);
+  if (!from) return std::unexpected(from.error());
+  auto to = to_host(target);
+  if (!to) return std::unexpected(to.error());
+  int in = ::open(from->c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (in < 0) return std::unexpected(last_error(std::string(source)));
+  struct stat st {};
+  if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+    Error e = S_ISREG(st.st_mode) ? last_error(std::string(source)) : Error{ERROR_ACCESS_DENIED, std::string(source)};
+    ::close(in);
+    return std::unexpected(e);
+  }
+  std::string written = *to;
+  int out = -1;
+  if (flags.fail_if_exists) {
+    out = ::open(to->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+  } else {
+    for (int tries = 0; tries < 100 && out < 0; ++tries) {
+      written = temp_beside(*to);
+      out = ::open(written.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+      if (out < 0 && errno != EEXIST) break;
+    }
+  }
+  if (out < 0) {
+    Error e = last_error(std::string(target));
+    if (e.code == ERROR_ALREADY_EXISTS) e.code = ERROR_FILE_EXISTS;
+    ::close(in);
+    return std::unexpected(e);
+  }
+  Status result = copy_data(in, out, uint64_t(st.st_size), std::string(source), progress);
+  if (result) {
+    copy_xattrs(in, out);
+    ::fchmod(out, st.st_mode & 07777);
+    struct timespec times[2] = {st.st_atim, st.st_mtim};
+    ::futimens(out, times);
+    if (flags.flush && ::fdatasync(out) != 0) result = std::unexpected(last_error(std::string(target)));
+  }
+  if (::close(out) != 0 && result) result = std::unexpected(last_error(std::string(target)));
+  ::close(in);
+  if (result && written != *to && ::rename(written.c_str(), to->c_str()) != 0)
+    result = std::unexpected(last_error(std::string(target)));
+  if (!result) ::unlink(written.c_str());
+  return result;
+}
+
+Status move_file(std::string_view from, std::string_view to, bool replace_existing) {
+  auto a = host_of("rename", from);
+  if (!a) return std::unexpected(a.error());
+  auto b = to_host(to);
+  if (!b) return std::unexpected(b.error());
+  int r = replace_existing ? ::rename(a->c_str(), b->c_str())
+                           : ::renameat2(AT_FDCWD, a->c_str(), AT_FDCWD, b->c_str(), RENAME_NOREPLACE);
+  if (r != 0) return std::unexpected(last_error(std::string(from)));
+  return {};
+}
+
+Status set_file_times(std::string_view path, std::optional<int64_t> created_ms, std::optional<int64_t> modified_ms) {
+  auto host = host_of("touch", path);
+  if (!host) return std::unexpected(host.error());
+  struct statx sx {};
+  if (statx(AT_FDCWD, host->c_str(), AT_SYMLINK_NOFOLLOW, STATX_BTIME | STATX_CTIME, &sx) != 0)
+    return std::unexpected(last_error(std::string(path)));
+  if (created_ms) {
+    int64_t now = (sx.stx_mask & STATX_BTIME) ? detail::ms_of(sx.stx_btime) : detail::ms_of(sx.stx_ctime);
+    int64_t want = *created_ms < 0 ? 0 : *created_ms;
+    if (want != now) return fail(ERROR_NOT_SUPPORTED, std::string(path));
+  }
+  if (!modified_ms) return {};
+  int64_t ms = *modified_ms < 0 ? 0 : *modified_ms;
+  struct timespec ts[2];
+  ts[0].tv_sec = 0;
+  ts[0].tv_nsec = UTIME_OMIT;
+  ts[1].tv_sec = ms / 1000;
+  ts[1].tv_nsec = (ms % 1000) * 1000000;
+  if (::utimensat(AT_FDCWD, host->c_str(), ts, AT_SYMLINK_NOFOLLOW) != 0)
+    return std::unexpected(last_error(std::string(path)));
+  return {};
+}
+
+Status set_compression(std::string_view path, bool compressed) {
+  auto host = host_of("compress", path);
+  if (!host) return std::unexpected(host.error());
+  int fd = ::open(host->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return std::unexpected(last_error(std::string(path)));
+  int fl = 0;
+  Status result;
+  if (::ioctl(fd, FS_IOC_GETFLAGS, &fl) != 0) {
+    result = fail(ERROR_NOT_SUPPORTED, std::string(path));
+  } else {
+    int want = compressed ? (fl | FS_COMPR_FL) : (fl & ~FS_COMPR_FL);
+    if (want != fl && ::ioctl(fd, FS_IOC_SETFLAGS, &want) != 0) {
+      Error e = last_error(std::string(path));
+      if (errno == ENOTTY || errno == EOPNOTSUPP || errno == EINVAL) e.code = ERROR_NOT_SUPPORTED;
+      result = std::unexpected(e);
+    } else if (want != fl) {
+      int now = 0;  // some file systems take the flag without keeping it
+      if (::ioctl(fd, FS_IOC_GETFLAGS, &now) != 0 || (now & FS_COMPR_FL) != (want & FS_COMPR_FL))
+        result = fail(ERROR_NOT_SUPPORTED, std::string(path));
+    }
+  }
+  ::close(fd);
+  return result;
+}
+
+Status set_encryption(std::string_view path, bool encrypted) {
+  auto host = host_of("encrypt", path);
+  if (!host) return std::unexpected(host.error());
+  struct stat st {};
+  if (::lstat(host->c_str(), &st) != 0) return std::unexpected(last_error(std::string(path)));
+  if (encrypted) return fail(ERROR_NOT_SUPPORTED, std::string(path));
+  return {};
+}
+
+Status delete_stream(std::string_view path, std::string_view name) {
+  auto host = host_of("streams", path);
+  if (!host) return std::unexpected(host.error());
+  std::string attr = "user." + std::string(name);
+  if (::lremovexattr(host->c_str(), attr.c_str()) != 0) {
+    if (errno == ENODATA) return fail(ERROR_FILE_NOT_FOUND, std::string(path));
+    return std::unexpected(last_error(std::string(path)));
+  }
+  return {};
+}
+
+Status copy_security(std::string_view source, std::string_view target) {
+  auto from = to_host(source);
+  if (!from) return std::unexpected(from.error());
+  auto to = host_of("security", target);
+  if (!to) return std::unexpected(to.error());
+  struct stat st {};
+  if (::stat(from->c_str(), &st) != 0) return std::unexpected(last_error(std::string(source)));
+  if (::chmod(to->c_str(), st.st_mode & 07777) != 0) return std::unexpected(last_error(std::string(target)));
+  const char* acl = "system.posix_acl_access";
+  ssize_t n = ::getxattr(from->c_str(), acl, nullptr, 0);
+  if (n > 0) {
+    std::vector<char> v(static_cast<size_t>(n));
+    n = ::getxattr(from->c_str(), acl, v.data(), v.size());
+    if (n > 0 && ::setxattr(to->c_str(), acl, v.data(), size_t(n), 0) != 0)
+      return std::unexpected(last_error(std::string(target)));
+  }
+  return {};
+}
+
+Result<File> open_file_for_write(std::string_view path) {
+  auto host = host_of("open", path);
+  if (!host) return std::unexpected(host.error());
+  int fd = ::open(host->c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) {
+    Error e = last_error(std::string(path));
+    if (errno == ELOOP) e.code = ERROR_CANT_RESOLVE_FILENAME;
+    return std::unexpected(e);
+  }
+  return File(fd);
+}
+
+Status flush_file(File& file) {
+  if (::fsync(file.native_handle()) != 0) return std::unexpected(last_error());
+  return {};
+}
+
+Status set_end_of_file(File& file, uint64_t size) {
+  if (::ftruncate(file.native_handle(), off_t(size)) != 0) return std::unexpected(last_error());
+  return {};
+}
+
+}  // namespace orv::sys
