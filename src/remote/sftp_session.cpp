@@ -2,6 +2,7 @@
 // over the "sftp" channel with pipelined reads and writes and the limits the
 // server announces.
 #include <libssh/libssh.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 
 #include <cstring>
@@ -34,6 +35,9 @@ enum : uint32_t {
   ATTR_SIZE = 0x1, ATTR_UIDGID = 0x2, ATTR_PERMISSIONS = 0x4, ATTR_ACMODTIME = 0x8, ATTR_EXTENDED = 0x80000000u
 };
 enum : uint32_t { OPEN_READ = 0x01, OPEN_WRITE = 0x02, OPEN_CREAT = 0x08, OPEN_TRUNC = 0x10 };
+
+// The channel's receive window.
+constexpr size_t kChannelWindow = 2097152;
 
 // Incoming packets above this size break the protocol.
 constexpr uint32_t kMaxIncoming = 4u << 20;
@@ -259,18 +263,22 @@ class SftpClient {
     }
     Packet p;
     p.type = static_cast<uint8_t>(header[4]);
-    p.body.resize(len - 1);
-    auto b = read_exact(p.body.data(), p.body.size());
-    if (!b) return std::unexpected(b.error());
+    size_t body = len - 1;
     if (p.type != FXP_VERSION) {
-      if (p.body.size() < 4) {
+      char id[4];
+      if (body < 4) {
         dead_ = true;
         return sftp_fail(SftpFailure::Protocol, "Unexpected packet");
       }
-      p.id = (uint32_t(uint8_t(p.body[0])) << 24) | (uint32_t(uint8_t(p.body[1])) << 16) |
-             (uint32_t(uint8_t(p.body[2])) << 8) | uint8_t(p.body[3]);
-      p.body.erase(0, 4);
+      auto i = read_exact(id, 4);
+      if (!i) return std::unexpected(i.error());
+      p.id = (uint32_t(uint8_t(id[0])) << 24) | (uint32_t(uint8_t(id[1])) << 16) | (uint32_t(uint8_t(id[2])) << 8) |
+             uint8_t(id[3]);
+      body -= 4;
     }
+    p.body.resize(body);
+    auto b = read_exact(p.body.data(), p.body.size());
+    if (!b) return std::unexpected(b.error());
     return p;
   }
 
@@ -345,26 +353,37 @@ class SftpClient {
 
   SftpResult<void> read_exact(char* dest, size_t n) {
     int limit = time_limits().sftp_request_ms;
+    if (!in_) in_ = std::make_unique_for_overwrite<char[]>(kChannelWindow);
     while (n > 0) {
-      if (in_pos_ < in_.size()) {
-        size_t take = std::min(n, in_.size() - in_pos_);
-        std::memcpy(dest, in_.data() + in_pos_, take);
+      if (in_pos_ < in_end_) {
+        size_t take = std::min(n, in_end_ - in_pos_);
+        std::memcpy(dest, in_.get() + in_pos_, take);
         in_pos_ += take;
         dest += take;
         n -= take;
         continue;
       }
       if (dead_) return sftp_fail(SftpFailure::Channel, "the connection has ended");
-      // Large reads go straight to their destination.
-      in_.resize(std::max<size_t>(n, 65536));
-      in_pos_ = 0;
-      int got = ssh_channel_read_timeout(ch_, in_.data(), static_cast<uint32_t>(in_.size()), 0, limit);
+      // libssh tops the receive window up to what a read asks for. Asking for
+      // a whole window once half of it has been used keeps it at 2 MiB with
+      // few, large window adjustments.
+      bool direct = n >= kChannelWindow;
+      char* into = direct ? dest : in_.get();
+      size_t ask = direct ? n : consumed_ >= kChannelWindow / 2 ? kChannelWindow : 32768;
+      in_pos_ = in_end_ = 0;
+      int got = ssh_channel_read_timeout(ch_, into, static_cast<uint32_t>(ask), 0, limit);
+      if (ask >= kChannelWindow) consumed_ = 0;
+      if (got > 0) consumed_ += static_cast<size_t>(got);
       if (got > 0) {
-        in_.resize(static_cast<size_t>(got));
         touch();
+        if (direct) {
+          dest += got;
+          n -= static_cast<size_t>(got);
+        } else {
+          in_end_ = static_cast<size_t>(got);
+        }
         continue;
       }
-      in_.clear();
       if (got == SSH_ERROR || ssh_channel_is_eof(ch_) || !ssh_channel_is_open(ch_)) {
         dead_ = true;
         return sftp_fail(SftpFailure::Channel, channel_error_text());
@@ -380,8 +399,9 @@ class SftpClient {
   SshPtr ssh_;
   ssh_channel ch_ = nullptr;
   uint32_t id_ = 0;
-  std::string in_;
-  size_t in_pos_ = 0;
+  std::unique_ptr<char[]> in_;
+  size_t in_pos_ = 0, in_end_ = 0;
+  size_t consumed_ = kChannelWindow;  // bytes read since the window was last made whole
   bool dead_ = false;
   int64_t last_traffic_ms_ = 0;
 };
@@ -399,14 +419,19 @@ class FileReader {
       // Hand out what has arrived in order.
       auto it = done_.find(deliver_at_);
       if (it != done_.end()) {
-        std::string& data = it->second;
-        size_t take = std::min(buffer.size() - filled, data.size());
-        std::memcpy(buffer.data() + filled, data.data(), take);
+        Piece& piece = it->second;
+        size_t take = std::min(buffer.size() - filled, piece.end - piece.begin);
+        std::memcpy(buffer.data() + filled, piece.packet.data() + piece.begin, take);
         filled += take;
         deliver_at_ += take;
-        std::string rest = data.substr(take);
-        done_.erase(it);
-        if (!rest.empty()) done_.emplace(deliver_at_, std::move(rest));
+        piece.begin += take;
+        if (piece.begin < piece.end) {
+          auto rest = done_.extract(it);
+          rest.key() = deliver_at_;
+          done_.insert(std::move(rest));
+        } else {
+          done_.erase(it);
+        }
         continue;
       }
       if (eof_at_ && deliver_at_ >= *eof_at_) break;
@@ -433,6 +458,11 @@ class FileReader {
   struct Request {
     uint64_t offset;
     uint32_t length;
+  };
+  // An answer's bytes not handed out yet: packet[begin, end).
+  struct Piece {
+    std::string packet;
+    size_t begin = 0, end = 0;
   };
 
   SftpResult<void> send_read(uint64_t offset, uint32_t length) {
@@ -472,6 +502,7 @@ class FileReader {
     PacketReader r(p->body);
     std::string_view data = r.str();
     if (!r.ok() || data.size() > req.length) return sftp_fail(SftpFailure::Protocol, "Unexpected packet");
+    size_t data_begin = static_cast<size_t>(data.data() - p->body.data());
     if (!first_answered_) {
       first_answered_ = true;
       if (!data.empty() && data.size() < chunk_) {
@@ -483,7 +514,10 @@ class FileReader {
       auto s = send_read(req.offset + data.size(), static_cast<uint32_t>(req.length - data.size()));
       if (!s) return s;
     }
-    if (!data.empty()) done_.emplace(req.offset, std::string(data));
+    if (!data.empty()) {
+      size_t length = data.size();
+      done_.emplace(req.offset, Piece{std::move(p->body), data_begin, data_begin + length});
+    }
     return {};
   }
 
@@ -495,7 +529,7 @@ class FileReader {
   bool first_answered_ = false;
   std::optional<uint64_t> eof_at_;
   std::map<uint32_t, Request> in_flight_;
-  std::map<uint64_t, std::string> done_;
+  std::map<uint64_t, Piece> done_;
 };
 
 // Writes a remote file with up to 16 requests in flight.
@@ -851,10 +885,13 @@ RemoteResult<SshPtr> handshake(const RemoteTarget& target, SignInProvider& provi
             ssh_options_set(s.get(), SSH_OPTIONS_COMPRESSION_C_S, kCompression) == 0 &&
             ssh_options_set(s.get(), SSH_OPTIONS_COMPRESSION_S_C, kCompression) == 0 &&
             ssh_options_set(s.get(), SSH_OPTIONS_REKEY_DATA, &rekey_bytes) == 0 &&
-            ssh_options_set(s.get(), SSH_OPTIONS_REKEY_TIME, &rekey_ms) == 0 &&
-            ssh_options_set(s.get(), SSH_OPTIONS_NODELAY, &no) == 0;
+            ssh_options_set(s.get(), SSH_OPTIONS_REKEY_TIME, &rekey_ms) == 0;
   if (!ok) return other_error("The SSH client refused its settings: " + ssh_error_text(s.get()));
   socket_t raw_fd = fd->get();
+  // libssh writes a packet in more than one piece: without no-delay each
+  // request waits for the server's delayed acknowledgement.
+  int one = 1;
+  ::setsockopt(raw_fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
   if (ssh_options_set(s.get(), SSH_OPTIONS_FD, &raw_fd) != 0) return other_error(ssh_error_text(s.get()));
   fd->release();  // libssh closes it from here on
 
