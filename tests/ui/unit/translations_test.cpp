@@ -62,7 +62,7 @@ TEST(Translations, WidgetsShowTheirOwnTextsInTheLanguage) {
     SCOPED_TRACE(c.tag);
     install_ui_translations(c.tag);
     EXPECT_EQ(widget_text("include.label"), QString::fromUtf8(c.include));
-    EXPECT_EQ(widget_text("box.Accessible.description"), QString::fromUtf8(c.mixed));
+    EXPECT_EQ(widget_text("box.accessible_description"), QString::fromUtf8(c.mixed));
     EXPECT_EQ(widget_text("MainState.prompt_ok_text"), QString::fromUtf8(c.save));
   }
   install_ui_translations("en");

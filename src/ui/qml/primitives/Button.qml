@@ -65,11 +65,17 @@ T.Control {
     focusPolicy: Qt.TabFocus
     hoverEnabled: true
 
-    Accessible.role: Accessible.Button
-    Accessible.name: text !== "" ? text : tooltip
-    Accessible.checkable: checkable
-    Accessible.checked: checked
-    Accessible.onPressAction: root.activate()
+    // Controls set their own accessible role when accessibility starts, so
+    // the accessible element is this plain item over the whole control.
+    Accessible.ignored: true
+    Item {
+        anchors.fill: parent
+        Accessible.role: Accessible.Button
+        Accessible.name: root.text !== "" ? root.text : root.tooltip
+        Accessible.checkable: root.checkable
+        Accessible.checked: root.checked
+        Accessible.onPressAction: root.activate()
+    }
 
     background: Rectangle {
         radius: Theme.radius

@@ -12,6 +12,8 @@ T.Control {
     property bool tristate: false
     readonly property bool focus_visible: visualFocus
     readonly property bool marked: state !== CheckState.Unchecked
+    // What assistive technology hears besides the label.
+    readonly property string accessible_description: state === CheckState.Mixed ? qsTr("mixed") : ""
 
     signal toggled(int state)
 
@@ -40,14 +42,20 @@ T.Control {
     focusPolicy: Qt.TabFocus
     hoverEnabled: true
 
-    Accessible.role: Accessible.CheckBox
-    Accessible.name: text
-    Accessible.checkable: true
-    Accessible.checked: state === CheckState.Checked
-    Accessible.checkStateMixed: state === CheckState.Mixed
-    Accessible.description: state === CheckState.Mixed ? qsTr("mixed") : ""
-    Accessible.onPressAction: root.toggle()
-    Accessible.onToggleAction: root.toggle()
+    // Controls set their own accessible role when accessibility starts, so
+    // the accessible element is this plain item over the whole control.
+    Accessible.ignored: true
+    Item {
+        anchors.fill: parent
+        Accessible.role: Accessible.CheckBox
+        Accessible.name: root.text
+        Accessible.checkable: true
+        Accessible.checked: root.state === CheckState.Checked
+        Accessible.checkStateMixed: root.state === CheckState.Mixed
+        Accessible.description: root.accessible_description
+        Accessible.onPressAction: root.toggle()
+        Accessible.onToggleAction: root.toggle()
+    }
 
     Rectangle {
         id: box

@@ -18,46 +18,53 @@ T.Control {
     focusPolicy: Qt.TabFocus
     hoverEnabled: true
 
-    Accessible.role: Accessible.ComboBox
-    Accessible.name: label
-    Accessible.description: ""
-    Accessible.onPressAction: if (root.enabled) root.clicked()
+    // Controls set their own accessible role when accessibility starts, so
+    // the accessible element is this plain item over the whole control.
+    Accessible.ignored: true
 
-    Rectangle {
-        id: frame
+    Item {
         anchors.fill: parent
-        radius: Theme.radius
-        border.width: 1
-        border.color: Theme.border
-        color: !root.enabled ? Theme.surface_raised
-             : area.pressed ? Theme.surface_pressed
-             : area.containsMouse ? Theme.surface_hover : Theme.surface
+        Accessible.role: Accessible.ComboBox
+        Accessible.name: root.label
+        Accessible.description: ""
+        Accessible.onPressAction: if (root.enabled) root.clicked()
 
-        Text {
-            id: valueText
-            x: 12
-            y: 0
-            width: Math.max(0, root.width - 12 - 8 - 16 - 8)
-            height: root.height
-            text: root.value
-            textFormat: Text.PlainText
-            elide: Text.ElideRight
-            verticalAlignment: Text.AlignVCenter
-            horizontalAlignment: Text.AlignLeft
-            font.pixelSize: Theme.scaled_14
-            font.family: Theme.text_font
-            color: root.enabled ? Theme.text : Theme.text_disabled
-            Accessible.role: Accessible.StaticText
-            Accessible.name: root.value
-        }
+        Rectangle {
+            id: frame
+            anchors.fill: parent
+            radius: Theme.radius
+            border.width: 1
+            border.color: Theme.border
+            color: !root.enabled ? Theme.surface_raised
+                 : area.pressed ? Theme.surface_pressed
+                 : area.containsMouse ? Theme.surface_hover : Theme.surface
 
-        Icon {
-            x: root.width - 8 - 16
-            y: (root.height - 16) / 2
-            width: 16
-            height: 16
-            kind: 6
-            color: Theme.text_secondary
+            Text {
+                id: valueText
+                x: 12
+                y: 0
+                width: Math.max(0, root.width - 12 - 8 - 16 - 8)
+                height: root.height
+                text: root.value
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                verticalAlignment: Text.AlignVCenter
+                horizontalAlignment: Text.AlignLeft
+                font.pixelSize: Theme.scaled_14
+                font.family: Theme.text_font
+                color: root.enabled ? Theme.text : Theme.text_disabled
+                Accessible.role: Accessible.StaticText
+                Accessible.name: root.value
+            }
+
+            Icon {
+                x: root.width - 8 - 16
+                y: (root.height - 16) / 2
+                width: 16
+                height: 16
+                kind: 6
+                color: Theme.text_secondary
+            }
         }
     }
 

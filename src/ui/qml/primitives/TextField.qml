@@ -35,6 +35,8 @@ T.Control {
     readonly property real input_x: 8 + (show_icon ? 16 + 8 : 0) + (prefix !== "" ? chip_width + 8 : 0)
 
     focusPolicy: Qt.NoFocus
+    // The inner input is the accessible element.
+    Accessible.ignored: true
     implicitWidth: Math.max(input_x + 8, errorLoader.item ? errorLoader.item.implicitWidth : 0)
     implicitHeight: Theme.control_height + (errorLoader.item ? 4 + errorLoader.item.height : 0)
 
@@ -118,6 +120,9 @@ T.Control {
             selectedTextColor: Theme.text
             selectionColor: Theme.selection
 
+            // A masked input is hidden from assistive technology: it would give the
+            // text away; the stand-in below speaks for it.
+            Accessible.ignored: echoMode === TextInput.Password
             Accessible.role: Accessible.EditableText
             Accessible.name: root.accessible_label !== "" ? root.accessible_label : root.placeholder
             Accessible.description: root.error
@@ -146,6 +151,18 @@ T.Control {
                     return
                 }
                 event.accepted = false
+            }
+        }
+
+        Loader {
+            active: input.echoMode === TextInput.Password
+            anchors.fill: input
+            sourceComponent: Item {
+                Accessible.role: Accessible.EditableText
+                Accessible.name: root.accessible_label !== "" ? root.accessible_label : root.placeholder
+                Accessible.description: root.error
+                Accessible.passwordEdit: true
+                Accessible.editable: true
             }
         }
 
