@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "commands.h"
 #include "support/temp_dir.h"
 
 namespace orv::shell {
@@ -27,17 +28,6 @@ std::vector<uint8_t> vector_input(size_t n) {
   std::vector<uint8_t> v(n);
   for (size_t i = 0; i < n; ++i) v[i] = uint8_t(i % 251);
   return v;
-}
-
-std::string output(const std::string& cmd) {
-  std::string out;
-  FILE* p = ::popen(cmd.c_str(), "r");
-  if (!p) return out;
-  char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  ::pclose(p);
-  return out.substr(0, out.find(' '));
 }
 
 std::string digest_in_pieces(const std::vector<uint8_t>& in, size_t piece, size_t len = 32) {
@@ -71,9 +61,8 @@ TEST(Blake3, MatchesTheReferenceToolOnTheVectorInputs) {
     auto in = vector_input(n);
     std::string path = dir.host_path("in" + std::to_string(n));
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(in.data()), std::streamsize(n));
-    std::string want = output("b3sum --no-names --length 131 " + path);
-    ASSERT_EQ(want.size(), 263u) << "b3sum gave no digest";
-    want.pop_back();  // line break
+    std::string want = test::command_first_word("b3sum --no-names --length 131 " + path);
+    ASSERT_EQ(want.size(), 262u) << "b3sum gave no digest";
     for (bool wide : {true, false}) {
       Blake3::set_wide_path_for_testing(wide);
       EXPECT_EQ(digest_in_pieces(in, in.size() + 1, 131), want) << n << (wide ? " wide" : " narrow");

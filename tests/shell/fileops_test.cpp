@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "commands.h"
 #include "helpers.h"
 #include "shell/shell_folders.h"
 #include "support/temp_dir.h"
@@ -17,17 +18,6 @@ namespace orv::shell {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string run(const std::string& cmd) {
-  std::string out;
-  FILE* p = ::popen(cmd.c_str(), "r");
-  if (!p) return out;
-  char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  ::pclose(p);
-  return out;
-}
 
 int64_t now_ms() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
@@ -116,7 +106,7 @@ TEST_F(TrashTest, RoundTripsWithTheCommandLineTools) {
   // What we put there, the desktop's tool lists and restores.
   dir_.write("our%file.txt", "ours");
   ASSERT_EQ(recycle_items(nullptr, {dir_.win_path("our%file.txt")}), true);
-  std::string listing = run("trash-list");
+  std::string listing = test::command_output("trash-list");
   EXPECT_NE(listing.find(dir_.host_path("our%file.txt")), std::string::npos) << listing;
   ASSERT_EQ(std::system(("cd '" + dir_.host() + "' && echo 0 | trash-restore >/dev/null 2>&1").c_str()), 0);
   EXPECT_EQ(test::read_file(dir_.host_path("our%file.txt")), "ours");

@@ -9,23 +9,13 @@
 #include <fstream>
 #include <random>
 
+#include "commands.h"
 #include "support/temp_dir.h"
 #include "sys/faults.h"
 #include "sys/file_facts.h"
 
 namespace orv::shell {
 namespace {
-
-std::string first_word(const std::string& cmd) {
-  std::string out;
-  FILE* p = ::popen(cmd.c_str(), "r");
-  if (!p) return out;
-  char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  ::pclose(p);
-  return out.substr(0, out.find_first_of(" \n"));
-}
 
 std::string random_bytes(size_t n) {
   std::mt19937 rng(42);
@@ -46,11 +36,11 @@ TEST(Checksums, AgreeWithTheCommandLineTools) {
     std::string host = dir.write(name, content);
     std::string win = dir.win_path(name);
     for (const auto& [kind, tool] : tools) {
-      auto want = first_word(tool + " " + host);
+      auto want = test::command_first_word(tool + " " + host);
       ASSERT_FALSE(want.empty()) << tool;
       EXPECT_EQ(hash_file(win, kind, cancel), want) << tool << " " << name;
     }
-    auto crc = first_word("python3 -c 'import sys,zlib; print(\"%08x\" % zlib.crc32(open(sys.argv[1],\"rb\").read()))' " +
+    auto crc = test::command_first_word("python3 -c 'import sys,zlib; print(\"%08x\" % zlib.crc32(open(sys.argv[1],\"rb\").read()))' " +
                           host);
     EXPECT_EQ(hash_file(win, HashKind::CRC32, cancel), crc) << name;
   }
