@@ -5,14 +5,13 @@
 #include <mutex>
 #include <thread>
 
-#include <QtCore/QMimeDatabase>
-
 #include "core/name.h"
 #include "core/path.h"
 #include "core/unicode.h"
 #include "i18n/translate.h"
 #include "shell/com.h"
-#include "shell/env_path.h"
+#include "shell/places.h"
+#include "shell/typenames.h"
 #include "sys/files.h"
 #include "sys/fs_file.h"
 #include "sys/paths.h"
@@ -61,43 +60,8 @@ bool is_absolute(std::string_view path) {
   return (path.size() >= 3 && path[1] == ':' && (path[2] == '\\' || path[2] == '/')) || path.starts_with("\\\\");
 }
 
-// The user's Templates folder: XDG_TEMPLATES_DIR of user-dirs.dirs, else ~/Templates.
-std::optional<std::string> user_templates_folder() {
-  const char* home = std::getenv("HOME");
-  if (!home || home[0] != '/') return std::nullopt;
-  std::string config;
-  if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && x[0] == '/')
-    config = x;
-  else
-    config = std::string(home) + "/.config";
-  std::string folder = std::string(home) + "/Templates";
-  if (auto win = sys::to_windows(config + "/user-dirs.dirs")) {
-    if (auto text = read_whole_file(*win)) {
-      size_t at = text->find("XDG_TEMPLATES_DIR=\"");
-      if (at != std::string::npos) {
-        size_t start = at + 19;
-        size_t end = text->find('"', start);
-        if (end != std::string::npos) {
-          std::string v = text->substr(start, end - start);
-          if (v.starts_with("$HOME")) v = std::string(home) + v.substr(5);
-          if (v.starts_with("/")) folder = v;
-        }
-      }
-    }
-  }
-  auto win = sys::to_windows(folder);
-  if (!win) return std::nullopt;
-  return *win;
-}
-
-// The file type's name for a label of last resort.
-std::string type_name_of(std::string_view extension) {
-  QMimeDatabase db;
-  QMimeType t = db.mimeTypeForFile(QStringLiteral("x.") + QString::fromStdString(std::string(extension)),
-                                   QMimeDatabase::MatchExtension);
-  if (t.isValid() && !t.isDefault()) return t.comment().toStdString();
-  return i18n::fill_placeholders(i18n::translate("", "{0} File"), {core::to_upper_full(extension)});
-}
+// FOLDERID_CommonTemplates.
+constexpr sys::Guid kCommonTemplates{0xB94237E7, 0x57AC, 0x4347, {0x91, 0x51, 0xB0, 0x8C, 0x6C, 0x32, 0xD1, 0xF7}};
 
 std::optional<ShellNewKind> settle_kind(std::string_view extension, const RegKey& shell_new) {
   if (core::equals_ignore_ascii_case(extension, ".lnk")) return ShellNewCommand{std::string(kLinkCommand)};
@@ -112,7 +76,8 @@ std::optional<ShellNewKind> settle_kind(std::string_view extension, const RegKey
     // a way out of them.
     if (core::check_item_name(name)) return std::nullopt;
     std::vector<std::string> folders;
-    if (auto user = user_templates_folder()) folders.push_back(*user);
+    for (const sys::Guid& id : {folder_id::kTemplates, kCommonTemplates})
+      if (auto f = known_folder_path(id)) folders.push_back(*f);
     std::string system_root = "C:\\Windows";
     if (const char* sr = std::getenv("SystemRoot"); sr && sys::is_valid_utf8(sr)) system_root = sr;
     folders.push_back(core::join_path(system_root, "ShellNew"));
@@ -283,7 +248,7 @@ std::optional<ShellNewEntry> shell_new_entry(std::string_view extension) {
   if (label.empty()) {
     std::string_view bare = extension;
     while (bare.starts_with(".")) bare.remove_prefix(1);
-    label = type_name_of(bare);
+    label = file_type_name(bare, false);
   }
   label = resolve_accelerators(label);
   if (label.empty()) return std::nullopt;
