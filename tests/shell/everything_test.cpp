@@ -124,6 +124,13 @@ TEST(Everything, LocatingTheProgram) {
   {
     test::ScopedEnv none("ProgramFiles", std::nullopt);
     EXPECT_EQ(find_everything_exe(), dir.win_path("local\\Everything 1.5a\\Everything64.exe"));
+    test::ScopedEnv no_local("LOCALAPPDATA", std::nullopt);
+    // Nothing installed: the locate index stands in when it is there.
+    auto locate = find_everything_exe();
+    if (::access("/usr/bin/plocate", X_OK) == 0) {
+      ASSERT_TRUE(locate);
+      EXPECT_TRUE(locate->ends_with("\\plocate")) << *locate;
+    }
   }
   {
     test::ScopedEnv named("ORVANEL_EVERYTHING_EXE", dir.win_path("missing.exe"));
