@@ -3,11 +3,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 
 #include "fake_peers.h"
 #include "helpers.h"
+#include "remote/limits.h"
 #include "remote/pool.h"
 #include "servers.h"
 #include "sys/paths.h"
@@ -280,6 +282,24 @@ TEST_F(SftpTest, LargeTransfersResumeAndCancel) {
   EXPECT_EQ(test::read_file(server.data() + "/cut"), big.substr(0, kTransferPiece)) << "the piece before stays";
   ASSERT_TRUE(remote_list(at(server, "")));
   EXPECT_EQ(transcript.count_starting("Connecting to"), 0) << "the same session serves on";
+}
+
+TEST_F(SftpTest, AConnectionSilentForTooLongIsReplaced) {
+  Sshd server;
+  trust(server);
+  std::atomic<int64_t> now{5000000};
+  set_monotonic_clock([&] { return now.load(); });
+  set_remote_idle_limit(600);
+  test::Transcript transcript;
+  ASSERT_TRUE(remote_list(at(server, "")));
+  now += 119000;
+  ASSERT_TRUE(remote_list(at(server, "")));
+  EXPECT_EQ(transcript.count_starting("Connecting to"), 1);
+  now += 120000;  // 120 s without traffic: the SSH connection has ended itself
+  ASSERT_TRUE(remote_list(at(server, "")));
+  EXPECT_EQ(transcript.count_starting("Connecting to"), 2) << transcript.joined();
+  set_monotonic_clock({});
+  set_remote_idle_limit(60);
 }
 
 TEST_F(SftpTest, SilentAndDroppedServers) {
