@@ -48,7 +48,8 @@ TEST(Ids, NowIsZeroBefore1970) {
 }
 
 TEST(Connection, NumberedParametersOnlyAndEveryOneBound) {
-  auto s = open_store_in_memory().value();
+  test::StoreFile file;
+  auto& s = file.store;
   auto lock = lock_store(s);
   for (const char* sql : {"SELECT ?", "SELECT :a", "SELECT @a", "SELECT $a", "SELECT ?2", "SELECT ?1, ?3"}) {
     auto st = lock->prepare(sql);
@@ -67,7 +68,8 @@ TEST(Connection, NumberedParametersOnlyAndEveryOneBound) {
 }
 
 TEST(Connection, TextMustBeUtf8WithoutNul) {
-  auto s = open_store_in_memory().value();
+  test::StoreFile file;
+  auto& s = file.store;
   auto lock = lock_store(s);
   const std::string bad[] = {"a\xff", std::string("a\0b", 3), "\xc0\x80", "\xed\xa0\x80", "\xe2\x82"};
   for (const auto& text : bad) {
@@ -79,7 +81,8 @@ TEST(Connection, TextMustBeUtf8WithoutNul) {
 }
 
 TEST(Connection, ColumnsReportTypeAndIndexMismatch) {
-  auto s = open_store_in_memory().value();
+  test::StoreFile file;
+  auto& s = file.store;
   auto lock = lock_store(s);
   auto st = lock->prepare("SELECT 'abc', NULL");
   ASSERT_TRUE(st);
@@ -100,7 +103,8 @@ TEST(Connection, ColumnsReportTypeAndIndexMismatch) {
 }
 
 TEST(Connection, SqliteFailuresCarryCodesAndMessage) {
-  auto s = open_store_in_memory().value();
+  test::StoreFile file;
+  auto& s = file.store;
   auto lock = lock_store(s);
   auto r = lock->run("INSERT INTO settings VALUES ('k', 'not json', 1, 1)");
   ASSERT_FALSE(r);
@@ -132,7 +136,8 @@ TEST(Store, OpenFailureIsReturned) {
 }
 
 TEST(Store, LockRollsBackATransactionLeftOpenByAFault) {
-  auto s = open_store_in_memory().value();
+  test::StoreFile file;
+  auto& s = file.store;
   std::thread worker([&] {
     try {
       auto lock = lock_store(s);
@@ -153,7 +158,8 @@ TEST(Store, LockRollsBackATransactionLeftOpenByAFault) {
 }
 
 TEST(Store, UiStoreIsPerThread) {
-  auto s = open_store_in_memory().value();
+  test::StoreFile file;
+  auto& s = file.store;
   set_ui_store(s);
   test::exec(ui_store(), "INSERT INTO settings VALUES ('k', '1', 1, 1)");
   EXPECT_EQ(scalar(s, "SELECT count(*) FROM settings"), "1");

@@ -12,7 +12,8 @@ using test::scalar;
 struct JobsTest : ::testing::Test {
   JobsTest() : clock(&test::test_clock) { test::g_test_now = 1000; }
   ScopedClock clock;
-  Store s = open_store_in_memory().value();
+  test::StoreFile file;
+  Store s = file.store;
   std::string job(const std::string& id, const std::string& column) {
     return scalar(s, "SELECT coalesce(" + column + ", 'NULL') FROM jobs WHERE id = '" + id + "'");
   }

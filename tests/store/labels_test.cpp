@@ -12,7 +12,8 @@ using P = std::pair<std::string, std::string>;
 const std::vector<DefaultLabel> kDefaults = {{"Red", "#E81123", false}, {"Green", "#107c10", true}, {"Blue", "#0063B1", false}};
 
 struct LabelsTest : ::testing::Test {
-  Store s = open_store_in_memory().value();
+  test::StoreFile file;
+  Store s = file.store;
   std::vector<LabelRow> labels = store_list_labels(s, kDefaults).value();
   std::string red = labels.at(0).id, green = labels.at(1).id;
   std::string assignments() {
@@ -32,7 +33,8 @@ TEST_F(LabelsTest, DefaultsAreSeededOnce) {
   EXPECT_EQ(again[0].id, red);
 
   // A default that breaks the table's checks stops the seeding there.
-  auto fresh = open_store_in_memory().value();
+  test::StoreFile fresh_file;
+  auto& fresh = fresh_file.store;
   auto bad = store_list_labels(fresh, {{"Fine", "#000000", false}, {"Bad", "red", false}, {"Never", "#111111", false}});
   ASSERT_FALSE(bad);
   EXPECT_EQ(scalar(fresh, "SELECT group_concat(name) FROM labels"), "Fine");

@@ -340,7 +340,8 @@ TEST(StartUp, PruneHistory) {
   ScopedClock clock(&test::test_clock);
   const int64_t day = 86'400'000;
   test::g_test_now = 100 * day;
-  auto s = open_store_in_memory().value();
+  test::StoreFile file;
+  auto& s = file.store;
   {
     auto lock = lock_store(s);
     auto tx = Transaction::begin(lock.conn()).value();
@@ -370,7 +371,8 @@ TEST(StartUp, PruneHistory) {
 TEST(StartUp, PruneBefore1970KeepsEverythingOld) {
   ScopedClock clock(&test::test_clock);
   test::g_test_now = -1;
-  auto s = open_store_in_memory().value();
+  test::StoreFile file;
+  auto& s = file.store;
   test::exec(s, "INSERT INTO undo_entries (action, items, created_at, updated_at) VALUES ('copy', '[]', -100, 1)");
   ASSERT_TRUE(prune_history(s, 1000));
   EXPECT_EQ(scalar(s, "SELECT state FROM undo_entries"), "done");

@@ -12,7 +12,8 @@ using test::scalar;
 struct PlacesTest : ::testing::Test {
   PlacesTest() : clock(&test::test_clock) { test::g_test_now = 10'000; }
   ScopedClock clock;
-  Store s = open_store_in_memory().value();
+  test::StoreFile file;
+  Store s = file.store;
 };
 
 TEST_F(PlacesTest, FavoritesCountPlacesPerParentAndDeleteBranches) {

@@ -26,7 +26,8 @@ FtpSite site(std::string id, std::optional<std::string> folder, std::string name
 TEST(Remote, SitesKeepEmptyTextsAsNullAndUpdateInPlace) {
   ScopedClock clock(&test::test_clock);
   test::g_test_now = 100;
-  auto s = open_store_in_memory().value();
+  test::StoreFile file;
+  auto& s = file.store;
   FtpSite a = site("a", std::nullopt, "Work");
   ASSERT_TRUE(store_save_ftp_site(s, a));
   EXPECT_EQ(scalar(s, "SELECT comment IS NULL AND username IS NULL AND initial_dir IS NULL FROM ftp_sites"), "1");
@@ -53,7 +54,8 @@ TEST(Remote, SitesKeepEmptyTextsAsNullAndUpdateInPlace) {
 }
 
 TEST(Remote, SiteNamesAreUniquePerFolderAndFoldersCascade) {
-  auto s = open_store_in_memory().value();
+  test::StoreFile file;
+  auto& s = file.store;
   ASSERT_TRUE(store_save_ftp_folder(s, {"f", std::nullopt, "Clients"}));
   ASSERT_TRUE(store_save_ftp_folder(s, {"g", std::string("f"), "archive"}));
   ASSERT_TRUE(store_save_ftp_folder(s, {"h", std::nullopt, "Alpha"}));
@@ -76,7 +78,8 @@ TEST(Remote, SiteNamesAreUniquePerFolderAndFoldersCascade) {
 }
 
 TEST(Remote, KnownHosts) {
-  auto s = open_store_in_memory().value();
+  test::StoreFile file;
+  auto& s = file.store;
   EXPECT_EQ(store_known_host_fingerprint(s, "Example.org", 22, "ssh-ed25519").value(), std::nullopt);
   ASSERT_TRUE(store_save_known_host(s, "Example.org", 22, "ssh-ed25519", "SHA256:one"));
   EXPECT_EQ(store_known_host_fingerprint(s, "EXAMPLE.ORG", 22, "ssh-ed25519").value(), "SHA256:one");
@@ -90,7 +93,8 @@ TEST(Remote, KnownHosts) {
 }
 
 TEST(Remote, RandomTipAvoidsTheLastOne) {
-  auto s = open_store_in_memory().value();
+  test::StoreFile file;
+  auto& s = file.store;
   std::set<int64_t> seen;
   for (int i = 0; i < 300; ++i) {
     auto tip = store_random_tip(s, 12).value();

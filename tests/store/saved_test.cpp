@@ -13,7 +13,8 @@ using test::scalar;
 struct SavedTest : ::testing::Test {
   SavedTest() : clock(&test::test_clock) { test::g_test_now = 1000; }
   ScopedClock clock;
-  Store s = open_store_in_memory().value();
+  test::StoreFile file;
+  Store s = file.store;
 };
 
 core::RenameSpec spec(const std::string& new_name) {

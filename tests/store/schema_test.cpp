@@ -114,7 +114,8 @@ TEST(Schema, ChecksKeysAndStrictTypes) {
       {"favorite under a missing parent", "INSERT INTO favorites (id, parent_id, name, sort_order, created_at, updated_at) "
                                           "VALUES ('f9', 'nope', 'x', 0, 1, 1)", false},
   };
-  auto s = open_store_in_memory().value();
+  test::StoreFile file;
+  auto& s = file.store;
   test::exec(s,
              "INSERT INTO layouts (id, kind, name, snapshot, created_at, updated_at) VALUES "
              "('x1', 'last_session', 'Last session', '{}', 1, 1);"
@@ -137,7 +138,8 @@ TEST(Schema, ChecksKeysAndStrictTypes) {
 }
 
 TEST(Schema, DeleteRulesAndRenameHistoryTrigger) {
-  auto s = open_store_in_memory().value();
+  test::StoreFile file;
+  auto& s = file.store;
   test::exec(s,
              "INSERT INTO favorites (id, parent_id, name, sort_order, created_at, updated_at) VALUES "
              "('a', NULL, 'A', 0, 1, 1), ('b', 'a', 'B', 0, 1, 1), ('c', 'b', 'C', 0, 1, 1);"

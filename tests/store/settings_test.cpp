@@ -16,7 +16,8 @@ using test::scalar;
 struct SettingsTest : ::testing::Test {
   SettingsTest() : clock(&test::test_clock) { test::g_test_now = 1000; }
   ScopedClock clock;
-  Store s = open_store_in_memory().value();
+  test::StoreFile file;
+  Store s = file.store;
   std::string stored(const std::string& key) {
     return scalar(s, "SELECT value FROM settings WHERE key = '" + key + "'");
   }

@@ -58,6 +58,11 @@ std::string scalar(const Store& s, const std::string& sql) {
   return out;
 }
 
+StoreFile::StoreFile() {
+  make_database_at(host, kSchemaVersion);
+  store = open_store(host).value();
+}
+
 void migrate_raw(Connection& c, uint32_t version) {
   std::string batch;
   for (uint32_t n = 1; n <= version; ++n)

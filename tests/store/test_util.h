@@ -14,11 +14,14 @@ namespace orv::store::test {
 // Output of `sqlite3 <db> <sql>` (trailing line break removed).
 std::string sqlite_cli(const std::string& host_db, const std::string& sql);
 
-// A store opened on a fresh file in a temp folder.
+// A store on a real database file of its own in a temp folder. The schema is
+// laid down by the store's own scripts without waiting for the disk at each of
+// the forty commits; the store then opens the file as at any later start.
 struct StoreFile {
+  StoreFile();
   orv::test::TempDir dir;
   std::string host = dir.host_path("orvanel.db");
-  Store store = open_store(host).value();
+  Store store;
 };
 
 // Runs statements on the store's connection; fails the test on error.
