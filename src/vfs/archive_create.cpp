@@ -11,6 +11,7 @@
 #include "sys/fs_file.h"
 #include "sys/fs_list.h"
 #include "vfs/listing.h"
+#include "vfs/seven_z.h"
 
 namespace orv::vfs {
 namespace {
@@ -171,8 +172,6 @@ std::expected<uint64_t, std::string> create_archive(const std::vector<std::strin
   }
   if (password && (kind == ArchiveKind::Tar || kind == ArchiveKind::TarGz || kind == ArchiveKind::TarBz2))
     return std::unexpected(std::string(archive_kind_label(kind)) + " archives can't have a password");
-  // The 7z writer here has no encryption.
-  if (password && kind == ArchiveKind::SevenZ) return std::unexpected("Orvanel can't make 7z archives with a password");
 
   auto items = walk_sources(sources);
   if (!items) return std::unexpected(items.error());
@@ -186,6 +185,24 @@ std::expected<uint64_t, std::string> create_archive(const std::vector<std::strin
     (void)sys::delete_file(lp);
     return std::unexpected(std::move(message));
   };
+  if (kind == ArchiveKind::SevenZ && password) {
+    std::vector<sevenz::SourceItem> sources7;
+    for (const auto& item : *items) {
+      std::string name = item.archive_name;
+      std::replace(name.begin(), name.end(), '\\', '/');
+      sources7.push_back({item.source, std::move(name), item.is_dir, item.size, item.modified});
+    }
+    int preset = level == 0 ? -1 : level == 1 ? 1 : level == 2 ? 6 : 9;
+    auto r = sevenz::write_encrypted(*file, sources7, preset, *password, [&](const sevenz::SourceItem& i) {
+      return !on_file || on_file(core::path_leaf_name(i.source), i.size);
+    });
+    if (!r) return fail(r.error());
+    if (auto c = file->close(); !c) {
+      (void)sys::delete_file(lp);
+      return std::unexpected(sys::io_error_text(c.error()));
+    }
+    return static_cast<uint64_t>(std::count_if(items->begin(), items->end(), [](const ArchiveItem& i) { return !i.is_dir; }));
+  }
   std::unique_ptr<archive, WriteFree> a(archive_write_new());
   if (auto r = set_up_writer(a.get(), kind, level, password); !r) return fail(r.error());
   if (archive_write_open_fd(a.get(), file->native_handle()) != ARCHIVE_OK) return fail(writer_error(a.get()));

@@ -13,6 +13,7 @@
 #include "vfs/archive_list.h"
 #include "vfs/archive_reader.h"
 #include "vfs/listing.h"
+#include "vfs/seven_z.h"
 #include "vfs/unrar.h"
 
 namespace orv::vfs {
@@ -232,6 +233,38 @@ std::expected<void, std::string> extract_zip(std::string_view path, std::vector<
   return {};
 }
 
+// A 7z archive with encrypted blocks, read by our own 7z reader.
+std::expected<void, std::string> extract_encrypted_seven_z(std::string_view path, std::vector<ExtractItem>& items,
+                                                           const OnFile& on_file, ExtractResult& result) {
+  auto m = by_path(items);
+  auto file = detail::open_archive_file(path);
+  if (!file) return std::unexpected(file.error());
+  std::string pass_error;
+  auto r = sevenz::read_files(*file, seven_z_password(path),
+                              [&](const sevenz::FileEntry& f, const sevenz::BlockReader& read) {
+                                if (m.empty()) return false;
+                                if (f.is_dir) return true;
+                                auto item = take(m, f.name);
+                                if (!item) return true;
+                                if (on_file && !on_file(leaf_of(item->path), item->size)) {
+                                  result.stopped = true;
+                                  return false;
+                                }
+                                auto outcome = write_extracted_file(read, item->target, item->modified);
+                                if (!outcome && is_password_error(outcome.error())) {
+                                  pass_error = outcome.error();
+                                  return false;
+                                }
+                                add_outcome(result, item->path, outcome);
+                                return !m.empty();
+                              });
+  if (!pass_error.empty()) return std::unexpected(pass_error);
+  if (!r) return std::unexpected(seven_z_error_text(r.error()));
+  if (!result.stopped)
+    for (auto& [key, item] : m) result.failures.push_back({item.path, "couldn't be read from the archive"});
+  return {};
+}
+
 std::expected<void, std::string> extract_stream(std::string_view path, ArchiveKind kind,
                                                 std::vector<ExtractItem>& items, const OnFile& on_file,
                                                 ExtractResult& result) {
@@ -347,6 +380,11 @@ std::expected<ExtractResult, std::string> extract_archive_items(std::string_view
   switch (*kind) {
     case ArchiveKind::Zip: r = extract_zip(archive, p.items, password, on_file, p.result); break;
     case ArchiveKind::SevenZ:
+      if (std::any_of(list->begin(), list->end(), [](const ArchiveEntry& e) { return e.encrypted; })) {
+        r = extract_encrypted_seven_z(archive, p.items, on_file, p.result);
+        break;
+      }
+      [[fallthrough]];
     case ArchiveKind::Tar:
     case ArchiveKind::TarGz:
     case ArchiveKind::TarBz2: r = extract_stream(archive, *kind, p.items, on_file, p.result); break;
@@ -354,12 +392,20 @@ std::expected<ExtractResult, std::string> extract_archive_items(std::string_view
     case ArchiveKind::Bz2: r = extract_single(archive, *kind, p.items, on_file, p.result); break;
     case ArchiveKind::Rar: r = extract_rar(archive, p.items, password, on_file, p.result); break;
   }
-  if (!r) return std::unexpected(r.error());
+  // Folders made for the selection go again when a missing or wrong password
+  // stopped everything before any file was written.
+  auto remove_top_folders = [&] {
+    for (const auto& t : p.result.top_targets) (void)sys::remove_directory(long_path(t));
+  };
+  if (!r) {
+    if (p.result.extracted == 0 && is_password_error(r.error())) remove_top_folders();
+    return std::unexpected(r.error());
+  }
 
   bool password_failure = std::any_of(p.result.failures.begin(), p.result.failures.end(),
                                       [](const ExtractFailure& f) { return is_password_error(f.message); });
   if (p.result.extracted == 0 && password_failure) {
-    for (const auto& t : p.result.top_targets) (void)sys::remove_directory(long_path(t));
+    remove_top_folders();
     return std::unexpected(std::string(kPasswordText));
   }
   return std::move(p.result);

@@ -8,6 +8,7 @@
 #include "sys/files.h"
 #include "vfs/archive_kind.h"
 #include "vfs/archive_reader.h"
+#include "vfs/seven_z.h"
 
 namespace orv::vfs {
 namespace {
@@ -57,11 +58,32 @@ std::expected<void, std::string> read_zip(std::string_view path, EntryMap& map) 
   return {};
 }
 
+// Archives whose names are encrypted, read by our own 7z reader.
+std::expected<void, std::string> read_encrypted_seven_z(std::string_view path, EntryMap& map) {
+  auto file = detail::open_archive_file(path);
+  if (!file) return std::unexpected(file.error());
+  auto listing = sevenz::read_listing(*file, seven_z_password(path));
+  if (!listing) return std::unexpected(seven_z_error_text(listing.error()));
+  for (auto& f : listing->files) {
+    auto safe = safe_entry_path(f.name);
+    if (!safe) continue;
+    ArchiveEntry entry;
+    entry.path = std::move(*safe);
+    entry.is_dir = f.is_dir;
+    entry.size = f.is_dir ? 0 : f.size;
+    entry.modified = f.modified;
+    entry.encrypted = listing->encrypted && f.has_stream;
+    put(map, std::move(entry));
+  }
+  return {};
+}
+
 std::expected<void, std::string> read_seven_z(std::string_view path, EntryMap& map) {
   std::string password = seven_z_password(path);
   auto r = detail::open_reader(path, ArchiveKind::SevenZ, &password);
   if (!r) {
     if (!detail::open_archive_file(path)) return std::unexpected(r.error());
+    if (detail::is_encryption_error(r.error())) return read_encrypted_seven_z(path, map);
     return std::unexpected(seven_z_error_text(r.error()));
   }
   archive* a = r->a.get();
@@ -71,7 +93,11 @@ std::expected<void, std::string> read_seven_z(std::string_view path, EntryMap& m
   for (;;) {
     int rc = archive_read_next_header(a, &e);
     if (rc == ARCHIVE_EOF) break;
-    if (rc < ARCHIVE_WARN) return std::unexpected(seven_z_error_text(detail::reader_error(a)));
+    if (rc < ARCHIVE_WARN) {
+      std::string text = detail::reader_error(a);
+      if (detail::is_encryption_error(text)) return read_encrypted_seven_z(path, map);
+      return std::unexpected(seven_z_error_text(text));
+    }
     if (archive_entry_is_encrypted(e)) encrypted_archive = true;
     auto type = archive_entry_filetype(e);
     if (type != AE_IFREG && type != AE_IFDIR) continue;  // links are not extracted as links

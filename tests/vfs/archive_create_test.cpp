@@ -8,6 +8,7 @@
 #include "support/temp_dir.h"
 #include "sys/fs_file.h"
 #include "tools.h"
+#include "vfs/archive_extract.h"
 #include "vfs/archive_list.h"
 
 namespace orv::vfs {
@@ -113,13 +114,49 @@ TEST(Create, PasswordsAndKindsThatCantBeWritten) {
       {ArchiveKind::Tar, &pw, "Tar archives can't have a password"},
       {ArchiveKind::TarGz, &pw, "Tar + gzip archives can't have a password"},
       {ArchiveKind::TarBz2, &pw, "Tar + bzip2 archives can't have a password"},
-      {ArchiveKind::SevenZ, &pw, "Orvanel can't make 7z archives with a password"},
   };
   for (const auto& c : cases) {
     auto r = create_archive({dir.win_path("missing")}, dir.win_path("x.out"), c.kind, 2, c.password, {});
     ASSERT_FALSE(r);
     EXPECT_EQ(r.error(), c.message);
     EXPECT_FALSE(fs::exists(dir.host_path("x.out")));
+  }
+}
+
+TEST(Create, Encrypted7zHidesNamesAndReadsBack) {
+  test::TempDir dir;
+  dir.write("src/a.txt", "alpha");
+  dir.write("src/empty.txt", "");
+  dir.write("src/sub/b.bin", std::string(200000, 'b'));
+  dir.mkdir("src/none");
+  std::string pw = "pässword";
+  for (uint8_t level : {0, 2}) {
+    std::string name = "e" + std::to_string(level) + ".7z";
+    std::vector<std::string> seen;
+    auto n = create_archive({dir.win_path("src")}, dir.win_path(name), ArchiveKind::SevenZ, level, &pw,
+                            [&](std::string_view f, uint64_t) { seen.emplace_back(f); return true; });
+    ASSERT_TRUE(n) << n.error();
+    EXPECT_EQ(*n, 3u);
+    EXPECT_EQ(seen, (std::vector<std::string>{"a.txt", "empty.txt", "b.bin"}));
+    EXPECT_TRUE(sh(dir.host(), "7zz t -p'pässword' " + name)) << name;
+    EXPECT_TRUE(sh(dir.host(), "7zz l -slt -p'pässword' " + name + " | grep -q " + (level ? "LZMA2" : "Copy")));
+    EXPECT_FALSE(sh(dir.host(), "7zz l -pwrong " + name));  // the names are encrypted too
+
+    auto locked = list_archive(dir.win_path(name));
+    ASSERT_FALSE(locked);
+    EXPECT_EQ(locked.error(), kPasswordText);
+    remember_archive_password(dir.win_path(name), pw);
+    auto listed = list_archive(dir.win_path(name));
+    ASSERT_TRUE(listed) << listed.error();
+    std::vector<std::string> paths;
+    for (const auto& e : *listed) paths.push_back(e.path + (e.encrypted ? " +" : ""));
+    EXPECT_EQ(paths, (std::vector<std::string>{"src", "src\\a.txt +", "src\\empty.txt", "src\\none", "src\\sub",
+                                               "src\\sub\\b.bin +"}));
+    auto out = extract_archive_items(dir.win_path(name), {}, dir.win_path("out" + std::to_string(level)), {});
+    ASSERT_TRUE(out) << out.error();
+    EXPECT_EQ(out->extracted, 3u);
+    EXPECT_TRUE(test::read_file(dir.host_path("out" + std::to_string(level) + "/src/sub/b.bin")) == std::string(200000, 'b'));
+    forget_archive_password(dir.win_path(name));
   }
 }
 

@@ -171,12 +171,42 @@ TEST(Extract, Passwords) {
   EXPECT_EQ(test::read_file(dir.host_path("out3/Secret/Sub/b.txt")), "bbb");
   forget_archive_password(enc);
 
-  // Encrypted 7z data can't be decrypted here: the password message, nothing half written.
-  ASSERT_TRUE(sh(dir.host() + "/src", "7zz a -bd -psecret ../enc.7z plain.txt"));
-  auto seven = extract_archive_items(dir.win_path("enc.7z"), {}, dir.win_path("out4"), {});
-  ASSERT_FALSE(seven);
-  EXPECT_EQ(seven.error(), kPasswordText);
-  EXPECT_FALSE(fs::exists(dir.host_path("out4/plain.txt")));
+}
+
+TEST(Extract, Encrypted7zFromAnotherTool) {
+  test::TempDir dir;
+  dir.write("src/plain.txt", "plain text");
+  dir.write("src/Secret/notes.txt", std::string(100000, 'n'));
+  ASSERT_TRUE(sh(dir.host(), "cp /bin/true src/true.exe && cp /bin/ls src/ls"));  // programs get the x86 filter
+  ASSERT_TRUE(sh(dir.host() + "/src", "7zz a -bd -psecret ../data.7z . && 7zz a -bd -psecret -mhe=on ../names.7z . && "
+                                       "7zz a -bd -psecret -m0=lzma ../lzma.7z ."));
+  for (const char* name : {"data.7z", "names.7z", "lzma.7z"}) {
+    std::string a = dir.win_path(name);
+    std::string out = dir.win_path(std::string("out_") + name);
+    // Without the password nothing is written.
+    auto locked = extract_archive_items(a, {}, out, {});
+    ASSERT_FALSE(locked) << name;
+    EXPECT_EQ(locked.error(), kPasswordText) << name;
+    remember_archive_password(a, "wrong");
+    auto wrong = extract_archive_items(a, {}, out, {});
+    ASSERT_FALSE(wrong) << name;
+    EXPECT_EQ(wrong.error(), kPasswordText) << name;
+    remember_archive_password(a, "secret");
+    auto r = extract_archive_items(a, {}, out, {});
+    ASSERT_TRUE(r) << name << ": " << r.error();
+    EXPECT_EQ(r->extracted, 4u) << name;
+    EXPECT_TRUE(r->failures.empty()) << name;
+    std::string host_out = dir.host_path(std::string("out_") + name);
+    EXPECT_TRUE(sh(dir.host(), "cmp src/ls '" + host_out + "/ls' && cmp src/true.exe '" + host_out + "/true.exe'")) << name;
+    EXPECT_TRUE(test::read_file(host_out + "/Secret/notes.txt") == std::string(100000, 'n')) << name;
+    // One file of the archive: the pass ends once it is met.
+    std::vector<std::string> seen;
+    auto one = extract_archive_items(a, {"plain.txt"}, out, count_files(seen));
+    ASSERT_TRUE(one) << name;
+    EXPECT_EQ(seen, (std::vector<std::string>{"plain.txt"}));
+    EXPECT_EQ(test::read_file(host_out + "/plain (2).txt"), "plain text");
+    forget_archive_password(a);
+  }
 }
 
 TEST(Extract, DamagedDataAndUnknownMethods) {

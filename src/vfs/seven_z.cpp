@@ -1,0 +1,992 @@
+#include "vfs/seven_z.h"
+
+#include <lzma.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <optional>
+#include <span>
+
+#include "sys/utf16.h"
+#include "vfs/listing.h"
+
+namespace orv::vfs::sevenz {
+namespace {
+
+constexpr uint8_t kSignature[6] = {'7', 'z', 0xBC, 0xAF, 0x27, 0x1C};
+enum : uint8_t {
+  kEnd = 0x00, kHeader = 0x01, kArchiveProperties = 0x02, kAdditionalStreamsInfo = 0x03,
+  kMainStreamsInfo = 0x04, kFilesInfo = 0x05, kPackInfo = 0x06, kUnpackInfo = 0x07,
+  kSubStreamsInfo = 0x08, kSize = 0x09, kCRC = 0x0A, kFolder = 0x0B, kCodersUnpackSize = 0x0C,
+  kNumUnpackStream = 0x0D, kEmptyStream = 0x0E, kEmptyFile = 0x0F, kName = 0x11, kMTime = 0x14,
+  kWinAttributes = 0x15, kEncodedHeader = 0x17,
+};
+constexpr int kCyclesPower = 19;
+constexpr size_t kChunk = 64 * 1024;
+constexpr int64_t kEpochDiffMs = 11'644'473'600'000;
+constexpr uint64_t kMaxHeader = 256ull << 20;
+
+const std::vector<uint8_t> kIdCopy{0x00}, kIdLzma{0x03, 0x01, 0x01}, kIdLzma2{0x21},
+    kIdBcj{0x03, 0x03, 0x01, 0x03}, kIdAes{0x06, 0xF1, 0x07, 0x01};
+
+uint32_t crc32_of(const void* p, size_t n, uint32_t crc = 0) {
+  return lzma_crc32(static_cast<const uint8_t*>(p), n, crc);
+}
+
+// ---- AES-256 with the key 7z derives from the password ----------------------
+
+std::array<uint8_t, 32> derive_key(const std::string& password, std::span<const uint8_t> salt, int cycles) {
+  auto units = sys::utf16le_bytes(sys::utf8_to_utf16(password));
+  std::array<uint8_t, 32> key{};
+  if (cycles == 0x3F) {
+    size_t pos = 0;
+    for (uint8_t b : salt) if (pos < key.size()) key[pos++] = b;
+    for (uint8_t b : units) if (pos < key.size()) key[pos++] = b;
+    return key;
+  }
+  std::vector<uint8_t> round(salt.begin(), salt.end());
+  round.insert(round.end(), units.begin(), units.end());
+  size_t counter_at = round.size();
+  round.resize(round.size() + 8, 0);
+  std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)> md(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+  EVP_DigestInit_ex(md.get(), EVP_sha256(), nullptr);
+  for (uint64_t i = 0; i < (uint64_t{1} << cycles); ++i) {
+    for (int k = 0; k < 8; ++k) round[counter_at + k] = static_cast<uint8_t>(i >> (8 * k));
+    EVP_DigestUpdate(md.get(), round.data(), round.size());
+  }
+  unsigned len = 0;
+  EVP_DigestFinal_ex(md.get(), key.data(), &len);
+  return key;
+}
+
+class Aes {
+ public:
+  Aes(const std::array<uint8_t, 32>& key, const std::array<uint8_t, 16>& iv, bool encrypt)
+      : ctx_(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free) {
+    EVP_CipherInit_ex(ctx_.get(), EVP_aes_256_cbc(), nullptr, key.data(), iv.data(), encrypt ? 1 : 0);
+    EVP_CIPHER_CTX_set_padding(ctx_.get(), 0);
+  }
+  // n is a multiple of 16; in and out may be the same.
+  void run(uint8_t* data, size_t n) {
+    int out = 0;
+    EVP_CipherUpdate(ctx_.get(), data, &out, data, static_cast<int>(n));
+  }
+
+ private:
+  std::unique_ptr<EVP_CIPHER_CTX, void (*)(EVP_CIPHER_CTX*)> ctx_;
+};
+
+// ---- Numbers and bytes of the header ----------------------------------------
+
+struct Out {
+  std::vector<uint8_t> b;
+  void byte(uint8_t v) { b.push_back(v); }
+  void number(uint64_t v) {
+    uint8_t first = 0, mask = 0x80;
+    int i = 0;
+    for (; i < 8; ++i) {
+      if (v < (uint64_t{1} << (7 * (i + 1)))) {
+        first |= static_cast<uint8_t>(v >> (8 * i));
+        break;
+      }
+      first |= mask;
+      mask >>= 1;
+    }
+    byte(first);
+    for (; i > 0; --i) {
+      byte(static_cast<uint8_t>(v));
+      v >>= 8;
+    }
+  }
+  void u32(uint32_t v) { for (int k = 0; k < 4; ++k) byte(static_cast<uint8_t>(v >> (8 * k))); }
+  void u64(uint64_t v) { for (int k = 0; k < 8; ++k) byte(static_cast<uint8_t>(v >> (8 * k))); }
+  void bytes(std::span<const uint8_t> s) { b.insert(b.end(), s.begin(), s.end()); }
+  void bits(const std::vector<bool>& v) {
+    uint8_t cur = 0, mask = 0x80;
+    for (bool x : v) {
+      if (x) cur |= mask;
+      mask >>= 1;
+      if (!mask) { byte(cur); cur = 0; mask = 0x80; }
+    }
+    if (mask != 0x80) byte(cur);
+  }
+};
+
+struct In {
+  std::span<const uint8_t> d;
+  size_t pos = 0;
+  bool ok = true;
+  uint8_t byte() {
+    if (pos >= d.size()) { ok = false; return 0; }
+    return d[pos++];
+  }
+  uint64_t number() {
+    uint8_t first = byte(), mask = 0x80;
+    uint64_t v = 0;
+    for (int i = 0; i < 8; ++i) {
+      if (!(first & mask)) return v | (static_cast<uint64_t>(first & (mask - 1)) << (8 * i));
+      v |= static_cast<uint64_t>(byte()) << (8 * i);
+      mask >>= 1;
+    }
+    return v;
+  }
+  uint32_t u32() { uint32_t v = 0; for (int k = 0; k < 4; ++k) v |= static_cast<uint32_t>(byte()) << (8 * k); return v; }
+  uint64_t u64() { uint64_t v = 0; for (int k = 0; k < 8; ++k) v |= static_cast<uint64_t>(byte()) << (8 * k); return v; }
+  std::span<const uint8_t> take(uint64_t n) {
+    if (n > d.size() - pos) { ok = false; pos = d.size(); return {}; }
+    auto s = d.subspan(pos, n);
+    pos += n;
+    return s;
+  }
+  std::vector<bool> bits(size_t n) {
+    std::vector<bool> v(n);
+    uint8_t cur = 0, mask = 0;
+    for (size_t i = 0; i < n; ++i) {
+      if (!mask) { cur = byte(); mask = 0x80; }
+      v[i] = cur & mask;
+      mask >>= 1;
+    }
+    return v;
+  }
+  // An "all defined" byte, or a bit vector.
+  std::vector<bool> defined(size_t n) {
+    if (byte()) return std::vector<bool>(n, true);
+    return bits(n);
+  }
+};
+
+// ---- Streams info ------------------------------------------------------------
+
+struct Coder {
+  std::vector<uint8_t> id;
+  uint64_t num_in = 1, num_out = 1;
+  std::vector<uint8_t> props;
+};
+
+struct Folder {
+  std::vector<Coder> coders;
+  std::vector<std::pair<uint64_t, uint64_t>> bind_pairs;  // in index, out index
+  std::vector<uint64_t> packed;                          // in indices fed by pack streams
+  std::vector<uint64_t> unpack_sizes;                    // per out stream
+  std::optional<uint32_t> crc;
+  uint64_t substreams = 1;
+  std::vector<uint64_t> sub_sizes;
+  std::vector<std::optional<uint32_t>> sub_crcs;
+
+  uint64_t total_out() const { uint64_t n = 0; for (auto& c : coders) n += c.num_out; return n; }
+  uint64_t total_in() const { uint64_t n = 0; for (auto& c : coders) n += c.num_in; return n; }
+  // The out stream that no bind pair takes: the folder's data.
+  std::optional<uint64_t> main_out() const {
+    for (uint64_t o = 0; o < total_out(); ++o)
+      if (std::none_of(bind_pairs.begin(), bind_pairs.end(), [&](auto& bp) { return bp.second == o; })) return o;
+    return std::nullopt;
+  }
+  uint64_t unpack_size() const {
+    auto o = main_out();
+    return o && *o < unpack_sizes.size() ? unpack_sizes[*o] : 0;
+  }
+  bool encrypted() const {
+    return std::any_of(coders.begin(), coders.end(), [](const Coder& c) { return c.id == kIdAes; });
+  }
+};
+
+struct StreamsInfo {
+  uint64_t pack_pos = 0;
+  std::vector<uint64_t> pack_sizes;
+  std::vector<Folder> folders;
+};
+
+using Fail = std::unexpected<std::string>;
+const std::string kDamaged = "the archive's header is damaged";
+
+std::expected<void, std::string> read_folder(In& in, Folder& f) {
+  uint64_t n = in.number();
+  if (n == 0 || n > 64) return Fail(kDamaged);
+  for (uint64_t i = 0; i < n; ++i) {
+    Coder c;
+    uint8_t flags = in.byte();
+    auto id = in.take(flags & 0x0F);
+    c.id.assign(id.begin(), id.end());
+    if (flags & 0x10) {
+      c.num_in = in.number();
+      c.num_out = in.number();
+      if (c.num_in > 64 || c.num_out > 64) return Fail(kDamaged);
+    }
+    if (flags & 0x20) {
+      auto p = in.take(in.number());
+      c.props.assign(p.begin(), p.end());
+    }
+    f.coders.push_back(std::move(c));
+  }
+  uint64_t out = f.total_out(), ins = f.total_in();
+  if (out == 0 || ins < out - 1) return Fail(kDamaged);
+  for (uint64_t i = 0; i + 1 < out; ++i) {
+    uint64_t a = in.number(), b = in.number();
+    f.bind_pairs.push_back({a, b});
+  }
+  uint64_t packed = ins - (out - 1);
+  if (packed == 1) {
+    for (uint64_t i = 0; i < ins; ++i)
+      if (std::none_of(f.bind_pairs.begin(), f.bind_pairs.end(), [&](auto& bp) { return bp.first == i; }))
+        f.packed.push_back(i);
+  } else {
+    for (uint64_t i = 0; i < packed; ++i) f.packed.push_back(in.number());
+  }
+  if (!in.ok) return Fail(kDamaged);
+  return {};
+}
+
+std::vector<std::optional<uint32_t>> read_digests(In& in, size_t n) {
+  auto def = in.defined(n);
+  std::vector<std::optional<uint32_t>> out(n);
+  for (size_t i = 0; i < n; ++i)
+    if (def[i]) out[i] = in.u32();
+  return out;
+}
+
+std::expected<void, std::string> read_streams_info(In& in, StreamsInfo& s) {
+  for (;;) {
+    uint64_t id = in.number();
+    if (!in.ok) return Fail(kDamaged);
+    if (id == kEnd) return {};
+    if (id == kPackInfo) {
+      s.pack_pos = in.number();
+      uint64_t n = in.number();
+      if (n > (1u << 20)) return Fail(kDamaged);
+      for (;;) {
+        uint64_t t = in.number();
+        if (t == kEnd || !in.ok) break;
+        if (t == kSize) for (uint64_t i = 0; i < n; ++i) s.pack_sizes.push_back(in.number());
+        else if (t == kCRC) read_digests(in, n);
+        else return Fail(kDamaged);
+      }
+    } else if (id == kUnpackInfo) {
+      if (in.number() != kFolder) return Fail(kDamaged);
+      uint64_t n = in.number();
+      if (n > (1u << 20) || in.byte() != 0) return Fail(kDamaged);
+      s.folders.resize(n);
+      for (auto& f : s.folders)
+        if (auto r = read_folder(in, f); !r) return r;
+      if (in.number() != kCodersUnpackSize) return Fail(kDamaged);
+      for (auto& f : s.folders)
+        for (uint64_t i = 0; i < f.total_out(); ++i) f.unpack_sizes.push_back(in.number());
+      for (;;) {
+        uint64_t t = in.number();
+        if (t == kEnd || !in.ok) break;
+        if (t == kCRC) {
+          auto d = read_digests(in, s.folders.size());
+          for (size_t i = 0; i < d.size(); ++i) s.folders[i].crc = d[i];
+        } else {
+          return Fail(kDamaged);
+        }
+      }
+    } else if (id == kSubStreamsInfo) {
+      uint64_t t = in.number();
+      if (t == kNumUnpackStream) {
+        for (auto& f : s.folders) f.substreams = in.number();
+        t = in.number();
+      }
+      for (auto& f : s.folders) {
+        if (f.substreams > (1u << 24)) return Fail(kDamaged);
+        uint64_t sum = 0;
+        if (t == kSize)
+          for (uint64_t i = 1; i < f.substreams; ++i) {
+            f.sub_sizes.push_back(in.number());
+            sum += f.sub_sizes.back();
+          }
+        if (f.substreams > 0) {
+          if (sum > f.unpack_size()) return Fail(kDamaged);
+          f.sub_sizes.push_back(f.unpack_size() - sum);
+        }
+      }
+      if (t == kSize) t = in.number();
+      for (auto& f : s.folders) f.sub_crcs.assign(f.substreams, std::nullopt);
+      while (t != kEnd && in.ok) {
+        if (t == kCRC) {
+          size_t unknown = 0;
+          for (auto& f : s.folders) unknown += (f.substreams == 1 && f.crc) ? 0 : f.substreams;
+          auto d = read_digests(in, unknown);
+          size_t k = 0;
+          for (auto& f : s.folders) {
+            if (f.substreams == 1 && f.crc) { f.sub_crcs[0] = f.crc; continue; }
+            for (uint64_t i = 0; i < f.substreams; ++i) f.sub_crcs[i] = d[k++];
+          }
+        } else {
+          return Fail(kDamaged);
+        }
+        t = in.number();
+      }
+    } else {
+      return Fail(kDamaged);
+    }
+  }
+}
+
+// ---- Decoding ------------------------------------------------------------
+
+struct Stage {
+  virtual ~Stage() = default;
+  virtual std::expected<size_t, std::string> read(uint8_t* buf, size_t n) = 0;  // 0 at the end
+};
+
+struct PackStage : Stage {
+  sys::File& file;
+  uint64_t pos, left;
+  PackStage(sys::File& f, uint64_t p, uint64_t n) : file(f), pos(p), left(n) {}
+  std::expected<size_t, std::string> read(uint8_t* buf, size_t n) override {
+    if (!left) return 0;
+    if (!file.seek(static_cast<int64_t>(pos), SEEK_SET)) return Fail("the archive can't be read");
+    auto r = file.read(buf, std::min<uint64_t>(n, left));
+    if (!r) return Fail(sys::io_error_text(r.error()));
+    if (*r == 0) return Fail("the archive ends too early");
+    pos += *r;
+    left -= *r;
+    return *r;
+  }
+};
+
+struct AesStage : Stage {
+  std::unique_ptr<Stage> up;
+  Aes aes;
+  uint64_t left;
+  std::vector<uint8_t> buf = std::vector<uint8_t>(kChunk);
+  size_t have = 0, given = 0;
+  AesStage(std::unique_ptr<Stage> u, const std::array<uint8_t, 32>& key, const std::array<uint8_t, 16>& iv, uint64_t out)
+      : up(std::move(u)), aes(key, iv, false), left(out) {}
+  std::expected<size_t, std::string> read(uint8_t* out, size_t n) override {
+    if (!left) return 0;
+    if (given == have) {
+      have = given = 0;
+      while (have < buf.size() && (have == 0 || have % 16)) {
+        auto r = up->read(buf.data() + have, buf.size() - have);
+        if (!r) return Fail(r.error());
+        if (*r == 0) break;
+        have += *r;
+      }
+      have -= have % 16;
+      if (!have) return Fail("the encrypted data ends too early");
+      aes.run(buf.data(), have);
+    }
+    size_t k = static_cast<size_t>(std::min<uint64_t>({n, have - given, left}));
+    std::copy_n(buf.data() + given, k, out);
+    given += k;
+    left -= k;
+    return k;
+  }
+};
+
+struct LimitStage : Stage {
+  std::unique_ptr<Stage> up;
+  uint64_t left;
+  LimitStage(std::unique_ptr<Stage> u, uint64_t n) : up(std::move(u)), left(n) {}
+  std::expected<size_t, std::string> read(uint8_t* out, size_t n) override {
+    if (!left) return 0;
+    auto r = up->read(out, static_cast<size_t>(std::min<uint64_t>(n, left)));
+    if (r && *r == 0) return Fail("the data ends too early");
+    if (r) left -= *r;
+    return r;
+  }
+};
+
+struct LzmaStage : Stage {
+  std::unique_ptr<Stage> up;
+  lzma_stream strm = LZMA_STREAM_INIT;
+  uint64_t left;
+  std::vector<uint8_t> in = std::vector<uint8_t>(kChunk);
+  bool up_done = false, ok = false;
+  LzmaStage(std::unique_ptr<Stage> u, lzma_filter* filters, uint64_t out) : up(std::move(u)), left(out) {
+    ok = lzma_raw_decoder(&strm, filters) == LZMA_OK;
+  }
+  ~LzmaStage() override { lzma_end(&strm); }
+  std::expected<size_t, std::string> read(uint8_t* out, size_t n) override {
+    if (!ok) return Fail("unsupported compression settings");
+    if (!left) return 0;
+    strm.next_out = out;
+    strm.avail_out = static_cast<size_t>(std::min<uint64_t>(n, left));
+    while (strm.avail_out > 0) {
+      if (strm.avail_in == 0 && !up_done) {
+        auto r = up->read(in.data(), in.size());
+        if (!r) return Fail(r.error());
+        if (*r == 0) up_done = true;
+        strm.next_in = in.data();
+        strm.avail_in = *r;
+      }
+      size_t before = strm.avail_out;
+      lzma_ret ret = lzma_code(&strm, up_done ? LZMA_FINISH : LZMA_RUN);
+      if (ret == LZMA_STREAM_END) break;
+      if (ret != LZMA_OK) return Fail("data error");
+      if (up_done && strm.avail_in == 0 && strm.avail_out == before) return Fail("the data ends too early");
+    }
+    size_t got = static_cast<size_t>(std::min<uint64_t>(n, left)) - strm.avail_out;
+    if (got == 0) return Fail("the data ends too early");
+    left -= got;
+    return got;
+  }
+};
+
+struct Chain {
+  std::unique_ptr<Stage> stage;
+  bool encrypted = false;
+};
+
+std::expected<Chain, std::string> open_folder(sys::File& file, const StreamsInfo& s, size_t folder_index,
+                                              const std::string& password) {
+  const Folder& f = s.folders[folder_index];
+  if (f.packed.size() != 1) return Fail("it uses a kind of compression Orvanel can't read (several packed streams)");
+  for (const auto& c : f.coders)
+    if (c.num_in != 1 || c.num_out != 1) return Fail("it uses a kind of compression Orvanel can't read (BCJ2)");
+  uint64_t pack_index = 0;
+  for (size_t i = 0; i < folder_index; ++i) pack_index += s.folders[i].packed.size();
+  if (pack_index >= s.pack_sizes.size()) return Fail(kDamaged);
+  uint64_t offset = 32 + s.pack_pos;
+  for (uint64_t i = 0; i < pack_index; ++i) offset += s.pack_sizes[i];
+
+  // With one in and one out per coder, in stream i and out stream i belong to coder i.
+  std::vector<size_t> order;
+  uint64_t at = f.packed[0];
+  for (size_t guard = 0; guard <= f.coders.size(); ++guard) {
+    if (at >= f.coders.size()) return Fail(kDamaged);
+    order.push_back(at);
+    auto bp = std::find_if(f.bind_pairs.begin(), f.bind_pairs.end(), [&](auto& p) { return p.second == at; });
+    if (bp == f.bind_pairs.end()) break;
+    at = bp->first;
+  }
+  if (order.size() != f.coders.size()) return Fail(kDamaged);
+
+  Chain chain;
+  std::unique_ptr<Stage> stage = std::make_unique<PackStage>(file, offset, s.pack_sizes[pack_index]);
+  for (size_t k = 0; k < order.size(); ++k) {
+    const Coder& c = f.coders[order[k]];
+    uint64_t out_size = f.unpack_sizes[order[k]];
+    if (c.id == kIdAes) {
+      chain.encrypted = true;
+      if (password.empty()) return Fail("a password is required");
+      if (c.props.empty()) return Fail(kDamaged);
+      uint8_t b0 = c.props[0];
+      size_t salt_size = 0, iv_size = 0;
+      if (b0 & 0xC0) {
+        if (c.props.size() < 2) return Fail(kDamaged);
+        salt_size = ((b0 >> 7) & 1) + (c.props[1] >> 4);
+        iv_size = ((b0 >> 6) & 1) + (c.props[1] & 0x0F);
+        if (c.props.size() != 2 + salt_size + iv_size) return Fail(kDamaged);
+      }
+      std::array<uint8_t, 16> iv{};
+      std::copy_n(c.props.begin() + 2 + salt_size, iv_size, iv.begin());
+      auto key = derive_key(password, std::span(c.props).subspan(c.props.size() >= 2 ? 2 : 1, salt_size), b0 & 0x3F);
+      stage = std::make_unique<AesStage>(std::move(stage), key, iv, out_size);
+    } else if (c.id == kIdCopy) {
+      stage = std::make_unique<LimitStage>(std::move(stage), out_size);
+    } else if (c.id == kIdLzma || c.id == kIdLzma2) {
+      lzma_filter filters[3];
+      size_t nf = 0;
+      bool bcj = k + 1 < order.size() && f.coders[order[k + 1]].id == kIdBcj;
+      if (bcj) filters[nf++] = {LZMA_FILTER_X86, nullptr};
+      lzma_filter main{c.id == kIdLzma ? LZMA_FILTER_LZMA1 : LZMA_FILTER_LZMA2, nullptr};
+      if (lzma_properties_decode(&main, nullptr, c.props.data(), c.props.size()) != LZMA_OK)
+        return Fail("it uses a kind of compression Orvanel can't read (LZMA settings)");
+      if (c.id == kIdLzma) {
+        // 7z's LZMA streams have no end mark: the decoder is told their size.
+        auto* opt = static_cast<lzma_options_lzma*>(main.options);
+        main.id = LZMA_FILTER_LZMA1EXT;
+        opt->ext_flags = 0;
+        opt->ext_size_low = static_cast<uint32_t>(out_size);
+        opt->ext_size_high = static_cast<uint32_t>(out_size >> 32);
+      }
+      filters[nf++] = main;
+      filters[nf] = {LZMA_VLI_UNKNOWN, nullptr};
+      if (bcj) out_size = f.unpack_sizes[order[++k]];
+      stage = std::make_unique<LzmaStage>(std::move(stage), filters, out_size);
+      free(main.options);
+    } else {
+      return Fail("it uses a kind of compression Orvanel can't read (method " + std::to_string(c.id.size() ? c.id[0] : 0) + ")");
+    }
+  }
+  chain.stage = std::move(stage);
+  return chain;
+}
+
+// The whole data of a small folder (an encoded header).
+std::expected<std::vector<uint8_t>, std::string> decode_all(sys::File& file, const StreamsInfo& s,
+                                                            const std::string& password) {
+  if (s.folders.empty() || s.folders[0].unpack_size() > kMaxHeader) return Fail(kDamaged);
+  auto chain = open_folder(file, s, 0, password);
+  if (!chain) return Fail(chain.error());
+  std::vector<uint8_t> out(s.folders[0].unpack_size());
+  size_t got = 0;
+  while (got < out.size()) {
+    auto r = chain->stage->read(out.data() + got, out.size() - got);
+    if (!r || *r == 0) return Fail(chain->encrypted ? "wrong password" : kDamaged);
+    got += *r;
+  }
+  if (s.folders[0].crc && *s.folders[0].crc != crc32_of(out.data(), out.size()))
+    return Fail(chain->encrypted ? "wrong password" : kDamaged);
+  return out;
+}
+
+struct Archive {
+  StreamsInfo streams;
+  std::vector<FileEntry> files;
+};
+
+std::expected<void, std::string> read_files_info(In& in, std::vector<FileEntry>& files) {
+  uint64_t n = in.number();
+  if (n > (1u << 24)) return Fail(kDamaged);
+  files.resize(n);
+  std::vector<bool> empty_stream(n, false), empty_file;
+  std::vector<std::optional<uint32_t>> attrs(n);
+  for (;;) {
+    uint64_t type = in.number();
+    if (!in.ok) return Fail(kDamaged);
+    if (type == kEnd) break;
+    uint64_t size = in.number();
+    auto body = in.take(size);
+    if (!in.ok) return Fail(kDamaged);
+    In p{body};
+    size_t empties = static_cast<size_t>(std::count(empty_stream.begin(), empty_stream.end(), true));
+    switch (type) {
+      case kEmptyStream: empty_stream = p.bits(n); break;
+      case kEmptyFile: empty_file = p.bits(empties); break;
+      case kName: {
+        if (p.byte() != 0) return Fail(kDamaged);
+        for (auto& f : files) {
+          std::u16string name;
+          for (;;) {
+            uint16_t u = static_cast<uint16_t>(p.byte() | (p.byte() << 8));
+            if (!p.ok) return Fail(kDamaged);
+            if (!u) break;
+            name.push_back(static_cast<char16_t>(u));
+          }
+          f.name = sys::utf16_to_utf8_lossy(name);
+        }
+        break;
+      }
+      case kMTime: {
+        auto def = p.defined(n);
+        if (p.byte() != 0) return Fail(kDamaged);
+        for (size_t i = 0; i < n; ++i)
+          if (def[i]) {
+            uint64_t ft = p.u64();
+            files[i].modified = ft ? static_cast<int64_t>(ft / 10000) - kEpochDiffMs : 0;
+          }
+        break;
+      }
+      case kWinAttributes: {
+        auto def = p.defined(n);
+        if (p.byte() != 0) return Fail(kDamaged);
+        for (size_t i = 0; i < n; ++i)
+          if (def[i]) attrs[i] = p.u32();
+        break;
+      }
+      default: break;
+    }
+  }
+  size_t e = 0;
+  for (size_t i = 0; i < n; ++i) {
+    files[i].has_stream = !empty_stream[i];
+    bool is_empty_file = false;
+    if (empty_stream[i]) {
+      is_empty_file = e < empty_file.size() && empty_file[e];
+      ++e;
+    }
+    files[i].is_dir = attrs[i] ? (*attrs[i] & 0x10) != 0 : (empty_stream[i] && !is_empty_file);
+  }
+  return {};
+}
+
+std::expected<Archive, std::string> open_archive(sys::File& file, const std::string& password) {
+  uint8_t sig[32];
+  if (!file.seek(0, SEEK_SET)) return Fail("the archive can't be read");
+  auto r = file.read(sig, sizeof sig);
+  if (!r || *r != sizeof sig || !std::equal(sig, sig + 6, kSignature)) return Fail("not a 7z archive");
+  In h{std::span<const uint8_t>(sig + 12, 20)};
+  uint64_t next_off = h.u64(), next_size = h.u64();
+  uint32_t next_crc = h.u32();
+  if (crc32_of(sig + 12, 20) != (sig[8] | sig[9] << 8 | sig[10] << 16 | static_cast<uint32_t>(sig[11]) << 24))
+    return Fail(kDamaged);
+  if (next_size > kMaxHeader) return Fail(kDamaged);
+  std::vector<uint8_t> header(next_size);
+  if (!file.seek(static_cast<int64_t>(32 + next_off), SEEK_SET)) return Fail(kDamaged);
+  size_t got = 0;
+  while (got < header.size()) {
+    auto n = file.read(header.data() + got, header.size() - got);
+    if (!n || *n == 0) return Fail(kDamaged);
+    got += *n;
+  }
+  if (crc32_of(header.data(), header.size()) != next_crc) return Fail(kDamaged);
+
+  Archive a;
+  for (int depth = 0; depth < 4; ++depth) {
+    In in{header};
+    uint64_t id = in.number();
+    if (id == kEncodedHeader) {
+      StreamsInfo s;
+      if (auto e = read_streams_info(in, s); !e) return Fail(e.error());
+      auto decoded = decode_all(file, s, password);
+      if (!decoded) return Fail(decoded.error());
+      header = std::move(*decoded);
+      continue;
+    }
+    if (id != kHeader) return Fail(kDamaged);
+    for (;;) {
+      uint64_t t = in.number();
+      if (!in.ok) return Fail(kDamaged);
+      if (t == kEnd) return a;
+      if (t == kArchiveProperties) {
+        for (;;) {
+          uint64_t p = in.number();
+          if (p == 0 || !in.ok) break;
+          in.take(in.number());
+        }
+      } else if (t == kMainStreamsInfo) {
+        if (auto e = read_streams_info(in, a.streams); !e) return Fail(e.error());
+      } else if (t == kFilesInfo) {
+        if (auto e = read_files_info(in, a.files); !e) return Fail(e.error());
+      } else {
+        return Fail(kDamaged);  // additional streams are not written by any current program
+      }
+    }
+  }
+  return Fail(kDamaged);
+}
+
+// ---- Writing ---------------------------------------------------------------
+
+void write_folder(Out& o, const std::vector<uint8_t>& method_id, const std::vector<uint8_t>& method_props,
+                  const std::vector<uint8_t>& aes_props) {
+  o.number(2);
+  o.byte(static_cast<uint8_t>(method_id.size() | (method_props.empty() ? 0 : 0x20)));
+  o.bytes(method_id);
+  if (!method_props.empty()) {
+    o.number(method_props.size());
+    o.bytes(method_props);
+  }
+  o.byte(static_cast<uint8_t>(kIdAes.size() | 0x20));
+  o.bytes(kIdAes);
+  o.number(aes_props.size());
+  o.bytes(aes_props);
+  o.number(0);  // the method's in stream takes
+  o.number(1);  // the cipher's out stream
+}
+
+void write_streams(Out& o, uint64_t pack_pos, uint64_t pack_size, const std::vector<uint8_t>& method_id,
+                   const std::vector<uint8_t>& method_props, const std::vector<uint8_t>& aes_props,
+                   uint64_t data_size, uint64_t method_size, std::optional<uint32_t> crc) {
+  o.byte(kPackInfo);
+  o.number(pack_pos);
+  o.number(1);
+  o.byte(kSize);
+  o.number(pack_size);
+  o.byte(kEnd);
+  o.byte(kUnpackInfo);
+  o.byte(kFolder);
+  o.number(1);
+  o.byte(0);
+  write_folder(o, method_id, method_props, aes_props);
+  o.byte(kCodersUnpackSize);
+  o.number(data_size);
+  o.number(method_size);
+  if (crc) {
+    o.byte(kCRC);
+    o.byte(1);
+    o.u32(*crc);
+  }
+  o.byte(kEnd);
+}
+
+// Compresses (or passes on) and encrypts a stream of data into the file.
+class Packer {
+ public:
+  Packer(sys::File& out, int preset, const std::array<uint8_t, 32>& key, const std::array<uint8_t, 16>& iv)
+      : out_(out), aes_(key, iv, true), copy_(preset < 0) {
+    if (!copy_) {
+      lzma_lzma_preset(&opt_, static_cast<uint32_t>(preset));
+      lzma_filter f[2] = {{LZMA_FILTER_LZMA2, &opt_}, {LZMA_VLI_UNKNOWN, nullptr}};
+      ok_ = lzma_raw_encoder(&strm_, f) == LZMA_OK;
+      uint8_t p = 0;
+      lzma_properties_encode(&f[0], &p);
+      props_ = {p};
+    }
+  }
+  ~Packer() { lzma_end(&strm_); }
+  const std::vector<uint8_t>& props() const { return props_; }
+  const std::vector<uint8_t>& method_id() const { return copy_ ? kIdCopy : kIdLzma2; }
+
+  std::expected<void, std::string> put(const uint8_t* data, size_t n) {
+    if (!ok_) return Fail("the compressor couldn't start");
+    if (copy_) return cipher(data, n);
+    return code(data, n, LZMA_RUN);
+  }
+  std::expected<void, std::string> finish() {
+    if (!copy_)
+      if (auto r = code(nullptr, 0, LZMA_FINISH); !r) return r;
+    if (pending_.size()) {
+      size_t pad = 16 - pending_.size() % 16;
+      if (pad != 16) pending_.insert(pending_.end(), pad, 0);
+      aes_.run(pending_.data(), pending_.size());
+      if (auto w = out_.write_all(pending_.data(), pending_.size()); !w) return Fail(sys::io_error_text(w.error()));
+      packed_ += pending_.size();
+      pending_.clear();
+    }
+    return {};
+  }
+  uint64_t method_size() const { return method_size_; }
+  uint64_t packed() const { return packed_; }
+
+ private:
+  std::expected<void, std::string> code(const uint8_t* data, size_t n, lzma_action action) {
+    strm_.next_in = data;
+    strm_.avail_in = n;
+    for (;;) {
+      strm_.next_out = buf_.data();
+      strm_.avail_out = buf_.size();
+      lzma_ret r = lzma_code(&strm_, action);
+      if (r != LZMA_OK && r != LZMA_STREAM_END) return Fail("the compressor failed");
+      if (auto c = cipher(buf_.data(), buf_.size() - strm_.avail_out); !c) return c;
+      if (r == LZMA_STREAM_END) return {};
+      if (action == LZMA_RUN && strm_.avail_in == 0 && strm_.avail_out != 0) return {};
+    }
+  }
+  std::expected<void, std::string> cipher(const uint8_t* data, size_t n) {
+    method_size_ += n;
+    pending_.insert(pending_.end(), data, data + n);
+    size_t whole = pending_.size() - pending_.size() % 16;
+    if (whole < kChunk) return {};
+    aes_.run(pending_.data(), whole);
+    if (auto w = out_.write_all(pending_.data(), whole); !w) return Fail(sys::io_error_text(w.error()));
+    packed_ += whole;
+    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(whole));
+    return {};
+  }
+
+  sys::File& out_;
+  Aes aes_;
+  bool copy_;
+  bool ok_ = true;
+  lzma_options_lzma opt_{};
+  lzma_stream strm_ = LZMA_STREAM_INIT;
+  std::vector<uint8_t> props_;
+  std::vector<uint8_t> buf_ = std::vector<uint8_t>(kChunk);
+  std::vector<uint8_t> pending_;
+  uint64_t method_size_ = 0, packed_ = 0;
+};
+
+std::vector<uint8_t> aes_props(const std::array<uint8_t, 16>& iv) {
+  std::vector<uint8_t> p{static_cast<uint8_t>(kCyclesPower | 0x40), 0x0F};
+  p.insert(p.end(), iv.begin(), iv.end());
+  return p;
+}
+
+}  // namespace
+
+std::expected<void, std::string> write_encrypted(sys::File& out, const std::vector<SourceItem>& items, int preset,
+                                                 const std::string& password, const BeforeFile& before_file) {
+  std::array<uint8_t, 16> iv{}, header_iv{};
+  if (RAND_bytes(iv.data(), 16) != 1 || RAND_bytes(header_iv.data(), 16) != 1) return Fail("no random numbers");
+  auto key = derive_key(password, {}, kCyclesPower);
+  std::vector<uint8_t> zeros(32, 0);
+  if (auto w = out.write_all(zeros.data(), zeros.size()); !w) return Fail(sys::io_error_text(w.error()));
+
+  // The data of every file that has some, in one solid block.
+  Packer packer(out, preset, key, iv);
+  std::vector<uint64_t> sizes;
+  std::vector<uint32_t> crcs;
+  std::vector<uint8_t> buf(kChunk);
+  for (const auto& item : items) {
+    if (item.is_dir) continue;
+    if (before_file && !before_file(item)) return Fail("Cancelled");
+    if (item.size == 0) continue;
+    auto src = sys::open_file(long_path(item.source));
+    if (!src) return Fail(item.source + ": " + sys::io_error_text(src.error()));
+    uint64_t left = item.size;
+    uint32_t crc = 0;
+    while (left > 0) {
+      auto n = src->read(buf.data(), static_cast<size_t>(std::min<uint64_t>(buf.size(), left)));
+      if (!n) return Fail(item.source + ": " + sys::io_error_text(n.error()));
+      if (*n == 0) return Fail(item.source + ": " + sys::io_error_text(sys::Error{sys::ERROR_HANDLE_EOF}));
+      crc = crc32_of(buf.data(), *n, crc);
+      if (auto r = packer.put(buf.data(), *n); !r) return r;
+      left -= *n;
+    }
+    sizes.push_back(item.size);
+    crcs.push_back(crc);
+  }
+  if (auto r = packer.finish(); !r) return r;
+
+  Out h;
+  h.byte(kHeader);
+  if (!sizes.empty()) {
+    uint64_t total = 0;
+    for (auto s : sizes) total += s;
+    h.byte(kMainStreamsInfo);
+    write_streams(h, 0, packer.packed(), packer.method_id(), packer.props(), aes_props(iv), total,
+                  packer.method_size(), std::nullopt);
+    h.byte(kSubStreamsInfo);
+    if (sizes.size() != 1) {
+      h.byte(kNumUnpackStream);
+      h.number(sizes.size());
+      h.byte(kSize);
+      for (size_t i = 0; i + 1 < sizes.size(); ++i) h.number(sizes[i]);
+    }
+    h.byte(kCRC);
+    h.byte(1);
+    for (auto c : crcs) h.u32(c);
+    h.byte(kEnd);
+    h.byte(kEnd);
+  }
+  h.byte(kFilesInfo);
+  h.number(items.size());
+  std::vector<bool> empty_stream, empty_file;
+  for (const auto& item : items) {
+    bool empty = item.is_dir || item.size == 0;
+    empty_stream.push_back(empty);
+    if (empty) empty_file.push_back(!item.is_dir);
+  }
+  if (!empty_file.empty()) {
+    Out b;
+    b.bits(empty_stream);
+    h.byte(kEmptyStream);
+    h.number(b.b.size());
+    h.bytes(b.b);
+    Out f;
+    f.bits(empty_file);
+    h.byte(kEmptyFile);
+    h.number(f.b.size());
+    h.bytes(f.b);
+  }
+  Out names;
+  names.byte(0);
+  for (const auto& item : items) {
+    names.bytes(sys::utf16le_bytes(sys::utf8_to_utf16(item.name)));
+    names.byte(0);
+    names.byte(0);
+  }
+  h.byte(kName);
+  h.number(names.b.size());
+  h.bytes(names.b);
+  h.byte(kMTime);
+  h.number(2 + 8 * items.size());
+  h.byte(1);
+  h.byte(0);
+  for (const auto& item : items)
+    h.u64(item.modified > 0 ? static_cast<uint64_t>(item.modified + kEpochDiffMs) * 10000 : 0);
+  h.byte(kWinAttributes);
+  h.number(2 + 4 * items.size());
+  h.byte(1);
+  h.byte(0);
+  for (const auto& item : items) h.u32(item.is_dir ? 0x10 : 0x20);
+  h.byte(kEnd);
+  h.byte(kEnd);
+
+  // The header itself, compressed and encrypted after the data.
+  uint64_t data_packed = packer.packed();
+  Packer header_packer(out, 6, key, header_iv);
+  if (auto r = header_packer.put(h.b.data(), h.b.size()); !r) return r;
+  if (auto r = header_packer.finish(); !r) return r;
+  Out e;
+  e.byte(kEncodedHeader);
+  write_streams(e, data_packed, header_packer.packed(), header_packer.method_id(), header_packer.props(),
+                aes_props(header_iv), h.b.size(), header_packer.method_size(), crc32_of(h.b.data(), h.b.size()));
+  e.byte(kEnd);
+  if (auto w = out.write_all(e.b.data(), e.b.size()); !w) return Fail(sys::io_error_text(w.error()));
+
+  Out start;
+  start.u64(data_packed + header_packer.packed());
+  start.u64(e.b.size());
+  start.u32(crc32_of(e.b.data(), e.b.size()));
+  Out sig;
+  sig.bytes(kSignature);
+  sig.byte(0);
+  sig.byte(4);
+  sig.u32(crc32_of(start.b.data(), start.b.size()));
+  sig.bytes(start.b);
+  if (!out.seek(0, SEEK_SET)) return Fail("the archive couldn't be finished");
+  if (auto w = out.write_all(sig.b.data(), sig.b.size()); !w) return Fail(sys::io_error_text(w.error()));
+  return {};
+}
+
+std::expected<Listing, std::string> read_listing(sys::File& file, const std::string& password) {
+  auto a = open_archive(file, password);
+  if (!a) return Fail(a.error());
+  Listing l;
+  l.encrypted = std::any_of(a->streams.folders.begin(), a->streams.folders.end(), [](const Folder& f) { return f.encrypted(); });
+  size_t folder = 0, sub = 0;
+  for (auto& f : a->files) {
+    if (f.has_stream) {
+      while (folder < a->streams.folders.size() && sub >= a->streams.folders[folder].substreams) {
+        ++folder;
+        sub = 0;
+      }
+      if (folder >= a->streams.folders.size()) return Fail(kDamaged);
+      f.size = a->streams.folders[folder].sub_sizes[sub++];
+    }
+  }
+  l.files = std::move(a->files);
+  return l;
+}
+
+std::expected<void, std::string> read_files(sys::File& file, const std::string& password,
+                                            const std::function<bool(const FileEntry&, const BlockReader&)>& each) {
+  auto a = open_archive(file, password);
+  if (!a) return Fail(a.error());
+  size_t folder = 0, sub = 0;
+  std::optional<Chain> chain;
+  std::vector<uint8_t> buf(kChunk);
+  for (auto& f : a->files) {
+    if (!f.has_stream) {
+      BlockReader none = []() -> std::expected<std::string_view, std::string> { return std::string_view(); };
+      if (!each(f, none)) return {};
+      continue;
+    }
+    while (folder < a->streams.folders.size() && sub >= a->streams.folders[folder].substreams) {
+      ++folder;
+      sub = 0;
+      chain.reset();
+    }
+    if (folder >= a->streams.folders.size()) return Fail(kDamaged);
+    const Folder& fo = a->streams.folders[folder];
+    if (!chain) {
+      auto c = open_folder(file, a->streams, folder, password);
+      if (!c) return Fail(c.error());
+      chain = std::move(*c);
+    }
+    f.size = fo.sub_sizes[sub];
+    std::optional<uint32_t> want = fo.sub_crcs.size() > sub ? fo.sub_crcs[sub] : std::nullopt;
+    ++sub;
+    uint64_t left = f.size;
+    uint32_t crc = 0;
+    bool encrypted = chain->encrypted;
+    Stage* stage = chain->stage.get();
+    std::string failure;
+    BlockReader reader = [&]() -> std::expected<std::string_view, std::string> {
+      if (!failure.empty()) return Fail(failure);
+      if (left == 0) {
+        if (want && *want != crc) failure = encrypted ? "wrong password (CRC error)" : "CRC error";
+        want.reset();
+        if (!failure.empty()) return Fail(failure);
+        return std::string_view();
+      }
+      auto r = stage->read(buf.data(), static_cast<size_t>(std::min<uint64_t>(buf.size(), left)));
+      if (!r) {
+        failure = encrypted ? "wrong password (" + r.error() + ")" : r.error();
+        return Fail(failure);
+      }
+      crc = crc32_of(buf.data(), *r, crc);
+      left -= *r;
+      return std::string_view(reinterpret_cast<const char*>(buf.data()), *r);
+    };
+    bool go_on = each(f, reader);
+    if (!go_on) return {};
+    // What the callback left unread is decoded and passed over.
+    for (;;) {
+      auto r = reader();
+      if (!r) return Fail(r.error());
+      if (r->empty()) break;
+    }
+  }
+  return {};
+}
+
+}  // namespace orv::vfs::sevenz

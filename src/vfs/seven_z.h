@@ -1,0 +1,59 @@
+// 7z archives with AES-256 encryption, which the general archive reader
+// can't handle: writing them (LZMA2 or stored data, encrypted names) and
+// reading them (AES over LZMA, LZMA2 or stored data, with the x86 filter).
+#pragma once
+#include <cstdint>
+#include <expected>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sys/fs_file.h"
+
+namespace orv::vfs::sevenz {
+
+// Method id of AES-256 with SHA-256 key derivation.
+inline constexpr uint8_t kAesId[4] = {0x06, 0xF1, 0x07, 0x01};
+
+struct SourceItem {
+  std::string source;  // Windows path of the data (files only)
+  std::string name;    // stored name, "/" between folders
+  bool is_dir = false;
+  uint64_t size = 0;
+  int64_t modified = 0;  // ms since 1970; 0 when unknown
+};
+
+// Called before each file's data is read; false stops with "Cancelled".
+using BeforeFile = std::function<bool(const SourceItem&)>;
+
+// Writes a whole archive into `out`: one solid block, LZMA2 at `preset` (or
+// stored data when `preset` is negative), encrypted with `password`, names
+// encrypted too. Failures are texts.
+std::expected<void, std::string> write_encrypted(sys::File& out, const std::vector<SourceItem>& items, int preset,
+                                                 const std::string& password, const BeforeFile& before_file);
+
+struct FileEntry {
+  std::string name;
+  bool is_dir = false;
+  bool has_stream = false;
+  uint64_t size = 0;
+  int64_t modified = 0;  // ms since 1970, 0 when none
+};
+
+// The archive's files and whether any block is encrypted. Errors are texts
+// that say "password" when a password is missing or wrong.
+struct Listing {
+  std::vector<FileEntry> files;
+  bool encrypted = false;
+};
+std::expected<Listing, std::string> read_listing(sys::File& file, const std::string& password);
+
+// One pass over every file with data, in the archive's order. `each` gets the
+// file and a reader of its data (blocks; empty at the end); it answers
+// whether to go on. Data it doesn't read is decoded and passed over.
+using BlockReader = std::function<std::expected<std::string_view, std::string>()>;
+std::expected<void, std::string> read_files(sys::File& file, const std::string& password,
+                                            const std::function<bool(const FileEntry&, const BlockReader&)>& each);
+
+}  // namespace orv::vfs::sevenz
