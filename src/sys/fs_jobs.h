@@ -63,6 +63,10 @@ Status delete_stream(std::string_view path, std::string_view name);
 // its access ACL; owner and group stay ("security" fault with the target).
 Status copy_security(std::string_view source, std::string_view target);
 
+// GetFinalPathNameByHandle: the path with every link on the way resolved
+// ("stat" fault).
+Result<std::string> final_path(std::string_view path);
+
 // Opens an existing file for writing without creating or truncating it and
 // without following a link at the name ("open" fault).
 Result<File> open_file_for_write(std::string_view path);

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -250,6 +251,16 @@ Status copy_security(std::string_view source, std::string_view target) {
       return std::unexpected(last_error(std::string(target)));
   }
   return {};
+}
+
+Result<std::string> final_path(std::string_view path) {
+  auto host = host_of("stat", path);
+  if (!host) return std::unexpected(host.error());
+  char* real = ::realpath(host->c_str(), nullptr);
+  if (!real) return std::unexpected(last_error(std::string(path)));
+  std::string resolved(real);
+  ::free(real);
+  return to_windows(resolved);
 }
 
 Result<File> open_file_for_write(std::string_view path) {

@@ -1,0 +1,368 @@
+#include "jobs/copy.h"
+
+#include <utility>
+
+#include "core/path.h"
+#include "core/unicode.h"
+#include "jobs/copy_options.h"
+#include "jobs/copyback.h"
+#include "jobs/item_steps.h"
+#include "sys/files.h"
+#include "sys/fs_file.h"
+#include "sys/fs_jobs.h"
+#include "sys/fs_list.h"
+#include "sys/fs_volume.h"
+#include "vfs/links.h"
+
+namespace orv::jobs {
+namespace {
+
+using copy_outcome::Done;
+using copy_outcome::Failed;
+using copy_outcome::Stopped;
+
+constexpr uint32_t kNameSurrogate = 0x20000000u;
+
+// What the engine tells apart, from the item's own metadata.
+enum class ItemKind : uint8_t { File, Folder, Link };
+
+ItemKind kind_of(uint32_t attributes, uint32_t reparse_tag) {
+  if ((attributes & sys::FILE_ATTRIBUTE_REPARSE_POINT) && (reparse_tag & kNameSurrogate)) return ItemKind::Link;
+  if (attributes & sys::FILE_ATTRIBUTE_DIRECTORY) return ItemKind::Folder;
+  return ItemKind::File;
+}
+
+sys::Result<sys::FindData> own_metadata(std::string_view path) { return sys::find_first_file(path); }
+
+// "path: message (os error N)": a failed metadata read, folder creation or listing.
+std::string io_failure(std::string_view path, const sys::Error& e) {
+  return std::string(path) + ": " + sys::io_error_text(e);
+}
+
+// "source: message": a failed file copy or rename.
+std::string copy_failure(std::string_view source, const sys::Error& e) {
+  std::string msg = sys::system_message(e.code);
+  while (!msg.empty() && (msg.back() == ' ' || msg.back() == '\n' || msg.back() == '\r' || msg.back() == '\t'))
+    msg.pop_back();
+  return std::string(source) + ": " + msg;
+}
+
+bool denied(const sys::Error& e) { return e.code == sys::ERROR_ACCESS_DENIED; }
+
+bool pause_point(JobControl& c) {
+  if (c.paused()) return c.wait_while_paused();
+  return !c.stopped();
+}
+
+CopyOutcome defer(CopyRun& run, std::string_view source, std::string_view destination) {
+  run.denied.emplace_back(std::string(source), std::string(destination));
+  return Done{true};
+}
+
+void count_left_alone(CopyRun& run, std::string_view source, uint64_t& counter) {
+  auto [files, bytes] = count_items({std::string(source)});
+  run.progress.files_done += files;
+  run.progress.bytes_done += bytes;
+  ++counter;
+}
+
+// The names of a folder's entries in listing order; entries that can't be
+// read are not there.
+sys::Result<std::vector<sys::FindData>> list_entries(std::string_view folder) {
+  auto h = sys::find_first_file_ex(core::join_path(folder, "*"));
+  if (!h) return std::unexpected(h.error());
+  return sys::find_next_files(*h);
+}
+
+bool same_volume(std::string_view source, std::string_view destination) {
+  auto parent = core::parent_path(destination);
+  auto a = sys::get_volume_path_name(source);
+  if (!a || !parent) return false;
+  auto b = sys::get_volume_path_name(*parent);
+  return b && core::to_upper_full(*a) == core::to_upper_full(*b);
+}
+
+// One folder being walked: its remaining entries go one by one.
+struct Frame {
+  enum Kind : uint8_t { Merge, NewFolder } kind;
+  std::string source, destination;
+  std::vector<sys::FindData> entries;
+  size_t next = 0;
+  bool record_created = false;  // a new top folder: one entry of `created` when all went well
+};
+
+class Walk {
+ public:
+  Walk(CopyRun& run, const ConflictHandler& handler) : run_(run), handler_(handler) {}
+
+  // copy_item of one source and destination, and everything it leads to.
+  CopyOutcome item(std::string_view source, std::string_view destination) {
+    CopyOutcome first = weigh(std::string(source), std::string(destination));
+    return drain(std::move(first));
+  }
+  CopyOutcome merge(std::string_view source, std::string_view destination) {
+    CopyOutcome first = open_frame(Frame::Merge, std::string(source), std::string(destination), false);
+    return drain(std::move(first));
+  }
+  CopyOutcome new_item(std::string_view source, std::string_view destination, bool as_folder, bool replace) {
+    CopyOutcome first = place(std::string(source), std::string(destination), as_folder, replace, false);
+    return drain(std::move(first));
+  }
+
+ private:
+  CopyRun& run_;
+  const ConflictHandler& handler_;
+  std::vector<Frame> stack_;
+
+  CopyOutcome drain(CopyOutcome first) {
+    if (!is_done(first)) return first;
+    while (!stack_.empty()) {
+      Frame& f = stack_.back();
+      if (f.next < f.entries.size()) {
+        const sys::FindData& e = f.entries[f.next++];
+        std::string src = core::join_path(f.source, e.name);
+        std::string dst = core::join_path(f.destination, e.name);
+        CopyOutcome r;
+        if (f.kind == Frame::Merge) {
+          r = weigh(std::move(src), std::move(dst));
+        } else {
+          ItemKind k = kind_of(e.attributes, e.reparse_tag);
+          if (k == ItemKind::File && !only_filter_passes(run_.options, e.name)) {
+            count_left_alone(run_, src, run_.filtered);
+            continue;
+          }
+          r = place(std::move(src), std::move(dst), k == ItemKind::Folder, false, false);
+        }
+        if (!is_done(r)) return r;
+        continue;
+      }
+      Frame done = std::move(f);
+      stack_.pop_back();
+      if (run_.is_move) remove_emptied_folder(done.source);
+      if (done.record_created) run_.created.emplace_back(done.source, done.destination);
+    }
+    return Done{};
+  }
+
+  // Lists the source folder and puts it on the stack.
+  CopyOutcome open_frame(Frame::Kind kind, std::string source, std::string destination, bool record) {
+    auto entries = list_entries(source);
+    if (!entries) return Failed{io_failure(source, entries.error())};
+    stack_.push_back(Frame{kind, std::move(source), std::move(destination), std::move(*entries), 0, record});
+    return Done{};
+  }
+
+  // copy_item: the weighing of one item against its destination.
+  CopyOutcome weigh(std::string source, std::string destination) {
+    for (;;) {
+      if (!pause_point(run_.progress)) return Stopped{};
+      auto src = own_metadata(source);
+      if (!src) return Failed{io_failure(source, src.error())};
+      ItemKind sk = kind_of(src->attributes, src->reparse_tag);
+      if (sk == ItemKind::File && !only_filter_passes(run_.options, core::path_leaf_name(source))) {
+        count_left_alone(run_, source, run_.filtered);
+        return Done{};
+      }
+      auto dst = own_metadata(destination);
+      if (!dst) {
+        if (run_.options.update == records::CopyUpdate::ExistingNewer) {
+          count_left_alone(run_, source, run_.skipped);
+          return Done{};
+        }
+        return place(std::move(source), std::move(destination), sk == ItemKind::Folder, false, true);
+      }
+      ItemKind dk = kind_of(dst->attributes, dst->reparse_tag);
+      CopyAction action;
+      if (sk == ItemKind::Folder && dk == ItemKind::Folder) {
+        return open_frame(Frame::Merge, std::move(source), std::move(destination), false);
+      } else if (sk == ItemKind::Folder || dk == ItemKind::Folder) {
+        action = copy_action::NewName{free_name_beside(destination)};
+      } else {
+        action = decide(source, destination);
+      }
+      if (std::holds_alternative<copy_action::Overwrite>(action)) {
+        CopyOutcome r = place(source, destination, sk == ItemKind::Folder, true, false);
+        if (auto* d = std::get_if<Done>(&r); d && !d->deferred) run_.replaced.push_back(destination);
+        return r;
+      }
+      if (auto* nn = std::get_if<copy_action::NewName>(&action)) {
+        if (core::path_key(nn->path) == core::path_key(destination) && own_metadata(nn->path)) {
+          count_left_alone(run_, source, run_.skipped);
+          return Done{};
+        }
+        destination = nn->path;  // weighed again from the start
+        continue;
+      }
+      if (std::holds_alternative<copy_action::Skip>(action)) {
+        count_left_alone(run_, source, run_.skipped);
+        return Done{};
+      }
+      return Stopped{};
+    }
+  }
+
+  CopyAction decide(const std::string& source, const std::string& destination) {
+    switch (run_.options.update) {
+      case records::CopyUpdate::Ask:
+        return handler_ ? handler_(source, destination) : CopyAction{copy_action::Skip{}};
+      case records::CopyUpdate::Newer:
+      case records::CopyUpdate::ExistingNewer: {
+        auto a = sys::file_info(source, true);
+        auto b = sys::file_info(destination, true);
+        if (a && b && a->modified_ms > b->modified_ms + 2000) return copy_action::Overwrite{};
+        return copy_action::Skip{};
+      }
+      case records::CopyUpdate::Skip:
+        break;
+    }
+    return copy_action::Skip{};
+  }
+
+  // copy_new_item: one item to a free destination or one to replace.
+  // `record` appends the item to `created` when it is done (for a folder:
+  // when everything inside it is).
+  CopyOutcome place(std::string source, std::string destination, bool as_folder, bool replace, bool record) {
+    if (!pause_point(run_.progress)) return Stopped{};
+    if (replace) clear_read_only(destination);
+    if (run_.is_move && same_volume(source, destination)) {
+      auto moved = sys::move_file(source, destination, replace);
+      if (moved) {
+        auto [files, bytes] = count_items({destination});
+        run_.progress.files_done += files;
+        run_.progress.bytes_done += bytes;
+        if (record) run_.created.emplace_back(std::move(source), std::move(destination));
+        return Done{};
+      }
+      if (denied(moved.error())) return defer(run_, source, destination);
+      if (moved.error().code != sys::ERROR_NOT_SAME_DEVICE) return Failed{copy_failure(source, moved.error())};
+      // The volume paths agreed but the rename crossed devices: copy instead.
+    }
+    if (auto link = vfs::read_link_spec(source)) return place_link(source, destination, *link, replace, record);
+    if (as_folder) {
+      if (auto made = sys::create_directory(destination); !made) {
+        if (denied(made.error())) return defer(run_, source, destination);
+        return Failed{io_failure(destination, made.error())};
+      }
+      return open_frame(Frame::NewFolder, std::move(source), std::move(destination), record);
+    }
+    return place_file(std::move(source), std::move(destination), replace, record);
+  }
+
+  CopyOutcome place_file(std::string source, std::string destination, bool replace, bool record) {
+    JobControl& c = run_.progress;
+    c.set_current(core::path_leaf_name(source));
+    const uint64_t base = c.bytes_done.load();
+    auto progress = [&c, base](uint64_t copied) {
+      c.bytes_done.store(base + copied);
+      if (c.paused()) c.wait_while_paused();
+      return !c.stopped();
+    };
+    auto copied = sys::copy_file(source, destination, {.fail_if_exists = !replace, .flush = run_.flush}, progress);
+    if (!copied) {
+      if (c.stopped()) return Stopped{};
+      if (denied(copied.error())) return defer(run_, source, destination);
+      return Failed{copy_failure(source, copied.error())};
+    }
+    ++c.files_done;
+    if (!copy_options_are_default(run_.options)) apply_copy_options(source, destination, run_.options);
+    if (run_.is_move)
+      if (auto reason = remove_moved_source(c, source)) run_.kept.push_back({source, destination, std::move(*reason)});
+    if (record) run_.created.emplace_back(std::move(source), std::move(destination));
+    return Done{};
+  }
+
+  CopyOutcome place_link(const std::string& source, const std::string& destination, const vfs::LinkSpec& link,
+                         bool replace, bool record) {
+    run_.progress.set_current(core::path_leaf_name(source));
+    std::string target = link.target;
+    if (vfs::is_rooted_path(target) && run_.current && core::is_same_or_inside(target, run_.current->first)) {
+      std::string root = run_.current->first;
+      while (root.size() > 3 && root.back() == '\\') root.pop_back();
+      target = run_.current->second + target.substr(root.size());
+    }
+    // A link that replaces an item is made beside it and renamed over it.
+    std::string made_at = destination;
+    if (replace) {
+      auto parent = core::parent_path(destination);
+      made_at = free_name_beside(core::join_path(parent.value_or(""), "." + core::path_leaf_name(destination) + ".orv-link"));
+    }
+    auto made = vfs::recreate_link(link, target, made_at);
+    if (!made && vfs::is_privilege_error(made.error()) && link.is_dir && !link.is_junction) {
+      vfs::LinkSpec junction{link.target, true, true};
+      auto parent = core::parent_path(destination);
+      made = vfs::recreate_link(junction, vfs::resolve_link_target(parent.value_or(""), target), made_at);
+    }
+    if (made && replace) {
+      if (auto moved = sys::move_file(made_at, destination, true); !moved) {
+        (void)vfs::remove_link_itself(made_at);
+        made = std::unexpected(moved.error());
+      }
+    }
+    if (!made) {
+      if (denied(made.error()) || vfs::is_privilege_error(made.error())) return defer(run_, source, destination);
+      return Failed{destination + ": " + os_error_text(made.error())};
+    }
+    ++run_.progress.files_done;
+    if (run_.is_move)
+      if (auto removed = vfs::remove_link_itself(source); !removed)
+        run_.kept.push_back({source, destination, os_error_text(removed.error())});
+    if (record) run_.created.emplace_back(source, destination);
+    return Done{};
+  }
+};
+
+}  // namespace
+
+CopyOutcome copy_top_item(CopyRun& run, std::string_view source, std::string_view destination,
+                          const ConflictHandler& handler) {
+  run.current = PathPair{std::string(source), std::string(destination)};
+  CopyOutcome r = copy_item(run, source, destination, handler);
+  run.current.reset();
+  return r;
+}
+
+CopyOutcome copy_item(CopyRun& run, std::string_view source, std::string_view destination,
+                      const ConflictHandler& handler) {
+  return Walk(run, handler).item(source, destination);
+}
+
+CopyOutcome merge_folder(CopyRun& run, std::string_view source, std::string_view destination,
+                         const ConflictHandler& handler) {
+  return Walk(run, handler).merge(source, destination);
+}
+
+CopyOutcome copy_new_item(CopyRun& run, std::string_view source, std::string_view destination, bool as_folder,
+                          bool replace) {
+  ConflictHandler none;
+  return Walk(run, none).new_item(source, destination, as_folder, replace);
+}
+
+bool is_folder_path(std::string_view path) {
+  auto fi = sys::file_info(path, true);
+  return fi && fi->is_dir;
+}
+
+void clear_read_only(std::string_view path) {
+  auto fi = sys::file_info(path, true);
+  if (fi && (fi->attributes & sys::FILE_ATTRIBUTE_READONLY))
+    (void)sys::set_file_attributes(path, fi->attributes & ~sys::FILE_ATTRIBUTE_READONLY);
+}
+
+void remove_emptied_folder(std::string_view path) {
+  if (sys::remove_directory(path)) return;
+  auto attrs = sys::get_file_attributes(path);
+  if (!attrs || !(*attrs & sys::FILE_ATTRIBUTE_READONLY)) return;
+  (void)sys::set_file_attributes(path, *attrs & ~sys::FILE_ATTRIBUTE_READONLY);
+  if (!sys::remove_directory(path)) (void)sys::set_file_attributes(path, *attrs);
+}
+
+std::string os_error_text(const sys::Error& e) {
+  std::string text = sys::io_error_text(e);
+  if (auto at = text.rfind(" (os error "); at != std::string::npos) {
+    text.resize(at);
+    while (!text.empty() && text.back() == '.') text.pop_back();
+  }
+  return text;
+}
+
+}  // namespace orv::jobs

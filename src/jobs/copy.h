@@ -1,0 +1,88 @@
+// The local copy engine: copies or moves one item (a file, a folder with
+// everything in it, or a link) to a destination path, settles what happens
+// when something is already there, keeps the job's counters moving and
+// records what it created, replaced, was denied and could not remove. The
+// walks are iterative: deep trees cost no stack.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "jobs/conflict.h"
+#include "jobs/control.h"
+#include "jobs/spec.h"
+#include "records/options.h"
+#include "sys/error.h"
+
+namespace orv::jobs {
+
+// A moved item whose source could not be removed.
+struct KeptSource {
+  std::string source;
+  std::string destination;
+  std::string reason;
+  bool operator==(const KeptSource&) const = default;
+};
+
+// The state of one copy or move walk.
+struct CopyRun {
+  explicit CopyRun(JobControl& control, records::CopyOptions opts = {}, bool move = false)
+      : options(std::move(opts)), progress(control), is_move(move) {}
+
+  std::vector<PathPair> created;       // items made at a free destination
+  std::vector<std::string> replaced;   // destinations overwritten
+  std::vector<PathPair> denied;        // access denied: offered again as administrator
+  std::vector<KeptSource> kept;        // moved, but the source stayed
+  records::CopyOptions options;
+  std::optional<PathPair> current;     // (source root, destination root) of the top item in work
+  JobControl& progress;
+  uint64_t skipped = 0;
+  uint64_t filtered = 0;
+  bool is_move = false;
+  bool flush = false;                  // flush every copied file to disk
+};
+
+namespace copy_outcome {
+struct Done {
+  bool deferred = false;  // the item went to `denied` instead
+};
+struct Stopped {};
+struct Failed {
+  std::string text;
+};
+}  // namespace copy_outcome
+using CopyOutcome = std::variant<copy_outcome::Done, copy_outcome::Stopped, copy_outcome::Failed>;
+
+inline bool is_done(const CopyOutcome& o) { return std::holds_alternative<copy_outcome::Done>(o); }
+
+// Decides an item whose destination exists (asked only when `update` is Ask).
+using ConflictHandler = std::function<CopyAction(std::string_view source, std::string_view destination)>;
+
+// One item the user chose: `current` is set while it is copied, so links
+// inside a copied folder that point into it point into the copy.
+CopyOutcome copy_top_item(CopyRun& run, std::string_view source, std::string_view destination,
+                          const ConflictHandler& handler);
+// Copies or moves one item with all conflict handling.
+CopyOutcome copy_item(CopyRun& run, std::string_view source, std::string_view destination,
+                      const ConflictHandler& handler);
+// Everything inside the source folder into the existing destination folder.
+CopyOutcome merge_folder(CopyRun& run, std::string_view source, std::string_view destination,
+                         const ConflictHandler& handler);
+// One item to a free destination, or one to be replaced, without conflict handling.
+CopyOutcome copy_new_item(CopyRun& run, std::string_view source, std::string_view destination, bool as_folder,
+                          bool replace);
+
+// A folder, links followed; false when unreadable.
+bool is_folder_path(std::string_view path);
+// Removes the read-only attribute when the item has it; failures are ignored.
+void clear_read_only(std::string_view path);
+// Removes a folder a move emptied (read-only ones too); failures are silent.
+void remove_emptied_folder(std::string_view path);
+// The system's message of an error without a path or code, trailing full stops removed.
+std::string os_error_text(const sys::Error& e);
+
+}  // namespace orv::jobs

@@ -1,0 +1,46 @@
+#include "jobs/copyback.h"
+
+#include <chrono>
+#include <thread>
+
+#include "core/unicode.h"
+#include "i18n/translate.h"
+#include "jobs/control.h"
+#include "jobs/copy.h"
+#include "sys/fs_file.h"
+#include "sys/proc_files.h"
+
+namespace orv::jobs {
+
+std::optional<std::string> remove_moved_source(JobControl& control, std::string_view source) {
+  sys::Error last;
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    auto removed = sys::delete_file(source);
+    if (removed || removed.error().code == sys::ERROR_FILE_NOT_FOUND ||
+        removed.error().code == sys::ERROR_PATH_NOT_FOUND)
+      return std::nullopt;
+    last = removed.error();
+    if (attempt == 0) clear_read_only(source);
+    if (control.stopped()) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+  auto holders = file_holders(source);
+  if (holders.empty()) return os_error_text(last);
+  std::string names;
+  for (const auto& h : holders) names += (names.empty() ? "" : ", ") + h;
+  return i18n::fill_placeholders(i18n::translate("", "it's open in {0}"), {names});
+}
+
+std::vector<std::string> file_holders(std::string_view path) {
+  std::vector<std::string> names;
+  auto procs = sys::processes_holding(path);
+  if (!procs) return names;
+  for (const auto& p : *procs) {
+    std::string name(core::trim_white(p.app_name));
+    if (name.empty() || std::find(names.begin(), names.end(), name) != names.end()) continue;
+    names.push_back(std::move(name));
+  }
+  return names;
+}
+
+}  // namespace orv::jobs

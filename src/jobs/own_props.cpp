@@ -1,0 +1,218 @@
+#include "jobs/own_props.h"
+
+#include <nlohmann/json.hpp>
+
+#include <limits>
+#include <mutex>
+#include <shared_mutex>
+
+#include "core/path.h"
+#include "i18n/translate.h"
+#include "jobs/item_steps.h"
+#include "shell/propstore.h"
+#include "store/labels.h"
+#include "sys/file_facts.h"
+#include "sys/fs_jobs.h"
+
+namespace orv::jobs {
+namespace {
+
+using nlohmann::json;
+
+// Larger streams are not ours to read.
+constexpr size_t kMaxOwnText = 1 << 20;
+
+std::shared_mutex g_fallback_lock;
+OwnValuesFallback g_fallback;
+
+json value_json(const core::MetaValue& v) {
+  return std::visit(
+      [](const auto& x) -> json {
+        using T = std::decay_t<decltype(x)>;
+        if constexpr (std::is_same_v<T, core::MetaEmpty>) return "Empty";
+        else if constexpr (std::is_same_v<T, core::MetaText>) return json{{"Text", x.text}};
+        else if constexpr (std::is_same_v<T, core::MetaList>) return json{{"List", x.items}};
+        else if constexpr (std::is_same_v<T, core::MetaNumber>) return json{{"Number", x.value}};
+        else return json{{"Date", x.ms}};
+      },
+      v);
+}
+
+std::optional<core::MetaValue> value_of(const json& j) {
+  if (j.is_string()) {
+    if (j.get_ref<const std::string&>() == "Empty") return core::MetaEmpty{};
+    return std::nullopt;
+  }
+  if (!j.is_object() || j.size() != 1) return std::nullopt;
+  const auto& [name, v] = *j.items().begin();
+  if (name == "Text" && v.is_string()) return core::MetaText{v.get<std::string>()};
+  if (name == "List" && v.is_array()) {
+    core::MetaList list;
+    for (const auto& e : v) {
+      if (!e.is_string()) return std::nullopt;
+      list.items.push_back(e.get<std::string>());
+    }
+    return list;
+  }
+  if (name == "Number" && (v.is_number_unsigned() || v.is_number_integer()) && !v.is_number_float()) {
+    if (v.is_number_integer() && !v.is_number_unsigned() && v.get<int64_t>() < 0) return std::nullopt;
+    uint64_t n = v.get<uint64_t>();
+    if (n > std::numeric_limits<uint32_t>::max()) return std::nullopt;
+    return core::MetaNumber{static_cast<uint32_t>(n)};
+  }
+  if (name == "Date" && !v.is_number_float()) {
+    if (v.is_number_unsigned()) {
+      uint64_t n = v.get<uint64_t>();
+      if (n > uint64_t(std::numeric_limits<int64_t>::max())) return std::nullopt;
+      return core::MetaDate{static_cast<int64_t>(n)};
+    }
+    if (v.is_number_integer()) return core::MetaDate{v.get<int64_t>()};
+  }
+  return std::nullopt;
+}
+
+bool is_empty(const core::MetaValue& v) { return std::holds_alternative<core::MetaEmpty>(v); }
+
+std::string label_of(std::string_view key) {
+  if (const auto* field = core::meta_field_for_key(key)) return i18n::translate("", field->label);
+  return i18n::translate("", "a detail");
+}
+
+}  // namespace
+
+void set_own_values_fallback(OwnValuesFallback fallback) {
+  std::unique_lock lock(g_fallback_lock);
+  g_fallback = std::move(fallback);
+}
+
+OwnValuesFallback store_own_values_fallback(store::Store store) {
+  OwnValuesFallback f;
+  f.read = [store](std::string_view path) -> std::optional<std::string> {
+    auto v = store::store_get_custom_values(store, core::path_key(path));
+    if (!v || !*v) return std::nullopt;
+    return std::string((*v)->begin(), (*v)->end());
+  };
+  f.write = [store](std::string_view path, const std::optional<std::string>& text) -> std::expected<void, std::string> {
+    std::optional<std::vector<uint8_t>> bytes;
+    if (text) bytes.emplace(text->begin(), text->end());
+    if (auto s = store::store_set_custom_values(store, core::path_key(path), bytes); !s)
+      return std::unexpected(s.error().text());
+    return {};
+  };
+  return f;
+}
+
+std::optional<std::string> read_own_text(std::string_view path) {
+  if (auto text = sys::read_stream(path, kOwnValuesStream, kMaxOwnText)) return std::move(*text);
+  std::shared_lock lock(g_fallback_lock);
+  if (!g_fallback.read) return std::nullopt;
+  return g_fallback.read(path);
+}
+
+std::optional<OwnValues> parse_own_values(std::string_view text) {
+  json j = json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (!j.is_object()) return std::nullopt;
+  OwnValues out;
+  for (const auto& [key, v] : j.items()) {
+    auto value = value_of(v);
+    if (!value) return std::nullopt;
+    out[key] = std::move(*value);
+  }
+  return out;
+}
+
+OwnValues read_own_values(std::string_view path) {
+  auto text = read_own_text(path);
+  if (!text) return {};
+  return parse_own_values(*text).value_or(OwnValues{});
+}
+
+std::string own_values_text(const OwnValues& values) {
+  json j = json::object();
+  for (const auto& [key, v] : values)
+    if (!is_empty(v)) j[key] = value_json(v);
+  return j.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+std::expected<void, std::string> write_own_text(std::string_view path, const std::optional<std::string>& text) {
+  std::shared_lock lock(g_fallback_lock);
+  const auto& fb = g_fallback;
+  if (text) {
+    auto written = sys::write_stream(path, kOwnValuesStream, *text);
+    if (!written) {
+      std::string stream_error = sys::io_error_text(written.error());
+      if (!fb.write) return std::unexpected(stream_error);
+      if (!fb.write(path, text)) return std::unexpected(stream_error);
+      return {};
+    }
+    if (fb.write) return fb.write(path, std::nullopt);
+    return {};
+  }
+  if (fb.write)
+    if (auto s = fb.write(path, std::nullopt); !s) return s;
+  auto removed = sys::delete_stream(path, kOwnValuesStream);
+  if (!removed && removed.error().code != sys::ERROR_FILE_NOT_FOUND)
+    return std::unexpected(sys::io_error_text(removed.error()));
+  return {};
+}
+
+std::vector<core::MetaValue> read_item_details(std::string_view path, const std::vector<core::MetaField>& fields) {
+  std::vector<shell::PropertyField> asked;
+  asked.reserve(fields.size());
+  for (const auto& f : fields) asked.push_back({f.key, f.kind});
+  auto values = shell::read_shell_properties(path, asked);
+  values.resize(fields.size());
+  bool any_beside = false;
+  for (const auto& f : fields) any_beside |= f.keep_beside;
+  if (!any_beside) return values;
+  OwnValues own = read_own_values(path);
+  for (size_t i = 0; i < fields.size(); ++i) {
+    if (!fields[i].keep_beside || !is_empty(values[i])) continue;
+    if (auto it = own.find(fields[i].key); it != own.end()) values[i] = it->second;
+  }
+  return values;
+}
+
+std::expected<SavedDetails, std::string> save_item_details(std::string_view path,
+                                                           const std::vector<DetailPair>& changes) {
+  SavedDetails saved;
+  // Each change's own before-value, so that undo gives every property back its own.
+  for (const auto& [key, value] : changes) {
+    const core::MetaField* field = core::meta_field_for_key(key);
+    core::MetaValue before = core::MetaEmpty{};
+    if (field) before = read_item_details(path, {*field}).front();
+    saved.before.emplace_back(key, std::move(before));
+  }
+  saved.stream_before = read_own_text(path);
+  OwnValues own = read_own_values(path);
+  OwnValues changed = own;
+
+  std::vector<shell::PropertyEdit> edits;
+  for (const auto& [key, value] : changes) edits.push_back({key, value});
+  if (shell::write_shell_properties(path, edits)) {
+    for (const auto& [key, value] : changes) changed.erase(key);
+  } else {
+    for (const auto& [key, value] : changes) {
+      if (shell::write_shell_properties(path, {{key, value}})) {
+        changed.erase(key);
+        continue;
+      }
+      const core::MetaField* field = core::meta_field_for_key(key);
+      if (field && field->keep_beside)
+        changed[key] = value;
+      else
+        saved.not_kept.push_back(label_of(key));
+    }
+  }
+
+  if (read_own_values(path) != changed) {
+    std::erase_if(changed, [](const auto& kv) { return is_empty(kv.second); });
+    auto written = changed.empty() ? write_own_text(path, std::nullopt) : write_own_text(path, own_values_text(changed));
+    if (!written)
+      return std::unexpected(i18n::fill_placeholders(
+          i18n::translate("", "couldn't keep the rating or tags beside it ({0})"), {written.error()}));
+  }
+  return saved;
+}
+
+}  // namespace orv::jobs
