@@ -28,7 +28,10 @@ StoreLock::StoreLock(const Store& store) : lock_(store.shared_->mutex), conn_(&s
 }
 
 StoreResult<std::string> store_host_path(std::string_view path) {
-  if (path.starts_with("file:") || path.starts_with("/") || path == ":memory:") return std::string(path);
+  // A drive or network path is a Windows path; anything else (a host path,
+  // a "file:" URI, ":memory:") goes to SQLite as it is.
+  bool windows = sys::drive_letter_of(path) != 0 || path.starts_with("\\\\");
+  if (!windows) return std::string(path);
   auto host = sys::to_host(path);
   if (!host) return store_fail(StoreError::Kind::conversion, "no local path for " + std::string(path));
   return *host;

@@ -2,8 +2,8 @@
 // it through, opening and migrating, and the lock that serialises access.
 //
 // Database paths are Windows paths like every path above the platform layer
-// ("C:\home\me\.local\share\Orvanel\orvanel.db"); an absolute host path and a
-// SQLite "file:" URI are accepted as they are.
+// ("C:\home\me\.local\share\Orvanel\orvanel.db"); a host path (as the
+// ORVANEL_DB variable may give) and a SQLite "file:" URI are used as they are.
 #pragma once
 #include <memory>
 #include <mutex>

@@ -133,6 +133,10 @@ TEST(Store, OpenFailureIsReturned) {
   ASSERT_FALSE(s);
   EXPECT_EQ(s.error().kind, StoreError::Kind::sqlite);
   EXPECT_EQ(s.error().code, SQLITE_CANTOPEN);
+  // A network path has no local file here.
+  auto unc = open_store("\\\\server\\share\\orvanel.db");
+  ASSERT_FALSE(unc);
+  EXPECT_EQ(unc.error().kind, StoreError::Kind::conversion);
 }
 
 TEST(Store, LockRollsBackATransactionLeftOpenByAFault) {
