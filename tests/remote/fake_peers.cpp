@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <functional>
 #include <optional>
 
 namespace orv::test {
@@ -69,19 +70,25 @@ int connect_to(const std::string& ip, uint16_t port, const std::string& from_ip 
   return fd;
 }
 
+// Accepts connections until `stop`, serving each on a thread of its own.
+std::thread accept_loop(int listener, const std::atomic<bool>& stop, std::atomic<int>& count, std::mutex& mutex,
+                        std::vector<std::thread>& threads, std::function<void(int)> serve) {
+  return std::thread([listener, &stop, &count, &mutex, &threads, serve = std::move(serve)] {
+    while (!stop) {
+      int fd = accept_one(listener, stop, 100);
+      if (fd < 0) continue;
+      ++count;
+      std::lock_guard lock(mutex);
+      threads.emplace_back([serve, fd] { serve(fd); });
+    }
+  });
+}
+
 }  // namespace
 
 FakeFtpServer::FakeFtpServer(Options options) : options_(std::move(options)) {
   listener_ = listen_loopback(port_);
-  acceptor_ = std::thread([this] {
-    while (!stop_) {
-      int fd = accept_one(listener_, stop_, 100);
-      if (fd < 0) continue;
-      ++connections_;
-      std::lock_guard lock(mutex_);
-      threads_.emplace_back([this, fd] { serve(fd); });
-    }
-  });
+  acceptor_ = accept_loop(listener_, stop_, connections_, mutex_, threads_, [this](int fd) { serve(fd); });
 }
 
 FakeFtpServer::~FakeFtpServer() {
@@ -256,15 +263,7 @@ done:
 
 TcpRelay::TcpRelay(uint16_t target_port) : target_(target_port) {
   listener_ = listen_loopback(port_);
-  acceptor_ = std::thread([this] {
-    while (!stop_) {
-      int fd = accept_one(listener_, stop_, 100);
-      if (fd < 0) continue;
-      ++connections_;
-      std::lock_guard lock(mutex_);
-      threads_.emplace_back([this, fd] { relay(fd); });
-    }
-  });
+  acceptor_ = accept_loop(listener_, stop_, connections_, mutex_, threads_, [this](int fd) { relay(fd); });
 }
 
 TcpRelay::~TcpRelay() {

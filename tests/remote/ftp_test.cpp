@@ -20,16 +20,8 @@ using test::StringSink;
 using test::StringSource;
 using test::Vsftpd;
 
-class FtpTest : public ::testing::Test {
+class FtpTest : public test::ServerTest {
  protected:
-  void SetUp() override {
-    if (!test::test_account()) GTEST_SKIP() << "the servers need root";
-    provider = std::make_shared<test::TestProvider>();
-    provider->sign_in.password = test::test_account()->password;
-    set_sign_in_provider(provider);
-  }
-  void TearDown() override { set_sign_in_provider(nullptr); }
-
   RemoteTarget target(const Vsftpd& s, const std::string& path, const char* scheme = "ftp",
                       const char* host = "127.0.0.1") {
     return *parse_remote_target(std::string(scheme) + "://" + s.account().user + "@" + host + ":" +
@@ -40,7 +32,6 @@ class FtpTest : public ::testing::Test {
                                 path);
   }
 
-  std::shared_ptr<test::TestProvider> provider;
 };
 
 std::vector<std::string> names(const std::vector<RemoteEntry>& entries) {

@@ -7,6 +7,7 @@
 
 #include "core/unicode.h"
 #include "remote/limits.h"
+#include "servers.h"
 
 namespace orv::test {
 
@@ -90,6 +91,15 @@ std::string file_sha256(const std::string& host_path) {
   ss << in.rdbuf();
   return sha256_hex(ss.str());
 }
+
+void ServerTest::SetUp() {
+  if (!test_account()) GTEST_SKIP() << "the servers need root";
+  provider = std::make_shared<TestProvider>();
+  provider->sign_in.password = test_account()->password;
+  remote::set_sign_in_provider(provider);
+}
+
+void ServerTest::TearDown() { remote::set_sign_in_provider(nullptr); }
 
 ShortLimits::ShortLimits(int ms) {
   remote::TimeLimits l;

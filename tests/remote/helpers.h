@@ -1,7 +1,10 @@
 // Shared pieces of the remote tests: a sign-in provider with an in-memory
 // list of trusted host keys, a transcript recorder, and in-memory byte ends.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <tuple>
@@ -82,6 +85,15 @@ class StringSource : public remote::ByteSource {
 std::string pattern_bytes(size_t n, unsigned seed = 1);
 std::string sha256_hex(const std::string& data);
 std::string file_sha256(const std::string& host_path);
+
+// Tests against the real servers: skipped without root; a provider with the
+// test account's password is installed for the test.
+class ServerTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  std::shared_ptr<TestProvider> provider;
+};
 
 // Shortens the time limits for the test's lifetime.
 class ShortLimits {

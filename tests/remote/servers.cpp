@@ -114,6 +114,21 @@ void chown_new(const std::string& root, const std::string& path, const TestAccou
     ::lchown(p.c_str(), account.uid, account.gid);
 }
 
+// Writes a file below `root`, owned by the account with the folders made for it.
+std::string put_owned(const std::string& root, const std::string& rel, const std::string& contents,
+                      const TestAccount& account) {
+  std::string path = root + "/" + rel;
+  fs::create_directories(fs::path(path).parent_path());
+  write_text(path, contents);
+  chown_new(root, path, account);
+  return path;
+}
+
+void mkdir_owned(const std::string& root, const std::string& rel, const TestAccount& account) {
+  fs::create_directories(root + "/" + rel);
+  chown_new(root, root + "/" + rel, account);
+}
+
 void chown_tree(const std::string& host_path, const TestAccount& account) {
   ::lchown(host_path.c_str(), account.uid, account.gid);
   std::error_code ec;
@@ -205,17 +220,10 @@ Vsftpd::Vsftpd(Tls tls, const std::string& extra_config) {
 }
 
 std::string Vsftpd::put(const std::string& rel, const std::string& contents) const {
-  std::string path = root_ + "/" + rel;
-  fs::create_directories(fs::path(path).parent_path());
-  write_text(path, contents);
-  chown_new(root_, path, account_);
-  return path;
+  return put_owned(root_, rel, contents, account_);
 }
 
-void Vsftpd::mkdir(const std::string& rel) const {
-  fs::create_directories(root_ + "/" + rel);
-  chown_new(root_, root_ + "/" + rel, account_);
-}
+void Vsftpd::mkdir(const std::string& rel) const { mkdir_owned(root_, rel, account_); }
 
 // ---- sshd ----------------------------------------------------------------
 
@@ -252,17 +260,10 @@ Sshd::Sshd(const Options& options) {
 }
 
 std::string Sshd::put(const std::string& rel, const std::string& contents) const {
-  std::string path = data_ + "/" + rel;
-  fs::create_directories(fs::path(path).parent_path());
-  write_text(path, contents);
-  chown_new(data_, path, account_);
-  return path;
+  return put_owned(data_, rel, contents, account_);
 }
 
-void Sshd::mkdir(const std::string& rel) const {
-  fs::create_directories(data_ + "/" + rel);
-  chown_new(data_, data_ + "/" + rel, account_);
-}
+void Sshd::mkdir(const std::string& rel) const { mkdir_owned(data_, rel, account_); }
 
 std::string Sshd::user_key(const std::string& type, const std::string& passphrase) {
   std::string path = dir_.host_path("user_key_" + std::to_string(++keys_made_));

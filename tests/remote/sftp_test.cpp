@@ -22,16 +22,8 @@ using test::Sshd;
 using test::StringSink;
 using test::StringSource;
 
-class SftpTest : public ::testing::Test {
+class SftpTest : public test::ServerTest {
  protected:
-  void SetUp() override {
-    if (!test::test_account()) GTEST_SKIP() << "the servers need root";
-    provider = std::make_shared<test::TestProvider>();
-    provider->sign_in.password = test::test_account()->password;
-    set_sign_in_provider(provider);
-  }
-  void TearDown() override { set_sign_in_provider(nullptr); }
-
   RemoteTarget at(const Sshd& s, const std::string& rel, uint16_t port = 0) {
     return *parse_remote_target("sftp://" + s.account().user + "@127.0.0.1:" + std::to_string(port ? port : s.port()) +
                                 s.data() + rel);
@@ -41,7 +33,6 @@ class SftpTest : public ::testing::Test {
                     s.host_fingerprint(type));
   }
 
-  std::shared_ptr<test::TestProvider> provider;
 };
 
 std::vector<std::string> names(std::vector<RemoteEntry> entries) {
