@@ -255,7 +255,7 @@ std::expected<void, std::string> read_streams_info(In& in, StreamsInfo& s) {
     if (id == kPackInfo) {
       s.pack_pos = in.number();
       uint64_t n = in.number();
-      if (n > (1u << 20)) return Fail(kDamaged);
+      if (n > in.d.size()) return Fail(kDamaged);
       for (;;) {
         uint64_t t = in.number();
         if (t == kEnd || !in.ok) break;
@@ -266,7 +266,7 @@ std::expected<void, std::string> read_streams_info(In& in, StreamsInfo& s) {
     } else if (id == kUnpackInfo) {
       if (in.number() != kFolder) return Fail(kDamaged);
       uint64_t n = in.number();
-      if (n > (1u << 20) || in.byte() != 0) return Fail(kDamaged);
+      if (n > in.d.size() || in.byte() != 0) return Fail(kDamaged);
       s.folders.resize(n);
       for (auto& f : s.folders)
         if (auto r = read_folder(in, f); !r) return r;
@@ -290,7 +290,7 @@ std::expected<void, std::string> read_streams_info(In& in, StreamsInfo& s) {
         t = in.number();
       }
       for (auto& f : s.folders) {
-        if (f.substreams > (1u << 24)) return Fail(kDamaged);
+        if (f.substreams > in.d.size()) return Fail(kDamaged);
         uint64_t sum = 0;
         if (t == kSize)
           for (uint64_t i = 1; i < f.substreams; ++i) {
@@ -474,8 +474,12 @@ std::expected<Chain, std::string> open_folder(sys::File& file, const StreamsInfo
         if (c.props.size() != 2 + salt_size + iv_size) return Fail(kDamaged);
       }
       std::array<uint8_t, 16> iv{};
-      std::copy_n(c.props.begin() + 2 + salt_size, iv_size, iv.begin());
-      auto key = derive_key(password, std::span(c.props).subspan(c.props.size() >= 2 ? 2 : 1, salt_size), b0 & 0x3F);
+      std::span<const uint8_t> salt;
+      if (salt_size + iv_size > 0) {
+        salt = std::span<const uint8_t>(c.props).subspan(2, salt_size);
+        std::copy_n(c.props.begin() + 2 + static_cast<std::ptrdiff_t>(salt_size), iv_size, iv.begin());
+      }
+      auto key = derive_key(password, salt, b0 & 0x3F);
       stage = std::make_unique<AesStage>(std::move(stage), key, iv, out_size);
     } else if (c.id == kIdCopy) {
       stage = std::make_unique<LimitStage>(std::move(stage), out_size);
@@ -498,8 +502,11 @@ std::expected<Chain, std::string> open_folder(sys::File& file, const StreamsInfo
       filters[nf++] = main;
       filters[nf] = {LZMA_VLI_UNKNOWN, nullptr};
       if (bcj) out_size = f.unpack_sizes[order[++k]];
-      stage = std::make_unique<LzmaStage>(std::move(stage), filters, out_size);
+      // A dictionary beyond what any writer uses is refused rather than allocated.
+      bool too_big = lzma_raw_decoder_memusage(filters) > (uint64_t{1} << 31);
+      if (!too_big) stage = std::make_unique<LzmaStage>(std::move(stage), filters, out_size);
       free(main.options);
+      if (too_big) return Fail("it uses a kind of compression Orvanel can't read (dictionary too large)");
     } else {
       return Fail("it uses a kind of compression Orvanel can't read (method " + std::to_string(c.id.size() ? c.id[0] : 0) + ")");
     }
@@ -533,7 +540,7 @@ struct Archive {
 
 std::expected<void, std::string> read_files_info(In& in, std::vector<FileEntry>& files) {
   uint64_t n = in.number();
-  if (n > (1u << 24)) return Fail(kDamaged);
+  if (n > in.d.size()) return Fail(kDamaged);  // every file takes at least a byte of the header
   files.resize(n);
   std::vector<bool> empty_stream(n, false), empty_file;
   std::vector<std::optional<uint32_t>> attrs(n);
@@ -642,6 +649,15 @@ std::expected<Archive, std::string> open_archive(sys::File& file, const std::str
         }
       } else if (t == kMainStreamsInfo) {
         if (auto e = read_streams_info(in, a.streams); !e) return Fail(e.error());
+        // Without sub-stream records each block holds one file.
+        for (auto& f : a.streams.folders) {
+          if (f.sub_sizes.empty() && f.substreams == 1) {
+            f.sub_sizes = {f.unpack_size()};
+            f.sub_crcs = {f.crc};
+          }
+          if (f.sub_sizes.size() != f.substreams) return Fail(kDamaged);
+          f.sub_crcs.resize(f.substreams);
+        }
       } else if (t == kFilesInfo) {
         if (auto e = read_files_info(in, a.files); !e) return Fail(e.error());
       } else {
