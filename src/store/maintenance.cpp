@@ -272,7 +272,7 @@ std::expected<bool, sys::Error> apply_pending_restore(std::string_view db_path, 
     if (auto s = files::create_marker(marker); !s) return std::unexpected(s.error());
   }
 
-  std::vector<std::string> moved;
+  std::vector<std::string> moved;  // suffixes moved aside by this attempt, in order
   auto roll_back = [&] {
     // Put back what this attempt moved; the marker goes only when all is back.
     bool all_back = true;
@@ -289,9 +289,9 @@ std::expected<bool, sys::Error> apply_pending_restore(std::string_view db_path, 
         return std::unexpected(s.error());
       }
       moved.push_back(suffix);
-    } else if (!resuming) {
-      // A kept file of an earlier restore with no counterpart now would not
-      // belong to the new kept set (a stale log beside another database).
+    } else if (!resuming && *suffix && !moved.empty() && moved.front().empty()) {
+      // The database was just moved aside: a log kept by an earlier restore
+      // would now sit beside another database, so it goes.
       if (auto s = files::remove_if_present(kept + suffix); !s) {
         roll_back();
         return std::unexpected(s.error());

@@ -206,6 +206,19 @@ TEST(Restore, ApplyMovesWhatExistsAndNothingWithoutAStagedFile) {
   EXPECT_EQ(read(dir, "orvanel.db.before-restore-shm"), "<none>");
 }
 
+TEST(Restore, WithoutADatabaseTheEarlierKeptSetStays) {
+  orv::test::TempDir dir;
+  std::string db = dir.host_path("orvanel.db");
+  auto lock = InstanceLock::acquire(db).value();
+  dir.write("orvanel.db.before-restore", "kept earlier");
+  dir.write("orvanel.db.before-restore-wal", "kept earlier-wal");
+  dir.write("orvanel.db.restore", "staged");
+  EXPECT_EQ(apply_pending_restore(db, lock), true);
+  EXPECT_EQ(read(dir, "orvanel.db"), "staged");
+  EXPECT_EQ(read(dir, "orvanel.db.before-restore"), "kept earlier");
+  EXPECT_EQ(read(dir, "orvanel.db.before-restore-wal"), "kept earlier-wal");
+}
+
 // A database with its log and index, a kept set of an earlier restore and a
 // staged restore, with this instance alone on it.
 struct SwapTest : ::testing::Test {
