@@ -1,5 +1,5 @@
-// JSON texts of stored values: compact writing of a JSON value and of
-// strings, and a parse that gives none instead of throwing.
+// JSON texts of free-form stored values (job specs, undo items, any-value
+// settings): compact writing, and a parse that gives none instead of throwing.
 #pragma once
 #include <nlohmann/json.hpp>
 
@@ -17,9 +17,5 @@ StoreResult<std::string> json_text(const nlohmann::json& value, std::string_view
 
 // The text as one complete JSON value; none when it is not one.
 std::optional<nlohmann::json> parse_json(std::string_view text);
-
-// A JSON string literal of the text: quotes, backslashes and control
-// characters escaped, everything else as it is.
-void append_json_string(std::string& out, std::string_view text);
 
 }  // namespace orv::store
