@@ -1,0 +1,116 @@
+#include "jobs/delete_jobs.h"
+
+#include "core/filter.h"
+#include "core/path.h"
+#include "i18n/translate.h"
+#include "jobs/job_json.h"
+#include "jobs/recycle.h"
+#include "remote/error.h"
+#include "remote/pool.h"
+#include "remote/target.h"
+#include "shell/fileops.h"
+#include "store/jobs.h"
+#include "sys/files.h"
+#include "sys/fs_list.h"
+
+namespace orv::jobs {
+namespace {
+
+using i18n::fill_placeholders;
+using i18n::translate;
+
+constexpr uint32_t kNameSurrogate = 0x20000000u;
+
+}  // namespace
+
+bool any_server_address(const std::vector<std::string>& paths) {
+  for (const auto& p : paths)
+    if (core::is_server_address(p)) return true;
+  return false;
+}
+
+JobOutcome run_local_delete(JobContext& ctx, const std::vector<std::string>& paths) {
+  ctx.insert_row(JobKind::Delete, records::to_json(SpecPaths{paths, std::nullopt}));
+  ctx.set_state(JobState::Running);
+  std::vector<std::string> folders = touched_folders(paths);
+  auto result = shell::delete_items(ctx.owner_window, paths);
+  if (!result) {
+    std::string message = result.error().message();
+    ctx.set_state(JobState::Failed, message);
+    return JobFailed{fill_placeholders(translate("", "Couldn't delete: {0}"), {message}), std::move(folders)};
+  }
+  std::vector<std::string> gone = gone_items(paths);
+  std::vector<store::FileLogEntry> rows;
+  for (const auto& p : gone) rows.push_back({ctx.id, "delete", p, std::nullopt, "ok", std::nullopt});
+  if (!rows.empty()) (void)store::store_add_file_log_rows(ctx.store, rows);
+  ctx.control->files_done = gone.size();
+  ctx.set_state(JobState::Done);
+  if (gone.empty()) return JobFailed{translate("", "Nothing was deleted"), std::move(folders)};
+  return JobDone{fill_placeholders(translate("", "Permanently deleted {0}"), {items_text(gone.size())}),
+                 std::move(folders), {}};
+}
+
+JobOutcome run_server_delete(JobContext& ctx, const std::vector<std::string>& paths) {
+  ctx.insert_row(JobKind::Delete, records::to_json(SpecPaths{paths, true}));
+  ctx.set_state(JobState::Running);
+  std::vector<std::string> folders = touched_folders(paths);
+  uint64_t deleted = 0;
+  for (const auto& path : paths) {
+    auto target = remote::parse_remote_target(path);
+    if (!target) continue;
+    auto entry = remote::remote_stat(*target);
+    remote::RemoteStatus removed;
+    if (!entry)
+      removed = std::unexpected(entry.error());
+    else if (*entry && (*entry)->is_dir && !(*entry)->is_link)
+      removed = remote::remote_remove_tree(*target);
+    else
+      removed = remote::remote_remove_file(*target);
+    if (!removed) {
+      std::string text = remote::remote_error_text(removed.error());
+      ctx.set_state(JobState::Failed, text);
+      return JobFailed{fill_placeholders(translate("", "Couldn't delete {0}: {1}"), {core::path_leaf_name(path), text}),
+                       std::move(folders)};
+    }
+    ctx.log("delete", path, std::nullopt, "ok");
+    (void)ctx.item_done(core::path_leaf_name(path), 0);
+    ++deleted;
+  }
+  ctx.set_state(JobState::Done);
+  auto n = static_cast<int64_t>(deleted);
+  std::string count = fill_placeholders(i18n::translate_plural("", "{n} item", "{n} items", n), {}, n);
+  return JobDone{fill_placeholders(translate("", "Deleted {0} from the server"), {count}), std::move(folders), {}};
+}
+
+JobOutcome run_delete_by_name(JobContext& ctx, const std::vector<std::string>& folders, const std::string& names) {
+  auto patterns = core::split_on_semicolons(names);
+  std::vector<std::string> matches;
+  std::vector<std::string> stack(folders.rbegin(), folders.rend());
+  while (!stack.empty()) {
+    if (ctx.control->stopped()) return JobFailed{translate("", "Stopped"), {}};
+    std::string folder = std::move(stack.back());
+    stack.pop_back();
+    auto handle = sys::find_first_file_ex(core::join_path(folder, "*"));
+    if (!handle) continue;
+    auto entries = sys::find_next_files(*handle);
+    if (!entries) continue;
+    for (const auto& e : *entries) {
+      std::string full = core::join_path(folder, e.name);
+      bool link = (e.attributes & sys::FILE_ATTRIBUTE_REPARSE_POINT) && (e.reparse_tag & kNameSurrogate);
+      if ((e.attributes & sys::FILE_ATTRIBUTE_DIRECTORY) && !link)
+        stack.push_back(std::move(full));
+      else if (core::any_wildcard_matches(patterns, e.name))
+        matches.push_back(std::move(full));
+    }
+  }
+  if (matches.empty())
+    return JobDone{fill_placeholders(translate("", "No files named {0} here"), {names}), {}, {}};
+  std::vector<std::string> refresh = touched_folders(matches);
+  refresh.insert(refresh.end(), folders.begin(), folders.end());
+  JobOutcome o = run_recycle(ctx, matches);
+  if (auto* d = std::get_if<JobDone>(&o)) d->refresh = std::move(refresh);
+  else std::get<JobFailed>(o).refresh = std::move(refresh);
+  return o;
+}
+
+}  // namespace orv::jobs

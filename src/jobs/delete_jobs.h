@@ -1,0 +1,21 @@
+// Permanent deletions: local items through the shell, items on servers, and
+// the search by name whose matches go to the Recycle Bin.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "jobs/runner.h"
+
+namespace orv::jobs {
+
+// True when any of the texts is a server address.
+bool any_server_address(const std::vector<std::string>& paths);
+
+JobOutcome run_local_delete(JobContext& ctx, const std::vector<std::string>& paths);
+// Deletes server items one by one; the first failure ends the job.
+JobOutcome run_server_delete(JobContext& ctx, const std::vector<std::string>& paths);
+// Finds the files matching the name patterns below the folders (links to
+// folders are not entered) and recycles them.
+JobOutcome run_delete_by_name(JobContext& ctx, const std::vector<std::string>& folders, const std::string& names);
+
+}  // namespace orv::jobs

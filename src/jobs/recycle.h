@@ -1,0 +1,26 @@
+// Sending local items to the Recycle Bin: the recycle job, and the deletion
+// step of a synchronisation.
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "jobs/runner.h"
+#include "shell/fileops.h"
+
+namespace orv::jobs {
+
+// Recycles the paths in one batch, logs and records for undo every item
+// that went (also when the shell failed part-way) and words the outcome.
+JobOutcome run_recycle(JobContext& ctx, const std::vector<std::string>& paths);
+
+// The deletion step of a synchronisation: does nothing once `failure` is
+// set or with nothing to remove; else recycles the items and records those
+// that went, or sets `failure`.
+void recycle_and_record(shell::WindowHandle owner, const std::vector<std::string>& items,
+                        std::optional<std::string>& failure, std::vector<shell::RecycledItem>& recorded);
+
+// The given paths whose item is gone (a link left dangling still counts as there).
+std::vector<std::string> gone_items(const std::vector<std::string>& paths);
+
+}  // namespace orv::jobs

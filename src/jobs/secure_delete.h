@@ -1,0 +1,19 @@
+// Secure deletion: every file below the chosen paths is overwritten with
+// zeros, cut to nothing, renamed to a fresh id and deleted; the emptied
+// folders go afterwards. Links are removed as links, never followed, and a
+// file that has other hard links is left alone.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "jobs/runner.h"
+
+namespace orv::jobs {
+
+JobOutcome run_wipe(JobContext& ctx, const std::vector<std::string>& paths);
+
+// Overwrites, cuts, renames and deletes one file (a link is only removed);
+// a failure's text.
+std::expected<void, std::string> wipe_file(JobControl& control, const std::string& path);
+
+}  // namespace orv::jobs
