@@ -476,11 +476,11 @@ class FtpSession final : public RemoteSession {
       }
     }
     // A clean end keeps the TLS session resumable for the next data
-    // connection; an upload's clean end also tells the server it is complete.
-    if (!failure && (source || !cancelled))
+    // connection and tells the server an upload is complete (a cancelled
+    // upload keeps what it received); a failed or cancelled download just
+    // closes.
+    if (!failure && !(sink && cancelled))
       data->close_gracefully(idle_ms);
-    else if (source && cancelled)
-      data->close_gracefully(idle_ms);  // the server keeps what it received
     else
       data->close();
     auto final_reply = control_->finish_transfer();
