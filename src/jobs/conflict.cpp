@@ -1,0 +1,93 @@
+#include "jobs/conflict.h"
+
+#include <algorithm>
+
+#include "core/path.h"
+#include "core/unicode.h"
+#include "jobs/item_steps.h"
+#include "jobs/runner.h"
+#include "sys/files.h"
+
+namespace orv::jobs {
+namespace {
+
+struct Side {
+  uint64_t size = 0;
+  int64_t modified = 0;
+};
+
+// Size and last-write time (a link's target's when it has one); zeros when unreadable.
+Side side_of(std::string_view path) {
+  auto fi = sys::file_info(path, /*follow_links=*/true);
+  if (!fi) fi = sys::file_info(path, /*follow_links=*/false);
+  if (!fi) return {};
+  Side s{fi->size, std::max<int64_t>(fi->modified_ms, 0)};
+  if (is_real_folder(path)) s.size = count_items({std::string(path)}).second;
+  return s;
+}
+
+}  // namespace
+
+Conflict describe_conflict(std::string_view source, std::string_view destination) {
+  Side src = side_of(source), dst = side_of(destination);
+  return Conflict{std::string(source),
+                  std::string(destination),
+                  core::path_leaf_name(free_name_beside(destination)),
+                  src.size,
+                  dst.size,
+                  src.modified,
+                  dst.modified,
+                  is_real_folder(source),
+                  false};
+}
+
+std::optional<CopyAction> resolve_conflict_answer(ConflictChoice choice, const std::optional<std::string>& new_name,
+                                                  const Conflict& conflict, bool from_standing_answer) {
+  using namespace copy_action;
+  switch (choice) {
+    case ConflictChoice::Replace:
+    case ConflictChoice::Resume: return Overwrite{};
+    case ConflictChoice::KeepBoth: {
+      // A typed name serves the one item it was typed for.
+      std::string_view typed = new_name && !from_standing_answer ? core::trim_white(*new_name) : std::string_view();
+      if (typed.empty()) return NewName{free_name_beside(conflict.destination)};
+      return NewName{core::join_path(core::parent_path(conflict.destination).value_or(""), typed)};
+    }
+    case ConflictChoice::RenameExisting: {
+      if (move_with_retry(conflict.destination, free_name_beside(conflict.destination)))
+        return NewName{conflict.destination};
+      return Skip{};
+    }
+    case ConflictChoice::KeepNewer:
+      if (conflict.source_modified > conflict.destination_modified) return Overwrite{};
+      return Skip{};
+    case ConflictChoice::Skip: return Skip{};
+    case ConflictChoice::SkipIdentical:
+      if (!from_standing_answer) return Skip{};
+      // Identical: the same size, written in the same two-second step.
+      if (conflict.source_size == conflict.destination_size &&
+          conflict.source_modified / 2000 == conflict.destination_modified / 2000)
+        return Skip{};
+      return std::nullopt;
+    case ConflictChoice::Stop: return Stop{};
+  }
+  return Skip{};
+}
+
+CopyAction ask_conflict(JobContext& ctx, std::optional<StandingAnswer>& standing, std::string_view source,
+                        std::string_view destination) {
+  Conflict conflict = describe_conflict(source, destination);
+  if (standing)
+    if (auto action = resolve_conflict_answer(standing->choice, standing->new_name, conflict, true)) return *action;
+
+  ctx.send(event::Conflict{ctx.id, conflict});
+  ctx.set_state(JobState::WaitingUser);
+  auto reply = wait_for_reply(*ctx.control, ctx.replies, /*want_conflict=*/true);
+  if (!reply) return copy_action::Stop{};  // the row keeps waiting_user until the job's end state
+  ctx.set_state(JobState::Running);
+  const auto& answer = std::get<reply::Answer>(*reply);
+  if (answer.apply_to_rest) standing = StandingAnswer{answer.choice, answer.new_name};
+  return resolve_conflict_answer(answer.choice, answer.new_name, conflict, false).value_or(copy_action::Skip{});
+}
+
+}  // namespace orv::jobs

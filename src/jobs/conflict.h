@@ -1,0 +1,64 @@
+// Conflict questions of copies and moves: the question sent to the UI when a
+// file meets a file, the job's standing answer, and how an answer becomes
+// what the copy engine does with the item.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "jobs/control.h"
+
+namespace orv::jobs {
+
+struct JobContext;
+
+// The question: both items described.
+struct Conflict {
+  std::string source;
+  std::string destination;
+  std::string suggested_name;  // what keeping both would name the new item
+  uint64_t source_size = 0;    // a folder's: the bytes inside it
+  uint64_t destination_size = 0;
+  int64_t source_modified = 0;  // ms since 1970; 0 when unreadable or before 1970
+  int64_t destination_modified = 0;
+  bool source_is_folder = false;
+  bool can_resume = false;  // a partial transfer can be continued (server transfers)
+
+  bool operator==(const Conflict&) const = default;
+};
+
+// What the copy engine does with an item whose destination exists.
+namespace copy_action {
+struct Overwrite {};
+struct NewName {  // copy to this path instead
+  std::string path;
+};
+struct Skip {};
+struct Stop {};
+}  // namespace copy_action
+using CopyAction = std::variant<copy_action::Overwrite, copy_action::NewName, copy_action::Skip, copy_action::Stop>;
+
+// An answer kept for the rest of a job ("Do the same for the rest of this job").
+struct StandingAnswer {
+  ConflictChoice choice = ConflictChoice::Skip;
+  std::optional<std::string> new_name;
+};
+
+// The action an answer gives for this conflict; none (ask the user) only
+// for a standing SkipIdentical whose items differ. RenameExisting renames
+// the existing item on the spot.
+std::optional<CopyAction> resolve_conflict_answer(ConflictChoice choice, const std::optional<std::string>& new_name,
+                                                  const Conflict& conflict, bool from_standing_answer);
+
+// Describes both items of a conflict (sizes, times, the name keeping both gives).
+Conflict describe_conflict(std::string_view source, std::string_view destination);
+
+// The conflict callback of a copy or move job: applies the standing answer
+// when it decides, else asks the UI and waits (the row in waiting_user) for
+// the answer. Stop when the job was stopped meanwhile.
+CopyAction ask_conflict(JobContext& ctx, std::optional<StandingAnswer>& standing, std::string_view source,
+                        std::string_view destination);
+
+}  // namespace orv::jobs

@@ -1,0 +1,244 @@
+#include "jobs/engine.h"
+
+#include <pthread.h>
+
+#include <algorithm>
+#include <system_error>
+#include <thread>
+
+#include "i18n/translate.h"
+#include "jobs/kinds.h"
+#include "shell/com.h"
+#include "store/ids.h"
+#include "sys/faults.h"
+#include "vfs/listing.h"
+
+namespace orv::jobs {
+namespace {
+
+constexpr size_t kThreadNameMax = 15;
+
+// Starts a detached thread named `name` whose body runs inside a
+// single-threaded apartment; the platform's refusal comes back as an error
+// (also the "thread_start" fault, with the name as its path).
+sys::Status spawn_detached(const std::string& name, std::function<void()> body) {
+  if (auto f = sys::injected_fault("thread_start", name)) return std::unexpected(*f);
+  try {
+    std::thread([name, body = std::move(body)] {
+      pthread_setname_np(pthread_self(), name.c_str());
+      auto apartment = shell::com_init_sta();  // a failure is ignored: the job runs anyway
+      body();
+    }).detach();
+  } catch (const std::system_error& e) {
+    return std::unexpected(sys::Error{sys::from_errno(e.code().value()), name});
+  }
+  return {};
+}
+
+void send_finished_unstarted(const JobEngine& engine, const QueuedJob& job, std::string text) {
+  if (*engine.sink)
+    (*engine.sink)(event::Finished{job.id, job_title(job.spec), false, false, true, std::move(text), {}, {}});
+}
+
+std::string start_failure_text(const sys::Error& e) {
+  return i18n::fill_placeholders(i18n::translate("", "Couldn't start the job: {0}"), {e.message()});
+}
+
+void queue_worker(store::Store store, std::shared_ptr<EngineState> state, std::shared_ptr<const EventSink> sink,
+                  std::string key) {
+  for (;;) {
+    QueuedJob job;
+    {
+      std::lock_guard lock(state->queues_lock);
+      auto it = state->queues.find(key);
+      if (it == state->queues.end() || it->second.empty()) {
+        // Under the lock enqueue_job appends and tests the key with: a job
+        // appended later finds the key free and starts a new worker.
+        state->busy_keys.erase(key);
+        if (it != state->queues.end()) state->queues.erase(it);
+        return;
+      }
+      job = std::move(it->second.front());
+      it->second.pop_front();
+    }
+    run_job(store, state, sink, key, std::move(job.id), std::move(job.spec));
+  }
+}
+
+// The main path that decides a job's queue; none when its list is empty.
+struct MainPath {
+  std::optional<std::string> operator()(const spec::Copy& s) const { return s.dest; }
+  std::optional<std::string> operator()(const spec::Move& s) const { return s.dest; }
+  std::optional<std::string> operator()(const spec::CopyWithOptions& s) const { return s.dest; }
+  std::optional<std::string> operator()(const spec::Recycle& s) const { return first(s.paths); }
+  std::optional<std::string> operator()(const spec::DeleteByName& s) const { return first(s.folders); }
+  std::optional<std::string> operator()(const spec::Wipe& s) const { return first(s.paths); }
+  std::optional<std::string> operator()(const spec::Delete& s) const { return first(s.paths); }
+  std::optional<std::string> operator()(const spec::UndoLast&) const { return std::nullopt; }
+  std::optional<std::string> operator()(const spec::UndoEntries&) const { return std::nullopt; }
+  std::optional<std::string> operator()(const spec::Rename& s) const {
+    if (s.pairs.empty()) return std::nullopt;
+    return s.pairs.front().first;
+  }
+  std::optional<std::string> operator()(const spec::NewFolders& s) const { return s.base; }
+  std::optional<std::string> operator()(const spec::Attributes& s) const { return first(s.paths); }
+  std::optional<std::string> operator()(const spec::Extract& s) const { return s.dest; }
+  std::optional<std::string> operator()(const spec::Archive& s) const { return s.dest; }
+  std::optional<std::string> operator()(const spec::Sync& s) const {
+    if (s.ops.empty()) return std::nullopt;
+    if (const auto* c = std::get_if<CopyEntry>(&s.ops.front())) return c->target;
+    return std::get<DeleteEntry>(s.ops.front()).path;
+  }
+  std::optional<std::string> operator()(const spec::ConvertPictures& s) const { return s.dest; }
+  std::optional<std::string> operator()(const spec::Details& s) const { return first(s.paths); }
+  std::optional<std::string> operator()(const spec::Link& s) const { return s.dest; }
+
+  static std::optional<std::string> first(const std::vector<std::string>& v) {
+    if (v.empty()) return std::nullopt;
+    return v.front();
+  }
+};
+
+// Finds a waiting job: its queue and position. Callers hold the queues lock.
+std::optional<std::pair<std::map<std::string, std::deque<QueuedJob>>::iterator, size_t>> find_queued(
+    EngineState& state, std::string_view id) {
+  for (auto it = state.queues.begin(); it != state.queues.end(); ++it)
+    for (size_t i = 0; i < it->second.size(); ++i)
+      if (it->second[i].id == id) return std::pair{it, i};
+  return std::nullopt;
+}
+
+}  // namespace
+
+JobEngine JobEngine::create(store::Store store, EventSink sink, QueueKeyFn queue_key, EngineOptions options) {
+  auto state = std::make_shared<EngineState>();
+  state->clock = options.clock ? std::move(options.clock)
+                               : std::shared_ptr<const Clock>(&system_clock(), [](const Clock*) {});
+  state->run_kind = options.run_kind ? std::move(options.run_kind) : KindRunner(run_job_kind);
+  if (!queue_key) queue_key = job_queue_key;
+  return JobEngine{std::move(store), std::move(state), std::make_shared<const EventSink>(std::move(sink)),
+                   std::make_shared<const QueueKeyFn>(std::move(queue_key))};
+}
+
+std::string job_queue_key(const JobSpec& spec) {
+  if (is_undo_job(spec)) return "undo";
+  auto path = std::visit(MainPath{}, spec);
+  if (!path) return "other";
+  std::string key = vfs::disk_queue_key(*path);
+  return key.empty() ? "other" : key;
+}
+
+std::string job_thread_name(std::string_view key) {
+  std::string name = "ks-jobs " + std::string(key);
+  if (name.size() <= kThreadNameMax) return name;
+  size_t cut = kThreadNameMax;
+  while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;  // not inside a character
+  name.resize(cut);
+  return name;
+}
+
+std::string enqueue_job(const JobEngine& engine, JobSpec spec) {
+  std::string id = store::new_id();
+  std::string key = (*engine.queue_key)(spec);
+  bool start = false;
+  {
+    std::lock_guard lock(engine.state->queues_lock);
+    engine.state->queues[key].push_back(QueuedJob{id, std::move(spec)});
+    start = engine.state->busy_keys.insert(key).second;
+  }
+  if (!start) return id;
+  auto started = spawn_detached(job_thread_name(key), [store = engine.store, state = engine.state,
+                                                       sink = engine.sink, key] {
+    queue_worker(store, state, sink, key);
+  });
+  if (!started) {
+    // No worker for the key: every job waiting for it fails, and the key is free again.
+    std::deque<QueuedJob> orphans;
+    {
+      std::lock_guard lock(engine.state->queues_lock);
+      if (auto it = engine.state->queues.find(key); it != engine.state->queues.end()) {
+        orphans = std::move(it->second);
+        engine.state->queues.erase(it);
+      }
+      engine.state->busy_keys.erase(key);
+    }
+    for (const auto& job : orphans) send_finished_unstarted(engine, job, start_failure_text(started.error()));
+  }
+  return id;
+}
+
+std::optional<std::pair<std::string, QueuedJob>> take_queued_job(EngineState& state, std::string_view id) {
+  std::lock_guard lock(state.queues_lock);
+  auto found = find_queued(state, id);
+  if (!found) return std::nullopt;
+  auto [it, pos] = *found;
+  QueuedJob job = std::move(it->second[pos]);
+  it->second.erase(it->second.begin() + static_cast<ptrdiff_t>(pos));
+  return std::pair{it->first, std::move(job)};
+}
+
+bool start_job_now(const JobEngine& engine, std::string_view id) {
+  auto taken = take_queued_job(*engine.state, id);
+  if (!taken) return false;
+  auto& [key, job] = *taken;
+  QueuedJob kept{job.id, job.spec};
+  auto started = spawn_detached("ks-jobs now", [store = engine.store, state = engine.state, sink = engine.sink,
+                                                key = key, job = std::move(job)]() mutable {
+    run_job(store, state, sink, key, std::move(job.id), std::move(job.spec));
+  });
+  if (started) return true;
+  send_finished_unstarted(engine, kept, start_failure_text(started.error()));
+  return false;
+}
+
+bool move_queued_job(const JobEngine& engine, std::string_view id, int32_t places) {
+  std::lock_guard lock(engine.state->queues_lock);
+  auto found = find_queued(*engine.state, id);
+  if (!found) return false;
+  auto [it, pos] = *found;
+  auto& queue = it->second;
+  int64_t last = static_cast<int64_t>(queue.size()) - 1;
+  auto target = static_cast<size_t>(std::clamp<int64_t>(static_cast<int64_t>(pos) + places, 0, last));
+  if (target == pos) return false;
+  QueuedJob job = std::move(queue[pos]);
+  queue.erase(queue.begin() + static_cast<ptrdiff_t>(pos));
+  queue.insert(queue.begin() + static_cast<ptrdiff_t>(target), std::move(job));
+  return true;
+}
+
+void cancel_job(const JobEngine& engine, std::string_view id) {
+  {
+    std::lock_guard lock(engine.state->running_lock);
+    if (auto it = engine.state->running.find(id); it != engine.state->running.end()) {
+      it->second.control->stop();
+      (void)it->second.replies.send(reply::Stop{});
+      return;
+    }
+  }
+  auto taken = take_queued_job(*engine.state, id);
+  if (!taken) return;
+  // A job that never started has no row and no file log.
+  send_finished_unstarted(engine, taken->second, i18n::translate("", "Cancelled before it started"));
+}
+
+void set_job_paused(const JobEngine& engine, std::string_view id, bool paused) {
+  std::lock_guard lock(engine.state->running_lock);
+  if (auto it = engine.state->running.find(id); it != engine.state->running.end())
+    it->second.control->set_paused(paused);
+}
+
+void answer_job(const JobEngine& engine, std::string_view id, JobReply reply) {
+  std::lock_guard lock(engine.state->running_lock);
+  if (auto it = engine.state->running.find(id); it != engine.state->running.end())
+    (void)it->second.replies.send(std::move(reply));
+}
+
+void answer_job_elevation(const JobEngine& engine, std::string_view id, bool yes) {
+  answer_job(engine, id, reply::Elevate{yes});
+}
+
+void set_job_owner_window(const JobEngine& engine, shell::WindowHandle window) {
+  engine.state->owner_window.store(window);
+}
+
+}  // namespace orv::jobs

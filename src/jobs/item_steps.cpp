@@ -1,0 +1,284 @@
+#include "jobs/item_steps.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+#include <unordered_set>
+
+#include "core/name.h"
+#include "core/path.h"
+#include "core/unicode.h"
+#include "i18n/translate.h"
+#include "jobs/control.h"
+#include "shell/propstore.h"
+#include "store/labels.h"
+#include "sys/file_facts.h"
+#include "sys/files.h"
+#include "sys/fs_file.h"
+#include "sys/fs_jobs.h"
+#include "sys/fs_tree.h"
+#include "vfs/listing.h"
+
+namespace orv::jobs {
+namespace {
+
+using i18n::fill_placeholders;
+using i18n::translate;
+
+// The plain bits SetFileAttributes takes; compression and encryption have steps of their own.
+constexpr uint32_t kPlainBits = 0x3127;
+constexpr uint32_t kCompressed = sys::FILE_ATTRIBUTE_COMPRESSED;
+constexpr uint32_t kEncrypted = sys::FILE_ATTRIBUTE_ENCRYPTED;
+
+std::optional<sys::FileInfo> own_info(std::string_view path) {
+  auto fi = sys::file_info(path, /*follow_links=*/false);
+  if (!fi) return std::nullopt;
+  return *fi;
+}
+
+StepResult set_plain_attributes(std::string_view path, uint32_t attrs) {
+  uint32_t plain = attrs & kPlainBits;
+  if (auto s = sys::set_file_attributes(path, plain ? plain : sys::FILE_ATTRIBUTE_NORMAL); !s)
+    return std::unexpected(system_error_text(s.error().code));
+  return {};
+}
+
+size_t depth_of(std::string_view path) { return static_cast<size_t>(std::count(path.begin(), path.end(), '\\')); }
+
+}  // namespace
+
+bool item_exists(std::string_view path) { return own_info(path).has_value(); }
+
+bool is_real_folder(std::string_view path) {
+  auto fi = own_info(path);
+  return fi && fi->is_dir && !fi->is_link;
+}
+
+std::string free_name_beside(std::string_view path) {
+  auto parent = core::parent_path(path);
+  std::string leaf = core::path_leaf_name(path);
+  auto fi = sys::file_info(path, /*follow_links=*/true);
+  bool folder = fi && fi->is_dir;
+  auto name = core::free_name_in_folder(parent.value_or(""), leaf, folder);
+  // A folder that can't be asked gives the name as it is; the no-replace
+  // creation that follows finds out.
+  return parent ? core::join_path(*parent, name.value_or(leaf)) : std::string(path);
+}
+
+std::pair<uint64_t, uint64_t> count_items(const std::vector<std::string>& paths) {
+  uint64_t files = 0, bytes = 0;
+  std::vector<std::string> stack(paths.rbegin(), paths.rend());
+  while (!stack.empty()) {
+    std::string p = std::move(stack.back());
+    stack.pop_back();
+    auto fi = own_info(p);
+    if (!fi) continue;
+    if (fi->is_dir && !fi->is_link) {
+      if (auto entries = vfs::list_folder(p))
+        for (const auto& e : *entries) stack.push_back(core::join_path(p, e.name));
+      continue;
+    }
+    ++files;
+    bytes += fi->size;
+  }
+  return {files, bytes};
+}
+
+std::optional<uint32_t> read_attributes(std::string_view path) {
+  auto a = sys::get_file_attributes(path);
+  if (!a) return std::nullopt;
+  return *a;
+}
+
+std::optional<AttrState> capture_attr_state(std::string_view path) {
+  auto attrs = read_attributes(path);
+  auto fi = own_info(path);
+  if (!attrs || !fi) return std::nullopt;
+  return AttrState{std::string(path), *attrs, std::max<int64_t>(fi->created_ms, 0),
+                   std::max<int64_t>(fi->modified_ms, 0)};
+}
+
+std::string system_error_text(uint32_t code) {
+  std::string text(core::trim_white(sys::system_message(code)));
+  while (text.ends_with('.')) text.pop_back();
+  return text;
+}
+
+StepResult move_with_retry(std::string_view from, std::string_view to) {
+  for (int attempt = 0;; ++attempt) {
+    auto s = sys::move_file(from, to, /*replace_existing=*/false);
+    if (s) return {};
+    uint32_t code = s.error().code;
+    bool busy = code == sys::ERROR_ACCESS_DENIED || code == sys::ERROR_SHARING_VIOLATION;
+    if (!busy || attempt == 10) return std::unexpected(system_error_text(code));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+}
+
+StepResult make_missing_folders(std::string_view folder, std::vector<std::string>& made) {
+  std::vector<std::string> missing;
+  std::optional<std::string> at = std::string(folder);
+  while (at && !item_exists(*at)) {
+    missing.push_back(*at);
+    at = core::parent_path(*at);
+  }
+  for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+    if (auto s = sys::create_directory(*it); !s)
+      return std::unexpected(core::path_leaf_name(*it) + ": " + sys::io_error_text(s.error()));
+    made.push_back(*it);
+  }
+  return {};
+}
+
+RenameResult rename_items(const std::vector<PathPair>& pairs) {
+  RenameResult result;
+  struct Step {
+    std::string source, current, target;
+  };
+  for (size_t start = 0; start < pairs.size();) {
+    size_t depth = depth_of(pairs[start].first);
+    size_t end = start;
+    while (end < pairs.size() && depth_of(pairs[end].first) == depth) ++end;
+
+    std::unordered_set<std::string> sources;
+    for (size_t i = start; i < end; ++i) sources.insert(core::path_key(pairs[i].first));
+    bool clash = false;
+    for (size_t i = start; i < end && !clash; ++i) {
+      auto to = core::path_key(pairs[i].second);
+      clash = to != core::path_key(pairs[i].first) && sources.contains(to);
+    }
+
+    std::vector<Step> steps;
+    for (size_t i = start; i < end; ++i) {
+      const auto& [from, to] = pairs[i];
+      if (!item_exists(from)) {
+        result.failed.emplace_back(from, translate("", "It's no longer there"));
+        continue;
+      }
+      bool case_only = from != to && core::path_key(from) == core::path_key(to);
+      if (!clash && !case_only) {
+        steps.push_back({from, from, to});
+        continue;
+      }
+      std::string temp;
+      for (size_t n = 0;; ++n) {
+        temp = from + ".ks-rename-" + std::to_string(i - start) + "-" + std::to_string(n);
+        if (!item_exists(temp)) break;
+      }
+      if (auto s = move_with_retry(from, temp); !s)
+        result.failed.emplace_back(from, s.error());
+      else
+        steps.push_back({from, temp, to});
+    }
+
+    for (auto& st : steps) {
+      StepResult moved;
+      if (auto parent = core::parent_path(st.target)) moved = make_missing_folders(*parent, result.created_folders);
+      if (moved) moved = move_with_retry(st.current, st.target);
+      if (moved) {
+        result.done.emplace_back(st.source, st.target);
+        continue;
+      }
+      if (st.current != st.source) (void)move_with_retry(st.current, st.source);
+      result.failed.emplace_back(st.source, moved.error());
+    }
+    start = end;
+  }
+  return result;
+}
+
+size_t remove_created_folders(std::vector<std::string> paths) {
+  std::stable_sort(paths.begin(), paths.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
+  size_t stayed = 0;
+  for (const auto& p : paths)
+    if (item_exists(p) && !sys::remove_directory(p)) ++stayed;
+  return stayed;
+}
+
+StepResult set_item_attributes(std::string_view path, const AttrChange& change) {
+  auto current = read_attributes(path);
+  if (!current) return std::unexpected(translate("", "It's no longer there"));
+  uint32_t now = *current;
+  uint32_t next = (now & ~change.clear) | change.set;
+  if ((next & kCompressed) && (next & kEncrypted))
+    return std::unexpected(translate("", "An item can't be both compressed and encrypted"));
+
+  bool times = change.created || change.modified;
+  bool compress_changes = (now ^ next) & kCompressed;
+  bool encrypt_changes = (now ^ next) & kEncrypted;
+  if ((now & sys::FILE_ATTRIBUTE_READONLY) && (times || compress_changes || encrypt_changes))
+    if (auto s = set_plain_attributes(path, now & ~sys::FILE_ATTRIBUTE_READONLY); !s) return s;
+
+  auto failed = [&](std::string text) -> StepResult {
+    (void)set_plain_attributes(path, now);
+    return std::unexpected(std::move(text));
+  };
+  auto with_error = [](std::string_view tmpl, const sys::Error& e) {
+    return fill_placeholders(tmpl, {system_error_text(e.code)});
+  };
+  if (encrypt_changes && !(next & kEncrypted))
+    if (auto s = sys::set_encryption(path, false); !s)
+      return failed(with_error(translate("", "Couldn't decrypt it: {0}"), s.error()));
+  if (compress_changes)
+    if (auto s = sys::set_compression(path, next & kCompressed); !s)
+      return failed(with_error(next & kCompressed ? translate("", "Couldn't compress it: {0}")
+                                                  : translate("", "Couldn't uncompress it: {0}"),
+                               s.error()));
+  if (encrypt_changes && (next & kEncrypted))
+    if (auto s = sys::set_encryption(path, true); !s)
+      return failed(with_error(translate("", "Couldn't encrypt it: {0}"), s.error()));
+  if (times)
+    if (auto s = sys::set_file_times(path, change.created, change.modified); !s)
+      return failed(fill_placeholders(translate("", "Couldn't set its dates: {0}"), {sys::io_error_text(s.error())}));
+  if (auto s = set_plain_attributes(path, next); !s) return failed(s.error());
+  return {};
+}
+
+StepResult copy_back(std::string_view current, std::string_view former, JobControl& control) {
+  if (control.stopped()) return std::unexpected("cancelled");
+  if (auto parent = core::parent_path(former)) (void)sys::create_directories(*parent);
+  control.set_current(core::path_leaf_name(current));
+  auto moved = sys::move_file(current, former, /*replace_existing=*/false);
+  if (!moved && moved.error().code == sys::ERROR_NOT_SAME_DEVICE) {
+    // Another volume: copied over and removed here. The former place was
+    // free a moment ago; the move must not take anything that came since.
+    if (item_exists(former)) return {};
+    moved = sys::move_tree(current, former);
+  }
+  if (!moved) {
+    if (moved.error().code == sys::ERROR_ACCESS_DENIED)
+      return std::unexpected(fill_placeholders(translate("", "Access denied: {0}"), {std::string(current)}));
+    return std::unexpected(std::string(current) + ": " + sys::io_error_text(moved.error()));
+  }
+  auto [files, bytes] = count_items({std::string(former)});
+  control.files_done += files;
+  control.bytes_done += bytes;
+  return {};
+}
+
+StepResult restore_item_details(const store::Store& store, std::string_view path,
+                                const std::vector<DetailPair>& before, const std::optional<std::string>& stream) {
+  if (!item_exists(path)) return std::unexpected(translate("", "It's no longer there"));
+  std::vector<shell::PropertyEdit> edits;
+  for (const auto& [name, value] : before) edits.push_back({name, value});
+  if (!edits.empty()) (void)shell::write_shell_properties(path, edits);
+
+  auto fallback = [&]() -> StepResult {
+    std::optional<std::vector<uint8_t>> bytes;
+    if (stream) bytes.emplace(stream->begin(), stream->end());
+    if (auto s = store::store_set_custom_values(store, core::path_key(path), bytes); !s)
+      return std::unexpected(s.error().text());
+    return {};
+  };
+  sys::Status s = stream ? sys::write_stream(path, kOwnValuesStream, *stream)
+                         : sys::delete_stream(path, kOwnValuesStream);
+  if (s || (!stream && s.error().code == sys::ERROR_FILE_NOT_FOUND)) {
+    // A row kept while the stream could not be written would shadow it.
+    if (!stream) (void)fallback();
+    return {};
+  }
+  if (s.error().code == sys::ERROR_NOT_SUPPORTED) return fallback();
+  return std::unexpected(sys::io_error_text(s.error()));
+}
+
+}  // namespace orv::jobs

@@ -1,0 +1,88 @@
+// Steps on single items that the engine's own work and undo need: existence,
+// free names and counts, attribute states, renames in batches, folders made
+// and removed again, attribute changes, moving an item back, and putting an
+// item's details back. Each runs on the calling job thread and answers a
+// text for the file log on failure.
+#pragma once
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "jobs/job_json.h"
+#include "jobs/spec.h"
+#include "store/store.h"
+
+namespace orv::jobs {
+
+class JobControl;
+
+using StepResult = std::expected<void, std::string>;
+
+// True when the item's metadata can be read (a link itself counts).
+bool item_exists(std::string_view path);
+
+// A folder that is no link (the item's own metadata decides).
+bool is_real_folder(std::string_view path);
+
+// The path itself when nothing is there, else the first free numbered name
+// beside it ("report (2).txt"); a folder's name is not split at a dot.
+std::string free_name_beside(std::string_view path);
+
+// Files (links count as files) at or below the paths and their bytes;
+// unreadable items are passed over.
+std::pair<uint64_t, uint64_t> count_items(const std::vector<std::string>& paths);
+
+// The item's own attribute bits; none when they can't be read.
+std::optional<uint32_t> read_attributes(std::string_view path);
+// The item's attributes and times as an attribute change records them.
+std::optional<AttrState> capture_attr_state(std::string_view path);
+
+// The system's message for a platform error, trimmed, without trailing full stops.
+std::string system_error_text(uint32_t code);
+
+// Renames without replacing anything; access denied and sharing violations
+// are tried again, 11 attempts 50 ms apart.
+StepResult move_with_retry(std::string_view from, std::string_view to);
+
+// Makes the folder and its missing parents, outermost first, appending each
+// one made to `made`.
+StepResult make_missing_folders(std::string_view folder, std::vector<std::string>& made);
+
+struct RenameResult {
+  std::vector<PathPair> done;                  // in the order done
+  std::vector<std::string> created_folders;    // made for targets, outermost first
+  std::vector<std::pair<std::string, std::string>> failed;  // path, reason
+};
+
+// Renames the pairs in order, group by group of equal depth; a group whose
+// targets are its own sources (a swap, a change of letter case) goes through
+// temporary names. A failing pair doesn't stop the others.
+RenameResult rename_items(const std::vector<PathPair>& pairs);
+
+// Removes the folders that still exist and are empty, longest path first;
+// answers how many existing ones stay.
+size_t remove_created_folders(std::vector<std::string> paths);
+
+// Sets and clears attribute bits and sets the times of one item. On failure
+// the plain attributes it had are put back.
+StepResult set_item_attributes(std::string_view path, const AttrChange& change);
+
+// Puts a moved item back at its former path (its folders made as needed);
+// nothing at the former path is ever replaced.
+StepResult copy_back(std::string_view current, std::string_view former, JobControl& control);
+
+// Writes the item's former details back (failures ignored) and gives its
+// own-values stream the former text, or removes it when there was none; the
+// store keeps the text for items whose file system has no streams. Fails only
+// with the text of the stream step.
+StepResult restore_item_details(const store::Store& store, std::string_view path,
+                                const std::vector<DetailPair>& before, const std::optional<std::string>& stream);
+
+// The name of the own-values stream.
+inline constexpr std::string_view kOwnValuesStream = "Orvek.Metadata";
+
+}  // namespace orv::jobs

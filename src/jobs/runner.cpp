@@ -1,0 +1,187 @@
+#include "jobs/runner.h"
+
+#include <algorithm>
+#include <chrono>
+#include <exception>
+
+#include <pthread.h>
+
+#include "core/path.h"
+#include "i18n/translate.h"
+#include "jobs/engine.h"
+#include "jobs/job_json.h"
+#include "jobs/kinds.h"
+#include "store/jobs.h"
+
+namespace orv::jobs {
+namespace {
+
+constexpr uint64_t kBigItem = 4 * 1024 * 1024;
+constexpr uint64_t kReportEvery = 20;
+constexpr int64_t kTickMs = 150;
+constexpr int64_t kUndoWaitMs = 50;
+
+int64_t counter(const std::atomic<uint64_t>& c) { return static_cast<int64_t>(c.load()); }
+
+// An undo job waits while any other job runs or waits in another queue.
+bool other_work(EngineState& state, const std::string& id, const std::string& key) {
+  {
+    std::lock_guard lock(state.running_lock);
+    for (const auto& [other, job] : state.running)
+      if (other != id && !job.waiting_turn) return true;
+  }
+  std::lock_guard lock(state.queues_lock);
+  for (const auto& [k, queue] : state.queues)
+    if (k != key && !queue.empty()) return true;
+  return false;
+}
+
+JobOutcome run_guarded(EngineState& state, JobContext& ctx, JobSpec& spec) {
+  std::string what;
+  try {
+    return state.run_kind(ctx, spec);
+  } catch (const std::exception& e) {
+    what = e.what();
+  } catch (...) {
+    what = "unknown error";
+  }
+  // The job ends failed; its row (when it has one) says so, and the worker goes on.
+  std::string text = i18n::fill_placeholders(i18n::translate("", "The job stopped on an unexpected error: {0}"), {what});
+  ctx.set_state(JobState::Failed, text);
+  return JobFailed{std::move(text), {}};
+}
+
+}  // namespace
+
+void JobContext::send(JobEvent e) const {
+  if (sink && *sink) (*sink)(std::move(e));
+}
+
+void JobContext::send_progress() const { send(progress_event(id, title, *control, files_total, bytes_total)); }
+
+bool JobContext::item_done(std::string_view name, uint64_t bytes) {
+  if (!control->wait_while_paused()) return false;
+  control->set_current(name);
+  uint64_t n = control->files_done.fetch_add(1);
+  control->bytes_done.fetch_add(bytes);
+  if (bytes > kBigItem || (n + 1) % kReportEvery == 0) send_progress();
+  return true;
+}
+
+void JobContext::insert_row(JobKind kind, std::string_view spec_json) const {
+  (void)store::store_insert_job(store, id, stored_job_kind(kind), queue_key, json_value(spec_json));
+}
+
+void JobContext::set_state(JobState state, const std::optional<std::string>& error) const {
+  (void)store::store_update_job(store, id, stored_job_state(state), counter(control->files_done),
+                                counter(control->bytes_done), error);
+}
+
+void JobContext::set_totals(uint64_t files, uint64_t bytes) {
+  files_total = files;
+  bytes_total = bytes;
+  (void)store::store_set_job_totals(store, id, static_cast<int64_t>(files), static_cast<int64_t>(bytes));
+}
+
+void JobContext::log(std::string_view action, std::string_view path, const std::optional<std::string>& dest,
+                     std::string_view result, const std::optional<std::string>& detail) const {
+  (void)store::store_add_file_log(store, id, action, path, dest, result, detail);
+}
+
+void JobContext::push_undo(UndoAction action, std::string_view items_json) const {
+  (void)store::store_push_undo(store, id, undo_action_text(action), json_value(items_json));
+}
+
+ProgressTicker::ProgressTicker(const JobContext& ctx) {
+  auto beat = [this, clock = ctx.clock, sink = ctx.sink, control = ctx.control, id = ctx.id, title = ctx.title,
+               files = ctx.files_total, bytes = ctx.bytes_total] {
+    pthread_setname_np(pthread_self(), "ks-jobs tick");
+    while (clock->sleep(kTickMs, stop_))
+      if (sink && *sink) (*sink)(progress_event(id, title, *control, files, bytes));
+  };
+  try {
+    thread_ = std::thread(beat);
+  } catch (const std::system_error&) {
+    // No ticker: the step runs without timed progress.
+  }
+}
+
+ProgressTicker::~ProgressTicker() {
+  stop_.raise();
+  if (thread_.joinable()) thread_.join();
+}
+
+std::vector<std::string> touched_folders(const std::vector<std::string>& items) {
+  std::vector<std::pair<std::string, std::string>> keyed;  // key, folder
+  for (const auto& item : items)
+    if (auto p = core::parent_path(item)) keyed.emplace_back(core::path_key(*p), std::move(*p));
+  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<std::string> out;
+  for (size_t i = 0; i < keyed.size(); ++i)
+    if (i == 0 || keyed[i].first != keyed[i - 1].first) out.push_back(std::move(keyed[i].second));
+  return out;
+}
+
+void sorted_unique_paths(std::vector<std::string>& paths) {
+  std::sort(paths.begin(), paths.end());
+  paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
+}
+
+void run_job(store::Store store, std::shared_ptr<EngineState> state, std::shared_ptr<const EventSink> sink,
+             std::string queue_key, std::string id, JobSpec spec) {
+  auto [sender, receiver] = reply_channel();
+  JobContext ctx;
+  ctx.store = std::move(store);
+  ctx.id = std::move(id);
+  ctx.title = job_title(spec);
+  ctx.queue_key = std::move(queue_key);
+  ctx.control = std::make_shared<JobControl>();
+  ctx.sink = std::move(sink);
+  ctx.replies = std::move(receiver);
+  ctx.clock = state->clock.get();
+  bool undo = is_undo_job(spec);
+
+  // Registered first, so that an undo job held back for its turn can be stopped.
+  {
+    std::lock_guard lock(state->running_lock);
+    state->running.insert_or_assign(ctx.id, RunningJob{std::move(sender), ctx.control, undo});
+  }
+  bool cancelled = false;
+  if (undo) {
+    while (!(cancelled = ctx.control->stopped()) && other_work(*state, ctx.id, ctx.queue_key))
+      (void)ctx.control->sleep_unless_stopped(kUndoWaitMs);
+    std::lock_guard lock(state->running_lock);
+    if (auto it = state->running.find(ctx.id); it != state->running.end()) it->second.waiting_turn = false;
+  }
+  ctx.owner_window = state->owner_window.load();
+
+  JobOutcome outcome;
+  if (cancelled) {
+    outcome = JobFailed{i18n::translate("", "Cancelled before it started"), {}};
+  } else {
+    ctx.send(event::Started{ctx.id, ctx.title});
+    outcome = run_guarded(*state, ctx, spec);
+  }
+
+  {
+    std::lock_guard lock(state->running_lock);
+    state->running.erase(ctx.id);
+  }
+  bool failed = is_failed(outcome);
+  bool undoable = false;
+  if (!failed)
+    if (auto last = store::store_last_done_undo(ctx.store); last && *last) undoable = (*last)->job_id == ctx.id;
+  event::Finished fin{ctx.id, ctx.title, undoable, ctx.warning, failed, {}, {}, {}};
+  if (auto* d = std::get_if<JobDone>(&outcome)) {
+    fin.text = std::move(d->text);
+    fin.refresh = std::move(d->refresh);
+    fin.select = std::move(d->select);
+  } else {
+    auto& f = std::get<JobFailed>(outcome);
+    fin.text = std::move(f.text);
+    fin.refresh = std::move(f.refresh);
+  }
+  ctx.send(std::move(fin));
+}
+
+}  // namespace orv::jobs

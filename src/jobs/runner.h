@@ -1,0 +1,99 @@
+// The frame every job runs in: what the runner lends to the code of a job's
+// kind (the context), what that code answers (the outcome), and the rules all
+// kinds share for their row, file log, undo record and progress.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <variant>
+#include <vector>
+
+#include "jobs/clock.h"
+#include "jobs/control.h"
+#include "jobs/events.h"
+#include "jobs/spec.h"
+#include "jobs/stored_texts.h"
+#include "shell/window.h"
+#include "store/store.h"
+
+namespace orv::jobs {
+
+struct EngineState;
+
+struct JobDone {
+  std::string text;
+  std::vector<std::string> refresh;  // folders to list again
+  std::vector<std::string> select;   // names to select
+};
+// The job didn't reach what it was asked for (stopped, or failed).
+struct JobFailed {
+  std::string text;
+  std::vector<std::string> refresh;
+};
+using JobOutcome = std::variant<JobDone, JobFailed>;
+
+inline bool is_failed(const JobOutcome& o) { return std::holds_alternative<JobFailed>(o); }
+
+// What the runner lends to the code of a job's kind. Store errors of the row
+// helpers are dropped: a failed write never changes a job's course.
+struct JobContext {
+  shell::WindowHandle owner_window = nullptr;  // for shell dialogs; null when none
+  store::Store store;
+  std::string id;
+  std::string title;
+  std::string queue_key;
+  std::shared_ptr<JobControl> control;
+  std::shared_ptr<const EventSink> sink;
+  ReplyReceiver replies;
+  const Clock* clock = &system_clock();
+  uint64_t files_total = 0;  // set by kinds that count before they work
+  uint64_t bytes_total = 0;
+  bool warning = false;      // carried by the Finished event
+
+  void send(JobEvent e) const;
+  // A Progress event now.
+  void send_progress() const;
+
+  // After each finished item: waits while paused, false when stopped (nothing
+  // counted then); else counts the item and reports every 20th file and every
+  // file over 4 MiB.
+  bool item_done(std::string_view name, uint64_t bytes);
+
+  // The row protocol: inserted queued with the spec (a JSON object text),
+  // then states with the control's counters.
+  void insert_row(JobKind kind, std::string_view spec_json) const;
+  void set_state(JobState state, const std::optional<std::string>& error = std::nullopt) const;
+  // Counting done: the totals go into the row and the context.
+  void set_totals(uint64_t files, uint64_t bytes);
+  void log(std::string_view action, std::string_view path, const std::optional<std::string>& dest,
+           std::string_view result, const std::optional<std::string>& detail = std::nullopt) const;
+  void push_undo(UndoAction action, std::string_view items_json) const;
+};
+
+// Sends a Progress event every 150 ms of the context's clock while it lives,
+// beside a long step of the job's thread.
+class ProgressTicker {
+ public:
+  explicit ProgressTicker(const JobContext& ctx);
+  ~ProgressTicker();
+  ProgressTicker(const ProgressTicker&) = delete;
+  ProgressTicker& operator=(const ProgressTicker&) = delete;
+
+ private:
+  Wake stop_;
+  std::thread thread_;
+};
+
+// The parents of the items, sorted by path identity, one per identity.
+std::vector<std::string> touched_folders(const std::vector<std::string>& items);
+// Sorted as plain text, repeats dropped.
+void sorted_unique_paths(std::vector<std::string>& paths);
+
+// Carries one job from its start to its Finished event.
+void run_job(store::Store store, std::shared_ptr<EngineState> state, std::shared_ptr<const EventSink> sink,
+             std::string queue_key, std::string id, JobSpec spec);
+
+}  // namespace orv::jobs

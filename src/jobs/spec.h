@@ -1,0 +1,133 @@
+// The request for one job, as the UI hands it to the engine: one variant per
+// kind of work, with the values the kind's code reads.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "records/options.h"
+#include "shell/propstore.h"
+#include "vfs/archive_kind.h"
+#include "vfs/links.h"
+
+namespace orv::jobs {
+
+// (from, to): an item's two paths.
+using PathPair = std::pair<std::string, std::string>;
+
+// What an attribute job changes. A bit in both masks ends up on.
+struct AttrChange {
+  uint32_t set = 0;
+  uint32_t clear = 0;
+  std::optional<int64_t> created;   // ms since 1970; none leaves the time
+  std::optional<int64_t> modified;
+  bool recursive = false;           // also everything inside chosen folders
+
+  bool operator==(const AttrChange&) const = default;
+};
+
+// One operation a synchronisation carries out.
+struct CopyEntry {
+  std::string source;
+  std::string target;
+  bool operator==(const CopyEntry&) const = default;
+};
+struct DeleteEntry {  // to the Recycle Bin
+  std::string path;
+  bool operator==(const DeleteEntry&) const = default;
+};
+using SyncOp = std::variant<CopyEntry, DeleteEntry>;
+
+// 0 stored, 1 to 3 deflate at levels 1, 6 and 9.
+using ArchiveLevel = uint8_t;
+
+namespace spec {
+
+struct Copy {
+  std::vector<std::string> sources;
+  std::string dest;  // folder
+};
+struct Move {
+  std::vector<std::string> sources;
+  std::string dest;
+};
+struct CopyWithOptions {
+  std::vector<std::string> sources;
+  std::string dest;
+  records::CopyOptions options;
+  bool is_move = false;
+};
+struct Recycle {
+  std::vector<std::string> paths;
+};
+struct DeleteByName {
+  std::vector<std::string> folders;
+  std::string names;  // the name patterns
+};
+struct Wipe {
+  std::vector<std::string> paths;
+};
+struct Delete {
+  std::vector<std::string> paths;
+};
+struct UndoLast {};
+struct UndoEntries {
+  std::vector<int64_t> ids;
+};
+struct Rename {
+  std::vector<PathPair> pairs;  // (old path, new path)
+};
+struct NewFolders {
+  std::string base;
+  std::vector<std::string> names;  // relative, may hold backslashes
+};
+struct Attributes {
+  AttrChange change;
+  std::vector<std::string> paths;
+};
+struct Extract {
+  std::string archive;
+  std::vector<std::string> items;  // inner paths; empty: everything
+  std::string dest;
+};
+struct Archive {
+  std::vector<std::string> sources;
+  std::string dest;  // the archive's path
+  std::optional<std::string> password;
+  ArchiveLevel level = 2;
+  vfs::ArchiveKind format = vfs::ArchiveKind::Zip;
+};
+struct Sync {
+  std::vector<SyncOp> ops;
+  bool delete_first = false;
+};
+struct ConvertPictures {
+  std::vector<std::string> sources;
+  std::string dest;
+  records::ConvertOptions options;
+};
+struct Details {
+  std::vector<std::string> paths;
+  std::vector<shell::PropertyEdit> changes;
+};
+struct Link {
+  std::vector<std::string> sources;
+  std::string dest;  // the folder the links are made in
+  vfs::LinkKind kind = vfs::LinkKind::Symbolic;
+};
+
+}  // namespace spec
+
+using JobSpec = std::variant<spec::Copy, spec::Move, spec::CopyWithOptions, spec::Recycle, spec::DeleteByName,
+                             spec::Wipe, spec::Delete, spec::UndoLast, spec::UndoEntries, spec::Rename,
+                             spec::NewFolders, spec::Attributes, spec::Extract, spec::Archive, spec::Sync,
+                             spec::ConvertPictures, spec::Details, spec::Link>;
+
+inline bool is_undo_job(const JobSpec& s) {
+  return std::holds_alternative<spec::UndoLast>(s) || std::holds_alternative<spec::UndoEntries>(s);
+}
+
+}  // namespace orv::jobs

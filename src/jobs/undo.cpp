@@ -1,0 +1,330 @@
+#include "jobs/undo.h"
+
+#include <array>
+#include <utility>
+
+#include "core/path.h"
+#include "i18n/translate.h"
+#include "jobs/item_steps.h"
+#include "jobs/job_json.h"
+#include "store/labels.h"
+#include "vfs/links.h"
+
+namespace orv::jobs {
+namespace {
+
+using i18n::fill_placeholders;
+using i18n::translate;
+
+constexpr std::array<std::pair<std::string_view, std::string_view>, 13> kUndoNames = {{
+    {"copy", ORV_N("Copy")},
+    {"move", ORV_N("Move")},
+    {"sync", ORV_N("Synchronize")},
+    {"rename", ORV_N("Rename")},
+    {"link", ORV_N("New link")},
+    {"recycle", ORV_N("Delete")},
+    {"extract", ORV_N("Extract")},
+    {"convert", ORV_N("Picture conversion")},
+    {"zip", ORV_N("New zip")},
+    {"create_folder", ORV_N("New folder")},
+    {"label", ORV_N("Label change")},
+    {"metadata", ORV_N("Details change")},
+    {"attributes", ORV_N("Attribute change")},
+}};
+
+const nlohmann::json* array_member(const nlohmann::json& items, const char* key) {
+  if (!items.is_object()) return nullptr;
+  auto it = items.find(key);
+  return it != items.end() && it->is_array() ? &*it : nullptr;
+}
+
+template <class Pred>
+size_t count_elements(const nlohmann::json& items, const char* key, Pred readable) {
+  const auto* a = array_member(items, key);
+  if (!a) return 0;
+  size_t n = 0;
+  for (const auto& e : *a)
+    if (readable(e)) ++n;
+  return n;
+}
+
+// What undoing one action came to.
+struct Undone {
+  bool failed = false;
+  std::string text;
+  std::vector<std::string> folders;
+};
+
+Undone done(std::string text, std::vector<std::string> folders) { return {false, std::move(text), std::move(folders)}; }
+Undone failed(std::string text, std::vector<std::string> folders) { return {true, std::move(text), std::move(folders)}; }
+
+void add_parent(std::vector<std::string>& folders, std::string_view path) {
+  if (auto p = core::parent_path(path)) folders.push_back(std::move(*p));
+}
+
+std::string fill(std::string_view tmpl, std::vector<std::string> args) { return fill_placeholders(tmpl, args); }
+
+std::vector<std::string> existing(const std::vector<std::string>& paths) {
+  std::vector<std::string> out;
+  for (const auto& p : paths)
+    if (item_exists(p)) out.push_back(p);
+  return out;
+}
+
+Undone undo_copy(JobContext& ctx, const nlohmann::json& items) {
+  std::vector<std::string> copies;
+  for (const auto& [from, to] : undo_pairs(items)) copies.push_back(to);
+  copies = existing(copies);
+  std::vector<std::string> folders;
+  for (const auto& c : copies) add_parent(folders, c);
+  if (copies.empty()) return done(translate("", "The copies were already gone"), {});
+  if (auto r = shell::recycle_items(ctx.owner_window, copies); !r) return failed(r.error().message(), folders);
+  return done(undid_copy_text(copies.size()), folders);
+}
+
+Undone undo_move(JobContext& ctx, const nlohmann::json& items) {
+  std::vector<std::string> folders;
+  size_t moved = 0;
+  for (const auto& [former, now] : undo_pairs(items)) {
+    if (!item_exists(now) || item_exists(former)) continue;
+    add_parent(folders, former);
+    add_parent(folders, now);
+    if (auto r = copy_back(now, former, *ctx.control); !r) return failed(r.error(), folders);
+    ++moved;
+  }
+  return done(fill(translate("", "Moved {0} back"), {items_text(moved)}), folders);
+}
+
+Undone undo_recycle(JobContext& ctx, const nlohmann::json& items) {
+  auto recycled = undo_recycled_items(items);
+  std::vector<std::string> folders;
+  for (const auto& r : recycled) add_parent(folders, r.former_path);
+  auto restored = shell::restore_recycled_items(ctx.owner_window, recycled);
+  if (!restored) return failed(restored.error().message(), folders);
+  if (restored->size() == recycled.size())
+    return done(fill(translate("", "Restored {0}"), {items_text(restored->size())}), folders);
+  return failed(fill(translate("", "Restored {0} of {1}; the rest are no longer in the Recycle Bin"),
+                     {std::to_string(restored->size()), std::to_string(recycled.size())}),
+                folders);
+}
+
+Undone undo_rename(const nlohmann::json& items) {
+  auto pairs = undo_member<std::vector<PathPair>>(items, "pairs");
+  auto dirs = undo_member<std::vector<std::string>>(items, "dirs");
+  std::vector<std::string> folders;
+  std::vector<PathPair> back;
+  for (auto it = pairs.rbegin(); it != pairs.rend(); ++it) {
+    add_parent(folders, it->first);
+    add_parent(folders, it->second);
+    back.emplace_back(it->second, it->first);
+  }
+  auto result = rename_items(back);
+  (void)remove_created_folders(dirs);
+  if (!result.failed.empty()) {
+    const auto& [path, reason] = result.failed.front();
+    return failed(fill(translate("", "Renamed {0} back; {1} couldn't be ({2}: {3})"),
+                       {items_text(result.done.size()), std::to_string(result.failed.size()),
+                        core::path_leaf_name(path), reason}),
+                  folders);
+  }
+  return done(fill(translate("", "Undid rename of {0}"), {items_text(result.done.size())}), folders);
+}
+
+Undone undo_link(const nlohmann::json& items) {
+  auto links = undo_member<std::vector<std::string>>(items, "links");
+  std::vector<std::string> folders;
+  size_t removed = 0;
+  for (const auto& l : links) {
+    add_parent(folders, l);
+    // Only what is still a link goes; an item that took a link's place stays.
+    if (vfs::remove_link_itself(l)) ++removed;
+  }
+  if (removed < links.size())
+    return failed(fill(translate("", "Removed {0} of {1} new links; the rest are gone or in use"),
+                       {std::to_string(removed), std::to_string(links.size())}),
+                  folders);
+  if (removed == 1) return done(translate("", "Removed the new link"), folders);
+  return done(fill(translate("", "Removed {0} new links"), {std::to_string(removed)}), folders);
+}
+
+Undone undo_create_folder(const nlohmann::json& items) {
+  auto dirs = undo_member<std::vector<std::string>>(items, "dirs");
+  std::vector<std::string> folders;
+  for (const auto& d : dirs) add_parent(folders, d);
+  size_t stayed = remove_created_folders(dirs);
+  if (stayed > 0)
+    return failed(fill(translate("", "{0} of the new folders have something in them now, so they stay"),
+                       {std::to_string(stayed)}),
+                  folders);
+  if (dirs.size() == 1) return done(translate("", "Removed the new folder"), folders);
+  return done(fill(translate("", "Removed {0} new folders"), {std::to_string(dirs.size())}), folders);
+}
+
+Undone undo_attributes(const nlohmann::json& items) {
+  // The bits an undo puts back: read-only, hidden, system, archive,
+  // compressed, not content indexed, encrypted.
+  constexpr uint32_t kBack = 0x6827;
+  auto states = undo_member<std::vector<AttrState>>(items, "before");
+  std::vector<std::string> folders;
+  size_t failures = 0;
+  for (const auto& st : states) {
+    add_parent(folders, st.path);
+    AttrChange change{st.attrs & kBack, (st.attrs & kBack) ^ kBack, std::nullopt, std::nullopt, false};
+    if (st.created > 0) change.created = st.created;
+    if (st.modified > 0) change.modified = st.modified;
+    if (!set_item_attributes(st.path, change)) ++failures;
+  }
+  if (failures > 0)
+    return failed(fill(translate("", "{0} items couldn't be put back"), {std::to_string(failures)}), folders);
+  return done(fill(translate("", "Put back the attributes of {0}"), {items_text(states.size())}), folders);
+}
+
+Undone undo_sync(JobContext& ctx, const nlohmann::json& items) {
+  std::vector<std::string> copies;
+  for (const auto& [from, to] : undo_pairs(items)) copies.push_back(to);
+  copies = existing(copies);
+  auto recycled = undo_recycled_items(items);
+  std::vector<std::string> folders;
+  for (const auto& c : copies) add_parent(folders, c);
+  for (const auto& r : recycled) add_parent(folders, r.former_path);
+  if (!copies.empty())
+    if (auto r = shell::recycle_items(ctx.owner_window, copies); !r) return failed(r.error().message(), folders);
+  size_t restored = 0;
+  if (!recycled.empty()) {
+    auto r = shell::restore_recycled_items(ctx.owner_window, recycled);
+    if (!r) return failed(r.error().message(), folders);
+    restored = r->size();
+  }
+  if (restored < recycled.size())
+    return failed(fill(translate("", "Removed the copies; restored {0} of {1} deleted items"),
+                       {std::to_string(restored), std::to_string(recycled.size())}),
+                  folders);
+  return done(fill(translate("", "Undid the sync: removed {0}, restored {1}"),
+                   {items_text(copies.size()), items_text(restored)}),
+              folders);
+}
+
+Undone undo_label(JobContext& ctx, const nlohmann::json& items) {
+  auto before = undo_member<std::vector<store::LabelChange>>(items, "before");
+  std::vector<std::string> folders;
+  for (const auto& [path, label] : before) add_parent(folders, path);
+  // Applied last to first, so a path listed twice gets back the label it had
+  // before the whole change.
+  if (auto s = store::store_restore_labels(ctx.store, before); !s)
+    return failed(fill(translate("", "Couldn't put back the labels: {0}"), {s.error().text()}), folders);
+  return done(fill(translate("", "Put back the labels of {0}"), {items_text(before.size())}), folders);
+}
+
+Undone undo_metadata(JobContext& ctx, const nlohmann::json& items) {
+  auto files = undo_member<std::vector<DetailsBefore>>(items, "files");
+  std::vector<std::string> folders;
+  size_t restored = 0;
+  std::vector<std::pair<std::string, std::string>> failures;
+  for (const auto& f : files) {
+    add_parent(folders, f.path);
+    if (auto r = restore_item_details(ctx.store, f.path, f.before, f.stream))
+      ++restored;
+    else
+      failures.emplace_back(f.path, r.error());
+  }
+  if (!failures.empty())
+    return failed(fill(translate("", "Put back the details of {0}; {1} couldn't be ({2}: {3})"),
+                       {items_text(restored), std::to_string(failures.size()),
+                        core::path_leaf_name(failures[0].first), failures[0].second}),
+                  folders);
+  return done(fill(translate("", "Put back the details of {0}"), {items_text(restored)}), folders);
+}
+
+Undone undo_made_items(JobContext& ctx, const nlohmann::json& items, bool zip) {
+  auto made = existing(undo_member<std::vector<std::string>>(items, "paths"));
+  std::vector<std::string> folders;
+  for (const auto& p : made) add_parent(folders, p);
+  if (made.empty()) return done(translate("", "It was already gone"), {});
+  if (auto r = shell::recycle_items(ctx.owner_window, made); !r) return failed(r.error().message(), folders);
+  std::string what = zip ? std::string(i18n::translate_static("", "the new zip")) : items_text(made.size());
+  return done(fill(translate("", "Removed {0}"), {what}), folders);
+}
+
+Undone undo_action(JobContext& ctx, const std::string& action, const nlohmann::json& items) {
+  auto kind = undo_action_from_text(action);
+  if (!kind) return failed(fill(translate("", "Can't undo {0} yet"), {action}), {});
+  switch (*kind) {
+    case UndoAction::Copy: return undo_copy(ctx, items);
+    case UndoAction::Move: return undo_move(ctx, items);
+    case UndoAction::Recycle: return undo_recycle(ctx, items);
+    case UndoAction::Rename: return undo_rename(items);
+    case UndoAction::Link: return undo_link(items);
+    case UndoAction::CreateFolder: return undo_create_folder(items);
+    case UndoAction::Attributes: return undo_attributes(items);
+    case UndoAction::Sync: return undo_sync(ctx, items);
+    case UndoAction::Label: return undo_label(ctx, items);
+    case UndoAction::Metadata: return undo_metadata(ctx, items);
+    case UndoAction::Zip: return undo_made_items(ctx, items, true);
+    case UndoAction::Extract:
+    case UndoAction::Convert: return undo_made_items(ctx, items, false);
+  }
+  return failed(fill(translate("", "Can't undo {0} yet"), {action}), {});
+}
+
+}  // namespace
+
+std::string describe_undo_entry(std::string_view action, const nlohmann::json& items) {
+  std::string_view english;
+  for (const auto& [a, name] : kUndoNames)
+    if (a == action) english = name;
+  if (english.empty()) return std::string(action);
+  std::string name(i18n::translate_static("", english));
+
+  auto pair_ok = [](const nlohmann::json& e) { return parse_path_pair(e).has_value(); };
+  auto any = [](const nlohmann::json&) { return true; };
+  size_t count = 0;
+  switch (*undo_action_from_text(action)) {
+    case UndoAction::Copy:
+    case UndoAction::Move:
+    case UndoAction::Sync:
+    case UndoAction::Rename: count = count_elements(items, "pairs", pair_ok); break;
+    case UndoAction::Recycle:
+      count = count_elements(items, "recycled", [](const nlohmann::json& e) { return parse_recycled_item(e).has_value(); });
+      break;
+    case UndoAction::Extract:
+    case UndoAction::Convert:
+    case UndoAction::Zip:
+      count = count_elements(items, "paths", [](const nlohmann::json& e) { return e.is_string(); });
+      break;
+    case UndoAction::Label: count = count_elements(items, "before", any); break;
+    case UndoAction::Metadata: count = count_elements(items, "files", any); break;
+    // Links, new folders and attribute changes read without a count.
+    case UndoAction::Link:
+    case UndoAction::CreateFolder:
+    case UndoAction::Attributes: break;
+  }
+  if (count == 0) return name;
+  return fill(translate("undo", "{0} of {1}"), {name, items_text(count)});
+}
+
+std::vector<PathPair> undo_pairs(const nlohmann::json& items) {
+  return undo_member<std::vector<PathPair>>(items, "pairs");
+}
+
+std::vector<shell::RecycledItem> undo_recycled_items(const nlohmann::json& items) {
+  return undo_member<std::vector<shell::RecycledItem>>(items, "recycled");
+}
+
+std::string undid_copy_text(uint64_t n) { return fill(translate("", "Undid copy of {0}"), {items_text(n)}); }
+
+JobOutcome run_undo(JobContext& ctx, store::UndoEntry entry) {
+  ctx.insert_row(JobKind::Undo, records::to_json(SpecUndo{entry.id}));
+  ctx.set_state(JobState::Running);
+  Undone r = undo_action(ctx, entry.action, entry.items);
+  // Tried is enough: the record leaves the undo stack whatever came of it.
+  (void)store::store_mark_undo_undone(ctx.store, entry.id);
+  sorted_unique_paths(r.folders);
+  if (r.failed) {
+    ctx.set_state(JobState::Failed, r.text);
+    return JobFailed{std::move(r.text), std::move(r.folders)};
+  }
+  ctx.set_state(JobState::Done);
+  return JobDone{std::move(r.text), std::move(r.folders), {}};
+}
+
+}  // namespace orv::jobs

@@ -1,0 +1,32 @@
+// Undo: the short names of undo records, and carrying one record out
+// backwards as the work of an undo job.
+#pragma once
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "jobs/runner.h"
+#include "shell/fileops.h"
+#include "store/jobs.h"
+
+namespace orv::jobs {
+
+// The name the undo log shows for a record: "Copy", "{0} of {1}" with a
+// count of its items, or an unknown action as it stands.
+std::string describe_undo_entry(std::string_view action, const nlohmann::json& items);
+
+// Takes one record back and marks it undone, whatever came of it. Writes the
+// undo job's row (kind "rename", spec {"undo": id}).
+JobOutcome run_undo(JobContext& ctx, store::UndoEntry entry);
+
+// The record's `pairs` and `recycled`; empty when the member doesn't read.
+std::vector<PathPair> undo_pairs(const nlohmann::json& items);
+std::vector<shell::RecycledItem> undo_recycled_items(const nlohmann::json& items);
+
+// "Undid copy of {0}" with the count text.
+std::string undid_copy_text(uint64_t n);
+
+}  // namespace orv::jobs
