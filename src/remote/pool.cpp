@@ -23,9 +23,11 @@ struct ConnectionPool {
 
 std::atomic<int> g_idle_limit_s{60};
 
+// Never emptied at exit: the process simply ends (the TLS and SSH libraries
+// may already be shut down by then).
 ConnectionPool& pool() {
-  static ConnectionPool p;
-  return p;
+  static ConnectionPool* p = new ConnectionPool();
+  return *p;
 }
 
 constexpr std::string_view kUnsafeText = "A path, user name or password can't hold a line break or a NUL character";

@@ -203,8 +203,8 @@ class SftpClient {
     touch();
   }
   ~SftpClient() {
-    // The TCP connection just ends: no channel close or disconnect is sent.
-    if (ch_) ssh_channel_free(ch_);
+    // The TCP connection just ends: no channel close or disconnect is sent
+    // (freeing the session frees its channel without a word to the server).
     ssh_.reset();
   }
 
@@ -870,7 +870,7 @@ RemoteResult<SshPtr> handshake(const RemoteTarget& target, SignInProvider& provi
   int port = target.port;
   int no = 0;
   uint64_t rekey_bytes = 1ull << 30;
-  uint32_t rekey_ms = 3600u * 1000u;
+  uint32_t rekey_s = 3600;  // libssh takes seconds
   std::string host_keys = host_key_algorithms(provider.known_key_types(target.host, target.port));
   bool ok = ssh_options_set(s.get(), SSH_OPTIONS_HOST, target.host.c_str()) == 0 &&
             ssh_options_set(s.get(), SSH_OPTIONS_PORT, &port) == 0 &&
@@ -885,7 +885,7 @@ RemoteResult<SshPtr> handshake(const RemoteTarget& target, SignInProvider& provi
             ssh_options_set(s.get(), SSH_OPTIONS_COMPRESSION_C_S, kCompression) == 0 &&
             ssh_options_set(s.get(), SSH_OPTIONS_COMPRESSION_S_C, kCompression) == 0 &&
             ssh_options_set(s.get(), SSH_OPTIONS_REKEY_DATA, &rekey_bytes) == 0 &&
-            ssh_options_set(s.get(), SSH_OPTIONS_REKEY_TIME, &rekey_ms) == 0;
+            ssh_options_set(s.get(), SSH_OPTIONS_REKEY_TIME, &rekey_s) == 0;
   if (!ok) return other_error("The SSH client refused its settings: " + ssh_error_text(s.get()));
   socket_t raw_fd = fd->get();
   // libssh writes a packet in more than one piece: without no-delay each
