@@ -186,7 +186,9 @@ class Walk {
         return r;
       }
       if (auto* nn = std::get_if<copy_action::NewName>(&action)) {
-        if (core::path_key(nn->path) == core::path_key(destination) && own_metadata(nn->path)) {
+        // The name of the item that is there, in any letter case: nothing to copy to.
+        if (core::path_key(nn->path) == core::path_key(destination) &&
+            (own_metadata(nn->path) || own_metadata(destination))) {
           count_left_alone(run_, source, run_.skipped);
           return Done{};
         }

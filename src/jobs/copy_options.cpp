@@ -25,7 +25,11 @@ void apply_copy_options(std::string_view source, std::string_view destination, c
     change.clear = o.attributes ? 0 : 0x7;
     if (o.keep_created)
       if (auto fi = sys::file_info(source, true); fi && fi->created_ms >= 0) change.created = fi->created_ms;
-    (void)set_item_attributes(destination, change);
+    // A creation time the file system can't take must not cost the attributes.
+    if (!set_item_attributes(destination, change) && change.created) {
+      change.created.reset();
+      (void)set_item_attributes(destination, change);
+    }
   }
   if (o.security) (void)sys::copy_security(source, destination);
   if (!o.streams)

@@ -44,7 +44,9 @@ std::optional<core::MetaValue> value_of(const json& j) {
     return std::nullopt;
   }
   if (!j.is_object() || j.size() != 1) return std::nullopt;
-  const auto& [name, v] = *j.items().begin();
+  auto it = j.begin();
+  const std::string& name = it.key();
+  const json& v = it.value();
   if (name == "Text" && v.is_string()) return core::MetaText{v.get<std::string>()};
   if (name == "List" && v.is_array()) {
     core::MetaList list;

@@ -1,0 +1,294 @@
+// The other local job kinds end to end through the engine on real folders:
+// their rows, file-log rows and undo records, and undo bringing the files
+// back (compared by content hash).
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "job_run.h"
+#include "jobs/attribute_jobs.h"
+#include "jobs/own_props.h"
+#include "sys/faults.h"
+#include "sys/file_facts.h"
+#include "sys/files.h"
+#include "sys/fs_jobs.h"
+
+namespace orv::jobs {
+namespace {
+
+namespace fs = std::filesystem;
+using test::JobRun;
+using test::read_host;
+using test::tree_hashes;
+
+// A trash of its own for each test.
+struct TrashRun : JobRun {
+  test::ScopedEnv data{"XDG_DATA_HOME", dir.host_path("xdg")};
+};
+
+// A 2 × 2 24-bit BMP.
+std::string bmp_bytes() {
+  std::string b = "BM";
+  auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) b.push_back(char((v >> (8 * i)) & 0xff)); };
+  auto u16 = [&](uint16_t v) { b.push_back(char(v & 0xff)); b.push_back(char(v >> 8)); };
+  u32(54 + 16); u32(0); u32(54);
+  u32(40); u32(2); u32(2); u16(1); u16(24); u32(0); u32(16); u32(2835); u32(2835); u32(0); u32(0);
+  for (int row = 0; row < 2; ++row) {
+    b += std::string("\x00\x00\xff\x00\xff\x00", 6);
+    b += std::string(2, '\0');
+  }
+  return b;
+}
+
+TEST(RecycleJob, RecyclesLogsAndUndoTakesTheItemsBack) {
+  TrashRun t;
+  t.dir.write("w/a.txt", "a");
+  t.dir.write("w/sub/b.txt", "b");
+  t.dir.write("w/stay.txt", "s");
+  auto before = tree_hashes(t.host("w"));
+  std::string id;
+  auto f = t.run(spec::Recycle{{t.win("w\\a.txt"), t.win("w\\sub")}}, &id);
+  EXPECT_FALSE(f.failed) << f.text;
+  EXPECT_EQ(f.text, "Moved 2 items to the Recycle Bin");
+  EXPECT_EQ(t.row(id, "kind"), "recycle");
+  EXPECT_EQ(t.log(id), (std::vector<std::string>{"recycle|" + t.win("w\\a.txt") + "||ok|",
+                                                 "recycle|" + t.win("w\\sub") + "||ok|"}));
+  EXPECT_EQ(t.undo_action(id), "recycle");
+  EXPECT_FALSE(fs::exists(t.host("w/a.txt")));
+  auto u = t.undo_last();
+  EXPECT_FALSE(u.failed) << u.text;
+  EXPECT_EQ(tree_hashes(t.host("w")), before);
+}
+
+TEST(RecycleJob, AFailingBatchStillRecordsWhatWent) {
+  TrashRun t;
+  t.dir.write("w/a.txt", "a");
+  t.dir.write("w/b.txt", "b");
+  sys::ScopedFault refused({"trash", t.win("w\\b.txt"), sys::ERROR_ACCESS_DENIED, -1});
+  std::string id;
+  auto f = t.run(spec::Recycle{{t.win("w\\a.txt"), t.win("w\\b.txt")}}, &id);
+  EXPECT_TRUE(f.failed);
+  EXPECT_EQ(f.text, "Couldn't delete: Access is denied.");
+  EXPECT_EQ(t.row(id, "state"), "failed");
+  // Whatever went to the Trash is logged and can be taken back.
+  std::vector<std::string> went;
+  if (!fs::exists(t.host("w/a.txt"))) went.push_back("recycle|" + t.win("w\\a.txt") + "||ok|");
+  EXPECT_EQ(t.log(id), went);
+  EXPECT_EQ(t.undo_action(id), went.empty() ? "" : "recycle");
+  EXPECT_TRUE(fs::exists(t.host("w/b.txt")));
+}
+
+TEST(DeleteJobs, PermanentDeletionAndDeletionByName) {
+  TrashRun t;
+  t.dir.write("w/a.tmp", "1");
+  t.dir.write("w/b.txt", "2");
+  t.dir.write("w/deep/c.bak", "3");
+  t.dir.write("elsewhere/d.tmp", "4");
+  fs::create_directory_symlink(t.host("elsewhere"), t.host("w/jump"));
+  std::string id;
+  auto byname = t.run(spec::DeleteByName{{t.win("w")}, "*.tmp; *.bak"}, &id);
+  EXPECT_EQ(byname.text, "Moved 2 items to the Recycle Bin");
+  EXPECT_TRUE(fs::exists(t.host("elsewhere/d.tmp")));  // the link to a folder is not entered
+  EXPECT_FALSE(fs::exists(t.host("w/a.tmp")));
+  auto none = t.run(spec::DeleteByName{{t.win("w")}, " *.zzz"}, &id);
+  EXPECT_EQ(none.text, "No files named  *.zzz here");
+  EXPECT_EQ(t.row(id, "state"), "");  // no row
+
+  auto del = t.run(spec::Delete{{t.win("w\\b.txt"), t.win("w\\deep")}}, &id);
+  EXPECT_EQ(del.text, "Permanently deleted 2 items");
+  EXPECT_EQ(t.row(id, "kind"), "delete");
+  EXPECT_EQ(t.log(id).size(), 2u);
+  EXPECT_EQ(t.undo_action(id), "");
+  EXPECT_FALSE(fs::exists(t.host("w/deep")));
+}
+
+TEST(WipeJob, OverwritesRemovesAndLeavesLinkTargetsAndHardLinkedFiles) {
+  JobRun t;
+  t.dir.write("w/big.bin", std::string((5 << 20) / 2, 'x'));
+  t.dir.write("w/empty.bin", "");
+  t.dir.write("w/ro.txt", "read only");
+  ASSERT_EQ(::chmod(t.host("w/ro.txt").c_str(), 0444), 0);
+  t.dir.write("target/keep.txt", "precious");
+  fs::create_symlink(t.host("target/keep.txt"), t.host("w/file-link"));
+  fs::create_directory_symlink(t.host("target"), t.host("w/folder-link"));
+  std::string id;
+  auto f = t.run(spec::Wipe{{t.win("w")}}, &id);
+  EXPECT_FALSE(f.failed) << f.text;
+  EXPECT_EQ(f.text, "Wiped 1 item");
+  EXPECT_EQ(t.row(id, "kind"), "secure_delete");
+  EXPECT_EQ(t.log(id).size(), 5u);
+  EXPECT_FALSE(fs::exists(t.host("w")));
+  EXPECT_EQ(read_host(t.host("target/keep.txt")), "precious");
+
+  // A file with another hard link is not overwritten.
+  t.dir.write("h/shared.txt", "shared");
+  fs::create_hard_link(t.host("h/shared.txt"), t.host("other-name.txt"));
+  auto h = t.run(spec::Wipe{{t.win("h\\shared.txt")}}, &id);
+  EXPECT_TRUE(h.failed);
+  EXPECT_EQ(h.text, "Wiped 0 items; 1 item couldn't be wiped");
+  EXPECT_EQ(read_host(t.host("other-name.txt")), "shared");
+  EXPECT_EQ(t.row(id, "state"), "failed");
+}
+
+TEST(RenameJobs, RenamesNewFoldersAndLinksAreUndone) {
+  JobRun t;
+  t.dir.write("w/a.txt", "a");
+  t.dir.write("w/b.txt", "b");
+  t.dir.write("w/c.txt", "c");
+  auto before = tree_hashes(t.host("w"));
+  std::string id;
+  // A swap, a case change and a move into a new sub-folder, with one missing item.
+  auto r = t.run(spec::Rename{{{t.win("w\\a.txt"), t.win("w\\b.txt")},
+                               {t.win("w\\b.txt"), t.win("w\\a.txt")},
+                               {t.win("w\\c.txt"), t.win("w\\sub\\C.txt")},
+                               {t.win("w\\gone.txt"), t.win("w\\x.txt")}}},
+                 &id);
+  EXPECT_TRUE(r.failed);
+  EXPECT_EQ(r.text, "Renamed 3 items; 1 didn't (gone.txt: It's no longer there)");
+  EXPECT_EQ(read_host(t.host("w/a.txt")), "b");
+  EXPECT_EQ(read_host(t.host("w/sub/C.txt")), "c");
+  EXPECT_EQ(t.log(id).size(), 4u);
+  auto u = t.undo_last();
+  EXPECT_FALSE(u.failed) << u.text;
+  EXPECT_EQ(tree_hashes(t.host("w")), before);
+
+  auto nf = t.run(spec::NewFolders{t.win("w"), {"A", "A\\B", "a.txt"}}, &id);
+  EXPECT_EQ(nf.text, "Made 2 folders (1 already there)");
+  EXPECT_EQ(nf.select, std::vector<std::string>{"A"});
+  EXPECT_EQ(t.undo_last().failed, false);
+  EXPECT_EQ(tree_hashes(t.host("w")), before);
+  auto exists = t.run(spec::NewFolders{t.win("w"), {"a.txt"}}, &id);
+  EXPECT_EQ(exists.text, "“a.txt” already exists");
+  EXPECT_EQ(t.row(id, "state"), "done");
+
+  auto l1 = t.run(spec::Link{{t.win("w\\a.txt")}, t.win("w"), vfs::LinkKind::Symbolic}, &id);
+  EXPECT_EQ(l1.text, "Made 1 symbolic link");
+  EXPECT_EQ(l1.select, std::vector<std::string>{"a link.txt"});
+  auto l2 = t.run(spec::Link{{t.win("w\\a.txt")}, t.win("w"), vfs::LinkKind::Hard});
+  EXPECT_EQ(l2.select, std::vector<std::string>{"a link (2).txt"});
+  EXPECT_FALSE(t.undo_last().failed);
+  EXPECT_FALSE(t.undo_last().failed);
+  EXPECT_EQ(tree_hashes(t.host("w")), before);
+}
+
+TEST(AttributeJobs, ChangesAreUndoneAndProgressComesEveryFiftyItems) {
+  JobRun t;
+  for (int i = 0; i < 119; ++i) t.dir.write("w/f" + std::to_string(i), "x");
+  ASSERT_TRUE(sys::set_file_times(t.win("w\\f0"), std::nullopt, 1'600'000'000'000));
+  auto before_attrs = sys::get_file_attributes(t.win("w\\f0")).value();
+  AttrChange change{.set = sys::FILE_ATTRIBUTE_HIDDEN | sys::FILE_ATTRIBUTE_READONLY, .clear = 0,
+                    .created = std::nullopt, .modified = 1'700'000'000'000, .recursive = true};
+  std::string id;
+  auto f = t.run(spec::Attributes{change, {t.win("w")}}, &id);
+  EXPECT_FALSE(f.failed) << f.text;
+  EXPECT_EQ(f.text, "Changed 120 items");
+  EXPECT_EQ(sys::get_file_attributes(t.win("w\\f0")).value() & 0x3, 0x3u);
+  size_t progress = 0;
+  for (const auto& k : t.events->kinds_of(id)) progress += k == "Progress";
+  EXPECT_EQ(progress, 2u);
+  EXPECT_EQ(t.undo_action(id), "attributes");
+  EXPECT_FALSE(t.undo_last().failed);
+  EXPECT_EQ(sys::get_file_attributes(t.win("w\\f0")).value(), before_attrs);
+  EXPECT_EQ(sys::file_info(t.win("w\\f0"))->modified_ms, 1'600'000'000'000);
+
+  // A creation time the file system can't take fails that item only.
+  AttrChange created{.set = 0, .clear = 0, .created = 5000, .modified = std::nullopt, .recursive = false};
+  auto c = t.run(spec::Attributes{created, {t.win("w\\f1")}}, &id);
+  EXPECT_TRUE(c.failed);
+  EXPECT_EQ(c.text, "1 couldn't be changed (f1: Couldn't set its dates: The request is not supported. (os error 50))");
+}
+
+TEST(DetailsJob, SavesBesideTheFileAndUndoPutsEachValueBack) {
+  JobRun t;
+  t.dir.write("w/a.txt", "a");
+  t.dir.write("w/b.txt", "b");
+  ASSERT_TRUE(write_own_text(t.win("w\\b.txt"), R"({"System.Rating":{"Number":25}})"));
+  std::string id;
+  auto f = t.run(spec::Details{{t.win("w\\a.txt"), t.win("w\\b.txt")},
+                               {{"System.Rating", core::MetaNumber{75}}, {"System.Comment", core::MetaText{"hi"}}}},
+                 &id);
+  EXPECT_FALSE(f.failed) << f.text;
+  EXPECT_EQ(f.text, "Saved the details of 2 items");
+  EXPECT_EQ(t.row(id, "kind"), "metadata");
+  EXPECT_EQ(read_own_text(t.win("w\\b.txt")), R"({"System.Comment":{"Text":"hi"},"System.Rating":{"Number":75}})");
+  auto items = t.undo_items(id);
+  EXPECT_NE(items.find(R"("stream":null)"), std::string::npos) << items;
+  EXPECT_FALSE(t.undo_last().failed);
+  EXPECT_EQ(read_own_text(t.win("w\\a.txt")), std::nullopt);
+  EXPECT_EQ(read_own_text(t.win("w\\b.txt")), R"({"System.Rating":{"Number":25}})");
+}
+
+TEST(PictureJob, ConvertsToAFreeNameAndUndoRemovesThePictures) {
+  TrashRun t;
+  t.dir.write("p/photo.bmp", bmp_bytes());
+  t.dir.write("out/photo.png", "taken");
+  auto before = tree_hashes(t.host("out"));
+  records::ConvertOptions o;
+  o.format = records::PictureFormat::Png;
+  std::string id;
+  auto f = t.run(spec::ConvertPictures{{t.win("p\\photo.bmp"), t.win("p\\nothing.bmp")}, t.win("out"), o}, &id);
+  EXPECT_TRUE(f.failed);
+  EXPECT_TRUE(f.text.starts_with("Converted 1 picture; nothing.bmp couldn't be (")) << f.text;
+  EXPECT_TRUE(fs::exists(t.host("out/photo (2).png")));
+  EXPECT_EQ(t.log(id).size(), 2u);
+  EXPECT_EQ(t.undo_action(id), "convert");
+  EXPECT_EQ(std::distance(fs::directory_iterator(t.host("out")), fs::directory_iterator()), 2);
+  EXPECT_FALSE(t.undo_last().failed);
+  EXPECT_EQ(tree_hashes(t.host("out")), before);
+}
+
+TEST(ArchiveJobs, ZipExtractAndTheirUndo) {
+  TrashRun t;
+  t.dir.write("src/a.txt", std::string(1000, 'a'));
+  t.dir.write("src/sub/b.txt", "b");
+  std::string id;
+  auto z = t.run(spec::Archive{{t.win("src")}, t.win("out.zip"), std::string("pw"), 3, vfs::ArchiveKind::Zip}, &id);
+  EXPECT_FALSE(z.failed) << z.text;
+  EXPECT_EQ(z.text, "Made out.zip with 2 files");
+  std::string spec_text = t.row(id, "spec");
+  EXPECT_NE(spec_text.find(R"("password":true)"), std::string::npos) << spec_text;
+  EXPECT_EQ(spec_text.find("pw"), std::string::npos) << spec_text;
+  EXPECT_EQ(t.undo_action(id), "zip");
+  auto tar_pw = t.run(spec::Archive{{t.win("src")}, t.win("out.tar"), std::string("pw"), 0, vfs::ArchiveKind::Tar}, &id);
+  EXPECT_TRUE(tar_pw.failed);
+  EXPECT_EQ(t.row(id, "state"), "failed");
+  EXPECT_FALSE(fs::exists(t.host("out.tar")));
+
+  auto x = t.run(spec::Archive{{t.win("src")}, t.win("plain.zip"), std::nullopt, 0, vfs::ArchiveKind::Zip});
+  ASSERT_FALSE(x.failed) << x.text;
+  auto e = t.run(spec::Extract{t.win("plain.zip"), {}, t.win("new\\place")}, &id);
+  EXPECT_FALSE(e.failed) << e.text;
+  EXPECT_EQ(e.text, "Extracted 2 files from plain.zip");
+  EXPECT_EQ(read_host(t.host("new/place/src/sub/b.txt")), "b");
+  EXPECT_EQ(t.log(id), std::vector<std::string>{"extract|" + t.win("plain.zip") + "|" + t.win("new\\place") + "|ok|"});
+  EXPECT_FALSE(t.undo_last().failed);
+  EXPECT_FALSE(fs::exists(t.host("new/place")));
+}
+
+TEST(SyncJob, CopiesReplacesRecyclesAndUndoes) {
+  TrashRun t;
+  t.dir.write("l/a.txt", "a");
+  t.dir.write("l/b.txt", "b-new");
+  t.dir.write("r/b.txt", "b-old");
+  t.dir.write("r/gone.txt", "g");
+  std::string id;
+  auto f = t.run(spec::Sync{{CopyEntry{t.win("l\\a.txt"), t.win("r\\a.txt")},
+                             CopyEntry{t.win("l\\b.txt"), t.win("r\\b.txt")}, DeleteEntry{t.win("r\\gone.txt")}},
+                            false},
+                 &id);
+  EXPECT_FALSE(f.failed) << f.text;
+  EXPECT_EQ(f.text, "Synchronized: Copied 1 item, replaced 1 item, deleted 1 item");
+  EXPECT_EQ(read_host(t.host("r/b.txt")), "b-new");
+  EXPECT_FALSE(fs::exists(t.host("r/gone.txt")));
+  EXPECT_EQ(t.log(id).size(), 3u);
+  EXPECT_FALSE(t.undo_last().failed);
+  EXPECT_FALSE(fs::exists(t.host("r/a.txt")));
+  EXPECT_EQ(read_host(t.host("r/gone.txt")), "g");
+  auto nothing = t.run(spec::Sync{{}, false});
+  EXPECT_EQ(nothing.text, "Synchronized: Nothing to do");
+}
+
+}  // namespace
+}  // namespace orv::jobs

@@ -1,0 +1,109 @@
+#include "job_run.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "i18n/translate.h"
+#include "shell/ownprops.h"
+#include "store/jobs.h"
+#include "sys/paths.h"
+
+namespace orv::jobs::test {
+
+namespace fs = std::filesystem;
+
+TreeHashes tree_hashes(const std::string& host_root) {
+  TreeHashes out;
+  std::atomic<uint8_t> cancel{0};
+  for (auto it = fs::recursive_directory_iterator(host_root); it != fs::recursive_directory_iterator(); ++it) {
+    std::string rel = fs::relative(it->path(), host_root).string();
+    if (it->is_symlink()) {
+      out[rel] = "link:" + fs::read_symlink(it->path()).string();
+      it.disable_recursion_pending();
+    } else if (it->is_directory()) {
+      out[rel] = "dir";
+    } else {
+      auto win = sys::to_windows(it->path().string());
+      out[rel] = win ? shell::hash_file(*win, shell::HashKind::SHA256, cancel).value_or("?") : "?";
+    }
+  }
+  return out;
+}
+
+std::string read_host(const std::string& host_path) {
+  std::ifstream in(host_path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+JobRun::JobRun() { i18n::set_language("en"); }
+
+JobRun::~JobRun() {
+  EXPECT_TRUE(eventually([&] {
+    std::scoped_lock lock(engine.state->queues_lock);
+    return engine.state->busy_keys.empty();
+  }));
+}
+
+event::Finished JobRun::run(JobSpec spec, std::string* id_out) {
+  std::string id = enqueue_job(engine, std::move(spec));
+  if (id_out) *id_out = id;
+  EXPECT_TRUE(events->wait_finished(id));
+  return events->finished(id).value_or(event::Finished{});
+}
+
+std::optional<Conflict> JobRun::conflict(const std::string& id, size_t n) const {
+  std::optional<Conflict> found;
+  events->wait([&](const std::vector<Recorder::Entry>& es) {
+    size_t seen = 0;
+    for (const auto& e : es)
+      if (const auto* c = std::get_if<event::Conflict>(&e.event); c && c->id == id && seen++ == n) {
+        found = c->conflict;
+        return true;
+      }
+    return false;
+  });
+  return found;
+}
+
+bool JobRun::wait_elevation(const std::string& id) const {
+  return events->wait([&](const std::vector<Recorder::Entry>& es) {
+    for (const auto& e : es)
+      if (const auto* c = std::get_if<event::NeedsElevation>(&e.event); c && c->id == id) return true;
+    return false;
+  });
+}
+
+std::string JobRun::row(const std::string& id, const std::string& column) const {
+  return scalar(db.store, "SELECT " + column + " FROM jobs WHERE id = '" + id + "'");
+}
+
+std::vector<std::string> JobRun::log(const std::string& id) const {
+  std::string all = scalar(db.store,
+                           "SELECT group_concat(action || '|' || path || '|' || ifnull(dest, '') || '|' || result || '|' "
+                           "|| ifnull(detail, ''), char(10)) FROM (SELECT * FROM file_log WHERE job_id = '" +
+                               id + "' ORDER BY id)");
+  std::vector<std::string> out;
+  if (all == "NULL") return out;
+  std::stringstream s(all);
+  for (std::string line; std::getline(s, line);)
+    if (!line.empty()) out.push_back(line);
+  return out;
+}
+
+std::string JobRun::undo_action(const std::string& id) const {
+  return scalar(db.store, "SELECT action FROM undo_entries WHERE job_id = '" + id + "'");
+}
+
+std::string JobRun::undo_items(const std::string& id) const {
+  return scalar(db.store, "SELECT items FROM undo_entries WHERE job_id = '" + id + "'");
+}
+
+event::Finished JobRun::undo_last() { return run(spec::UndoLast{}); }
+
+}  // namespace orv::jobs::test

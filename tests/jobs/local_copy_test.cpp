@@ -1,0 +1,228 @@
+// Copy and move jobs run end to end through the engine on real folders: rows,
+// file log, undo records, every conflict answer, and undo by content hash.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "i18n/translate.h"
+#include "job_run.h"
+#include "jobs/local_copy.h"
+#include "sys/faults.h"
+#include "sys/files.h"
+#include "sys/fs_jobs.h"
+
+namespace orv::jobs {
+namespace {
+
+namespace fs = std::filesystem;
+using test::JobRun;
+using test::read_host;
+using test::tree_hashes;
+
+TEST(LocalCopyJob, CopiesATreeLogsItAndUndoBringsTheDestinationBack) {
+  JobRun t;
+  t.dir.write("src/a.txt", "alpha");
+  t.dir.write("src/sub/b.txt", std::string(300000, 'b'));
+  fs::create_symlink("a.txt", t.host("src/rel-link"));
+  t.dir.mkdir("dest");
+  t.dir.write("dest/keep.txt", "kept");
+  auto before = tree_hashes(t.host("dest"));
+
+  std::string id;
+  auto f = t.run(spec::Copy{{t.win("src")}, t.win("dest")}, &id);
+  EXPECT_FALSE(f.failed) << f.text;
+  EXPECT_EQ(f.text, "Copied 1 item");
+  EXPECT_EQ(f.select, std::vector<std::string>{"src"});
+  EXPECT_TRUE(f.undoable);
+  EXPECT_EQ(t.row(id, "state"), "done");
+  EXPECT_EQ(t.row(id, "CAST(files_total AS TEXT)"), "3");
+  EXPECT_EQ(t.row(id, "CAST(files_done AS TEXT)"), "3");
+  EXPECT_EQ(t.log(id), std::vector<std::string>{"copy|" + t.win("src") + "|" + t.win("dest\\src") + "|ok|"});
+  EXPECT_EQ(read_host(t.host("dest/src/sub/b.txt")), std::string(300000, 'b'));
+  EXPECT_EQ(fs::read_symlink(t.host("dest/src/rel-link")).string(), "a.txt");
+  EXPECT_EQ(t.undo_action(id), "copy");
+
+  auto u = t.undo_last();
+  EXPECT_FALSE(u.failed) << u.text;
+  EXPECT_EQ(tree_hashes(t.host("dest")), before);
+}
+
+TEST(LocalCopyJob, MoveAcrossFoldersAndItsUndoRestoreBothPlaces) {
+  JobRun t;
+  t.dir.write("src/one.txt", "1");
+  t.dir.write("src/two/three.txt", "3");
+  t.dir.mkdir("dest");
+  auto src_before = tree_hashes(t.host("src"));
+  std::string id;
+  auto f = t.run(spec::Move{{t.win("src\\one.txt"), t.win("src\\two")}, t.win("dest")}, &id);
+  EXPECT_EQ(f.text, "Moved 2 items");
+  EXPECT_FALSE(fs::exists(t.host("src/one.txt")));
+  EXPECT_EQ(read_host(t.host("dest/two/three.txt")), "3");
+  EXPECT_EQ(t.log(id).size(), 2u);
+  EXPECT_EQ(f.refresh, (std::vector<std::string>{t.win("dest"), t.win("src")}));
+  auto u = t.undo_last();
+  EXPECT_FALSE(u.failed) << u.text;
+  EXPECT_EQ(tree_hashes(t.host("src")), src_before);
+  EXPECT_TRUE(fs::is_empty(t.host("dest")));
+}
+
+TEST(LocalCopyJob, FolderIntoItselfFailsBeforeCountingAlsoThroughALink) {
+  JobRun t;
+  t.dir.write("src/inner/x.txt", "x");
+  fs::create_directory_symlink(t.host("src/inner"), t.host("via-link"));
+  struct Case {
+    std::string dest;
+    bool move;
+    std::string text;
+  } cases[] = {
+      {t.win("src"), false, "Can't copy a folder into itself: src"},
+      {t.win("src\\inner"), true, "Can't move a folder into itself: src"},
+      {t.win("via-link"), false, "Can't copy a folder into itself: src"},
+  };
+  for (const auto& c : cases) {
+    std::string id;
+    JobSpec s = c.move ? JobSpec{spec::Move{{t.win("src")}, c.dest}} : JobSpec{spec::Copy{{t.win("src")}, c.dest}};
+    auto f = t.run(s, &id);
+    EXPECT_TRUE(f.failed);
+    EXPECT_EQ(f.text, c.text) << c.dest;
+    EXPECT_EQ(t.row(id, "state"), "failed");
+    EXPECT_EQ(t.row(id, "files_total"), "NULL");
+  }
+  EXPECT_EQ(tree_hashes(t.host("src")).size(), 2u);
+}
+
+TEST(LocalCopyJob, CopyIntoItsOwnFolderTakesTheNextFreeName) {
+  JobRun t;
+  t.dir.write("d/report.txt", "r");
+  t.dir.write("d/report (2).txt", "r2");
+  t.dir.write("d/.profile", "p");
+  t.dir.mkdir("d/pics.old");
+  auto f = t.run(spec::Copy{{t.win("d\\report.txt"), t.win("d\\.profile"), t.win("d\\pics.old")}, t.win("d")});
+  EXPECT_EQ(f.text, "Copied 3 items");
+  EXPECT_EQ(read_host(t.host("d/report (3).txt")), "r");
+  EXPECT_TRUE(fs::exists(t.host("d/.profile (2)")));
+  EXPECT_TRUE(fs::is_directory(t.host("d/pics.old (2)")));
+  // A move into the folder that already holds the item does nothing.
+  auto m = t.run(spec::Move{{t.win("d\\report.txt")}, t.win("d")});
+  EXPECT_EQ(m.text, "Nothing moved");
+}
+
+// Each answer to a file meeting a file, on real files.
+TEST(LocalCopyJob, ConflictAnswersOnRealFiles) {
+  struct Case {
+    std::string name;
+    ConflictChoice choice;
+    std::optional<std::string> new_name;
+    int64_t src_time, dst_time;
+    std::string text;
+    std::map<std::string, std::string> after;  // dest file -> content
+  } cases[] = {
+      {"replace", ConflictChoice::Replace, {}, 5000000, 9000000, "Copied 1 item (1 replaced)", {{"f.txt", "new"}}},
+      {"keep both", ConflictChoice::KeepBoth, {}, 5000000, 9000000, "Copied 1 item",
+       {{"f.txt", "old"}, {"f (2).txt", "new"}}},
+      {"keep both named", ConflictChoice::KeepBoth, std::string(" f-new.txt "), 5000000, 9000000, "Copied 1 item",
+       {{"f.txt", "old"}, {"f-new.txt", "new"}}},
+      {"keep both same name", ConflictChoice::KeepBoth, std::string("F.TXT"), 5000000, 9000000,
+       "Nothing copied (1 skipped)", {{"f.txt", "old"}}},
+      {"rename existing", ConflictChoice::RenameExisting, {}, 5000000, 9000000, "Copied 1 item",
+       {{"f.txt", "new"}, {"f (2).txt", "old"}}},
+      {"keep newer, older", ConflictChoice::KeepNewer, {}, 5000000, 9000000, "Nothing copied (1 skipped)",
+       {{"f.txt", "old"}}},
+      {"keep newer, newer", ConflictChoice::KeepNewer, {}, 9000001, 9000000, "Copied 1 item (1 replaced)",
+       {{"f.txt", "new"}}},
+      {"skip", ConflictChoice::Skip, {}, 5000000, 9000000, "Nothing copied (1 skipped)", {{"f.txt", "old"}}},
+      {"skip identical", ConflictChoice::SkipIdentical, {}, 5000000, 9000000, "Nothing copied (1 skipped)",
+       {{"f.txt", "old"}}},
+      {"resume", ConflictChoice::Resume, {}, 5000000, 9000000, "Copied 1 item (1 replaced)", {{"f.txt", "new"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    JobRun t;
+    t.dir.write("src/f.txt", "new");
+    t.dir.write("dest/f.txt", "old");
+    ASSERT_TRUE(sys::set_file_times(t.win("src\\f.txt"), std::nullopt, c.src_time));
+    ASSERT_TRUE(sys::set_file_times(t.win("dest\\f.txt"), std::nullopt, c.dst_time));
+    std::string id = t.start(spec::Copy{{t.win("src\\f.txt")}, t.win("dest")});
+    auto q = t.conflict(id);
+    ASSERT_TRUE(q);
+    EXPECT_EQ(q->source, t.win("src\\f.txt"));
+    EXPECT_EQ(q->destination, t.win("dest\\f.txt"));
+    EXPECT_EQ(q->suggested_name, "f (2).txt");
+    EXPECT_EQ(q->source_size, 3u);
+    EXPECT_TRUE(test::eventually([&] { return t.row(id, "state") == "waiting_user"; }));
+    answer_job(t.engine, id, reply::Answer{c.choice, c.new_name, false});
+    ASSERT_TRUE(t.events->wait_finished(id));
+    auto f = *t.events->finished(id);
+    EXPECT_EQ(f.text, c.text);
+    std::map<std::string, std::string> after;
+    for (const auto& e : fs::directory_iterator(t.host("dest")))
+      after[e.path().filename().string()] = read_host(e.path().string());
+    EXPECT_EQ(after, c.after);
+  }
+}
+
+TEST(LocalCopyJob, StopAnswerAndStandingAnswers) {
+  JobRun t;
+  for (auto n : {"a", "b", "c"}) {
+    t.dir.write(std::string("src/") + n + ".txt", "new");
+    t.dir.write(std::string("dest/") + n + ".txt", "old");
+  }
+  // Skip for the rest: one question for three conflicts.
+  std::string id = t.start(spec::Copy{{t.win("src\\a.txt"), t.win("src\\b.txt"), t.win("src\\c.txt")}, t.win("dest")});
+  ASSERT_TRUE(t.conflict(id));
+  answer_job(t.engine, id, reply::Answer{ConflictChoice::Skip, {}, true});
+  ASSERT_TRUE(t.events->wait_finished(id));
+  EXPECT_EQ(t.events->finished(id)->text, "Nothing copied (3 skipped)");
+  EXPECT_EQ(t.events->kinds_of(id), (std::vector<std::string>{"Started", "Progress", "Conflict", "Progress", "Finished"}));
+
+  // Stop: the job ends aborted, nothing replaced.
+  std::string id2 = t.start(spec::Copy{{t.win("src\\a.txt")}, t.win("dest")});
+  ASSERT_TRUE(t.conflict(id2));
+  answer_job(t.engine, id2, reply::Answer{ConflictChoice::Stop, {}, false});
+  ASSERT_TRUE(t.events->wait_finished(id2));
+  EXPECT_EQ(t.events->finished(id2)->text, "Stopped after 0 items");
+  EXPECT_EQ(t.row(id2, "state"), "aborted");
+  EXPECT_EQ(read_host(t.host("dest/a.txt")), "old");
+
+  // Cancelling while the question is open also stops it.
+  std::string id3 = t.start(spec::Copy{{t.win("src\\a.txt")}, t.win("dest")});
+  ASSERT_TRUE(t.conflict(id3));
+  cancel_job(t.engine, id3);
+  ASSERT_TRUE(t.events->wait_finished(id3));
+  EXPECT_EQ(t.events->finished(id3)->text, "Stopped after 0 items");
+}
+
+TEST(LocalCopyJob, DeniedItemsAskOnceAndADeclineCountsThemNotAllowed) {
+  JobRun t;
+  t.dir.write("src/a.txt", "a");
+  t.dir.write("src/b.txt", "b");
+  t.dir.mkdir("dest");
+  sys::ScopedFault denied({"copy_file", t.win("src"), sys::ERROR_ACCESS_DENIED, -1});
+  std::string id = t.start(spec::Copy{{t.win("src\\a.txt"), t.win("src\\b.txt")}, t.win("dest")});
+  ASSERT_TRUE(t.wait_elevation(id));
+  answer_job_elevation(t.engine, id, false);
+  ASSERT_TRUE(t.events->wait_finished(id));
+  auto f = *t.events->finished(id);
+  EXPECT_EQ(f.text, "Nothing copied (2 not allowed)");
+  EXPECT_EQ(t.row(id, "state"), "done");
+  EXPECT_TRUE(t.log(id).empty());
+  EXPECT_EQ(t.undo_action(id), "");
+}
+
+TEST(LocalCopyJob, ReplacingWithOptionsLeavesTheOldFileWhenTheCopyFails) {
+  JobRun t;
+  t.dir.write("src/f.txt", "new");
+  t.dir.write("dest/f.txt", "old");
+  ASSERT_TRUE(sys::set_file_times(t.win("dest\\f.txt"), std::nullopt, 1000));
+  records::CopyOptions o;
+  o.update = records::CopyUpdate::Newer;
+  // The copy breaks down half-way: the existing file stays as it was.
+  sys::ScopedFault broken({"copy_file", t.win("src\\f.txt"), sys::ERROR_DISK_FULL, -1});
+  auto f = t.run(spec::CopyWithOptions{{t.win("src\\f.txt")}, t.win("dest"), o, false});
+  EXPECT_TRUE(f.failed);
+  EXPECT_EQ(read_host(t.host("dest/f.txt")), "old");
+  EXPECT_EQ(std::distance(fs::directory_iterator(t.host("dest")), fs::directory_iterator()), 1);
+}
+
+}  // namespace
+}  // namespace orv::jobs
