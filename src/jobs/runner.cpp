@@ -23,7 +23,9 @@ constexpr int64_t kUndoWaitMs = 50;
 
 int64_t counter(const std::atomic<uint64_t>& c) { return static_cast<int64_t>(c.load()); }
 
-// An undo job waits while any other job runs or waits in another queue.
+// An undo job waits while any other job runs or waits in another queue. A
+// key whose worker still lives counts too: between taking a job from its
+// queue and registering it, that job is in neither place.
 bool other_work(EngineState& state, const std::string& id, const std::string& key) {
   {
     std::lock_guard lock(state.running_lock);
@@ -33,6 +35,8 @@ bool other_work(EngineState& state, const std::string& id, const std::string& ke
   std::lock_guard lock(state.queues_lock);
   for (const auto& [k, queue] : state.queues)
     if (k != key && !queue.empty()) return true;
+  for (const auto& k : state.busy_keys)
+    if (k != key) return true;
   return false;
 }
 

@@ -1,0 +1,141 @@
+// Job titles, count texts and the undo log's names (in English and in a
+// language whose catalog reorders nothing, to see translation happen).
+#include <gtest/gtest.h>
+
+#include "i18n/translate.h"
+#include "jobs/events.h"
+#include "jobs/job_json.h"
+#include "jobs/stored_texts.h"
+#include "jobs/undo.h"
+#include "store/jobs.h"
+
+namespace orv::jobs {
+namespace {
+
+struct English {
+  English() { i18n::set_language("en"); }
+};
+
+TEST(JobTitles, EveryKind) {
+  English en;
+  records::CopyOptions skip_jpg;
+  skip_jpg.update = records::CopyUpdate::Skip;
+  skip_jpg.only = " *.jpg ";
+  records::CopyOptions newer;
+  newer.update = records::CopyUpdate::Newer;
+  records::CopyOptions existing_newer;
+  existing_newer.update = records::CopyUpdate::ExistingNewer;
+  struct Case {
+    JobSpec spec;
+    const char* title;
+  };
+  std::vector<Case> cases = {
+      {spec::Copy{{"C:\\a.txt"}, "D:\\Backup"}, "Copying 1 item to Backup"},
+      {spec::Copy{{}, "D:\\"}, "Copying 0 items to D:"},
+      {spec::Move{{"C:\\a", "C:\\b"}, "D:\\x"}, "Moving 2 items to x"},
+      {spec::CopyWithOptions{{"C:\\a", "C:\\b"}, "D:\\Pics", skip_jpg, true},
+       "Moving 2 items to Pics, leaving what's there, only *.jpg"},
+      {spec::CopyWithOptions{{"C:\\a"}, "D:\\x", newer, false}, "Copying 1 item to x, newer ones"},
+      {spec::CopyWithOptions{{"C:\\a"}, "D:\\x", existing_newer, false}, "Copying 1 item to x, updating what's there"},
+      {spec::CopyWithOptions{{"C:\\a"}, "D:\\x", {}, false}, "Copying 1 item to x"},
+      {spec::Recycle{{}}, "Deleting 0 items"},
+      {spec::DeleteByName{{"C:\\w"}, "  *.tmp; *.bak "}, "Deleting files named *.tmp; *.bak"},
+      {spec::Wipe{{"C:\\a"}}, "Wiping 1 item"},
+      {spec::Delete{{"C:\\a", "C:\\b", "C:\\c"}}, "Permanently deleting 3 items"},
+      {spec::UndoLast{}, "Undoing"},
+      {spec::UndoEntries{{7}}, "Undoing 1 action"},
+      {spec::UndoEntries{{1, 2, 3}}, "Undoing 3 actions"},
+      {spec::Rename{{{"C:\\w\\old.txt", "C:\\w\\new.txt"}}}, "Renaming old.txt"},
+      {spec::Rename{{}}, "Renaming 0 items"},
+      {spec::NewFolders{"C:\\w", {"a\\b"}}, "Making a\\b"},
+      {spec::NewFolders{"C:\\w", {"a", "b", "c"}}, "Making 3 folders"},
+      {spec::Attributes{{}, {"C:\\a", "C:\\b"}}, "Changing attributes of 2 items"},
+      {spec::Extract{"C:\\in\\set.zip", {}, "C:\\out"}, "Extracting set.zip"},
+      {spec::Archive{{"C:\\a"}, "C:\\w\\new.7z", std::nullopt, 2, vfs::ArchiveKind::SevenZ}, "Making new.7z"},
+      {spec::Sync{{CopyEntry{"a", "b"}}, false}, "Synchronizing 1 item"},
+      {spec::ConvertPictures{{"C:\\p\\one.png"}, "C:\\o", {}}, "Converting one.png"},
+      {spec::ConvertPictures{{"C:\\a", "C:\\b"}, "C:\\o", {}}, "Converting 2 pictures"},
+      {spec::Details{{"C:\\p\\one.jpg"}, {}}, "Saving the details of one.jpg"},
+      {spec::Details{{"C:\\a", "C:\\b"}, {}}, "Saving the details of 2 items"},
+      {spec::Link{{"C:\\t\\target"}, "C:\\l", vfs::LinkKind::Junction}, "Making a junction to target"},
+      {spec::Link{{"C:\\t\\target"}, "C:\\l", vfs::LinkKind::Symbolic}, "Making a symbolic link to target"},
+      {spec::Link{{"C:\\t\\target"}, "C:\\l", vfs::LinkKind::Hard}, "Making a hard link to target"},
+      {spec::Link{{"C:\\a", "C:\\b", "C:\\c", "C:\\d"}, "C:\\l", vfs::LinkKind::Hard}, "Making 4 hard links"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(job_title(c.spec), c.title) << c.spec.index();
+}
+
+TEST(JobTitles, CountTexts) {
+  English en;
+  EXPECT_EQ(items_text(0), "0 items");
+  EXPECT_EQ(items_text(1), "1 item");
+  EXPECT_EQ(items_text(1000), "1000 items");  // plain digits
+  EXPECT_EQ(links_text(vfs::LinkKind::Symbolic, 1), "1 symbolic link");
+  EXPECT_EQ(links_text(vfs::LinkKind::Junction, 2), "2 junctions");
+}
+
+TEST(JobTitles, TranslatedInTheUsersLanguage) {
+  i18n::set_language("de");
+  std::string title = job_title(spec::Copy{{"C:\\a"}, "D:\\Backup"});
+  std::string undoing = job_title(spec::UndoLast{});
+  i18n::set_language("en");
+  EXPECT_NE(title, "Copying 1 item to Backup");
+  EXPECT_NE(title.find("Backup"), std::string::npos);
+  EXPECT_NE(undoing, "Undoing");
+}
+
+TEST(UndoNames, NameAndCountOfEachRecord) {
+  English en;
+  struct Case {
+    const char* action;
+    const char* items;
+    const char* name;
+  };
+  std::vector<Case> cases = {
+      {"copy", R"({"pairs":[["a","b"],["c","d"]]})", "Copy of 2 items"},
+      // Lenient: an element that doesn't read is not counted; more than two texts still count.
+      {"move", R"({"pairs":[["a","b","x"],["c"],["e",5]]})", "Move of 1 item"},
+      {"sync", R"({"pairs":[["a","b"]],"recycled":[]})", "Synchronize of 1 item"},
+      {"rename", R"({"pairs":[],"dirs":[]})", "Rename"},
+      {"recycle",
+       R"({"recycled":[{"path":"a","deleted_after":1},{"path":"b"},{"path":"c","deleted_after":1.5}]})",
+       "Delete of 1 item"},
+      {"zip", R"({"paths":["C:\\a.zip"]})", "New zip of 1 item"},
+      {"extract", R"({"paths":["a","b",3]})", "Extract of 2 items"},
+      {"convert", R"({"paths":"not a list"})", "Picture conversion"},
+      {"link", R"({"links":["a","b"]})", "New link"},
+      {"create_folder", R"({"dirs":["a","b"]})", "New folder"},
+      {"attributes", R"({"before":[{"path":"a","attrs":1,"created":0,"modified":0}]})", "Attribute change"},
+      {"label", R"({"before":[["a",null],["b","x"]]})", "Label change of 2 items"},
+      {"metadata", R"({"files":[{"path":"a","before":[],"stream":null}]})", "Details change of 1 item"},
+      {"copy", R"([1,2])", "Copy"},
+      {"undo", R"({"pairs":[["a","b"]]})", "undo"},
+      {"Copy", R"({})", "Copy"},  // an unknown action stands as it is
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(describe_undo_entry(c.action, json_value(c.items)), c.name) << c.action << " " << c.items;
+}
+
+TEST(StoredTexts, EveryKindAndActionIsOneTheStoreAccepts) {
+  auto accepted = [](const auto& list, std::string_view t) {
+    return std::find(std::begin(list), std::end(list), t) != std::end(list);
+  };
+  for (int k = 0; k <= static_cast<int>(JobKind::Undo); ++k)
+    EXPECT_TRUE(accepted(store::JOB_KINDS, stored_job_kind(static_cast<JobKind>(k)))) << k;
+  EXPECT_EQ(stored_job_kind(JobKind::Wipe), "secure_delete");
+  EXPECT_EQ(stored_job_kind(JobKind::Undo), "rename");
+  EXPECT_EQ(stored_job_kind(JobKind::NewFolders), "create_folder");
+  EXPECT_EQ(stored_job_kind(JobKind::Details), "metadata");
+  EXPECT_EQ(stored_job_kind(JobKind::ConvertPictures), "image_convert");
+  for (int s = 0; s <= static_cast<int>(JobState::Aborted); ++s)
+    EXPECT_TRUE(accepted(store::JOB_STATES, stored_job_state(static_cast<JobState>(s)))) << s;
+  for (const char* a : store::UNDO_ACTIONS) {
+    auto action = undo_action_from_text(a);
+    ASSERT_TRUE(action) << a;
+    EXPECT_EQ(undo_action_text(*action), a);
+  }
+  EXPECT_FALSE(undo_action_from_text("Copy"));
+}
+
+}  // namespace
+}  // namespace orv::jobs
