@@ -10,13 +10,13 @@
 #include "core/unicode.h"
 #include "i18n/translate.h"
 #include "jobs/control.h"
+#include "jobs/copy.h"
 #include "shell/propstore.h"
 #include "store/labels.h"
 #include "sys/file_facts.h"
 #include "sys/files.h"
 #include "sys/fs_file.h"
 #include "sys/fs_jobs.h"
-#include "sys/fs_tree.h"
 #include "vfs/listing.h"
 
 namespace orv::jobs {
@@ -235,24 +235,20 @@ StepResult set_item_attributes(std::string_view path, const AttrChange& change) 
 }
 
 StepResult copy_back(std::string_view current, std::string_view former, JobControl& control) {
-  if (control.stopped()) return std::unexpected("cancelled");
   if (auto parent = core::parent_path(former)) (void)sys::create_directories(*parent);
-  control.set_current(core::path_leaf_name(current));
-  auto moved = sys::move_file(current, former, /*replace_existing=*/false);
-  if (!moved && moved.error().code == sys::ERROR_NOT_SAME_DEVICE) {
-    // Another volume: copied over and removed here. The former place was
-    // free a moment ago; the move must not take anything that came since.
-    if (item_exists(former)) return {};
-    moved = sys::move_tree(current, former);
-  }
-  if (!moved) {
-    if (moved.error().code == sys::ERROR_ACCESS_DENIED)
-      return std::unexpected(fill_placeholders(translate("", "Access denied: {0}"), {std::string(current)}));
-    return std::unexpected(std::string(current) + ": " + sys::io_error_text(moved.error()));
-  }
-  auto [files, bytes] = count_items({std::string(former)});
-  control.files_done += files;
-  control.bytes_done += bytes;
+  // A move of one item by the copy engine: one step on one volume, copied
+  // and removed across volumes. Whatever is at the former place by now stays.
+  CopyRun run(control, {}, /*move=*/true);
+  auto outcome = copy_item(run, current, former,
+                           [](std::string_view, std::string_view) -> CopyAction { return copy_action::Skip{}; });
+  if (std::holds_alternative<copy_outcome::Stopped>(outcome)) return std::unexpected("cancelled");
+  if (const auto* f = std::get_if<copy_outcome::Failed>(&outcome)) return std::unexpected(f->text);
+  if (!run.kept.empty())
+    return std::unexpected(fill_placeholders(translate("", "{0} was copied back, but couldn't be removed from {1}: {2}"),
+                                             {core::path_leaf_name(current), core::parent_path(current).value_or(""),
+                                              run.kept.front().reason}));
+  if (!run.denied.empty())
+    return std::unexpected(fill_placeholders(translate("", "Access denied: {0}"), {run.denied.front().first}));
   return {};
 }
 

@@ -72,7 +72,9 @@ size_t remove_created_folders(std::vector<std::string> paths);
 StepResult set_item_attributes(std::string_view path, const AttrChange& change);
 
 // Puts a moved item back at its former path (its folders made as needed);
-// nothing at the former path is ever replaced.
+// nothing at the former path is ever replaced. The failure's text:
+// "cancelled" when the job was stopped, the item kept at both places, access
+// denied, or the copy engine's own.
 StepResult copy_back(std::string_view current, std::string_view former, JobControl& control);
 
 // Writes the item's former details back (failures ignored) and gives its

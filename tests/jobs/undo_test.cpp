@@ -98,6 +98,20 @@ TEST_F(UndoTest, MoveBringsItemsBackUnlessTheirPlaceIsTaken) {
   EXPECT_EQ(fin.refresh, (std::vector<std::string>{win("away"), win("home")}));
 }
 
+TEST_F(UndoTest, CopyBackNeverReplacesAndStopsWhenTheJobIsStopped) {
+  std::string now = write("away/item.txt", "moved"), taken = write("home/item.txt", "new");
+  JobControl control;
+  EXPECT_TRUE(copy_back(now, taken, control));  // the item there stays; nothing is reported
+  EXPECT_EQ(read("home/item.txt"), "new");
+  EXPECT_EQ(read("away/item.txt"), "moved");
+  EXPECT_TRUE(copy_back(now, win("home/sub/item.txt"), control));  // missing folders are made
+  EXPECT_EQ(read("home/sub/item.txt"), "moved");
+  control.stop();
+  auto stopped = copy_back(win("home/sub/item.txt"), win("away/item.txt"), control);
+  ASSERT_FALSE(stopped);
+  EXPECT_EQ(stopped.error(), "cancelled");
+}
+
 TEST_F(UndoTest, RecycleRestoresWhatIsStillInTheRecycleBin) {
   std::string a = write("w/a.txt", "A");
   int64_t before = store::now_ms();
