@@ -11,8 +11,8 @@
 #include "i18n/translate.h"
 #include "jobs/control.h"
 #include "jobs/copy.h"
+#include "jobs/own_props.h"
 #include "shell/propstore.h"
-#include "store/labels.h"
 #include "sys/file_facts.h"
 #include "sys/files.h"
 #include "sys/fs_file.h"
@@ -252,29 +252,13 @@ StepResult copy_back(std::string_view current, std::string_view former, JobContr
   return {};
 }
 
-StepResult restore_item_details(const store::Store& store, std::string_view path,
-                                const std::vector<DetailPair>& before, const std::optional<std::string>& stream) {
+StepResult restore_item_details(std::string_view path, const std::vector<DetailPair>& before,
+                                const std::optional<std::string>& stream) {
   if (!item_exists(path)) return std::unexpected(translate("", "It's no longer there"));
   std::vector<shell::PropertyEdit> edits;
   for (const auto& [name, value] : before) edits.push_back({name, value});
   if (!edits.empty()) (void)shell::write_shell_properties(path, edits);
-
-  auto fallback = [&]() -> StepResult {
-    std::optional<std::vector<uint8_t>> bytes;
-    if (stream) bytes.emplace(stream->begin(), stream->end());
-    if (auto s = store::store_set_custom_values(store, core::path_key(path), bytes); !s)
-      return std::unexpected(s.error().text());
-    return {};
-  };
-  sys::Status s = stream ? sys::write_stream(path, kOwnValuesStream, *stream)
-                         : sys::delete_stream(path, kOwnValuesStream);
-  if (s || (!stream && s.error().code == sys::ERROR_FILE_NOT_FOUND)) {
-    // A row kept while the stream could not be written would shadow it.
-    if (!stream) (void)fallback();
-    return {};
-  }
-  if (s.error().code == sys::ERROR_NOT_SUPPORTED) return fallback();
-  return std::unexpected(sys::io_error_text(s.error()));
+  return write_own_text(path, stream);
 }
 
 }  // namespace orv::jobs

@@ -78,11 +78,10 @@ StepResult set_item_attributes(std::string_view path, const AttrChange& change);
 StepResult copy_back(std::string_view current, std::string_view former, JobControl& control);
 
 // Writes the item's former details back (failures ignored) and gives its
-// own-values stream the former text, or removes it when there was none; the
-// store keeps the text for items whose file system has no streams. Fails only
-// with the text of the stream step.
-StepResult restore_item_details(const store::Store& store, std::string_view path,
-                                const std::vector<DetailPair>& before, const std::optional<std::string>& stream);
+// own values the former text, or removes them when there was none. Fails
+// only with the text of that last step.
+StepResult restore_item_details(std::string_view path, const std::vector<DetailPair>& before,
+                                const std::optional<std::string>& stream);
 
 // The name of the own-values stream.
 inline constexpr std::string_view kOwnValuesStream = "Orvek.Metadata";

@@ -222,7 +222,7 @@ Undone undo_metadata(JobContext& ctx, const nlohmann::json& items) {
   std::vector<std::pair<std::string, std::string>> failures;
   for (const auto& f : files) {
     add_parent(folders, f.path);
-    if (auto r = restore_item_details(ctx.store, f.path, f.before, f.stream))
+    if (auto r = restore_item_details(f.path, f.before, f.stream))
       ++restored;
     else
       failures.emplace_back(f.path, r.error());
