@@ -3,12 +3,12 @@
 #include <cmath>
 #include <cstdio>
 
+#include "records/archive_kind.h"
 #include "records/codec.h"
 #include "records/edge.h"
 #include "records/rename.h"
 #include "records/rules.h"
 #include "records/sync.h"
-#include "store/json_bridge.h"
 #include "store/json_text.h"
 #include "store/setting_rows.h"
 
@@ -127,16 +127,11 @@ SettingResult<nlohmann::json> store_get_setting_value(const Store& s, std::strin
   return parse_json(**text);
 }
 
-StoreStatus store_set_setting_archive_kind(const Store& s, std::string_view k, vfs::ArchiveKind v) {
-  std::string text;
-  bridge::serialize_archive_kind(text, v);
-  return set_json(s, k, text);
+StoreStatus store_set_setting_archive_kind(const Store& s, std::string_view k, core::ArchiveKind v) {
+  return set_as(s, k, v);
 }
-SettingResult<vfs::ArchiveKind> store_get_setting_archive_kind(const Store& s, std::string_view k) {
-  auto text = store_get_setting_json(s, k);
-  if (!text) return std::unexpected(text.error());
-  if (!*text) return std::optional<vfs::ArchiveKind>{};
-  return bridge::deserialize_archive_kind(**text);
+SettingResult<core::ArchiveKind> store_get_setting_archive_kind(const Store& s, std::string_view k) {
+  return get_as<core::ArchiveKind>(s, k);
 }
 
 // The record-typed pairs. `keep` marks the records whose unreadable stored

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/archive_kind.h"
 #include "core/filter.h"
 #include "core/properties.h"
 #include "core/rename.h"
@@ -21,7 +22,6 @@
 #include "records/options.h"
 #include "records/session.h"
 #include "store/store.h"
-#include "vfs/archive_kind.h"
 
 namespace orv::store {
 
@@ -47,8 +47,8 @@ StoreStatus store_set_setting_strings(const Store& store, std::string_view key, 
 SettingResult<std::vector<std::string>> store_get_setting_strings(const Store& store, std::string_view key);
 StoreStatus store_set_setting_value(const Store& store, std::string_view key, const nlohmann::json& value);
 SettingResult<nlohmann::json> store_get_setting_value(const Store& store, std::string_view key);
-StoreStatus store_set_setting_archive_kind(const Store& store, std::string_view key, vfs::ArchiveKind value);
-SettingResult<vfs::ArchiveKind> store_get_setting_archive_kind(const Store& store, std::string_view key);
+StoreStatus store_set_setting_archive_kind(const Store& store, std::string_view key, core::ArchiveKind value);
+SettingResult<core::ArchiveKind> store_get_setting_archive_kind(const Store& store, std::string_view key);
 
 // None is stored as null, which reads back as a present value that is none.
 StoreStatus store_set_setting_session(const Store& store, std::string_view key,

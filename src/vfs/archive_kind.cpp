@@ -35,7 +35,6 @@ constexpr std::array<SuffixRow, 11> kSuffixes{{
 
 constexpr std::array<std::string_view, 8> kLabels{"Zip", "7z", "Tar", "Tar + gzip", "Tar + bzip2",
                                                   "gzip", "bzip2", "RAR"};
-constexpr std::array<std::string_view, 8> kNames{"Zip", "SevenZ", "Tar", "TarGz", "TarBz2", "Gz", "Bz2", "Rar"};
 
 const SuffixRow* matching_row(std::string_view text) {
   std::string lower = core::to_lower_full(text);
@@ -62,11 +61,11 @@ std::string strip_archive_suffix(std::string_view name) {
 }
 
 std::string_view archive_kind_label(ArchiveKind kind) { return kLabels[static_cast<size_t>(kind)]; }
-std::string_view archive_kind_name(ArchiveKind kind) { return kNames[static_cast<size_t>(kind)]; }
+std::string_view archive_kind_name(ArchiveKind kind) { return core::kArchiveKindNames[static_cast<size_t>(kind)]; }
 
 std::optional<ArchiveKind> archive_kind_from_name(std::string_view name) {
-  for (size_t i = 0; i < kNames.size(); ++i)
-    if (kNames[i] == name) return static_cast<ArchiveKind>(i);
+  for (size_t i = 0; i < core::kArchiveKindNames.size(); ++i)
+    if (core::kArchiveKindNames[i] == name) return static_cast<ArchiveKind>(i);
   return std::nullopt;
 }
 

@@ -9,9 +9,11 @@
 #include <string_view>
 #include <utility>
 
+#include "core/archive_kind.h"
+
 namespace orv::vfs {
 
-enum class ArchiveKind : uint8_t { Zip = 0, SevenZ = 1, Tar = 2, TarGz = 3, TarBz2 = 4, Gz = 5, Bz2 = 6, Rar = 7 };
+using core::ArchiveKind;
 
 // The text every part of the archive code reports for a missing or wrong password.
 inline constexpr std::string_view kPasswordText = "This archive is protected with a password";

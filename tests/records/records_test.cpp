@@ -6,6 +6,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "records/archive_kind.h"
 #include "records/customize.h"
 #include "records/edge.h"
 #include "records/look.h"
@@ -75,6 +76,7 @@ const std::map<std::string, Reader>& readers() {
       {"custom.fields", reader(deserialize_custom_field_list)},
       {"release", reader(deserialize_release)},
       {"reply", reader(deserialize_reply)},
+      {"archive_kind", reader(deserialize_archive_kind)},
   };
   return m;
 }
@@ -323,6 +325,17 @@ const std::vector<Case>& cases() {
        R"({"version":"1","page":"p","notes":"n","installer":null,"portable":{"url":"u","size":5,"sha256":"h"}})"},
       {"reply", R"({"ok":1,"text":""})", "error wrong kind"},
       {"reply", "  {\"ok\":true,\"text\":\"done\"}\r\n", R"({"ok":true,"text":"done"})"},
+      // Archive kinds: the exact name only.
+      {"archive_kind", R"("TarGz")", R"("TarGz")"},
+      {"archive_kind", R"( "Rar" )", R"("Rar")"},
+      {"archive_kind", R"({"SevenZ":null})", R"("SevenZ")"},
+      {"archive_kind", R"("targz")", "error unlisted targz"},
+      {"archive_kind", R"("7z")", "error unlisted 7z"},
+      {"archive_kind", R"("")", "error unlisted"},
+      {"archive_kind", "3", "error wrong kind"},
+      {"archive_kind", "null", "error wrong kind"},
+      {"archive_kind", R"({"Zip":1})", "error wrong kind"},
+      {"archive_kind", R"("Zip" "Tar")", "error trailing"},
   };
   return c;
 }
@@ -414,6 +427,13 @@ TEST(Records, WrittenRecordsReadBackEqual) {
                     "custom fields");
   expect_round_trip(Release{"1.0.7", "https://p", "n", Package{"https://d", 5, "AB"}, std::nullopt}, "release");
   expect_round_trip(Reply{true, "line\nbreak"}, "reply");
+  for (size_t i = 0; i < core::kArchiveKindNames.size(); ++i) {
+    auto kind = static_cast<core::ArchiveKind>(i);
+    std::string out = "x";
+    serialize_archive_kind(out, kind);
+    EXPECT_EQ(out, "x\"" + std::string(core::kArchiveKindNames[i]) + "\"");
+    EXPECT_EQ(deserialize_archive_kind(out.substr(1)), kind);
+  }
 }
 
 TEST(Records, PipeRequest) {

@@ -106,9 +106,9 @@ TEST_F(SettingsTest, WrittenForms) {
 }
 
 TEST_F(SettingsTest, ArchiveKindAndSession) {
-  ASSERT_TRUE(store_set_setting_archive_kind(s, "archive.format", vfs::ArchiveKind::TarGz));
+  ASSERT_TRUE(store_set_setting_archive_kind(s, "archive.format", core::ArchiveKind::TarGz));
   EXPECT_EQ(stored("archive.format"), "\"TarGz\"");
-  EXPECT_EQ(store_get_setting_archive_kind(s, "archive.format").value(), vfs::ArchiveKind::TarGz);
+  EXPECT_EQ(store_get_setting_archive_kind(s, "archive.format").value(), core::ArchiveKind::TarGz);
   put("archive.format", "\"targz\"");
   EXPECT_EQ(store_get_setting_archive_kind(s, "archive.format").value(), std::nullopt);
 
