@@ -1,16 +1,15 @@
 #include "shell/web.h"
 
 #include <curl/curl.h>
-#include <openssl/evp.h>
 
 #include <unistd.h>
 
-#include <cstdio>
 #include <mutex>
 #include <vector>
 
 #include "core/unicode.h"
 #include "i18n/translate.h"
+#include "shell/ownprops.h"
 #include "sys/files.h"
 #include "sys/fs_file.h"
 #include "sys/paths.h"
@@ -123,35 +122,6 @@ std::optional<std::string> run_request(const WebAddress& a, std::string_view add
 
 std::string not_an_address(std::string_view address) {
   return message(i18n::translate("", "{0} isn't a web address"), {std::string(address)});
-}
-
-// SHA-256 of a file as lower-case hexadecimal, or nothing when it can't be read.
-std::optional<std::string> sha256_of(std::string_view windows_path) {
-  auto file = sys::open_file(windows_path);
-  if (!file) return std::nullopt;
-  EVP_MD_CTX* ctx = EVP_MD_CTX_new();
-  EVP_DigestInit_ex(ctx, EVP_sha256(), nullptr);
-  std::vector<char> buf(1 << 16);
-  for (;;) {
-    auto n = file->read(buf.data(), buf.size());
-    if (!n) {
-      EVP_MD_CTX_free(ctx);
-      return std::nullopt;
-    }
-    if (*n == 0) break;
-    EVP_DigestUpdate(ctx, buf.data(), *n);
-  }
-  unsigned char md[EVP_MAX_MD_SIZE];
-  unsigned int len = 0;
-  EVP_DigestFinal_ex(ctx, md, &len);
-  EVP_MD_CTX_free(ctx);
-  std::string hex;
-  char two[3];
-  for (unsigned i = 0; i < len; ++i) {
-    std::snprintf(two, sizeof two, "%02x", md[i]);
-    hex += two;
-  }
-  return hex;
 }
 
 }  // namespace
@@ -295,7 +265,8 @@ std::expected<void, std::string> download_package(const Package& package, std::s
     return discard(message(i18n::translate("", "Couldn't save {0}: {1}"), {partial, sys::io_error_text(c.error())}));
 
   auto size = sys::file_info(partial);
-  auto digest = sha256_of(partial);
+  const std::atomic<uint8_t> never_cancelled{0};
+  auto digest = hash_file(partial, HashKind::SHA256, never_cancelled);
   if (!size || size->size != package.size || !digest ||
       !core::equals_ignore_ascii_case(*digest, core::trim_white(package.sha256))) {
     (void)sys::delete_file(partial);
