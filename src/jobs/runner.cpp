@@ -1,10 +1,9 @@
 #include "jobs/runner.h"
 
-#include <algorithm>
-#include <chrono>
-#include <exception>
-
 #include <pthread.h>
+
+#include <algorithm>
+#include <exception>
 
 #include "core/path.h"
 #include "i18n/translate.h"

@@ -311,7 +311,7 @@ TEST(JobEngine, ThreadNamesFitFifteenBytes) {
   EXPECT_EQ(job_thread_name("undo"), "ks-jobs undo");
   EXPECT_EQ(job_thread_name("disk:12"), "ks-jobs disk:12");
   EXPECT_EQ(job_thread_name("C:\\MNT\\DATA\\"), "ks-jobs C:\\MNT\\");
-  EXPECT_EQ(job_thread_name("C:\\MNT\\ÄB\\"), "ks-jobs C:\\MNT\\");  // not inside the Ä
+  EXPECT_EQ(job_thread_name("C:\\MNT\\ÄB\\"), "ks-jobs C:\\MNT\\");  // the limit falls just before the Ä
   EXPECT_EQ(job_thread_name("C:\\MN\\ÄB\\"), "ks-jobs C:\\MN\\");  // Ä would end at 16 bytes
   EXPECT_EQ(job_thread_name("C:\\M\\ÄB\\"), "ks-jobs C:\\M\\Ä");
 }
