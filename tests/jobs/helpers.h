@@ -1,4 +1,4 @@
-// Shared pieces of the job engine tests: a database file in a temp folder,
+// What the job engine tests share: a database file in a temp folder,
 // a sink that records every event (with the name of the thread that sent it)
 // and bounded waits for what other threads do.
 #pragma once
