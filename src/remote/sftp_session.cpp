@@ -536,8 +536,11 @@ class FileReader {
 class FileWriter {
  public:
   FileWriter(SftpClient& c, std::string handle, uint64_t offset) : c_(c), handle_(std::move(handle)), at_(offset) {
-    uint64_t room = 32768 - 25 - handle_.size();
-    room = std::min<uint64_t>(room, c.packet_limit - 25 - std::min<uint64_t>(c.packet_limit - 25, handle_.size()));
+    // A WRITE packet holds 25 bytes besides the handle and the data, and stays
+    // within 32,768 bytes and the packet limit; a long handle may leave no room.
+    uint64_t packet = std::min<uint64_t>(32768, c.packet_limit);
+    uint64_t overhead = 25 + handle_.size();
+    uint64_t room = packet > overhead ? packet - overhead : 0;
     if (c.max_write_length) room = std::min(room, *c.max_write_length);
     piece_ = room;
   }
@@ -759,16 +762,18 @@ class SftpSession final : public RemoteSession {
         (void)c_->close_handle(*handle, false);
         return std::unexpected(f);
       }
-      if (p->type != FXP_NAME) return sftp_fail(SftpFailure::Protocol, "Unexpected packet");
       PacketReader r(p->body);
-      uint32_t count = r.u32();
+      uint32_t count = p->type == FXP_NAME ? r.u32() : 0;
       for (uint32_t i = 0; i < count && r.ok(); ++i) {
         std::string name(r.str());
         r.str();  // long name
         Attrs a = read_attrs(r);
         names.emplace_back(std::move(name), a);
       }
-      if (!r.ok()) return sftp_fail(SftpFailure::Protocol, "Unexpected packet");
+      if (p->type != FXP_NAME || !r.ok()) {
+        (void)c_->close_handle(*handle, false);
+        return sftp_fail(SftpFailure::Protocol, "Unexpected packet");
+      }
     }
     auto closed = c_->close_handle(*handle, true);
     if (!closed) return std::unexpected(closed.error());
@@ -1020,7 +1025,18 @@ RemoteResult<SessionPtr> connect_sftp(const RemoteTarget& target, const SignIn& 
     ssh_channel_free(ch);
     return unreachable(text);
   }
-  if (ssh_channel_request_subsystem(ch, "sftp") != SSH_OK) {
+  // The answer to the subsystem request is waited for as long as an SFTP
+  // request would be: a silent server is given up like one.
+  long request_s = std::max(1, time_limits().sftp_request_ms / 1000);
+  long inactivity_s = std::max(1, time_limits().ssh_inactivity_ms / 1000);
+  ssh_options_set(ssh->get(), SSH_OPTIONS_TIMEOUT, &request_s);
+  int subsystem = ssh_channel_request_subsystem(ch, "sftp");
+  ssh_options_set(ssh->get(), SSH_OPTIONS_TIMEOUT, &inactivity_s);
+  if (subsystem == SSH_AGAIN) {
+    ssh_channel_free(ch);
+    return unreachable("it stopped answering");
+  }
+  if (subsystem != SSH_OK) {
     std::string text = ssh_error_text(ssh->get());
     ssh_channel_free(ch);
     return other_error("The server has no SFTP (" + text + ")");
