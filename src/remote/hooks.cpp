@@ -5,6 +5,8 @@
 #include <shared_mutex>
 #include <utility>
 
+#include "remote/connectors.h"
+
 namespace orv::remote {
 namespace {
 
@@ -48,7 +50,7 @@ void log_remote_line(const RemoteTarget& target, std::string text, bool error) {
   std::shared_lock lock(hooks().transcript_lock);
   if (!hooks().receiver) return;
   RemoteLogLine line;
-  line.server = target.user.empty() ? target.host : target.user + "@" + target.host;
+  line.server = printable_text(target.user.empty() ? target.host : target.user + "@" + target.host);
   line.text = std::move(text);
   line.time = now_ms();
   line.error = error;

@@ -253,7 +253,7 @@ bool remote_keep_alive(const RemoteTarget& target) {
 RemoteResult<SessionPtr> connect_remote(const RemoteTarget& target) {
   SignIn sign_in = current_sign_in_provider()->sign_in_for(target);
   log_remote_line(target,
-                  "Connecting to " + target.host + ":" + std::to_string(target.port) + " (" +
+                  "Connecting to " + printable_text(target.host) + ":" + std::to_string(target.port) + " (" +
                       std::string(protocol_kind_name(target.protocol)) + ")",
                   false);
   RemoteResult<SessionPtr> session;
@@ -266,7 +266,9 @@ RemoteResult<SessionPtr> connect_remote(const RemoteTarget& target) {
   else
     session = connect_ftp_session(target, sign_in);
   if (session)
-    log_remote_line(target, target.user.empty() ? std::string("Logged in (anonymous)") : "Logged in as " + target.user,
+    log_remote_line(target,
+                    target.user.empty() ? std::string("Logged in (anonymous)")
+                                        : "Logged in as " + printable_text(target.user),
                     false);
   else
     log_remote_line(target, "Couldn't connect: " + remote_error_text(session.error()), true);

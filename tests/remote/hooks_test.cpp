@@ -34,12 +34,14 @@ TEST(RemoteTranscript, LinesNameTheServerAndDropWithoutReceiver) {
   log_remote_line(*parse_remote_target("sftp://me@host/x"), "a", false);
   log_remote_line(*parse_remote_target("ftp://host/"), "b", true);
   log_remote_line(*parse_remote_target("sftp://me@[fe80::1]/"), "c", false);
+  log_remote_line(*parse_remote_target("ftp://a\tb@host\x1b/"), "d", false);
   auto lines = transcript.lines();
-  ASSERT_EQ(lines.size(), 3u);
+  ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[0].server, "me@host");
   EXPECT_EQ(lines[1].server, "host");
   EXPECT_TRUE(lines[1].error);
   EXPECT_EQ(lines[2].server, "me@fe80::1");
+  EXPECT_EQ(lines[3].server, "a\\x09b@host\\x1b") << "control characters are shown, not passed on";
   EXPECT_GT(lines[0].time, 1600000000000);
 }
 
