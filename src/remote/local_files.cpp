@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <utility>
@@ -36,6 +37,19 @@ std::string random_hex(size_t bytes) {
   std::string out;
   for (size_t i = 0; i < bytes; ++i) out += kHex[buf[i] >> 4], out += kHex[buf[i] & 15];
   return out;
+}
+
+// A version 7 UUID: milliseconds since 1970, then random bits, 8-4-4-4-12 lower-case.
+std::string uuid_v7() {
+  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch());
+  char time_hex[13];
+  std::snprintf(time_hex, sizeof time_hex, "%012llx",
+                static_cast<unsigned long long>(ms.count()) & 0xffffffffffffull);
+  std::string r = random_hex(10);
+  static constexpr char kVariant[] = "89ab";
+  r[3] = kVariant[std::stoi(r.substr(3, 1), nullptr, 16) & 3];
+  std::string t(time_hex);
+  return t.substr(0, 8) + "-" + t.substr(8, 4) + "-7" + r.substr(0, 3) + "-" + r.substr(3, 4) + "-" + r.substr(7, 12);
 }
 
 std::expected<void, std::string> write_all(int fd, std::span<const char> bytes) {
@@ -169,7 +183,7 @@ std::expected<TransferTempFile, std::string> TransferTempFile::create() {
   if (ec) folder = "/tmp";
   TransferTempFile t;
   for (int attempt = 0; attempt < 16 && t.fd_ < 0; ++attempt) {
-    t.host_path_ = folder + "/orvek-transfer-" + random_hex(16);
+    t.host_path_ = folder + "/orvek-transfer-" + uuid_v7();
     t.fd_ = create_exclusive(t.host_path_);
     if (t.fd_ < 0 && errno != EEXIST) return os_failure();
   }

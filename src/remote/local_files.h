@@ -54,7 +54,7 @@ class LocalFileSource final : public ByteSource {
 };
 
 // The temporary file of a copy from one server to another:
-// "orvek-transfer-" and a random identifier in the temporary folder, created
+// "orvek-transfer-" and a new version 7 UUID in the temporary folder, created
 // exclusively with mode 0600 and removed when this object goes.
 class TransferTempFile {
  public:

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cctype>
 #include <filesystem>
 
 #include "support/temp_dir.h"
@@ -91,7 +92,18 @@ TEST(TransferTempFile, IsPrivateAndGoesAway) {
     ASSERT_TRUE(t) << t.error();
     auto moved = std::move(*t);
     host = sys::to_host(moved.windows_path()).value();
-    EXPECT_TRUE(fs::path(host).filename().string().starts_with("orvek-transfer-"));
+    // "orvek-transfer-" and a version 7 UUID: 8-4-4-4-12 lower-case hex, "7" and a variant of 8, 9, a or b.
+    std::string name = fs::path(host).filename().string();
+    ASSERT_TRUE(name.starts_with("orvek-transfer-")) << name;
+    std::string uuid = name.substr(15);
+    ASSERT_EQ(uuid.size(), 36u) << name;
+    for (size_t i = 0; i < uuid.size(); ++i) {
+      bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+      EXPECT_TRUE(dash ? uuid[i] == '-' : std::isxdigit(static_cast<unsigned char>(uuid[i])) && !std::isupper(uuid[i]))
+          << name;
+    }
+    EXPECT_EQ(uuid[14], '7') << name;
+    EXPECT_NE(std::string_view("89ab").find(uuid[19]), std::string_view::npos) << name;
     struct stat st{};
     ASSERT_EQ(::stat(host.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
