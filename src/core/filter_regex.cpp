@@ -51,6 +51,14 @@ std::string translate_regex_syntax(std::string_view p) {
     char c = p[i];
     if (c == '\\' && i + 1 < p.size()) {
       char e = p[i + 1];
+      if (e == 'Q' && !in_class) {
+        // Literal text up to "\E" (or the end) is copied as it stands.
+        size_t end = p.find("\\E", i + 2);
+        end = end == std::string_view::npos ? p.size() : end + 2;
+        out.append(p.substr(i, end - i));
+        i = end;
+        continue;
+      }
       i += 2;
       switch (e) {
         case 'd': out += kDigit; continue;

@@ -28,6 +28,9 @@ TEST(UserRegex, UnicodeClassesOfTheProgramDialect) {
       {"(?<year>\\d{4})", "in 2024", true},
       {"\\\\d", "\\d", true},            // an escaped backslash stays one
       {"[]a]", "]", true},
+      {"^\\Q\\d[\\E\\w$", "\\d[x", true},  // quoted text stays literal
+      {"^\\Q\\d[\\E\\w$", "5[x", false},
+      {"^a\\Q\\w+", "a\\w+", true},       // quoted to the end
   };
   for (const auto& c : cases) {
     auto re = build_user_regex(c.pattern, false);
