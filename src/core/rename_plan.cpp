@@ -87,6 +87,8 @@ class ClashTest {
         item.message = fill_placeholders(translate("", "Numbered: {0} is taken"), {item.new_name});
         item.new_name = std::move(*numbered);
         given_.insert(key_of(source.folder, item.new_name));
+        // Numbered back onto its own name: nothing is renamed.
+        if (item.new_name == item.old_name) item.state = RenameRowState::Unchanged;
         return;
       }
     }

@@ -110,6 +110,26 @@ TEST_F(RenamePlanTest, ClashesAmongItemsAndOnDisk) {
   EXPECT_EQ(p.items[0].state, S::Clash);
 }
 
+// "x (2).txt" loses its " (2)" while "x.txt" stays: numbering leads back to
+// the item's own name, which is then left as it is.
+TEST_F(RenamePlanTest, NumberedBackOntoItsOwnName) {
+  dir.write("x.txt", "x");
+  auto src = sources({"x (2).txt", "y (2).txt"});
+  RenameSpec spec{.mode = RenameMode::find_replace, .old = " (2)", .auto_number = true};
+  auto p = plan(spec, src);
+  EXPECT_EQ(new_names(p), (std::vector<std::string>{"x (2).txt", "y.txt"}));
+  EXPECT_EQ(states(p), (std::vector<S>{S::Unchanged, S::ToRename}));
+  EXPECT_EQ(p.items[0].message, "Numbered: x.txt is taken");
+  EXPECT_EQ(rename_plan_pairs(p, src).size(), 1u);
+  // A change of case on the way is still a rename.
+  auto upper = sources({"X (2).txt"});
+  p = plan({.mode = RenameMode::find_replace, .old = "X (2)", .new_ = "x", .case_sensitive = true,
+            .auto_number = true},
+           upper);
+  EXPECT_EQ(p.items[0].new_name, "x (2).txt");
+  EXPECT_EQ(p.items[0].state, S::ToRename);
+}
+
 TEST_F(RenamePlanTest, ChainsAndSwapsAreAccepted) {
   auto src = sources({"a.txt", "b.txt"});
   auto chain = plan({}, src, {{0, "b.txt"}, {1, "c.txt"}});
