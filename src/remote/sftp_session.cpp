@@ -807,6 +807,11 @@ constexpr const char* kCiphers =
 constexpr const char* kMacs =
     "hmac-sha2-512-etm@openssh.com,hmac-sha2-256-etm@openssh.com,hmac-sha2-512,hmac-sha2-256";
 constexpr const char* kCompression = "none,zlib,zlib@openssh.com";
+// The signatures a key may sign in with: an RSA key signs with the first of
+// rsa-sha2-512 and rsa-sha2-256 that the server's "server-sig-algs" holds,
+// else as "ssh-rsa".
+constexpr const char* kSignInKeyTypes =
+    "ssh-ed25519,ecdsa-sha2-nistp256,ecdsa-sha2-nistp384,ecdsa-sha2-nistp521,rsa-sha2-512,rsa-sha2-256,ssh-rsa";
 
 std::string key_type_text(ssh_key key) {
   switch (ssh_key_type(key)) {
@@ -883,6 +888,7 @@ RemoteResult<SshPtr> handshake(const RemoteTarget& target, SignInProvider& provi
             ssh_options_set(s.get(), SSH_OPTIONS_PROCESS_CONFIG, &no) == 0 &&
             ssh_options_set(s.get(), SSH_OPTIONS_KEY_EXCHANGE, kKeyExchange) == 0 &&
             ssh_options_set(s.get(), SSH_OPTIONS_HOSTKEYS, host_keys.c_str()) == 0 &&
+            ssh_options_set(s.get(), SSH_OPTIONS_PUBLICKEY_ACCEPTED_TYPES, kSignInKeyTypes) == 0 &&
             ssh_options_set(s.get(), SSH_OPTIONS_CIPHERS_C_S, kCiphers) == 0 &&
             ssh_options_set(s.get(), SSH_OPTIONS_CIPHERS_S_C, kCiphers) == 0 &&
             ssh_options_set(s.get(), SSH_OPTIONS_HMAC_C_S, kMacs) == 0 &&
