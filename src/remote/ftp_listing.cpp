@@ -67,7 +67,8 @@ int64_t utc_ms(int year, int month, int day, int hour, int minute, int second) {
   return ((days * 24 + hour) * 60 + minute) * 60000 + int64_t(second) * 1000;
 }
 
-std::optional<RemoteEntry> parse_mlsd_line(std::string_view line) {
+std::optional<RemoteEntry> parse_mlsd_line(std::string_view line, bool* self_or_parent) {
+  if (self_or_parent) *self_or_parent = false;
   size_t space = line.find(' ');
   if (space == std::string_view::npos) return std::nullopt;
   std::string_view facts = line.substr(0, space);
@@ -85,12 +86,14 @@ std::optional<RemoteEntry> parse_mlsd_line(std::string_view line) {
     std::string_view value = fact.substr(eq + 1);
     if (key == "type") {
       std::string type = core::to_lower_ascii(value);
-      if (type == "dir" || type == "cdir" || type == "pdir")
+      if (type == "dir" || type == "cdir" || type == "pdir") {
         e.is_dir = true;
-      else if (type == "link")
+        if (self_or_parent) *self_or_parent = type != "dir";
+      } else if (type == "link") {
         e.is_link = true;
-      else if (type != "file")
+      } else if (type != "file") {
         return std::nullopt;
+      }
     } else if (key == "size") {
       if (!all_digits(value)) continue;
       if (auto n = number<uint64_t>(value)) e.size = *n;
@@ -189,11 +192,12 @@ std::optional<RemoteEntry> parse_dos_line(std::string_view line) {
   return e;
 }
 
-std::optional<RemoteEntry> parse_list_line(std::string_view line, int64_t now_ms) {
+std::optional<RemoteEntry> parse_list_line(std::string_view line, int64_t now_ms, bool* self_or_parent) {
+  if (self_or_parent) *self_or_parent = false;
   if (auto e = parse_unix_line(line, now_ms)) return e;
   if (auto e = parse_dos_line(line)) return e;
-  if (!line.empty() && line.front() == ' ') return parse_mlsd_line(line.substr(1));
-  return parse_mlsd_line(line);
+  if (!line.empty() && line.front() == ' ') return parse_mlsd_line(line.substr(1), self_or_parent);
+  return parse_mlsd_line(line, self_or_parent);
 }
 
 }  // namespace orv::remote

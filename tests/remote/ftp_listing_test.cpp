@@ -58,6 +58,13 @@ TEST(FtpListing, ReadsDosAndMlsdLines) {
   EXPECT_TRUE(parse_mlsd_line("TYPE=DIR;modify=19691231000000; d")->is_dir);
   EXPECT_EQ(parse_mlsd_line("type=dir;modify=19691231000000; d")->modified, 0);
   EXPECT_TRUE(parse_mlsd_line("type=cdir; .")->is_dir);
+  // The listed folder and its parent are marked, whatever their names.
+  for (auto [line, marked] : {std::pair{"type=cdir; /srv/d", true}, {"Type=PDIR; /srv", true}, {"type=dir; sub", false},
+                              {"type=file; f", false}}) {
+    bool self_or_parent = !marked;
+    ASSERT_TRUE(parse_mlsd_line(line, &self_or_parent)) << line;
+    EXPECT_EQ(self_or_parent, marked) << line;
+  }
   EXPECT_TRUE(parse_mlsd_line("type=link; l")->is_link);
   EXPECT_FALSE(parse_mlsd_line("size=1; untyped")->is_dir) << "a line without a type is a file";
   EXPECT_FALSE(parse_mlsd_line("type=OS.unix=slink:/x; l")) << "unknown types are refused";
