@@ -680,7 +680,8 @@ class SftpSession final : public RemoteSession {
       count += *n;
       if (progress && !progress(count)) {
         // What was written so far stays on the server.
-        if (writer.settle()) (void)c_->close_handle(*handle, true);
+        bool settled = writer.settle().has_value();
+        if (!c_->ended()) (void)c_->close_handle(*handle, settled);
         return other_error(std::string(kCancelled));
       }
     }
