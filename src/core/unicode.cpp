@@ -7,6 +7,7 @@
 #include <unicode/utf16.h>
 
 #include "core/fatal.h"
+#include "sys/utf8.h"
 
 namespace orv::core {
 namespace {
@@ -95,38 +96,8 @@ std::u16string nfd_u16(std::string_view s) {
 }  // namespace
 
 char32_t utf8_next(std::string_view s, size_t& pos) {
-  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-  const size_t n = s.size();
-  unsigned char b0 = p[pos];
-  if (b0 < 0x80) {
-    ++pos;
-    return b0;
-  }
-  size_t len = 0;
-  char32_t c = 0;
-  char32_t min = 0;
-  if (b0 >= 0xC2 && b0 <= 0xDF) {
-    len = 2, c = b0 & 0x1F, min = 0x80;
-  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-    len = 3, c = b0 & 0x0F, min = 0x800;
-  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-    len = 4, c = b0 & 0x07, min = 0x10000;
-  }
-  if (len != 0 && pos + len <= n) {
-    bool ok = true;
-    for (size_t i = 1; i < len; ++i) {
-      if (!is_cont(p[pos + i])) {
-        ok = false;
-        break;
-      }
-      c = (c << 6) | (p[pos + i] & 0x3F);
-    }
-    if (ok && c >= min && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF)) {
-      pos += len;
-      return c;
-    }
-  }
-  ++pos;
+  auto b0 = static_cast<unsigned char>(s[pos]);
+  if (auto c = sys::next_utf8(s, pos)) return *c;
   return kEscapeBase + b0;
 }
 
@@ -149,23 +120,10 @@ char32_t utf8_prev(std::string_view s, size_t& pos) {
 }
 
 void utf8_append(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c >= kEscapeBase + 0x80 && c <= kEscapeBase + 0xFF) {
+  if (c >= kEscapeBase + 0x80 && c <= kEscapeBase + 0xFF)
     out.push_back(static_cast<char>(c - kEscapeBase));
-  } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
+  else
+    sys::append_utf8(out, c);
 }
 
 std::u32string utf8_to_u32(std::string_view s) {

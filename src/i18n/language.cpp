@@ -1,5 +1,6 @@
 #include "i18n/language.h"
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <langinfo.h>
@@ -7,6 +8,7 @@
 
 #include "i18n/text.h"
 #include "i18n/translate.h"
+#include "sys/utf16.h"
 
 namespace orv::i18n {
 namespace {
@@ -71,23 +73,11 @@ std::optional<std::string_view> language_tag_of(std::string_view name) {
 
 std::vector<std::string> split_multi_string(std::u16string_view buf) {
   std::vector<std::string> out;
-  std::string cur;
-  for (size_t i = 0; i < buf.size(); ++i) {
-    char32_t c = buf[i];
-    if (c == 0) {
-      if (!cur.empty()) out.push_back(std::move(cur));
-      cur.clear();
-      continue;
-    }
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < buf.size() && buf[i + 1] >= 0xDC00 &&
-        buf[i + 1] <= 0xDFFF) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (buf[++i] - 0xDC00);
-    } else if (c >= 0xD800 && c <= 0xDFFF) {
-      c = 0xFFFD;
-    }
-    detail::append_char(cur, c);
+  while (!buf.empty()) {
+    size_t end = std::min(buf.find(u'\0'), buf.size());
+    if (end > 0) out.push_back(sys::utf16_to_utf8_lossy(buf.substr(0, end)));
+    buf.remove_prefix(std::min(end + 1, buf.size()));
   }
-  if (!cur.empty()) out.push_back(std::move(cur));
   return out;
 }
 

@@ -47,9 +47,9 @@ std::string pseudo_text(std::string_view english) {
       out += "{n}";
       i += 2;
     } else if (c >= 'A' && c <= 'Z') {
-      detail::append_char(out, kUpper[c - 'A']);
+      sys::append_utf8(out, kUpper[c - 'A']);
     } else if (c >= 'a' && c <= 'z') {
-      detail::append_char(out, kLower[c - 'a']);
+      sys::append_utf8(out, kLower[c - 'a']);
     } else {
       out.push_back(c);
     }

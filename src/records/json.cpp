@@ -5,7 +5,7 @@
 #include <limits>
 #include <vector>
 
-#include "core/unicode.h"
+#include "sys/utf8.h"
 
 namespace orv::records {
 
@@ -160,28 +160,6 @@ int hex_value(char c) {
   return -1;
 }
 
-// The length of the well-formed UTF-8 sequence at `s[i]` (a byte >= 0x80),
-// or 0: no overlong forms, no surrogates, nothing above U+10FFFF.
-size_t utf8_sequence(std::string_view s, size_t i) {
-  auto b = [&](size_t k) { return i + k < s.size() ? static_cast<unsigned char>(s[i + k]) : 0u; };
-  unsigned b0 = b(0);
-  auto cont = [&](size_t k) { return (b(k) & 0xC0) == 0x80; };
-  if (b0 >= 0xC2 && b0 <= 0xDF) return cont(1) ? 2 : 0;
-  if (b0 >= 0xE0 && b0 <= 0xEF) {
-    unsigned b1 = b(1);
-    if (b0 == 0xE0 && b1 < 0xA0) return 0;  // overlong
-    if (b0 == 0xED && b1 > 0x9F) return 0;  // surrogate
-    return cont(1) && cont(2) ? 3 : 0;
-  }
-  if (b0 >= 0xF0 && b0 <= 0xF4) {
-    unsigned b1 = b(1);
-    if (b0 == 0xF0 && b1 < 0x90) return 0;  // overlong
-    if (b0 == 0xF4 && b1 > 0x8F) return 0;  // above U+10FFFF
-    return cont(1) && cont(2) && cont(3) ? 4 : 0;
-  }
-  return 0;
-}
-
 }  // namespace
 
 bool JsonReader::scan_string(std::string* out) {
@@ -196,7 +174,7 @@ bool JsonReader::scan_string(std::string* out) {
     }
     if (c < 0x20) return fail(ReadErrorKind::Syntax);
     if (c >= 0x80) {
-      size_t n = utf8_sequence(text_, pos_);
+      size_t n = sys::utf8_sequence_length(text_, pos_);
       if (n == 0) return fail(ReadErrorKind::Syntax);
       if (out) out->append(text_.substr(pos_, n));
       pos_ += n;
@@ -247,7 +225,7 @@ bool JsonReader::scan_string(std::string* out) {
       if (!unit(low) || low < 0xDC00 || low > 0xDFFF) return fail(ReadErrorKind::Syntax);
       u = 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00);
     }
-    if (out) core::utf8_append(*out, u);
+    if (out) sys::append_utf8(*out, u);
   }
 }
 

@@ -12,6 +12,7 @@
 #include "remote/ftp_listing.h"
 #include "remote/limits.h"
 #include "remote/net.h"
+#include "sys/utf8.h"
 
 namespace orv::remote {
 namespace {
@@ -34,27 +35,7 @@ std::unexpected<FtpFailure> fail_net(const NetError& e) {
 
 // Text of a server reply: invalid UTF-8 replaced, white space trimmed.
 std::string reply_text(std::string_view raw) {
-  std::string out;
-  size_t i = 0;
-  while (i < raw.size()) {
-    unsigned char c = raw[i];
-    size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    bool ok = len > 0 && i + len <= raw.size();
-    for (size_t k = 1; ok && k < len; ++k) ok = (static_cast<unsigned char>(raw[i + k]) >> 6) == 2;
-    if (ok && len > 1) {
-      uint32_t cp = c & (0x7f >> len);
-      for (size_t k = 1; k < len; ++k) cp = (cp << 6) | (raw[i + k] & 0x3f);
-      static constexpr uint32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
-      ok = cp >= kMin[len] && cp <= 0x10ffff && (cp < 0xd800 || cp > 0xdfff);
-    }
-    if (ok) {
-      out.append(raw.substr(i, len));
-      i += len;
-    } else {
-      out += "\xEF\xBF\xBD";
-      ++i;
-    }
-  }
+  std::string out = sys::replace_invalid_utf8(raw);
   size_t b = out.find_first_not_of(" \t\r\n");
   size_t e = out.find_last_not_of(" \t\r\n");
   return b == std::string::npos ? std::string() : out.substr(b, e - b + 1);
@@ -223,12 +204,15 @@ class FtpControl {
     if (!started) return std::unexpected(started.error());
     if (mode == DataMode::Active) {
       auto accepted = net::accept_from(listener, conn_.peer(), limits_.ftp_idle_ms);
-      if (!accepted) return fail_net(accepted.error());
+      if (!accepted) return after_failed_data(fail_net(accepted.error()));
       data = Conn(std::move(*accepted));
     }
     if (protect_data) {
       auto tls = data.start_tls(tls_, host_, tls_->take_session(), limits_.tls_handshake_ms);
-      if (!tls) return fail_net(tls.error());
+      if (!tls) {
+        data.close();
+        return after_failed_data(fail_net(tls.error()));
+      }
     }
     return data;
   }
@@ -238,6 +222,13 @@ class FtpControl {
 
  private:
   static constexpr size_t kMaxReply = 1 << 20;
+
+  // The server answered the transfer command but its data connection failed:
+  // its final reply is taken so the next command's reply is its own.
+  std::unexpected<FtpFailure> after_failed_data(std::unexpected<FtpFailure> failure) {
+    (void)finish_transfer();
+    return failure;
+  }
 
   template <class T>
   T broken(T failure) {
@@ -393,8 +384,10 @@ class FtpSession final : public RemoteSession {
       pos = nl == std::string::npos ? text.size() : nl + 1;
       if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
       if (line.empty()) continue;
-      auto e = uses_mlsd_ ? parse_mlsd_line(line) : parse_list_line(line, now);
-      if (!e || e->name == "." || e->name == "..") continue;
+      // The folder itself and its parent are no entries, whatever names they carry.
+      bool self_or_parent = false;
+      auto e = uses_mlsd_ ? parse_mlsd_line(line, &self_or_parent) : parse_list_line(line, now, &self_or_parent);
+      if (!e || self_or_parent || e->name == "." || e->name == "..") continue;
       entries.push_back(std::move(*e));
     }
     return entries;

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "sys/utf8.h"
+
 namespace orv::store {
 namespace {
 
@@ -31,26 +33,10 @@ const char* type_name(int t) {
 }  // namespace
 
 bool is_clean_text(std::string_view s) {
-  size_t i = 0, n = s.size();
-  while (i < n) {
-    auto c = static_cast<unsigned char>(s[i]);
-    if (c == 0) return false;
-    if (c < 0x80) { ++i; continue; }
-    int len;
-    uint32_t cp;
-    if (c >= 0xc2 && c <= 0xdf) { len = 2; cp = c & 0x1f; }
-    else if (c >= 0xe0 && c <= 0xef) { len = 3; cp = c & 0x0f; }
-    else if (c >= 0xf0 && c <= 0xf4) { len = 4; cp = c & 0x07; }
-    else return false;
-    if (i + len > n) return false;
-    for (int k = 1; k < len; ++k) {
-      auto cc = static_cast<unsigned char>(s[i + k]);
-      if ((cc & 0xc0) != 0x80) return false;
-      cp = (cp << 6) | (cc & 0x3f);
-    }
-    if ((len == 3 && (cp < 0x800 || (cp >= 0xd800 && cp <= 0xdfff))) || (len == 4 && (cp < 0x10000 || cp > 0x10ffff)))
-      return false;
-    i += len;
+  for (size_t i = 0; i < s.size();) {
+    size_t n = sys::utf8_sequence_length(s, i);
+    if (n == 0 || s[i] == '\0') return false;
+    i += n;
   }
   return true;
 }

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "sys/utf8.h"
+
 namespace orv::sys {
 
 // UTF-8 -> UTF-16; a byte sequence that isn't UTF-8 becomes U+FFFD.
@@ -24,8 +26,5 @@ std::u16string utf16le_units(std::span<const uint8_t> bytes);
 
 // Units as little-endian bytes.
 std::vector<uint8_t> utf16le_bytes(std::u16string_view units);
-
-// True when the bytes are well-formed UTF-8.
-bool is_valid_utf8(std::string_view text);
 
 }  // namespace orv::sys

@@ -13,6 +13,7 @@
 #include "sys/faults.h"
 #include "sys/paths.h"
 #include "sys/posix/fs_common.h"
+#include "sys/utf8.h"
 
 namespace orv::sys {
 namespace {
@@ -118,7 +119,7 @@ Result<std::string> get_volume_label(std::string_view root) {
     }
   }
   ::closedir(dir);
-  return detail::valid_utf8(label);
+  return replace_invalid_utf8(label);
 }
 
 }  // namespace orv::sys

@@ -11,6 +11,7 @@
 #include "sys/files.h"
 #include "sys/paths.h"
 #include "sys/posix/fs_common.h"
+#include "sys/utf8.h"
 
 namespace orv::sys {
 namespace {
@@ -65,7 +66,7 @@ Result<std::vector<std::string>> list_streams(std::string_view windows_path) {
     pos = end + 1;
     if (!name.starts_with(kUserPrefix) || name == kAttributeXattr) continue;
     name.remove_prefix(kUserPrefix.size());
-    if (!name.empty()) out.push_back(detail::valid_utf8(name));
+    if (!name.empty()) out.push_back(replace_invalid_utf8(name));
   }
   return out;
 }

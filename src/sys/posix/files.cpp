@@ -14,7 +14,7 @@
 #include "sys/faults.h"
 #include "sys/paths.h"
 #include "sys/posix/fs_common.h"
-#include "sys/utf16.h"
+#include "sys/utf8.h"
 
 namespace orv::sys {
 namespace detail {
@@ -66,11 +66,6 @@ uint32_t mode_attributes(uint32_t mode, std::string_view name) {
   if (S_ISREG(mode) && (mode & 0222) == 0) a |= FILE_ATTRIBUTE_READONLY;
   if (name.size() > 1 && name[0] == '.' && name != "..") a |= FILE_ATTRIBUTE_HIDDEN;
   return a;
-}
-
-std::string valid_utf8(std::string_view s) {
-  if (is_valid_utf8(s)) return std::string(s);
-  return utf16_to_utf8_lossy(utf8_to_utf16(s));
 }
 
 }  // namespace detail

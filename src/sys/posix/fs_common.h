@@ -34,9 +34,6 @@ inline bool is_junction_target(std::string_view target) {
   return target.size() > 1 && target.front() == '/' && target.back() == '/';
 }
 
-// Text with every byte that is not part of valid UTF-8 replaced by U+FFFD.
-std::string valid_utf8(std::string_view s);
-
 // The last path step of a host path.
 inline std::string_view host_leaf(std::string_view host) {
   auto slash = host.find_last_of('/');

@@ -13,6 +13,7 @@
 #include "sys/paths.h"
 #include "sys/posix/fs_common.h"
 #include "sys/utf16.h"
+#include "sys/utf8.h"
 
 namespace orv::sys {
 namespace {
@@ -132,7 +133,7 @@ Result<std::string> read_link_target(std::string_view windows_path) {
   if (!t.empty() && t[0] == '/') return to_windows(t);
   for (char& c : t)
     if (c == '/') c = '\\';
-  return detail::valid_utf8(t);
+  return replace_invalid_utf8(t);
 }
 
 }  // namespace orv::sys

@@ -15,7 +15,7 @@
 #include "sys/files.h"
 #include "sys/paths.h"
 #include "sys/posix/fs_common.h"
-#include "sys/utf16.h"
+#include "sys/utf8.h"
 
 namespace orv::sys {
 namespace {
@@ -131,7 +131,7 @@ Result<std::vector<FindData>> find_next_files(FindHandle& h) {
   auto work = [&](size_t from, size_t to) {
     for (size_t i = from; i < to; ++i) {
       present[i] = describe(dir.fd, *host, names[i], out[i]);
-      out[i].name = is_valid_utf8(names[i]) ? std::move(names[i]) : detail::valid_utf8(names[i]);
+      out[i].name = is_valid_utf8(names[i]) ? std::move(names[i]) : replace_invalid_utf8(names[i]);
     }
   };
   unsigned threads = 1;
@@ -170,7 +170,7 @@ Result<FindData> find_first_file(std::string_view windows_path) {
   if (dir.fd < 0) return std::unexpected(last_error(std::string(windows_path)));
   FindData fd;
   if (!describe(dir.fd, parent, std::string(leaf), fd)) return std::unexpected(last_error(std::string(windows_path)));
-  fd.name = detail::valid_utf8(leaf);
+  fd.name = replace_invalid_utf8(leaf);
   return fd;
 }
 

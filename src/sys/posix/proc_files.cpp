@@ -11,6 +11,7 @@
 #include "sys/faults.h"
 #include "sys/paths.h"
 #include "sys/posix/fs_common.h"
+#include "sys/utf8.h"
 
 namespace orv::sys {
 namespace {
@@ -53,12 +54,12 @@ std::string app_name(int pid) {
   if (n > 0) {
     std::string exe(buf, size_t(n));
     if (exe.ends_with(" (deleted)")) exe.resize(exe.size() - 10);
-    return detail::valid_utf8(detail::host_leaf(exe));
+    return replace_invalid_utf8(detail::host_leaf(exe));
   }
   std::ifstream in(base + "/comm");
   std::string comm;
   std::getline(in, comm);
-  return detail::valid_utf8(comm);
+  return replace_invalid_utf8(comm);
 }
 
 }  // namespace
