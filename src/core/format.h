@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "sys/systime.h"
+
 namespace orv::core {
 
 // A local calendar date.
@@ -88,10 +90,9 @@ std::optional<T> parse_plain_unsigned(std::string_view s) {
   return v;
 }
 
-// Days since 1970-01-01 of the proleptic Gregorian calendar (negative before).
-int64_t days_from_civil(int64_t year, unsigned month, unsigned day);
-
-// Days of the month (February by the Gregorian leap rule).
-unsigned days_in_month(int64_t year, unsigned month);
+// Days since 1970-01-01 of the proleptic Gregorian calendar (negative
+// before), and the days of a month (0 for a month outside 1..12).
+using sys::days_from_civil;
+using sys::days_in_month;
 
 }  // namespace orv::core

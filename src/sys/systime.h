@@ -32,4 +32,10 @@ bool system_time_to_tz_local(const SystemTime& utc, SystemTime& local);
 // goes forward).
 bool tz_local_to_system_time(const SystemTime& local, SystemTime& utc);
 
+// Days since 1970-01-01 of a proleptic Gregorian date (negative before).
+int64_t days_from_civil(int64_t year, unsigned month, unsigned day);
+
+// Days of the month by the Gregorian leap rule; 0 for a month outside 1..12.
+unsigned days_in_month(int64_t year, unsigned month);
+
 }  // namespace orv::sys
