@@ -2,6 +2,7 @@
 
 #include "core/path.h"
 #include "records/folder_format.h"
+#include "store/json_text.h"
 #include "store/setting_rows.h"
 
 namespace orv::store {
@@ -27,8 +28,10 @@ StoreStatus delete_matching(Connection& c, std::string_view scope, const std::op
 StoreStatus replace_format(const Store& store, std::string_view scope, const std::optional<std::string>& pattern,
                            const std::optional<std::string>& pattern_kind, bool include_subfolders,
                            const core::FolderFormat& format) {
-  std::string json;
-  records::serialize_folder_format(json, format);
+  std::string text;
+  records::serialize_folder_format(text, format);
+  auto json = record_json(std::move(text), "format serialize");
+  if (!json) return std::unexpected(json.error());
   int64_t now = now_ms();
   auto lock = lock_store(store);
   auto tx = Transaction::begin(lock.conn());
@@ -36,7 +39,7 @@ StoreStatus replace_format(const Store& store, std::string_view scope, const std
   if (auto s = delete_matching(lock.conn(), scope, pattern); !s) return s;
   if (auto s = lock->run("INSERT INTO folder_formats (id, scope, pattern, pattern_kind, include_subfolders, sections, "
                          "created_at, updated_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?7)",
-                         new_id(), scope, pattern, pattern_kind, include_subfolders, json, now);
+                         new_id(), scope, pattern, pattern_kind, include_subfolders, *json, now);
       !s)
     return s;
   return tx->commit();
@@ -100,21 +103,23 @@ StoreResult<std::optional<records::Session>> store_load_last_session(const Store
 }
 
 StoreStatus store_save_last_session(const Store& store, const records::Session& session) {
-  std::string json;
-  records::serialize_session(json, session);
+  std::string text;
+  records::serialize_session(text, session);
+  auto json = record_json(std::move(text), "session serialize");
+  if (!json) return std::unexpected(json.error());
   int64_t now = now_ms();
   auto lock = lock_store(store);
   auto tx = Transaction::begin(lock.conn());
   if (!tx) return std::unexpected(tx.error());
   // A snapshot another build wrote, unreadable here, is kept before it is replaced.
   if (auto s = keep_unreadable_before_save(lock.conn(), "last_session", now); !s) return s;
-  if (auto s = lock->run("UPDATE layouts SET snapshot = ?1, updated_at = ?2 WHERE kind = 'last_session'", json, now);
+  if (auto s = lock->run("UPDATE layouts SET snapshot = ?1, updated_at = ?2 WHERE kind = 'last_session'", *json, now);
       !s)
     return s;
   if (lock->changes() == 0)
     if (auto s = lock->run("INSERT INTO layouts (id, kind, name, snapshot, created_at, updated_at) "
                            "VALUES (?1, 'last_session', 'Last session', ?2, ?3, ?3)",
-                           new_id(), json, now);
+                           new_id(), *json, now);
         !s)
       return s;
   return tx->commit();

@@ -2,6 +2,7 @@
 
 #include "records/rename.h"
 #include "records/rules.h"
+#include "store/json_text.h"
 
 namespace orv::store {
 namespace {
@@ -16,27 +17,37 @@ StoreResult<std::optional<std::string>> find_id(Connection& c, std::string_view 
   return *id ? **id : std::nullopt;  // a row whose id is null counts as none
 }
 
-StoreStatus save_tool_preset(const Store& store, std::string_view tool, std::string_view name, const std::string& json) {
+StoreStatus save_tool_preset(const Store& store, std::string_view tool, std::string_view name, std::string text) {
+  auto json = record_json(std::move(text), "tool preset serialize");
+  if (!json) return std::unexpected(json.error());
   int64_t now = now_ms();
   auto lock = lock_store(store);
   return lock->run(
       "INSERT INTO tool_presets (id, tool, name, spec, created_at, updated_at) VALUES (?1, ?2, ?3, ?4, ?5, ?5) "
       "ON CONFLICT (tool, name) DO UPDATE SET spec = excluded.spec, updated_at = excluded.updated_at",
-      new_id(), tool, name, json, now);
+      new_id(), tool, name, *json, now);
+}
+
+StoreResult<std::string> rename_spec_json(const core::RenameSpec& spec) {
+  std::string text;
+  records::serialize_rename_spec(text, spec);
+  return record_json(std::move(text), "rename spec serialize");
 }
 
 }  // namespace
 
 StoreResult<std::string> store_save_filter(const Store& store, std::string_view name, const core::Rule& rule) {
-  std::string json;
-  records::serialize_rule(json, rule);
+  std::string text;
+  records::serialize_rule(text, rule);
+  auto json = record_json(std::move(text), "filter serialize");
+  if (!json) return std::unexpected(json.error());
   int64_t now = now_ms();
   auto lock = lock_store(store);
   if (auto s = lock->run(
           "INSERT INTO filters (id, name, clauses, created_at, updated_at) VALUES (?1, ?2, ?3, ?4, ?4) "
           "ON CONFLICT (name) DO UPDATE SET name = excluded.name, clauses = excluded.clauses, "
           "updated_at = excluded.updated_at",
-          new_id(), name, json, now);
+          new_id(), name, *json, now);
       !s)
     return std::unexpected(s.error());
   auto id = find_id(lock.conn(), "SELECT id FROM filters WHERE name = ?1", name);
@@ -59,15 +70,15 @@ StoreStatus store_delete_filter(const Store& store, std::string_view id) {
 
 StoreResult<std::string> store_save_rename_preset(const Store& store, std::string_view group_name,
                                                   std::string_view name, const core::RenameSpec& spec) {
-  std::string json;
-  records::serialize_rename_spec(json, spec);
+  auto json = rename_spec_json(spec);
+  if (!json) return std::unexpected(json.error());
   int64_t now = now_ms();
   auto lock = lock_store(store);
   auto existing =
       find_id(lock.conn(), "SELECT id FROM rename_presets WHERE group_name = ?1 AND name = ?2", group_name, name);
   if (!existing) return std::unexpected(existing.error());
   if (*existing) {
-    if (auto s = lock->run("UPDATE rename_presets SET spec = ?2, updated_at = ?3 WHERE id = ?1", **existing, json, now);
+    if (auto s = lock->run("UPDATE rename_presets SET spec = ?2, updated_at = ?3 WHERE id = ?1", **existing, *json, now);
         !s)
       return std::unexpected(s.error());
     return **existing;
@@ -75,7 +86,7 @@ StoreResult<std::string> store_save_rename_preset(const Store& store, std::strin
   std::string id = new_id();
   if (auto s = lock->run("INSERT INTO rename_presets (id, group_name, name, spec, created_at, updated_at) "
                          "VALUES (?1, ?2, ?3, ?4, ?5, ?5)",
-                         id, group_name, name, json, now);
+                         id, group_name, name, *json, now);
       !s)
     return std::unexpected(s.error());
   return id;
@@ -102,16 +113,16 @@ StoreStatus store_delete_rename_preset(const Store& store, std::string_view id) 
 }
 
 StoreStatus store_add_rename_history(const Store& store, const core::RenameSpec& spec) {
-  std::string json;
-  records::serialize_rename_spec(json, spec);
+  auto json = rename_spec_json(spec);
+  if (!json) return std::unexpected(json.error());
   auto lock = lock_store(store);
   auto st = lock->prepare("SELECT spec FROM rename_history ORDER BY id DESC LIMIT 1");
   if (!st) return std::unexpected(st.error());
   auto newest = st->first([](Row& r) { return r.text(0); });
   if (!newest) return std::unexpected(newest.error());
   *st = Statement();
-  if (*newest && **newest == json) return {};
-  return lock->run("INSERT INTO rename_history (spec, created_at) VALUES (?1, ?2)", json, now_ms());
+  if (*newest && **newest == *json) return {};
+  return lock->run("INSERT INTO rename_history (spec, created_at) VALUES (?1, ?2)", *json, now_ms());
 }
 
 StoreResult<std::vector<std::string>> store_list_rename_history(const Store& store) {
@@ -125,14 +136,14 @@ StoreStatus store_save_find_preset(const Store& store, std::string_view tool, st
                                    const records::FindSettings& settings) {
   std::string json;
   records::serialize_find_settings(json, settings);
-  return save_tool_preset(store, tool, name, json);
+  return save_tool_preset(store, tool, name, std::move(json));
 }
 
 StoreStatus store_save_sync_preset(const Store& store, std::string_view tool, std::string_view name,
                                    const records::SyncSettings& settings) {
   std::string json;
   records::serialize_sync_settings(json, settings);
-  return save_tool_preset(store, tool, name, json);
+  return save_tool_preset(store, tool, name, std::move(json));
 }
 
 StoreResult<std::vector<ToolPreset>> store_list_tool_presets(const Store& store, std::string_view tool) {
@@ -150,12 +161,14 @@ StoreStatus store_delete_tool_preset(const Store& store, std::string_view tool, 
 
 StoreResult<std::string> store_save_tab_group(const Store& store, std::string_view name,
                                               const std::vector<records::TabSnapshot>& tabs) {
-  std::string json = "[";
+  std::string text = "[";
   for (size_t i = 0; i < tabs.size(); ++i) {
-    if (i) json += ',';
-    records::serialize_tab_snapshot(json, tabs[i]);
+    if (i) text += ',';
+    records::serialize_tab_snapshot(text, tabs[i]);
   }
-  json += ']';
+  text += ']';
+  auto json = record_json(std::move(text), "tab group serialize");
+  if (!json) return std::unexpected(json.error());
   int64_t now = now_ms();
   auto lock = lock_store(store);
   auto existing = find_id(lock.conn(), "SELECT id FROM tab_groups WHERE name = ?1", name);
@@ -164,7 +177,7 @@ StoreResult<std::string> store_save_tab_group(const Store& store, std::string_vi
   if (auto s = lock->run("INSERT INTO tab_groups (id, name, tabs, created_at, updated_at) VALUES (?1, ?2, ?3, ?4, ?4) "
                          "ON CONFLICT (id) DO UPDATE SET name = excluded.name, tabs = excluded.tabs, "
                          "updated_at = excluded.updated_at",
-                         id, name, json, now);
+                         id, name, *json, now);
       !s)
     return std::unexpected(s.error());
   return id;

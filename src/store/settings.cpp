@@ -67,7 +67,9 @@ StoreStatus set_json(const Store& store, std::string_view key, const std::string
 
 template <class T>
 StoreStatus set_as(const Store& store, std::string_view key, const T& value, bool keep_aside = false) {
-  return set_json(store, key, records::to_json(value), keep_aside);
+  auto json = record_json(records::to_json(value), "settings serialize");
+  if (!json) return std::unexpected(json.error());
+  return set_json(store, key, *json, keep_aside);
 }
 
 template <class T>

@@ -126,6 +126,14 @@ TEST(Store, OpenCreatesFoldersAndGivesItsPath) {
   EXPECT_EQ(scalar(*s, "SELECT value FROM settings"), "1");
 }
 
+TEST(Store, InMemoryStoreIsMigratedAndHasNoPath) {
+  auto s = open_store_in_memory();
+  ASSERT_TRUE(s) << s.error().text();
+  EXPECT_EQ(scalar(*s, "PRAGMA user_version"), "40");
+  EXPECT_EQ(db_path(*s), std::nullopt);
+  EXPECT_EQ(db_host_path(*s), std::nullopt);
+}
+
 TEST(Store, OpenFailureIsReturned) {
   orv::test::TempDir dir;
   dir.mkdir("folder.db");

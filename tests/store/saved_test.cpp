@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "records/rename.h"
 #include "store/formats.h"
 #include "store/saved.h"
@@ -184,6 +186,48 @@ TEST_F(SavedTest, LastSession) {
   testing::internal::GetCapturedStderr();
   EXPECT_EQ(store_load_last_session(s).value(), one);
   EXPECT_EQ(scalar(s, "SELECT value FROM settings WHERE key = 'last_session.unreadable.2000'"), "{\"panes\":7}");
+}
+
+// Records copy their strings as they are; text that is not UTF-8 is the
+// writer's failure, named for what was written, and nothing is stored.
+TEST_F(SavedTest, TextThatIsNotUtf8FailsTheWriteUnderItsName) {
+  const std::string bad = "C:\\\xff";
+  core::Rule rule{false, {core::Clause{core::ClauseField::Name, core::ClauseOp::Matches, bad}}};
+  records::FindSettings find;
+  find.name = bad;
+  core::FolderFormat format;
+  format.hide = bad;
+  records::Session session;
+  session.panes.push_back({{{bad, false, std::nullopt}}, 0});
+  auto status = [](const auto& r) -> StoreStatus {
+    if (!r) return std::unexpected(r.error());
+    return {};
+  };
+  struct Case {
+    const char* what;
+    std::function<StoreStatus()> save;
+  };
+  const Case cases[] = {
+      {"filter serialize", [&] { return status(store_save_filter(s, "f", rule)); }},
+      {"rename spec serialize", [&] { return status(store_save_rename_preset(s, "", "p", spec(bad))); }},
+      {"rename spec serialize", [&] { return store_add_rename_history(s, spec(bad)); }},
+      {"tool preset serialize", [&] { return store_save_find_preset(s, "find", "p", find); }},
+      {"tab group serialize", [&] { return status(store_save_tab_group(s, "g", {{bad, false, std::nullopt}})); }},
+      {"format serialize", [&] { return store_save_own_folder_format(s, std::nullopt, false, format); }},
+      {"format serialize", [&] { return store_save_folder_format(s, "folder_type", "archive", std::nullopt, format); }},
+      {"session serialize", [&] { return store_save_last_session(s, session); }},
+  };
+  for (const auto& c : cases) {
+    auto r = c.save();
+    ASSERT_FALSE(r) << c.what;
+    EXPECT_EQ(r.error().kind, StoreError::Kind::internal) << c.what;
+    EXPECT_EQ(r.error().text().rfind(c.what, 0), 0u) << r.error().text();
+  }
+  EXPECT_EQ(scalar(s, "SELECT (SELECT count(*) FROM filters) + (SELECT count(*) FROM rename_presets) + "
+                      "(SELECT count(*) FROM rename_history) + (SELECT count(*) FROM tool_presets) + "
+                      "(SELECT count(*) FROM tab_groups) + (SELECT count(*) FROM folder_formats) + "
+                      "(SELECT count(*) FROM layouts)"),
+            "0");
 }
 
 }  // namespace

@@ -85,6 +85,10 @@ TEST_F(SettingsTest, WrittenForms) {
   ASSERT_TRUE(store_set_setting_text(s, "hide.always", tricky));
   EXPECT_EQ(stored("hide.always"), "\"say \\\"hi\\\" \\\\ C:\\\\tmp\\n\xC3\xA9\"");
   EXPECT_EQ(store_get_setting_text(s, "hide.always").value(), tricky);
+  auto not_utf8_text = store_set_setting_text(s, "hide.always", "\xff");
+  ASSERT_FALSE(not_utf8_text);
+  EXPECT_EQ(not_utf8_text.error().text().rfind("settings serialize", 0), 0u) << not_utf8_text.error().text();
+  EXPECT_EQ(store_get_setting_text(s, "hide.always").value(), tricky);  // the failed write changed nothing
   ASSERT_TRUE(store_set_setting_str(s, "updates.from", ""));
   EXPECT_EQ(store_get_setting_text(s, "updates.from").value(), "");
 
