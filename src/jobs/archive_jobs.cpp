@@ -10,6 +10,7 @@
 #include "store/jobs.h"
 #include "sys/files.h"
 #include "sys/fs_file.h"
+#include "sys/fs_jobs.h"
 #include "vfs/archive_create.h"
 #include "vfs/archive_extract.h"
 #include "vfs/archive_list.h"
@@ -48,7 +49,7 @@ JobOutcome run_archive(JobContext& ctx, const spec::Archive& s) {
   bool has_password = s.password && !s.password->empty();
   ctx.insert_row(JobKind::Archive, records::to_json(SpecArchive{s.sources, s.dest, s.format, has_password}));
   ctx.set_state(JobState::Counting);
-  auto [files, bytes] = count_items(s.sources);
+  auto [files, bytes] = sys::count_files(s.sources);
   ctx.set_totals(files, bytes);
   ctx.set_state(JobState::Running);
   ctx.send_progress();
@@ -89,7 +90,7 @@ JobOutcome run_sync(JobContext& ctx, const std::vector<SyncOp>& ops, bool delete
       touched.push_back(deletions.back());
     }
   }
-  auto [files, bytes] = count_items(sources);
+  auto [files, bytes] = sys::count_files(sources);
   ctx.set_totals(files, bytes);
   ctx.set_state(JobState::Running);
   ctx.send_progress();

@@ -60,18 +60,19 @@ CopyOutcome defer(CopyRun& run, std::string_view source, std::string_view destin
 }
 
 void count_left_alone(CopyRun& run, std::string_view source, uint64_t& counter) {
-  auto [files, bytes] = count_items({std::string(source)});
+  auto [files, bytes] = sys::count_files({std::string(source)});
   run.progress.files_done += files;
   run.progress.bytes_done += bytes;
   ++counter;
 }
 
-// The names of a folder's entries in listing order; entries that can't be
-// read are not there.
-sys::Result<std::vector<sys::FindData>> list_entries(std::string_view folder) {
-  auto h = sys::find_first_file_ex(core::join_path(folder, "*"));
-  if (!h) return std::unexpected(h.error());
-  return sys::find_next_files(*h);
+ItemKind kind_of(sys::EntryKind k) {
+  return k == sys::EntryKind::Folder ? ItemKind::Folder : k == sys::EntryKind::Link ? ItemKind::Link : ItemKind::File;
+}
+
+std::string_view leaf_of(std::string_view path) {
+  auto cut = path.find_last_of('\\');
+  return cut == std::string_view::npos ? path : path.substr(cut + 1);
 }
 
 bool same_volume(std::string_view source, std::string_view destination) {
@@ -86,7 +87,7 @@ bool same_volume(std::string_view source, std::string_view destination) {
 struct Frame {
   enum Kind : uint8_t { Merge, NewFolder } kind;
   std::string source, destination;
-  std::vector<sys::FindData> entries;
+  std::vector<sys::KindEntry> entries;
   size_t next = 0;
   bool record_created = false;  // a new top folder: one entry of `created` when all went well
 };
@@ -105,7 +106,12 @@ class Walk {
     return drain(std::move(first));
   }
   CopyOutcome new_item(std::string_view source, std::string_view destination, bool as_folder, bool replace) {
-    CopyOutcome first = place(std::string(source), std::string(destination), as_folder, replace, false);
+    ItemKind kind = as_folder ? ItemKind::Folder : ItemKind::File;
+    if (auto m = own_metadata(source)) {
+      ItemKind k = kind_of(m->attributes, m->reparse_tag);
+      if (k == ItemKind::Link || as_folder) kind = k == ItemKind::Link ? k : ItemKind::Folder;
+    }
+    CopyOutcome first = place(std::string(source), std::string(destination), kind, replace, false);
     return drain(std::move(first));
   }
 
@@ -119,19 +125,19 @@ class Walk {
     while (!stack_.empty()) {
       Frame& f = stack_.back();
       if (f.next < f.entries.size()) {
-        const sys::FindData& e = f.entries[f.next++];
+        const sys::KindEntry& e = f.entries[f.next++];
         std::string src = core::join_path(f.source, e.name);
         std::string dst = core::join_path(f.destination, e.name);
         CopyOutcome r;
         if (f.kind == Frame::Merge) {
           r = weigh(std::move(src), std::move(dst));
         } else {
-          ItemKind k = kind_of(e.attributes, e.reparse_tag);
+          ItemKind k = kind_of(e.kind);
           if (k == ItemKind::File && !only_filter_passes(run_.options, e.name)) {
             count_left_alone(run_, src, run_.filtered);
             continue;
           }
-          r = place(std::move(src), std::move(dst), k == ItemKind::Folder, false, false);
+          r = place(std::move(src), std::move(dst), k, false, false);
         }
         if (!is_done(r)) return r;
         continue;
@@ -146,7 +152,7 @@ class Walk {
 
   // Lists the source folder and puts it on the stack.
   CopyOutcome open_frame(Frame::Kind kind, std::string source, std::string destination, bool record) {
-    auto entries = list_entries(source);
+    auto entries = sys::list_folder_kinds(source);
     if (!entries) return Failed{io_failure(source, entries.error())};
     stack_.push_back(Frame{kind, std::move(source), std::move(destination), std::move(*entries), 0, record});
     return Done{};
@@ -169,7 +175,7 @@ class Walk {
           count_left_alone(run_, source, run_.skipped);
           return Done{};
         }
-        return place(std::move(source), std::move(destination), sk == ItemKind::Folder, false, true);
+        return place(std::move(source), std::move(destination), sk, false, true);
       }
       ItemKind dk = kind_of(dst->attributes, dst->reparse_tag);
       CopyAction action;
@@ -181,7 +187,7 @@ class Walk {
         action = decide(source, destination);
       }
       if (std::holds_alternative<copy_action::Overwrite>(action)) {
-        CopyOutcome r = place(source, destination, sk == ItemKind::Folder, true, false);
+        CopyOutcome r = place(source, destination, sk, true, false);
         if (auto* d = std::get_if<Done>(&r); d && !d->deferred) run_.replaced.push_back(destination);
         return r;
       }
@@ -223,13 +229,13 @@ class Walk {
   // copy_new_item: one item to a free destination or one to replace.
   // `record` appends the item to `created` when it is done (for a folder:
   // when everything inside it is).
-  CopyOutcome place(std::string source, std::string destination, bool as_folder, bool replace, bool record) {
+  CopyOutcome place(std::string source, std::string destination, ItemKind kind, bool replace, bool record) {
     if (!pause_point(run_.progress)) return Stopped{};
     if (replace) clear_read_only(destination);
     if (run_.is_move && same_volume(source, destination)) {
       auto moved = sys::move_file(source, destination, replace);
       if (moved) {
-        auto [files, bytes] = count_items({destination});
+        auto [files, bytes] = sys::count_files({destination});
         run_.progress.files_done += files;
         run_.progress.bytes_done += bytes;
         if (record) run_.created.emplace_back(std::move(source), std::move(destination));
@@ -239,8 +245,9 @@ class Walk {
       if (moved.error().code != sys::ERROR_NOT_SAME_DEVICE) return Failed{copy_failure(source, moved.error())};
       // The volume paths agreed but the rename crossed devices: copy instead.
     }
-    if (auto link = vfs::read_link_spec(source)) return place_link(source, destination, *link, replace, record);
-    if (as_folder) {
+    if (kind == ItemKind::Link)
+      if (auto link = vfs::read_link_spec(source)) return place_link(source, destination, *link, replace, record);
+    if (kind == ItemKind::Folder) {
       if (auto made = sys::create_directory(destination); !made) {
         if (denied(made.error())) return defer(run_, source, destination);
         return Failed{io_failure(destination, made.error())};
@@ -252,7 +259,7 @@ class Walk {
 
   CopyOutcome place_file(std::string source, std::string destination, bool replace, bool record) {
     JobControl& c = run_.progress;
-    c.set_current(core::path_leaf_name(source));
+    c.set_current(leaf_of(source));
     const uint64_t base = c.bytes_done.load();
     auto progress = [&c, base](uint64_t copied) {
       c.bytes_done.store(base + copied);

@@ -47,7 +47,7 @@ JobOutcome run_local_copy_move(JobContext& ctx, JobKind kind, const std::vector<
   }
 
   ctx.set_state(JobState::Counting);
-  auto [files, bytes] = count_items(sources);
+  auto [files, bytes] = sys::count_files(sources);
   ctx.set_totals(files, bytes);
   ctx.set_state(JobState::Running);
   ctx.send_progress();

@@ -63,7 +63,7 @@ std::expected<void, std::string> wipe_file(JobControl& control, const std::strin
 JobOutcome run_wipe(JobContext& ctx, const std::vector<std::string>& paths) {
   ctx.insert_row(JobKind::Wipe, records::to_json(SpecPaths{paths, std::nullopt}));
   ctx.set_state(JobState::Counting);
-  auto [files, bytes] = count_items(paths);
+  auto [files, bytes] = sys::count_files(paths);
   ctx.files_total = files;
   ctx.bytes_total = bytes;
   ctx.set_state(JobState::Running);

@@ -6,7 +6,10 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "sys/error.h"
 #include "sys/fs_file.h"
@@ -62,6 +65,23 @@ Status delete_stream(std::string_view path, std::string_view name);
 // The access list of the source given to the target: its permission bits and
 // its access ACL; owner and group stay ("security" fault with the target).
 Status copy_security(std::string_view source, std::string_view target);
+
+// What a folder entry is, its link never followed.
+enum class EntryKind : uint8_t { File, Folder, Link };
+struct KindEntry {
+  std::string name;
+  EntryKind kind = EntryKind::File;
+};
+// The entries of a folder with their kinds, in listing order, taken from the
+// listing itself wherever the file system tells them (no metadata read per
+// item); names a Windows path can't hold are left out, as the folder listing
+// does ("list" fault with the folder).
+Result<std::vector<KindEntry>> list_folder_kinds(std::string_view folder);
+
+// Files at or below the paths and their bytes: folders that are no links are
+// entered; files and links (with their own sizes) count; unreadable items
+// are passed over.
+std::pair<uint64_t, uint64_t> count_files(const std::vector<std::string>& paths);
 
 // GetFinalPathNameByHandle: the path with every link on the way resolved
 // ("stat" fault).

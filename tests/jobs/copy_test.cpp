@@ -209,7 +209,7 @@ TEST(CopyEngine, StoppingDuringAReplacingCopyLeavesTheOldFileAndNoPartialFile) {
   auto r = copy_item(run, d.win_path("big.bin"), d.win_path("t\\big.bin"), always(copy_action::Overwrite{}));
   stopper.join();
   EXPECT_TRUE(std::holds_alternative<copy_outcome::Stopped>(r));
-  EXPECT_EQ(read_host(d.host_path("t/big.bin")), "old");
+  EXPECT_TRUE(read_host(d.host_path("t/big.bin")) == "old");
   EXPECT_EQ(std::distance(fs::directory_iterator(d.host_path("t")), fs::directory_iterator()), 1);
 }
 

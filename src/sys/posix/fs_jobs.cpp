@@ -1,5 +1,6 @@
 #include "sys/fs_jobs.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
@@ -8,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -16,6 +18,7 @@
 #include "sys/faults.h"
 #include "sys/paths.h"
 #include "sys/posix/fs_common.h"
+#include "sys/utf8.h"
 
 namespace orv::sys {
 namespace {
@@ -65,15 +68,24 @@ void copy_xattrs(int in, int out) {
 
 // The data of `in` into `out`: a clone when the file system offers one, else
 // copy_file_range in large steps, else reads and writes.
-Status copy_data(int in, int out, uint64_t size, const std::string& src_name, const CopyProgressFn& progress) {
-  if (size > 0 && ::ioctl(out, FICLONE, in) == 0) {
-    if (progress && !progress(size)) return fail(ERROR_OPERATION_ABORTED, src_name);
-    return {};
+// The last device whose files could not be cloned: not asked again.
+thread_local uint64_t t_no_clone_device = ~uint64_t(0);
+
+Status copy_data(int in, int out, uint64_t size, uint64_t device, const std::string& src_name,
+                 const CopyProgressFn& progress) {
+  if (size > 0 && device != t_no_clone_device) {
+    if (::ioctl(out, FICLONE, in) == 0) {
+      if (progress && !progress(size)) return fail(ERROR_OPERATION_ABORTED, src_name);
+      return {};
+    }
+    if (errno == EOPNOTSUPP || errno == EXDEV || errno == EINVAL || errno == ENOTTY) t_no_clone_device = device;
   }
   constexpr size_t kStep = size_t(16) << 20;
   uint64_t done = 0;
   bool plain = false;
   for (;;) {
+    // The size read at the start is what is copied; no call to find the end.
+    if (done >= size && size > 0) break;
     ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, kStep, 0);
     if (n == 0) break;
     if (n < 0) {
@@ -106,6 +118,22 @@ Status copy_data(int in, int out, uint64_t size, const std::string& src_name, co
   return {};
 }
 
+// The process's umask, read once from its status (setting it to read it
+// would race with other threads).
+mode_t process_umask() {
+  static const mode_t mask = [] {
+    mode_t m = 022;
+    if (FILE* f = std::fopen("/proc/self/status", "r")) {
+      char line[256];
+      while (std::fgets(line, sizeof line, f))
+        if (std::sscanf(line, "Umask: %o", &m) == 1) break;
+      std::fclose(f);
+    }
+    return m;
+  }();
+  return mask;
+}
+
 }  // namespace
 
 Status copy_file(std::string_view source, std::string_view target, const CopyFileFlags& flags,
@@ -124,12 +152,15 @@ Status copy_file(std::string_view source, std::string_view target, const CopyFil
   }
   std::string written = *to;
   int out = -1;
+  // Made with the source's permission bits where the umask keeps them all.
+  mode_t want = st.st_mode & 0777;
+  mode_t created_mode = (want & ~process_umask()) == want ? want : (want & 0700) | 0600;
   if (flags.fail_if_exists) {
-    out = ::open(to->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    out = ::open(to->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, created_mode);
   } else {
     for (int tries = 0; tries < 100 && out < 0; ++tries) {
       written = temp_beside(*to);
-      out = ::open(written.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+      out = ::open(written.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, created_mode);
       if (out < 0 && errno != EEXIST) break;
     }
   }
@@ -139,10 +170,10 @@ Status copy_file(std::string_view source, std::string_view target, const CopyFil
     ::close(in);
     return std::unexpected(e);
   }
-  Status result = copy_data(in, out, uint64_t(st.st_size), std::string(source), progress);
+  Status result = copy_data(in, out, uint64_t(st.st_size), uint64_t(st.st_dev), std::string(source), progress);
   if (result) {
     copy_xattrs(in, out);
-    ::fchmod(out, st.st_mode & 07777);
+    if ((st.st_mode & 07777) != created_mode) ::fchmod(out, st.st_mode & 07777);
     struct timespec times[2] = {st.st_atim, st.st_mtim};
     ::futimens(out, times);
     if (flags.flush && ::fdatasync(out) != 0) result = std::unexpected(last_error(std::string(target)));
@@ -251,6 +282,104 @@ Status copy_security(std::string_view source, std::string_view target) {
       return std::unexpected(last_error(std::string(target)));
   }
   return {};
+}
+
+namespace {
+
+// The entries of an open folder: name and d_type.
+bool read_entries(int dirfd, std::vector<std::pair<std::string, unsigned char>>& out) {
+  DIR* d = ::fdopendir(dirfd);
+  if (!d) {
+    ::close(dirfd);
+    return false;
+  }
+  errno = 0;
+  while (struct dirent* e = ::readdir(d)) {
+    std::string_view n(e->d_name);
+    if (n == "." || n == "..") continue;
+    out.emplace_back(std::string(n), e->d_type);
+  }
+  bool ok = errno == 0;
+  ::closedir(d);
+  return ok;
+}
+
+}  // namespace
+
+Result<std::vector<KindEntry>> list_folder_kinds(std::string_view folder) {
+  auto host = host_of("list", folder);
+  if (!host) return std::unexpected(host.error());
+  int fd = ::open(host->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    Error e = last_error(std::string(folder));
+    if (e.code == ERROR_FILE_NOT_FOUND) e.code = ERROR_PATH_NOT_FOUND;
+    return std::unexpected(e);
+  }
+  int probe = ::dup(fd);
+  std::vector<std::pair<std::string, unsigned char>> raw;
+  if (!read_entries(fd, raw)) {
+    if (probe >= 0) ::close(probe);
+    return std::unexpected(last_error(std::string(folder)));
+  }
+  std::vector<KindEntry> out;
+  out.reserve(raw.size());
+  for (auto& [name, type] : raw) {
+    if (!is_windows_representable_name(name) || !is_valid_utf8(name)) continue;
+    if (type == DT_UNKNOWN && probe >= 0) {
+      struct stat st {};
+      if (::fstatat(probe, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+      type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISLNK(st.st_mode) ? DT_LNK : DT_REG;
+    }
+    EntryKind k = type == DT_DIR ? EntryKind::Folder : type == DT_LNK ? EntryKind::Link : EntryKind::File;
+    out.push_back({std::move(name), k});
+  }
+  if (probe >= 0) ::close(probe);
+  return out;
+}
+
+std::pair<uint64_t, uint64_t> count_files(const std::vector<std::string>& paths) {
+  uint64_t files = 0, bytes = 0;
+  std::vector<std::string> stack;  // host folders to enter
+  for (const auto& p : paths) {
+    auto host = to_host(p);
+    if (!host) continue;
+    struct stat st {};
+    if (::lstat(host->c_str(), &st) != 0) continue;
+    if (S_ISDIR(st.st_mode)) {
+      stack.push_back(*host);
+      continue;
+    }
+    ++files;
+    bytes += uint64_t(st.st_size);
+  }
+  std::vector<std::pair<std::string, unsigned char>> raw;
+  while (!stack.empty()) {
+    std::string folder = std::move(stack.back());
+    stack.pop_back();
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) continue;
+    int probe = ::dup(fd);
+    raw.clear();
+    read_entries(fd, raw);
+    for (const auto& [name, type] : raw) {
+      if (!is_windows_representable_name(name)) continue;
+      std::string child = folder == "/" ? "/" + name : folder + "/" + name;
+      if (type == DT_DIR) {
+        stack.push_back(std::move(child));
+        continue;
+      }
+      struct stat st {};
+      if (probe < 0 || ::fstatat(probe, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+      if (S_ISDIR(st.st_mode)) {
+        stack.push_back(std::move(child));
+        continue;
+      }
+      ++files;
+      bytes += uint64_t(st.st_size);
+    }
+    if (probe >= 0) ::close(probe);
+  }
+  return {files, bytes};
 }
 
 Result<std::string> final_path(std::string_view path) {

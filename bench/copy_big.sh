@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# One 2 GiB file copied by a copy job and by `cp -r`, on the same disk; the
+# ratio of the job's throughput to cp's.
+set -euo pipefail
+bin=${ORV_BENCH_BIN:?set ORV_BENCH_BIN to the benchmark build folder}/orv_bench_jobs_run
+base=${ORV_BENCH_TMP:-${ORV_ROOT:-$(pwd)}/build}
+mkdir -p "$base"
+work=$(mktemp -d "$base/bench-copy-big.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/src" "$work/by-cp" "$work/by-job"
+dd if=/dev/urandom of="$work/src/big.bin" bs=16M count=128 status=none
+sync
+start=$(date +%s%N)
+cp -r "$work/src/big.bin" "$work/by-cp/"
+sync
+end=$(date +%s%N)
+cp_ms=$(( (end - start) / 1000000 ))
+start=$(date +%s%N)
+"$bin" "$work/store.db" copy "$work/src/big.bin" "$work/by-job" | tee "$work/job.txt"
+sync
+end=$(date +%s%N)
+job_ms=$(( (end - start) / 1000000 ))
+cmp -s "$work/src/big.bin" "$work/by-job/big.bin" || { echo "copy differs"; exit 1; }
+echo "cp -r: ${cp_ms} ms; copy job (process, store and sync included): ${job_ms} ms"
+awk -v a="$cp_ms" -v b="$job_ms" 'BEGIN { printf "ratio job/cp throughput: %.2f (target >= 0.95)\n", a / b }'

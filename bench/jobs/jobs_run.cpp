@@ -1,0 +1,64 @@
+// Runs one real job through the engine over a fresh store and prints its
+// wall time: "copy <source folder or file> <dest folder>" or
+// "recycle <folder>" (every item directly in the folder, in one job).
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "jobs/engine.h"
+#include "store/store.h"
+#include "sys/fs_list.h"
+#include "sys/paths.h"
+
+using namespace orv;
+
+int main(int argc, char** argv) {
+  if (argc < 4) {
+    std::fprintf(stderr, "usage: %s <store.db> copy <source> <dest> | <store.db> recycle <folder>\n", argv[0]);
+    return 2;
+  }
+  auto store = store::open_store(argv[1]);
+  if (!store) return 1;
+  std::mutex m;
+  std::condition_variable cv;
+  bool finished = false;
+  std::string text;
+  bool failed = false;
+  auto sink = [&](jobs::JobEvent e) {
+    if (auto* f = std::get_if<jobs::event::Finished>(&e)) {
+      std::lock_guard lock(m);
+      finished = true;
+      text = f->text;
+      failed = f->failed;
+      cv.notify_all();
+    }
+  };
+  auto win = [](const char* host) { return sys::to_windows(host).value(); };
+  jobs::JobSpec spec;
+  std::string mode = argv[2];
+  if (mode == "copy" && argc >= 5) {
+    spec = jobs::spec::Copy{{win(argv[3])}, win(argv[4])};
+  } else if (mode == "recycle") {
+    std::string folder = win(argv[3]);
+    auto h = sys::find_first_file_ex(folder + "\\*");
+    if (!h) return 1;
+    auto entries = sys::find_next_files(*h).value();
+    std::vector<std::string> paths;
+    for (const auto& e : entries) paths.push_back(folder + "\\" + e.name);
+    spec = jobs::spec::Recycle{std::move(paths)};
+  } else {
+    return 2;
+  }
+  auto engine = jobs::JobEngine::create(*store, sink);
+  auto start = std::chrono::steady_clock::now();
+  jobs::enqueue_job(engine, std::move(spec));
+  std::unique_lock lock(m);
+  cv.wait(lock, [&] { return finished; });
+  double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::printf("seconds %.3f\n%s%s\n", s, failed ? "FAILED: " : "", text.c_str());
+  return failed ? 1 : 0;
+}
