@@ -75,6 +75,7 @@ TEST_F(SettingsTest, WrittenForms) {
   ASSERT_TRUE(store_set_setting_i64(s, "updates.last", -42));
   EXPECT_EQ(stored("updates.last"), "-42");
   ASSERT_TRUE(store_set_setting_f32(s, "tree.width", 0.1f));
+  EXPECT_EQ(stored("tree.width"), "0.1");  // the float's shortest digits, not its double's
   EXPECT_EQ(store_get_setting_f32(s, "tree.width").value(), 0.1f);
   for (float bad : {std::numeric_limits<float>::infinity(), std::nanf("")}) {
     ASSERT_TRUE(store_set_setting_f32(s, "viewer.width", bad));
