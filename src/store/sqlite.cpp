@@ -137,7 +137,9 @@ StoreStatus Statement::bind(int index, std::string_view v) {
   if (!is_clean_text(v))
     return store_fail(StoreError::Kind::invalid_text, "parameter ?" + std::to_string(index) +
                                                           " is not valid UTF-8 or holds a NUL character");
-  return bound(index, sqlite3_bind_text64(st_, index, v.data(), v.size(), SQLITE_TRANSIENT, SQLITE_UTF8));
+  // An empty view may have no data pointer, which SQLite would bind as NULL.
+  const char* p = v.data() ? v.data() : "";
+  return bound(index, sqlite3_bind_text64(st_, index, p, v.size(), SQLITE_TRANSIENT, SQLITE_UTF8));
 }
 
 StoreStatus Statement::bind(int index, std::span<const uint8_t> v) {

@@ -78,6 +78,9 @@ TEST(Connection, TextMustBeUtf8WithoutNul) {
     EXPECT_EQ(r.error().kind, StoreError::Kind::invalid_text);
   }
   EXPECT_TRUE(lock->run("INSERT INTO settings VALUES ('k', json_quote(?1), 1, 1)", std::string("\xc3\xa9\xf0\x9f\x98\x80")));
+  // Empty text is text, not NULL, however the empty view was made.
+  ASSERT_TRUE(lock->run("INSERT INTO settings VALUES (?1, '1', 1, 1)", std::string_view()));
+  EXPECT_EQ(test::dump(lock.conn(), "SELECT typeof(key) || ':' || length(key) FROM settings WHERE value = '1'"), "text:0");
 }
 
 TEST(Connection, ColumnsReportTypeAndIndexMismatch) {
