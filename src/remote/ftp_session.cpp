@@ -204,12 +204,15 @@ class FtpControl {
     if (!started) return std::unexpected(started.error());
     if (mode == DataMode::Active) {
       auto accepted = net::accept_from(listener, conn_.peer(), limits_.ftp_idle_ms);
-      if (!accepted) return fail_net(accepted.error());
+      if (!accepted) return after_failed_data(fail_net(accepted.error()));
       data = Conn(std::move(*accepted));
     }
     if (protect_data) {
       auto tls = data.start_tls(tls_, host_, tls_->take_session(), limits_.tls_handshake_ms);
-      if (!tls) return fail_net(tls.error());
+      if (!tls) {
+        data.close();
+        return after_failed_data(fail_net(tls.error()));
+      }
     }
     return data;
   }
@@ -219,6 +222,13 @@ class FtpControl {
 
  private:
   static constexpr size_t kMaxReply = 1 << 20;
+
+  // The server answered the transfer command but its data connection failed:
+  // its final reply is taken so the next command's reply is its own.
+  std::unexpected<FtpFailure> after_failed_data(std::unexpected<FtpFailure> failure) {
+    (void)finish_transfer();
+    return failure;
+  }
 
   template <class T>
   T broken(T failure) {
@@ -374,8 +384,10 @@ class FtpSession final : public RemoteSession {
       pos = nl == std::string::npos ? text.size() : nl + 1;
       if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
       if (line.empty()) continue;
-      auto e = uses_mlsd_ ? parse_mlsd_line(line) : parse_list_line(line, now);
-      if (!e || e->name == "." || e->name == "..") continue;
+      // The folder itself and its parent are no entries, whatever names they carry.
+      bool self_or_parent = false;
+      auto e = uses_mlsd_ ? parse_mlsd_line(line, &self_or_parent) : parse_list_line(line, now, &self_or_parent);
+      if (!e || self_or_parent || e->name == "." || e->name == "..") continue;
       entries.push_back(std::move(*e));
     }
     return entries;

@@ -224,6 +224,12 @@ void FakeFtpServer::serve(int fd) {
           continue;
         }
         send_all(fd, "150 Here it comes\r\n");
+        if (options_.first_data_fails && !data_failed_.exchange(true)) {
+          if (passive >= 0) ::close(passive), passive = -1;
+          active.reset();
+          send_all(fd, "425 Can't open data connection\r\n");
+          continue;
+        }
         int d = open_data();
         if (options_.drop_mid_listing && verb != "RETR" && arg != "/") {
           send_all(d, body.substr(0, body.size() / 2));

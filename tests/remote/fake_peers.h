@@ -23,6 +23,7 @@ class FakeFtpServer {
     std::string pasv_address = "10,9,8,7";  // the 227 reply's address (a client must ignore it)
     bool drop_mid_listing = false;     // closes everything halfway through a listing
     std::string active_first_from;     // active mode: first connect from this address, then from the right one
+    bool first_data_fails = false;     // the first transfer gets 150, no data connection, then 425
     std::map<std::string, std::string> replies;   // command line or verb -> reply instead of the usual
     std::map<std::string, std::string> files;     // path -> contents (RETR)
     std::map<std::string, std::string> listings;  // path -> listing text (LIST and MLSD)
@@ -43,6 +44,7 @@ class FakeFtpServer {
   uint16_t port_ = 0;
   std::atomic<bool> stop_{false};
   std::atomic<int> connections_{0};
+  std::atomic<bool> data_failed_{false};
   mutable std::mutex mutex_;
   std::vector<std::string> commands_;
   std::map<std::string, std::string> stored_;
