@@ -9,7 +9,7 @@
 #include "helpers.h"
 #include "remote/connectors.h"
 #include "remote/pool.h"
-#include "servers.h"
+#include "support/remote_servers.h"
 #include "support/temp_dir.h"
 
 namespace orv::remote {

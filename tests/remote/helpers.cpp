@@ -5,33 +5,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/unicode.h"
 #include "remote/limits.h"
-#include "servers.h"
+#include "support/remote_servers.h"
 
 namespace orv::test {
-
-remote::HostKeyVerdict TestProvider::host_key_verdict(std::string_view host, uint16_t port, std::string_view type,
-                                                      std::string_view fingerprint) {
-  std::lock_guard lock(mutex_);
-  auto it = known.find({core::to_lower_full(host), port, std::string(type)});
-  if (it == known.end()) return remote::HostKeyVerdict::Unknown;
-  return it->second == fingerprint ? remote::HostKeyVerdict::Trusted : remote::HostKeyVerdict::Changed;
-}
-
-std::vector<std::string> TestProvider::known_key_types(std::string_view host, uint16_t port) {
-  std::lock_guard lock(mutex_);
-  std::vector<std::string> out;
-  for (auto& [k, v] : known)
-    if (std::get<0>(k) == core::to_lower_full(host) && std::get<1>(k) == port) out.push_back(std::get<2>(k));
-  return out;
-}
-
-void TestProvider::trust(const std::string& host, uint16_t port, const std::string& type,
-                         const std::string& fingerprint) {
-  std::lock_guard lock(mutex_);
-  known[{core::to_lower_full(host), port, type}] = fingerprint;
-}
 
 Transcript::Transcript() {
   remote::set_transcript_receiver([this](remote::RemoteLogLine line) {
@@ -65,16 +42,6 @@ std::string Transcript::joined() const {
   return out;
 }
 
-std::string pattern_bytes(size_t n, unsigned seed) {
-  std::string s(n, '\0');
-  uint32_t x = seed * 2654435761u + 1;
-  for (size_t i = 0; i < n; ++i) {
-    x = x * 1103515245u + 12345u;
-    s[i] = static_cast<char>(x >> 24);
-  }
-  return s;
-}
-
 std::string sha256_hex(const std::string& data) {
   unsigned char md[32];
   unsigned len = 0;
@@ -91,15 +58,6 @@ std::string file_sha256(const std::string& host_path) {
   ss << in.rdbuf();
   return sha256_hex(ss.str());
 }
-
-void ServerTest::SetUp() {
-  if (!test_account()) GTEST_SKIP() << "the servers need root";
-  provider = std::make_shared<TestProvider>();
-  provider->sign_in.password = test_account()->password;
-  remote::set_sign_in_provider(provider);
-}
-
-void ServerTest::TearDown() { remote::set_sign_in_provider(nullptr); }
 
 ShortLimits::ShortLimits(int ms) {
   remote::TimeLimits l;

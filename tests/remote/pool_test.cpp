@@ -7,7 +7,7 @@
 #include "helpers.h"
 #include "remote/limits.h"
 #include "remote/pool.h"
-#include "servers.h"
+#include "support/remote_servers.h"
 
 namespace orv::remote {
 namespace {

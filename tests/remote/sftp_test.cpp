@@ -11,7 +11,7 @@
 #include "helpers.h"
 #include "remote/limits.h"
 #include "remote/pool.h"
-#include "servers.h"
+#include "support/remote_servers.h"
 #include "sys/paths.h"
 
 namespace orv::remote {

@@ -1,16 +1,22 @@
-// Real servers for the remote tests, started on 127.0.0.1 on free ports as
+// Real servers for the remote and job tests, started on 127.0.0.1 on free ports as
 // configurations in temporary folders and stopped when the object goes:
 // vsftpd (plain FTP, explicit and implicit FTPS with a self-signed
 // certificate) and OpenSSH's sshd with its sftp-server. Both sign in an
 // unprivileged test account that the fixture creates when it is missing.
 #pragma once
+#include <gtest/gtest.h>
 #include <sys/types.h>
 
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "remote/hooks.h"
 #include "support/temp_dir.h"
 
 namespace orv::test {
@@ -103,5 +109,39 @@ class Sshd {
 };
 
 void chown_tree(const std::string& host_path, const TestAccount& account);
+
+// Bytes that differ from position to position, so misplaced pieces show.
+std::string pattern_bytes(size_t n, unsigned seed = 1);
+
+// A sign-in provider with an in-memory list of trusted host keys.
+class TestProvider : public remote::SignInProvider {
+ public:
+  remote::SignIn sign_in;
+  // (lower-case host, port, key type) -> fingerprint
+  std::map<std::tuple<std::string, uint16_t, std::string>, std::string> known;
+  int sign_in_calls = 0;
+
+  remote::SignIn sign_in_for(const remote::RemoteTarget&) override {
+    std::lock_guard lock(mutex_);
+    ++sign_in_calls;
+    return sign_in;
+  }
+  remote::HostKeyVerdict host_key_verdict(std::string_view host, uint16_t port, std::string_view type,
+                                          std::string_view fingerprint) override;
+  std::vector<std::string> known_key_types(std::string_view host, uint16_t port) override;
+  void trust(const std::string& host, uint16_t port, const std::string& type, const std::string& fingerprint);
+
+ private:
+  std::mutex mutex_;
+};
+
+// Tests against the real servers: skipped without root; a provider with the
+// test account's password is installed for the test.
+class ServerTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  std::shared_ptr<TestProvider> provider;
+};
 
 }  // namespace orv::test
