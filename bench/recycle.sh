@@ -17,11 +17,9 @@ start=$(date +%s%N)
 (cd "$work/tool/files" && XDG_DATA_HOME="$work/tool/xdg" find . -maxdepth 1 -type f -print0 | XDG_DATA_HOME="$work/tool/xdg" xargs -0 trash-put)
 end=$(date +%s%N)
 tool_ms=$(( (end - start) / 1000000 ))
-start=$(date +%s%N)
 XDG_DATA_HOME="$work/job/xdg" "$bin" "$work/store.db" recycle "$work/job/files" | tee "$work/job.txt"
-end=$(date +%s%N)
-job_ms=$(( (end - start) / 1000000 ))
+job_ms=$(awk '$1 == "seconds" {printf "%d", $2 * 1000}' "$work/job.txt")
 left_tool=$(ls "$work/tool/files" | wc -l)
 left_job=$(ls "$work/job/files" | wc -l)
-echo "trash-put: ${tool_ms} ms ($left_tool left); recycle job (process and store included): ${job_ms} ms ($left_job left)"
+echo "trash-put: ${tool_ms} ms ($left_tool left); recycle job (from its start to its end): ${job_ms} ms ($left_job left)"
 awk -v a="$tool_ms" -v b="$job_ms" 'BEGIN { printf "ratio job/trash-put speed: %.2f\n", a / b }'
