@@ -2,6 +2,7 @@
 #include "core/path.h"
 #include "jobs/kinds.h"
 #include "jobs/local_copy.h"
+#include "jobs/remote_copy.h"
 
 namespace orv::jobs {
 namespace {
@@ -16,12 +17,12 @@ bool any_server(const std::vector<std::string>& sources, const std::string& dest
 }  // namespace
 
 JobOutcome run_kind(JobContext& ctx, spec::Copy& s) {
-  if (any_server(s.sources, s.dest)) return kind_not_available(ctx);  // server transfers
+  if (any_server(s.sources, s.dest)) return run_remote_transfer(ctx, /*move=*/false, s.sources, s.dest);
   return run_local_copy_move(ctx, JobKind::Copy, s.sources, s.dest, {});
 }
 
 JobOutcome run_kind(JobContext& ctx, spec::Move& s) {
-  if (any_server(s.sources, s.dest)) return kind_not_available(ctx);
+  if (any_server(s.sources, s.dest)) return run_remote_transfer(ctx, /*move=*/true, s.sources, s.dest);
   return run_local_copy_move(ctx, JobKind::Move, s.sources, s.dest, {});
 }
 

@@ -1,0 +1,172 @@
+#include "jobs/remote_transfer.h"
+
+#include <pthread.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+#include "i18n/translate.h"
+#include "remote/error.h"
+#include "remote/local_files.h"
+#include "remote/pool.h"
+
+namespace orv::jobs {
+namespace {
+
+constexpr auto kTickEvery = std::chrono::milliseconds(250);
+
+TransferResult failed(std::string text) { return TransferResult::failed(TransferFailure::Other, std::move(text)); }
+
+TransferResult failed(const remote::RemoteError& e) {
+  bool refused = remote::is_login_needed(e) || remote::is_unreachable(e);
+  return TransferResult::failed(refused ? TransferFailure::Refused : TransferFailure::Other,
+                                remote::remote_error_text(e));
+}
+
+TransferResult upload(const endpoint::Local& from, const remote::RemoteTarget& to, uint64_t offset,
+                      const remote::Progress& progress) {
+  auto source = remote::LocalFileSource::open(from.path, offset);
+  if (!source) return failed(source.error());
+  if (auto written = remote::remote_write(to, offset, **source, progress); !written) return failed(written.error());
+  return TransferResult::done();
+}
+
+// A new or replacing download is written under a temporary name and takes
+// the file's name only when complete; a resumed one appends after checking
+// that the file ends at the offset.
+TransferResult download(const remote::RemoteTarget& from, const endpoint::Local& to, const TransferItem& item,
+                        const remote::Progress& progress) {
+  auto sink = item.offset > 0 ? remote::LocalFileSink::resume(to.path, item.offset)
+                              : remote::LocalFileSink::create(to.path, item.replace);
+  if (!sink) return failed(sink.error());
+  if (auto read = remote::remote_read(from, item.offset, **sink, progress); !read) return failed(read.error());
+  if (auto named = (*sink)->commit(); !named) return failed(named.error());
+  return TransferResult::done();
+}
+
+// Whole files through a private temporary file, removed when it goes. The
+// download half only listens for a stop; pauses and counting belong to the upload.
+TransferResult between_servers(JobControl& control, const remote::RemoteTarget& from, const remote::RemoteTarget& to,
+                               const remote::Progress& progress) {
+  auto temp = remote::TransferTempFile::create();
+  if (!temp) return failed(temp.error());
+  {
+    auto sink = temp->sink();
+    auto read = remote::remote_read(from, 0, *sink, [&](uint64_t) { return !control.stopped(); });
+    if (!read) return failed(read.error());
+  }
+  auto source = temp->source();
+  if (!source) return failed(source.error());
+  if (auto written = remote::remote_write(to, 0, **source, progress); !written) return failed(written.error());
+  return TransferResult::done();
+}
+
+}  // namespace
+
+TransferResult transfer_file(JobControl& control, const TransferItem& item) {
+  control.set_current(endpoint_leaf_name(item.from));
+  uint64_t added = 0;  // what this transfer put into bytes_done
+  remote::Progress counting = [&](uint64_t moved) {
+    if (moved > added) {
+      control.bytes_done.fetch_add(moved - added);
+      added = moved;
+    }
+    if (!control.stopped()) (void)control.wait_while_paused();
+    return !control.stopped();
+  };
+
+  const auto* local_from = std::get_if<endpoint::Local>(&item.from);
+  const auto* local_to = std::get_if<endpoint::Local>(&item.to);
+  TransferResult result;
+  if (local_from && local_to)
+    result = failed(std::string(i18n::translate_static("", "both ends are on this PC")));
+  else if (local_from)
+    result = upload(*local_from, std::get<endpoint::Remote>(item.to).target, item.offset, counting);
+  else if (local_to)
+    result = download(std::get<endpoint::Remote>(item.from).target, *local_to, item, counting);
+  else
+    result = between_servers(control, std::get<endpoint::Remote>(item.from).target,
+                             std::get<endpoint::Remote>(item.to).target, counting);
+  if (!result.ok) control.bytes_done.fetch_sub(added);
+  return result;
+}
+
+std::vector<size_t> run_transfers(const std::vector<TransferItem>& items, uint32_t limit,
+                                  const std::function<bool()>& stopped, const TransferFn& transfer,
+                                  const TransferResultFn& on_result, const std::function<void()>& on_tick) {
+  std::mutex mutex;
+  std::condition_variable arrived;
+  std::deque<std::pair<size_t, TransferResult>> results;
+  std::atomic<size_t> next{0};
+  size_t running = 0;
+
+  auto work = [&] {
+    while (!stopped()) {
+      size_t position = next.fetch_add(1);
+      if (position >= items.size()) break;
+      TransferResult r = transfer(items[position]);
+      std::lock_guard lock(mutex);
+      results.emplace_back(position, std::move(r));
+      arrived.notify_one();
+    }
+    std::lock_guard lock(mutex);
+    --running;
+    arrived.notify_one();
+  };
+
+  size_t workers = std::max<size_t>(1, std::min<size_t>(limit, items.size()));
+  std::vector<std::jthread> threads;
+  for (size_t i = 0; i < workers; ++i) {
+    {
+      std::lock_guard lock(mutex);
+      ++running;
+    }
+    try {
+      threads.emplace_back([&] {
+        pthread_setname_np(pthread_self(), "ks-jobs xfer");
+        work();
+      });
+    } catch (const std::system_error&) {
+      std::lock_guard lock(mutex);
+      --running;
+      break;
+    }
+  }
+  if (threads.empty()) {
+    // No thread to be had: the transfers run here, one after another.
+    running = 1;
+    work();
+  }
+
+  std::unique_lock lock(mutex);
+  for (;;) {
+    if (!results.empty()) {
+      auto [position, result] = std::move(results.front());
+      results.pop_front();
+      lock.unlock();
+      on_result(position, result);
+      lock.lock();
+      continue;
+    }
+    if (running == 0) break;
+    if (!arrived.wait_for(lock, kTickEvery, [&] { return !results.empty() || running == 0; })) {
+      lock.unlock();
+      on_tick();
+      lock.lock();
+    }
+  }
+  lock.unlock();
+  threads.clear();
+
+  std::vector<size_t> untaken;
+  for (size_t p = std::min(next.load(), items.size()); p < items.size(); ++p) untaken.push_back(p);
+  return untaken;
+}
+
+}  // namespace orv::jobs

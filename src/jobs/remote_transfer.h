@@ -1,0 +1,55 @@
+// Moving one file's bytes between two places of which at least one is on a
+// server (from one server to another through a temporary file on this PC),
+// and running many such transfers at once on worker threads of their own.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "jobs/control.h"
+#include "jobs/remote_items.h"
+
+namespace orv::jobs {
+
+struct TransferItem {
+  Endpoint from;
+  Endpoint to;
+  uint64_t offset = 0;  // above 0: continue a partial copy from there
+  // A download may take the place of a local file that is there: set only
+  // when the user chose to replace it. Without it a file that appeared
+  // meanwhile fails the download and stays as it was.
+  bool replace = false;
+};
+
+enum class TransferFailure : uint8_t {
+  Refused,  // the server wanted a sign-in or couldn't be reached: worth one more try
+  Other,
+};
+
+struct TransferResult {
+  bool ok = true;
+  TransferFailure kind = TransferFailure::Other;
+  std::string text;  // the failure's text
+
+  static TransferResult done() { return {}; }
+  static TransferResult failed(TransferFailure k, std::string t) { return {false, k, std::move(t)}; }
+};
+
+// Transfers one file, counting its bytes in `control` (taken back again when
+// it fails), holding while the job is paused and ending at the next piece
+// when it is stopped.
+TransferResult transfer_file(JobControl& control, const TransferItem& item);
+
+using TransferFn = std::function<TransferResult(const TransferItem&)>;
+using TransferResultFn = std::function<void(size_t position, const TransferResult&)>;
+
+// Runs the items on up to `limit` worker threads (at least one, no more than
+// items). Results reach `on_result` on the calling thread as they end;
+// `on_tick` runs there after every 250 ms without one. Workers take no new
+// item once `stopped` says so. Answers the positions no worker took.
+std::vector<size_t> run_transfers(const std::vector<TransferItem>& items, uint32_t limit,
+                                  const std::function<bool()>& stopped, const TransferFn& transfer,
+                                  const TransferResultFn& on_result, const std::function<void()>& on_tick);
+
+}  // namespace orv::jobs

@@ -1,0 +1,263 @@
+// Copy jobs to, from and between the real test servers, run end to end
+// through the engine: folder trees checked by content hash, the job's row,
+// file log and texts (never a password), conflicts (resume, keep both,
+// rename the existing item), a stop in the middle of a file, and the
+// connection limit of a server.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <mutex>
+
+#include "job_run.h"
+#include "jobs/remote_copy.h"
+#include "remote/hooks.h"
+#include "remote/pool.h"
+#include "remote_transfer_helpers.h"
+
+namespace orv::jobs {
+namespace {
+
+namespace fs = std::filesystem;
+using orv::test::pattern_bytes;
+using orv::test::Sshd;
+using orv::test::Vsftpd;
+using test::JobRun;
+using test::tree_hashes;
+
+class RemoteCopyJob : public test::ServerJobTest {
+ protected:
+  // A local tree with nested, empty and larger items.
+  static void make_tree(JobRun& t, const std::string& rel) {
+    t.dir.write(rel + "/a.txt", "alpha");
+    t.dir.write(rel + "/sub/b.bin", pattern_bytes(1 << 20, 2));
+    t.dir.write(rel + "/sub/deeper/c.txt", "");
+    t.dir.mkdir(rel + "/empty");
+  }
+
+  // Every text the job left in the store, for a search for secrets.
+  static std::string stored_texts(const JobRun& t, const std::string& id) {
+    return t.row(id, "spec") + t.row(id, "ifnull(error, '')") + [&] {
+      std::string all;
+      for (const auto& line : t.log(id)) all += line + "\n";
+      return all;
+    }();
+  }
+};
+
+TEST_F(RemoteCopyJob, FolderTreesGoUpDownAndAcrossServersWhole) {
+  Sshd sshd;
+  Vsftpd ftpd;
+  trust(sshd);
+  JobRun t;
+  test::ScopedEnv tmpdir("TMPDIR", t.dir.host_path("tmp"));
+  t.dir.mkdir("tmp");
+  make_tree(t, "tree");
+  const auto original = tree_hashes(t.host("tree"));
+
+  // Up to the SSH server.
+  std::string id;
+  auto up = t.run(spec::Copy{{t.win("tree")}, sftp_url(sshd)}, &id);
+  EXPECT_FALSE(up.failed) << up.text;
+  EXPECT_EQ(up.text, "Copied 1 item");
+  EXPECT_EQ(up.select, std::vector<std::string>{"tree"});
+  EXPECT_EQ(up.refresh, std::vector<std::string>{sftp_url(sshd)});
+  EXPECT_EQ(tree_hashes(sshd.data() + "/tree"), original);
+  EXPECT_EQ(t.row(id, "state"), "done");
+  EXPECT_EQ(t.row(id, "kind"), "copy");
+  EXPECT_EQ(t.row(id, "CAST(files_total AS TEXT)"), "3");
+  EXPECT_EQ(t.row(id, "CAST(files_done AS TEXT)"), "3");
+  EXPECT_EQ(t.row(id, "CAST(json_extract(spec, '$.remote') AS TEXT)"), "1");
+  auto rows = t.log(id);
+  EXPECT_EQ(rows.size(), 3u);
+  EXPECT_NE(std::find(rows.begin(), rows.end(),
+                      "copy|" + t.win("tree\\sub\\b.bin") + "|" + sftp_url(sshd, "tree/sub/b.bin") + "|ok|"),
+            rows.end());
+  EXPECT_FALSE(up.undoable) << "server copies keep no undo record";
+
+  // Down again, with the password typed into the address: it is used
+  // nowhere and kept nowhere.
+  const std::string password = sshd.account().password;
+  std::string with_password = sftp_url(sshd, "tree");
+  with_password.insert(with_password.find('@'), ":" + password);
+  auto down = t.run(spec::Copy{{with_password}, t.win("down")}, &id);
+  EXPECT_FALSE(down.failed) << down.text;
+  EXPECT_EQ(tree_hashes(t.host("down/tree")), original);
+  EXPECT_EQ(stored_texts(t, id).find(password), std::string::npos) << stored_texts(t, id);
+  EXPECT_EQ(t.row(id, "json_extract(spec, '$.sources[0]')"), sftp_url(sshd, "tree"));
+
+  // From one server to the other, through temporary files that go again.
+  auto across = t.run(spec::Copy{{sftp_url(sshd, "tree")}, ftp_url(ftpd)}, &id);
+  EXPECT_FALSE(across.failed) << across.text;
+  EXPECT_EQ(tree_hashes(ftpd.root() + "/tree"), original);
+  EXPECT_TRUE(test::names_starting(t.host("tmp"), "orvek-transfer-").empty());
+
+  // And from the FTP server to this PC.
+  t.dir.mkdir("down2");
+  auto ftp_down = t.run(spec::Copy{{ftp_url(ftpd, "tree"), ftp_url(ftpd, "tree/a.txt")}, t.win("down2")}, &id);
+  EXPECT_FALSE(ftp_down.failed) << ftp_down.text;
+  EXPECT_EQ(ftp_down.text, "Copied 2 items");
+  EXPECT_EQ(tree_hashes(t.host("down2/tree")), original);
+  EXPECT_EQ(test::read_host(t.host("down2/a.txt")), "alpha");
+}
+
+TEST_F(RemoteCopyJob, AResumeAnswerAddsOnlyTheRestOfAPartialFile) {
+  Sshd sshd;
+  trust(sshd);
+  JobRun t;
+  const std::string bytes = pattern_bytes(1000, 3);
+  sshd.put("r.bin", bytes);
+  t.dir.write("dest/r.bin", bytes.substr(0, 400));
+
+  std::string id = t.start(spec::Copy{{sftp_url(sshd, "r.bin")}, t.win("dest")});
+  auto c = t.conflict(id);
+  ASSERT_TRUE(c);
+  EXPECT_EQ(c->source, sftp_url(sshd, "r.bin"));
+  EXPECT_EQ(c->destination, t.win("dest\\r.bin"));
+  EXPECT_EQ(c->suggested_name, "r (2).bin");
+  EXPECT_EQ(c->source_size, 1000u);
+  EXPECT_EQ(c->destination_size, 400u);
+  EXPECT_FALSE(c->source_is_folder);
+  EXPECT_TRUE(c->can_resume);
+  EXPECT_TRUE(test::eventually([&] { return t.row(id, "state") == "waiting_user"; }));
+  answer_job(t.engine, id, reply::Answer{ConflictChoice::Resume, std::nullopt, false});
+  ASSERT_TRUE(t.events->wait_finished(id));
+  auto f = t.events->finished(id);
+  EXPECT_FALSE(f->failed) << f->text;
+  EXPECT_EQ(test::read_host(t.host("dest/r.bin")), bytes);
+  EXPECT_EQ(t.row(id, "CAST(bytes_done AS TEXT)"), "600");
+}
+
+TEST_F(RemoteCopyJob, KeepBothAsksAgainForATakenNameAndRenameExistingMovesTheOldFileAside) {
+  Sshd sshd;
+  trust(sshd);
+  JobRun t;
+  const std::string bytes = pattern_bytes(5000, 8);
+  sshd.put("r.bin", bytes);
+  t.dir.write("dest/r.bin", "old");
+  t.dir.write("dest/taken.bin", "taken");
+
+  std::string id = t.start(spec::Copy{{sftp_url(sshd, "r.bin")}, t.win("dest")});
+  ASSERT_TRUE(t.conflict(id, 0));
+  answer_job(t.engine, id, reply::Answer{ConflictChoice::KeepBoth, "taken.bin", false});
+  auto again = t.conflict(id, 1);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->destination, t.win("dest\\taken.bin"));
+  answer_job(t.engine, id, reply::Answer{ConflictChoice::KeepBoth, "  new.bin ", false});
+  ASSERT_TRUE(t.events->wait_finished(id));
+  auto f = t.events->finished(id);
+  EXPECT_EQ(f->text, "Copied 1 item");
+  EXPECT_EQ(f->select, std::vector<std::string>{"new.bin"});
+  EXPECT_EQ(test::read_host(t.host("dest/new.bin")), bytes);
+  EXPECT_EQ(test::read_host(t.host("dest/r.bin")), "old");
+  EXPECT_EQ(test::read_host(t.host("dest/taken.bin")), "taken");
+
+  // On the server: the existing file steps aside to the first free name.
+  t.dir.write("up/r.bin", "new");
+  sshd.put("r (2).bin", "taken too");
+  id = t.start(spec::Copy{{t.win("up\\r.bin")}, sftp_url(sshd)});
+  auto c = t.conflict(id);
+  ASSERT_TRUE(c);
+  EXPECT_EQ(c->suggested_name, "r (3).bin");
+  EXPECT_FALSE(c->can_resume) << "the file there is larger";
+  answer_job(t.engine, id, reply::Answer{ConflictChoice::RenameExisting, std::nullopt, false});
+  ASSERT_TRUE(t.events->wait_finished(id));
+  EXPECT_EQ(orv::test::read_file(sshd.data() + "/r.bin"), "new");
+  EXPECT_EQ(orv::test::read_file(sshd.data() + "/r (3).bin"), bytes);
+  EXPECT_EQ(orv::test::read_file(sshd.data() + "/r (2).bin"), "taken too");
+}
+
+TEST_F(RemoteCopyJob, AStopInTheMiddleOfAFileLeavesTheFileItWasToReplace) {
+  Sshd sshd;
+  trust(sshd);
+  JobRun t;
+  sshd.put("big.bin", pattern_bytes(8 << 20, 6));
+  t.dir.write("dest/big.bin", "mine");
+
+  std::string id = t.start(spec::Copy{{sftp_url(sshd, "big.bin")}, t.win("dest")});
+  ASSERT_TRUE(t.conflict(id));
+  // Paused before the answer: the download holds after its first piece.
+  set_job_paused(t.engine, id, true);
+  answer_job(t.engine, id, reply::Answer{ConflictChoice::Replace, std::nullopt, false});
+  ASSERT_TRUE(t.events->wait([&](const std::vector<test::Recorder::Entry>& es) {
+    for (const auto& e : es)
+      if (const auto* p = std::get_if<event::Progress>(&e.event); p && p->id == id && p->bytes_done > 0) return true;
+    return false;
+  }));
+  cancel_job(t.engine, id);
+  ASSERT_TRUE(t.events->wait_finished(id));
+  auto f = t.events->finished(id);
+  EXPECT_TRUE(f->failed);
+  EXPECT_EQ(f->text, "Stopped after 1 item");
+  EXPECT_EQ(t.row(id, "state"), "aborted");
+  EXPECT_EQ(test::read_host(t.host("dest/big.bin")), "mine");
+  EXPECT_TRUE(test::names_starting(t.host("dest"), ".").empty()) << "no partial download is left";
+  EXPECT_TRUE(t.log(id).empty());
+}
+
+TEST_F(RemoteCopyJob, WhatAServerRefusesForTooManyConnectionsIsCopiedAfterwardsOneAtATime) {
+  Vsftpd ftpd(Vsftpd::Tls::None, "max_per_ip=1\n");
+  JobRun t;
+  for (int i = 0; i < 6; ++i) t.dir.write("many/f" + std::to_string(i) + ".bin", pattern_bytes(20000, i));
+  std::mutex m;
+  int refusals = 0;
+  remote::set_transcript_receiver([&](remote::RemoteLogLine line) {
+    std::lock_guard lock(m);
+    if (line.text.find("too many connections") != std::string::npos) ++refusals;
+  });
+  set_transfer_limit(4);
+  std::string id;
+  auto f = t.run(spec::Copy{{t.win("many")}, ftp_url(ftpd)}, &id);
+  remote::set_transcript_receiver({});
+  EXPECT_FALSE(f.failed) << f.text;
+  EXPECT_EQ(f.text, "Copied 1 item");
+  EXPECT_EQ(tree_hashes(ftpd.root() + "/many"), tree_hashes(t.host("many")));
+  EXPECT_EQ(t.log(id).size(), 6u);
+  std::lock_guard lock(m);
+  EXPECT_GT(refusals, 0) << "the server refused the connections beyond its first";
+}
+
+TEST_F(RemoteCopyJob, ItemsAlreadyInTheDestinationGoBesideThemselvesOrStayAndNoFolderGoesIntoItself) {
+  Sshd sshd;
+  trust(sshd);
+  JobRun t;
+  sshd.put("a/r.bin", "r");
+  sshd.put("a/b/inner.txt", "inner");
+  const auto before = tree_hashes(sshd.data());
+
+  std::string id;
+  auto copy = t.run(spec::Copy{{sftp_url(sshd, "a/r.bin")}, sftp_url(sshd, "a")}, &id);
+  EXPECT_EQ(copy.text, "Copied 1 item");
+  EXPECT_EQ(copy.select, std::vector<std::string>{"r (2).bin"});
+  EXPECT_EQ(orv::test::read_file(sshd.data() + "/a/r (2).bin"), "r");
+  fs::remove(sshd.data() + "/a/r (2).bin");
+
+  // A move onto itself would otherwise copy the file over itself and then remove it.
+  auto move = t.run(spec::Move{{sftp_url(sshd, "a/r.bin")}, sftp_url(sshd, "a")}, &id);
+  EXPECT_EQ(move.text, "Moved 0 items");
+  EXPECT_TRUE(t.log(id).empty());
+
+  for (bool moving : {false, true}) {
+    JobSpec into = moving ? JobSpec(spec::Move{{sftp_url(sshd, "a")}, sftp_url(sshd, "a/b")})
+                          : JobSpec(spec::Copy{{sftp_url(sshd, "a")}, sftp_url(sshd, "a/b")});
+    auto f = t.run(into, &id);
+    EXPECT_TRUE(f.failed);
+    EXPECT_EQ(f.text, moving ? "Can't move a folder into itself: a" : "Can't copy a folder into itself: a");
+    EXPECT_EQ(t.row(id, "state"), "failed");
+  }
+  EXPECT_EQ(tree_hashes(sshd.data()), before);
+}
+
+TEST_F(RemoteCopyJob, ADestinationThatIsNoServerAddressFailsTheJobAtOnce) {
+  JobRun t;
+  t.dir.write("a.txt", "a");
+  std::string id;
+  auto f = t.run(spec::Copy{{t.win("a.txt")}, "sftp://me:secret@:22/x"}, &id);
+  EXPECT_TRUE(f.failed);
+  EXPECT_EQ(f.text, "sftp://me@:22/x isn't a server's address");
+  EXPECT_EQ(t.row(id, "state"), "failed");
+  EXPECT_EQ(t.row(id, "error"), f.text);
+  EXPECT_EQ(t.row(id, "spec").find("secret"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace orv::jobs
