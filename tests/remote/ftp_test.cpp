@@ -251,7 +251,7 @@ TEST_F(FtpTest, ListingsByMlsdOrList) {
   provider->sign_in.password = "pw";
   FakeFtpServer mlsd({.mlst = true,
                       .listings = {{"/d", "type=cdir; .\r\ntype=pdir; ..\r\ntype=file;size=3;modify=20200101000000; a b\r\n"
-                                          "type=dir; sub\r\n"}}});
+                                          "type=dir; sub\r\ntype=cdir; d\r\ntype=pdir; /\r\n"}}});
   auto l = remote_list(at_fake(mlsd, "/d"));
   ASSERT_TRUE(l) << remote_error_text(l.error());
   EXPECT_EQ(names(*l), (std::vector<std::string>{"a b", "sub"}));
@@ -266,6 +266,41 @@ TEST_F(FtpTest, ListingsByMlsdOrList) {
   for (auto& e : *l2)
     if (e.name == "folder") EXPECT_EQ(e.size, 4096u) << "a folder keeps the size its line shows";
   EXPECT_TRUE(list.saw("LIST /d"));
+
+  // MLST offered but MLSD failing: the listing fails, LIST is not tried instead.
+  FakeFtpServer broken({.mlst = true, .replies = {{"MLSD", "500 MLSD broken"}}, .listings = {{"/d", ""}}});
+  auto l3 = remote_list(at_fake(broken, "/d"));
+  ASSERT_FALSE(l3);
+  EXPECT_EQ(remote_error_text(l3.error()), "The server said: 500 MLSD broken");
+  EXPECT_FALSE(broken.saw("LIST /d"));
+}
+
+TEST_F(FtpTest, SessionsStayInStepWithTheServer) {
+  FakeFtpServer fake({.first_data_fails = true, .files = {{"/f", "bytes"}}, .listings = {{"/", ""}}});
+  test::ShortLimits limits(400);
+  auto session = connect_ftp_session(at_fake(fake, "/"), SignIn{.password = "pw", .passive = false});
+  ASSERT_TRUE(session) << remote_error_text(session.error());
+  RemoteSession& s = **session;
+
+  // The root and an empty path need no command.
+  size_t sent = fake.commands().size();
+  for (const char* path : {"", "/"}) {
+    auto root = s.stat(path);
+    ASSERT_TRUE(root && *root) << path;
+    EXPECT_EQ(**root, (RemoteEntry{"/", 0, 0, true, false}));
+  }
+  EXPECT_EQ(fake.commands().size(), sent);
+
+  // The server answers RETR but never opens the data connection, then says 425:
+  // that reply is taken, so the next command reads its own.
+  StringSink sink;
+  auto failed = s.read("/f", 0, sink, {});
+  ASSERT_FALSE(failed);
+  EXPECT_TRUE(is_unreachable(failed.error())) << remote_error_text(failed.error());
+  EXPECT_TRUE(s.alive());
+  auto again = s.read("/f", 0, sink, {});
+  ASSERT_TRUE(again) << remote_error_text(again.error());
+  EXPECT_EQ(sink.data, "bytes");
 }
 
 TEST_F(FtpTest, SilentDroppedAndForeignServers) {

@@ -177,9 +177,17 @@ TEST_F(SftpTest, Operations) {
     if (e.name == "dangling") EXPECT_TRUE(e.is_link && !e.is_dir);
   }
   EXPECT_TRUE(remote_list(at(server, "/d/sub/..")));
-  auto missing = remote_list(at(server, "/nothing"));
-  ASSERT_FALSE(missing);
-  EXPECT_TRUE(is_not_found(missing.error()));
+  {
+    test::Transcript transcript;
+    auto missing = remote_list(at(server, "/nothing"));
+    ASSERT_FALSE(missing);
+    EXPECT_TRUE(is_not_found(missing.error()));
+    ASSERT_FALSE(transcript.lines().empty());
+    EXPECT_EQ(transcript.texts().back(), "READDIR " + server.data() + "/nothing: It isn't on the server");
+    EXPECT_TRUE(transcript.lines().back().error);
+    ASSERT_TRUE(remote_list(at(server, "/d")));
+    EXPECT_EQ(transcript.count_starting("Connecting to"), 0) << "the session went back to the pool";
+  }
 
   auto st = remote_stat(at(server, "/d/a.txt"));
   ASSERT_TRUE(st && *st);
@@ -218,6 +226,10 @@ TEST_F(SftpTest, Operations) {
   EXPECT_EQ(test::read_file(server.data() + "/d/made/b.txt"), "hello");
   auto bad_rename = remote_rename(at(server, "/d/none"), server.data() + "/d/x");
   EXPECT_TRUE(is_not_found(bad_rename.error()));
+  // Onto an existing item: the server's answer (sftp-server keeps the item).
+  auto onto = remote_rename(at(server, "/d/made/b.txt"), server.data() + "/d/empty");
+  ASSERT_FALSE(onto);
+  EXPECT_TRUE(remote_error_text(onto.error()).starts_with("The server said: ")) << remote_error_text(onto.error());
   EXPECT_FALSE(remote_rmdir(at(server, "/d/made"))) << "not empty";
   ASSERT_TRUE(remote_remove_file(at(server, "/d/made/b.txt")));
   ASSERT_TRUE(remote_rmdir(at(server, "/d/made")));
@@ -307,6 +319,32 @@ TEST_F(SftpTest, SilentAndDroppedServers) {
   ASSERT_FALSE(r);
   EXPECT_EQ(remote_error_text(r.error()), "The server couldn't be reached: it didn't answer");
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+TEST_F(SftpTest, AnSftpThatDoesNotServeEndsTheConnection) {
+  // sshd runs another program in place of sftp-server: one that stays silent,
+  // one that ends at once.
+  struct Case {
+    const char* command;
+    const char* want;
+  } cases[] = {
+      {"/bin/sleep 20", "The server couldn't be reached: it stopped answering"},
+      {"/bin/true", "The server couldn't be reached: "},
+  };
+  TimeLimits limits;
+  limits.sftp_request_ms = 1000;
+  set_time_limits(limits);
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    Sshd server({.extra_config = "Match User " + test::test_account()->user + "\n  ForceCommand " + c.command + "\n"});
+    trust(server);
+    test::Transcript transcript;
+    auto r = remote_list(at(server, ""));
+    ASSERT_FALSE(r);
+    EXPECT_TRUE(remote_error_text(r.error()).starts_with(c.want)) << remote_error_text(r.error());
+    EXPECT_EQ(transcript.count_starting("Couldn't connect: The server couldn't be reached"), 1) << transcript.joined();
+  }
+  set_time_limits(TimeLimits{});
 }
 
 TEST_F(SftpTest, DroppedMidListingAndRefusedConnections) {
