@@ -13,7 +13,6 @@
 #include "sys/files.h"
 #include "sys/fs_file.h"
 #include "sys/fs_jobs.h"
-#include "sys/fs_list.h"
 #include "sys/utf16.h"
 
 namespace orv::jobs {
@@ -22,7 +21,6 @@ namespace {
 using i18n::fill_placeholders;
 using i18n::translate;
 
-constexpr uint32_t kNameSurrogate = 0x20000000u;
 constexpr uint64_t kAttributeReportEvery = 50;
 
 std::string plural(std::string_view singular, std::string_view plural_form, uint64_t n) {
@@ -45,9 +43,7 @@ std::vector<std::string> attribute_targets(const std::vector<std::string>& paths
     stack.pop_back();
     out.push_back(p);
     if (!recursive || !is_real_folder(p)) continue;
-    auto h = sys::find_first_file_ex(core::join_path(p, "*"));
-    if (!h) continue;
-    auto entries = sys::find_next_files(*h);
+    auto entries = sys::list_folder_kinds(p);
     if (!entries) continue;
     for (auto it = entries->rbegin(); it != entries->rend(); ++it) stack.push_back(core::join_path(p, it->name));
   }

@@ -11,15 +11,13 @@
 #include "shell/fileops.h"
 #include "store/jobs.h"
 #include "sys/files.h"
-#include "sys/fs_list.h"
+#include "sys/fs_jobs.h"
 
 namespace orv::jobs {
 namespace {
 
 using i18n::fill_placeholders;
 using i18n::translate;
-
-constexpr uint32_t kNameSurrogate = 0x20000000u;
 
 }  // namespace
 
@@ -90,14 +88,11 @@ JobOutcome run_delete_by_name(JobContext& ctx, const std::vector<std::string>& f
     if (ctx.control->stopped()) return JobFailed{translate("", "Stopped"), {}};
     std::string folder = std::move(stack.back());
     stack.pop_back();
-    auto handle = sys::find_first_file_ex(core::join_path(folder, "*"));
-    if (!handle) continue;
-    auto entries = sys::find_next_files(*handle);
+    auto entries = sys::list_folder_kinds(folder);
     if (!entries) continue;
     for (const auto& e : *entries) {
       std::string full = core::join_path(folder, e.name);
-      bool link = (e.attributes & sys::FILE_ATTRIBUTE_REPARSE_POINT) && (e.reparse_tag & kNameSurrogate);
-      if ((e.attributes & sys::FILE_ATTRIBUTE_DIRECTORY) && !link)
+      if (e.kind == sys::EntryKind::Folder)
         stack.push_back(std::move(full));
       else if (core::any_wildcard_matches(patterns, e.name))
         matches.push_back(std::move(full));

@@ -36,6 +36,16 @@ bool same_server(const remote::RemoteTarget& a, const remote::RemoteTarget& b) {
          core::to_lower_full(a.host) == core::to_lower_full(b.host);
 }
 
+// The old and the new path of every pair.
+std::vector<std::string> both_paths(const std::vector<PathPair>& pairs) {
+  std::vector<std::string> items;
+  for (const auto& [from, to] : pairs) {
+    items.push_back(from);
+    items.push_back(to);
+  }
+  return items;
+}
+
 // The first step of `path` below `folder`: what the file list selects.
 std::optional<std::string> first_step_below(const std::string& path, const std::optional<std::string>& folder) {
   if (!folder || !core::is_same_or_inside(path, *folder) || core::path_key(path) == core::path_key(*folder))
@@ -56,12 +66,7 @@ bool is_plain_file(const std::string& path) {
 JobOutcome server_rename(JobContext& ctx, const std::vector<PathPair>& pairs) {
   ctx.insert_row(JobKind::Rename, records::to_json(SpecRemoteRename{pairs.size(), true}));
   ctx.set_state(JobState::Running);
-  std::vector<std::string> items;
-  for (const auto& [from, to] : pairs) {
-    items.push_back(from);
-    items.push_back(to);
-  }
-  std::vector<std::string> folders = touched_folders(items);
+  std::vector<std::string> folders = touched_folders(both_paths(pairs));
   std::vector<std::string> select;
   for (const auto& [from, to] : pairs) {
     auto a = remote::parse_remote_target(from);
@@ -102,12 +107,7 @@ JobOutcome local_rename(JobContext& ctx, const std::vector<PathPair>& pairs) {
   if (!r.done.empty()) ctx.push_undo(UndoAction::Rename, records::to_json(UndoRename{r.done, r.created_folders}));
   ctx.control->files_done = r.done.size();
 
-  std::vector<std::string> items;
-  for (const auto& [from, to] : pairs) {
-    items.push_back(from);
-    items.push_back(to);
-  }
-  std::vector<std::string> folders = touched_folders(items);
+  std::vector<std::string> folders = touched_folders(both_paths(pairs));
   std::vector<std::string> select;
   for (const auto& [from, to] : r.done)
     if (auto step = first_step_below(to, core::parent_path(from))) select.push_back(*step);

@@ -10,13 +10,11 @@
 #include "sys/files.h"
 #include "sys/fs_file.h"
 #include "sys/fs_jobs.h"
-#include "sys/fs_list.h"
 
 namespace orv::jobs {
 namespace {
 
 constexpr size_t kBlock = size_t(1) << 20;
-constexpr uint32_t kNameSurrogate = 0x20000000u;
 
 std::string os_text(const sys::Error& e) { return sys::io_error_text(e); }
 
@@ -84,17 +82,14 @@ JobOutcome run_wipe(JobContext& ctx, const std::vector<std::string>& paths) {
       std::string folder = std::move(stack.back());
       stack.pop_back();
       folder_list.push_back(folder);
-      auto h = sys::find_first_file_ex(core::join_path(folder, "*"));
-      if (!h) continue;
-      auto entries = sys::find_next_files(*h);
+      auto entries = sys::list_folder_kinds(folder);
       if (!entries) continue;
       for (const auto& e : *entries) {
         std::string full = core::join_path(folder, e.name);
-        bool link = (e.attributes & sys::FILE_ATTRIBUTE_REPARSE_POINT) && (e.reparse_tag & kNameSurrogate);
-        if (!(e.attributes & sys::FILE_ATTRIBUTE_DIRECTORY) || link)
-          file_list.push_back(std::move(full));
-        else
+        if (e.kind == sys::EntryKind::Folder)
           stack.push_back(std::move(full));
+        else
+          file_list.push_back(std::move(full));
       }
     }
   }
