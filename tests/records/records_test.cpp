@@ -149,6 +149,8 @@ const std::vector<Case>& cases() {
                          R"("width":340},{"column":"Name")", R"("width":10},{"column":"Name")"),
                 R"("thumb_size":128)", R"("thumb_size":5000)")},
       {"format", R"({"view":"details"})", "error unlisted details"},
+      // Keys compare after their escapes are resolved.
+      {"format", R"({"\u0076iew":"Tiles"})", format_with(R"("view":"Details")", R"("view":"Tiles")")},
       {"format", R"(["Details",[],{},1,false,"","","",null,"ByHeading"])", "error missing column"},
       {"format", R"(["Details",[],{"column":"Name","descending":false},1,false,"","",null,"ByHeading",1])",
        "error surplus"},
@@ -195,6 +197,9 @@ const std::vector<Case>& cases() {
       {"rule", R"({"any":true})", R"({"any":true,"clauses":[]})"},
       {"rule", R"({"clauses":null})", "error wrong kind"},
       {"filter_options", "[true]", R"({"regex":true,"any_word":false,"whole_name":false,"ignore_accents":false})"},
+      // A key the record does not have may come twice; each is skipped.
+      {"filter_options", R"({"x":1,"any_word":true,"x":[2]})",
+       R"({"regex":false,"any_word":true,"whole_name":false,"ignore_accents":false})"},
       {"filter_options", "[true,true,true,true,true]", "error surplus"},
       // Rename.
       {"rename", "{}",
@@ -218,6 +223,9 @@ const std::vector<Case>& cases() {
       {"rename_value", R"({"mode":{"regex":null,"wildcard":null}})", "error syntax"},
       {"rename_value", R"({"number_width":1.0})", "error wrong kind"},
       {"rename_value", R"({"number_start":1e30})", "error wrong kind"},
+      {"rename_value", "{}",
+       R"({"mode":"wildcard","old":"","new":"","case_sensitive":false,"ignore_ext":false,"case":"keep","number":false,"number_start":1,"number_step":1,"number_width":1,"auto_number":false,"apply_unmatched":false,"recursive":false,"companions":false})"},
+      {"rename_value", R"(["wildcard","","",false,false,"keep",false,1,1,1,false,false,false,false,1])", "error surplus"},
       // Sync and find.
       {"sync_options", "{}",
        R"({"direction":"LeftToRight","method":"SizeAndDate","subfolders":true,"delete_orphans":false,"ignore_hour":true,"ignore_seconds":false,"delete_first":false,"skip":""})"},
@@ -274,6 +282,12 @@ const std::vector<Case>& cases() {
       {"action", R"({"Run":{"args":"","program":"p"}})", R"({"Run":{"program":"p","args":""}})"},
       {"action", R"("Run")", "error wrong kind Run"},
       {"action", R"({"Exec":"x"})", "error unlisted Exec"},
+      {"action", R"({"Run":{"program":"a","program":"b","args":""}})", "error duplicate program"},
+      {"item", R"({"Button":{"command":"c"},"Space":null})", "error syntax"},
+      // Keys a record does not have are skipped at every level.
+      {"config",
+       R"({"z":{"q":[{}]},"toolbars":[{"id":"m","x":1,"name":"M","shown":true,"items":[{"Button":{"command":"c","x":[1],"label":"L"}},{"Menu":{"label":"l","icon":"i","commands":[],"y":null}}]}],"commands":[{"id":"1","label":"L","icon":"","tooltip":"","n":2,"action":{"Run":{"program":"p","args":"a","w":{}}}}],"hotkeys":[{"keys":"K","q":0,"command":"c","scope":"Tree"}],"groups":[{"name":"g","e":1,"exts":["a"]}],"type_menus":[{"applies":".a","label":"l","command":"c","k":true}]})",
+       R"({"toolbars":[{"id":"m","name":"M","shown":true,"items":[{"Button":{"command":"c","label":"L"}},{"Menu":{"label":"l","icon":"i","commands":[]}}]}],"commands":[{"id":"1","label":"L","icon":"","tooltip":"","action":{"Run":{"program":"p","args":"a"}}}],"hotkeys":[{"keys":"K","command":"c","scope":"Tree"}],"groups":[{"name":"g","exts":["a"]}],"type_menus":[{"applies":".a","label":"l","command":"c"}],"upgraded":0})"},
       {"hotkey", R"({"keys":"Ctrl+K","command":"c","scope":{"Global":null}})",
        R"({"keys":"Ctrl+K","command":"c","scope":"Global"})"},
       {"hotkey", R"({"keys":"K","command":"c","scope":1})", "error wrong kind"},
