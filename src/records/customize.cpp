@@ -114,7 +114,7 @@ void upgrade_customization(Config& c) {
 
 std::optional<UserCommand> find_user_command(const Config& c, std::string_view id) {
   constexpr std::string_view prefix = "user:";
-  if (id.size() <= prefix.size() || !id.starts_with(prefix)) return std::nullopt;
+  if (!id.starts_with(prefix)) return std::nullopt;
   id.remove_prefix(prefix.size());
   for (const UserCommand& u : c.commands)
     if (u.id == id) return u;

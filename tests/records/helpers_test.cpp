@@ -50,6 +50,10 @@ TEST(Customization, FindCommands) {
   EXPECT_FALSE(find_user_command(cfg, "user:"));
   EXPECT_FALSE(find_user_command(cfg, "b"));
   EXPECT_FALSE(find_user_command(cfg, "user:c"));
+  // An id is any text, the empty one included.
+  cfg.commands.push_back({"", "Unnamed", "", "", Builtin{"z"}});
+  EXPECT_EQ(find_user_command(cfg, "user:")->label, "Unnamed");
+  EXPECT_FALSE(find_user_command(cfg, "user"));
   EXPECT_EQ(find_hotkey_command(cfg, "Ctrl+K", HotkeyScope::Window), "two");
   EXPECT_FALSE(find_hotkey_command(cfg, "Ctrl+k", HotkeyScope::Window));
   EXPECT_FALSE(find_hotkey_command(cfg, "Ctrl+K", HotkeyScope::Global));
