@@ -5,6 +5,7 @@
 #include "sys/files.h"
 #include "sys/fs_list.h"
 #include "sys/fs_volume.h"
+#include "sys/memory.h"
 
 namespace orv::vfs {
 namespace {
@@ -21,6 +22,9 @@ ListError list_error_of(const sys::Error& e) {
     default: return {ListError::Other, sys::system_message(e.code)};
   }
 }
+
+// Listings at least this long are filled on large pages (see sys/memory.h).
+constexpr size_t kLargeListing = 4096;
 
 constexpr uint32_t kOnlineOnlyMask =
     sys::FILE_ATTRIBUTE_OFFLINE | sys::FILE_ATTRIBUTE_RECALL_ON_OPEN | sys::FILE_ATTRIBUTE_RECALL_ON_DATA_ACCESS;
@@ -67,7 +71,8 @@ std::expected<std::vector<core::Entry>, ListError> list_folder(std::string_view 
   auto items = sys::find_next_files(*handle);
   if (!items) return std::unexpected(list_error_of(items.error()));
   std::vector<core::Entry> out;
-  out.reserve(items->size());
+  out.reserve(items->size() + (items->size() >= kLargeListing ? sys::kLargePageSlack / sizeof(core::Entry) : 0));
+  if (items->size() >= kLargeListing) sys::prefer_large_pages(out.data(), out.capacity() * sizeof(core::Entry));
   for (auto& f : *items) {
     core::Entry e;
     e.name = std::move(f.name);

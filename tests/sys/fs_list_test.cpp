@@ -1,7 +1,10 @@
 #include "sys/fs_list.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -35,13 +38,74 @@ TEST(FindFiles, PatternsAndErrors) {
   EXPECT_TRUE(std::any_of(root->begin(), root->end(), [](const FindData& f) { return f.name == "tmp"; }));
 }
 
+// A folder big enough to be described by several threads: every record is
+// its own item's, with its stored bits, its hidden dot name and its times.
 TEST(FindFiles, LargeFolderIsListedWhole) {
   test::TempDir dir;
-  for (int i = 0; i < 5000; ++i) dir.write("f" + std::to_string(i), std::string(static_cast<size_t>(i % 7), 'x'));
+  dir.mkdir("sub");
+  for (int i = 0; i < 5000; ++i) {
+    std::string name = (i % 10 == 3 ? ".f" : "f") + std::to_string(i);
+    dir.write(name, std::string(static_cast<size_t>(i % 7), 'x'));
+    if (i % 97 == 0) ASSERT_TRUE(set_file_attributes(dir.win_path(name), FILE_ATTRIBUTE_SYSTEM));
+  }
+  ASSERT_TRUE(set_file_attributes(dir.win_path("sub"), FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_ARCHIVE));
+  auto before = file_info(dir.win_path("f0"));
+  ASSERT_TRUE(before);
   auto items = list(dir.win() + "\\*");
   ASSERT_TRUE(items);
-  ASSERT_EQ(items->size(), 5000u);
-  for (const auto& f : *items) EXPECT_EQ(f.size, std::stoul(f.name.substr(1)) % 7) << f.name;
+  ASSERT_EQ(items->size(), 5001u);
+  for (const auto& f : *items) {
+    if (f.name == "sub") {
+      EXPECT_EQ(f.attributes, FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_ARCHIVE);
+      continue;
+    }
+    bool dot = f.name.starts_with('.');
+    int i = std::stoi(f.name.substr(dot ? 2 : 1));
+    EXPECT_EQ(dot, i % 10 == 3) << f.name;
+    EXPECT_EQ(f.size, static_cast<uint64_t>(i % 7)) << f.name;
+    uint32_t want = (dot ? FILE_ATTRIBUTE_HIDDEN : 0) | (i % 97 == 0 ? FILE_ATTRIBUTE_SYSTEM : 0);
+    EXPECT_EQ(f.attributes, want) << f.name;
+    EXPECT_GT(f.created_ms, 1'600'000'000'000) << f.name;
+    if (i == 0) {
+      EXPECT_EQ(f.modified_ms, before->modified_ms);
+      EXPECT_EQ(f.created_ms, before->created_ms);
+    }
+  }
+}
+
+// On a file system that keeps no extended attributes the items are listed
+// all the same, and a folder mounted inside it still shows its stored bits.
+// Needs a mount namespace of its own (root); skipped elsewhere.
+TEST(FindFiles, FileSystemWithoutExtendedAttributes) {
+  test::TempDir dir;
+  dir.mkdir("ram");
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // 2: can't set up the file systems; 1: a wrong listing.
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("none", dir.host_path("ram").c_str(), "ramfs", 0, nullptr) != 0)
+      ::_exit(2);
+    for (int i = 0; i < 5000; ++i) dir.write("ram/f" + std::to_string(i), "x");
+    dir.mkdir("ram/mnt");
+    dir.mkdir("ram/.dot");
+    if (::mount("none", dir.host_path("ram/mnt").c_str(), "tmpfs", 0, nullptr) != 0) ::_exit(2);
+    if (!set_file_attributes(dir.win_path("ram\\mnt"), FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_SYSTEM)) ::_exit(2);
+    auto items = list(dir.win_path("ram") + "\\*");
+    if (!items || items->size() != 5002) ::_exit(1);
+    for (const auto& f : *items) {
+      uint32_t want = f.name == "mnt"    ? FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_SYSTEM
+                      : f.name == ".dot" ? FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN
+                                         : 0;
+      if (f.attributes != want || (f.name.starts_with('f') && f.size != 1)) ::_exit(1);
+    }
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "no mount namespace with ramfs and tmpfs here";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST(FindFiles, LinksAreDescribedNotFollowed) {

@@ -46,17 +46,21 @@ uint32_t stored_attributes(const char* host_path) {
   return parse_stored(buf, ::lgetxattr(host_path, kAttributeXattr, buf, sizeof buf));
 }
 
-uint32_t stored_attributes_at(int dirfd, const std::string& host_dir, const char* name) {
+uint32_t stored_attributes_at(int dirfd, const std::string& host_dir, const char* name, bool* unsupported) {
   char buf[32];
+  ssize_t n = -1;
   if (!g_no_getxattrat.load(std::memory_order_relaxed)) {
     XattrArgs args{reinterpret_cast<uint64_t>(buf), sizeof buf, 0};
-    long n = ::syscall(kGetxattrat, dirfd, name, AT_SYMLINK_NOFOLLOW, kAttributeXattr, &args, sizeof args);
-    if (n >= 0 || errno != ENOSYS) return parse_stored(buf, n);
-    g_no_getxattrat.store(true, std::memory_order_relaxed);
+    n = ::syscall(kGetxattrat, dirfd, name, AT_SYMLINK_NOFOLLOW, kAttributeXattr, &args, sizeof args);
+    if (n < 0 && errno == ENOSYS) g_no_getxattrat.store(true, std::memory_order_relaxed);
   }
-  // Older kernels: by the whole path.
-  std::string full = host_dir == "/" ? "/" + std::string(name) : host_dir + "/" + name;
-  return stored_attributes(full.c_str());
+  if (g_no_getxattrat.load(std::memory_order_relaxed)) {
+    // Older kernels: by the whole path.
+    std::string full = host_dir == "/" ? "/" + std::string(name) : host_dir + "/" + name;
+    n = ::lgetxattr(full.c_str(), kAttributeXattr, buf, sizeof buf);
+  }
+  if (unsupported) *unsupported = n < 0 && errno == EOPNOTSUPP;
+  return parse_stored(buf, n);
 }
 
 uint32_t mode_attributes(uint32_t mode, std::string_view name) {

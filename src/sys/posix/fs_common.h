@@ -16,8 +16,11 @@ inline int64_t ms_of(const statx_timestamp& t) {
 
 // The stored attribute bits of an item (its extended attribute), 0 when none.
 uint32_t stored_attributes(const char* host_path);
-// The same for the item `name` of the open folder `dirfd` at `host_dir`.
-uint32_t stored_attributes_at(int dirfd, const std::string& host_dir, const char* name);
+// The same for the item `name` of the open folder `dirfd` at `host_dir`;
+// `unsupported` tells whether the item's file system keeps no extended
+// attributes at all.
+uint32_t stored_attributes_at(int dirfd, const std::string& host_dir, const char* name,
+                              bool* unsupported = nullptr);
 
 // The attribute bits that the mode and name give: folder, read-only (no
 // write bit on a file), hidden (a dot name).

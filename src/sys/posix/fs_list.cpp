@@ -5,7 +5,10 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <sched.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -13,6 +16,7 @@
 
 #include "sys/faults.h"
 #include "sys/files.h"
+#include "sys/memory.h"
 #include "sys/paths.h"
 #include "sys/posix/fs_common.h"
 #include "sys/utf8.h"
@@ -28,22 +32,53 @@ struct linux_dirent64 {
   char d_name[];
 };
 
-// Folders at least this big have their items described by several threads.
+// Folders at least this big have their items described by several threads,
+// each taking kBatch items at a time.
 constexpr size_t kParallelFrom = 4096;
-constexpr unsigned kMaxThreads = 4;
+constexpr size_t kBatch = 512;
+constexpr unsigned kMaxThreads = 8;
+// Bytes a folder's size gives per item, at the least, on common file systems:
+// a guess of its item count that is rarely too small.
+constexpr size_t kDirentBytes = 16;
+constexpr size_t kMaxGuess = size_t{1} << 22;
 
 struct Fd {
   int fd = -1;
   ~Fd() { if (fd >= 0) ::close(fd); }
 };
 
+// The open folder whose items are described.
+struct Folder {
+  int fd = -1;
+  const std::string& host;
+  uint64_t mount_id = 0;  // 0: not known
+  uint64_t size = 0;      // the folder's own size in bytes
+  // Set once the folder's file system has said it keeps no extended
+  // attributes: its items then carry no stored attribute bits to ask for.
+  std::atomic<bool> no_xattrs{false};
+
+  Folder(int fd, const std::string& host) : fd(fd), host(host) {
+    struct statx sx {};
+    if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, STATX_SIZE | STATX_MNT_ID, &sx) != 0) return;
+    if (sx.stx_mask & STATX_MNT_ID) mount_id = sx.stx_mnt_id;
+    size = sx.stx_size;
+  }
+};
+
+// The processors this process may run on.
+unsigned usable_processors() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (::sched_getaffinity(0, sizeof set, &set) == 0) return static_cast<unsigned>(CPU_COUNT(&set));
+  return std::thread::hardware_concurrency();
+}
+
 // Fills one record from the item `name` of the open folder; false when the
 // item went away meanwhile.
-bool describe(int dirfd, const std::string& host_dir, const std::string& cname, FindData& out) {
+bool describe(Folder& folder, const char* name, FindData& out) {
   struct statx sx {};
-  std::string_view name = cname;
-  if (::statx(dirfd, cname.c_str(), AT_SYMLINK_NOFOLLOW | AT_STATX_DONT_SYNC,
-              STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_MTIME | STATX_BTIME | STATX_CTIME, &sx) != 0)
+  if (::statx(folder.fd, name, AT_SYMLINK_NOFOLLOW | AT_STATX_DONT_SYNC,
+              STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_MTIME | STATX_BTIME | STATX_CTIME | STATX_MNT_ID, &sx) != 0)
     return false;
   out.modified_ms = detail::ms_of(sx.stx_mtime);
   out.created_ms = (sx.stx_mask & STATX_BTIME) ? detail::ms_of(sx.stx_btime) : detail::ms_of(sx.stx_ctime);
@@ -51,16 +86,21 @@ bool describe(int dirfd, const std::string& host_dir, const std::string& cname, 
   if (S_ISLNK(sx.stx_mode)) {
     out.size = 0;
     char target[4096];
-    ssize_t n = ::readlinkat(dirfd, cname.c_str(), target, sizeof target);
+    ssize_t n = ::readlinkat(folder.fd, name, target, sizeof target);
     bool junction = n > 0 && detail::is_junction_target(std::string_view(target, static_cast<size_t>(n)));
     out.reparse_tag = junction ? IO_REPARSE_TAG_MOUNT_POINT : IO_REPARSE_TAG_SYMLINK;
     struct stat st {};
-    if (junction || (::fstatat(dirfd, cname.c_str(), &st, 0) == 0 && S_ISDIR(st.st_mode)))
+    if (junction || (::fstatat(folder.fd, name, &st, 0) == 0 && S_ISDIR(st.st_mode)))
       out.attributes |= FILE_ATTRIBUTE_DIRECTORY;
-  } else {
-    out.size = S_ISDIR(sx.stx_mode) ? 0 : sx.stx_size;
-    out.attributes |= detail::stored_attributes_at(dirfd, host_dir, cname.c_str());
+    return true;
   }
+  out.size = S_ISDIR(sx.stx_mode) ? 0 : sx.stx_size;
+  // A folder mounted here is on a file system of its own.
+  bool same_fs = folder.mount_id != 0 && (sx.stx_mask & STATX_MNT_ID) && sx.stx_mnt_id == folder.mount_id;
+  if (same_fs && folder.no_xattrs.load(std::memory_order_relaxed)) return true;
+  bool unsupported = false;
+  out.attributes |= detail::stored_attributes_at(folder.fd, folder.host, name, &unsupported);
+  if (unsupported && same_fs) folder.no_xattrs.store(true, std::memory_order_relaxed);
   return true;
 }
 
@@ -107,9 +147,17 @@ Result<std::vector<FindData>> find_next_files(FindHandle& h) {
   Fd dir{h.fd_};
   h.fd_ = -1;
   const std::string& folder_text = h.folder_;
-  const std::string* host = &h.host_;
-  // Names first, in one pass of large reads.
-  std::vector<std::string> names;
+  // The names first, in one pass of large reads, each straight into its
+  // record. The records of a big folder go on large pages: filling 100,000 of
+  // them page by page costs more than reading their names.
+  std::vector<FindData> out;
+  auto reserve = [&](size_t n) {
+    out.reserve(n + kLargePageSlack / sizeof(FindData));
+    prefer_large_pages(out.data(), out.capacity() * sizeof(FindData));
+  };
+  Folder folder(dir.fd, h.host_);
+  // (A folder that once held many more items keeps its size: the guess is capped.)
+  if (size_t guess = std::min<uint64_t>(folder.size / kDirentBytes, kMaxGuess); guess >= kParallelFrom) reserve(guess);
   std::unique_ptr<char[]> buf(new char[256 * 1024]);
   for (;;) {
     long n = ::syscall(SYS_getdents64, dir.fd, buf.get(), 256 * 1024);
@@ -121,40 +169,43 @@ Result<std::vector<FindData>> find_next_files(FindHandle& h) {
       std::string_view name(d->d_name);
       if (name == "." || name == "..") continue;
       if (!is_windows_representable_name(name)) continue;
-      names.emplace_back(name);
+      if (out.size() == out.capacity() && out.size() >= kParallelFrom) reserve(out.size() * 2);
+      out.emplace_back().name = name;
     }
   }
+  buf.reset();
   if (auto f = injected_fault("list_next", detail::fault_path(folder_text))) return std::unexpected(*f);
 
-  std::vector<FindData> out(names.size());
-  std::vector<char> present(names.size(), 0);
-  auto work = [&](size_t from, size_t to) {
-    for (size_t i = from; i < to; ++i) {
-      present[i] = describe(dir.fd, *host, names[i], out[i]);
-      out[i].name = is_valid_utf8(names[i]) ? std::move(names[i]) : replace_invalid_utf8(names[i]);
+  const size_t count = out.size();
+  std::vector<char> present(count, 0);
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (;;) {
+      size_t from = next.fetch_add(kBatch, std::memory_order_relaxed);
+      if (from >= count) return;
+      for (size_t i = from, to = std::min(count, from + kBatch); i < to; ++i)
+        present[i] = describe(folder, out[i].name.c_str(), out[i]);
     }
   };
   unsigned threads = 1;
-  if (names.size() >= kParallelFrom)
-    threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxThreads);
-  if (threads == 1) {
-    work(0, names.size());
-  } else {
+  if (count >= kParallelFrom)
+    threads = static_cast<unsigned>(std::clamp<size_t>(
+        std::min<size_t>(usable_processors(), count / (kParallelFrom / 2)), 1, kMaxThreads));
+  {
     std::vector<std::jthread> pool;
-    size_t chunk = (names.size() + threads - 1) / threads;
-    for (unsigned t = 1; t < threads; ++t) {
-      size_t from = std::min(names.size(), t * chunk), to = std::min(names.size(), from + chunk);
-      pool.emplace_back(work, from, to);
-    }
-    work(0, std::min(names.size(), chunk));
+    for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
+    work();
   }
-  // Items that vanished while the folder was read are not listed.
-  if (std::find(present.begin(), present.end(), 0) != present.end()) {
-    size_t w = 0;
-    for (size_t i = 0; i < out.size(); ++i)
-      if (present[i]) out[w++] = std::move(out[i]);
-    out.resize(w);
+  // Items that vanished while the folder was read are not listed; names that
+  // aren't UTF-8 get U+FFFD for their stray bytes.
+  size_t w = 0;
+  for (size_t i = 0; i < count; ++i) {
+    if (!present[i]) continue;
+    if (!is_valid_utf8(out[i].name)) out[i].name = replace_invalid_utf8(out[i].name);
+    if (w != i) out[w] = std::move(out[i]);
+    ++w;
   }
+  out.resize(w);
   return out;
 }
 
@@ -169,7 +220,8 @@ Result<FindData> find_first_file(std::string_view windows_path) {
   Fd dir{::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_PATH)};
   if (dir.fd < 0) return std::unexpected(last_error(std::string(windows_path)));
   FindData fd;
-  if (!describe(dir.fd, parent, std::string(leaf), fd)) return std::unexpected(last_error(std::string(windows_path)));
+  Folder folder(dir.fd, parent);
+  if (!describe(folder, std::string(leaf).c_str(), fd)) return std::unexpected(last_error(std::string(windows_path)));
   fd.name = replace_invalid_utf8(leaf);
   return fd;
 }

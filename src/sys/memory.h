@@ -1,0 +1,17 @@
+// Hints about the memory behind big arrays.
+#pragma once
+#include <cstddef>
+
+namespace orv::sys {
+
+// Bytes of spare capacity worth reserving at the end of a big array passed to
+// prefer_large_pages, so that its last part lands on a large page too.
+inline constexpr size_t kLargePageSlack = size_t{2} << 20;
+
+// Asks for large pages behind a big array that is about to be filled, where
+// the system offers them: one page fault per 2 MiB instead of per 4 KiB. Only
+// the whole large pages inside the range are affected; nothing happens for
+// small ranges or where the system has no large pages.
+void prefer_large_pages(void* data, size_t bytes);
+
+}  // namespace orv::sys
