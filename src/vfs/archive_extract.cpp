@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <numeric>
 #include <optional>
 #include <set>
+#include <unordered_map>
 
 #include "core/path.h"
 #include "core/unicode.h"
@@ -101,20 +103,29 @@ void plan(const std::vector<ArchiveEntry>& list, const std::vector<std::string>&
     for (const auto& e : list)
       if (e.path.find('\\') == std::string::npos) selection.push_back(e.path);
 
-  // Names chosen for files not written yet count as taken.
+  // The entries by their path with ASCII letters folded, and in the order of
+  // their lower-cased paths: each selected item finds its own entries without
+  // a pass over the whole list.
+  std::unordered_map<std::string, std::vector<size_t>> by_ascii;
   std::vector<std::string> lower;
   lower.reserve(list.size());
-  for (const auto& e : list) lower.push_back(detail::lower_key(e.path));
+  for (size_t k = 0; k < list.size(); ++k) {
+    by_ascii[core::to_lower_ascii(list[k].path)].push_back(k);
+    lower.push_back(detail::lower_key(list[k].path));
+  }
+  std::vector<size_t> by_lower(list.size());
+  std::iota(by_lower.begin(), by_lower.end(), size_t{0});
+  std::stable_sort(by_lower.begin(), by_lower.end(), [&](size_t a, size_t b) { return lower[a] < lower[b]; });
+  // Names chosen for files not written yet count as taken.
   std::set<std::string> reserved;
   auto is_reserved = [&](std::string_view path) { return reserved.contains(core::path_key(path)); };
   for (const auto& sel : selection) {
-    auto it = std::find_if(list.begin(), list.end(),
-                           [&](const ArchiveEntry& e) { return core::equals_ignore_ascii_case(e.path, sel); });
-    if (it == list.end()) {
+    auto same = by_ascii.find(core::to_lower_ascii(sel));
+    if (same == by_ascii.end()) {
       p.result.failures.push_back({sel, "isn't in the archive"});
       continue;
     }
-    const ArchiveEntry& chosen = *it;
+    const ArchiveEntry& chosen = list[same->second.front()];
     std::string wanted = core::join_path(destination, leaf_of(chosen.path));
     std::string top = unused_path(wanted, is_reserved);
     // A folder is made here and now, as a new folder only: a name taken
@@ -132,11 +143,16 @@ void plan(const std::vector<ArchiveEntry>& list, const std::vector<std::string>&
       }
     }
     reserved.insert(core::path_key(top));
+    // The entries of the item itself and those below it, in listing order.
     std::string lower_chosen = detail::lower_key(chosen.path) + "\\";
-    for (size_t k = 0; k < list.size(); ++k) {
+    std::vector<size_t> inside = same->second;
+    auto below = std::lower_bound(by_lower.begin(), by_lower.end(), lower_chosen,
+                                  [&](size_t k, const std::string& key) { return lower[k] < key; });
+    for (; below != by_lower.end() && lower[*below].starts_with(lower_chosen); ++below) inside.push_back(*below);
+    std::sort(inside.begin(), inside.end());
+    inside.erase(std::unique(inside.begin(), inside.end()), inside.end());
+    for (size_t k : inside) {
       const ArchiveEntry& e = list[k];
-      bool inside = core::equals_ignore_ascii_case(e.path, chosen.path) || lower[k].starts_with(lower_chosen);
-      if (!inside) continue;
       std::string_view rest = std::string_view(e.path).substr(std::min(e.path.size(), chosen.path.size()));
       while (rest.starts_with('\\')) rest.remove_prefix(1);
       std::string target = rest.empty() ? top : core::join_path(top, rest);

@@ -1,8 +1,10 @@
 #include "vfs/archive_reader.h"
 
+#include <langinfo.h>
+
 #include "core/unicode.h"
 #include "sys/error.h"
-#include "sys/utf16.h"
+#include "sys/utf8.h"
 #include "vfs/listing.h"
 
 namespace orv::vfs::detail {
@@ -14,17 +16,24 @@ namespace {
 constexpr size_t kStreamBlock = 64 * 1024;
 constexpr size_t kSeekBlock = 8 * 1024;
 
-std::string valid_text(std::string_view s) {
-  std::string out;
-  size_t pos = 0;
-  while (pos < s.size()) {
-    char32_t c = core::utf8_next(s, pos);
-    core::utf8_append(out, c >= 0xDC80 && c <= 0xDCFF ? U'\uFFFD' : c);
-  }
-  return out;
+// The UTF-8 locale for threads whose own character set is another; none
+// where the system has none.
+locale_t utf8_locale() {
+  static locale_t utf8 = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+  return utf8;
 }
 
 }  // namespace
+
+Utf8Names::Utf8Names() {
+  std::string_view codeset = ::nl_langinfo(CODESET);
+  if (codeset == "UTF-8" || !utf8_locale()) return;
+  previous_ = ::uselocale(utf8_locale());
+}
+
+Utf8Names::~Utf8Names() {
+  if (previous_) ::uselocale(previous_);
+}
 
 std::expected<sys::File, std::string> open_archive_file(std::string_view path) {
   auto f = sys::open_file(long_path(path));
@@ -36,7 +45,7 @@ std::expected<Reader, std::string> open_reader(std::string_view path, ArchiveKin
                                                 const std::string* password) {
   auto file = open_archive_file(path);
   if (!file) return std::unexpected(file.error());
-  Reader r{std::unique_ptr<archive, ArchiveFree>(archive_read_new()), std::move(*file)};
+  Reader r{Utf8Names(), std::unique_ptr<archive, ArchiveFree>(archive_read_new()), std::move(*file)};
   archive* a = r.a.get();
   switch (kind) {
     case ArchiveKind::Zip: archive_read_support_format_zip_seekable(a); break;
@@ -75,8 +84,8 @@ std::string entry_name(archive_entry* e) {
   // costs a character-set conversion per entry.
   const char* p = archive_entry_pathname(e);
   if (p && sys::is_valid_utf8(p)) return p;
-  if (const char* u = archive_entry_pathname_utf8(e)) return valid_text(u);
-  if (p) return valid_text(p);
+  if (const char* u = archive_entry_pathname_utf8(e)) return sys::replace_invalid_utf8(u);
+  if (p) return sys::replace_invalid_utf8(p);
   return {};
 }
 

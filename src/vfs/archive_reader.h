@@ -2,11 +2,13 @@
 #pragma once
 #include <archive.h>
 #include <archive_entry.h>
+#include <locale.h>
 
 #include <expected>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "sys/fs_file.h"
 #include "vfs/archive_kind.h"
@@ -17,8 +19,29 @@ struct ArchiveFree {
   void operator()(archive* a) const { archive_read_free(a); }
 };
 
+// While it lives, the thread reads and writes multibyte text as UTF-8 when
+// its locale's character set is another (the "C" locale of a process that
+// never chose one): the archive reader turns stored UTF-8 names into that
+// character set and gives no name at all where it can't.
+class Utf8Names {
+ public:
+  Utf8Names();
+  Utf8Names(Utf8Names&& o) noexcept : previous_(std::exchange(o.previous_, nullptr)) {}
+  // Keeps the locale to go back to that was seen first.
+  Utf8Names& operator=(Utf8Names&& o) noexcept {
+    locale_t theirs = std::exchange(o.previous_, nullptr);
+    if (!previous_) previous_ = theirs;
+    return *this;
+  }
+  ~Utf8Names();
+
+ private:
+  locale_t previous_ = nullptr;
+};
+
 // An open archive reader and the file under it.
 struct Reader {
+  Utf8Names names;
   std::unique_ptr<archive, ArchiveFree> a;
   sys::File file;
 };

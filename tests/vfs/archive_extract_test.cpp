@@ -68,6 +68,25 @@ TEST(Extract, SameNamesInOneSelectionGetTheirOwnTargets) {
   EXPECT_EQ(test::read_file(dir.host_path("out/x (2).txt")), "two");
 }
 
+// A selected item takes the entries whose path equals its own but for ASCII
+// letter case, and those below it in any letter case; names that only begin
+// like it stay behind.
+TEST(Extract, SelectedItemsTakeTheirEntriesInAnyLetterCase) {
+  test::TempDir dir;
+  ASSERT_TRUE(python(dir.host(), "import zipfile\nz = zipfile.ZipFile('t.zip', 'w')\n"
+                                 "for n in ['Dir/a.txt', 'Dirx/c.txt', 'dir/sub/b.txt', '\u00c9t\u00e9/x.txt',\n"
+                                 "          'Note.TXT', '\u00c9T\u00c9/y.txt', 'other/z.txt']:\n"
+                                 "    z.writestr(n, n)\nz.close()"));
+  auto r = extract_archive_items(dir.win_path("t.zip"), {"DIR", "\u00c9t\u00e9", "note.txt", "\u00e9t\u00e9"},
+                                 dir.win_path("out"), {});
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_EQ(r->failures, (std::vector<ExtractFailure>{{"\u00e9t\u00e9", "isn't in the archive"}}));
+  EXPECT_EQ(tree(dir.host_path("out")),
+            (std::vector<std::string>{"Dir/", "Dir/a.txt", "Dir/sub/", "Dir/sub/b.txt", "Note.TXT", "\u00c9t\u00e9/",
+                                      "\u00c9t\u00e9/x.txt", "\u00c9t\u00e9/y.txt"}));
+  EXPECT_EQ(test::read_file(dir.host_path("out/Dir/sub/b.txt")), "dir/sub/b.txt");
+}
+
 TEST(Extract, HostileArchivesWriteNothingOutside) {
   test::TempDir dir;
   // Zip slip, absolute and drive names, device names, and a link followed by a file through it.
