@@ -15,20 +15,28 @@ namespace orv::shell {
 namespace {
 
 // Picks the entry with this text from the next popup menu (Esc when empty),
-// and notes the texts it showed.
+// and notes the texts it showed. A menu still open long after the pick is
+// closed, so a wrong pick fails the test instead of hanging it.
 struct MenuPick {
+  explicit MenuPick(QString entry) : text(std::move(entry)) {}
   QString text;
   QStringList shown;
+  QTimer poll;
+
   void arm() {
-    QTimer::singleShot(50, [this] { pick(); });
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [this] { pick(); });
+    poll.start();
   }
   void pick() {
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    if (!menu) {
-      QTimer::singleShot(50, [this] { pick(); });
-      return;
-    }
+    if (!menu) return;
+    poll.stop();
     for (QAction* a : menu->actions()) shown << (a->isSeparator() ? QString("-") : a->text());
+    QTimer::singleShot(60'000, menu, [menu] {
+      ADD_FAILURE() << "the menu stayed open after the pick";
+      menu->close();
+    });
     if (text.isEmpty()) {
       QTest::keyClick(menu, Qt::Key_Escape);
       return;
@@ -62,13 +70,17 @@ TEST_F(ContextMenuTest, ExtraEntriesComeFirstThenTheShellsVerbs) {
   MenuPick del{"Delete"};
   del.arm();
   choice = show_context_menu(nullptr, {dir_.win_path("a.txt"), dir_.win_path("b.txt")}, 10, 10, true, {});
+  ASSERT_TRUE(choice);
   EXPECT_EQ(choice->kind, ContextMenuChoice::Delete);
   EXPECT_EQ(del.shown, (QStringList{"Open", "Cut", "Copy", "Delete", "Properties"}));
   EXPECT_TRUE(std::ifstream(dir_.host_path("a.txt")).good());  // the program deletes, not the menu
 
   MenuPick esc{""};
   esc.arm();
-  EXPECT_EQ(show_context_menu(nullptr, one, 10, 10, false, {"First"})->kind, ContextMenuChoice::Nothing);
+  choice = show_context_menu(nullptr, one, 10, 10, false, {"First"});
+  ASSERT_TRUE(choice);
+  EXPECT_EQ(choice->kind, ContextMenuChoice::Nothing);
+  EXPECT_EQ(esc.shown, (QStringList{"First", "-", "Open", "Cut", "Copy", "Delete", "Rename", "Properties"}));
 }
 
 TEST_F(ContextMenuTest, ChoicesByIdAndVerb) {

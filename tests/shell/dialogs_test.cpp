@@ -8,6 +8,7 @@
 #include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QFileDialog>
+#include <QtWidgets/QLineEdit>
 
 #include "desktop.h"
 #include "support/temp_dir.h"
@@ -15,25 +16,33 @@
 namespace orv::shell {
 namespace {
 
-// Answers the next file dialog once it is up: picks `name` (relative to its
-// folder) or cancels, and notes what the dialog showed.
+// Answers the next file dialog once it is up, as a user does: types `name`
+// (relative to its folder, or a full path) into the file-name field and
+// accepts, or cancels; notes what the dialog showed. The name is typed rather
+// than selected because a dialog that already has the keyboard focus keeps its
+// field as the user left it. A dialog still open long after the answer is
+// rejected, so a wrong answer fails the test instead of hanging it.
 struct DialogAnswer {
+  explicit DialogAnswer(QString typed, bool cancelled = false) : name(std::move(typed)), cancel(cancelled) {}
   QString name;
   bool cancel = false;
   QStringList filters;
   QString title;
   QString suffix;
   bool transient = false;
+  bool answered = false;
+  QTimer poll;
 
   void arm(QWindow* owner) {
-    QTimer::singleShot(50, [this, owner] { answer(owner); });
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [this, owner] { answer(owner); });
+    poll.start();
   }
   void answer(QWindow* owner) {
     auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    if (!d) {
-      QTimer::singleShot(50, [this, owner] { answer(owner); });
-      return;
-    }
+    if (!d) return;
+    poll.stop();
+    answered = true;
     filters = d->nameFilters();
     title = d->windowTitle();
     suffix = d->defaultSuffix();
@@ -42,8 +51,19 @@ struct DialogAnswer {
       d->reject();
       return;
     }
-    d->selectFile(name);
+    auto* field = d->findChild<QLineEdit*>("fileNameEdit");
+    if (!field) {
+      ADD_FAILURE() << "the dialog has no file-name field";
+      d->reject();
+      return;
+    }
+    field->setText(name);
     QMetaObject::invokeMethod(d, "accept", Qt::QueuedConnection);
+    QTimer::singleShot(60'000, d, [] {
+      ADD_FAILURE() << "the dialog stayed open after the answer";
+      for (int i = 0; i < 5; ++i)
+        if (auto* open = qobject_cast<QDialog*>(QApplication::activeModalWidget())) open->reject();
+    });
   }
 };
 
@@ -79,6 +99,7 @@ TEST_F(DialogsTest, OpenGivesTheChosenFile) {
   DialogAnswer cancel{{}, true};
   cancel.arm(owner_);
   EXPECT_EQ(pick_open_path(owner_, "", "CSV files", "csv"), std::nullopt);
+  EXPECT_TRUE(cancel.answered);
 }
 
 TEST_F(DialogsTest, SaveAddsTheExtension) {
@@ -92,6 +113,7 @@ TEST_F(DialogsTest, SaveAddsTheExtension) {
   DialogAnswer cancel{{}, true};
   cancel.arm(nullptr);
   EXPECT_EQ(pick_save_path(nullptr, "Export", "", "Programs", "*"), std::nullopt);
+  EXPECT_TRUE(cancel.answered);
   EXPECT_EQ(cancel.filters, QStringList{"Programs (*)"});
   EXPECT_EQ(cancel.suffix, "");
 }

@@ -13,16 +13,11 @@
 #include "helpers.h"
 #include "support/temp_dir.h"
 #include "sys/msg_window.h"
-#include "sys/utf16.h"
 
 namespace orv::shell {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string u16_text(const std::vector<uint8_t>& bytes, size_t from) {
-  return sys::utf16_to_utf8_lossy(sys::utf16le_units(std::span(bytes).subspan(from)));
-}
 
 // An answer as the tool writes it.
 std::vector<uint8_t> answer(uint32_t total, const std::vector<std::u16string>& paths, uint32_t offset = 0) {
@@ -168,7 +163,7 @@ class EverythingPeer : public ::testing::Test {
       _exit(0);
     }
     peers_.push_back(pid);
-    for (int i = 0; i < 500 && !sys::find_window(class_name); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(test::wait_until([&] { return sys::find_window(class_name).has_value(); }));
   }
 
   test::TempDir runtime_;

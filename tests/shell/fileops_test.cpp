@@ -93,11 +93,13 @@ TEST_F(TrashTest, RoundTripsWithTheCommandLineTools) {
   dir_.write("their file.txt", "theirs");
   int64_t before = now_ms();
   ASSERT_EQ(std::system(("trash-put '" + dir_.host_path("their file.txt") + "'").c_str()), 0);
+  int64_t after = now_ms();
   std::string theirs = dir_.win_path("their file.txt");
   auto entries = mine();
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0].former_path, theirs);
-  EXPECT_NEAR(double(entries[0].deleted_ms), double(before), 3000.0);
+  EXPECT_GE(entries[0].deleted_ms, before / 1000 * 1000);  // the record holds whole seconds
+  EXPECT_LE(entries[0].deleted_ms, after);
   auto restored = restore_recycled_items(nullptr, {{theirs, before}});
   ASSERT_TRUE(restored);
   EXPECT_EQ(*restored, std::vector<std::string>{theirs});

@@ -95,7 +95,10 @@ void Child::send_and_close(const std::string& text) {
 
 namespace {
 
-// True once a name is owned on the session bus (waits up to 10 s).
+// How long a helper program may take to come up on a loaded machine.
+constexpr int kStartupMs = 60'000;
+
+// True once a name is owned on the session bus (waits up to kStartupMs).
 bool wait_for_bus_name(const char* name) {
   GError* err = nullptr;
   GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &err);
@@ -104,10 +107,11 @@ bool wait_for_bus_name(const char* name) {
     return false;
   }
   bool owned = false;
-  for (int i = 0; i < 200 && !owned; ++i) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartupMs);
+  while (!owned && std::chrono::steady_clock::now() < until) {
     GVariant* r = g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
                                               "org.freedesktop.DBus", "NameHasOwner", g_variant_new("(s)", name),
-                                              G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE, 1000, nullptr, nullptr);
+                                              G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE, kStartupMs, nullptr, nullptr);
     if (r) {
       gboolean b = FALSE;
       g_variant_get(r, "(b)", &b);
@@ -183,7 +187,7 @@ bool ensure_x_display(std::string* why) {
       // -displayfd 1 prints the display number it found free.
       if (!child->start({"/usr/bin/Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1024x768x24"})) {
         failure = "Xvfb didn't start";
-      } else if (auto n = child->read_line(15000)) {
+      } else if (auto n = child->read_line(kStartupMs)) {
         ::setenv("DISPLAY", (":" + *n).c_str(), 1);
         ::unsetenv("WAYLAND_DISPLAY");
         lasting().push_back(std::move(child));
@@ -211,7 +215,7 @@ bool ensure_secret_service(std::string* why) {
       failure = "dbus-daemon or gnome-keyring-daemon is not installed";
     } else if (!bus->start({"/usr/bin/dbus-daemon", "--session", "--nofork", "--print-address=1"})) {
       failure = "dbus-daemon didn't start";
-    } else if (auto address = bus->read_line(10000)) {
+    } else if (auto address = bus->read_line(kStartupMs)) {
       ::setenv("DBUS_SESSION_BUS_ADDRESS", address->c_str(), 1);
       lasting().push_back(std::move(bus));
       auto keyring = std::make_unique<Child>();

@@ -1,8 +1,10 @@
 // What the shell tests start for real: child programs with a line of output
 // to read (servers), a virtual X display, a private D-Bus session.
 #pragma once
+#include <chrono>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace orv::test {
@@ -32,7 +34,7 @@ class Child {
   bool start(const std::vector<std::string>& argv);
   // The next line the child prints (without its line break), waiting at most
   // `timeout_ms`; nothing when it ended or stayed silent.
-  std::optional<std::string> read_line(int timeout_ms = 10000);
+  std::optional<std::string> read_line(int timeout_ms = 60'000);
   // Writes the text to the child's stdin and closes it.
   void send_and_close(const std::string& text);
   int pid() const { return pid_; }
@@ -43,6 +45,18 @@ class Child {
   int out_ = -1;
   std::string buffered_;
 };
+
+// Checks `done` every few milliseconds until it holds; false when it still
+// doesn't after `limit`, which is generous as the machine may be loaded.
+template <class Done>
+bool wait_until(Done done, std::chrono::milliseconds limit = std::chrono::minutes(1)) {
+  const auto until = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
 
 // Makes a self-signed certificate for 127.0.0.1 in `folder`: {cert, key} host paths.
 std::optional<std::pair<std::string, std::string>> make_test_certificate(const std::string& folder);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 
+#include <chrono>
 #include <memory>
 #include <thread>
 
@@ -37,15 +38,18 @@ class OtherClient {
   Display* d_;
 };
 
-// Dispatches the hotkey events that arrive within a short while.
-int settle() {
-  int ran = 0;
-  for (int i = 0; i < 10; ++i) {
+// Dispatches hotkey events until `done` holds; false if it still doesn't
+// after a minute.
+template <class Done>
+bool dispatch_until(Done done) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > until) return false;
     pollfd p{hotkey_connection_fd(), POLLIN, 0};
-    ::poll(&p, 1, 30);
-    ran += dispatch_hotkey_events();
+    ::poll(&p, 1, 50);
+    dispatch_hotkey_events();
   }
-  return ran;
+  return true;
 }
 
 class HotkeysTest : public ::testing::Test {
@@ -60,13 +64,22 @@ class HotkeysTest : public ::testing::Test {
 };
 
 TEST_F(HotkeysTest, RegisteredKeysRunTheirActionOncePerPress) {
-  int opened = 0, other = 0;
+  int opened = 0, marks = 0;
   auto id = register_hotkey(MOD_CONTROL | MOD_ALT, 'E', [&] { ++opened; });
   ASSERT_TRUE(id) << id.error().message();
-  EXPECT_EQ(*id, 0);
-  auto id2 = register_hotkey(MOD_CONTROL | MOD_SHIFT, 0x71 /* F2 */, [&] { ++other; });
-  ASSERT_TRUE(id2);
-  EXPECT_EQ(*id2, 1);
+  // Pressed after the keys under test: once it has run, the events of every
+  // earlier press have been dispatched too.
+  auto mark = register_hotkey(MOD_CONTROL | MOD_SHIFT, 0x71 /* F2 */, [&] { ++marks; });
+  ASSERT_TRUE(mark);
+  EXPECT_EQ(*mark, *id + 1);
+  auto press_mark = [&] {
+    client_->key(XK_Control_L, true);
+    client_->key(XK_Shift_L, true);
+    client_->key(XK_F2, true);
+    client_->key(XK_F2, false);
+    client_->key(XK_Shift_L, false);
+    client_->key(XK_Control_L, false);
+  };
 
   client_->key(XK_Control_L, true);
   client_->key(XK_Alt_L, true);
@@ -81,9 +94,10 @@ TEST_F(HotkeysTest, RegisteredKeysRunTheirActionOncePerPress) {
   // Without its modifiers the key is not the hotkey.
   client_->key(XK_e, true);
   client_->key(XK_e, false);
-  EXPECT_EQ(settle(), 2);
+  press_mark();
+  ASSERT_TRUE(dispatch_until([&] { return marks == 1; }));
   EXPECT_EQ(opened, 2);
-  EXPECT_EQ(other, 0);
+  EXPECT_EQ(marks, 1);
 
   // Unregistered: the key does nothing any more, and ids are not reused.
   ASSERT_TRUE(unregister_hotkey(*id));
@@ -93,12 +107,14 @@ TEST_F(HotkeysTest, RegisteredKeysRunTheirActionOncePerPress) {
   client_->key(XK_e, false);
   client_->key(XK_Alt_L, false);
   client_->key(XK_Control_L, false);
-  settle();
+  press_mark();
+  ASSERT_TRUE(dispatch_until([&] { return marks == 2; }));
   EXPECT_EQ(opened, 2);
   auto id3 = register_hotkey(MOD_WIN, 'Q', [] {});
   ASSERT_TRUE(id3);
-  EXPECT_EQ(*id3, 2);
+  EXPECT_EQ(*id3, *id + 2);
   EXPECT_TRUE(unregister_hotkey(99));  // never registered: nothing happens
+  EXPECT_TRUE(unregister_hotkey(*mark));
 }
 
 TEST_F(HotkeysTest, KeysHeldByAnotherProgramAreRefusedWithoutUsingAnId) {
@@ -121,15 +137,20 @@ TEST_F(HotkeysTest, GlobalHotkeysReplaceTheirPredecessors) {
       register_global_hotkeys({{MOD_CONTROL | MOD_ALT, 'N', [&] { ++ran; }}, {MOD_CONTROL | MOD_ALT, 'M', [] {}}});
   EXPECT_EQ(refused, std::vector<size_t>{1});
   // The second set releases the first: N can be had by another program again.
-  EXPECT_TRUE(register_global_hotkeys({{MOD_CONTROL | MOD_ALT, 'O', [] {}}}).empty());
+  int marks = 0;
+  EXPECT_TRUE(register_global_hotkeys({{MOD_CONTROL | MOD_ALT, 'O', [&] { ++marks; }}}).empty());
   client_->key(XK_Control_L, true);
   client_->key(XK_Alt_L, true);
   client_->key(XK_n, true);
   client_->key(XK_n, false);
+  // O, pressed after N, has run once N's events would have been dispatched.
+  client_->key(XK_o, true);
+  client_->key(XK_o, false);
   client_->key(XK_Alt_L, false);
   client_->key(XK_Control_L, false);
-  settle();
+  ASSERT_TRUE(dispatch_until([&] { return marks == 1; }));
   EXPECT_EQ(ran, 0);
+  EXPECT_TRUE(register_global_hotkeys({}).empty());
 }
 
 TEST(HotkeysNoDisplay, EveryCallSaysNotAvailable) {

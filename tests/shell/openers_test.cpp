@@ -5,10 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
+#include "helpers.h"
 #include "support/temp_dir.h"
 #include "sys/faults.h"
 
@@ -22,7 +21,7 @@ class Holder {
   Holder(const std::string& program, const std::string& file) {
     pid_ = ::fork();
     if (pid_ == 0) {
-      execl("/bin/sh", "sh", "-c", ("exec 3<'" + file + "'; exec '" + program + "' 30").c_str(), nullptr);
+      execl("/bin/sh", "sh", "-c", ("exec 3<'" + file + "'; exec '" + program + "' 600").c_str(), nullptr);
       _exit(127);
     }
   }
@@ -36,13 +35,10 @@ class Holder {
 };
 
 // The answer once the holders have become their programs (the shell that
-// starts each one holds the file for a moment first), waiting up to 5 s.
+// starts each one holds the file for a moment first).
 std::vector<std::string> settled(const std::string& file, const std::vector<std::string>& want) {
-  auto got = apps_holding_file(file);
-  for (int i = 0; i < 500 && got != want; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    got = apps_holding_file(file);
-  }
+  std::vector<std::string> got;
+  test::wait_until([&] { return (got = apps_holding_file(file)) == want; });
   return got;
 }
 

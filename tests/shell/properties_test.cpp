@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 
@@ -17,13 +18,24 @@ namespace {
 // and notes the addresses it was asked about.
 class FakeFileManager {
  public:
-  FakeFileManager() {
+  // Returns once the name is owned on the bus or owning it failed.
+  FakeFileManager() : ctx_(g_main_context_new()), loop_(g_main_loop_new(ctx_, FALSE)) {
     thread_ = std::thread([this] { run(); });
-    for (int i = 0; i < 200 && !ready_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::unique_lock lock(mutex_);
+    settled_cv_.wait(lock, [this] { return settled_; });
   }
   ~FakeFileManager() {
-    if (loop_) g_main_loop_quit(loop_);
+    // Quit from inside the loop: a quit before the loop runs would be lost.
+    g_main_context_invoke(
+        ctx_,
+        [](gpointer loop) {
+          g_main_loop_quit(static_cast<GMainLoop*>(loop));
+          return G_SOURCE_REMOVE;
+        },
+        loop_);
     thread_.join();
+    g_main_loop_unref(loop_);
+    g_main_context_unref(ctx_);
   }
   bool ready() const { return ready_; }
   std::vector<std::string> asked() {
@@ -48,8 +60,7 @@ class FakeFileManager {
   }
 
   void run() {
-    GMainContext* ctx = g_main_context_new();
-    g_main_context_push_thread_default(ctx);
+    g_main_context_push_thread_default(ctx_);
     GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
     static const char* xml =
         "<node><interface name='org.freedesktop.FileManager1'>"
@@ -63,24 +74,33 @@ class FakeFileManager {
     GVariant* owned =
         bus ? g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
                                           "RequestName", g_variant_new("(su)", "org.freedesktop.FileManager1", 4u),
-                                          nullptr, G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, nullptr)
+                                          nullptr, G_DBUS_CALL_FLAGS_NONE, 60'000, nullptr, nullptr)
             : nullptr;
-    loop_ = g_main_loop_new(ctx, FALSE);
-    ready_ = reg != 0 && owned != nullptr;
-    if (owned) g_variant_unref(owned);
+    guint32 answer = 0;
+    if (owned) {
+      g_variant_get(owned, "(u)", &answer);
+      g_variant_unref(owned);
+    }
+    {
+      std::lock_guard lock(mutex_);
+      ready_ = reg != 0 && answer == 1;  // DBUS_REQUEST_NAME_REPLY_PRIMARY_OWNER
+      settled_ = true;
+    }
+    settled_cv_.notify_all();
     g_main_loop_run(loop_);
     if (reg) g_dbus_connection_unregister_object(bus, reg);
     g_dbus_node_info_unref(info);
     if (bus) g_object_unref(bus);
-    g_main_loop_unref(loop_);
-    g_main_context_pop_thread_default(ctx);
-    g_main_context_unref(ctx);
+    g_main_context_pop_thread_default(ctx_);
   }
 
+  GMainContext* ctx_;
+  GMainLoop* loop_;
   std::thread thread_;
-  GMainLoop* loop_ = nullptr;
-  std::atomic<bool> ready_{false};
   std::mutex mutex_;
+  std::condition_variable settled_cv_;
+  bool settled_ = false;
+  std::atomic<bool> ready_{false};
   std::vector<std::string> asked_;
 };
 

@@ -3,9 +3,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <chrono>
-#include <thread>
-
 #include "helpers.h"
 #include "shell/preview_host.h"
 #include "support/temp_dir.h"
@@ -163,8 +160,7 @@ TEST_F(ShellNewTest, RunsCommandsWithArgumentVectors) {
   auto made = create_shell_new_item(target.win(), entry);
   ASSERT_TRUE(made) << made.error().message();
   std::string args_file = home_.host_path("tool dir/args");
-  for (int i = 0; i < 300 && test::read_file(args_file).empty(); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  test::wait_until([&] { return !test::read_file(args_file).empty(); });
   std::string host = target.host_path("New Doc.doc");
   EXPECT_EQ(test::read_file(args_file), "/new|" + host + "|$(id)|" + host + "|");
   EXPECT_EQ(test::read_file(host), "");
