@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "sys/utf8.h"
+
 namespace orv::shell {
 namespace {
 
@@ -78,7 +80,10 @@ std::optional<SavedCredential> read_credential(std::string_view target) {
     if (!value) continue;
     gsize len = 0;
     const gchar* data = secret_value_get(value, &len);
-    found = SavedCredential{attribute_of(item, "user"), std::string(data ? data : "", len)};
+    // A secret that another program stored as bytes that aren't UTF-8 still
+    // reads, its bad bytes replaced.
+    found = SavedCredential{attribute_of(item, "user"),
+                            sys::replace_invalid_utf8(std::string_view(data ? data : "", data ? len : 0))};
     secret_value_unref(value);
   }
   g_list_free_full(items, g_object_unref);

@@ -214,8 +214,9 @@ std::optional<std::string> find_everything_exe() {
   if (auto key = sys::reg_open_key(sys::RegHive::CurrentUser,
                                    "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Everything")) {
     auto v = sys::reg_query_value(*key, "InstallLocation");
-    if (v && (v->type == sys::REG_SZ || v->type == sys::REG_EXPAND_SZ)) {
-      std::u16string units = sys::utf16le_units(std::span(v->data).first(std::min<size_t>(v->data.size(), 2048)));
+    // The value is read into 2048 bytes; a longer one doesn't fit and names nothing.
+    if (v && (v->type == sys::REG_SZ || v->type == sys::REG_EXPAND_SZ) && v->data.size() <= 2048) {
+      std::u16string units = sys::utf16le_units(v->data);
       if (auto nul = units.find(u'\0'); nul != std::u16string::npos) units.resize(nul);
       std::string folder = sys::utf16_to_utf8_lossy(units);
       while (!folder.empty() && folder.front() == '"') folder.erase(0, 1);
@@ -253,7 +254,7 @@ sys::Status start_everything(const std::string& program) {
   }
   auto host = sys::to_host(program);
   if (!host) return std::unexpected(host.error());
-  auto pid = sys::spawn_detached(*host, {*host, "-startup"});
+  auto pid = sys::spawn_detached(*host, {"-startup"});
   if (!pid) return std::unexpected(pid.error());
   return {};
 }

@@ -143,6 +143,10 @@ sys::Result<int> register_hotkey(uint32_t modifiers, uint32_t virtual_key, Hotke
   int keycode = sym == NoSymbol ? 0 : XKeysymToKeycode(s->display, sym);
   if (!keycode) return sys::fail(sys::ERROR_INVALID_PARAMETER, "hotkey key");
   Grab g{keycode, x_mods(modifiers)};
+  // A key this thread holds already is refused like a key of another program;
+  // grabbing it again would go unnoticed by the display.
+  for (const Entry& e : s->table)
+    if (e.active && e.grab.keycode == g.keycode && e.grab.mods == g.mods) return sys::fail(sys::ERROR_BUSY, "hotkey");
   XSync(s->display, False);
   g_grab_error = 0;
   auto* old = XSetErrorHandler(on_x_error);

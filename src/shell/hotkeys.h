@@ -23,8 +23,9 @@ enum : uint32_t {
 
 // Registers the key (a Windows virtual-key code) with the modifiers; holding
 // it down runs the action once. Gives the hotkey's id: ids count up from 0
-// per thread and are never reused. A key another program holds fails with
-// ERROR_BUSY; with no X display every call fails with ERROR_NOT_SUPPORTED.
+// per thread and are never reused. A key another program (or an earlier
+// registration of this thread) holds fails with ERROR_BUSY; with no X display
+// every call fails with ERROR_NOT_SUPPORTED.
 sys::Result<int> register_hotkey(uint32_t modifiers, uint32_t virtual_key, HotkeyAction action);
 
 // Releases the key of the id; its action then does nothing.

@@ -1,6 +1,7 @@
 #include "shell/credentials.h"
 
 #include <gtest/gtest.h>
+#include <libsecret/secret.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -59,6 +60,38 @@ TEST_F(CredentialsTest, TargetNamesShareOnlyWhatTheyShould) {
   ASSERT_TRUE(write_credential(credential_target("ftps", "HOST", 990, "a"), "a", "pw"));
   EXPECT_EQ(read_credential(credential_target("ftps", "host", 990, "a"))->secret, "pw");
   EXPECT_FALSE(read_credential(credential_target("ftps", "host", 991, "a")));
+}
+
+// An entry of the same kind that another program stored: no user name, and a
+// secret of bytes that aren't all UTF-8.
+TEST_F(CredentialsTest, ReadsEntriesOfOtherPrograms) {
+  static const SecretSchema other = {"org.orvanel.Password",
+                                     SECRET_SCHEMA_NONE,
+                                     {{"target", SECRET_SCHEMA_ATTRIBUTE_STRING}, {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
+                                     0,
+                                     nullptr,
+                                     nullptr,
+                                     nullptr,
+                                     nullptr,
+                                     nullptr,
+                                     nullptr,
+                                     nullptr};
+  const char* target = "Orvanel/ftp/ftp://x@other.example:21";
+  const char bytes[] = {'p', 'w', '\xFF', 'z'};
+  SecretValue* value = secret_value_new(bytes, sizeof bytes, "application/octet-stream");
+  GHashTable* attrs = g_hash_table_new(g_str_hash, g_str_equal);
+  g_hash_table_insert(attrs, const_cast<char*>("target"), const_cast<char*>(target));
+  GError* err = nullptr;
+  gboolean stored =
+      secret_password_storev_binary_sync(&other, attrs, SECRET_COLLECTION_DEFAULT, target, value, nullptr, &err);
+  g_hash_table_unref(attrs);
+  secret_value_unref(value);
+  ASSERT_TRUE(stored) << (err ? err->message : "");
+  auto r = read_credential(target);
+  delete_credential(target);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->user_name, "");
+  EXPECT_EQ(r->secret, "pw\xEF\xBF\xBDz");
 }
 
 // With no Secret Service on the bus, writing fails and nothing is kept

@@ -155,6 +155,8 @@ TEST_F(WebTest, DownloadRefusesWhatWasNotAnnounced) {
       {http("/bytes/1000"), 1000, sha256_hex(body), "The download isn't on a secure (https) address"},
       {"HTTPS://127.0.0.1/bytes/1000", 1000, sha256_hex(body), "The download isn't on a secure (https) address"},
       {https("/bytes/1000"), kMaxPackageSize + 1, sha256_hex(body), "The download is too big"},
+      // Exactly the largest size is accepted: the check of the finished file refuses it.
+      {https("/bytes/1000"), kMaxPackageSize, sha256_hex(body), "The download isn't the file that was announced"},
       {https("/bytes/1000"), 999, sha256_hex(body), "The download is bigger than it should be"},
       {https("/bytes/1000"), 1001, sha256_hex(body), "The download isn't the file that was announced"},
       {https("/bytes/1000"), 1000, sha256_hex("other"), "The download isn't the file that was announced"},

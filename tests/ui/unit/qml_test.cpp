@@ -4,6 +4,7 @@
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 #include "ui/window_engine.h"
@@ -39,8 +40,10 @@ TEST(Qml, EveryFileLoadsWithoutWarnings) {
     view.setSource(url);
     view.resize(300, 200);
     view.show();
-    QTest::qWait(30);
+    // The first frame is drawn too: warnings of drawing count.
+    const bool exposed = QTest::qWaitForWindowExposed(&view, 60'000);
     qInstallMessageHandler(previous);
+    EXPECT_TRUE(exposed);
     EXPECT_EQ(view.status(), QQuickView::Ready);
     for (const QQmlError& e : view.errors()) ADD_FAILURE() << e.toString().toStdString();
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
@@ -96,6 +99,13 @@ TEST(Qml, PageConditionShowsExactlyOnePage) {
   EXPECT_EQ(root->property("count").toInt(), 0);
 }
 
+// Draws the window's next frame and waits (generously) until it is drawn.
+bool next_frame(QQuickWindow& window) {
+  QSignalSpy swapped(&window, &QQuickWindow::frameSwapped);
+  window.update();
+  return QTest::qWaitFor([&] { return swapped.count() > 0; }, 60'000);
+}
+
 TEST(Qml, ListViewMakesRowsForWhatIsInViewOnly) {
   auto engine = new_window_engine();
   QQuickView view(engine.get(), nullptr);
@@ -112,10 +122,13 @@ TEST(Qml, ListViewMakesRowsForWhatIsInViewOnly) {
   list->setParentItem(view.contentItem());
   view.resize(200, 200);
   view.show();
-  QTest::qWait(50);
-  EXPECT_LT(list->property("made").toInt(), 40);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, 60'000));
+  const int first = list->property("made").toInt();
+  EXPECT_GT(first, 0);
+  EXPECT_LT(first, 40);
   QMetaObject::invokeMethod(list.get(), "positionViewAtIndex", Q_ARG(int, 15000), Q_ARG(int, 0));
-  QTest::qWait(50);
+  ASSERT_TRUE(next_frame(view));
+  EXPECT_GT(list->property("made").toInt(), first);
   EXPECT_LT(list->property("made").toInt(), 80);
 }
 

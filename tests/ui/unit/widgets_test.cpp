@@ -1,5 +1,6 @@
 // The shared widgets in a real window on the offscreen platform, driven by
 // synthetic keys and pointer events.
+#include <QElapsedTimer>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QSignalSpy>
@@ -11,6 +12,9 @@
 namespace orv::ui {
 namespace {
 
+// How long a wait for the window or a timer may take before the test fails.
+constexpr int kPatienceMs = 60'000;
+
 class WidgetPage : public testing::Test {
  protected:
   void SetUp() override {
@@ -19,9 +23,10 @@ class WidgetPage : public testing::Test {
     view_->setSource(QUrl::fromLocalFile(ORV_SOURCE_DIR "/tests/ui/pages/Widgets.qml"));
     ASSERT_EQ(view_->status(), QQuickView::Ready);
     view_->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(view_.get()));
     view_->requestActivate();
-    QTest::qWait(20);
+    // Generous deadlines: the first frame can take long on a loaded machine.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view_.get(), kPatienceMs));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view_.get(), kPatienceMs));
   }
   QQuickItem* item(const char* name) {
     auto* found = view_->rootObject()->findChild<QQuickItem*>(name);
@@ -89,10 +94,12 @@ TEST_F(WidgetPage, RightReleaseAsksForTheContextMenuAtThePointer) {
 TEST_F(WidgetPage, TooltipShowsAfterRestingBelowTheButtonAndGoesOnPress) {
   QQuickItem* glyph = item("glyphButton");
   TooltipState* tip = globals()->tooltip_state();
+  QElapsedTimer resting;
+  resting.start();
   QTest::mouseMove(view_.get(), centre(glyph));
-  QTest::qWait(300);
-  EXPECT_FALSE(tip->visible());
-  QTRY_VERIFY_WITH_TIMEOUT(tip->visible(), 1000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return tip->visible(); }, kPatienceMs));
+  // Not before 600 ms of rest (less a little: the timers count whole milliseconds).
+  EXPECT_GE(resting.elapsed(), 595);
   EXPECT_EQ(tip->text(), "Search");
   const QPointF top_left = glyph->mapToScene(QPointF(0, 0));
   EXPECT_DOUBLE_EQ(tip->x(), top_left.x());
@@ -109,9 +116,9 @@ TEST_F(WidgetPage, GlyphButtonSizes) {
   EXPECT_DOUBLE_EQ(glyph->height(), 32);
   glyph->setProperty("drop_down", true);
   // 8 + 16 + 8 + 10 + 8, above the 44 floor (the row lays out on the next frame)
-  QTRY_COMPARE_WITH_TIMEOUT(glyph->width(), 50.0, 1000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return glyph->width() == 50.0; }, kPatienceMs)) << glyph->width();
   glyph->setProperty("compact", true);
-  QTRY_COMPARE_WITH_TIMEOUT(glyph->height(), 24.0, 1000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return glyph->height() == 24.0; }, kPatienceMs)) << glyph->height();
   EXPECT_GE(item("okButton")->width(), 64);
 }
 
