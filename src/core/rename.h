@@ -1,4 +1,4 @@
-// Batch rename: the spec the user fills in, one item to rename, the
+// Batch rename: the RenameSpec the user fills in, one item to rename, the
 // compiled match pattern and the new name of one item.
 #pragma once
 #include <cstdint>

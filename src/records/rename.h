@@ -1,4 +1,4 @@
-// JSON form of the batch rename specification.
+// JSON form of a batch rename's RenameSpec.
 #pragma once
 #include <nlohmann/json_fwd.hpp>
 
