@@ -12,6 +12,7 @@
 #include "remote/ftp_listing.h"
 #include "remote/limits.h"
 #include "remote/net.h"
+#include "remote/pool.h"
 #include "sys/utf8.h"
 
 namespace orv::remote {
@@ -100,6 +101,11 @@ class FtpControl {
 
   FtpResult<void> start_tls() {
     limits_ = time_limits();
+    // Bytes that came in the clear after the TLS switch's reply could pose
+    // as replies sent over TLS.
+    if (!in_.empty())
+      return broken(std::unexpected(
+          FtpFailure{FtpFailure::Tls, 0, "the server sent more than its reply before the secure connection began"}));
     auto r = conn_.start_tls(tls_, host_, nullptr, limits_.tls_handshake_ms);
     if (!r) return broken(fail_net(r.error()));
     return {};
@@ -128,6 +134,8 @@ class FtpControl {
 
   FtpResult<void> send(std::string_view command) {
     if (broken_) return std::unexpected(FtpFailure{FtpFailure::Net, 0, "the connection was closed"});
+    // A line break in a name would end the command and start another.
+    if (!is_wire_safe(command)) return std::unexpected(FtpFailure{FtpFailure::Local, 0, std::string(kNotWireSafe)});
     std::string line(command);
     line += "\r\n";
     auto w = conn_.write_all(line.data(), line.size(), time_limits().ftp_idle_ms);

@@ -30,7 +30,7 @@ ConnectionPool& pool() {
   return *p;
 }
 
-constexpr std::string_view kUnsafeText = "A path, user name or password can't hold a line break or a NUL character";
+constexpr std::string_view kUnsafeText = kNotWireSafe;
 
 std::string word_for(const RemoteTarget& t, std::string_view sftp_word, std::string_view ftp_word) {
   return std::string(t.protocol == RemoteProtocol::sftp ? sftp_word : ftp_word);

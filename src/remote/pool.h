@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "remote/error.h"
@@ -52,5 +53,8 @@ int set_remote_idle_limit(int seconds);
 // True when the text holds no CR, LF or NUL: what may go to a server as a
 // path, user name or password.
 bool is_wire_safe(std::string_view text);
+// The error text of a path, user name or password that isn't.
+inline constexpr std::string_view kNotWireSafe =
+    "A path, user name or password can't hold a line break or a NUL character";
 
 }  // namespace orv::remote

@@ -197,6 +197,15 @@ TEST_F(FtpTest, RefusedTlsNeverFallsBackToClearText) {
   auto f = remote_list(*parse_remote_target("ftpes://u@127.0.0.1:" + std::to_string(fake.port()) + "/"));
   ASSERT_FALSE(f);
   EXPECT_EQ(fake.commands(), (std::vector<std::string>{"AUTH TLS"})) << "no USER or PASS in clear text";
+
+  // Replies sent in the clear behind the switch's own never pass as TLS replies.
+  FakeFtpServer injecting({.replies = {{"AUTH", "234 Go ahead\r\n230 Logged in"}}});
+  auto i = remote_list(*parse_remote_target("ftpes://u@127.0.0.1:" + std::to_string(injecting.port()) + "/"));
+  ASSERT_FALSE(i);
+  EXPECT_EQ(remote_error_text(i.error()),
+            "The server couldn't be reached: the secure connection failed (the server sent more than its reply "
+            "before the secure connection began)");
+  EXPECT_EQ(injecting.commands(), (std::vector<std::string>{"AUTH TLS"}));
 }
 
 TEST_F(FtpTest, ReplyCodesBecomeErrors) {
@@ -345,6 +354,17 @@ TEST_F(FtpTest, LineBreaksAndNulsAreRefusedBeforeAnythingIsSent) {
   provider->sign_in.password = "pw\r\nDELE /x";
   EXPECT_FALSE(remote_list(at_fake(fake, "/")));
   EXPECT_EQ(fake.connections(), 0);
+
+  // A session used directly refuses them too, and stays usable.
+  auto session = connect_ftp_session(at_fake(fake, "/"), SignIn{.password = "pw", .passive = false});
+  ASSERT_TRUE(session) << remote_error_text(session.error());
+  size_t sent = fake.commands().size();
+  auto dele = (*session)->remove("/a\r\nDELE /b");
+  ASSERT_FALSE(dele);
+  EXPECT_EQ(remote_error_text(dele.error()), kNotWireSafe);
+  EXPECT_FALSE((*session)->rename(std::string("/x\0y", 5), "/ok"));
+  EXPECT_EQ(fake.commands().size(), sent) << "nothing was sent";
+  EXPECT_TRUE((*session)->alive());
 }
 
 TEST_F(FtpTest, CancelledTransfersKeepTheSession) {
