@@ -195,11 +195,62 @@ void init_libssh() {
   std::call_once(once, [] { ssh_init(); });
 }
 
+std::string key_type_text(ssh_key key) {
+  switch (ssh_key_type(key)) {
+    case SSH_KEYTYPE_ED25519: return "ssh-ed25519";
+    case SSH_KEYTYPE_ECDSA_P256: return "ecdsa-sha2-nistp256";
+    case SSH_KEYTYPE_ECDSA_P384: return "ecdsa-sha2-nistp384";
+    case SSH_KEYTYPE_ECDSA_P521: return "ecdsa-sha2-nistp521";
+    case SSH_KEYTYPE_RSA: return "ssh-rsa";
+    default: {
+      const char* name = ssh_key_type_to_char(ssh_key_type(key));
+      return name ? name : "unknown";
+    }
+  }
+}
+
+bool is_certificate(ssh_key key) {
+  switch (ssh_key_type(key)) {
+    case SSH_KEYTYPE_DSS_CERT01: case SSH_KEYTYPE_RSA_CERT01: case SSH_KEYTYPE_ECDSA_P256_CERT01:
+    case SSH_KEYTYPE_ECDSA_P384_CERT01: case SSH_KEYTYPE_ECDSA_P521_CERT01: case SSH_KEYTYPE_ED25519_CERT01:
+    case SSH_KEYTYPE_SK_ECDSA_CERT01: case SSH_KEYTYPE_SK_ED25519_CERT01:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The key type text and fingerprint of the host key the last key exchange
+// brought; false for a certificate or a key that can't be read.
+bool server_key_texts(ssh_session s, std::string& type, std::string& fingerprint) {
+  ssh_key raw = nullptr;
+  if (ssh_get_server_publickey(s, &raw) != SSH_OK || !raw) return false;
+  KeyPtr key(raw);
+  if (is_certificate(key.get())) return false;
+  unsigned char* hash = nullptr;
+  size_t hash_len = 0;
+  if (ssh_get_publickey_hash(key.get(), SSH_PUBLICKEY_HASH_SHA256, &hash, &hash_len) != 0) return false;
+  fingerprint = sha256_fingerprint_text(hash, hash_len);
+  ssh_clean_pubkey_hash(&hash);
+  type = key_type_text(key.get());
+  return true;
+}
+
+// Whom a connection asks about a host key that a later key exchange brings,
+// and the fingerprint of the key trusted last.
+struct HostKeyGuard {
+  std::shared_ptr<SignInProvider> provider;
+  std::string host;
+  uint16_t port = 0;
+  std::string fingerprint;
+};
+
 // ---- The SFTP client -----------------------------------------------------
 
 class SftpClient {
  public:
-  SftpClient(SshPtr ssh, ssh_channel channel) : ssh_(std::move(ssh)), ch_(channel) {
+  SftpClient(SshPtr ssh, ssh_channel channel, HostKeyGuard guard)
+      : ssh_(std::move(ssh)), ch_(channel), guard_(std::move(guard)) {
     touch();
   }
   ~SftpClient() {
@@ -215,15 +266,20 @@ class SftpClient {
   uint32_t open_handles = 0;
   std::map<std::string, std::string> extensions;
 
-  // The connection ended itself after a long silence, or broke.
+  // The connection ended itself after a long silence, broke, or a later key
+  // exchange brought a host key that isn't trusted.
   bool ended() {
     if (!dead_ && monotonic_ms() - last_traffic_ms_ >= time_limits().ssh_inactivity_ms) dead_ = true;
     if (!dead_ && (!ssh_channel_is_open(ch_) || ssh_channel_is_eof(ch_))) dead_ = true;
+    if (!dead_ && !host_key_trusted()) {
+      dead_ = true;
+      dead_text_ = "the server's host key changed and isn't trusted";
+    }
     return dead_;
   }
 
   SftpResult<void> check_usable() {
-    if (ended()) return sftp_fail(SftpFailure::Channel, "the connection has ended");
+    if (ended()) return sftp_fail(SftpFailure::Channel, dead_text_);
     return {};
   }
 
@@ -345,6 +401,17 @@ class SftpClient {
  private:
   void touch() { last_traffic_ms_ = monotonic_ms(); }
 
+  // The key of the last key exchange: the one trusted before, or judged anew.
+  bool host_key_trusted() {
+    std::string type, fingerprint;
+    if (!server_key_texts(ssh_.get(), type, fingerprint)) return false;
+    if (fingerprint == guard_.fingerprint) return true;
+    if (judge_host_key(*guard_.provider, guard_.host, guard_.port, type, fingerprint) != HostKeyVerdict::Trusted)
+      return false;
+    guard_.fingerprint = std::move(fingerprint);
+    return true;
+  }
+
   std::string channel_error_text() {
     const char* e = ssh_get_error(ssh_.get());
     if (e && *e) return e;
@@ -403,7 +470,9 @@ class SftpClient {
   size_t in_pos_ = 0, in_end_ = 0;
   size_t consumed_ = kChannelWindow;  // bytes read since the window was last made whole
   bool dead_ = false;
+  std::string dead_text_ = "the connection has ended";
   int64_t last_traffic_ms_ = 0;
+  HostKeyGuard guard_;
 };
 
 // Reads a remote file with up to 16 requests in flight, in file order.
@@ -501,7 +570,9 @@ class FileReader {
     if (p->type != FXP_DATA) return sftp_fail(SftpFailure::Protocol, "Unexpected packet");
     PacketReader r(p->body);
     std::string_view data = r.str();
-    if (!r.ok() || data.size() > req.length) return sftp_fail(SftpFailure::Protocol, "Unexpected packet");
+    // An empty answer would leave its range unfilled: the file would end early
+    // or the range be asked for again and again.
+    if (!r.ok() || data.empty() || data.size() > req.length) return sftp_fail(SftpFailure::Protocol, "Unexpected packet");
     size_t data_begin = static_cast<size_t>(data.data() - p->body.data());
     if (!first_answered_) {
       first_answered_ = true;
@@ -814,31 +885,6 @@ constexpr const char* kCompression = "none,zlib,zlib@openssh.com";
 constexpr const char* kSignInKeyTypes =
     "ssh-ed25519,ecdsa-sha2-nistp256,ecdsa-sha2-nistp384,ecdsa-sha2-nistp521,rsa-sha2-512,rsa-sha2-256,ssh-rsa";
 
-std::string key_type_text(ssh_key key) {
-  switch (ssh_key_type(key)) {
-    case SSH_KEYTYPE_ED25519: return "ssh-ed25519";
-    case SSH_KEYTYPE_ECDSA_P256: return "ecdsa-sha2-nistp256";
-    case SSH_KEYTYPE_ECDSA_P384: return "ecdsa-sha2-nistp384";
-    case SSH_KEYTYPE_ECDSA_P521: return "ecdsa-sha2-nistp521";
-    case SSH_KEYTYPE_RSA: return "ssh-rsa";
-    default: {
-      const char* name = ssh_key_type_to_char(ssh_key_type(key));
-      return name ? name : "unknown";
-    }
-  }
-}
-
-bool is_certificate(ssh_key key) {
-  switch (ssh_key_type(key)) {
-    case SSH_KEYTYPE_DSS_CERT01: case SSH_KEYTYPE_RSA_CERT01: case SSH_KEYTYPE_ECDSA_P256_CERT01:
-    case SSH_KEYTYPE_ECDSA_P384_CERT01: case SSH_KEYTYPE_ECDSA_P521_CERT01: case SSH_KEYTYPE_ED25519_CERT01:
-    case SSH_KEYTYPE_SK_ECDSA_CERT01: case SSH_KEYTYPE_SK_ED25519_CERT01:
-      return true;
-    default:
-      return false;
-  }
-}
-
 std::string ssh_error_text(ssh_session s) {
   const char* e = ssh_get_error(s);
   return e && *e ? e : "the SSH connection failed";
@@ -846,16 +892,8 @@ std::string ssh_error_text(ssh_session s) {
 
 // Judges the server's host key and notes it; true when trusted.
 bool check_host_key(ssh_session s, const RemoteTarget& target, SignInProvider& provider, HostKeyNote& note) {
-  ssh_key raw = nullptr;
-  if (ssh_get_server_publickey(s, &raw) != SSH_OK || !raw) return false;
-  KeyPtr key(raw);
-  if (is_certificate(key.get())) return false;
-  unsigned char* hash = nullptr;
-  size_t hash_len = 0;
-  if (ssh_get_publickey_hash(key.get(), SSH_PUBLICKEY_HASH_SHA256, &hash, &hash_len) != 0) return false;
-  std::string fingerprint = sha256_fingerprint_text(hash, hash_len);
-  ssh_clean_pubkey_hash(&hash);
-  std::string type = key_type_text(key.get());
+  std::string type, fingerprint;
+  if (!server_key_texts(s, type, fingerprint)) return false;
   HostKeyVerdict verdict = judge_host_key(provider, target.host, target.port, type, fingerprint);
   {
     std::lock_guard lock(note.lock);
@@ -1048,7 +1086,12 @@ RemoteResult<SessionPtr> connect_sftp(const RemoteTarget& target, const SignIn& 
     ssh_channel_free(ch);
     return other_error("The server has no SFTP (" + text + ")");
   }
-  auto client = std::make_unique<SftpClient>(std::move(*ssh), ch);
+  HostKeyGuard guard{provider, target.host, target.port, {}};
+  {
+    std::lock_guard lock(note.lock);
+    guard.fingerprint = note.fingerprint;
+  }
+  auto client = std::make_unique<SftpClient>(std::move(*ssh), ch, std::move(guard));
   if (auto started = start_sftp(*client); !started) return std::unexpected(sftp_error_to_remote(started.error()));
   return SessionPtr(std::make_unique<SftpSession>(std::move(client)));
 }

@@ -347,6 +347,48 @@ TEST_F(SftpTest, AnSftpThatDoesNotServeEndsTheConnection) {
   set_time_limits(TimeLimits{});
 }
 
+// A scripted sftp-server that answers every read with no bytes: the download
+// fails instead of ending early or asking again forever.
+TEST_F(SftpTest, ReadAnswersWithoutBytesFailTheRead) {
+  test::TempDir dir;
+  std::string script = dir.write("empty-reads.py", R"(import struct, sys
+i, o = sys.stdin.buffer, sys.stdout.buffer
+def get(n):
+    b = b''
+    while len(b) < n:
+        c = i.read(n - len(b))
+        if not c: sys.exit(0)
+        b += c
+    return b
+def put(t, body):
+    o.write(struct.pack('>IB', len(body) + 1, t) + body)
+    o.flush()
+def s(x): return struct.pack('>I', len(x)) + x
+while True:
+    n, t = struct.unpack('>IB', get(5))
+    body = get(n - 1)
+    if t == 1:
+        put(2, struct.pack('>I', 3))
+        continue
+    rid = body[:4]
+    if t == 3: put(102, rid + s(b'h'))
+    elif t == 5: put(103, rid + s(b''))
+    elif t == 17: put(105, rid + struct.pack('>IQ', 1, 10))
+    elif t == 16: put(104, rid + struct.pack('>I', 1) + s(b'/') + s(b'') + struct.pack('>I', 0))
+    else: put(101, rid + struct.pack('>I', 0) + s(b'') + s(b''))
+)");
+  ::chmod(dir.host().c_str(), 0755);
+  ::chmod(script.c_str(), 0644);
+  Sshd server({.extra_config = "Match User " + test::test_account()->user + "\n  ForceCommand /usr/bin/python3 " +
+                               script + "\n"});
+  trust(server);
+  StringSink sink;
+  auto r = remote_read(at(server, "/f"), 0, sink, {});
+  ASSERT_FALSE(r) << "no bytes read is no end of file";
+  EXPECT_NE(remote_error_text(r.error()).find("Unexpected packet"), std::string::npos) << remote_error_text(r.error());
+  EXPECT_TRUE(sink.data.empty());
+}
+
 TEST_F(SftpTest, DroppedMidListingAndRefusedConnections) {
   Sshd server;
   test::TcpRelay relay(server.port());
