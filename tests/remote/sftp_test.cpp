@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 
 #include "fake_peers.h"
 #include "helpers.h"
@@ -347,44 +348,58 @@ TEST_F(SftpTest, AnSftpThatDoesNotServeEndsTheConnection) {
   set_time_limits(TimeLimits{});
 }
 
-// A scripted sftp-server that answers every read with no bytes: the download
-// fails instead of ending early or asking again forever.
-TEST_F(SftpTest, ReadAnswersWithoutBytesFailTheRead) {
+// A scripted sftp-server, for answers sftp-server never gives: the limits
+// extension's versions and answers, and reads answered with no bytes.
+TEST_F(SftpTest, ScriptedServerLimitsAndEmptyReads) {
   test::TempDir dir;
-  std::string script = dir.write("empty-reads.py", R"(import struct, sys
-i, o = sys.stdin.buffer, sys.stdout.buffer
-def get(n):
-    b = b''
-    while len(b) < n:
-        c = i.read(n - len(b))
-        if not c: sys.exit(0)
-        b += c
-    return b
-def put(t, body):
-    o.write(struct.pack('>IB', len(body) + 1, t) + body)
-    o.flush()
-def s(x): return struct.pack('>I', len(x)) + x
-while True:
-    n, t = struct.unpack('>IB', get(5))
-    body = get(n - 1)
-    if t == 1:
-        put(2, struct.pack('>I', 3))
-        continue
-    rid = body[:4]
-    if t == 3: put(102, rid + s(b'h'))
-    elif t == 5: put(103, rid + s(b''))
-    elif t == 17: put(105, rid + struct.pack('>IQ', 1, 10))
-    elif t == 16: put(104, rid + struct.pack('>I', 1) + s(b'/') + s(b'') + struct.pack('>I', 0))
-    else: put(101, rid + struct.pack('>I', 0) + s(b'') + s(b''))
-)");
+  std::string script = dir.write("server.py", test::read_file(ORV_SOURCE_DIR "/tests/remote/scripted_sftp_server.py"));
+  std::string args = dir.host_path("args"), log = dir.host_path("log");
+  dir.write("args");
+  dir.write("log");
   ::chmod(dir.host().c_str(), 0755);
   ::chmod(script.c_str(), 0644);
+  ::chmod(args.c_str(), 0644);
+  ::chmod(log.c_str(), 0666);
   Sshd server({.extra_config = "Match User " + test::test_account()->user + "\n  ForceCommand /usr/bin/python3 " +
-                               script + "\n"});
+                               script + " argsfile=" + args + " log=" + log + "\n"});
   trust(server);
+  RemoteTarget t = at(server, "/f");
+  auto run = [&](const std::string& words) {
+    drop_pooled_connections(t);
+    dir.write("args", words);
+    ::truncate(log.c_str(), 0);
+  };
+  auto requests = [&](const std::string& prefix) {
+    std::vector<int> found;
+    std::istringstream lines(test::read_file(log));
+    for (std::string line; std::getline(lines, line);)
+      if (line.starts_with(prefix)) found.push_back(std::stoi(line.substr(prefix.size())));
+    return found;
+  };
+
+  // Another version of the limits extension is no limits extension.
+  run("limits=2");
+  ASSERT_TRUE(remote_stat(t));
+  EXPECT_TRUE(requests("200 ").empty()) << "no limits request";
+
+  // A failed limits request fails the connection.
+  run("limits=1 limits_reply=fail");
+  auto failed = remote_stat(t);
+  ASSERT_FALSE(failed);
+  EXPECT_EQ(remote_error_text(failed.error()), "The server said: no limits today");
+
+  // A packet limit of 300 leaves 300 - 25 - 1 (the handle) bytes for a write's data.
+  run("limits=1 limits_reply=300,0,1000,0");
+  StringSource src(test::pattern_bytes(2000));
+  ASSERT_TRUE(remote_write(t, 0, src, {}));
+  auto writes = requests("write ");
+  EXPECT_EQ(writes, (std::vector<int>{274, 274, 274, 274, 274, 274, 274, 82}));
+
+  // No bytes read is no end of file.
+  run("empty_reads");
   StringSink sink;
-  auto r = remote_read(at(server, "/f"), 0, sink, {});
-  ASSERT_FALSE(r) << "no bytes read is no end of file";
+  auto r = remote_read(t, 0, sink, {});
+  ASSERT_FALSE(r);
   EXPECT_NE(remote_error_text(r.error()).find("Unexpected packet"), std::string::npos) << remote_error_text(r.error());
   EXPECT_TRUE(sink.data.empty());
 }
