@@ -78,4 +78,9 @@ void SharedGlobals::initialise() {
   theme->set_reduce_motion(window->reduce_motion());
 }
 
+void request_list_focus(const MainWindow* window) {
+  UiRevision* revision = global_ui_revision(window);
+  revision->set_revision(revision->revision() + 1);
+}
+
 }  // namespace orv::ui

@@ -41,4 +41,16 @@ class SharedGlobals : public QObject {
   PictureWindow* m_picture_window = nullptr;
 };
 
+// The application's getters of a main window's globals, one per exported
+// global (global_theme, global_main_state ...); fatal when the window has no
+// container.
+#define ORV_UI_GLOBAL_FUNCTION(Class, accessor, slot) \
+  inline Class* global_##accessor(const MainWindow* window) { return SharedGlobals::owning(window)->accessor(); }
+ORV_UI_EXPORTED_GLOBALS(ORV_UI_GLOBAL_FUNCTION)
+#undef ORV_UI_GLOBAL_FUNCTION
+
+// Asks the window to give the keyboard focus back to its active file list:
+// UiRevision.revision read, increased by one and written.
+void request_list_focus(const MainWindow* window);
+
 }  // namespace orv::ui

@@ -220,7 +220,7 @@ void apply_look(Theme& theme, const Look& look, const QString& language_tag) {
   theme.set_font_family(look.font);
   theme.set_fallback_font(fallback_font_for_language(language_tag));
   theme.set_scale(std::clamp(look.scale_percent, 80, 140) / 100.0);
-  theme.set_density(std::clamp(look.density, 0, 2));
+  theme.set_density(std::min(look.density, 2));
 }
 
 }  // namespace orv::ui

@@ -59,7 +59,7 @@ QColor look_colour(const QString& text);
 QString fallback_font_for_language(const QString& tag);
 // Writes a look into a Theme in one pass: the three colours, the font, the
 // language's fallback font, the scale (percent clamped to 80..140, / 100) and
-// the density (clamped to 0..2).
+// the density (clamped to at most 2; any value but 0 and 2 means normal rows).
 void apply_look(Theme& theme, const Look& look, const QString& language_tag);
 
 // The colour functions for the markup: Colors.darker(Theme.error, 0.1).

@@ -233,6 +233,12 @@ def gen_surfaces(surfaces):
     for g in sorted(globals_, key=lambda s: s.slot):
         h.append(f"  X({g.name}, {snake(g.name)}, {g.slot}) \\")
     h.append("")
+    h.append("// The globals the application reaches (all but the UI's own palette and tooltip).")
+    h.append("#define ORV_UI_EXPORTED_GLOBALS(X) \\")
+    for g in sorted(globals_, key=lambda s: s.slot):
+        if g.slot < 26:
+            h.append(f"  X({g.name}, {snake(g.name)}, {g.slot}) \\")
+    h.append("")
     for g in globals_ + windows:
         computed = [m for m in g.members if m.kind == "computed"]
         if computed:

@@ -18,7 +18,7 @@
 //   --dump          print every global's and window's properties and quit
 //   --lang TAG      UI language (default ORVANEL_LANG)
 // Commands: {"set": {"Global.prop": v}, "window": i}, {"get": "Global.prop"},
-//   {"object": "name", "get": "prop"}, {"object": "name", "set": {"prop": v}},
+//   {"object": "name", "get": "prop" or "prop.prop"}, {"object": "name", "set": {"prop": v}},
 //   {"call": "name", "function": "f"}, {"png": "file"}, {"geometry": true},
 //   {"quit": true}. Every command answers with one JSON line.
 #include <QCommandLineParser>
@@ -36,6 +36,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -134,6 +135,22 @@ class Gallery : public QObject {
     return true;
   }
 
+  // Runs `then` once every window is on screen and has drawn a frame, however
+  // long that takes on a busy machine (input sent earlier would be lost).
+  void when_drawn(std::function<void()> then) {
+    auto* poll = new QTimer(this);
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, this, [this, poll, then = std::move(then)] {
+      for (size_t i = 0; i < m_views.size(); ++i) {
+        if (!m_views[i]->isExposed() || !m_drawn[i]) return;
+      }
+      poll->stop();
+      poll->deleteLater();
+      then();
+    });
+    poll->start();
+  }
+
   void run_commands() {
     m_stdin = std::make_unique<QSocketNotifier>(0, QSocketNotifier::Read);
     QObject::connect(m_stdin.get(), &QSocketNotifier::activated, this, [this] {
@@ -226,6 +243,8 @@ class Gallery : public QObject {
     view->setPosition(index * (size.width() + 20), 0);
     view->setTitle(QStringLiteral("gallery %1").arg(index));
     tap_named(tap, root);
+    m_drawn.push_back(false);
+    QObject::connect(view.get(), &QQuickWindow::frameSwapped, this, [this, index] { m_drawn[index] = true; });
     view->show();
     m_engines.push_back(std::move(engine));
     m_views.push_back(std::move(view));
@@ -300,9 +319,15 @@ class Gallery : public QObject {
         QMetaObject::invokeMethod(item, c.value("function").toString().toUtf8().constData());
         emit_line({{"window", window}, {"object", item->objectName()}, {"done", true}});
       } else {
+        // A path reads through object properties: "input.activeFocus".
         const QString prop = c.value("get").toString();
+        QVariant value = QVariant::fromValue<QObject*>(item);
+        for (const QString& step : prop.split(u'.')) {
+          auto* object = value.value<QObject*>();
+          value = object ? object->property(step.toUtf8()) : QVariant();
+        }
         emit_line({{"window", window}, {"object", item->objectName()}, {"property", prop},
-                   {"value", gallery::to_json(item->property(prop.toUtf8()))}});
+                   {"value", gallery::to_json(value)}});
       }
     } else if (c.contains("set")) {
       const QJsonObject props = c.value("set").toObject();
@@ -347,6 +372,7 @@ class Gallery : public QObject {
   std::vector<std::unique_ptr<QQmlEngine>> m_engines;
   std::vector<std::unique_ptr<QQuickView>> m_views;
   std::unique_ptr<QSocketNotifier> m_stdin;
+  std::vector<bool> m_drawn;
 };
 
 }  // namespace
@@ -402,11 +428,12 @@ int main(int argc, char** argv) {
   Gallery gallery(options);
   if (!gallery.open()) return 1;
   if (!options.png.isEmpty()) {
-    // Let the first frame settle (animations run at 0 ms with reduce_motion off too quickly to matter).
-    QTimer::singleShot(300, &app, [&] { QGuiApplication::exit(gallery.write_png(0, options.png) ? 0 : 1); });
+    gallery.when_drawn([&] { QGuiApplication::exit(gallery.write_png(0, options.png) ? 0 : 1); });
     return app.exec();
   }
-  emit_line({{"ready", true}});
-  if (options.show) gallery.run_commands();
+  gallery.when_drawn([&] {
+    emit_line({{"ready", true}});
+    if (options.show) gallery.run_commands();
+  });
   return app.exec();
 }

@@ -44,7 +44,8 @@ class Accessibility(unittest.TestCase):
         cls.g = uitest.Gallery(WIDGETS, cls.x.env(QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"))
         cls.g.command(object="triBox", set={"state": 2})
         cls.app = None
-        for _ in range(100):
+        end = time.time() + 60  # the bridge can be slow to register on a busy machine
+        while time.time() < end:
             desktop = pyatspi.Registry.getDesktop(0)
             for i in range(desktop.childCount):
                 app = desktop.getChildAtIndex(i)
@@ -60,8 +61,14 @@ class Accessibility(unittest.TestCase):
         cls.x.close()
 
     def node(self, role, name=None):
+        """The first node of that role (and name), waited for while the tree fills."""
         self.assertIsNotNone(self.app, "the gallery is not on the accessibility bus")
-        return find(self.app, lambda n: n.getRole() == role and (name is None or n.name == name))
+        end = time.time() + 30
+        while True:
+            found = find(self.app, lambda n: n.getRole() == role and (name is None or n.name == name))
+            if found is not None or time.time() >= end:
+                return found
+            time.sleep(0.2)
 
     def test_glyph_button_is_named_by_its_tooltip(self):
         button = self.node(self.pyatspi.ROLE_PUSH_BUTTON, "Search")

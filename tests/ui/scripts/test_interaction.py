@@ -1,12 +1,14 @@
 """Real keys and pointer under Xvfb with xdotool: focus rings after Tab only,
 the delayed tooltip, the check box keys and cycle, and the text field's
-Escape and Alt+letter handling."""
+Escape and Alt+letter handling. Every step waits for what the gallery reports,
+never for a fixed time, so a busy machine only makes it slower."""
 import os
 import time
 import unittest
 import uitest
 
 WIDGETS = os.path.join(uitest.PAGES, "Widgets.qml")
+F5 = "\uf708"
 
 
 class Interaction(unittest.TestCase):
@@ -15,9 +17,7 @@ class Interaction(unittest.TestCase):
         uitest.need("Xvfb", "xdotool")
         cls.x = uitest.Xvfb()
         cls.g = uitest.Gallery(WIDGETS, cls.x.env(), ["--trace", "--answer", "KeyInput.key_pressed=true"])
-        geometry = cls.g.command(geometry=True)
-        cls.items = geometry["items"]
-        time.sleep(0.5)
+        cls.items = cls.g.command(geometry=True)["items"]
 
     @classmethod
     def tearDownClass(cls):
@@ -31,80 +31,93 @@ class Interaction(unittest.TestCase):
     def click(self, name, button="1"):
         x, y = self.centre(name)
         self.x.xdotool("mousemove", str(x), str(y))
-        time.sleep(0.1)
         self.x.xdotool("click", button)
-        time.sleep(0.2)
 
     def prop(self, name, prop):
         return self.g.command(object=name, get=prop)["value"]
 
+    def focus(self, name):
+        """Clicks on the page (focus nowhere), then presses Tab until `name` has the focus."""
+        self.click("page")
+        for _ in range(12):
+            if self.prop(name, "activeFocus"):
+                return
+            self.x.xdotool("key", "Tab")
+            try:
+                uitest.until(lambda: self.prop(name, "activeFocus"), 2)
+            except AssertionError:
+                pass
+        self.fail(f"Tab never reached {name}")
+
+    def window_key(self, key):
+        """Waits until `key` has reached the page, which sees every key no widget consumed."""
+        self.g.wait_for(lambda l: l.get("source") == "page" and l.get("callback") == "window_key"
+                        and l.get("args") == [key])
+
     def test_1_click_gives_no_focus_ring_tab_does(self):
         self.g.drain()
         self.click("okButton")
-        self.assertEqual(len(self.g.calls("okButton", "clicked")), 1)
+        self.assertEqual(len(self.g.wait_calls("okButton", "clicked")), 1)
         self.assertIs(self.prop("okButton", "focus_visible"), False)
         self.x.xdotool("key", "Tab")
-        time.sleep(0.2)
-        self.assertIs(self.prop("okButton", "activeFocus"), True)
+        uitest.until(lambda: self.prop("okButton", "activeFocus"), what="focus by Tab")
         self.assertIs(self.prop("okButton", "focus_visible"), True)
 
     def test_2_tooltip_after_600_ms_below_and_gone_on_press(self):
         x, y = self.centre("glyphButton")
         self.x.xdotool("mousemove", "1", "400")
-        time.sleep(0.3)
         self.g.drain()
         self.x.xdotool("mousemove", str(x), str(y))
         moved = time.time()
-        shown = self.g.wait_for(lambda l: l.get("changed") == "TooltipState.visible" and l.get("value") is True, 3)
-        delay = time.time() - moved
-        self.assertGreater(delay, 0.5)
-        self.assertLess(delay, 1.5)
+        self.g.wait_for(lambda l: l.get("changed") == "TooltipState.visible" and l.get("value") is True)
+        # The pointer arrived after the move was sent: the rest can only be longer.
+        self.assertGreater(time.time() - moved, 0.55)
         item = self.items["glyphButton"]
         self.assertEqual(self.g.command(get="TooltipState.text")["value"], "Search")
         self.assertEqual(self.g.command(get="TooltipState.y")["value"], item["y"] + item["height"] + 4)
         self.assertEqual(self.g.command(get="TooltipState.x")["value"], item["x"])
         self.x.xdotool("mousedown", "1")
-        hidden = self.g.wait_for(lambda l: l.get("changed") == "TooltipState.visible" and l.get("value") is False, 3)
+        self.g.wait_for(lambda l: l.get("changed") == "TooltipState.visible" and l.get("value") is False)
         self.x.xdotool("mouseup", "1")
-        self.assertTrue(shown and hidden)
 
     def test_3_check_box_space_not_return(self):
-        self.click("page")  # no focus anywhere
         self.g.command(object="plainBox", set={"state": 0})
-        for _ in range(12):
-            if self.prop("plainBox", "activeFocus"):
-                break
-            self.x.xdotool("key", "Tab")
-            time.sleep(0.1)
-        self.assertIs(self.prop("plainBox", "activeFocus"), True)
+        self.focus("plainBox")
+        self.g.drain()
         self.x.xdotool("key", "Return")
-        time.sleep(0.2)
+        self.window_key("\n")  # Return went past the check box
         self.assertEqual(self.prop("plainBox", "state"), 0)
         self.x.xdotool("key", "space")
-        time.sleep(0.2)
+        self.assertEqual(self.g.wait_calls("plainBox", "toggled")[0]["args"], [1])
         self.assertEqual(self.prop("plainBox", "state"), 1)
 
     def test_4_tristate_cycles(self):
         self.g.command(object="triBox", set={"state": 0})
         self.g.drain()
-        for _ in range(3):
+        for count in range(1, 4):
             self.click("triBox")
+            self.g.wait_calls("triBox", "toggled", count)
         states = [c["args"][0] for c in self.g.calls("triBox", "toggled")]
         self.assertEqual(states, [1, 2, 0])
 
     def test_5_escape_never_reaches_the_window(self):
         self.click("field")
+        uitest.until(lambda: self.prop("field", "input.activeFocus"), what="focus by a click")
         self.g.drain()
         self.x.xdotool("key", "Escape")
-        time.sleep(0.3)
-        self.assertEqual(len(self.g.calls("field", "escape_pressed")), 1)
-        self.assertEqual(self.g.calls("page", "window_key"), [])
+        self.g.wait_calls("field", "escape_pressed")
+        # A key the field leaves alone, sent after Escape, reaches the window;
+        # by then Escape would have arrived there too.
+        self.x.xdotool("key", "F5")
+        self.window_key(F5)
+        self.assertEqual([c["args"] for c in self.g.calls("page", "window_key")], [])
 
     def test_6_alt_letter_reaches_the_menu_keys(self):
         self.click("field")
+        uitest.until(lambda: self.prop("field", "input.activeFocus"), what="focus by a click")
         self.g.drain()
         self.x.xdotool("key", "alt+d")
-        call = self.g.wait_for(lambda l: l.get("source") == "KeyInput" and l.get("callback") == "key_pressed", 3)
+        call = self.g.wait_for(lambda l: l.get("source") == "KeyInput" and l.get("callback") == "key_pressed")
         self.assertEqual(call["args"], ["d"])
         self.assertEqual(self.prop("field", "text"), "")
 

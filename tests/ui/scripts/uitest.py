@@ -61,7 +61,7 @@ class Gallery:
         self.lines = queue.Queue()
         self.seen = []
         threading.Thread(target=self._read, daemon=True).start()
-        self.wait_for(lambda l: l.get("ready"), 60)
+        self.wait_for(lambda l: l.get("ready"), 120)
 
     def _read(self):
         for line in self.proc.stdout:
@@ -70,7 +70,7 @@ class Gallery:
             except json.JSONDecodeError:
                 pass
 
-    def wait_for(self, predicate, timeout=10.0):
+    def wait_for(self, predicate, timeout=30.0):
         """The first line (seen before or arriving) that the predicate accepts."""
         for line in self.seen:
             if predicate(line):
@@ -87,19 +87,34 @@ class Gallery:
             self.seen.append(line)
         raise AssertionError(f"nothing matched within {timeout}s; saw {self.seen[-20:]}")
 
-    def drain(self, wait=0.3):
-        """Forgets what arrived so far (after `wait` seconds)."""
-        time.sleep(wait)
-        while not self.lines.empty():
-            self.seen.append(self.lines.get())
+    def sync(self):
+        """Returns once the gallery has answered a command: every line it wrote
+        before the answer is then in `seen`."""
+        self.command(get="UiRevision.revision")
+
+    def drain(self):
+        """Forgets what the gallery wrote so far."""
+        self.sync()
         self.seen.clear()
 
     def calls(self, source, callback):
-        """Calls of source.callback that arrived so far."""
-        time.sleep(0.3)
-        while not self.lines.empty():
-            self.seen.append(self.lines.get())
+        """Calls of source.callback written so far."""
+        self.sync()
         return [l for l in self.seen if l.get("source") == source and l.get("callback") == callback]
+
+    def wait_calls(self, source, callback, count=1, timeout=30.0):
+        """Waits for `count` calls of source.callback and returns them all."""
+        end = time.time() + timeout
+        while True:
+            found = [l for l in self.seen if l.get("source") == source and l.get("callback") == callback]
+            if len(found) >= count:
+                return found
+            if time.time() >= end:
+                raise AssertionError(f"{len(found)} of {count} calls of {source}.{callback} within {timeout}s")
+            try:
+                self.seen.append(self.lines.get(timeout=0.2))
+            except queue.Empty:
+                pass
 
     def command(self, **cmd):
         self.proc.stdin.write(json.dumps(cmd) + "\n")
@@ -108,13 +123,13 @@ class Gallery:
         return self.wait_for(lambda l: "error" in l or l.get("get") == cmd.get("get") and "get" in cmd and "object" not in cmd
                              or ("object" in cmd and l.get("object") is not None)
                              or ("set" in cmd and "done" in l) or ("png" in cmd and "png" in l)
-                             or ("geometry" in cmd and "items" in l) or ("quit" in cmd and l.get("quit")), 20)
+                             or ("geometry" in cmd and "items" in l) or ("quit" in cmd and l.get("quit")), 60)
 
     def close(self):
         try:
             self.proc.stdin.write(json.dumps({"quit": True}) + "\n")
             self.proc.stdin.flush()
-            self.proc.wait(10)
+            self.proc.wait(60)
         except Exception:
             self.proc.kill()
             self.proc.wait()
@@ -151,6 +166,15 @@ class Xvfb:
     def close(self):
         self.proc.terminate()
         self.proc.wait(10)
+
+
+def until(condition, timeout=30.0, what="the condition"):
+    """Polls `condition` until it holds; fails after `timeout` seconds."""
+    end = time.time() + timeout
+    while not condition():
+        if time.time() >= end:
+            raise AssertionError(f"{what} did not hold within {timeout}s")
+        time.sleep(0.05)
 
 
 def need(*tools):

@@ -36,6 +36,20 @@ TEST(Globals, TwoWindowsKeepTheirOwnState) {
   EXPECT_FALSE(read_in_qml(*second, "Theme.dark").toBool());
 }
 
+TEST(Globals, GettersOfAWindowReachItsOwnGlobals) {
+  auto first = new_window_engine();
+  auto second = new_window_engine();
+  const MainWindow* a = SharedGlobals::of(first.get())->main_window();
+  const MainWindow* b = SharedGlobals::of(second.get())->main_window();
+  EXPECT_EQ(global_theme(a), SharedGlobals::of(first.get())->theme());
+  EXPECT_EQ(global_archive_state(b), SharedGlobals::of(second.get())->archive_state());
+  EXPECT_NE(global_main_state(a), global_main_state(b));
+  request_list_focus(a);
+  request_list_focus(a);
+  EXPECT_EQ(read_in_qml(*first, "UiRevision.revision").toInt(), 2);
+  EXPECT_EQ(global_ui_revision(b)->revision(), 0);
+}
+
 TEST(Globals, SingletonOfAnEngineIsItsContainersGlobal) {
   auto engine = new_window_engine();
   SharedGlobals* globals = SharedGlobals::of(engine.get());

@@ -42,6 +42,8 @@ TEST(Theme, LookInputsGiveTheDerivedValues) {
        "Segoe UI Variable Text", 1.0, 14, 36},
       {"density 0", {.density = 0}, "en", false, "#9A4F00", "#8F4A00", "#F8E6CF", "#F3F3F3", "#F9F9F9",
        "Segoe UI Variable Text", 1.0, 14, 24},
+      {"density -1: normal rows", {.density = -1}, "en", false, "#9A4F00", "#8F4A00", "#F8E6CF", "#F3F3F3",
+       "#F9F9F9", "Segoe UI Variable Text", 1.0, 14, 28},
       {"Japanese, no font", {}, "ja", false, "#9A4F00", "#8F4A00", "#F8E6CF", "#F3F3F3", "#F9F9F9",
        "Yu Gothic UI", 1.0, 14, 28},
       {"Japanese, look font", {.font = "Arial"}, "ja", false, "#9A4F00", "#8F4A00", "#F8E6CF", "#F3F3F3",
