@@ -12,6 +12,8 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <shared_mutex>
 #include <thread>
 
 #include "sys/faults.h"
@@ -41,6 +43,8 @@ constexpr unsigned kMaxThreads = 8;
 // a guess of its item count that is rarely too small.
 constexpr size_t kDirentBytes = 16;
 constexpr size_t kMaxGuess = size_t{1} << 22;
+// Bytes of names asked for at a time.
+constexpr size_t kReadBytes = 256 * 1024;
 
 struct Fd {
   int fd = -1;
@@ -75,9 +79,9 @@ unsigned usable_processors() {
 
 // Fills one record from the item `name` of the open folder; false when the
 // item went away meanwhile.
-bool describe(Folder& folder, const char* name, FindData& out) {
+bool describe(Folder& folder, int fd, const char* name, FindData& out) {
   struct statx sx {};
-  if (::statx(folder.fd, name, AT_SYMLINK_NOFOLLOW | AT_STATX_DONT_SYNC,
+  if (::statx(fd, name, AT_SYMLINK_NOFOLLOW | AT_STATX_DONT_SYNC,
               STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_MTIME | STATX_BTIME | STATX_CTIME | STATX_MNT_ID, &sx) != 0)
     return false;
   out.modified_ms = detail::ms_of(sx.stx_mtime);
@@ -86,11 +90,11 @@ bool describe(Folder& folder, const char* name, FindData& out) {
   if (S_ISLNK(sx.stx_mode)) {
     out.size = 0;
     char target[4096];
-    ssize_t n = ::readlinkat(folder.fd, name, target, sizeof target);
+    ssize_t n = ::readlinkat(fd, name, target, sizeof target);
     bool junction = n > 0 && detail::is_junction_target(std::string_view(target, static_cast<size_t>(n)));
     out.reparse_tag = junction ? IO_REPARSE_TAG_MOUNT_POINT : IO_REPARSE_TAG_SYMLINK;
     struct stat st {};
-    if (junction || (::fstatat(folder.fd, name, &st, 0) == 0 && S_ISDIR(st.st_mode)))
+    if (junction || (::fstatat(fd, name, &st, 0) == 0 && S_ISDIR(st.st_mode)))
       out.attributes |= FILE_ATTRIBUTE_DIRECTORY;
     return true;
   }
@@ -99,10 +103,88 @@ bool describe(Folder& folder, const char* name, FindData& out) {
   bool same_fs = folder.mount_id != 0 && (sx.stx_mask & STATX_MNT_ID) && sx.stx_mnt_id == folder.mount_id;
   if (same_fs && folder.no_xattrs.load(std::memory_order_relaxed)) return true;
   bool unsupported = false;
-  out.attributes |= detail::stored_attributes_at(folder.fd, folder.host, name, &unsupported);
+  out.attributes |= detail::stored_attributes_at(fd, folder.host, name, &unsupported);
   if (unsupported && same_fs) folder.no_xattrs.store(true, std::memory_order_relaxed);
   return true;
 }
+
+// How many threads describe `count` items: as many as there are processors
+// (up to kMaxThreads), with at least half of kParallelFrom items each.
+unsigned threads_for(size_t count) {
+  return static_cast<unsigned>(
+      std::clamp<size_t>(std::min<size_t>(usable_processors(), count / (kParallelFrom / 2)), 1, kMaxThreads));
+}
+
+// The records of one listing while it is read: the reading thread appends
+// names and publishes them, the describing threads take published batches.
+class Describing {
+ public:
+  std::vector<FindData> items;
+  std::vector<char> present;  // per item: described (not gone meanwhile)
+
+  explicit Describing(Folder& folder) : folder_(folder) {}
+  ~Describing() { finish(); }
+
+  // Room for n records; waits until no batch is being described.
+  void grow(size_t n) {
+    std::unique_lock lock(moving_);
+    items.reserve(n + kLargePageSlack / sizeof(FindData));
+    present.reserve(items.capacity());
+    prefer_large_pages(items.data(), items.capacity() * sizeof(FindData));
+  }
+
+  // Starts threads - 1 more describing threads (once).
+  void start(unsigned threads) {
+    if (!pool_.empty()) return;
+    for (unsigned t = 1; t < threads; ++t) pool_.emplace_back([this] { describe_ready(true); });
+  }
+
+  // Makes the records appended so far available; `last`: no more will come.
+  void publish(bool last) {
+    state_.store(items.size() | (last ? kLast : 0), std::memory_order_release);
+    if (!pool_.empty()) state_.notify_all();
+  }
+
+  // Describes what is left on this thread, then waits for the others.
+  void finish() {
+    if (finished_) return;
+    finished_ = true;
+    if (!(state_.load() & kLast)) publish(true);
+    describe_ready(false);
+    pool_.clear();
+  }
+
+ private:
+  static constexpr uint64_t kLast = uint64_t{1} << 63;
+
+  void describe_ready(bool own_handle) {
+    // A handle of its own per thread: threads sharing one contend on its count of users.
+    Fd own{own_handle ? ::openat(folder_.fd, ".", O_PATH | O_DIRECTORY | O_CLOEXEC) : -1};
+    int fd = own.fd >= 0 ? own.fd : folder_.fd;
+    for (;;) {
+      uint64_t s = state_.load(std::memory_order_acquire);
+      size_t ready = s & ~kLast, from = next_.load(std::memory_order_relaxed);
+      if (from >= ready) {
+        if (s & kLast) return;
+        state_.wait(s, std::memory_order_acquire);
+        continue;
+      }
+      size_t to = std::min(ready, from + kBatch);
+      if (!next_.compare_exchange_weak(from, to, std::memory_order_relaxed)) continue;
+      std::shared_lock lock(moving_);
+      FindData* rec = items.data();
+      char* seen = present.data();
+      for (size_t i = from; i < to; ++i) seen[i] = describe(folder_, fd, rec[i].name.c_str(), rec[i]);
+    }
+  }
+
+  Folder& folder_;
+  std::atomic<uint64_t> state_{0};  // records published, kLast once all are
+  std::atomic<size_t> next_{0};     // the first record no thread has taken
+  std::shared_mutex moving_;        // held exclusively while the records move
+  std::vector<std::jthread> pool_;
+  bool finished_ = false;
+};
 
 Error open_error(std::string_view folder) {
   int e = errno;
@@ -147,20 +229,21 @@ Result<std::vector<FindData>> find_next_files(FindHandle& h) {
   Fd dir{h.fd_};
   h.fd_ = -1;
   const std::string& folder_text = h.folder_;
-  // The names first, in one pass of large reads, each straight into its
-  // record. The records of a big folder go on large pages: filling 100,000 of
-  // them page by page costs more than reading their names.
-  std::vector<FindData> out;
-  auto reserve = [&](size_t n) {
-    out.reserve(n + kLargePageSlack / sizeof(FindData));
-    prefer_large_pages(out.data(), out.capacity() * sizeof(FindData));
-  };
   Folder folder(dir.fd, h.host_);
+  // The names are read in one pass of large reads, each straight into its
+  // record; in a big folder other threads describe the items already read
+  // meanwhile. The records of a big folder go on large pages: filling 100,000
+  // of them page by page costs more than reading their names.
   // (A folder that once held many more items keeps its size: the guess is capped.)
-  if (size_t guess = std::min<uint64_t>(folder.size / kDirentBytes, kMaxGuess); guess >= kParallelFrom) reserve(guess);
-  std::unique_ptr<char[]> buf(new char[256 * 1024]);
+  const size_t guess = std::min<uint64_t>(folder.size / kDirentBytes, kMaxGuess);
+  Describing work(folder);
+  if (guess >= kParallelFrom) {
+    work.grow(guess);
+    work.start(threads_for(guess));
+  }
+  std::unique_ptr<char[]> buf(new char[kReadBytes]);
   for (;;) {
-    long n = ::syscall(SYS_getdents64, dir.fd, buf.get(), 256 * 1024);
+    long n = ::syscall(SYS_getdents64, dir.fd, buf.get(), kReadBytes);
     if (n < 0) return std::unexpected(last_error(folder_text));
     if (n == 0) break;
     for (long off = 0; off < n;) {
@@ -169,44 +252,31 @@ Result<std::vector<FindData>> find_next_files(FindHandle& h) {
       std::string_view name(d->d_name);
       if (name == "." || name == "..") continue;
       if (!is_windows_representable_name(name)) continue;
-      if (out.size() == out.capacity() && out.size() >= kParallelFrom) reserve(out.size() * 2);
-      out.emplace_back().name = name;
+      if (work.items.size() == work.items.capacity() && work.items.size() >= kParallelFrom)
+        work.grow(work.items.size() * 2);
+      work.items.emplace_back().name = name;
+      work.present.push_back(0);
     }
+    work.publish(false);
   }
   buf.reset();
   if (auto f = injected_fault("list_next", detail::fault_path(folder_text))) return std::unexpected(*f);
+  if (work.items.size() >= kParallelFrom) work.start(threads_for(work.items.size()));
+  work.publish(true);
+  work.finish();
 
-  const size_t count = out.size();
-  std::vector<char> present(count, 0);
-  std::atomic<size_t> next{0};
-  auto work = [&] {
-    for (;;) {
-      size_t from = next.fetch_add(kBatch, std::memory_order_relaxed);
-      if (from >= count) return;
-      for (size_t i = from, to = std::min(count, from + kBatch); i < to; ++i)
-        present[i] = describe(folder, out[i].name.c_str(), out[i]);
-    }
-  };
-  unsigned threads = 1;
-  if (count >= kParallelFrom)
-    threads = static_cast<unsigned>(std::clamp<size_t>(
-        std::min<size_t>(usable_processors(), count / (kParallelFrom / 2)), 1, kMaxThreads));
-  {
-    std::vector<std::jthread> pool;
-    for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
-    work();
-  }
   // Items that vanished while the folder was read are not listed; names that
   // aren't UTF-8 get U+FFFD for their stray bytes.
+  std::vector<FindData>& out = work.items;
   size_t w = 0;
-  for (size_t i = 0; i < count; ++i) {
-    if (!present[i]) continue;
+  for (size_t i = 0; i < out.size(); ++i) {
+    if (!work.present[i]) continue;
     if (!is_valid_utf8(out[i].name)) out[i].name = replace_invalid_utf8(out[i].name);
     if (w != i) out[w] = std::move(out[i]);
     ++w;
   }
   out.resize(w);
-  return out;
+  return std::move(out);
 }
 
 Result<FindData> find_first_file(std::string_view windows_path) {
@@ -221,7 +291,7 @@ Result<FindData> find_first_file(std::string_view windows_path) {
   if (dir.fd < 0) return std::unexpected(last_error(std::string(windows_path)));
   FindData fd;
   Folder folder(dir.fd, parent);
-  if (!describe(folder, std::string(leaf).c_str(), fd)) return std::unexpected(last_error(std::string(windows_path)));
+  if (!describe(folder, dir.fd, std::string(leaf).c_str(), fd)) return std::unexpected(last_error(std::string(windows_path)));
   fd.name = replace_invalid_utf8(leaf);
   return fd;
 }
