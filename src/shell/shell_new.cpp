@@ -144,16 +144,17 @@ void replace_all(std::string& s, std::string_view what, std::string_view with) {
     s.replace(at, what.size(), with);
 }
 
+// The new item's path goes into the command as one argument of its own: the
+// line is split first and "%1" replaced inside each argument, so quotes or
+// blanks in a folder's name never change the arguments the program gets.
 sys::Status run_command(const std::string& stored, const std::string& host_path) {
-  std::string quoted = "\"" + host_path + "\"";
   std::string line = expand_env_vars(stored);
-  if (line.find("%1") != std::string::npos) {
-    replace_all(line, "\"%1\"", quoted);
-    replace_all(line, "%1", quoted);
-  } else {
-    line += " " + quoted;
-  }
+  bool has_placeholder = line.find("%1") != std::string::npos;
   auto [program, arguments] = split_program(line);
+  replace_all(program, "%1", host_path);
+  std::vector<std::string> args = sys::split_command_line(arguments);
+  for (auto& arg : args) replace_all(arg, "%1", host_path);
+  if (!has_placeholder) args.push_back(host_path);
   std::string host_program;
   sys::SpawnOptions options;
   if (program.starts_with("/")) {
@@ -168,7 +169,7 @@ sys::Status run_command(const std::string& stored, const std::string& host_path)
   } else {
     return sys::fail(sys::ERROR_FILE_NOT_FOUND, program);
   }
-  auto pid = sys::spawn_detached(host_program, sys::split_command_line(arguments), options);
+  auto pid = sys::spawn_detached(host_program, args, options);
   if (!pid) return std::unexpected(pid.error());
   return {};
 }

@@ -157,13 +157,23 @@ TEST_F(ShellNewTest, RunsCommandsWithArgumentVectors) {
   ::chmod(tool.c_str(), 0755);
   ShellNewEntry entry{".doc", "Doc", "New Doc",
                       ShellNewCommand{"\"" + home_.win_path("tool dir\\tool") + "\" /new \"%1\" $(id) %1"}};
-  auto made = create_shell_new_item(target.win(), entry);
-  ASSERT_TRUE(made) << made.error().message();
   std::string args_file = home_.host_path("tool dir/args");
-  test::wait_until([&] { return !test::read_file(args_file).empty(); });
-  std::string host = target.host_path("New Doc.doc");
-  EXPECT_EQ(test::read_file(args_file), "/new|" + host + "|$(id)|" + host + "|");
-  EXPECT_EQ(test::read_file(host), "");
+  // The path stays one argument whatever quotes or blanks it holds (a volume
+  // mounted under such a name).
+  std::string odd = target.host_path("q\" -evil \"x %1");
+  ::mkdir(odd.c_str(), 0755);
+  sys::set_drives_for_testing({{'C', "/", "", ""}, {'D', odd, "", ""}});
+  for (auto [folder, host_folder] : {std::pair{target.win(), target.host()}, std::pair{std::string("D:\\"), odd}}) {
+    SCOPED_TRACE(host_folder);
+    ::unlink(args_file.c_str());
+    auto made = create_shell_new_item(folder, entry);
+    ASSERT_TRUE(made) << made.error().message();
+    ASSERT_TRUE(test::wait_until([&] { return !test::read_file(args_file).empty(); }));
+    std::string host = host_folder + "/New Doc.doc";
+    EXPECT_EQ(test::read_file(args_file), "/new|" + host + "|$(id)|" + host + "|");
+    EXPECT_EQ(test::read_file(host), "");
+  }
+  sys::set_drives_for_testing({});
 
   // A program that isn't there: the error, and the empty file stays.
   entry.kind = ShellNewCommand{"rundll32.exe appwiz.cpl,NewLinkHere %1"};
