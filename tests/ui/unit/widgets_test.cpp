@@ -110,6 +110,15 @@ TEST_F(WidgetPage, TooltipShowsAfterRestingBelowTheButtonAndGoesOnPress) {
   QTest::mouseRelease(view_.get(), Qt::LeftButton, {}, centre(glyph));
 }
 
+TEST_F(WidgetPage, DisabledButtonStillShowsItsTooltip) {
+  QQuickItem* ok = item("okButton");
+  ok->setEnabled(false);
+  TooltipState* tip = globals()->tooltip_state();
+  QTest::mouseMove(view_.get(), centre(ok));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return tip->visible(); }, kPatienceMs));
+  EXPECT_EQ(tip->text(), "Accept it");
+}
+
 TEST_F(WidgetPage, GlyphButtonSizes) {
   QQuickItem* glyph = item("glyphButton");
   EXPECT_DOUBLE_EQ(glyph->width(), 32);
@@ -219,6 +228,56 @@ TEST_F(WidgetPage, FormFieldOpensOnF4SpaceAndReturn) {
   EXPECT_EQ(clicked.count(), 3);
   QTest::mouseClick(view_.get(), Qt::LeftButton, {}, centre(kind));
   EXPECT_EQ(clicked.count(), 4);
+}
+
+TEST_F(WidgetPage, DisabledControlsIgnoreThePointerAndTheKeyboard) {
+  struct Case {
+    const char* name;
+    const char* signal;
+  };
+  const Case cases[] = {
+      {"okButton", SIGNAL(clicked())},
+      {"kind", SIGNAL(clicked())},
+      {"plainBox", SIGNAL(toggled(int))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QQuickItem* control = item(c.name);
+    control->setEnabled(false);
+    QSignalSpy raised(control, c.signal);
+    QTest::mouseClick(view_.get(), Qt::LeftButton, {}, centre(control));
+    for (int i = 0; i < 20; ++i) {
+      QTest::keyClick(view_.get(), Qt::Key_Tab);
+      EXPECT_FALSE(control->hasActiveFocus());
+    }
+    EXPECT_EQ(raised.count(), 0);
+  }
+  EXPECT_EQ(item("plainBox")->property("state").toInt(), 0);
+}
+
+TEST_F(WidgetPage, TextFieldOffersUpAndDownToItsParentFirst) {
+  QQuickItem* field = item("field");
+  QMetaObject::invokeMethod(field, "focus_and_select_all");
+  QSignalSpy offered(field, SIGNAL(navigation_key(QVariant)));
+  QSignalSpy window_keys(view_->rootObject(), SIGNAL(window_key(QString)));
+  // Nobody takes it: the key goes on through the input to the window.
+  QTest::keyClick(view_.get(), Qt::Key_Up, Qt::ShiftModifier);
+  QTest::keyClick(view_.get(), Qt::Key_F4);
+  EXPECT_EQ(offered.count(), 2);
+  QStringList reached;
+  for (const auto& call : window_keys) reached << call[0].toString();
+  reached.removeAll(QString());  // the Shift key itself
+  EXPECT_EQ(reached, (QStringList{QString(QChar(0xF700)), QString(QChar(0xF707))}));
+}
+
+TEST_F(WidgetPage, SegmentAndHintFollowTheirTextAndTheScale) {
+  QQuickItem* segment = item("segment");
+  const double checked_width = segment->width();
+  segment->setProperty("checked", false);  // weight 400: a narrower label
+  ASSERT_TRUE(QTest::qWaitFor([&] { return segment->width() < checked_width; }, kPatienceMs));
+  EXPECT_DOUBLE_EQ(segment->height(), 28);
+  globals()->theme()->set_scale(1.25);
+  EXPECT_DOUBLE_EQ(item("hint")->property("font").value<QFont>().pixelSize(), 15);
 }
 
 TEST_F(WidgetPage, IncludeRowAndSegmentOnlyReport) {
