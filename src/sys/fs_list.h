@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "sys/error.h"
+#include "sys/memory.h"
 
 namespace orv::sys {
 
@@ -23,6 +24,8 @@ struct FindData {
   uint32_t reparse_tag = 0;  // for FILE_ATTRIBUTE_REPARSE_POINT items
 };
 
+class FindRecords;
+
 // An open folder listing (FindFirstFileEx); closed when dropped.
 class FindHandle {
  public:
@@ -33,7 +36,7 @@ class FindHandle {
 
  private:
   friend Result<FindHandle> find_first_file_ex(std::string_view);
-  friend Result<std::vector<FindData>> find_next_files(FindHandle&);
+  friend Status find_next_files_into(FindHandle&, FindRecords&);
   int fd_ = -1;
   std::string host_, folder_;
 };
@@ -50,6 +53,51 @@ Result<FindHandle> find_first_file_ex(std::string_view pattern);
 // colon, ...) is left out, as is an item that goes away meanwhile. A failure
 // gives no items ("list_next" fault with the folder).
 Result<std::vector<FindData>> find_next_files(FindHandle& handle);
+
+// Where find_next_files_into puts its records: the caller's own array, filled
+// in place, so that a big listing is held in memory once. Records are added by
+// one thread; set() may be called for different records from several threads
+// at once, never while reserve() runs.
+class FindRecords {
+ public:
+  virtual ~FindRecords() = default;
+  virtual size_t size() const = 0;
+  virtual size_t capacity() const = 0;
+  // Room for n records in all.
+  virtual void reserve(size_t n) = 0;
+  // Appends a record for an item of that name.
+  virtual void add(std::string_view name) = 0;
+  virtual std::string& name(size_t i) = 0;
+  // Record i takes the facts of its item (all of FindData but the name).
+  virtual void set(size_t i, const FindData& facts) = 0;
+  // Record `to` takes record `from`'s place; then only the first n are kept.
+  virtual void move(size_t to, size_t from) = 0;
+  virtual void resize(size_t n) = 0;
+};
+
+// FindRecords in a vector of T, each record's facts given by fill(T&, facts).
+template <class T, auto fill>
+class FindRecordsIn final : public FindRecords {
+ public:
+  explicit FindRecordsIn(std::vector<T>& items) : items_(items) {}
+  size_t size() const override { return items_.size(); }
+  size_t capacity() const override { return items_.capacity(); }
+  void reserve(size_t n) override {
+    items_.reserve(n);
+    prefer_large_pages(items_.data(), items_.capacity() * sizeof(T));
+  }
+  void add(std::string_view name) override { items_.emplace_back().name = name; }
+  std::string& name(size_t i) override { return items_[i].name; }
+  void set(size_t i, const FindData& facts) override { fill(items_[i], facts); }
+  void move(size_t to, size_t from) override { items_[to] = std::move(items_[from]); }
+  void resize(size_t n) override { items_.resize(n); }
+
+ private:
+  std::vector<T>& items_;
+};
+
+// find_next_files into the caller's records, which start empty.
+Status find_next_files_into(FindHandle& handle, FindRecords& records);
 
 // The record of one item, as FindFirstFile gives it for a path without
 // wildcards (the item itself, links not followed).

@@ -5,7 +5,6 @@
 #include "sys/files.h"
 #include "sys/fs_list.h"
 #include "sys/fs_volume.h"
-#include "sys/memory.h"
 
 namespace orv::vfs {
 namespace {
@@ -23,9 +22,6 @@ ListError list_error_of(const sys::Error& e) {
   }
 }
 
-// Listings at least this long are filled on large pages (see sys/memory.h).
-constexpr size_t kLargeListing = 4096;
-
 constexpr uint32_t kOnlineOnlyMask =
     sys::FILE_ATTRIBUTE_OFFLINE | sys::FILE_ATTRIBUTE_RECALL_ON_OPEN | sys::FILE_ATTRIBUTE_RECALL_ON_DATA_ACCESS;
 
@@ -34,6 +30,18 @@ core::CloudState cloud_from_bits(uint32_t a) {
   if (a & sys::FILE_ATTRIBUTE_PINNED) return core::CloudState::AlwaysOnDevice;
   if (a & sys::FILE_ATTRIBUTE_UNPINNED) return core::CloudState::OnDevice;
   return core::CloudState::NotCloud;
+}
+
+void fill_entry(core::Entry& e, const sys::FindData& f) {
+  e.size = f.size;
+  e.modified = f.modified_ms;
+  e.created = f.created_ms;
+  e.is_dir = f.attributes & sys::FILE_ATTRIBUTE_DIRECTORY;
+  e.hidden = f.attributes & sys::FILE_ATTRIBUTE_HIDDEN;
+  e.system = f.attributes & sys::FILE_ATTRIBUTE_SYSTEM;
+  e.readonly = f.attributes & sys::FILE_ATTRIBUTE_READONLY;
+  e.offline = f.attributes & (sys::FILE_ATTRIBUTE_OFFLINE | sys::FILE_ATTRIBUTE_RECALL_ON_DATA_ACCESS);
+  e.cloud = cloud_state_of(f.attributes, f.reparse_tag);
 }
 
 }  // namespace
@@ -68,25 +76,10 @@ std::expected<std::vector<core::Entry>, ListError> list_folder(std::string_view 
     if (handle.error().code == sys::ERROR_FILE_NOT_FOUND) return std::vector<core::Entry>{};
     return std::unexpected(list_error_of(handle.error()));
   }
-  auto items = sys::find_next_files(*handle);
-  if (!items) return std::unexpected(list_error_of(items.error()));
+  // The entries are filled in place as their items are described.
   std::vector<core::Entry> out;
-  out.reserve(items->size() + (items->size() >= kLargeListing ? sys::kLargePageSlack / sizeof(core::Entry) : 0));
-  if (items->size() >= kLargeListing) sys::prefer_large_pages(out.data(), out.capacity() * sizeof(core::Entry));
-  for (auto& f : *items) {
-    core::Entry e;
-    e.name = std::move(f.name);
-    e.size = f.size;
-    e.modified = f.modified_ms;
-    e.created = f.created_ms;
-    e.is_dir = f.attributes & sys::FILE_ATTRIBUTE_DIRECTORY;
-    e.hidden = f.attributes & sys::FILE_ATTRIBUTE_HIDDEN;
-    e.system = f.attributes & sys::FILE_ATTRIBUTE_SYSTEM;
-    e.readonly = f.attributes & sys::FILE_ATTRIBUTE_READONLY;
-    e.offline = f.attributes & (sys::FILE_ATTRIBUTE_OFFLINE | sys::FILE_ATTRIBUTE_RECALL_ON_DATA_ACCESS);
-    e.cloud = cloud_state_of(f.attributes, f.reparse_tag);
-    out.push_back(std::move(e));
-  }
+  sys::FindRecordsIn<core::Entry, fill_entry> records(out);
+  if (auto ok = sys::find_next_files_into(*handle, records); !ok) return std::unexpected(list_error_of(ok.error()));
   return out;
 }
 

@@ -62,6 +62,51 @@ TEST(ListFolder, ItemsWithTheirFieldsAndNoDotEntries) {
   }
 }
 
+// A folder big enough to be described by several threads while it is read:
+// each entry is its own item's, in the order the file system gives them.
+TEST(ListFolder, LargeFolderEntriesAreTheirItems) {
+  test::TempDir dir;
+  dir.mkdir("sub");
+  for (int i = 0; i < 6000; ++i) {
+    std::string name = (i % 10 == 7 ? ".f" : "f") + std::to_string(i);
+    dir.write(name, std::string(static_cast<size_t>(i % 5), 'x'));
+    if (i % 101 == 0) ASSERT_TRUE(sys::set_file_attributes(dir.win_path(name), sys::FILE_ATTRIBUTE_SYSTEM));
+    if (i % 13 == 0) ::chmod(dir.host_path(name).c_str(), 0444);
+  }
+  auto list = list_folder(dir.win());
+  ASSERT_TRUE(list) << list_error_text(list.error());
+  auto handle = sys::find_first_file_ex(dir.win() + "\\*");
+  ASSERT_TRUE(handle);
+  auto records = sys::find_next_files(*handle);
+  ASSERT_TRUE(records);
+  ASSERT_EQ(list->size(), 6001u);
+  ASSERT_EQ(records->size(), 6001u);
+  auto f0 = sys::file_info(dir.win_path("f0"));
+  ASSERT_TRUE(f0);
+  for (size_t k = 0; k < list->size(); ++k) {
+    const core::Entry& e = (*list)[k];
+    EXPECT_EQ(e.name, (*records)[k].name);
+    if (e.name == "sub") {
+      EXPECT_TRUE(e.is_dir);
+      continue;
+    }
+    bool dot = e.name.starts_with('.');
+    int i = std::stoi(e.name.substr(dot ? 2 : 1));
+    EXPECT_EQ(dot, i % 10 == 7) << e.name;
+    EXPECT_EQ(e.hidden, dot) << e.name;
+    EXPECT_EQ(e.size, static_cast<uint64_t>(i % 5)) << e.name;
+    EXPECT_EQ(e.system, i % 101 == 0) << e.name;
+    EXPECT_EQ(e.readonly, i % 13 == 0) << e.name;
+    EXPECT_FALSE(e.is_dir) << e.name;
+    EXPECT_EQ(e.modified, (*records)[k].modified_ms) << e.name;
+    EXPECT_EQ(e.created, (*records)[k].created_ms) << e.name;
+    if (i == 0) {
+      EXPECT_EQ(e.modified, f0->modified_ms);
+      EXPECT_EQ(e.created, f0->created_ms);
+    }
+  }
+}
+
 TEST(ListFolder, EmptyFolderAndNamesWindowsCantHold) {
   test::TempDir dir;
   auto empty = list_folder(dir.win());

@@ -119,18 +119,23 @@ unsigned threads_for(size_t count) {
 // names and publishes them, the describing threads take published batches.
 class Describing {
  public:
-  std::vector<FindData> items;
-  std::vector<char> present;  // per item: described (not gone meanwhile)
+  std::vector<char> present;  // per record: described (not gone meanwhile)
 
-  explicit Describing(Folder& folder) : folder_(folder) {}
+  Describing(Folder& folder, FindRecords& records) : folder_(folder), records_(records) {}
   ~Describing() { finish(); }
 
-  // Room for n records; waits until no batch is being described.
+  // Appends a record; makes room first when full, waiting until no batch is being described.
+  void add(std::string_view name) {
+    if (records_.size() == records_.capacity() && records_.size() >= kParallelFrom) grow(records_.size() * 2);
+    records_.add(name);
+    present.push_back(0);
+  }
+
+  // Room for n records.
   void grow(size_t n) {
     std::unique_lock lock(moving_);
-    items.reserve(n + kLargePageSlack / sizeof(FindData));
-    present.reserve(items.capacity());
-    prefer_large_pages(items.data(), items.capacity() * sizeof(FindData));
+    records_.reserve(n + kLargePageSlack / kRecordBytes);
+    present.reserve(records_.capacity());
   }
 
   // Starts threads - 1 more describing threads (once).
@@ -141,7 +146,7 @@ class Describing {
 
   // Makes the records appended so far available; `last`: no more will come.
   void publish(bool last) {
-    state_.store(items.size() | (last ? kLast : 0), std::memory_order_release);
+    state_.store(records_.size() | (last ? kLast : 0), std::memory_order_release);
     if (!pool_.empty()) state_.notify_all();
   }
 
@@ -156,11 +161,14 @@ class Describing {
 
  private:
   static constexpr uint64_t kLast = uint64_t{1} << 63;
+  // The size of a record, near enough to size the slack of large pages.
+  static constexpr size_t kRecordBytes = sizeof(FindData);
 
   void describe_ready(bool own_handle) {
     // A handle of its own per thread: threads sharing one contend on its count of users.
     Fd own{own_handle ? ::openat(folder_.fd, ".", O_PATH | O_DIRECTORY | O_CLOEXEC) : -1};
     int fd = own.fd >= 0 ? own.fd : folder_.fd;
+    FindData facts;
     for (;;) {
       uint64_t s = state_.load(std::memory_order_acquire);
       size_t ready = s & ~kLast, from = next_.load(std::memory_order_relaxed);
@@ -172,19 +180,30 @@ class Describing {
       size_t to = std::min(ready, from + kBatch);
       if (!next_.compare_exchange_weak(from, to, std::memory_order_relaxed)) continue;
       std::shared_lock lock(moving_);
-      FindData* rec = items.data();
       char* seen = present.data();
-      for (size_t i = from; i < to; ++i) seen[i] = describe(folder_, fd, rec[i].name.c_str(), rec[i]);
+      for (size_t i = from; i < to; ++i) {
+        seen[i] = describe(folder_, fd, records_.name(i).c_str(), facts);
+        if (seen[i]) records_.set(i, facts);
+      }
     }
   }
 
   Folder& folder_;
+  FindRecords& records_;
   std::atomic<uint64_t> state_{0};  // records published, kLast once all are
   std::atomic<size_t> next_{0};     // the first record no thread has taken
   std::shared_mutex moving_;        // held exclusively while the records move
   std::vector<std::jthread> pool_;
   bool finished_ = false;
 };
+
+void fill_find_data(FindData& to, const FindData& facts) {
+  to.size = facts.size;
+  to.modified_ms = facts.modified_ms;
+  to.created_ms = facts.created_ms;
+  to.attributes = facts.attributes;
+  to.reparse_tag = facts.reparse_tag;
+}
 
 Error open_error(std::string_view folder) {
   int e = errno;
@@ -225,7 +244,7 @@ Result<FindHandle> find_first_file_ex(std::string_view pattern) {
   return h;
 }
 
-Result<std::vector<FindData>> find_next_files(FindHandle& h) {
+Status find_next_files_into(FindHandle& h, FindRecords& records) {
   Fd dir{h.fd_};
   h.fd_ = -1;
   const std::string& folder_text = h.folder_;
@@ -236,7 +255,7 @@ Result<std::vector<FindData>> find_next_files(FindHandle& h) {
   // of them page by page costs more than reading their names.
   // (A folder that once held many more items keeps its size: the guess is capped.)
   const size_t guess = std::min<uint64_t>(folder.size / kDirentBytes, kMaxGuess);
-  Describing work(folder);
+  Describing work(folder, records);
   if (guess >= kParallelFrom) {
     work.grow(guess);
     work.start(threads_for(guess));
@@ -252,31 +271,34 @@ Result<std::vector<FindData>> find_next_files(FindHandle& h) {
       std::string_view name(d->d_name);
       if (name == "." || name == "..") continue;
       if (!is_windows_representable_name(name)) continue;
-      if (work.items.size() == work.items.capacity() && work.items.size() >= kParallelFrom)
-        work.grow(work.items.size() * 2);
-      work.items.emplace_back().name = name;
-      work.present.push_back(0);
+      work.add(name);
     }
     work.publish(false);
   }
   buf.reset();
   if (auto f = injected_fault("list_next", detail::fault_path(folder_text))) return std::unexpected(*f);
-  if (work.items.size() >= kParallelFrom) work.start(threads_for(work.items.size()));
-  work.publish(true);
+  if (records.size() >= kParallelFrom) work.start(threads_for(records.size()));
   work.finish();
 
   // Items that vanished while the folder was read are not listed; names that
   // aren't UTF-8 get U+FFFD for their stray bytes.
-  std::vector<FindData>& out = work.items;
   size_t w = 0;
-  for (size_t i = 0; i < out.size(); ++i) {
+  for (size_t i = 0; i < records.size(); ++i) {
     if (!work.present[i]) continue;
-    if (!is_valid_utf8(out[i].name)) out[i].name = replace_invalid_utf8(out[i].name);
-    if (w != i) out[w] = std::move(out[i]);
+    std::string& name = records.name(i);
+    if (!is_valid_utf8(name)) name = replace_invalid_utf8(name);
+    if (w != i) records.move(w, i);
     ++w;
   }
-  out.resize(w);
-  return std::move(out);
+  records.resize(w);
+  return {};
+}
+
+Result<std::vector<FindData>> find_next_files(FindHandle& h) {
+  std::vector<FindData> out;
+  FindRecordsIn<FindData, fill_find_data> records(out);
+  if (auto ok = find_next_files_into(h, records); !ok) return std::unexpected(ok.error());
+  return out;
 }
 
 Result<FindData> find_first_file(std::string_view windows_path) {
