@@ -1,6 +1,7 @@
 #include "shell/drag_drop.h"
 
 #include <QtCore/QMimeData>
+#include <QtCore/QTimer>
 #include <QtGui/QDrag>
 #include <QtGui/QDropEvent>
 #include <QtGui/QGuiApplication>
@@ -72,9 +73,13 @@ class DropTarget : public QObject {
         dropped(static_cast<QDropEvent*>(e));
         return true;
       case QEvent::Close:
-        // The window closes: the target goes with it.
-        window_->removeEventFilter(this);
-        deleteLater();
+        // The window closes: the target goes with it, once the close went
+        // through (a close the window refused keeps its drops working).
+        QTimer::singleShot(0, this, [this] {
+          if (window_->handle() && window_->isVisible()) return;
+          window_->removeEventFilter(this);
+          deleteLater();
+        });
         return false;
       default:
         return false;

@@ -28,11 +28,23 @@ struct Recorder : DropHandler {
   void drop(const DropEvent& e, uint32_t eff) override { drops.emplace_back(e, eff); }
 };
 
+// A window that can refuse to close, as a main window with work in hand does.
+struct Window : QWindow {
+  bool refuse_close = false;
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::Close && refuse_close) {
+      e->ignore();
+      return true;
+    }
+    return QWindow::event(e);
+  }
+};
+
 class DragDropTest : public ::testing::Test {
  protected:
   void SetUp() override {
     test::desktop_app();
-    window_ = new QWindow();
+    window_ = new Window();
     window_->create();
     dir_.write("a.txt");
     files_.setUrls({QUrl::fromLocalFile(QString::fromStdString(dir_.host_path("a.txt")))});
@@ -59,7 +71,7 @@ class DragDropTest : public ::testing::Test {
     return {e.isAccepted(), e.dropAction()};
   }
 
-  QWindow* window_ = nullptr;
+  Window* window_ = nullptr;
   test::TempDir dir_;
   QMimeData files_;
   QMimeData text_;
@@ -132,9 +144,21 @@ TEST_F(DragDropTest, OneTargetPerWindowReleasedWhenItCloses) {
   send(QEvent::DragEnter, files_, Qt::CopyAction);
   ASSERT_FALSE(watch.expired());
   EXPECT_EQ(watch.lock()->overs.size(), 1u);
-  window_->close();
-  test::pump_events(20);
-  EXPECT_TRUE(watch.expired());
+  // A close the window refuses keeps the target; one that goes through releases it.
+  auto released = [&] {
+    for (int i = 0; i < 3000 && !watch.expired(); ++i) test::pump_events(10);
+    return watch.expired();
+  };
+  window_->refuse_close = true;
+  window_->show();
+  EXPECT_FALSE(window_->close());
+  test::pump_events(50);
+  ASSERT_FALSE(watch.expired());
+  send(QEvent::DragEnter, files_, Qt::CopyAction);
+  EXPECT_EQ(watch.lock()->overs.size(), 2u);
+  window_->refuse_close = false;
+  EXPECT_TRUE(window_->close());
+  EXPECT_TRUE(released());
 
   EXPECT_EQ(drag_out_files(window_, {dir_.win_path("gone")}).error().code, sys::ERROR_FILE_NOT_FOUND);
 }
