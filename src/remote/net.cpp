@@ -123,7 +123,7 @@ NetResult<Fd> tcp_connect_to(const Address& address, int timeout_ms) {
   return fd;
 }
 
-NetResult<Fd> tcp_connect(const std::string& host, uint16_t port, int timeout_ms) {
+NetResult<Fd> tcp_connect(const std::string& host, uint16_t port, int timeout_ms, int64_t deadline_ms) {
   addrinfo hints{};
   hints.ai_socktype = SOCK_STREAM;
   hints.ai_family = AF_UNSPEC;
@@ -137,7 +137,10 @@ NetResult<Fd> tcp_connect(const std::string& host, uint16_t port, int timeout_ms
     Address a;
     std::memcpy(&a.storage, ai->ai_addr, ai->ai_addrlen);
     a.length = ai->ai_addrlen;
-    auto fd = tcp_connect_to(a, timeout_ms);
+    int64_t allowed = timeout_ms;
+    if (deadline_ms > 0) allowed = std::min(allowed, deadline_ms - now_ms());
+    if (allowed <= 0) return std::unexpected(NetError{NetError::Io, "the connection timed out"});
+    auto fd = tcp_connect_to(a, static_cast<int>(allowed));
     if (fd) return fd;
     last = fd.error();
   }

@@ -55,8 +55,9 @@ class Fd {
 // Milliseconds of the system's steady clock (time limits never follow a test clock).
 int64_t steady_ms();
 
-// Resolves host and port; each address in turn gets `timeout_ms` to connect.
-NetResult<Fd> tcp_connect(const std::string& host, uint16_t port, int timeout_ms);
+// Resolves host and port; each address in turn gets `timeout_ms` to connect,
+// and none goes past `deadline_ms` (a steady_ms() reading) when one is given.
+NetResult<Fd> tcp_connect(const std::string& host, uint16_t port, int timeout_ms, int64_t deadline_ms = 0);
 // Connects to one address within `timeout_ms`.
 NetResult<Fd> tcp_connect_to(const Address& address, int timeout_ms);
 

@@ -908,7 +908,7 @@ bool check_host_key(ssh_session s, const RemoteTarget& target, SignInProvider& p
 RemoteResult<SshPtr> handshake(const RemoteTarget& target, SignInProvider& provider, HostKeyNote& note) {
   int64_t deadline = net::steady_ms() + time_limits().ssh_handshake_ms;
   auto left = [&] { return static_cast<int>(std::max<int64_t>(0, deadline - net::steady_ms())); };
-  auto fd = net::tcp_connect(target.host, target.port, left());
+  auto fd = net::tcp_connect(target.host, target.port, left(), deadline);
   if (!fd) {
     if (left() == 0) return unreachable("it didn't answer");
     return unreachable(fd.error().text);
