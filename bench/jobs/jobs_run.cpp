@@ -1,6 +1,8 @@
 // Runs one real job through the engine over a fresh store and prints its
 // wall time: "copy <source folder or file> <dest folder>" or
 // "recycle <folder>" (every item directly in the folder, in one job).
+// A copy is followed by a sync of every disk, timed with the job and without
+// a gap ("synced"), the way a copy tool is timed up to the end of its sync.
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -8,6 +10,8 @@
 #include <mutex>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "jobs/engine.h"
 #include "store/store.h"
@@ -58,7 +62,14 @@ int main(int argc, char** argv) {
   jobs::enqueue_job(engine, std::move(spec));
   std::unique_lock lock(m);
   cv.wait(lock, [&] { return finished; });
-  double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("seconds %.3f\n%s%s\n", s, failed ? "FAILED: " : "", text.c_str());
+  lock.unlock();
+  auto end = std::chrono::steady_clock::now();
+  double s = std::chrono::duration<double>(end - start).count();
+  std::printf("seconds %.3f\n", s);
+  if (mode == "copy") {
+    ::sync();
+    std::printf("synced %.3f\n", std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  std::printf("%s%s\n", failed ? "FAILED: " : "", text.c_str());
   return failed ? 1 : 0;
 }
