@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "helpers.h"
 #include "remote/error.h"
 #include "remote/host_key.h"
@@ -43,6 +47,20 @@ TEST(RemoteTranscript, LinesNameTheServerAndDropWithoutReceiver) {
   EXPECT_EQ(lines[2].server, "me@fe80::1");
   EXPECT_EQ(lines[3].server, "a\\x09b@host\\x1b") << "control characters are shown, not passed on";
   EXPECT_GT(lines[0].time, 1600000000000);
+}
+
+TEST(RemoteTranscript, ReplacingTheReceiverWaitsForCallsInProgress) {
+  std::atomic<bool> inside{false}, finished{false};
+  set_transcript_receiver([&](RemoteLogLine) {
+    inside = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    finished = true;
+  });
+  std::thread writer([] { log_remote_line(*parse_remote_target("ftp://h/"), "x", false); });
+  while (!inside) std::this_thread::yield();
+  set_transcript_receiver({});
+  EXPECT_TRUE(finished) << "the old receiver was still running";
+  writer.join();
 }
 
 TEST(RemoteSignIn, DefaultProviderWhenNoneInstalled) {
