@@ -572,7 +572,8 @@ class FileReader {
     std::string_view data = r.str();
     // An empty answer would leave its range unfilled: the file would end early
     // or the range be asked for again and again.
-    if (!r.ok() || data.empty() || data.size() > req.length) return sftp_fail(SftpFailure::Protocol, "Unexpected packet");
+    if (!r.ok() || data.empty() || data.size() > req.length)
+      return sftp_fail(SftpFailure::Protocol, "Unexpected packet");
     size_t data_begin = static_cast<size_t>(data.data() - p->body.data());
     if (!first_answered_) {
       first_answered_ = true;
