@@ -1,10 +1,7 @@
 #include "vfs/listing.h"
 
-#include "core/path.h"
-#include "core/unicode.h"
 #include "sys/files.h"
 #include "sys/fs_list.h"
-#include "sys/fs_volume.h"
 
 namespace orv::vfs {
 namespace {
@@ -71,7 +68,10 @@ core::CloudState cloud_state_of(uint32_t attributes, uint32_t reparse_tag) {
 }
 
 std::expected<std::vector<core::Entry>, ListError> list_folder(std::string_view folder) {
-  auto handle = sys::find_first_file_ex(long_path(core::join_path(folder, "*")));
+  // A local folder: its items are "<folder>\\*".
+  std::string pattern(folder);
+  if (!pattern.ends_with('\\')) pattern += '\\';
+  auto handle = sys::find_first_file_ex(long_path(pattern + '*'));
   if (!handle) {
     if (handle.error().code == sys::ERROR_FILE_NOT_FOUND) return std::vector<core::Entry>{};
     return std::unexpected(list_error_of(handle.error()));
@@ -97,31 +97,6 @@ std::expected<void, sys::Error> set_cloud_pinned(std::string_view path, bool pin
   uint32_t bits = *a & ~(sys::FILE_ATTRIBUTE_PINNED | sys::FILE_ATTRIBUTE_UNPINNED);
   bits |= pinned ? sys::FILE_ATTRIBUTE_PINNED : sys::FILE_ATTRIBUTE_UNPINNED;
   return sys::set_file_attributes(p, bits);
-}
-
-std::optional<std::string> volume_path_of(std::string_view path) {
-  auto v = sys::get_volume_path_name(path);
-  if (!v) return std::nullopt;
-  return *v;
-}
-
-std::optional<FreeSpace> free_space(std::string_view path) {
-  auto s = sys::get_disk_free_space(path);
-  if (!s) return std::nullopt;
-  return FreeSpace{s->free_to_caller, s->total};
-}
-
-std::string disk_queue_key(std::string_view path) {
-  auto v = sys::get_volume_path_name(path);
-  if (!v) return {};
-  std::string_view root = *v;
-  while (root.ends_with('\\')) root.remove_suffix(1);
-  if (root.size() == 2 && root[1] == ':') {
-    // A volume on several disks answers with all of them: the key is the first one's.
-    auto extents = sys::volume_disk_extents("\\\\.\\" + std::string(root));
-    if (extents && !extents->empty()) return "disk:" + std::to_string(extents->front().disk_number);
-  }
-  return core::to_upper_full(*v);
 }
 
 }  // namespace orv::vfs
