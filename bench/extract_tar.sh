@@ -20,6 +20,6 @@ hyperfine -N -w 1 -r 5 --export-json "$work/r.json" \
 python3 - "$work/r.json" <<'PY'
 import json, sys
 r = json.load(open(sys.argv[1]))["results"]
-ours, peer = (x["mean"] * 1000 for x in r)
-print(f"extract {ours:.0f} ms | bsdtar -xf {peer:.0f} ms | ratio {ours / peer:.2f}x (target 1.1x)")
+ours, peer = (x["median"] * 1000 for x in r)
+print(f"medians: extract {ours:.0f} ms | bsdtar -xf {peer:.0f} ms | ratio {ours / peer:.2f}x (target 1.1x)")
 PY
