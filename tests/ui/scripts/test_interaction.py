@@ -67,10 +67,11 @@ class Interaction(unittest.TestCase):
         x, y = self.centre("glyphButton")
         self.x.xdotool("mousemove", "1", "400")
         self.g.drain()
-        self.x.xdotool("mousemove", str(x), str(y))
+        # Timed from before the move is sent: the pointer can only arrive later,
+        # so however slow the machine, the measured rest is never too short.
         moved = time.time()
+        self.x.xdotool("mousemove", str(x), str(y))
         self.g.wait_for(lambda l: l.get("changed") == "TooltipState.visible" and l.get("value") is True)
-        # The pointer arrived after the move was sent: the rest can only be longer.
         self.assertGreater(time.time() - moved, 0.55)
         item = self.items["glyphButton"]
         self.assertEqual(self.g.command(get="TooltipState.text")["value"], "Search")
