@@ -5,6 +5,7 @@
 #include "i18n/translate.h"
 #include "jobs/job_json.h"
 #include "jobs/recycle.h"
+#include "jobs/remote_items.h"
 #include "remote/error.h"
 #include "remote/pool.h"
 #include "remote/target.h"
@@ -49,7 +50,9 @@ JobOutcome run_local_delete(JobContext& ctx, const std::vector<std::string>& pat
 }
 
 JobOutcome run_server_delete(JobContext& ctx, const std::vector<std::string>& paths) {
-  ctx.insert_row(JobKind::Delete, records::to_json(SpecPaths{paths, true}));
+  std::vector<std::string> stored;
+  for (const auto& p : paths) stored.push_back(without_password(p));
+  ctx.insert_row(JobKind::Delete, records::to_json(SpecPaths{stored, true}));
   ctx.set_state(JobState::Running);
   std::vector<std::string> folders = touched_folders(paths);
   uint64_t deleted = 0;
@@ -67,11 +70,11 @@ JobOutcome run_server_delete(JobContext& ctx, const std::vector<std::string>& pa
     if (!removed) {
       std::string text = remote::remote_error_text(removed.error());
       ctx.set_state(JobState::Failed, text);
-      return JobFailed{fill_placeholders(translate("", "Couldn't delete {0}: {1}"), {core::path_leaf_name(path), text}),
+      return JobFailed{fill_placeholders(translate("", "Couldn't delete {0}: {1}"), {shown_leaf_name(path), text}),
                        std::move(folders)};
     }
     ctx.log("delete", path, std::nullopt, "ok");
-    (void)ctx.item_done(core::path_leaf_name(path), 0);
+    (void)ctx.item_done(shown_leaf_name(path), 0);
     ++deleted;
   }
   ctx.set_state(JobState::Done);

@@ -4,6 +4,7 @@
 #include "core/unicode.h"
 #include "i18n/translate.h"
 #include "jobs/control.h"
+#include "jobs/remote_items.h"
 
 namespace orv::jobs {
 namespace {
@@ -16,7 +17,7 @@ std::string fill(std::string_view tmpl, std::vector<std::string> args) {
   return fill_placeholders(tmpl, args);
 }
 
-std::string leaf(std::string_view path) { return core::path_leaf_name(path); }
+std::string leaf(std::string_view path) { return shown_leaf_name(path); }
 
 std::string count_of(size_t n) { return items_text(n); }
 

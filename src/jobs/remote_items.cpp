@@ -43,6 +43,8 @@ std::string without_password(std::string_view text) {
   return out;
 }
 
+std::string shown_leaf_name(std::string_view path) { return core::path_leaf_name(without_password(path)); }
+
 EndpointResult<Endpoint> parse_endpoint(std::string_view text) {
   if (!core::is_server_address(text)) return endpoint::Local{std::string(text)};
   if (auto target = remote::parse_remote_target(text)) return endpoint::Remote{std::move(*target)};
@@ -138,6 +140,7 @@ EndpointResult<void> rename_endpoint(const Endpoint& from, const Endpoint& to) {
     return {};
   }
   if (lf || lt) return std::unexpected(std::string(i18n::translate_static("", "not on the same server")));
+  if (!same_server(from, to)) return std::unexpected(std::string(i18n::translate_static("", "not on the same server")));
   const auto& rf = std::get<endpoint::Remote>(from).target;
   if (auto moved = remote::remote_rename(rf, std::get<endpoint::Remote>(to).target.path); !moved)
     return remote_failure(moved.error());

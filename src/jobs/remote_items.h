@@ -80,6 +80,9 @@ bool usable_listed_name(std::string_view name, const Endpoint& folder);
 // A location text with any password taken out of its server part; the text
 // stored and shown for what the user typed.
 std::string without_password(std::string_view text);
+// The leaf name of a path as texts show and store it: a server's root gives
+// its "user@host" without the password.
+std::string shown_leaf_name(std::string_view path);
 
 // How many transfers a job runs against servers at once: 1 to 8 (4 until set).
 // 0 gives 1 and anything above 8 gives 8.

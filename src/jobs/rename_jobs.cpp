@@ -6,6 +6,7 @@
 #include "jobs/delete_jobs.h"
 #include "jobs/item_steps.h"
 #include "jobs/job_json.h"
+#include "jobs/remote_items.h"
 #include "remote/error.h"
 #include "remote/pool.h"
 #include "remote/target.h"
@@ -22,18 +23,6 @@ using i18n::translate;
 std::string folders_text(uint64_t n) {
   auto c = static_cast<int64_t>(n);
   return fill_placeholders(i18n::translate_plural("", "{n} folder", "{n} folders", c), {}, c);
-}
-
-// A server place named by a text: the target, or the reason it isn't one.
-std::expected<remote::RemoteTarget, std::string> server_location(const std::string& text) {
-  if (!core::is_server_address(text)) return std::unexpected(std::string(i18n::translate_static("", "not on the same server")));
-  if (auto t = remote::parse_remote_target(text)) return *t;
-  return std::unexpected(fill_placeholders(translate("", "{0} isn't a server's address"), {text}));
-}
-
-bool same_server(const remote::RemoteTarget& a, const remote::RemoteTarget& b) {
-  return a.protocol == b.protocol && a.port == b.port && a.user == b.user &&
-         core::to_lower_full(a.host) == core::to_lower_full(b.host);
 }
 
 // The old and the new path of every pair.
@@ -69,27 +58,19 @@ JobOutcome server_rename(JobContext& ctx, const std::vector<PathPair>& pairs) {
   std::vector<std::string> folders = touched_folders(both_paths(pairs));
   std::vector<std::string> select;
   for (const auto& [from, to] : pairs) {
-    auto a = remote::parse_remote_target(from);
-    if (!a) continue;
-    auto b = server_location(to);
-    std::expected<void, std::string> renamed;
-    if (!b) {
-      // A readable old path with a new one that is no server address.
-      if (core::is_server_address(to)) continue;
-      renamed = std::unexpected(b.error());
-    } else if (!same_server(*a, *b)) {
-      renamed = std::unexpected(std::string(i18n::translate_static("", "not on the same server")));
-    } else if (auto r = remote::remote_rename(*a, b->path); !r) {
-      renamed = std::unexpected(remote::remote_error_text(r.error()));
-    }
-    if (!renamed) {
+    // A pair either side of which doesn't read is passed over, and so is a
+    // local old path: nothing on this PC is renamed (or replaced) here.
+    auto old_place = parse_endpoint(from);
+    auto new_place = parse_endpoint(to);
+    if (!old_place || !new_place || !is_remote(*old_place)) continue;
+    if (auto renamed = rename_endpoint(*old_place, *new_place); !renamed) {
       ctx.set_state(JobState::Failed, renamed.error());
       return JobFailed{fill_placeholders(translate("", "Couldn't rename {0}: {1}"),
-                                         {core::path_leaf_name(from), renamed.error()}),
+                                         {shown_leaf_name(from), renamed.error()}),
                        std::move(folders)};
     }
     ctx.log("rename", from, to, "ok");
-    select.push_back(core::path_leaf_name(to));
+    select.push_back(shown_leaf_name(to));
   }
   ctx.set_state(JobState::Done);
   return JobDone{fill_placeholders(translate("", "Renamed {0}"), {items_text(pairs.size())}), std::move(folders),
@@ -140,13 +121,8 @@ std::vector<std::string> name_parts(const std::string& name) {
   return parts;
 }
 
-std::string first_part(const std::string& name) {
-  auto cut = name.find('\\');
-  return cut == std::string::npos ? name : name.substr(0, cut);
-}
-
 JobOutcome server_new_folders(JobContext& ctx, const std::string& base, const std::vector<std::string>& names) {
-  ctx.insert_row(JobKind::NewFolders, records::to_json(SpecCreateFolder{base, names, true}));
+  ctx.insert_row(JobKind::NewFolders, records::to_json(SpecCreateFolder{without_password(base), names, true}));
   ctx.set_state(JobState::Running);
   std::vector<std::string> folders{base};
   auto root = remote::parse_remote_target(base);
@@ -177,7 +153,7 @@ JobOutcome server_new_folders(JobContext& ctx, const std::string& base, const st
   }
   ctx.set_state(JobState::Done);
   std::vector<std::string> select;
-  for (const auto& name : names) select.push_back(first_part(name));
+  for (const auto& name : names) select.push_back(first_path_step(name));
   return JobDone{fill_placeholders(translate("", "Made {0} on the server"), {folders_text(made)}), std::move(folders),
                  std::move(select)};
 }
@@ -203,7 +179,7 @@ JobOutcome local_new_folders(JobContext& ctx, const std::string& base, const std
   if (!made.empty()) ctx.push_undo(UndoAction::CreateFolder, records::to_json(UndoDirs{made}));
   std::vector<std::string> select;
   for (const auto& name : names) {
-    std::string part = first_part(name);
+    std::string part = first_path_step(name);
     std::string key = core::path_key(core::join_path(base, part));
     bool was_made = std::any_of(made.begin(), made.end(), [&](const auto& m) { return core::path_key(m) == key; });
     if (was_made && std::find(select.begin(), select.end(), part) == select.end()) select.push_back(part);

@@ -10,6 +10,7 @@
 #include "jobs/engine.h"
 #include "jobs/job_json.h"
 #include "jobs/kinds.h"
+#include "jobs/remote_items.h"
 #include "store/jobs.h"
 
 namespace orv::jobs {
@@ -88,7 +89,10 @@ void JobContext::set_totals(uint64_t files, uint64_t bytes) {
 
 void JobContext::log(std::string_view action, std::string_view path, const std::optional<std::string>& dest,
                      std::string_view result, const std::optional<std::string>& detail) const {
-  (void)store::store_add_file_log(store, id, action, path, dest, result, detail);
+  // A password typed into a server address never reaches the log.
+  std::optional<std::string> shown_dest;
+  if (dest) shown_dest = without_password(*dest);
+  (void)store::store_add_file_log(store, id, action, without_password(path), shown_dest, result, detail);
 }
 
 void JobContext::push_undo(UndoAction action, std::string_view items_json) const {

@@ -61,6 +61,9 @@ TEST(RemoteItems, WithoutPasswordTakesOnlyThePassword) {
       {"ftps://:pw@host", "ftps://@host"},
   };
   for (const auto& c : cases) EXPECT_EQ(without_password(c.in), c.out) << c.in;
+  EXPECT_EQ(shown_leaf_name("ftp://me:pw@host"), "me@host");
+  EXPECT_EQ(shown_leaf_name("ftp://me:pw@host/a/b.txt"), "b.txt");
+  EXPECT_EQ(shown_leaf_name("C:\\w\\me:pw@x"), "me:pw@x");
 }
 
 TEST(RemoteItems, SameServerIgnoresAsciiCaseOfTheHostAndThePath) {
@@ -195,6 +198,10 @@ TEST(RemoteItems, LocalPlacesAreStatedListedMadeAndRenamed) {
   auto mixed = rename_endpoint(endpoint_join(root, "f.txt"), remote_at("sftp://h/f.txt"));
   ASSERT_FALSE(mixed);
   EXPECT_EQ(mixed.error(), "not on the same server");
+  // Two servers: refused before either is asked.
+  auto across = rename_endpoint(remote_at("sftp://h/f.txt"), remote_at("sftp://other/f.txt"));
+  ASSERT_FALSE(across);
+  EXPECT_EQ(across.error(), "not on the same server");
 }
 
 }  // namespace

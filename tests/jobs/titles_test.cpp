@@ -65,6 +65,23 @@ TEST(JobTitles, EveryKind) {
   for (const auto& c : cases) EXPECT_EQ(job_title(c.spec), c.title) << c.spec.index();
 }
 
+TEST(JobTitles, AServersPasswordNeverShows) {
+  English en;
+  struct Case {
+    JobSpec spec;
+    const char* title;
+  };
+  std::vector<Case> cases = {
+      {spec::Copy{{"C:\\a"}, "ftp://me:secret@host"}, "Copying 1 item to me@host"},
+      {spec::Move{{"C:\\a"}, "SFTP://me:secret@host:2222/"}, "Moving 1 item to me@host:2222"},
+      {spec::CopyWithOptions{{"C:\\a"}, "ftps://me:se@cret@host", {}, false}, "Copying 1 item to me@host"},
+      {spec::Copy{{"C:\\a"}, "ftp://me:secret@host/dir"}, "Copying 1 item to dir"},
+      {spec::Rename{{{"ftpes://me:secret@host", "ftpes://me:secret@host/x"}}}, "Renaming me@host"},
+      {spec::Extract{"sftp://:secret@host", {}, "C:\\out"}, "Extracting @host"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(job_title(c.spec), c.title) << c.title;
+}
+
 TEST(JobTitles, CountTexts) {
   English en;
   EXPECT_EQ(items_text(0), "0 items");

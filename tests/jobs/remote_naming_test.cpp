@@ -1,0 +1,161 @@
+// Deleting, renaming and making folders on the real servers through the jobs,
+// with addresses that carry the account's password: what the server's disk
+// holds afterwards, and that the password shows nowhere.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "job_run.h"
+#include "remote_transfer_helpers.h"
+
+namespace orv::jobs {
+namespace {
+
+namespace fs = std::filesystem;
+using orv::test::Sshd;
+using orv::test::Vsftpd;
+using test::JobRun;
+
+using RemoteNamingJob = test::ServerJobTest;
+
+// One server as the shared checks see it.
+struct Server {
+  std::function<std::string(const std::string&)> url;  // the address of a path, without a password
+  std::string disk;                                    // the host folder its addresses start at
+  std::function<void(const std::string&, const std::string&)> put;
+  std::string password;
+};
+
+// The address with the password put in after the user name.
+std::string with_password(const std::string& url, const std::string& password) {
+  size_t user = url.find("://") + 3;
+  return url.substr(0, url.find('@', user)) + ":" + password + url.substr(url.find('@', user));
+}
+
+// Every text the job showed, logged or stored.
+std::string everything_said(const JobRun& t, const std::string& id) {
+  std::string all;
+  for (const auto& e : t.events->entries()) {
+    if (test::id_of(e.event) != id) continue;
+    if (const auto* s = std::get_if<event::Started>(&e.event)) all += s->title + "\n";
+    if (const auto* p = std::get_if<event::Progress>(&e.event)) all += p->title + "\n" + p->current + "\n";
+    if (const auto* f = std::get_if<event::Finished>(&e.event)) {
+      all += f->title + "\n" + f->text + "\n";
+      for (const auto& s : f->select) all += s + "\n";
+    }
+  }
+  all += t.row(id, "spec") + "\n" + t.row(id, "error") + "\n";
+  for (const auto& line : t.log(id)) all += line + "\n";
+  return all;
+}
+
+void delete_rename_and_make_folders(const Server& s) {
+  JobRun t;
+  auto pw = [&](const std::string& rel) { return with_password(s.url(rel), s.password); };
+  auto on_disk = [&](const std::string& rel) { return s.disk + "/" + rel; };
+  std::vector<std::string> ids;
+
+  // A file and a whole folder tree go; what wasn't named stays.
+  s.put("del/one.txt", "1");
+  s.put("del/tree/a.txt", "a");
+  s.put("del/tree/sub/b.txt", "b");
+  s.put("del/keep.txt", "keep");
+  std::string id;
+  auto f = t.run(spec::Delete{{pw("del/one.txt"), pw("del/tree")}}, &id);
+  ids.push_back(id);
+  EXPECT_FALSE(f.failed) << f.text;
+  EXPECT_EQ(f.text, "Deleted 2 items from the server");
+  EXPECT_EQ(f.title, "Permanently deleting 2 items");
+  EXPECT_FALSE(fs::exists(on_disk("del/one.txt")));
+  EXPECT_FALSE(fs::exists(on_disk("del/tree")));
+  EXPECT_EQ(orv::test::read_file(on_disk("del/keep.txt")), "keep");
+  EXPECT_EQ(t.log(id), (std::vector<std::string>{"delete|" + s.url("del/one.txt") + "||ok|",
+                                                 "delete|" + s.url("del/tree") + "||ok|"}));
+  EXPECT_EQ(t.row(id, "kind"), "delete");
+  EXPECT_EQ(t.row(id, "state"), "done");
+  EXPECT_EQ(t.row(id, "CAST(files_done AS TEXT)"), "2");
+
+  // Servers have no Recycle Bin: a recycled server item is deleted.
+  f = t.run(spec::Recycle{{pw("del/keep.txt")}}, &id);
+  ids.push_back(id);
+  EXPECT_FALSE(f.failed) << f.text;
+  EXPECT_FALSE(fs::exists(on_disk("del/keep.txt")));
+  EXPECT_EQ(t.row(id, "kind"), "delete");
+
+  // The first refused item ends the job; the ones after it stay.
+  s.put("del2/first.txt", "1");
+  fs::create_directories(on_disk("del2/locked"));  // the server's account may not write in it
+  std::ofstream(on_disk("del2/locked/second.txt")) << "2";
+  s.put("del2/third.txt", "3");
+  f = t.run(spec::Delete{{pw("del2/first.txt"), pw("del2/locked/second.txt"), pw("del2/third.txt")}}, &id);
+  ids.push_back(id);
+  EXPECT_TRUE(f.failed);
+  EXPECT_TRUE(f.text.starts_with("Couldn't delete second.txt: ")) << f.text;
+  EXPECT_EQ(t.row(id, "state"), "failed");
+  EXPECT_EQ(t.log(id).size(), 1u);
+  EXPECT_FALSE(fs::exists(on_disk("del2/first.txt")));
+  EXPECT_TRUE(fs::exists(on_disk("del2/locked/second.txt")));
+  EXPECT_TRUE(fs::exists(on_disk("del2/third.txt")));
+
+  // Renames of a file and a folder within one server.
+  s.put("ren/old.txt", "old");
+  s.put("ren/dir/in.txt", "in");
+  f = t.run(spec::Rename{{{pw("ren/old.txt"), pw("ren/new.txt")}, {pw("ren/dir"), pw("ren/dir2")}}}, &id);
+  ids.push_back(id);
+  EXPECT_FALSE(f.failed) << f.text;
+  EXPECT_EQ(f.text, "Renamed 2 items");
+  EXPECT_EQ(f.title, "Renaming 2 items");
+  EXPECT_EQ(f.select, (std::vector<std::string>{"new.txt", "dir2"}));
+  EXPECT_EQ(orv::test::read_file(on_disk("ren/new.txt")), "old");
+  EXPECT_EQ(orv::test::read_file(on_disk("ren/dir2/in.txt")), "in");
+  EXPECT_FALSE(fs::exists(on_disk("ren/old.txt")));
+  EXPECT_FALSE(fs::exists(on_disk("ren/dir")));
+  EXPECT_EQ(t.log(id).front(), "rename|" + s.url("ren/old.txt") + "|" + s.url("ren/new.txt") + "|ok|");
+
+  // A missing item fails the rename with the server's reason.
+  f = t.run(spec::Rename{{{pw("ren/missing.txt"), pw("ren/other.txt")}}}, &id);
+  ids.push_back(id);
+  EXPECT_TRUE(f.failed);
+  EXPECT_TRUE(f.text.starts_with("Couldn't rename missing.txt: ")) << f.text;
+  EXPECT_EQ(t.row(id, "state"), "failed");
+
+  // New folders, nested ones made part by part, one already there.
+  s.put("mk/Old/x.txt", "x");
+  f = t.run(spec::NewFolders{pw("mk"), {"A", "A\\B", "C", "Old"}}, &id);
+  ids.push_back(id);
+  EXPECT_FALSE(f.failed) << f.text;
+  EXPECT_EQ(f.text, "Made 3 folders on the server");
+  EXPECT_EQ(f.select, (std::vector<std::string>{"A", "A", "C", "Old"}));
+  EXPECT_TRUE(fs::is_directory(on_disk("mk/A/B")));
+  EXPECT_TRUE(fs::is_directory(on_disk("mk/C")));
+  EXPECT_EQ(orv::test::read_file(on_disk("mk/Old/x.txt")), "x");
+  EXPECT_EQ(t.row(id, "kind"), "create_folder");
+
+  // A new folder where a file blocks the way.
+  f = t.run(spec::NewFolders{pw("mk"), {"Old\\x.txt\\deeper"}}, &id);
+  ids.push_back(id);
+  EXPECT_TRUE(f.failed);
+  EXPECT_TRUE(f.text.starts_with("Couldn't make deeper: ")) << f.text;
+
+  for (const auto& job : ids) EXPECT_EQ(everything_said(t, job).find(s.password), std::string::npos) << job;
+}
+
+TEST_F(RemoteNamingJob, OnAnSftpServer) {
+  Sshd sshd;
+  trust(sshd);
+  delete_rename_and_make_folders(Server{[&](const std::string& rel) { return sftp_url(sshd, rel); }, sshd.data(),
+                                        [&](const std::string& rel, const std::string& c) { sshd.put(rel, c); },
+                                        sshd.account().password});
+}
+
+TEST_F(RemoteNamingJob, OnAnFtpServer) {
+  Vsftpd ftpd;
+  delete_rename_and_make_folders(Server{[&](const std::string& rel) { return ftp_url(ftpd, rel); }, ftpd.root(),
+                                        [&](const std::string& rel, const std::string& c) { ftpd.put(rel, c); },
+                                        ftpd.account().password});
+}
+
+}  // namespace
+}  // namespace orv::jobs
