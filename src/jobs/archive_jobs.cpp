@@ -35,6 +35,13 @@ std::string inner_key(std::string_view p) {
   return k;
 }
 
+// The last step of an inner path, whichever separator it uses.
+std::string inner_leaf(std::string_view p) {
+  while (!p.empty() && (p.back() == '/' || p.back() == '\\')) p.remove_suffix(1);
+  size_t cut = p.find_last_of("/\\");
+  return std::string(cut == std::string_view::npos ? p : p.substr(cut + 1));
+}
+
 bool chosen(const std::string& path, const std::vector<std::string>& keys) {
   if (keys.empty()) return true;
   std::string k = inner_key(path);
@@ -223,7 +230,7 @@ JobOutcome run_extract(JobContext& ctx, const std::string& archive, const std::v
                            : std::string();
     return JobFailed{fill_placeholders(translate("", "{0}{1} couldn't be ({2}: {3})"),
                                        {lead, std::to_string(result->failures.size()),
-                                        core::path_leaf_name(first.path), first.message}),
+                                        inner_leaf(first.path), first.message}),
                      std::move(folders)};
   }
   ctx.set_state(JobState::Done);

@@ -265,6 +265,12 @@ TEST(ArchiveJobs, ZipExtractAndTheirUndo) {
   EXPECT_EQ(t.log(id), std::vector<std::string>{"extract|" + t.win("plain.zip") + "|" + t.win("new\\place") + "|ok|"});
   EXPECT_FALSE(t.undo_last().failed);
   EXPECT_FALSE(fs::exists(t.host("new/place")));
+
+  // A failed entry is named by the last step of its inner path.
+  auto missing = t.run(spec::Extract{t.win("plain.zip"), {"src/missing.txt"}, t.win("other")}, &id);
+  EXPECT_TRUE(missing.failed);
+  EXPECT_EQ(missing.text, "1 couldn't be (missing.txt: isn't in the archive)");
+  EXPECT_EQ(t.row(id, "state"), "failed");
 }
 
 TEST(SyncJob, CopiesReplacesRecyclesAndUndoes) {
