@@ -111,6 +111,20 @@ std::vector<std::vector<Atom>> parse_search(std::string_view s) {
   return groups;
 }
 
+// The locate tool reads a text with * ? or [ in it as a pattern for whole
+// paths: such a folder is written with those characters escaped and a
+// trailing *, so that it still finds everything below the folder.
+std::string locate_needle(const std::string& host_folder) {
+  constexpr std::string_view kSpecial = "*?[]\\";
+  if (host_folder.find_first_of(kSpecial) == std::string::npos) return host_folder;
+  std::string needle;
+  for (char c : host_folder) {
+    if (kSpecial.find(c) != std::string_view::npos) needle += '\\';
+    needle += c;
+  }
+  return needle + "*";
+}
+
 bool is_path_atom(const Atom& a) { return a.parent || a.text.find('\\') != std::string::npos; }
 
 bool atom_matches(const Atom& a, const std::string& path, const std::string& key, const std::string& leaf_lower) {
@@ -392,7 +406,7 @@ EverythingBackend locate_backend(std::string database) {
         while (folder.size() > 3 && folder.back() == '\\') folder.pop_back();
         auto host = sys::to_host(folder);
         if (!host) continue;
-        auto found = sys::locate_paths(database, *host, kLocateLimit);
+        auto found = sys::locate_paths(database, locate_needle(*host), kLocateLimit);
         if (found) candidates.insert(candidates.end(), found->begin(), found->end());
       }
     std::sort(candidates.begin(), candidates.end());

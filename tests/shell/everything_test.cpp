@@ -259,6 +259,8 @@ TEST(EverythingLocate, AnswersFromTheLocateIndex) {
   dir.write("tree/a/sub/notes.md");
   dir.write("tree/a/sub/report-old.txt");
   dir.write("tree/b/report.pdf");
+  dir.write("tree/c [1]/in/x.txt");  // brackets are no pattern here
+  dir.write("tree/c1/y.txt");
   std::string db = dir.host_path("index.db");
   std::string cmd = "updatedb -U '" + dir.host_path("tree") + "' -o '" + db +
                     "' -l no --prunepaths '' --prunefs '' --prunenames '' 2>&1";
@@ -272,6 +274,8 @@ TEST(EverythingLocate, AnswersFromTheLocateIndex) {
   EXPECT_EQ(*hits, std::vector<std::string>{a + "\\Report.txt"});
   hits = backend(everything_search_text({a, dir.win_path("tree\\b")}, true, "report"));
   EXPECT_EQ(hits->size(), 3u);
+  std::string c = dir.win_path("tree\\c [1]");
+  EXPECT_EQ(*backend(everything_search_text({c}, true, "*.txt")), std::vector<std::string>{c + "\\in\\x.txt"});
   EXPECT_TRUE(backend("")->empty());
   EXPECT_FALSE(locate_backend(dir.host_path("no.db"))(""));  // no database: not loaded
 }
