@@ -58,6 +58,39 @@ TEST_F(WidgetPage, ButtonShowsTheFocusRingAfterTabOnly) {
   EXPECT_TRUE(ok->property("focus_visible").toBool());
 }
 
+// The focus ring of a control: its OutlinedBox, or null while none is shown.
+QQuickItem* ring_of(QQuickItem* control) {
+  for (QQuickItem* child : control->findChildren<QQuickItem*>()) {
+    if (QString(child->metaObject()->className()).startsWith("OutlinedBox") && child->isVisible()) return child;
+  }
+  return nullptr;
+}
+
+TEST_F(WidgetPage, FocusRingAfterTabOnlyAroundTheBoxOfEachControl) {
+  struct Case {
+    const char* name;
+    double ring_width, ring_height;  // the box it surrounds: a check box's label is left out
+  };
+  const Case cases[] = {{"okButton", 64, 32}, {"kind", 180, 32}, {"plainBox", 20, 20}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QQuickItem* control = item(c.name);
+    QTest::mouseClick(view_.get(), Qt::LeftButton, {}, centre(control));
+    EXPECT_FALSE(control->hasActiveFocus());
+    EXPECT_EQ(ring_of(control), nullptr);
+    tab_to(control);
+    QQuickItem* ring = ring_of(control);
+    ASSERT_NE(ring, nullptr);
+    EXPECT_DOUBLE_EQ(ring->width(), c.ring_width);
+    EXPECT_DOUBLE_EQ(ring->height(), c.ring_height);
+    QMetaObject::invokeMethod(item("field"), "focus_and_select_all");  // focus elsewhere,
+    control->forceActiveFocus(Qt::OtherFocusReason);  // then back by the program: no ring
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(control->hasActiveFocus());
+    EXPECT_EQ(ring_of(control), nullptr);
+  }
+}
+
 TEST_F(WidgetPage, ButtonAnswersSpaceAndReturnWithAnyModifier) {
   QQuickItem* ok = item("okButton");
   tab_to(ok);
