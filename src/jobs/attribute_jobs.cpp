@@ -4,6 +4,7 @@
 
 #include "core/name.h"
 #include "core/path.h"
+#include "core/rename_codes.h"
 #include "i18n/translate.h"
 #include "jobs/item_steps.h"
 #include "jobs/job_json.h"
@@ -180,9 +181,7 @@ JobOutcome run_convert_pictures(JobContext& ctx, const std::vector<std::string>&
     }
     std::string leaf = core::path_leaf_name(source);
     ctx.control->set_current(leaf);
-    auto dot = leaf.rfind('.');
-    std::string stem = dot == std::string::npos || dot == 0 ? leaf : leaf.substr(0, dot);
-    std::string wanted = stem + "." + ext;
+    std::string wanted = std::string(core::split_name_ext(leaf, /*is_folder=*/false).first) + "." + ext;
     // Written under a hidden name first, then given a free name without
     // replacing anything that took the name meanwhile.
     std::string temp = core::join_path(dest, "." + store::new_id() + ".tmp");

@@ -1,6 +1,7 @@
 #include "jobs/rename_jobs.h"
 
 #include "core/path.h"
+#include "core/rename_codes.h"
 #include "core/unicode.h"
 #include "i18n/translate.h"
 #include "jobs/delete_jobs.h"
@@ -209,9 +210,8 @@ std::string link_name(const std::string& source, const std::string& dest) {
   std::string leaf = core::path_leaf_name(source);
   auto parent = core::parent_path(source);
   if (!parent || core::path_key(*parent) != core::path_key(dest)) return leaf;
-  auto dot = leaf.rfind('.');
-  if (dot != std::string::npos && dot > 0 && is_plain_file(source))
-    return fill_placeholders(translate("", "{0} link{1}"), {leaf.substr(0, dot), leaf.substr(dot)});
+  auto [stem, ext] = core::split_name_ext(leaf, /*is_folder=*/!is_plain_file(source));
+  if (!ext.empty()) return fill_placeholders(translate("", "{0} link{1}"), {std::string(stem), std::string(ext)});
   return fill_placeholders(translate("", "{0} link"), {leaf});
 }
 
