@@ -12,8 +12,10 @@ namespace {
 
 // Streams (tar and the compressed kinds) are read in large blocks; formats
 // that seek from entry to entry (zip, 7z, RAR) in small ones, as each seek
-// reads a whole block again.
+// reads a whole block again. A stream whose data is read whole (extraction)
+// goes in larger blocks still: each block is one read and one write.
 constexpr size_t kStreamBlock = 64 * 1024;
+constexpr size_t kStreamDataBlock = 1024 * 1024;
 constexpr size_t kSeekBlock = 8 * 1024;
 
 // The UTF-8 locale for threads whose own character set is another; none
@@ -42,7 +44,7 @@ std::expected<sys::File, std::string> open_archive_file(std::string_view path) {
 }
 
 std::expected<Reader, std::string> open_reader(std::string_view path, ArchiveKind kind,
-                                                const std::string* password) {
+                                                const std::string* password, ReadFor purpose) {
   auto file = open_archive_file(path);
   if (!file) return std::unexpected(file.error());
   Reader r{Utf8Names(), std::unique_ptr<archive, ArchiveFree>(archive_read_new()), std::move(*file)};
@@ -74,7 +76,8 @@ std::expected<Reader, std::string> open_reader(std::string_view path, ArchiveKin
   }
   if (password && !password->empty()) archive_read_add_passphrase(a, password->c_str());
   bool seeks = kind == ArchiveKind::Zip || kind == ArchiveKind::SevenZ || kind == ArchiveKind::Rar;
-  if (archive_read_open_fd(a, r.file.native_handle(), seeks ? kSeekBlock : kStreamBlock) != ARCHIVE_OK)
+  size_t block = seeks ? kSeekBlock : purpose == ReadFor::Data ? kStreamDataBlock : kStreamBlock;
+  if (archive_read_open_fd(a, r.file.native_handle(), block) != ARCHIVE_OK)
     return std::unexpected(reader_error(a));
   return r;
 }

@@ -148,6 +148,24 @@ TEST(Extract, SparseTarEntriesKeepTheirHoles) {
   EXPECT_TRUE(sh(dir.host(), "cmp s.bin out/s.bin"));
 }
 
+// Files larger than a read block, between small ones, come out whole from
+// plain and compressed streams.
+TEST(Extract, FilesAcrossManyReadBlocks) {
+  test::TempDir dir;
+  ASSERT_TRUE(sh(dir.host(), "mkdir src && head -c 3500001 /dev/urandom > src/big.bin && printf a > src/a.txt && "
+                             "head -c 1048576 /dev/urandom > src/exact.bin && printf z > src/z.txt && "
+                             "bsdtar -cf t.tar -C src a.txt big.bin exact.bin z.txt && "
+                             "bsdtar -czf t.tar.gz -C src a.txt big.bin exact.bin z.txt"));
+  for (const char* name : {"t.tar", "t.tar.gz"}) {
+    std::string out = std::string("out_") + name;
+    auto r = extract_archive_items(dir.win_path(name), {}, dir.win_path(out), {});
+    ASSERT_TRUE(r) << name << ": " << r.error();
+    EXPECT_EQ(r->extracted, 4u) << name;
+    EXPECT_TRUE(r->failures.empty()) << name;
+    EXPECT_TRUE(sh(dir.host(), "diff -r src " + out)) << name;
+  }
+}
+
 TEST(Extract, SingleCompressedFileTakesTheArchiveTime) {
   test::TempDir dir;
   dir.write("notes.txt", "some notes");
