@@ -56,7 +56,12 @@ JobOutcome run_server_delete(JobContext& ctx, const std::vector<std::string>& pa
   ctx.set_state(JobState::Running);
   std::vector<std::string> folders = touched_folders(paths);
   uint64_t deleted = 0;
+  bool stopped = false;
   for (const auto& path : paths) {
+    if (ctx.control->stopped()) {
+      stopped = true;
+      break;
+    }
     auto target = remote::parse_remote_target(path);
     if (!target) continue;
     auto entry = remote::remote_stat(*target);
@@ -74,13 +79,21 @@ JobOutcome run_server_delete(JobContext& ctx, const std::vector<std::string>& pa
                        std::move(folders)};
     }
     ctx.log("delete", path, std::nullopt, "ok");
-    (void)ctx.item_done(shown_leaf_name(path), 0);
     ++deleted;
+    // A stop (also one given while paused here) leaves the rest on the server.
+    if (!ctx.item_done(shown_leaf_name(path), 0)) {
+      stopped = true;
+      break;
+    }
+  }
+  ctx.control->files_done = deleted;
+  if (stopped) {
+    ctx.set_state(JobState::Aborted);
+    return JobFailed{fill_placeholders(translate("", "Stopped after {0}"), {items_text(deleted)}), std::move(folders)};
   }
   ctx.set_state(JobState::Done);
-  auto n = static_cast<int64_t>(deleted);
-  std::string count = fill_placeholders(i18n::translate_plural("", "{n} item", "{n} items", n), {}, n);
-  return JobDone{fill_placeholders(translate("", "Deleted {0} from the server"), {count}), std::move(folders), {}};
+  return JobDone{fill_placeholders(translate("", "Deleted {0} from the server"), {items_text(deleted)}),
+                 std::move(folders), {}};
 }
 
 JobOutcome run_delete_by_name(JobContext& ctx, const std::vector<std::string>& folders, const std::string& names) {

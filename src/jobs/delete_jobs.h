@@ -12,7 +12,8 @@ namespace orv::jobs {
 bool any_server_address(const std::vector<std::string>& paths);
 
 JobOutcome run_local_delete(JobContext& ctx, const std::vector<std::string>& paths);
-// Deletes server items one by one; the first failure ends the job.
+// Deletes server items one by one; the first failure ends the job, and so
+// does a stop (after the item in work).
 JobOutcome run_server_delete(JobContext& ctx, const std::vector<std::string>& paths);
 // Finds the files matching the name patterns below the folders (links to
 // folders are not entered) and recycles them.

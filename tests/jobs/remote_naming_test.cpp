@@ -6,8 +6,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <thread>
 
 #include "job_run.h"
+#include "jobs/delete_jobs.h"
+#include "store/ids.h"
 #include "remote_transfer_helpers.h"
 
 namespace orv::jobs {
@@ -98,6 +101,26 @@ void delete_rename_and_make_folders(const Server& s) {
   EXPECT_FALSE(fs::exists(on_disk("del2/first.txt")));
   EXPECT_TRUE(fs::exists(on_disk("del2/locked/second.txt")));
   EXPECT_TRUE(fs::exists(on_disk("del2/third.txt")));
+
+  // A stop given while the job is paused after an item leaves the rest.
+  s.put("del3/a.txt", "a");
+  s.put("del3/b.txt", "b");
+  JobContext ctx;
+  ctx.store = t.db.store;
+  ctx.id = store::new_id();
+  ctx.queue_key = "other";
+  ctx.control = std::make_shared<JobControl>();
+  ctx.control->set_paused(true);
+  std::optional<JobOutcome> out;
+  std::thread job([&] { out = run_server_delete(ctx, {pw("del3/a.txt"), pw("del3/b.txt")}); });
+  EXPECT_TRUE(test::eventually([&] { return !fs::exists(on_disk("del3/a.txt")); }));
+  ctx.control->stop();
+  job.join();
+  ASSERT_TRUE(out && is_failed(*out));
+  EXPECT_EQ(std::get<JobFailed>(*out).text, "Stopped after 1 item");
+  EXPECT_EQ(t.row(ctx.id, "state || ' ' || files_done"), "aborted 1");
+  EXPECT_TRUE(fs::exists(on_disk("del3/b.txt")));
+  ids.push_back(ctx.id);
 
   // Renames of a file and a folder within one server.
   s.put("ren/old.txt", "old");
