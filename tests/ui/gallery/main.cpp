@@ -37,6 +37,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <functional>
+#include <unistd.h>
 #include <memory>
 #include <vector>
 
@@ -153,14 +154,21 @@ class Gallery : public QObject {
 
   void run_commands() {
     m_stdin = std::make_unique<QSocketNotifier>(0, QSocketNotifier::Read);
+    // Reads what arrived without a stdio buffer, so that several commands
+    // arriving at once are all run now rather than left waiting for more input.
     QObject::connect(m_stdin.get(), &QSocketNotifier::activated, this, [this] {
       char buffer[65536];
-      if (!std::fgets(buffer, sizeof buffer, stdin)) {
+      const ssize_t got = ::read(0, buffer, sizeof buffer);
+      if (got <= 0) {
         QGuiApplication::quit();
         return;
       }
-      const QJsonDocument doc = QJsonDocument::fromJson(QByteArray(buffer).trimmed());
-      if (doc.isObject()) command(doc.object());
+      m_pending.append(buffer, got);
+      for (qsizetype end = m_pending.indexOf('\n'); end >= 0; end = m_pending.indexOf('\n')) {
+        const QJsonDocument doc = QJsonDocument::fromJson(m_pending.left(end).trimmed());
+        m_pending.remove(0, end + 1);
+        if (doc.isObject()) command(doc.object());
+      }
     });
   }
 
@@ -373,6 +381,7 @@ class Gallery : public QObject {
   std::vector<std::unique_ptr<QQuickView>> m_views;
   std::unique_ptr<QSocketNotifier> m_stdin;
   std::vector<bool> m_drawn;
+  QByteArray m_pending;
 };
 
 }  // namespace
