@@ -122,14 +122,18 @@ void delete_rename_and_make_folders(const Server& s) {
   EXPECT_TRUE(fs::exists(on_disk("del3/b.txt")));
   ids.push_back(ctx.id);
 
-  // Renames of a file and a folder within one server.
+  // Renames of a file and a folder within one server; a pair that doesn't
+  // read is passed over, yet counts.
   s.put("ren/old.txt", "old");
   s.put("ren/dir/in.txt", "in");
-  f = t.run(spec::Rename{{{pw("ren/old.txt"), pw("ren/new.txt")}, {pw("ren/dir"), pw("ren/dir2")}}}, &id);
+  f = t.run(spec::Rename{{{pw("ren/old.txt"), pw("ren/new.txt")},
+                          {"ftp://host:no-port/a", "ftp://host:no-port/b"},
+                          {pw("ren/dir"), pw("ren/dir2")}}},
+            &id);
   ids.push_back(id);
   EXPECT_FALSE(f.failed) << f.text;
-  EXPECT_EQ(f.text, "Renamed 2 items");
-  EXPECT_EQ(f.title, "Renaming 2 items");
+  EXPECT_EQ(f.text, "Renamed 3 items");
+  EXPECT_EQ(f.title, "Renaming 3 items");
   EXPECT_EQ(f.select, (std::vector<std::string>{"new.txt", "dir2"}));
   EXPECT_EQ(orv::test::read_file(on_disk("ren/new.txt")), "old");
   EXPECT_EQ(orv::test::read_file(on_disk("ren/dir2/in.txt")), "in");
