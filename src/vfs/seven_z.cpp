@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <new>
 #include <optional>
 #include <span>
+#include <stdexcept>
 
 #include "sys/utf16.h"
 #include "vfs/listing.h"
@@ -25,6 +27,7 @@ enum : uint8_t {
   kWinAttributes = 0x15, kEncodedHeader = 0x17,
 };
 constexpr int kCyclesPower = 19;
+constexpr int kMaxCyclesPower = 24;
 constexpr size_t kChunk = 64 * 1024;
 constexpr int64_t kEpochDiffMs = 11'644'473'600'000;
 constexpr uint64_t kMaxHeader = 256ull << 20;
@@ -266,7 +269,7 @@ std::expected<void, std::string> read_streams_info(In& in, StreamsInfo& s) {
     } else if (id == kUnpackInfo) {
       if (in.number() != kFolder) return Fail(kDamaged);
       uint64_t n = in.number();
-      if (n > in.d.size() || in.byte() != 0) return Fail(kDamaged);
+      if (n > (in.d.size() - in.pos) / 2 || in.byte() != 0) return Fail(kDamaged);
       s.folders.resize(n);
       for (auto& f : s.folders)
         if (auto r = read_folder(in, f); !r) return r;
@@ -295,6 +298,7 @@ std::expected<void, std::string> read_streams_info(In& in, StreamsInfo& s) {
         if (t == kSize)
           for (uint64_t i = 1; i < f.substreams; ++i) {
             f.sub_sizes.push_back(in.number());
+            if (f.sub_sizes.back() > f.unpack_size() - sum) return Fail(kDamaged);
             sum += f.sub_sizes.back();
           }
         if (f.substreams > 0) {
@@ -479,7 +483,11 @@ std::expected<Chain, std::string> open_folder(sys::File& file, const StreamsInfo
         salt = std::span<const uint8_t>(c.props).subspan(2, salt_size);
         std::copy_n(c.props.begin() + 2 + static_cast<std::ptrdiff_t>(salt_size), iv_size, iv.begin());
       }
-      auto key = derive_key(password, salt, b0 & 0x3F);
+      // More rounds than any writer uses would keep the thread busy for ages.
+      int cycles = b0 & 0x3F;
+      if (cycles > kMaxCyclesPower && cycles != 0x3F)
+        return Fail("it uses a kind of compression Orvanel can't read (key derivation too long)");
+      auto key = derive_key(password, salt, cycles);
       stage = std::make_unique<AesStage>(std::move(stage), key, iv, out_size);
     } else if (c.id == kIdCopy) {
       stage = std::make_unique<LimitStage>(std::move(stage), out_size);
@@ -603,7 +611,7 @@ std::expected<void, std::string> read_files_info(In& in, std::vector<FileEntry>&
   return {};
 }
 
-std::expected<Archive, std::string> open_archive(sys::File& file, const std::string& password) {
+std::expected<Archive, std::string> parse_archive(sys::File& file, const std::string& password) {
   uint8_t sig[32];
   if (!file.seek(0, SEEK_SET)) return Fail("the archive can't be read");
   auto r = file.read(sig, sizeof sig);
@@ -666,6 +674,17 @@ std::expected<Archive, std::string> open_archive(sys::File& file, const std::str
     }
   }
   return Fail(kDamaged);
+}
+
+// Counts in a damaged or hostile header can ask for more memory than there is.
+std::expected<Archive, std::string> open_archive(sys::File& file, const std::string& password) {
+  try {
+    return parse_archive(file, password);
+  } catch (const std::bad_alloc&) {
+    return Fail(kDamaged);
+  } catch (const std::length_error&) {
+    return Fail(kDamaged);
+  }
 }
 
 // ---- Writing ---------------------------------------------------------------

@@ -89,5 +89,66 @@ TEST(SevenZ, DamagedArchivesFailCleanly) {
   }
 }
 
+uint32_t crc32(std::string_view d) {
+  uint32_t c = 0xFFFFFFFFu;
+  for (unsigned char b : d) {
+    c ^= b;
+    for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1)));
+  }
+  return ~c;
+}
+
+std::string le(uint64_t v, int n) {
+  std::string s;
+  for (int k = 0; k < n; ++k) s += static_cast<char>(v >> (8 * k));
+  return s;
+}
+
+// A 7z file made of its packed data and the given next header, with sound checksums.
+std::string with_header(const std::string& packed, const std::string& header) {
+  std::string start = le(packed.size(), 8) + le(header.size(), 8) + le(crc32(header), 4);
+  return std::string("7z\xBC\xAF\x27\x1C\x00\x04", 8) + le(crc32(start), 4) + start + packed + header;
+}
+
+TEST(SevenZ, HostileHeadersAreRefusedQuickly) {
+  test::TempDir dir;
+  // Our own archive with its key derivation raised to 2^62 rounds.
+  std::string good = test::read_file(write_sample(dir, "s.7z", 1));
+  uint64_t next_off = 0, next_size = 0;
+  for (int k = 7; k >= 0; --k) next_off = next_off << 8 | static_cast<unsigned char>(good[12 + k]);
+  for (int k = 7; k >= 0; --k) next_size = next_size << 8 | static_cast<unsigned char>(good[20 + k]);
+  std::string header = good.substr(32 + next_off, next_size);
+  size_t props = header.find("\x12\x53\x0F");  // 18 bytes of AES settings: 2^19 rounds, an IV
+  ASSERT_NE(props, std::string::npos);
+  header[props + 1] = '\x7E';
+  std::string slow = with_header(good.substr(32, next_off), header);
+
+  const std::string ff8(8, '\xFF');
+  struct Case {
+    std::string name, bytes, message;
+  };
+  std::vector<Case> cases = {
+      {"slow", slow, "it uses a kind of compression Orvanel can't read (key derivation too long)"},
+      // Four billion blocks claimed by a header of a few bytes.
+      {"blocks", with_header("", std::string("\x01\x04\x07\x0B\xFF", 5) + le(0xFFFFFFFFu, 8) + std::string(8, '\0')),
+       "the archive's header is damaged"},
+      // Sizes of the files in a 10-byte block that add up only by wrapping round.
+      {"wrap",
+       with_header(std::string(10, 'x'), std::string("\x01\x04\x06\x00\x01\x09\x0A\x00\x07\x0B\x01\x00\x01\x01\x00"
+                                                     "\x0C\x0A\x00\x08\x0D\x03\x09\xFF",
+                                                     23) +
+                                             ff8 + std::string("\x05\x00\x00\x05\x03\x00\x00", 7)),
+       "the archive's header is damaged"},
+  };
+  for (const auto& c : cases) {
+    std::ofstream(dir.host_path(c.name + ".7z"), std::ios::binary) << c.bytes;
+    auto f = sys::open_file(dir.win_path(c.name + ".7z"));
+    ASSERT_TRUE(f);
+    auto l = read_listing(*f, "pw");
+    ASSERT_FALSE(l) << c.name;
+    EXPECT_EQ(l.error(), c.message) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace orv::vfs::sevenz
