@@ -4,6 +4,7 @@
 #include <archive_entry.h>
 
 #include <algorithm>
+#include <ctime>
 #include <memory>
 
 #include "core/path.h"
@@ -38,6 +39,22 @@ struct WriteFree {
 std::string writer_error(archive* a) {
   const char* s = archive_error_string(a);
   return s ? std::string(s) : std::string("the archive couldn't be written");
+}
+
+// A zip holds local times from 1980 to 2107; others become 1980-01-01 00:00:00.
+bool fits_dos_time(int64_t seconds) {
+  time_t t = static_cast<time_t>(seconds);
+  struct tm lt {};
+  if (!localtime_r(&t, &lt)) return false;
+  return lt.tm_year + 1900 >= 1980 && lt.tm_year + 1900 <= 2107;
+}
+
+int64_t dos_epoch() {
+  struct tm t {};
+  t.tm_year = 80;
+  t.tm_mday = 1;
+  t.tm_isdst = -1;
+  return static_cast<int64_t>(mktime(&t));
 }
 
 int zip_level(uint8_t level) { return level == 1 ? 1 : level == 2 ? 6 : 9; }
@@ -101,7 +118,12 @@ std::expected<void, std::string> write_item(archive* a, ArchiveKind kind, const 
   archive_entry_set_pathname_utf8(e.get(), name.c_str());
   int64_t seconds = item.modified / 1000;
   if (seconds < 0) seconds = 0;
-  archive_entry_set_mtime(e.get(), seconds, tar ? 0 : static_cast<long>((item.modified % 1000) * 1000000));
+  long nanos = tar ? 0 : static_cast<long>((item.modified % 1000) * 1000000);
+  if (kind == ArchiveKind::Zip && !fits_dos_time(seconds)) {
+    seconds = dos_epoch();
+    nanos = 0;
+  }
+  archive_entry_set_mtime(e.get(), seconds, nanos);
   if (item.is_dir) {
     archive_entry_set_filetype(e.get(), AE_IFDIR);
     archive_entry_set_perm(e.get(), 0755);
@@ -180,7 +202,10 @@ std::expected<uint64_t, std::string> create_archive(const std::vector<std::strin
   auto file = sys::create_file(lp, sys::CreateMode::CreateNew);
   if (!file) return std::unexpected(sys::io_error_text(file.error()));
 
+  // The writer goes before the file it writes to: freeing it flushes to the descriptor.
+  std::unique_ptr<archive, WriteFree> a;
   auto fail = [&](std::string message) -> std::expected<uint64_t, std::string> {
+    a.reset();
     (void)file->close();
     (void)sys::delete_file(lp);
     return std::unexpected(std::move(message));
@@ -203,7 +228,7 @@ std::expected<uint64_t, std::string> create_archive(const std::vector<std::strin
     }
     return static_cast<uint64_t>(std::count_if(items->begin(), items->end(), [](const ArchiveItem& i) { return !i.is_dir; }));
   }
-  std::unique_ptr<archive, WriteFree> a(archive_write_new());
+  a.reset(archive_write_new());
   if (auto r = set_up_writer(a.get(), kind, level, password); !r) return fail(r.error());
   if (archive_write_open_fd(a.get(), file->native_handle()) != ARCHIVE_OK) return fail(writer_error(a.get()));
   std::vector<char> buffer(kCopyBuffer);
@@ -213,6 +238,7 @@ std::expected<uint64_t, std::string> create_archive(const std::vector<std::strin
     if (!item.is_dir) ++files;
   }
   if (archive_write_close(a.get()) != ARCHIVE_OK) return fail(writer_error(a.get()));
+  a.reset();
   if (auto c = file->close(); !c) {
     (void)sys::delete_file(lp);
     return std::unexpected(sys::io_error_text(c.error()));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <filesystem>
 
 #include "support/temp_dir.h"
@@ -197,6 +198,28 @@ TEST(Create, TimesAndLinkLoops) {
   std::string times = test::read_file(dir.host_path("times.txt"));
   EXPECT_NE(times.find("1975"), std::string::npos) << times;
   EXPECT_NE(times.find("1970"), std::string::npos) << times;
+
+  // A zip holds local times from 1980 to 2107 only: the others become 1980-01-01 00:00:00.
+  test::TempDir zdir;
+  for (const char* name : {"old.txt", "ancient.txt", "late.txt", "now.txt"}) zdir.write(std::string("z/") + name, "x");
+  ASSERT_TRUE(sh(zdir.host(), "touch -r " + dir.host_path("t/old.txt") + " z/old.txt && touch -r " +
+                                  dir.host_path("t/ancient.txt") + " z/ancient.txt && touch -d '2110-06-01 UTC' "
+                                  "z/late.txt && touch -d '2020-06-01 12:00:00' z/now.txt"));
+  ASSERT_TRUE(create_archive({zdir.win_path("z")}, zdir.win_path("z.zip"), ArchiveKind::Zip, 2, nullptr, {}));
+  ASSERT_TRUE(python(zdir.host(), "import zipfile\nopen('ztimes.txt','w').write(' '.join(i.filename + str(i.date_time) "
+                                  "for i in zipfile.ZipFile('z.zip').infolist() if not i.is_dir()))"));
+  EXPECT_EQ(test::read_file(zdir.host_path("ztimes.txt")),
+            "z/ancient.txt(1980, 1, 1, 0, 0, 0) z/late.txt(1980, 1, 1, 0, 0, 0) z/now.txt(2020, 6, 1, 12, 0, 0) "
+            "z/old.txt(1980, 1, 1, 0, 0, 0)");
+  // Read back, the entries keep that time (the zip holds no other).
+  auto listed = list_archive(zdir.win_path("z.zip"));
+  ASSERT_TRUE(listed);
+  struct tm t80 {};
+  t80.tm_year = 80;
+  t80.tm_mday = 1;
+  t80.tm_isdst = -1;
+  EXPECT_EQ(listed->at(4).path, "z\\old.txt");
+  EXPECT_EQ(listed->at(4).modified, static_cast<int64_t>(mktime(&t80)) * 1000);
 
   // A link back to an ancestor is written once as a folder and not walked again.
   dir.write("loop/x.txt", "x");
