@@ -160,7 +160,10 @@ std::expected<void, std::string> read_single(std::string_view path, ArchiveKind 
     if (!pos || !n || *n != 4) return std::unexpected(damaged_archive_text(ArchiveKind::Gz));
     entry.size = b[0] | b[1] << 8 | b[2] << 16 | static_cast<uint64_t>(b[3]) << 24;
   }
-  entry.path = strip_archive_suffix(core::path_leaf_name(path));
+  // The archive's own name may be no safe name for its contents ("...gz" holds "..").
+  auto safe = safe_entry_path(strip_archive_suffix(core::path_leaf_name(path)));
+  if (!safe) return {};
+  entry.path = std::move(*safe);
   map.emplace(detail::lower_key(entry.path), std::move(entry));
   return {};
 }
@@ -222,6 +225,11 @@ int64_t local_time_to_ms(uint16_t dos_date, uint16_t dos_time) {
   t.tm_sec = (dos_time & 0x1F) * 2;
   t.tm_isdst = -1;
   if (t.tm_mon < 0 || t.tm_mon > 11 || t.tm_mday < 1 || t.tm_hour > 23 || t.tm_min > 59 || t.tm_sec > 59) return 0;
+  // A day the month doesn't have (February 30) is no date either.
+  int year = t.tm_year + 1900;
+  bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+  constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (t.tm_mday > kDays[t.tm_mon] + (t.tm_mon == 1 && leap ? 1 : 0)) return 0;
   time_t s = mktime(&t);
   if (s == static_cast<time_t>(-1)) return 0;
   return static_cast<int64_t>(s) * 1000;

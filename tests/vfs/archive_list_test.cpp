@@ -103,6 +103,13 @@ TEST(ListArchive, SingleFileKinds) {
   dir.write("x.gz", "0123456789");
   EXPECT_EQ(list_archive(dir.win_path("x.gz"))->front().size, 0u);
   EXPECT_EQ(list_archive(dir.win_path("x.gz"))->front().path, "x");
+  // A name that would leave nothing safe for the contents lists nothing.
+  for (const char* name : {"...gz", "..bz2"}) {
+    dir.write(name, "0123456789abcdefghij");
+    auto none = list_archive(dir.win_path(name));
+    ASSERT_TRUE(none) << name;
+    EXPECT_TRUE(none->empty()) << name;
+  }
 }
 
 TEST(ListArchive, Failures) {
@@ -215,7 +222,18 @@ TEST(LocalTime, DosTimes) {
   struct tm t {};
   t.tm_year = 120; t.tm_mon = 5; t.tm_mday = 15; t.tm_hour = 12; t.tm_min = 34; t.tm_sec = 56; t.tm_isdst = -1;
   EXPECT_EQ(local_time_to_ms(date, time), static_cast<int64_t>(mktime(&t)) * 1000);
-  EXPECT_EQ(local_time_to_ms(0, 0), 0);  // month 0 is no date
+  // Days the month doesn't have are no date.
+  struct Case {
+    int year, month, day;
+    bool valid;
+  };
+  for (const auto& c : std::vector<Case>{{2021, 2, 29, false}, {2020, 2, 29, true}, {2020, 2, 30, false},
+                                         {2000, 2, 29, true}, {2100, 2, 29, false}, {2021, 4, 31, false},
+                                         {2021, 12, 31, true}, {2021, 0, 1, false}, {2021, 13, 1, false},
+                                         {2021, 1, 0, false}}) {
+    uint16_t d = static_cast<uint16_t>(((c.year - 1980) << 9) | (c.month << 5) | c.day);
+    EXPECT_EQ(local_time_to_ms(d, 0) != 0, c.valid) << c.year << "-" << c.month << "-" << c.day;
+  }
 }
 
 }  // namespace
