@@ -50,9 +50,7 @@ JobOutcome run_local_delete(JobContext& ctx, const std::vector<std::string>& pat
 }
 
 JobOutcome run_server_delete(JobContext& ctx, const std::vector<std::string>& paths) {
-  std::vector<std::string> stored;
-  for (const auto& p : paths) stored.push_back(without_password(p));
-  ctx.insert_row(JobKind::Delete, records::to_json(SpecPaths{stored, true}));
+  ctx.insert_row(JobKind::Delete, records::to_json(SpecPaths{paths, true}));
   ctx.set_state(JobState::Running);
   std::vector<std::string> folders = touched_folders(paths);
   uint64_t deleted = 0;

@@ -123,7 +123,7 @@ std::vector<std::string> name_parts(const std::string& name) {
 }
 
 JobOutcome server_new_folders(JobContext& ctx, const std::string& base, const std::vector<std::string>& names) {
-  ctx.insert_row(JobKind::NewFolders, records::to_json(SpecCreateFolder{without_password(base), names, true}));
+  ctx.insert_row(JobKind::NewFolders, records::to_json(SpecCreateFolder{base, names, true}));
   ctx.set_state(JobState::Running);
   std::vector<std::string> folders{base};
   auto root = remote::parse_remote_target(base);

@@ -40,6 +40,15 @@ bool other_work(EngineState& state, const std::string& id, const std::string& ke
   return false;
 }
 
+// Every text of a stored spec without the password of a server address.
+void drop_passwords(nlohmann::json& v) {
+  if (v.is_string()) {
+    if (const auto& text = v.get_ref<const std::string&>(); core::is_server_address(text)) v = without_password(text);
+  } else if (v.is_structured()) {
+    for (auto& item : v) drop_passwords(item);
+  }
+}
+
 JobOutcome run_guarded(EngineState& state, JobContext& ctx, JobSpec& spec) {
   std::string what;
   try {
@@ -73,7 +82,9 @@ bool JobContext::item_done(std::string_view name, uint64_t bytes) {
 }
 
 void JobContext::insert_row(JobKind kind, std::string_view spec_json) const {
-  (void)store::store_insert_job(store, id, stored_job_kind(kind), queue_key, json_value(spec_json));
+  nlohmann::json spec = json_value(spec_json);
+  drop_passwords(spec);
+  (void)store::store_insert_job(store, id, stored_job_kind(kind), queue_key, spec);
 }
 
 void JobContext::set_state(JobState state, const std::optional<std::string>& error) const {

@@ -62,8 +62,9 @@ struct JobContext {
   // file over 4 MiB.
   bool item_done(std::string_view name, uint64_t bytes);
 
-  // The row protocol: inserted queued with the spec (a JSON object text),
-  // then states with the control's counters.
+  // The row protocol: inserted queued with the spec (a JSON object text;
+  // server addresses in it lose their passwords), then states with the
+  // control's counters. The file log keeps no password either.
   void insert_row(JobKind kind, std::string_view spec_json) const;
   void set_state(JobState state, const std::optional<std::string>& error = std::nullopt) const;
   // Counting done: the totals go into the row and the context.

@@ -132,6 +132,20 @@ TEST(WipeJob, OverwritesRemovesAndLeavesLinkTargetsAndHardLinkedFiles) {
   EXPECT_EQ(t.row(id, "state"), "failed");
 }
 
+TEST(StoredJobs, NoPasswordOfAServerAddressIsStored) {
+  JobRun t;
+  const std::string address = "ftp://me:secret@host/x";
+  std::string id;
+  for (JobSpec spec : std::vector<JobSpec>{spec::Wipe{{address}}, spec::Attributes{{}, {address}},
+                                           spec::Link{{address}, t.win(""), vfs::LinkKind::Symbolic}}) {
+    auto f = t.run(spec, &id);
+    std::string kept = f.title + f.text + t.row(id, "spec") + t.row(id, "error");
+    for (const auto& line : t.log(id)) kept += line;
+    EXPECT_EQ(kept.find("secret"), std::string::npos) << kept;
+    EXPECT_NE(t.row(id, "spec").find("ftp://me@host/x"), std::string::npos) << t.row(id, "spec");
+  }
+}
+
 TEST(RenameJobs, RenamesNewFoldersAndLinksAreUndone) {
   JobRun t;
   t.dir.write("w/a.txt", "a");
