@@ -107,7 +107,9 @@ std::expected<void, std::string> read_seven_z(std::string_view path, EntryMap& m
     entry.path = std::move(*safe);
     entry.is_dir = archive_entry_filetype(e) == AE_IFDIR;
     entry.size = entry.is_dir ? 0 : static_cast<uint64_t>(archive_entry_size(e));
-    entry.modified = archive_entry_mtime_is_set(e) ? archive_entry_mtime(e) * 1000 : 0;
+    // 7z keeps times to the 100 ns.
+    if (archive_entry_mtime_is_set(e))
+      entry.modified = archive_entry_mtime(e) * 1000 + archive_entry_mtime_nsec(e) / 1'000'000;
     entries.push_back(std::move(entry));
   }
   // The archive is encrypted when any block is: every file with data is then.

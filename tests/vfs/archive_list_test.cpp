@@ -69,11 +69,14 @@ TEST(ListArchive, OtherKindsMadeByOtherTools) {
   test::TempDir dir;
   dir.write("src/top.txt", "top");
   dir.write("src/sub/inner.txt", "inner data");
-  ASSERT_TRUE(sh(dir.host(), "ln -s top.txt src/link && ln -s /etc src/abs"));
+  ASSERT_TRUE(sh(dir.host(), "ln -s top.txt src/link && ln -s /etc src/abs && "
+                             "touch -d '2021-01-01 00:00:00.567 UTC' src/sub/inner.txt"));
   ASSERT_TRUE(sh(dir.host(), "bsdtar -cf t.tar -C src . && bsdtar -czf t.tar.gz -C src . && "
-                             "bsdtar -cjf t.tbz -C src . && 7zz a -bd -snl t.7z ./src/*"));
+                             "bsdtar -cjf t.tbz -C src . && 7zz a -bd -snl t.7z ./src/* && "
+                             "bsdtar --format zip -cf t.zip -C src ."));
+  // A zip written as a stream keeps its sizes after the data: the listing takes them from the directory.
   std::vector<std::string> tar_expected{"sub/", "sub\\inner.txt", "top.txt"};
-  for (const char* name : {"t.tar", "t.tar.gz", "t.tbz"}) {
+  for (const char* name : {"t.tar", "t.tar.gz", "t.tbz", "t.zip"}) {
     auto list = list_archive(dir.win_path(name));
     ASSERT_TRUE(list) << name << ": " << list.error();
     EXPECT_EQ(paths_of(*list), tar_expected) << name;  // links are left out
@@ -83,7 +86,9 @@ TEST(ListArchive, OtherKindsMadeByOtherTools) {
   auto seven = list_archive(dir.win_path("t.7z"));
   ASSERT_TRUE(seven) << seven.error();
   auto p = paths_of(*seven);
-  EXPECT_NE(std::find(p.begin(), p.end(), "sub\\inner.txt"), p.end());
+  auto inner = std::find(p.begin(), p.end(), "sub\\inner.txt");
+  ASSERT_NE(inner, p.end());
+  EXPECT_EQ(seven->at(static_cast<size_t>(inner - p.begin())).modified, 1'609'459'200'567);  // to the millisecond
   EXPECT_FALSE(seven->front().encrypted);
 }
 
