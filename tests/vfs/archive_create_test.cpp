@@ -71,7 +71,9 @@ TEST(Create, EachKindAndLevelIsReadByOtherTools) {
       {"b.7z", ArchiveKind::SevenZ, 3, "7zz t b.7z && 7zz l -slt b.7z | grep -q 'LZMA2'"},
       {"c.tar", ArchiveKind::Tar, 2, "bsdtar -tvf c.tar | grep -q 'src/f.txt'"},
       {"d.tar.gz", ArchiveKind::TarGz, 1, "gzip -t d.tar.gz && bsdtar -tf d.tar.gz | grep -q '^src/empty/$'"},
-      {"e.tar.bz2", ArchiveKind::TarBz2, 0, "bzip2 -t e.tar.bz2 && bsdtar -tf e.tar.bz2 | grep -q src/f.txt"},
+      {"e.tar.bz2", ArchiveKind::TarBz2, 0,
+       "bzip2 -t e.tar.bz2 && bsdtar -tf e.tar.bz2 | grep -q src/f.txt && head -c4 e.tar.bz2 | grep -q BZh1"},
+      {"f.tar.bz2", ArchiveKind::TarBz2, 3, "head -c4 f.tar.bz2 | grep -q BZh9"},
   };
   for (const auto& c : cases) {
     auto n = create_archive({dir.win_path("src")}, dir.win_path(c.name), c.kind, c.level, nullptr, {});
@@ -87,6 +89,42 @@ TEST(Create, EachKindAndLevelIsReadByOtherTools) {
   std::string modes = test::read_file(dir.host_path("modes.txt"));
   EXPECT_NE(modes.find("drwxr-xr-x"), std::string::npos);
   EXPECT_NE(modes.find("-rw-r--r--"), std::string::npos);
+}
+
+TEST(Create, AnEmptyFolderAloneAndLongNames) {
+  test::TempDir dir;
+  dir.mkdir("only");
+  std::string pw = "pw";
+  struct Case {
+    std::string name;
+    ArchiveKind kind;
+    const std::string* password;
+    std::string check;
+  };
+  std::vector<Case> cases = {
+      {"e.zip", ArchiveKind::Zip, nullptr, "bsdtar -tf e.zip | grep -qx only/"},
+      {"e.7z", ArchiveKind::SevenZ, nullptr, "7zz t e.7z && 7zz l -slt e.7z | grep -qx 'Path = only'"},
+      {"p.7z", ArchiveKind::SevenZ, &pw, "7zz t -ppw p.7z && 7zz l -slt -ppw p.7z | grep -qx 'Path = only'"},
+      {"e.tar", ArchiveKind::Tar, nullptr, "bsdtar -tf e.tar | grep -qx only/"},
+      {"e.tgz", ArchiveKind::TarGz, nullptr, "bsdtar -tf e.tgz | grep -qx only/"},
+  };
+  for (const auto& c : cases) {
+    auto n = create_archive({dir.win_path("only")}, dir.win_path(c.name), c.kind, 2, c.password, {});
+    ASSERT_TRUE(n) << c.name << ": " << n.error();
+    EXPECT_EQ(*n, 0u) << c.name;
+    EXPECT_TRUE(sh(dir.host(), c.check)) << c.name;
+    if (c.password) remember_archive_password(dir.win_path(c.name), *c.password);
+    auto listed = list_archive(dir.win_path(c.name));
+    ASSERT_TRUE(listed) << c.name << ": " << listed.error();
+    ASSERT_EQ(listed->size(), 1u) << c.name;
+    EXPECT_TRUE(listed->front().is_dir) << c.name;
+  }
+  // Names past the 100 bytes of a tar header.
+  std::string deep = std::string(80, 'd') + "/" + std::string(90, 'n') + ".txt";
+  dir.write("long/" + deep, "x");
+  ASSERT_TRUE(create_archive({dir.win_path("long")}, dir.win_path("l.tar"), ArchiveKind::Tar, 2, nullptr, {}));
+  ASSERT_TRUE(sh(dir.host(), "(tar -tf l.tar > names.txt)"));
+  EXPECT_NE(test::read_file(dir.host_path("names.txt")).find("long/" + deep), std::string::npos);
 }
 
 TEST(Create, PasswordsAndKindsThatCantBeWritten) {
