@@ -38,8 +38,8 @@ std::string resolve_link_target(std::string_view folder, std::string_view target
   if (is_rooted_path(target)) return std::string(target);
   if (target.starts_with('\\')) {
     std::string out;
-    if (folder.size() >= 2 && static_cast<unsigned char>(folder[0]) < 0x80 &&
-        static_cast<unsigned char>(folder[1]) < 0x80)
+    // The first two bytes, when they end on a character's end.
+    if (folder.size() >= 2 && (folder.size() == 2 || (static_cast<unsigned char>(folder[2]) & 0xC0) != 0x80))
       out = folder.substr(0, 2);
     out += '\\';
     out += target.substr(1);

@@ -43,7 +43,9 @@ TEST(Links, ResolveTarget) {
       {"C:\\a\\b\\", ".\\c/./d", "C:\\a\\b\\c\\d"},
       {"C:\\a\\b", "..\\c", "C:\\a\\c"},
       {"C:\\a", "..\\..\\..\\x", "C:\\x"},
-      {"\xC3\xA9x", "\\y", "\\y"},  // the folder's first two bytes aren't whole characters
+      {"\xE2\x82\xACx", "\\y", "\\y"},      // the folder's first two bytes aren't whole characters
+      {"\xC3\xA9x", "\\y", "\xC3\xA9\\y"},  // they are one whole character
+      {"C", "\\y", "\\y"},
   };
   for (const auto& c : cases) EXPECT_EQ(resolve_link_target(c.folder, c.target), c.expected) << c.target;
 }
