@@ -33,7 +33,7 @@ constexpr int64_t kEpochDiffMs = 11'644'473'600'000;
 constexpr uint64_t kMaxHeader = 256ull << 20;
 
 const std::vector<uint8_t> kIdCopy{0x00}, kIdLzma{0x03, 0x01, 0x01}, kIdLzma2{0x21},
-    kIdBcj{0x03, 0x03, 0x01, 0x03}, kIdAes{0x06, 0xF1, 0x07, 0x01};
+    kIdBcj{0x03, 0x03, 0x01, 0x03}, kIdBcj2{0x03, 0x03, 0x01, 0x1B}, kIdAes{0x06, 0xF1, 0x07, 0x01};
 
 uint32_t crc32_of(const void* p, size_t n, uint32_t crc = 0) {
   return lzma_crc32(static_cast<const uint8_t*>(p), n, crc);
@@ -439,6 +439,8 @@ struct Chain {
 std::expected<Chain, std::string> open_folder(sys::File& file, const StreamsInfo& s, size_t folder_index,
                                               const std::string& password) {
   const Folder& f = s.folders[folder_index];
+  if (std::any_of(f.coders.begin(), f.coders.end(), [](const Coder& c) { return c.id == kIdBcj2; }))
+    return Fail("it uses a kind of compression Orvanel can't read (BCJ2)");
   if (f.packed.size() != 1) return Fail("it uses a kind of compression Orvanel can't read (several packed streams)");
   for (const auto& c : f.coders)
     if (c.num_in != 1 || c.num_out != 1) return Fail("it uses a kind of compression Orvanel can't read (BCJ2)");

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 
 #include "support/temp_dir.h"
 #include "sys/fs_file.h"
+#include "tools.h"
 #include "vfs/listing.h"
 
 namespace orv::vfs::sevenz {
@@ -86,6 +88,56 @@ TEST(SevenZ, DamagedArchivesFailCleanly) {
     if (i < 6) {
       EXPECT_FALSE(l) << name;  // every cut version is refused
     }
+  }
+}
+
+TEST(SevenZ, ArchivesOfAnotherToolReadBack) {
+  test::TempDir dir;
+  dir.write("src/a.txt", "alpha");
+  dir.write("src/sub/b.txt", std::string(300000, 'b'));
+  dir.write("src/empty.txt", "");
+  dir.mkdir("src/none");
+  ASSERT_TRUE(test::sh(dir.host(), "cp /bin/ls src/ls"));
+  struct Case {
+    std::string name, switches, failure;
+  };
+  std::vector<Case> cases = {
+      {"blocks.7z", "-ms=off -mhe=on", ""},  // one block per file
+      {"copy.7z", "-mx=0", ""},
+      {"max.7z", "-mx=9 -mhe=on -mf=off", ""},
+      {"lzma.7z", "-m0=lzma -ms=2f", ""},
+      // Programs at the highest level get the four-stream x86 filter, which isn't read.
+      {"bcj2.7z", "-mx=9", "it uses a kind of compression Orvanel can't read (BCJ2)"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(test::sh(dir.host_path("src"), "7zz a -bd -psecret " + c.switches + " ../" + c.name + " .")) << c.name;
+    auto f = sys::open_file(dir.win_path(c.name));
+    ASSERT_TRUE(f);
+    auto l = read_listing(*f, "secret");
+    ASSERT_TRUE(l) << c.name << ": " << l.error();
+    EXPECT_TRUE(l->encrypted) << c.name;
+    if (!c.failure.empty()) {
+      auto r = read_files(*f, "secret", [](const FileEntry&, const BlockReader&) { return true; });
+      ASSERT_FALSE(r) << c.name;
+      EXPECT_EQ(r.error(), c.failure);
+      continue;
+    }
+    std::map<std::string, std::string> got;
+    auto pass = read_files(*f, "secret", [&](const FileEntry& e, const BlockReader& read) {
+      std::string& data = got[e.name];
+      for (;;) {
+        auto b = read();
+        if (!b) return false;
+        if (b->empty()) break;
+        data += *b;
+      }
+      return true;
+    });
+    ASSERT_TRUE(pass) << c.name << ": " << pass.error();
+    EXPECT_EQ(got["a.txt"], "alpha") << c.name;
+    EXPECT_TRUE(got["sub/b.txt"] == std::string(300000, 'b')) << c.name;
+    EXPECT_TRUE(got["ls"] == test::read_file(dir.host_path("src/ls"))) << c.name;
+    EXPECT_TRUE(got.contains("empty.txt") && got["empty.txt"].empty()) << c.name;
   }
 }
 
