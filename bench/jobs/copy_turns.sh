@@ -8,11 +8,13 @@
 # its process from the moment it is queued (the fresh store it opens is not
 # the copy's cost) to the end of its sync, with no gap in between.
 #
-# The shared disk's speed drifts a lot between runs: the turns go
-# cp, job, job, cp, job, cp, cp, job and each side's times are added.
+# The shared disk's speed drifts a lot between runs, and other work on it
+# now and then makes one run several times slower: the sides take six turns
+# each in the order cp, job, job, cp, job, cp, cp, job, cp, job, job, cp, and
+# the ratio is that of their median times (the sums are shown too).
 
-cp_ms=0
-job_ms=0
+cp_times=()
+job_times=()
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 
 # A clean, flushed start for one side: $1 = its output folder.
@@ -30,7 +32,7 @@ time_cp() {  # $1 = source
   sync
   end=$(now_ms)
   echo "cp -r: $(( end - start )) ms"
-  cp_ms=$(( cp_ms + end - start ))
+  cp_times+=($(( end - start )))
 }
 
 time_job() {  # $1 = source
@@ -39,14 +41,21 @@ time_job() {  # $1 = source
   local ms
   ms=$(awk '$1 == "synced" {printf "%d", $2 * 1000}' "$work/job.txt")
   echo "job:   $ms ms ($(tail -n 1 "$work/job.txt"))"
-  job_ms=$(( job_ms + ms ))
+  job_times+=("$ms")
 }
+
+median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print (v[int((NR + 1) / 2)] + v[int(NR / 2) + 1]) / 2 }'; }
+sum() { printf '%s\n' "$@" | awk '{ s += $1 } END { print s }'; }
 
 # Runs the turns on the source $1 and prints the ratio; $2 = the target.
 copy_turns() {
   local who
-  for who in cp job job cp job cp cp job; do "time_$who" "$1"; done
-  echo "cp -r: ${cp_ms} ms for four copies; copy job (queued to synced): ${job_ms} ms for four"
-  awk -v a="$cp_ms" -v b="$job_ms" -v t="$2" \
-    'BEGIN { printf "ratio job/cp throughput: %.2f (target >= %s)\n", a / b, t }'
+  for who in cp job job cp job cp cp job cp job job cp; do "time_$who" "$1"; done
+  local cp_med job_med
+  cp_med=$(median "${cp_times[@]}")
+  job_med=$(median "${job_times[@]}")
+  echo "cp -r: median ${cp_med} ms, ${#cp_times[@]} copies in $(sum "${cp_times[@]}") ms"
+  echo "copy job (queued to synced): median ${job_med} ms, ${#job_times[@]} copies in $(sum "${job_times[@]}") ms"
+  awk -v a="$cp_med" -v b="$job_med" -v t="$2" \
+    'BEGIN { printf "ratio job/cp throughput (medians): %.2f (target >= %s)\n", a / b, t }'
 }
