@@ -68,7 +68,7 @@ core::CloudState cloud_state_of(uint32_t attributes, uint32_t reparse_tag) {
 }
 
 std::expected<std::vector<core::Entry>, ListError> list_folder(std::string_view folder) {
-  // A local folder: its items are "<folder>\\*".
+  // A local folder: its items are "<folder>\*".
   std::string pattern(folder);
   if (!pattern.ends_with('\\')) pattern += '\\';
   auto handle = sys::find_first_file_ex(long_path(pattern + '*'));
