@@ -431,98 +431,263 @@ struct LzmaStage : Stage {
   }
 };
 
+// The x86 filter that splits calls and jumps into streams of their own: the
+// main stream, the call targets, the jump targets (both big-endian, absolute)
+// and a range coder's stream that tells which candidates were converted.
+struct Bcj2Stage : Stage {
+  std::array<std::unique_ptr<Stage>, 4> in;
+  struct Buffer {
+    std::vector<uint8_t> bytes = std::vector<uint8_t>(kChunk);
+    size_t pos = 0, len = 0;
+  };
+  std::array<Buffer, 4> bufs;
+  uint64_t left;
+  uint32_t range = 0xFFFFFFFF, code = 0, out_pos = 0;
+  std::array<uint16_t, 258> probs;
+  bool started = false;
+  uint8_t prev = 0;
+  std::array<uint8_t, 4> pending{};
+  int pending_at = 4;
+  std::string failure;
+
+  Bcj2Stage(std::array<std::unique_ptr<Stage>, 4> streams, uint64_t out) : in(std::move(streams)), left(out) {
+    probs.fill(1024);
+  }
+  bool next(int s, uint8_t& b) {
+    Buffer& buf = bufs[s];
+    if (buf.pos == buf.len) {
+      auto r = in[s]->read(buf.bytes.data(), buf.bytes.size());
+      if (!r) return failure = r.error(), false;
+      if (*r == 0) return failure = "the data ends too early", false;
+      buf.pos = 0;
+      buf.len = *r;
+    }
+    b = buf.bytes[buf.pos++];
+    return true;
+  }
+  bool bit(uint16_t& p, bool& one) {
+    uint32_t bound = (range >> 11) * p;
+    if (code < bound) {
+      range = bound;
+      p = static_cast<uint16_t>(p + ((2048 - p) >> 5));
+      one = false;
+    } else {
+      range -= bound;
+      code -= bound;
+      p = static_cast<uint16_t>(p - (p >> 5));
+      one = true;
+    }
+    if (range < (1u << 24)) {
+      uint8_t b = 0;
+      if (!next(3, b)) return false;
+      range <<= 8;
+      code = code << 8 | b;
+    }
+    return true;
+  }
+  std::expected<size_t, std::string> read(uint8_t* out, size_t n) override {
+    if (!failure.empty()) return Fail(failure);
+    size_t k = 0;
+    while (k < n && left > 0) {
+      if (pending_at < 4) {
+        out[k++] = pending[pending_at++];
+        ++out_pos;
+        --left;
+        continue;
+      }
+      uint8_t b = 0;
+      if (!next(0, b)) return Fail(failure);
+      out[k++] = b;
+      ++out_pos;
+      --left;
+      bool candidate = (b & 0xFE) == 0xE8 || (prev == 0x0F && (b & 0xF0) == 0x80);
+      if (!candidate || left == 0) {
+        prev = b;
+        continue;
+      }
+      if (!started) {
+        for (int i = 0; i < 5; ++i) {
+          uint8_t c = 0;
+          if (!next(3, c)) return Fail(failure);
+          code = code << 8 | c;
+        }
+        started = true;
+      }
+      bool converted = false;
+      if (!bit(probs[b == 0xE8 ? prev : b == 0xE9 ? 256 : 257], converted)) return Fail(failure);
+      if (!converted) {
+        prev = b;
+        continue;
+      }
+      uint32_t target = 0;
+      for (int i = 0; i < 4; ++i) {
+        uint8_t c = 0;
+        if (!next(b == 0xE8 ? 1 : 2, c)) return Fail(failure);
+        target = target << 8 | c;
+      }
+      uint32_t dest = target - (out_pos + 4);
+      for (int i = 0; i < 4; ++i) pending[i] = static_cast<uint8_t>(dest >> (8 * i));
+      pending_at = 0;
+      prev = static_cast<uint8_t>(dest >> 24);
+    }
+    return k;
+  }
+};
+
 struct Chain {
   std::unique_ptr<Stage> stage;
   bool encrypted = false;
 };
 
+// Builds the decoding stages of one block from its coders, bind pairs and packed streams.
+class FolderDecoder {
+ public:
+  FolderDecoder(sys::File& file, const Folder& f, uint64_t first_pack_offset, std::span<const uint64_t> pack_sizes,
+                const std::string& password)
+      : file_(file), f_(f), pack_offset_(first_pack_offset), pack_sizes_(pack_sizes), password_(password) {
+    uint64_t in = 0;
+    for (const auto& c : f.coders) {
+      first_in_.push_back(in);
+      in += c.num_in;
+    }
+  }
+  bool encrypted() const { return encrypted_; }
+
+  // The stages that give the data of coder `c`'s out stream.
+  std::expected<std::unique_ptr<Stage>, std::string> out_of(uint64_t c, size_t depth) {
+    if (c >= f_.coders.size() || depth > f_.coders.size()) return Fail(kDamaged);
+    const Coder& coder = f_.coders[c];
+    uint64_t out_size = f_.unpack_sizes[c];
+    if (coder.id == kIdBcj2) {
+      std::array<std::unique_ptr<Stage>, 4> streams;
+      for (uint64_t i = 0; i < 4; ++i) {
+        auto s = into(first_in_[c] + i, depth);
+        if (!s) return s;
+        streams[i] = std::move(*s);
+      }
+      return std::make_unique<Bcj2Stage>(std::move(streams), out_size);
+    }
+    if (coder.id == kIdBcj) {
+      // The x86 filter runs inside the decoder of the LZMA data under it.
+      auto bp = bound_to(first_in_[c]);
+      if (!bp || *bp >= f_.coders.size() ||
+          (f_.coders[*bp].id != kIdLzma && f_.coders[*bp].id != kIdLzma2))
+        return Fail("it uses a kind of compression Orvanel can't read (x86 filter)");
+      auto s = into(first_in_[*bp], depth);
+      if (!s) return s;
+      return lzma_stage(std::move(*s), f_.coders[*bp], f_.unpack_sizes[*bp], true, out_size);
+    }
+    auto s = into(first_in_[c], depth);
+    if (!s) return s;
+    if (coder.id == kIdCopy) return std::make_unique<LimitStage>(std::move(*s), out_size);
+    if (coder.id == kIdLzma || coder.id == kIdLzma2) return lzma_stage(std::move(*s), coder, out_size, false, out_size);
+    if (coder.id == kIdAes) return aes_stage(std::move(*s), coder, out_size);
+    return Fail("it uses a kind of compression Orvanel can't read (method " +
+                std::to_string(coder.id.size() ? coder.id[0] : 0) + ")");
+  }
+
+ private:
+  // The coder whose out stream feeds in stream `in`, if one does.
+  std::optional<uint64_t> bound_to(uint64_t in) const {
+    for (const auto& [i, o] : f_.bind_pairs)
+      if (i == in) return o;
+    return std::nullopt;
+  }
+
+  std::expected<std::unique_ptr<Stage>, std::string> into(uint64_t in, size_t depth) {
+    if (auto o = bound_to(in)) return out_of(*o, depth + 1);
+    uint64_t offset = pack_offset_;
+    for (size_t k = 0; k < f_.packed.size() && k < pack_sizes_.size(); ++k) {
+      if (f_.packed[k] == in) return std::make_unique<PackStage>(file_, offset, pack_sizes_[k]);
+      offset += pack_sizes_[k];
+    }
+    return Fail(kDamaged);
+  }
+
+  std::expected<std::unique_ptr<Stage>, std::string> aes_stage(std::unique_ptr<Stage> up, const Coder& c,
+                                                               uint64_t out_size) {
+    encrypted_ = true;
+    if (password_.empty()) return Fail("a password is required");
+    if (c.props.empty()) return Fail(kDamaged);
+    uint8_t b0 = c.props[0];
+    size_t salt_size = 0, iv_size = 0;
+    if (b0 & 0xC0) {
+      if (c.props.size() < 2) return Fail(kDamaged);
+      salt_size = ((b0 >> 7) & 1) + (c.props[1] >> 4);
+      iv_size = ((b0 >> 6) & 1) + (c.props[1] & 0x0F);
+      if (c.props.size() != 2 + salt_size + iv_size) return Fail(kDamaged);
+    }
+    std::array<uint8_t, 16> iv{};
+    std::span<const uint8_t> salt;
+    if (salt_size + iv_size > 0) {
+      salt = std::span<const uint8_t>(c.props).subspan(2, salt_size);
+      std::copy_n(c.props.begin() + 2 + static_cast<std::ptrdiff_t>(salt_size), iv_size, iv.begin());
+    }
+    // More rounds than any writer uses would keep the thread busy for ages.
+    int cycles = b0 & 0x3F;
+    if (cycles > kMaxCyclesPower && cycles != 0x3F)
+      return Fail("it uses a kind of compression Orvanel can't read (key derivation too long)");
+    return std::make_unique<AesStage>(std::move(up), derive_key(password_, salt, cycles), iv, out_size);
+  }
+
+  static std::expected<std::unique_ptr<Stage>, std::string> lzma_stage(std::unique_ptr<Stage> up, const Coder& c,
+                                                                       uint64_t lzma_size, bool x86,
+                                                                       uint64_t out_size) {
+    lzma_filter filters[3];
+    size_t nf = 0;
+    if (x86) filters[nf++] = {LZMA_FILTER_X86, nullptr};
+    lzma_filter main{c.id == kIdLzma ? LZMA_FILTER_LZMA1 : LZMA_FILTER_LZMA2, nullptr};
+    if (lzma_properties_decode(&main, nullptr, c.props.data(), c.props.size()) != LZMA_OK)
+      return Fail("it uses a kind of compression Orvanel can't read (LZMA settings)");
+    if (c.id == kIdLzma) {
+      // 7z's LZMA streams have no end mark: the decoder is told their size.
+      auto* opt = static_cast<lzma_options_lzma*>(main.options);
+      main.id = LZMA_FILTER_LZMA1EXT;
+      opt->ext_flags = 0;
+      opt->ext_size_low = static_cast<uint32_t>(lzma_size);
+      opt->ext_size_high = static_cast<uint32_t>(lzma_size >> 32);
+    }
+    filters[nf++] = main;
+    filters[nf] = {LZMA_VLI_UNKNOWN, nullptr};
+    // A dictionary beyond what any writer uses is refused rather than allocated.
+    bool too_big = lzma_raw_decoder_memusage(filters) > (uint64_t{1} << 31);
+    std::unique_ptr<Stage> stage;
+    if (!too_big) stage = std::make_unique<LzmaStage>(std::move(up), filters, out_size);
+    free(main.options);
+    if (too_big) return Fail("it uses a kind of compression Orvanel can't read (dictionary too large)");
+    return stage;
+  }
+
+  sys::File& file_;
+  const Folder& f_;
+  uint64_t pack_offset_;
+  std::span<const uint64_t> pack_sizes_;
+  const std::string& password_;
+  std::vector<uint64_t> first_in_;
+  bool encrypted_ = false;
+};
+
 std::expected<Chain, std::string> open_folder(sys::File& file, const StreamsInfo& s, size_t folder_index,
                                               const std::string& password) {
   const Folder& f = s.folders[folder_index];
-  if (std::any_of(f.coders.begin(), f.coders.end(), [](const Coder& c) { return c.id == kIdBcj2; }))
-    return Fail("it uses a kind of compression Orvanel can't read (BCJ2)");
-  if (f.packed.size() != 1) return Fail("it uses a kind of compression Orvanel can't read (several packed streams)");
   for (const auto& c : f.coders)
-    if (c.num_in != 1 || c.num_out != 1) return Fail("it uses a kind of compression Orvanel can't read (BCJ2)");
+    if (c.num_out != 1 || c.num_in != (c.id == kIdBcj2 ? 4u : 1u))
+      return Fail("it uses a kind of compression Orvanel can't read (several streams per coder)");
+  if (f.unpack_sizes.size() != f.coders.size()) return Fail(kDamaged);
   uint64_t pack_index = 0;
   for (size_t i = 0; i < folder_index; ++i) pack_index += s.folders[i].packed.size();
-  if (pack_index >= s.pack_sizes.size()) return Fail(kDamaged);
+  if (pack_index + f.packed.size() > s.pack_sizes.size()) return Fail(kDamaged);
   uint64_t offset = 32 + s.pack_pos;
   for (uint64_t i = 0; i < pack_index; ++i) offset += s.pack_sizes[i];
+  auto main = f.main_out();
+  if (!main) return Fail(kDamaged);
 
-  // With one in and one out per coder, in stream i and out stream i belong to coder i.
-  std::vector<size_t> order;
-  uint64_t at = f.packed[0];
-  for (size_t guard = 0; guard <= f.coders.size(); ++guard) {
-    if (at >= f.coders.size()) return Fail(kDamaged);
-    order.push_back(at);
-    auto bp = std::find_if(f.bind_pairs.begin(), f.bind_pairs.end(), [&](auto& p) { return p.second == at; });
-    if (bp == f.bind_pairs.end()) break;
-    at = bp->first;
-  }
-  if (order.size() != f.coders.size()) return Fail(kDamaged);
-
-  Chain chain;
-  std::unique_ptr<Stage> stage = std::make_unique<PackStage>(file, offset, s.pack_sizes[pack_index]);
-  for (size_t k = 0; k < order.size(); ++k) {
-    const Coder& c = f.coders[order[k]];
-    uint64_t out_size = f.unpack_sizes[order[k]];
-    if (c.id == kIdAes) {
-      chain.encrypted = true;
-      if (password.empty()) return Fail("a password is required");
-      if (c.props.empty()) return Fail(kDamaged);
-      uint8_t b0 = c.props[0];
-      size_t salt_size = 0, iv_size = 0;
-      if (b0 & 0xC0) {
-        if (c.props.size() < 2) return Fail(kDamaged);
-        salt_size = ((b0 >> 7) & 1) + (c.props[1] >> 4);
-        iv_size = ((b0 >> 6) & 1) + (c.props[1] & 0x0F);
-        if (c.props.size() != 2 + salt_size + iv_size) return Fail(kDamaged);
-      }
-      std::array<uint8_t, 16> iv{};
-      std::span<const uint8_t> salt;
-      if (salt_size + iv_size > 0) {
-        salt = std::span<const uint8_t>(c.props).subspan(2, salt_size);
-        std::copy_n(c.props.begin() + 2 + static_cast<std::ptrdiff_t>(salt_size), iv_size, iv.begin());
-      }
-      // More rounds than any writer uses would keep the thread busy for ages.
-      int cycles = b0 & 0x3F;
-      if (cycles > kMaxCyclesPower && cycles != 0x3F)
-        return Fail("it uses a kind of compression Orvanel can't read (key derivation too long)");
-      auto key = derive_key(password, salt, cycles);
-      stage = std::make_unique<AesStage>(std::move(stage), key, iv, out_size);
-    } else if (c.id == kIdCopy) {
-      stage = std::make_unique<LimitStage>(std::move(stage), out_size);
-    } else if (c.id == kIdLzma || c.id == kIdLzma2) {
-      lzma_filter filters[3];
-      size_t nf = 0;
-      bool bcj = k + 1 < order.size() && f.coders[order[k + 1]].id == kIdBcj;
-      if (bcj) filters[nf++] = {LZMA_FILTER_X86, nullptr};
-      lzma_filter main{c.id == kIdLzma ? LZMA_FILTER_LZMA1 : LZMA_FILTER_LZMA2, nullptr};
-      if (lzma_properties_decode(&main, nullptr, c.props.data(), c.props.size()) != LZMA_OK)
-        return Fail("it uses a kind of compression Orvanel can't read (LZMA settings)");
-      if (c.id == kIdLzma) {
-        // 7z's LZMA streams have no end mark: the decoder is told their size.
-        auto* opt = static_cast<lzma_options_lzma*>(main.options);
-        main.id = LZMA_FILTER_LZMA1EXT;
-        opt->ext_flags = 0;
-        opt->ext_size_low = static_cast<uint32_t>(out_size);
-        opt->ext_size_high = static_cast<uint32_t>(out_size >> 32);
-      }
-      filters[nf++] = main;
-      filters[nf] = {LZMA_VLI_UNKNOWN, nullptr};
-      if (bcj) out_size = f.unpack_sizes[order[++k]];
-      // A dictionary beyond what any writer uses is refused rather than allocated.
-      bool too_big = lzma_raw_decoder_memusage(filters) > (uint64_t{1} << 31);
-      if (!too_big) stage = std::make_unique<LzmaStage>(std::move(stage), filters, out_size);
-      free(main.options);
-      if (too_big) return Fail("it uses a kind of compression Orvanel can't read (dictionary too large)");
-    } else {
-      return Fail("it uses a kind of compression Orvanel can't read (method " + std::to_string(c.id.size() ? c.id[0] : 0) + ")");
-    }
-  }
-  chain.stage = std::move(stage);
-  return chain;
+  FolderDecoder decoder(file, f, offset, std::span<const uint64_t>(s.pack_sizes).subspan(pack_index, f.packed.size()),
+                        password);
+  auto stage = decoder.out_of(*main, 0);
+  // A wrong password shows as damaged data further on; without one nothing can be read.
+  if (!stage) return Fail(stage.error());
+  return Chain{std::move(*stage), decoder.encrypted()};
 }
 
 // The whole data of a small folder (an encoded header).

@@ -1,6 +1,6 @@
 // 7z archives with AES-256 encryption, which the general archive reader
 // can't handle: writing them (LZMA2 or stored data, encrypted names) and
-// reading them (AES over LZMA, LZMA2 or stored data, with the x86 filter).
+// reading them (AES over LZMA, LZMA2 or stored data, with either x86 filter).
 #pragma once
 #include <cstdint>
 #include <expected>

@@ -97,7 +97,7 @@ TEST(SevenZ, ArchivesOfAnotherToolReadBack) {
   dir.write("src/sub/b.txt", std::string(300000, 'b'));
   dir.write("src/empty.txt", "");
   dir.mkdir("src/none");
-  ASSERT_TRUE(test::sh(dir.host(), "cp /bin/ls src/ls"));
+  ASSERT_TRUE(test::sh(dir.host(), "cp /bin/bash src/ls"));  // a program big enough to fill every stream's buffer
   struct Case {
     std::string name, switches, failure;
   };
@@ -106,8 +106,11 @@ TEST(SevenZ, ArchivesOfAnotherToolReadBack) {
       {"copy.7z", "-mx=0", ""},
       {"max.7z", "-mx=9 -mhe=on -mf=off", ""},
       {"lzma.7z", "-m0=lzma -ms=2f", ""},
-      // Programs at the highest level get the four-stream x86 filter, which isn't read.
-      {"bcj2.7z", "-mx=9", "it uses a kind of compression Orvanel can't read (BCJ2)"},
+      // Programs at the highest level get the x86 filter that splits off calls and jumps into streams of their own.
+      {"bcj2.7z", "-mx=9", ""},
+      {"bcj2names.7z", "-mx=9 -mhe=on -ms=off", ""},
+      {"bcj.7z", "-mx=5 -mf=BCJ -m0=lzma", ""},
+      {"delta.7z", "-mf=Delta:4", "it uses a kind of compression Orvanel can't read (method 3)"},
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(test::sh(dir.host_path("src"), "7zz a -bd -psecret " + c.switches + " ../" + c.name + " .")) << c.name;
