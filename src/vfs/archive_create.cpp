@@ -11,6 +11,7 @@
 #include "sys/files.h"
 #include "sys/fs_file.h"
 #include "sys/fs_list.h"
+#include "vfs/archive_reader.h"
 #include "vfs/listing.h"
 #include "vfs/seven_z.h"
 
@@ -202,6 +203,8 @@ std::expected<uint64_t, std::string> create_archive(const std::vector<std::strin
   auto file = sys::create_file(lp, sys::CreateMode::CreateNew);
   if (!file) return std::unexpected(sys::io_error_text(file.error()));
 
+  // The writer stores names in the thread's character set: UTF-8 while it lives.
+  detail::Utf8Names utf8_names;
   // The writer goes before the file it writes to: freeing it flushes to the descriptor.
   std::unique_ptr<archive, WriteFree> a;
   auto fail = [&](std::string message) -> std::expected<uint64_t, std::string> {

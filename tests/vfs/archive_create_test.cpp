@@ -36,6 +36,12 @@ std::vector<std::string> zip_names(const test::TempDir& dir, const std::string& 
   return lines;
 }
 
+std::vector<std::string> paths_of(const std::vector<ArchiveEntry>& entries) {
+  std::vector<std::string> out;
+  for (const auto& e : entries) out.push_back(e.path);
+  return out;
+}
+
 TEST(Create, WalkOrderAndZipThatOthersRead) {
   test::TempDir dir;
   dir.write("p/b.txt", "bee");
@@ -125,6 +131,38 @@ TEST(Create, AnEmptyFolderAloneAndLongNames) {
   ASSERT_TRUE(create_archive({dir.win_path("long")}, dir.win_path("l.tar"), ArchiveKind::Tar, 2, nullptr, {}));
   ASSERT_TRUE(sh(dir.host(), "(tar -tf l.tar > names.txt)"));
   EXPECT_NE(test::read_file(dir.host_path("names.txt")).find("long/" + deep), std::string::npos);
+}
+
+TEST(Create, NamesBeyondAsciiInEveryKind) {
+  // The test runs in the "C" locale, as a program that never chose one does.
+  test::TempDir dir;
+  const std::string name = "\xC3\xA9t\xC3\xA9 \xE6\x97\xA5.txt";
+  dir.write("src/" + name, "x");
+  std::string pw = "pw";
+  struct Case {
+    std::string archive;
+    ArchiveKind kind;
+    const std::string* password;
+    std::string check;
+  };
+  std::vector<Case> cases = {
+      {"u.zip", ArchiveKind::Zip, nullptr, "LANG=C.UTF-8 bsdtar -tf u.zip"},
+      {"u.tar", ArchiveKind::Tar, nullptr, "LANG=C.UTF-8 bsdtar -tf u.tar"},
+      {"u.tgz", ArchiveKind::TarGz, nullptr, "LANG=C.UTF-8 bsdtar -tf u.tgz"},
+      {"u.tbz", ArchiveKind::TarBz2, nullptr, "LANG=C.UTF-8 bsdtar -tf u.tbz"},
+      {"u.7z", ArchiveKind::SevenZ, nullptr, "7zz l -slt u.7z"},
+      {"p.7z", ArchiveKind::SevenZ, &pw, "7zz l -slt -ppw p.7z"},
+  };
+  for (const auto& c : cases) {
+    auto n = create_archive({dir.win_path("src")}, dir.win_path(c.archive), c.kind, 2, c.password, {});
+    ASSERT_TRUE(n) << c.archive << ": " << n.error();
+    ASSERT_TRUE(sh(dir.host(), "(" + c.check + " > names.txt)")) << c.archive;
+    EXPECT_NE(test::read_file(dir.host_path("names.txt")).find("src/" + name), std::string::npos) << c.archive;
+    if (c.password) remember_archive_password(dir.win_path(c.archive), *c.password);
+    auto listed = list_archive(dir.win_path(c.archive));
+    ASSERT_TRUE(listed) << c.archive;
+    EXPECT_EQ(paths_of(*listed), (std::vector<std::string>{"src", "src\\" + name})) << c.archive;
+  }
 }
 
 TEST(Create, PasswordsAndKindsThatCantBeWritten) {
