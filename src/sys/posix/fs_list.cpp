@@ -108,7 +108,7 @@ bool describe(Folder& folder, int fd, const char* name, FindData& out) {
   return true;
 }
 
-// How many threads describe `count` items: as many as there are processors
+// The threads that describe `count` items: one per processor
 // (up to kMaxThreads), with at least half of kParallelFrom items each.
 unsigned threads_for(size_t count) {
   return static_cast<unsigned>(
@@ -138,10 +138,10 @@ class Describing {
     present.reserve(records_.capacity());
   }
 
-  // Starts threads - 1 more describing threads (once).
-  void start(unsigned threads) {
+  // Starts that many describing threads besides the calling one (once).
+  void start(unsigned helpers) {
     if (!pool_.empty()) return;
-    for (unsigned t = 1; t < threads; ++t) pool_.emplace_back([this] { describe_ready(true); });
+    for (unsigned t = 0; t < helpers; ++t) pool_.emplace_back([this] { describe_ready(true); });
   }
 
   // Makes the records appended so far available; `last`: no more will come.
@@ -257,6 +257,7 @@ Status find_next_files_into(FindHandle& h, FindRecords& records) {
   const size_t guess = std::min<uint64_t>(folder.size / kDirentBytes, kMaxGuess);
   Describing work(folder, records);
   if (guess >= kParallelFrom) {
+    // This thread reads the names meanwhile: a describing thread per processor besides it.
     work.grow(guess);
     work.start(threads_for(guess));
   }
@@ -277,7 +278,7 @@ Status find_next_files_into(FindHandle& h, FindRecords& records) {
   }
   buf.reset();
   if (auto f = injected_fault("list_next", detail::fault_path(folder_text))) return std::unexpected(*f);
-  if (records.size() >= kParallelFrom) work.start(threads_for(records.size()));
+  if (records.size() >= kParallelFrom) work.start(threads_for(records.size()) - 1);
   work.finish();
 
   // Items that vanished while the folder was read are not listed; names that
