@@ -627,7 +627,13 @@ class FolderDecoder {
     int cycles = b0 & 0x3F;
     if (cycles > kMaxCyclesPower && cycles != 0x3F)
       return Fail("it uses a kind of compression Orvanel can't read (key derivation too long)");
-    return std::make_unique<AesStage>(std::move(up), derive_key(password_, salt, cycles), iv, out_size);
+    // The streams of one block share their key: it is derived once.
+    std::vector<uint8_t> salt_bytes(salt.begin(), salt.end());
+    auto known = std::find_if(keys_.begin(), keys_.end(),
+                              [&](const DerivedKey& k) { return k.cycles == cycles && k.salt == salt_bytes; });
+    if (known == keys_.end())
+      known = keys_.insert(keys_.end(), DerivedKey{cycles, salt_bytes, derive_key(password_, salt, cycles)});
+    return std::make_unique<AesStage>(std::move(up), known->key, iv, out_size);
   }
 
   static std::expected<std::unique_ptr<Stage>, std::string> lzma_stage(std::unique_ptr<Stage> up, const Coder& c,
@@ -665,6 +671,12 @@ class FolderDecoder {
   const std::string& password_;
   std::vector<uint64_t> first_in_;
   bool encrypted_ = false;
+  struct DerivedKey {
+    int cycles;
+    std::vector<uint8_t> salt;
+    std::array<uint8_t, 32> key;
+  };
+  std::vector<DerivedKey> keys_;
 };
 
 std::expected<Chain, std::string> open_folder(sys::File& file, const StreamsInfo& s, size_t folder_index,

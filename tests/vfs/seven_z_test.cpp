@@ -142,6 +142,21 @@ TEST(SevenZ, ArchivesOfAnotherToolReadBack) {
     EXPECT_TRUE(got["ls"] == test::read_file(dir.host_path("src/ls"))) << c.name;
     EXPECT_TRUE(got.contains("empty.txt") && got["empty.txt"].empty()) << c.name;
   }
+  // Damaged data under the four-stream filter fails as damaged (or passes its checks) without reading astray.
+  std::string good = test::read_file(dir.host_path("bcj2.7z"));
+  for (size_t at = 32; at < good.size(); at += good.size() / 23) {
+    std::string v = good;
+    v[at] = static_cast<char>(v[at] ^ 0x21);
+    std::ofstream(dir.host_path("v.7z"), std::ios::binary | std::ios::trunc) << v;
+    auto f = sys::open_file(dir.win_path("v.7z"));
+    ASSERT_TRUE(f);
+    (void)read_files(*f, "secret", [](const FileEntry&, const BlockReader& read) {
+      for (;;) {
+        auto b = read();
+        if (!b || b->empty()) return true;
+      }
+    });
+  }
 }
 
 uint32_t crc32(std::string_view d) {
