@@ -457,8 +457,10 @@ struct Bcj2Stage : Stage {
     Buffer& buf = bufs[s];
     if (buf.pos == buf.len) {
       auto r = in[s]->read(buf.bytes.data(), buf.bytes.size());
-      if (!r) return failure = r.error(), false;
-      if (*r == 0) return failure = "the data ends too early", false;
+      if (!r || *r == 0) {
+        failure = r ? "the data ends too early" : r.error();
+        return false;
+      }
       buf.pos = 0;
       buf.len = *r;
     }
