@@ -11,7 +11,9 @@
 # The shared disk's speed drifts a lot between runs, and other work on it
 # now and then makes one run several times slower: the sides take six turns
 # each in the order cp, job, job, cp, job, cp, cp, job, cp, job, job, cp, and
-# the ratio is that of their median times (the sums are shown too).
+# the ratio is that of their median times (the sums are shown too). One
+# untimed copy by each side comes first: the disk is still busy with the
+# freshly written source for a while after its sync.
 
 cp_times=()
 job_times=()
@@ -50,6 +52,10 @@ sum() { printf '%s\n' "$@" | awk '{ s += $1 } END { print s }'; }
 # Runs the turns on the source $1 and prints the ratio; $2 = the target.
 copy_turns() {
   local who
+  time_cp "$1" >/dev/null
+  time_job "$1" >/dev/null
+  cp_times=()
+  job_times=()
   for who in cp job job cp job cp cp job cp job job cp; do "time_$who" "$1"; done
   local cp_med job_med
   cp_med=$(median "${cp_times[@]}")
