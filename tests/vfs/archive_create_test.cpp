@@ -97,17 +97,19 @@ TEST(Create, EachKindAndLevelIsReadByOtherTools) {
   EXPECT_NE(modes.find("-rw-r--r--"), std::string::npos);
 }
 
+// An archive to make and a shell test of it.
+struct KindCase {
+  std::string name;
+  ArchiveKind kind;
+  const std::string* password;
+  std::string check;
+};
+
 TEST(Create, AnEmptyFolderAloneAndLongNames) {
   test::TempDir dir;
   dir.mkdir("only");
   std::string pw = "pw";
-  struct Case {
-    std::string name;
-    ArchiveKind kind;
-    const std::string* password;
-    std::string check;
-  };
-  std::vector<Case> cases = {
+  std::vector<KindCase> cases = {
       {"e.zip", ArchiveKind::Zip, nullptr, "bsdtar -tf e.zip | grep -qx only/"},
       {"e.7z", ArchiveKind::SevenZ, nullptr, "7zz t e.7z && 7zz l -slt e.7z | grep -qx 'Path = only'"},
       {"p.7z", ArchiveKind::SevenZ, &pw, "7zz t -ppw p.7z && 7zz l -slt -ppw p.7z | grep -qx 'Path = only'"},
@@ -139,13 +141,7 @@ TEST(Create, NamesBeyondAsciiInEveryKind) {
   const std::string name = "\xC3\xA9t\xC3\xA9 \xE6\x97\xA5.txt";
   dir.write("src/" + name, "x");
   std::string pw = "pw";
-  struct Case {
-    std::string archive;
-    ArchiveKind kind;
-    const std::string* password;
-    std::string check;
-  };
-  std::vector<Case> cases = {
+  std::vector<KindCase> cases = {
       {"u.zip", ArchiveKind::Zip, nullptr, "LANG=C.UTF-8 bsdtar -tf u.zip"},
       {"u.tar", ArchiveKind::Tar, nullptr, "LANG=C.UTF-8 bsdtar -tf u.tar"},
       {"u.tgz", ArchiveKind::TarGz, nullptr, "LANG=C.UTF-8 bsdtar -tf u.tgz"},
@@ -154,14 +150,14 @@ TEST(Create, NamesBeyondAsciiInEveryKind) {
       {"p.7z", ArchiveKind::SevenZ, &pw, "7zz l -slt -ppw p.7z"},
   };
   for (const auto& c : cases) {
-    auto n = create_archive({dir.win_path("src")}, dir.win_path(c.archive), c.kind, 2, c.password, {});
-    ASSERT_TRUE(n) << c.archive << ": " << n.error();
-    ASSERT_TRUE(sh(dir.host(), "(" + c.check + " > names.txt)")) << c.archive;
-    EXPECT_NE(test::read_file(dir.host_path("names.txt")).find("src/" + name), std::string::npos) << c.archive;
-    if (c.password) remember_archive_password(dir.win_path(c.archive), *c.password);
-    auto listed = list_archive(dir.win_path(c.archive));
-    ASSERT_TRUE(listed) << c.archive;
-    EXPECT_EQ(paths_of(*listed), (std::vector<std::string>{"src", "src\\" + name})) << c.archive;
+    auto n = create_archive({dir.win_path("src")}, dir.win_path(c.name), c.kind, 2, c.password, {});
+    ASSERT_TRUE(n) << c.name << ": " << n.error();
+    ASSERT_TRUE(sh(dir.host(), "(" + c.check + " > names.txt)")) << c.name;
+    EXPECT_NE(test::read_file(dir.host_path("names.txt")).find("src/" + name), std::string::npos) << c.name;
+    if (c.password) remember_archive_password(dir.win_path(c.name), *c.password);
+    auto listed = list_archive(dir.win_path(c.name));
+    ASSERT_TRUE(listed) << c.name;
+    EXPECT_EQ(paths_of(*listed), (std::vector<std::string>{"src", "src\\" + name})) << c.name;
   }
 }
 
