@@ -6,6 +6,7 @@
 
 #include "support/temp_dir.h"
 #include "sys/faults.h"
+#include "sys/fs_file.h"
 
 namespace orv::sys {
 namespace {
@@ -50,6 +51,25 @@ TEST(Files, InfoOfRealItems) {
   EXPECT_EQ(missing.error().code, ERROR_FILE_NOT_FOUND);
   EXPECT_FALSE(path_exists(dir.win_path("nope")));
   EXPECT_TRUE(path_exists(dir.win_path("a.txt")));
+}
+
+// Only files are opened for reading: a folder, a named pipe without a writer
+// (which would wait forever) and a device fail at once as access denied.
+TEST(Files, OpenForReadingTakesOnlyFiles) {
+  test::TempDir dir;
+  dir.write("a.txt", "hello");
+  dir.mkdir("sub");
+  ASSERT_EQ(::mkfifo(dir.host_path("pipe").c_str(), 0600), 0);
+  auto file = open_file(dir.win_path("a.txt"));
+  ASSERT_TRUE(file);
+  char buf[8] = {};
+  EXPECT_EQ(file->read(buf, sizeof buf).value_or(0), 5u);
+  for (const std::string& path : {dir.win_path("sub"), dir.win_path("pipe"), std::string("C:\\dev\\null")}) {
+    auto refused = open_file(path);
+    ASSERT_FALSE(refused) << path;
+    EXPECT_EQ(refused.error().code, ERROR_ACCESS_DENIED) << path;
+  }
+  EXPECT_EQ(open_file(dir.win_path("missing")).error().code, ERROR_FILE_NOT_FOUND);
 }
 
 TEST(Faults, InjectedFailuresMatchWholeStepsAndCount) {

@@ -79,13 +79,16 @@ Status File::close() {
 Result<File> open_file(std::string_view windows_path) {
   auto host = host_of("open", windows_path);
   if (!host) return std::unexpected(host.error());
-  int fd = ::open(host->c_str(), O_RDONLY | O_CLOEXEC);
+  // Opened without waiting, so a named pipe never blocks; only files are read
+  // (a folder fails as CreateFile on a folder does, and so do pipes and devices).
+  int fd = ::open(host->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return std::unexpected(last_error(std::string(windows_path)));
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    return fail(ERROR_ACCESS_DENIED, std::string(windows_path));  // as CreateFile on a folder
+    return fail(ERROR_ACCESS_DENIED, std::string(windows_path));
   }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return File(fd);
 }
 
