@@ -83,11 +83,31 @@ std::string leaf_of(const Endpoint& e) { return endpoint_leaf_name(e); }
 
 std::string items_of(uint64_t n) { return items_text(n); }
 
+// A server path as the server reads it: empty and "." steps dropped, ".."
+// taking back the step before it. "/a/./b", "/a//b" and "/x/../a/b" all name
+// "/a/b", and a move must not take one of them for another item.
+std::string plain_server_path(std::string_view path) {
+  std::vector<std::string_view> steps;
+  for (size_t start = 0; start <= path.size();) {
+    size_t end = std::min(path.find('/', start), path.size());
+    std::string_view step = path.substr(start, end - start);
+    if (step == "..") {
+      if (!steps.empty()) steps.pop_back();
+    } else if (!step.empty() && step != ".") {
+      steps.push_back(step);
+    }
+    start = end + 1;
+  }
+  std::string out;
+  for (auto step : steps) (out += '/') += step;
+  return out.empty() ? "/" : out;
+}
+
 // One item: one server account and path, or one local path identity.
 bool same_place(const Endpoint& a, const Endpoint& b) {
   const auto* ra = std::get_if<endpoint::Remote>(&a);
   const auto* rb = std::get_if<endpoint::Remote>(&b);
-  if (ra && rb) return same_server(a, b) && ra->target.path == rb->target.path;
+  if (ra && rb) return same_server(a, b) && plain_server_path(ra->target.path) == plain_server_path(rb->target.path);
   if (ra || rb) return false;
   return core::path_key(std::get<endpoint::Local>(a).path) == core::path_key(std::get<endpoint::Local>(b).path);
 }
@@ -98,9 +118,11 @@ bool same_or_inside(const Endpoint& place, const Endpoint& folder) {
   const auto* rf = std::get_if<endpoint::Remote>(&folder);
   if (rp && rf) {
     if (!same_server(place, folder)) return false;
-    std::string below = rf->target.path;
+    std::string path = plain_server_path(rp->target.path);
+    std::string below = plain_server_path(rf->target.path);
+    if (path == below) return true;
     if (below.back() != '/') below += '/';
-    return rp->target.path == rf->target.path || rp->target.path.starts_with(below);
+    return path.starts_with(below);
   }
   if (rp || rf) return false;
   return core::is_same_or_inside(std::get<endpoint::Local>(place).path, std::get<endpoint::Local>(folder).path);

@@ -231,14 +231,18 @@ TEST_F(RemoteCopyJob, ItemsAlreadyInTheDestinationGoBesideThemselvesOrStayAndNoF
   EXPECT_EQ(orv::test::read_file(sshd.data() + "/a/r (2).bin"), "r");
   fs::remove(sshd.data() + "/a/r (2).bin");
 
-  // A move onto itself would otherwise copy the file over itself and then remove it.
-  auto move = t.run(spec::Move{{sftp_url(sshd, "a/r.bin")}, sftp_url(sshd, "a")}, &id);
-  EXPECT_EQ(move.text, "Moved 0 items");
-  EXPECT_TRUE(t.log(id).empty());
+  // A move onto itself would otherwise copy the file over itself and then
+  // remove it; other spellings of the same folder are the same folder.
+  for (const char* folder : {"a", "a/.", "./a", "b/../a", "a//"}) {
+    auto move = t.run(spec::Move{{sftp_url(sshd, "a/r.bin")}, sftp_url(sshd, folder)}, &id);
+    EXPECT_EQ(move.text, "Moved 0 items") << folder;
+    EXPECT_TRUE(t.log(id).empty()) << folder;
+    ASSERT_EQ(orv::test::read_file(sshd.data() + "/a/r.bin"), "r") << folder;
+  }
 
-  for (bool moving : {false, true}) {
-    JobSpec into = moving ? JobSpec(spec::Move{{sftp_url(sshd, "a")}, sftp_url(sshd, "a/b")})
-                          : JobSpec(spec::Copy{{sftp_url(sshd, "a")}, sftp_url(sshd, "a/b")});
+  for (auto [moving, inside] : {std::pair{false, "a/b"}, {true, "a/b"}, {true, "x/../a/./b"}, {false, "a"}}) {
+    JobSpec into = moving ? JobSpec(spec::Move{{sftp_url(sshd, "a")}, sftp_url(sshd, inside)})
+                          : JobSpec(spec::Copy{{sftp_url(sshd, "a")}, sftp_url(sshd, inside)});
     auto f = t.run(into, &id);
     EXPECT_TRUE(f.failed);
     EXPECT_EQ(f.text, moving ? "Can't move a folder into itself: a" : "Can't copy a folder into itself: a");
