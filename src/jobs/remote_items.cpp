@@ -26,6 +26,12 @@ std::unexpected<std::string> remote_failure(const remote::RemoteError& e) {
   return std::unexpected(remote::remote_error_text(e));
 }
 
+// An item of a listing as stat_endpoint gives it: a folder has no size, and a
+// time before 1970 counts as none.
+EndpointItem listed_item(std::string name, uint64_t size, bool is_dir, int64_t modified) {
+  return {std::move(name), is_dir ? 0 : size, is_dir, std::max<int64_t>(modified, 0)};
+}
+
 }  // namespace
 
 std::string without_password(std::string_view text) {
@@ -111,13 +117,13 @@ EndpointResult<std::vector<EndpointItem>> list_endpoint(const Endpoint& e) {
     auto entries = remote::remote_list(r->target);
     if (!entries) return remote_failure(entries.error());
     out.reserve(entries->size());
-    for (auto& x : *entries) out.push_back({std::move(x.name), x.size, x.is_dir, x.modified});
+    for (auto& x : *entries) out.push_back(listed_item(std::move(x.name), x.size, x.is_dir, x.modified));
     return out;
   }
   auto entries = vfs::list_folder(std::get<endpoint::Local>(e).path);
   if (!entries) return std::unexpected(vfs::list_error_text(entries.error()));
   out.reserve(entries->size());
-  for (auto& x : *entries) out.push_back({std::move(x.name), x.size, x.is_dir, x.modified});
+  for (auto& x : *entries) out.push_back(listed_item(std::move(x.name), x.size, x.is_dir, x.modified));
   return out;
 }
 

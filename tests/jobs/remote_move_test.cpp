@@ -8,6 +8,7 @@
 
 #include "job_run.h"
 #include "remote_transfer_helpers.h"
+#include "sys/faults.h"
 
 namespace orv::jobs {
 namespace {
@@ -111,6 +112,21 @@ TEST_F(RemoteMoveJob, FromThisPcTheOriginalsGoToTheRecycleBin) {
   EXPECT_TRUE(fs::is_empty(t.host("src")));
   EXPECT_EQ(f.refresh, (std::vector<std::string>{ftp_url(ftpd), t.win("src")}));
   EXPECT_TRUE(fs::exists(t.host("xdg/Trash/files/single.txt")));
+
+  // A file that can't be read stays, and so do its folders; the rest goes.
+  t.dir.write("src/n/a.txt", "a");
+  t.dir.write("src/n/sub/b.txt", "b");
+  sys::ScopedFault unreadable({"open", t.win("src\\n\\sub\\b.txt"), sys::ERROR_ACCESS_DENIED, -1});
+  std::string id;
+  f = t.run(spec::Move{{t.win("src\\n")}, ftp_url(ftpd)}, &id);
+  EXPECT_TRUE(f.failed);
+  EXPECT_TRUE(f.text.starts_with("Couldn't move b.txt: ")) << f.text;
+  EXPECT_TRUE(f.text.ends_with(" (Moved 1 item)")) << f.text;
+  EXPECT_EQ(t.row(id, "state"), "failed");
+  EXPECT_EQ(test::read_host(t.host("src/n/sub/b.txt")), "b");
+  EXPECT_FALSE(fs::exists(t.host("src/n/a.txt")));
+  EXPECT_EQ(orv::test::read_file(ftpd.root() + "/n/a.txt"), "a");
+  EXPECT_FALSE(fs::exists(ftpd.root() + "/n/sub/b.txt"));
 }
 
 }  // namespace
