@@ -1,0 +1,106 @@
+// The naming and attribute steps on real folders: batches of renames that
+// swap names, change letter case, meet a taken name or need new folders, and
+// attribute changes that must leave a file as it was when they fail.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "helpers.h"
+#include "jobs/item_steps.h"
+#include "support/temp_dir.h"
+#include "sys/file_facts.h"
+#include "sys/files.h"
+#include "sys/fs_jobs.h"
+
+namespace orv::jobs {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(RenameItems, SwapsCaseChangesTakenNamesAndNewFolders) {
+  orv::test::TempDir d;
+  d.write("a", "was a");
+  d.write("b", "was b");
+  d.write("a.ks-rename-0-0", "someone's");  // the first temporary name is taken
+  d.write("report.txt", "r");
+  d.write("mine", "mine");
+  d.write("theirs", "theirs");
+  d.write("deep", "deep");
+  auto w = [&](const char* rel) { return d.win_path(rel); };
+
+  // One group of equal depth: the swap makes every pair go through a
+  // temporary name, so the one that meets a taken name gets its own back.
+  RenameResult r = rename_items({{w("a"), w("b")},
+                                 {w("b"), w("a")},
+                                 {w("report.txt"), w("Report.txt")},
+                                 {w("mine"), w("theirs")},
+                                 {w("deep"), w("sub\\new\\deep")}});
+  EXPECT_EQ(r.done, (std::vector<PathPair>{{w("a"), w("b")},
+                                           {w("b"), w("a")},
+                                           {w("report.txt"), w("Report.txt")},
+                                           {w("deep"), w("sub\\new\\deep")}}));
+  EXPECT_EQ(r.created_folders, (std::vector<std::string>{w("sub"), w("sub\\new")}));
+  ASSERT_EQ(r.failed.size(), 1u);
+  EXPECT_EQ(r.failed[0].first, w("mine"));
+  EXPECT_EQ(r.failed[0].second, system_error_text(sys::ERROR_ALREADY_EXISTS));
+
+  EXPECT_EQ(orv::test::read_file(d.host_path("a")), "was b");
+  EXPECT_EQ(orv::test::read_file(d.host_path("b")), "was a");
+  EXPECT_EQ(orv::test::read_file(d.host_path("a.ks-rename-0-0")), "someone's");
+  EXPECT_EQ(orv::test::read_file(d.host_path("Report.txt")), "r");
+  EXPECT_FALSE(fs::exists(d.host_path("report.txt")));
+  EXPECT_EQ(orv::test::read_file(d.host_path("mine")), "mine");
+  EXPECT_EQ(orv::test::read_file(d.host_path("theirs")), "theirs");
+  EXPECT_EQ(orv::test::read_file(d.host_path("sub/new/deep")), "deep");
+  for (const auto& e : fs::directory_iterator(d.host())) {
+    std::string name = e.path().filename().string();
+    EXPECT_TRUE(name == "a.ks-rename-0-0" || name.find(".ks-rename-") == std::string::npos) << name << " is left";
+  }
+
+  // The undo's folder removal takes only empty folders, innermost first.
+  d.write("sub/new/stays", "x");
+  fs::rename(d.host_path("sub/new/deep"), d.host_path("deep"));
+  EXPECT_EQ(remove_created_folders(r.created_folders), 2u);
+  fs::remove(d.host_path("sub/new/stays"));
+  EXPECT_EQ(remove_created_folders(r.created_folders), 0u);
+  EXPECT_FALSE(fs::exists(d.host_path("sub")));
+}
+
+TEST(SetItemAttributes, ChangesOrLeavesTheItemAsItWas) {
+  orv::test::TempDir d;
+  d.write("ro.txt", "x");
+  const std::string ro = d.win_path("ro.txt");
+  ASSERT_TRUE(sys::set_file_attributes(ro, sys::FILE_ATTRIBUTE_READONLY));
+  const uint32_t before = sys::get_file_attributes(ro).value();
+
+  // A date on a read-only file: read-only steps aside for it and comes back.
+  AttrChange date{.set = 0, .clear = 0, .created = std::nullopt, .modified = 1'600'000'000'000, .recursive = false};
+  ASSERT_TRUE(set_item_attributes(ro, date));
+  EXPECT_EQ(sys::file_info(ro)->modified_ms, 1'600'000'000'000);
+  EXPECT_EQ(sys::get_file_attributes(ro).value(), before);
+
+  struct Case {
+    const char* what;
+    std::string path;
+    AttrChange change;
+    std::string text;
+  } cases[] = {
+      {"both compressed and encrypted", ro,
+       {.set = sys::FILE_ATTRIBUTE_COMPRESSED | sys::FILE_ATTRIBUTE_ENCRYPTED, .clear = sys::FILE_ATTRIBUTE_READONLY},
+       "An item can't be both compressed and encrypted"},
+      {"gone", d.win_path("gone.txt"), {.set = sys::FILE_ATTRIBUTE_HIDDEN}, "It's no longer there"},
+      {"a creation time this platform can't give, with bits to change", ro,
+       {.set = sys::FILE_ATTRIBUTE_HIDDEN, .clear = sys::FILE_ATTRIBUTE_READONLY, .created = 5000},
+       "Couldn't set its dates: The request is not supported. (os error 50)"},
+  };
+  for (const auto& c : cases) {
+    auto s = set_item_attributes(c.path, c.change);
+    ASSERT_FALSE(s) << c.what;
+    EXPECT_EQ(s.error(), c.text) << c.what;
+    EXPECT_EQ(sys::get_file_attributes(ro).value(), before) << c.what << ": nothing changed";
+    EXPECT_EQ(sys::file_info(ro)->modified_ms, 1'600'000'000'000) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace orv::jobs
