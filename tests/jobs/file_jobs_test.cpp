@@ -130,6 +130,13 @@ TEST(WipeJob, OverwritesRemovesAndLeavesLinkTargetsAndHardLinkedFiles) {
   EXPECT_EQ(h.text, "Wiped 0 items; 1 item couldn't be wiped");
   EXPECT_EQ(read_host(t.host("other-name.txt")), "shared");
   EXPECT_EQ(t.row(id, "state"), "failed");
+
+  // A named pipe is neither waited on nor written to: it can't be wiped.
+  ASSERT_EQ(::mkfifo(t.host("pipe").c_str(), 0600), 0);
+  auto p = t.run(spec::Wipe{{t.win("pipe")}}, &id);
+  EXPECT_TRUE(p.failed);
+  EXPECT_EQ(p.text, "Wiped 0 items; 1 item couldn't be wiped");
+  EXPECT_TRUE(fs::exists(t.host("pipe")));
 }
 
 TEST(StoredJobs, NoPasswordOfAServerAddressIsStored) {
