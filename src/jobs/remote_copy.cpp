@@ -208,6 +208,12 @@ PlanResult RemoteJob::plan(const Endpoint& source, Endpoint target, int depth) {
   for (;;) {  // a name chosen to keep both is weighed again
     auto dst = stat_endpoint(target);
     if (!dst) return plan::Error{dst.error()};
+    // The item itself (a free name whose look-up failed names it): copying
+    // it over itself could only damage it, and a move would then remove it.
+    if (dst->present && same_place(source, target)) {
+      skipped_sources_.push_back(text_of(source));
+      return plan::Skipped{};
+    }
     if (!dst->present || (src->is_dir && dst->is_dir)) break;
     TransferAction a = ask(source, target, *src, *dst);
     if (std::holds_alternative<action::Stop>(a)) return plan::Stopped{};

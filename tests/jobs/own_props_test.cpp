@@ -41,7 +41,9 @@ TEST(OwnValues, ReadingTheStreamText) {
   for (const auto& c : cases) {
     auto v = parse_own_values(c.text);
     EXPECT_EQ(v.has_value(), c.reads) << c.text;
-    if (v) EXPECT_EQ(v->size(), c.members) << c.text;
+    if (v) {
+      EXPECT_EQ(v->size(), c.members) << c.text;
+    }
   }
   auto dup = parse_own_values(R"({"a":{"Number":1},"a":{"Number":2}})");
   EXPECT_EQ(dup->at("a"), core::MetaValue(core::MetaNumber{2}));
