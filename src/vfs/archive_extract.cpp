@@ -297,22 +297,57 @@ std::expected<void, std::string> extract_stream(std::string_view path, ArchiveKi
   }
   archive* a = r->a.get();
   archive_entry* e = nullptr;
-  while (!m.empty()) {
+  // A name stored more than once is listed as its last entry, so a later
+  // entry of a name already written replaces what the earlier one wrote; the
+  // pass therefore reads on to the end once something was written.
+  struct Written {
+    ExtractItem item;
+    bool ok = false;
+  };
+  std::map<std::string, Written> written;
+  while (!m.empty() || !written.empty()) {
     int rc = archive_read_next_header(a, &e);
     if (rc == ARCHIVE_EOF) break;
     if (rc < ARCHIVE_WARN) return std::unexpected(fail_text(detail::reader_error(a)));
     auto type = archive_entry_filetype(e);
     if (type != AE_IFREG || archive_entry_hardlink(e)) continue;
-    auto item = take(m, detail::entry_name(e));
-    if (!item) continue;
-    if (on_file && !on_file(leaf_of(item->path), item->size)) {
+    auto safe = safe_entry_path(detail::entry_name(e));
+    if (!safe) continue;
+    std::string key = detail::lower_key(*safe);
+    ExtractItem item;
+    if (auto it = m.find(key); it != m.end()) {
+      item = std::move(it->second);
+      m.erase(it);
+    } else if (auto w = written.find(key); w != written.end()) {
+      item = std::move(w->second.item);
+      if (w->second.ok) {
+        // The file was made new by this pass a moment ago.
+        if (auto removed = sys::delete_file(long_path(item.target)); !removed) {
+          result.failures.push_back({item.path, sys::io_error_text(removed.error())});
+          --result.extracted;
+          written.erase(w);
+          continue;
+        }
+        --result.extracted;
+      } else {
+        auto& f = result.failures;
+        auto last = std::find_if(f.rbegin(), f.rend(), [&](const ExtractFailure& x) { return x.path == item.path; });
+        if (last != f.rend()) f.erase(std::next(last).base());
+      }
+      written.erase(w);
+    } else {
+      continue;
+    }
+    if (on_file && !on_file(leaf_of(item.path), item.size)) {
       result.stopped = true;
       return {};
     }
-    auto outcome = write_extracted_file(entry_reader(a, seven ? 0 : item->size), item->target, item->modified);
+    const uint64_t size = seven ? 0 : static_cast<uint64_t>(std::max<la_int64_t>(archive_entry_size(e), 0));
+    auto outcome = write_extracted_file(entry_reader(a, size), item.target, item.modified);
     // A 7z stream that can't be decrypted ends the pass.
     if (seven && !outcome && is_password_error(outcome.error())) return std::unexpected(std::string(kPasswordText));
-    add_outcome(result, item->path, outcome);
+    add_outcome(result, item.path, outcome);
+    written.insert_or_assign(key, Written{std::move(item), outcome.has_value()});
   }
   if (seven)
     for (auto& [key, item] : m) result.failures.push_back({item.path, "couldn't be read from the archive"});

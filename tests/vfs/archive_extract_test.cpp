@@ -137,6 +137,25 @@ TEST(Extract, StoppingAndOtherKinds) {
   }
 }
 
+// A tar holding one name twice is listed as its later entry; extraction
+// gives that entry's data, whole, also when the name alone is selected.
+TEST(Extract, NameStoredTwiceGivesTheLaterEntry) {
+  test::TempDir dir;
+  ASSERT_TRUE(sh(dir.host(), "mkdir src && printf one > src/one.txt && printf x > src/other.txt && "
+                             "bsdtar -cf t.tar -C src one.txt other.txt && printf 'the later one' > src/one.txt && "
+                             "bsdtar -rf t.tar -C src one.txt && gzip -k t.tar"));
+  for (const char* name : {"t.tar", "t.tar.gz"}) {
+    for (const std::vector<std::string>& selection : {std::vector<std::string>{}, {"one.txt"}}) {
+      std::string out = std::string("out_") + name + std::to_string(selection.size());
+      auto r = extract_archive_items(dir.win_path(name), selection, dir.win_path(out), {});
+      ASSERT_TRUE(r) << name << ": " << r.error();
+      EXPECT_TRUE(r->failures.empty()) << name;
+      EXPECT_EQ(r->extracted, selection.empty() ? 2u : 1u) << name;
+      EXPECT_EQ(test::read_file(dir.host_path(out + "/one.txt")), "the later one") << name;
+    }
+  }
+}
+
 TEST(Extract, SparseTarEntriesKeepTheirHoles) {
   test::TempDir dir;
   ASSERT_TRUE(sh(dir.host(), "truncate -s 3M s.bin && printf mid | dd of=s.bin bs=1 seek=1000000 conv=notrunc && "
