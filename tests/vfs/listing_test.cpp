@@ -70,7 +70,9 @@ TEST(ListFolder, LargeFolderEntriesAreTheirItems) {
   for (int i = 0; i < 6000; ++i) {
     std::string name = (i % 10 == 7 ? ".f" : "f") + std::to_string(i);
     dir.write(name, std::string(static_cast<size_t>(i % 5), 'x'));
-    if (i % 101 == 0) ASSERT_TRUE(sys::set_file_attributes(dir.win_path(name), sys::FILE_ATTRIBUTE_SYSTEM));
+    if (i % 101 == 0) {
+      ASSERT_TRUE(sys::set_file_attributes(dir.win_path(name), sys::FILE_ATTRIBUTE_SYSTEM));
+    }
     if (i % 13 == 0) ::chmod(dir.host_path(name).c_str(), 0444);
   }
   auto list = list_folder(dir.win());
