@@ -1,4 +1,4 @@
-// The JSON forms of what jobs keep in the store: the spec of a job row and
+// The JSON forms of what jobs keep in the store: the JobSpec of a job row and
 // the items of an undo record, and the values inside them (path lists and
 // pairs, attribute states and changes, detail values, recycled items).
 // Writers give compact JSON; readers are strict: a pair is exactly two
@@ -164,7 +164,7 @@ struct UndoLabel {  // (path, former label id or none)
 // Attribute undo records are kept for this many changed items at most.
 inline constexpr size_t kMaxAttributeUndoStates = 20000;
 
-// The spec a job row of this request gets, in its local form; none for the
+// The JobSpec a job row of this request gets, in its local form; none for the
 // requests whose row is written from what they find (undo, deletion by name).
 std::optional<std::string> job_spec_json(const JobSpec& spec);
 

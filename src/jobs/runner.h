@@ -62,7 +62,7 @@ struct JobContext {
   // file over 4 MiB.
   bool item_done(std::string_view name, uint64_t bytes);
 
-  // The row protocol: inserted queued with the spec (a JSON object text;
+  // The row protocol: inserted queued with the JobSpec (a JSON object text;
   // server addresses in it lose their passwords), then states with the
   // control's counters. The file log keeps no password either.
   void insert_row(JobKind kind, std::string_view spec_json) const;
