@@ -92,6 +92,9 @@ wait_port "$fport"
 sftp_peer() { echo "$1" | sftp -q -b - -P "$sport" -i "$work/client_key" -o StrictHostKeyChecking=no \
   -o UserKnownHostsFile=/dev/null -o BatchMode=yes "$user@127.0.0.1" >/dev/null; }
 curl_peer() { curl -sS --user "$user:$ORV_BENCH_PASSWORD" "$@"; }
+# A download of ours ends with the file flushed to disk (it is renamed into
+# place only then); the peers' downloads are flushed too, inside their time.
+synced() { local file=$1; shift; "$@" && sync "$file"; }
 
 # ms of a command's whole run
 time_ms() { local s e; s=$(date +%s%N); "$@" >/dev/null; e=$(date +%s%N); echo $(((e - s) / 1000000)); }
@@ -116,13 +119,13 @@ S="sftp://$user@127.0.0.1:$sport$work/data"
 F="ftp://$user@127.0.0.1:$fport"
 echo "remote_transfer: ${size_mib} MiB file, ${files} files, loopback"
 measure "SFTP download ${size_mib} MiB (sftp)" "$bin" download "$S/big.bin" "$work/local/down.bin" -- \
-  sftp_peer "get $work/data/big.bin $work/local/peer_down.bin"
+  synced "$work/local/peer_down.bin" sftp_peer "get $work/data/big.bin $work/local/peer_down.bin"
 cmp "$work/local/down.bin" "$work/data/big.bin"
 measure "SFTP upload ${size_mib} MiB (sftp)" "$bin" upload "$S/up.bin" "$work/local/big.bin" -- \
   sftp_peer "put $work/local/big.bin $work/data/peer_up.bin"
 cmp "$work/data/up.bin" "$work/local/big.bin"
 measure "FTP download ${size_mib} MiB (curl)" "$bin" download "$F/big.bin" "$work/local/down.bin" -- \
-  curl_peer -o "$work/local/peer_down.bin" "ftp://127.0.0.1:$fport/big.bin"
+  synced "$work/local/peer_down.bin" curl_peer -o "$work/local/peer_down.bin" "ftp://127.0.0.1:$fport/big.bin"
 cmp "$work/local/down.bin" "$work/data/big.bin"
 measure "FTP upload ${size_mib} MiB (curl)" "$bin" upload "$F/up.bin" "$work/local/big.bin" -- \
   curl_peer -T "$work/local/big.bin" "ftp://127.0.0.1:$fport/peer_up.bin"
