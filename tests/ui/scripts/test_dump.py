@@ -68,6 +68,11 @@ def initially_true():
     return found
 
 
+# The members the vocabulary says start true; compared with the vocabulary
+# itself where it lies beside the checkout.
+INITIALLY_TRUE = {"look_take_colours", "look_take_mode", "look_take_type", "sync_view_option"}
+
+
 # Initial values the globals' and windows' definitions give (besides type defaults).
 INITIAL = {
     "MainWindow": {"tree_width": 240, "tree_shown": True, "favorites_bar_shown": True, "split": 0.5,
@@ -123,12 +128,13 @@ class Dump(unittest.TestCase):
                 with self.subTest(f"{name}.{member}"):
                     self.assertEqual(self.dump[name][member]["value"], expected)
         if os.path.exists(VOCABULARY):
-            for member in initially_true():
-                owners = [g for g in self.dump if member in self.dump[g]]
-                with self.subTest(member):
-                    self.assertTrue(owners)
-                    for g in owners:
-                        self.assertIs(self.dump[g][member]["value"], True)
+            self.assertEqual(initially_true(), INITIALLY_TRUE)
+        for member in INITIALLY_TRUE:
+            owners = [g for g in self.dump if member in self.dump[g]]
+            with self.subTest(member):
+                self.assertTrue(owners)
+                for g in owners:
+                    self.assertIs(self.dump[g][member]["value"], True)
 
     def test_every_other_property_starts_at_its_type_default(self):
         defaults = {"bool": False, "int": 0, "float": 0, "string": "", "model": [], "colour": "#00000000",
@@ -140,7 +146,7 @@ class Dump(unittest.TestCase):
                 if entry["type"] in defaults and entry["value"] != defaults[entry["type"]]:
                     with self.subTest(f"{name}.{member}"):
                         # Only the values the definitions name may differ.
-                        self.assertIn(member, initially_true() | {"rotate", "tab", "panel_kind", "picture_state",
+                        self.assertIn(member, INITIALLY_TRUE | {"rotate", "tab", "panel_kind", "picture_state",
                                                                   "content_kind", "entry_kind", "mode",
                                                                   "toolbar_selected", "command_action_kind",
                                                                   "look_theme_mode", "sync_stage", "selected",
