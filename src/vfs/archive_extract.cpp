@@ -28,6 +28,7 @@ struct ExtractItem {
   int64_t modified = 0;
   bool encrypted = false;
   std::string target;
+  bool stored_again = false;
 };
 
 std::string leaf_of(std::string_view path) {
@@ -161,7 +162,7 @@ void plan(const std::vector<ArchiveEntry>& list, const std::vector<std::string>&
         auto made = sys::create_directories(long_path(target));
         if (!made) p.result.failures.push_back({e.path, sys::io_error_text(made.error())});
       } else {
-        p.items.push_back({e.index, e.path, e.size, e.modified, e.encrypted, std::move(target)});
+        p.items.push_back({e.index, e.path, e.size, e.modified, e.encrypted, std::move(target), e.stored_again});
       }
     }
     p.result.top_targets.push_back(std::move(top));
@@ -298,14 +299,15 @@ std::expected<void, std::string> extract_stream(std::string_view path, ArchiveKi
   archive* a = r->a.get();
   archive_entry* e = nullptr;
   // A name stored more than once is listed as its last entry, so a later
-  // entry of a name already written replaces what the earlier one wrote; the
-  // pass therefore reads on to the end once something was written.
+  // entry of a name already written replaces what the earlier one wrote; once
+  // such a name was written the pass reads on to the end.
   struct Written {
     ExtractItem item;
     bool ok = false;
   };
   std::map<std::string, Written> written;
-  while (!m.empty() || !written.empty()) {
+  bool read_to_end = false;
+  while (!m.empty() || read_to_end) {
     int rc = archive_read_next_header(a, &e);
     if (rc == ARCHIVE_EOF) break;
     if (rc < ARCHIVE_WARN) return std::unexpected(fail_text(detail::reader_error(a)));
@@ -347,6 +349,7 @@ std::expected<void, std::string> extract_stream(std::string_view path, ArchiveKi
     // A 7z stream that can't be decrypted ends the pass.
     if (seven && !outcome && is_password_error(outcome.error())) return std::unexpected(std::string(kPasswordText));
     add_outcome(result, item.path, outcome);
+    read_to_end = read_to_end || item.stored_again;
     written.insert_or_assign(key, Written{std::move(item), outcome.has_value()});
   }
   if (seven)

@@ -25,6 +25,7 @@ using EntryMap = std::map<std::string, ArchiveEntry>;
 
 void put(EntryMap& map, ArchiveEntry e) {
   std::string key = detail::lower_key(e.path);
+  if (auto it = map.find(key); it != map.end() && !it->second.is_dir && !e.is_dir) e.stored_again = true;
   map.insert_or_assign(std::move(key), std::move(e));
 }
 

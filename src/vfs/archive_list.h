@@ -22,6 +22,7 @@ struct ArchiveEntry {
   int64_t modified = 0;         // ms since 1970 UTC; 0 when unknown
   bool is_dir = false;
   bool encrypted = false;
+  bool stored_again = false;    // a file whose name an earlier entry had too (this one counts)
 
   bool operator==(const ArchiveEntry&) const = default;
 };

@@ -9,6 +9,7 @@
 #include "sys/faults.h"
 #include "sys/files.h"
 #include "tools.h"
+#include "vfs/archive_list.h"
 #include "vfs/archive_kind.h"
 
 namespace orv::vfs {
@@ -145,6 +146,12 @@ TEST(Extract, NameStoredTwiceGivesTheLaterEntry) {
                              "bsdtar -cf t.tar -C src one.txt other.txt && printf 'the later one' > src/one.txt && "
                              "bsdtar -rf t.tar -C src one.txt && gzip -k t.tar"));
   for (const char* name : {"t.tar", "t.tar.gz"}) {
+    auto listed = list_archive(dir.win_path(name));
+    ASSERT_TRUE(listed) << listed.error();
+    ASSERT_EQ(listed->size(), 2u);
+    EXPECT_EQ((*listed)[0].size, 13u);
+    EXPECT_TRUE((*listed)[0].stored_again);
+    EXPECT_FALSE((*listed)[1].stored_again);
     for (const std::vector<std::string>& selection : {std::vector<std::string>{}, {"one.txt"}}) {
       std::string out = std::string("out_") + name + std::to_string(selection.size());
       auto r = extract_archive_items(dir.win_path(name), selection, dir.win_path(out), {});
