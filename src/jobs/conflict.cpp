@@ -5,6 +5,7 @@
 #include "core/path.h"
 #include "core/unicode.h"
 #include "jobs/item_steps.h"
+#include "jobs/remote_items.h"
 #include "jobs/runner.h"
 #include "sys/files.h"
 
@@ -51,7 +52,10 @@ std::optional<CopyAction> resolve_conflict_answer(ConflictChoice choice, const s
       // A typed name serves the one item it was typed for.
       std::string_view typed = new_name && !from_standing_answer ? core::trim_white(*new_name) : std::string_view();
       if (typed.empty()) return NewName{free_name_beside(conflict.destination)};
-      return NewName{core::join_path(core::parent_path(conflict.destination).value_or(""), typed)};
+      std::string folder = core::parent_path(conflict.destination).value_or("");
+      // A name that would step out of the destination folder is no answer.
+      if (!usable_listed_name(typed, endpoint::Local{folder})) return std::nullopt;
+      return NewName{core::join_path(folder, typed)};
     }
     case ConflictChoice::RenameExisting: {
       if (move_with_retry(conflict.destination, free_name_beside(conflict.destination)))
@@ -80,14 +84,17 @@ CopyAction ask_conflict(JobContext& ctx, std::optional<StandingAnswer>& standing
   if (standing)
     if (auto action = resolve_conflict_answer(standing->choice, standing->new_name, conflict, true)) return *action;
 
-  ctx.send(event::Conflict{ctx.id, conflict});
-  ctx.set_state(JobState::WaitingUser);
-  auto reply = wait_for_reply(*ctx.control, ctx.replies, /*want_conflict=*/true);
-  if (!reply) return copy_action::Stop{};  // the row keeps waiting_user until the job's end state
-  ctx.set_state(JobState::Running);
-  const auto& answer = std::get<reply::Answer>(*reply);
-  if (answer.apply_to_rest) standing = StandingAnswer{answer.choice, answer.new_name};
-  return resolve_conflict_answer(answer.choice, answer.new_name, conflict, false).value_or(copy_action::Skip{});
+  for (;;) {
+    ctx.send(event::Conflict{ctx.id, conflict});
+    ctx.set_state(JobState::WaitingUser);
+    auto reply = wait_for_reply(*ctx.control, ctx.replies, /*want_conflict=*/true);
+    if (!reply) return copy_action::Stop{};  // the row keeps waiting_user until the job's end state
+    ctx.set_state(JobState::Running);
+    const auto& answer = std::get<reply::Answer>(*reply);
+    if (answer.apply_to_rest) standing = StandingAnswer{answer.choice, answer.new_name};
+    // None only for a typed name that can't be one: the question comes again.
+    if (auto action = resolve_conflict_answer(answer.choice, answer.new_name, conflict, false)) return *action;
+  }
 }
 
 }  // namespace orv::jobs

@@ -46,9 +46,10 @@ struct StandingAnswer {
   std::optional<std::string> new_name;
 };
 
-// The action an answer gives for this conflict; none (ask the user) only
-// for a standing SkipIdentical whose items differ. RenameExisting renames
-// the existing item on the spot.
+// The action an answer gives for this conflict; none (ask the user) for a
+// standing SkipIdentical whose items differ and for a typed KeepBoth name that
+// would not stay in the destination folder. RenameExisting renames the
+// existing item on the spot.
 std::optional<CopyAction> resolve_conflict_answer(ConflictChoice choice, const std::optional<std::string>& new_name,
                                                   const Conflict& conflict, bool from_standing_answer);
 

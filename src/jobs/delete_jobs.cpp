@@ -67,9 +67,14 @@ JobOutcome run_server_delete(JobContext& ctx, const std::vector<std::string>& pa
     if (!entry)
       removed = std::unexpected(entry.error());
     else if (*entry && (*entry)->is_dir && !(*entry)->is_link)
-      removed = remote::remote_remove_tree(*target);
+      // Pause and Stop reach inside the folder: asked before each item in it.
+      removed = remote::remote_remove_tree(*target, [&] { return ctx.control->wait_while_paused(); });
     else
       removed = remote::remote_remove_file(*target);
+    if (!removed && ctx.control->stopped()) {
+      stopped = true;
+      break;
+    }
     if (!removed) {
       std::string text = remote::remote_error_text(removed.error());
       ctx.set_state(JobState::Failed, text);

@@ -135,10 +135,6 @@ bool is_folder(const Endpoint& place) {
 
 std::string gone_text() { return translate("", "it isn't there any more"); }
 
-std::string unusable_name_text(std::string_view name) {
-  return fill_placeholders(translate("", "The name {0} can't be used here"), {remote::printable_text(name)});
-}
-
 std::string too_deep_text() {
   return fill_placeholders(translate("", "Its folders go more than {0} levels deep"),
                            {std::to_string(kMaxTransferDepth)});

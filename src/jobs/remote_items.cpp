@@ -6,6 +6,7 @@
 #include "core/path.h"
 #include "core/unicode.h"
 #include "i18n/translate.h"
+#include "remote/connectors.h"
 #include "remote/error.h"
 #include "remote/pool.h"
 #include "sys/files.h"
@@ -162,6 +163,11 @@ bool usable_listed_name(std::string_view name, const Endpoint& folder) {
   return std::none_of(name.begin(), name.end(), [](char c) {
     return c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
   });
+}
+
+std::string unusable_name_text(std::string_view name) {
+  return i18n::fill_placeholders(i18n::translate("", "The name {0} can't be used here"),
+                                 {remote::printable_text(name)});
 }
 
 void set_transfer_limit(uint32_t count) { g_transfer_limit = std::clamp<uint32_t>(count, 1, kMaxTransferLimit); }

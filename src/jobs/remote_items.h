@@ -76,6 +76,8 @@ EndpointResult<void> rename_endpoint(const Endpoint& from, const Endpoint& to);
 // "..", drive colon, control character or device name); for a server folder
 // no "/", "." or ".." and nothing the server protocol can't carry.
 bool usable_listed_name(std::string_view name, const Endpoint& folder);
+// "The name {0} can't be used here", for a name usable_listed_name refused.
+std::string unusable_name_text(std::string_view name);
 
 // A location text with any password taken out of its server part; the text
 // stored and shown for what the user typed.

@@ -122,6 +122,14 @@ std::vector<std::string> name_parts(const std::string& name) {
   return parts;
 }
 
+// The first name with a step that would not stay inside `base`, if any.
+std::optional<std::string> unusable_new_folder_name(const std::vector<std::string>& names, const Endpoint& base) {
+  for (const auto& name : names)
+    for (const auto& part : name_parts(name))
+      if (!usable_listed_name(part, base)) return name;
+  return std::nullopt;
+}
+
 JobOutcome server_new_folders(JobContext& ctx, const std::string& base, const std::vector<std::string>& names) {
   ctx.insert_row(JobKind::NewFolders, records::to_json(SpecCreateFolder{base, names, true}));
   ctx.set_state(JobState::Running);
@@ -129,6 +137,11 @@ JobOutcome server_new_folders(JobContext& ctx, const std::string& base, const st
   auto root = remote::parse_remote_target(base);
   if (!root) {
     std::string text = translate("", "That isn't a server's address");
+    ctx.set_state(JobState::Failed, text);
+    return JobFailed{std::move(text), std::move(folders)};
+  }
+  if (auto bad = unusable_new_folder_name(names, endpoint::Remote{*root})) {
+    std::string text = unusable_name_text(*bad);
     ctx.set_state(JobState::Failed, text);
     return JobFailed{std::move(text), std::move(folders)};
   }
@@ -162,6 +175,11 @@ JobOutcome server_new_folders(JobContext& ctx, const std::string& base, const st
 JobOutcome local_new_folders(JobContext& ctx, const std::string& base, const std::vector<std::string>& names) {
   ctx.insert_row(JobKind::NewFolders, records::to_json(SpecCreateFolder{base, names, std::nullopt}));
   ctx.set_state(JobState::Running);
+  if (auto bad = unusable_new_folder_name(names, endpoint::Local{base})) {
+    std::string text = unusable_name_text(*bad);
+    ctx.set_state(JobState::Failed, text);
+    return JobFailed{std::move(text), {base}};
+  }
   std::vector<std::string> made;
   uint64_t already = 0;
   std::optional<std::string> error;

@@ -13,6 +13,7 @@
 
 #include "sys/error.h"
 #include "sys/faults.h"
+#include "sys/fs_jobs.h"
 #include "sys/paths.h"
 
 namespace orv::remote {
@@ -131,9 +132,7 @@ std::expected<void, std::string> LocalFileSink::commit() {
   if (::close(std::exchange(fd_, -1)) != 0) return os_failure();
   if (temp_.empty()) return {};
   // The file keeps the mode a new file would get; the temporary one was private.
-  mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::chmod(temp_.c_str(), 0666 & ~mask);
+  ::chmod(temp_.c_str(), 0666 & ~static_cast<mode_t>(sys::process_umask()));
   unsigned flags = replace_ ? 0 : RENAME_NOREPLACE;
   if (::renameat2(AT_FDCWD, temp_.c_str(), AT_FDCWD, target_.c_str(), flags) != 0) return os_failure();
   temp_.clear();

@@ -36,6 +36,10 @@ struct CopyFileFlags {
 Status copy_file(std::string_view source, std::string_view target, const CopyFileFlags& flags,
                  const CopyProgressFn& progress);
 
+// The process's umask, read once from its status: setting it to read it
+// would change it for every thread in that instant.
+uint32_t process_umask();
+
 // MoveFileEx without copying: renames the item (a file, link or folder) on
 // its volume. Without replace_existing an existing target fails with
 // ERROR_ALREADY_EXISTS (no-replace rename); with it a file or link at the

@@ -80,6 +80,9 @@ TEST(ConflictAnswers, KeepBothAndRenameExistingOnRealFiles) {
   EXPECT_EQ(keep_both("   ", false), "to report (3).txt");
   EXPECT_EQ(keep_both(std::nullopt, false), "to report (3).txt");
   EXPECT_EQ(keep_both("typed once.txt", true), "to report (3).txt");  // standing: a free name each time
+  // A typed name that would leave the destination folder is no answer: the question comes again.
+  for (const char* escape : {"..\\x.txt", "../x.txt", "sub\\x.txt", "..", ".", "C:x.txt", "a\tb"})
+    EXPECT_EQ(keep_both(escape, false), "ask") << escape;
   auto same_name = resolve_conflict_answer(ConflictChoice::KeepBoth, "REPORT.TXT", c, false);
   EXPECT_EQ(std::get<NewName>(*same_name).path, dir.win_path("out/REPORT.TXT"));  // the copy engine skips it
 

@@ -184,6 +184,16 @@ TEST(RenameJobs, RenamesNewFoldersAndLinksAreUndone) {
   EXPECT_EQ(exists.text, "“a.txt” already exists");
   EXPECT_EQ(t.row(id, "state"), "done");
 
+  // A name that would step out of the folder makes nothing, anywhere.
+  for (const char* escape : {"..\\out", "A\\..\\..\\out", "../out", "C:out", "A\\.\\B"}) {
+    auto out = t.run(spec::NewFolders{t.win("w"), {"fine", escape}}, &id);
+    EXPECT_TRUE(out.failed) << escape;
+    EXPECT_EQ(out.text, std::string("The name ") + escape + " can't be used here");
+    EXPECT_EQ(t.row(id, "state"), "failed");
+    EXPECT_FALSE(std::filesystem::exists(t.host("out"))) << escape;
+    EXPECT_FALSE(std::filesystem::exists(t.host("w/fine"))) << escape;
+  }
+
   auto l1 = t.run(spec::Link{{t.win("w\\a.txt")}, t.win("w"), vfs::LinkKind::Symbolic}, &id);
   EXPECT_EQ(l1.text, "Made 1 symbolic link");
   EXPECT_EQ(l1.select, std::vector<std::string>{"a link.txt"});

@@ -122,6 +122,28 @@ void delete_rename_and_make_folders(const Server& s) {
   EXPECT_TRUE(fs::exists(on_disk("del3/b.txt")));
   ids.push_back(ctx.id);
 
+  // Pause and Stop reach inside one big folder: nothing of it goes while the
+  // job is paused, and a stop then leaves the rest on the server.
+  for (int i = 0; i < 40; ++i) s.put("del4/big/f" + std::to_string(i) + ".txt", "x");
+  JobContext big;
+  big.store = t.db.store;
+  big.id = store::new_id();
+  big.queue_key = "other";
+  big.control = std::make_shared<JobControl>();
+  big.control->set_paused(true);
+  std::optional<JobOutcome> big_out;
+  std::thread big_job([&] { big_out = run_server_delete(big, {pw("del4/big")}); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_TRUE(fs::exists(on_disk("del4/big/f39.txt")));
+  EXPECT_TRUE(fs::exists(on_disk("del4/big/f0.txt")));
+  big.control->stop();
+  big_job.join();
+  ASSERT_TRUE(big_out && is_failed(*big_out));
+  EXPECT_EQ(std::get<JobFailed>(*big_out).text, "Stopped after 0 items");
+  EXPECT_EQ(t.row(big.id, "state || ' ' || files_done"), "aborted 0");
+  EXPECT_EQ(std::distance(fs::directory_iterator(on_disk("del4/big")), fs::directory_iterator()), 40);
+  ids.push_back(big.id);
+
   // Renames of a file and a folder within one server; a pair that doesn't
   // read is passed over, yet counts.
   s.put("ren/old.txt", "old");
@@ -165,6 +187,14 @@ void delete_rename_and_make_folders(const Server& s) {
   ids.push_back(id);
   EXPECT_TRUE(f.failed);
   EXPECT_TRUE(f.text.starts_with("Couldn't make deeper: ")) << f.text;
+
+  // A name that would step out of the folder makes nothing.
+  f = t.run(spec::NewFolders{pw("mk"), {"D", "..\\out"}}, &id);
+  ids.push_back(id);
+  EXPECT_TRUE(f.failed);
+  EXPECT_EQ(f.text, "The name ..\\out can't be used here");
+  EXPECT_FALSE(fs::exists(on_disk("mk/D")));
+  EXPECT_FALSE(fs::exists(on_disk("out")));
 
   for (const auto& job : ids) EXPECT_EQ(everything_said(t, job).find(s.password), std::string::npos) << job;
 }

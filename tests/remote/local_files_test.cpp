@@ -1,10 +1,15 @@
 #include "remote/local_files.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <cctype>
 #include <filesystem>
+#include <fstream>
+#include <thread>
 
 #include "support/temp_dir.h"
 #include "sys/faults.h"
@@ -51,6 +56,55 @@ TEST(LocalFileSink, ReplacesOnlyWhenComplete) {
   ASSERT_TRUE(keep);
   EXPECT_FALSE((*keep)->commit());
   EXPECT_EQ(test::read_file(dir.host_path("f.txt")), "new");
+}
+
+// The umask as the process has it, read without changing it.
+mode_t current_umask() {
+  mode_t m = 0;
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.starts_with("Umask:")) m = static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+  return m;
+}
+
+TEST(LocalFileSink, CommitsLeaveTheUmaskOfOtherThreadsAlone) {
+  mode_t mask = current_umask();
+  if (!(mask & 002)) GTEST_SKIP() << "the umask lets everyone write anyway";
+  test::TempDir dir;
+  fs::create_directories(dir.host_path("made"));
+  std::atomic<bool> done{false};
+  // Downloads commit one after another while other threads make folders and files.
+  std::thread downloads([&] {
+    for (int i = 0; i < 1500; ++i) {
+      auto sink = LocalFileSink::create(dir.win_path("d" + std::to_string(i % 50)), true);
+      if (sink && (*sink)->write(std::string_view("x"))) (void)(*sink)->commit();
+    }
+    done = true;
+  });
+  std::vector<std::thread> makers;
+  for (int t = 0; t < 3; ++t)
+    makers.emplace_back([&, t] {
+      for (int i = 0; !done; ++i) {
+        std::string base = dir.host_path("made/" + std::to_string(t) + "-" + std::to_string(i));
+        ::mkdir(base.c_str(), 0777);
+        int fd = ::open((base + ".f").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+        if (fd >= 0) ::close(fd);
+      }
+    });
+  downloads.join();
+  for (auto& m : makers) m.join();
+  size_t writable = 0, seen = 0;
+  for (auto& e : fs::directory_iterator(dir.host_path("made"))) {
+    struct stat st{};
+    ::lstat(e.path().c_str(), &st);
+    ++seen;
+    if (st.st_mode & mask & 0777) ++writable;
+  }
+  EXPECT_GT(seen, 0u);
+  EXPECT_EQ(writable, 0u) << "of " << seen;
+  struct stat st{};
+  ::stat(dir.host_path("d0").c_str(), &st);
+  EXPECT_EQ(st.st_mode & 0777, 0666u & ~mask);
 }
 
 TEST(LocalFileSink, ResumesOnlyAtTheFilesEnd) {

@@ -118,23 +118,21 @@ Status copy_data(int in, int out, uint64_t size, uint64_t device, const std::str
   return {};
 }
 
-// The process's umask, read once from its status (setting it to read it
-// would race with other threads).
-mode_t process_umask() {
-  static const mode_t mask = [] {
-    mode_t m = 022;
+}  // namespace
+
+uint32_t process_umask() {
+  static const uint32_t mask = [] {
+    unsigned m = 022;
     if (FILE* f = std::fopen("/proc/self/status", "r")) {
       char line[256];
       while (std::fgets(line, sizeof line, f))
         if (std::sscanf(line, "Umask: %o", &m) == 1) break;
       std::fclose(f);
     }
-    return m;
+    return static_cast<uint32_t>(m & 0777);
   }();
   return mask;
 }
-
-}  // namespace
 
 Status copy_file(std::string_view source, std::string_view target, const CopyFileFlags& flags,
                  const CopyProgressFn& progress) {
