@@ -10,6 +10,7 @@
 #include "sys/files.h"
 #include "sys/fs_file.h"
 #include "sys/fs_jobs.h"
+#include "sys/fs_walk.h"
 
 namespace orv::jobs {
 namespace {
@@ -18,44 +19,45 @@ constexpr size_t kBlock = size_t(1) << 20;
 
 std::string os_text(const sys::Error& e) { return sys::io_error_text(e); }
 
-}  // namespace
-
-std::expected<void, std::string> wipe_file(JobControl& control, const std::string& path) {
-  auto own = sys::file_info(path, /*follow_links=*/false);
-  if (!own) return std::unexpected(os_text(own.error()));
-  if (own->is_link) {
+// Overwrites, cuts, renames and deletes the file `name` of the open folder;
+// what its descriptor says once open decides (a link is only removed).
+std::expected<void, std::string> wipe_at(JobControl& control, const sys::OpenFolder& folder, const std::string& name) {
+  auto opened = sys::open_for_overwrite(folder, name);
+  if (!opened && opened.error().code == sys::ERROR_CANT_RESOLVE_FILENAME) {
     // The link goes; what it points at stays untouched.
-    if (auto removed = sys::delete_file(path); !removed && !sys::remove_directory(path))
-      return std::unexpected(os_text(removed.error()));
+    if (auto removed = sys::remove_at(folder, name, false); !removed) return std::unexpected(os_text(removed.error()));
     return {};
   }
-  if (own->links > 1)
+  if (!opened) return std::unexpected(os_text(opened.error()));
+  if (opened->links > 1)
     return std::unexpected(
         i18n::translate("", "it has other hard links, so overwriting it would destroy them too"));
-  (void)set_item_attributes(path, AttrChange{.set = 0, .clear = 0x7});
-  auto file = sys::open_file_for_write(path);
-  if (!file) return std::unexpected(os_text(file.error()));
-  if (auto s = file->seek(0, SEEK_SET); !s) return std::unexpected(os_text(s.error()));
-  if (own->size > 0) {
-    std::vector<char> zeros(std::min<uint64_t>(kBlock, own->size), 0);
-    for (uint64_t left = own->size; left > 0;) {
+  sys::File& file = opened->file;
+  if (opened->size > 0) {
+    std::vector<char> zeros(std::min<uint64_t>(kBlock, opened->size), 0);
+    for (uint64_t left = opened->size; left > 0;) {
       size_t n = static_cast<size_t>(std::min<uint64_t>(left, kBlock));
-      if (auto w = file->write_all(zeros.data(), n); !w) return std::unexpected(os_text(w.error()));
+      if (auto w = file.write_all(zeros.data(), n); !w) return std::unexpected(os_text(w.error()));
       left -= n;
       control.bytes_done += n;
     }
   }
-  if (auto s = sys::flush_file(*file); !s) return std::unexpected(os_text(s.error()));
-  if (auto s = sys::set_end_of_file(*file, 0); !s) return std::unexpected(os_text(s.error()));
-  if (auto s = sys::flush_file(*file); !s) return std::unexpected(os_text(s.error()));
-  if (auto s = file->close(); !s) return std::unexpected(os_text(s.error()));
-  std::string doomed = path;
-  if (auto parent = core::parent_path(path)) {
-    std::string temp = core::join_path(*parent, store::new_id() + ".tmp");
-    if (sys::move_file(path, temp, /*replace_existing=*/false)) doomed = temp;
-  }
-  if (auto s = sys::delete_file(doomed); !s) return std::unexpected(os_text(s.error()));
+  if (auto s = sys::flush_file(file); !s) return std::unexpected(os_text(s.error()));
+  if (auto s = sys::set_end_of_file(file, 0); !s) return std::unexpected(os_text(s.error()));
+  if (auto s = sys::flush_file(file); !s) return std::unexpected(os_text(s.error()));
+  if (auto s = file.close(); !s) return std::unexpected(os_text(s.error()));
+  std::string doomed = name;
+  if (std::string temp = store::new_id() + ".tmp"; sys::rename_at(folder, name, temp)) doomed = temp;
+  if (auto s = sys::remove_at(folder, doomed, false); !s) return std::unexpected(os_text(s.error()));
   return {};
+}
+
+}  // namespace
+
+std::expected<void, std::string> wipe_file(JobControl& control, const std::string& path) {
+  auto parent = sys::open_walk_parent(path);
+  if (!parent) return std::unexpected(os_text(parent.error()));
+  return wipe_at(control, parent->first, parent->second);
 }
 
 JobOutcome run_wipe(JobContext& ctx, const std::vector<std::string>& paths) {
@@ -71,51 +73,76 @@ JobOutcome run_wipe(JobContext& ctx, const std::vector<std::string>& paths) {
     if (auto parent = core::parent_path(p)) refresh.push_back(*parent);
   sorted_unique_paths(refresh);
 
-  std::vector<std::string> file_list, folder_list;
-  for (const auto& p : paths) {
-    if (!is_real_folder(p)) {
-      file_list.push_back(p);
-      continue;
-    }
-    std::vector<std::string> stack{p};
-    while (!stack.empty()) {
-      std::string folder = std::move(stack.back());
-      stack.pop_back();
-      folder_list.push_back(folder);
-      auto entries = sys::list_folder_kinds(folder);
-      if (!entries) continue;
-      for (const auto& e : *entries) {
-        std::string full = core::join_path(folder, e.name);
-        if (e.kind == sys::EntryKind::Folder)
-          stack.push_back(std::move(full));
-        else
-          file_list.push_back(std::move(full));
-      }
-    }
-  }
-
   uint64_t failed = 0;
   bool stopped = false;
-  for (const auto& f : file_list) {
+  auto wipe_one = [&](const sys::OpenFolder& folder, const std::string& name, const std::string& path) {
     if (ctx.control->stopped()) {
       stopped = true;
-      break;
+      return;
     }
-    ctx.control->set_current(core::path_leaf_name(f));
-    auto r = wipe_file(*ctx.control, f);
+    ctx.control->set_current(core::path_leaf_name(path));
+    auto r = wipe_at(*ctx.control, folder, name);
     if (r) {
-      ctx.log("wipe", f, std::nullopt, "ok");
+      ctx.log("wipe", path, std::nullopt, "ok");
     } else {
-      ctx.log("wipe", f, std::nullopt, "failed", r.error());
+      ctx.log("wipe", path, std::nullopt, "failed", r.error());
       ++failed;
     }
     ++ctx.control->files_done;
     ctx.send_progress();
-  }
+  };
 
-  std::stable_sort(folder_list.begin(), folder_list.end(),
-                   [](const auto& a, const auto& b) { return a.size() > b.size(); });
-  for (const auto& folder : folder_list) (void)sys::remove_directory(folder);
+  // Each folder is held open and its items are reached from it by name, so
+  // a folder swapped for a link meanwhile is never followed out of the tree.
+  struct Frame {
+    sys::OpenFolder folder;
+    std::string path, name;
+    std::vector<sys::KindEntry> entries;
+    size_t next = 0;
+  };
+  for (const auto& p : paths) {
+    if (stopped) break;
+    auto top = sys::open_walk_parent(p);
+    if (!top) {
+      ctx.log("wipe", p, std::nullopt, "failed", os_text(top.error()));
+      ++failed;
+      continue;
+    }
+    const auto& [top_parent, top_name] = *top;
+    auto opened = sys::open_subfolder(top_parent, top_name);
+    if (!opened) {
+      wipe_one(top_parent, top_name, p);
+      continue;
+    }
+    std::vector<Frame> stack;
+    auto push = [&](sys::OpenFolder folder, std::string path, std::string name) {
+      auto entries = sys::list_open_folder(folder);
+      stack.push_back({std::move(folder), std::move(path), std::move(name),
+                       entries.value_or(std::vector<sys::KindEntry>{}), 0});
+    };
+    push(std::move(*opened), p, top_name);
+    while (!stack.empty() && !stopped) {
+      Frame& f = stack.back();
+      if (f.next < f.entries.size()) {
+        const sys::KindEntry& e = f.entries[f.next++];
+        std::string full = core::join_path(f.path, e.name);
+        if (e.kind == sys::EntryKind::Folder) {
+          if (auto sub = sys::open_subfolder(f.folder, e.name)) {
+            push(std::move(*sub), std::move(full), e.name);
+            continue;
+          }
+        }
+        wipe_one(f.folder, e.name, full);
+        continue;
+      }
+      std::string name = std::move(f.name);
+      stack.pop_back();
+      if (!stack.empty())
+        (void)sys::remove_at(stack.back().folder, name, true);
+      else
+        (void)sys::remove_at(top_parent, top_name, true);
+    }
+  }
 
   uint64_t wiped = 0;
   for (const auto& p : paths)

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "job_run.h"
+#include "support/folder_swap.h"
 #include "jobs/attribute_jobs.h"
 #include "jobs/own_props.h"
 #include "sys/faults.h"
@@ -137,6 +138,30 @@ TEST(WipeJob, OverwritesRemovesAndLeavesLinkTargetsAndHardLinkedFiles) {
   EXPECT_TRUE(p.failed);
   EXPECT_EQ(p.text, "Wiped 0 items; 1 item couldn't be wiped");
   EXPECT_TRUE(fs::exists(t.host("pipe")));
+}
+
+// Another process swapping a folder of the tree for a link to a folder
+// outside it, while the walk runs, never gets files outside deleted or
+// overwritten.
+TEST(WipeJob, AndDeleteNeverFollowAFolderSwappedForALink) {
+  constexpr int kFiles = 60;
+  for (bool wipe : {true, false}) {
+    for (int trial = 0; trial < (wipe ? 4 : 10); ++trial) {
+      TrashRun t;
+      orv::test::fill_folder(t.host("outside"), kFiles, "outside");
+      for (int k = 0; k < 3; ++k) orv::test::fill_folder(t.host("w/sub" + std::to_string(k)), kFiles, "inside");
+      {
+        orv::test::FolderSwapper racer(t.host("w/sub1"), t.host("outside"));
+        while (racer.swaps() < 3) std::this_thread::yield();
+        if (wipe)
+          (void)t.run(spec::Wipe{{t.win("w")}});
+        else
+          (void)t.run(spec::Delete{{t.win("w")}});
+      }
+      ASSERT_EQ(orv::test::intact_files(t.host("outside"), kFiles, "outside"), kFiles)
+          << (wipe ? "wipe" : "delete") << ", trial " << trial;
+    }
+  }
 }
 
 TEST(StoredJobs, NoPasswordOfAServerAddressIsStored) {

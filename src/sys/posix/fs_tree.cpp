@@ -14,16 +14,38 @@
 #include "sys/paths.h"
 #include "sys/posix/fs_common.h"
 
+// Every step below the top items works on open folders and names in them
+// (openat with O_NOFOLLOW, fdopendir, unlinkat, renameat): a folder that is
+// swapped for a link while the walk runs is never followed.
+
 namespace orv::sys {
 namespace {
 
+// An open descriptor; closed when dropped.
+struct Fd {
+  int fd = -1;
+  Fd() = default;
+  explicit Fd(int f) : fd(f) {}
+  Fd(Fd&& o) noexcept : fd(o.fd) { o.fd = -1; }
+  Fd& operator=(Fd&& o) noexcept {
+    std::swap(fd, o.fd);
+    return *this;
+  }
+  ~Fd() {
+    if (fd >= 0) ::close(fd);
+  }
+  explicit operator bool() const { return fd >= 0; }
+};
+
+// An item as a folder and a name in it.
+struct At {
+  int dir;
+  const std::string& name;
+  const std::string& shown;  // the host path, for errors
+};
+
 std::string join(const std::string& folder, std::string_view name) {
   return folder == "/" ? "/" + std::string(name) : folder + "/" + std::string(name);
-}
-
-std::string parent_of(const std::string& host) {
-  auto slash = host.find_last_of('/');
-  return slash == 0 || slash == std::string::npos ? "/" : host.substr(0, slash);
 }
 
 Result<std::string> host_of(std::string_view op, std::string_view windows_path) {
@@ -35,46 +57,66 @@ Result<std::string> host_of(std::string_view op, std::string_view windows_path) 
   return host;
 }
 
-Result<std::vector<std::string>> children(const std::string& folder) {
-  DIR* d = ::opendir(folder.c_str());
-  if (!d) return std::unexpected(last_error(folder));
+// The parent of a host path, opened, and the leaf name.
+Result<std::pair<Fd, std::string>> open_parent(const std::string& host) {
+  auto slash = host.find_last_of('/');
+  std::string parent = slash == 0 || slash == std::string::npos ? "/" : host.substr(0, slash);
+  int fd = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return std::unexpected(last_error(host));
+  return std::pair{Fd(fd), host.substr(slash + 1)};
+}
+
+// The folder `name` of `dir`, never through a link (ELOOP or ENOTDIR then).
+Fd open_folder_at(int dir, const std::string& name) {
+  return Fd(::openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+}
+
+// The names in an open folder (the descriptor stays open).
+Result<std::vector<std::string>> children(int dir, const std::string& shown) {
+  int copy = ::fcntl(dir, F_DUPFD_CLOEXEC, 0);
+  if (copy < 0) return std::unexpected(last_error(shown));
+  DIR* d = ::fdopendir(copy);
+  if (!d) {
+    Error e = last_error(shown);
+    ::close(copy);
+    return std::unexpected(e);
+  }
+  ::rewinddir(d);
   std::vector<std::string> out;
+  errno = 0;
   while (dirent* e = ::readdir(d)) {
     std::string_view n = e->d_name;
     if (n != "." && n != "..") out.emplace_back(n);
+    errno = 0;
   }
+  Error failed = errno != 0 ? last_error(shown) : Error{};
   ::closedir(d);
+  if (failed.code) return std::unexpected(failed);
   return out;
 }
 
-// A fresh name beside the target for writing its replacement.
-std::string temp_sibling(const std::string& target) {
+// A fresh name beside `name` for writing its replacement.
+std::string temp_name(const std::string& name) {
   static thread_local std::mt19937_64 rng{std::random_device{}()};
-  return join(parent_of(target), "." + std::string(detail::host_leaf(target)) + ".orv-" + std::to_string(rng() % 1000000000));
+  return "." + name + ".orv-" + std::to_string(rng() % 1000000000);
 }
 
-Status copy_file_contents(const std::string& from, const std::string& to, const struct stat& st) {
-  int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-  if (in < 0) return std::unexpected(last_error(from));
+Status copy_file_contents(int in, At to, const struct stat& st) {
   std::string tmp;
   int out = -1;
   for (int tries = 0; tries < 100 && out < 0; ++tries) {
-    tmp = temp_sibling(to);
-    out = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    tmp = temp_name(to.name);
+    out = ::openat(to.dir, tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (out < 0 && errno != EEXIST) break;
   }
-  if (out < 0) {
-    Error e = last_error(to);
-    ::close(in);
-    return std::unexpected(e);
-  }
+  if (out < 0) return std::unexpected(last_error(to.shown));
   Status result;
   for (;;) {
     ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
     if (n == 0) break;
     if (n > 0) continue;
     if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) {
-      result = std::unexpected(last_error(from));
+      result = std::unexpected(last_error(to.shown));
       break;
     }
     char buf[1 << 16];  // copy_file_range refused: plain reads and writes
@@ -82,11 +124,15 @@ Status copy_file_contents(const std::string& from, const std::string& to, const 
     while ((r = ::read(in, buf, sizeof buf)) > 0) {
       for (ssize_t done = 0; done < r;) {
         ssize_t w = ::write(out, buf + done, size_t(r - done));
-        if (w < 0) break;
+        if (w < 0) {
+          result = std::unexpected(last_error(to.shown));
+          break;
+        }
         done += w;
       }
+      if (!result) break;
     }
-    if (r < 0) result = std::unexpected(last_error(from));
+    if (r < 0 && result) result = std::unexpected(last_error(to.shown));
     break;
   }
   if (result) {
@@ -94,81 +140,106 @@ Status copy_file_contents(const std::string& from, const std::string& to, const 
     struct timespec times[2] = {st.st_atim, st.st_mtim};
     ::futimens(out, times);
   }
-  if (::close(out) != 0 && result) result = std::unexpected(last_error(to));
-  ::close(in);
-  if (result && ::rename(tmp.c_str(), to.c_str()) != 0) result = std::unexpected(last_error(to));
-  if (!result) ::unlink(tmp.c_str());
+  if (::close(out) != 0 && result) result = std::unexpected(last_error(to.shown));
+  if (result && ::renameat(to.dir, tmp.c_str(), to.dir, to.name.c_str()) != 0)
+    result = std::unexpected(last_error(to.shown));
+  if (!result) ::unlinkat(to.dir, tmp.c_str(), 0);
   return result;
 }
 
-Status copy_host(const std::string& from, const std::string& to) {
+Status copy_at(At from, At to) {
   struct stat st, dst;
-  if (::lstat(from.c_str(), &st) != 0) return std::unexpected(last_error(from));
-  bool target_exists = ::lstat(to.c_str(), &dst) == 0;
+  if (::fstatat(from.dir, from.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return std::unexpected(last_error(from.shown));
+  bool target_exists = ::fstatat(to.dir, to.name.c_str(), &dst, AT_SYMLINK_NOFOLLOW) == 0;
   if (S_ISDIR(st.st_mode)) {
-    if (target_exists && !S_ISDIR(dst.st_mode)) return fail(ERROR_ALREADY_EXISTS, to);
-    if (!target_exists && ::mkdir(to.c_str(), 0700) != 0) return std::unexpected(last_error(to));
-    auto names = children(from);
+    if (target_exists && !S_ISDIR(dst.st_mode)) return fail(ERROR_ALREADY_EXISTS, to.shown);
+    Fd src = open_folder_at(from.dir, from.name);
+    if (!src) return std::unexpected(last_error(from.shown));
+    if (!target_exists && ::mkdirat(to.dir, to.name.c_str(), 0700) != 0) return std::unexpected(last_error(to.shown));
+    Fd dstd = open_folder_at(to.dir, to.name);
+    if (!dstd) return std::unexpected(last_error(to.shown));
+    auto names = children(src.fd, from.shown);
     if (!names) return std::unexpected(names.error());
-    for (const auto& n : *names)
-      if (auto r = copy_host(join(from, n), join(to, n)); !r) return r;
-    ::chmod(to.c_str(), st.st_mode & 07777);
+    for (const auto& n : *names) {
+      std::string a = join(from.shown, n), b = join(to.shown, n);
+      if (auto r = copy_at({src.fd, n, a}, {dstd.fd, n, b}); !r) return r;
+    }
+    ::fchmod(dstd.fd, st.st_mode & 07777);
     struct timespec times[2] = {st.st_atim, st.st_mtim};
-    ::utimensat(AT_FDCWD, to.c_str(), times, AT_SYMLINK_NOFOLLOW);
+    ::futimens(dstd.fd, times);
     return {};
   }
-  if (target_exists && S_ISDIR(dst.st_mode)) return fail(ERROR_ALREADY_EXISTS, to);
+  if (target_exists && S_ISDIR(dst.st_mode)) return fail(ERROR_ALREADY_EXISTS, to.shown);
   if (S_ISLNK(st.st_mode)) {
     std::string target(size_t(st.st_size) + 1, '\0');
-    ssize_t n = ::readlink(from.c_str(), target.data(), target.size());
-    if (n < 0) return std::unexpected(last_error(from));
+    ssize_t n = ::readlinkat(from.dir, from.name.c_str(), target.data(), target.size());
+    if (n < 0) return std::unexpected(last_error(from.shown));
     target.resize(size_t(n));
-    std::string tmp = temp_sibling(to);
-    if (::symlink(target.c_str(), tmp.c_str()) != 0) return std::unexpected(last_error(to));
-    if (::rename(tmp.c_str(), to.c_str()) != 0) {
-      Error e = last_error(to);
-      ::unlink(tmp.c_str());
+    std::string tmp = temp_name(to.name);
+    if (::symlinkat(target.c_str(), to.dir, tmp.c_str()) != 0) return std::unexpected(last_error(to.shown));
+    if (::renameat(to.dir, tmp.c_str(), to.dir, to.name.c_str()) != 0) {
+      Error e = last_error(to.shown);
+      ::unlinkat(to.dir, tmp.c_str(), 0);
       return std::unexpected(e);
     }
     return {};
   }
-  if (!S_ISREG(st.st_mode)) return fail(ERROR_NOT_SUPPORTED, from);
-  return copy_file_contents(from, to, st);
+  if (!S_ISREG(st.st_mode)) return fail(ERROR_NOT_SUPPORTED, from.shown);
+  Fd in(::openat(from.dir, from.name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+  if (!in) return std::unexpected(last_error(from.shown));
+  // What is copied is what was opened, whatever the name held a moment before.
+  if (::fstat(in.fd, &st) != 0) return std::unexpected(last_error(from.shown));
+  if (!S_ISREG(st.st_mode)) return fail(ERROR_NOT_SUPPORTED, from.shown);
+  ::fcntl(in.fd, F_SETFL, ::fcntl(in.fd, F_GETFL) & ~O_NONBLOCK);
+  return copy_file_contents(in.fd, to, st);
 }
 
-Status remove_host(const std::string& host) {
-  struct stat st;
-  if (::lstat(host.c_str(), &st) != 0) return std::unexpected(last_error(host));
-  if (S_ISDIR(st.st_mode)) {
-    auto names = children(host);
-    if (!names) return std::unexpected(names.error());
-    for (const auto& n : *names)
-      if (auto r = remove_host(join(host, n)); !r) return r;
-    if (::rmdir(host.c_str()) != 0) return std::unexpected(last_error(host));
+Status remove_at(At item) {
+  if (::unlinkat(item.dir, item.name.c_str(), 0) == 0) return {};
+  if (errno != EISDIR && errno != EPERM) return std::unexpected(last_error(item.shown));
+  // A folder: emptied through its own descriptor, then removed.
+  Fd folder = open_folder_at(item.dir, item.name);
+  if (!folder) {
+    if (errno != ELOOP && errno != ENOTDIR) return std::unexpected(last_error(item.shown));
+    // No longer a folder (a link put in its place): only the name goes.
+    if (::unlinkat(item.dir, item.name.c_str(), 0) != 0) return std::unexpected(last_error(item.shown));
     return {};
   }
-  if (::unlink(host.c_str()) != 0) return std::unexpected(last_error(host));
+  auto names = children(folder.fd, item.shown);
+  if (!names) return std::unexpected(names.error());
+  for (const auto& n : *names) {
+    std::string shown = join(item.shown, n);
+    if (auto r = remove_at({folder.fd, n, shown}); !r) return r;
+  }
+  if (::unlinkat(item.dir, item.name.c_str(), AT_REMOVEDIR) != 0) return std::unexpected(last_error(item.shown));
   return {};
 }
 
-Status move_host(const std::string& from, const std::string& to) {
+Status move_at(At from, At to) {
   struct stat st, dst;
-  if (::lstat(from.c_str(), &st) != 0) return std::unexpected(last_error(from));
-  bool target_exists = ::lstat(to.c_str(), &dst) == 0;
-  if (target_exists && S_ISDIR(st.st_mode) != S_ISDIR(dst.st_mode)) return fail(ERROR_ALREADY_EXISTS, to);
+  if (::fstatat(from.dir, from.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return std::unexpected(last_error(from.shown));
+  bool target_exists = ::fstatat(to.dir, to.name.c_str(), &dst, AT_SYMLINK_NOFOLLOW) == 0;
+  if (target_exists && S_ISDIR(st.st_mode) != S_ISDIR(dst.st_mode)) return fail(ERROR_ALREADY_EXISTS, to.shown);
   if (target_exists && S_ISDIR(st.st_mode)) {
     if (st.st_dev == dst.st_dev && st.st_ino == dst.st_ino) return {};
-    auto names = children(from);  // merge into the existing folder
+    // Merged into the existing folder.
+    Fd src = open_folder_at(from.dir, from.name);
+    if (!src) return std::unexpected(last_error(from.shown));
+    Fd dstd = open_folder_at(to.dir, to.name);
+    if (!dstd) return std::unexpected(last_error(to.shown));
+    auto names = children(src.fd, from.shown);
     if (!names) return std::unexpected(names.error());
-    for (const auto& n : *names)
-      if (auto r = move_host(join(from, n), join(to, n)); !r) return r;
-    if (::rmdir(from.c_str()) != 0) return std::unexpected(last_error(from));
+    for (const auto& n : *names) {
+      std::string a = join(from.shown, n), b = join(to.shown, n);
+      if (auto r = move_at({src.fd, n, a}, {dstd.fd, n, b}); !r) return r;
+    }
+    if (::unlinkat(from.dir, from.name.c_str(), AT_REMOVEDIR) != 0) return std::unexpected(last_error(from.shown));
     return {};
   }
-  if (::rename(from.c_str(), to.c_str()) == 0) return {};
-  if (errno != EXDEV) return std::unexpected(last_error(to));
-  if (auto r = copy_host(from, to); !r) return r;
-  return remove_host(from);
+  if (::renameat(from.dir, from.name.c_str(), to.dir, to.name.c_str()) == 0) return {};
+  if (errno != EXDEV) return std::unexpected(last_error(to.shown));
+  if (auto r = copy_at(from, to); !r) return r;
+  return remove_at(from);
 }
 
 bool inside(const std::string& path, const std::string& folder) {
@@ -184,7 +255,11 @@ Status copy_tree(std::string_view source, std::string_view target) {
   if (!to) return std::unexpected(to.error());
   while (to->size() > 1 && to->back() == '/') to->pop_back();
   if (inside(*to, *from)) return fail(ERROR_INVALID_PARAMETER, *to);
-  return copy_host(*from, *to);
+  auto a = open_parent(*from);
+  if (!a) return std::unexpected(a.error());
+  auto b = open_parent(*to);
+  if (!b) return std::unexpected(b.error());
+  return copy_at({a->first.fd, a->second, *from}, {b->first.fd, b->second, *to});
 }
 
 Status move_tree(std::string_view source, std::string_view target) {
@@ -195,14 +270,20 @@ Status move_tree(std::string_view source, std::string_view target) {
   while (to->size() > 1 && to->back() == '/') to->pop_back();
   if (*to == *from) return {};
   if (inside(*to, *from)) return fail(ERROR_INVALID_PARAMETER, *to);
-  return move_host(*from, *to);
+  auto a = open_parent(*from);
+  if (!a) return std::unexpected(a.error());
+  auto b = open_parent(*to);
+  if (!b) return std::unexpected(b.error());
+  return move_at({a->first.fd, a->second, *from}, {b->first.fd, b->second, *to});
 }
 
 Status remove_tree(std::string_view path) {
   auto host = host_of("delete", path);
   if (!host) return std::unexpected(host.error());
   if (*host == "/") return fail(ERROR_ACCESS_DENIED, *host);
-  return remove_host(*host);
+  auto parent = open_parent(*host);
+  if (!parent) return std::unexpected(parent.error());
+  return remove_at({parent->first.fd, parent->second, *host});
 }
 
 }  // namespace orv::sys

@@ -1,0 +1,70 @@
+// Folder walks that change or delete: each folder is held open and its items
+// are reached by name from there, so nothing inside the tree is reached
+// through a link, even one that another process puts in place of a folder
+// while the walk runs. Links on the way to the top item are followed as in
+// any path.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sys/error.h"
+#include "sys/fs_file.h"
+#include "sys/fs_jobs.h"
+
+namespace orv::sys {
+
+// A folder held open; closed when dropped.
+class OpenFolder {
+ public:
+  OpenFolder() = default;
+  explicit OpenFolder(int fd) : fd_(fd) {}
+  OpenFolder(OpenFolder&& o) noexcept : fd_(o.fd_) { o.fd_ = -1; }
+  OpenFolder& operator=(OpenFolder&& o) noexcept;
+  ~OpenFolder();
+
+  bool is_open() const { return fd_ >= 0; }
+  int native_handle() const { return fd_; }
+
+ private:
+  int fd_ = -1;
+};
+
+// The folder at the path; a link at the last step is not followed
+// (ERROR_DIRECTORY, as for any item that is no folder) ("walk" fault).
+Result<OpenFolder> open_walk_folder(std::string_view windows_path);
+// The folder that holds the item, and the item's host name in it ("walk"
+// fault with the item).
+Result<std::pair<OpenFolder, std::string>> open_walk_parent(std::string_view windows_path);
+
+// The folder `name` inside `parent`, never through a link: a link or any
+// other item fails with ERROR_DIRECTORY.
+Result<OpenFolder> open_subfolder(const OpenFolder& parent, std::string_view name);
+
+// The entries of the open folder with their kinds (the link never followed),
+// in listing order. Names are host names; `all` keeps the names a Windows
+// path can't hold, which are left out otherwise (as the folder listing does).
+Result<std::vector<KindEntry>> list_open_folder(const OpenFolder& folder, bool all = false);
+
+// A file opened for overwriting in place, with what its open descriptor
+// says of it (not what its name said a moment before).
+struct OpenedForWrite {
+  File file;
+  uint64_t size = 0;
+  uint64_t links = 0;
+};
+// Opens the file `name` of the folder for writing without creating,
+// truncating, following a link or waiting on a pipe. A file without write
+// permission is given it first. A link fails with
+// ERROR_CANT_RESOLVE_FILENAME; anything that is no file with
+// ERROR_ACCESS_DENIED.
+Result<OpenedForWrite> open_for_overwrite(const OpenFolder& folder, std::string_view name);
+
+// Removes the item `name` of the folder: a file or link, or with `folder` an
+// empty folder.
+Status remove_at(const OpenFolder& folder, std::string_view name, bool folder_item);
+// Renames within the folder, never over an existing item.
+Status rename_at(const OpenFolder& folder, std::string_view from, std::string_view to);
+
+}  // namespace orv::sys

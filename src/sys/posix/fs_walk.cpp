@@ -1,0 +1,174 @@
+#include "sys/fs_walk.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+#include "sys/faults.h"
+#include "sys/paths.h"
+#include "sys/posix/fs_common.h"
+#include "sys/utf8.h"
+
+namespace orv::sys {
+namespace {
+
+Result<std::string> host_of(std::string_view windows_path) {
+  if (auto f = injected_fault("walk", detail::fault_path(windows_path))) return std::unexpected(*f);
+  auto host = to_host(windows_path);
+  if (host)
+    while (host->size() > 1 && host->back() == '/') host->pop_back();
+  return host;
+}
+
+// An item that turned out to be no folder (a link put in its place, too).
+Error not_a_folder(std::string_view context) { return Error{ERROR_DIRECTORY, std::string(context)}; }
+
+}  // namespace
+
+OpenFolder& OpenFolder::operator=(OpenFolder&& o) noexcept {
+  if (this != &o) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = o.fd_;
+    o.fd_ = -1;
+  }
+  return *this;
+}
+
+OpenFolder::~OpenFolder() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+Result<OpenFolder> open_walk_folder(std::string_view windows_path) {
+  auto host = host_of(windows_path);
+  if (!host) return std::unexpected(host.error());
+  int fd = ::open(host->c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ELOOP || errno == ENOTDIR) {
+      struct stat st {};
+      if (::lstat(host->c_str(), &st) == 0) return std::unexpected(not_a_folder(windows_path));
+    }
+    return std::unexpected(last_error(std::string(windows_path)));
+  }
+  return OpenFolder(fd);
+}
+
+Result<std::pair<OpenFolder, std::string>> open_walk_parent(std::string_view windows_path) {
+  auto host = host_of(windows_path);
+  if (!host) return std::unexpected(host.error());
+  if (*host == "/") return fail(ERROR_ACCESS_DENIED, std::string(windows_path));
+  auto slash = host->find_last_of('/');
+  std::string parent = slash == 0 ? "/" : host->substr(0, slash);
+  int fd = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    Error e = last_error(std::string(windows_path));
+    if (e.code == ERROR_FILE_NOT_FOUND) e.code = ERROR_PATH_NOT_FOUND;
+    return std::unexpected(e);
+  }
+  return std::pair{OpenFolder(fd), host->substr(slash + 1)};
+}
+
+Result<OpenFolder> open_subfolder(const OpenFolder& parent, std::string_view name) {
+  std::string n(name);
+  int fd = ::openat(parent.native_handle(), n.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ELOOP || errno == ENOTDIR) return std::unexpected(not_a_folder(name));
+    return std::unexpected(last_error(n));
+  }
+  return OpenFolder(fd);
+}
+
+Result<std::vector<KindEntry>> list_open_folder(const OpenFolder& folder, bool all) {
+  // fdopendir takes the descriptor it is given: read through a copy.
+  int fd = ::fcntl(folder.native_handle(), F_DUPFD_CLOEXEC, 0);
+  if (fd < 0) return std::unexpected(last_error());
+  DIR* d = ::fdopendir(fd);
+  if (!d) {
+    Error e = last_error();
+    ::close(fd);
+    return std::unexpected(e);
+  }
+  ::rewinddir(d);
+  std::vector<KindEntry> out;
+  errno = 0;
+  while (struct dirent* e = ::readdir(d)) {
+    std::string_view n(e->d_name);
+    if (n == "." || n == "..") continue;
+    if (!all && (!is_windows_representable_name(n) || !is_valid_utf8(n))) continue;
+    unsigned char type = e->d_type;
+    if (type == DT_UNKNOWN) {
+      struct stat st {};
+      if (::fstatat(folder.native_handle(), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+      type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISLNK(st.st_mode) ? DT_LNK : DT_REG;
+    }
+    EntryKind k = type == DT_DIR ? EntryKind::Folder : type == DT_LNK ? EntryKind::Link : EntryKind::File;
+    out.push_back({std::string(n), k});
+    errno = 0;
+  }
+  Status read = errno == 0 ? Status{} : std::unexpected(last_error());
+  ::closedir(d);
+  if (!read) return std::unexpected(read.error());
+  return out;
+}
+
+Result<OpenedForWrite> open_for_overwrite(const OpenFolder& folder, std::string_view name) {
+  std::string n(name);
+  const int dir = folder.native_handle();
+  auto open_once = [&]() { return ::openat(dir, n.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK); };
+  int fd = open_once();
+  if (fd < 0 && errno == EACCES) {
+    // No write permission: given it through a descriptor of the same item.
+    int ro = ::openat(dir, n.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    struct stat st {};
+    if (ro >= 0 && ::fstat(ro, &st) == 0 && S_ISREG(st.st_mode) && ::fchmod(ro, (st.st_mode & 07777) | S_IWUSR) == 0) {
+      fd = open_once();
+      struct stat now {};
+      if (fd >= 0 && (::fstat(fd, &now) != 0 || now.st_dev != st.st_dev || now.st_ino != st.st_ino)) {
+        ::close(fd);
+        fd = -1;
+        errno = EACCES;
+      }
+    } else {
+      errno = EACCES;
+    }
+    if (ro >= 0) {
+      int keep = errno;
+      ::close(ro);
+      errno = keep;
+    }
+  }
+  if (fd < 0) {
+    Error e = last_error(n);
+    if (errno == ELOOP) e.code = ERROR_CANT_RESOLVE_FILENAME;
+    if (errno == ENXIO) e.code = ERROR_ACCESS_DENIED;  // a pipe nobody reads
+    return std::unexpected(e);
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return fail(ERROR_ACCESS_DENIED, n);
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return OpenedForWrite{File(fd), uint64_t(st.st_size), uint64_t(st.st_nlink)};
+}
+
+Status remove_at(const OpenFolder& folder, std::string_view name, bool folder_item) {
+  std::string n(name);
+  if (::unlinkat(folder.native_handle(), n.c_str(), folder_item ? AT_REMOVEDIR : 0) != 0) {
+    if (errno == EISDIR) return fail(ERROR_ACCESS_DENIED, n);
+    return std::unexpected(last_error(n));
+  }
+  return {};
+}
+
+Status rename_at(const OpenFolder& folder, std::string_view from, std::string_view to) {
+  std::string a(from), b(to);
+  if (::renameat2(folder.native_handle(), a.c_str(), folder.native_handle(), b.c_str(), RENAME_NOREPLACE) != 0)
+    return std::unexpected(last_error(a));
+  return {};
+}
+
+}  // namespace orv::sys

@@ -1,0 +1,77 @@
+// Whole-tree removal and moves while another process swaps a folder of the
+// tree for a link to a folder outside it: nothing outside is touched.
+#include "sys/fs_tree.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "support/folder_swap.h"
+#include "support/temp_dir.h"
+#include "sys/paths.h"
+
+namespace orv::sys {
+namespace {
+
+namespace fs = std::filesystem;
+constexpr int kFiles = 150;
+constexpr int kTrials = 16;
+
+// A tree of four folders of files named as the files outside are.
+void make_tree(const std::string& host) {
+  for (int k = 0; k < 4; ++k) test::fill_folder(host + "/sub" + std::to_string(k), kFiles, "inside");
+}
+
+TEST(TreeWalks, DeleteNeverFollowsAFolderSwappedForALink) {
+  for (int trial = 0; trial < kTrials; ++trial) {
+    test::TempDir d;
+    test::fill_folder(d.host_path("outside"), kFiles, "outside");
+    make_tree(d.host_path("tree"));
+    {
+      test::FolderSwapper racer(d.host_path("tree/sub1"), d.host_path("outside"));
+      while (racer.swaps() < 3) std::this_thread::yield();
+      (void)remove_tree(d.win_path("tree"));
+    }
+    ASSERT_EQ(test::intact_files(d.host_path("outside"), kFiles, "outside"), kFiles) << "trial " << trial;
+  }
+  // Without a racer the whole tree goes.
+  test::TempDir d;
+  make_tree(d.host_path("tree"));
+  ::symlink(d.host_path("tree/sub0").c_str(), d.host_path("tree/link").c_str());
+  ASSERT_TRUE(remove_tree(d.win_path("tree")));
+  EXPECT_FALSE(fs::exists(d.host_path("tree")));
+}
+
+TEST(TreeWalks, MoveAcrossFileSystemsNeverFollowsAFolderSwappedForALink) {
+  std::string shm = "/dev/shm/orv-XXXXXX";
+  struct stat a {}, b {};
+  if (::stat("/dev/shm", &a) != 0 || ::stat(fs::temp_directory_path().c_str(), &b) != 0 || a.st_dev == b.st_dev ||
+      !::mkdtemp(shm.data()))
+    GTEST_SKIP() << "no second file system at /dev/shm";
+  for (int trial = 0; trial < kTrials; ++trial) {
+    test::TempDir d;
+    test::fill_folder(shm + "/outside", kFiles, "outside");
+    make_tree(shm + "/tree");
+    {
+      test::FolderSwapper racer(shm + "/tree/sub1", shm + "/outside");
+      while (racer.swaps() < 3) std::this_thread::yield();
+      (void)move_tree(to_windows(shm + "/tree").value(), d.win_path("moved"));
+    }
+    int intact = test::intact_files(shm + "/outside", kFiles, "outside");
+    fs::remove_all(shm + "/tree");
+    fs::remove_all(shm + "/tree.away");
+    ASSERT_EQ(intact, kFiles) << "trial " << trial;
+  }
+  // Without a racer everything arrives and the source goes.
+  test::TempDir d;
+  make_tree(shm + "/tree");
+  ASSERT_TRUE(move_tree(to_windows(shm + "/tree").value(), d.win_path("moved")));
+  EXPECT_FALSE(fs::exists(shm + "/tree"));
+  EXPECT_EQ(test::intact_files(d.host_path("moved/sub3"), kFiles, "inside"), kFiles);
+  fs::remove_all(shm);
+}
+
+}  // namespace
+}  // namespace orv::sys
