@@ -47,7 +47,10 @@ AdminStart run_as_admin_with(const std::string& launcher, const std::string& pro
                              const std::optional<std::string>& working_folder_host);
 
 // Starts a program as the user who asked for the rights (through
-// /usr/bin/setpriv) when elevated, else as this process's user; doesn't wait.
+// /usr/bin/setpriv) when elevated, with that user's own environment (HOME,
+// USER, LOGNAME, SHELL, the user's runtime folder, a plain PATH and the
+// display; nothing else of this process's), else as this process's user;
+// doesn't wait.
 Status start_as_invoking_user(const std::string& program_host, const std::vector<std::string>& args);
 
 }  // namespace orv::sys

@@ -13,6 +13,8 @@ namespace orv::sys {
 struct SpawnOptions {
   std::optional<std::string> working_folder;  // host folder; none: the caller's
   bool search_path = false;                   // a program name without '/' is looked up in PATH
+  // The child's whole environment as NAME=value entries; none: this process's.
+  std::optional<std::vector<std::string>> environment;
 };
 
 // Starts `program` (a host path, or a bare name with search_path) with the

@@ -1,6 +1,7 @@
 #include "sys/elevation.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,6 +40,27 @@ std::string exe_of(int pid) {
   ssize_t n = ::readlink(link.c_str(), buf, sizeof buf - 1);
   if (n <= 0) return {};
   return std::string(buf, static_cast<size_t>(n));
+}
+
+// The environment a program started for user `uid` gets: the user's own HOME,
+// USER, LOGNAME and SHELL (from the password database entry `pw`, when there
+// is one), the user's runtime folder where it exists, a plain PATH and this
+// session's display; nothing else of this process's.
+std::vector<std::string> environment_of_user(uint32_t uid, const struct passwd* pw) {
+  std::vector<std::string> env = {"PATH=/usr/local/bin:/usr/bin:/bin"};
+  if (pw) {
+    env.push_back("HOME=" + std::string(pw->pw_dir));
+    env.push_back("USER=" + std::string(pw->pw_name));
+    env.push_back("LOGNAME=" + std::string(pw->pw_name));
+    env.push_back("SHELL=" + std::string(pw->pw_shell));
+  }
+  std::string runtime = "/run/user/" + std::to_string(uid);
+  struct stat st {};
+  if (::stat(runtime.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == uid)
+    env.push_back("XDG_RUNTIME_DIR=" + runtime);
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY"})
+    if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
+  return env;
 }
 
 }  // namespace
@@ -127,7 +149,9 @@ Status start_as_invoking_user(const std::string& program_host, const std::vector
   std::vector<std::string> argv = {"--reuid=" + std::to_string(uid), "--regid=" + std::to_string(gid),
                                    found ? "--init-groups" : "--clear-groups", "--", program_host};
   argv.insert(argv.end(), args.begin(), args.end());
-  auto pid = spawn_detached(kSetpriv, argv);
+  SpawnOptions options;
+  options.environment = environment_of_user(uid, found);
+  auto pid = spawn_detached(kSetpriv, argv, options);
   if (!pid) return std::unexpected(pid.error());
   return {};
 }
