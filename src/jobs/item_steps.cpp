@@ -5,6 +5,7 @@
 #include <thread>
 #include <unordered_set>
 
+#include "core/meta.h"
 #include "core/name.h"
 #include "core/path.h"
 #include "core/unicode.h"
@@ -257,8 +258,24 @@ StepResult restore_item_details(std::string_view path, const std::vector<DetailP
   if (!item_exists(path)) return std::unexpected(translate("", "It's no longer there"));
   std::vector<shell::PropertyEdit> edits;
   for (const auto& [name, value] : before) edits.push_back({name, value});
-  if (!edits.empty()) (void)shell::write_shell_properties(path, edits);
-  return write_own_text(path, stream);
+  // Written together, else one by one as the change was made.
+  std::vector<std::pair<const DetailPair*, std::string>> unwritten;
+  if (!edits.empty() && !shell::write_shell_properties(path, edits))
+    for (const auto& pair : before)
+      if (auto one = shell::write_shell_properties(path, {{pair.first, pair.second}}); !one)
+        unwritten.emplace_back(&pair, one.error());
+  if (auto own = write_own_text(path, stream); !own) return own;
+  // A value the file didn't take is back only when the file already has it,
+  // or when it can be kept only beside the file (its own values, just put back).
+  for (const auto& [pair, error] : unwritten) {
+    if (const core::MetaField* field = core::meta_field_for_key(pair->first)) {
+      auto held = shell::read_shell_properties(path, {{field->key, field->kind}}).front();
+      if (held == pair->second) continue;
+      if (field->keep_beside && std::holds_alternative<core::MetaEmpty>(held)) continue;
+    }
+    return std::unexpected(error);
+  }
+  return {};
 }
 
 }  // namespace orv::jobs

@@ -250,6 +250,24 @@ TEST_F(UndoTest, DetailsGetTheirFormerOwnValuesBack) {
   EXPECT_EQ(fin.text, "Put back the details of 1 item; 1 couldn't be (gone.txt: It's no longer there)");
 }
 
+TEST_F(UndoTest, DetailsThatCouldNotBeWrittenBackFailTheUndo) {
+  // A text file can't hold a title: the former one isn't back, so the undo failed.
+  std::string plain = write("d/plain.txt");
+  UndoMetadata rec{{{plain, {{"System.Title", core::MetaText{"old"}}}, std::nullopt}}};
+  push("metadata", records::to_json(rec));
+  auto fin = undo_last();
+  EXPECT_TRUE(fin.failed);
+  EXPECT_EQ(fin.text, "Put back the details of 0 items; 1 couldn't be (plain.txt: The request is not supported.)");
+
+  // A value kept beside the file, or one it already has, is back.
+  UndoMetadata kept{{{plain, {{"System.Comment", core::MetaText{"old"}}, {"System.Title", core::MetaEmpty{}}},
+                      R"({"System.Comment":{"Text":"old"}})"}}};
+  push("metadata", records::to_json(kept));
+  fin = undo_last();
+  EXPECT_FALSE(fin.failed) << fin.text;
+  EXPECT_EQ(fin.text, "Put back the details of 1 item");
+}
+
 TEST_F(UndoTest, MadeItemsGoToTheRecycleBin) {
   std::string zip = write("z/new.zip");
   push("zip", R"({"paths":)" + list({zip}) + "}");
