@@ -10,11 +10,13 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <filesystem>
 #include <mutex>
 #include <thread>
 #include <tuple>
 #include <vector>
 
+#include "core/path.h"
 #include "i18n/translate.h"
 #include "store/files.h"
 #include "store/migrations.h"
@@ -86,6 +88,22 @@ const std::vector<Schema>& schemas_by_version() {
     }
   });
   return schemas;
+}
+
+// Whether `path` is the database at `db` or one of its companions: the same
+// file (device and inode), or the same path by its identity key.
+bool is_database_file(const std::string& db, const std::string& path) {
+  struct stat target {};
+  bool present = ::stat(path.c_str(), &target) == 0;
+  std::string key = core::path_key(files::windows_form(path));
+  for (const char* suffix : kSuffixes) {
+    std::string own = db + suffix;
+    struct stat st {};
+    if (present && ::stat(own.c_str(), &st) == 0 && st.st_dev == target.st_dev && st.st_ino == target.st_ino)
+      return true;
+    if (core::path_key(files::windows_form(own)) == key) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -161,6 +179,12 @@ StoreStatus vacuum_into(Connection& conn, std::string_view dest_host) {
 StoreStatus backup_to(const Store& store, std::string_view dest) {
   auto host = store_host_path(dest);
   if (!host) return std::unexpected(host.error());
+  // Renamed over the open database (or its log), the backup would leave the
+  // running store writing into a file that is no longer its own.
+  if (auto db = db_host_path(store); db && is_database_file(*db, *host))
+    return store_fail(StoreError::Kind::io,
+                      i18n::translate("", "The backup can't be written over the database it is made from; "
+                                          "choose another file."));
   std::string tmp = temp_sibling(*host);
   StoreStatus made;
   {
@@ -234,7 +258,13 @@ std::expected<std::string, std::string> stage_restore(const Store& store, std::s
     if (!rows || rows->size() != 1 || (*rows)[0] != "ok") return not_a_backup();
   }
   auto schema = read_schema(*conn);
-  if (!schema || *schema != schemas_by_version()[v]) return not_a_backup();
+  const auto& schemas = schemas_by_version();
+  if (!schema || *schema != schemas[v]) return not_a_backup();
+  // An older version is only what its schema proves: where a later version's
+  // schema is the same, the label can't be told from a newer one's, and the
+  // migrations after it would run again on the data.
+  for (uint32_t later = v + 1; later <= kSchemaVersion; ++later)
+    if (schemas[later] == schemas[v]) return not_a_backup();
 
   // The schema is now known to be the program's own, so its functions may run
   // while the copy is made.
@@ -275,10 +305,12 @@ std::expected<bool, sys::Error> apply_pending_restore(std::string_view db_path, 
   std::vector<std::string> moved;  // suffixes moved aside by this attempt, in order
   auto roll_back = [&] {
     // Put back what this attempt moved; the marker goes only when all is back.
+    // A swap that began without a database keeps it too: with the marker
+    // gone, the start would make a new database in the missing one's place.
     bool all_back = true;
     for (auto it = moved.rbegin(); it != moved.rend(); ++it)
       if (!files::rename_replacing(kept + *it, db + *it)) all_back = false;
-    if (all_back && !resuming) (void)files::remove_if_present(marker);
+    if (all_back && !resuming && files::exists(db)) (void)files::remove_if_present(marker);
     (void)files::sync_parent_folder(db);
   };
 
@@ -308,6 +340,85 @@ std::expected<bool, sys::Error> apply_pending_restore(std::string_view db_path, 
   if (auto s = files::remove_if_present(marker); !s) return std::unexpected(s.error());
   (void)files::sync_parent_folder(db);
   return true;
+}
+
+namespace {
+
+// Brings back the files a restore moved aside, after the restored ones went
+// aside under ".restore-failed" (phase one, undone on a failure); the marker
+// covers phase two, so a later start can finish it.
+sys::Status give_way_to_kept(const std::string& db, bool resuming) {
+  const std::string kept = db + ".before-restore";
+  const std::string failed = db + ".restore-failed";
+  const std::string marker = files::give_way_marker(db);
+  if (!resuming) {
+    for (const char* suffix : kSuffixes)
+      if (auto s = files::remove_if_present(failed + suffix); !s) return s;
+    std::vector<std::string> moved;
+    for (const char* suffix : kSuffixes) {
+      if (!files::exists(db + suffix)) continue;
+      if (auto s = files::rename_replacing(db + suffix, failed + suffix); !s) {
+        for (auto it = moved.rbegin(); it != moved.rend(); ++it) (void)files::rename_replacing(failed + *it, db + *it);
+        return s;
+      }
+      moved.push_back(suffix);
+    }
+    if (auto s = files::create_marker(marker); !s) return s;
+  }
+  // Every file of the database's names now is one that came back.
+  for (const char* suffix : kSuffixes)
+    if (files::exists(kept + suffix))
+      if (auto s = files::rename_replacing(kept + suffix, db + suffix); !s) return s;
+  (void)files::sync_parent_folder(db);
+  if (auto s = files::remove_if_present(marker); !s) return s;
+  (void)files::sync_parent_folder(db);
+  return {};
+}
+
+StartNotice restore_failed_notice(std::string detail) {
+  return StartNotice{i18n::translate("", "Couldn't restore your backup"), std::move(detail)};
+}
+
+}  // namespace
+
+StoreResult<StartedStore> open_store_at_start(std::string_view db_path, const InstanceLock& lock) {
+  auto host = store_host_path(db_path);
+  if (!host) return std::unexpected(host.error());
+  const std::string& db = *host;
+  StartedStore out;
+  if (lock.sole() && !db.starts_with("file:") && files::exists(files::give_way_marker(db))) {
+    // A restored database that didn't open was giving way when the last start stopped.
+    if (auto s = give_way_to_kept(db, /*resuming=*/true); !s) return std::unexpected(io_error(s.error()));
+    out.notice = restore_failed_notice(i18n::translate("", "Your settings from before the restore are back."));
+  }
+  bool applied = false;
+  if (auto a = apply_pending_restore(db_path, lock))
+    applied = *a;
+  else
+    out.notice = restore_failed_notice(sys::io_error_text(a.error()));
+  auto opened = open_store(db_path);
+  if (opened) {
+    out.store = std::move(*opened);
+    if (applied) {
+      std::string kept_name = std::filesystem::path(db).filename().string() + ".before-restore";
+      out.notice = StartNotice{i18n::translate("", "Restored from your backup"),
+                               i18n::fill_placeholders(i18n::translate("", "Your settings from before are kept beside "
+                                                                           "the database, as {0}."),
+                                                       {kept_name})};
+    }
+    return out;
+  }
+  if (!applied) return std::unexpected(opened.error());
+  // The restored database doesn't open (its connection is closed by now):
+  // the one from before the restore comes back in its place.
+  if (auto s = give_way_to_kept(db, /*resuming=*/false); !s) return std::unexpected(io_error(s.error()));
+  auto before = open_store(db_path);
+  if (!before) return std::unexpected(before.error());
+  out.store = std::move(*before);
+  out.notice = restore_failed_notice(i18n::fill_placeholders(
+      i18n::translate("", "The backup's settings didn't open ({0}), so your settings from before are back."),
+      {opened.error().text()}));
+  return out;
 }
 
 // ---- start-up maintenance ----

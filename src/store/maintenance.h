@@ -2,11 +2,12 @@
 //
 // Start-up order: InstanceLock::acquire, copy_database (only when the
 // database file does not exist yet and the former version's does),
-// apply_pending_restore, open_store, store_abort_interrupted_jobs,
-// prune_history, then InstanceLock::share.
+// open_store_at_start (which applies a staged restore and opens the store),
+// store_abort_interrupted_jobs, prune_history, then InstanceLock::share.
 #pragma once
 #include <cstdint>
 #include <expected>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -63,6 +64,25 @@ std::expected<std::string, std::string> stage_restore(const Store& store, std::s
 // holds the database. A swap that fails half-way is rolled back; when even
 // that fails, open_store refuses the database until a later start completes it.
 std::expected<bool, sys::Error> apply_pending_restore(std::string_view db_path, const InstanceLock& lock);
+
+// What the start-up tells the user about a restore once its window is up.
+struct StartNotice {
+  std::string title;
+  std::string detail;
+};
+
+struct StartedStore {
+  Store store;
+  std::optional<StartNotice> notice;  // about a restore put in place, or one that failed
+};
+
+// The store as the start-up opens it, after the instance lock (and
+// copy_database where that applies): applies a staged restore, opens the
+// database, and when a database just restored doesn't open, puts the one from
+// before the restore back by itself and opens that. A give-way that stopped
+// half-way at an earlier start is finished first. The notice says what
+// happened to a restore, for the start-up to show.
+StoreResult<StartedStore> open_store_at_start(std::string_view db_path, const InstanceLock& lock);
 
 // Marks every unfinished job "aborted" with the error "interrupted" (only the
 // sole instance; another gets 0). Gives the number of jobs closed.

@@ -44,9 +44,17 @@ StoreResult<Store> open_store(std::string_view path) {
     files::create_parent_folders(*host);
     // A restore whose file swap stopped half-way must be finished (or rolled
     // back) first; opening now would create an empty database in its place.
-    if (files::exists(files::restore_marker(*host)))
+    // Nor is a new database made while a restore, or the database from before
+    // one, waits beside the missing one.
+    bool missing = !files::exists(*host);
+    if (files::exists(files::restore_marker(*host)) || files::exists(files::give_way_marker(*host)) ||
+        (missing && files::exists(*host + ".restore")))
       return store_fail(StoreError::Kind::sqlite,
                         "A restore of a backup did not finish; it is completed at the next start.");
+    if (missing && files::exists(*host + ".before-restore"))
+      return store_fail(StoreError::Kind::sqlite,
+                        "The database is missing, and the one from before the last restore is kept beside it as " +
+                            *host + ".before-restore. Rename that file back, or move it away to start afresh.");
   }
   auto conn = Connection::open(*host, kOpenFlags);
   if (!conn) return std::unexpected(conn.error());

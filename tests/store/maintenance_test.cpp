@@ -79,6 +79,30 @@ TEST(Backup, AFailedBackupKeepsTheEarlierFile) {
   EXPECT_EQ(sqlite_cli(dest, "PRAGMA user_version;"), "40");
 }
 
+TEST(Backup, TheDatabaseAndItsCompanionsAreNoDestination) {
+  test::StoreFile f;
+  put_setting(f.store, "look", "\"dark\"");
+  ASSERT_TRUE(exists(f.host + "-wal"));
+  fs::create_hard_link(f.host, f.dir.host_path("linked.db"));
+  const std::string same[] = {f.host, f.host + "-wal", f.host + "-shm", f.dir.win_path("orvanel.db"),
+                              f.dir.win_path("ORVANEL.DB-WAL"), f.dir.host_path("linked.db"),
+                              f.dir.host_path("sub/../orvanel.db")};
+  fs::create_directories(f.dir.host_path("sub"));
+  for (const auto& dest : same) {
+    auto r = backup_to(f.store, dest);
+    ASSERT_FALSE(r) << dest;
+    EXPECT_EQ(r.error().text(), "The backup can't be written over the database it is made from; choose another file.")
+        << dest;
+  }
+  // The store goes on working and still opens afterwards.
+  for (int i = 0; i < 50; ++i) put_setting(f.store, "k" + std::to_string(i), "\"" + std::string(2000, 'x') + "\"");
+  EXPECT_EQ(scalar(f.store, "PRAGMA quick_check"), "ok");
+  f.store = Store();
+  auto reopened = open_store(f.host);
+  ASSERT_TRUE(reopened) << reopened.error().text();
+  EXPECT_EQ(scalar(*reopened, "SELECT value FROM settings WHERE key = 'look'"), "\"dark\"");
+}
+
 TEST(Restore, RefusesWhatIsNoBackup) {
   test::StoreFile f;
   std::string text = f.dir.write("notes.txt", "just text\n");
@@ -140,6 +164,19 @@ TEST(Restore, NewerBackupAndInMemoryStoreAreRefused) {
   auto m = stage_restore(memory, newer);
   ASSERT_FALSE(m);
   EXPECT_EQ(m.error(), "This run keeps its settings in memory; there's nothing to restore into.");
+}
+
+TEST(Restore, ABackupWhoseVersionItsSchemaCantProveIsRefused) {
+  test::StoreFile f;
+  // A backup of this version labelled as the one before: their tables are
+  // alike, but the migrations would run again on it.
+  std::string relabelled = f.dir.host_path("relabelled.orvekbackup");
+  ASSERT_TRUE(backup_to(f.store, relabelled));
+  sqlite_cli(relabelled, "PRAGMA user_version = " + std::to_string(kSchemaVersion - 1) + ";");
+  auto r = stage_restore(f.store, relabelled);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error(), not_a_backup(relabelled));
+  EXPECT_FALSE(exists(f.host + ".restore"));
 }
 
 TEST(Restore, OldVersionIsStagedAndMigratedAtNextStart) {
@@ -271,6 +308,105 @@ TEST_F(SwapTest, SwapThatCannotBeRolledBackIsFinishedLaterWithoutLosingTheKeptSe
   EXPECT_EQ(read(dir, "orvanel.db.before-restore-wal"), "current-wal");
   EXPECT_EQ(read(dir, "orvanel.db.before-restore-shm"), "current-shm");
   EXPECT_FALSE(exists(db + ".restore-applying"));
+}
+
+TEST(Restore, AFinalRenameThatFailsKeepsTheMarkerAndNoDatabaseIsMade) {
+  orv::test::TempDir dir;
+  std::string db = dir.host_path("orvanel.db");
+  auto lock = InstanceLock::acquire(db).value();
+  dir.write("orvanel.db.before-restore", "kept earlier");
+  dir.write("orvanel.db.restore", "staged");
+  {
+    sys::ScopedFault fault({"rename", dir.win_path("orvanel.db.restore"), sys::ERROR_ACCESS_DENIED, 1});
+    ASSERT_FALSE(apply_pending_restore(db, lock));
+  }
+  EXPECT_TRUE(exists(db + ".restore-applying"));
+  auto refused = open_store(db);
+  ASSERT_FALSE(refused);
+  EXPECT_FALSE(exists(db));
+  // The next start completes it, and the kept set is still the earlier one.
+  EXPECT_EQ(apply_pending_restore(db, lock), true);
+  EXPECT_EQ(read(dir, "orvanel.db"), "staged");
+  EXPECT_EQ(read(dir, "orvanel.db.before-restore"), "kept earlier");
+  EXPECT_FALSE(exists(db + ".restore-applying"));
+}
+
+TEST(Restore, NoNewDatabaseIsMadeWhileARestoreOrTheDatabaseFromBeforeItWaits) {
+  for (const char* waiting : {"orvanel.db.restore", "orvanel.db.before-restore"}) {
+    orv::test::TempDir dir;
+    std::string db = dir.host_path("orvanel.db");
+    dir.write(waiting, "waiting");
+    auto refused = open_store(db);
+    ASSERT_FALSE(refused) << waiting;
+    EXPECT_FALSE(exists(db)) << waiting;
+    EXPECT_EQ(read(dir, waiting), "waiting");
+  }
+}
+
+// A store whose setting "look" is "light", with a backup of it staged whose
+// setting is "dark"; `spoil` then runs on the staged file. The store is closed.
+struct StagedStore {
+  explicit StagedStore(const std::string& spoil = {}) {
+    put_setting(f.store, "look", "\"dark\"");
+    std::string backup = f.dir.host_path("saved.orvekbackup");
+    EXPECT_TRUE(backup_to(f.store, backup));
+    put_setting(f.store, "look", "\"light\"");
+    EXPECT_TRUE(stage_restore(f.store, backup));
+    if (!spoil.empty()) sqlite_cli(f.host + ".restore", spoil);
+    f.store = Store();
+  }
+  test::StoreFile f;
+};
+
+TEST(StartUp, ARestoredDatabaseThatOpensIsReported) {
+  StagedStore t;
+  auto lock = InstanceLock::acquire(t.f.host).value();
+  auto started = open_store_at_start(t.f.host, lock);
+  ASSERT_TRUE(started) << started.error().text();
+  EXPECT_EQ(scalar(started->store, "SELECT value FROM settings WHERE key = 'look'"), "\"dark\"");
+  ASSERT_TRUE(started->notice);
+  EXPECT_EQ(started->notice->title, "Restored from your backup");
+  EXPECT_EQ(started->notice->detail,
+            "Your settings from before are kept beside the database, as orvanel.db.before-restore.");
+  // Nothing to report at the next start.
+  started->store = Store();
+  auto again = open_store_at_start(t.f.host, lock);
+  ASSERT_TRUE(again);
+  EXPECT_FALSE(again->notice);
+}
+
+TEST(StartUp, ARestoredDatabaseThatDoesntOpenGivesWayToTheOneFromBefore) {
+  // Labelled one version back after the checks: the last migration fails on it.
+  StagedStore t("PRAGMA user_version = " + std::to_string(kSchemaVersion - 1) + ";");
+  auto lock = InstanceLock::acquire(t.f.host).value();
+  auto started = open_store_at_start(t.f.host, lock);
+  ASSERT_TRUE(started) << started.error().text();
+  EXPECT_EQ(scalar(started->store, "SELECT value FROM settings WHERE key = 'look'"), "\"light\"");
+  ASSERT_TRUE(started->notice);
+  EXPECT_EQ(started->notice->title, "Couldn't restore your backup");
+  EXPECT_TRUE(started->notice->detail.starts_with("The backup's settings didn't open (")) << started->notice->detail;
+  EXPECT_TRUE(started->notice->detail.ends_with("), so your settings from before are back.")) << started->notice->detail;
+  EXPECT_FALSE(exists(t.f.host + ".before-restore"));
+  EXPECT_FALSE(exists(t.f.host + ".restore"));
+  EXPECT_FALSE(exists(t.f.host + ".restore-applying"));
+  EXPECT_TRUE(exists(t.f.host + ".restore-failed"));
+}
+
+TEST(StartUp, AGiveWayThatStoppedHalfWayIsFinishedAtTheNextStart) {
+  StagedStore t("PRAGMA user_version = " + std::to_string(kSchemaVersion - 1) + ";");
+  auto lock = InstanceLock::acquire(t.f.host).value();
+  {
+    sys::ScopedFault fault({"rename", t.f.dir.win_path("orvanel.db.before-restore"), sys::ERROR_ACCESS_DENIED, 1});
+    EXPECT_FALSE(open_store_at_start(t.f.host, lock));
+  }
+  EXPECT_FALSE(exists(t.f.host));
+  EXPECT_FALSE(open_store(t.f.host));  // no fresh database in its place
+  EXPECT_FALSE(exists(t.f.host));
+  auto started = open_store_at_start(t.f.host, lock);
+  ASSERT_TRUE(started) << started.error().text();
+  EXPECT_EQ(scalar(started->store, "SELECT value FROM settings WHERE key = 'look'"), "\"light\"");
+  ASSERT_TRUE(started->notice);
+  EXPECT_EQ(started->notice->title, "Couldn't restore your backup");
 }
 
 TEST(InstanceLockTest, AnotherInstanceInThisProcessIsNotSole) {
