@@ -71,7 +71,12 @@ void SharedGlobals::initialise() {
   auto follow_mode = [window] { window->set_dark(dark_for_theme_mode(window->theme_mode())); };
   connect(window, &MainWindow::theme_modeChanged, window, follow_mode);
   follow_mode();
-  connect(window, &MainWindow::darkChanged, theme, [window, theme] { theme->set_dark(window->dark()); });
+  // A change of the dark flag recolours the window through the theme and then
+  // asks the application to match the frame and backdrop.
+  connect(window, &MainWindow::darkChanged, theme, [window, theme] {
+    theme->set_dark(window->dark());
+    emit window->apply_backdrop(window->dark());
+  });
   connect(window, &MainWindow::reduce_motionChanged, theme,
           [window, theme] { theme->set_reduce_motion(window->reduce_motion()); });
   theme->set_dark(window->dark());

@@ -72,6 +72,8 @@ class Colors : public QObject {
   Q_INVOKABLE QColor brighter(const QColor& colour, double f) const { return orv::ui::brighter(colour, f); }
   Q_INVOKABLE QColor darker(const QColor& colour, double f) const { return orv::ui::darker(colour, f); }
   Q_INVOKABLE QColor with_alpha(const QColor& colour, double a) const { return orv::ui::with_alpha(colour, a); }
+  // "AARRGGBB", for picture addresses that carry a colour.
+  Q_INVOKABLE QString argb_text(const QColor& colour) const { return qml_colour_text(colour).mid(1); }
 };
 
 }  // namespace orv::ui

@@ -16,10 +16,24 @@
     </message>
 </context>
 <context>
+    <name>DisplaySplitter</name>
+    <message>
+        <source>Splitter between the displays</source>
+        <translation>Trennleiste zwischen den Bereichen</translation>
+    </message>
+</context>
+<context>
     <name>IncludeRow</name>
     <message>
         <source>Include this one</source>
         <translation>Dieses einbeziehen</translation>
+    </message>
+</context>
+<context>
+    <name>InfoTip</name>
+    <message>
+        <source>Info tip</source>
+        <translation>QuickInfo</translation>
     </message>
 </context>
 <context>
@@ -38,6 +52,17 @@
     <message>
         <source>Details</source>
         <translation>Details</translation>
+    </message>
+    <message>
+        <source>Menu bar</source>
+        <translation>Menüleiste</translation>
+    </message>
+</context>
+<context>
+    <name>NoticeDismissButton</name>
+    <message>
+        <source>Dismiss</source>
+        <translation>Schließen</translation>
     </message>
 </context>
 </TS>

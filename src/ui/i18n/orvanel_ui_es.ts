@@ -16,10 +16,24 @@
     </message>
 </context>
 <context>
+    <name>DisplaySplitter</name>
+    <message>
+        <source>Splitter between the displays</source>
+        <translation>Divisor entre los paneles</translation>
+    </message>
+</context>
+<context>
     <name>IncludeRow</name>
     <message>
         <source>Include this one</source>
         <translation>Incluir este</translation>
+    </message>
+</context>
+<context>
+    <name>InfoTip</name>
+    <message>
+        <source>Info tip</source>
+        <translation>Información emergente</translation>
     </message>
 </context>
 <context>
@@ -38,6 +52,17 @@
     <message>
         <source>Details</source>
         <translation>Detalles</translation>
+    </message>
+    <message>
+        <source>Menu bar</source>
+        <translation>Barra de menús</translation>
+    </message>
+</context>
+<context>
+    <name>NoticeDismissButton</name>
+    <message>
+        <source>Dismiss</source>
+        <translation>Descartar</translation>
     </message>
 </context>
 </TS>

@@ -16,10 +16,24 @@
     </message>
 </context>
 <context>
+    <name>DisplaySplitter</name>
+    <message>
+        <source>Splitter between the displays</source>
+        <translation>Séparateur entre les volets</translation>
+    </message>
+</context>
+<context>
     <name>IncludeRow</name>
     <message>
         <source>Include this one</source>
         <translation>Inclure celui-ci</translation>
+    </message>
+</context>
+<context>
+    <name>InfoTip</name>
+    <message>
+        <source>Info tip</source>
+        <translation>Info-bulle</translation>
     </message>
 </context>
 <context>
@@ -38,6 +52,17 @@
     <message>
         <source>Details</source>
         <translation>Détails</translation>
+    </message>
+    <message>
+        <source>Menu bar</source>
+        <translation>Barre de menus</translation>
+    </message>
+</context>
+<context>
+    <name>NoticeDismissButton</name>
+    <message>
+        <source>Dismiss</source>
+        <translation>Fermer</translation>
     </message>
 </context>
 </TS>

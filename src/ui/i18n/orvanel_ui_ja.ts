@@ -16,10 +16,24 @@
     </message>
 </context>
 <context>
+    <name>DisplaySplitter</name>
+    <message>
+        <source>Splitter between the displays</source>
+        <translation>ペイン間の分割バー</translation>
+    </message>
+</context>
+<context>
     <name>IncludeRow</name>
     <message>
         <source>Include this one</source>
         <translation>これを含める</translation>
+    </message>
+</context>
+<context>
+    <name>InfoTip</name>
+    <message>
+        <source>Info tip</source>
+        <translation>情報ヒント</translation>
     </message>
 </context>
 <context>
@@ -38,6 +52,17 @@
     <message>
         <source>Details</source>
         <translation>詳細</translation>
+    </message>
+    <message>
+        <source>Menu bar</source>
+        <translation>メニュー バー</translation>
+    </message>
+</context>
+<context>
+    <name>NoticeDismissButton</name>
+    <message>
+        <source>Dismiss</source>
+        <translation>閉じる</translation>
     </message>
 </context>
 </TS>

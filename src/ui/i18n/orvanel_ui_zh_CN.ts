@@ -16,10 +16,24 @@
     </message>
 </context>
 <context>
+    <name>DisplaySplitter</name>
+    <message>
+        <source>Splitter between the displays</source>
+        <translation>窗格之间的分隔条</translation>
+    </message>
+</context>
+<context>
     <name>IncludeRow</name>
     <message>
         <source>Include this one</source>
         <translation>包括这一项</translation>
+    </message>
+</context>
+<context>
+    <name>InfoTip</name>
+    <message>
+        <source>Info tip</source>
+        <translation>信息提示</translation>
     </message>
 </context>
 <context>
@@ -38,6 +52,17 @@
     <message>
         <source>Details</source>
         <translation>详细信息</translation>
+    </message>
+    <message>
+        <source>Menu bar</source>
+        <translation>菜单栏</translation>
+    </message>
+</context>
+<context>
+    <name>NoticeDismissButton</name>
+    <message>
+        <source>Dismiss</source>
+        <translation>关闭</translation>
     </message>
 </context>
 </TS>

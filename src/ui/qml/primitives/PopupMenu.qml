@@ -1,0 +1,182 @@
+import QtQuick
+import Orvanel.Ui
+
+// The window's one popup menu: every menu-bar menu, context menu, choice list
+// and the path box's completion list. It covers the window with an invisible
+// backdrop that closes it (leaving the menu bar free while a menu-bar menu is
+// open, so that another title can be pointed at), draws a framed list of
+// rows at the place the application asked for, pushed inside the window, and
+// works the keys while it has the focus. It never closes itself: every
+// outcome is a callback.
+Item {
+    id: root
+    objectName: "popupMenu"
+    width: parent ? parent.width : 0
+    height: parent ? parent.height : 0
+
+    readonly property real backdrop_top: MainWindow.open_menu >= 0 ? 28 : 0
+    readonly property point place: Placement.popup_menu_position(MainWindow.popup_x, MainWindow.popup_y,
+                                                                 MainWindow.popup_height, width, height)
+    readonly property alias list: rows
+
+    function separator(row) { return Rows.field(MainWindow.popup_rows, row, "separator") === true }
+    function disabled(row) { return Rows.field(MainWindow.popup_rows, row, "disabled") === true }
+    function submenu(row) { return Rows.field(MainWindow.popup_rows, row, "submenu") === true }
+
+    // The key table; true when the key was used.
+    function key(event) {
+        const text = KeyText.of(event.key, event.text, event.modifiers)
+        const count = rows.count
+        let row = MainWindow.completion_row
+        if (text === "\uF701") {  // Down
+            if (count > 0) {
+                row = Math.min(row + 1, count - 1)
+                if (separator(row))
+                    row = Math.min(row + 1, count - 1)
+                MainWindow.completion_row = row
+            }
+            return true
+        }
+        if (text === "\uF700") {  // Up
+            if (count > 0) {
+                row = Math.max(row - 1, 0)
+                if (separator(row))
+                    row = Math.max(row - 1, 0)
+                MainWindow.completion_row = row
+            }
+            return true
+        }
+        if (text === "\n" && row >= 0) {
+            if (!disabled(row))
+                MainWindow.popup_choose(row)
+            return true
+        }
+        if (text === "\u001B") {
+            MainWindow.close_popup_menu(true)
+            return true
+        }
+        if (text === "\uF703") {  // Right
+            if (row >= 0 && submenu(row)) {
+                if (!disabled(row))
+                    MainWindow.popup_choose(row)
+                return true
+            }
+            if (MainWindow.open_menu >= 0) {
+                MainWindow.step_menubar_menu(1)
+                return true
+            }
+        }
+        if (!(event.modifiers & Qt.ControlModifier) && MainWindow.popup_rows_event(text))
+            return true
+        if (text === "\uF702" && MainWindow.open_menu >= 0) {  // Left
+            MainWindow.step_menubar_menu(-1)
+            return true
+        }
+        return false
+    }
+
+    function take_focus() { scope.forceActiveFocus() }
+
+    // The keyboard highlight stays in view, so Return never runs a row nobody sees.
+    function reveal() {
+        if (MainWindow.completion_row >= 0 && MainWindow.completion_row < rows.count)
+            rows.positionViewAtIndex(MainWindow.completion_row, ListView.Contain)
+    }
+    Connections {
+        target: MainWindow
+        function onCompletion_rowChanged() { root.reveal() }
+    }
+
+    Component.onCompleted: {
+        reveal()
+        if (MainWindow.popup_is_menu)
+            take_focus()
+    }
+
+    // Presses, the wheel and hover outside the menu end here.
+    MouseArea {
+        objectName: "popupBackdrop"
+        y: root.backdrop_top
+        width: root.width
+        height: Math.max(0, root.height - root.backdrop_top)
+        hoverEnabled: true
+        acceptedButtons: Qt.AllButtons
+        onPressed: MainWindow.close_popup_menu(true)
+        onWheel: wheel => wheel.accepted = true
+    }
+
+    DropShadow {
+        x: frame.x
+        y: frame.y
+        width: frame.width
+        height: frame.height
+        radius: Theme.radius_large
+        blur: 16
+        offset_y: 8
+        color: Theme.shadow_popup
+    }
+
+    Rectangle {
+        id: frame
+        objectName: "popupFrame"
+        x: root.place.x
+        y: root.place.y
+        width: 300
+        height: MainWindow.popup_height
+        color: Theme.surface
+        border.width: 1
+        border.color: Theme.border
+        radius: Theme.radius_large
+
+        // Presses inside the frame but between rows stay with the menu.
+        MouseArea {
+            anchors.fill: parent
+            acceptedButtons: Qt.AllButtons
+            onWheel: wheel => wheel.accepted = true
+        }
+
+        FocusScope {
+            id: scope
+            objectName: "popupScope"
+            anchors.fill: parent
+            Keys.onPressed: event => event.accepted = root.key(event)
+
+            ScrollArea {
+                id: area
+                x: 4
+                y: 4
+                width: 292
+                height: Math.max(0, frame.height - 8)
+                flickable: rows
+                Accessible.role: Accessible.List
+
+                ListView {
+                    id: rows
+                    objectName: "popupList"
+                    anchors.fill: parent
+                    clip: true
+                    boundsBehavior: Flickable.StopAtBounds
+                    model: MainWindow.popup_rows
+                    reuseItems: true
+                    delegate: PopupMenuRow {
+                        row_index: index
+                        label: model.label
+                        font_name: model.font
+                        letter: model.letter
+                        before_letter: model.before_letter
+                        shortcut: model.shortcut
+                        picture: model.icon
+                        checked: model.checked
+                        danger: model.danger
+                        disabled: model.disabled
+                        separator: model.separator
+                        submenu: model.submenu
+                        glyph: model.glyph
+                        has_glyph: model.has_glyph
+                        admin: model.admin
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,16 @@
+import QtQuick
+import Orvanel.Ui
+
+// The place of one dialog or overlay in the window: it exists while `open`,
+// covers the whole window and is made anew at every opening, so a question
+// asked again by clearing and setting its flag starts fresh.
+Loader {
+    property bool open: false
+    // Whether the window gives this overlay the keyboard when it sends the
+    // focus back to the top-most overlay.
+    property bool takes_focus: true
+
+    active: open
+    width: parent ? parent.width : 0
+    height: parent ? parent.height : 0
+}

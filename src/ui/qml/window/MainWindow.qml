@@ -1,0 +1,348 @@
+import QtQuick
+import Orvanel.Ui
+
+// The frame of every main window, hosted by the program's top-level window.
+// Top to bottom: the menu bar, the rows above the body (administrator banner,
+// toolbars, favourites and search, notice), the body (folder tree, displays
+// with their splitter, preview pane), the bands below it (tool panel, FTP
+// log, Customize, jobs strip); over all of that, in this order, the quick
+// peek, the drag label, the dialogs, the item tip, the popup menu and the
+// tooltip. A part exists only while its flag holds and takes no room
+// otherwise. The parts that later areas fill are the empty slots below:
+// each gets its component there.
+FocusScope {
+    id: root
+    objectName: "mainWindow"
+    implicitWidth: 1360
+    implicitHeight: 840
+    focus: true
+
+    // The main column.
+    readonly property real menu_bar_height: 28
+    readonly property real banner_height: adminBanner.item ? 36 : 0
+    readonly property real toolbars_height: toolbarRows.count * 44
+    readonly property real favorites_height: favoritesRow.item ? 36 : 0
+    readonly property real notice_height: noticeRow.item ? noticeRow.item.implicitHeight : 0
+    readonly property real tool_panel_height: !ToolsState.panel_open ? 0
+                                              : ToolsState.panel_kind === 0 ? 300 : ToolsState.panel_kind === 1 ? 360 : 200
+    readonly property real ftp_log_height: ftpLog.item ? 180 : 0
+    readonly property real customize_height: customizePanel.item ? 330 : 0
+    readonly property real jobs_strip_height: MainWindow.jobs_bar_shown ? 48 : 0
+    readonly property real toolbars_y: menu_bar_height + banner_height
+    readonly property real body_y: toolbars_y + toolbars_height + favorites_height + notice_height
+    readonly property real body_height: Math.max(0, height - body_y - tool_panel_height - ftp_log_height
+                                                 - customize_height - jobs_strip_height)
+    readonly property real bands_y: body_y + body_height
+
+    // The body row: 8 px at the sides and between cells, 8 px free below.
+    readonly property bool shared_tree: MainWindow.tree_shown && !MainWindow.tree_per_display
+    readonly property real beside_width: previewBeside.item ? previewBeside.item.implicitWidth : 0
+    readonly property real centre_x: 8 + (shared_tree ? MainWindow.tree_width + 8 : 0)
+    readonly property real centre_width: Math.max(0, width - centre_x - 8 - (beside_width > 0 ? beside_width + 8 : 0))
+    readonly property real centre_height: Math.max(0, body_height - 8)
+    readonly property real below_height: previewBelow.item ? previewBelow.item.implicitHeight : 0
+    readonly property real displays_height: Math.max(0, centre_height - below_height)
+
+    // How the displays share their area.
+    readonly property int display_count: Math.max(1, displayRepeater.count)
+    readonly property real display_inset: MainWindow.tree_shown && MainWindow.tree_per_display
+                                          ? MainWindow.tree_width + 8 : 0
+    readonly property real split_length: MainWindow.vertical ? displays_height : centre_width
+    readonly property real display_min_length: Placement.display_min_length(split_length, display_inset,
+                                                                            MainWindow.vertical)
+    readonly property real split_position: Placement.split_position(display_count, MainWindow.split, split_length,
+                                                                    display_min_length)
+
+    // Gives the keyboard to the top-most overlay that takes it, else to the
+    // active display.
+    function focus_top() {
+        if (popupMenu.item && MainWindow.popup_is_menu) {
+            popupMenu.item.take_focus()
+            return
+        }
+        for (let i = hostedDialogs.children.length - 1; i >= 0; --i) {
+            const host = hostedDialogs.children[i]
+            if (host.takes_focus && host.item) {
+                host.item.forceActiveFocus()
+                return
+            }
+        }
+        let pane = null
+        for (let i = 0; i < displayRepeater.count; ++i) {
+            const item = displayRepeater.itemAt(i)
+            if (item && (pane === null || item.active))
+                pane = item
+        }
+        if (pane)
+            pane.forceActiveFocus()
+    }
+    Connections {
+        target: UiRevision
+        function onRevisionChanged() { root.focus_top() }
+    }
+
+    // Alt pressed and released with no other key in between.
+    property bool alt_alone: false
+    Keys.onPressed: event => {
+        root.alt_alone = event.key === Qt.Key_Alt
+        event.accepted = false
+    }
+    Keys.onReleased: event => {
+        if (event.key === Qt.Key_Alt && root.alt_alone)
+            MainWindow.toggle_menubar_after_alt()
+        root.alt_alone = false
+        event.accepted = false
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: MainWindow.mica ? "transparent" : Theme.background
+    }
+    // Presses that nothing else takes end in-place renaming.
+    MouseArea {
+        anchors.fill: parent
+        acceptedButtons: Qt.AllButtons
+        onPressed: MainWindow.commit_renames_b()
+    }
+
+    // The menu bar: always shown, 28 px.
+    Item {
+        id: menuBar
+        objectName: "menuBar"
+        width: root.width
+        height: root.menu_bar_height
+        Accessible.role: Accessible.Grouping
+        Accessible.name: qsTr("Menu bar")
+
+        MouseArea {
+            anchors.fill: parent
+            acceptedButtons: Qt.AllButtons
+            onPressed: mouse => {
+                if (mouse.button === Qt.RightButton) {
+                    const at = mapToItem(null, mouse.x, mouse.y)
+                    MainWindow.show_toolbar_item_menu(-1, -1, at.x, at.y)
+                } else if (MainWindow.popup_menu_open) {
+                    MainWindow.close_popup_menu(true)
+                }
+            }
+        }
+        Row {
+            x: 8
+            y: 2
+            spacing: 2
+            Repeater {
+                model: MainWindow.menu_titles
+                delegate: MenuBarTitle {
+                    index: model.index
+                    title: model.text
+                }
+            }
+        }
+    }
+
+    // The rows above the body. The administrator banner and the favourites
+    // row come with their areas; until then they take no room.
+    Loader {
+        id: adminBanner
+        objectName: "adminBanner"
+        active: MainWindow.admin_banner_shown
+        y: root.menu_bar_height
+        width: root.width
+        height: root.banner_height
+    }
+    Repeater {
+        id: toolbarRows
+        model: MainWindow.command_rows
+        // The toolbar row of each shown toolbar comes with the commands.
+        delegate: Item {
+            objectName: "toolbarRow"
+            y: root.toolbars_y + index * 44
+            width: root.width
+            height: 44
+        }
+    }
+    Loader {
+        id: favoritesRow
+        objectName: "favoritesRow"
+        active: MainWindow.favorites_bar_shown || MainWindow.search_box_shown
+        y: root.toolbars_y + root.toolbars_height
+        width: root.width
+        height: root.favorites_height
+    }
+    Loader {
+        id: noticeRow
+        objectName: "noticeRow"
+        active: MainWindow.notice_open
+        y: root.toolbars_y + root.toolbars_height + root.favorites_height
+        width: root.width
+        height: root.notice_height
+        sourceComponent: NoticeRow {}
+    }
+
+    // The body.
+    Item {
+        id: body
+        objectName: "body"
+        y: root.body_y
+        width: root.width
+        height: root.body_height
+
+        // The shared folder tree comes with the folder tree.
+        Loader {
+            id: treeColumn
+            objectName: "treeColumn"
+            active: root.shared_tree
+            x: 8
+            width: MainWindow.tree_width
+            height: root.centre_height
+        }
+        Item {
+            id: centre
+            objectName: "centreColumn"
+            x: root.centre_x
+            width: root.centre_width
+            height: root.centre_height
+
+            Item {
+                id: displayArea
+                objectName: "displayArea"
+                width: root.centre_width
+                height: root.displays_height
+
+                // The per-display folder trees come with the folder tree, in
+                // the display_inset strip at the left of each display.
+                Repeater {
+                    id: displayRepeater
+                    model: MainWindow.displays_model
+                    delegate: DisplayPane {
+                        readonly property rect place: Placement.display_rect(index, MainWindow.vertical,
+                                                                             root.split_position, root.display_inset,
+                                                                             displayArea.width, displayArea.height)
+                        objectName: "display" + index
+                        display: index
+                        x: place.x
+                        y: place.y
+                        width: Math.max(0, place.width)
+                        height: Math.max(0, place.height)
+                    }
+                }
+                Loader {
+                    objectName: "splitterHost"
+                    active: root.display_count === 2
+                    sourceComponent: DisplaySplitter {
+                        position: root.split_position
+                        split_length: root.split_length
+                        across_length: MainWindow.vertical ? displayArea.width : displayArea.height
+                    }
+                }
+            }
+            // The preview pane docked below comes with the preview.
+            Loader {
+                id: previewBelow
+                objectName: "previewBelow"
+                active: PreviewState.shown && PreviewState.docked_bottom
+                y: root.displays_height
+                width: root.centre_width
+                height: root.below_height
+            }
+        }
+        // The preview pane docked beside comes with the preview.
+        Loader {
+            id: previewBeside
+            objectName: "previewBeside"
+            active: PreviewState.shown && !PreviewState.docked_bottom
+            x: root.width - 8 - root.beside_width
+            width: root.beside_width
+            height: root.centre_height
+        }
+    }
+
+    // The bands below the body, each filled by its own area.
+    Loader {
+        id: toolPanel
+        objectName: "toolPanel"
+        active: ToolsState.panel_open
+        y: root.bands_y
+        width: root.width
+        height: root.tool_panel_height
+    }
+    Loader {
+        id: ftpLog
+        objectName: "ftpLog"
+        active: FtpLogState.shown
+        y: root.bands_y + root.tool_panel_height
+        width: root.width
+        height: root.ftp_log_height
+    }
+    Loader {
+        id: customizePanel
+        objectName: "customizePanel"
+        active: CustomizeState.open
+        y: root.bands_y + root.tool_panel_height + root.ftp_log_height
+        width: root.width
+        height: root.customize_height
+    }
+    Loader {
+        id: jobsStrip
+        objectName: "jobsStrip"
+        active: MainWindow.jobs_bar_shown
+        y: root.bands_y + root.tool_panel_height + root.ftp_log_height + root.customize_height
+        width: root.width
+        height: root.jobs_strip_height
+    }
+
+    // The overlays, each over the whole window; a later one lies above.
+    Item {
+        id: hostedDialogs
+        anchors.fill: parent
+
+        DialogHost { objectName: "quickPeekHost"; open: PreviewState.peek_shown }
+        DialogHost { objectName: "dragLabelHost"; open: CustomizeState.dragging; takes_focus: false }
+        DialogHost { objectName: "addFavoriteHost"; open: MainWindow.add_favorite_open }
+        DialogHost { objectName: "folderFormatHost"; open: MainWindow.view_menu_open }
+        DialogHost { objectName: "jobCardHost"; open: MainWindow.job_focus_shown; takes_focus: false }
+        DialogHost { objectName: "conflictHost"; open: MainWindow.conflict_open }
+        DialogHost { objectName: "confirmHost"; open: MainWindow.confirm_open }
+        DialogHost { objectName: "newFolderHost"; open: NewFolderState.open }
+        DialogHost { objectName: "attributesHost"; open: AttributesState.open }
+        DialogHost { objectName: "renameHost"; open: RenameState.open }
+        DialogHost { objectName: "archiveHost"; open: ArchiveState.open }
+        DialogHost { objectName: "filterEditorHost"; open: FilterState.open }
+        DialogHost { objectName: "preferencesHost"; open: PrefsState.shown_flag }
+        DialogHost { objectName: "ftpSitesHost"; open: FtpSitesState.open }
+        DialogHost { objectName: "tabSwitcherHost"; open: MainState.switcher_open }
+        DialogHost { objectName: "promptHost"; open: MainState.prompt_open }
+        DialogHost { objectName: "paletteHost"; open: PaletteState.open }
+        DialogHost { objectName: "startHost"; open: StartState.open }
+        DialogHost { objectName: "aboutHost"; open: AboutState.open }
+        DialogHost { objectName: "updateHost"; open: UpdateState.open }
+        DialogHost { objectName: "metadataHost"; open: MetadataState.open }
+        DialogHost { objectName: "aliasesHost"; open: MainState.aliases_open }
+        DialogHost { objectName: "copyOptionsHost"; open: CopyOptionsState.open }
+        DialogHost { objectName: "undoLogHost"; open: LogState.open }
+        DialogHost { objectName: "convertHost"; open: ConvertState.open }
+    }
+    Loader {
+        objectName: "infoTipHost"
+        active: InfoTipState.shown
+        anchors.fill: parent
+        sourceComponent: Item {
+            InfoTip {}
+        }
+    }
+    Loader {
+        id: popupMenu
+        objectName: "popupHost"
+        active: MainWindow.popup_menu_open
+        anchors.fill: parent
+        sourceComponent: PopupMenu {}
+    }
+    Loader {
+        objectName: "tooltipHost"
+        active: TooltipState.visible
+        anchors.fill: parent
+        sourceComponent: Item {
+            FramedPopup {}
+        }
+    }
+}

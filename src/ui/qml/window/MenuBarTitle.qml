@@ -1,0 +1,95 @@
+import QtQuick
+import Orvanel.Ui
+
+// One title of the menu bar: its text with the access letter underlined; lit
+// when pointed at, focused from the keyboard or open. A left press asks for
+// its menu below it; while a menu of the bar is shown, pointing at another
+// title switches to that title's menu; the keyboard's request pair opens it.
+Rectangle {
+    id: root
+    property int index: -1
+    property string title: ""
+    objectName: "menuTitle" + index
+    // The application fills the two lists once, when the window opens.
+    readonly property string prefix: Rows.text(MainWindow.menu_title_prefixes, index)
+    readonly property string access_letter: Rows.text(MainWindow.menu_access_letters, index)
+    readonly property bool is_open: index === MainWindow.open_menu
+    readonly property bool is_focused: index === MainWindow.menu_bar_focus
+    readonly property bool menu_shown: MainWindow.open_menu >= 0 && MainWindow.popup_menu_open
+
+    function open_menu() {
+        const at = mapToItem(null, 0, 0)
+        MainWindow.open_menubar_menu(index, at.x, at.y + 24)
+    }
+
+    implicitWidth: label.implicitWidth + 16
+    implicitHeight: 24
+    width: implicitWidth
+    height: 24
+    radius: Theme.radius
+    border.width: is_focused ? 1 : 0
+    border.color: Theme.border_strong
+    color: is_open ? Theme.selection : (area.containsMouse || is_focused) ? Theme.fill_hover : "transparent"
+    Accessible.role: Accessible.Button
+    Accessible.name: title
+    Accessible.onPressAction: open_menu()
+
+    Text {
+        id: label
+        x: 8
+        y: (24 - implicitHeight) / 2
+        text: root.title
+        textFormat: Text.PlainText
+        font.family: Theme.text_font
+        font.pixelSize: Theme.scaled_12
+        color: Theme.text
+        Accessible.ignored: true
+    }
+    Text {
+        id: prefixMeasure
+        visible: false
+        text: root.prefix
+        textFormat: Text.PlainText
+        font: label.font
+    }
+    Text {
+        id: letterMeasure
+        visible: false
+        text: root.access_letter
+        textFormat: Text.PlainText
+        font: label.font
+    }
+    Rectangle {
+        objectName: "titleUnderline"
+        x: 8 + (root.prefix !== "" ? prefixMeasure.implicitWidth : 0)
+        y: (24 + letterMeasure.implicitHeight) / 2 - 1
+        width: root.access_letter !== "" ? letterMeasure.implicitWidth : 0
+        height: 1
+        visible: width > 0
+        color: Theme.text_secondary
+    }
+    MouseArea {
+        id: area
+        anchors.fill: parent
+        hoverEnabled: true
+        // Every button stops here: a right press on a title does nothing.
+        acceptedButtons: Qt.AllButtons
+        onPressed: mouse => {
+            if (mouse.button === Qt.LeftButton)
+                root.open_menu()
+        }
+        onContainsMouseChanged: {
+            if (containsMouse && root.menu_shown && !root.is_open) {
+                const at = root.mapToItem(null, 0, 0)
+                MainWindow.show_menubar_menu(root.index, at.x, at.y + 24)
+            }
+        }
+    }
+    Connections {
+        target: MainWindow
+        function onMenu_open_request_serialChanged() {
+            if (MainWindow.menu_open_request === root.index)
+                root.open_menu()
+        }
+    }
+}

@@ -1,0 +1,499 @@
+// The main window's frame in a real window on the offscreen platform: the
+// rows and bands and what they leave the body, the displays and their
+// splitter, the menu bar, the popup menu's keys, the tips' places, the dark
+// flag and where the keyboard goes back to.
+#include <QQuickItem>
+#include <QQuickView>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+#include "ui/placement.h"
+#include "ui/record_model.h"
+#include "ui/shared_globals.h"
+#include "ui/window_engine.h"
+
+namespace orv::ui {
+namespace {
+
+constexpr int kPatienceMs = 60'000;
+
+QAbstractItemModel* text_model(const QStringList& rows, QObject* parent) { return new TextListModel(rows, parent); }
+
+QAbstractItemModel* display_rows(int count, QObject* parent) {
+  auto* model = new RecordListModel<DisplayRow>(parent);
+  std::vector<DisplayRow> rows(count);
+  for (int i = 0; i < count; ++i) rows[i].display = i;
+  model->set_rows(rows);
+  return model;
+}
+
+QAbstractItemModel* menu_rows(int count, std::initializer_list<int> separators, QObject* parent,
+                              std::initializer_list<int> disabled = {}, std::initializer_list<int> submenus = {}) {
+  auto* model = new RecordListModel<MenuRow>(parent);
+  std::vector<MenuRow> rows(count);
+  for (int i = 0; i < count; ++i) rows[i].label = QStringLiteral("Row %1").arg(i);
+  for (int i : separators) rows[i].separator = true;
+  for (int i : disabled) rows[i].disabled = true;
+  for (int i : submenus) rows[i].submenu = true;
+  model->set_rows(rows);
+  return model;
+}
+
+class MainWindowFrame : public testing::Test {
+ protected:
+  void SetUp() override {
+    engine_ = new_window_engine();
+    window()->set_tree_shown(false);
+    window()->set_displays_model(display_rows(2, window()));
+  }
+  // Shows the window at `size` (the globals may be set before or after).
+  void open(QSize size = {1360, 840}) {
+    view_ = std::make_unique<QQuickView>(engine_.get(), nullptr);
+    view_->setResizeMode(QQuickView::SizeRootObjectToView);
+    view_->setSource(component_url("window/MainWindow.qml"));
+    ASSERT_EQ(view_->status(), QQuickView::Ready);
+    view_->resize(size);
+    view_->show();
+    view_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view_.get(), kPatienceMs));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view_.get(), kPatienceMs));
+  }
+  MainWindow* window() { return SharedGlobals::of(engine_.get())->main_window(); }
+  SharedGlobals* globals() { return SharedGlobals::of(engine_.get()); }
+  // The item of that name, searched through the visual tree (views and
+  // repeaters make their rows children of their parent item only).
+  QQuickItem* find(const QString& name, QQuickItem* from = nullptr) {
+    if (!from) from = view_->rootObject();
+    if (from->objectName() == name) return from;
+    for (QQuickItem* child : from->childItems()) {
+      if (QQuickItem* found = find(name, child)) return found;
+    }
+    return nullptr;
+  }
+  QQuickItem* item(const QString& name) {
+    QQuickItem* found = find(name);
+    EXPECT_NE(found, nullptr) << name.toStdString();
+    return found;
+  }
+  // An item's rectangle in window coordinates.
+  QRectF rect(const QString& name) {
+    QQuickItem* it = item(name);
+    if (!it) return {};
+    return QRectF(it->mapToScene(QPointF(0, 0)), QSizeF(it->width(), it->height()));
+  }
+  void settle() { QCoreApplication::processEvents(); }
+
+  std::unique_ptr<QQmlEngine> engine_;
+  std::unique_ptr<QQuickView> view_;
+};
+
+TEST_F(MainWindowFrame, RowsAndBandsTakeTheirHeightFromTheBody) {
+  window()->set_displays_model(display_rows(1, window()));
+  open();
+  struct Case {
+    const char* what;
+    std::function<void()> set;
+    double top;
+    double height;
+  };
+  ToolsState* tools = globals()->tools_state();
+  const Case cases[] = {
+      {"menu bar and body only", [] {}, 28, 840 - 28 - 8},
+      {"two toolbar rows", [&] { window()->set_command_rows(new RecordListModel<ToolbarRowData>(window()));
+                                 static_cast<RecordListModel<ToolbarRowData>*>(window()->command_rows())
+                                     ->set_rows(std::vector<ToolbarRowData>(2)); },
+       28 + 88, 840 - 28 - 88 - 8},
+      {"tool panel of kind 0", [&] { tools->set_panel_open(true); }, 28 + 88, 840 - 28 - 88 - 300 - 8},
+      {"kind 1", [&] { tools->set_panel_kind(1); }, 28 + 88, 840 - 28 - 88 - 360 - 8},
+      {"kind 2", [&] { tools->set_panel_kind(2); }, 28 + 88, 840 - 28 - 88 - 200 - 8},
+      {"any other kind", [&] { tools->set_panel_kind(7); }, 28 + 88, 840 - 28 - 88 - 200 - 8},
+      {"jobs strip", [&] { tools->set_panel_open(false); window()->set_jobs_bar_shown(true); },
+       28 + 88, 840 - 28 - 88 - 48 - 8},
+      {"bands of later areas take no room yet", [&] {
+         window()->set_jobs_bar_shown(false);
+         window()->set_command_rows(nullptr);
+         window()->set_admin_banner_shown(true);
+         window()->set_search_box_shown(true);
+         globals()->ftp_log_state()->set_shown(true);
+         globals()->customize_state()->set_open(true);
+       }, 28, 840 - 28 - 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.set();
+    settle();
+    EXPECT_EQ(rect("display0"), QRectF(8, c.top, 1360 - 16, c.height));
+  }
+  // Band places, under the body and in their order.
+  tools->set_panel_open(true);
+  tools->set_panel_kind(0);
+  window()->set_jobs_bar_shown(true);
+  settle();
+  EXPECT_EQ(rect("toolPanel"), QRectF(0, 840 - 48 - 300, 1360, 300));
+  EXPECT_EQ(rect("jobsStrip"), QRectF(0, 840 - 48, 1360, 48));
+}
+
+TEST_F(MainWindowFrame, NoticeRowIsTheBarAndFourPixels) {
+  window()->set_displays_model(display_rows(1, window()));
+  open({720, 480});
+  window()->set_notice_title("Copied");
+  window()->set_notice_message("Three items are in Documents.");
+  window()->set_notice_open(true);
+  settle();
+  const QRectF bar = rect("noticeBar");
+  EXPECT_EQ(bar.x(), 8);
+  EXPECT_EQ(bar.width(), 704);
+  EXPECT_EQ(bar.y(), 28);
+  EXPECT_EQ(rect("noticeRow").height(), bar.height() + 4);
+  EXPECT_EQ(rect("display0").y(), 28 + bar.height() + 4);
+  // No action text, no action button; with one, the button.
+  EXPECT_EQ(find("noticeAction"), nullptr);
+  window()->set_notice_action("Undo");
+  settle();
+  ASSERT_NE(find("noticeAction"), nullptr);
+  EXPECT_EQ(rect("noticeAction").height(), 32);
+  EXPECT_EQ(rect("noticeDismiss").size(), QSizeF(24, 24));
+  EXPECT_EQ(rect("noticeDismiss").right(), 8 + 704 - 12);
+  window()->set_notice_open(false);
+  settle();
+  EXPECT_EQ(rect("display0").y(), 28);
+}
+
+TEST_F(MainWindowFrame, TwoDisplaysAndTheSplitter) {
+  // A 1016-px window leaves the displays 1000 px (8 px at each side).
+  open({1016, 840});
+  struct Case {
+    const char* what;
+    QSize window;
+    bool vertical;
+    double ratio;
+    QRectF first;
+    QRectF second;
+    QRectF splitter;
+  };
+  const double top = 28, high = 840 - 28 - 8;
+  const Case cases[] = {
+      {"half", {1016, 840}, false, 0.5, {8, top, 496, high}, {512, top, 496, high}, {504, top, 8, high}},
+      {"0.95", {1016, 840}, false, 0.95, {8, top, 792, high}, {808, top, 200, high}, {800, top, 8, high}},
+      {"0.05", {1016, 840}, false, 0.05, {8, top, 200, high}, {216, top, 792, high}, {208, top, 8, high}},
+      {"a 300-px area", {316, 840}, false, 0.7, {8, top, 146, high}, {162, top, 146, high}, {154, top, 8, high}},
+      {"stacked in 1000 px", {1016, 1036}, true, 0.5, {8, top, 1000, 496}, {8, top + 504, 1000, 496},
+       {8, top + 496, 1000, 8}},
+      {"stacked 0.95", {1016, 1036}, true, 0.95, {8, top, 1000, 792}, {8, top + 800, 1000, 200},
+       {8, top + 792, 1000, 8}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    view_->resize(c.window);
+    window()->set_vertical(c.vertical);
+    window()->set_split(c.ratio);
+    settle();
+    EXPECT_EQ(rect("display0"), c.first);
+    EXPECT_EQ(rect("display1"), c.second);
+    EXPECT_EQ(rect("displaySplitter"), c.splitter);
+  }
+}
+
+TEST_F(MainWindowFrame, TreesMoveTheDisplays) {
+  open({1360, 840});
+  window()->set_tree_shown(true);
+  settle();
+  // The shared tree column: the displays start 8 + 240 + 8 from the left.
+  EXPECT_EQ(rect("display0").x(), 256);
+  EXPECT_EQ(rect("treeColumn"), QRectF(8, 28, 240, 840 - 28 - 8));
+  // A tree per display: each display leaves 248 px at its left.
+  window()->set_tree_per_display(true);
+  settle();
+  EXPECT_FALSE(item("treeColumn")->property("active").toBool());
+  const double area = 1360 - 16;
+  const double s = (area - 8) * 0.5;
+  EXPECT_EQ(rect("display0"), QRectF(8 + 248, 28, s - 248, 840 - 36));
+  EXPECT_EQ(rect("display1"), QRectF(8 + s + 8 + 248, 28, area - s - 8 - 248, 840 - 36));
+}
+
+TEST_F(MainWindowFrame, SplitterOnlyBetweenExactlyTwoDisplays) {
+  open();
+  struct Case {
+    int displays;
+    bool splitter;
+  };
+  for (const Case c : {Case{1, false}, Case{2, true}, Case{0, false}, Case{3, false}}) {
+    SCOPED_TRACE(c.displays);
+    window()->set_displays_model(display_rows(c.displays, window()));
+    settle();
+    EXPECT_EQ(find("displaySplitter") != nullptr, c.splitter);
+    EXPECT_EQ(find("display0") != nullptr, c.displays > 0);
+  }
+  window()->set_displays_model(display_rows(1, window()));
+  settle();
+  EXPECT_EQ(rect("display0").width(), 1360 - 16);  // one display ignores the ratio
+}
+
+TEST_F(MainWindowFrame, SplitterDragClampsAndReportsOnRelease) {
+  open({1016, 840});
+  QSignalSpy changed(window(), &MainWindow::split_changed);
+  const QPoint start = rect("displaySplitter").center().toPoint();
+  QTest::mousePress(view_.get(), Qt::LeftButton, {}, start);
+  for (int x = start.x(); x < 1010; x += 40) QTest::mouseMove(view_.get(), QPoint(x, start.y()));
+  QTest::mouseMove(view_.get(), QPoint(1015, start.y()));
+  EXPECT_DOUBLE_EQ(window()->split(), 0.95);
+  EXPECT_EQ(changed.count(), 0);  // nothing while it moves
+  QTest::mouseRelease(view_.get(), Qt::LeftButton, {}, QPoint(1015, start.y()));
+  ASSERT_EQ(changed.count(), 1);
+  EXPECT_DOUBLE_EQ(changed.at(0).at(0).toDouble(), 0.95);
+  EXPECT_EQ(rect("display0").width(), 792);  // the second keeps its minimum
+  // The accessible value text follows.
+  EXPECT_EQ(item("displaySplitter")->property("value_text").toString(), "95%");
+  // A double-click puts it in the middle and reports that.
+  changed.clear();
+  const QPoint now = rect("displaySplitter").center().toPoint();
+  QTest::mouseDClick(view_.get(), Qt::LeftButton, {}, now);
+  settle();
+  EXPECT_DOUBLE_EQ(window()->split(), 0.5);
+  ASSERT_FALSE(changed.isEmpty());
+  EXPECT_DOUBLE_EQ(changed.last().at(0).toDouble(), 0.5);
+  EXPECT_EQ(item("displaySplitter")->property("value_text").toString(), "50%");
+}
+
+TEST_F(MainWindowFrame, MenuBarTitles) {
+  window()->set_menu_titles(text_model({"File", "Edit", "View"}, window()));
+  window()->set_menu_title_prefixes(text_model({"", "", "Vi"}, window()));
+  window()->set_menu_access_letters(text_model({"F", "", "e"}, window()));
+  open();
+  QSignalSpy open_menu(window(), &MainWindow::open_menubar_menu);
+  QSignalSpy show_menu(window(), &MainWindow::show_menubar_menu);
+  QSignalSpy bar_menu(window(), &MainWindow::show_toolbar_item_menu);
+  QSignalSpy close(window(), &MainWindow::close_popup_menu);
+  const QList<QQuickItem*> titles = {item("menuTitle0"), item("menuTitle1"), item("menuTitle2")};
+  ASSERT_FALSE(titles.contains(nullptr));
+  const QRectF file(titles[0]->mapToScene(QPointF()), titles[0]->size());
+  EXPECT_EQ(file.topLeft(), QPointF(8, 2));
+  EXPECT_EQ(file.height(), 24);
+  EXPECT_EQ(titles[1]->mapToScene(QPointF()).x(), file.right() + 2);
+  // The underlines: the first letter from x 8, none without a letter, after the prefix.
+  auto underline = [](QQuickItem* title) {
+    for (QQuickItem* it : title->findChildren<QQuickItem*>()) {
+      if (it->objectName() == "titleUnderline") return it;
+    }
+    return static_cast<QQuickItem*>(nullptr);
+  };
+  EXPECT_EQ(underline(titles[0])->x(), 8);
+  EXPECT_GT(underline(titles[0])->width(), 0);
+  EXPECT_FALSE(underline(titles[1])->isVisible());
+  EXPECT_GT(underline(titles[2])->x(), 8);
+
+  // A right press on a title does nothing; a left press asks for its menu below it.
+  QTest::mousePress(view_.get(), Qt::RightButton, {}, file.center().toPoint());
+  QTest::mouseRelease(view_.get(), Qt::RightButton, {}, file.center().toPoint());
+  EXPECT_EQ(open_menu.count() + bar_menu.count(), 0);
+  QTest::mousePress(view_.get(), Qt::LeftButton, {}, file.center().toPoint());
+  QTest::mouseRelease(view_.get(), Qt::LeftButton, {}, file.center().toPoint());
+  ASSERT_EQ(open_menu.count(), 1);
+  EXPECT_EQ(open_menu.at(0), (QVariantList{0, 8.0, 26.0}));
+
+  // The empty part of the bar: right press for the bars' menu, left closes a popup.
+  QTest::mousePress(view_.get(), Qt::RightButton, {}, QPoint(900, 10));
+  ASSERT_EQ(bar_menu.count(), 1);
+  EXPECT_EQ(bar_menu.at(0), (QVariantList{-1, -1, 900.0, 10.0}));
+  QTest::mouseRelease(view_.get(), Qt::RightButton, {}, QPoint(900, 10));
+  QTest::mouseClick(view_.get(), Qt::LeftButton, {}, QPoint(900, 10));
+  EXPECT_EQ(close.count(), 0);
+  window()->set_open_menu(0);
+  window()->set_popup_height(115);
+  window()->set_popup_menu_open(true);
+  settle();
+  QTest::mouseClick(view_.get(), Qt::LeftButton, {}, QPoint(900, 10));
+  ASSERT_EQ(close.count(), 1);
+  EXPECT_EQ(close.at(0).at(0).toBool(), true);
+
+  // While a menu of the bar is shown, pointing at another title switches to it once.
+  QTest::mouseMove(view_.get(), titles[0]->mapToScene(QPointF(5, 5)).toPoint());
+  QTest::mouseMove(view_.get(), titles[2]->mapToScene(QPointF(5, 5)).toPoint());
+  QTest::mouseMove(view_.get(), titles[2]->mapToScene(QPointF(9, 9)).toPoint());
+  ASSERT_EQ(show_menu.count(), 1);
+  EXPECT_EQ(show_menu.at(0).at(0).toInt(), 2);
+
+  // The keyboard's request: the index, then the counter.
+  open_menu.clear();
+  window()->set_menu_open_request(1);
+  EXPECT_EQ(open_menu.count(), 0);
+  window()->set_menu_open_request_serial(1);
+  window()->set_menu_open_request_serial(2);
+  ASSERT_EQ(open_menu.count(), 2);
+  EXPECT_EQ(open_menu.at(1).at(0).toInt(), 1);
+}
+
+TEST_F(MainWindowFrame, PopupMenuKeys) {
+  open();
+  QSignalSpy chosen(window(), &MainWindow::popup_choose);
+  QSignalSpy close(window(), &MainWindow::close_popup_menu);
+  QSignalSpy step(window(), &MainWindow::step_menubar_menu);
+  QStringList typed;
+  window()->set_popup_rows_event_handler([&](const QString& key) {
+    typed << key;
+    return key == "a";
+  });
+  // Rows: 0, separator 1, separator 2, 3 disabled, 4 submenu, 5.
+  window()->set_popup_rows(menu_rows(6, {1, 2}, window(), {3}, {4}));
+  window()->set_popup_height(popup_menu_height(window()->popup_rows(), 840));
+  window()->set_popup_is_menu(true);
+  window()->set_popup_menu_open(true);
+  settle();
+  auto key = [&](Qt::Key k, Qt::KeyboardModifiers m = {}) { QTest::keyClick(view_.get(), k, m); };
+  key(Qt::Key_Down);
+  EXPECT_EQ(window()->completion_row(), 0);  // from none to the first row
+  key(Qt::Key_Down);
+  EXPECT_EQ(window()->completion_row(), 2);  // one separator skipped, the second kept
+  key(Qt::Key_Down);
+  EXPECT_EQ(window()->completion_row(), 3);  // disabled rows are not skipped
+  key(Qt::Key_Return);
+  EXPECT_EQ(chosen.count(), 0);  // but not chosen
+  key(Qt::Key_Right);
+  EXPECT_EQ(step.count(), 0);  // no menu of the bar: passed on
+  key(Qt::Key_Down);
+  key(Qt::Key_Right);
+  ASSERT_EQ(chosen.count(), 1);  // a submenu row opens by Right
+  EXPECT_EQ(chosen.at(0).at(0).toInt(), 4);
+  key(Qt::Key_Down);
+  key(Qt::Key_Down);
+  EXPECT_EQ(window()->completion_row(), 5);  // the last row stays
+  key(Qt::Key_Return);
+  EXPECT_EQ(chosen.last().at(0).toInt(), 5);
+  key(Qt::Key_Up);
+  EXPECT_EQ(window()->completion_row(), 4);
+  // Letters go to the application; with Control held they do not.
+  typed.clear();
+  key(Qt::Key_A);
+  key(Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(typed, QStringList{"a"});
+  key(Qt::Key_Escape);
+  ASSERT_EQ(close.count(), 1);
+  EXPECT_EQ(close.at(0).at(0).toBool(), true);
+  // Right and Left step through the bar's menus while one of them is open.
+  window()->set_open_menu(2);
+  window()->set_completion_row(0);
+  key(Qt::Key_Right);
+  key(Qt::Key_Left);
+  ASSERT_EQ(step.count(), 2);
+  EXPECT_EQ(step.at(0).at(0).toInt(), 1);
+  EXPECT_EQ(step.at(1).at(0).toInt(), -1);
+}
+
+TEST_F(MainWindowFrame, PopupMenuPlaceAndTheHighlightInView) {
+  open({1000, 700});
+  window()->set_popup_rows(menu_rows(30, {}, window()));
+  window()->set_popup_height(popup_menu_height(window()->popup_rows(), 700));
+  window()->set_popup_x(900);
+  window()->set_popup_y(50);
+  window()->set_popup_is_menu(true);
+  window()->set_popup_menu_open(true);
+  settle();
+  EXPECT_EQ(rect("popupFrame"), QRectF(692, 8, 300, 684));  // pushed in from the right and the bottom
+  QQuickItem* bar = item("verticalBar");
+  EXPECT_TRUE(bar->isVisible());
+  EXPECT_EQ(bar->height(), 676);
+  // Down to the last row: the list scrolls with the highlight.
+  QQuickItem* list = item("popupList");
+  for (int i = 0; i < 30; ++i) QTest::keyClick(view_.get(), Qt::Key_Down);
+  settle();
+  EXPECT_EQ(window()->completion_row(), 29);
+  const double y = list->property("contentY").toDouble() - list->property("originY").toDouble();
+  EXPECT_GE(29 * 32, y);
+  EXPECT_LE(30 * 32, y + list->height() + 0.5);
+  // Back to the top.
+  for (int i = 0; i < 30; ++i) QTest::keyClick(view_.get(), Qt::Key_Up);
+  settle();
+  EXPECT_LE(list->property("contentY").toDouble() - list->property("originY").toDouble(), 0.5);
+  // A press outside closes; the menu itself keeps its presses.
+  QSignalSpy close(window(), &MainWindow::close_popup_menu);
+  QTest::mouseClick(view_.get(), Qt::LeftButton, {}, QPoint(400, 400));
+  ASSERT_EQ(close.count(), 1);
+  EXPECT_EQ(close.at(0).at(0).toBool(), true);
+}
+
+TEST_F(MainWindowFrame, ThreeRowsAndASeparatorMakeA115PixelFrame) {
+  open();
+  window()->set_popup_rows(menu_rows(4, {2}, window()));
+  window()->set_popup_height(popup_menu_height(window()->popup_rows(), 840));
+  window()->set_popup_x(100);
+  window()->set_popup_y(100);
+  window()->set_popup_menu_open(true);
+  settle();
+  EXPECT_EQ(rect("popupFrame"), QRectF(100, 100, 300, 115));
+  EXPECT_FALSE(item("verticalBar")->isVisible());
+}
+
+TEST_F(MainWindowFrame, TipsPlaceThemselves) {
+  open({1000, 720});
+  TooltipState* tip = globals()->tooltip_state();
+  tip->set_text("Refresh");
+  tip->set_x(900);
+  tip->set_y(100);
+  tip->set_visible(true);
+  settle();
+  QRectF at = rect("tooltip");
+  EXPECT_EQ(at.x(), std::min(900.0, 1000 - at.width() - 4));
+  EXPECT_EQ(at.y(), 100);
+  tip->set_x(0);
+  tip->set_y(710);
+  settle();
+  at = rect("tooltip");
+  EXPECT_EQ(at.topLeft(), QPointF(4, 710 - at.height() - 40));  // flipped above
+  // A long text wraps at 320 px: the tip is 336 wide.
+  tip->set_text(QString("A long explanation of what this button does ").repeated(4));
+  settle();
+  EXPECT_EQ(rect("tooltip").width(), 336);
+  EXPECT_GT(rect("tooltip").height(), 40);
+
+  InfoTipState* info = globals()->info_tip_state();
+  info->set_title("report.pdf");
+  info->set_text("Size: 1.2 MB\nModified: today");
+  info->set_x(100);
+  info->set_y(100);
+  info->set_shown(true);
+  settle();
+  at = rect("infoTip");
+  EXPECT_EQ(at.topLeft(), QPointF(116, 120));
+  const double one = at.height();
+  info->set_text("Size: 1.2 MB\nModified: today\nType: PDF");
+  settle();
+  EXPECT_GT(rect("infoTip").height(), one);  // a new line grows it at once
+  info->set_title(QString("very long name ").repeated(20));
+  settle();
+  EXPECT_EQ(rect("infoTip").width(), 360);
+}
+
+TEST_F(MainWindowFrame, DarkFlagReachesTheThemeAndTheApplicationOnce) {
+  open();
+  QSignalSpy backdrop(window(), &MainWindow::apply_backdrop);
+  window()->set_theme_mode(2);
+  window()->set_theme_mode(2);
+  EXPECT_TRUE(globals()->theme()->dark());
+  window()->set_theme_mode(1);
+  EXPECT_FALSE(globals()->theme()->dark());
+  ASSERT_EQ(backdrop.count(), 2);
+  EXPECT_EQ(backdrop.at(0).at(0).toBool(), true);
+  EXPECT_EQ(backdrop.at(1).at(0).toBool(), false);
+}
+
+TEST_F(MainWindowFrame, RevisionSendsTheKeyboardToTheTopOverlayElseTheDisplay) {
+  open();
+  UiRevision* revision = globals()->ui_revision();
+  revision->set_revision(revision->revision() + 1);
+  EXPECT_TRUE(item("display0")->hasActiveFocus());
+  window()->set_popup_rows(menu_rows(3, {}, window()));
+  window()->set_popup_height(106);
+  window()->set_popup_is_menu(true);
+  window()->set_popup_menu_open(true);
+  settle();
+  EXPECT_TRUE(item("popupScope")->hasActiveFocus());
+  item("display1")->forceActiveFocus();
+  revision->set_revision(revision->revision() + 1);
+  EXPECT_TRUE(item("popupScope")->hasActiveFocus());
+  window()->set_popup_menu_open(false);
+  revision->set_revision(revision->revision() + 1);
+  EXPECT_TRUE(item("display0")->hasActiveFocus());
+}
+
+}  // namespace
+}  // namespace orv::ui
