@@ -1,12 +1,14 @@
 // The context menu of items: the program's own entries first, a separator,
 // then the desktop shell's verbs for the items (open with the default
-// program, cut, copy, delete, rename, properties). Rename, delete, cut and
-// copy come back to the program; the others are carried out here.
+// program, "Open with" the applications the desktop associates with their
+// type, cut, copy, delete, rename, properties). Rename, delete, cut and copy
+// come back to the program; the others are carried out here.
 #pragma once
 #include <cstddef>
 #include <string>
 #include <vector>
 
+#include "shell/open_with.h"
 #include "shell/window.h"
 #include "sys/error.h"
 
@@ -20,17 +22,23 @@ struct ContextMenuChoice {
 
 // One entry of the menu as it will be shown.
 struct MenuEntry {
-  unsigned id = 0;  // 0x8000 + i for extra entry i; 1.. for the shell's verbs; 0 a separator
+  unsigned id = 0;  // 0x8000 + i for extra entry i; 1.. for the shell's verbs; 0 a separator or a submenu
   std::string text;
-  std::string verb;  // the shell verb, empty for extra entries
+  std::string verb;                // the shell verb, empty for extra entries
+  std::vector<MenuEntry> submenu;  // the entries of a submenu ("Open with")
 };
+
+// The verb of an "Open with" application entry: this prefix and its desktop file id.
+inline constexpr std::string_view kOpenWithVerb = "openwith:";
 
 // Extra entries get the ids from 0x8000; the shell's verbs are numbered from 1.
 inline constexpr unsigned kFirstExtraId = 0x8000;
 
-// The entries the menu shows for the items (rename only for one item).
+// The entries the menu shows for the items (rename only for one item), with
+// an "Open with" submenu of the applications given, when there are any.
 std::vector<MenuEntry> context_menu_entries(size_t item_count, bool extended_verbs,
-                                            const std::vector<std::string>& extras);
+                                            const std::vector<std::string>& extras,
+                                            const std::vector<OpenWithApp>& open_with_list = {});
 
 // The choice an id stands for; shell verbs other than rename, delete, cut and
 // copy are carried out on the items.

@@ -8,6 +8,7 @@
 #include <QtDBus/QDBusMessage>
 
 #include "core/unicode.h"
+#include "shell/open_with.h"
 #include "sys/files.h"
 #include "sys/paths.h"
 #include "sys/process.h"
@@ -28,6 +29,13 @@ sys::Status start_tool(const char* tool, const std::string& argument) {
   auto pid = sys::spawn_detached(tool, {argument});
   if (!pid) return std::unexpected(pid.error());
   return {};
+}
+
+// Opens a local item with the default application of its type, or through
+// xdg-open when the desktop names none here.
+sys::Status open_local(const ShellItem& item) {
+  if (auto app = default_app_for(item.path)) return open_with(app->id, {item.path});
+  return start_tool(kOpener, item.host_path);
 }
 
 }  // namespace
@@ -61,13 +69,13 @@ void shell_open(std::string_view text) {
     (void)start_tool(kOpener, std::string(text));
     return;
   }
-  if (auto host = sys::to_host(text)) (void)start_tool(kOpener, *host);
+  if (auto item = shell_item_from_path(text)) (void)open_local(*item);
 }
 
 sys::Status shell_execute_verb(WindowHandle, std::string_view path, std::string_view verb) {
   auto item = shell_item_from_path(path);
   if (!item) return std::unexpected(item.error());
-  if (verb == "open") return start_tool(kOpener, item->host_path);
+  if (verb == "open") return open_local(*item);
   if (verb == "print") {
     auto info = sys::file_info(path);
     if (!info) return std::unexpected(info.error());

@@ -35,11 +35,13 @@ sys::Result<ItemIdList> pidl_from_path(std::string_view path);
 sys::Result<ShellItemArray> shell_item_array_from_paths(const std::vector<std::string>& paths);
 
 // Opens a file or folder path, or an http, https or mailto address, with the
-// desktop's default program (xdg-open). The outcome isn't looked at.
+// desktop's default program (for items the default application of their
+// type, else xdg-open). The outcome isn't looked at.
 void shell_open(std::string_view text);
 
-// Runs a verb on a file: "open" (the default program) or "print" (the print
-// spooler's lp). Another verb, or a missing tool, is ERROR_NOT_SUPPORTED.
+// Runs a verb on a file: "open" (the default application of its type, else
+// xdg-open) or "print" (the print spooler's lp). Another verb, or a missing
+// tool, is ERROR_NOT_SUPPORTED.
 sys::Status shell_execute_verb(WindowHandle owner, std::string_view path, std::string_view verb);
 
 // Asks the desktop's file manager to show the item's properties; whether it

@@ -9,6 +9,7 @@
 #include <QtWidgets/QMenu>
 
 #include "desktop.h"
+#include "helpers.h"
 #include "support/temp_dir.h"
 
 namespace orv::shell {
@@ -51,9 +52,13 @@ class ContextMenuTest : public ::testing::Test {
  protected:
   void SetUp() override {
     test::desktop_app();
+    // No application of this machine is associated with the items here (made
+    // after the desktop, which sets its own data folder once).
+    xdg_ = std::make_unique<test::XdgSandbox>();
     dir_.write("a.txt");
     dir_.write("b.txt");
   }
+  std::unique_ptr<test::XdgSandbox> xdg_;
   test::TempDir dir_;
 };
 

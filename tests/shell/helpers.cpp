@@ -30,6 +30,27 @@ ScopedEnv::~ScopedEnv() {
     ::unsetenv(name_.c_str());
 }
 
+XdgSandbox::XdgSandbox() {
+  dir_.mkdir("data");
+  dir_.mkdir("config");
+  dir_.mkdir("cache");
+  dir_.mkdir("system");
+  dir_.mkdir("etc");
+  ::symlink("/usr/share/mime", system_data().append("/mime").c_str());
+  env_.push_back(std::make_unique<ScopedEnv>("XDG_DATA_HOME", data_home()));
+  env_.push_back(std::make_unique<ScopedEnv>("XDG_CONFIG_HOME", config_home()));
+  env_.push_back(std::make_unique<ScopedEnv>("XDG_CACHE_HOME", cache_home()));
+  env_.push_back(std::make_unique<ScopedEnv>("XDG_DATA_DIRS", system_data()));
+  env_.push_back(std::make_unique<ScopedEnv>("XDG_CONFIG_DIRS", dir_.host_path("etc")));
+  for (const char* name : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID",
+                           "XDG_SESSION_DESKTOP"})
+    env_.push_back(std::make_unique<ScopedEnv>(name, std::nullopt));
+}
+
+XdgSandbox::~XdgSandbox() {
+  while (!env_.empty()) env_.pop_back();
+}
+
 Child::~Child() {
   if (in_ >= 0) ::close(in_);
   if (out_ >= 0) ::close(out_);

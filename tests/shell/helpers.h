@@ -5,7 +5,10 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <memory>
 #include <vector>
+
+#include "support/temp_dir.h"
 
 namespace orv::test {
 
@@ -20,6 +23,31 @@ class ScopedEnv {
  private:
   std::string name_;
   std::optional<std::string> old_;
+};
+
+// A private desktop for a test: the XDG data, config and cache folders in a
+// temporary folder, a system data folder that holds only the MIME database,
+// no system config folder and no current desktop. The variables come back
+// when it goes. Made after desktop_app(), whose session sets a data folder
+// of its own once.
+class XdgSandbox {
+ public:
+  XdgSandbox();
+  ~XdgSandbox();
+  XdgSandbox(const XdgSandbox&) = delete;
+  XdgSandbox& operator=(const XdgSandbox&) = delete;
+
+  std::string data_home() const { return dir_.host_path("data"); }
+  std::string config_home() const { return dir_.host_path("config"); }
+  std::string cache_home() const { return dir_.host_path("cache"); }
+  std::string system_data() const { return dir_.host_path("system"); }
+  const TempDir& dir() const { return dir_; }
+  // Writes a file below the sandbox (relative path) and gives its host path.
+  std::string write(const std::string& rel, const std::string& contents) const { return dir_.write(rel, contents); }
+
+ private:
+  TempDir dir_;
+  std::vector<std::unique_ptr<ScopedEnv>> env_;
 };
 
 // A child process with its stdin and stdout piped; killed when dropped.

@@ -1,0 +1,110 @@
+#include "shell/open_with.h"
+
+#include <QtCore/QMimeDatabase>
+#include <QtCore/QMimeType>
+#include <algorithm>
+
+#include "i18n/translate.h"
+#include "sys/desktop_apps.h"
+#include "sys/paths.h"
+
+namespace orv::shell {
+namespace {
+
+// The locale that picks the applications' names: the UI language.
+std::string ui_locale() {
+  std::string tag(i18n::current_language());
+  return tag == "en" || tag == "qps" ? std::string() : tag;
+}
+
+QMimeType mime_of_host(const std::string& host) {
+  static const QMimeDatabase db;
+  return db.mimeTypeForFile(QString::fromStdString(host));
+}
+
+sys::MimeTypeChain chain_of(const QMimeType& type) {
+  sys::MimeTypeChain chain;
+  chain.type = type.name().toStdString();
+  for (const QString& a : type.aliases()) chain.aliases.push_back(a.toStdString());
+  for (const QString& p : type.allAncestors()) chain.ancestors.push_back(p.toStdString());
+  return chain;
+}
+
+OpenWithApp entry_of(const sys::DesktopApp& app, bool is_default) {
+  return OpenWithApp{app.id, app.name, app.icon, is_default};
+}
+
+std::vector<std::string> host_paths(const std::vector<std::string>& paths) {
+  std::vector<std::string> out;
+  for (const auto& p : paths) {
+    auto host = sys::to_host(p);
+    if (!host) return {};
+    out.push_back(*host);
+  }
+  return out;
+}
+
+// The applications of one item: default first, then the associated ones
+// that are shown in menus, then (extended) the parent types' ones.
+std::vector<OpenWithApp> apps_of_host(const std::string& host, bool extended) {
+  sys::MimeApps apps = sys::apps_for_mime_types(chain_of(mime_of_host(host)), ui_locale());
+  std::vector<OpenWithApp> out;
+  for (const auto& a : apps.associated) {
+    bool is_default = apps.default_app && a.id == apps.default_app->id;
+    if (is_default || a.shown) out.push_back(entry_of(a, is_default));
+  }
+  if (apps.default_app && (out.empty() || !out.front().is_default))
+    out.insert(out.begin(), entry_of(*apps.default_app, true));
+  if (extended)
+    for (const auto& a : apps.fallback)
+      if (a.shown && std::none_of(out.begin(), out.end(), [&](const OpenWithApp& o) { return o.id == a.id; }))
+        out.push_back(entry_of(a, false));
+  return out;
+}
+
+}  // namespace
+
+std::string item_mime_type(std::string_view path) {
+  auto host = sys::to_host(path);
+  if (!host) return "application/octet-stream";
+  return mime_of_host(*host).name().toStdString();
+}
+
+std::vector<OpenWithApp> open_with_apps(const std::vector<std::string>& paths, bool extended) {
+  auto hosts = host_paths(paths);
+  if (hosts.empty()) return {};
+  std::vector<OpenWithApp> out = apps_of_host(hosts.front(), extended);
+  for (size_t i = 1; i < hosts.size() && !out.empty(); ++i) {
+    auto other = apps_of_host(hosts[i], extended);
+    std::erase_if(out, [&](const OpenWithApp& a) {
+      return std::none_of(other.begin(), other.end(), [&](const OpenWithApp& o) { return o.id == a.id; });
+    });
+    // The first item's default is the default of all only when it is theirs too.
+    for (auto& a : out)
+      if (a.is_default && (other.empty() || other.front().id != a.id || !other.front().is_default))
+        a.is_default = false;
+  }
+  return out;
+}
+
+std::optional<OpenWithApp> default_app_for(std::string_view path) {
+  auto host = sys::to_host(path);
+  if (!host) return std::nullopt;
+  sys::MimeApps apps = sys::apps_for_mime_types(chain_of(mime_of_host(*host)), ui_locale());
+  if (!apps.default_app) return std::nullopt;
+  return entry_of(*apps.default_app, true);
+}
+
+sys::Status open_with(std::string_view app_id, const std::vector<std::string>& paths) {
+  auto app = sys::find_desktop_app(app_id, ui_locale());
+  if (!app) return sys::fail(sys::ERROR_FILE_NOT_FOUND, std::string(app_id));
+  std::vector<std::string> hosts;
+  for (const auto& p : paths) {
+    auto host = sys::to_host(p);
+    if (!host) return std::unexpected(host.error());
+    hosts.push_back(*host);
+  }
+  return sys::launch_desktop_app(*app, hosts, ui_locale());
+}
+
+}  // namespace orv::shell
