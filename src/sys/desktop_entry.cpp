@@ -288,12 +288,13 @@ std::string quote_exec_argument(std::string_view argument) {
   bool needs = argument.empty();
   for (char c : argument)
     if (std::string_view(" \t\n\"'\\><~|&;$*?#()`").find(c) != std::string_view::npos) needs = true;
-  if (!needs) return std::string(argument);
-  std::string out = "\"";
+  std::string out = needs ? "\"" : "";
   for (char c : argument) {
-    if (c == '"' || c == '`' || c == '$' || c == '\\') out.push_back('\\');
+    if (needs && (c == '"' || c == '`' || c == '$' || c == '\\')) out.push_back('\\');
+    if (c == '%') out.push_back('%');  // a literal percent sign is doubled
     out.push_back(c);
   }
+  if (!needs) return out;
   out.push_back('"');
   return out;
 }

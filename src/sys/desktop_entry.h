@@ -62,7 +62,7 @@ struct ExecToken {
 Result<std::vector<ExecToken>> split_exec(std::string_view exec);
 
 // One argument as an Exec value holds it: quoted when it has a blank or a
-// character the rules reserve, with \" \` \$ \\ escaped inside.
+// character the rules reserve, with \" \` \$ \\ escaped inside; "%" doubled.
 std::string quote_exec_argument(std::string_view argument);
 
 // What fills the field codes of one application's Exec line.
