@@ -11,12 +11,6 @@
 namespace orv::shell {
 namespace {
 
-// The locale that picks the applications' names: the UI language.
-std::string ui_locale() {
-  std::string tag(i18n::current_language());
-  return tag == "en" || tag == "qps" ? std::string() : tag;
-}
-
 QMimeType mime_of_host(const std::string& host) {
   static const QMimeDatabase db;
   return db.mimeTypeForFile(QString::fromStdString(host));
@@ -47,7 +41,7 @@ std::vector<std::string> host_paths(const std::vector<std::string>& paths) {
 // The applications of one item: default first, then the associated ones
 // that are shown in menus, then (extended) the parent types' ones.
 std::vector<OpenWithApp> apps_of_host(const std::string& host, bool extended) {
-  sys::MimeApps apps = sys::apps_for_mime_types(chain_of(mime_of_host(host)), ui_locale());
+  sys::MimeApps apps = sys::apps_for_mime_types(chain_of(mime_of_host(host)), desktop_locale());
   std::vector<OpenWithApp> out;
   for (const auto& a : apps.associated) {
     bool is_default = apps.default_app && a.id == apps.default_app->id;
@@ -63,6 +57,11 @@ std::vector<OpenWithApp> apps_of_host(const std::string& host, bool extended) {
 }
 
 }  // namespace
+
+std::string desktop_locale() {
+  std::string tag(i18n::current_language());
+  return tag == "en" || tag == "qps" ? std::string() : tag;
+}
 
 std::string item_mime_type(std::string_view path) {
   auto host = sys::to_host(path);
@@ -90,13 +89,13 @@ std::vector<OpenWithApp> open_with_apps(const std::vector<std::string>& paths, b
 std::optional<OpenWithApp> default_app_for(std::string_view path) {
   auto host = sys::to_host(path);
   if (!host) return std::nullopt;
-  sys::MimeApps apps = sys::apps_for_mime_types(chain_of(mime_of_host(*host)), ui_locale());
+  sys::MimeApps apps = sys::apps_for_mime_types(chain_of(mime_of_host(*host)), desktop_locale());
   if (!apps.default_app) return std::nullopt;
   return entry_of(*apps.default_app, true);
 }
 
 sys::Status open_with(std::string_view app_id, const std::vector<std::string>& paths) {
-  auto app = sys::find_desktop_app(app_id, ui_locale());
+  auto app = sys::find_desktop_app(app_id, desktop_locale());
   if (!app) return sys::fail(sys::ERROR_FILE_NOT_FOUND, std::string(app_id));
   std::vector<std::string> hosts;
   for (const auto& p : paths) {
@@ -104,7 +103,7 @@ sys::Status open_with(std::string_view app_id, const std::vector<std::string>& p
     if (!host) return std::unexpected(host.error());
     hosts.push_back(*host);
   }
-  return sys::launch_desktop_app(*app, hosts, ui_locale());
+  return sys::launch_desktop_app(*app, hosts, desktop_locale());
 }
 
 }  // namespace orv::shell

@@ -21,6 +21,10 @@ struct OpenWithApp {
   bool operator==(const OpenWithApp&) const = default;
 };
 
+// The locale that picks texts of the desktop's files (application and
+// template names): the UI language's tag, empty for English.
+std::string desktop_locale();
+
 // The MIME type of an item, from its name and content ("inode/directory"
 // for folders); "application/octet-stream" when nothing is known.
 std::string item_mime_type(std::string_view path);

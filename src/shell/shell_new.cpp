@@ -288,6 +288,12 @@ std::vector<ShellNewEntry> build_shell_new_entries() {
     if (!out.empty() && core::equals_ignore_ascii_case(out.back().label, entries[i].label)) continue;
     out.push_back(std::move(entries[i]));
   }
+  // The desktop's templates follow, unless a type above has their label.
+  for (auto& t : template_entries()) {
+    bool taken = std::any_of(out.begin(), out.end(),
+                             [&](const ShellNewEntry& e) { return core::equals_ignore_ascii_case(e.label, t.label); });
+    if (!taken) out.push_back(std::move(t));
+  }
   return out;
 }
 

@@ -1,5 +1,7 @@
 // The File > New menu's entries for file types registered with a ShellNew key
-// under HKEY_CLASSES_ROOT, and making the item of an entry in a folder.
+// under HKEY_CLASSES_ROOT, then the desktop's templates (the user's XDG
+// Templates folder and the data folders' "templates" folders), and making
+// the item of an entry in a folder.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -51,6 +53,11 @@ sys::Result<std::string> create_shell_new_item(std::string_view folder, const Sh
 // The steps of the list, each a pure function of the registry and the
 // environment at the moment it runs.
 std::vector<ShellNewEntry> build_shell_new_entries();
+// The desktop's templates, one FileName entry per template file, named by its
+// display name (a plain file's name without its extension, or the Name of a
+// "Type=Link" desktop entry that points at the file), sorted by label; the
+// user's Templates folder first, a label already taken leaves later ones out.
+std::vector<ShellNewEntry> template_entries();
 std::optional<ShellNewEntry> shell_new_entry(std::string_view extension_with_dot);
 std::vector<std::string> list_registered_extensions();
 std::string expand_env_vars(std::string_view text);

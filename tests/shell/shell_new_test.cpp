@@ -5,6 +5,7 @@
 
 #include "helpers.h"
 #include "shell/preview_host.h"
+#include "support/remote_servers.h"
 #include "support/temp_dir.h"
 #include "sys/paths.h"
 #include "sys/registry.h"
@@ -32,6 +33,9 @@ class ShellNewTest : public ::testing::Test {
   test::TempDir home_;
   test::ScopedEnv xdg_{"XDG_CONFIG_HOME", config_.host()};
   test::ScopedEnv home_env_{"HOME", home_.host()};
+  // No templates of this machine's desktop.
+  test::ScopedEnv data_home_{"XDG_DATA_HOME", home_.host() + "/.local/share"};
+  test::ScopedEnv data_dirs_{"XDG_DATA_DIRS", home_.host() + "/system"};
 };
 
 TEST_F(ShellNewTest, ListsSortsAndDropsDuplicateLabels) {
@@ -195,6 +199,57 @@ TEST_F(ShellNewTest, PreviewHandlersAreFoundButCantRunHere) {
   auto host = open_preview_host(nullptr, "C:\\x.pdf", *preview_handler_for(".pdf"), {0, 0, 1, 1});
   ASSERT_FALSE(host);
   EXPECT_EQ(host.error().text, "start: The request is not supported.");
+}
+
+
+// The desktop's templates: the user's Templates folder (user-dirs.dirs, as
+// xdg-user-dir reads it) and the data folders' templates with their desktop
+// entries.
+TEST_F(ShellNewTest, TheDesktopsTemplatesFollowTheRegisteredTypes) {
+  text(".txt", "", "txtfile");
+  raw(".txt\\ShellNew", "NullFile", sys::REG_SZ, {});
+  text("txtfile", "FriendlyTypeName", "Text Document");
+  std::string templates = home_.host() + "/My Templates";
+  config_.write("user-dirs.dirs", "# made by a test\nXDG_TEMPLATES_DIR=\"$HOME/My Templates\"\n");
+  home_.write("My Templates/Letter.odt", "letter bytes");
+  home_.write("My Templates/Notes", "notes");
+  home_.write("My Templates/.hidden", "x");
+  home_.write("My Templates/folder/Inner.txt", "x");
+  home_.write("My Templates/text document.md", "same label as a registered type");
+  // A desktop entry that names its template file; a second one with the
+  // label of the user's template is left out, as is one pointing nowhere.
+  home_.write(".local/share/templates/.source/TextFile.txt", "text template");
+  home_.write(".local/share/templates/text.desktop",
+              "[Desktop Entry]\nType=Link\nName=Plain Text...\nName[de]=Einfacher Text...\nURL=.source/TextFile.txt\n");
+  home_.write("system/templates/letter.desktop",
+              "[Desktop Entry]\nType=Link\nName=Letter\nURL=" + home_.host() + "/.local/share/templates/.source/TextFile.txt\n");
+  home_.write("system/templates/gone.desktop", "[Desktop Entry]\nType=Link\nName=Gone\nURL=.source/missing.txt\n");
+
+  std::string answer = test::run_command("xdg-user-dir TEMPLATES 2>&1");
+  EXPECT_EQ(answer, templates + "\n");
+
+  auto entries = build_shell_new_entries();
+  std::vector<std::string> labels;
+  for (const auto& e : entries) labels.push_back(e.label);
+  EXPECT_EQ(labels, (std::vector<std::string>{"Text Document", "Letter", "Notes", "Plain Text..."}));
+  ASSERT_EQ(entries.size(), 4u);
+  EXPECT_EQ(entries[1], (ShellNewEntry{".odt", "Letter", "Letter",
+                                       ShellNewFileName{*sys::to_windows(templates + "/Letter.odt")}}));
+  EXPECT_EQ(entries[2].item_name + entries[2].extension, "Notes");
+  EXPECT_EQ(entries[3].item_name + entries[3].extension, "Plain Text.txt");
+
+  // Making one copies the template under a free name.
+  test::TempDir target;
+  auto first = create_shell_new_item(target.win(), entries[1]);
+  ASSERT_TRUE(first) << first.error().message();
+  EXPECT_EQ(*first, target.win_path("Letter.odt"));
+  auto second = create_shell_new_item(target.win(), entries[1]);
+  ASSERT_TRUE(second);
+  EXPECT_EQ(*second, target.win_path("Letter (2).odt"));
+  EXPECT_EQ(test::read_file(target.host_path("Letter (2).odt")), "letter bytes");
+  auto text_item = create_shell_new_item(target.win(), entries[3]);
+  ASSERT_TRUE(text_item);
+  EXPECT_EQ(test::read_file(target.host_path("Plain Text.txt")), "text template");
 }
 
 }  // namespace
