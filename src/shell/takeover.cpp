@@ -1,11 +1,17 @@
 #include "shell/takeover.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 
 #include "i18n/translate.h"
+#include "sys/desktop_apps.h"
+#include "sys/desktop_entry.h"
+#include "sys/paths.h"
 #include "sys/registry.h"
 #include "sys/utf16.h"
+#include "sys/xdg_dirs.h"
 
 namespace orv::shell {
 namespace {
@@ -18,6 +24,13 @@ constexpr size_t kMaxTextBytes = 2048;
 constexpr std::string_view kShellKeys[] = {"Classes\\Directory\\shell", "Classes\\Drive\\shell",
                                            "Classes\\Folder\\shell"};
 constexpr std::string_view kWinE = "Classes\\CLSID\\{52205fd8-5dfb-447d-801a-d0b52f2e83e1}\\shell\\opennewwindow";
+
+// The desktop's side: this program's desktop file as the default application
+// of folders in the user's mimeapps.list, and the default it replaced, kept
+// in the program's own records under the root.
+constexpr std::string_view kFolderType = "inode/directory";
+constexpr std::string_view kDesktopRecord = "Orvanel\\DesktopFolders";
+constexpr std::string_view kPreviousDefault = "PreviousDefault";
 
 std::string key_of(std::string_view root, std::string_view rest) {
   return std::string(root) + "\\" + std::string(rest);
@@ -47,7 +60,68 @@ sys::Status install_verb(std::string_view shell_key, const std::string& command)
   return write_user_text(shell_key, "", kVerb);
 }
 
+bool names_this_program(const std::optional<std::string>& entry) {
+  if (!entry) return false;
+  std::string_view v = *entry;
+  while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
+  return v == kDesktopFileId || v.starts_with(std::string(kDesktopFileId) + ";");
+}
+
+// Installs (or renews) the desktop file, then makes it the folders' default.
+sys::Status take_over_desktop_folders(std::string_view root, std::string_view program_path) {
+  std::string host;
+  if (program_path.starts_with("/")) {
+    host = std::string(program_path);
+  } else {
+    auto h = sys::to_host(program_path);
+    if (!h) return std::unexpected(h.error());
+    host = *h;
+  }
+  auto file = desktop_file_path();
+  if (!file) return sys::fail(sys::ERROR_PATH_NOT_FOUND, "XDG_DATA_HOME");
+  if (auto r = sys::write_file_atomically(*file, desktop_file_text(host), 0644); !r) return r;
+  auto current = sys::user_default_entry(kFolderType);
+  if (!names_this_program(current)) {
+    if (auto r = write_user_text(key_of(root, kDesktopRecord), kPreviousDefault, current.value_or("")); !r) return r;
+  }
+  return sys::set_user_default_entry(kFolderType, std::string(kDesktopFileId) + ";");
+}
+
+// Gives the folders' default back when it is still this program's.
+void give_back_desktop_folders(std::string_view root) {
+  std::string record = key_of(root, kDesktopRecord);
+  if (names_this_program(sys::user_default_entry(kFolderType))) {
+    auto previous = read_user_text(record, kPreviousDefault);
+    std::optional<std::string> restored;
+    if (previous && !previous->empty()) restored = *previous;
+    if (auto r = sys::set_user_default_entry(kFolderType, restored); !r)
+      std::fprintf(stderr, "couldn't give folders back to the desktop: %s\n", r.error().message().c_str());
+  }
+  delete_value(record, kPreviousDefault);
+  // The desktop file goes too: its MimeType would still offer this program
+  // for folders where nothing else is the default.
+  if (auto file = desktop_file_path()) ::unlink(file->c_str());
+}
+
 }  // namespace
+
+std::optional<std::string> desktop_file_path() {
+  auto data = sys::xdg_data_home();
+  if (!data) return std::nullopt;
+  return *data + "/applications/" + std::string(kDesktopFileId);
+}
+
+std::string desktop_file_text(std::string_view host_program) {
+  std::string exec = sys::quote_exec_argument(host_program) + " --open-window %f";
+  return "[Desktop Entry]\n"
+         "Type=Application\n"
+         "Name=Orvanel\n"
+         "Exec=" + sys::escape_key_value(exec) + "\n"
+         "Terminal=false\n"
+         "NoDisplay=true\n"
+         "MimeType=inode/directory;\n"
+         "Categories=System;FileTools;FileManager;\n";
+}
 
 std::optional<std::string> read_user_text(std::string_view key, std::string_view value) {
   auto k = sys::reg_open_key(RegHive::CurrentUser, key);
@@ -92,7 +166,8 @@ sys::Status take_over_folders(std::string_view root, std::string_view program_pa
   }
   std::string command_key = key_of(root, kWinE) + "\\command";
   if (auto r = write_user_text(command_key, "", quoted); !r) return r;
-  return write_user_text(command_key, "DelegateExecute", "");
+  if (auto r = write_user_text(command_key, "DelegateExecute", ""); !r) return r;
+  return take_over_desktop_folders(root, program_path);
 }
 
 void remove_folder_takeover(std::string_view root) {
@@ -109,6 +184,7 @@ void remove_folder_takeover(std::string_view root) {
     delete_value(shell_key, kPrevious);
   }
   delete_tree(key_of(root, kWinE));
+  give_back_desktop_folders(root);
 }
 
 std::optional<std::string> set_folder_takeover(bool on, std::string_view program_path) {

@@ -1,6 +1,10 @@
 // Opening folders in this program in place of the file manager: the verbs
 // written under HKEY_CURRENT_USER\<root>\Classes (Directory, Drive and, when
-// another program claims it, Folder), and the Win+E verb.
+// another program claims it, Folder), and the Win+E verb; on the desktop, this
+// program's desktop file (installed under the user's data folder) as the
+// default application of "inode/directory" in the user's mimeapps.list, the
+// default it replaced kept under <root>\Orvanel\DesktopFolders and given
+// back on release, which removes the desktop file again.
 #pragma once
 #include <optional>
 #include <string>
@@ -17,10 +21,12 @@ std::string registry_root();
 // True when the takeover is in force under the root.
 bool folders_open_here(std::string_view root);
 
-// Writes the takeover for the program at `program_path`; the first error ends it.
+// Writes the takeover for the program at `program_path` (a Windows or host
+// path); the first error ends it.
 sys::Status take_over_folders(std::string_view root, std::string_view program_path);
 
 // Gives folders back; reports nothing (a failed key deletion goes to stderr).
+// The desktop's default goes back only while it still names this program.
 void remove_folder_takeover(std::string_view root);
 
 // True when "Classes\Folder\shell" has a default value that is neither empty
@@ -33,6 +39,12 @@ std::optional<std::string> set_folder_takeover(bool on, std::string_view program
 
 // The --give-back-folders switch.
 void give_back_folders();
+
+// This program's desktop file: its id, where it is installed (none without
+// a data folder), and its text for the program at a host path.
+inline constexpr std::string_view kDesktopFileId = "orvanel.desktop";
+std::optional<std::string> desktop_file_path();
+std::string desktop_file_text(std::string_view host_program);
 
 // The primitives of the takeover, by key path under HKEY_CURRENT_USER.
 std::optional<std::string> read_user_text(std::string_view key, std::string_view value);

@@ -1,10 +1,16 @@
 #include "shell/takeover.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
 
 #include "helpers.h"
 #include "i18n/translate.h"
 #include "support/temp_dir.h"
+#include "support/remote_servers.h"
+#include "sys/desktop_apps.h"
+#include "sys/desktop_entry.h"
 #include "sys/faults.h"
 #include "sys/registry.h"
 
@@ -20,8 +26,9 @@ constexpr const char* kWinE =
 
 class TakeoverTest : public ::testing::Test {
  protected:
-  test::TempDir config_;
-  test::ScopedEnv xdg_{"XDG_CONFIG_HOME", config_.host()};
+  // The registry lives in the config folder; the desktop file and
+  // mimeapps.list in the private desktop.
+  test::XdgSandbox xdg_;
   test::ScopedEnv root_{"ORVANEL_REGISTRY", kRoot};
   const std::string program_ = "C:\\Apps\\Orvanel\\orvanel";
 };
@@ -131,6 +138,72 @@ TEST_F(TakeoverTest, TheVerbKeepsTheLanguageOfTheMomentAndFailedDeletionsAreLogg
   EXPECT_EQ(err, "couldn't delete HKCU\\" + std::string(kDir) + "\\Orvanel: Access is denied.\n");
   EXPECT_FALSE(folders_open_here(kRoot));
   EXPECT_EQ(text(kDrive), std::nullopt);
+}
+
+// What the desktop's own tool answers as the default application of folders.
+std::string xdg_mime_default() {
+  std::string out = test::run_command("xdg-mime query default inode/directory 2>/dev/null");
+  while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
+  return out;
+}
+
+TEST_F(TakeoverTest, TheDesktopOpensFoldersWithThisProgramUntilTheyAreGivenBack) {
+  // The file manager the user had, and other lines of the user's list.
+  xdg_.write("data/applications/files.desktop",
+             "[Desktop Entry]\nType=Application\nName=Files\nExec=/bin/true %U\nMimeType=inode/directory;\n");
+  std::string list = xdg_.write("config/mimeapps.list",
+                                "# mine\n[Default Applications]\ntext/plain=editor.desktop;\n"
+                                "inode/directory=files.desktop;\n\n[Added Associations]\ntext/plain=other.desktop;\n");
+  ASSERT_EQ(xdg_mime_default(), "files.desktop");
+
+  // (xdg-mime takes the first word of the Exec line for the program, so this
+  // path has no blank; the one below checks quoting with our own reading.)
+  std::string program = xdg_.write("bin/orvanel", "#!/bin/sh\n");
+  ASSERT_EQ(::chmod(program.c_str(), 0755), 0);
+  ASSERT_TRUE(take_over_folders(kRoot, program));
+  EXPECT_TRUE(folders_open_here(kRoot));
+  EXPECT_EQ(xdg_mime_default(), "orvanel.desktop");
+  std::string file = xdg_.data_home() + "/applications/orvanel.desktop";
+  EXPECT_EQ(test::run_command("desktop-file-validate '" + file + "' 2>&1"), "");
+  auto apps = sys::apps_for_mime_types({"inode/directory", {}, {}});
+  ASSERT_TRUE(apps.default_app);
+  EXPECT_EQ(apps.default_app->id, "orvanel.desktop");
+  auto argv = sys::exec_argument_vectors(apps.default_app->exec, {}, {"/home/a folder"});
+  ASSERT_TRUE(argv);
+  EXPECT_EQ(*argv, (std::vector<std::vector<std::string>>{{program, "--open-window", "/home/a folder"}}));
+  // A program path with a blank, a quote and a percent sign stays one argument.
+  auto entry = sys::KeyFile::parse(desktop_file_text("/opt/my apps/it's \"100%\" orvanel"));
+  argv = sys::exec_argument_vectors(*entry.string("Desktop Entry", "Exec"), {}, {"/x"});
+  ASSERT_TRUE(argv);
+  EXPECT_EQ(*argv, (std::vector<std::vector<std::string>>{{"/opt/my apps/it's \"100%\" orvanel", "--open-window", "/x"}}));
+
+  // Taken over twice, the first default is still the one given back; the
+  // rest of the user's list stays as it was.
+  ASSERT_TRUE(take_over_folders(kRoot, program));
+  remove_folder_takeover(kRoot);
+  EXPECT_FALSE(folders_open_here(kRoot));
+  EXPECT_EQ(xdg_mime_default(), "files.desktop");
+  EXPECT_FALSE(std::ifstream(file).good());
+  EXPECT_EQ(test::read_file(list),
+            "# mine\n[Default Applications]\ntext/plain=editor.desktop;\ninode/directory=files.desktop;\n\n"
+            "[Added Associations]\ntext/plain=other.desktop;\n");
+}
+
+TEST_F(TakeoverTest, GivingBackLeavesADefaultChosenSinceAndRemovesOnlyOwnLines) {
+  std::string program = "/usr/bin/orvanel";
+  // No default before: giving back removes the line again.
+  ASSERT_TRUE(take_over_folders(kRoot, program));
+  EXPECT_EQ(xdg_mime_default(), "orvanel.desktop");
+  remove_folder_takeover(kRoot);
+  EXPECT_EQ(xdg_mime_default(), "");
+  EXPECT_EQ(sys::user_default_entry("inode/directory"), std::nullopt);
+
+  // Another program became the default meanwhile: it keeps it.
+  ASSERT_TRUE(take_over_folders(kRoot, program));
+  ASSERT_TRUE(sys::set_user_default_entry("inode/directory", "other-files.desktop;"));
+  remove_folder_takeover(kRoot);
+  EXPECT_EQ(sys::user_default_entry("inode/directory"), "other-files.desktop;");
+  EXPECT_EQ(text("Software\\OrvanelTest\\Orvanel\\DesktopFolders", "PreviousDefault"), std::nullopt);
 }
 
 TEST(RegistryRoot, DefaultsToSoftware) {
