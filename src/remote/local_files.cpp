@@ -14,6 +14,7 @@
 #include "sys/error.h"
 #include "sys/faults.h"
 #include "sys/fs_jobs.h"
+#include "sys/host_names.h"
 #include "sys/paths.h"
 
 namespace orv::remote {
@@ -82,7 +83,7 @@ std::expected<std::unique_ptr<LocalFileSink>, std::string> LocalFileSink::create
   sink->target_ = *host;
   sink->replace_ = replace;
   for (int attempt = 0; attempt < 16 && sink->fd_ < 0; ++attempt) {
-    sink->temp_ = (target.parent_path() / ("." + target.filename().string() + ".orv-part-" + random_hex(6))).string();
+    sink->temp_ = (target.parent_path() / sys::host_temp_name(target.filename().string(), ".orv-part-" + random_hex(6))).string();
     sink->fd_ = create_exclusive(sink->temp_);
     if (sink->fd_ < 0 && errno != EEXIST) {
       sink->temp_.clear();

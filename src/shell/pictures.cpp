@@ -13,6 +13,7 @@
 #include "sys/files.h"
 #include "sys/fs_file.h"
 #include "sys/fs_tree.h"
+#include "sys/host_names.h"
 #include "sys/paths.h"
 
 namespace orv::shell {
@@ -92,7 +93,7 @@ std::string temp_name_beside(std::string_view dest) {
   auto slash = d.find_last_of('\\');
   std::string folder = slash == std::string::npos ? std::string() : d.substr(0, slash + 1);
   std::string leaf = slash == std::string::npos ? d : d.substr(slash + 1);
-  return folder + "." + leaf + ".orv-" + std::to_string(rng() % 1000000000);
+  return folder + sys::temp_name_beside(leaf, ".orv-" + std::to_string(rng() % 1000000000));
 }
 
 }  // namespace

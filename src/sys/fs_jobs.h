@@ -78,8 +78,8 @@ struct KindEntry {
 };
 // The entries of a folder with their kinds, in listing order, taken from the
 // listing itself wherever the file system tells them (no metadata read per
-// item); names a Windows path can't hold are left out, as the folder listing
-// does ("list" fault with the folder).
+// item); every name in the form a Windows path carries, as the folder listing
+// gives it ("list" fault with the folder).
 Result<std::vector<KindEntry>> list_folder_kinds(std::string_view folder);
 
 // Files at or below the paths and their bytes: folders that are no links are

@@ -16,7 +16,7 @@ inline constexpr uint32_t IO_REPARSE_TAG_SYMLINK = 0xA000000Cu;
 inline constexpr uint32_t IO_REPARSE_TAG_CLOUD = 0x9000001Au;
 
 struct FindData {
-  std::string name;          // UTF-8; bytes that are not valid UTF-8 become U+FFFD
+  std::string name;          // the host name as a Windows path carries it (host_names.h)
   uint64_t size = 0;         // 0 for folders and links
   int64_t modified_ms = 0;   // last write, ms since 1970 UTC
   int64_t created_ms = 0;    // birth time when the file system keeps it, else the change time
@@ -49,8 +49,8 @@ Result<FindHandle> find_first_file_ex(std::string_view pattern);
 
 // Every item but "." and ".." (FindNextFile up to ERROR_NO_MORE_FILES), in
 // the order the file system returns them; links are described, never
-// followed. A host name that a Windows path can't hold (it has a backslash,
-// colon, ...) is left out, as is an item that goes away meanwhile. A failure
+// followed. Every host name is listed, in the form a Windows path carries
+// (host_names.h); an item that goes away meanwhile is left out. A failure
 // gives no items ("list_next" fault with the folder).
 Result<std::vector<FindData>> find_next_files(FindHandle& handle);
 

@@ -31,16 +31,13 @@ void set_drives_for_testing(std::vector<DriveMount> table);
 // Windows path -> host path. Accepts "C:\x", "c:/x", "C:" (the root), the
 // "\\?\" long-path form. Fails with ERROR_INVALID_DRIVE for an unmapped
 // letter, ERROR_BAD_NETPATH for UNC paths, ERROR_INVALID_NAME for relative
-// or malformed paths.
+// or malformed paths. The steps become host bytes through name_to_host.
 Result<std::string> to_host(std::string_view windows_path);
 
-// Host path (absolute) -> Windows path with backslashes. A step that a Windows
-// path can't hold (it has a backslash or another character Windows forbids in
-// names) fails with ERROR_INVALID_NAME: names are never mangled.
+// Host path (absolute) -> Windows path with backslashes. Every step is
+// carried losslessly (name_from_host of host_names.h): to_host gives the same
+// host bytes back.
 Result<std::string> to_windows(std::string_view host_path);
-
-// True when a host name can stand as one step of a Windows path.
-bool is_windows_representable_name(std::string_view name);
 
 // The drive of a Windows path ('C' for "C:\x"), or 0.
 char drive_letter_of(std::string_view windows_path);

@@ -61,17 +61,17 @@ TEST_F(DriveTable, HostToWindows) {
   EXPECT_EQ(to_windows("/tmp//x/").value(), "C:\\tmp\\x");
 }
 
-TEST_F(DriveTable, HostNamesWindowsCannotHoldAreReported) {
-  for (const char* p : {"/tmp/a\\b", "/tmp/a:b", "/tmp/what?", "/tmp/tab\there", "relative"}) {
-    auto r = to_windows(p);
-    ASSERT_FALSE(r.has_value()) << p;
-    EXPECT_EQ(r.error().code, ERROR_INVALID_NAME) << p;
-  }
-  EXPECT_TRUE(is_windows_representable_name("straße ünïcode.txt"));
+TEST_F(DriveTable, HostNamesWindowsCannotHoldAreCarriedLosslessly) {
+  EXPECT_EQ(to_windows("/tmp/meeting 12:30.txt").value(), "C:\\tmp\\meeting 12\uF03A30.txt");
+  EXPECT_EQ(to_windows("/mnt/data/back\\slash").value(), "D:\\back\uF05Cslash");
+  EXPECT_EQ(to_host("C:\\tmp\\meeting 12\uF03A30.txt").value(), "/tmp/meeting 12:30.txt");
+  EXPECT_EQ(to_windows("relative").error().code, ERROR_INVALID_NAME);
 }
 
 TEST_F(DriveTable, RoundTrip) {
-  for (const char* p : {"/", "/a", "/mnt/data/z", "/ü/ß"}) EXPECT_EQ(to_host(to_windows(p).value()).value(), p);
+  for (const char* p : {"/", "/a", "/mnt/data/z", "/ü/ß", "/a\\b/c:d", "/x/\xff\xfe", "/tab\there/\uF03A",
+                        "/mnt/data/what?/say \"hi\"<>|*"})
+    EXPECT_EQ(to_host(to_windows(p).value()).value(), p);
 }
 
 TEST(Drives, RealTableStartsWithRootAsC) {

@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "sys/faults.h"
+#include "sys/host_names.h"
 #include "sys/paths.h"
 #include "sys/posix/fs_common.h"
-#include "sys/utf8.h"
 
 namespace orv::sys {
 namespace {
@@ -33,8 +33,8 @@ std::string temp_beside(const std::string& target) {
   auto slash = target.find_last_of('/');
   std::string folder = slash == std::string::npos ? std::string(".") : target.substr(0, slash);
   if (folder.empty()) folder = "/";
-  std::string leaf(detail::host_leaf(target));
-  return (folder == "/" ? std::string() : folder) + "/." + leaf + ".orv-copy-" + std::to_string(rng() % 1000000000);
+  std::string leaf = host_temp_name(detail::host_leaf(target), ".orv-copy-" + std::to_string(rng() % 1000000000));
+  return (folder == "/" ? std::string() : folder) + "/" + leaf;
 }
 
 // The extended attributes of one open file given to another: the streams and
@@ -322,14 +322,13 @@ Result<std::vector<KindEntry>> list_folder_kinds(std::string_view folder) {
   std::vector<KindEntry> out;
   out.reserve(raw.size());
   for (auto& [name, type] : raw) {
-    if (!is_windows_representable_name(name) || !is_valid_utf8(name)) continue;
     if (type == DT_UNKNOWN && probe >= 0) {
       struct stat st {};
       if (::fstatat(probe, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
       type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISLNK(st.st_mode) ? DT_LNK : DT_REG;
     }
     EntryKind k = type == DT_DIR ? EntryKind::Folder : type == DT_LNK ? EntryKind::Link : EntryKind::File;
-    out.push_back({std::move(name), k});
+    out.push_back({host_name_is_plain(name) ? std::move(name) : name_from_host(name), k});
   }
   if (probe >= 0) ::close(probe);
   return out;
@@ -360,7 +359,6 @@ std::pair<uint64_t, uint64_t> count_files(const std::vector<std::string>& paths)
     raw.clear();
     read_entries(fd, raw);
     for (const auto& [name, type] : raw) {
-      if (!is_windows_representable_name(name)) continue;
       std::string child = folder == "/" ? "/" + name : folder + "/" + name;
       if (type == DT_DIR) {
         stack.push_back(std::move(child));

@@ -10,6 +10,7 @@
 #include <random>
 
 #include "sys/faults.h"
+#include "sys/host_names.h"
 #include "sys/paths.h"
 #include "sys/posix/fs_common.h"
 #include "sys/utf16.h"
@@ -38,7 +39,7 @@ Result<std::string> host_target(std::string_view link, std::string_view target) 
   std::string rel(target);
   for (char& c : rel)
     if (c == '\\') c = '/';
-  return rel;
+  return name_to_host(rel);
 }
 
 }  // namespace
@@ -131,9 +132,10 @@ Result<std::string> read_link_target(std::string_view windows_path) {
     return "\\\\?\\" + *w;
   }
   if (!t.empty() && t[0] == '/') return to_windows(t);
-  for (char& c : t)
+  std::string rel = name_from_host(t);
+  for (char& c : rel)
     if (c == '/') c = '\\';
-  return replace_invalid_utf8(t);
+  return rel;
 }
 
 }  // namespace orv::sys

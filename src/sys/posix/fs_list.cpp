@@ -18,10 +18,10 @@
 
 #include "sys/faults.h"
 #include "sys/files.h"
+#include "sys/host_names.h"
 #include "sys/memory.h"
 #include "sys/paths.h"
 #include "sys/posix/fs_common.h"
-#include "sys/utf8.h"
 
 namespace orv::sys {
 namespace {
@@ -271,7 +271,6 @@ Status find_next_files_into(FindHandle& h, FindRecords& records) {
       off += d->d_reclen;
       std::string_view name(d->d_name);
       if (name == "." || name == "..") continue;
-      if (!is_windows_representable_name(name)) continue;
       work.add(name);
     }
     work.publish(false);
@@ -281,13 +280,13 @@ Status find_next_files_into(FindHandle& h, FindRecords& records) {
   if (records.size() >= kParallelFrom) work.start(threads_for(records.size()) - 1);
   work.finish();
 
-  // Items that vanished while the folder was read are not listed; names that
-  // aren't UTF-8 get U+FFFD for their stray bytes.
+  // Items that vanished while the folder was read are not listed; the host
+  // names take the form a Windows path carries.
   size_t w = 0;
   for (size_t i = 0; i < records.size(); ++i) {
     if (!work.present[i]) continue;
     std::string& name = records.name(i);
-    if (!is_valid_utf8(name)) name = replace_invalid_utf8(name);
+    if (!host_name_is_plain(name)) name = name_from_host(name);
     if (w != i) records.move(w, i);
     ++w;
   }
@@ -315,7 +314,7 @@ Result<FindData> find_first_file(std::string_view windows_path) {
   FindData fd;
   Folder folder(dir.fd, parent);
   if (!describe(folder, dir.fd, std::string(leaf).c_str(), fd)) return std::unexpected(last_error(std::string(windows_path)));
-  fd.name = replace_invalid_utf8(leaf);
+  fd.name = name_from_host(leaf);
   return fd;
 }
 

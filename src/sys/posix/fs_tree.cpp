@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "sys/faults.h"
+#include "sys/host_names.h"
 #include "sys/paths.h"
 #include "sys/posix/fs_common.h"
 
@@ -98,7 +99,7 @@ Result<std::vector<std::string>> children(int dir, const std::string& shown) {
 // A fresh name beside `name` for writing its replacement.
 std::string temp_name(const std::string& name) {
   static thread_local std::mt19937_64 rng{std::random_device{}()};
-  return "." + name + ".orv-" + std::to_string(rng() % 1000000000);
+  return host_temp_name(name, ".orv-" + std::to_string(rng() % 1000000000));
 }
 
 Status copy_file_contents(int in, At to, const struct stat& st) {

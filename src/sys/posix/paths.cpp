@@ -1,5 +1,7 @@
 #include "sys/paths.h"
 
+#include "sys/host_names.h"
+
 #include <algorithm>
 #include <cctype>
 #include <fstream>
@@ -129,28 +131,17 @@ Result<std::string> to_host(std::string_view p) {
       if (d.letter == letter) root = d.host_root;
   }
   if (root.empty()) return fail(ERROR_INVALID_DRIVE, std::string(orig));
-  std::string out = root;
-  std::string_view rest = p.substr(std::min<size_t>(2, p.size()));
-  for (char c : rest) {
+  // The steps keep their characters; names the map carries become host bytes.
+  std::string rest;
+  for (char c : p.substr(std::min<size_t>(2, p.size()))) {
     if (c == '\0') return fail(ERROR_INVALID_NAME, std::string(orig));
     char h = is_sep(c) ? '/' : c;
-    if (h == '/' && !out.empty() && out.back() == '/') continue;  // collapse repeated separators
-    out.push_back(h);
+    if (h == '/' && (rest.empty() ? root.back() == '/' : rest.back() == '/')) continue;  // repeated separators
+    rest.push_back(h);
   }
+  std::string out = root + name_to_host(rest);
   if (out.size() > 1 && out.back() == '/') out.pop_back();
   return out;
-}
-
-bool is_windows_representable_name(std::string_view name) {
-  for (unsigned char c : name) {
-    if (c < 32) return false;
-    switch (c) {
-      case '\\': case ':': case '*': case '?': case '"': case '<': case '>': case '|':
-        return false;
-      default: break;
-    }
-  }
-  return true;
 }
 
 Result<std::string> to_windows(std::string_view host) {
@@ -181,9 +172,8 @@ Result<std::string> to_windows(std::string_view host) {
     if (j == std::string_view::npos) j = rest.size();
     std::string_view step = rest.substr(i, j - i);
     if (!step.empty()) {
-      if (!is_windows_representable_name(step)) return fail(ERROR_INVALID_NAME, std::string(host));
       if (out.back() != '\\') out.push_back('\\');
-      out += step;
+      out += name_from_host(step);
     }
     i = j;
   }

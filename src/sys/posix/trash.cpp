@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "sys/faults.h"
+#include "sys/host_names.h"
 #include "sys/paths.h"
 #include "sys/posix/fs_common.h"
 #include "sys/systime.h"
@@ -243,9 +244,12 @@ Status move_to_trash(std::string_view windows_path, int64_t deleted_ms) {
   if (!top.empty()) recorded = top == "/" ? host->substr(1) : host->substr(top.size() + 1);
   std::string record = "[Trash Info]\nPath=" + trash_path_encode(recorded) + "\nDeletionDate=" +
                        local_stamp(deleted_ms) + "\n";
-  std::string leaf(detail::host_leaf(*host));
+  std::string_view leaf = detail::host_leaf(*host);
   for (int k = 1; k < 10000; ++k) {
-    std::string id = k == 1 ? leaf : leaf + "_" + std::to_string(k);
+    // The item's name in files/, short enough that its record's name fits too.
+    std::string tail = k == 1 ? std::string() : "_" + std::to_string(k);
+    size_t room = kHostNameMax - kInfoSuffix.size() - tail.size();
+    std::string id = std::string(leaf.substr(0, room)) + tail;
     std::string info_file = join(info, id + std::string(kInfoSuffix));
     int fd = ::open(info_file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {

@@ -1,0 +1,133 @@
+#include "sys/host_names.h"
+
+#include <array>
+
+#include "sys/utf8.h"
+
+namespace orv::sys {
+namespace {
+
+constexpr char32_t kBase = 0xF000;
+
+// The bytes that have a private-use code of their own.
+constexpr std::array<bool, 256> kMappedByte = [] {
+  std::array<bool, 256> m{};
+  for (int b = 1; b < 32; ++b) m[b] = true;
+  for (unsigned char c : std::string_view("\\:*?\"<>|")) m[c] = true;
+  for (int b = 0x80; b < 0x100; ++b) m[b] = true;
+  return m;
+}();
+
+// A code point that stands for a byte.
+bool is_mapped_code(char32_t c) { return c >= kBase && c < kBase + 0x100 && kMappedByte[c - kBase]; }
+
+// Which bytes a form maps: all that a Windows path can't hold, or only what an
+// archive entry can't (a backslash; with Unicode only, the stray bytes too).
+enum class Form { Windows, Archive, ArchiveUnicode };
+
+bool byte_kept(unsigned char b, Form form) {
+  if (form == Form::Windows) return !kMappedByte[b];
+  return b != '\\';  // archives hold every ASCII byte but the separators
+}
+
+void append_code(std::string& out, unsigned char b) { append_utf8(out, kBase + b); }
+
+std::string map_from_host(std::string_view host, Form form) {
+  std::string out;
+  out.reserve(host.size() + 8);
+  for (size_t i = 0; i < host.size();) {
+    auto b = static_cast<unsigned char>(host[i]);
+    if (b < 0x80) {
+      if (byte_kept(b, form)) out.push_back(static_cast<char>(b));
+      else append_code(out, b);
+      ++i;
+      continue;
+    }
+    size_t n = utf8_sequence_length(host, i);
+    if (n == 0) {
+      if (form == Form::Archive) out.push_back(static_cast<char>(b));
+      else append_code(out, b);
+      ++i;
+      continue;
+    }
+    size_t pos = i;
+    char32_t c = *next_utf8(host, pos);
+    if (is_mapped_code(c)) {
+      for (size_t k = 0; k < n; ++k) append_code(out, static_cast<unsigned char>(host[i + k]));
+    } else {
+      out.append(host.substr(i, n));
+    }
+    i += n;
+  }
+  return out;
+}
+
+// U+F000-U+F0FF start with EF 80-83.
+bool may_hold_mapped_code(std::string_view s) {
+  for (size_t i = 0; i + 1 < s.size(); ++i)
+    if (static_cast<unsigned char>(s[i]) == 0xEF && (static_cast<unsigned char>(s[i + 1]) & 0xFC) == 0x80) return true;
+  return false;
+}
+
+}  // namespace
+
+bool host_name_is_plain(std::string_view host) {
+  bool high = false;
+  for (unsigned char b : host) {
+    if (b >= 0x80) high = true;
+    else if (kMappedByte[b]) return false;
+  }
+  if (!high) return true;
+  if (!is_valid_utf8(host)) return false;
+  if (!may_hold_mapped_code(host)) return true;
+  for (size_t i = 0; i < host.size();)
+    if (is_mapped_code(*next_utf8(host, i))) return false;
+  return true;
+}
+
+std::string name_from_host(std::string_view host) {
+  if (host_name_is_plain(host)) return std::string(host);
+  return map_from_host(host, Form::Windows);
+}
+
+std::string archive_name_from_host(std::string_view host, bool unicode_only) {
+  return map_from_host(host, unicode_only ? Form::ArchiveUnicode : Form::Archive);
+}
+
+std::string name_to_host(std::string_view name) {
+  if (!may_hold_mapped_code(name)) return std::string(name);
+  std::string out;
+  out.reserve(name.size());
+  for (size_t i = 0; i < name.size();) {
+    size_t n = utf8_sequence_length(name, i);
+    if (n == 3) {
+      size_t pos = i;
+      char32_t c = *next_utf8(name, pos);
+      if (is_mapped_code(c)) {
+        out.push_back(static_cast<char>(c - kBase));
+        i += n;
+        continue;
+      }
+    }
+    size_t take = n == 0 ? 1 : n;
+    out.append(name.substr(i, take));
+    i += take;
+  }
+  return out;
+}
+
+std::string host_temp_name(std::string_view host_name, std::string_view suffix) {
+  size_t room = kHostNameMax > suffix.size() + 1 ? kHostNameMax - suffix.size() - 1 : 0;
+  return "." + std::string(host_name.substr(0, room)) + std::string(suffix);
+}
+
+std::string temp_name_beside(std::string_view name, std::string_view suffix) {
+  return name_from_host(host_temp_name(name_to_host(name), suffix));
+}
+
+std::string display_name(std::string_view name) {
+  if (!may_hold_mapped_code(name) && is_valid_utf8(name)) return std::string(name);
+  return replace_invalid_utf8(name_to_host(name));
+}
+
+}  // namespace orv::sys

@@ -1,0 +1,55 @@
+// Host names and the names a Windows path carries for them.
+//
+// A host name is any bytes but "/" and NUL. Above the platform layer every
+// name is well-formed UTF-8 free of the characters a Windows path can't hold,
+// so a host name is carried in a lossless form:
+//   - a control character (1-31) or one of \ : * ? " < > | becomes the
+//     private-use character U+F000 + its code (":" is U+F03A);
+//   - a byte that starts no well-formed UTF-8 sequence becomes U+F000 + the
+//     byte (0x80-0xFF: U+F080-U+F0FF);
+//   - a character the host name already holds that is one of those private-use
+//     codes is escaped: each byte of its UTF-8 form becomes U+F000 + the byte,
+//     so that it comes back as those same bytes;
+//   - everything else stays as it is.
+// name_to_host undoes it exactly: each of those private-use codes gives its
+// byte back, everything else stays. The map works per character, so a whole
+// path maps as well as one name (separators stay as they are).
+#pragma once
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace orv::sys {
+
+// The name a Windows path carries for a host name (also a host path: "/"
+// stays). Lossless: name_to_host(name_from_host(h)) == h for any bytes.
+std::string name_from_host(std::string_view host_name);
+
+// The exact host bytes of such a name (or of a path made of such names).
+std::string name_to_host(std::string_view name);
+
+// True when a host name is carried unchanged (no byte to map).
+bool host_name_is_plain(std::string_view host_name);
+
+// The text a user sees for a stored name, path or a text holding them: the
+// real characters of the host name, with U+FFFD for each byte that is not
+// UTF-8. For showing only: never turn it back into a name.
+std::string display_name(std::string_view name);
+
+// The longest host name, in bytes.
+inline constexpr size_t kHostNameMax = 255;
+
+// The host name of a temporary item beside the item `host_name`: "." and as
+// much of the name as fits before `suffix` within kHostNameMax bytes.
+std::string host_temp_name(std::string_view host_name, std::string_view suffix);
+// The same for a name in the carried form.
+std::string temp_name_beside(std::string_view name, std::string_view suffix);
+
+// The form of a host name stored in an archive entry, read back by
+// name_to_host: the host's own bytes, but a backslash (which archives read as
+// a separator) as U+F05C, a private-use code of the mapped range escaped as
+// name_from_host does, and, with `unicode_only` (formats that store UTF-16),
+// bytes that are not UTF-8 as their private-use codes.
+std::string archive_name_from_host(std::string_view host_name, bool unicode_only);
+
+}  // namespace orv::sys

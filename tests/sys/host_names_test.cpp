@@ -1,0 +1,94 @@
+#include "sys/host_names.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "sys/utf8.h"
+
+namespace orv::sys {
+namespace {
+
+// Well-formed UTF-8 with none of the characters a Windows path can't hold.
+bool windows_safe(std::string_view name) {
+  if (!is_valid_utf8(name)) return false;
+  for (unsigned char c : name)
+    if (c < 32 || std::string_view("\\/:*?\"<>|").find(static_cast<char>(c)) != std::string_view::npos) return false;
+  return true;
+}
+
+TEST(HostNames, TableOfCases) {
+  struct Case {
+    std::string host, name, shown;
+  } cases[] = {
+      {"plain.txt", "plain.txt", "plain.txt"},
+      {"straße ünï 日本.txt", "straße ünï 日本.txt", "straße ünï 日本.txt"},
+      {"meeting 12:30.txt", "meeting 12\uF03A30.txt", "meeting 12:30.txt"},
+      {"what?.txt", "what\uF03F.txt", "what?.txt"},
+      {"say \"hi\".txt", "say \uF022hi\uF022.txt", "say \"hi\".txt"},
+      {"back\\slash.txt", "back\uF05Cslash.txt", "back\\slash.txt"},
+      {"a*b<c>d|e", "a\uF02Ab\uF03Cc\uF03Ed\uF07Ce", "a*b<c>d|e"},
+      {"tab\there\x01\x1f", "tab\uF009here\uF001\uF01F", "tab\there\x01\x1f"},
+      // Bytes that are not UTF-8: a code each; U+FFFD only when shown.
+      {"caf\xe9.txt", "caf\uF0E9.txt", "caf\uFFFD.txt"},
+      {"\xc3", "\uF0C3", "\uFFFD"},
+      {"\xed\xa0\x80", "\uF0ED\uF0A0\uF080", "\uFFFD\uFFFD\uFFFD"},  // a surrogate
+      // A name already holding a code of the mapped range keeps its bytes.
+      {"already \uF03A here", "already \uF0EF\uF080\uF0BA here", "already \uF03A here"},
+      {"\uF0E9", "\uF0EF\uF083\uF0A9", "\uF0E9"},
+      // Private-use codes outside the mapped set stay as they are.
+      {"\uF041\uF000\uF02F\uF100", "\uF041\uF000\uF02F\uF100", "\uF041\uF000\uF02F\uF100"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.host);
+    EXPECT_EQ(name_from_host(c.host), c.name);
+    EXPECT_EQ(name_to_host(c.name), c.host);
+    EXPECT_EQ(display_name(c.name), c.shown);
+    EXPECT_TRUE(windows_safe(c.name));
+    EXPECT_EQ(host_name_is_plain(c.host), c.host == c.name);
+  }
+}
+
+TEST(HostNames, WholePathsMapStepByStep) {
+  EXPECT_EQ(display_name("C:\\tmp\\12\uF03A30\\a\uF0E9"), "C:\\tmp\\12:30\\a\uFFFD");
+  EXPECT_EQ(name_to_host("/tmp/12\uF03A30/x"), "/tmp/12:30/x");
+  EXPECT_EQ(display_name("Couldn't copy 12\uF03A30.txt: access denied"), "Couldn't copy 12:30.txt: access denied");
+}
+
+// Random byte strings, biased towards the bytes that matter, come back exactly.
+TEST(HostNames, RoundTripOfRandomByteStrings) {
+  std::mt19937 rng(29);
+  using namespace std::string_literals;
+  const std::string interesting = "\\:*?\"<>|\x01\x1f\x7f./ a\0\xef\x80\x83\xbf\xc3\xed\xf0\xf4\xff"s +
+                                  "\uF03A\uF0FF\uF000\uF05C\uFFFD";
+  for (int round = 0; round < 20000; ++round) {
+    std::string host;
+    size_t len = rng() % 24;
+    for (size_t i = 0; i < len; ++i) {
+      if (rng() % 2) host.push_back(static_cast<char>(rng() % 256));
+      else host.push_back(interesting[rng() % interesting.size()]);
+    }
+    std::string name = name_from_host(host);
+    ASSERT_EQ(name_to_host(name), host) << round;
+    bool host_has_nul_or_slash = host.find_first_of(std::string("/\0", 2)) != std::string::npos;
+    if (!host_has_nul_or_slash) ASSERT_TRUE(windows_safe(name)) << round;
+    ASSERT_TRUE(is_valid_utf8(display_name(name))) << round;
+    for (bool unicode : {false, true}) {
+      std::string stored = archive_name_from_host(host, unicode);
+      ASSERT_EQ(name_to_host(stored), host) << round;
+      ASSERT_EQ(stored.find('\\'), std::string::npos) << round;
+      if (unicode) ASSERT_TRUE(is_valid_utf8(stored)) << round;
+    }
+  }
+}
+
+TEST(HostNames, ArchiveFormKeepsWhatArchivesHold) {
+  EXPECT_EQ(archive_name_from_host("12:30 \"hi\"?", false), "12:30 \"hi\"?");
+  EXPECT_EQ(archive_name_from_host("back\\slash", false), "back\uF05Cslash");
+  EXPECT_EQ(archive_name_from_host("caf\xe9", false), "caf\xe9");
+  EXPECT_EQ(archive_name_from_host("caf\xe9", true), "caf\uF0E9");
+  EXPECT_EQ(archive_name_from_host("x\uF03A", true), "x\uF0EF\uF080\uF0BA");
+}
+
+}  // namespace
+}  // namespace orv::sys
