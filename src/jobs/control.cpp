@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "sys/host_names.h"
+
 namespace orv::jobs {
 
 // Waits of a job's thread wake at this beat at the latest. The platform has
@@ -23,7 +25,7 @@ std::string JobControl::current() const {
 
 void JobControl::set_current(std::string_view name) {
   std::lock_guard lock(mutex_);
-  current_.assign(name);
+  current_ = sys::display_name(name);
 }
 
 void JobControl::stop() {

@@ -41,6 +41,7 @@ using JobReply = std::variant<reply::Answer, reply::Elevate, reply::Stop>;
 // The control block of one running job, shared by its threads and the engine.
 class JobControl {
  public:
+  // The item in work as it is shown (sys::display_name of its name).
   std::string current() const;
   void set_current(std::string_view name);
 

@@ -5,6 +5,7 @@
 #include "i18n/translate.h"
 #include "jobs/control.h"
 #include "jobs/remote_items.h"
+#include "sys/host_names.h"
 
 namespace orv::jobs {
 namespace {
@@ -123,7 +124,7 @@ std::string links_text(vfs::LinkKind kind, uint64_t n) {
 }
 
 std::string job_title(const JobSpec& spec) {
-  return std::visit([](const auto& s) { return title_of(s); }, spec);
+  return sys::display_name(std::visit([](const auto& s) { return title_of(s); }, spec));
 }
 
 }  // namespace orv::jobs

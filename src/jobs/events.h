@@ -64,7 +64,7 @@ std::string items_text(uint64_t n);
 // "{n} symbolic link(s)", "{n} hard link(s)", "{n} junction(s)".
 std::string links_text(vfs::LinkKind kind, uint64_t n);
 
-// The title a job keeps from its submission to its end.
+// The title a job keeps from its submission to its end, as shown.
 std::string job_title(const JobSpec& spec);
 
 }  // namespace orv::jobs

@@ -12,6 +12,7 @@
 #include "jobs/kinds.h"
 #include "jobs/remote_items.h"
 #include "store/jobs.h"
+#include "sys/host_names.h"
 
 namespace orv::jobs {
 namespace {
@@ -88,8 +89,10 @@ void JobContext::insert_row(JobKind kind, std::string_view spec_json) const {
 }
 
 void JobContext::set_state(JobState state, const std::optional<std::string>& error) const {
+  std::optional<std::string> shown;
+  if (error) shown = sys::display_name(*error);
   (void)store::store_update_job(store, id, stored_job_state(state), counter(control->files_done),
-                                counter(control->bytes_done), error);
+                                counter(control->bytes_done), shown);
 }
 
 void JobContext::set_totals(uint64_t files, uint64_t bytes) {
@@ -103,7 +106,10 @@ void JobContext::log(std::string_view action, std::string_view path, const std::
   // A password typed into a server address never reaches the log.
   std::optional<std::string> shown_dest;
   if (dest) shown_dest = without_password(*dest);
-  (void)store::store_add_file_log(store, id, action, without_password(path), shown_dest, result, detail);
+  // The paths stay names (they lead back to the items); the detail is a text to show.
+  std::optional<std::string> shown_detail;
+  if (detail) shown_detail = sys::display_name(*detail);
+  (void)store::store_add_file_log(store, id, action, without_password(path), shown_dest, result, shown_detail);
 }
 
 void JobContext::push_undo(UndoAction action, std::string_view items_json) const {
@@ -190,13 +196,14 @@ void run_job(store::Store store, std::shared_ptr<EngineState> state, std::shared
   if (!failed)
     if (auto last = store::store_last_done_undo(ctx.store); last && *last) undoable = (*last)->job_id == ctx.id;
   event::Finished fin{ctx.id, ctx.title, undoable, ctx.warning, failed, {}, {}, {}};
+  // Names in the final text show their real characters.
   if (auto* d = std::get_if<JobDone>(&outcome)) {
-    fin.text = std::move(d->text);
+    fin.text = sys::display_name(d->text);
     fin.refresh = std::move(d->refresh);
     fin.select = std::move(d->select);
   } else {
     auto& f = std::get<JobFailed>(outcome);
-    fin.text = std::move(f.text);
+    fin.text = sys::display_name(f.text);
     fin.refresh = std::move(f.refresh);
   }
   ctx.send(std::move(fin));

@@ -64,7 +64,8 @@ struct JobContext {
 
   // The row protocol: inserted queued with the JobSpec (a JSON object text;
   // server addresses in it lose their passwords), then states with the
-  // control's counters. The file log keeps no password either.
+  // control's counters. The file log keeps no password either. Error and
+  // detail texts are stored as shown (sys::display_name); log paths stay names.
   void insert_row(JobKind kind, std::string_view spec_json) const;
   void set_state(JobState state, const std::optional<std::string>& error = std::nullopt) const;
   // Counting done: the totals go into the row and the context.

@@ -11,6 +11,7 @@
 #include "sys/files.h"
 #include "sys/fs_file.h"
 #include "sys/fs_list.h"
+#include "sys/host_names.h"
 #include "vfs/archive_reader.h"
 #include "vfs/listing.h"
 #include "vfs/seven_z.h"
@@ -56,6 +57,20 @@ int64_t dos_epoch() {
   t.tm_mday = 1;
   t.tm_isdst = -1;
   return static_cast<int64_t>(mktime(&t));
+}
+
+// The name an entry stores for an item's path inside the archive: "/" between
+// its steps, each the host name's own bytes in the form archives keep
+// (sys::archive_name_from_host); formats of UTF-16 names get Unicode only.
+std::string stored_name(std::string_view archive_name, bool unicode_only) {
+  std::string out;
+  for (size_t i = 0; i <= archive_name.size();) {
+    size_t j = std::min(archive_name.find('\\', i), archive_name.size());
+    if (i > 0) out += '/';
+    out += sys::archive_name_from_host(sys::name_to_host(archive_name.substr(i, j - i)), unicode_only);
+    i = j + 1;
+  }
+  return out;
 }
 
 int zip_level(uint8_t level) { return level == 1 ? 1 : level == 2 ? 6 : 9; }
@@ -110,13 +125,12 @@ std::expected<void, std::string> set_up_writer(archive* a, ArchiveKind kind, uin
 
 std::expected<void, std::string> write_item(archive* a, ArchiveKind kind, const ArchiveItem& item,
                                             const OnFile& on_file, std::vector<char>& buffer) {
-  std::string name = item.archive_name;
-  std::replace(name.begin(), name.end(), '\\', '/');
+  std::string name = stored_name(item.archive_name, kind == ArchiveKind::SevenZ);
   bool tar = kind == ArchiveKind::Tar || kind == ArchiveKind::TarGz || kind == ArchiveKind::TarBz2;
   if (item.is_dir && kind != ArchiveKind::SevenZ) name += '/';
 
   std::unique_ptr<archive_entry, void (*)(archive_entry*)> e(archive_entry_new(), archive_entry_free);
-  archive_entry_set_pathname_utf8(e.get(), name.c_str());
+  archive_entry_set_pathname(e.get(), name.c_str());
   int64_t seconds = item.modified / 1000;
   if (seconds < 0) seconds = 0;
   long nanos = tar ? 0 : static_cast<long>((item.modified % 1000) * 1000000);
@@ -216,8 +230,7 @@ std::expected<uint64_t, std::string> create_archive(const std::vector<std::strin
   if (kind == ArchiveKind::SevenZ && password) {
     std::vector<sevenz::SourceItem> sources7;
     for (const auto& item : *items) {
-      std::string name = item.archive_name;
-      std::replace(name.begin(), name.end(), '\\', '/');
+      std::string name = stored_name(item.archive_name, true);
       sources7.push_back({item.source, std::move(name), item.is_dir, item.size, item.modified});
     }
     int preset = level == 0 ? -1 : level == 1 ? 1 : level == 2 ? 6 : 9;

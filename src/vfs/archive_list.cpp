@@ -6,6 +6,7 @@
 #include "core/path.h"
 #include "core/unicode.h"
 #include "sys/files.h"
+#include "sys/host_names.h"
 #include "vfs/archive_kind.h"
 #include "vfs/archive_reader.h"
 #include "vfs/seven_z.h"
@@ -207,11 +208,11 @@ std::optional<std::string> safe_entry_path(std::string_view stored) {
     std::string_view c = stored.substr(i, j - i);
     i = j + 1;
     if (c.empty() || c == ".") continue;
-    if (c == ".." || c.find(':') != std::string_view::npos || is_reserved_device(c)) return std::nullopt;
-    for (unsigned char ch : c)
-      if (ch < 0x20) return std::nullopt;
+    if (c == ".." || is_reserved_device(c)) return std::nullopt;
+    // The stored bytes are a host name (private-use codes of the map standing
+    // for their bytes); the step is its form in a Windows path.
     if (any) out += '\\';
-    out += c;
+    out += sys::name_from_host(sys::name_to_host(c));
     any = true;
   }
   if (!any) return std::nullopt;

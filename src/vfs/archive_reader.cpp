@@ -83,12 +83,10 @@ std::expected<Reader, std::string> open_reader(std::string_view path, ArchiveKin
 }
 
 std::string entry_name(archive_entry* e) {
-  // The stored form when it is UTF-8 already: asking for the UTF-8 form
-  // costs a character-set conversion per entry.
-  const char* p = archive_entry_pathname(e);
-  if (p && sys::is_valid_utf8(p)) return p;
-  if (const char* u = archive_entry_pathname_utf8(e)) return sys::replace_invalid_utf8(u);
-  if (p) return sys::replace_invalid_utf8(p);
+  // The stored bytes as they are (UTF-8 where the format says so, else the
+  // bytes of the system that made it); safe_entry_path maps them.
+  if (const char* p = archive_entry_pathname(e)) return p;
+  if (const char* u = archive_entry_pathname_utf8(e)) return u;
   return {};
 }
 

@@ -90,7 +90,8 @@ TEST(Extract, SelectedItemsTakeTheirEntriesInAnyLetterCase) {
 
 TEST(Extract, HostileArchivesWriteNothingOutside) {
   test::TempDir dir;
-  // Zip slip, absolute and drive names, device names, and a link followed by a file through it.
+  // Zip slip, absolute names, device names, and a link followed by a file
+  // through it; a drive name is a folder of that name here.
   ASSERT_TRUE(python(dir.host(),
                      "import zipfile\nz = zipfile.ZipFile('evil.zip', 'w')\n"
                      "for n in ['../escape.txt', '/abs.txt', 'C:/drive.txt', 'a/../../up.txt', 'CON', 'ok/nul.txt', 'ok/fine.txt']:\n"
@@ -108,7 +109,7 @@ TEST(Extract, HostileArchivesWriteNothingOutside) {
     for (const auto& t : r->top_targets) EXPECT_TRUE(t.starts_with(dir.win_path("outside\\inside\\"))) << t;
   }
   EXPECT_EQ(tree(dir.host_path("outside")),
-            (std::vector<std::string>{"inside/", "inside/abs.txt", "inside/etclink/", "inside/etclink/x", "inside/link/",
+            (std::vector<std::string>{"inside/", "inside/C:/", "inside/C:/drive.txt", "inside/abs.txt", "inside/etclink/", "inside/etclink/x", "inside/link/",
                                       "inside/link/passwd", "inside/ok/", "inside/ok/fine.txt"}));
   EXPECT_FALSE(fs::is_symlink(dir.host_path("outside/inside/link")));
   EXPECT_EQ(test::read_file(dir.host_path("outside/inside/etclink/x")), "pwned");

@@ -33,11 +33,21 @@ TEST(SafeEntryPath, Rules) {
   };
   std::vector<Case> cases = {
       {"/etc/passwd", "etc\\passwd"}, {"a/./b//c/", "a\\b\\c"}, {"a\\b", "a\\b"},
-      {"../x", std::nullopt},         {"a/../b", std::nullopt}, {"C:/x", std::nullopt},
-      {"file:stream", std::nullopt},  {"/", std::nullopt},      {".", std::nullopt},
-      {"dir/..", std::nullopt},       {"CON", std::nullopt},    {"a/nul.txt", std::nullopt},
-      {"com1", std::nullopt},         {"com0", "com0"},         {"a\tb", std::nullopt},
+      {"../x", std::nullopt},         {"a/../b", std::nullopt}, {"/", std::nullopt},
+      {".", std::nullopt},            {"dir/..", std::nullopt}, {"CON", std::nullopt},
+      {"a/nul.txt", std::nullopt},    {"com1", std::nullopt},   {"com0", "com0"},
       {"console", "console"},
+      // Names a Windows path can't hold as they are extract under their own names.
+      {"C:/x", "C\uF03A\\x"},
+      {"file:stream", "file\uF03Astream"},
+      {"a\tb", "a\uF009b"},
+      {"what?/say \"hi\" <*>|.txt", "what\uF03F\\say \uF022hi\uF022 \uF03C\uF02A\uF03E\uF07C.txt"},
+      {"caf\xe9.txt", "caf\uF0E9.txt"},
+      // U+F05C stands for a backslash inside a name; a stored U+F03A (its
+      // bytes escaped) stays that character.
+      {"back\uF05Cslash", "back\uF05Cslash"},
+      {"x\uF0EF\uF080\uF0BA", "x\uF0EF\uF080\uF0BA"},
+      {"..\uF05C..", "..\uF05C.."},
   };
   for (const auto& c : cases) EXPECT_EQ(safe_entry_path(c.stored), c.path) << c.stored;
 }
@@ -59,10 +69,11 @@ TEST(ListArchive, ZipInfersFoldersSortsAndMerges) {
   auto list = list_archive(dir.win_path("case.zip"));
   ASSERT_TRUE(list) << list.error();
   EXPECT_EQ(paths_of(*list),
-            (std::vector<std::string>{"a-b/", "a-b\\z", "A.TXT", "dir/", "Docs/", "Docs\\x.txt", "docs\\y.txt"}));
+            (std::vector<std::string>{"a-b/", "a-b\\z", "A.TXT", "C\uF03A/", "C\uF03A\\x.txt", "dir/", "Docs/",
+                                      "Docs\\x.txt", "docs\\y.txt"}));
   EXPECT_EQ((*list)[2].index, 3u);  // the later of the two same names
-  EXPECT_EQ((*list)[3].size, 0u);
-  EXPECT_TRUE((*list)[3].is_dir);
+  EXPECT_EQ((*list)[5].size, 0u);
+  EXPECT_TRUE((*list)[5].is_dir);
 }
 
 TEST(ListArchive, OtherKindsMadeByOtherTools) {

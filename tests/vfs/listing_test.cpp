@@ -7,10 +7,14 @@
 #include <algorithm>
 #include <map>
 
+#include "core/path.h"
+#include "support/odd_names.h"
 #include "support/temp_dir.h"
 #include "sys/faults.h"
 #include "sys/files.h"
+#include "sys/fs_file.h"
 #include "sys/fs_list.h"
+#include "sys/host_names.h"
 #include "sys/paths.h"
 
 namespace orv::vfs {
@@ -109,17 +113,36 @@ TEST(ListFolder, LargeFolderEntriesAreTheirItems) {
   }
 }
 
-TEST(ListFolder, EmptyFolderAndNamesWindowsCantHold) {
+TEST(ListFolder, EmptyFolder) {
   test::TempDir dir;
   auto empty = list_folder(dir.win());
   ASSERT_TRUE(empty);
   EXPECT_TRUE(empty->empty());
-  dir.write("back\\slash", "");
-  dir.write("bad\xff name", "");
-  auto list = list_folder(dir.win());
+}
+
+// Every host name lists, in the form a Windows path carries; the item opens
+// through it and shows its real characters.
+TEST(ListFolder, EveryHostNameListsAndOpens) {
+  test::TempDir dir;
+  test::write_odd_files(dir.host_path("odd"));
+  auto list = list_folder(dir.win_path("odd"));
   ASSERT_TRUE(list);
-  ASSERT_EQ(list->size(), 1u);  // a name with a backslash can't stand in a Windows path
-  EXPECT_EQ(list->front().name, "bad\xEF\xBF\xBD name");
+  ASSERT_EQ(list->size(), test::odd_names().size());
+  std::map<std::string, std::string> shown_of;  // host name -> shown text
+  for (const auto& e : *list) {
+    std::string host = sys::name_to_host(e.name);
+    EXPECT_EQ(sys::name_from_host(host), e.name);
+    shown_of[host] = sys::display_name(e.name);
+    auto f = sys::open_file(core::join_path(dir.win_path("odd"), e.name));
+    ASSERT_TRUE(f) << host;
+    std::string data(1024, '\0');
+    data.resize(f->read(data.data(), data.size()).value());
+    EXPECT_EQ(data, test::odd_content(host));
+    auto one = sys::find_first_file(core::join_path(dir.win_path("odd"), e.name));
+    ASSERT_TRUE(one) << host;
+    EXPECT_EQ(one->name, e.name);
+  }
+  for (const auto& n : test::odd_names()) EXPECT_EQ(shown_of[n.host], n.shown) << n.host;
 }
 
 TEST(ListFolder, FailuresMapToTheirKinds) {
