@@ -21,6 +21,10 @@ constexpr std::array<bool, 256> kMappedByte = [] {
 // A code point that stands for a byte.
 bool is_mapped_code(char32_t c) { return c >= kBase && c < kBase + 0x100 && kMappedByte[c - kBase]; }
 
+// The codes that stand for a byte in archive entries: a backslash, and the
+// bytes that are not UTF-8 (the other characters are stored as they are).
+bool is_archive_code(char32_t c) { return c == kBase + '\\' || (c >= kBase + 0x80 && c < kBase + 0x100); }
+
 // Which bytes a form maps: all that a Windows path can't hold, or only what an
 // archive entry can't (a backslash; with Unicode only, the stray bytes too).
 enum class Form { Windows, Archive, ArchiveUnicode };
@@ -52,7 +56,7 @@ std::string map_from_host(std::string_view host, Form form) {
     }
     size_t pos = i;
     char32_t c = *next_utf8(host, pos);
-    if (is_mapped_code(c)) {
+    if (form == Form::Windows ? is_mapped_code(c) : is_archive_code(c)) {
       for (size_t k = 0; k < n; ++k) append_code(out, static_cast<unsigned char>(host[i + k]));
     } else {
       out.append(host.substr(i, n));
@@ -94,7 +98,9 @@ std::string archive_name_from_host(std::string_view host, bool unicode_only) {
   return map_from_host(host, unicode_only ? Form::ArchiveUnicode : Form::Archive);
 }
 
-std::string name_to_host(std::string_view name) {
+namespace {
+
+std::string codes_to_bytes(std::string_view name, bool (*stands_for_byte)(char32_t)) {
   if (!may_hold_mapped_code(name)) return std::string(name);
   std::string out;
   out.reserve(name.size());
@@ -103,7 +109,7 @@ std::string name_to_host(std::string_view name) {
     if (n == 3) {
       size_t pos = i;
       char32_t c = *next_utf8(name, pos);
-      if (is_mapped_code(c)) {
+      if (stands_for_byte(c)) {
         out.push_back(static_cast<char>(c - kBase));
         i += n;
         continue;
@@ -115,6 +121,12 @@ std::string name_to_host(std::string_view name) {
   }
   return out;
 }
+
+}  // namespace
+
+std::string name_to_host(std::string_view name) { return codes_to_bytes(name, is_mapped_code); }
+
+std::string archive_name_to_host(std::string_view stored) { return codes_to_bytes(stored, is_archive_code); }
 
 std::string host_temp_name(std::string_view host_name, std::string_view suffix) {
   size_t room = kHostNameMax > suffix.size() + 1 ? kHostNameMax - suffix.size() - 1 : 0;

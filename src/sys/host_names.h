@@ -45,11 +45,14 @@ std::string host_temp_name(std::string_view host_name, std::string_view suffix);
 // The same for a name in the carried form.
 std::string temp_name_beside(std::string_view name, std::string_view suffix);
 
-// The form of a host name stored in an archive entry, read back by
-// name_to_host: the host's own bytes, but a backslash (which archives read as
-// a separator) as U+F05C, a private-use code of the mapped range escaped as
-// name_from_host does, and, with `unicode_only` (formats that store UTF-16),
-// bytes that are not UTF-8 as their private-use codes.
+// The form of a host name stored in an archive entry, and back. Archives keep
+// the host's own bytes (other tools extract the same names), but a backslash,
+// which archives read as a separator, is stored as U+F05C; with
+// `unicode_only` (formats whose names are Unicode: zip, 7z) a byte that is
+// not UTF-8 is stored as its code U+F080-U+F0FF. Only those codes stand for
+// bytes in a stored name; a host name that holds one of them has it escaped
+// as name_from_host does. archive_name_to_host(archive_name_from_host(h, u)) == h.
 std::string archive_name_from_host(std::string_view host_name, bool unicode_only);
+std::string archive_name_to_host(std::string_view stored_name);
 
 }  // namespace orv::sys

@@ -125,7 +125,8 @@ std::expected<void, std::string> set_up_writer(archive* a, ArchiveKind kind, uin
 
 std::expected<void, std::string> write_item(archive* a, ArchiveKind kind, const ArchiveItem& item,
                                             const OnFile& on_file, std::vector<char>& buffer) {
-  std::string name = stored_name(item.archive_name, kind == ArchiveKind::SevenZ);
+  // Zip names are UTF-8 (the writer flags them so), 7z names UTF-16.
+  std::string name = stored_name(item.archive_name, kind == ArchiveKind::SevenZ || kind == ArchiveKind::Zip);
   bool tar = kind == ArchiveKind::Tar || kind == ArchiveKind::TarGz || kind == ArchiveKind::TarBz2;
   if (item.is_dir && kind != ArchiveKind::SevenZ) name += '/';
 

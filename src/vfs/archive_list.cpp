@@ -209,10 +209,10 @@ std::optional<std::string> safe_entry_path(std::string_view stored) {
     i = j + 1;
     if (c.empty() || c == ".") continue;
     if (c == ".." || is_reserved_device(c)) return std::nullopt;
-    // The stored bytes are a host name (private-use codes of the map standing
-    // for their bytes); the step is its form in a Windows path.
+    // The stored bytes are a host name (U+F05C standing for a backslash and
+    // U+F080-U+F0FF for stray bytes); the step is its form in a Windows path.
     if (any) out += '\\';
-    out += sys::name_from_host(sys::name_to_host(c));
+    out += sys::name_from_host(sys::archive_name_to_host(c));
     any = true;
   }
   if (!any) return std::nullopt;

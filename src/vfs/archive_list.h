@@ -30,9 +30,9 @@ struct ArchiveEntry {
 // The path of a stored name below a destination, or none when the name is
 // unsafe: "/" and "\" both separate components; empty and "." components are
 // dropped; ".." or a reserved device name (CON, NUL, COM1, ...) refuse it.
-// Every other component is kept exactly: its bytes (with the private-use codes
-// of sys/host_names.h read as the bytes they stand for) become the name a
-// Windows path carries, so ":" or "?" extract under their own names here.
+// Every other component is kept exactly: its bytes (read back through
+// sys::archive_name_to_host) become the name a Windows path carries, so ":"
+// or "?" extract under their own names here.
 std::optional<std::string> safe_entry_path(std::string_view stored_name);
 
 // A DOS date and time in local time, as ms since 1970 UTC (0 when invalid).

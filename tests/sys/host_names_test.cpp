@@ -75,7 +75,7 @@ TEST(HostNames, RoundTripOfRandomByteStrings) {
     ASSERT_TRUE(is_valid_utf8(display_name(name))) << round;
     for (bool unicode : {false, true}) {
       std::string stored = archive_name_from_host(host, unicode);
-      ASSERT_EQ(name_to_host(stored), host) << round;
+      ASSERT_EQ(archive_name_to_host(stored), host) << round;
       ASSERT_EQ(stored.find('\\'), std::string::npos) << round;
       if (unicode) ASSERT_TRUE(is_valid_utf8(stored)) << round;
     }
@@ -87,7 +87,8 @@ TEST(HostNames, ArchiveFormKeepsWhatArchivesHold) {
   EXPECT_EQ(archive_name_from_host("back\\slash", false), "back\uF05Cslash");
   EXPECT_EQ(archive_name_from_host("caf\xe9", false), "caf\xe9");
   EXPECT_EQ(archive_name_from_host("caf\xe9", true), "caf\uF0E9");
-  EXPECT_EQ(archive_name_from_host("x\uF03A", true), "x\uF0EF\uF080\uF0BA");
+  EXPECT_EQ(archive_name_from_host("x\uF03A\uF05C\uF0E9", true), "x\uF03A\uF0EF\uF081\uF09C\uF0EF\uF083\uF0A9");
+  EXPECT_EQ(archive_name_to_host("x\uF03A\uF0EF\uF081\uF09C\uF05C\uF0E9"), "x\uF03A\uF05C\\\xe9");
 }
 
 }  // namespace

@@ -6,11 +6,16 @@
 #include <ctime>
 #include <filesystem>
 
+#include "support/odd_names.h"
 #include "support/temp_dir.h"
+#include "sys/host_names.h"
+#include "sys/paths.h"
 #include "sys/fs_file.h"
 #include "tools.h"
 #include "vfs/archive_extract.h"
+#include "vfs/archive_kind.h"
 #include "vfs/archive_list.h"
+#include "vfs/archive_reader.h"
 
 namespace orv::vfs {
 namespace {
@@ -303,6 +308,87 @@ TEST(Create, TimesAndLinkLoops) {
   EXPECT_EQ(names, (std::vector<std::string>{"loop/", "loop\\self/", "loop\\up/", "loop\\up\\loop/",
                                              "loop\\up\\t/", "loop\\up\\t\\ancient.txt", "loop\\up\\t\\old.txt",
                                              "loop\\up\\t.tar", "loop\\up\\times.txt", "loop\\x.txt"}));
+}
+
+// Every host name goes into each kind of archive, lists under its own name
+// and extracts back byte for byte; other tools read the plain archives'
+// names as the host's own bytes.
+TEST(Create, EveryHostNameGoesInAndComesBack) {
+  test::TempDir dir;
+  test::write_odd_files(dir.host_path("odd"));
+  std::string src = sys::to_windows(dir.host_path("odd")).value();
+  struct Kind {
+    const char* file;
+    ArchiveKind kind;
+    std::optional<std::string> password;
+  } kinds[] = {
+      {"o.zip", ArchiveKind::Zip, {}},          {"o.7z", ArchiveKind::SevenZ, {}},
+      {"o.tar", ArchiveKind::Tar, {}},          {"o.tar.gz", ArchiveKind::TarGz, {}},
+      {"p.zip", ArchiveKind::Zip, "pw"},        {"p.7z", ArchiveKind::SevenZ, "pw"},
+  };
+  std::vector<std::string> want{"odd/"};
+  for (const auto& n : test::odd_names()) want.push_back("odd\\" + sys::name_from_host(n.host));
+  std::sort(want.begin() + 1, want.end(), [](const std::string& a, const std::string& b) {
+    return detail::lower_key(a) < detail::lower_key(b);
+  });
+  for (const auto& k : kinds) {
+    SCOPED_TRACE(k.file);
+    const std::string* pw = k.password ? &*k.password : nullptr;
+    auto made = create_archive({src}, dir.win_path(k.file), k.kind, 1, pw, {});
+    ASSERT_TRUE(made) << made.error();
+    EXPECT_EQ(*made, test::odd_names().size());
+    if (pw) remember_archive_password(dir.win_path(k.file), *pw);
+    auto listed = list_archive(dir.win_path(k.file));
+    ASSERT_TRUE(listed) << listed.error();
+    auto paths = paths_of(*listed);
+    for (auto& p : paths)
+      if (p == "odd") p = "odd/";
+    EXPECT_EQ(paths, want);
+    std::string out = std::string("out_") + k.file;
+    auto r = extract_archive_items(dir.win_path(k.file), {}, dir.win_path(out), {});
+    ASSERT_TRUE(r) << r.error();
+    EXPECT_TRUE(r->failures.empty());
+    EXPECT_EQ(r->extracted, test::odd_names().size());
+    EXPECT_TRUE(test::holds_odd_files(dir.host_path(out + "/odd")));
+  }
+  // bsdtar reads the tar's names as the exact host bytes but the backslash,
+  // stored as U+F05C as archives read a backslash as a separator; the zip's
+  // are UTF-8, a stray byte as its code.
+  ASSERT_TRUE(sh(dir.host(), "mkdir x_tar x_zip && bsdtar -xf o.tar -C x_tar && bsdtar -xf o.zip -C x_zip"));
+  for (const char* x : {"x_tar/odd", "x_zip/odd"}) {
+    auto names = test::host_names_in(dir.host_path(x));
+    auto expected = test::sorted_odd_host_names();
+    for (auto& n : expected) {
+      if (n == "back\\slash.txt") n = "back\uF05Cslash.txt";
+      if (n == "caf\xe9 latin-1.txt" && std::string(x) == "x_zip/odd") n = "caf\uF0E9 latin-1.txt";
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected) << x;
+  }
+}
+
+// Archives other tools made of such a folder extract every name.
+TEST(Create, ArchivesOfOtherToolsKeepEveryName) {
+  test::TempDir dir;
+  test::write_odd_files(dir.host_path("odd"));
+  ASSERT_TRUE(sh(dir.host(), "bsdtar -cf t.tar odd && tar -czf t.tgz odd && bsdtar --format zip -cf t.zip odd"));
+  for (const char* name : {"t.tar", "t.tgz", "t.zip"}) {
+    std::string out = std::string("out_") + name;
+    auto r = extract_archive_items(dir.win_path(name), {}, dir.win_path(out), {});
+    ASSERT_TRUE(r) << r.error();
+    EXPECT_TRUE(r->failures.empty()) << name;
+    // A backslash in a stored name separates folders, as in archives made on Windows.
+    auto names = test::host_names_in(dir.host_path(out + "/odd"));
+    EXPECT_EQ(std::count(names.begin(), names.end(), "back"), 1) << name;
+    EXPECT_EQ(test::read_file(dir.host_path(out + "/odd/back/slash.txt")), test::odd_content("back\\slash.txt"));
+    for (const auto& n : test::odd_names()) {
+      // bsdtar flags a zip's names as UTF-8 even where they are not: the
+      // reader can't give that name's bytes back.
+      bool flagged_stray = std::string(name) == "t.zip" && n.host.starts_with("caf");
+      if (n.host != "back\\slash.txt" && !flagged_stray)
+        EXPECT_EQ(test::read_file(dir.host_path(out + "/odd/" + n.host)), test::odd_content(n.host)) << n.host;
+    }
+  }
 }
 
 }  // namespace

@@ -43,10 +43,11 @@ TEST(SafeEntryPath, Rules) {
       {"a\tb", "a\uF009b"},
       {"what?/say \"hi\" <*>|.txt", "what\uF03F\\say \uF022hi\uF022 \uF03C\uF02A\uF03E\uF07C.txt"},
       {"caf\xe9.txt", "caf\uF0E9.txt"},
-      // U+F05C stands for a backslash inside a name; a stored U+F03A (its
-      // bytes escaped) stays that character.
+      // U+F05C stands for a backslash inside a name, U+F080-U+F0FF for a
+      // stray byte; a stored U+F03A stays that character.
       {"back\uF05Cslash", "back\uF05Cslash"},
-      {"x\uF0EF\uF080\uF0BA", "x\uF0EF\uF080\uF0BA"},
+      {"caf\uF0E9", "caf\uF0E9"},
+      {"x\uF03A", "x\uF0EF\uF080\uF0BA"},
       {"..\uF05C..", "..\uF05C.."},
   };
   for (const auto& c : cases) EXPECT_EQ(safe_entry_path(c.stored), c.path) << c.stored;
