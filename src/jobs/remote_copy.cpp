@@ -256,12 +256,13 @@ PlanResult RemoteJob::plan(const Endpoint& source, Endpoint target, int depth) {
     if (stopped()) return plan::Stopped{};
     // Listed names are outside input: one that could lead anywhere but into
     // the folder fails the folder, which then is never removed.
-    if (!usable_listed_name(e.name, source) || !usable_listed_name(e.name, target)) {
+    std::string there = name_between(e.name, source, target);
+    if (!usable_listed_name(e.name, source) || !usable_listed_name(there, target)) {
       std::string text = unusable_name_text(e.name);
       ctx_.log(action_, text_of(source), text_of(target), "failed", text);
       return plan::Error{std::move(text)};
     }
-    PlanResult r = plan(endpoint_join(source, e.name), endpoint_join(target, e.name), depth + 1);
+    PlanResult r = plan(endpoint_join(source, e.name), endpoint_join(target, there), depth + 1);
     if (ends_planning(r)) return r;
   }
   if (move_) folders_.push_back(RemoveFolder{source});
@@ -486,7 +487,7 @@ JobOutcome run_remote_transfer(JobContext& ctx, bool move, const std::vector<std
     ProgressTicker ticker(ctx);  // planning a large tree takes its time too
     for (const auto& place : places) {
       if (job.stopped()) break;
-      std::string name = leaf_of(place);
+      std::string name = name_between(leaf_of(place), place, *destination);
       if (!usable_listed_name(name, *destination)) {
         job.note_error(name, unusable_name_text(name));
         continue;

@@ -12,6 +12,7 @@
 #include "sys/files.h"
 #include "sys/fs_file.h"
 #include "sys/fs_jobs.h"
+#include "sys/host_names.h"
 #include "vfs/archive_list.h"
 #include "vfs/listing.h"
 
@@ -157,7 +158,8 @@ EndpointResult<void> rename_endpoint(const Endpoint& from, const Endpoint& to) {
 bool usable_listed_name(std::string_view name, const Endpoint& folder) {
   if (std::holds_alternative<endpoint::Local>(folder)) {
     auto step = vfs::safe_entry_path(name);
-    return step && *step == name && name.find_first_of("/\\") == std::string_view::npos;
+    return step && name.find_first_of("/\\") == std::string_view::npos &&
+           sys::name_from_host(sys::name_to_host(name)) == name;
   }
   if (name.empty() || name == "." || name == "..") return false;
   return std::none_of(name.begin(), name.end(), [](char c) {
@@ -168,6 +170,12 @@ bool usable_listed_name(std::string_view name, const Endpoint& folder) {
 std::string unusable_name_text(std::string_view name) {
   return i18n::fill_placeholders(i18n::translate("", "The name {0} can't be used here"),
                                  {remote::printable_text(name)});
+}
+
+std::string name_between(std::string_view name, const Endpoint& from, const Endpoint& folder) {
+  bool from_remote = is_remote(from), to_remote = is_remote(folder);
+  if (from_remote == to_remote) return std::string(name);
+  return to_remote ? sys::name_to_host(name) : sys::name_from_host(name);
 }
 
 void set_transfer_limit(uint32_t count) { g_transfer_limit = std::clamp<uint32_t>(count, 1, kMaxTransferLimit); }

@@ -72,12 +72,18 @@ EndpointResult<void> make_endpoint_folder(const Endpoint& e);
 EndpointResult<void> rename_endpoint(const Endpoint& from, const Endpoint& to);
 
 // Whether a name from a listing may become a step of a path inside `folder`:
-// for a local folder the shared check of outside names (no separator, "." or
-// "..", drive colon, control character or device name); for a server folder
-// no "/", "." or ".." and nothing the server protocol can't carry.
+// for a local folder a name in the form local paths carry it (see
+// sys/host_names.h) that passes the shared check of outside names (no
+// separator, "." or "..", device name); for a server folder no "/", "." or
+// ".." and nothing the server protocol can't carry.
 bool usable_listed_name(std::string_view name, const Endpoint& folder);
 // "The name {0} can't be used here", for a name usable_listed_name refused.
 std::string unusable_name_text(std::string_view name);
+
+// A name listed in `from` as the same item's name in `folder`: between this
+// PC and a server the local form of a name (sys/host_names.h) and the
+// server's own bytes are turned into each other.
+std::string name_between(std::string_view name, const Endpoint& from, const Endpoint& folder);
 
 // A location text with any password taken out of its server part; the text
 // stored and shown for what the user typed.

@@ -208,7 +208,7 @@ std::optional<std::string> safe_entry_path(std::string_view stored) {
     std::string_view c = stored.substr(i, j - i);
     i = j + 1;
     if (c.empty() || c == ".") continue;
-    if (c == ".." || is_reserved_device(c)) return std::nullopt;
+    if (c == ".." || is_reserved_device(c) || c.find('\0') != std::string_view::npos) return std::nullopt;
     // The stored bytes are a host name (U+F05C standing for a backslash and
     // U+F080-U+F0FF for stray bytes); the step is its form in a Windows path.
     if (any) out += '\\';

@@ -29,7 +29,7 @@ struct ArchiveEntry {
 
 // The path of a stored name below a destination, or none when the name is
 // unsafe: "/" and "\" both separate components; empty and "." components are
-// dropped; ".." or a reserved device name (CON, NUL, COM1, ...) refuse it.
+// dropped; "..", a NUL or a reserved device name (CON, NUL, COM1, ...) refuse it.
 // Every other component is kept exactly: its bytes (read back through
 // sys::archive_name_to_host) become the name a Windows path carries, so ":"
 // or "?" extract under their own names here.

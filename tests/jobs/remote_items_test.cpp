@@ -125,7 +125,10 @@ TEST(RemoteItems, NamesFromListingsBecomeStepsOnlyWhenTheyStayInTheFolder) {
   const Case cases[] = {
       {"report.txt", true, true},
       {".profile", true, true},
-      {"12:30 notes", false, true},  // a drive colon is no name on this PC
+      {"12:30 notes", false, true},  // here in the form local paths carry it, below
+      {"12\uF03A30 notes", true, true},
+      {"back\uF05Cslash \uF0E9", true, true},
+      {"caf\uF0C3\uF0A9", false, true},  // not the form the local map gives (that is "café")
       {"C:", false, true},
       {"a\\b", false, false},
       {"..\\..\\x", false, false},
@@ -143,6 +146,15 @@ TEST(RemoteItems, NamesFromListingsBecomeStepsOnlyWhenTheyStayInTheFolder) {
     EXPECT_EQ(usable_listed_name(c.name, local), c.on_this_pc);
     EXPECT_EQ(usable_listed_name(c.name, server), c.on_a_server);
   }
+}
+
+TEST(RemoteItems, NamesBetweenThisPcAndAServerKeepTheirBytes) {
+  const Endpoint local = endpoint::Local{"C:\\dest"};
+  const Endpoint server = remote_at("sftp://h/dest");
+  EXPECT_EQ(name_between("12:30 \"hi\" caf\xe9", server, local), "12\uF03A30 \uF022hi\uF022 caf\uF0E9");
+  EXPECT_EQ(name_between("12\uF03A30 \uF022hi\uF022 caf\uF0E9", local, server), "12:30 \"hi\" caf\xe9");
+  EXPECT_EQ(name_between("12\uF03A30", local, local), "12\uF03A30");
+  EXPECT_EQ(name_between("12:30", server, server), "12:30");
 }
 
 TEST(RemoteItems, TransferLimitStaysBetweenOneAndEight) {

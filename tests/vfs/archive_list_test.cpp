@@ -36,7 +36,7 @@ TEST(SafeEntryPath, Rules) {
       {"../x", std::nullopt},         {"a/../b", std::nullopt}, {"/", std::nullopt},
       {".", std::nullopt},            {"dir/..", std::nullopt}, {"CON", std::nullopt},
       {"a/nul.txt", std::nullopt},    {"com1", std::nullopt},   {"com0", "com0"},
-      {"console", "console"},
+      {"console", "console"},        {std::string("a\0b", 3), std::nullopt},
       // Names a Windows path can't hold as they are extract under their own names.
       {"C:/x", "C\uF03A\\x"},
       {"file:stream", "file\uF03Astream"},
