@@ -78,7 +78,7 @@ JobOutcome run_wipe(JobContext& ctx, const std::vector<std::string>& paths) {
   auto wipe_one = [&](const sys::OpenFolder& folder, const std::string& name, const std::string& path) {
     if (ctx.control->stopped()) {
       stopped = true;
-      return;
+      return false;
     }
     ctx.control->set_current(core::path_leaf_name(path));
     auto r = wipe_at(*ctx.control, folder, name);
@@ -90,6 +90,13 @@ JobOutcome run_wipe(JobContext& ctx, const std::vector<std::string>& paths) {
     }
     ++ctx.control->files_done;
     ctx.send_progress();
+    return r.has_value();
+  };
+  // A folder that can't be read or removed is a failure of its own, unless
+  // something inside it failed already (which is why it stays).
+  auto folder_failed = [&](const std::string& path, const sys::Error& e) {
+    ctx.log("wipe", path, std::nullopt, "failed", os_text(e));
+    ++failed;
   };
 
   // Each folder is held open and its items are reached from it by name, so
@@ -99,6 +106,7 @@ JobOutcome run_wipe(JobContext& ctx, const std::vector<std::string>& paths) {
     std::string path, name;
     std::vector<sys::KindEntry> entries;
     size_t next = 0;
+    bool left = false;  // something inside stays
   };
   for (const auto& p : paths) {
     if (stopped) break;
@@ -117,8 +125,9 @@ JobOutcome run_wipe(JobContext& ctx, const std::vector<std::string>& paths) {
     std::vector<Frame> stack;
     auto push = [&](sys::OpenFolder folder, std::string path, std::string name) {
       auto entries = sys::list_open_folder(folder);
+      if (!entries) folder_failed(path, entries.error());
       stack.push_back({std::move(folder), std::move(path), std::move(name),
-                       entries.value_or(std::vector<sys::KindEntry>{}), 0});
+                       entries.value_or(std::vector<sys::KindEntry>{}), 0, !entries});
     };
     push(std::move(*opened), p, top_name);
     while (!stack.empty() && !stopped) {
@@ -132,15 +141,16 @@ JobOutcome run_wipe(JobContext& ctx, const std::vector<std::string>& paths) {
             continue;
           }
         }
-        wipe_one(f.folder, e.name, full);
+        if (!wipe_one(f.folder, e.name, full)) f.left = true;
         continue;
       }
-      std::string name = std::move(f.name);
+      std::string name = std::move(f.name), path = std::move(f.path);
+      bool left = f.left || stopped;
       stack.pop_back();
-      if (!stack.empty())
-        (void)sys::remove_at(stack.back().folder, name, true);
-      else
-        (void)sys::remove_at(top_parent, top_name, true);
+      auto removed = sys::remove_at(stack.empty() ? top_parent : stack.back().folder, stack.empty() ? top_name : name,
+                                    true);
+      if (!removed && !left) folder_failed(path, removed.error());
+      if (!removed && !stack.empty()) stack.back().left = true;
     }
   }
 

@@ -34,8 +34,9 @@ class OpenFolder {
 // The folder at the path; a link at the last step is not followed
 // (ERROR_DIRECTORY, as for any item that is no folder) ("walk" fault).
 Result<OpenFolder> open_walk_folder(std::string_view windows_path);
-// The folder that holds the item, and the item's host name in it ("walk"
-// fault with the item).
+// The folder that holds the item, and the item's name in it ("walk" fault
+// with the item). Names here are in the form a Windows path carries them
+// (sys/host_names.h), as everywhere above the platform layer.
 Result<std::pair<OpenFolder, std::string>> open_walk_parent(std::string_view windows_path);
 
 // The folder `name` inside `parent`, never through a link: a link or any
@@ -43,9 +44,8 @@ Result<std::pair<OpenFolder, std::string>> open_walk_parent(std::string_view win
 Result<OpenFolder> open_subfolder(const OpenFolder& parent, std::string_view name);
 
 // The entries of the open folder with their kinds (the link never followed),
-// in listing order. Names are host names; `all` keeps the names a Windows
-// path can't hold, which are left out otherwise (as the folder listing does).
-Result<std::vector<KindEntry>> list_open_folder(const OpenFolder& folder, bool all = false);
+// in listing order: every name, as the folder listing gives it.
+Result<std::vector<KindEntry>> list_open_folder(const OpenFolder& folder);
 
 // A file opened for overwriting in place, with what its open descriptor
 // says of it (not what its name said a moment before).

@@ -37,6 +37,10 @@ inline bool is_junction_target(std::string_view target) {
   return target.size() > 1 && target.front() == '/' && target.back() == '/';
 }
 
+// A failure whose context is a host path, with that path as a Windows path
+// (what the layers above see).
+Status windows_context(Status s);
+
 // The last path step of a host path.
 inline std::string_view host_leaf(std::string_view host) {
   auto slash = host.find_last_of('/');

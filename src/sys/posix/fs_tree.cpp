@@ -260,7 +260,7 @@ Status copy_tree(std::string_view source, std::string_view target) {
   if (!a) return std::unexpected(a.error());
   auto b = open_parent(*to);
   if (!b) return std::unexpected(b.error());
-  return copy_at({a->first.fd, a->second, *from}, {b->first.fd, b->second, *to});
+  return detail::windows_context(copy_at({a->first.fd, a->second, *from}, {b->first.fd, b->second, *to}));
 }
 
 Status move_tree(std::string_view source, std::string_view target) {
@@ -275,7 +275,7 @@ Status move_tree(std::string_view source, std::string_view target) {
   if (!a) return std::unexpected(a.error());
   auto b = open_parent(*to);
   if (!b) return std::unexpected(b.error());
-  return move_at({a->first.fd, a->second, *from}, {b->first.fd, b->second, *to});
+  return detail::windows_context(move_at({a->first.fd, a->second, *from}, {b->first.fd, b->second, *to}));
 }
 
 Status remove_tree(std::string_view path) {
@@ -284,7 +284,7 @@ Status remove_tree(std::string_view path) {
   if (*host == "/") return fail(ERROR_ACCESS_DENIED, *host);
   auto parent = open_parent(*host);
   if (!parent) return std::unexpected(parent.error());
-  return remove_at({parent->first.fd, parent->second, *host});
+  return detail::windows_context(remove_at({parent->first.fd, parent->second, *host}));
 }
 
 }  // namespace orv::sys

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "sys/faults.h"
+#include "sys/host_names.h"
 #include "sys/paths.h"
 #include "sys/posix/fs_common.h"
-#include "sys/utf8.h"
 
 namespace orv::sys {
 namespace {
@@ -68,20 +68,20 @@ Result<std::pair<OpenFolder, std::string>> open_walk_parent(std::string_view win
     if (e.code == ERROR_FILE_NOT_FOUND) e.code = ERROR_PATH_NOT_FOUND;
     return std::unexpected(e);
   }
-  return std::pair{OpenFolder(fd), host->substr(slash + 1)};
+  return std::pair{OpenFolder(fd), name_from_host(host->substr(slash + 1))};
 }
 
 Result<OpenFolder> open_subfolder(const OpenFolder& parent, std::string_view name) {
-  std::string n(name);
+  std::string n = name_to_host(name);
   int fd = ::openat(parent.native_handle(), n.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) {
     if (errno == ELOOP || errno == ENOTDIR) return std::unexpected(not_a_folder(name));
-    return std::unexpected(last_error(n));
+    return std::unexpected(last_error(std::string(name)));
   }
   return OpenFolder(fd);
 }
 
-Result<std::vector<KindEntry>> list_open_folder(const OpenFolder& folder, bool all) {
+Result<std::vector<KindEntry>> list_open_folder(const OpenFolder& folder) {
   // fdopendir takes the descriptor it is given: read through a copy.
   int fd = ::fcntl(folder.native_handle(), F_DUPFD_CLOEXEC, 0);
   if (fd < 0) return std::unexpected(last_error());
@@ -97,7 +97,6 @@ Result<std::vector<KindEntry>> list_open_folder(const OpenFolder& folder, bool a
   while (struct dirent* e = ::readdir(d)) {
     std::string_view n(e->d_name);
     if (n == "." || n == "..") continue;
-    if (!all && (!is_windows_representable_name(n) || !is_valid_utf8(n))) continue;
     unsigned char type = e->d_type;
     if (type == DT_UNKNOWN) {
       struct stat st {};
@@ -105,7 +104,7 @@ Result<std::vector<KindEntry>> list_open_folder(const OpenFolder& folder, bool a
       type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISLNK(st.st_mode) ? DT_LNK : DT_REG;
     }
     EntryKind k = type == DT_DIR ? EntryKind::Folder : type == DT_LNK ? EntryKind::Link : EntryKind::File;
-    out.push_back({std::string(n), k});
+    out.push_back({name_from_host(n), k});
     errno = 0;
   }
   Status read = errno == 0 ? Status{} : std::unexpected(last_error());
@@ -115,7 +114,7 @@ Result<std::vector<KindEntry>> list_open_folder(const OpenFolder& folder, bool a
 }
 
 Result<OpenedForWrite> open_for_overwrite(const OpenFolder& folder, std::string_view name) {
-  std::string n(name);
+  std::string n = name_to_host(name);
   const int dir = folder.native_handle();
   auto open_once = [&]() { return ::openat(dir, n.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK); };
   int fd = open_once();
@@ -141,7 +140,7 @@ Result<OpenedForWrite> open_for_overwrite(const OpenFolder& folder, std::string_
     }
   }
   if (fd < 0) {
-    Error e = last_error(n);
+    Error e = last_error(std::string(name));
     if (errno == ELOOP) e.code = ERROR_CANT_RESOLVE_FILENAME;
     if (errno == ENXIO) e.code = ERROR_ACCESS_DENIED;  // a pipe nobody reads
     return std::unexpected(e);
@@ -149,25 +148,25 @@ Result<OpenedForWrite> open_for_overwrite(const OpenFolder& folder, std::string_
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    return fail(ERROR_ACCESS_DENIED, n);
+    return fail(ERROR_ACCESS_DENIED, std::string(name));
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return OpenedForWrite{File(fd), uint64_t(st.st_size), uint64_t(st.st_nlink)};
 }
 
 Status remove_at(const OpenFolder& folder, std::string_view name, bool folder_item) {
-  std::string n(name);
+  std::string n = name_to_host(name);
   if (::unlinkat(folder.native_handle(), n.c_str(), folder_item ? AT_REMOVEDIR : 0) != 0) {
-    if (errno == EISDIR) return fail(ERROR_ACCESS_DENIED, n);
-    return std::unexpected(last_error(n));
+    if (errno == EISDIR) return fail(ERROR_ACCESS_DENIED, std::string(name));
+    return std::unexpected(last_error(std::string(name)));
   }
   return {};
 }
 
 Status rename_at(const OpenFolder& folder, std::string_view from, std::string_view to) {
-  std::string a(from), b(to);
+  std::string a = name_to_host(from), b = name_to_host(to);
   if (::renameat2(folder.native_handle(), a.c_str(), folder.native_handle(), b.c_str(), RENAME_NOREPLACE) != 0)
-    return std::unexpected(last_error(a));
+    return std::unexpected(last_error(std::string(from)));
   return {};
 }
 

@@ -1,6 +1,7 @@
 #include "sys/paths.h"
 
 #include "sys/host_names.h"
+#include "sys/posix/fs_common.h"
 
 #include <algorithm>
 #include <cctype>
@@ -143,6 +144,16 @@ Result<std::string> to_host(std::string_view p) {
   if (out.size() > 1 && out.back() == '/') out.pop_back();
   return out;
 }
+
+namespace detail {
+
+Status windows_context(Status s) {
+  if (!s && s.error().context.starts_with('/'))
+    if (auto w = to_windows(s.error().context)) s.error().context = std::move(*w);
+  return s;
+}
+
+}  // namespace detail
 
 Result<std::string> to_windows(std::string_view host) {
   if (host.empty() || host[0] != '/') return fail(ERROR_INVALID_NAME, std::string(host));

@@ -226,7 +226,9 @@ std::string trash_path_decode(std::string_view text) {
   return out;
 }
 
-Status move_to_trash(std::string_view windows_path, int64_t deleted_ms) {
+namespace {
+
+Status trash_item(std::string_view windows_path, int64_t deleted_ms) {
   if (auto f = injected_fault("trash", detail::fault_path(windows_path))) return std::unexpected(*f);
   auto host = to_host(windows_path);
   if (!host) return std::unexpected(host.error());
@@ -273,6 +275,12 @@ Status move_to_trash(std::string_view windows_path, int64_t deleted_ms) {
   return fail(ERROR_FILE_EXISTS, *host);
 }
 
+}  // namespace
+
+Status move_to_trash(std::string_view windows_path, int64_t deleted_ms) {
+  return detail::windows_context(trash_item(windows_path, deleted_ms));
+}
+
 Result<std::vector<TrashEntry>> list_trash() {
   std::vector<std::string> folders{home_trash_folder()};
   std::string uid = std::to_string(::geteuid());
@@ -292,7 +300,7 @@ Status restore_from_trash(const TrashEntry& entry, std::string_view target) {
   auto host = to_host(target);
   if (!host) return std::unexpected(host.error());
   std::string item = join(join(entry.trash_folder, "files"), entry.id);
-  if (rename_noreplace(item.c_str(), host->c_str()) != 0) return std::unexpected(last_error(*host));
+  if (rename_noreplace(item.c_str(), host->c_str()) != 0) return std::unexpected(last_error(std::string(target)));
   ::unlink(join(join(entry.trash_folder, "info"), entry.id + std::string(kInfoSuffix)).c_str());
   return {};
 }
