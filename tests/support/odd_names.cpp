@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "support/temp_dir.h"
 
@@ -40,7 +41,7 @@ std::string odd_content(const std::string& host_name) {
 }
 
 void write_odd_files(const std::string& host_folder) {
-  ::mkdir(host_folder.c_str(), 0755);
+  std::filesystem::create_directories(host_folder);
   for (const auto& n : odd_names()) {
     std::string path = host_folder + "/" + n.host;
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
