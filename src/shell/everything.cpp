@@ -13,6 +13,7 @@
 #include "i18n/translate.h"
 #include "shell/env_path.h"
 #include "sys/files.h"
+#include "sys/host_names.h"
 #include "sys/locate.h"
 #include "sys/msg_window.h"
 #include "sys/paths.h"
@@ -127,13 +128,17 @@ std::string locate_needle(const std::string& host_folder) {
 
 bool is_path_atom(const Atom& a) { return a.parent || a.text.find('\\') != std::string::npos; }
 
+// Folders come as the program's own paths; typed name texts are matched
+// against names as they are shown (the real characters): `leaf_lower` is of
+// the shown leaf.
 bool atom_matches(const Atom& a, const std::string& path, const std::string& key, const std::string& leaf_lower) {
   if (a.parent) {
     auto parent = core::parent_path(path);
     return parent && core::path_key(*parent) == core::path_key(a.text);
   }
   if (is_path_atom(a)) return key.find(core::to_upper_full(a.text)) != std::string::npos;
-  if (a.text.find_first_of("*?") != std::string::npos) return core::wildcard_match(a.text, core::path_leaf_name(path));
+  if (a.text.find_first_of("*?") != std::string::npos)
+    return core::wildcard_match(a.text, sys::display_name(core::path_leaf_name(path)));
   return leaf_lower.find(core::to_lower_full(a.text)) != std::string::npos;
 }
 
@@ -415,7 +420,8 @@ EverythingBackend locate_backend(std::string database) {
     for (const auto& host : candidates) {
       auto path = sys::to_windows(host);
       if (!path) continue;
-      std::string key = core::path_key(*path), leaf = core::to_lower_full(core::path_leaf_name(*path));
+      std::string key = core::path_key(*path);
+      std::string leaf = core::to_lower_full(sys::display_name(core::path_leaf_name(*path)));
       bool all = std::all_of(groups.begin(), groups.end(), [&](const auto& g) {
         return std::any_of(g.begin(), g.end(), [&](const Atom& a) { return atom_matches(a, *path, key, leaf); });
       });

@@ -8,6 +8,7 @@
 #include "shell/typenames.h"
 #include "sys/drive_info.h"
 #include "sys/files.h"
+#include "sys/host_names.h"
 #include "sys/fs_list.h"
 #include "sys/paths.h"
 #include "sys/trash.h"
@@ -50,7 +51,7 @@ std::vector<ShellEntry> recycle_bin_entries() {
     auto ext = core::split_name_ext(s.name, s.is_folder).second;
     s.type_text = file_type_name(ext.empty() ? ext : ext.substr(1), s.is_folder);
     if (auto from = core::parent_path(e.former_path))
-      s.type_text = i18n::fill_placeholders(i18n::translate("", "Deleted from {0}"), {*from});
+      s.type_text = sys::display_name(i18n::fill_placeholders(i18n::translate("", "Deleted from {0}"), {*from}));
     out.push_back(std::move(s));
   }
   return out;

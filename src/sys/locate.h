@@ -19,7 +19,8 @@ std::string default_locate_database();
 // True when the database file can be read.
 bool locate_database_readable(const std::string& database);
 
-// Every indexed host path that contains `text` (ASCII case ignored), in the
+// Every indexed host path that contains `text` (ASCII case ignored where the
+// text is UTF-8), in the
 // index's order; at most `limit` paths. ERROR_NOT_SUPPORTED without the
 // program, the program's failure as ERROR_GEN_FAILURE ("locate" fault).
 Result<std::vector<std::string>> locate_paths(const std::string& database, std::string_view text, size_t limit);

@@ -13,6 +13,7 @@
 #include "helpers.h"
 #include "support/temp_dir.h"
 #include "sys/msg_window.h"
+#include "sys/paths.h"
 
 namespace orv::shell {
 namespace {
@@ -278,6 +279,26 @@ TEST(EverythingLocate, AnswersFromTheLocateIndex) {
   EXPECT_EQ(*backend(everything_search_text({c}, true, "*.txt")), std::vector<std::string>{c + "\\in\\x.txt"});
   EXPECT_TRUE(backend("")->empty());
   EXPECT_FALSE(locate_backend(dir.host_path("no.db"))(""));  // no database: not loaded
+}
+
+// Every indexed name is found, in a folder of any name, by the characters a
+// user sees and types.
+TEST(EverythingLocate, FindsNamesAWindowsPathCantHoldAsTheyAre) {
+  if (::access("/usr/bin/updatedb", X_OK) != 0) GTEST_SKIP() << "plocate isn't installed";
+  test::TempDir dir;
+  dir.write("tree/12:30 caf\xe9/meeting 12:30.txt");
+  dir.write("tree/12:30 caf\xe9/what?.md");
+  std::string db = dir.host_path("index.db");
+  std::string cmd = "updatedb -U '" + dir.host_path("tree") + "' -o '" + db +
+                    "' -l no --prunepaths '' --prunefs '' --prunenames '' 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  auto backend = locate_backend(db);
+  std::string folder = sys::to_windows(dir.host_path("tree/12:30 caf\xe9")).value();
+  auto hits = backend(everything_search_text({folder}, true, "12:30"));
+  ASSERT_TRUE(hits);
+  EXPECT_EQ(*hits, std::vector<std::string>{folder + "\\meeting 12\uF03A30.txt"});
+  EXPECT_EQ(*backend(everything_search_text({folder}, true, "*?.md")), std::vector<std::string>{folder + "\\what\uF03F.md"});
+  EXPECT_EQ(*backend(everything_search_text({dir.win_path("tree")}, true, "caf\uFFFD")), std::vector<std::string>{folder});
 }
 
 }  // namespace

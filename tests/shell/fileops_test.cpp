@@ -10,8 +10,11 @@
 #include "commands.h"
 #include "helpers.h"
 #include "shell/shell_folders.h"
+#include "support/odd_names.h"
 #include "support/temp_dir.h"
 #include "sys/faults.h"
+#include "sys/host_names.h"
+#include "sys/paths.h"
 #include "sys/trash.h"
 
 namespace orv::shell {
@@ -85,6 +88,38 @@ TEST_F(TrashTest, RecycleListAndRestore) {
   EXPECT_EQ(test::read_file(dir_.host_path("work/a.txt")), "A");
   EXPECT_EQ(test::read_file(dir_.host_path("work/folder/inner.txt")), "I");
   EXPECT_TRUE(mine().empty());
+}
+
+// Items of any name go to the Recycle Bin, list there under their names and
+// the real characters of their folder, and come back byte for byte.
+TEST_F(TrashTest, EveryNameRecyclesListsAndRestores) {
+  test::write_odd_files(dir_.host_path("12:30 odd"));
+  std::string folder = sys::to_windows(dir_.host_path("12:30 odd")).value();
+  std::vector<std::string> items;
+  std::vector<std::pair<std::string, int64_t>> back;
+  int64_t before = now_ms();
+  for (const auto& n : test::odd_names()) {
+    items.push_back(folder + "\\" + sys::name_from_host(n.host));
+    back.push_back({items.back(), before});
+  }
+  ASSERT_EQ(recycle_items(nullptr, items), true);
+  EXPECT_TRUE(test::host_names_in(dir_.host_path("12:30 odd")).empty());
+  auto listed = list_shell_folder("::{645ff040-5081-101b-9f08-00aa002f954e}");
+  ASSERT_TRUE(listed);
+  std::vector<std::string> names;
+  for (const auto& s : *listed)
+    if (s.type_text == "Deleted from " + dir_.win() + "\\12:30 odd") names.push_back(s.name);
+  std::vector<std::string> want;
+  for (const auto& n : test::odd_names()) want.push_back(sys::name_from_host(n.host));
+  std::sort(names.begin(), names.end());
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(names, want);
+  std::vector<RecycledItem> recycled;
+  for (const auto& [p, t] : back) recycled.push_back({p, t});
+  auto restored = restore_recycled_items(nullptr, recycled);
+  ASSERT_TRUE(restored);
+  EXPECT_EQ(restored->size(), items.size());
+  EXPECT_TRUE(test::holds_odd_files(dir_.host_path("12:30 odd")));
 }
 
 TEST_F(TrashTest, RoundTripsWithTheCommandLineTools) {

@@ -11,9 +11,11 @@
 #include <mutex>
 #include <thread>
 
+#include "support/odd_names.h"
 #include "support/temp_dir.h"
 #include "sys/faults.h"
 #include "sys/files.h"
+#include "sys/paths.h"
 
 namespace orv::vfs {
 namespace {
@@ -68,6 +70,20 @@ TEST(Watch, EachKindOfChangeInTheFolderCallsBack) {
   }
   w->stop();
   EXPECT_FALSE(w->running());
+}
+
+// A folder of any name is watched, and changes to items of any name come.
+TEST(Watch, FoldersAndItemsOfAnyName) {
+  test::TempDir dir;
+  dir.mkdir("12:30 \"caf\xe9\"?");
+  Counter c;
+  auto w = watch_folder(sys::to_windows(dir.host_path("12:30 \"caf\xe9\"?")).value(), [&] { c.hit(); });
+  ASSERT_TRUE(w) << w.error().code;
+  for (const auto& n : test::odd_names()) {
+    int seen = c.now();
+    dir.write("12:30 \"caf\xe9\"?/" + n.host, "x");
+    EXPECT_TRUE(c.wait_past(seen)) << n.host;
+  }
 }
 
 TEST(Watch, ChangesInsideSubFoldersAreNotReported) {

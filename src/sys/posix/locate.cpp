@@ -9,6 +9,7 @@
 
 #include "sys/faults.h"
 #include "sys/process.h"
+#include "sys/utf8.h"
 
 extern char** environ;
 
@@ -36,7 +37,9 @@ Result<std::vector<std::string>> locate_paths(const std::string& database, std::
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   std::string limit_text = std::to_string(limit);
   std::string needle(text);
+  // The tool can't ignore case in a text that is not UTF-8: such a text is matched exactly.
   std::vector<std::string> args = {*program, "-d", database, "-0", "-i", "-l", limit_text, "--", needle};
+  if (!is_valid_utf8(needle)) args.erase(args.begin() + 4);
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
