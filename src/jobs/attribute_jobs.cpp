@@ -36,7 +36,8 @@ std::string pictures_text(uint64_t n) {
 
 }  // namespace
 
-std::vector<std::string> attribute_targets(const std::vector<std::string>& paths, bool recursive) {
+std::vector<std::string> attribute_targets(const std::vector<std::string>& paths, bool recursive,
+                                           std::vector<std::pair<std::string, std::string>>* unlisted) {
   std::vector<std::string> out;
   std::vector<std::string> stack(paths.rbegin(), paths.rend());
   while (!stack.empty()) {
@@ -45,7 +46,10 @@ std::vector<std::string> attribute_targets(const std::vector<std::string>& paths
     out.push_back(p);
     if (!recursive || !is_real_folder(p)) continue;
     auto entries = sys::list_folder_kinds(p);
-    if (!entries) continue;
+    if (!entries) {
+      if (unlisted) unlisted->emplace_back(p, sys::io_error_text(entries.error()));
+      continue;
+    }
     for (auto it = entries->rbegin(); it != entries->rend(); ++it) stack.push_back(core::join_path(p, it->name));
   }
   return out;
@@ -54,12 +58,18 @@ std::vector<std::string> attribute_targets(const std::vector<std::string>& paths
 JobOutcome run_attributes(JobContext& ctx, const AttrChange& change, const std::vector<std::string>& paths) {
   ctx.insert_row(JobKind::Attributes, records::to_json(SpecAttributes{paths, change}));
   ctx.set_state(JobState::Running);
-  std::vector<std::string> items = attribute_targets(paths, change.recursive);
+  // The items of a folder that can't be listed are failures, never left out unsaid.
+  std::vector<std::pair<std::string, std::string>> unlisted;
+  std::vector<std::string> items = attribute_targets(paths, change.recursive, &unlisted);
   ctx.files_total = items.size();
   ctx.bytes_total = 0;
 
   std::vector<AttrState> before;
   std::vector<std::pair<std::string, std::string>> failures;
+  for (const auto& [folder, reason] : unlisted) {
+    ctx.log("attributes", folder, std::nullopt, "failed", reason);
+    failures.emplace_back(folder, reason);
+  }
   bool stopped = false;
   for (const auto& item : items) {
     if (ctx.control->stopped()) {

@@ -3,6 +3,7 @@
 // treated one by one.
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "jobs/runner.h"
@@ -12,7 +13,9 @@ namespace orv::jobs {
 
 // The paths and, when recursive, everything below those that are folders
 // (links are not entered); each item before the items inside it.
-std::vector<std::string> attribute_targets(const std::vector<std::string>& paths, bool recursive);
+// A folder whose items can't be listed goes into `unlisted` with the reason.
+std::vector<std::string> attribute_targets(const std::vector<std::string>& paths, bool recursive,
+                                           std::vector<std::pair<std::string, std::string>>* unlisted = nullptr);
 
 JobOutcome run_attributes(JobContext& ctx, const AttrChange& change, const std::vector<std::string>& paths);
 JobOutcome run_details(JobContext& ctx, const std::vector<std::string>& paths,

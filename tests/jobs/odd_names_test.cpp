@@ -15,6 +15,8 @@
 #include "job_run.h"
 #include "remote_transfer_helpers.h"
 #include "support/odd_names.h"
+#include "sys/faults.h"
+#include "sys/files.h"
 #include "sys/host_names.h"
 #include "sys/paths.h"
 #include "vfs/listing.h"
@@ -216,6 +218,26 @@ TEST(OddNames, JobTextsShowTheRealCharacters) {
   EXPECT_EQ(one.title, "Copying 1 item to sub");
   auto ext = t.run(spec::Extract{path, {}, t.dir.win()});
   EXPECT_EQ(ext.title, "Extracting 12:30 caf\uFFFD.txt");
+}
+
+// A walk that can't list a folder doesn't answer success: the folder is named.
+TEST(OddNames, WalksNameAFolderTheyCantList) {
+  struct TrashedRun : JobRun {
+    test::ScopedEnv data{"XDG_DATA_HOME", dir.host_path("xdg")};
+  };
+  TrashedRun t;
+  t.dir.write("w/a.tmp", "a");
+  t.dir.write("w/12:30 shut/b.tmp", "b");
+  std::string shut = sys::to_windows(t.host("w/12:30 shut")).value();
+  sys::ScopedFault refused({"list", shut, sys::ERROR_ACCESS_DENIED, -1});
+  std::string id;
+  auto attrs = t.run(spec::Attributes{AttrChange{sys::FILE_ATTRIBUTE_ARCHIVE, 0, {}, {}, true}, {t.win("w")}}, &id);
+  EXPECT_TRUE(attrs.failed) << attrs.text;
+  EXPECT_NE(attrs.text.find("12:30 shut"), std::string::npos) << attrs.text;
+  auto by_name = t.run(spec::DeleteByName{{t.win("w")}, "*.tmp"});
+  EXPECT_TRUE(by_name.failed) << by_name.text;
+  EXPECT_NE(by_name.text.find("12:30 shut"), std::string::npos) << by_name.text;
+  EXPECT_FALSE(fs::exists(t.host("w/a.tmp")));
 }
 
 class OddNamesOnAServer : public test::ServerJobTest {};
