@@ -253,6 +253,15 @@ TEST_F(EverythingPeer, SilenceAndAForeignFolder) {
   EXPECT_EQ(everything_search("x", cancel, ctx), "Everything isn't running");
 }
 
+// A locate index of the folder "tree" of the temp folder: the database's
+// path, or empty when it couldn't be made.
+std::string index_tree(const test::TempDir& dir) {
+  std::string db = dir.host_path("index.db");
+  std::string cmd = "updatedb -U '" + dir.host_path("tree") + "' -o '" + db +
+                    "' -l no --prunepaths '' --prunefs '' --prunenames '' 2>&1";
+  return std::system(cmd.c_str()) == 0 ? db : std::string();
+}
+
 TEST(EverythingLocate, AnswersFromTheLocateIndex) {
   if (::access("/usr/bin/updatedb", X_OK) != 0) GTEST_SKIP() << "plocate isn't installed";
   test::TempDir dir;
@@ -262,10 +271,8 @@ TEST(EverythingLocate, AnswersFromTheLocateIndex) {
   dir.write("tree/b/report.pdf");
   dir.write("tree/c [1]/in/x.txt");  // brackets are no pattern here
   dir.write("tree/c1/y.txt");
-  std::string db = dir.host_path("index.db");
-  std::string cmd = "updatedb -U '" + dir.host_path("tree") + "' -o '" + db +
-                    "' -l no --prunepaths '' --prunefs '' --prunenames '' 2>&1";
-  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  std::string db = index_tree(dir);
+  ASSERT_FALSE(db.empty());
   auto backend = locate_backend(db);
   std::string a = dir.win_path("tree\\a");
   auto hits = backend(everything_search_text({a}, true, "report;*.md"));
@@ -288,10 +295,8 @@ TEST(EverythingLocate, FindsNamesAWindowsPathCantHoldAsTheyAre) {
   test::TempDir dir;
   dir.write("tree/12:30 caf\xe9/meeting 12:30.txt");
   dir.write("tree/12:30 caf\xe9/what?.md");
-  std::string db = dir.host_path("index.db");
-  std::string cmd = "updatedb -U '" + dir.host_path("tree") + "' -o '" + db +
-                    "' -l no --prunepaths '' --prunefs '' --prunenames '' 2>&1";
-  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  std::string db = index_tree(dir);
+  ASSERT_FALSE(db.empty());
   auto backend = locate_backend(db);
   std::string folder = sys::to_windows(dir.host_path("tree/12:30 caf\xe9")).value();
   auto hits = backend(everything_search_text({folder}, true, "12:30"));
