@@ -197,8 +197,12 @@ std::expected<uint64_t, std::string> parse_size_text(std::string_view text) {
   // from_chars reads "5." and ".5" and ignores the locale's decimal point.
   double value = 0;
   auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
-  if (ec != std::errc() || end != number.data() + number.size())
+  if (end != number.data() + number.size() || (ec != std::errc() && ec != std::errc::result_out_of_range))
     return std::unexpected(std::string(kTypeSize));
+  // Past what a double holds: a whole part beyond 0 is too large, anything
+  // else too small (the unit below decides nothing either way).
+  bool out_of_range = ec == std::errc::result_out_of_range;
+  bool too_large = out_of_range && number.substr(0, number.find('.')).find_first_not_of('0') != std::string_view::npos;
 
   double multiplier = 0;
   if (unit.empty() || unit == "b" || unit == "byte" || unit == "bytes")
@@ -214,6 +218,7 @@ std::expected<uint64_t, std::string> parse_size_text(std::string_view text) {
   else
     return std::unexpected(filled(ORV_N("“{0}” isn't a size unit (use KB, MB, GB or TB)"), {unit}));
 
+  if (out_of_range) return too_large ? std::numeric_limits<uint64_t>::max() : 0;
   double bytes = std::round(value * multiplier);
   // 2^64: every double below it fits in uint64.
   if (bytes >= 18446744073709551616.0) return std::numeric_limits<uint64_t>::max();
@@ -224,13 +229,9 @@ std::expected<uint64_t, std::string> parse_size_text(std::string_view text) {
 constexpr int64_t kMsFrom1601To1970 = 11'644'473'600'000;
 
 LocalDateTime local_from_utc(int64_t ms) {
-  sys::SystemTime utc, local;
-  if (ms < -kMsFrom1601To1970 ||
-      !sys::file_time_to_system_time(static_cast<uint64_t>(ms + kMsFrom1601To1970) * 10'000, utc) ||
-      !sys::system_time_to_tz_local(utc, local))
-    return LocalDateTime{};
-  return LocalDateTime{local.year, static_cast<uint8_t>(local.month), static_cast<uint8_t>(local.day),
-                       static_cast<uint8_t>(local.hour), static_cast<uint8_t>(local.minute)};
+  sys::SystemTime t = sys::local_fields_of_ms(ms);
+  return LocalDateTime{t.year, static_cast<uint8_t>(t.month), static_cast<uint8_t>(t.day), static_cast<uint8_t>(t.hour),
+                       static_cast<uint8_t>(t.minute)};
 }
 
 std::optional<int64_t> utc_from_local(const LocalDateTime& t) {

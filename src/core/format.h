@@ -73,8 +73,9 @@ std::expected<LocalDateTime, std::string> parse_date_text(std::string_view text)
 std::expected<uint64_t, std::string> parse_size_text(std::string_view text);
 
 // The current time zone's conversions: the local time of a UTC time (seconds
-// dropped), and the UTC time of a local time, none when that local time does
-// not exist (a daylight-saving gap).
+// dropped; the platform's one conversion, so times before 1601 show as its
+// first minute and times past the range as all zero), and the UTC time of a
+// local time, none when that local time does not exist (a daylight-saving gap).
 LocalDateTime local_from_utc(int64_t ms);
 std::optional<int64_t> utc_from_local(const LocalDateTime& t);
 

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <optional>
+
 #include "core/filter_text.h"
 #include "core/path.h"
 #include "core/unicode.h"
@@ -122,17 +124,35 @@ std::string upper_char(char32_t c) {
   return to_upper_full(one);
 }
 
+// The first character upper-cased and the rest lower-cased, the rest seen
+// with the first character before it: a final capital sigma stays final in
+// «ΑΣ» as in «ΟΔΟΣ».
+std::string capitalised(char32_t first, std::string_view rest) {
+  std::string head;
+  utf8_append(head, first);
+  std::string lowered = to_lower_full(head + std::string(rest));
+  std::string lowered_head = to_lower_full(head);
+  std::string_view tail = lowered;
+  if (tail.starts_with(lowered_head)) tail.remove_prefix(lowered_head.size());
+  else return upper_char(first) + to_lower_full(rest);
+  return upper_char(first) + std::string(tail);
+}
+
 std::string title_case(std::string_view stem) {
   std::string out;
   size_t pos = 0, run_start = 0;
+  std::optional<char32_t> word_first;  // the first character of the word the run belongs to
+  auto flush_run = [&](size_t end) {
+    std::string_view run = stem.substr(run_start, end - run_start);
+    out += word_first ? capitalised(*word_first, run) : to_lower_full(run);
+  };
   bool word_start = true;
-  auto flush_run = [&](size_t end) { out += to_lower_full(stem.substr(run_start, end - run_start)); };
   while (pos < stem.size()) {
     size_t at = pos;
     char32_t c = utf8_next(stem, pos);
     if (word_start) {
       flush_run(at);
-      out += upper_char(c);
+      word_first = c;
       run_start = pos;
     }
     word_start = starts_next_word(c);
@@ -145,7 +165,7 @@ std::string sentence_case(std::string_view stem) {
   if (stem.empty()) return {};
   size_t pos = 0;
   char32_t first = utf8_next(stem, pos);
-  return upper_char(first) + to_lower_full(stem.substr(pos));
+  return capitalised(first, stem.substr(pos));
 }
 
 }  // namespace

@@ -50,11 +50,14 @@ std::string companion_name(const RenameSource& main, std::string_view main_new_n
 // The clash test of the second pass.
 class ClashTest {
  public:
-  ClashTest(const RenamePlan& plan, const std::vector<RenameSource>& sources, const PathExistsFn& exists)
+  // `kept`: old names known to stay although their items were to be renamed.
+  ClashTest(const RenamePlan& plan, const std::vector<RenameSource>& sources, const PathExistsFn& exists,
+            const TextSet& kept)
       : exists_(exists) {
     for (size_t i = 0; i < plan.items.size() && i < sources.size(); ++i) {
       auto key = key_of(sources[i].folder, plan.items[i].old_name);
-      (plan.items[i].state == RenameRowState::ToRename ? leaving_ : staying_).insert(std::move(key));
+      bool leaves = plan.items[i].state == RenameRowState::ToRename && !kept.contains(key);
+      (leaves ? leaving_ : staying_).insert(std::move(key));
     }
   }
 
@@ -65,7 +68,8 @@ class ClashTest {
   bool taken(std::string_view folder, std::string_view new_name, const std::string& old_key) const {
     std::string joined = join_path(folder, new_name);
     std::string key = path_key(joined);
-    if (given_.contains(key) || staying_.contains(key)) return true;
+    // The item's own name is never taken for it, even where it stays.
+    if (given_.contains(key) || (key != old_key && staying_.contains(key))) return true;
     return key != old_key && !leaving_.contains(key) && exists_ && exists_(joined);
   }
 
@@ -172,25 +176,36 @@ RenamePlan plan_rename(const RenameSpec& spec, const std::vector<RenameSource>& 
   // Second pass: clashes among the items and with the disk, in order. A
   // companion's main item comes earlier and is settled by then: the companion
   // takes the main item's final name (numbering included) and is tested too.
-  ClashTest clash(plan, sources, path_exists);
-  size_t next_companion = 0;
-  for (size_t i = 0; i < plan.items.size(); ++i) {
-    RenamePlanItem& item = plan.items[i];
-    if (next_companion < companions.size() && companions[next_companion] == i) {
-      ++next_companion;
-      const size_t j = *sources[i].companion_of;
-      const RenamePlanItem& main = plan.items[j];
-      item.new_name = item.old_name;
-      item.state = RenameRowState::Unchanged;
-      item.message = fill_placeholders(translate("", "Goes with {0}"), {sources[j].name});
-      if (main.state != RenameRowState::ToRename) continue;
-      item.new_name = companion_name(sources[j], main.new_name, sources[i]);
-      item.state = changed_state(item);
-      check_new_name(item);
+  // An item that ends up staying (a clash, numbered back onto its own name, a
+  // companion whose main item stays) frees no name: the pass runs again with
+  // its name kept, until every name counted as freed really is.
+  TextSet kept;
+  for (;;) {
+    RenamePlan settled = plan;
+    ClashTest clash(settled, sources, path_exists, kept);
+    size_t next_companion = 0;
+    for (size_t i = 0; i < settled.items.size(); ++i) {
+      RenamePlanItem& item = settled.items[i];
+      if (next_companion < companions.size() && companions[next_companion] == i) {
+        ++next_companion;
+        const size_t j = *sources[i].companion_of;
+        const RenamePlanItem& main = settled.items[j];
+        item.new_name = item.old_name;
+        item.state = RenameRowState::Unchanged;
+        item.message = fill_placeholders(translate("", "Goes with {0}"), {sources[j].name});
+        if (main.state != RenameRowState::ToRename) continue;
+        item.new_name = companion_name(sources[j], main.new_name, sources[i]);
+        item.state = changed_state(item);
+        check_new_name(item);
+      }
+      clash.settle(item, sources[i], spec.auto_number);
     }
-    clash.settle(item, sources[i], spec.auto_number);
+    bool more_kept = false;
+    for (size_t i = 0; i < settled.items.size(); ++i)
+      if (plan.items[i].state == RenameRowState::ToRename && settled.items[i].state != RenameRowState::ToRename)
+        more_kept |= kept.insert(ClashTest::key_of(sources[i].folder, plan.items[i].old_name)).second;
+    if (!more_kept) return settled;
   }
-  return plan;
 }
 
 bool rename_plan_can_apply(const RenamePlan& plan) {

@@ -1,7 +1,5 @@
 #include "shell/local_time.h"
 
-#include <limits>
-
 #include "sys/systime.h"
 
 namespace orv::shell {
@@ -10,15 +8,7 @@ constexpr int64_t kMsFrom1601To1970 = 11'644'473'600'000;
 }
 
 LocalDateTime local_date_time(int64_t ms) {
-  int64_t sum = 0;
-  if (__builtin_add_overflow(ms, kMsFrom1601To1970, &sum) || sum <= 0) sum = 0;
-  // Past the end of the file-time range the conversion fails (all zero).
-  uint64_t file_time = sum > std::numeric_limits<int64_t>::max() / 10'000 ? std::numeric_limits<uint64_t>::max()
-                                                                          : static_cast<uint64_t>(sum) * 10'000;
-  sys::SystemTime utc;
-  if (!sys::file_time_to_system_time(file_time, utc)) return {};
-  sys::SystemTime local;
-  const sys::SystemTime& t = sys::system_time_to_tz_local(utc, local) ? local : utc;
+  sys::SystemTime t = sys::local_fields_of_ms(ms);
   return LocalDateTime{t.year, static_cast<uint8_t>(t.month), static_cast<uint8_t>(t.day), static_cast<uint8_t>(t.hour),
                        static_cast<uint8_t>(t.minute)};
 }

@@ -32,6 +32,13 @@ bool system_time_to_tz_local(const SystemTime& utc, SystemTime& local);
 // goes forward).
 bool tz_local_to_system_time(const SystemTime& local, SystemTime& utc);
 
+// The current time zone's fields of a time in milliseconds since 1970 UTC,
+// the one conversion every part of the program shows times with. Never
+// fails: times before 1601-01-01 00:00 UTC count as that moment; where the
+// zone can't convert, the UTC fields; where nothing converts (past the range
+// of file times), all zero.
+SystemTime local_fields_of_ms(int64_t ms);
+
 // Days since 1970-01-01 of a proleptic Gregorian date (negative before).
 int64_t days_from_civil(int64_t year, unsigned month, unsigned day);
 

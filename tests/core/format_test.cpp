@@ -219,6 +219,24 @@ TEST(Sizes, Parse) {
   for (const auto& c : cases) EXPECT_EQ(parse_size_text(c.text), c.result) << c.text;
 }
 
+TEST(Sizes, NumbersPastWhatADoubleHoldsAreTheMaximumOrZero) {
+  const std::string huge = "1" + std::string(400, '0');
+  const std::string tiny = "0." + std::string(400, '0') + "1";
+  struct Case {
+    std::string text;
+    uint64_t bytes;
+  } cases[] = {
+      {huge, std::numeric_limits<uint64_t>::max()},
+      {huge + " kb", std::numeric_limits<uint64_t>::max()},
+      {huge + ".5 TB", std::numeric_limits<uint64_t>::max()},
+      {"000" + huge, std::numeric_limits<uint64_t>::max()},
+      {tiny, 0},
+      {tiny + " tb", 0},
+      {"." + std::string(400, '0') + "7 kb", 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(parse_size_text(c.text), c.bytes) << c.text.substr(0, 8);
+}
+
 TEST(Dates, CivilDays) {
   EXPECT_EQ(days_from_civil(1970, 1, 1), 0);
   EXPECT_EQ(days_from_civil(1969, 12, 31), -1);
@@ -280,6 +298,18 @@ TEST_F(TimeZone, LocalTimeConversions) {
   use("UTC0");
   EXPECT_EQ(local_from_utc(-1), (LocalDateTime{1969, 12, 31, 23, 59}));
   EXPECT_EQ(local_from_utc(59999), (LocalDateTime{1970, 1, 1, 0, 0}));
+}
+
+TEST_F(TimeZone, TimesBefore1601CountAsItsFirstMinuteInLocalTime) {
+  const int64_t first = -11'644'473'600'000;  // 1601-01-01 00:00 UTC
+  use("CET-1");
+  for (int64_t ms : {first, first - 1, first - 86'400'000, std::numeric_limits<int64_t>::min()})
+    EXPECT_EQ(local_from_utc(ms), (LocalDateTime{1601, 1, 1, 1, 0})) << ms;
+  EXPECT_EQ(local_from_utc(first + 60'000), (LocalDateTime{1601, 1, 1, 1, 1}));
+  // A sum past the 64-bit range counts as 1601 too; past the range of file
+  // times nothing converts: all zero, as the platform's conversion gives.
+  EXPECT_EQ(local_from_utc(std::numeric_limits<int64_t>::max()), (LocalDateTime{1601, 1, 1, 1, 0}));
+  EXPECT_EQ(local_from_utc(std::numeric_limits<int64_t>::max() + first), (LocalDateTime{0, 0, 0, 0, 0}));
 }
 
 }  // namespace

@@ -109,6 +109,11 @@ TEST(ApplyCaseChange, Cases) {
       {"ßig", CaseChange::title, false, "SSig"},
       {"a_b-c[d{e(f g\u00a0h", CaseChange::title, false, "A_B-C[D{E(F G\u00a0H"},
       {"ΟΔΟΣ", CaseChange::sentence, false, "Οδος"},
+      // A word's final capital sigma is final however short the word's rest.
+      {"ΟΔΟΣ ΑΣ.txt", CaseChange::title, false, "Οδος Ας.txt"},
+      {"ΑΣ", CaseChange::sentence, false, "Ας"},
+      {"ΑΣ ΟΔΟΣ", CaseChange::sentence, false, "Ας οδος"},
+      {"ΣΑΣ-Σ ΑΣΑ", CaseChange::title, false, "Σας-Σ Ασα"},
       {"my.Folder", CaseChange::upper_extension, true, "my.Folder"},
       {"my.folder", CaseChange::title, true, "My.folder"},
       {"x.TXT", CaseChange::keep, false, "x.TXT"},

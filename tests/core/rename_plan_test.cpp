@@ -130,6 +130,30 @@ TEST_F(RenamePlanTest, NumberedBackOntoItsOwnName) {
   EXPECT_EQ(p.items[0].state, S::ToRename);
 }
 
+// Only names that really come free may be given again: a companion left in
+// place by its main item's numbering, or an item that clashes, keeps its name.
+TEST_F(RenamePlanTest, NamesThatStayAreNotGivenAgain) {
+  dir.write("x.jpg", "x");
+  RenameSpec spec{.mode = RenameMode::find_replace, .old = " (2)", .auto_number = true};
+  auto after = sources({"x (2).jpg", "x (2).xmp", "z.xmp"});
+  after[1].companion_of = 0;
+  auto p = plan(spec, after, {{2, "x (2).xmp"}});
+  EXPECT_EQ(states(p), (std::vector<S>{S::Unchanged, S::Unchanged, S::Clash}));
+  EXPECT_EQ(p.items[2].message, "An item with this name already exists");
+  EXPECT_FALSE(rename_plan_can_apply(p));
+
+  auto before = sources({"w.xmp", "x (2).jpg", "x (2).xmp"});
+  before[2].companion_of = 1;
+  p = plan(spec, before, {{0, "x (2).xmp"}});
+  EXPECT_EQ(states(p), (std::vector<S>{S::Clash, S::Unchanged, S::Unchanged}));
+
+  // A clashing item stays where it is too.
+  spec.auto_number = false;
+  auto clash = sources({"v.jpg", "x (2).jpg"});
+  p = plan(spec, clash, {{0, "x (2).jpg"}});
+  EXPECT_EQ(states(p), (std::vector<S>{S::Clash, S::Clash}));
+}
+
 TEST_F(RenamePlanTest, ChainsAndSwapsAreAccepted) {
   auto src = sources({"a.txt", "b.txt"});
   auto chain = plan({}, src, {{0, "b.txt"}, {1, "c.txt"}});

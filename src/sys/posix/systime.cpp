@@ -1,6 +1,7 @@
 #include "sys/systime.h"
 
 #include <ctime>
+#include <limits>
 
 namespace orv::sys {
 namespace {
@@ -93,6 +94,19 @@ bool system_time_to_tz_local(const SystemTime& utc, SystemTime& local) {
   int64_t local_secs = unix_seconds(utc) + tm.tm_gmtoff;
   local = fields_of_unix(local_secs, utc.milliseconds);
   return true;
+}
+
+SystemTime local_fields_of_ms(int64_t ms) {
+  constexpr int64_t kMsFrom1601To1970 = 11'644'473'600'000;
+  int64_t sum = 0;
+  if (__builtin_add_overflow(ms, kMsFrom1601To1970, &sum) || sum <= 0) sum = 0;
+  // Past the end of the file-time range the conversion fails (all zero).
+  uint64_t file_time = sum > std::numeric_limits<int64_t>::max() / 10'000 ? std::numeric_limits<uint64_t>::max()
+                                                                          : static_cast<uint64_t>(sum) * 10'000;
+  SystemTime utc;
+  if (!file_time_to_system_time(file_time, utc)) return {};
+  SystemTime local;
+  return system_time_to_tz_local(utc, local) ? local : utc;
 }
 
 bool tz_local_to_system_time(const SystemTime& local, SystemTime& utc) {
