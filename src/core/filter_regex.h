@@ -1,9 +1,12 @@
 // Regular expressions typed by the user, on a linear-time engine.
 //
 // Patterns are written in the program's own dialect: \d, \w and \s (and their
-// negations) are Unicode-aware, named groups may be written (?<name>...) or
-// (?P<name>...). They are translated to the engine's syntax when built, so no
-// pattern can make a match take more than linear time.
+// negations, in sets too) and the word boundaries \b and \B are Unicode-aware,
+// named groups may be written (?<name>...) or (?P<name>...). They are
+// translated to the engine's syntax when built, so no pattern can make a match
+// take more than linear time. The linear engine knows word boundaries only
+// for ASCII: a pattern with \b or \B is checked by it and matched by a
+// backtracking engine under a step limit, so it can't hang either.
 #pragma once
 #include <cstdint>
 #include <expected>
@@ -19,13 +22,19 @@ class RE2;
 
 namespace orv::core {
 
+struct BoundaryRegex;
+
 // A built expression; copies share it and it may be used from any thread.
 class UserRegex {
  public:
   UserRegex() = default;
-  explicit UserRegex(std::shared_ptr<const re2::RE2> re) : re_(std::move(re)) {}
+  explicit UserRegex(std::shared_ptr<const re2::RE2> re, std::shared_ptr<const BoundaryRegex> boundaries = nullptr)
+      : re_(std::move(re)), bounded_(std::move(boundaries)) {}
 
+  // The linear engine's form: its groups and their names.
   const re2::RE2& engine() const { return *re_; }
+  // The form that matches a pattern with word boundaries; null for others.
+  const BoundaryRegex* boundaries() const { return bounded_.get(); }
   bool valid() const { return re_ != nullptr; }
   // The expression is found anywhere in the text.
   bool search(std::string_view text) const;
@@ -35,6 +44,7 @@ class UserRegex {
 
  private:
   std::shared_ptr<const re2::RE2> re_;
+  std::shared_ptr<const BoundaryRegex> bounded_;
 };
 
 struct RegexBuildError {

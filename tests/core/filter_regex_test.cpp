@@ -39,6 +39,58 @@ TEST(UserRegex, UnicodeClassesOfTheProgramDialect) {
   }
 }
 
+TEST(UserRegex, WordBoundariesAndNegatedClassesInSetsAreUnicodeAware) {
+  struct Case {
+    const char* pattern;
+    const char* text;
+    bool found;
+  } cases[] = {
+      {"\\bcafé\\b", "le café noir", true},
+      {"\\bcafé\\b", "les cafés", false},
+      {"\\bcafé\\b", "café", true},
+      {"\\bnoir", "cafénoir", false},
+      {"é\\b", "éa", false},
+      {"\\bé", "«é»", true},
+      {"\\bΑς\\b", "Οδος Ας", true},
+      {"caf\\Bé", "café", true},
+      {"\\Bé\\B", "cafés", true},
+      {"\\Bé", "le é", false},
+      {"^\\B", "«", true},
+      {"x\\b", "x́", false},  // a combining mark belongs to the word
+      {"[\\W]", "é", false},
+      {"[\\W]", "é!", true},
+      {"^[\\W]+$", "— «»", true},
+      {"^[a\\W]+$", "a é", false},
+      {"^[a\\W]+$", "a—", true},
+      {"^[\\S]+$", "déjà", true},
+      {"^[\\S]+$", "dé ", false},
+      {"^[^\\W]+$", "déjà", true},
+      {"^[^\\W]+$", "dé—", false},
+      {"^[^\\W\\d]+$", "déjà", true},
+      {"^[^\\W\\d]+$", "dé٣", false},
+      {"^[^\\S]$", " ", true},
+      {"^[^\\S]$", "é", false},
+      {"^[^\\S\\x{a0}]$", " ", false},
+      {"^[\\w\\W]$", "é", true},
+      {"^[\\s\\S]+$", "é 　x", true},
+      {"^[^\\w\\W]$", "é", false},
+  };
+  for (const auto& c : cases) {
+    auto re = build_user_regex(c.pattern, false);
+    ASSERT_TRUE(re) << c.pattern << ": " << re.error().reason;
+    EXPECT_EQ(re->search(c.text), c.found) << c.pattern << " / " << c.text;
+  }
+  // Matches and groups read at their places; replacing follows them.
+  auto word = build_user_regex("(?<w>\\bdé\\w*)\\b", true);
+  ASSERT_TRUE(word);
+  auto m = regex_find(*word, "undé DÉJÀ vu");
+  ASSERT_TRUE(m);
+  EXPECT_EQ((*m)[1], "DÉJÀ");
+  EXPECT_EQ(regex_replace_all(*build_user_regex("\\bcafé\\b", false), "café cafés café", "tea"),
+            "tea cafés tea");
+  EXPECT_EQ(regex_replace_all(*word, "déjà vu", "[${w}]"), "[déjà] vu");
+}
+
 TEST(UserRegex, ErrorsAndLimits) {
   auto bad = build_user_regex("(a", false);
   ASSERT_FALSE(bad);
@@ -66,6 +118,16 @@ TEST(UserRegex, NoPatternHangs) {
   auto start = std::chrono::steady_clock::now();
   EXPECT_FALSE(re->search(text));
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  // Nor one with a word boundary, which another engine matches.
+  for (const char* pattern : {"^(a+)+\\b!x", "(x+x+)+\\by", "^(\\w|\\w\\w)+\\b$"}) {
+    auto bounded = build_user_regex(pattern, false);
+    ASSERT_TRUE(bounded) << pattern;
+    for (const std::string& input : {text, std::string(60, 'x') + "!", std::string(80, 'a') + "!"}) {
+      start = std::chrono::steady_clock::now();
+      EXPECT_FALSE(bounded->search(input)) << pattern;
+      EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << pattern;
+    }
+  }
 }
 
 TEST(UserRegex, CaseInsensitiveIsUnicodeAware) {
