@@ -247,6 +247,8 @@ std::string seven_z_error_text(std::string_view reader_text) {
 std::string rar_error_text(int code, unrar::Step step) {
   using unrar::Step;
   if (code == unrar::ERAR_MISSING_PASSWORD || code == unrar::ERAR_BAD_PASSWORD) return std::string(kPasswordText);
+  // The archive is fine: only its decryption is missing here.
+  if (code == unrar::ERAR_NO_DECRYPTION) return "Encrypted RAR archives can't be opened";
   std::string text;
   switch (code) {
     case 0: text = "Success"; break;

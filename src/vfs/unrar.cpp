@@ -24,7 +24,7 @@ std::expected<Archive, int> Archive::open(std::string_view path, const std::stri
     // A file that can't be read at all, or one that isn't RAR.
     if (!sys::open_file(long_path(path))) return std::unexpected(ERAR_EOPEN);
     return std::unexpected(detail::is_encryption_error(r.error())
-                               ? (password && !password->empty() ? ERAR_UNKNOWN_FORMAT : ERAR_MISSING_PASSWORD)
+                               ? (password && !password->empty() ? ERAR_NO_DECRYPTION : ERAR_MISSING_PASSWORD)
                                : ERAR_BAD_ARCHIVE);
   }
   Archive a;
@@ -33,7 +33,7 @@ std::expected<Archive, int> Archive::open(std::string_view path, const std::stri
   return a;
 }
 
-int Archive::encryption_code() const { return has_password_ ? ERAR_UNKNOWN_FORMAT : ERAR_MISSING_PASSWORD; }
+int Archive::encryption_code() const { return has_password_ ? ERAR_NO_DECRYPTION : ERAR_MISSING_PASSWORD; }
 
 int Archive::read_header(Header& out) {
   archive* a = reader_.a.get();

@@ -2,7 +2,7 @@
 // listing or extraction, read each header, skip an entry or extract it to a
 // path, close. This build reads RAR and RAR5 through libarchive, which can't
 // decrypt: encrypted entries and encrypted headers fail with the password
-// codes.
+// codes, or with ERAR_NO_DECRYPTION once a password is given.
 #pragma once
 #include <cstdint>
 #include <expected>
@@ -31,6 +31,9 @@ enum Code : int {
   ERAR_MISSING_PASSWORD = 22,
   ERAR_EREFERENCE = 23,
   ERAR_BAD_PASSWORD = 24,
+  // Not the library's: an encrypted archive or entry with a password given,
+  // which this build can't decrypt.
+  ERAR_NO_DECRYPTION = 100,
 };
 
 // Where an error came: opening, reading a header, or processing a file.

@@ -228,6 +228,7 @@ TEST(ArchiveTexts, SevenZAndRar) {
       {14, Step::Process, d + "Unknown archive format"}, {15, Step::Process, d + "Could not open next volume"},
       {15, Step::Open, d + "Could not open archive"},  {21, Step::Open, d + "Unknown error"},
       {13, Step::Open, d + "Not a RAR archive"},
+      {100, Step::Process, "Encrypted RAR archives can't be opened"},
   };
   for (const auto& c : cases) EXPECT_EQ(rar_error_text(c.code, c.step), c.text) << c.code;
 }

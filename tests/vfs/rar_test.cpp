@@ -84,6 +84,14 @@ TEST(Rar, EncryptedEntriesAskForAPassword) {
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error(), kPasswordText);
   EXPECT_FALSE(fs::exists(dir.host_path("out/secret.txt")));
+
+  // With a password typed: the archive is fine, this build just can't decrypt RAR.
+  remember_archive_password(dir.win_path("e.rar"), "pw");
+  auto typed = extract_archive_items(dir.win_path("e.rar"), {}, dir.win_path("out"), {});
+  std::string said = typed ? (typed->failures.empty() ? "" : typed->failures.front().message) : typed.error();
+  EXPECT_EQ(said, "Encrypted RAR archives can't be opened");
+  EXPECT_FALSE(fs::exists(dir.host_path("out/secret.txt")));
+  forget_archive_password(dir.win_path("e.rar"));
 }
 
 TEST(Rar, DamagedArchives) {
