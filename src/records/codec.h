@@ -282,6 +282,7 @@ bool read_variant(JsonReader& r, const Names& names, size_t& index, Payload&& pa
   };
   char c = r.peek();
   std::string name;
+  const JsonReader at_value = r;  // to read the object again as a whole
   if (c == '"') {
     if (!r.read_string(name)) return false;
     index = find(name);
@@ -297,8 +298,12 @@ bool read_variant(JsonReader& r, const Names& names, size_t& index, Payload&& pa
   index = find(name);
   if (index == names.size()) return r.fail(ReadErrorKind::UnlistedName, name);
   if (!payload(index, true)) return false;
-  // The closing brace must follow the one value.
-  if (r.peek() != '}') return r.fail(ReadErrorKind::Syntax);
+  // The closing brace must follow the one value; an object with more
+  // entries is a value of the wrong kind (or malformed further on).
+  if (r.peek() != '}') {
+    r = at_value;
+    return r.wrong_kind();
+  }
   return r.next_key(name, done);
 }
 

@@ -126,10 +126,14 @@ bool JsonReader::fail(ReadErrorKind kind, std::string what) {
 }
 
 bool JsonReader::wrong_kind() {
-  char c = peek();
-  bool starts_value = c == '{' || c == '[' || c == '"' || c == '-' || (c >= '0' && c <= '9') || c == 't' ||
-                      c == 'f' || c == 'n';
-  return fail(starts_value ? ReadErrorKind::WrongKind : ReadErrorKind::Syntax);
+  if (failed_) return false;
+  // The value is read over first: a malformed one is a syntax fault where it
+  // goes wrong, a well-formed one of another kind is the wrong kind.
+  skip_ws();
+  size_t at = pos_;
+  if (!skip_value()) return false;
+  pos_ = at;
+  return fail(ReadErrorKind::WrongKind);
 }
 
 void JsonReader::skip_ws() {

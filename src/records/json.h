@@ -78,8 +78,8 @@ class JsonReader {
 
   // Records a failure at the current position (the first one stays).
   bool fail(ReadErrorKind kind, std::string what = {});
-  // A value of the wrong kind, or a syntax fault when the next character
-  // starts no value.
+  // A value of the wrong kind at the next value, or a syntax fault where
+  // that value is not well-formed.
   bool wrong_kind();
   const ReadError& error() const { return error_; }
   bool failed() const { return failed_; }

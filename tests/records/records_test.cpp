@@ -164,7 +164,7 @@ const std::vector<Case>& cases() {
       {"column", R"("Property")", "error wrong kind Property"},
       {"column", R"({"Name":null})", R"("Name")"},
       {"column", R"({"Name":1})", "error wrong kind"},
-      {"column", R"({"Name":null,"Size":null})", "error syntax"},
+      {"column", R"({"Name":null,"Size":null})", "error wrong kind"},
       {"column", R"({})", "error wrong kind"},
       {"column", R"("Nom")", "error unlisted Nom"},
       {"column", "3", "error wrong kind"},
@@ -220,7 +220,18 @@ const std::vector<Case>& cases() {
        R"({"mode":"wildcard","old":"b","new":"","case_sensitive":false,"ignore_ext":false,"case":"keep","number":false,"number_start":1,"number_step":1,"number_width":1,"auto_number":false,"apply_unmatched":false,"recursive":false,"companions":false})"},
       {"rename_value", "null", "error wrong kind"},
       {"rename_value", R"("x")", "error wrong kind"},
-      {"rename_value", R"({"mode":{"regex":null,"wildcard":null}})", "error syntax"},
+      // A variant object with more than one entry is a value of the wrong kind.
+      {"rename_value", R"({"mode":{"regex":null,"wildcard":null}})", "error wrong kind"},
+      {"rename", R"({"mode":{"regex":null,"wildcard":null}})", "error wrong kind"},
+      {"rename", R"({"mode":{"regex":null,"wildcard":nul}})", "error syntax"},
+      // Malformed where another kind is wanted: the text is at fault.
+      {"rename", R"({"ignore_ext":tru})", "error syntax"},
+      {"rename", R"({"ignore_ext":-false})", "error syntax"},
+      {"rename", R"({"ignore_ext":[1,]})", "error syntax"},
+      {"rename", R"({"ignore_ext":[1,{}]})", "error wrong kind"},
+      {"rename", R"({"old":{"a":1}})", "error wrong kind"},
+      {"session", R"({"panes":"unfinished)", "error syntax"},
+      {"session", R"({"panes":"text"})", "error wrong kind"},
       {"rename_value", R"({"number_width":1.0})", "error wrong kind"},
       {"rename_value", R"({"number_start":1e30})", "error wrong kind"},
       {"rename_value", "{}",
@@ -283,7 +294,7 @@ const std::vector<Case>& cases() {
       {"action", R"("Run")", "error wrong kind Run"},
       {"action", R"({"Exec":"x"})", "error unlisted Exec"},
       {"action", R"({"Run":{"program":"a","program":"b","args":""}})", "error duplicate program"},
-      {"item", R"({"Button":{"command":"c"},"Space":null})", "error syntax"},
+      {"item", R"({"Button":{"command":"c"},"Space":null})", "error wrong kind"},
       // Keys a record does not have are skipped at every level.
       {"config",
        R"({"z":{"q":[{}]},"toolbars":[{"id":"m","x":1,"name":"M","shown":true,"items":[{"Button":{"command":"c","x":[1],"label":"L"}},{"Menu":{"label":"l","icon":"i","commands":[],"y":null}}]}],"commands":[{"id":"1","label":"L","icon":"","tooltip":"","n":2,"action":{"Run":{"program":"p","args":"a","w":{}}}}],"hotkeys":[{"keys":"K","q":0,"command":"c","scope":"Tree"}],"groups":[{"name":"g","e":1,"exts":["a"]}],"type_menus":[{"applies":".a","label":"l","command":"c","k":true}]})",
@@ -371,6 +382,22 @@ void expect_round_trip(const T& v, const char* name) {
   EXPECT_EQ(*back, v) << name;
   EXPECT_EQ(to_json(*back), first) << name;
   EXPECT_EQ(first.find_first_of("\n\t"), std::string::npos) << name;
+}
+
+// A value parsed from an imported file may nest a million levels under a key
+// the record doesn't have: it is skipped, and nothing recurses per level.
+TEST(Records, DeeplyNestedImportedValues) {
+  const int levels = 1'000'000;
+  std::string deep = std::string(levels, '[') + std::string(levels, ']');
+  // (Moved in: a copy of such a value would recurse per level itself.)
+  EXPECT_TRUE(rename_spec_from_value(nlohmann::json::parse("{\"x\":" + deep + "}")));
+  EXPECT_TRUE(look_from_value(nlohmann::json::parse("{\"x\":" + deep + "}")));
+  auto named = named_theme_from_value(nlohmann::json::parse(R"({"name":"T","mode":0,"look":{},"x":)" + deep + "}"));
+  EXPECT_TRUE(named) << named.error().message();
+  // Under a key the record reads, it is a value of the wrong kind.
+  auto read = rename_spec_from_value(nlohmann::json::parse("{\"old\":" + deep + "}"));
+  ASSERT_FALSE(read);
+  EXPECT_EQ(read.error().kind, ReadErrorKind::WrongKind);
 }
 
 TEST(Records, WrittenRecordsReadBackEqual) {
