@@ -55,6 +55,15 @@ std::string boundary(bool at_boundary) {
   return "(?:(?<=" + w + ")(?=" + w + ")|(?<!" + w + ")(?!" + w + "))";
 }
 
+// Copies an escape the engines read alike: `i` is just past its first
+// byte after the backslash, and moves past the whole escaped character.
+void copy_escaped(std::string& out, std::string_view p, size_t& i) {
+  out += '\\';
+  size_t n = utf8_len(static_cast<unsigned char>(p[i - 1]));
+  out.append(p.substr(i - 1, n));
+  i += n - 1;
+}
+
 // A bracket expression from its '[' on: the translated set, and where it ends.
 // \W and \S inside it (negated sets, which no engine here can join into a
 // set) are written out as alternatives: [a\W] is a or any non-word character;
@@ -89,13 +98,7 @@ std::pair<std::string, size_t> translate_set(std::string_view p, size_t i) {
         case 's': items += kSpaceItems; continue;
         case 'W': non_word = true; continue;
         case 'S': non_space = true; continue;
-        default: {
-          items += '\\';
-          size_t n = utf8_len(static_cast<unsigned char>(e));
-          items.append(p.substr(i - 1, n));
-          i += n - 1;
-          continue;
-        }
+        default: copy_escaped(items, p, i); continue;
       }
     }
     size_t n = utf8_len(static_cast<unsigned char>(c));
@@ -155,13 +158,7 @@ std::string translate_for(std::string_view p, Target target, bool* has_boundary)
           if (target == Target::Backtracking) out += boundary(e == 'b');
           else out.append("\\").push_back(e);
           continue;
-        default: {
-          out += '\\';
-          size_t n = utf8_len(static_cast<unsigned char>(e));
-          out.append(p.substr(i - 1, n));
-          i += n - 1;
-          continue;
-        }
+        default: copy_escaped(out, p, i); continue;
       }
     }
     if (c == '[') {
