@@ -165,7 +165,8 @@ std::expected<void, std::string> read_single(std::string_view path, ArchiveKind 
     entry.size = b[0] | b[1] << 8 | b[2] << 16 | static_cast<uint64_t>(b[3]) << 24;
   }
   // The archive's own name may be no safe name for its contents ("...gz" holds "..").
-  auto safe = safe_entry_path(strip_archive_suffix(core::path_leaf_name(path)));
+  // (The name is this PC's own: read as the stored form of its host bytes.)
+  auto safe = safe_entry_path(sys::archive_name_from_host(sys::name_to_host(strip_archive_suffix(core::path_leaf_name(path))), false));
   if (!safe) return {};
   entry.path = std::move(*safe);
   map.emplace(detail::lower_key(entry.path), std::move(entry));

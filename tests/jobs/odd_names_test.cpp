@@ -20,6 +20,7 @@
 #include "sys/host_names.h"
 #include "sys/paths.h"
 #include "vfs/listing.h"
+#include "vfs/tools.h"
 
 namespace orv::jobs {
 namespace {
@@ -238,6 +239,20 @@ TEST(OddNames, WalksNameAFolderTheyCantList) {
   EXPECT_TRUE(by_name.failed) << by_name.text;
   EXPECT_NE(by_name.text.find("12:30 shut"), std::string::npos) << by_name.text;
   EXPECT_FALSE(fs::exists(t.host("w/a.tmp")));
+}
+
+// An item whose name is longer than the host allows is named in the final
+// text, and the job doesn't end as done.
+TEST(OddNames, ANameTooLongForTheHostIsReportedByName) {
+  JobRun t;
+  std::string too_long = "long:" + std::string(300, 'y') + ".txt";
+  ASSERT_TRUE(orv::test::python(t.dir.host(), "import tarfile, io\nwith tarfile.open('t.tar', 'w', format=tarfile.PAX_FORMAT) as t:\n"
+                                              "    for n, d in [('ok.txt', b'ok'), ('" + too_long + "', b'long')]:\n"
+                                              "        i = tarfile.TarInfo(n); i.size = len(d); t.addfile(i, io.BytesIO(d))"));
+  auto f = t.run(spec::Extract{t.win("t.tar"), {}, t.win("out")});
+  EXPECT_TRUE(f.failed || f.warning) << f.text;
+  EXPECT_NE(f.text.find("long:yyyy"), std::string::npos) << f.text;
+  EXPECT_EQ(orv::test::read_file(t.host("out/ok.txt")), "ok");
 }
 
 class OddNamesOnAServer : public test::ServerJobTest {};

@@ -367,6 +367,17 @@ TEST(Create, EveryHostNameGoesInAndComesBack) {
   }
 }
 
+// A compressed single file takes its archive's name, whatever it holds.
+TEST(Create, SingleCompressedFileOfAnyName) {
+  test::TempDir dir;
+  dir.write("12:30 a\\b.txt", "data");
+  ASSERT_TRUE(sh(dir.host(), "gzip '12:30 a\\b.txt'"));
+  auto r = extract_archive_items(sys::to_windows(dir.host_path("12:30 a\\b.txt.gz")).value(), {}, dir.win_path("out"), {});
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_EQ(r->extracted, 1u);
+  EXPECT_EQ(test::read_file(dir.host_path("out/12:30 a\\b.txt")), "data");
+}
+
 // Archives other tools made of such a folder extract every name.
 TEST(Create, ArchivesOfOtherToolsKeepEveryName) {
   test::TempDir dir;
