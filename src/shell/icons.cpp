@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "shell/pictures.h"
+#include "shell/thumbnails.h"
 #include "sys/drive_info.h"
 #include "sys/files.h"
 #include "sys/paths.h"
@@ -144,7 +145,7 @@ sys::Result<RgbaImage> shell_item_image(std::string_view path, uint32_t pixel_si
   if (auto info = sys::file_info(path, false); !info) return std::unexpected(info.error());
   uint32_t size = std::clamp<uint32_t>(pixel_size, 1, 2147483647u);
   if (thumbnail) {
-    auto picture = load_picture(path, size);
+    auto picture = item_thumbnail(path, size);
     if (picture) return picture;
   }
   return themed_icon(icon_names_of(path, *host), size);

@@ -1,5 +1,5 @@
-// The pictures of items: icons from the desktop's icon theme, thumbnails of
-// picture files, and the small overlay badges (the link arrow), handed over as
+// The pictures of items: icons from the desktop's icon theme, thumbnails
+// (thumbnails.h), and the small overlay badges (the link arrow), handed over as
 // plain pixel buffers the UI can draw.
 #pragma once
 #include <cstdint>
@@ -28,8 +28,9 @@ inline constexpr int kLinkOverlay = 2;
 // RAM drive roots, else the item's own icon.
 sys::Result<RgbaImage> path_icon(std::string_view path, uint32_t pixel_size);
 
-// A thumbnail of a picture's content (with `thumbnail`), or the item's icon
-// from the icon theme, at most pixel_size in both directions (an icon may come
+// A thumbnail of the content (with `thumbnail`: from the desktop's thumbnail
+// cache, a picture decoded here, or an installed thumbnailer; see
+// thumbnails.h), else the item's icon from the icon theme, at most pixel_size in both directions (an icon may come
 // larger when the theme has no smaller one).
 sys::Result<RgbaImage> shell_item_image(std::string_view path, uint32_t pixel_size, bool thumbnail);
 

@@ -76,7 +76,9 @@ QImage turned(const QImage& image, uint32_t degrees) {
   return image.transformed(QTransform().rotate(d));
 }
 
-RgbaImage to_rgba(const QImage& image) {
+}  // namespace
+
+RgbaImage picture_to_rgba(const QImage& image) {
   QImage p = image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
   RgbaImage out;
   out.width = uint32_t(p.width());
@@ -86,6 +88,8 @@ RgbaImage to_rgba(const QImage& image) {
     std::copy_n(p.constScanLine(int(y)), size_t(out.width) * 4, out.pixels.data() + size_t(y) * out.width * 4);
   return out;
 }
+
+namespace {
 
 std::string temp_name_beside(std::string_view dest) {
   static thread_local std::mt19937_64 rng{std::random_device{}()};
@@ -123,7 +127,7 @@ sys::Result<std::pair<uint32_t, uint32_t>> image_pixel_size(std::string_view pat
 sys::Result<RgbaImage> decode_picture(std::string_view path, uint32_t max_side, uint32_t turn_degrees) {
   auto image = read_upright(path, max_side, max_side);
   if (!image) return std::unexpected(image.error());
-  return to_rgba(turned(*image, turn_degrees));
+  return picture_to_rgba(turned(*image, turn_degrees));
 }
 
 sys::Result<RgbaImage> load_picture(std::string_view path, uint32_t max_side) { return decode_picture(path, max_side, 0); }

@@ -10,6 +10,8 @@
 #include "shell/icons.h"
 #include "sys/error.h"
 
+class QImage;
+
 namespace orv::shell {
 
 enum class PictureFormat : uint8_t { Jpeg = 0, Png, Bmp, Tiff };
@@ -39,6 +41,9 @@ sys::Result<std::pair<uint32_t, uint32_t>> image_pixel_size(std::string_view pat
 // turned clockwise by `turn_degrees`.
 sys::Result<RgbaImage> decode_picture(std::string_view path, uint32_t max_side, uint32_t turn_degrees);
 sys::Result<RgbaImage> load_picture(std::string_view path, uint32_t max_side);
+
+// A decoded picture's pixels, premultiplied.
+RgbaImage picture_to_rgba(const QImage& image);
 
 // Writes the converted picture; its width and height. A failure leaves no
 // output file behind (and an existing destination untouched).

@@ -5,6 +5,7 @@
 
 #include <QtGui/QImage>
 
+#include "helpers.h"
 #include "support/temp_dir.h"
 #include "sys/drive_info.h"
 #include "sys/paths.h"
@@ -76,6 +77,7 @@ TEST(Icons, DriveRootsAndStockIcons) {
 
 TEST(Icons, ItemPicturesAndBadges) {
   test::TempDir dir;
+  test::ScopedEnv cache("XDG_CACHE_HOME", dir.host_path("cache"));
   dir.write("notes.txt", "hello");
   QImage pic(64, 32, QImage::Format_RGB32);
   pic.fill(qRgb(0, 255, 0));
