@@ -1,5 +1,7 @@
 #include "shell/hotkeys.h"
 
+#include <cstdio>
+#include <exception>
 #include <memory>
 #include <vector>
 
@@ -7,6 +9,7 @@
 #include <QtCore/QSocketNotifier>
 #include <QtCore/QThread>
 
+#include <X11/XF86keysym.h>
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
@@ -59,49 +62,58 @@ unsigned x_mods(uint32_t mods) {
   return m;
 }
 
+// Windows virtual-key codes and the X keysyms of the same keys (the
+// punctuation keys as a US keyboard labels them).
+struct KeyPair {
+  uint32_t vk;
+  KeySym sym;
+};
+constexpr KeyPair kNamedKeys[] = {
+    {0x08, XK_BackSpace},    {0x09, XK_Tab},          {0x0C, XK_Clear},        {0x0D, XK_Return},
+    {0x13, XK_Pause},        {0x14, XK_Caps_Lock},    {0x1B, XK_Escape},       {0x20, XK_space},
+    {0x21, XK_Prior},        {0x22, XK_Next},         {0x23, XK_End},          {0x24, XK_Home},
+    {0x25, XK_Left},         {0x26, XK_Up},           {0x27, XK_Right},        {0x28, XK_Down},
+    {0x29, XK_Select},       {0x2A, XK_Print},        {0x2B, XK_Execute},      {0x2C, XK_Print},
+    {0x2D, XK_Insert},       {0x2E, XK_Delete},       {0x2F, XK_Help},         {0x5D, XK_Menu},
+    {0x5F, XF86XK_Sleep},
+    // The numeric keypad's operators.
+    {0x6A, XK_KP_Multiply},  {0x6B, XK_KP_Add},       {0x6C, XK_KP_Separator}, {0x6D, XK_KP_Subtract},
+    {0x6E, XK_KP_Decimal},   {0x6F, XK_KP_Divide},
+    {0x90, XK_Num_Lock},     {0x91, XK_Scroll_Lock},
+    // Browser, sound and launch keys.
+    {0xA6, XF86XK_Back},     {0xA7, XF86XK_Forward},  {0xA8, XF86XK_Refresh},  {0xA9, XF86XK_Stop},
+    {0xAA, XF86XK_Search},   {0xAB, XF86XK_Favorites}, {0xAC, XF86XK_HomePage}, {0xAD, XF86XK_AudioMute},
+    {0xAE, XF86XK_AudioLowerVolume}, {0xAF, XF86XK_AudioRaiseVolume}, {0xB0, XF86XK_AudioNext},
+    {0xB1, XF86XK_AudioPrev}, {0xB2, XF86XK_AudioStop}, {0xB3, XF86XK_AudioPlay}, {0xB4, XF86XK_Mail},
+    {0xB5, XF86XK_AudioMedia}, {0xB6, XF86XK_MyComputer}, {0xB7, XF86XK_Calculator},
+    // Punctuation: ; = , - . / ` [ \ ] ' and the key between left Shift and Z.
+    {0xBA, XK_semicolon},    {0xBB, XK_equal},        {0xBC, XK_comma},        {0xBD, XK_minus},
+    {0xBE, XK_period},       {0xBF, XK_slash},        {0xC0, XK_grave},        {0xDB, XK_bracketleft},
+    {0xDC, XK_backslash},    {0xDD, XK_bracketright}, {0xDE, XK_apostrophe},   {0xE2, XK_less},
+};
+
 KeySym keysym_of(uint32_t vk) {
   if (vk >= 'A' && vk <= 'Z') return XK_a + (vk - 'A');
   if (vk >= '0' && vk <= '9') return XK_0 + (vk - '0');
   if (vk >= 0x70 && vk <= 0x87) return XK_F1 + (vk - 0x70);
   if (vk >= 0x60 && vk <= 0x69) return XK_KP_0 + (vk - 0x60);
-  switch (vk) {
-    case 0x08:
-      return XK_BackSpace;
-    case 0x09:
-      return XK_Tab;
-    case 0x0D:
-      return XK_Return;
-    case 0x1B:
-      return XK_Escape;
-    case 0x20:
-      return XK_space;
-    case 0x21:
-      return XK_Prior;
-    case 0x22:
-      return XK_Next;
-    case 0x23:
-      return XK_End;
-    case 0x24:
-      return XK_Home;
-    case 0x25:
-      return XK_Left;
-    case 0x26:
-      return XK_Up;
-    case 0x27:
-      return XK_Right;
-    case 0x28:
-      return XK_Down;
-    case 0x2D:
-      return XK_Insert;
-    case 0x2E:
-      return XK_Delete;
-    case 0x13:
-      return XK_Pause;
-    case 0x2C:
-      return XK_Print;
-    default:
-      return NoSymbol;
+  for (const auto& k : kNamedKeys)
+    if (k.vk == vk) return k.sym;
+  return NoSymbol;
+}
+
+// Runs one action; nothing it throws leaves the event loop: it is reported
+// once on standard error, and the key stays registered.
+bool run_action(size_t id, const HotkeyAction& action) {
+  try {
+    action();
+    return true;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "hotkey %zu: its action failed: %s\n", id, e.what());
+  } catch (...) {
+    std::fprintf(stderr, "hotkey %zu: its action failed\n", id);
   }
+  return false;
 }
 
 // Gets or makes the thread's connection; the error when there is no display.
@@ -200,7 +212,7 @@ int dispatch_hotkey_events() {
       // A copy: the action may change the table while it runs.
       HotkeyAction action = e.action;
       if (action) {
-        action();
+        run_action(id, action);
         ++ran;
       }
       break;
@@ -223,6 +235,8 @@ std::vector<size_t> register_global_hotkeys(std::vector<GlobalHotkey> keys) {
   }
   return refused;
 }
+
+uint32_t hotkey_keysym(uint32_t virtual_key) { return uint32_t(keysym_of(virtual_key)); }
 
 int hotkey_connection_fd() { return t_state ? ConnectionNumber(t_state->display) : -1; }
 

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
+#include <stdexcept>
 #include <thread>
 
 #include <X11/Xlib.h>
@@ -151,6 +154,82 @@ TEST_F(HotkeysTest, GlobalHotkeysReplaceTheirPredecessors) {
   ASSERT_TRUE(dispatch_until([&] { return marks == 1; }));
   EXPECT_EQ(ran, 0);
   EXPECT_TRUE(register_global_hotkeys({}).empty());
+}
+
+TEST(HotkeyKeys, VirtualKeysAndTheirKeysyms) {
+  struct Case {
+    uint32_t vk;
+    const char* keysym;
+  };
+  const Case cases[] = {
+      {'A', "a"},           {'Z', "z"},           {'0', "0"},           {'9', "9"},
+      {0x70, "F1"},         {0x7B, "F12"},        {0x87, "F24"},        {0x60, "KP_0"},
+      {0x69, "KP_9"},       {0x6A, "KP_Multiply"}, {0x6B, "KP_Add"},    {0x6C, "KP_Separator"},
+      {0x6D, "KP_Subtract"}, {0x6E, "KP_Decimal"}, {0x6F, "KP_Divide"}, {0xBA, "semicolon"},
+      {0xBB, "equal"},      {0xBC, "comma"},      {0xBD, "minus"},      {0xBE, "period"},
+      {0xBF, "slash"},      {0xC0, "grave"},      {0xDB, "bracketleft"}, {0xDC, "backslash"},
+      {0xDD, "bracketright"}, {0xDE, "apostrophe"}, {0xE2, "less"},     {0x0D, "Return"},
+      {0x1B, "Escape"},     {0x09, "Tab"},        {0x08, "BackSpace"},  {0x2E, "Delete"},
+      {0x2D, "Insert"},     {0x20, "space"},      {0x24, "Home"},       {0x23, "End"},
+      {0x21, "Prior"},      {0x22, "Next"},       {0x25, "Left"},       {0x26, "Up"},
+      {0x27, "Right"},      {0x28, "Down"},       {0x2C, "Print"},      {0x13, "Pause"},
+      {0x5D, "Menu"},       {0xAD, "XF86AudioMute"}, {0xB3, "XF86AudioPlay"},
+  };
+  for (const auto& c : cases) {
+    KeySym sym = hotkey_keysym(c.vk);
+    const char* name = sym ? XKeysymToString(sym) : nullptr;
+    EXPECT_STREQ(name, c.keysym) << std::hex << c.vk;
+  }
+  for (uint32_t none : {0u, 0x07u, 0xFFu, 0x5Bu /* the Win key is a modifier here */})
+    EXPECT_EQ(hotkey_keysym(none), 0u) << none;
+}
+
+TEST_F(HotkeysTest, PunctuationAndNumpadKeysFireAndAThrowingActionIsContained) {
+  std::vector<std::string> fired;
+  struct Key {
+    uint32_t vk;
+    const char* xdotool;
+  };
+  const Key keys[] = {{0x6B, "KP_Add"}, {0x6D, "KP_Subtract"}, {0x6A, "KP_Multiply"}, {0x6F, "KP_Divide"},
+                      {0xBF, "slash"},  {0xBB, "equal"},       {0xBA, "semicolon"},   {0xDC, "backslash"}};
+  std::vector<int> ids;
+  for (const auto& k : keys) {
+    // (Ctrl+Alt with the keypad's plus and minus is the X server's own video
+    // mode switch, which no program receives.)
+    auto id = register_hotkey(MOD_CONTROL | MOD_SHIFT, k.vk, [&fired, name = std::string(k.xdotool)] {
+      fired.push_back(name);
+    });
+    ASSERT_TRUE(id) << k.xdotool << ": " << id.error().message();
+    ids.push_back(*id);
+  }
+  int throws = 0;
+  auto bad = register_hotkey(MOD_CONTROL | MOD_SHIFT, 0xDB /* [ */, [&] {
+    ++throws;
+    throw std::runtime_error("no window to run it in");
+  });
+  ASSERT_TRUE(bad);
+
+  std::string command = "xdotool key";
+  for (const auto& k : keys) command += std::string(" ctrl+shift+") + k.xdotool;
+  command += " ctrl+shift+bracketleft";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  ::testing::internal::CaptureStderr();
+  ASSERT_TRUE(dispatch_until([&] { return throws == 1; }));
+  std::string err = ::testing::internal::GetCapturedStderr();
+  std::vector<std::string> want;
+  for (const auto& k : keys) want.push_back(k.xdotool);
+  EXPECT_EQ(fired, want);
+  EXPECT_EQ(err, "hotkey " + std::to_string(*bad) + ": its action failed: no window to run it in\n");
+
+  // The program goes on, and the key that threw is still registered.
+  ASSERT_EQ(std::system("xdotool key ctrl+shift+bracketleft ctrl+shift+KP_Add"), 0);
+  ::testing::internal::CaptureStderr();
+  ASSERT_TRUE(dispatch_until([&] { return fired.size() == want.size() + 1; }));
+  err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(throws, 2);
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1);
+  for (int id : ids) EXPECT_TRUE(unregister_hotkey(id));
+  EXPECT_TRUE(unregister_hotkey(*bad));
 }
 
 TEST(HotkeysNoDisplay, EveryCallSaysNotAvailable) {
