@@ -12,6 +12,7 @@
 
 #include "core/unicode.h"
 #include "i18n/translate.h"
+#include "shell/desktop_settings.h"
 #include "sys/drive_info.h"
 #include "sys/files.h"
 #include "sys/paths.h"
@@ -162,8 +163,11 @@ std::optional<std::string> fixed_drive_with_label(std::string_view label) {
   return std::nullopt;
 }
 
-// The desktop has no dark title bar or translucent backdrop to ask for.
-bool apply_window_backdrop(WindowHandle, bool, bool) { return false; }
+bool apply_window_backdrop(WindowHandle window, bool dark, bool backdrop) {
+  request_title_bar_variant(window, dark);
+  if (!backdrop) return false;
+  return compositor_offers_backdrop() && request_backdrop(window);
+}
 
 bool is_ctrl_down() {
   return qGuiApp && (QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier);
@@ -194,6 +198,6 @@ void refresh_hover(WindowHandle window) {
                                                       Qt::NoButton, QGuiApplication::keyboardModifiers()));
 }
 
-bool client_area_animations_on() { return true; }
+bool client_area_animations_on() { return desktop_animations_setting().value_or(true); }
 
 }  // namespace orv::shell

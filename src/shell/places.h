@@ -58,7 +58,10 @@ std::optional<std::string> volume_label(std::string_view root);
 // letters compared without case.
 std::optional<std::string> fixed_drive_with_label(std::string_view label);
 
-// Window questions.
+// Window questions. The backdrop: the title bar variant is asked for, then
+// (with the flag) the compositor's blur behind the window where it offers
+// one; whether that was applied. Animations: the desktop's setting, on when
+// nothing answers (desktop_settings.h).
 bool apply_window_backdrop(WindowHandle window, bool dark, bool backdrop);
 bool is_ctrl_down();
 bool is_shift_down();
