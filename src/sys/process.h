@@ -27,6 +27,16 @@ Result<int> spawn_detached(const std::string& program, const std::vector<std::st
 Result<int> spawn_child(const std::string& program, const std::vector<std::string>& args,
                         const SpawnOptions& options = {});
 
+// An argument vector for exec: the program, then the arguments, as strings
+// and as the NUL-terminated array of pointers into them.
+struct ExecArgv {
+  std::vector<std::string> strings;
+  std::vector<char*> pointers;
+  ExecArgv(const std::string& program, const std::vector<std::string>& args);
+  ExecArgv(const ExecArgv&) = delete;
+  ExecArgv& operator=(const ExecArgv&) = delete;
+};
+
 // Hands a child started with spawn_child() to the background reaper.
 void reap_in_background(int pid);
 

@@ -33,12 +33,7 @@ Result<int> run_limited(const std::string& program, const std::vector<std::strin
   }
   // Everything the child needs is made before the fork: after it, only
   // calls that are safe in a child of a threaded process.
-  std::vector<std::string> argv_s;
-  argv_s.push_back(program);
-  argv_s.insert(argv_s.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& a : argv_s) argv.push_back(a.data());
-  argv.push_back(nullptr);
+  ExecArgv argv(program, args);
   rlimit fsize{rlim_t(limits.max_file_bytes), rlim_t(limits.max_file_bytes)};
 
   pid_t pid = ::fork();
@@ -57,7 +52,7 @@ Result<int> run_limited(const std::string& program, const std::vector<std::strin
       ::dup2(null, 2);
       if (null > 2) ::close(null);
     }
-    ::execve(path.c_str(), argv.data(), environ);
+    ::execve(path.c_str(), argv.pointers.data(), environ);
     ::_exit(127);
   }
   ::setpgid(pid, pid);

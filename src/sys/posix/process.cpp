@@ -16,12 +16,7 @@ namespace orv::sys {
 
 Result<int> spawn_child(const std::string& program, const std::vector<std::string>& args, const SpawnOptions& options) {
   if (auto f = injected_fault("spawn", program)) return std::unexpected(*f);
-  std::vector<std::string> argv_s;
-  argv_s.push_back(program);
-  argv_s.insert(argv_s.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& a : argv_s) argv.push_back(a.data());
-  argv.push_back(nullptr);
+  ExecArgv argv(program, args);
 
   std::string path = program;
   if (options.search_path && program.find('/') == std::string::npos) {
@@ -50,11 +45,18 @@ Result<int> spawn_child(const std::string& program, const std::vector<std::strin
     env.push_back(nullptr);
   }
   pid_t pid = 0;
-  int rc = posix_spawn(&pid, path.c_str(), &actions, &attr, argv.data(), options.environment ? env.data() : environ);
+  int rc = posix_spawn(&pid, path.c_str(), &actions, &attr, argv.pointers.data(), options.environment ? env.data() : environ);
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attr);
   if (rc != 0) return std::unexpected(Error{from_errno(rc), program});
   return static_cast<int>(pid);
+}
+
+ExecArgv::ExecArgv(const std::string& program, const std::vector<std::string>& args) {
+  strings.push_back(program);
+  strings.insert(strings.end(), args.begin(), args.end());
+  for (auto& a : strings) pointers.push_back(a.data());
+  pointers.push_back(nullptr);
 }
 
 void reap_in_background(int pid) {
