@@ -19,9 +19,10 @@
 //   --lang TAG      UI language (default ORVANEL_LANG)
 // Commands: {"set": {"Global.prop": v}, "window": i}, {"get": "Global.prop"},
 //   {"object": "name", "get": "prop" or "prop.prop"}, {"object": "name", "set": {"prop": v}},
-//   {"call": "name", "function": "f"}, {"png": "file"}, {"geometry": true},
+//   {"call": "name", "function": "f"}, {"png": "file"}, {"geometry": true}, {"resize": [w, h]},
 //   {"quit": true}. Every command answers with one JSON line.
 #include <QCommandLineParser>
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QtMath>
 #include <QFile>
@@ -33,6 +34,7 @@
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QSet>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <cstdio>
@@ -261,11 +263,25 @@ class Gallery : public QObject {
 
   // Every object of the tree with an objectName reports its signals.
   void tap_named(gallery::SignalTap* tap, QObject* root) {
-    QList<QObject*> objects = root->findChildren<QObject*>();
-    objects.prepend(root);
-    for (QObject* object : objects) {
-      if (!object->objectName().isEmpty()) tap->tap_calls(object, object->objectName());
-    }
+    for (QObject* object : named_objects(root)) tap->tap_calls(object, object->objectName());
+  }
+
+  // The named objects under `root`: its QObject children and, since views and
+  // repeaters give their rows a parent item only, its visual children.
+  static QList<QObject*> named_objects(QObject* root) {
+    QList<QObject*> out;
+    QSet<QObject*> seen;
+    std::function<void(QObject*)> walk = [&](QObject* object) {
+      if (!object || seen.contains(object)) return;
+      seen.insert(object);
+      if (!object->objectName().isEmpty()) out.append(object);
+      for (QObject* child : object->children()) walk(child);
+      if (auto* item = qobject_cast<QQuickItem*>(object)) {
+        for (QQuickItem* child : item->childItems()) walk(child);
+      }
+    };
+    walk(root);
+    return out;
   }
 
   void apply_globals(ui::SharedGlobals* globals, const QJsonObject& json) {
@@ -300,9 +316,11 @@ class Gallery : public QObject {
   }
 
   QQuickItem* find_object(int window, const QString& name) {
-    QQuickItem* root = m_views[window]->rootObject();
-    if (root->objectName() == name) return root;
-    return root->findChild<QQuickItem*>(name);
+    for (QObject* object : named_objects(m_views[window]->rootObject())) {
+      auto* item = qobject_cast<QQuickItem*>(object);
+      if (item && object->objectName() == name) return item;
+    }
+    return nullptr;
   }
 
   void command(const QJsonObject& c) {
@@ -356,6 +374,21 @@ class Gallery : public QObject {
       emit_line({{"window", window}, {"png", c.value("png")}, {"done", write_png(window, c.value("png").toString())}});
     } else if (c.contains("geometry")) {
       geometry(window);
+    } else if (c.contains("resize")) {
+      // Answers once the window and its root have the new size.
+      const QJsonArray size = c.value("resize").toArray();
+      const QSize wanted(size.at(0).toInt(), size.at(1).toInt());
+      QQuickView* view = m_views[window].get();
+      view->resize(wanted);
+      auto* poll = new QTimer(this);
+      poll->setInterval(10);
+      QObject::connect(poll, &QTimer::timeout, this, [view, window, wanted, poll] {
+        if (view->size() != wanted || view->rootObject()->size() != QSizeF(wanted)) return;
+        poll->stop();
+        poll->deleteLater();
+        emit_line({{"window", window}, {"resized", true}, {"width", view->width()}, {"height", view->height()}});
+      });
+      poll->start();
     } else {
       emit_line({{"error", "unknown command"}});
     }
@@ -365,9 +398,9 @@ class Gallery : public QObject {
   void geometry(int window) {
     QQuickView* view = m_views[window].get();
     QJsonObject items;
-    const QList<QQuickItem*> all = view->rootObject()->findChildren<QQuickItem*>();
-    for (QQuickItem* item : all + QList<QQuickItem*>{view->rootObject()}) {
-      if (item->objectName().isEmpty()) continue;
+    for (QObject* object : named_objects(view->rootObject())) {
+      auto* item = qobject_cast<QQuickItem*>(object);
+      if (!item || !item->isVisible()) continue;
       const QPointF at = item->mapToGlobal(QPointF(0, 0));
       items.insert(item->objectName(), QJsonObject{{"x", at.x()}, {"y", at.y()}, {"width", item->width()},
                                                    {"height", item->height()}});
@@ -434,6 +467,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "gallery: --component is needed\n");
     return 2;
   }
+  // The offscreen platform's pointer starts inside the first window (at 10, 10
+  // of the screen), which would show whatever lies there as hovered.
+  if (QGuiApplication::platformName() == u"offscreen") QCursor::setPos(-10000, -10000);
   Gallery gallery(options);
   if (!gallery.open()) return 1;
   if (!options.png.isEmpty()) {

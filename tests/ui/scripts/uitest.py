@@ -123,7 +123,8 @@ class Gallery:
         return self.wait_for(lambda l: "error" in l or l.get("get") == cmd.get("get") and "get" in cmd and "object" not in cmd
                              or ("object" in cmd and l.get("object") is not None)
                              or ("set" in cmd and "done" in l) or ("png" in cmd and "png" in l)
-                             or ("geometry" in cmd and "items" in l) or ("quit" in cmd and l.get("quit")), 60)
+                             or ("geometry" in cmd and "items" in l) or ("resize" in cmd and l.get("resized"))
+                             or ("quit" in cmd and l.get("quit")), 60)
 
     def close(self):
         try:
@@ -138,11 +139,11 @@ class Gallery:
 class Xvfb:
     """A private X server on a free display."""
 
-    def __init__(self):
+    def __init__(self, screen="1024x768"):
         # Xvfb picks a free display itself and writes its number to the pipe,
         # so tests running side by side never share one.
         read_end, write_end = os.pipe()
-        self.proc = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
+        self.proc = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen + "x24",
                                       "-nolisten", "tcp"], pass_fds=(write_end,),
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)

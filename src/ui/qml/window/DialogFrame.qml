@@ -31,7 +31,7 @@ FocusScope {
     property alias footer_end: endRow.data
     readonly property rect panel_rect: sized_to_window
         ? Placement.window_dialog_panel(largest_width, largest_height, width, height)
-        : Placement.content_dialog_panel(panel_width, page.childrenRect.height, width, height)
+        : Placement.content_dialog_panel(panel_width, page.height, width, height)
 
     // Escape, wherever the focus is inside the dialog.
     signal declined()
@@ -90,7 +90,7 @@ FocusScope {
                 Item {
                     id: page
                     width: pageView.width
-                    height: root.sized_to_window ? pageView.height : childrenRect.height
+                    height: root.sized_to_window ? pageView.height : childrenRect.y + childrenRect.height
                 }
             }
         }

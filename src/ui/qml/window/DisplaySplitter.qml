@@ -20,13 +20,14 @@ Item {
     readonly property int stepSize: 1
     readonly property string value_text: value + "%"
     property bool double_clicked: false
+    readonly property string label: qsTr("Splitter between the displays")
 
     x: vertical ? 0 : position
     y: vertical ? position : 0
     width: vertical ? across_length : 8
     height: vertical ? 8 : across_length
     Accessible.role: Accessible.Slider
-    Accessible.name: qsTr("Splitter between the displays")
+    Accessible.name: label
     Accessible.description: value_text
 
     Rectangle {

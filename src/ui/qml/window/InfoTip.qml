@@ -7,6 +7,7 @@ import Orvanel.Ui
 Item {
     id: root
     objectName: "infoTip"
+    readonly property string label: qsTr("Info tip")
     readonly property real natural_width: Math.max(titleText.implicitWidth, detailText.implicitWidth) + 16
     readonly property point place: Placement.info_tip_position(InfoTipState.x, InfoTipState.y, width, height,
                                                                parent ? parent.width : 0, parent ? parent.height : 0)
@@ -30,7 +31,7 @@ Item {
         border.width: 1
         border.color: Theme.border
         Accessible.role: Accessible.Grouping
-        Accessible.name: qsTr("Info tip")
+        Accessible.name: root.label
 
         Text {
             id: titleText

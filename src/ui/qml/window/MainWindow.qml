@@ -111,8 +111,9 @@ FocusScope {
         objectName: "menuBar"
         width: root.width
         height: root.menu_bar_height
+        readonly property string label: qsTr("Menu bar")
         Accessible.role: Accessible.Grouping
-        Accessible.name: qsTr("Menu bar")
+        Accessible.name: label
 
         MouseArea {
             anchors.fill: parent
