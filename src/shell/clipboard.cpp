@@ -53,7 +53,9 @@ std::optional<std::vector<std::string>> read_file_drop(const QMimeData* data) {
   std::vector<std::string> paths;
   for (const QUrl& url : data->urls()) {
     if (!url.isLocalFile()) continue;
-    if (auto win = sys::to_windows(url.toLocalFile().toStdString())) paths.push_back(*win);
+    // The path's own bytes (a name need not be UTF-8), from its encoded form.
+    QByteArray host = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+    if (auto win = sys::to_windows(host.toStdString())) paths.push_back(*win);
   }
   if (paths.empty()) return std::nullopt;
   return paths;
@@ -84,7 +86,9 @@ sys::Result<QMimeData*> file_list_data(const std::vector<std::string>& paths, st
   auto items = shell_item_array_from_paths(paths);
   if (!items) return std::unexpected(items.error());
   QList<QUrl> urls;
-  for (const auto& item : items->items) urls << QUrl::fromLocalFile(QString::fromStdString(item.host_path));
+  // Each address holds the path's own bytes, percent-encoded.
+  for (const auto& item : items->items)
+    urls << QUrl::fromEncoded("file://" + QByteArray::fromStdString(item.host_path).toPercentEncoding("/"));
   auto* data = new QMimeData();
   data->setUrls(urls);
   if (cut) {

@@ -9,7 +9,9 @@
 
 #include "desktop.h"
 #include "shell/com.h"
+#include "support/odd_names.h"
 #include "support/temp_dir.h"
+#include "sys/paths.h"
 
 namespace orv::shell {
 namespace {
@@ -55,6 +57,26 @@ TEST_F(ClipboardTest, FilesCarryTheCutMarker) {
   // An item that doesn't exist: the error, and the clipboard is left alone.
   EXPECT_EQ(put_files_on_clipboard({dir.win_path("gone")}, false).error().code, sys::ERROR_FILE_NOT_FOUND);
   EXPECT_TRUE(clipboard_has_files());
+}
+
+// Files of any name go on the clipboard as their exact bytes and come back.
+TEST_F(ClipboardTest, FilesOfAnyNameKeepTheirBytes) {
+  test::TempDir dir;
+  test::write_odd_files(dir.host_path("odd"));
+  std::vector<std::string> paths;
+  for (const auto& n : test::odd_names()) paths.push_back(sys::to_windows(dir.host_path("odd/" + n.host)).value());
+  ASSERT_TRUE(put_files_on_clipboard(paths, false));
+  auto files = read_clipboard_files();
+  ASSERT_TRUE(files && *files);
+  EXPECT_EQ((*files)->paths, paths);
+  // Another program's list of the same files, in its own encoding.
+  QByteArray latin = QByteArray("file://") + QByteArray::fromStdString(dir.host_path("odd/caf\xe9 latin-1.txt")).toPercentEncoding("/");
+  auto* data = new QMimeData();
+  data->setData("text/uri-list", latin + "\r\n");
+  QGuiApplication::clipboard()->setMimeData(data);
+  files = read_clipboard_files();
+  ASSERT_TRUE(files && *files);
+  EXPECT_EQ((*files)->paths, std::vector<std::string>{sys::to_windows(dir.host_path("odd/caf\xe9 latin-1.txt")).value()});
 }
 
 TEST_F(ClipboardTest, ReadsWhatOtherProgramsPut) {
