@@ -102,6 +102,7 @@ TEST(SevenZ, ArchivesOfAnotherToolReadBack) {
     std::string name, switches, failure;
   };
   std::vector<Case> cases = {
+      {"plain.7z", "", ""},                  // the defaults: readable names, a compressed header
       {"blocks.7z", "-ms=off -mhe=on", ""},  // one block per file
       {"copy.7z", "-mx=0", ""},
       {"max.7z", "-mx=9 -mhe=on -mf=off", ""},
