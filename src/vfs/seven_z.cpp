@@ -251,12 +251,17 @@ std::expected<void, std::string> read_folder(In& in, Folder& f) {
 std::vector<std::optional<uint32_t>> read_digests(In& in, size_t n) {
   auto def = in.defined(n);
   std::vector<std::optional<uint32_t>> out(n);
-  for (size_t i = 0; i < n; ++i)
+  for (size_t i = 0; i < n && in.ok; ++i)
     if (def[i]) out[i] = in.u32();
   return out;
 }
 
+// Every count is bounded by what the rest of the header can hold (each
+// entry it counts takes at least one byte there), and reading stops at the
+// first number that runs past the end: a small hostile header can't ask for
+// much memory or time.
 std::expected<void, std::string> read_streams_info(In& in, StreamsInfo& s) {
+  auto left = [&in] { return static_cast<uint64_t>(in.d.size() - in.pos); };
   for (;;) {
     uint64_t id = in.number();
     if (!in.ok) return Fail(kDamaged);
@@ -264,49 +269,68 @@ std::expected<void, std::string> read_streams_info(In& in, StreamsInfo& s) {
     if (id == kPackInfo) {
       s.pack_pos = in.number();
       uint64_t n = in.number();
-      if (n > in.d.size()) return Fail(kDamaged);
+      if (!in.ok || n > left()) return Fail(kDamaged);
       for (;;) {
         uint64_t t = in.number();
-        if (t == kEnd || !in.ok) break;
-        if (t == kSize) for (uint64_t i = 0; i < n; ++i) s.pack_sizes.push_back(in.number());
-        else if (t == kCRC) read_digests(in, n);
-        else return Fail(kDamaged);
+        if (!in.ok) return Fail(kDamaged);
+        if (t == kEnd) break;
+        if (t == kSize) {
+          for (uint64_t i = 0; i < n && in.ok; ++i) s.pack_sizes.push_back(in.number());
+        } else if (t == kCRC) {
+          read_digests(in, n);
+        } else {
+          return Fail(kDamaged);
+        }
+        if (!in.ok) return Fail(kDamaged);
       }
     } else if (id == kUnpackInfo) {
       if (in.number() != kFolder) return Fail(kDamaged);
       uint64_t n = in.number();
-      if (n > (in.d.size() - in.pos) / 2 || in.byte() != 0) return Fail(kDamaged);
+      if (!in.ok || n > left() / 2 || in.byte() != 0) return Fail(kDamaged);
       s.folders.resize(n);
       for (auto& f : s.folders)
         if (auto r = read_folder(in, f); !r) return r;
       if (in.number() != kCodersUnpackSize) return Fail(kDamaged);
-      for (auto& f : s.folders)
-        for (uint64_t i = 0; i < f.total_out(); ++i) f.unpack_sizes.push_back(in.number());
+      for (auto& f : s.folders) {
+        uint64_t outs = f.total_out();
+        if (outs > left()) return Fail(kDamaged);
+        for (uint64_t i = 0; i < outs && in.ok; ++i) f.unpack_sizes.push_back(in.number());
+        if (!in.ok) return Fail(kDamaged);
+      }
       for (;;) {
         uint64_t t = in.number();
-        if (t == kEnd || !in.ok) break;
-        if (t == kCRC) {
-          auto d = read_digests(in, s.folders.size());
-          for (size_t i = 0; i < d.size(); ++i) s.folders[i].crc = d[i];
-        } else {
-          return Fail(kDamaged);
-        }
+        if (!in.ok) return Fail(kDamaged);
+        if (t == kEnd) break;
+        if (t != kCRC) return Fail(kDamaged);
+        auto d = read_digests(in, s.folders.size());
+        if (!in.ok) return Fail(kDamaged);
+        for (size_t i = 0; i < d.size(); ++i) s.folders[i].crc = d[i];
       }
     } else if (id == kSubStreamsInfo) {
       uint64_t t = in.number();
       if (t == kNumUnpackStream) {
-        for (auto& f : s.folders) f.substreams = in.number();
+        // Each sub-stream is a file, which the files' records further on
+        // name with at least a byte: all of them together fit in what's left.
+        uint64_t total = 0;
+        for (auto& f : s.folders) {
+          f.substreams = in.number();
+          if (!in.ok || f.substreams > left() - std::min(total, left())) return Fail(kDamaged);
+          total += f.substreams;
+        }
         t = in.number();
       }
+      if (!in.ok) return Fail(kDamaged);
       for (auto& f : s.folders) {
-        if (f.substreams > in.d.size()) return Fail(kDamaged);
         uint64_t sum = 0;
-        if (t == kSize)
+        if (t == kSize) {
+          if (f.substreams > 0 && f.substreams - 1 > left()) return Fail(kDamaged);
           for (uint64_t i = 1; i < f.substreams; ++i) {
-            f.sub_sizes.push_back(in.number());
-            if (f.sub_sizes.back() > f.unpack_size() - sum) return Fail(kDamaged);
-            sum += f.sub_sizes.back();
+            uint64_t size = in.number();
+            if (!in.ok || size > f.unpack_size() - sum) return Fail(kDamaged);
+            f.sub_sizes.push_back(size);
+            sum += size;
           }
+        }
         if (f.substreams > 0) {
           if (sum > f.unpack_size()) return Fail(kDamaged);
           f.sub_sizes.push_back(f.unpack_size() - sum);
@@ -314,21 +338,21 @@ std::expected<void, std::string> read_streams_info(In& in, StreamsInfo& s) {
       }
       if (t == kSize) t = in.number();
       for (auto& f : s.folders) f.sub_crcs.assign(f.substreams, std::nullopt);
-      while (t != kEnd && in.ok) {
-        if (t == kCRC) {
-          size_t unknown = 0;
-          for (auto& f : s.folders) unknown += (f.substreams == 1 && f.crc) ? 0 : f.substreams;
-          auto d = read_digests(in, unknown);
-          size_t k = 0;
-          for (auto& f : s.folders) {
-            if (f.substreams == 1 && f.crc) { f.sub_crcs[0] = f.crc; continue; }
-            for (uint64_t i = 0; i < f.substreams; ++i) f.sub_crcs[i] = d[k++];
-          }
-        } else {
-          return Fail(kDamaged);
+      while (t != kEnd) {
+        if (!in.ok || t != kCRC) return Fail(kDamaged);
+        size_t unknown = 0;
+        for (auto& f : s.folders) unknown += (f.substreams == 1 && f.crc) ? 0 : f.substreams;
+        if (unknown / 8 > left()) return Fail(kDamaged);
+        auto d = read_digests(in, unknown);
+        if (!in.ok) return Fail(kDamaged);
+        size_t k = 0;
+        for (auto& f : s.folders) {
+          if (f.substreams == 1 && f.crc) { f.sub_crcs[0] = f.crc; continue; }
+          for (uint64_t i = 0; i < f.substreams; ++i) f.sub_crcs[i] = d[k++];
         }
         t = in.number();
       }
+      if (!in.ok) return Fail(kDamaged);
     } else {
       return Fail(kDamaged);
     }
@@ -747,10 +771,11 @@ std::expected<void, std::string> read_files_info(In& in, std::vector<FileEntry>&
     auto body = in.take(size);
     if (!in.ok) return Fail(kDamaged);
     In p{body};
-    size_t empties = static_cast<size_t>(std::count(empty_stream.begin(), empty_stream.end(), true));
     switch (type) {
       case kEmptyStream: empty_stream = p.bits(n); break;
-      case kEmptyFile: empty_file = p.bits(empties); break;
+      case kEmptyFile:
+        empty_file = p.bits(static_cast<size_t>(std::count(empty_stream.begin(), empty_stream.end(), true)));
+        break;
       case kName: {
         if (p.byte() != 0) return Fail(kDamaged);
         for (auto& f : files) {
@@ -770,7 +795,7 @@ std::expected<void, std::string> read_files_info(In& in, std::vector<FileEntry>&
       case kMTime: {
         auto def = p.defined(n);
         if (p.byte() != 0) return Fail(kDamaged);
-        for (size_t i = 0; i < n; ++i)
+        for (size_t i = 0; i < n && p.ok; ++i)
           if (def[i]) {
             uint64_t ft = p.u64();
             files[i].modified = ft ? static_cast<int64_t>(ft / 10000) - kEpochDiffMs : 0;
@@ -780,7 +805,7 @@ std::expected<void, std::string> read_files_info(In& in, std::vector<FileEntry>&
       case kWinAttributes: {
         auto def = p.defined(n);
         if (p.byte() != 0) return Fail(kDamaged);
-        for (size_t i = 0; i < n; ++i)
+        for (size_t i = 0; i < n && p.ok; ++i)
           if (def[i]) attrs[i] = p.u32();
         break;
       }

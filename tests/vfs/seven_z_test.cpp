@@ -1,7 +1,11 @@
 #include "vfs/seven_z.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <map>
 
@@ -218,6 +222,63 @@ TEST(SevenZ, HostileHeadersAreRefusedQuickly) {
     auto l = read_listing(*f, "pw");
     ASSERT_FALSE(l) << c.name;
     EXPECT_EQ(l.error(), c.message) << c.name;
+  }
+}
+
+
+// A header of `bytes` bytes: stored blocks, each claiming 16,383 files whose
+// sizes the header never holds.
+std::string grown_header(size_t bytes) {
+  const size_t blocks = (bytes - 16) / 6;
+  std::string h("\x01\x04\x06\x00\x01\x09\x0A\x00\x07\x0B", 10);
+  h += std::string(1, '\x80') + std::string(1, '\0');  // the block count, filled in below
+  h[10] = static_cast<char>(0x80 | (blocks >> 8));
+  h[11] = static_cast<char>(blocks & 0xFF);
+  h += '\0';
+  for (size_t i = 0; i < blocks; ++i) h += std::string("\x01\x01\x00", 3);  // one stored coder
+  h += '\x0C';
+  h += std::string(blocks, '\x7F');  // each block's size
+  h += std::string("\x00\x08\x0D", 3);
+  for (size_t i = 0; i < blocks; ++i) h += std::string("\xBF\xFF", 2);  // 16,383 files in each
+  h += '\x09';                                                         // their sizes: none follow
+  return h;
+}
+
+// Reads the listing in a child process; its peak memory growth (KB) and time (ms).
+std::pair<long, long> child_cost(const std::string& win_path) {
+  int fds[2];
+  if (::pipe(fds) != 0) return {-1, -1};
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(fds[0]);
+    struct rusage before {}, after {};
+    ::getrusage(RUSAGE_SELF, &before);
+    auto start = std::chrono::steady_clock::now();
+    auto f = sys::open_file(win_path);
+    bool refused = f && !read_listing(*f, "pw");
+    long ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    ::getrusage(RUSAGE_SELF, &after);
+    long out[2] = {refused ? after.ru_maxrss - before.ru_maxrss : -1, ms};
+    (void)!::write(fds[1], out, sizeof out);
+    ::_exit(0);
+  }
+  ::close(fds[1]);
+  long in[2] = {-1, -1};
+  (void)!::read(fds[0], in, sizeof in);
+  ::close(fds[0]);
+  ::waitpid(pid, nullptr, 0);
+  return {in[0], in[1]};
+}
+
+TEST(SevenZ, GrownHostileHeadersStayWithinSmallMemoryAndTime) {
+  test::TempDir dir;
+  for (size_t kb : {16, 64}) {
+    std::string name = "grown" + std::to_string(kb) + ".7z";
+    std::ofstream(dir.host_path(name), std::ios::binary) << with_header(std::string(16, 'x'), grown_header(kb << 10));
+    auto [memory_kb, ms] = child_cost(dir.win_path(name));
+    ASSERT_GE(memory_kb, 0) << kb << " KB: not refused as damaged";
+    EXPECT_LT(memory_kb, 16 << 10) << kb << " KB header";
+    EXPECT_LT(ms, 2000) << kb << " KB header";
   }
 }
 
