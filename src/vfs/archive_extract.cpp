@@ -389,13 +389,26 @@ std::expected<void, std::string> extract_rar(std::string_view path, std::vector<
   auto ar = unrar::Archive::open(path, password ? &*password : nullptr);
   if (!ar) return std::unexpected(rar_error_text(ar.error(), unrar::Step::Open));
   unrar::Header h;
+  // Once the archive can't be read on, every selected item not met yet fails with the reason.
+  auto rest_fail = [&](std::string text) {
+    for (auto& [key, item] : m) result.failures.push_back({item.path, text});
+    m.clear();
+  };
   while (!m.empty()) {
     int rc = ar->read_header(h);
     if (rc == unrar::ERAR_END_ARCHIVE) break;
-    if (rc != unrar::ERAR_SUCCESS) return std::unexpected(rar_error_text(rc, unrar::Step::ReadHeader));
+    if (rc != unrar::ERAR_SUCCESS) {
+      if (result.extracted == 0 && result.failures.empty()) return std::unexpected(rar_error_text(rc, unrar::Step::ReadHeader));
+      rest_fail(rar_error_text(rc, unrar::Step::ReadHeader));
+      break;
+    }
     auto item = (h.flags & unrar::RHDF_DIRECTORY) ? std::nullopt : take(m, h.file_name);
     if (!item) {
-      if (int s = ar->skip(); s != unrar::ERAR_SUCCESS) return std::unexpected(rar_error_text(s, unrar::Step::Process));
+      if (int s = ar->skip(); s != unrar::ERAR_SUCCESS) {
+        if (result.extracted == 0 && result.failures.empty()) return std::unexpected(rar_error_text(s, unrar::Step::Process));
+        rest_fail(rar_error_text(s, unrar::Step::Process));
+        break;
+      }
       continue;
     }
     if (on_file && !on_file(leaf_of(item->path), item->size)) {
@@ -408,7 +421,7 @@ std::expected<void, std::string> extract_rar(std::string_view path, std::vector<
       // A file we did not make (the name was taken) is left alone.
       if (x != unrar::ERAR_ECREATE) (void)sys::delete_file(long_path(item->target));
       result.failures.push_back({item->path, rar_error_text(x, unrar::Step::Process)});
-      break;
+      continue;  // the next entries are still read, as in the other formats
     }
     set_modified_time(item->target, item->modified);
     ++result.extracted;

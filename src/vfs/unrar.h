@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "sys/fs_file.h"
 #include "vfs/archive_reader.h"
 
 namespace orv::vfs::unrar {
@@ -63,10 +64,17 @@ class Archive {
 
  private:
   int encryption_code() const;
+  // The data checksum that the current entry's own header block holds, read
+  // from the archive file at the header's position (the reader leaves stored
+  // data unchecked).
+  std::optional<uint32_t> stored_crc(int64_t header_position);
   detail::Reader reader_;
+  sys::File file_;
+  int version_ = 0;  // 4 or 5 from the signature; 0 when not at the start
   bool has_password_ = false;
   archive_entry* entry_ = nullptr;
   bool entry_encrypted_ = false;
+  std::optional<uint32_t> entry_crc_;
 };
 
 }  // namespace orv::vfs::unrar

@@ -31,10 +31,37 @@ def make_rar(path, entries):
         data = data or b''
         flags |= 0x8000 | (0xE0 if is_dir else 0)
         attr = 0o40755 if is_dir else 0o100644
-        body = struct.pack('<IIBIIBBHI', len(data), len(data), 3, zlib.crc32(data), dos(2021, 3, 4, 5, 6, 8),
+        crc = zlib.crc32(data) ^ (1 if flags & 0x10000 else 0)  # 0x10000: a wrong checksum
+        flags &= 0xFFFF
+        body = struct.pack('<IIBIIBBHI', len(data), len(data), 3, crc, dos(2021, 3, 4, 5, 6, 8),
                            20, 0x30, len(n), attr) + n
         out += block(0x74, flags, body) + data
     out += bytes.fromhex('c43d7b00400700')
+    open(path, 'wb').write(out)
+)PY";
+
+// make_rar5(name, [(stored name, data, checksum right)]) writes a RAR 5 archive of stored files.
+const char* kRar5Writer = R"PY(
+import struct, zlib
+def vint(v):
+    out = b''
+    while True:
+        b = v & 0x7F
+        v >>= 7
+        out += bytes([b | (0x80 if v else 0)])
+        if not v: return out
+def header(fields):
+    body = b''.join(fields)
+    sized = vint(len(body)) + body
+    return struct.pack('<I', zlib.crc32(sized)) + sized
+def make_rar5(path, entries):
+    out = b'Rar!\x1a\x07\x01\x00' + header([vint(1), vint(0), vint(0)])
+    for name, data, right in entries:
+        n = name.encode()
+        crc = zlib.crc32(data) ^ (0 if right else 1)
+        out += header([vint(2), vint(2), vint(len(data)), vint(4), vint(len(data)), vint(0o644),
+                       struct.pack('<I', crc), vint(0), vint(1), vint(len(n)), n]) + data
+    out += header([vint(5), vint(0), vint(0)])
     open(path, 'wb').write(out)
 )PY";
 
@@ -109,6 +136,40 @@ TEST(Rar, DamagedArchives) {
   auto cut = list_archive(dir.win_path("cut.rar"));
   ASSERT_FALSE(cut);
   EXPECT_TRUE(cut.error().starts_with("This RAR file is damaged, or it isn't one: ")) << cut.error();
+}
+
+
+// A failing entry is reported and the entries after it are still written:
+// one that can't be decrypted, and stored data whose checksum is wrong.
+TEST(Rar, EachFailingEntryIsReportedAndTheRestAreWritten) {
+  test::TempDir dir;
+  ASSERT_TRUE(test::python(dir.host(), std::string(kRarWriter) +
+                                           "make_rar('t.rar', [('a.txt', b'alpha', 0), ('secret.txt', b'0123456789abcdef', 0x04),"
+                                           " ('bad.txt', b'bravo', 0x10000), ('c.txt', b'charlie', 0)])"));
+  auto r = extract_archive_items(dir.win_path("t.rar"), {}, dir.win_path("out"), {});
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_EQ(r->extracted, 2u);
+  EXPECT_EQ(r->failures, (std::vector<ExtractFailure>{{"secret.txt", std::string(kPasswordText)},
+                                                      {"bad.txt", "This RAR file is damaged, or it isn't one: File CRC error"}}));
+  EXPECT_EQ(test::read_file(dir.host_path("out/a.txt")), "alpha");
+  EXPECT_EQ(test::read_file(dir.host_path("out/c.txt")), "charlie");
+  EXPECT_FALSE(fs::exists(dir.host_path("out/secret.txt")));
+  EXPECT_FALSE(fs::exists(dir.host_path("out/bad.txt")));
+}
+
+
+TEST(Rar, Rar5StoredEntriesAreChecked) {
+  test::TempDir dir;
+  ASSERT_TRUE(test::python(dir.host(), std::string(kRar5Writer) +
+                                           "make_rar5('t.rar', [('a.txt', b'alpha', True), ('bad.txt', b'bravo', False),"
+                                           " ('c.txt', b'charlie', True)])"));
+  auto r = extract_archive_items(dir.win_path("t.rar"), {}, dir.win_path("out"), {});
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_EQ(r->extracted, 2u);
+  EXPECT_EQ(r->failures,
+            (std::vector<ExtractFailure>{{"bad.txt", "This RAR file is damaged, or it isn't one: File CRC error"}}));
+  EXPECT_EQ(test::read_file(dir.host_path("out/c.txt")), "charlie");
+  EXPECT_FALSE(fs::exists(dir.host_path("out/bad.txt")));
 }
 
 }  // namespace
