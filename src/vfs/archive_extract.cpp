@@ -90,6 +90,8 @@ ReadBlock entry_reader(archive* a, uint64_t size) {
 struct Plan {
   std::vector<ExtractItem> items;  // in listing order
   ExtractResult result;
+  std::vector<std::string> chosen_keys;  // the selected items' lower-cased paths
+  bool folder_chosen = false;            // a link entry may stand anywhere below one
 };
 
 void plan(const std::vector<ArchiveEntry>& list, const std::vector<std::string>& selection_in,
@@ -127,6 +129,8 @@ void plan(const std::vector<ArchiveEntry>& list, const std::vector<std::string>&
       continue;
     }
     const ArchiveEntry& chosen = list[same->second.front()];
+    p.chosen_keys.push_back(detail::lower_key(chosen.path));
+    p.folder_chosen = p.folder_chosen || chosen.is_dir;
     std::string wanted = core::join_path(destination, leaf_of(chosen.path));
     std::string top = unused_path(wanted, is_reserved);
     // A folder is made here and now, as a new folder only: a name taken
@@ -282,9 +286,17 @@ std::expected<void, std::string> extract_encrypted_seven_z(std::string_view path
   return {};
 }
 
-std::expected<void, std::string> extract_stream(std::string_view path, ArchiveKind kind,
-                                                std::vector<ExtractItem>& items, const OnFile& on_file,
-                                                ExtractResult& result) {
+// Whether the entry is one of the selected items or below one.
+bool is_chosen(const std::vector<std::string>& chosen_keys, const std::string& key) {
+  for (const auto& c : chosen_keys)
+    if (key == c || (key.size() > c.size() && key.starts_with(c) && key[c.size()] == '\\')) return true;
+  return false;
+}
+
+std::expected<void, std::string> extract_stream(std::string_view path, ArchiveKind kind, Plan& p,
+                                                const OnFile& on_file) {
+  std::vector<ExtractItem>& items = p.items;
+  ExtractResult& result = p.result;
   auto m = by_path(items);
   bool seven = kind == ArchiveKind::SevenZ;
   std::string password = seven ? seven_z_password(path) : std::string();
@@ -306,13 +318,23 @@ std::expected<void, std::string> extract_stream(std::string_view path, ArchiveKi
     bool ok = false;
   };
   std::map<std::string, Written> written;
-  bool read_to_end = false;
+  // Link entries are left out, each reported: below a chosen folder they may
+  // come after its last file, so the pass reads on to the end.
+  bool read_to_end = p.folder_chosen;
   while (!m.empty() || read_to_end) {
     int rc = archive_read_next_header(a, &e);
     if (rc == ARCHIVE_EOF) break;
     if (rc < ARCHIVE_WARN) return std::unexpected(fail_text(detail::reader_error(a)));
     auto type = archive_entry_filetype(e);
-    if (type != AE_IFREG || archive_entry_hardlink(e)) continue;
+    bool hard_link = archive_entry_hardlink(e) != nullptr;
+    if (hard_link || type == AE_IFLNK) {
+      auto safe = safe_entry_path(detail::entry_name(e));
+      if (safe && is_chosen(p.chosen_keys, detail::lower_key(*safe)))
+        result.failures.push_back({*safe, hard_link ? "it's a hard link, and links aren't extracted"
+                                                    : "it's a symbolic link, and links aren't extracted"});
+      continue;
+    }
+    if (type != AE_IFREG) continue;
     auto safe = safe_entry_path(detail::entry_name(e));
     if (!safe) continue;
     std::string key = detail::lower_key(*safe);
@@ -454,7 +476,7 @@ std::expected<ExtractResult, std::string> extract_archive_items(std::string_view
       [[fallthrough]];
     case ArchiveKind::Tar:
     case ArchiveKind::TarGz:
-    case ArchiveKind::TarBz2: r = extract_stream(archive, *kind, p.items, on_file, p.result); break;
+    case ArchiveKind::TarBz2: r = extract_stream(archive, *kind, p, on_file); break;
     case ArchiveKind::Gz:
     case ArchiveKind::Bz2: r = extract_single(archive, *kind, p.items, on_file, p.result); break;
     case ArchiveKind::Rar: r = extract_rar(archive, p.items, password, on_file, p.result); break;

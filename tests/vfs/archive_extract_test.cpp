@@ -164,6 +164,28 @@ TEST(Extract, NameStoredTwiceGivesTheLaterEntry) {
   }
 }
 
+// Link entries are left out, and each one is reported by name: a folder
+// with hard links loses no name silently.
+TEST(Extract, LeftOutLinkEntriesAreReported) {
+  test::TempDir dir;
+  ASSERT_TRUE(sh(dir.host(), "mkdir -p src/d && printf data > src/d/a.txt && ln src/d/a.txt src/d/b.txt && "
+                             "ln -s a.txt src/d/c.txt && printf z > src/d/z.txt && "
+                             "bsdtar -cnf h.tar -C src d d/a.txt d/b.txt d/c.txt d/z.txt && "
+                             "gzip -k h.tar"));
+  for (const char* name : {"h.tar", "h.tar.gz"}) {
+    for (const std::vector<std::string>& selection : {std::vector<std::string>{}, {"d"}}) {
+      std::string out = std::string("out_") + name + std::to_string(selection.size());
+      auto r = extract_archive_items(dir.win_path(name), selection, dir.win_path(out), {});
+      ASSERT_TRUE(r) << name << ": " << r.error();
+      EXPECT_EQ(r->extracted, 2u) << name;
+      EXPECT_EQ(r->failures, (std::vector<ExtractFailure>{{"d\\b.txt", "it's a hard link, and links aren't extracted"},
+                                                          {"d\\c.txt", "it's a symbolic link, and links aren't extracted"}}))
+          << name;
+      EXPECT_EQ(test::read_file(dir.host_path(out + "/d/a.txt")), "data") << name;
+    }
+  }
+}
+
 TEST(Extract, SparseTarEntriesKeepTheirHoles) {
   test::TempDir dir;
   ASSERT_TRUE(sh(dir.host(), "truncate -s 3M s.bin && printf mid | dd of=s.bin bs=1 seek=1000000 conv=notrunc && "
