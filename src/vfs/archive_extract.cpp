@@ -442,7 +442,9 @@ std::expected<void, std::string> extract_rar(std::string_view path, std::vector<
     if (x != unrar::ERAR_SUCCESS) {
       // A file we did not make (the name was taken) is left alone.
       if (x != unrar::ERAR_ECREATE) (void)sys::delete_file(long_path(item->target));
-      result.failures.push_back({item->path, rar_error_text(x, unrar::Step::Process)});
+      bool ours = x == unrar::ERAR_EWRITE || x == unrar::ERAR_ECLOSE;
+      result.failures.push_back({item->path, ours ? destination_failure_text(ar->write_error())
+                                                  : rar_error_text(x, unrar::Step::Process)});
       continue;  // the next entries are still read, as in the other formats
     }
     set_modified_time(item->target, item->modified);
@@ -509,7 +511,7 @@ std::expected<void, std::string> write_extracted_file(const ReadBlock& read, std
   }
   auto file = sys::create_file(lp, sys::CreateMode::CreateNew);
   if (!file) return std::unexpected(sys::io_error_text(file.error()));
-  std::string failure;
+  std::string failure, write_failure;  // the archive's, or the destination's
   for (;;) {
     auto block = read();
     if (!block) {
@@ -519,21 +521,26 @@ std::expected<void, std::string> write_extracted_file(const ReadBlock& read, std
     if (block->empty()) break;
     auto w = file->write_all(block->data(), block->size());
     if (!w) {
-      failure = sys::io_error_text(w.error());
+      write_failure = sys::io_error_text(w.error());
       break;
     }
   }
-  if (failure.empty()) {
-    if (auto c = file->close(); !c) failure = sys::io_error_text(c.error());
+  if (failure.empty() && write_failure.empty()) {
+    if (auto c = file->close(); !c) write_failure = sys::io_error_text(c.error());
   }
-  if (!failure.empty()) {
+  if (!failure.empty() || !write_failure.empty()) {
     (void)file->close();
     (void)sys::delete_file(lp);
+    if (!write_failure.empty()) return std::unexpected(destination_failure_text(write_failure));
     if (detail::lower_key(failure).find("password") != std::string::npos) return std::unexpected(std::string(kPasswordText));
     return std::unexpected("the archive is damaged here (" + failure + ")");
   }
   set_modified_time(target, modified);
   return {};
+}
+
+std::string destination_failure_text(std::string_view os_text) {
+  return "couldn't write it here (" + std::string(os_text) + ")";
 }
 
 void set_modified_time(std::string_view path, int64_t modified) {

@@ -41,6 +41,10 @@ std::expected<ExtractResult, std::string> extract_archive_items(std::string_view
 std::expected<void, std::string> write_extracted_file(const ReadBlock& read, std::string_view target,
                                                       int64_t modified);
 
+// The failure text of a file that couldn't be written to its destination
+// (a full disk), told apart from a damaged archive.
+std::string destination_failure_text(std::string_view os_text);
+
 // Sets the last-write time (0 leaves the file as it is, a negative time
 // counts as 1970-01-01); failures are ignored.
 void set_modified_time(std::string_view path, int64_t modified);

@@ -177,10 +177,16 @@ int Archive::extract(std::string_view dest_path) {
     if (r == ARCHIVE_EOF) break;
     if (r < ARCHIVE_OK)
       return detail::is_encryption_error(detail::reader_error(a)) ? encryption_code() : ERAR_BAD_DATA;
-    if (!file->write_all(buf, len)) return ERAR_EWRITE;
+    if (auto w = file->write_all(buf, len); !w) {
+      write_error_ = sys::io_error_text(w.error());
+      return ERAR_EWRITE;
+    }
     crc = lzma_crc32(static_cast<const uint8_t*>(buf), len, crc);
   }
-  if (!file->close()) return ERAR_ECLOSE;
+  if (auto c = file->close(); !c) {
+    write_error_ = sys::io_error_text(c.error());
+    return ERAR_ECLOSE;
+  }
   if (entry_crc_ && *entry_crc_ != crc) return ERAR_BAD_DATA;  // "File CRC error"
   return ERAR_SUCCESS;
 }

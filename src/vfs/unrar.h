@@ -61,6 +61,8 @@ class Archive {
   int skip();
   // RARProcessFile with RAR_EXTRACT to the given path (made as a new file).
   int extract(std::string_view dest_path);
+  // The system's text for the last ERAR_EWRITE or ERAR_ECLOSE.
+  const std::string& write_error() const { return write_error_; }
 
  private:
   int encryption_code() const;
@@ -75,6 +77,7 @@ class Archive {
   archive_entry* entry_ = nullptr;
   bool entry_encrypted_ = false;
   std::optional<uint32_t> entry_crc_;
+  std::string write_error_;
 };
 
 }  // namespace orv::vfs::unrar

@@ -1,6 +1,7 @@
 #include "vfs/archive_extract.h"
 
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -316,6 +317,40 @@ TEST(Extract, DamagedDataAndUnknownMethods) {
   ASSERT_TRUE(m) << m.error();
   ASSERT_EQ(m->failures.size(), 1u);
   EXPECT_TRUE(m->failures[0].message.starts_with("it uses a kind of compression Orvanel can't read (")) << m->failures[0].message;
+}
+
+// A destination that fills up fails as the destination's fault, not the
+// archive's, in every format; nothing half-written stays.
+TEST(Extract, AFullDestinationIsNoDamagedArchive) {
+  test::TempDir dir;
+  dir.mkdir("small");
+  if (::mount("tmpfs", dir.host_path("small").c_str(), "tmpfs", 0, "size=256k") != 0)
+    GTEST_SKIP() << "can't mount a small file system here";
+  struct Unmount {
+    std::string at;
+    ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+  } unmount{dir.host_path("small")};
+  ASSERT_TRUE(sh(dir.host(), "mkdir src && head -c 1000000 /dev/urandom > src/big.bin && printf s > src/small.txt && "
+                             "bsdtar -cf t.tar -C src big.bin small.txt && cd src && 7zz a -bd -tzip ../t.zip big.bin small.txt && "
+                             "7zz a -bd ../t.7z big.bin small.txt && 7zz a -bd -psecret ../p.7z big.bin small.txt"));
+  ASSERT_TRUE(python(dir.host(), std::string("import struct, zlib\n"
+                                             "d = open('src/big.bin','rb').read()\n"
+                                             "def block(kind, flags, body):\n"
+                                             "    head = struct.pack('<BHH', kind, flags, 7 + len(body)) + body\n"
+                                             "    return struct.pack('<H', zlib.crc32(head) & 0xFFFF) + head\n"
+                                             "body = struct.pack('<IIBIIBBHI', len(d), len(d), 3, zlib.crc32(d), 0, 20, 0x30, 7, 0o100644) + b'big.bin'\n"
+                                             "open('t.rar','wb').write(b'Rar!\\x1a\\x07\\x00' + block(0x73, 0, bytes(6)) + block(0x74, 0x8000, body) + d + bytes.fromhex('c43d7b00400700'))\n")));
+  for (const char* name : {"t.tar", "t.zip", "t.7z", "p.7z", "t.rar"}) {
+    if (std::string(name) == "p.7z") remember_archive_password(dir.win_path(name), "secret");
+    std::string out = std::string("small\\") + name;
+    auto r = extract_archive_items(dir.win_path(name), {}, dir.win_path(out), {});
+    ASSERT_TRUE(r) << name << ": " << r.error();
+    ASSERT_FALSE(r->failures.empty()) << name;
+    EXPECT_EQ(r->failures.front().path, "big.bin") << name;
+    EXPECT_EQ(r->failures.front().message, "couldn't write it here (There is not enough space on the disk. (os error 112))")
+        << name;
+    EXPECT_FALSE(fs::exists(dir.host_path("small/" + std::string(name) + "/big.bin"))) << name;
+  }
 }
 
 TEST(Extract, TimesAndFailuresOfCreation) {
