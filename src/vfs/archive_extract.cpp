@@ -11,6 +11,7 @@
 #include "core/path.h"
 #include "core/unicode.h"
 #include "sys/fs_file.h"
+#include "sys/fs_jobs.h"
 #include "vfs/archive_kind.h"
 #include "vfs/archive_list.h"
 #include "vfs/archive_reader.h"
@@ -36,9 +37,21 @@ std::string leaf_of(std::string_view path) {
   return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
+// The zeros a reader gives for a hole: a block that points into them is
+// written as a hole.
+const std::string& hole_zeros() {
+  static const std::string zeros(64 * 1024, '\0');
+  return zeros;
+}
+
+bool is_hole(std::string_view block) {
+  const std::string& z = hole_zeros();
+  return block.data() >= z.data() && block.data() + block.size() <= z.data() + z.size() && !block.empty();
+}
+
 // A reader over the data of the current libarchive entry. The holes of a
 // sparse tar entry (blocks that start past the data so far, and up to `size`
-// after the last block) come back as zeros.
+// after the last block) come back as hole blocks of zeros.
 ReadBlock entry_reader(archive* a, uint64_t size) {
   struct State {
     uint64_t pos = 0;
@@ -47,9 +60,9 @@ ReadBlock entry_reader(archive* a, uint64_t size) {
     uint64_t pending_off = 0;
     bool ended = false;
   };
-  static const std::string zeros(64 * 1024, '\0');
+  const std::string& zeros = hole_zeros();
   auto st = std::make_shared<State>();
-  return [a, size, st]() -> std::expected<std::string_view, std::string> {
+  return [a, size, st, &zeros]() -> std::expected<std::string_view, std::string> {
     auto hole = [&](uint64_t until) {
       size_t n = static_cast<size_t>(std::min<uint64_t>(until - st->pos, zeros.size()));
       st->pos += n;
@@ -512,6 +525,8 @@ std::expected<void, std::string> write_extracted_file(const ReadBlock& read, std
   auto file = sys::create_file(lp, sys::CreateMode::CreateNew);
   if (!file) return std::unexpected(sys::io_error_text(file.error()));
   std::string failure, write_failure;  // the archive's, or the destination's
+  uint64_t written = 0;
+  bool ends_in_hole = false;
   for (;;) {
     auto block = read();
     if (!block) {
@@ -519,11 +534,22 @@ std::expected<void, std::string> write_extracted_file(const ReadBlock& read, std
       break;
     }
     if (block->empty()) break;
-    auto w = file->write_all(block->data(), block->size());
+    written += block->size();
+    // A hole is passed over, as a hole of the new file.
+    ends_in_hole = is_hole(*block);
+    sys::Status w;
+    if (!ends_in_hole) {
+      w = file->write_all(block->data(), block->size());
+    } else if (auto moved = file->seek(static_cast<int64_t>(block->size()), SEEK_CUR); !moved) {
+      w = std::unexpected(moved.error());
+    }
     if (!w) {
       write_failure = sys::io_error_text(w.error());
       break;
     }
+  }
+  if (failure.empty() && write_failure.empty() && ends_in_hole) {
+    if (auto t = sys::set_end_of_file(*file, written); !t) write_failure = sys::io_error_text(t.error());
   }
   if (failure.empty() && write_failure.empty()) {
     if (auto c = file->close(); !c) write_failure = sys::io_error_text(c.error());

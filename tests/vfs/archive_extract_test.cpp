@@ -187,14 +187,19 @@ TEST(Extract, LeftOutLinkEntriesAreReported) {
   }
 }
 
+// The holes are written as holes: a gigabyte of them in a small tar takes
+// next to no disk, also where the file ends in one.
 TEST(Extract, SparseTarEntriesKeepTheirHoles) {
   test::TempDir dir;
-  ASSERT_TRUE(sh(dir.host(), "truncate -s 3M s.bin && printf mid | dd of=s.bin bs=1 seek=1000000 conv=notrunc && "
-                             "printf end | dd of=s.bin bs=1 seek=2000000 conv=notrunc && tar --sparse -cf s.tar s.bin && "
-                             "cmp -s s.bin s.bin"));
+  ASSERT_TRUE(sh(dir.host(), "truncate -s 1G s.bin && printf mid | dd of=s.bin bs=1 seek=1000000 conv=notrunc && "
+                             "printf end | dd of=s.bin bs=1 seek=500000000 conv=notrunc && tar --sparse -cf s.tar s.bin"));
   auto r = extract_archive_items(dir.win_path("s.tar"), {}, dir.win_path("out"), {});
   ASSERT_TRUE(r) << r.error();
   ASSERT_EQ(r->extracted, 1u);
+  struct stat st {};
+  ASSERT_EQ(::stat(dir.host_path("out/s.bin").c_str(), &st), 0);
+  EXPECT_EQ(st.st_size, 1 << 30);
+  EXPECT_LT(st.st_blocks * 512, 1 << 20);
   EXPECT_TRUE(sh(dir.host(), "cmp s.bin out/s.bin"));
 }
 
