@@ -22,14 +22,12 @@
 namespace orv::vfs {
 namespace {
 
+// One file to write: an entry of the listing and the selected item it comes
+// under (whose target folder or name it is written below). Small on purpose:
+// an archive may hold millions of files.
 struct ExtractItem {
-  std::optional<size_t> index;
-  std::string path;
-  uint64_t size = 0;
-  int64_t modified = 0;
-  bool encrypted = false;
-  std::string target;
-  bool stored_again = false;
+  size_t entry = 0;  // index into the listing
+  size_t top = 0;    // index into the plan's top targets
 };
 
 std::string leaf_of(std::string_view path) {
@@ -101,14 +99,34 @@ ReadBlock entry_reader(archive* a, uint64_t size) {
 }
 
 struct Plan {
-  std::vector<ExtractItem> items;  // in listing order
+  const std::vector<ArchiveEntry>* list = nullptr;  // sorted by lower-cased path
+  std::vector<ExtractItem> items;                   // in listing order within each selected item
+  std::vector<size_t> chosen_len;                   // per top target: its selected item's path length
   ExtractResult result;
   std::vector<std::string> chosen_keys;  // the selected items' lower-cased paths
   bool folder_chosen = false;            // a link entry may stand anywhere below one
+
+  const ArchiveEntry& entry(const ExtractItem& i) const { return (*list)[i.entry]; }
+  const std::string& path(const ExtractItem& i) const { return entry(i).path; }
+  std::string target(const ExtractItem& i) const {
+    const std::string& e = entry(i).path;
+    std::string_view rest = std::string_view(e).substr(std::min(e.size(), chosen_len[i.top]));
+    while (rest.starts_with('\\')) rest.remove_prefix(1);
+    const std::string& top = result.top_targets[i.top];
+    return rest.empty() ? top : core::join_path(top, rest);
+  }
 };
+
+// The first entry of the (sorted) listing whose lower-cased path is not below `key`.
+size_t lower_bound_of(const std::vector<ArchiveEntry>& list, std::string_view key) {
+  auto it = std::lower_bound(list.begin(), list.end(), key,
+                             [](const ArchiveEntry& e, std::string_view k) { return detail::compare_lower(e.path, k) < 0; });
+  return static_cast<size_t>(it - list.begin());
+}
 
 void plan(const std::vector<ArchiveEntry>& list, const std::vector<std::string>& selection_in,
           std::string_view destination, Plan& p) {
+  p.list = &list;
   std::vector<std::string> selection;
   for (const auto& s : selection_in) {
     std::string_view v = s;
@@ -119,29 +137,19 @@ void plan(const std::vector<ArchiveEntry>& list, const std::vector<std::string>&
     for (const auto& e : list)
       if (e.path.find('\\') == std::string::npos) selection.push_back(e.path);
 
-  // The entries by their path with ASCII letters folded, and in the order of
-  // their lower-cased paths: each selected item finds its own entries without
-  // a pass over the whole list.
-  std::unordered_map<std::string, std::vector<size_t>> by_ascii;
-  std::vector<std::string> lower;
-  lower.reserve(list.size());
-  for (size_t k = 0; k < list.size(); ++k) {
-    by_ascii[core::to_lower_ascii(list[k].path)].push_back(k);
-    lower.push_back(detail::lower_key(list[k].path));
-  }
-  std::vector<size_t> by_lower(list.size());
-  std::iota(by_lower.begin(), by_lower.end(), size_t{0});
-  std::stable_sort(by_lower.begin(), by_lower.end(), [&](size_t a, size_t b) { return lower[a] < lower[b]; });
+  // The listing is in the order of its lower-cased paths: each selected item
+  // finds its own entries by a binary search.
   // Names chosen for files not written yet count as taken.
   std::set<std::string> reserved;
   auto is_reserved = [&](std::string_view path) { return reserved.contains(core::path_key(path)); };
   for (const auto& sel : selection) {
-    auto same = by_ascii.find(core::to_lower_ascii(sel));
-    if (same == by_ascii.end()) {
+    // A selected name matches its entry in any ASCII letter case.
+    size_t at = lower_bound_of(list, sel);
+    if (at == list.size() || !core::equals_ignore_ascii_case(list[at].path, sel)) {
       p.result.failures.push_back({sel, "isn't in the archive"});
       continue;
     }
-    const ArchiveEntry& chosen = list[same->second.front()];
+    const ArchiveEntry& chosen = list[at];
     p.chosen_keys.push_back(detail::lower_key(chosen.path));
     p.folder_chosen = p.folder_chosen || chosen.is_dir;
     std::string wanted = core::join_path(destination, leaf_of(chosen.path));
@@ -161,81 +169,112 @@ void plan(const std::vector<ArchiveEntry>& list, const std::vector<std::string>&
       }
     }
     reserved.insert(core::path_key(top));
-    // The entries of the item itself and those below it, in listing order.
-    std::string lower_chosen = detail::lower_key(chosen.path) + "\\";
-    std::vector<size_t> inside = same->second;
-    auto below = std::lower_bound(by_lower.begin(), by_lower.end(), lower_chosen,
-                                  [&](size_t k, const std::string& key) { return lower[k] < key; });
-    for (; below != by_lower.end() && lower[*below].starts_with(lower_chosen); ++below) inside.push_back(*below);
-    std::sort(inside.begin(), inside.end());
-    inside.erase(std::unique(inside.begin(), inside.end()), inside.end());
-    for (size_t k : inside) {
-      const ArchiveEntry& e = list[k];
-      std::string_view rest = std::string_view(e.path).substr(std::min(e.path.size(), chosen.path.size()));
-      while (rest.starts_with('\\')) rest.remove_prefix(1);
-      std::string target = rest.empty() ? top : core::join_path(top, rest);
-      if (e.is_dir) {
-        if (top_made && rest.empty()) continue;
-        auto made = sys::create_directories(long_path(target));
-        if (!made) p.result.failures.push_back({e.path, sys::io_error_text(made.error())});
-      } else {
-        p.items.push_back({e.index, e.path, e.size, e.modified, e.encrypted, std::move(target), e.stored_again});
-      }
-    }
+    const size_t top_index = p.result.top_targets.size();
     p.result.top_targets.push_back(std::move(top));
+    p.chosen_len.push_back(chosen.path.size());
+    // The item itself, then those below it, in listing order.
+    auto add = [&](size_t k) {
+      const ArchiveEntry& e = list[k];
+      if (!e.is_dir) {
+        p.items.push_back({k, top_index});
+        return;
+      }
+      bool is_top = k == at;
+      if (top_made && is_top) return;
+      std::string target = p.target({k, top_index});
+      auto made = sys::create_directories(long_path(target));
+      if (!made) p.result.failures.push_back({e.path, sys::io_error_text(made.error())});
+    };
+    add(at);
+    std::string lower_chosen = p.chosen_keys.back() + "\\";
+    for (size_t k = lower_bound_of(list, chosen.path + "\\"); k < list.size(); ++k) {
+      if (!detail::lower_key(list[k].path).starts_with(lower_chosen)) break;
+      add(k);
+    }
   }
 }
 
-// Items keyed by their lower-cased path, for the passes that meet entries in
-// the archive's own order.
-std::map<std::string, ExtractItem> by_path(std::vector<ExtractItem>& items) {
-  std::map<std::string, ExtractItem> m;
-  for (auto& i : items) {
-    std::string key = detail::lower_key(i.path);
-    m.insert_or_assign(std::move(key), std::move(i));
+// The selected files, found by the names the archive stores, for the passes
+// that meet entries in the archive's own order. Each is taken once; where
+// one entry was selected twice, the later selection counts.
+class ItemIndex {
+ public:
+  explicit ItemIndex(const Plan& p) : p_(p) {
+    order_.resize(p.items.size());
+    std::iota(order_.begin(), order_.end(), size_t{0});
+    std::stable_sort(order_.begin(), order_.end(),
+                     [&](size_t a, size_t b) { return p.items[a].entry < p.items[b].entry; });
+    std::vector<size_t> kept;
+    kept.reserve(order_.size());
+    for (size_t k = 0; k < order_.size(); ++k)
+      if (k + 1 == order_.size() || p.items[order_[k + 1]].entry != p.items[order_[k]].entry) kept.push_back(order_[k]);
+    order_ = std::move(kept);
+    taken_.assign(order_.size(), false);
+    left_ = order_.size();
   }
-  return m;
-}
+  bool empty() const { return left_ == 0; }
+  // The item the stored name stands for, if it is selected and not taken yet.
+  std::optional<ExtractItem> take(const std::string& stored_name) {
+    auto safe = safe_entry_path(stored_name);
+    if (!safe) return std::nullopt;
+    auto it = std::lower_bound(order_.begin(), order_.end(), *safe, [&](size_t k, const std::string& key) {
+      return detail::compare_lower(p_.path(p_.items[k]), key) < 0;
+    });
+    if (it == order_.end() || detail::compare_lower(p_.path(p_.items[*it]), *safe) != 0) return std::nullopt;
+    size_t slot = static_cast<size_t>(it - order_.begin());
+    if (taken_[slot]) return std::nullopt;
+    taken_[slot] = true;
+    --left_;
+    return p_.items[*it];
+  }
+  // The items no entry took.
+  std::vector<ExtractItem> left() const {
+    std::vector<ExtractItem> out;
+    for (size_t k = 0; k < order_.size(); ++k)
+      if (!taken_[k]) out.push_back(p_.items[order_[k]]);
+    return out;
+  }
 
-// Takes the item the entry stands for out of the map, if it is selected.
-std::optional<ExtractItem> take(std::map<std::string, ExtractItem>& m, const std::string& stored_name) {
-  auto safe = safe_entry_path(stored_name);
-  if (!safe) return std::nullopt;
-  auto it = m.find(detail::lower_key(*safe));
-  if (it == m.end()) return std::nullopt;
-  ExtractItem item = std::move(it->second);
-  m.erase(it);
-  return item;
-}
+ private:
+  const Plan& p_;
+  std::vector<size_t> order_;  // into p.items, by listing order
+  std::vector<bool> taken_;
+  size_t left_ = 0;
+};
 
-std::expected<void, std::string> extract_zip(std::string_view path, std::vector<ExtractItem>& items,
-                                             const std::optional<std::string>& password, const OnFile& on_file,
-                                             ExtractResult& result) {
-  for (const auto& i : items)
-    if (!i.index) return std::unexpected("missing from the zip");
+std::expected<void, std::string> extract_zip(std::string_view path, Plan& p,
+                                             const std::optional<std::string>& password, const OnFile& on_file) {
+  ExtractResult& result = p.result;
+  for (const auto& i : p.items)
+    if (!p.entry(i).index) return std::unexpected("missing from the zip");
   auto r = detail::open_reader(path, ArchiveKind::Zip, password ? &*password : nullptr);
   if (!r) {
     if (!detail::open_archive_file(path)) return std::unexpected(r.error());
     return std::unexpected(damaged_archive_text(ArchiveKind::Zip));
   }
-  std::map<size_t, ExtractItem*> wanted;
-  for (auto& i : items) wanted[*i.index] = &i;
+  // The selected items in the order of their entries (one item per entry:
+  // where an entry was selected twice, the later selection counts).
+  std::vector<size_t> wanted(p.items.size());
+  std::iota(wanted.begin(), wanted.end(), size_t{0});
+  auto zip_index = [&](size_t k) { return *p.entry(p.items[k]).index; };
+  std::stable_sort(wanted.begin(), wanted.end(), [&](size_t x, size_t y) { return zip_index(x) < zip_index(y); });
   archive* a = r->a.get();
   archive_entry* e = nullptr;
-  for (size_t index = 0; !wanted.empty(); ++index) {
+  size_t next_wanted = 0;
+  for (size_t index = 0; next_wanted < wanted.size(); ++index) {
     int rc = archive_read_next_header(a, &e);
     if (rc == ARCHIVE_EOF) break;
     if (rc == ARCHIVE_FATAL) return std::unexpected(damaged_archive_text(ArchiveKind::Zip));
-    auto it = wanted.find(index);
-    if (it == wanted.end()) continue;
-    ExtractItem& item = *it->second;
-    wanted.erase(it);
-    if (on_file && !on_file(leaf_of(item.path), item.size)) {
+    while (next_wanted + 1 < wanted.size() && zip_index(wanted[next_wanted + 1]) == index) ++next_wanted;
+    if (zip_index(wanted[next_wanted]) != index) continue;
+    const ExtractItem item = p.items[wanted[next_wanted++]];
+    const ArchiveEntry& entry = p.entry(item);
+    if (on_file && !on_file(leaf_of(entry.path), entry.size)) {
       result.stopped = true;
       break;
     }
-    if (item.encrypted && !password) {
-      result.failures.push_back({item.path, std::string(kPasswordText)});
+    if (entry.encrypted && !password) {
+      result.failures.push_back({entry.path, std::string(kPasswordText)});
       continue;
     }
     // The first block tells whether the entry can be read at all.
@@ -246,11 +285,11 @@ std::expected<void, std::string> extract_zip(std::string_view path, std::vector<
       std::string text = detail::reader_error(a);
       std::string lower = core::to_lower_ascii(text);
       if (detail::is_encryption_error(text))
-        result.failures.push_back({item.path, std::string(kPasswordText)});
+        result.failures.push_back({entry.path, std::string(kPasswordText)});
       else if (lower.find("unsupported") != std::string::npos || lower.find("not supported") != std::string::npos)
-        result.failures.push_back({item.path, "it uses a kind of compression Orvanel can't read (" + text + ")"});
+        result.failures.push_back({entry.path, "it uses a kind of compression Orvanel can't read (" + text + ")"});
       else
-        result.failures.push_back({item.path, text});
+        result.failures.push_back({entry.path, text});
       continue;
     }
     bool first_given = false;
@@ -262,15 +301,15 @@ std::expected<void, std::string> extract_zip(std::string_view path, std::vector<
       }
       return next();
     };
-    add_outcome(result, item.path, write_extracted_file(with_first, item.target, item.modified));
+    add_outcome(result, entry.path, write_extracted_file(with_first, p.target(item), entry.modified));
   }
   return {};
 }
 
 // A 7z archive with encrypted blocks, read by our own 7z reader.
-std::expected<void, std::string> extract_encrypted_seven_z(std::string_view path, std::vector<ExtractItem>& items,
-                                                           const OnFile& on_file, ExtractResult& result) {
-  auto m = by_path(items);
+std::expected<void, std::string> extract_encrypted_seven_z(std::string_view path, Plan& p, const OnFile& on_file) {
+  ExtractResult& result = p.result;
+  ItemIndex m(p);
   auto file = detail::open_archive_file(path);
   if (!file) return std::unexpected(file.error());
   std::string pass_error;
@@ -278,24 +317,25 @@ std::expected<void, std::string> extract_encrypted_seven_z(std::string_view path
                               [&](const sevenz::FileEntry& f, const sevenz::BlockReader& read) {
                                 if (m.empty()) return false;
                                 if (f.is_dir) return true;
-                                auto item = take(m, f.name);
+                                auto item = m.take(f.name);
                                 if (!item) return true;
-                                if (on_file && !on_file(leaf_of(item->path), item->size)) {
+                                const ArchiveEntry& entry = p.entry(*item);
+                                if (on_file && !on_file(leaf_of(entry.path), entry.size)) {
                                   result.stopped = true;
                                   return false;
                                 }
-                                auto outcome = write_extracted_file(read, item->target, item->modified);
+                                auto outcome = write_extracted_file(read, p.target(*item), entry.modified);
                                 if (!outcome && is_password_error(outcome.error())) {
                                   pass_error = outcome.error();
                                   return false;
                                 }
-                                add_outcome(result, item->path, outcome);
+                                add_outcome(result, entry.path, outcome);
                                 return !m.empty();
                               });
   if (!pass_error.empty()) return std::unexpected(pass_error);
   if (!r) return std::unexpected(seven_z_error_text(r.error()));
   if (!result.stopped)
-    for (auto& [key, item] : m) result.failures.push_back({item.path, "couldn't be read from the archive"});
+    for (const auto& item : m.left()) result.failures.push_back({p.path(item), "couldn't be read from the archive"});
   return {};
 }
 
@@ -308,9 +348,8 @@ bool is_chosen(const std::vector<std::string>& chosen_keys, const std::string& k
 
 std::expected<void, std::string> extract_stream(std::string_view path, ArchiveKind kind, Plan& p,
                                                 const OnFile& on_file) {
-  std::vector<ExtractItem>& items = p.items;
   ExtractResult& result = p.result;
-  auto m = by_path(items);
+  ItemIndex m(p);
   bool seven = kind == ArchiveKind::SevenZ;
   std::string password = seven ? seven_z_password(path) : std::string();
   auto fail_text = [&](const std::string& reader_text) {
@@ -352,15 +391,15 @@ std::expected<void, std::string> extract_stream(std::string_view path, ArchiveKi
     if (!safe) continue;
     std::string key = detail::lower_key(*safe);
     ExtractItem item;
-    if (auto it = m.find(key); it != m.end()) {
-      item = std::move(it->second);
-      m.erase(it);
+    if (auto taken = m.take(*safe)) {
+      item = *taken;
     } else if (auto w = written.find(key); w != written.end()) {
-      item = std::move(w->second.item);
+      item = w->second.item;
+      std::string target = p.target(item);
       if (w->second.ok) {
         // The file was made new by this pass a moment ago.
-        if (auto removed = sys::delete_file(long_path(item.target)); !removed) {
-          result.failures.push_back({item.path, sys::io_error_text(removed.error())});
+        if (auto removed = sys::delete_file(long_path(target)); !removed) {
+          result.failures.push_back({p.path(item), sys::io_error_text(removed.error())});
           --result.extracted;
           written.erase(w);
           continue;
@@ -368,68 +407,73 @@ std::expected<void, std::string> extract_stream(std::string_view path, ArchiveKi
         --result.extracted;
       } else {
         auto& f = result.failures;
-        auto last = std::find_if(f.rbegin(), f.rend(), [&](const ExtractFailure& x) { return x.path == item.path; });
+        const std::string& item_path = p.path(item);
+        auto last = std::find_if(f.rbegin(), f.rend(), [&](const ExtractFailure& x) { return x.path == item_path; });
         if (last != f.rend()) f.erase(std::next(last).base());
       }
       written.erase(w);
     } else {
       continue;
     }
-    if (on_file && !on_file(leaf_of(item.path), item.size)) {
+    const ArchiveEntry& entry = p.entry(item);
+    if (on_file && !on_file(leaf_of(entry.path), entry.size)) {
       result.stopped = true;
       return {};
     }
     const uint64_t size = seven ? 0 : static_cast<uint64_t>(std::max<la_int64_t>(archive_entry_size(e), 0));
-    auto outcome = write_extracted_file(entry_reader(a, size), item.target, item.modified);
+    auto outcome = write_extracted_file(entry_reader(a, size), p.target(item), entry.modified);
     // A 7z stream that can't be decrypted ends the pass.
     if (seven && !outcome && is_password_error(outcome.error())) return std::unexpected(std::string(kPasswordText));
-    add_outcome(result, item.path, outcome);
-    read_to_end = read_to_end || item.stored_again;
-    written.insert_or_assign(key, Written{std::move(item), outcome.has_value()});
+    add_outcome(result, entry.path, outcome);
+    read_to_end = read_to_end || entry.stored_again;
+    // Only names stored more than once can come again.
+    if (entry.stored_again) written.insert_or_assign(key, Written{item, outcome.has_value()});
   }
   if (seven)
-    for (auto& [key, item] : m) result.failures.push_back({item.path, "couldn't be read from the archive"});
+    for (const auto& item : m.left()) result.failures.push_back({p.path(item), "couldn't be read from the archive"});
   return {};
 }
 
-std::expected<void, std::string> extract_single(std::string_view path, ArchiveKind kind,
-                                                std::vector<ExtractItem>& items, const OnFile& on_file,
-                                                ExtractResult& result) {
-  if (items.empty()) return {};
-  ExtractItem& item = items.front();
-  if (on_file && !on_file(leaf_of(item.path), item.size)) {
+std::expected<void, std::string> extract_single(std::string_view path, ArchiveKind kind, Plan& p,
+                                                const OnFile& on_file) {
+  ExtractResult& result = p.result;
+  if (p.items.empty()) return {};
+  const ExtractItem item = p.items.front();
+  const ArchiveEntry& entry = p.entry(item);
+  if (on_file && !on_file(leaf_of(entry.path), entry.size)) {
     result.stopped = true;
     return {};
   }
   auto r = detail::open_reader(path, kind, nullptr, detail::ReadFor::Data);
   if (!r) {
     if (!detail::open_archive_file(path)) return std::unexpected(r.error());
-    add_outcome(result, item.path, std::unexpected("the archive is damaged here (" + r.error() + ")"));
+    add_outcome(result, entry.path, std::unexpected("the archive is damaged here (" + r.error() + ")"));
     return {};
   }
   archive* a = r->a.get();
   archive_entry* e = nullptr;
   if (archive_read_next_header(a, &e) < ARCHIVE_WARN) {
-    add_outcome(result, item.path, std::unexpected("the archive is damaged here (" + detail::reader_error(a) + ")"));
+    add_outcome(result, entry.path, std::unexpected("the archive is damaged here (" + detail::reader_error(a) + ")"));
     return {};
   }
-  add_outcome(result, item.path, write_extracted_file(entry_reader(a, 0), item.target, item.modified));
+  add_outcome(result, entry.path, write_extracted_file(entry_reader(a, 0), p.target(item), entry.modified));
   return {};
 }
 
-std::expected<void, std::string> extract_rar(std::string_view path, std::vector<ExtractItem>& items,
-                                             const std::optional<std::string>& password, const OnFile& on_file,
-                                             ExtractResult& result) {
-  auto m = by_path(items);
+std::expected<void, std::string> extract_rar(std::string_view path, Plan& p,
+                                             const std::optional<std::string>& password, const OnFile& on_file) {
+  ExtractResult& result = p.result;
+  ItemIndex m(p);
   auto ar = unrar::Archive::open(path, password ? &*password : nullptr);
   if (!ar) return std::unexpected(rar_error_text(ar.error(), unrar::Step::Open));
   unrar::Header h;
   // Once the archive can't be read on, every selected item not met yet fails with the reason.
-  auto rest_fail = [&](std::string text) {
-    for (auto& [key, item] : m) result.failures.push_back({item.path, text});
-    m.clear();
+  bool ended = false;
+  auto rest_fail = [&](const std::string& text) {
+    for (const auto& item : m.left()) result.failures.push_back({p.path(item), text});
+    ended = true;
   };
-  while (!m.empty()) {
+  while (!m.empty() && !ended) {
     int rc = ar->read_header(h);
     if (rc == unrar::ERAR_END_ARCHIVE) break;
     if (rc != unrar::ERAR_SUCCESS) {
@@ -437,7 +481,7 @@ std::expected<void, std::string> extract_rar(std::string_view path, std::vector<
       rest_fail(rar_error_text(rc, unrar::Step::ReadHeader));
       break;
     }
-    auto item = (h.flags & unrar::RHDF_DIRECTORY) ? std::nullopt : take(m, h.file_name);
+    auto item = (h.flags & unrar::RHDF_DIRECTORY) ? std::nullopt : m.take(h.file_name);
     if (!item) {
       if (int s = ar->skip(); s != unrar::ERAR_SUCCESS) {
         if (result.extracted == 0 && result.failures.empty()) return std::unexpected(rar_error_text(s, unrar::Step::Process));
@@ -446,21 +490,23 @@ std::expected<void, std::string> extract_rar(std::string_view path, std::vector<
       }
       continue;
     }
-    if (on_file && !on_file(leaf_of(item->path), item->size)) {
+    const ArchiveEntry& entry = p.entry(*item);
+    if (on_file && !on_file(leaf_of(entry.path), entry.size)) {
       result.stopped = true;
       break;
     }
-    if (auto parent = core::parent_path(item->target)) (void)sys::create_directories(long_path(*parent));
-    int x = ar->extract(item->target);
+    std::string target = p.target(*item);
+    if (auto parent = core::parent_path(target)) (void)sys::create_directories(long_path(*parent));
+    int x = ar->extract(target);
     if (x != unrar::ERAR_SUCCESS) {
       // A file we did not make (the name was taken) is left alone.
-      if (x != unrar::ERAR_ECREATE) (void)sys::delete_file(long_path(item->target));
+      if (x != unrar::ERAR_ECREATE) (void)sys::delete_file(long_path(target));
       bool ours = x == unrar::ERAR_EWRITE || x == unrar::ERAR_ECLOSE;
-      result.failures.push_back({item->path, ours ? destination_failure_text(ar->write_error())
+      result.failures.push_back({entry.path, ours ? destination_failure_text(ar->write_error())
                                                   : rar_error_text(x, unrar::Step::Process)});
       continue;  // the next entries are still read, as in the other formats
     }
-    set_modified_time(item->target, item->modified);
+    set_modified_time(target, entry.modified);
     ++result.extracted;
   }
   return {};
@@ -482,10 +528,10 @@ std::expected<ExtractResult, std::string> extract_archive_items(std::string_view
 
   std::expected<void, std::string> r;
   switch (*kind) {
-    case ArchiveKind::Zip: r = extract_zip(archive, p.items, password, on_file, p.result); break;
+    case ArchiveKind::Zip: r = extract_zip(archive, p, password, on_file); break;
     case ArchiveKind::SevenZ:
       if (std::any_of(list->begin(), list->end(), [](const ArchiveEntry& e) { return e.encrypted; })) {
-        r = extract_encrypted_seven_z(archive, p.items, on_file, p.result);
+        r = extract_encrypted_seven_z(archive, p, on_file);
         break;
       }
       [[fallthrough]];
@@ -493,8 +539,8 @@ std::expected<ExtractResult, std::string> extract_archive_items(std::string_view
     case ArchiveKind::TarGz:
     case ArchiveKind::TarBz2: r = extract_stream(archive, *kind, p, on_file); break;
     case ArchiveKind::Gz:
-    case ArchiveKind::Bz2: r = extract_single(archive, *kind, p.items, on_file, p.result); break;
-    case ArchiveKind::Rar: r = extract_rar(archive, p.items, password, on_file, p.result); break;
+    case ArchiveKind::Bz2: r = extract_single(archive, *kind, p, on_file); break;
+    case ArchiveKind::Rar: r = extract_rar(archive, p, password, on_file); break;
   }
   // Folders made for the selection go again when a missing or wrong password
   // stopped everything before any file was written.

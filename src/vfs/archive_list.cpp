@@ -1,7 +1,8 @@
 #include "vfs/archive_list.h"
 
 #include <ctime>
-#include <map>
+#include <algorithm>
+#include <iterator>
 
 #include "core/path.h"
 #include "core/unicode.h"
@@ -22,12 +23,33 @@ bool is_reserved_device(std::string_view component) {
   return s.size() == 4 && (s.starts_with("COM") || s.starts_with("LPT")) && s[3] >= '1' && s[3] <= '9';
 }
 
-using EntryMap = std::map<std::string, ArchiveEntry>;
+// The entries in the archive's order while they are read; sorted and merged
+// by their lower-cased paths afterwards (no map and no stored keys: an archive
+// may hold millions of entries).
+struct EntryMap {
+  std::vector<ArchiveEntry> entries;
+};
 
-void put(EntryMap& map, ArchiveEntry e) {
-  std::string key = detail::lower_key(e.path);
-  if (auto it = map.find(key); it != map.end() && !it->second.is_dir && !e.is_dir) e.stored_again = true;
-  map.insert_or_assign(std::move(key), std::move(e));
+void put(EntryMap& map, ArchiveEntry e) { map.entries.push_back(std::move(e)); }
+
+bool less_lower(const ArchiveEntry& a, const ArchiveEntry& b) { return detail::compare_lower(a.path, b.path) < 0; }
+
+// Sorts by lower-cased path; of the entries of one name the last counts, and
+// a file that follows a file of its name is marked as stored again.
+void sort_and_merge(std::vector<ArchiveEntry>& v) {
+  std::stable_sort(v.begin(), v.end(), less_lower);
+  size_t w = 0;
+  for (size_t k = 0; k < v.size(); ++k) {
+    if (w > 0 && detail::compare_lower(v[w - 1].path, v[k].path) == 0) {
+      bool again = !v[w - 1].is_dir && !v[k].is_dir;
+      v[w - 1] = std::move(v[k]);
+      if (again) v[w - 1].stored_again = true;
+      continue;
+    }
+    if (w != k) v[w] = std::move(v[k]);
+    ++w;
+  }
+  v.resize(w);
 }
 
 std::expected<void, std::string> read_zip(std::string_view path, EntryMap& map) {
@@ -169,7 +191,7 @@ std::expected<void, std::string> read_single(std::string_view path, ArchiveKind 
   auto safe = safe_entry_path(sys::archive_name_from_host(sys::name_to_host(strip_archive_suffix(core::path_leaf_name(path))), false));
   if (!safe) return {};
   entry.path = std::move(*safe);
-  map.emplace(detail::lower_key(entry.path), std::move(entry));
+  put(map, std::move(entry));
   return {};
 }
 
@@ -289,28 +311,38 @@ std::expected<std::vector<ArchiveEntry>, std::string> list_archive(std::string_v
   }
   if (!r) return std::unexpected(r.error());
 
+  std::vector<ArchiveEntry>& out = map.entries;
+  sort_and_merge(out);
   // Folders that the archive only implies.
-  std::vector<std::string> prefixes;
+  std::vector<ArchiveEntry> implied;
   std::string_view last_parent;
-  for (const auto& [key, e] : map) {
+  for (const auto& e : out) {
     std::string_view parent = std::string_view(e.path).substr(0, std::min(e.path.size(), e.path.rfind('\\')));
     if (parent == e.path || parent == last_parent) continue;  // no folder, or the same ones as the entry before
     last_parent = parent;
-    for (size_t pos = e.path.find('\\'); pos != std::string::npos; pos = e.path.find('\\', pos + 1))
-      prefixes.push_back(e.path.substr(0, pos));
+    for (size_t pos = e.path.find('\\'); pos != std::string::npos; pos = e.path.find('\\', pos + 1)) {
+      std::string_view prefix = std::string_view(e.path).substr(0, pos);
+      auto at = std::lower_bound(out.begin(), out.end(), prefix, [](const ArchiveEntry& x, std::string_view k) {
+        return detail::compare_lower(x.path, k) < 0;
+      });
+      if (at != out.end() && detail::compare_lower(at->path, prefix) == 0) continue;
+      ArchiveEntry folder;
+      folder.path = std::string(prefix);
+      folder.is_dir = true;
+      implied.push_back(std::move(folder));
+    }
   }
-  for (auto& p : prefixes) {
-    std::string key = detail::lower_key(p);
-    if (map.contains(key)) continue;
-    ArchiveEntry folder;
-    folder.path = std::move(p);
-    folder.is_dir = true;
-    map.emplace(std::move(key), std::move(folder));
+  if (!implied.empty()) {
+    // The first spelling of each implied folder counts.
+    std::stable_sort(implied.begin(), implied.end(), less_lower);
+    implied.erase(std::unique(implied.begin(), implied.end(),
+                              [](const ArchiveEntry& a, const ArchiveEntry& b) { return detail::compare_lower(a.path, b.path) == 0; }),
+                  implied.end());
+    size_t mid = out.size();
+    out.insert(out.end(), std::make_move_iterator(implied.begin()), std::make_move_iterator(implied.end()));
+    std::inplace_merge(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(mid), out.end(), less_lower);
   }
-  std::vector<ArchiveEntry> out;
-  out.reserve(map.size());
-  for (auto& [key, e] : map) out.push_back(std::move(e));
-  return out;
+  return std::move(out);
 }
 
 std::expected<std::vector<core::Entry>, ListError> archive_folder_entries(std::string_view archive,

@@ -1,5 +1,7 @@
 #include "vfs/archive_reader.h"
 
+#include <algorithm>
+
 #include <langinfo.h>
 
 #include "core/unicode.h"
@@ -99,6 +101,21 @@ std::string lower_key(std::string_view path) {
   for (unsigned char c : path)
     if (c >= 0x80) return core::to_lower_full(path);
   return core::to_lower_ascii(path);
+}
+
+int compare_lower(std::string_view a, std::string_view b) {
+  auto full = [&] { return lower_key(a).compare(lower_key(b)); };
+  size_t n = std::min(a.size(), b.size());
+  for (size_t k = 0; k < n; ++k) {
+    auto x = static_cast<unsigned char>(a[k]), y = static_cast<unsigned char>(b[k]);
+    if (x >= 0x80 || y >= 0x80) return full();
+    if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x + 32);
+    if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y + 32);
+    if (x != y) return x < y ? -1 : 1;
+  }
+  for (unsigned char c : a.size() > n ? a.substr(n) : b.substr(n))
+    if (c >= 0x80) return full();
+  return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
 }
 
 bool is_encryption_error(std::string_view text) {

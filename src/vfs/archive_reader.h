@@ -66,6 +66,9 @@ std::string reader_error(archive* a);
 
 // The Unicode lower-case form of an entry path (quick for ASCII paths).
 std::string lower_key(std::string_view path);
+// Compares two paths as their lower_key()s compare (<0, 0, >0), without
+// making the keys where the paths are ASCII.
+int compare_lower(std::string_view a, std::string_view b);
 
 // True when the reader's error is about encryption or a password.
 bool is_encryption_error(std::string_view text);
