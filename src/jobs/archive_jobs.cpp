@@ -11,6 +11,7 @@
 #include "sys/files.h"
 #include "sys/fs_file.h"
 #include "sys/fs_jobs.h"
+#include "sys/fs_list.h"
 #include "vfs/archive_create.h"
 #include "vfs/archive_extract.h"
 #include "vfs/archive_list.h"
@@ -42,6 +43,13 @@ std::string inner_leaf(std::string_view p) {
   return std::string(cut == std::string_view::npos ? p : p.substr(cut + 1));
 }
 
+// The item at a path as a comparison describes it; none when nothing is there.
+std::optional<SeenItem> item_now(std::string_view path) {
+  auto d = sys::find_first_file(path);
+  if (!d) return std::nullopt;
+  return seen_item(*d);
+}
+
 bool chosen(const std::string& path, const std::vector<std::string>& keys) {
   if (keys.empty()) return true;
   std::string k = inner_key(path);
@@ -51,6 +59,12 @@ bool chosen(const std::string& path, const std::vector<std::string>& keys) {
 }
 
 }  // namespace
+
+SeenItem seen_item(const sys::FindData& listed) {
+  const bool folder = (listed.attributes & sys::FILE_ATTRIBUTE_DIRECTORY) &&
+                      !(listed.attributes & sys::FILE_ATTRIBUTE_REPARSE_POINT);
+  return {folder ? 0 : listed.size, listed.modified_ms, folder};
+}
 
 JobOutcome run_archive(JobContext& ctx, const spec::Archive& s) {
   bool has_password = s.password && !s.password->empty();
@@ -86,15 +100,16 @@ JobOutcome run_sync(JobContext& ctx, const std::vector<SyncOp>& ops, bool delete
   ctx.insert_row(JobKind::Sync, records::to_json(SpecSync{ops.size()}));
   ctx.set_state(JobState::Counting);
   std::vector<CopyEntry> copies;
-  std::vector<std::string> deletions, sources, touched;
+  std::vector<DeleteEntry> deletes;
+  std::vector<std::string> sources, touched;
   for (const auto& op : ops) {
     if (const auto* c = std::get_if<CopyEntry>(&op)) {
       copies.push_back(*c);
       sources.push_back(c->source);
       touched.push_back(c->target);
     } else {
-      deletions.push_back(std::get<DeleteEntry>(op).path);
-      touched.push_back(deletions.back());
+      deletes.push_back(std::get<DeleteEntry>(op));
+      touched.push_back(deletes.back().path);
     }
   }
   auto [files, bytes] = sys::count_files(sources);
@@ -106,13 +121,29 @@ JobOutcome run_sync(JobContext& ctx, const std::vector<SyncOp>& ops, bool delete
   CopyRun run(*ctx.control);
   std::optional<std::string> failure;
   bool stopped = false;
+  uint64_t left_alone = 0;  // changed since the comparison: not overwritten or deleted
   std::vector<shell::RecycledItem> recycled;
   auto copy_step = [&] {
     ProgressTicker ticker(ctx);
     ConflictHandler overwrite = [](std::string_view, std::string_view) -> CopyAction { return copy_action::Overwrite{}; };
+    std::optional<StandingAnswer> standing;
     for (const auto& c : copies) {
-      if (auto parent = core::parent_path(c.target)) (void)sys::create_directories(*parent);
-      CopyOutcome r = copy_item(run, c.source, c.target, overwrite);
+      std::string target = c.target;
+      // Something at the target that the comparison didn't see is the user's to decide.
+      if (auto now = item_now(c.target); now && now != c.target_seen) {
+        CopyAction action = ask_conflict(ctx, standing, c.source, c.target);
+        if (std::holds_alternative<copy_action::Stop>(action)) {
+          stopped = true;
+          break;
+        }
+        if (std::holds_alternative<copy_action::Skip>(action)) {
+          ++left_alone;
+          continue;
+        }
+        if (auto* renamed = std::get_if<copy_action::NewName>(&action)) target = renamed->path;
+      }
+      if (auto parent = core::parent_path(target)) (void)sys::create_directories(*parent);
+      CopyOutcome r = copy_item(run, c.source, target, overwrite);
       if (std::holds_alternative<copy_outcome::Stopped>(r)) {
         stopped = true;
         break;
@@ -123,12 +154,25 @@ JobOutcome run_sync(JobContext& ctx, const std::vector<SyncOp>& ops, bool delete
       }
     }
   };
-  if (delete_first) {
+  auto delete_step = [&] {
+    // An item that changed since the comparison stays; one already gone is
+    // left to the recycling, which reports it.
+    std::vector<std::string> deletions;
+    for (const auto& d : deletes) {
+      if (auto now = item_now(d.path); now && *now != d.seen) {
+        ++left_alone;
+        continue;
+      }
+      deletions.push_back(d.path);
+    }
     recycle_and_record(ctx.owner_window, deletions, failure, recycled);
+  };
+  if (delete_first) {
+    delete_step();
     if (!failure) copy_step();
   } else {
     copy_step();
-    if (!stopped) recycle_and_record(ctx.owner_window, deletions, failure, recycled);
+    if (!stopped) delete_step();
   }
   ctx.send_progress();
 
@@ -147,6 +191,8 @@ JobOutcome run_sync(JobContext& ctx, const std::vector<SyncOp>& ops, bool delete
   if (!recycled.empty()) parts.push_back(fill_placeholders(translate("", "deleted {0}"), {items_text(recycled.size())}));
   if (!run.denied.empty())
     parts.push_back(fill_placeholders(translate("", "{0} not allowed"), {std::to_string(run.denied.size())}));
+  if (left_alone)
+    parts.push_back(fill_placeholders(translate("", "left {0} that changed since the comparison"), {items_text(left_alone)}));
   std::string summary;
   for (size_t i = 0; i < parts.size(); ++i) summary += (i ? ", " : "") + parts[i];
   if (summary.empty()) {

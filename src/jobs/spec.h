@@ -10,6 +10,7 @@
 
 #include "records/options.h"
 #include "shell/propstore.h"
+#include "sys/fs_list.h"
 #include "vfs/archive_kind.h"
 #include "vfs/links.h"
 
@@ -29,14 +30,31 @@ struct AttrChange {
   bool operator==(const AttrChange&) const = default;
 };
 
+// An item as the folder comparison saw it. A synchronisation checks it again
+// before it overwrites or deletes, so that what changed since is not lost.
+struct SeenItem {
+  uint64_t size = 0;     // 0 for a folder
+  int64_t modified = 0;  // last write, ms since 1970
+  bool is_folder = false;
+  bool operator==(const SeenItem&) const = default;
+};
+
+// How a comparison sees a listed item: a folder only when it is a real one
+// (a link to a folder, and a junction, count as items of their own).
+SeenItem seen_item(const sys::FindData& listed);
+
 // One operation a synchronisation carries out.
 struct CopyEntry {
   std::string source;
   std::string target;
+  // What the comparison saw at the target; none: nothing was there. Anything
+  // else found there now is asked about as a conflict, never overwritten.
+  std::optional<SeenItem> target_seen;
   bool operator==(const CopyEntry&) const = default;
 };
 struct DeleteEntry {  // to the Recycle Bin
   std::string path;
+  SeenItem seen;  // an item that no longer looks like this is left where it is
   bool operator==(const DeleteEntry&) const = default;
 };
 using SyncOp = std::variant<CopyEntry, DeleteEntry>;

@@ -329,6 +329,13 @@ TEST(ArchiveJobs, ZipExtractAndTheirUndo) {
   EXPECT_EQ(t.row(id, "state"), "failed");
 }
 
+// The item at a path as a comparison of this moment sees it.
+std::optional<SeenItem> seen_now(const std::string& windows_path) {
+  auto d = sys::find_first_file(windows_path);
+  if (!d) return std::nullopt;
+  return seen_item(*d);
+}
+
 TEST(SyncJob, CopiesReplacesRecyclesAndUndoes) {
   TrashRun t;
   t.dir.write("l/a.txt", "a");
@@ -336,8 +343,9 @@ TEST(SyncJob, CopiesReplacesRecyclesAndUndoes) {
   t.dir.write("r/b.txt", "b-old");
   t.dir.write("r/gone.txt", "g");
   std::string id;
-  auto f = t.run(spec::Sync{{CopyEntry{t.win("l\\a.txt"), t.win("r\\a.txt")},
-                             CopyEntry{t.win("l\\b.txt"), t.win("r\\b.txt")}, DeleteEntry{t.win("r\\gone.txt")}},
+  auto f = t.run(spec::Sync{{CopyEntry{t.win("l\\a.txt"), t.win("r\\a.txt"), std::nullopt},
+                             CopyEntry{t.win("l\\b.txt"), t.win("r\\b.txt"), seen_now(t.win("r\\b.txt"))},
+                             DeleteEntry{t.win("r\\gone.txt"), *seen_now(t.win("r\\gone.txt"))}},
                             false},
                  &id);
   EXPECT_FALSE(f.failed) << f.text;
@@ -350,6 +358,79 @@ TEST(SyncJob, CopiesReplacesRecyclesAndUndoes) {
   EXPECT_EQ(read_host(t.host("r/gone.txt")), "g");
   auto nothing = t.run(spec::Sync{{}, false});
   EXPECT_EQ(nothing.text, "Synchronized: Nothing to do");
+}
+
+// A synchronisation runs on a comparison made earlier: what changed at a
+// target since is asked about, what changed at an item to delete stays.
+TEST(SyncJob, ItemsChangedSinceTheComparisonAreNeverOverwrittenOrDeleted) {
+  TrashRun t;
+  t.dir.write("l/a.txt", "left");
+  t.dir.write("r/a.txt", "right");
+  const auto right_seen = *seen_now(t.win("r\\a.txt"));
+  t.dir.write("l/new.txt", "left-new");
+  t.dir.write("r/old.txt", "old");
+  const auto old_seen = *seen_now(t.win("r\\old.txt"));
+
+  // The right file was edited after the comparison (other size, other time).
+  t.dir.write("r/a.txt", "edited on the right");
+  ASSERT_TRUE(sys::set_file_times(t.win("r\\a.txt"), std::nullopt, right_seen.modified + 5000));
+  // A file appeared where the comparison saw nothing.
+  t.dir.write("r/new.txt", "made meanwhile");
+  // The file to delete was edited too.
+  t.dir.write("r/old.txt", "still wanted");
+  const spec::Sync job{{CopyEntry{t.win("l\\a.txt"), t.win("r\\a.txt"), right_seen},
+                        CopyEntry{t.win("l\\new.txt"), t.win("r\\new.txt"), std::nullopt},
+                        DeleteEntry{t.win("r\\old.txt"), old_seen}},
+                       false};
+
+  // Skip for the rest: one question, nothing lost.
+  std::string id = t.start(job);
+  auto q = t.conflict(id);
+  ASSERT_TRUE(q);
+  EXPECT_EQ(q->source, t.win("l\\a.txt"));
+  EXPECT_EQ(q->destination, t.win("r\\a.txt"));
+  answer_job(t.engine, id, reply::Answer{ConflictChoice::Skip, {}, true});
+  ASSERT_TRUE(t.events->wait_finished(id));
+  EXPECT_EQ(t.events->finished(id)->text, "Synchronized: Left 3 items that changed since the comparison");
+  EXPECT_EQ(read_host(t.host("r/a.txt")), "edited on the right");
+  EXPECT_EQ(read_host(t.host("r/new.txt")), "made meanwhile");
+  EXPECT_EQ(read_host(t.host("r/old.txt")), "still wanted");
+
+  // Replace, asked for each: the user's answer overwrites; keep both keeps both.
+  std::string id2 = t.start(job);
+  ASSERT_TRUE(t.conflict(id2, 0));
+  answer_job(t.engine, id2, reply::Answer{ConflictChoice::Replace, {}, false});
+  ASSERT_TRUE(t.conflict(id2, 1));
+  answer_job(t.engine, id2, reply::Answer{ConflictChoice::KeepBoth, {}, false});
+  ASSERT_TRUE(t.events->wait_finished(id2));
+  EXPECT_EQ(t.events->finished(id2)->text,
+            "Synchronized: Copied 1 item, replaced 1 item, left 1 item that changed since the comparison");
+  EXPECT_EQ(read_host(t.host("r/a.txt")), "left");
+  EXPECT_EQ(read_host(t.host("r/new.txt")), "made meanwhile");
+  EXPECT_EQ(read_host(t.host("r/new (2).txt")), "left-new");
+  EXPECT_EQ(read_host(t.host("r/old.txt")), "still wanted");
+}
+
+TEST(SyncJob, UnchangedOrVanishedTargetsAskNothing) {
+  TrashRun t;
+  t.dir.write("l/a.txt", "left");
+  t.dir.write("r/a.txt", "right");
+  t.dir.write("l/b.txt", "left-b");
+  t.dir.write("r/b.txt", "right-b");
+  t.dir.mkdir("r/empty");
+  const spec::Sync job{{CopyEntry{t.win("l\\a.txt"), t.win("r\\a.txt"), seen_now(t.win("r\\a.txt"))},
+                        CopyEntry{t.win("l\\b.txt"), t.win("r\\b.txt"), seen_now(t.win("r\\b.txt"))},
+                        DeleteEntry{t.win("r\\empty"), *seen_now(t.win("r\\empty"))}},
+                       true};
+  // The comparison saw r\b.txt; it went away since: copying loses nothing.
+  fs::remove(t.host("r/b.txt"));
+  std::string id;
+  auto f = t.run(job, &id);
+  EXPECT_FALSE(f.failed) << f.text;
+  EXPECT_EQ(t.events->kinds_of(id), (std::vector<std::string>{"Started", "Progress", "Progress", "Finished"}));
+  EXPECT_EQ(read_host(t.host("r/a.txt")), "left");
+  EXPECT_EQ(read_host(t.host("r/b.txt")), "left-b");
+  EXPECT_FALSE(fs::exists(t.host("r/empty")));
 }
 
 }  // namespace
