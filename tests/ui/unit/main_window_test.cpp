@@ -2,6 +2,7 @@
 // rows and bands and what they leave the body, the displays and their
 // splitter, the menu bar, the popup menu's keys, the tips' places, the dark
 // flag and where the keyboard goes back to.
+#include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QSignalSpy>
@@ -493,6 +494,87 @@ TEST_F(MainWindowFrame, RevisionSendsTheKeyboardToTheTopOverlayElseTheDisplay) {
   window()->set_popup_menu_open(false);
   revision->set_revision(revision->revision() + 1);
   EXPECT_TRUE(item("display0")->hasActiveFocus());
+}
+
+TEST_F(MainWindowFrame, BackdropsTakeTheHoverAndAltAloneTogglesTheMenuBar) {
+  window()->set_menu_titles(text_model({"File", "Edit"}, window()));
+  open();
+  QQuickItem* title = item("menuTitle1");
+  const QPoint over = title->mapToScene(QPointF(6, 6)).toPoint();
+  QTest::mouseMove(view_.get(), over);
+  EXPECT_EQ(title->property("color").value<QColor>(), globals()->theme()->fill_hover());
+  // A context menu's backdrop covers the menu bar too, hover included.
+  QTest::mouseMove(view_.get(), QPoint(700, 500));
+  window()->set_popup_height(74);
+  window()->set_popup_x(600);
+  window()->set_popup_y(300);
+  window()->set_popup_menu_open(true);
+  settle();
+  QTest::mouseMove(view_.get(), over);
+  EXPECT_EQ(title->property("color").value<QColor>(), QColor(Qt::transparent));
+  window()->set_popup_menu_open(false);
+  settle();
+
+  QSignalSpy toggle(window(), &MainWindow::toggle_menubar_after_alt);
+  view_->rootObject()->forceActiveFocus();
+  QTest::keyClick(view_.get(), Qt::Key_Alt);
+  EXPECT_EQ(toggle.count(), 1);
+  QTest::keyPress(view_.get(), Qt::Key_Alt);
+  QTest::keyClick(view_.get(), Qt::Key_F, Qt::AltModifier);
+  QTest::keyRelease(view_.get(), Qt::Key_Alt);
+  EXPECT_EQ(toggle.count(), 1);  // not with another key in between
+}
+
+// A card in the confirmation's host, as the dialogs of later areas sit there.
+TEST_F(MainWindowFrame, DialogInAHostTakesTheKeyboardAndGetsItBack) {
+  open();
+  QQmlComponent card(engine_.get());
+  card.setData(R"(import QtQuick
+    import Orvanel.Ui
+    DialogFrame {
+      id: frame
+      title: "Card"
+      first_focus: field
+      onDeclined: MainWindow.answer_delete_confirmation(false)
+      TextField { id: field; objectName: "cardField"; x: 24; y: 24; width: 300; onEscape_pressed: frame.declined() }
+    })", QUrl("file:///card.qml"));
+  ASSERT_TRUE(card.isReady()) << card.errorString().toStdString();
+  item("confirmHost")->setProperty("sourceComponent", QVariant::fromValue(&card));
+  QSignalSpy answer(window(), &MainWindow::answer_delete_confirmation);
+  window()->set_confirm_open(true);
+  settle();
+  QQuickItem* field = item("cardField");
+  ASSERT_NE(field, nullptr);
+  EXPECT_TRUE(field->property("input").value<QQuickItem*>()->hasActiveFocus());
+  QTest::keyClick(view_.get(), Qt::Key_A);
+  QTest::keyClick(view_.get(), Qt::Key_B);
+  EXPECT_EQ(field->property("text").toString(), "ab");
+  // The window sends the focus back: the dialog itself has it, not its field.
+  item("display0")->forceActiveFocus();
+  UiRevision* revision = globals()->ui_revision();
+  revision->set_revision(revision->revision() + 1);
+  EXPECT_TRUE(item("dialogKeys")->hasActiveFocus());
+  QTest::keyClick(view_.get(), Qt::Key_C);
+  EXPECT_EQ(field->property("text").toString(), "ab");
+  QTest::keyClick(view_.get(), Qt::Key_Escape);
+  ASSERT_EQ(answer.count(), 1);
+  EXPECT_EQ(answer.at(0).at(0).toBool(), false);
+  // Reopened by false then true: a fresh card.
+  window()->set_confirm_open(false);
+  window()->set_confirm_open(true);
+  settle();
+  EXPECT_EQ(item("cardField")->property("text").toString(), "");
+  // A popup menu opened from the dialog lies above it and takes the keyboard.
+  window()->set_popup_height(74);
+  window()->set_popup_x(500);
+  window()->set_popup_y(300);
+  window()->set_popup_is_menu(true);
+  window()->set_popup_menu_open(true);
+  settle();
+  EXPECT_TRUE(item("popupScope")->hasActiveFocus());
+  QSignalSpy close(window(), &MainWindow::close_popup_menu);
+  QTest::mouseClick(view_.get(), Qt::LeftButton, {}, QPoint(100, 400));
+  EXPECT_EQ(close.count(), 1);  // the popup's backdrop, not the dialog's, took the press
 }
 
 }  // namespace

@@ -22,7 +22,8 @@ FocusScope {
     property real largest_width: 0
     property real largest_height: 0
     readonly property bool sized_to_window: largest_width > 0 && largest_height > 0
-    // What takes the keyboard when the dialog opens; the frame itself when unset.
+    // What takes the keyboard when the dialog opens (a text field with its
+    // whole text selected); the frame itself when unset.
     property Item first_focus: null
     // The page, above the footer.
     default property alias content: page.data
@@ -36,6 +37,10 @@ FocusScope {
     // Escape, wherever the focus is inside the dialog.
     signal declined()
 
+    // Gives the keyboard to the dialog itself (not to the field that last had
+    // it), as when the window sends the focus back to the top-most overlay.
+    function take_focus() { keys.forceActiveFocus() }
+
     width: parent ? parent.width : 0
     height: parent ? parent.height : 0
 
@@ -45,7 +50,19 @@ FocusScope {
             event.accepted = true
         }
     }
-    Component.onCompleted: (first_focus ? first_focus : root).forceActiveFocus()
+    Component.onCompleted: {
+        if (first_focus && typeof first_focus.focus_and_select_all === "function")
+            first_focus.focus_and_select_all()
+        else if (first_focus)
+            first_focus.forceActiveFocus()
+        else
+            take_focus()
+    }
+    // Holds the keyboard when nothing inside the dialog does; keys go on to the frame.
+    Item {
+        id: keys
+        objectName: "dialogKeys"
+    }
 
     DialogBackdrop {
         objectName: "dialogBackdrop"

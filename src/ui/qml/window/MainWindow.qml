@@ -63,7 +63,10 @@ FocusScope {
         for (let i = hostedDialogs.children.length - 1; i >= 0; --i) {
             const host = hostedDialogs.children[i]
             if (host.takes_focus && host.item) {
-                host.item.forceActiveFocus()
+                if (typeof host.item.take_focus === "function")
+                    host.item.take_focus()
+                else
+                    host.item.forceActiveFocus()
                 return
             }
         }

@@ -1,0 +1,133 @@
+// The main window at 1360 x 840 with two displays, driven frame by frame:
+//   orv_bench_main_window_frames drag     the splitter dragged across and back
+//   orv_bench_main_window_frames resize   the window resized step by step
+//   orv_bench_main_window_frames popup    a popup menu of 300 rows opened again
+//                                         and again, each timed to its first frame
+// Frame times come from the scene graph's own timing log (QSG_RENDER_TIMING=1,
+// read by bench/main_window.sh); the popup times are measured here and printed.
+#include <QGuiApplication>
+#include <QElapsedTimer>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTest>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+#include "ui/record_model.h"
+#include "ui/placement.h"
+#include "ui/shared_globals.h"
+#include "ui/window_engine.h"
+
+namespace {
+
+using namespace orv::ui;
+
+// Runs the event loop until the window has drawn one more frame.
+bool next_frame(QQuickView& view, int patience_ms = 5000) {
+  bool drawn = false;
+  QMetaObject::Connection c = QObject::connect(&view, &QQuickWindow::frameSwapped, [&] { drawn = true; });
+  view.update();
+  QElapsedTimer clock;
+  clock.start();
+  while (!drawn && clock.elapsed() < patience_ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  QObject::disconnect(c);
+  return drawn;
+}
+
+QQuickItem* find(QQuickItem* from, const QString& name) {
+  if (from->objectName() == name) return from;
+  for (QQuickItem* child : from->childItems()) {
+    if (QQuickItem* found = find(child, name)) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QGuiApplication app(argc, argv);
+  const QString mode = argc > 1 ? QString::fromUtf8(argv[1]) : QStringLiteral("drag");
+  auto engine = new_window_engine();
+  MainWindow* window = SharedGlobals::of(engine.get())->main_window();
+  auto* displays = new RecordListModel<DisplayRow>(window);
+  std::vector<DisplayRow> rows(2);
+  rows[0].display = 0;
+  rows[0].active = true;
+  rows[1].display = 1;
+  displays->set_rows(rows);
+  window->set_displays_model(displays);
+  window->set_menu_titles(new TextListModel({"File", "Edit", "View", "Go", "Tools", "Help"}, window));
+
+  QQuickView view(engine.get(), nullptr);
+  view.setResizeMode(QQuickView::SizeRootObjectToView);
+  view.setSource(component_url("window/MainWindow.qml"));
+  if (view.status() != QQuickView::Ready) return 1;
+  view.resize(1360, 840);
+  view.show();
+  if (!QTest::qWaitForWindowExposed(&view, 60'000)) return 1;
+  for (int i = 0; i < 5; ++i) next_frame(view);
+  std::fprintf(stderr, "bench: start %s\n", qPrintable(mode));
+
+  if (mode == "drag") {
+    QQuickItem* splitter = find(view.rootObject(), "displaySplitter");
+    if (!splitter) return 1;
+    const QPoint start = splitter->mapToScene(QPointF(4, splitter->height() / 2)).toPoint();
+    QTest::mousePress(&view, Qt::LeftButton, {}, start);
+    // Across to near the right edge, back to near the left, and to the middle.
+    std::vector<int> xs;
+    for (int x = start.x(); x < 1300; x += 4) xs.push_back(x);
+    for (int x = 1300; x > 60; x -= 4) xs.push_back(x);
+    for (int x = 60; x < start.x(); x += 4) xs.push_back(x);
+    for (int x : xs) {
+      QTest::mouseMove(&view, QPoint(x, start.y()));
+      next_frame(view);
+    }
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(xs.back(), start.y()));
+  } else if (mode == "resize") {
+    std::vector<QSize> sizes;
+    for (int i = 0; i <= 100; ++i) sizes.emplace_back(1360 - i * 6, 840 - i * 3);
+    for (int i = 100; i >= 0; --i) sizes.emplace_back(1360 - i * 6, 840 - i * 3);
+    for (const QSize& s : sizes) {
+      view.resize(s);
+      next_frame(view);
+    }
+  } else if (mode == "popup") {
+    auto* menu = new RecordListModel<MenuRow>(window);
+    std::vector<MenuRow> entries(300);
+    for (int i = 0; i < 300; ++i) {
+      entries[i].label = QStringLiteral("Entry number %1").arg(i);
+      entries[i].letter = QStringLiteral("E");
+      entries[i].shortcut = i % 3 == 0 ? QStringLiteral("Ctrl+%1").arg(i % 10) : QString();
+      entries[i].separator = i % 25 == 24;
+    }
+    menu->set_rows(entries);
+    window->set_popup_rows(menu);
+    window->set_popup_height(popup_menu_height(menu, 840));
+    window->set_popup_x(200);
+    window->set_popup_y(40);
+    window->set_popup_is_menu(true);
+    // Each turn: closed, a frame drawn and the loop idle, then opened; the
+    // time to build it (the flag's write returns with the menu made) and to
+    // the frame that shows it.
+    std::vector<double> built, shown;
+    for (int turn = 0; turn < 25; ++turn) {
+      window->set_popup_menu_open(false);
+      next_frame(view);
+      next_frame(view);
+      QElapsedTimer clock;
+      clock.start();
+      window->set_popup_menu_open(true);
+      built.push_back(clock.nsecsElapsed() / 1e6);
+      next_frame(view);
+      shown.push_back(clock.nsecsElapsed() / 1e6);
+    }
+    auto median = [](std::vector<double> v) {
+      std::sort(v.begin(), v.end());
+      return v[v.size() / 2];
+    };
+    std::printf("popup of 300 rows: built in %.1f ms, on screen after %.1f ms (medians of %zu turns; max %.1f ms)\n",
+                median(built), median(shown), shown.size(), *std::max_element(shown.begin(), shown.end()));
+  }
+  std::fprintf(stderr, "bench: end\n");
+  return 0;
+}
