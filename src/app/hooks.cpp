@@ -1,0 +1,104 @@
+#include "app/hooks.h"
+
+#include <QElapsedTimer>
+#include <algorithm>
+#include <set>
+#include <tuple>
+
+#include "app/prefs.h"
+#include "app/ui_thread.h"
+#include "app/window/window.h"
+#include "app/window/window_list.h"
+#include "core/path.h"
+#include "jobs/own_props.h"
+#include "remote/limits.h"
+#include "remote/pool.h"
+
+namespace orv::app {
+namespace {
+
+std::optional<int64_t> g_last_pass;  // UI thread
+
+std::vector<remote::RemoteLogLine>& log_lines() {
+  static std::vector<remote::RemoteLogLine> lines;
+  return lines;
+}
+
+std::function<void()>& log_listener() {
+  static std::function<void()> listener;
+  return listener;
+}
+
+}  // namespace
+
+int keepalive_period_seconds(uint64_t choice) {
+  switch (choice) {
+    case 0: return 30;
+    case 2: return 120;
+    case 3: return 300;
+    default: return 60;
+  }
+}
+
+std::vector<remote::RemoteTarget> servers_on_screen() {
+  std::vector<remote::RemoteTarget> servers;
+  std::set<std::tuple<int, std::string, uint16_t, std::string>> seen;
+  for (const WindowRef& w : all_windows()) {
+    for (const Pane& pane : w->displays) {
+      const std::string& location = pane.tabs[pane.active]->location;
+      if (!core::is_server_address(location)) continue;
+      auto target = remote::parse_remote_target(location);
+      if (!target) continue;
+      if (seen.emplace(int(target->protocol), target->host, target->port, target->user).second)
+        servers.push_back(std::move(*target));
+    }
+  }
+  return servers;
+}
+
+void keep_alive_pass(const std::vector<remote::RemoteTarget>& servers) {
+  for (const remote::RemoteTarget& server : servers) (void)remote::remote_keep_alive(server);
+}
+
+void ftp_keepalive_tick(int64_t now_ms) {
+  const int period = keepalive_period_seconds(pref_choice("ftp.keepalive.every"));
+  if (!pref_bool("ftp.keepalive")) {
+    remote::set_remote_idle_limit(60);
+    return;
+  }
+  remote::set_remote_idle_limit(period + 30);
+  if (g_last_pass && now_ms - *g_last_pass < int64_t(period) * 1000) return;
+  g_last_pass = now_ms;
+  auto servers = servers_on_screen();
+  if (servers.empty()) return;
+  // A pass that can't start is skipped; the next tick tries again.
+  if (!start_worker([servers = std::move(servers)] { keep_alive_pass(servers); })) g_last_pass.reset();
+}
+
+void start_keepalive_timer() {
+  keep_timer(TimerSlot::KeepAlive, repeating_timer(15000, [] { ftp_keepalive_tick(remote::monotonic_ms()); }));
+  ftp_keepalive_tick(remote::monotonic_ms());
+}
+
+void install_custom_value_providers(const store::Store& store) {
+  jobs::set_own_values_fallback(jobs::store_own_values_fallback(store));
+}
+
+const std::vector<remote::RemoteLogLine>& ftp_log() { return log_lines(); }
+
+void receive_remote_log_line(remote::RemoteLogLine line) {
+  auto& lines = log_lines();
+  lines.push_back(std::move(line));
+  if (lines.size() > 1000) lines.erase(lines.begin(), lines.end() - 1000);
+  if (log_listener()) log_listener()();
+}
+
+void install_transcript_receiver() {
+  remote::set_transcript_receiver([](remote::RemoteLogLine line) {
+    post_to_ui([line = std::move(line)]() mutable { receive_remote_log_line(std::move(line)); });
+  });
+}
+
+void set_ftp_log_listener(std::function<void()> listener) { log_listener() = std::move(listener); }
+
+}  // namespace orv::app

@@ -1,0 +1,25 @@
+// Where the program keeps its files, as Windows paths: the data folder (the
+// user's application data: APPDATA when set, else the desktop's data folder),
+// the database inside it, the former version's database, the temporary and
+// local folders.
+#pragma once
+#include <optional>
+#include <string>
+
+namespace orv::app {
+
+// TMPDIR when it names a folder by an absolute path, else /tmp.
+std::string temp_folder();
+// APPDATA, else $XDG_DATA_HOME, else ~/.local/share; none when none is set.
+std::optional<std::string> roaming_folder();
+// LOCALAPPDATA, else $XDG_CACHE_HOME, else ~/.cache, else the temporary folder.
+std::string local_folder();
+
+// "Orvanel" in the roaming folder, else in the temporary folder.
+std::string data_folder();
+// ORVANEL_DB unchanged when set, else "orvanel.db" in the data folder.
+std::string database_path();
+// "Kestrin\kestrin.db" in the roaming folder, else in the temporary folder.
+std::string former_database_path();
+
+}  // namespace orv::app

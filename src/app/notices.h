@@ -1,0 +1,24 @@
+// Notices that the start-up leaves for the first window (jobs that didn't
+// finish, the outcome of a staged restore), kept in order until the window
+// shows them.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace orv::app {
+
+enum class NoticeKind { Info = 0, Success = 1, Warning = 2, Error = 3 };
+
+struct StartNotice {
+  NoticeKind kind = NoticeKind::Info;
+  std::string title;
+  std::string detail;
+  bool operator==(const StartNotice&) const = default;
+};
+
+void add_start_notice(StartNotice notice);
+// The notices left so far, oldest first; the window that shows them takes them.
+std::vector<StartNotice> take_start_notices();
+const std::vector<StartNotice>& start_notices();
+
+}  // namespace orv::app

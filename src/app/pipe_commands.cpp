@@ -1,0 +1,70 @@
+#include "app/pipe_commands.h"
+
+#include "app/window/window.h"
+#include "core/unicode.h"
+#include "i18n/translate.h"
+
+namespace orv::app {
+namespace {
+
+constexpr std::string_view kHelp =
+    "Commands:\n"
+    "  path                 the folder shown in the active display\n"
+    "  selected             the selected items, one per line\n"
+    "  go <folder>          show a folder in the active display\n"
+    "  new-tab <folder>     a new tab on a folder\n"
+    "  new-window [folder]  a new window\n"
+    "  select <pattern>     select the items that match, such as *.jpg\n"
+    "  run <command>        run a toolbar command by its id, such as dual or select.all\n"
+    "  layout <name>        open a saved layout\n"
+    "  style <name>         give the window a style\n"
+    "  help                 this list";
+
+Reply new_window(const std::string& argument) {
+  std::optional<std::string> folder;
+  if (!argument.empty()) {
+    folder = normalize_location(argument);
+  } else if (WindowRef target = target_window()) {
+    folder = pane_active_tab(*target, target->active_display)->location;
+  }
+  auto opened = open_window(std::nullopt, folder, std::nullopt, std::nullopt);
+  if (!opened)
+    return Reply{false, i18n::fill_placeholders(i18n::tr("Couldn't open a window: {0}"), {opened.error()})};
+  bring_to_front(**opened);
+  return Reply{true, ""};
+}
+
+}  // namespace
+
+std::string_view pipe_help_text() { return kHelp; }
+
+const std::vector<std::pair<std::string_view, WindowCommand>>& window_commands() {
+  // The commands whose operations exist so far; the others ("selected", "go",
+  // "new-tab", "select", "run", "layout", "style") join as their features do.
+  static const std::vector<std::pair<std::string_view, WindowCommand>> kCommands{
+      {"help", [](WindowState&, const std::string&) { return Reply{true, std::string(kHelp)}; }},
+      {"path",
+       [](WindowState& w, const std::string&) { return Reply{true, pane_active_tab(w, w.active_display)->location}; }},
+  };
+  return kCommands;
+}
+
+Reply handle_pipe_command(const std::vector<std::string>& words) {
+  if (words.empty()) return Reply{false, std::string(kHelp)};
+  const std::string command = core::to_lower_full(words[0]);
+  std::string argument;
+  for (size_t i = 1; i < words.size(); ++i) {
+    if (i > 1) argument += ' ';
+    argument += words[i];
+  }
+  if (command == "new-window") return new_window(argument);
+
+  WindowRef target = target_window();
+  if (!target) return Reply{false, std::string(i18n::tr("No window is open"))};
+  const std::string_view name = command == "?" ? std::string_view("help") : std::string_view(command);
+  for (const auto& [known, run] : window_commands())
+    if (known == name) return run(*target, argument);
+  return Reply{false, i18n::fill_placeholders(i18n::tr("{0}? Send help for the list of commands."), {command})};
+}
+
+}  // namespace orv::app

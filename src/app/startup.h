@@ -1,0 +1,16 @@
+// The program's start and end: the command line, the database and its
+// maintenance, the hand-over to a running copy, the first window, the event
+// loop and the exit step.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace orv::app {
+
+// Runs the program; its exit code.
+int run_program(int argc, char** argv);
+
+// "{n} job didn't finish" / "{n} jobs didn't finish" in the user's language.
+std::string interrupted_jobs_title(int64_t count);
+
+}  // namespace orv::app

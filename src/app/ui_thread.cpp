@@ -1,0 +1,65 @@
+#include "app/ui_thread.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QPointer>
+#include <array>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+namespace orv::app {
+namespace {
+
+// Guards the receiver against being cleared while a worker posts to it.
+std::mutex g_loop_lock;
+QObject* g_loop = nullptr;
+
+std::array<std::unique_ptr<QTimer>, 3>& timers() {
+  static std::array<std::unique_ptr<QTimer>, 3> slots;
+  return slots;
+}
+
+}  // namespace
+
+void set_ui_loop(QObject* receiver) {
+  std::lock_guard lock(g_loop_lock);
+  g_loop = receiver;
+}
+
+bool post_to_ui(std::function<void()> work) {
+  std::lock_guard lock(g_loop_lock);
+  if (!g_loop) return false;
+  return QMetaObject::invokeMethod(g_loop, std::move(work), Qt::QueuedConnection);
+}
+
+bool start_worker(std::function<void()> body) {
+  try {
+    std::thread(std::move(body)).detach();
+    return true;
+  } catch (const std::system_error&) {
+    return false;
+  }
+}
+
+void keep_timer(TimerSlot slot, std::unique_ptr<QTimer> timer) {
+  auto& kept = timers()[size_t(slot)];
+  if (kept) kept->stop();
+  kept = std::move(timer);
+}
+
+void drop_timers() {
+  for (auto& t : timers()) t.reset();
+}
+
+QTimer* kept_timer(TimerSlot slot) { return timers()[size_t(slot)].get(); }
+
+std::unique_ptr<QTimer> repeating_timer(int ms, std::function<void()> tick) {
+  auto timer = std::make_unique<QTimer>();
+  timer->setInterval(ms);
+  QObject::connect(timer.get(), &QTimer::timeout, std::move(tick));
+  timer->start();
+  return timer;
+}
+
+}  // namespace orv::app

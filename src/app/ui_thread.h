@@ -1,0 +1,36 @@
+// The UI thread's side of the process: handing work from other threads to its
+// event loop, starting detached workers, and the repeating timers it keeps.
+#pragma once
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+class QObject;
+
+namespace orv::app {
+
+// The object whose event loop runs posted work; set when the loop exists and
+// cleared (null) when it has ended. UI thread only.
+void set_ui_loop(QObject* receiver);
+
+// Runs `work` on the UI thread, in posting order, from any thread. False (and
+// `work` dropped) when no event loop exists.
+bool post_to_ui(std::function<void()> work);
+
+// Starts `body` on a new detached thread; false when no thread could be made
+// (the caller ends that piece of work with its failure).
+bool start_worker(std::function<void()> body);
+
+// The repeating timers of the UI thread, kept for the rest of the run.
+enum class TimerSlot { Drives, Admin, KeepAlive };
+// Stores a running timer in its slot, stopping and releasing the one there.
+void keep_timer(TimerSlot slot, std::unique_ptr<QTimer> timer);
+// The timer in a slot, or null.
+QTimer* kept_timer(TimerSlot slot);
+// Stops and releases every kept timer (the exit step, before the loop's
+// objects go).
+void drop_timers();
+// A repeating timer calling `tick` every `ms` milliseconds, started.
+std::unique_ptr<QTimer> repeating_timer(int ms, std::function<void()> tick);
+
+}  // namespace orv::app

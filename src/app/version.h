@@ -1,0 +1,10 @@
+// The program's version and the build it comes from, set once by the build.
+#pragma once
+#include <string_view>
+
+namespace orv::app {
+
+std::string_view program_version();  // "0.1.0"
+std::string_view build_id();         // the source's short commit hash, or "unknown"
+
+}  // namespace orv::app

@@ -1,0 +1,260 @@
+#include "app/window/window.h"
+
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+
+#include "app/job_engine.h"
+#include "app/locations.h"
+#include "app/prefs.h"
+#include "app/window/snapshot.h"
+#include "app/window/window_list.h"
+#include "core/path.h"
+#include "i18n/translate.h"
+#include "shell/places.h"
+#include "store/formats.h"
+#include "store/settings.h"
+#include "store/store.h"
+#include "sys/paths.h"
+#include "ui/color_scheme.h"
+#include "ui/shared_globals.h"
+#include "ui/translations.h"
+#include "ui/window_engine.h"
+
+namespace orv::app {
+namespace {
+
+std::atomic<uint64_t> g_snapshot_delay_ms{1800};
+
+records::Session default_session() { return records::Session{}; }
+
+// The tabs of a display from its snapshots; one tab on the home folder when
+// none comes out of them.
+Pane pane_from(const records::PaneSnap& snap, const std::string& home) {
+  Pane pane;
+  for (const records::TabSnapshot& t : snap.tabs) {
+    const std::string location = normalize_location(t.path);
+    if (!location.empty()) pane.tabs.push_back(std::make_shared<Tab>(Tab{location}));
+  }
+  if (pane.tabs.empty()) pane.tabs.push_back(std::make_shared<Tab>(Tab{home}));
+  pane.active = std::min<size_t>(snap.current, pane.tabs.size() - 1);
+  return pane;
+}
+
+Pane pane_on(const std::string& location) {
+  Pane pane;
+  pane.tabs.push_back(std::make_shared<Tab>(Tab{location}));
+  return pane;
+}
+
+// Releases a window's UI: at once after the event loop, else once control is
+// back in the loop (a window may close from inside its own signals).
+void release_ui(WindowState& w, bool now) {
+  if (w.snapshot_timer) w.snapshot_timer->stop();
+  if (w.view) {
+    w.view->hide();
+    if (now)
+      w.view.reset();
+    else
+      w.view.release()->deleteLater();
+  }
+  if (w.engine) {
+    if (now)
+      w.engine.reset();
+    else
+      w.engine.release()->deleteLater();
+  }
+}
+
+void apply_theme_mode(WindowState& w) {
+  ui::SharedGlobals* globals = ui::SharedGlobals::of(w.engine.get());
+  const int mode = int(std::min<uint64_t>(pref_choice("theme.mode"), 2));
+  const bool dark = ui::dark_for_theme_mode(mode);
+  w.face->set_theme_mode(mode);
+  w.face->set_dark(dark);
+  globals->theme()->set_dark(dark);
+}
+
+}  // namespace
+
+WindowState::~WindowState() { release_ui(*this, QCoreApplication::closingDown() || !qApp); }
+
+uint64_t snapshot_delay_ms() { return g_snapshot_delay_ms.load(); }
+void set_snapshot_delay_ms(uint64_t ms) { g_snapshot_delay_ms.store(ms); }
+
+std::string home_folder() {
+  if (auto home = shell::known_folder_path(shell::folder_id::kProfile)) return *home;
+  return "C:\\";
+}
+
+std::string normalize_location(std::string_view text) {
+  std::string t(text);
+  while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.pop_back();
+  while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.erase(t.begin());
+  if (t.empty() || core::is_server_address(t) || t.starts_with("::") || t.starts_with("coll://")) return t;
+  if (t.starts_with('/')) {
+    if (auto win = sys::to_windows(t)) return *win;
+    return t;
+  }
+  std::replace(t.begin(), t.end(), '/', '\\');
+  return t;
+}
+
+std::shared_ptr<Tab> pane_active_tab(WindowState& window, size_t display) {
+  Pane& pane = window.displays[std::min(display, window.displays.size() - 1)];
+  return pane.tabs[pane.active];
+}
+
+WindowRef target_window() {
+  const auto windows = all_windows();
+  if (windows.empty()) return nullptr;
+  if (QWindow* focused = shell::foreground_window()) {
+    for (const WindowRef& w : windows)
+      if (w->view.get() == focused) return w;
+  }
+  return windows.back();
+}
+
+std::expected<WindowRef, std::string> open_window(const std::optional<records::Session>& session_in,
+                                                  const std::optional<std::string>& folder,
+                                                  const std::optional<std::string>& second_folder,
+                                                  const std::optional<std::string>& snapshot) {
+  // The UI's own texts follow the application's language, chosen once.
+  static bool translations_chosen = false;
+  if (!translations_chosen) {
+    translations_chosen = true;
+    ui::install_ui_translations(QString::fromUtf8(std::string(i18n::current_language())));
+  }
+
+  auto w = std::make_shared<WindowState>();
+  w->engine = ui::new_window_engine();
+  ui::SharedGlobals* globals = ui::SharedGlobals::of(w->engine.get());
+  w->face = globals->main_window();
+
+  const records::Session session = session_in.value_or(default_session());
+  w->window_key = next_window_key();
+  w->split = session.split && *session.split >= 0.05f && *session.split <= 0.95f ? *session.split : 0.5f;
+  w->vertical = session.vertical;
+  w->tree_shown = session.tree_visible.value_or(true);
+  w->snapshot = snapshot;
+
+  globals->theme()->set_reduce_motion(!shell::client_area_animations_on());
+  w->face->set_reduce_motion(globals->theme()->reduce_motion());
+  apply_theme_mode(*w);
+
+  const std::string home = home_folder();
+  if (folder) {
+    w->displays.push_back(pane_on(normalize_location(*folder)));
+    if (second_folder) w->displays.push_back(pane_on(normalize_location(*second_folder)));
+  } else if (!session.panes.empty()) {
+    for (size_t i = 0; i < session.panes.size() && i < 2; ++i) w->displays.push_back(pane_from(session.panes[i], home));
+  } else {
+    w->displays.push_back(pane_on(session.path ? normalize_location(*session.path) : home));
+  }
+  w->active_display = std::min<size_t>(session.active, w->displays.size() - 1);
+
+  w->view = std::make_unique<QQuickView>(w->engine.get(), nullptr);
+  QQuickView* view = w->view.get();
+  view->setResizeMode(QQuickView::SizeRootObjectToView);
+  view->setMinimumSize(QSize(kMinWindowWidth, kMinWindowHeight));
+  view->resize(kWindowWidth, kWindowHeight);
+  view->setSource(ui::component_url(QStringLiteral("window/MainWindow.qml")));
+  if (view->status() != QQuickView::Ready) {
+    QStringList errors;
+    for (const QQmlError& e : view->errors()) errors << e.toString();
+    return std::unexpected(errors.isEmpty() ? std::string("the main window could not be made")
+                                            : errors.join(u"; ").toStdString());
+  }
+  if (session.width && session.height)
+    view->resize(std::max<int>(int(std::min<uint32_t>(*session.width, 1u << 20)), kMinWindowWidth),
+                 std::max<int>(int(std::min<uint32_t>(*session.height, 1u << 20)), kMinWindowHeight));
+  if (session.x && session.y) view->setPosition(*session.x, *session.y);
+
+  register_window(w);
+
+  const QString title = QStringLiteral("Orvanel");
+  w->face->set_title(title);
+  view->setTitle(title);
+
+  // Closing: the session is saved and the window leaves the list; the event
+  // loop ends when the last window has closed.
+  QObject::connect(view, &QQuickWindow::closing, view, [weak = WindowWeak(w)](QQuickCloseEvent*) {
+    if (WindowRef window = weak.lock()) {
+      save_session(*window);
+      unregister_window(*window);
+    }
+  });
+
+  if (session.maximized.value_or(false))
+    view->showMaximized();
+  else
+    view->show();
+  w->native_window = view;
+
+  ensure_job_engine();
+  if (all_windows().front() == w) jobs::set_job_owner_window(*job_engine(), view);
+
+  if (snapshot) {
+    w->snapshot_timer = std::make_unique<QTimer>();
+    w->snapshot_timer->setSingleShot(true);
+    QObject::connect(w->snapshot_timer.get(), &QTimer::timeout,
+                     [weak = WindowWeak(w), path = *snapshot] { take_snapshot(weak, path); });
+    w->snapshot_timer->start(int(std::min<uint64_t>(snapshot_delay_ms(), 86'400'000)));
+  }
+  return w;
+}
+
+void save_session(WindowState& window) {
+  if (window.snapshot || !window.view) return;
+  records::Session s;
+  for (const Pane& pane : window.displays) {
+    records::PaneSnap snap;
+    for (const auto& tab : pane.tabs) snap.tabs.push_back(records::TabSnapshot{tab->location, false, std::nullopt});
+    snap.current = pane.active;
+    s.panes.push_back(std::move(snap));
+  }
+  s.active = window.active_display;
+  s.vertical = window.vertical;
+  s.tree_visible = window.tree_shown;
+  s.split = window.split;
+  const bool maximized = window.view->windowStates() & Qt::WindowMaximized;
+  s.maximized = maximized;
+  if (!maximized) {
+    s.width = uint32_t(std::max(0, window.view->width()));
+    s.height = uint32_t(std::max(0, window.view->height()));
+    s.x = window.view->x();
+    s.y = window.view->y();
+  }
+  if (auto saved = store::store_save_last_session(store::ui_store(), s); !saved)
+    store::warn_setting_not_saved("the last session", saved.error());
+}
+
+void unregister_window(WindowState& window) { remove_window(window.window_key); }
+
+void close_all_windows() {
+  for (const WindowRef& w : all_windows()) {
+    unregister_window(*w);
+    if (w->view) w->view->hide();
+  }
+  QCoreApplication::quit();
+}
+
+void exit_cleanup() {
+  std::error_code ignored;
+  if (auto host = sys::to_host(core::join_path(core::join_path(temp_folder(), "Orvanel"), "preview")))
+    std::filesystem::remove_all(*host, ignored);
+  for (WindowRef& w : take_all_windows()) release_ui(*w, true);
+}
+
+void bring_to_front(WindowState& window) {
+  if (!window.view) return;
+  if (window.view->windowStates() & Qt::WindowMinimized)
+    window.view->setWindowStates(window.view->windowStates() & ~Qt::WindowMinimized);
+  window.view->show();
+  window.view->raise();
+  window.view->requestActivate();
+}
+
+}  // namespace orv::app

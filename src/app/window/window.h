@@ -1,0 +1,61 @@
+// Opening, closing and finding main windows: each window gets its own QML
+// engine and globals, a top-level window hosting MainWindow.qml (1360 × 840,
+// at least 720 × 480), a key in the window list and its displays; closing one
+// saves its session and takes it off the list, and the event loop ends with
+// the last one.
+#pragma once
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/window/window_state.h"
+#include "records/session.h"
+
+namespace orv::app {
+
+inline constexpr int kWindowWidth = 1360;
+inline constexpr int kWindowHeight = 840;
+inline constexpr int kMinWindowWidth = 720;
+inline constexpr int kMinWindowHeight = 480;
+
+// The wait before a snapshot window takes its picture: 1800 ms, 5000 with a demo.
+uint64_t snapshot_delay_ms();
+void set_snapshot_delay_ms(uint64_t ms);
+
+// Builds, registers and shows a main window: from the session (or a default
+// one), on `folder` (and `second_folder`) when given; with `snapshot` it
+// writes a PNG of itself to that file after the snapshot delay and ends the
+// event loop. The UI's error text when the window can't be made or shown.
+std::expected<WindowRef, std::string> open_window(const std::optional<records::Session>& session,
+                                                  const std::optional<std::string>& folder,
+                                                  const std::optional<std::string>& second_folder,
+                                                  const std::optional<std::string>& snapshot);
+
+// Stores the window's state as the last session (never for a snapshot window).
+void save_session(WindowState& window);
+// Takes the window off the window list (its folder watchers stop with it).
+void unregister_window(WindowState& window);
+// Unregisters and hides every window, oldest first, and ends the event loop.
+void close_all_windows();
+// After the event loop: removes the temporary preview folder and releases
+// every window still listed.
+void exit_cleanup();
+// Restores the window when minimised and makes it the active window.
+void bring_to_front(WindowState& window);
+
+// The active tab of a display (an index past the last display means the last).
+std::shared_ptr<Tab> pane_active_tab(WindowState& window, size_t display);
+
+// The user's home folder, or "C:\" when it can't be told.
+std::string home_folder();
+// A typed location made regular: a host path ("/home/me") becomes its
+// Windows path, a local path gets backslashes, a server address stays.
+std::string normalize_location(std::string_view text);
+
+// The window the user works in: the focused main window, else the one
+// opened last; null with none open.
+WindowRef target_window();
+
+}  // namespace orv::app
