@@ -16,8 +16,8 @@ std::mutex g_loop_lock;
 QObject* g_loop = nullptr;
 
 std::array<std::unique_ptr<QTimer>, 3>& timers() {
-  static std::array<std::unique_ptr<QTimer>, 3> slots;
-  return slots;
+  static std::array<std::unique_ptr<QTimer>, 3> kept;
+  return kept;
 }
 
 }  // namespace

@@ -30,6 +30,7 @@ class LocalSocket {
   int peer_pid() const { return peer_pid_; }
 
  private:
+  friend class LocalServer;
   explicit LocalSocket(int fd);
   int fd_ = -1;
   uint32_t peer_uid_ = 0xFFFFFFFFu;

@@ -77,6 +77,25 @@ void apply_theme_mode(WindowState& w) {
   globals->theme()->set_dark(dark);
 }
 
+// Closing a window saves its session and takes it off the list; the window
+// then hides.
+class CloseWatcher : public QObject {
+ public:
+  CloseWatcher(WindowWeak window, QObject* parent) : QObject(parent), window_(std::move(window)) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Close) {
+      if (WindowRef window = window_.lock()) {
+        save_session(*window);
+        unregister_window(*window);
+      }
+    }
+    return false;
+  }
+
+ private:
+  WindowWeak window_;
+};
+
 }  // namespace
 
 WindowState::~WindowState() { release_ui(*this, QCoreApplication::closingDown() || !qApp); }
@@ -180,12 +199,7 @@ std::expected<WindowRef, std::string> open_window(const std::optional<records::S
 
   // Closing: the session is saved and the window leaves the list; the event
   // loop ends when the last window has closed.
-  QObject::connect(view, &QQuickWindow::closing, view, [weak = WindowWeak(w)](QQuickCloseEvent*) {
-    if (WindowRef window = weak.lock()) {
-      save_session(*window);
-      unregister_window(*window);
-    }
-  });
+  view->installEventFilter(new CloseWatcher(WindowWeak(w), view));
 
   if (session.maximized.value_or(false))
     view->showMaximized();

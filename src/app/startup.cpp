@@ -1,0 +1,219 @@
+#include "app/startup.h"
+
+#include <QGuiApplication>
+#include <QQuickWindow>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/hooks.h"
+#include "app/job_engine.h"
+#include "app/locations.h"
+#include "app/notices.h"
+#include "app/pipe.h"
+#include "app/prefs.h"
+#include "app/settings.h"
+#include "app/ui_thread.h"
+#include "app/update_cleanup.h"
+#include "app/wait_for.h"
+#include "app/window/snapshot.h"
+#include "app/window/window.h"
+#include "core/format.h"
+#include "core/properties.h"
+#include "i18n/language.h"
+#include "i18n/translate.h"
+#include "shell/shell_new.h"
+#include "shell/takeover.h"
+#include "store/files.h"
+#include "store/formats.h"
+#include "store/maintenance.h"
+#include "store/settings.h"
+#include "store/store.h"
+
+namespace orv::app {
+namespace {
+
+int fail_start(const std::string& description) {
+  std::fprintf(stderr, "Error: %s\n", description.c_str());
+  std::fflush(stderr);
+  return 1;
+}
+
+// The language of the messages: ORVANEL_LANG, else the stored choice, else the system's.
+void choose_language(std::optional<int64_t> stored_choice) {
+  i18n::set_language(i18n::startup_language(stored_choice));
+  const auto separators = i18n::number_separators();
+  core::set_number_separators(separators.thousands, separators.decimal);
+}
+
+std::vector<std::string> new_window_request(const std::optional<std::string>& folder) {
+  std::vector<std::string> words{"new-window"};
+  if (folder) words.push_back(*folder);
+  return words;
+}
+
+// The former version's database comes over once: only while the new file doesn't exist.
+void bring_over_former_database(const std::string& db) {
+  auto host = store::store_host_path(db);
+  const std::string former = former_database_path();
+  auto former_host = store::store_host_path(former);
+  if (!host || !former_host || store::files::exists(*host) || !store::files::exists(*former_host)) return;
+  store::files::create_parent_folders(*host);
+  if (auto copied = store::copy_database(former, db); !copied) {
+    std::fprintf(stderr, "couldn't bring over the database from %s: %s\n", former.c_str(), copied.error().text().c_str());
+    std::fflush(stderr);
+    ::unlink(host->c_str());
+  }
+}
+
+// A fatal message of the toolkit while it sets up its windowing ends the start
+// as every other fatal start failure does.
+void toolkit_start_messages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type == QtFatalMsg) {
+    std::fprintf(stderr, "Error: %s\n", message.toLocal8Bit().constData());
+    std::fflush(stderr);
+    ::_exit(1);
+  }
+  std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+}
+
+void select_renderer() {
+  const char* renderer = std::getenv("ORVANEL_RENDERER");
+  if (!renderer || std::string_view(renderer) == "skia") return;  // the toolkit's default
+  QQuickWindow::setSceneGraphBackend(QString::fromLocal8Bit(renderer));
+}
+
+StartNotice restore_notice(const store::StartNotice& n) {
+  const bool applied = n.title == i18n::translate("", "Restored from your backup");
+  return StartNotice{applied ? NoticeKind::Success : NoticeKind::Error, n.title, n.detail};
+}
+
+}  // namespace
+
+std::string interrupted_jobs_title(int64_t count) {
+  return i18n::fill_placeholders(i18n::translate_plural("", "{n} job didn't finish", "{n} jobs didn't finish", count),
+                                 {}, count);
+}
+
+int run_program(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  const StartPlan plan = parse_command_line(args);
+  if (plan.give_back_folders) {
+    shell::give_back_folders();
+    return 0;
+  }
+  choose_language(std::nullopt);
+  if (plan.wait_for) wait_for_process(*plan.wait_for);
+
+  // A snapshot runs on a store in memory; every other start on the database file.
+  const std::optional<std::string> db = plan.snapshot ? std::nullopt : std::optional(database_path());
+  const std::string pipe = pipe_name(db);
+  if (plan.send_words) return send_words(pipe, *plan.send_words);
+  if (plan.open_window) {
+    if (auto reply = send_to_instance(pipe, new_window_request(plan.folder)); reply && reply->ok) return 0;
+  }
+
+  // One program per database: a start that finds another running on it hands
+  // its request over.
+  static std::optional<store::InstanceLock> lock;
+  if (db) {
+    auto taken = store::InstanceLock::acquire(*db);
+    if (!taken) return fail_start(taken.error().message());
+    if (!taken->sole()) {
+      auto reply = send_to_instance(pipe, new_window_request(plan.folder));
+      if (reply && reply->ok) return 0;
+      return fail_start("another Orvanel has " + *db + " open and didn't take the request (" +
+                        (reply ? reply->text : reply.error()) + ")");
+    }
+    lock.emplace(std::move(*taken));
+    bring_over_former_database(*db);
+  }
+
+  // The toolkit, with Qt's own options kept off the program's command line.
+  select_renderer();
+  static int qt_argc = 1;
+  static char* qt_argv[] = {argv[0], nullptr};
+  const QtMessageHandler previous = qInstallMessageHandler(toolkit_start_messages);
+  QGuiApplication app(qt_argc, qt_argv);
+  qInstallMessageHandler(previous);
+  QGuiApplication::setApplicationName(QStringLiteral("Orvanel"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("orvanel"));
+
+  // The store and its start-up maintenance.
+  store::Store store;
+  int64_t interrupted = 0;
+  if (db) {
+    auto opened = store::open_store_at_start(*db, *lock);
+    if (!opened) return fail_start(opened.error().text());
+    store = std::move(opened->store);
+    if (opened->notice) add_start_notice(restore_notice(*opened->notice));
+    interrupted = store::store_abort_interrupted_jobs(store, *lock).value_or(0);
+    (void)store::prune_history(store, 1000);
+    lock->share();
+  } else {
+    auto opened = store::open_store_in_memory();
+    if (!opened) return fail_start(opened.error().text());
+    store = std::move(*opened);
+  }
+  std::optional<records::Session> session;
+  if (auto last = store::store_load_last_session(store); last && *last) session = **last;
+  const bool session_found = session.has_value();
+  if (plan.hide_tree) {
+    if (session)
+      session->tree_visible = false;
+    else
+      session = records::Session{.tree_visible = false};
+  }
+
+  // Process-wide hooks.
+  install_custom_value_providers(store);
+  install_transcript_receiver();
+  (void)start_worker([] { (void)shell::list_shell_new_entries(); });
+
+  store::set_ui_store(store);
+  if (auto fields = store::store_get_setting_custom_fields(store, "custom.fields"); fields && *fields)
+    core::set_custom_fields(core::custom_field_slots(**fields));
+  reload_preferences();
+  choose_language(int64_t(pref_choice("ui.language")));
+
+  // Which session the first window opens with.
+  if (auto chosen = get_setting_session("window.default")) {
+    session = std::move(chosen);
+    if (plan.hide_tree) session->tree_visible = false;
+  } else if (session && !pref_bool("startup.restore") && !plan.restarted) {
+    session->panes.clear();
+    session->path.reset();
+  }
+
+  set_ui_loop(&app);
+  if (!plan.snapshot) start_pipe_server(pipe);
+  if (plan.demo) set_snapshot_delay_ms(5000);
+
+  auto first = open_window(session, plan.folder, plan.second_folder, plan.snapshot);
+  if (!first) return fail_start(first.error());
+  (void)session_found;
+  if (plan.demo) schedule_demo(*first, *plan.demo);
+
+  if (interrupted > 0)
+    add_start_notice(StartNotice{NoticeKind::Warning, interrupted_jobs_title(interrupted),
+                                 std::string(i18n::tr("Orvanel closed while they were running. Check the destination "
+                                                      "folders."))});
+  if (!plan.snapshot) update_cleanup();
+
+  start_keepalive_timer();
+
+  const int code = QGuiApplication::exec();
+  set_ui_loop(nullptr);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  remove_pipe();
+  exit_cleanup();
+  drop_timers();
+  (void)code;
+  return 0;
+}
+
+}  // namespace orv::app
