@@ -141,6 +141,9 @@ int run_program(int argc, char** argv) {
   QGuiApplication app(qt_argc, qt_argv);
   qInstallMessageHandler(previous);
   QGuiApplication::setApplicationName(QStringLiteral("Orvanel"));
+  // The loop ends when the window list is empty (see window.cpp), not when Qt
+  // sees no window shown.
+  QGuiApplication::setQuitOnLastWindowClosed(false);
   QGuiApplication::setDesktopFileName(QStringLiteral("orvanel"));
 
   // The store and its start-up maintenance.
@@ -208,6 +211,7 @@ int run_program(int argc, char** argv) {
 
   const int code = QGuiApplication::exec();
   set_ui_loop(nullptr);
+  QCoreApplication::sendPostedEvents();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   remove_pipe();
   exit_cleanup();

@@ -87,6 +87,9 @@ class CloseWatcher : public QObject {
       if (WindowRef window = window_.lock()) {
         save_session(*window);
         unregister_window(*window);
+        // The window is released once its close is done; the loop ends with the last one.
+        QMetaObject::invokeMethod(qApp, [window] {}, Qt::QueuedConnection);
+        if (all_windows().empty()) QCoreApplication::quit();
       }
     }
     return false;

@@ -106,6 +106,8 @@ Status LocalSocket::write_all(std::string_view data, int timeout_ms) {
   return {};
 }
 
+void LocalSocket::finish_writing() { ::shutdown(fd_, SHUT_WR); }
+
 Result<LocalServer> LocalServer::listen(const std::string& path) {
   sockaddr_un addr;
   if (!fill_address(path, addr)) return fail(ERROR_FILENAME_EXCED_RANGE, path);

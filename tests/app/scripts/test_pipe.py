@@ -1,0 +1,104 @@
+"""The instance pipe as later starts and other clients use it: --send,
+socat as an outside client, the folder's and socket's modes, another user,
+the database path in other letter case, --open-window."""
+import glob
+import json
+import os
+import stat
+import subprocess
+import unittest
+
+from apptest import AppTest, main, need, until
+
+HELP_FIRST = "Commands:\n  path                 the folder shown in the active display\n"
+
+
+class Pipe(AppTest):
+    def setUp(self):
+        super().setUp()
+        self.db = self.home.path("Data", "Orv.db")
+        self.env = self.home.env(ORVANEL_DB=self.db)
+
+    def socket(self):
+        found = glob.glob(self.home.path("runtime", "orvanel-msg", "orvanel-*"))
+        self.assertEqual(len(found), 1, found)
+        return found[0]
+
+    def socat(self, line, user=None):
+        cmd = ["socat", "-t", "5", "-", "UNIX-CONNECT:" + self.socket()]
+        if user:
+            cmd = ["runuser", "-u", user, "--"] + cmd
+        return subprocess.run(cmd, input=line, capture_output=True, text=True, timeout=30).stdout
+
+    def test_send_and_its_exit_codes(self):
+        none = self.home.run("--send", "help", env=self.env)
+        self.assertEqual((none.returncode, none.stderr), (2, "Orvanel isn't running\n"))
+        proc = self.home.start_ready(env=self.env)
+        ok = self.home.run("--send", "help", env=self.env)
+        self.assertEqual(ok.returncode, 0)
+        self.assertTrue(ok.stdout.startswith(HELP_FIRST), ok.stdout)
+        self.assertEqual(len(ok.stdout), 540)
+        bogus = self.home.run("--send", "bogus", env=self.env)
+        self.assertEqual((bogus.returncode, bogus.stdout, bogus.stderr),
+                         (1, "", "bogus? Send help for the list of commands.\n"))
+        empty = self.home.run("--send", env=self.env)
+        self.assertEqual(empty.returncode, 1)
+        self.assertTrue(empty.stderr.startswith(HELP_FIRST))
+        # --send with --snapshot asks a store in memory of its own: nobody answers.
+        self.assertEqual(self.home.run("--snapshot", "x.png", "--send", "help", env=self.env).returncode, 2)
+        self.home.stop(proc)
+
+    def test_outside_clients_and_modes(self):
+        need("socat")
+        self.home.start_ready(env=self.env)
+        help_text = self.home.run("--send", "help", env=self.env).stdout[:-1]
+        self.assertEqual(json.loads(self.socat("[]\n")), {"ok": False, "text": help_text})
+        self.assertEqual(self.socat('{"a":1}\n'), '{"ok":false,"text":"That isn\'t a command"}\n')
+        self.assertEqual(json.loads(self.socat('["PATH"]\n')),
+                         {"ok": True, "text": "C:" + self.home.path("home").replace("/", "\\")})
+        folder = os.path.dirname(self.socket())
+        self.assertEqual(stat.S_IMODE(os.stat(folder).st_mode), 0o700)
+        self.assertEqual(stat.S_IMODE(os.stat(self.socket()).st_mode), 0o600)
+        self.assertTrue(stat.S_ISSOCK(os.stat(self.socket()).st_mode))
+
+    def test_another_user_is_refused(self):
+        need("socat", "runuser")
+        if os.geteuid() != 0:
+            self.skipTest("needs root")
+        self.home.start_ready(env=self.env)
+        # Even with the folders open to everyone, another user gets no answer.
+        for p in (self.home.root, self.home.path("runtime"), os.path.dirname(self.socket())):
+            os.chmod(p, 0o755)
+        os.chmod(self.socket(), 0o666)
+        self.assertEqual(self.socat('["help"]\n', user="nobody"), "")
+        # A folder open to others is not used by this user's clients either.
+        self.assertFalse(self.home.answers(self.env))
+        os.chmod(os.path.dirname(self.socket()), 0o700)
+        self.assertTrue(self.home.answers(self.env))
+
+    def test_the_path_in_other_letter_case_reaches_the_same_instance(self):
+        self.home.start_ready(env=self.env)
+        other = self.home.env(ORVANEL_DB=self.db.upper())
+        self.assertEqual(self.home.run("--send", "help", env=other).returncode, 0)
+
+    def test_open_window(self):
+        # Without an instance it starts normally.
+        first = self.home.start("--open-window", env=self.env)
+        until(lambda: self.home.answers(self.env), 60, "the first start answering")
+        self.assertIsNone(first.poll())
+        done = self.home.run("--open-window", self.home.path("tmp"), env=self.env)
+        self.assertEqual((done.returncode, done.stdout, done.stderr), (0, "", ""))
+        # The new window is the target now: it shows the folder asked for.
+        path = self.home.run("--send", "path", env=self.env).stdout
+        self.assertEqual(path, "C:" + self.home.path("tmp").replace("/", "\\") + "\n")
+
+    def test_a_second_plain_start_hands_over(self):
+        self.home.start_ready(env=self.env)
+        done = self.home.run(self.home.path("tmp"), env=self.env)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(self.home.run("--send", "path", env=self.env).stdout,
+                         "C:" + self.home.path("tmp").replace("/", "\\") + "\n")
+
+
+if __name__ == "__main__":
+    main()

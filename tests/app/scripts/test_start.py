@@ -1,0 +1,106 @@
+"""The start as a user sees it: the database it makes or brings over, its
+start-up maintenance, the snapshot and --wait-for."""
+import os
+import subprocess
+import time
+import unittest
+
+from apptest import AppTest, main, need, sqlite, until
+
+
+class Database(AppTest):
+    def setUp(self):
+        super().setUp()
+        need("sqlite3")
+
+    def test_a_new_database_is_created_at_version_40_in_wal(self):
+        db = self.home.path("new", "orv.db")
+        proc = self.home.start_ready(env=self.home.env(ORVANEL_DB=db))
+        self.assertEqual(sqlite(db, "pragma user_version"), "40")
+        self.assertEqual(sqlite(db, "pragma journal_mode"), "wal")
+        self.home.stop(proc)
+
+    def test_the_former_database_comes_over_once(self):
+        former = self.home.path("data", "Kestrin", "kestrin.db")
+        # The former version's file, made by a run on it and marked.
+        self.home.stop(self.home.start_ready(env=self.home.env(ORVANEL_DB=former)))
+        sqlite(former, "insert into settings (key, value, created_at, updated_at) values ('former.mark', '1', 0, 0)")
+        proc = self.home.start_ready()
+        new = self.home.path("data", "Orvanel", "orvanel.db")
+        self.assertEqual(sqlite(new, "select value from settings where key = 'former.mark'"), "1")
+        self.home.stop(proc)
+        sqlite(former, "update settings set value = '2' where key = 'former.mark'")
+        self.home.stop(self.home.start_ready())
+        self.assertEqual(sqlite(new, "select value from settings where key = 'former.mark'"), "1")
+
+    def test_a_folder_or_garbage_is_no_database(self):
+        folder = self.home.path("folder.db")
+        os.makedirs(folder)
+        garbage = self.home.path("garbage.db")
+        with open(garbage, "wb") as f:
+            f.write(b"this is not a database, not at all " * 200)
+        for db in (folder, garbage):
+            done = self.home.run(env=self.home.env(ORVANEL_DB=db), timeout=60)
+            self.assertEqual(done.returncode, 1, done.stderr)
+            self.assertTrue(done.stderr.startswith("Error: "), done.stderr)
+            self.assertFalse(self.home.answers(self.home.env(ORVANEL_DB=db)))
+
+    def test_a_job_left_running_reads_interrupted(self):
+        db = self.home.path("jobs.db")
+        self.home.stop(self.home.start_ready(env=self.home.env(ORVANEL_DB=db)))
+        sqlite(db, "insert into jobs (id, kind, state, queue_key, spec, created_at, updated_at) "
+                   "values ('j1', 'copy', 'running', 'other', '{}', 1, 1)")
+        proc = self.home.start_ready(env=self.home.env(ORVANEL_DB=db))
+        self.assertEqual(sqlite(db, "select state, error from jobs where id = 'j1'"), "aborted|interrupted")
+        self.home.stop(proc)
+
+
+class Snapshot(AppTest):
+    def test_a_snapshot_is_written_and_nothing_is_stored(self):
+        need("identify")
+        png = self.home.path("out.png")
+        db = self.home.path("never.db")
+        started = time.time()
+        done = self.home.run("--snapshot", png, env=self.home.env(ORVANEL_DB=db))
+        took = time.time() - started
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertGreaterEqual(took, 1.7)
+        size = subprocess.run(["identify", "-format", "%wx%h %m", png], capture_output=True, text=True).stdout
+        self.assertEqual(size, "1360x840 PNG")
+        self.assertFalse(os.path.exists(db))
+        self.assertEqual(os.listdir(self.home.path("data")), [])
+
+    def test_a_target_in_a_missing_folder_is_reported(self):
+        done = self.home.run("--snapshot", self.home.path("missing", "out.png"))
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertIn("\nsnapshot not saved: ", "\n" + done.stderr)
+        self.assertFalse(os.path.exists(self.home.path("missing")))
+
+
+class WaitFor(AppTest):
+    def started_after(self, *args):
+        begun = time.time()
+        proc = self.home.start_ready(*args)
+        took = time.time() - begun
+        self.home.stop(proc)
+        return took
+
+    def test_the_start_waits_for_the_process(self):
+        sleeper = subprocess.Popen(["sleep", "3"])
+        try:
+            self.assertGreaterEqual(self.started_after("--wait-for", str(sleeper.pid)), 2.8)
+        finally:
+            sleeper.wait()
+
+    def test_numbers_out_of_range_wait_for_nothing(self):
+        sleeper = subprocess.Popen(["sleep", "30"])
+        try:
+            for value in ("-1", "4294967296", str(sleeper.pid + 2**32)):
+                self.assertLess(self.started_after("--wait-for", value), 20, value)
+        finally:
+            sleeper.kill()
+            sleeper.wait()
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,73 @@
+"""The real window under a private X server: its size, a second window
+through --open-window, and closing them ends the program with exit code 0."""
+import os
+import subprocess
+import sys
+
+from apptest import AppTest, main, need, until
+
+sys.path.insert(0, os.path.join(os.environ.get("ORV_SOURCE_DIR", ""), "tests", "ui", "scripts"))
+from uitest import Xvfb  # noqa: E402
+
+try:
+    from Xlib import display as xdisplay, protocol as xprotocol, X
+except ImportError:  # python3-xlib is installed for the system's Python
+    sys.path.append("/usr/lib/python3/dist-packages")
+    from Xlib import display as xdisplay, protocol as xprotocol, X
+
+
+def program_windows(display_name):
+    """The mapped top-level windows titled "Orvanel"."""
+    found = []
+    d = xdisplay.Display(display_name)
+    for w in d.screen().root.query_tree().children:
+        try:
+            if w.get_wm_name() == "Orvanel" and w.get_attributes().map_state == X.IsViewable:
+                found.append(w.id)
+        except Exception:
+            pass
+    d.close()
+    return found
+
+
+def ask_to_close(display_name, window_id):
+    """What a window manager sends when the user closes a window."""
+    d = xdisplay.Display(display_name)
+    w = d.create_resource_object("window", window_id)
+    protocols, delete = d.intern_atom("WM_PROTOCOLS"), d.intern_atom("WM_DELETE_WINDOW")
+    event = xprotocol.event.ClientMessage(window=w, client_type=protocols, data=(32, [delete, X.CurrentTime, 0, 0, 0]))
+    w.send_event(event)
+    d.flush()
+    d.close()
+
+
+class Window(AppTest):
+    def setUp(self):
+        super().setUp()
+        need("Xvfb", "xdotool")
+        self.x = Xvfb()
+        self.env = self.home.env(platform="xcb", DISPLAY=self.x.display)
+
+    def tearDown(self):
+        super().tearDown()
+        self.x.close()
+
+    def test_window_size_second_window_and_closing(self):
+        proc = self.home.start_ready(env=self.env)
+        first = until(lambda: program_windows(self.x.display), 30, "the window")
+        geometry = subprocess.run(["xdotool", "getwindowgeometry", str(first[0])], capture_output=True, text=True,
+                                  env=dict(os.environ, DISPLAY=self.x.display)).stdout
+        self.assertIn("Geometry: 1360x840", geometry)
+        done = self.home.run("--open-window", env=self.env)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        windows = until(lambda: len(program_windows(self.x.display)) == 2 and program_windows(self.x.display), 30,
+                        "the second window")
+        ask_to_close(self.x.display, windows[0])
+        until(lambda: len(program_windows(self.x.display)) == 1, 30, "one window closed")
+        self.assertIsNone(proc.poll())
+        ask_to_close(self.x.display, windows[1])
+        self.assertEqual(proc.wait(30), 0)
+
+
+if __name__ == "__main__":
+    main()

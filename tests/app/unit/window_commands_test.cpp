@@ -1,0 +1,98 @@
+// Windows and the pipe's commands on the offscreen platform.
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+#include "app/pipe_commands.h"
+#include "app/ui_thread.h"
+#include "app/window/window.h"
+#include "app/window/window_list.h"
+#include "store/store.h"
+
+namespace orv::app {
+namespace {
+
+class Windows : public testing::Test {
+ protected:
+  static void SetUpTestSuite() { store::set_ui_store(*store::open_store_in_memory()); }
+  void TearDown() override {
+    for (const WindowRef& w : all_windows()) w->view->close();
+    QCoreApplication::processEvents();
+  }
+};
+
+TEST_F(Windows, KeysListAndClosing) {
+  auto a = open_window(std::nullopt, std::string("C:\\tmp"), std::string("/usr"), std::nullopt);
+  auto b = open_window(std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+  ASSERT_TRUE(a && b) << (a ? b.error() : a.error());
+  EXPECT_EQ((*b)->window_key, (*a)->window_key + 1);
+  EXPECT_EQ(all_windows().size(), 2u);
+  EXPECT_EQ(window_by_key((*a)->window_key), *a);
+  // Folders are made regular; without one the window opens on the home folder.
+  ASSERT_EQ((*a)->displays.size(), 2u);
+  EXPECT_EQ(pane_active_tab(**a, 0)->location, "C:\\tmp");
+  EXPECT_EQ(pane_active_tab(**a, 5)->location, "C:\\usr");
+  EXPECT_EQ(pane_active_tab(**b, 0)->location, home_folder());
+  EXPECT_EQ((*a)->view->size(), QSize(kWindowWidth, kWindowHeight));
+  EXPECT_EQ((*a)->view->minimumSize(), QSize(kMinWindowWidth, kMinWindowHeight));
+  const uint64_t key = (*a)->window_key;
+  (*a)->view->close();
+  EXPECT_EQ(window_by_key(key), nullptr);
+  EXPECT_EQ(all_windows().size(), 1u);
+}
+
+TEST_F(Windows, SessionValues) {
+  records::Session s;
+  s.split = 0.04f;
+  s.width = 600;
+  s.height = 400;
+  s.active = 7;
+  s.panes = {records::PaneSnap{{{"C:\\a"}, {"C:\\b"}}, 9}, records::PaneSnap{{}, 0}, records::PaneSnap{{{"C:\\c"}}, 0}};
+  auto w = open_window(s, std::nullopt, std::nullopt, std::nullopt);
+  ASSERT_TRUE(w);
+  EXPECT_EQ((*w)->split, 0.5f);
+  EXPECT_EQ((*w)->view->size(), QSize(kMinWindowWidth, kMinWindowHeight));
+  ASSERT_EQ((*w)->displays.size(), 2u);  // at most two
+  EXPECT_EQ(pane_active_tab(**w, 0)->location, "C:\\b");  // the index limited to the last tab
+  EXPECT_EQ(pane_active_tab(**w, 1)->location, home_folder());  // no tab came out of it
+  EXPECT_EQ((*w)->active_display, 1u);
+}
+
+TEST_F(Windows, PipeCommands) {
+  const std::string help(pipe_help_text());
+  EXPECT_EQ(help.size(), 539u);
+  EXPECT_EQ(handle_pipe_command({}), (Reply{false, help}));
+  EXPECT_EQ(handle_pipe_command({"path"}), (Reply{false, "No window is open"}));
+  EXPECT_EQ(handle_pipe_command({"help"}), (Reply{false, "No window is open"}));
+
+  EXPECT_EQ(handle_pipe_command({"new-window", "/usr", "share"}), (Reply{true, ""}));
+  ASSERT_EQ(all_windows().size(), 1u);
+  EXPECT_EQ(handle_pipe_command({"PATH"}), (Reply{true, "C:\\usr share"}));
+  // A new window without a folder opens on the target window's folder.
+  EXPECT_EQ(handle_pipe_command({"new-window"}), (Reply{true, ""}));
+  EXPECT_EQ(pane_active_tab(*all_windows().back(), 0)->location, "C:\\usr share");
+  EXPECT_EQ(handle_pipe_command({"?"}), (Reply{true, help}));
+  EXPECT_EQ(handle_pipe_command({"Help", "me"}), (Reply{true, help}));
+  EXPECT_EQ(handle_pipe_command({"??"}), (Reply{false, "??? Send help for the list of commands."}));
+  EXPECT_EQ(handle_pipe_command({"BOGUS", "x"}), (Reply{false, "bogus? Send help for the list of commands."}));
+  EXPECT_EQ(handle_pipe_command({"layout", "x"}), (Reply{false, "layout? Send help for the list of commands."}));
+}
+
+TEST_F(Windows, PostedResultsFindTheirWindowOrAreDropped) {
+  set_ui_loop(QCoreApplication::instance());
+  auto w = open_window(std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+  ASSERT_TRUE(w);
+  const uint64_t key = (*w)->window_key;
+  int ran = 0;
+  EXPECT_TRUE(post_to_window(key, [&](WindowState& s) { ran += s.window_key == key; }));
+  EXPECT_TRUE(post_to_window(key, [&](WindowState&) { ++ran; }));
+  (*w)->view->close();  // closed before the results arrive
+  w->reset();
+  EXPECT_TRUE(post_to_window(key, [&](WindowState&) { ran += 100; }));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(ran, 0);
+  set_ui_loop(nullptr);
+  EXPECT_FALSE(post_to_ui([] {}));  // no loop: dropped
+}
+
+}  // namespace
+}  // namespace orv::app
