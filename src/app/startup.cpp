@@ -87,8 +87,11 @@ void select_renderer() {
   QQuickWindow::setSceneGraphBackend(QString::fromLocal8Bit(renderer));
 }
 
+// The store words its restore notices; only the success reads as one.
+constexpr std::string_view kRestoredTitle = "Restored from your backup";
+
 StartNotice restore_notice(const store::StartNotice& n) {
-  const bool applied = n.title == i18n::translate("", "Restored from your backup");
+  const bool applied = n.title == i18n::translate("", kRestoredTitle);
   return StartNotice{applied ? NoticeKind::Success : NoticeKind::Error, n.title, n.detail};
 }
 

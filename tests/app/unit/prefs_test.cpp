@@ -1,0 +1,135 @@
+// Preferences through the cache and settings through the UI thread's store,
+// on a real database file read back with the sqlite3 CLI.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+
+#include "app/prefs.h"
+#include "app/settings.h"
+#include "jobs/remote_items.h"
+#include "store/settings.h"
+#include "store/store.h"
+#include "support/temp_dir.h"
+
+namespace orv::app {
+namespace {
+
+std::string sqlite(const std::string& db, const std::string& sql) {
+  std::string out;
+  FILE* p = ::popen(("sqlite3 '" + db + "' \"" + sql + "\"").c_str(), "r");
+  char buf[512];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  ::pclose(p);
+  while (!out.empty() && out.back() == '\n') out.pop_back();
+  return out;
+}
+
+class Prefs : public testing::Test {
+ protected:
+  void SetUp() override { open(); }
+  void open() {
+    auto s = store::open_store(db_);
+    ASSERT_TRUE(s);
+    store::set_ui_store(*s);
+    reload_preferences();
+  }
+  void put(const char* key, const char* json) { ASSERT_TRUE(store::store_set_setting_value(store::ui_store(), key, nlohmann::json::parse(json))); }
+  test::TempDir dir_;
+  std::string db_ = dir_.host_path("orvanel.db");
+};
+
+TEST_F(Prefs, DefaultsWithNothingStored) {
+  EXPECT_TRUE(pref_bool("startup.restore"));
+  EXPECT_FALSE(pref_bool("explorer.replace"));
+  EXPECT_EQ(pref_choice("ftp.connections"), 3u);
+  EXPECT_EQ(pref_text("hide.always"), "");
+  EXPECT_EQ(jobs::transfer_limit(), 4u);
+  EXPECT_FALSE(pref_bool("no.such.key"));
+  EXPECT_EQ(pref_choice("no.such.key"), 0u);
+  EXPECT_FALSE(cached_pref_value("no.such.key"));
+  EXPECT_EQ(preferences().size(), 32u);
+}
+
+TEST_F(Prefs, AWriteIsStoredAndReadsBackAfterARestart) {
+  set_pref_bool("startup.restore", false);
+  set_pref_choice("zip.level", 3);
+  EXPECT_FALSE(pref_bool("startup.restore"));
+  EXPECT_EQ(sqlite(db_, "select value from settings where key = 'startup.restore'"), "false");
+  EXPECT_EQ(sqlite(db_, "select value from settings where key = 'zip.level'"), "3");
+  store::set_ui_store(store::Store{});
+  open();
+  EXPECT_FALSE(pref_bool("startup.restore"));
+  EXPECT_EQ(pref_choice("zip.level"), 3u);
+  // A key that is no preference changes neither the store nor the cache.
+  set_pref_choice("not.a.pref", 1);
+  EXPECT_EQ(sqlite(db_, "select count(*) from settings where key = 'not.a.pref'"), "0");
+}
+
+TEST_F(Prefs, AStoredValueOfTheWrongTypeReadsAsTheDefault) {
+  sqlite(db_, "insert into settings (key, value, created_at, updated_at) values ('startup.restore', '\\\"text\\\"', 0, 0)");
+  put("zip.level", "true");
+  put("rename.select", "-1");
+  put("keys.backspace", "2.5");
+  put("hide.always", "null");
+  put("tips.show", "1");
+  reload_preferences();
+  EXPECT_TRUE(pref_bool("startup.restore"));
+  EXPECT_EQ(pref_choice("zip.level"), 2u);
+  EXPECT_EQ(pref_choice("rename.select"), 0u);
+  EXPECT_EQ(pref_choice("keys.backspace"), 0u);
+  EXPECT_EQ(cached_pref_value("hide.always"), nlohmann::json(nullptr));  // kept: not a yes/no
+  EXPECT_EQ(pref_text("hide.always"), "");
+  EXPECT_TRUE(pref_bool("tips.show"));
+}
+
+TEST_F(Prefs, ServerConnectionsBecomeTheTransferLimit) {
+  for (auto [stored, limit] : {std::pair{"9", 8u}, {"0", 1u}, {"2", 3u}}) {
+    put("ftp.connections", stored);
+    reload_preferences();
+    EXPECT_EQ(jobs::transfer_limit(), limit) << stored;
+  }
+}
+
+TEST_F(Prefs, SearchAndPageTitles) {
+  size_t bars = 0, all = 0;
+  for (const PrefDef& p : preferences()) {
+    bars += pref_matches_search(p, "  BARS ");
+    all += pref_matches_search(p, "   ");
+  }
+  EXPECT_EQ(all, 32u);
+  EXPECT_GE(bars, 4u);
+  EXPECT_TRUE(pref_matches_search(*find_pref("bar.tabs"), "bars"));
+  EXPECT_FALSE(pref_matches_search(*find_pref("zip.level"), "bars"));
+  EXPECT_EQ(section_title(10), "Tools");
+  EXPECT_EQ(section_title(11), "Tools \u203A Find");
+  EXPECT_EQ(section_title(12), "Tools \u203A PowerToys");
+  EXPECT_EQ(preference_pages().size(), 16u);
+}
+
+TEST_F(Prefs, SettingsReadNoneForWrongTypesAndStoreNullForNotFinite) {
+  ASSERT_TRUE(set_setting_f32("tree.width", std::nanf("")));
+  EXPECT_EQ(sqlite(db_, "select value from settings where key = 'tree.width'"), "null");
+  EXPECT_FALSE(get_setting_f32("tree.width"));
+  ASSERT_TRUE(set_setting_text("updates.last", "yesterday"));
+  EXPECT_FALSE(get_setting_i64("updates.last"));
+  ASSERT_TRUE(set_setting_i64("updates.last", 42));
+  EXPECT_EQ(get_setting_i64("updates.last"), 42);
+  ASSERT_TRUE(save_default_window(std::nullopt));
+  EXPECT_FALSE(get_setting_session("window.default"));
+  records::Session s;
+  s.width = 900;
+  ASSERT_TRUE(save_default_window(s));
+  EXPECT_EQ(get_setting_session("window.default"), s);
+}
+
+TEST_F(Prefs, AFailedWriteIsReported) {
+  // The database made read-only underneath the running store.
+  sqlite(db_, "create trigger no_writes before insert on settings begin select raise(abort, 'read-only'); end");
+  EXPECT_FALSE(set_setting_bool("layouts.replace", true));
+  EXPECT_FALSE(get_setting_bool("layouts.replace"));
+}
+
+}  // namespace
+}  // namespace orv::app
