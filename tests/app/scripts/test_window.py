@@ -1,8 +1,10 @@
 """The real window under a private X server: its size, a second window
 through --open-window, and closing them ends the program with exit code 0."""
 import os
+import shutil
 import subprocess
 import sys
+import time
 
 from apptest import AppTest, main, need, until
 
@@ -30,7 +32,7 @@ def program_windows(display_name):
     return found
 
 
-def ask_to_close(display_name, window_id):
+def close_request(display_name, window_id):
     """What a window manager sends when the user closes a window."""
     d = xdisplay.Display(display_name)
     w = d.create_resource_object("window", window_id)
@@ -39,6 +41,20 @@ def ask_to_close(display_name, window_id):
     w.send_event(event)
     d.flush()
     d.close()
+
+
+def ask_to_close(display_name, window_id):
+    """Asks until the window is gone. Under Xvfb without a window manager an
+    occasional request arrives as no close event at all (seen about once in
+    ten starts, with one window as with two), so it is asked again, as a user
+    clicks again."""
+    for _ in range(10):
+        close_request(display_name, window_id)
+        end = time.time() + 3
+        while time.time() < end:
+            if window_id not in program_windows(display_name):
+                return
+            time.sleep(0.05)
 
 
 class Window(AppTest):
@@ -63,10 +79,16 @@ class Window(AppTest):
         windows = until(lambda: len(program_windows(self.x.display)) == 2 and program_windows(self.x.display), 30,
                         "the second window")
         ask_to_close(self.x.display, windows[0])
-        until(lambda: len(program_windows(self.x.display)) == 1, 30, "one window closed")
+        until(lambda: windows[0] not in program_windows(self.x.display), 30, "the first window closed")
         self.assertIsNone(proc.poll())
+        until(lambda: windows[1] in program_windows(self.x.display), 30, "the second window still shown")
         ask_to_close(self.x.display, windows[1])
-        self.assertEqual(proc.wait(30), 0)
+        try:
+            self.assertEqual(proc.wait(60), 0)
+        except subprocess.TimeoutExpired:
+            stacks = subprocess.run(["gdb", "-p", str(proc.pid), "-batch", "-ex", "thread apply all bt"],
+                                    capture_output=True, text=True).stdout if shutil.which("gdb") else ""
+            self.fail(f"the program did not end after its last window closed; windows {program_windows(self.x.display)}\n{stacks}")
 
 
 if __name__ == "__main__":
