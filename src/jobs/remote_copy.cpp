@@ -164,6 +164,19 @@ class RemoteJob {
   RemoteJob(JobContext& ctx, bool move) : ctx_(ctx), move_(move), action_(move ? "move" : "copy") {}
 
   PlanResult plan(const Endpoint& source, Endpoint target, int depth);
+  // Planning of each chosen item starts here; its files are counted to it.
+  void begin_item() {
+    files_.push_back(0);
+    files_done_.push_back(0);
+  }
+  // The chosen items that were planned and of which something was done: a
+  // file that went, or a folder whose files (if any) went at least in part.
+  uint64_t items_done(const std::vector<bool>& planned) const {
+    uint64_t n = 0;
+    for (size_t k = 0; k < planned.size() && k < files_.size(); ++k)
+      if (planned[k] && (files_[k] == 0 || files_done_[k] > 0)) ++n;
+    return n;
+  }
   void transfer_all();
   void remove_folders();
   void note_error(std::string name, std::string text) { errors_.emplace_back(std::move(name), std::move(text)); }
@@ -176,10 +189,11 @@ class RemoteJob {
   std::optional<TransferAction> resolve(ConflictChoice choice, const std::optional<std::string>& typed,
                                         const Conflict& c, const Endpoint& target, const EndpointStat& t,
                                         bool from_standing);
-  void on_result(const TransferItem& item, const TransferResult& r);
-  void fail(const Endpoint& source, const std::string& text) {
-    failed_sources_.push_back(text_of(source));
-    note_error(leaf_of(source), text);
+  void on_result(size_t position, const TransferResult& r);
+  void fail(size_t position, const std::string& text) {
+    const TransferItem& item = transfers_[position];
+    failed_sources_.push_back(text_of(item.from));
+    note_error(leaf_of(item.from), text);
   }
 
   JobContext& ctx_;
@@ -187,6 +201,9 @@ class RemoteJob {
   std::string action_;
   std::optional<StandingAnswer> standing_;
   std::vector<TransferItem> transfers_;
+  std::vector<size_t> transfer_item_;  // per transfer: the chosen item it belongs to
+  std::vector<uint64_t> files_;        // per chosen item: its transfers
+  std::vector<uint64_t> files_done_;   // per chosen item: those that went
   std::vector<RemoveFolder> folders_;  // deepest first: each after everything inside it
   std::vector<std::string> skipped_sources_;
   std::vector<std::string> failed_sources_;
@@ -241,7 +258,9 @@ PlanResult RemoteJob::plan(const Endpoint& source, Endpoint target, int depth) {
   }
 
   if (!src->is_dir) {
-    transfers_.push_back(TransferItem{source, target, offset, replace});
+    transfers_.push_back(TransferItem{source, target, offset, replace, src->size});
+    transfer_item_.push_back(files_.size() - 1);
+    ++files_.back();
     return plan::Planned{leaf_of(target)};
   }
 
@@ -330,9 +349,12 @@ std::optional<TransferAction> RemoteJob::resolve(ConflictChoice choice, const st
   return action::Skip{};
 }
 
-void RemoteJob::on_result(const TransferItem& item, const TransferResult& r) {
+void RemoteJob::on_result(size_t position, const TransferResult& r) {
+  const TransferItem& item = transfers_[position];
   if (!r.ok) {
-    fail(item.from, r.text);
+    // A stop ends transfers on purpose: no failure of the file.
+    if (!stopped()) ctx_.log(action_, text_of(item.from), text_of(item.to), "failed", r.text);
+    fail(position, r.text);
     return;
   }
   ctx_.log(action_, text_of(item.from), text_of(item.to), "ok");
@@ -341,14 +363,15 @@ void RemoteJob::on_result(const TransferItem& item, const TransferResult& r) {
   if (move_) {
     if (const auto* local = std::get_if<endpoint::Local>(&item.from)) {
       if (auto gone = shell::recycle_items(ctx_.owner_window, {local->path}); !gone) {
-        fail(item.from, gone.error().message());
+        fail(position, gone.error().message());
         return;
       }
     } else if (auto gone = remote::remote_remove_file(std::get<endpoint::Remote>(item.from).target); !gone) {
-      fail(item.from, remote::remote_error_text(gone.error()));
+      fail(position, remote::remote_error_text(gone.error()));
       return;
     }
   }
+  ++files_done_[transfer_item_[position]];
   (void)ctx_.item_done(leaf_of(item.from), 0);
 }
 
@@ -360,14 +383,15 @@ void RemoteJob::transfer_all() {
   auto tick = [this] { ctx_.send_progress(); };
 
   // First pass: with room for several connections, what a server refused
-  // (too many connections, a sign-in it wants) waits for a pass of its own.
+  // (too many connections, a sign-in it wants) before any byte moved waits
+  // for a pass of its own; a transfer that moved bytes is never repeated.
   std::vector<size_t> again;
   auto first = [&](size_t position, const TransferResult& r) {
     if (!r.ok && limit >= 2 && r.kind == TransferFailure::Refused) {
       again.push_back(position);
       return;
     }
-    on_result(transfers_[position], r);
+    on_result(position, r);
   };
   std::vector<size_t> untaken = run_transfers(transfers_, limit, is_stopped, transfer, first, tick);
   if (limit < 2 || stopped()) return;
@@ -376,7 +400,7 @@ void RemoteJob::transfer_all() {
   std::sort(again.begin(), again.end());
   std::vector<TransferItem> retry;
   for (size_t p : again) retry.push_back(transfers_[p]);
-  auto final_result = [&](size_t position, const TransferResult& r) { on_result(retry[position], r); };
+  auto final_result = [&](size_t position, const TransferResult& r) { on_result(again[position], r); };
   (void)run_transfers(retry, 1, is_stopped, transfer, final_result, tick);
 }
 
@@ -482,6 +506,7 @@ JobOutcome run_remote_transfer(JobContext& ctx, bool move, const std::vector<std
 
   RemoteJob job(ctx, move);
   uint64_t planned = 0;
+  std::vector<bool> planned_items;  // per chosen item met in the loop
   std::vector<std::string> select;
   {
     ProgressTicker ticker(ctx);  // planning a large tree takes its time too
@@ -498,9 +523,12 @@ JobOutcome run_remote_transfer(JobContext& ctx, bool move, const std::vector<std
         if (move) continue;
         target = free_target_location(target, is_folder(place));
       }
+      job.begin_item();
+      planned_items.push_back(false);
       PlanResult r = job.plan(place, target, 0);
       if (auto* p = std::get_if<plan::Planned>(&r)) {
         ++planned;
+        planned_items.back() = true;
         select.push_back(std::move(p->name));
       } else if (std::holds_alternative<plan::Stopped>(r)) {
         break;
@@ -517,10 +545,12 @@ JobOutcome run_remote_transfer(JobContext& ctx, bool move, const std::vector<std
   }
 
   // The texts of the end: "Copied 3 items", "Stopped after 3 items", each
-  // built from the same templates as a local copy's.
-  auto verb_and_items = [&] {
+  // built from the same templates as a local copy's, counting the chosen
+  // items that went whole.
+  const uint64_t done_items = job.items_done(planned_items);
+  auto verb_and_items = [&](uint64_t n) {
     return fill_placeholders(move ? translate("", "Moved {0}{1}") : translate("", "Copied {0}{1}"),
-                             {items_of(planned), ""});
+                             {items_of(n), ""});
   };
   if (job.stopped()) {
     ctx.set_state(JobState::Aborted);
@@ -530,14 +560,14 @@ JobOutcome run_remote_transfer(JobContext& ctx, bool move, const std::vector<std
   if (!job.errors().empty()) {
     const auto& [name, message] = job.errors().front();
     ctx.set_state(JobState::Failed, message);
-    std::string done = planned > 0 ? " (" + verb_and_items() + ")" : "";
+    std::string done = done_items > 0 ? " (" + verb_and_items(done_items) + ")" : "";
     return JobFailed{fill_placeholders(move ? translate("", "Couldn't move {0}: {1}{2}")
                                             : translate("", "Couldn't copy {0}: {1}{2}"),
                                        {name, message, done}),
                      std::move(refresh)};
   }
   ctx.set_state(JobState::Done);
-  return JobDone{verb_and_items(), std::move(refresh), std::move(select)};
+  return JobDone{verb_and_items(planned), std::move(refresh), std::move(select)};
 }
 
 }  // namespace orv::jobs

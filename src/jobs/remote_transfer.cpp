@@ -23,17 +23,58 @@ constexpr auto kTickEvery = std::chrono::milliseconds(250);
 
 TransferResult failed(std::string text) { return TransferResult::failed(TransferFailure::Other, std::move(text)); }
 
-TransferResult failed(const remote::RemoteError& e) {
-  bool refused = remote::is_login_needed(e) || remote::is_unreachable(e);
+// `moved`: bytes of the file had moved before the failure, so the transfer
+// is never tried again.
+TransferResult failed(const remote::RemoteError& e, bool moved = false) {
+  bool refused = !moved && (remote::is_login_needed(e) || remote::is_unreachable(e));
   return TransferResult::failed(refused ? TransferFailure::Refused : TransferFailure::Other,
                                 remote::remote_error_text(e));
+}
+
+// Counts the bytes that pass on to the sink, or come from the source.
+class CountingSink final : public remote::ByteSink {
+ public:
+  explicit CountingSink(remote::ByteSink& inner) : inner_(inner) {}
+  std::expected<void, std::string> write(std::span<const char> bytes) override {
+    count += bytes.size();
+    return inner_.write(bytes);
+  }
+  std::expected<void, std::string> flush() override { return inner_.flush(); }
+  uint64_t count = 0;
+
+ private:
+  remote::ByteSink& inner_;
+};
+
+class CountingSource final : public remote::ByteSource {
+ public:
+  explicit CountingSource(remote::ByteSource& inner) : inner_(inner) {}
+  std::expected<size_t, std::string> read(std::span<char> buffer) override {
+    auto n = inner_.read(buffer);
+    if (n) count += *n;
+    return n;
+  }
+  uint64_t count = 0;
+
+ private:
+  remote::ByteSource& inner_;
+};
+
+// A download that ended with other than the size the job knows: the server
+// said the transfer was complete, but it wasn't (or the file changed meanwhile).
+std::optional<TransferResult> short_of(const TransferItem& item, uint64_t arrived) {
+  if (!item.size || arrived == *item.size) return std::nullopt;
+  return failed(i18n::fill_placeholders(i18n::translate("", "{0} of its {1} bytes arrived"),
+                                        {std::to_string(arrived), std::to_string(*item.size)}));
 }
 
 TransferResult upload(const endpoint::Local& from, const remote::RemoteTarget& to, uint64_t offset,
                       const remote::Progress& progress) {
   auto source = remote::LocalFileSource::open(from.path, offset);
   if (!source) return failed(source.error());
-  if (auto written = remote::remote_write(to, offset, **source, progress); !written) return failed(written.error());
+  CountingSource counted(**source);
+  if (auto written = remote::remote_write(to, offset, counted, progress); !written)
+    return failed(written.error(), counted.count > 0);
   return TransferResult::done();
 }
 
@@ -45,25 +86,30 @@ TransferResult download(const remote::RemoteTarget& from, const endpoint::Local&
   auto sink = item.offset > 0 ? remote::LocalFileSink::resume(to.path, item.offset)
                               : remote::LocalFileSink::create(to.path, item.replace);
   if (!sink) return failed(sink.error());
-  if (auto read = remote::remote_read(from, item.offset, **sink, progress); !read) return failed(read.error());
+  CountingSink counted(**sink);
+  if (auto read = remote::remote_read(from, item.offset, counted, progress); !read)
+    return failed(read.error(), counted.count > 0);
+  if (auto short_read = short_of(item, item.offset + counted.count)) return *short_read;
   if (auto named = (*sink)->commit(); !named) return failed(named.error());
   return TransferResult::done();
 }
 
 // Whole files through a private temporary file, removed when it goes. The
 // download half only listens for a stop; pauses and counting belong to the upload.
-TransferResult between_servers(JobControl& control, const remote::RemoteTarget& from, const remote::RemoteTarget& to,
-                               const remote::Progress& progress) {
+TransferResult between_servers(JobControl& control, const TransferItem& item, const remote::RemoteTarget& from,
+                               const remote::RemoteTarget& to, const remote::Progress& progress) {
   auto temp = remote::TransferTempFile::create();
   if (!temp) return failed(temp.error());
   {
     auto sink = temp->sink();
-    auto read = remote::remote_read(from, 0, *sink, [&](uint64_t) { return !control.stopped(); });
-    if (!read) return failed(read.error());
+    CountingSink counted(*sink);
+    auto read = remote::remote_read(from, 0, counted, [&](uint64_t) { return !control.stopped(); });
+    if (!read) return failed(read.error(), counted.count > 0);
+    if (auto short_read = short_of(item, counted.count)) return *short_read;
   }
   auto source = temp->source();
   if (!source) return failed(source.error());
-  if (auto written = remote::remote_write(to, 0, **source, progress); !written) return failed(written.error());
+  if (auto written = remote::remote_write(to, 0, **source, progress); !written) return failed(written.error(), true);
   return TransferResult::done();
 }
 
@@ -91,7 +137,7 @@ TransferResult transfer_file(JobControl& control, const TransferItem& item) {
   else if (local_to)
     result = download(std::get<endpoint::Remote>(item.from).target, *local_to, item, counting);
   else
-    result = between_servers(control, std::get<endpoint::Remote>(item.from).target,
+    result = between_servers(control, item, std::get<endpoint::Remote>(item.from).target,
                              std::get<endpoint::Remote>(item.to).target, counting);
   if (!result.ok) control.bytes_done.fetch_sub(added);
   return result;

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,10 +21,13 @@ struct TransferItem {
   // when the user chose to replace it. Without it a file that appeared
   // meanwhile fails the download and stays as it was.
   bool replace = false;
+  // The whole file's size as the job found it (listing or STAT): a download
+  // that brings anything else fails and leaves no file under the target name.
+  std::optional<uint64_t> size;
 };
 
 enum class TransferFailure : uint8_t {
-  Refused,  // the server wanted a sign-in or couldn't be reached: worth one more try
+  Refused,  // the server wanted a sign-in or couldn't be reached before any byte moved: worth one more try
   Other,
 };
 

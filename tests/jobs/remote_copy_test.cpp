@@ -13,6 +13,7 @@
 #include "remote/hooks.h"
 #include "remote/pool.h"
 #include "remote_transfer_helpers.h"
+#include "support/fake_peers.h"
 
 namespace orv::jobs {
 namespace {
@@ -249,6 +250,73 @@ TEST_F(RemoteCopyJob, ItemsAlreadyInTheDestinationGoBesideThemselvesOrStayAndNoF
     EXPECT_EQ(t.row(id, "state"), "failed");
   }
   EXPECT_EQ(tree_hashes(sshd.data()), before);
+}
+
+// A server that ends a download early and calls it complete: the listing
+// says 100,000 bytes, 50,000 come, then "226". The item fails, nothing takes
+// the target's name, the failure is logged and nothing is counted as copied.
+TEST_F(RemoteCopyJob, ADownloadCutShortIsNoCopy) {
+  orv::test::FakeFtpServer fake({.files = {{"/file.bin", std::string(50000, 'f')}},
+                                 .listings = {{"/", "-rw-r--r-- 1 u g 100000 Jan 01  2024 file.bin\r\n"}}});
+  JobRun t;
+  t.dir.mkdir("dest");
+  std::string id;
+  auto f = t.run(spec::Copy{{"ftp://u@127.0.0.1:" + std::to_string(fake.port()) + "/file.bin"}, t.win("dest")}, &id);
+  EXPECT_TRUE(f.failed);
+  EXPECT_EQ(f.text, "Couldn't copy file.bin: 50000 of its 100000 bytes arrived");
+  EXPECT_FALSE(fs::exists(t.host("dest/file.bin")));
+  EXPECT_TRUE(test::names_starting(t.host("dest"), ".").empty()) << "no partial download is left";
+  ASSERT_EQ(t.log(id).size(), 1u);
+  EXPECT_TRUE(t.log(id).front().find("|failed|") != std::string::npos) << t.log(id).front();
+}
+
+// The same over SFTP: the server's STAT says 100,000 bytes and the reads end
+// at 50,000 (the file shrinks while the job asks about the name it meets).
+TEST_F(RemoteCopyJob, AnSftpDownloadThatEndsEarlyIsNoCopy) {
+  Sshd sshd;
+  trust(sshd);
+  JobRun t;
+  sshd.put("f.bin", pattern_bytes(100000, 3));
+  t.dir.write("dest/f.bin", "mine");
+  std::string id = t.start(spec::Copy{{sftp_url(sshd, "f.bin")}, t.win("dest")});
+  ASSERT_TRUE(t.conflict(id));
+  std::filesystem::resize_file(sshd.data() + "/f.bin", 50000);
+  answer_job(t.engine, id, reply::Answer{ConflictChoice::Replace, std::nullopt, false});
+  ASSERT_TRUE(t.events->wait_finished(id));
+  auto f = t.events->finished(id);
+  EXPECT_TRUE(f->failed);
+  EXPECT_EQ(f->text, "Couldn't copy f.bin: 50000 of its 100000 bytes arrived");
+  EXPECT_TRUE(test::read_host(t.host("dest/f.bin")) == "mine") << "the file it was to replace stays";
+}
+
+// A download whose connection is cut after bytes moved is not sent again in
+// the job's second pass: one connection, one read.
+TEST_F(RemoteCopyJob, ADownloadThatMovedBytesIsNotRequeued) {
+  Sshd sshd;
+  orv::test::TcpRelay relay(sshd.port());
+  provider->trust("127.0.0.1", relay.port(), "ssh-ed25519", sshd.host_fingerprint("ed25519"));
+  JobRun t;
+  sshd.put("f.bin", pattern_bytes(3 << 20, 4));
+  t.dir.mkdir("dest");
+  set_transfer_limit(4);
+  std::mutex m;
+  int reads = 0;
+  remote::set_transcript_receiver([&](remote::RemoteLogLine line) {
+    std::lock_guard lock(m);
+    if (line.text.starts_with("READ")) ++reads;
+  });
+  std::string url = "sftp://" + sshd.account().user + "@127.0.0.1:" + std::to_string(relay.port()) + sshd.data() + "/f.bin";
+  // The cut comes once the job has looked at the file.
+  std::string id = t.start(spec::Copy{{url}, t.win("dest")});
+  relay.cut_after(1 << 20);
+  ASSERT_TRUE(t.events->wait_finished(id));
+  remote::set_transcript_receiver({});
+  auto f = t.events->finished(id);
+  EXPECT_TRUE(f->failed);
+  EXPECT_FALSE(fs::exists(t.host("dest/f.bin")));
+  std::lock_guard lock(m);
+  EXPECT_LE(reads, 1) << "the read was sent again";
+  EXPECT_EQ(relay.connections(), 1);
 }
 
 TEST_F(RemoteCopyJob, ADestinationThatIsNoServerAddressFailsTheJobAtOnce) {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "fake_peers.h"
+#include "support/fake_peers.h"
 #include "helpers.h"
 #include "remote/connectors.h"
 #include "remote/pool.h"

@@ -3,7 +3,7 @@
 
 #include <atomic>
 
-#include "fake_peers.h"
+#include "support/fake_peers.h"
 #include "helpers.h"
 #include "remote/limits.h"
 #include "remote/pool.h"

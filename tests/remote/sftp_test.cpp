@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "fake_peers.h"
+#include "support/fake_peers.h"
 #include "helpers.h"
 #include "remote/limits.h"
 #include "remote/pool.h"

@@ -1,4 +1,4 @@
-#include "fake_peers.h"
+#include "support/fake_peers.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
