@@ -402,10 +402,14 @@ class FtpSession final : public RemoteSession {
   }
 
  private:
+  // The listing's text, up to the listing limits.
   class StringSink final : public ByteSink {
    public:
-    explicit StringSink(std::string& s) : s_(s) {}
+    explicit StringSink(std::string& s) : s_(s), limits_(listing_limits()) {}
     std::expected<void, std::string> write(std::span<const char> b) override {
+      lines_ += static_cast<uint64_t>(std::count(b.begin(), b.end(), '\n'));
+      if (s_.size() + b.size() > limits_.max_bytes || lines_ > limits_.max_entries)
+        return std::unexpected(listing_too_long_text());
       s_.append(b.data(), b.size());
       return {};
     }
@@ -413,6 +417,8 @@ class FtpSession final : public RemoteSession {
 
    private:
     std::string& s_;
+    ListingLimits limits_;
+    uint64_t lines_ = 0;
   };
 
   static int64_t utc_now_ms() {

@@ -7,6 +7,7 @@ namespace orv::remote {
 namespace {
 std::mutex g_lock;
 TimeLimits g_limits;
+ListingLimits g_listing;
 std::function<int64_t()> g_clock;
 }  // namespace
 
@@ -18,6 +19,22 @@ TimeLimits time_limits() {
 void set_time_limits(const TimeLimits& limits) {
   std::lock_guard lock(g_lock);
   g_limits = limits;
+}
+
+ListingLimits listing_limits() {
+  std::lock_guard lock(g_lock);
+  return g_listing;
+}
+
+void set_listing_limits(const ListingLimits& limits) {
+  std::lock_guard lock(g_lock);
+  g_listing = limits;
+}
+
+std::string listing_too_long_text() {
+  ListingLimits l = listing_limits();
+  return "The folder's listing goes on past " + std::to_string(l.max_entries) + " entries or " +
+         std::to_string(l.max_bytes >> 20) + " MiB";
 }
 
 int64_t monotonic_ms() {

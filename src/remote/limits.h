@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <string>
 
 namespace orv::remote {
 
@@ -17,6 +18,18 @@ struct TimeLimits {
 
 TimeLimits time_limits();
 void set_time_limits(const TimeLimits& limits);
+
+// How much of one folder's listing is taken: a server that keeps sending
+// names (an endless LIST, a READDIR that never ends) fails the listing here
+// instead of filling the memory.
+struct ListingLimits {
+  uint64_t max_bytes = uint64_t(256) << 20;
+  uint64_t max_entries = 10'000'000;
+};
+ListingLimits listing_limits();
+void set_listing_limits(const ListingLimits& limits);
+// The failure text of a listing past the limits.
+std::string listing_too_long_text();
 
 // Milliseconds of a monotonic clock.
 int64_t monotonic_ms();

@@ -823,7 +823,13 @@ class SftpSession final : public RemoteSession {
     auto handle = c_->open_handle(open, id, "Handle limit reached");
     if (!handle) return std::unexpected(handle.error());
     std::vector<std::pair<std::string, Attrs>> names;
+    const ListingLimits limits = listing_limits();
+    uint64_t bytes = 0;
     for (;;) {
+      if (names.size() > limits.max_entries || bytes > limits.max_bytes) {
+        (void)c_->close_handle(*handle, false);
+        return sftp_fail(SftpFailure::Protocol, listing_too_long_text());
+      }
       uint32_t rid = c_->next_id();
       PacketWriter w(FXP_READDIR);
       w.u32(rid).str(*handle);
@@ -837,6 +843,7 @@ class SftpSession final : public RemoteSession {
       }
       PacketReader r(p->body);
       uint32_t count = p->type == FXP_NAME ? r.u32() : 0;
+      bytes += p->body.size();
       for (uint32_t i = 0; i < count && r.ok(); ++i) {
         std::string name(r.str());
         r.str();  // long name

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "remote/limits.h"
 #include "support/fake_peers.h"
 #include "helpers.h"
 #include "remote/connectors.h"
@@ -254,6 +255,26 @@ TEST_F(FtpTest, DataConnectionsGoOnlyToTheServer) {
   auto a = remote_read(at_fake(active, "/f"), 0, got, {});
   ASSERT_TRUE(a) << remote_error_text(a.error());
   EXPECT_EQ(got.data, "the right bytes");
+}
+
+// A listing past the limits (names without end, or bytes without end) fails
+// with a clear text instead of growing without bound.
+TEST_F(FtpTest, AListingPastTheLimitsFails) {
+  provider->sign_in.password = "pw";
+  std::string many, long_lines;
+  for (int i = 0; i < 3000; ++i) many += "-rw-r--r-- 1 u g 3 Jan 01 2020 f" + std::to_string(i) + "\r\n";
+  for (int i = 0; i < 40; ++i) long_lines += "-rw-r--r-- 1 u g 3 Jan 01 2020 " + std::string(60000, 'n') + "\r\n";
+  FakeFtpServer fake({.feat_fails = true, .listings = {{"/many", many}, {"/long", long_lines}, {"/few", "-rw-r--r-- 1 u g 3 Jan 01 2020 a\r\n"}}});
+  set_listing_limits({.max_bytes = 1 << 20, .max_entries = 1000});
+  auto entries = remote_list(at_fake(fake, "/many"));
+  auto bytes = remote_list(at_fake(fake, "/long"));
+  auto few = remote_list(at_fake(fake, "/few"));
+  set_listing_limits({});
+  ASSERT_FALSE(entries);
+  EXPECT_EQ(remote_error_text(entries.error()), "The folder's listing goes on past 1000 entries or 1 MiB");
+  ASSERT_FALSE(bytes);
+  EXPECT_EQ(remote_error_text(bytes.error()), "The folder's listing goes on past 1000 entries or 1 MiB");
+  EXPECT_TRUE(few) << "a listing within the limits is read as ever";
 }
 
 TEST_F(FtpTest, ListingsByMlsdOrList) {

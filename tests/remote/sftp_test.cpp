@@ -150,6 +150,19 @@ TEST_F(SftpTest, SignInByPasswordKeyAndAgent) {
   unsetenv("SSH_AUTH_SOCK");
 }
 
+// A folder whose READDIR answers go on past the limits fails with a clear text.
+TEST_F(SftpTest, AListingPastTheLimitsFails) {
+  Sshd server;
+  trust(server);
+  for (int i = 0; i < 1500; ++i) server.put("big/f" + std::to_string(i), "");
+  set_listing_limits({.max_bytes = 256 << 20, .max_entries = 1000});
+  auto r = remote_list(at(server, "/big"));
+  set_listing_limits({});
+  ASSERT_FALSE(r);
+  EXPECT_EQ(remote_error_text(r.error()), "The folder's listing goes on past 1000 entries or 256 MiB");
+  EXPECT_TRUE(remote_list(at(server, "/big"))) << "within the limits it is read as ever";
+}
+
 TEST_F(SftpTest, Operations) {
   Sshd server;
   trust(server);
