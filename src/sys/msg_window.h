@@ -66,13 +66,25 @@ class MessageWindow {
 
   // The next message that arrives within `timeout_ms` (0: only one already
   // waiting), or none. Connections of other users and malformed or oversized
-  // messages are dropped.
+  // messages are dropped. Every connection is read as its bytes come, side by
+  // side: one that sends part of a message and stalls (dropped after 5 s)
+  // delays no other.
   std::optional<ReceivedMessage> wait(int timeout_ms);
   // Answers a message with its result and closes its connection.
   static void reply(ReceivedMessage& m, int64_t result);
 
  private:
   MessageWindow() = default;
+  // A connection whose message is still arriving.
+  struct Pending {
+    int fd = -1;
+    int pid = 0;
+    uint32_t uid = 0;
+    std::vector<uint8_t> bytes;
+    uint64_t want = 0;     // the header, then the header and its data
+    int64_t deadline = 0;  // ms of the steady clock
+  };
+  std::vector<Pending> pending_;
   int fd_ = -1;
   uint32_t handle_ = 0;
   std::string path_;

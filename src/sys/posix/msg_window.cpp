@@ -7,6 +7,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -190,52 +191,104 @@ Result<MessageWindow> MessageWindow::create(std::string_view class_name) {
   return fail(ERROR_ALREADY_EXISTS, path);
 }
 
-MessageWindow::MessageWindow(MessageWindow&& o) noexcept : fd_(o.fd_), handle_(o.handle_), path_(std::move(o.path_)) {
+MessageWindow::MessageWindow(MessageWindow&& o) noexcept
+    : pending_(std::move(o.pending_)), fd_(o.fd_), handle_(o.handle_), path_(std::move(o.path_)) {
+  o.pending_.clear();
   o.fd_ = -1;
   o.path_.clear();
 }
 
 MessageWindow::~MessageWindow() {
+  for (auto& p : pending_) ::close(p.fd);
   if (fd_ >= 0) ::close(fd_);
   if (!path_.empty()) ::unlink(path_.c_str());
 }
 
 std::optional<ReceivedMessage> MessageWindow::wait(int timeout_ms) {
-  auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+  auto now_ms = [] {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count();
+  };
+  const int64_t deadline = now_ms() + timeout_ms;
+  std::vector<pollfd> fds;
   for (;;) {
-    pollfd pfd{fd_, POLLIN, 0};
-    int r = ::poll(&pfd, 1, remaining_ms(deadline));
+    // Connections past their time go.
+    int64_t now = now_ms();
+    std::erase_if(pending_, [&](const Pending& p) {
+      if (p.deadline > now) return false;
+      ::close(p.fd);
+      return true;
+    });
+    int64_t wake = deadline;
+    for (const auto& p : pending_) wake = std::min(wake, p.deadline);
+    fds.assign(1, pollfd{fd_, POLLIN, 0});
+    for (const auto& p : pending_) fds.push_back(pollfd{p.fd, POLLIN, 0});
+    int r = ::poll(fds.data(), fds.size(), int(std::max<int64_t>(0, wake - now)));
     if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) return std::nullopt;
-    int conn = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
-    if (conn < 0) {
-      if (remaining_ms(deadline) == 0) return std::nullopt;
+    if (r < 0) return std::nullopt;
+    if (r == 0) {
+      if (now_ms() >= deadline) return std::nullopt;
       continue;
     }
-    auto peer = peer_of(conn);
-    auto read_deadline = Clock::now() + std::chrono::milliseconds(kReadTimeoutMs);
-    uint8_t header[kHeaderSize];
-    ReceivedMessage m;
-    bool ok = peer && peer->uid == ::geteuid() && io_all(conn, header, sizeof header, false, read_deadline);
-    if (ok) {
-      uint64_t len = get_le(header + 20, 8);
-      ok = len <= kMaxMessageData;
-      if (ok) {
-        m.msg = uint32_t(get_le(header, 4));
-        m.wparam = get_le(header + 4, 8);
-        m.lparam = get_le(header + 12, 8);
-        m.data.resize(size_t(len));
-        ok = io_all(conn, m.data.data(), m.data.size(), false, read_deadline);
+    // New connections of this user join the ones being read.
+    if (fds[0].revents & POLLIN) {
+      for (int conn; (conn = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK)) >= 0;) {
+        auto peer = peer_of(conn);
+        if (!peer || peer->uid != ::geteuid()) {
+          ::close(conn);
+          continue;
+        }
+        pending_.push_back(Pending{conn, peer->pid, peer->uid, {}, kHeaderSize, now_ms() + kReadTimeoutMs});
       }
     }
-    if (!ok) {
-      ::close(conn);
-      continue;
+    // What each connection has sent so far; the first whole message is the answer.
+    for (size_t k = 1; k < fds.size(); ++k) {
+      if (!fds[k].revents) continue;
+      auto it = std::find_if(pending_.begin(), pending_.end(), [&](const Pending& p) { return p.fd == fds[k].fd; });
+      if (it == pending_.end()) continue;
+      Pending& p = *it;
+      bool drop = false;
+      for (;;) {
+        uint8_t buf[65536];
+        size_t room = size_t(std::min<uint64_t>(sizeof buf, p.want - p.bytes.size()));
+        if (room == 0) break;
+        ssize_t n = ::recv(p.fd, buf, room, 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+        if (n <= 0) {
+          drop = true;
+          break;
+        }
+        p.bytes.insert(p.bytes.end(), buf, buf + n);
+        if (p.bytes.size() == kHeaderSize && p.want == kHeaderSize) {
+          uint64_t len = get_le(p.bytes.data() + 20, 8);
+          if (len > kMaxMessageData) {
+            drop = true;
+            break;
+          }
+          p.want = kHeaderSize + len;
+        }
+      }
+      if (!drop && p.bytes.size() < p.want) continue;
+      Pending done = std::move(p);
+      pending_.erase(it);
+      if (drop) {
+        ::close(done.fd);
+        continue;
+      }
+      ReceivedMessage m;
+      m.msg = uint32_t(get_le(done.bytes.data(), 4));
+      m.wparam = get_le(done.bytes.data() + 4, 8);
+      m.lparam = get_le(done.bytes.data() + 12, 8);
+      m.data.assign(done.bytes.begin() + kHeaderSize, done.bytes.end());
+      m.peer_pid = done.pid;
+      m.peer_uid = done.uid;
+      m.connection = done.fd;
+      return m;
     }
-    m.peer_pid = peer->pid;
-    m.peer_uid = peer->uid;
-    m.connection = conn;
-    return m;
+    if (now_ms() >= deadline && timeout_ms >= 0) {
+      // Time is up; what is still arriving stays for the next wait.
+      return std::nullopt;
+    }
   }
 }
 
