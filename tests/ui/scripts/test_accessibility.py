@@ -3,57 +3,21 @@ a glyph-only button is named by its tooltip, a mixed check box reports
 "mixed" and is not checked, a drop-down is a combo box with its value, and a
 masked field reports no text."""
 import os
-import shutil
-import subprocess
-import sys
-import time
 import unittest
 import uitest
 
 WIDGETS = os.path.join(uitest.PAGES, "Widgets.qml")
 
 
-def find(node, predicate, depth=0):
-    if node is None or depth > 40:
-        return None
-    try:
-        if predicate(node):
-            return node
-        for i in range(node.childCount):
-            found = find(node.getChildAtIndex(i), predicate, depth + 1)
-            if found is not None:
-                return found
-    except Exception:
-        return None
-    return None
-
-
 class Accessibility(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         uitest.need("Xvfb")
-        try:
-            import pyatspi  # noqa: F401
-        except ImportError:
-            raise unittest.SkipTest("python3-pyatspi is missing")
-        import pyatspi
-        cls.pyatspi = pyatspi
-        # The accessibility bus must be up before the program looks for it.
-        pyatspi.Registry.getDesktop(0).childCount
+        cls.pyatspi = pyatspi = uitest.atspi()
         cls.x = uitest.Xvfb()
         cls.g = uitest.Gallery(WIDGETS, cls.x.env(QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"))
         cls.g.command(object="triBox", set={"state": 2})
-        cls.app = None
-        end = time.time() + 60  # the bridge can be slow to register on a busy machine
-        while time.time() < end:
-            desktop = pyatspi.Registry.getDesktop(0)
-            for i in range(desktop.childCount):
-                app = desktop.getChildAtIndex(i)
-                if app is not None and "gallery" in (app.name or ""):
-                    cls.app = app
-            if cls.app is not None:
-                break
-            time.sleep(0.1)
+        cls.app = uitest.gallery_on_the_bus(pyatspi)
 
     @classmethod
     def tearDownClass(cls):
@@ -63,12 +27,7 @@ class Accessibility(unittest.TestCase):
     def node(self, role, name=None):
         """The first node of that role (and name), waited for while the tree fills."""
         self.assertIsNotNone(self.app, "the gallery is not on the accessibility bus")
-        end = time.time() + 30
-        while True:
-            found = find(self.app, lambda n: n.getRole() == role and (name is None or n.name == name))
-            if found is not None or time.time() >= end:
-                return found
-            time.sleep(0.2)
+        return uitest.wait_accessible(self.app, lambda n: n.getRole() == role and (name is None or n.name == name))
 
     def test_glyph_button_is_named_by_its_tooltip(self):
         button = self.node(self.pyatspi.ROLE_PUSH_BUTTON, "Search")
@@ -101,13 +60,4 @@ class Accessibility(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    if not os.environ.get("ORV_PRIVATE_BUS"):
-        if not shutil.which("dbus-run-session"):
-            print("skipped: dbus-run-session is missing")
-            sys.exit(0)
-        # Run again inside a private session bus; AT-SPI's bus starts on demand there.
-        # pyatspi comes with the system's Python.
-        python = "/usr/bin/python3" if os.path.exists("/usr/bin/python3") else sys.executable
-        env = dict(os.environ, ORV_PRIVATE_BUS="1", NO_AT_BRIDGE="0")
-        sys.exit(subprocess.call(["dbus-run-session", "--", python, *sys.argv], env=env))
-    uitest.main()
+    uitest.main_on_a_private_bus()

@@ -31,14 +31,17 @@ def close_to(hex_colour, expected, tolerance=3):
     return all(abs(x - y) <= tolerance for x, y in zip(a, b))
 
 
-class MainWindowUnderX(unittest.TestCase):
+class UnderX(unittest.TestCase):
+    """A gallery of `component` with the window's globals on a private X server."""
+    component = MAIN
+    extra = []
+
     @classmethod
     def setUpClass(cls):
         uitest.need("Xvfb", "xdotool", "convert")
         cls.x = uitest.Xvfb("1600x1200")
-        cls.g = uitest.Gallery(MAIN, cls.x.env(), ["--trace", "--size", "1016x840",
-                                                     "--globals", json.dumps({"MainWindow": WINDOW}),
-                                                     "--answer", "MainWindow.popup_rows_event=true"])
+        cls.g = uitest.Gallery(cls.component, cls.x.env(), ["--size", "1016x840", "--globals",
+                                                            json.dumps({"MainWindow": WINDOW}), *cls.extra])
         geometry = cls.g.command(geometry=True)
         cls.origin = (geometry["x"], geometry["y"])
 
@@ -46,6 +49,14 @@ class MainWindowUnderX(unittest.TestCase):
     def tearDownClass(cls):
         cls.g.close()
         cls.x.close()
+
+    def at(self, x, y):
+        """Window coordinates to screen coordinates for xdotool."""
+        return str(int(self.origin[0] + x)), str(int(self.origin[1] + y))
+
+
+class MainWindowUnderX(UnderX):
+    extra = ["--trace", "--answer", "MainWindow.popup_rows_event=true"]
 
     def setUp(self):
         self.g.command(set={"MainWindow.popup_menu_open": False, "MainWindow.open_menu": -1,
@@ -59,10 +70,6 @@ class MainWindowUnderX(unittest.TestCase):
         path = os.path.join(uitest.OUT, f"main_window_{name}.png")
         self.assertTrue(self.g.command(png=path)["done"])
         return path
-
-    def at(self, x, y):
-        """Window coordinates to screen coordinates for xdotool."""
-        return str(int(self.origin[0] + x)), str(int(self.origin[1] + y))
 
     def items(self):
         return self.g.command(geometry=True)["items"]
@@ -223,23 +230,8 @@ class MainWindowUnderX(unittest.TestCase):
         self.assertEqual(calls[0]["args"][0], 2)
 
 
-class DialogFrameUnderX(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        uitest.need("Xvfb", "xdotool", "convert")
-        cls.x = uitest.Xvfb("1600x1200")
-        cls.g = uitest.Gallery(CARD, cls.x.env(), ["--size", "1016x840",
-                                                     "--globals", json.dumps({"MainWindow": WINDOW})])
-        geometry = cls.g.command(geometry=True)
-        cls.origin = (geometry["x"], geometry["y"])
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.g.close()
-        cls.x.close()
-
-    def at(self, x, y):
-        return str(int(self.origin[0] + x)), str(int(self.origin[1] + y))
+class DialogFrameUnderX(UnderX):
+    component = CARD
 
     def open_card(self, open_=True):
         self.g.command(object="cardHost", set={"open": open_})

@@ -6,6 +6,7 @@ import queue
 import shutil
 import subprocess
 import sys
+import tempfile
 import threading
 import time
 import unittest
@@ -176,6 +177,76 @@ def until(condition, timeout=30.0, what="the condition"):
         if time.time() >= end:
             raise AssertionError(f"{what} did not hold within {timeout}s")
         time.sleep(0.05)
+
+
+def atspi():
+    """pyatspi with the accessibility bus up (it must be before the program
+    looks for it); the test is skipped without pyatspi."""
+    try:
+        import pyatspi
+    except ImportError:
+        raise unittest.SkipTest("python3-pyatspi is missing")
+    pyatspi.Registry.getDesktop(0).childCount
+    return pyatspi
+
+
+def find_accessible(node, predicate, depth=0):
+    """The first AT-SPI node under `node` (itself included) that `predicate` accepts."""
+    if node is None or depth > 40:
+        return None
+    try:
+        if predicate(node):
+            return node
+        for i in range(node.childCount):
+            found = find_accessible(node.getChildAtIndex(i), predicate, depth + 1)
+            if found is not None:
+                return found
+    except Exception:
+        return None
+    return None
+
+
+def wait_accessible(app, predicate, timeout=30.0):
+    """The first node that `predicate` accepts, waited for while the tree fills; None after `timeout`."""
+    end = time.time() + timeout
+    while True:
+        found = find_accessible(app, predicate)
+        if found is not None or time.time() >= end:
+            return found
+        time.sleep(0.2)
+
+
+def gallery_on_the_bus(pyatspi, timeout=60.0):
+    """The gallery's application node on the accessibility bus, or None."""
+    end = time.time() + timeout  # the bridge can be slow to register on a busy machine
+    while time.time() < end:
+        desktop = pyatspi.Registry.getDesktop(0)
+        for i in range(desktop.childCount):
+            app = desktop.getChildAtIndex(i)
+            if app is not None and "gallery" in (app.name or ""):
+                return app
+        time.sleep(0.1)
+    return None
+
+
+def main_on_a_private_bus():
+    """Runs the tests inside a private D-Bus session, where AT-SPI's bus starts on demand."""
+    if not os.environ.get("ORV_PRIVATE_BUS"):
+        if not shutil.which("dbus-run-session"):
+            print("skipped: dbus-run-session is missing")
+            sys.exit(0)
+        # pyatspi comes with the system's Python.
+        python = "/usr/bin/python3" if os.path.exists("/usr/bin/python3") else sys.executable
+        # A runtime folder of its own: the accessibility bus puts its socket
+        # there, and two tests running side by side must not share one.
+        runtime = tempfile.mkdtemp(prefix="orv-a11y-")
+        env = dict(os.environ, ORV_PRIVATE_BUS="1", NO_AT_BRIDGE="0", XDG_RUNTIME_DIR=runtime)
+        try:
+            code = subprocess.call(["dbus-run-session", "--", python, *sys.argv], env=env)
+        finally:
+            shutil.rmtree(runtime, ignore_errors=True)
+        sys.exit(code)
+    main()
 
 
 def need(*tools):
