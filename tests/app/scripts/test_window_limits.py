@@ -1,0 +1,46 @@
+"""The real window's size limits under a private X server with no window
+manager to enforce them: it opens at 1360 x 840, and a resize to 400 x 300
+leaves it at 720 x 480."""
+import os
+import re
+import subprocess
+import sys
+
+from apptest import AppTest, main, need, until
+
+sys.path.insert(0, os.path.join(os.environ.get("ORV_SOURCE_DIR", ""), "tests", "ui", "scripts"))
+from uitest import Xvfb  # noqa: E402
+from test_window import program_windows  # noqa: E402
+
+
+class WindowLimits(AppTest):
+    def setUp(self):
+        super().setUp()
+        need("Xvfb", "xdotool")
+        self.x = Xvfb("1600x1200")
+        self.env = self.home.env(platform="xcb", DISPLAY=self.x.display)
+
+    def tearDown(self):
+        super().tearDown()
+        self.x.close()
+
+    def size(self, window):
+        out = subprocess.run(["xdotool", "getwindowgeometry", str(window)], capture_output=True, text=True,
+                             env=dict(os.environ, DISPLAY=self.x.display)).stdout
+        found = re.search(r"Geometry: (\d+)x(\d+)", out)
+        return (int(found.group(1)), int(found.group(2))) if found else None
+
+    def test_opens_at_its_size_and_keeps_its_minimum(self):
+        proc = self.home.start_ready(env=self.env)
+        window = until(lambda: program_windows(self.x.display), 30, "the window")[0]
+        until(lambda: self.size(window) == (1360, 840), 30, "1360 x 840")
+        self.x.xdotool("windowsize", str(window), "400", "300")
+        until(lambda: self.size(window) == (720, 480), 30, "held at 720 x 480")
+        self.x.xdotool("windowsize", str(window), "900", "300")
+        until(lambda: self.size(window) == (900, 480), 30, "the width taken, the height held")
+        proc.terminate()
+        proc.wait(60)
+
+
+if __name__ == "__main__":
+    main()
