@@ -230,6 +230,23 @@ class MainWindowUnderX(UnderX):
         self.assertEqual(calls[0]["args"][0], 2)
 
 
+    def test_7_notice_buttons(self):
+        self.g.command(set={"MainWindow.notice_title": "Copied 3 items", "MainWindow.notice_message": "In Documents.",
+                            "MainWindow.notice_action": "", "MainWindow.notice_open": True})
+        items = self.items()
+        self.assertNotIn("noticeAction", items)  # no text, no button
+        self.g.command(set={"MainWindow.notice_action": "Undo"})
+        items = self.items()
+        for name, callback in (("noticeAction", "notice_action_clicked"), ("noticeDismiss", "dismiss_notice")):
+            item = items[name]
+            self.x.xdotool("mousemove", str(int(item["x"] + item["width"] / 2)), str(int(item["y"] + item["height"] / 2)))
+            self.x.xdotool("click", "1")
+            self.assertEqual(len(self.g.wait_calls("MainWindow", callback)), 1)
+        # The bar stays until the application clears the flag.
+        self.assertIn("noticeBar", self.items())
+        self.g.command(set={"MainWindow.notice_open": False})
+
+
 class DialogFrameUnderX(UnderX):
     component = CARD
 
