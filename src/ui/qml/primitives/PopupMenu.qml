@@ -17,7 +17,6 @@ Item {
     readonly property real backdrop_top: MainWindow.open_menu >= 0 ? 28 : 0
     readonly property point place: Placement.popup_menu_position(MainWindow.popup_x, MainWindow.popup_y,
                                                                  MainWindow.popup_height, width, height)
-    readonly property alias list: rows
 
     function separator(row) { return Rows.field(MainWindow.popup_rows, row, "separator") === true }
     function disabled(row) { return Rows.field(MainWindow.popup_rows, row, "disabled") === true }
