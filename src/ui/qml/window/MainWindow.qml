@@ -43,16 +43,6 @@ FocusScope {
     readonly property real below_height: previewBelow.item ? previewBelow.item.implicitHeight : 0
     readonly property real displays_height: Math.max(0, centre_height - below_height)
 
-    // How the displays share their area.
-    readonly property int display_count: Math.max(1, displayRepeater.count)
-    readonly property real display_inset: MainWindow.tree_shown && MainWindow.tree_per_display
-                                          ? MainWindow.tree_width + 8 : 0
-    readonly property real split_length: MainWindow.vertical ? displays_height : centre_width
-    readonly property real display_min_length: Placement.display_min_length(split_length, display_inset,
-                                                                            MainWindow.vertical)
-    readonly property real split_position: Placement.split_position(display_count, MainWindow.split, split_length,
-                                                                    display_min_length)
-
     // Gives the keyboard to the top-most overlay that takes it, else to the
     // active display.
     function focus_top() {
@@ -71,8 +61,8 @@ FocusScope {
             }
         }
         let pane = null
-        for (let i = 0; i < displayRepeater.count; ++i) {
-            const item = displayRepeater.itemAt(i)
+        for (let i = 0; i < displayArea.count; ++i) {
+            const item = displayArea.pane(i)
             if (item && (pane === null || item.active))
                 pane = item
         }
@@ -207,38 +197,10 @@ FocusScope {
             width: root.centre_width
             height: root.centre_height
 
-            Item {
+            DisplayArea {
                 id: displayArea
-                objectName: "displayArea"
                 width: root.centre_width
                 height: root.displays_height
-
-                // The per-display folder trees come with the folder tree, in
-                // the display_inset strip at the left of each display.
-                Repeater {
-                    id: displayRepeater
-                    model: MainWindow.displays_model
-                    delegate: DisplayPane {
-                        readonly property rect place: Placement.display_rect(index, MainWindow.vertical,
-                                                                             root.split_position, root.display_inset,
-                                                                             displayArea.width, displayArea.height)
-                        objectName: "display" + index
-                        display: index
-                        x: place.x
-                        y: place.y
-                        width: Math.max(0, place.width)
-                        height: Math.max(0, place.height)
-                    }
-                }
-                Loader {
-                    objectName: "splitterHost"
-                    active: root.display_count === 2
-                    sourceComponent: DisplaySplitter {
-                        position: root.split_position
-                        split_length: root.split_length
-                        across_length: MainWindow.vertical ? displayArea.width : displayArea.height
-                    }
-                }
             }
             // The preview pane docked below comes with the preview.
             Loader {
