@@ -130,6 +130,12 @@ sys::Result<RgbaImage> decode_picture(std::string_view path, uint32_t max_side, 
   return picture_to_rgba(turned(*image, turn_degrees));
 }
 
+sys::Result<QImage> decode_picture_image(std::string_view path, uint32_t max_side, uint32_t turn_degrees) {
+  auto image = read_upright(path, max_side, max_side);
+  if (!image) return std::unexpected(image.error());
+  return turned(*image, turn_degrees);
+}
+
 sys::Result<RgbaImage> load_picture(std::string_view path, uint32_t max_side) { return decode_picture(path, max_side, 0); }
 
 sys::Result<std::pair<uint32_t, uint32_t>> convert_picture(std::string_view source, std::string_view dest,

@@ -41,6 +41,9 @@ sys::Result<std::pair<uint32_t, uint32_t>> image_pixel_size(std::string_view pat
 // turned clockwise by `turn_degrees`.
 sys::Result<RgbaImage> decode_picture(std::string_view path, uint32_t max_side, uint32_t turn_degrees);
 sys::Result<RgbaImage> load_picture(std::string_view path, uint32_t max_side);
+// The same as a QImage in the format the decoder gave (no copy of the pixels
+// on the way), for the windows that show it.
+sys::Result<QImage> decode_picture_image(std::string_view path, uint32_t max_side, uint32_t turn_degrees);
 
 // A decoded picture's pixels, premultiplied.
 RgbaImage picture_to_rgba(const QImage& image);
