@@ -190,6 +190,7 @@ void PictureViewer::show_current() {
 void PictureViewer::apply(uint64_t generation, std::optional<QImage> picture, std::string error) {
   if (!view_ || generation != generation_) return;
   ++delivered_;
+  shown_generation_ = generation;
   auto* w = face();
   if (picture) {
     width_ = uint32_t(picture->width());

@@ -84,8 +84,9 @@ class PictureViewer : public QObject {
   uint16_t turn() const { return turn_; }
   uint64_t generation() const { return generation_; }
   bool slideshow_running() const { return slideshow_.isActive(); }
-  // Decodes finished and delivered (tests).
+  // Results shown, and the generation of the last one (tests).
   uint64_t delivered() const { return delivered_; }
+  uint64_t shown_generation() const { return shown_generation_; }
   bool closing() const { return closing_; }
 
  protected:
@@ -105,6 +106,7 @@ class PictureViewer : public QObject {
   uint32_t width_ = 0, height_ = 0;
   uint64_t generation_ = 0;
   uint64_t delivered_ = 0;
+  uint64_t shown_generation_ = 0;
   double zoom_ = 1.0;
   uint16_t turn_ = 0;
   bool fit_ = true;
