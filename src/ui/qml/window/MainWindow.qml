@@ -210,6 +210,7 @@ FocusScope {
                 y: root.displays_height
                 width: root.centre_width
                 height: root.below_height
+                sourceComponent: PreviewHostBelow {}
             }
         }
         // The preview pane docked beside comes with the preview.
@@ -220,6 +221,7 @@ FocusScope {
             x: root.width - 8 - root.beside_width
             width: root.beside_width
             height: root.centre_height
+            sourceComponent: PreviewHostBeside {}
         }
     }
 
