@@ -217,10 +217,14 @@ class ItemIndex {
   std::optional<ExtractItem> take(const std::string& stored_name) {
     auto safe = safe_entry_path(stored_name);
     if (!safe) return std::nullopt;
-    auto it = std::lower_bound(order_.begin(), order_.end(), *safe, [&](size_t k, const std::string& key) {
+    return take_path(*safe);
+  }
+  // The same for the entry's path as safe_entry_path gave it.
+  std::optional<ExtractItem> take_path(const std::string& path) {
+    auto it = std::lower_bound(order_.begin(), order_.end(), path, [&](size_t k, const std::string& key) {
       return detail::compare_lower(p_.path(p_.items[k]), key) < 0;
     });
-    if (it == order_.end() || detail::compare_lower(p_.path(p_.items[*it]), *safe) != 0) return std::nullopt;
+    if (it == order_.end() || detail::compare_lower(p_.path(p_.items[*it]), path) != 0) return std::nullopt;
     size_t slot = static_cast<size_t>(it - order_.begin());
     if (taken_[slot]) return std::nullopt;
     taken_[slot] = true;
@@ -391,7 +395,7 @@ std::expected<void, std::string> extract_stream(std::string_view path, ArchiveKi
     if (!safe) continue;
     std::string key = detail::lower_key(*safe);
     ExtractItem item;
-    if (auto taken = m.take(*safe)) {
+    if (auto taken = m.take_path(*safe)) {
       item = *taken;
     } else if (auto w = written.find(key); w != written.end()) {
       item = w->second.item;
