@@ -22,7 +22,7 @@
 #include "ui/shared_globals.h"
 #include "ui/translations.h"
 #include "ui/window_engine.h"
-#include "ui/window_limits.h"
+#include "ui/top_window.h"
 
 namespace orv::app {
 namespace {
@@ -183,6 +183,7 @@ std::expected<WindowRef, std::string> open_window(const std::optional<records::S
   view->setResizeMode(QQuickView::SizeRootObjectToView);
   view->setMinimumSize(QSize(kMinWindowWidth, kMinWindowHeight));
   ui::hold_minimum_size(view);
+  view->setIcon(ui::program_icon());
   view->resize(kWindowWidth, kWindowHeight);
   view->setSource(ui::component_url(QStringLiteral("window/MainWindow.qml")));
   if (view->status() != QQuickView::Ready) {

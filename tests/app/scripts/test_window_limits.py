@@ -1,6 +1,6 @@
-"""The real window's size limits under a private X server with no window
-manager to enforce them: it opens at 1360 x 840, and a resize to 400 x 300
-leaves it at 720 x 480."""
+"""The real window under a private X server with no window manager to
+enforce its limits: it opens at 1360 x 840, a resize to 400 x 300 leaves it
+at 720 x 480, and it carries the program's 256 x 256 icon."""
 import os
 import re
 import subprocess
@@ -10,7 +10,7 @@ from apptest import AppTest, main, need, until
 
 sys.path.insert(0, os.path.join(os.environ.get("ORV_SOURCE_DIR", ""), "tests", "ui", "scripts"))
 from uitest import Xvfb  # noqa: E402
-from test_window import program_windows  # noqa: E402
+from test_window import program_windows, xdisplay  # noqa: E402
 
 
 class WindowLimits(AppTest):
@@ -30,10 +30,24 @@ class WindowLimits(AppTest):
         found = re.search(r"Geometry: (\d+)x(\d+)", out)
         return (int(found.group(1)), int(found.group(2))) if found else None
 
+    def icon_sizes(self, window):
+        """The (width, height) of each picture in the window's _NET_WM_ICON."""
+        d = xdisplay.Display(self.x.display)
+        try:
+            prop = d.create_resource_object("window", window).get_full_property(d.intern_atom("_NET_WM_ICON"), 0)
+        finally:
+            d.close()
+        values, sizes, i = list(prop.value) if prop else [], [], 0
+        while i + 1 < len(values):
+            sizes.append((values[i], values[i + 1]))
+            i += 2 + values[i] * values[i + 1]
+        return sizes
+
     def test_opens_at_its_size_and_keeps_its_minimum(self):
         proc = self.home.start_ready(env=self.env)
         window = until(lambda: program_windows(self.x.display), 30, "the window")[0]
         until(lambda: self.size(window) == (1360, 840), 30, "1360 x 840")
+        self.assertIn((256, 256), self.icon_sizes(window))
         self.x.xdotool("windowsize", str(window), "400", "300")
         until(lambda: self.size(window) == (720, 480), 30, "held at 720 x 480")
         self.x.xdotool("windowsize", str(window), "900", "300")

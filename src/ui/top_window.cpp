@@ -1,4 +1,4 @@
-#include "ui/window_limits.h"
+#include "ui/top_window.h"
 #include <QEvent>
 #include <QPointer>
 #include <QTimer>
@@ -32,6 +32,8 @@ class MinimumSizeHolder : public QObject {
 };
 
 }  // namespace
+
+QIcon program_icon() { return QIcon(QStringLiteral(":/orvanel/icons/orvanel.png")); }
 
 void hold_minimum_size(QWindow* window) {
   if (window) window->installEventFilter(new MinimumSizeHolder(window));

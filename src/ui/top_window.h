@@ -1,0 +1,17 @@
+// What a main window's top-level window takes from the UI: the program's
+// icon, and a hold on its minimum size where nothing else enforces it (no
+// window manager, or one that ignores the size hints).
+#pragma once
+#include <QIcon>
+
+class QWindow;
+
+namespace orv::ui {
+
+// The program's icon, a 256 x 256 picture carried in the program.
+QIcon program_icon();
+
+// A resize below the window's minimum is answered by a resize back up to it.
+void hold_minimum_size(QWindow* window);
+
+}  // namespace orv::ui
