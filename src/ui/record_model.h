@@ -60,6 +60,9 @@ class RecordListModel : public RecordModelBase {
     return names;
   }
 
+ protected:
+  std::vector<Record>& mutable_rows() { return m_rows; }
+
  private:
   std::vector<Record> m_rows;
 };
@@ -94,13 +97,20 @@ Record record_of(const QVariantMap& fields) {
   return record;
 }
 
+// Records made from a list of maps of field values.
+template <typename Record>
+std::vector<Record> records_of(const QVariantList& rows) {
+  std::vector<Record> records;
+  records.reserve(static_cast<size_t>(rows.size()));
+  for (const QVariant& row : rows) records.push_back(record_of<Record>(row.toMap()));
+  return records;
+}
+
 // A model of records made from maps of field values.
 template <typename Record>
 RecordListModel<Record>* filled_model(const QVariantList& rows, QObject* parent) {
   auto* model = new RecordListModel<Record>(parent);
-  std::vector<Record> records;
-  for (const QVariant& row : rows) records.push_back(record_of<Record>(row.toMap()));
-  model->set_rows(std::move(records));
+  model->set_rows(records_of<Record>(rows));
   return model;
 }
 

@@ -44,6 +44,7 @@
 #include <vector>
 
 #include "signal_tap.h"
+#include "ui/objects_gen.h"
 #include "ui/record_model.h"
 #include "ui/theme.h"
 #include "ui/translations.h"
@@ -102,10 +103,83 @@ QObject* surface_object(ui::SharedGlobals* globals, const ui::SurfaceInfo& info)
   return globals->picture_window();
 }
 
+// Rows made up for a display: {"generate": N, "folders": F, "groups": G,
+// "per_line": P}: F folders then files, in G groups (headings first, each
+// group padded with filler rows to whole lines of P) when G > 0.
+std::vector<ui::ListRow> generated_rows(const QJsonObject& spec) {
+  const int count = spec.value("generate").toInt();
+  const int folders = spec.value("folders").toInt();
+  const int groups = spec.value("groups").toInt();
+  const int per_line = qMax(1, spec.value("per_line").toInt(1));
+  static const QString kinds[] = {QStringLiteral("Text document"), QStringLiteral("PNG picture"),
+                                  QStringLiteral("Archive"), QStringLiteral("Spreadsheet")};
+  static const QString extensions[] = {QStringLiteral("txt"), QStringLiteral("png"), QStringLiteral("zip"),
+                                       QStringLiteral("xlsx")};
+  const QString folder_type = QStringLiteral("File folder");
+  std::vector<ui::ListRow> rows;
+  rows.reserve(static_cast<size_t>(count + groups * per_line * 2));
+  auto item = [&](int i) {
+    ui::ListRow row;
+    const bool folder = i < folders;
+    const int k = i % 4;
+    row.is_folder = folder;
+    row.name = folder ? QStringLiteral("Folder %1").arg(i + 1, 5, 10, QLatin1Char('0'))
+                      : QStringLiteral("File %1.%2").arg(i + 1, 6, 10, QLatin1Char('0')).arg(extensions[k]);
+    row.type = folder ? folder_type : kinds[k];
+    row.extension = folder ? QString() : extensions[k];
+    row.size = folder ? QString() : QStringLiteral("%1 KB").arg((i * 37) % 9000 + 1);
+    row.modified = QStringLiteral("2026-%1-%2 %3:%4")
+                       .arg(i % 12 + 1, 2, 10, QLatin1Char('0'))
+                       .arg(i % 28 + 1, 2, 10, QLatin1Char('0'))
+                       .arg(i % 24, 2, 10, QLatin1Char('0'))
+                       .arg(i % 60, 2, 10, QLatin1Char('0'));
+    row.created = row.modified;
+    row.attributes = QStringLiteral("A");
+    return row;
+  };
+  if (groups <= 0) {
+    for (int i = 0; i < count; ++i) rows.push_back(item(i));
+    return rows;
+  }
+  const int per_group = (count + groups - 1) / groups;
+  for (int g = 0, i = 0; g < groups; ++g) {
+    const int in_group = qMin(per_group, count - i);
+    ui::ListRow heading;
+    heading.is_heading = true;
+    heading.heading = QStringLiteral("Group %1").arg(g + 1);
+    heading.group_count = in_group;
+    rows.push_back(heading);
+    ui::ListRow filler;
+    filler.filler = true;
+    for (int f = 1; f < per_line; ++f) rows.push_back(filler);
+    for (int n = 0; n < in_group; ++n) rows.push_back(item(i++));
+    while (rows.size() % static_cast<size_t>(per_line) != 0) rows.push_back(filler);
+  }
+  return rows;
+}
+
 // The value written for a member from its JSON form: models and records are
-// built from arrays and objects.
+// built from arrays and objects; a display's rows may be generated.
 QVariant member_value(QObject* owner, const ui::MemberInfo& member, const QJsonValue& json) {
   const QString type = QLatin1StringView(member.type);
+  if (type == u"model" && QLatin1StringView(member.row) == u"DisplayRow") {
+    QJsonArray displays = json.toArray();
+    std::vector<QJsonObject> specs;
+    for (qsizetype i = 0; i < displays.size(); ++i) {
+      QJsonObject display = displays[i].toObject();
+      specs.push_back(display.value("rows").isObject() ? display.value("rows").toObject() : QJsonObject());
+      if (display.value("rows").isObject()) display.remove("rows");
+      displays[i] = display;
+    }
+    auto* model = static_cast<ui::ObjectListModel<ui::DisplayRow>*>(
+        ui::new_record_model(QStringLiteral("DisplayRow"), displays.toVariantList(), owner));
+    for (size_t i = 0; i < specs.size(); ++i) {
+      if (specs[i].isEmpty()) continue;
+      ui::DisplayRow* display = model->at(static_cast<int>(i));
+      display->rows_model()->set_rows(generated_rows(specs[i]));
+    }
+    return QVariant::fromValue(static_cast<QAbstractItemModel*>(model));
+  }
   if (type == u"model") {
     return QVariant::fromValue(ui::new_record_model(QLatin1StringView(member.row), json.toArray().toVariantList(), owner));
   }
@@ -333,6 +407,29 @@ class Gallery : public QObject {
     if (c.contains("quit")) {
       emit_line({{"quit", true}});
       QGuiApplication::quit();
+    } else if (c.contains("display")) {
+      // A display of MainWindow.displays_model changed in place: fields,
+      // its selection, or rows of its rows model.
+      auto* model = dynamic_cast<ui::ObjectListModel<ui::DisplayRow>*>(globals->main_window()->displays_model());
+      ui::DisplayRow* display = model ? model->at(c.value("display").toInt()) : nullptr;
+      if (!display) {
+        emit_line({{"error", "no such display"}});
+        return;
+      }
+      if (c.contains("set")) {
+        QJsonObject fields = c.value("set").toObject();
+        if (fields.value("rows").isObject()) {
+          display->rows_model()->set_rows(generated_rows(fields.value("rows").toObject()));
+          fields.remove("rows");
+        }
+        display->fill(fields.toVariantMap());
+      }
+      if (c.contains("select")) {
+        QSet<int> chosen;
+        for (const QJsonValue& v : c.value("select").toArray()) chosen.insert(v.toInt());
+        display->rows_model()->update_selected([&](int row) { return chosen.contains(row); });
+      }
+      emit_line({{"window", window}, {"display", c.value("display")}, {"done", true}});
     } else if (c.contains("object")) {
       QQuickItem* item = find_object(window, c.value("object").toString());
       if (!item) {

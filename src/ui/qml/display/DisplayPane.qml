@@ -1,18 +1,664 @@
 import QtQuick
 import Orvanel.Ui
 
-// Stand-in for the display pane until the file list views arrive: the
-// display's frame, placed by the window.
-FocusScope {
+// One display of a main window: the frame, the slots of the tab row, the
+// toolbar, the filter bar and the status strip, the column header, and the
+// file area with the file views, their scroll bars, the rubber band, the
+// loading bars and the listing message. Everything the user does leaves as
+// a MainWindow callback with the display's index first.
+Rectangle {
     id: root
-    property int display: 0
-    property bool active: false
+    // The display's index in the window (the display area passes it); the
+    // display object is then the displays model's entry.
+    property int display_index: -1
+    property DisplayRow display: MainWindow.displays_model && display_index >= 0
+                                 ? MainWindow.displays_model.object_at(display_index) : null
+    readonly property int index_: display_index >= 0 ? display_index : display ? display.display : 0
 
-    Rectangle {
-        anchors.fill: parent
-        radius: Theme.radius
-        color: Theme.surface
-        border.width: 1
-        border.color: root.active ? Theme.border_strong : Theme.border
+    readonly property int view_mode: display ? display.view_mode : 0
+    readonly property var rows: display ? display.rows : null
+    readonly property int row_total: rows ? rows.count : 0
+    readonly property bool list_has_focus: file_focus.activeFocus
+
+    // File-view metrics.
+    readonly property real density_row: Theme.row_height
+    readonly property real row_height: view_mode <= 2 ? density_row : view_mode === 3 ? 116
+        : view_mode === 4 ? 64 : (display ? display.thumb_size : 128) + 44
+    readonly property real tile_width: view_mode === 2 ? 220 : view_mode === 3 ? 112 : view_mode === 4 ? 264
+        : (display ? display.thumb_size : 128) + 16
+    readonly property int items_per_row: view_mode <= 1 ? 1 : Math.max(1, Math.floor((width - 8 - 16) / tile_width))
+    readonly property int page_lines: Math.max(1, Math.floor((file_area.height - 16) / density_row))
+    readonly property int line_count: view_mode === 1 ? 0 : Math.ceil(row_total / items_per_row)
+    readonly property int list_column_count: Math.ceil(row_total / page_lines)
+    readonly property real details_width: Math.max(width, (display ? display.content_width : 0) + 8)
+    readonly property real header_height: Theme.density === 0 ? 28 : Theme.density === 2 ? 40 : 32
+
+    // The active view's offsets: 0 or negative.
+    readonly property real scroll_x: view_mode === 0 ? -(details_view.contentX - details_view.originX)
+        : view_mode === 1 ? -(list_view.contentX - list_view.originX) : 0
+    readonly property real scroll_y: view_mode === 0 ? -(details_view.contentY - details_view.originY)
+        : view_mode === 1 ? 0 : -(icon_view.contentY - icon_view.originY)
+
+    // The rubber band: corners in content coordinates, the pointer in the file area.
+    property bool rubber_band_active: false
+    property real rubber_band_x1: 0
+    property real rubber_band_y1: 0
+    property real rubber_band_x2: 0
+    property real rubber_band_y2: 0
+    property real pointer_x: 0
+    property real pointer_y: 0
+    readonly property real autoscroll_dx: view_mode !== 1 ? 0
+        : pointer_x < 0 ? pointer_x : pointer_x > width ? pointer_x - width : 0
+    readonly property real autoscroll_dy: view_mode === 1 ? 0
+        : pointer_y < 0 ? pointer_y : pointer_y > file_area.height ? pointer_y - file_area.height : 0
+    readonly property bool autoscrolling: rubber_band_active
+        && (Math.abs(autoscroll_dy) >= 0.000001 || Math.abs(autoscroll_dx) >= 0.000001)
+
+    color: Theme.surface
+    radius: 8
+    border.width: 1
+    border.color: display && display.active ? Theme.border_strong : Theme.border
+    clip: true
+
+    // --- what the rows and the file area raise -------------------------------
+
+    // A row index the rows model still has (a late callback of a row that
+    // went away does nothing).
+    function valid(row) {
+        return display !== null && row >= 0 && row < row_total
+    }
+    function focus_list() {
+        file_focus.forceActiveFocus()
+    }
+    function item_pressed(row, right, ctrl, shift, alt) {
+        focus_list()
+        if (valid(row))
+            MainWindow.click_item(index_, row, ctrl, shift, alt, right)
+    }
+    function item_released(row) {
+        if (valid(row))
+            MainWindow.item_released(index_, row)
+    }
+    function item_opened(row, other) {
+        if (!valid(row))
+            return
+        if (other)
+            MainWindow.open_item_b(index_, row, 1)
+        else
+            MainWindow.open_item(index_, row, 0)
+    }
+    function item_menu(row, x, y) {
+        if (valid(row))
+            MainWindow.open_item_menu(index_, row, x, y)
+    }
+    function item_dragged(row) {
+        if (valid(row))
+            MainWindow.drag_out_started(index_)
+    }
+    function zoom(step) {
+        MainWindow.zoom_pane_view(index_, step)
+    }
+    function tip_opened(row) {
+        if (valid(row))
+            InfoTipState.hovered(index_, row)
+    }
+    function expand_toggled(row) {
+        focus_list()
+        if (valid(row))
+            MainWindow.set_folder_expanded(index_, row, 2)
+    }
+    function group_toggled(row) {
+        focus_list()
+        if (valid(row))
+            MainWindow.toggle_group_collapsed(index_, row)
+    }
+    function rename_edited(text) {
+        if (display)
+            MainWindow.rename_text_changed(index_, text)
+    }
+    function rename_finished(row, code, text) {
+        if (valid(row))
+            MainWindow.rename_commit(index_, row, code, text)
+    }
+    // The drop probe: a folder row names itself, any other row only the display.
+    function probe(row, is_folder) {
+        if (!HitProbe.active)
+            return
+        HitProbe.hit_b = is_folder ? 1 : 2
+        HitProbe.hit_c = index_
+        HitProbe.hit_a = is_folder ? row : -1
+    }
+    function drop_target(row) {
+        return HitProbe.active && HitProbe.hit_b === 1 && HitProbe.hit_c === index_ && HitProbe.hit_a === row
+    }
+
+    // --- viewport report, band, autoscroll ------------------------------------
+
+    function to_int(v) {
+        if (isNaN(v))
+            return 0
+        return Math.max(-2147483648, Math.min(2147483647, Math.trunc(v)))
+    }
+    function report_viewport() {
+        if (!display)
+            return
+        const top = file_area.mapToItem(null, 0, 0)
+        if (view_mode === 1) {
+            const x = -(list_view.contentX - list_view.originX)
+            MainWindow.items_per_row_changed(index_, page_lines, top.y, file_area.height, top.x,
+                to_int(Math.max(1, Math.floor(width / 240))),
+                to_int(page_lines * Math.floor(-x / 240)), to_int(page_lines * Math.ceil((width - x) / 240) - 1))
+        } else {
+            MainWindow.items_per_row_changed(index_, items_per_row, top.y, file_area.height, top.x,
+                to_int(Math.max(1, Math.floor(file_area.height / row_height))),
+                to_int(items_per_row * Math.floor(-scroll_y / row_height)),
+                to_int(items_per_row * Math.ceil((file_area.height - scroll_y) / row_height) - 1))
+        }
+    }
+    property bool report_queued: false
+    function queue_report() {
+        if (report_queued)
+            return
+        report_queued = true
+        Qt.callLater(() => {
+            report_queued = false
+            report_viewport()
+        })
+    }
+    function band_select() {
+        const x1 = Math.min(rubber_band_x1, rubber_band_x2), x2 = Math.max(rubber_band_x1, rubber_band_x2)
+        const y1 = Math.min(rubber_band_y1, rubber_band_y2), y2 = Math.max(rubber_band_y1, rubber_band_y2)
+        let r1, r2, c1 = 0, c2 = 0
+        if (view_mode === 1) {
+            r1 = Math.floor(y1 / density_row)
+            r2 = Math.floor(y2 / density_row)
+            c1 = Math.floor(x1 / 240)
+            c2 = Math.floor(x2 / 240)
+        } else {
+            r1 = Math.floor(y1 / row_height)
+            r2 = Math.floor(y2 / row_height)
+            if (view_mode >= 2) {
+                c1 = Math.floor((x1 - 4) / tile_width)
+                c2 = Math.floor((x2 - 4) / tile_width)
+            }
+        }
+        MainWindow.rubber_band_select(index_, to_int(r1), to_int(r2), to_int(c1), to_int(c2))
+    }
+    function move_band_corner() {
+        rubber_band_x2 = pointer_x - scroll_x
+        rubber_band_y2 = pointer_y - scroll_y
+    }
+    function autoscroll_tick() {
+        function step(d) {
+            return Math.sign(d) * Math.min(40, Math.max(4, Math.abs(d) / 2))
+        }
+        if (Math.abs(autoscroll_dy) >= 0.000001) {
+            const v = view_mode === 0 ? details_view : icon_view
+            const low = Math.min(file_area.height - v.contentHeight, 0)
+            const offset = -(v.contentY - v.originY) - step(autoscroll_dy)
+            v.contentY = v.originY - Math.max(low, Math.min(offset, 0))
+        }
+        if (Math.abs(autoscroll_dx) >= 0.000001) {
+            const low = Math.min(width - list_view.contentWidth, 0)
+            const offset = -(list_view.contentX - list_view.originX) - step(autoscroll_dx)
+            list_view.contentX = list_view.originX - Math.max(low, Math.min(offset, 0))
+        }
+        move_band_corner()
+        band_select()
+    }
+    // Brings row r into view: the List view by whole columns, the others by lines.
+    function reveal(r) {
+        if (r < 0)
+            return
+        if (view_mode === 1) {
+            const c = Math.floor(r / page_lines)
+            const x = -(list_view.contentX - list_view.originX)
+            if (c * 240 + x < 0)
+                list_view.contentX = list_view.originX + c * 240
+            else if (x + (c + 1) * 240 > width)
+                list_view.contentX = list_view.originX - (width - (c + 1) * 240)
+        } else {
+            const v = view_mode === 0 ? details_view : icon_view
+            const l = Math.floor(r / items_per_row)
+            const y = -(v.contentY - v.originY)
+            let wanted = y
+            if (y + l * row_height < 0)
+                wanted = -l * row_height
+            else if (y + (l + 1) * row_height > file_area.height)
+                wanted = file_area.height - (l + 1) * row_height
+            const low = Math.min(file_area.height - v.contentHeight, 0)
+            v.contentY = v.originY - Math.max(low, Math.min(wanted, 0))
+        }
+    }
+    function scroll_home() {
+        details_view.contentY = details_view.originY
+        details_view.contentX = details_view.originX
+        icon_view.contentY = icon_view.originY
+        list_view.contentX = list_view.originX
+    }
+    // The wheel over the file views (which leave it to the file area).
+    function wheel_scroll(delta) {
+        if (view_mode === 1) {
+            const low = Math.min(width - list_view.contentWidth, 0)
+            const offset = -(list_view.contentX - list_view.originX) + delta
+            list_view.contentX = list_view.originX - Math.max(low, Math.min(offset, 0))
+        } else {
+            const v = view_mode === 0 ? details_view : icon_view
+            const low = Math.min(file_area.height - v.contentHeight, 0)
+            const offset = -(v.contentY - v.originY) + delta
+            v.contentY = v.originY - Math.max(low, Math.min(offset, 0))
+        }
+    }
+
+    onScroll_xChanged: queue_report()
+    onScroll_yChanged: queue_report()
+    onWidthChanged: queue_report()
+    onView_modeChanged: queue_report()
+    onItems_per_rowChanged: queue_report()
+    onPage_linesChanged: queue_report()
+    onAutoscrollingChanged: autoscroll_timer.running = autoscrolling
+    Timer {
+        id: autoscroll_timer
+        interval: 30
+        repeat: true
+        onTriggered: root.autoscroll_tick()
+    }
+    Connections {
+        target: root.display
+        function onFocus_serialChanged() {
+            root.focus_list()
+        }
+        function onScroll_serialChanged() {
+            root.reveal(root.display.scroll_row)
+        }
+        function onTop_serialChanged() {
+            root.scroll_home()
+        }
+    }
+    Component.onCompleted: {
+        if (display && display.active)
+            focus_list()
+        queue_report()
+    }
+
+    // --- the stack: tab row, accent bar, toolbar, filter bar, header, files, status
+
+    Column {
+        id: stack
+        x: 0
+        width: root.width
+        Item {
+            objectName: "tab_row_slot"
+            width: root.width
+            height: MainState.tab_bar_shown ? 36 : 0
+        }
+        Item {
+            objectName: "accent_slot"
+            width: root.width
+            height: 2
+        }
+        Item {
+            objectName: "toolbar_slot"
+            width: root.width
+            height: MainState.address_bar_shown || (root.display && root.display.address_editing) ? 40 : 0
+        }
+        Item {
+            objectName: "filter_slot"
+            width: root.width
+            height: root.display && root.display.filter_shown ? 40 : 0
+        }
+        Item {
+            id: header_band
+            objectName: "header_band"
+            width: root.width
+            height: root.view_mode === 0 ? root.header_height : 0
+            clip: true
+            Loader {
+                active: root.view_mode === 0 && root.display !== null
+                sourceComponent: ColumnHeader {
+                    objectName: "column_header"
+                    x: root.scroll_x
+                    width: root.details_width
+                    columns: root.display.columns
+                    onSort_clicked: (key, add) => MainWindow.column_header_clicked(root.index_, key, add)
+                    onColumn_resized: (i, w) => MainWindow.column_resized(root.index_, i, w)
+                    onMenu_requested: (x, y) => MainWindow.open_columns_menu(root.index_, x, y)
+                }
+            }
+        }
+        Rectangle {
+            id: file_area
+            objectName: "file_area"
+            width: root.width
+            height: Math.max(50, root.height - y - 24)
+            color: root.display && root.display.filter_active ? Theme.attention_background : "transparent"
+            onHeightChanged: root.queue_report()
+            clip: true
+
+            FocusScope {
+                id: file_focus
+                objectName: "file_focus"
+                anchors.fill: parent
+                activeFocusOnTab: true
+                Keys.onPressed: event => {
+                    if (!root.display) {
+                        event.accepted = false
+                        return
+                    }
+                    event.accepted = MainWindow.key_pressed(root.index_, KeyText.of(event.key, event.text, event.modifiers),
+                        (event.modifiers & Qt.ControlModifier) !== 0, (event.modifiers & Qt.ShiftModifier) !== 0,
+                        (event.modifiers & Qt.AltModifier) !== 0)
+                }
+                Keys.onReleased: event => {
+                    if (event.key === Qt.Key_Alt)
+                        MainWindow.toggle_menubar_after_alt()
+                    event.accepted = false
+                }
+                onActiveFocusChanged: {
+                    if (activeFocus)
+                        MainWindow.activate_display(root.index_)
+                }
+
+                MouseArea {
+                    id: file_background
+                    objectName: "file_background"
+                    anchors.fill: parent
+                    hoverEnabled: true
+                    acceptedButtons: Qt.LeftButton | Qt.RightButton
+                    onPressed: mouse => {
+                        root.focus_list()
+                        const at = mapToItem(null, mouse.x, mouse.y)
+                        MainWindow.list_background_clicked(root.index_, mouse.button === Qt.RightButton,
+                                                           (mouse.modifiers & Qt.ControlModifier) !== 0, at.x, at.y)
+                        if (mouse.button === Qt.LeftButton) {
+                            root.pointer_x = mouse.x
+                            root.pointer_y = mouse.y
+                            root.rubber_band_x1 = mouse.x - root.scroll_x
+                            root.rubber_band_y1 = mouse.y - root.scroll_y
+                            root.rubber_band_x2 = root.rubber_band_x1
+                            root.rubber_band_y2 = root.rubber_band_y1
+                            root.rubber_band_active = true
+                        }
+                    }
+                    onReleased: root.rubber_band_active = false
+                    onCanceled: root.rubber_band_active = false
+                    onPositionChanged: mouse => {
+                        if (root.rubber_band_active && pressed) {
+                            root.pointer_x = mouse.x
+                            root.pointer_y = mouse.y
+                            root.move_band_corner()
+                            root.band_select()
+                        } else if (HitProbe.active) {
+                            HitProbe.hit_b = 2
+                            HitProbe.hit_c = root.index_
+                            HitProbe.hit_a = -1
+                        }
+                    }
+                    onWheel: wheel => {
+                        if (wheel.modifiers & Qt.ControlModifier)
+                            root.zoom(wheel.angleDelta.y > 0 ? 1 : -1)
+                        else
+                            root.wheel_scroll(root.view_mode === 1 && wheel.angleDelta.y === 0 ? wheel.angleDelta.x
+                                                                                             : wheel.angleDelta.y)
+                    }
+                }
+
+                // Details: one row per line, as wide as the columns.
+                ListView {
+                    id: details_view
+                    objectName: "details_view"
+                    visible: root.view_mode === 0
+                    width: root.width
+                    height: file_area.height
+                    contentWidth: root.details_width
+                    flickableDirection: Flickable.HorizontalAndVerticalFlick
+                    boundsBehavior: Flickable.StopAtBounds
+                    interactive: false
+                    keyNavigationEnabled: false
+                    reuseItems: true
+                    cacheBuffer: 0
+                    model: root.view_mode === 0 ? root.rows : null
+                    Accessible.role: Accessible.List
+                    delegate: Item {
+                        id: line
+                        required property var model
+                        required property int index
+                        width: root.details_width
+                        height: root.density_row
+                        ListView.onPooled: if (details_row.item) details_row.item.drop_tip()
+                        Loader {
+                            active: line.model.is_heading
+                            sourceComponent: GroupHeading {
+                                width: root.details_width
+                                label: line.model.heading
+                                count: line.model.group_count
+                                expanded: !line.model.collapsed
+                                onToggled: root.group_toggled(line.index)
+                            }
+                        }
+                        Loader {
+                            id: details_row
+                            active: !line.model.is_heading
+                            sourceComponent: DetailsRow {
+                                row: line.model
+                                row_width: root.details_width
+                                selected: line.model.selected
+                                list_active: root.list_has_focus
+                                drop_target: root.drop_target(line.index)
+                                focused: root.display.current_row === line.index && root.list_has_focus
+                                editing: root.display.rename_row === line.index
+                                show_expanders: root.display.can_expand_folders
+                                columns: root.display.columns
+                                rename_state: root.display.rename_editor
+                                onOpen: root.item_opened(line.index, false)
+                                onOpen_other: root.item_opened(line.index, true)
+                                onPressed: (right, ctrl, shift, alt) => root.item_pressed(line.index, right, ctrl, shift, alt)
+                                onReleased: root.item_released(line.index)
+                                onMenu_at: (x, y) => root.item_menu(line.index, x, y)
+                                onDrag_started: root.item_dragged(line.index)
+                                onPointer_moved: root.probe(line.index, line.model.is_folder)
+                                onZoom: step => root.zoom(step)
+                                onTip_opened: root.tip_opened(line.index)
+                                onExpand_toggled: root.expand_toggled(line.index)
+                                onRename_edited: text => root.rename_edited(text)
+                                onRename_finished: (code, text) => root.rename_finished(line.index, code, text)
+                            }
+                        }
+                    }
+                }
+
+                // Small icons, Large icons, Tiles, Thumbnails: items_per_row cells a
+                // line from x 4; a heading starts a line and draws across it.
+                GridView {
+                    id: icon_view
+                    objectName: "icon_view"
+                    visible: root.view_mode >= 2
+                    width: Math.min(root.width, 4 + root.items_per_row * root.tile_width + root.tile_width / 2)
+                    height: file_area.height
+                    leftMargin: 4
+                    cellWidth: root.tile_width
+                    cellHeight: root.row_height
+                    boundsBehavior: Flickable.StopAtBounds
+                    interactive: false
+                    keyNavigationEnabled: false
+                    reuseItems: true
+                    cacheBuffer: 0
+                    model: root.view_mode >= 2 ? root.rows : null
+                    Accessible.role: Accessible.List
+                    delegate: Item {
+                        id: cell
+                        required property var model
+                        required property int index
+                        width: root.tile_width
+                        height: root.row_height
+                        GridView.onPooled: if (icon_row.item) icon_row.item.drop_tip()
+                        Loader {
+                            active: cell.model.is_heading
+                            y: root.row_height - root.density_row
+                            sourceComponent: GroupHeading {
+                                width: root.width - 8
+                                label: cell.model.heading
+                                count: cell.model.group_count
+                                expanded: !cell.model.collapsed
+                                onToggled: root.group_toggled(cell.index)
+                            }
+                        }
+                        Loader {
+                            id: icon_row
+                            active: !cell.model.is_heading && !cell.model.filler
+                            sourceComponent: file_row
+                        }
+                        Component {
+                            id: file_row
+                            FileRow {
+                                row: cell.model
+                                view_mode: root.view_mode
+                                row_width: root.tile_width
+                                row_height: root.row_height
+                                thumb_size: root.display.thumb_size
+                                selected: cell.model.selected
+                                list_active: root.list_has_focus
+                                drop_target: root.drop_target(cell.index)
+                                focused: root.display.current_row === cell.index && root.list_has_focus
+                                editing: root.display.rename_row === cell.index
+                                rename_state: root.display.rename_editor
+                                onOpen: root.item_opened(cell.index, false)
+                                onOpen_other: root.item_opened(cell.index, true)
+                                onPressed: (right, ctrl, shift, alt) => root.item_pressed(cell.index, right, ctrl, shift, alt)
+                                onReleased: root.item_released(cell.index)
+                                onMenu_at: (x, y) => root.item_menu(cell.index, x, y)
+                                onDrag_started: root.item_dragged(cell.index)
+                                onPointer_moved: root.probe(cell.index, cell.model.is_folder)
+                                onZoom: step => root.zoom(step)
+                                onTip_opened: root.tip_opened(cell.index)
+                                onRename_edited: text => root.rename_edited(text)
+                                onRename_finished: (code, text) => root.rename_finished(cell.index, code, text)
+                            }
+                        }
+                    }
+                }
+
+                // List: items top to bottom in columns 240 px wide, scrolled sideways.
+                GridView {
+                    id: list_view
+                    objectName: "list_view"
+                    visible: root.view_mode === 1
+                    width: root.width
+                    height: root.page_lines * root.density_row + root.density_row / 2
+                    flow: GridView.FlowTopToBottom
+                    cellWidth: 240
+                    cellHeight: root.density_row
+                    boundsBehavior: Flickable.StopAtBounds
+                    interactive: false
+                    keyNavigationEnabled: false
+                    reuseItems: true
+                    cacheBuffer: 0
+                    model: root.view_mode === 1 ? root.rows : null
+                    delegate: Item {
+                        id: slot
+                        required property var model
+                        required property int index
+                        width: 240
+                        height: root.density_row
+                        GridView.onPooled: list_row.drop_tip()
+                        FileRow {
+                            id: list_row
+                            row: slot.model
+                            view_mode: 1
+                            row_width: 240
+                            row_height: root.density_row
+                            selected: slot.model.selected
+                            list_active: root.list_has_focus
+                            drop_target: root.drop_target(slot.index)
+                            focused: root.display.current_row === slot.index && root.list_has_focus
+                            editing: root.display.rename_row === slot.index
+                            rename_state: root.display.rename_editor
+                            onOpen: root.item_opened(slot.index, false)
+                            onOpen_other: root.item_opened(slot.index, true)
+                            onPressed: (right, ctrl, shift, alt) => root.item_pressed(slot.index, right, ctrl, shift, alt)
+                            onReleased: root.item_released(slot.index)
+                            onMenu_at: (x, y) => root.item_menu(slot.index, x, y)
+                            onDrag_started: root.item_dragged(slot.index)
+                            onPointer_moved: root.probe(slot.index, slot.model.is_folder)
+                            onScroll_by: delta => root.wheel_scroll(delta)
+                            onZoom: step => root.zoom(step)
+                            onTip_opened: root.tip_opened(slot.index)
+                            onRename_edited: text => root.rename_edited(text)
+                            onRename_finished: (code, text) => root.rename_finished(slot.index, code, text)
+                        }
+                    }
+                }
+
+                // The overlay scroll bars of the shown view.
+                PaneScrollBar {
+                    id: vertical_bar
+                    objectName: "vertical_bar"
+                    x: root.width - 12
+                    vertical: true
+                    flick: root.view_mode === 0 ? details_view : root.view_mode === 1 ? list_view : icon_view
+                    visible_length: file_area.height
+                    other_shown: horizontal_bar.shown
+                }
+                PaneScrollBar {
+                    id: horizontal_bar
+                    objectName: "horizontal_bar"
+                    y: file_area.height - 12
+                    vertical: false
+                    flick: root.view_mode === 0 ? details_view : root.view_mode === 1 ? list_view : icon_view
+                    visible_length: root.width
+                    other_shown: vertical_bar.shown
+                }
+            }
+
+            Loader {
+                objectName: "rubber_band"
+                active: root.rubber_band_active && (Math.abs(root.rubber_band_x1 - root.rubber_band_x2) >= 0.000001
+                                                    || Math.abs(root.rubber_band_y1 - root.rubber_band_y2) >= 0.000001)
+                sourceComponent: Rectangle {
+                    objectName: "band"
+                    x: Math.min(root.rubber_band_x1, root.rubber_band_x2) + root.scroll_x
+                    y: Math.min(root.rubber_band_y1, root.rubber_band_y2) + root.scroll_y
+                    width: Math.abs(root.rubber_band_x2 - root.rubber_band_x1)
+                    height: Math.abs(root.rubber_band_y2 - root.rubber_band_y1)
+                    color: Colors.with_alpha(Theme.accent, Math.floor(Theme.accent.a * 255 * 0.15) / 255)
+                    border.width: 1
+                    border.color: Theme.accent
+                }
+            }
+            Loader {
+                objectName: "loading_placeholder"
+                active: root.display !== null && root.display.listing_state === 1
+                width: root.width
+                sourceComponent: Column {
+                    width: root.width
+                    PlaceholderBar { width: root.width; bar_width: 260 }
+                    PlaceholderBar { width: root.width; bar_width: 180 }
+                    PlaceholderBar { width: root.width; bar_width: 220 }
+                    PlaceholderBar { width: root.width; bar_width: 140 }
+                }
+            }
+            Loader {
+                objectName: "state_panel"
+                active: root.display !== null && root.display.listing_state > 1
+                sourceComponent: FolderMessagePanel {
+                    objectName: "message_panel"
+                    width: Math.min(natural_width, Math.max(0, root.width - 32))
+                    height: natural_height
+                    x: (root.width - width) / 2
+                    y: (file_area.height - height) / 2
+                    title: root.display.panel_title
+                    hint: root.display.panel_hint
+                    action_text: root.display.panel_action
+                    error: root.display.panel_is_failure
+                    icon_kind: root.display.panel_is_failure ? 20 : 18
+                    onAction: MainWindow.panel_action(root.index_)
+                }
+            }
+        }
+        Item {
+            objectName: "status_slot"
+            width: root.width
+            height: 24
+        }
     }
 }

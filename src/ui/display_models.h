@@ -1,0 +1,113 @@
+// The models of a display: its rows (with the selection changed in place and
+// each row's picture), the list of displays as stable objects, the pictures
+// of the items through an image provider, and what the file views ask of C++.
+#pragma once
+#include <QHash>
+#include <QQuickImageProvider>
+#include <QReadWriteLock>
+#include <QtQml/qqmlregistration.h>
+#include <functional>
+#include <vector>
+#include "ui/record_model.h"
+#include "ui/records_gen.h"
+
+class QQmlEngine;
+
+namespace orv::ui {
+
+// The rows of a display's active tab. Besides the fields of ListRow each row
+// has the role "icon": the URL of its picture, from the display's images
+// model (one entry per row; empty while there is none).
+class ListRowModel : public RecordListModel<ListRow> {
+  Q_OBJECT
+ public:
+  static constexpr int kIconRole = Qt::UserRole + 1000;
+  explicit ListRowModel(QObject* parent = nullptr);
+
+  // The model whose texts are the rows' picture URLs.
+  void set_images(TextListModel* images);
+  // Sets the `selected` field of every row to selected(row); only rows that
+  // change are announced, by ranges, with the one role.
+  void update_selected(const std::function<bool(int row)>& selected);
+  void set_selected(int row, bool selected);
+
+  QVariant data(const QModelIndex& index, int role) const override;
+  QHash<int, QByteArray> roleNames() const override;
+  int selected_role() const { return m_selected_role; }
+
+ private:
+  TextListModel* m_images = nullptr;
+  int m_selected_role;
+};
+
+class ObjectListModelBase : public QAbstractListModel {
+  Q_OBJECT
+  Q_PROPERTY(int count READ count NOTIFY countChanged)
+ public:
+  using QAbstractListModel::QAbstractListModel;
+  int count() const { return rowCount(); }
+  int rowCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : static_cast<int>(m_objects.size());
+  }
+  QVariant data(const QModelIndex& index, int role) const override;
+  QHash<int, QByteArray> roleNames() const override { return {{Qt::UserRole, "display"}}; }
+  // The object of a row, or null.
+  Q_INVOKABLE QObject* object_at(int row) const;
+ signals:
+  void countChanged();
+
+ protected:
+  // Keeps the first objects and adds made ones or drops the last ones.
+  void resize_objects(int count, const std::function<QObject*()>& make);
+  std::vector<QObject*> m_objects;
+};
+
+// A list of stable objects (the displays of a window): a change of the count
+// keeps the objects that stay, so their views keep their state.
+template <typename Object>
+class ObjectListModel : public ObjectListModelBase {
+ public:
+  explicit ObjectListModel(QObject* parent = nullptr) : ObjectListModelBase(parent) {}
+  void resize(int count) {
+    resize_objects(count, [this] { return new Object(this); });
+  }
+  Object* at(int row) const { return static_cast<Object*>(object_at(row)); }
+};
+
+// The pictures of items (icons, thumbnails) for the markup, one provider per
+// engine: "image://items/<revision>/<cache key>". A new revision of a key
+// gives a new URL, so a view shows the new picture.
+class ItemPictures : public QQuickImageProvider {
+ public:
+  ItemPictures();
+  // Stores the picture and gives the URL that shows it.
+  QString put(const QString& cache_key, const QImage& picture);
+  void remove(const QString& cache_key);
+  QImage requestImage(const QString& id, QSize* size, const QSize& requested) override;
+
+ private:
+  QReadWriteLock m_lock;
+  QHash<QString, QImage> m_pictures;
+  quint64 m_revision = 0;
+};
+// The provider of an engine (made by new_window_engine).
+ItemPictures* item_pictures(QQmlEngine* engine);
+
+// What the file views ask of C++: FileList.cell_role(key, slot).
+class FileList : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_SINGLETON
+ public:
+  using QObject::QObject;
+  // The row role a Details column shows: a property column (key 100 and up)
+  // its slot's p0..p14, slot 15 p15 and any other slot nothing; 7 location,
+  // 1 modified, 2 created, 3 type, 4 size, 5 extension, others attributes.
+  Q_INVOKABLE QString cell_role(int order_key, int property_slot) const;
+  // A label colour packed 0xAABBGGRR (red in the low byte) as a colour.
+  Q_INVOKABLE QColor packed_colour(uint packed) const {
+    return QColor(packed & 0xff, (packed >> 8) & 0xff, (packed >> 16) & 0xff, (packed >> 24) & 0xff);
+  }
+};
+
+}  // namespace orv::ui

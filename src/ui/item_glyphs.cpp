@@ -1,0 +1,89 @@
+#include "ui/item_glyphs.h"
+#include <QPainter>
+#include "ui/svg_path.h"
+
+namespace orv::ui {
+namespace {
+
+QPainterPath folder_path() {
+  static const QPainterPath path = *parse_svg_path(u"M 1.5 4 L 1.5 13 L 14.5 13 L 14.5 5 L 7.5 5 L 6 3.5 L 2 3.5 Z");
+  return path;
+}
+
+QPainterPath page_path() {
+  static const QPainterPath path =
+      *parse_svg_path(u"M 3.5 1.5 L 9.5 1.5 L 12.5 4.5 L 12.5 14.5 L 3.5 14.5 Z M 9.5 1.5 L 9.5 4.5 L 12.5 4.5");
+  return path;
+}
+
+QPainterPath cloud_path() {
+  static const QPainterPath path = *parse_svg_path(
+      u"M 4.5 12.5 L 11.5 12.5 A 2.5 2.5 0 0 0 12 7.6 A 3.6 3.6 0 0 0 5.1 6.9 A 2.8 2.8 0 0 0 4.5 12.5 Z");
+  return path;
+}
+
+QTransform to_box(QSizeF size) { return QTransform::fromScale(size.width() / 16.0, size.height() / 16.0); }
+
+}  // namespace
+
+FolderIcon::FolderIcon(QQuickItem* parent) : QQuickPaintedItem(parent) {
+  setImplicitSize(16, 16);
+  setAntialiasing(true);
+}
+
+void FolderIcon::paint(QPainter* painter) {
+  if (size().isEmpty()) return;
+  painter->setRenderHint(QPainter::Antialiasing, true);
+  painter->setPen(Qt::NoPen);
+  painter->setBrush(QColor(0xD9, 0xA5, 0x3F));
+  painter->drawPath(to_box(size()).map(folder_path()));
+}
+
+FileIcon::FileIcon(QQuickItem* parent) : QQuickPaintedItem(parent) {
+  setImplicitSize(16, 16);
+  setAntialiasing(true);
+}
+
+void FileIcon::set_color(const QColor& color) {
+  if (color == m_color) return;
+  m_color = color;
+  emit colorChanged();
+  update();
+}
+
+void FileIcon::paint(QPainter* painter) {
+  if (size().isEmpty() || m_color.alpha() == 0) return;
+  painter->setRenderHint(QPainter::Antialiasing, true);
+  painter->setPen(QPen(m_color, 1.0, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+  painter->setBrush(Qt::NoBrush);
+  painter->drawPath(to_box(size()).map(page_path()));
+}
+
+CloudGlyph::CloudGlyph(QQuickItem* parent) : QQuickPaintedItem(parent) {
+  setImplicitSize(16, 16);
+  setAntialiasing(true);
+}
+
+void CloudGlyph::set_color(const QColor& color) {
+  if (color == m_color) return;
+  m_color = color;
+  emit colorChanged();
+  update();
+}
+
+void CloudGlyph::set_fill(const QColor& fill) {
+  if (fill == m_fill) return;
+  m_fill = fill;
+  emit fillChanged();
+  update();
+}
+
+void CloudGlyph::paint(QPainter* painter) {
+  if (size().isEmpty()) return;
+  painter->setRenderHint(QPainter::Antialiasing, true);
+  painter->setPen(m_color.alpha() ? QPen(m_color, 1.25) : QPen(Qt::NoPen));
+  painter->setBrush(m_fill.alpha() ? QBrush(m_fill) : QBrush(Qt::NoBrush));
+  painter->drawPath(to_box(size()).map(cloud_path()));
+}
+
+}  // namespace orv::ui

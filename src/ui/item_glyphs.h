@@ -1,0 +1,59 @@
+// The file list's own drawn glyphs: the filled folder, the page outline of a
+// file, and the cloud badge of an item's cloud state.
+#pragma once
+#include <QColor>
+#include <QQuickPaintedItem>
+#include <QtQml/qqmlregistration.h>
+
+namespace orv::ui {
+
+// A folder: one closed outline filled #D9A53F in both themes, no stroke.
+class FolderIcon : public QQuickPaintedItem {
+  Q_OBJECT
+  QML_ELEMENT
+ public:
+  explicit FolderIcon(QQuickItem* parent = nullptr);
+  void paint(QPainter* painter) override;
+};
+
+// A page with its upper right corner folded, stroked 1 px in `color`.
+class FileIcon : public QQuickPaintedItem {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(QColor color READ color WRITE set_color NOTIFY colorChanged)
+ public:
+  explicit FileIcon(QQuickItem* parent = nullptr);
+  QColor color() const { return m_color; }
+  void set_color(const QColor& color);
+  void paint(QPainter* painter) override;
+ signals:
+  void colorChanged();
+
+ private:
+  QColor m_color{0, 0, 0, 0};
+};
+
+// The cloud glyph outlined in `color` and filled with `fill` (transparent for
+// none), 1.25 px lines.
+class CloudGlyph : public QQuickPaintedItem {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(QColor color READ color WRITE set_color NOTIFY colorChanged)
+  Q_PROPERTY(QColor fill READ fill WRITE set_fill NOTIFY fillChanged)
+ public:
+  explicit CloudGlyph(QQuickItem* parent = nullptr);
+  QColor color() const { return m_color; }
+  void set_color(const QColor& color);
+  QColor fill() const { return m_fill; }
+  void set_fill(const QColor& fill);
+  void paint(QPainter* painter) override;
+ signals:
+  void colorChanged();
+  void fillChanged();
+
+ private:
+  QColor m_color{0, 0, 0, 0};
+  QColor m_fill{0, 0, 0, 0};
+};
+
+}  // namespace orv::ui

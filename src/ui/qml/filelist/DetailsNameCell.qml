@@ -1,0 +1,124 @@
+import QtQuick
+import Orvanel.Ui
+
+// The Name cell of a Details row: indented by the item's depth, the folder
+// expander (while expanders are shown), the icon with the label mark, the
+// name and the cloud badge, or the in-place editor after the icon.
+Item {
+    id: root
+    required property Item details_row
+    readonly property var row: details_row.row
+    readonly property real start: 8 + 16 * (row.depth || 0)
+    readonly property real icon_x: start + (details_row.show_expanders ? 24 : 0)
+    readonly property real name_x: icon_x + 24
+    readonly property bool badge: row.cloud > 0 && !details_row.editing
+
+    height: Theme.row_height
+
+    Loader {
+        active: root.details_row.show_expanders
+        x: root.start
+        sourceComponent: FolderExpander {
+            name: root.row.name
+            is_folder: root.row.is_folder
+            expanded: root.row.expanded
+            onToggle: root.details_row.expand_toggled()
+        }
+    }
+    Item {
+        x: root.icon_x
+        width: 16
+        height: Theme.row_height
+
+        Image {
+            id: picture
+            y: (Theme.row_height - 16) / 2
+            width: 16
+            height: 16
+            source: root.row.icon
+            visible: status === Image.Ready
+            asynchronous: true
+            fillMode: Image.PreserveAspectFit
+            sourceSize.width: 16
+            sourceSize.height: 16
+            Accessible.role: Accessible.Graphic
+        }
+        Loader {
+            active: picture.status !== Image.Ready
+            y: (Theme.row_height - 16) / 2
+            width: 16
+            height: 16
+            sourceComponent: root.row.is_folder ? folder_glyph : file_glyph
+        }
+        Loader {
+            active: root.row.label_colour !== 0
+            x: 10
+            y: Theme.row_height / 2 + 1
+            sourceComponent: Rectangle {
+                width: 9
+                height: 9
+                radius: 4.5
+                color: FileList.packed_colour(root.row.label_colour)
+                border.width: 1.5
+                border.color: Theme.surface
+                Accessible.role: Accessible.StaticText
+                Accessible.name: qsTranslate("FileList", "Label: %1").arg(root.row.label)
+            }
+        }
+    }
+    Component {
+        id: folder_glyph
+        FolderIcon {}
+    }
+    Component {
+        id: file_glyph
+        FileIcon {
+            color: Theme.text_secondary
+        }
+    }
+    Text {
+        id: name_text
+        visible: !root.details_row.editing
+        x: root.name_x
+        width: Math.max(0, Math.min(implicitWidth, root.width - root.name_x - 8 - (root.badge ? 24 : 0)))
+        height: Theme.row_height
+        text: root.row.name
+        textFormat: Text.PlainText
+        verticalAlignment: Text.AlignVCenter
+        elide: Text.ElideRight
+        wrapMode: Text.NoWrap
+        font.pixelSize: Theme.scaled_14
+        font.family: Theme.text_font
+        font.weight: root.row.label_bold ? 600 : 400
+        color: root.row.hidden ? Theme.text_secondary : Theme.text
+        Accessible.role: Accessible.StaticText
+        Accessible.name: root.row.name
+    }
+    Loader {
+        active: root.badge
+        x: name_text.x + name_text.width + 8
+        y: (Theme.row_height - 16) / 2
+        sourceComponent: CloudGlyph {
+            readonly property int cloud: root.row.cloud
+            width: 16
+            height: 16
+            color: cloud === 3 ? Theme.accent : Theme.text_secondary
+            fill: cloud === 1 ? "transparent" : color
+            Accessible.role: Accessible.Graphic
+            Accessible.name: cloud === 1 ? qsTranslate("FileList", "Online only")
+                : cloud === 2 ? qsTranslate("FileList", "On this device")
+                : qsTranslate("FileList", "Always on this device")
+        }
+    }
+    Loader {
+        active: root.details_row.editing
+        x: root.name_x
+        y: (Theme.row_height - 24) / 2
+        width: Math.max(96, root.width - root.name_x - 8)
+        sourceComponent: InlineRenameEditor {
+            request: root.details_row.rename_state
+            onRename_edited: text => root.details_row.rename_edited(text)
+            onRename_finished: (code, text) => root.details_row.rename_finished(code, text)
+        }
+    }
+}

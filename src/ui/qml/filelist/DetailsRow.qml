@@ -1,0 +1,241 @@
+import QtQuick
+import Orvanel.Ui
+
+// One item of the Details view: a cell per column under the column header,
+// the hover, selection, drop-target and focus looks, the pointer gestures as
+// callbacks (a press on a folder's expander toggles it) and the item tip.
+Item {
+    id: root
+    property var row: ({})
+    property bool selected: false
+    property bool list_active: true
+    property bool drop_target: false
+    property bool focused: false
+    property bool editing: false
+    property bool show_expanders: false
+    property var columns
+    property var rename_state
+    property real row_width: 0
+    readonly property real frame_width: row_width - 8
+    readonly property bool hovered: area.containsMouse
+    // Where the Name cell starts in the row, for the expander's zone.
+    property real name_cell_x: 4
+
+    signal open()
+    signal open_other()
+    signal pressed(bool right_button, bool control, bool shift, bool alt)
+    signal released()
+    signal menu_at(real x, real y)
+    signal drag_started()
+    signal pointer_moved()
+    signal zoom(int step)
+    signal tip_opened()
+    signal expand_toggled()
+    signal rename_edited(string text)
+    signal rename_finished(int code, string text)
+
+    width: row_width
+    height: Theme.row_height
+
+    Accessible.role: Accessible.ListItem
+    Accessible.name: row.name !== undefined ? row.name : ""
+    Accessible.description: qsTranslate("FileList", "%1, %2, modified %3").arg(row.type).arg(row.size).arg(row.modified)
+    Accessible.selectable: true
+    Accessible.selected: selected
+
+    Rectangle {
+        id: frame
+        x: 4
+        width: root.frame_width
+        height: Theme.row_height
+        radius: 4
+        color: root.drop_target ? Theme.selection
+            : !root.selected ? (root.hovered ? Theme.fill_hover : "transparent")
+            : !root.list_active ? Theme.fill_neutral
+            : root.hovered ? Theme.selection_strong : Theme.selection
+        border.width: root.drop_target ? 1 : 0
+        border.color: Theme.accent
+        Behavior on color {
+            ColorAnimation {
+                duration: Theme.motion_fast
+                easing.type: Easing.BezierSpline
+                easing.bezierCurve: [0, 0, 0, 1, 1, 1]
+            }
+        }
+
+        Loader {
+            active: root.selected
+            y: (Theme.row_height - 16) / 2
+            sourceComponent: Rectangle {
+                width: 3
+                height: 16
+                radius: 1.5
+                color: root.list_active ? Theme.accent : Theme.text_secondary
+            }
+        }
+        Row {
+            opacity: root.row.cut ? 0.5 : 1.0
+            Repeater {
+                model: root.columns
+                delegate: Item {
+                    id: cell
+                    required property var model
+                    readonly property int order_key: model.order_key
+                    readonly property bool right_aligned: model.right_aligned
+                    readonly property string role: FileList.cell_role(order_key, model.property_slot)
+                    width: order_key === 0 ? model.width - 4 : model.width
+                    height: Theme.row_height
+
+                    Loader {
+                        active: cell.order_key === 0
+                        width: cell.width
+                        sourceComponent: DetailsNameCell {
+                            details_row: root
+                        }
+                        onActiveChanged: if (active) root.name_cell_x = Qt.binding(() => 4 + cell.x)
+                    }
+                    Text {
+                        visible: cell.order_key !== 0
+                        x: 8
+                        width: cell.width - 16
+                        height: Theme.row_height
+                        text: visible && cell.role !== "" ? root.row[cell.role] : ""
+                        textFormat: Text.PlainText
+                        horizontalAlignment: cell.right_aligned ? Text.AlignRight : Text.AlignLeft
+                        verticalAlignment: Text.AlignVCenter
+                        elide: Text.ElideRight
+                        wrapMode: Text.NoWrap
+                        font.pixelSize: Theme.scaled_14
+                        font.family: Theme.text_font
+                        color: Theme.text_secondary
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
+                    }
+                }
+            }
+        }
+        Loader {
+            active: root.focused
+            width: root.frame_width
+            height: Theme.row_height
+            sourceComponent: FocusRing {}
+        }
+    }
+
+    property real press_x: 0
+    property real press_y: 0
+    property bool left_down: false
+    property bool right_down: false
+    property bool right_dragging: false
+    property bool alt_down: false
+
+    function far(mouse) {
+        return Math.abs(mouse.x - press_x) > 4 || Math.abs(mouse.y - press_y) > 4
+    }
+    function in_expander(x) {
+        if (!root.show_expanders || !root.row.is_folder)
+            return false
+        const start = root.name_cell_x + 8 + 16 * (root.row.depth || 0)
+        return x >= start && x < start + 16
+    }
+
+    MouseArea {
+        id: area
+        width: root.row_width
+        height: Theme.row_height
+        enabled: !root.editing
+        hoverEnabled: true
+        acceptedButtons: Qt.LeftButton | Qt.RightButton | Qt.MiddleButton
+        onPressed: mouse => {
+            if (mouse.button === Qt.MiddleButton)
+                return
+            if (mouse.button === Qt.LeftButton && root.in_expander(mouse.x)) {
+                root.left_down = false
+                root.expand_toggled()
+                return
+            }
+            root.press_x = mouse.x
+            root.press_y = mouse.y
+            root.left_down = mouse.button === Qt.LeftButton
+            root.right_down = mouse.button === Qt.RightButton
+            root.alt_down = (mouse.modifiers & Qt.AltModifier) !== 0
+            root.pressed(mouse.button === Qt.RightButton, (mouse.modifiers & Qt.ControlModifier) !== 0,
+                         (mouse.modifiers & Qt.ShiftModifier) !== 0, root.alt_down)
+        }
+        onReleased: mouse => {
+            if (mouse.button === Qt.MiddleButton) {
+                root.open_other()
+            } else if (mouse.button === Qt.RightButton) {
+                if (!root.right_dragging) {
+                    const at = mapToItem(null, mouse.x, mouse.y)
+                    root.menu_at(at.x, at.y)
+                }
+                root.right_down = false
+                root.right_dragging = false
+            } else if (mouse.button === Qt.LeftButton) {
+                if (root.left_down)
+                    root.released()
+                root.left_down = false
+            }
+        }
+        onPositionChanged: mouse => {
+            if (root.left_down && (pressedButtons & Qt.LeftButton) && root.far(mouse)) {
+                root.left_down = false
+                root.drag_started()
+            } else if (root.right_down && root.far(mouse)) {
+                root.right_down = false
+                root.right_dragging = true
+                root.drag_started()
+            }
+            root.pointer_moved()
+        }
+        onDoubleClicked: mouse => {
+            if (mouse.button !== Qt.LeftButton || root.in_expander(mouse.x))
+                return
+            if (root.alt_down)
+                root.open_other()
+            else
+                root.open()
+        }
+        onWheel: wheel => {
+            if (wheel.modifiers & Qt.ControlModifier)
+                root.zoom(wheel.angleDelta.y > 0 ? 1 : -1)
+            else
+                wheel.accepted = false
+        }
+    }
+
+    property bool tip_shown: false
+    readonly property bool tip_ready: area.containsMouse && !area.pressed && !editing && InfoTipState.enabled
+    function drop_tip() {
+        if (tip_shown) {
+            tip_shown = false
+            InfoTipState.shown = false
+        }
+    }
+    onTip_readyChanged: {
+        if (!tip_ready)
+            drop_tip()
+    }
+    Timer {
+        interval: 700
+        repeat: true
+        running: root.tip_ready && !root.tip_shown
+        onTriggered: {
+            root.tip_shown = true
+            InfoTipState.title = root.row.name
+            let detail = root.row.type
+            if (root.row.size !== "")
+                detail += "\n" + qsTranslate("FileList", "Size: %1").arg(root.row.size)
+            if (root.row.modified !== "")
+                detail += "\n" + qsTranslate("FileList", "Modified: %1").arg(root.row.modified)
+            InfoTipState.text = detail
+            const at = area.mapToItem(null, area.mouseX, area.mouseY)
+            InfoTipState.x = at.x
+            InfoTipState.y = at.y
+            InfoTipState.shown = true
+            root.tip_opened()
+        }
+    }
+    Component.onDestruction: drop_tip()
+}

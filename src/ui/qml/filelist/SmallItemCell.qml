@@ -1,0 +1,73 @@
+import QtQuick
+import Orvanel.Ui
+
+// A List or Small icons item: a 16-px icon (or glyph) and the name, or the
+// in-place editor in the name's place; half transparent while cut.
+Item {
+    id: root
+    required property Item file_row
+    readonly property var row: file_row.row
+
+    width: file_row.frame_width
+    height: file_row.frame_height
+    opacity: row.cut ? 0.5 : 1.0
+
+    Image {
+        id: picture
+        x: 8
+        y: (root.height - 16) / 2
+        width: 16
+        height: 16
+        source: root.row.icon
+        visible: status === Image.Ready
+        asynchronous: true
+        fillMode: Image.PreserveAspectFit
+        sourceSize.width: 16
+        sourceSize.height: 16
+    }
+    Loader {
+        active: picture.status !== Image.Ready
+        x: 8
+        y: (root.height - 16) / 2
+        width: 16
+        height: 16
+        sourceComponent: root.row.is_folder ? folder_glyph : file_glyph
+    }
+    Component {
+        id: folder_glyph
+        FolderIcon {}
+    }
+    Component {
+        id: file_glyph
+        FileIcon {
+            color: Theme.text_secondary
+        }
+    }
+    Text {
+        visible: !root.file_row.editing
+        x: 32
+        width: root.width - 40
+        height: root.height
+        text: root.row.name
+        textFormat: Text.PlainText
+        verticalAlignment: Text.AlignVCenter
+        elide: Text.ElideRight
+        wrapMode: Text.NoWrap
+        font.pixelSize: Theme.scaled_14
+        font.family: Theme.text_font
+        color: root.row.hidden ? Theme.text_secondary : Theme.text
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
+    }
+    Loader {
+        active: root.file_row.editing
+        x: 32
+        y: (root.height - 24) / 2
+        width: Math.max(96, root.width - 40)
+        sourceComponent: InlineRenameEditor {
+            request: root.file_row.rename_state
+            onRename_edited: text => root.file_row.rename_edited(text)
+            onRename_finished: (code, text) => root.file_row.rename_finished(code, text)
+        }
+    }
+}
