@@ -124,6 +124,15 @@ ItemPictures* item_pictures(QQmlEngine* engine) {
   return static_cast<ItemPictures*>(engine->imageProvider(QStringLiteral("items")));
 }
 
+QVariantMap FileList::empty_row() const {
+  QVariantMap row;
+  const ListRow empty;
+  const QMetaObject& meta = ListRow::staticMetaObject;
+  for (int i = 0; i < meta.propertyCount(); ++i) row.insert(meta.property(i).name(), meta.property(i).readOnGadget(&empty));
+  row.insert(QStringLiteral("icon"), QString());
+  return row;
+}
+
 QString FileList::cell_role(int order_key, int property_slot) const {
   if (order_key > 99) {
     if (property_slot >= 0 && property_slot <= 15) return QStringLiteral("p%1").arg(property_slot);

@@ -98,8 +98,11 @@ class FileList : public QObject {
   Q_OBJECT
   QML_ELEMENT
   QML_SINGLETON
+  // A row with every role at its empty value, for rows not bound to a model.
+  Q_PROPERTY(QVariantMap empty_row READ empty_row CONSTANT)
  public:
   using QObject::QObject;
+  QVariantMap empty_row() const;
   // The row role a Details column shows: a property column (key 100 and up)
   // its slot's p0..p14, slot 15 p15 and any other slot nothing; 7 location,
   // 1 modified, 2 created, 3 type, 4 size, 5 extension, others attributes.

@@ -48,6 +48,69 @@
     </message>
 </context>
 <context>
+    <name>FileList</name>
+    <message>
+        <source> item</source>
+        <translation> Element</translation>
+    </message>
+    <message>
+        <source> items</source>
+        <translation> Elemente</translation>
+    </message>
+    <message>
+        <source>%1, %2, modified %3</source>
+        <translation>%1, %2, geändert %3</translation>
+    </message>
+    <message>
+        <source>%1, sorted ascending</source>
+        <translation>%1, aufsteigend sortiert</translation>
+    </message>
+    <message>
+        <source>%1, sorted descending</source>
+        <translation>%1, absteigend sortiert</translation>
+    </message>
+    <message>
+        <source>, sort key %1</source>
+        <translation>, Sortierschlüssel %1</translation>
+    </message>
+    <message>
+        <source>Always on this device</source>
+        <translation>Immer auf diesem Gerät</translation>
+    </message>
+    <message>
+        <source>Close %1 here</source>
+        <translation>%1 hier zuklappen</translation>
+    </message>
+    <message>
+        <source>Label: %1</source>
+        <translation>Markierung: %1</translation>
+    </message>
+    <message>
+        <source>Modified: %1</source>
+        <translation>Geändert: %1</translation>
+    </message>
+    <message>
+        <source>New name</source>
+        <translation>Neuer Name</translation>
+    </message>
+    <message>
+        <source>On this device</source>
+        <translation>Auf diesem Gerät</translation>
+    </message>
+    <message>
+        <source>Online only</source>
+        <translation>Nur online</translation>
+    </message>
+    <message>
+        <source>Open %1 here</source>
+        <translation>%1 hier aufklappen</translation>
+    </message>
+    <message>
+        <source>Size: %1</source>
+        <translation>Größe: %1</translation>
+    </message>
+</context>
+<context>
     <name>IncludeRow</name>
     <message>
         <location filename="../qml/primitives/IncludeRow.qml" line="9"/>

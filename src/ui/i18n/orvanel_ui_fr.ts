@@ -48,6 +48,69 @@
     </message>
 </context>
 <context>
+    <name>FileList</name>
+    <message>
+        <source> item</source>
+        <translation> élément</translation>
+    </message>
+    <message>
+        <source> items</source>
+        <translation> éléments</translation>
+    </message>
+    <message>
+        <source>%1, %2, modified %3</source>
+        <translation>%1, %2, modifié %3</translation>
+    </message>
+    <message>
+        <source>%1, sorted ascending</source>
+        <translation>%1, tri croissant</translation>
+    </message>
+    <message>
+        <source>%1, sorted descending</source>
+        <translation>%1, tri décroissant</translation>
+    </message>
+    <message>
+        <source>, sort key %1</source>
+        <translation>, clé de tri %1</translation>
+    </message>
+    <message>
+        <source>Always on this device</source>
+        <translation>Toujours sur cet appareil</translation>
+    </message>
+    <message>
+        <source>Close %1 here</source>
+        <translation>Fermer %1 ici</translation>
+    </message>
+    <message>
+        <source>Label: %1</source>
+        <translation>Étiquette : %1</translation>
+    </message>
+    <message>
+        <source>Modified: %1</source>
+        <translation>Modifié : %1</translation>
+    </message>
+    <message>
+        <source>New name</source>
+        <translation>Nouveau nom</translation>
+    </message>
+    <message>
+        <source>On this device</source>
+        <translation>Sur cet appareil</translation>
+    </message>
+    <message>
+        <source>Online only</source>
+        <translation>En ligne uniquement</translation>
+    </message>
+    <message>
+        <source>Open %1 here</source>
+        <translation>Ouvrir %1 ici</translation>
+    </message>
+    <message>
+        <source>Size: %1</source>
+        <translation>Taille : %1</translation>
+    </message>
+</context>
+<context>
     <name>IncludeRow</name>
     <message>
         <location filename="../qml/primitives/IncludeRow.qml" line="9"/>

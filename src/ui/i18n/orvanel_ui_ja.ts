@@ -48,6 +48,69 @@
     </message>
 </context>
 <context>
+    <name>FileList</name>
+    <message>
+        <source> item</source>
+        <translation> 個の項目</translation>
+    </message>
+    <message>
+        <source> items</source>
+        <translation> 個の項目</translation>
+    </message>
+    <message>
+        <source>%1, %2, modified %3</source>
+        <translation>%1、%2、更新日時 %3</translation>
+    </message>
+    <message>
+        <source>%1, sorted ascending</source>
+        <translation>%1、昇順</translation>
+    </message>
+    <message>
+        <source>%1, sorted descending</source>
+        <translation>%1、降順</translation>
+    </message>
+    <message>
+        <source>, sort key %1</source>
+        <translation>、並べ替えキー %1</translation>
+    </message>
+    <message>
+        <source>Always on this device</source>
+        <translation>常にこのデバイス上</translation>
+    </message>
+    <message>
+        <source>Close %1 here</source>
+        <translation>%1 をここで閉じる</translation>
+    </message>
+    <message>
+        <source>Label: %1</source>
+        <translation>ラベル: %1</translation>
+    </message>
+    <message>
+        <source>Modified: %1</source>
+        <translation>更新日時: %1</translation>
+    </message>
+    <message>
+        <source>New name</source>
+        <translation>新しい名前</translation>
+    </message>
+    <message>
+        <source>On this device</source>
+        <translation>このデバイス上</translation>
+    </message>
+    <message>
+        <source>Online only</source>
+        <translation>オンラインのみ</translation>
+    </message>
+    <message>
+        <source>Open %1 here</source>
+        <translation>%1 をここで開く</translation>
+    </message>
+    <message>
+        <source>Size: %1</source>
+        <translation>サイズ: %1</translation>
+    </message>
+</context>
+<context>
     <name>IncludeRow</name>
     <message>
         <location filename="../qml/primitives/IncludeRow.qml" line="9"/>

@@ -48,6 +48,69 @@
     </message>
 </context>
 <context>
+    <name>FileList</name>
+    <message>
+        <source> item</source>
+        <translation> item</translation>
+    </message>
+    <message>
+        <source> items</source>
+        <translation> itens</translation>
+    </message>
+    <message>
+        <source>%1, %2, modified %3</source>
+        <translation>%1, %2, modificado em %3</translation>
+    </message>
+    <message>
+        <source>%1, sorted ascending</source>
+        <translation>%1, em ordem crescente</translation>
+    </message>
+    <message>
+        <source>%1, sorted descending</source>
+        <translation>%1, em ordem decrescente</translation>
+    </message>
+    <message>
+        <source>, sort key %1</source>
+        <translation>, chave de classificação %1</translation>
+    </message>
+    <message>
+        <source>Always on this device</source>
+        <translation>Sempre neste dispositivo</translation>
+    </message>
+    <message>
+        <source>Close %1 here</source>
+        <translation>Fechar %1 aqui</translation>
+    </message>
+    <message>
+        <source>Label: %1</source>
+        <translation>Rótulo: %1</translation>
+    </message>
+    <message>
+        <source>Modified: %1</source>
+        <translation>Modificado: %1</translation>
+    </message>
+    <message>
+        <source>New name</source>
+        <translation>Novo nome</translation>
+    </message>
+    <message>
+        <source>On this device</source>
+        <translation>Neste dispositivo</translation>
+    </message>
+    <message>
+        <source>Online only</source>
+        <translation>Somente online</translation>
+    </message>
+    <message>
+        <source>Open %1 here</source>
+        <translation>Abrir %1 aqui</translation>
+    </message>
+    <message>
+        <source>Size: %1</source>
+        <translation>Tamanho: %1</translation>
+    </message>
+</context>
+<context>
     <name>IncludeRow</name>
     <message>
         <location filename="../qml/primitives/IncludeRow.qml" line="9"/>

@@ -48,6 +48,69 @@
     </message>
 </context>
 <context>
+    <name>FileList</name>
+    <message>
+        <source> item</source>
+        <translation> 项</translation>
+    </message>
+    <message>
+        <source> items</source>
+        <translation> 项</translation>
+    </message>
+    <message>
+        <source>%1, %2, modified %3</source>
+        <translation>%1，%2，修改于 %3</translation>
+    </message>
+    <message>
+        <source>%1, sorted ascending</source>
+        <translation>%1，升序排序</translation>
+    </message>
+    <message>
+        <source>%1, sorted descending</source>
+        <translation>%1，降序排序</translation>
+    </message>
+    <message>
+        <source>, sort key %1</source>
+        <translation>，排序键 %1</translation>
+    </message>
+    <message>
+        <source>Always on this device</source>
+        <translation>始终保留在此设备上</translation>
+    </message>
+    <message>
+        <source>Close %1 here</source>
+        <translation>在此处关闭 %1</translation>
+    </message>
+    <message>
+        <source>Label: %1</source>
+        <translation>标签：%1</translation>
+    </message>
+    <message>
+        <source>Modified: %1</source>
+        <translation>修改时间：%1</translation>
+    </message>
+    <message>
+        <source>New name</source>
+        <translation>新名称</translation>
+    </message>
+    <message>
+        <source>On this device</source>
+        <translation>在此设备上</translation>
+    </message>
+    <message>
+        <source>Online only</source>
+        <translation>仅联机</translation>
+    </message>
+    <message>
+        <source>Open %1 here</source>
+        <translation>在此处打开 %1</translation>
+    </message>
+    <message>
+        <source>Size: %1</source>
+        <translation>大小：%1</translation>
+    </message>
+</context>
+<context>
     <name>IncludeRow</name>
     <message>
         <location filename="../qml/primitives/IncludeRow.qml" line="9"/>

@@ -6,23 +6,30 @@ import Orvanel.Ui
 // name and the cloud badge, or the in-place editor after the icon.
 Item {
     id: root
-    required property Item details_row
-    readonly property var row: details_row.row
-    readonly property real start: 8 + 16 * (row.depth || 0)
-    readonly property real icon_x: start + (details_row.show_expanders ? 24 : 0)
+    property var row: FileList.empty_row
+    property bool show_expanders: false
+    property bool editing: false
+    property var rename_state
+    readonly property real start: 8 + 16 * row.depth
+    readonly property real icon_x: start + (root.show_expanders ? 24 : 0)
     readonly property real name_x: icon_x + 24
-    readonly property bool badge: row.cloud > 0 && !details_row.editing
+
+    signal expand_toggled()
+    signal rename_edited(string text)
+    signal rename_finished(int code, string text)
+
+    readonly property bool badge: row.cloud > 0 && !root.editing
 
     height: Theme.row_height
 
     Loader {
-        active: root.details_row.show_expanders
+        active: root.show_expanders
         x: root.start
         sourceComponent: FolderExpander {
             name: root.row.name
             is_folder: root.row.is_folder
             expanded: root.row.expanded
-            onToggle: root.details_row.expand_toggled()
+            onToggle: root.expand_toggled()
         }
     }
     Item {
@@ -78,7 +85,7 @@ Item {
     }
     Text {
         id: name_text
-        visible: !root.details_row.editing
+        visible: !root.editing
         x: root.name_x
         width: Math.max(0, Math.min(implicitWidth, root.width - root.name_x - 8 - (root.badge ? 24 : 0)))
         height: Theme.row_height
@@ -111,14 +118,14 @@ Item {
         }
     }
     Loader {
-        active: root.details_row.editing
+        active: root.editing
         x: root.name_x
         y: (Theme.row_height - 24) / 2
         width: Math.max(96, root.width - root.name_x - 8)
         sourceComponent: InlineRenameEditor {
-            request: root.details_row.rename_state
-            onRename_edited: text => root.details_row.rename_edited(text)
-            onRename_finished: (code, text) => root.details_row.rename_finished(code, text)
+            request: root.rename_state
+            onRename_edited: text => root.rename_edited(text)
+            onRename_finished: (code, text) => root.rename_finished(code, text)
         }
     }
 }

@@ -6,7 +6,7 @@ import Orvanel.Ui
 // callbacks (a press on a folder's expander toggles it) and the item tip.
 Item {
     id: root
-    property var row: ({})
+    property var row: FileList.empty_row
     property bool selected: false
     property bool list_active: true
     property bool drop_target: false
@@ -38,7 +38,7 @@ Item {
     height: Theme.row_height
 
     Accessible.role: Accessible.ListItem
-    Accessible.name: row.name !== undefined ? row.name : ""
+    Accessible.name: row.name
     Accessible.description: qsTranslate("FileList", "%1, %2, modified %3").arg(row.type).arg(row.size).arg(row.modified)
     Accessible.selectable: true
     Accessible.selected: selected
@@ -90,7 +90,13 @@ Item {
                         active: cell.order_key === 0
                         width: cell.width
                         sourceComponent: DetailsNameCell {
-                            details_row: root
+                            row: root.row
+                            show_expanders: root.show_expanders
+                            editing: root.editing
+                            rename_state: root.rename_state
+                            onExpand_toggled: root.expand_toggled()
+                            onRename_edited: text => root.rename_edited(text)
+                            onRename_finished: (code, text) => root.rename_finished(code, text)
                         }
                         onActiveChanged: if (active) root.name_cell_x = Qt.binding(() => 4 + cell.x)
                     }
@@ -135,7 +141,7 @@ Item {
     function in_expander(x) {
         if (!root.show_expanders || !root.row.is_folder)
             return false
-        const start = root.name_cell_x + 8 + 16 * (root.row.depth || 0)
+        const start = root.name_cell_x + 8 + 16 * root.row.depth
         return x >= start && x < start + 16
     }
 

@@ -7,7 +7,7 @@ import Orvanel.Ui
 Item {
     id: root
     // The row of the rows model (its roles: name, type, size, icon ...).
-    property var row: ({})
+    property var row: FileList.empty_row
     property int view_mode: 1
     property bool selected: false
     property bool list_active: true
@@ -40,7 +40,7 @@ Item {
     height: row_height
 
     Accessible.role: Accessible.ListItem
-    Accessible.name: row.name !== undefined ? row.name : ""
+    Accessible.name: row.name
     Accessible.description: qsTranslate("FileList", "%1, %2, modified %3").arg(row.type).arg(row.size).arg(row.modified)
     Accessible.selectable: true
     Accessible.selected: selected
@@ -79,19 +79,46 @@ Item {
         Loader {
             active: root.compact
             sourceComponent: SmallItemCell {
-                file_row: root
+                row: root.row
+                view_mode: root.view_mode
+                editing: root.editing
+                rename_state: root.rename_state
+                thumb_size: root.thumb_size
+                row_width: root.row_width
+                frame_width: root.frame_width
+                frame_height: root.frame_height
+                onRename_edited: text => root.rename_edited(text)
+                onRename_finished: (code, text) => root.rename_finished(code, text)
             }
         }
         Loader {
             active: root.view_mode === 3 || root.view_mode === 5
             sourceComponent: LargeItemCell {
-                file_row: root
+                row: root.row
+                view_mode: root.view_mode
+                editing: root.editing
+                rename_state: root.rename_state
+                thumb_size: root.thumb_size
+                row_width: root.row_width
+                frame_width: root.frame_width
+                frame_height: root.frame_height
+                onRename_edited: text => root.rename_edited(text)
+                onRename_finished: (code, text) => root.rename_finished(code, text)
             }
         }
         Loader {
             active: root.view_mode === 4
             sourceComponent: TileItemCell {
-                file_row: root
+                row: root.row
+                view_mode: root.view_mode
+                editing: root.editing
+                rename_state: root.rename_state
+                thumb_size: root.thumb_size
+                row_width: root.row_width
+                frame_width: root.frame_width
+                frame_height: root.frame_height
+                onRename_edited: text => root.rename_edited(text)
+                onRename_finished: (code, text) => root.rename_finished(code, text)
             }
         }
         Loader {

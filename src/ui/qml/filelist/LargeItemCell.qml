@@ -6,14 +6,23 @@ import Orvanel.Ui
 // in-place editor; half transparent while cut.
 Item {
     id: root
-    required property Item file_row
-    readonly property var row: file_row.row
-    readonly property bool thumbnails: file_row.view_mode === 5
-    readonly property real picture_size: thumbnails ? file_row.thumb_size : 64
-    readonly property real column_width: file_row.row_width - 12
+    property var row: FileList.empty_row
+    property int view_mode: 1
+    property bool editing: false
+    property var rename_state
+    property real thumb_size: 128
+    property real row_width: 0
+    property real frame_width: 0
+    property real frame_height: 0
 
-    width: file_row.frame_width
-    height: file_row.frame_height
+    signal rename_edited(string text)
+    signal rename_finished(int code, string text)
+    readonly property bool thumbnails: root.view_mode === 5
+    readonly property real picture_size: thumbnails ? root.thumb_size : 64
+    readonly property real column_width: root.row_width - 12
+
+    width: root.frame_width
+    height: root.frame_height
     opacity: row.cut ? 0.5 : 1.0
 
     LargeItemIcon {
@@ -26,7 +35,7 @@ Item {
         fill: root.thumbnails && ThumbsState.fill
     }
     Text {
-        visible: !root.file_row.editing
+        visible: !root.editing
         x: 4
         y: root.picture_size + 8
         width: root.column_width
@@ -44,15 +53,15 @@ Item {
         Accessible.name: text
     }
     Loader {
-        active: root.file_row.editing
+        active: root.editing
         x: 4
         y: root.picture_size + 8
         width: Math.max(96, root.column_width)
         sourceComponent: InlineRenameEditor {
             centered: true
-            request: root.file_row.rename_state
-            onRename_edited: text => root.file_row.rename_edited(text)
-            onRename_finished: (code, text) => root.file_row.rename_finished(code, text)
+            request: root.rename_state
+            onRename_edited: text => root.rename_edited(text)
+            onRename_finished: (code, text) => root.rename_finished(code, text)
         }
     }
 }

@@ -5,11 +5,20 @@ import Orvanel.Ui
 // in-place editor in the name's place; half transparent while cut.
 Item {
     id: root
-    required property Item file_row
-    readonly property var row: file_row.row
+    property var row: FileList.empty_row
+    property int view_mode: 1
+    property bool editing: false
+    property var rename_state
+    property real thumb_size: 128
+    property real row_width: 0
+    property real frame_width: 0
+    property real frame_height: 0
 
-    width: file_row.frame_width
-    height: file_row.frame_height
+    signal rename_edited(string text)
+    signal rename_finished(int code, string text)
+
+    width: root.frame_width
+    height: root.frame_height
     opacity: row.cut ? 0.5 : 1.0
 
     Image {
@@ -44,7 +53,7 @@ Item {
         }
     }
     Text {
-        visible: !root.file_row.editing
+        visible: !root.editing
         x: 32
         width: root.width - 40
         height: root.height
@@ -60,14 +69,14 @@ Item {
         Accessible.name: text
     }
     Loader {
-        active: root.file_row.editing
+        active: root.editing
         x: 32
         y: (root.height - 24) / 2
         width: Math.max(96, root.width - 40)
         sourceComponent: InlineRenameEditor {
-            request: root.file_row.rename_state
-            onRename_edited: text => root.file_row.rename_edited(text)
-            onRename_finished: (code, text) => root.file_row.rename_finished(code, text)
+            request: root.rename_state
+            onRename_edited: text => root.rename_edited(text)
+            onRename_finished: (code, text) => root.rename_finished(code, text)
         }
     }
 }

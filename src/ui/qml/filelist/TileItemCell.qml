@@ -5,12 +5,21 @@ import Orvanel.Ui
 // (or the in-place editor), the type and the size; half transparent while cut.
 Item {
     id: root
-    required property Item file_row
-    readonly property var row: file_row.row
-    readonly property real block_width: Math.max(file_row.editing ? 96 : 0, file_row.row_width - 80)
+    property var row: FileList.empty_row
+    property int view_mode: 1
+    property bool editing: false
+    property var rename_state
+    property real thumb_size: 128
+    property real row_width: 0
+    property real frame_width: 0
+    property real frame_height: 0
 
-    width: file_row.frame_width
-    height: file_row.frame_height
+    signal rename_edited(string text)
+    signal rename_finished(int code, string text)
+    readonly property real block_width: Math.max(root.editing ? 96 : 0, root.row_width - 80)
+
+    width: root.frame_width
+    height: root.frame_height
     opacity: row.cut ? 0.5 : 1.0
 
     LargeItemIcon {
@@ -26,7 +35,7 @@ Item {
         y: (root.height - implicitHeight) / 2
 
         Text {
-            visible: !root.file_row.editing
+            visible: !root.editing
             width: root.block_width
             text: root.row.name
             textFormat: Text.PlainText
@@ -39,14 +48,14 @@ Item {
             Accessible.name: text
         }
         Loader {
-            active: root.file_row.editing
+            active: root.editing
             visible: active
             width: root.block_width
             height: active ? 24 : 0
             sourceComponent: InlineRenameEditor {
-                request: root.file_row.rename_state
-                onRename_edited: text => root.file_row.rename_edited(text)
-                onRename_finished: (code, text) => root.file_row.rename_finished(code, text)
+                request: root.rename_state
+                onRename_edited: text => root.rename_edited(text)
+                onRename_finished: (code, text) => root.rename_finished(code, text)
             }
         }
         Text {

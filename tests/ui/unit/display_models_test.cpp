@@ -1,0 +1,141 @@
+// The display's models: rows with the selection changed in place and their
+// pictures, the stable list of displays, the item pictures, the cell roles.
+#include <QAbstractItemModelTester>
+#include <QQmlEngine>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+#include "ui/display_models.h"
+#include "ui/objects_gen.h"
+#include "ui/window_engine.h"
+
+namespace orv::ui {
+namespace {
+
+std::vector<ListRow> named_rows(int count) {
+  std::vector<ListRow> rows(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) rows[static_cast<size_t>(i)].name = QString::number(i);
+  return rows;
+}
+
+TEST(ListRowModel, PassesTheModelTesterThroughResetsSelectionAndPictures) {
+  DisplayRow display;
+  ListRowModel* rows = display.rows_model();
+  QAbstractItemModelTester tester(rows, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  QAbstractItemModelTester columns_tester(display.columns(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+  rows->set_rows(named_rows(50));
+  rows->set_selected(3, true);
+  rows->update_selected([](int row) { return row >= 10 && row < 20; });
+  display.row_count_model()->set_rows(QStringList(50, QStringLiteral("image://items/1/k")));
+  display.fill({{"columns", QVariantList{QVariantMap{{"label", "Name"}, {"order_key", 0}, {"width", 340}},
+                                         QVariantMap{{"label", "Size"}, {"order_key", 4}, {"width", 84}}}}});
+  rows->set_rows({});
+  EXPECT_EQ(rows->rowCount(), 0);
+  EXPECT_EQ(display.columns()->rowCount(), 2);
+}
+
+TEST(ListRowModel, SelectionChangesAnnounceOnlyTheChangedRangesAndTheSelectedRole) {
+  ListRowModel rows;
+  rows.set_rows(named_rows(10));
+  rows.set_selected(2, true);
+  QSignalSpy changed(&rows, &QAbstractItemModel::dataChanged);
+  // 2 stays selected; 4..5 and 8 become selected.
+  rows.update_selected([](int row) { return row == 2 || row == 4 || row == 5 || row == 8; });
+  ASSERT_EQ(changed.size(), 2);
+  EXPECT_EQ(changed[0][0].toModelIndex().row(), 4);
+  EXPECT_EQ(changed[0][1].toModelIndex().row(), 5);
+  EXPECT_EQ(changed[1][0].toModelIndex().row(), 8);
+  EXPECT_EQ(changed[1][1].toModelIndex().row(), 8);
+  EXPECT_EQ(changed[0][2].value<QList<int>>(), QList<int>{rows.selected_role()});
+  EXPECT_TRUE(rows.rows()[5].selected);
+  EXPECT_FALSE(rows.rows()[6].selected);
+  changed.clear();
+  rows.set_selected(8, true);  // no change, no signal
+  rows.set_selected(99, true);  // not a row
+  EXPECT_EQ(changed.size(), 0);
+  rows.set_selected(8, false);
+  EXPECT_EQ(changed.size(), 1);
+}
+
+TEST(ListRowModel, EachRowsPictureComesFromTheImagesModel) {
+  DisplayRow display;
+  ListRowModel* rows = display.rows_model();
+  rows->set_rows(named_rows(3));
+  const int icon = rows->roleNames().key("icon");
+  EXPECT_EQ(icon, ListRowModel::kIconRole);
+  EXPECT_EQ(rows->data(rows->index(1), icon).toString(), QString());
+  QSignalSpy changed(rows, &QAbstractItemModel::dataChanged);
+  display.row_count_model()->set_rows({"", "image://items/7/b", ""});
+  ASSERT_EQ(changed.size(), 1);
+  EXPECT_EQ(changed[0][2].value<QList<int>>(), QList<int>{ListRowModel::kIconRole});
+  EXPECT_EQ(rows->data(rows->index(1), icon).toString(), "image://items/7/b");
+  EXPECT_EQ(rows->data(rows->index(1), rows->roleNames().key("name")).toString(), "1");
+}
+
+TEST(DisplayList, ResizingKeepsTheDisplaysThatStay) {
+  ObjectListModel<DisplayRow> displays;
+  QAbstractItemModelTester tester(&displays, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  displays.resize(1);
+  DisplayRow* first = displays.at(0);
+  ListRowModel* first_rows = first->rows_model();
+  first->fill({{"view_mode", 3}, {"rows", QVariantList{QVariantMap{{"name", "a"}}}}});
+  displays.resize(2);
+  EXPECT_EQ(displays.at(0), first);
+  EXPECT_EQ(first->rows_model(), first_rows);  // sub-models are the display's own for its life
+  EXPECT_EQ(first->view_mode(), 3);
+  EXPECT_EQ(first->rows_model()->rows().at(0).name, "a");
+  EXPECT_EQ(displays.data(displays.index(1), Qt::UserRole).value<QObject*>(), displays.at(1));
+  displays.resize(1);
+  EXPECT_EQ(displays.count(), 1);
+  EXPECT_EQ(displays.at(0), first);
+  EXPECT_EQ(displays.object_at(5), nullptr);
+}
+
+TEST(DisplayList, CountersFireOncePerChange) {
+  DisplayRow display;
+  QSignalSpy focus(&display, &DisplayRow::focus_serialChanged);
+  display.fill({{"focus_serial", 1}});
+  display.fill({{"focus_serial", 1}, {"view_mode", 2}});
+  display.fill({{"focus_serial", 2}});
+  EXPECT_EQ(focus.size(), 2);
+}
+
+TEST(ItemPictures, EachPutGivesANewUrlForTheSameKey) {
+  auto engine = new_window_engine();
+  ItemPictures* pictures = item_pictures(engine.get());
+  ASSERT_NE(pictures, nullptr);
+  QImage red(4, 2, QImage::Format_ARGB32);
+  red.fill(Qt::red);
+  const QString first = pictures->put("/home/a b#1.png", red);
+  const QString second = pictures->put("/home/a b#1.png", red);
+  EXPECT_NE(first, second);
+  ASSERT_TRUE(first.startsWith("image://items/"));
+  QSize size;
+  const QImage got = pictures->requestImage(second.mid(QStringLiteral("image://items/").size()), &size, {});
+  EXPECT_EQ(size, QSize(4, 2));
+  EXPECT_EQ(got.pixelColor(0, 0), QColor(Qt::red));
+  pictures->remove("/home/a b#1.png");
+  EXPECT_TRUE(pictures->requestImage(second.mid(14), &size, {}).isNull());
+}
+
+TEST(FileList, ColumnKeysPickTheirRowRoles) {
+  struct Case {
+    int key;
+    int slot;
+    const char* role;
+  };
+  const Case cases[] = {
+      {1, 0, "modified"}, {2, 0, "created"},    {3, 0, "type"},  {4, 0, "size"},
+      {5, 0, "extension"}, {6, 0, "attributes"}, {7, 0, "location"}, {42, 0, "attributes"},
+      {100, 0, "p0"},     {103, 3, "p3"},       {114, 14, "p14"}, {115, 15, "p15"},
+      {116, 16, ""},      {100, -1, ""},
+  };
+  FileList list;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key * 100 + c.slot);
+    EXPECT_EQ(list.cell_role(c.key, c.slot), QString::fromLatin1(c.role));
+  }
+  EXPECT_EQ(list.packed_colour(0x800000FFu), QColor(255, 0, 0, 128));
+}
+
+}  // namespace
+}  // namespace orv::ui
