@@ -67,8 +67,13 @@ Rectangle {
     function valid(row) {
         return display !== null && row >= 0 && row < row_total
     }
+    // The file list takes the keyboard focus itself: an item inside it that
+    // had the focus (the in-place editor) loses it.
     function focus_list() {
         file_focus.forceActiveFocus()
+        const inner = root.Window.activeFocusItem
+        if (inner && inner !== file_focus && file_focus.activeFocus)
+            inner.focus = false
     }
     function item_pressed(row, right, ctrl, shift, alt) {
         focus_list()

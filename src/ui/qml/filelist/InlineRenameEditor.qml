@@ -49,9 +49,25 @@ Rectangle {
         root.rename_finished(code, input.text)
     }
 
+    // The request's text shows, with its first selection, until the user types.
     onStart_textChanged: {
-        if (!typed)
+        if (!typed) {
             input.text = start_text
+            first_selection()
+        }
+    }
+    function first_selection() {
+        const mode = request ? request.select_mode : 0
+        if (mode === 1) {
+            selection_step = 1
+            select_step(1)
+        } else if (mode === 2) {
+            selection_step = 2
+            input.cursorPosition = units(request.text_length)
+        } else {
+            selection_step = 0
+            select_step(0)
+        }
     }
 
     TextInput {
@@ -118,15 +134,6 @@ Rectangle {
 
     Component.onCompleted: {
         input.forceActiveFocus()
-        const mode = request ? request.select_mode : 0
-        if (mode === 1) {
-            selection_step = 1
-            select_step(1)
-        } else if (mode === 2) {
-            selection_step = 2
-            input.cursorPosition = units(request.text_length)
-        } else {
-            select_step(0)
-        }
+        first_selection()
     }
 }
