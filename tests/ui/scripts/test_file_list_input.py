@@ -6,7 +6,7 @@ import json
 import time
 import unittest
 import uitest
-from displays import FILE_Y, HEADER_Y, ROW, display, folder, globals_for, item
+from displays import COLUMNS, FILE_Y, HEADER_Y, ROW, display, folder, globals_for, item
 
 PANE = "display/DisplayPane.qml"
 ROWS = [folder("Documents"), item("notes.txt"), item("a.tar.gz"), item("b.txt"), item("c.txt")]
@@ -29,7 +29,8 @@ class Input(unittest.TestCase):
         cls.x.close()
 
     def setUp(self):
-        self.g.command(display=0, set={"rename_row": -1, "listing_state": 0, "view_mode": 0})
+        self.g.command(display=0, set={"rename_row": -1, "listing_state": 0, "view_mode": 0, "rows": ROWS,
+                                       "columns": COLUMNS, "can_expand_folders": False})
         self.x.xdotool("mousemove", str(self.ox + 990), str(self.oy + 5))
         self.g.drain()
 
@@ -181,6 +182,24 @@ class Input(unittest.TestCase):
         self.x.xdotool("mousedown", "1")
         self.g.wait_for(lambda l: l.get("changed") == "InfoTipState.shown" and l.get("value") is False)
         self.x.xdotool("mouseup", "1")
+
+    def test_the_expander_zone_follows_the_name_cell(self):
+        # Name second: its cell starts at 4 + 160, the chevron 8 px into it.
+        self.g.command(display=0, set={"can_expand_folders": True, "columns": [COLUMNS[1], COLUMNS[0]] + COLUMNS[2:]})
+        self.row(0, 4 + 160 + 8 + 4)
+        self.x.xdotool("click", "1")
+        self.assertEqual(self.calls("set_folder_expanded"), [[0, 0, 2]])
+        self.assertEqual(self.g.calls("MainWindow", "click_item"), [])
+        # Where the zone would be with Name first, the press selects.
+        self.row(0, 16)
+        self.x.xdotool("click", "1")
+        self.assertEqual(self.calls("click_item"), [[0, 0, False, False, False, False]])
+
+    def test_a_row_that_goes_away_takes_its_tip_along(self):
+        self.row(1, 200)
+        self.g.wait_for(lambda l: l.get("changed") == "InfoTipState.shown" and l.get("value") is True)
+        self.g.command(display=0, set={"rows": [item("other.txt")]})
+        self.g.wait_for(lambda l: l.get("changed") == "InfoTipState.shown" and l.get("value") is False)
 
 
 if __name__ == "__main__":

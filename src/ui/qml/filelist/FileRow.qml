@@ -129,115 +129,26 @@ Item {
         }
     }
 
-    // Press state, kept from a press to its release or to the start of a drag.
-    property real press_x: 0
-    property real press_y: 0
-    property bool left_down: false
-    property bool right_down: false
-    property bool right_dragging: false
-    property bool alt_down: false
-
-    function far(mouse) {
-        return Math.abs(mouse.x - press_x) > 4 || Math.abs(mouse.y - press_y) > 4
+    function drop_tip() {
+        area.drop_tip()
     }
 
-    MouseArea {
+    ItemPointerArea {
         id: area
         width: root.row_width
         height: root.row_height
-        enabled: !root.editing
-        hoverEnabled: true
-        acceptedButtons: Qt.LeftButton | Qt.RightButton | Qt.MiddleButton
-        onPressed: mouse => {
-            if (mouse.button === Qt.MiddleButton)
-                return
-            root.press_x = mouse.x
-            root.press_y = mouse.y
-            root.left_down = mouse.button === Qt.LeftButton
-            root.right_down = mouse.button === Qt.RightButton
-            root.alt_down = (mouse.modifiers & Qt.AltModifier) !== 0
-            root.pressed(mouse.button === Qt.RightButton, (mouse.modifiers & Qt.ControlModifier) !== 0,
-                         (mouse.modifiers & Qt.ShiftModifier) !== 0, root.alt_down)
-        }
-        onReleased: mouse => {
-            if (mouse.button === Qt.MiddleButton) {
-                root.open_other()
-            } else if (mouse.button === Qt.RightButton) {
-                if (!root.right_dragging) {
-                    const at = mapToItem(null, mouse.x, mouse.y)
-                    root.menu_at(at.x, at.y)
-                }
-                root.right_down = false
-                root.right_dragging = false
-            } else if (mouse.button === Qt.LeftButton) {
-                if (root.left_down)
-                    root.released()
-                root.left_down = false
-            }
-        }
-        onPositionChanged: mouse => {
-            if (root.left_down && (pressedButtons & Qt.LeftButton) && root.far(mouse)) {
-                root.left_down = false
-                root.drag_started()
-            } else if (root.right_down && root.far(mouse)) {
-                root.right_down = false
-                root.right_dragging = true
-                root.drag_started()
-            }
-            root.pointer_moved()
-        }
-        onDoubleClicked: mouse => {
-            if (mouse.button !== Qt.LeftButton)
-                return
-            if (root.alt_down)
-                root.open_other()
-            else
-                root.open()
-        }
-        onWheel: wheel => {
-            if (wheel.modifiers & Qt.ControlModifier) {
-                root.zoom(wheel.angleDelta.y > 0 ? 1 : -1)
-            } else if (root.view_mode === 1) {
-                root.scroll_by(wheel.angleDelta.y !== 0 ? wheel.angleDelta.y : wheel.angleDelta.x)
-            } else {
-                wheel.accepted = false
-            }
-        }
+        row: root.row
+        editing: root.editing
+        sideways: root.view_mode === 1
+        onOpen: root.open()
+        onOpen_other: root.open_other()
+        onItem_pressed: (right, ctrl, shift, alt) => root.pressed(right, ctrl, shift, alt)
+        onItem_released: root.released()
+        onMenu_at: (x, y) => root.menu_at(x, y)
+        onDrag_started: root.drag_started()
+        onPointer_moved: root.pointer_moved()
+        onScroll_by: delta => root.scroll_by(delta)
+        onZoom: step => root.zoom(step)
+        onTip_opened: root.tip_opened()
     }
-
-    // The item tip: after 700 ms of rest on the row; gone on leave, press,
-    // rename, or when the row goes away.
-    property bool tip_shown: false
-    readonly property bool tip_ready: area.containsMouse && !area.pressed && !editing && InfoTipState.enabled
-    function drop_tip() {
-        if (tip_shown) {
-            tip_shown = false
-            InfoTipState.shown = false
-        }
-    }
-    onTip_readyChanged: {
-        if (!tip_ready)
-            drop_tip()
-    }
-    Timer {
-        interval: 700
-        repeat: true
-        running: root.tip_ready && !root.tip_shown
-        onTriggered: {
-            root.tip_shown = true
-            InfoTipState.title = root.row.name
-            let detail = root.row.type
-            if (root.row.size !== "")
-                detail += "\n" + qsTranslate("FileList", "Size: %1").arg(root.row.size)
-            if (root.row.modified !== "")
-                detail += "\n" + qsTranslate("FileList", "Modified: %1").arg(root.row.modified)
-            InfoTipState.text = detail
-            const at = area.mapToItem(null, area.mouseX, area.mouseY)
-            InfoTipState.x = at.x
-            InfoTipState.y = at.y
-            InfoTipState.shown = true
-            root.tip_opened()
-        }
-    }
-    Component.onDestruction: drop_tip()
 }

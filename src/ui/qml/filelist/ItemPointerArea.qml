@@ -1,0 +1,141 @@
+import QtQuick
+import Orvanel.Ui
+
+// The pointer over one item row, for every view: presses and releases, the
+// right-click menu, drags past 4 px, double clicks, the middle button, the
+// wheel with Ctrl (zoom) or in the List view (sideways), and the item tip
+// after 700 ms of rest. Disabled while the item is renamed in place.
+MouseArea {
+    id: area
+    property var row: FileList.empty_row
+    property bool editing: false
+    // The wheel scrolls the List view sideways.
+    property bool sideways: false
+    // The folder expander's band in x (from zone_start, 16 px wide); none below 0.
+    property real zone_start: -1
+
+    signal open()
+    signal open_other()
+    signal item_pressed(bool right_button, bool control, bool shift, bool alt)
+    signal item_released()
+    signal menu_at(real x, real y)
+    signal drag_started()
+    signal pointer_moved()
+    signal scroll_by(real delta)
+    signal zoom(int step)
+    signal tip_opened()
+    signal expand_toggled()
+
+    // Press state, kept from a press to its release or to the start of a drag.
+    property real press_x: 0
+    property real press_y: 0
+    property bool left_down: false
+    property bool right_down: false
+    property bool right_dragging: false
+    property bool alt_down: false
+
+    function far(mouse) {
+        return Math.abs(mouse.x - press_x) > 4 || Math.abs(mouse.y - press_y) > 4
+    }
+    function in_zone(x) {
+        return zone_start >= 0 && x >= zone_start && x < zone_start + 16
+    }
+
+    enabled: !editing
+    hoverEnabled: true
+    acceptedButtons: Qt.LeftButton | Qt.RightButton | Qt.MiddleButton
+    onPressed: mouse => {
+        if (mouse.button === Qt.MiddleButton)
+            return
+        if (mouse.button === Qt.LeftButton && in_zone(mouse.x)) {
+            left_down = false
+            expand_toggled()
+            return
+        }
+        press_x = mouse.x
+        press_y = mouse.y
+        left_down = mouse.button === Qt.LeftButton
+        right_down = mouse.button === Qt.RightButton
+        alt_down = (mouse.modifiers & Qt.AltModifier) !== 0
+        item_pressed(mouse.button === Qt.RightButton, (mouse.modifiers & Qt.ControlModifier) !== 0,
+                     (mouse.modifiers & Qt.ShiftModifier) !== 0, alt_down)
+    }
+    onReleased: mouse => {
+        if (mouse.button === Qt.MiddleButton) {
+            open_other()
+        } else if (mouse.button === Qt.RightButton) {
+            if (!right_dragging) {
+                const at = mapToItem(null, mouse.x, mouse.y)
+                menu_at(at.x, at.y)
+            }
+            right_down = false
+            right_dragging = false
+        } else if (mouse.button === Qt.LeftButton) {
+            if (left_down)
+                item_released()
+            left_down = false
+        }
+    }
+    onPositionChanged: mouse => {
+        if (left_down && (pressedButtons & Qt.LeftButton) && far(mouse)) {
+            left_down = false
+            drag_started()
+        } else if (right_down && far(mouse)) {
+            right_down = false
+            right_dragging = true
+            drag_started()
+        }
+        pointer_moved()
+    }
+    onDoubleClicked: mouse => {
+        if (mouse.button !== Qt.LeftButton || in_zone(mouse.x))
+            return
+        if (alt_down)
+            open_other()
+        else
+            open()
+    }
+    onWheel: wheel => {
+        if (wheel.modifiers & Qt.ControlModifier)
+            zoom(wheel.angleDelta.y > 0 ? 1 : -1)
+        else if (sideways)
+            scroll_by(wheel.angleDelta.y !== 0 ? wheel.angleDelta.y : wheel.angleDelta.x)
+        else
+            wheel.accepted = false
+    }
+
+    // The item tip: gone on leave, press, rename, or when the row goes away.
+    property bool tip_shown: false
+    readonly property bool tip_ready: containsMouse && !pressed && !editing && InfoTipState.enabled
+    function drop_tip() {
+        if (tip_shown) {
+            tip_shown = false
+            InfoTipState.shown = false
+        }
+    }
+    onTip_readyChanged: {
+        if (!tip_ready)
+            drop_tip()
+    }
+    Timer {
+        interval: 700
+        repeat: true
+        running: area.tip_ready && !area.tip_shown
+        onTriggered: {
+            area.tip_shown = true
+            InfoTipState.title = area.row.name
+            let detail = area.row.type
+            if (area.row.size !== "")
+                detail += "\n" + qsTranslate("FileList", "Size: %1").arg(area.row.size)
+            if (area.row.modified !== "")
+                detail += "\n" + qsTranslate("FileList", "Modified: %1").arg(area.row.modified)
+            InfoTipState.text = detail
+            const at = area.mapToItem(null, area.mouseX, area.mouseY)
+            InfoTipState.x = at.x
+            InfoTipState.y = at.y
+            InfoTipState.shown = true
+            area.tip_opened()
+        }
+    }
+    Component.onDestruction: drop_tip()
+}
