@@ -18,7 +18,7 @@ class Input(unittest.TestCase):
         uitest.need("Xvfb", "xdotool")
         cls.x = uitest.Xvfb()
         cls.g = uitest.Gallery(PANE, cls.x.env(), ["--trace", "--size", "1000x500",
-                                                   "--props", json.dumps({"display_index": 0}),
+                                                   "--props", json.dumps({"display": 0}),
                                                    "--globals", json.dumps(globals_for(display(ROWS, current_row=0)))])
         geometry = cls.g.command(geometry=True)
         cls.ox, cls.oy = geometry["x"], geometry["y"]

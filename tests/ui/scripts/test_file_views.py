@@ -13,13 +13,13 @@ PANE = "display/DisplayPane.qml"
 
 def render(name, *displays, size="1000x400", dark=False):
     png = os.path.join(uitest.OUT, f"files_{name}.png")
-    uitest.render(PANE, png, globals_=globals_for(*displays, dark=dark), props={"display_index": 0}, size=size)
+    uitest.render(PANE, png, globals_=globals_for(*displays, dark=dark), props={"display": 0}, size=size)
     return png
 
 
 def callbacks(*displays, size="1000x400"):
     """The callbacks a pane raises on its own while it opens."""
-    args = [uitest.GALLERY, "--component", PANE, "--props", json.dumps({"display_index": 0}),
+    args = [uitest.GALLERY, "--component", PANE, "--props", json.dumps({"display": 0}),
             "--globals", json.dumps(globals_for(*displays)), "--size", size,
             "--png", os.path.join(uitest.OUT, "files_probe.png")]
     out = subprocess.run(args, env=uitest.offscreen_env(), capture_output=True, text=True, timeout=120)

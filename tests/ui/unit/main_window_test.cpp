@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
+#include "ui/objects_gen.h"
 #include "ui/placement.h"
 #include "ui/record_model.h"
 #include "ui/shared_globals.h"
@@ -21,10 +22,9 @@ constexpr int kPatienceMs = 60'000;
 QAbstractItemModel* text_model(const QStringList& rows, QObject* parent) { return new TextListModel(rows, parent); }
 
 QAbstractItemModel* display_rows(int count, QObject* parent) {
-  auto* model = new RecordListModel<DisplayRow>(parent);
-  std::vector<DisplayRow> rows(count);
-  for (int i = 0; i < count; ++i) rows[i].display = i;
-  model->set_rows(rows);
+  auto* model = new ObjectListModel<DisplayRow>(parent);
+  model->resize(count);
+  for (int i = 0; i < count; ++i) model->at(i)->set_display(i);
   return model;
 }
 
@@ -390,7 +390,9 @@ TEST_F(MainWindowFrame, PopupMenuPlaceAndTheHighlightInView) {
   window()->set_popup_menu_open(true);
   settle();
   EXPECT_EQ(rect("popupFrame"), QRectF(692, 8, 300, 684));  // pushed in from the right and the bottom
-  QQuickItem* bar = item("verticalBar");
+  // The popup's own bar (the displays have bars of the same name).
+  QQuickItem* bar = item("popupFrame")->findChild<QQuickItem*>("verticalBar");
+  ASSERT_NE(bar, nullptr);
   EXPECT_TRUE(bar->isVisible());
   EXPECT_EQ(bar->height(), 676);
   // Down to the last row: the list scrolls with the highlight.

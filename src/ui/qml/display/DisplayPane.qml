@@ -8,29 +8,29 @@ import Orvanel.Ui
 // a MainWindow callback with the display's index first.
 Rectangle {
     id: root
-    // The display's index in the window (the display area passes it); the
-    // display object is then the displays model's entry.
-    property int display_index: -1
-    property DisplayRow display: MainWindow.displays_model && display_index >= 0
-                                 ? MainWindow.displays_model.object_at(display_index) : null
-    readonly property int index_: display_index >= 0 ? display_index : display ? display.display : 0
+    // The display's index in the window (the display area passes it); its
+    // record is then the displays model's entry.
+    property int display: -1
+    property DisplayRow record: MainWindow.displays_model && display >= 0
+                                 ? MainWindow.displays_model.object_at(display) : null
+    readonly property int index_: display >= 0 ? display : record ? record.display : 0
 
-    readonly property int view_mode: display ? display.view_mode : 0
-    readonly property var rows: display ? display.rows : null
+    readonly property int view_mode: record ? record.view_mode : 0
+    readonly property var rows: record ? record.rows : null
     readonly property int row_total: rows ? rows.count : 0
     readonly property bool list_has_focus: file_focus.activeFocus
 
     // File-view metrics.
     readonly property real density_row: Theme.row_height
     readonly property real row_height: view_mode <= 2 ? density_row : view_mode === 3 ? 116
-        : view_mode === 4 ? 64 : (display ? display.thumb_size : 128) + 44
+        : view_mode === 4 ? 64 : (record ? record.thumb_size : 128) + 44
     readonly property real tile_width: view_mode === 2 ? 220 : view_mode === 3 ? 112 : view_mode === 4 ? 264
-        : (display ? display.thumb_size : 128) + 16
+        : (record ? record.thumb_size : 128) + 16
     readonly property int items_per_row: view_mode <= 1 ? 1 : Math.max(1, Math.floor((width - 8 - 16) / tile_width))
     readonly property int page_lines: Math.max(1, Math.floor((file_area.height - 16) / density_row))
     readonly property int line_count: view_mode === 1 ? 0 : Math.ceil(row_total / items_per_row)
     readonly property int list_column_count: Math.ceil(row_total / page_lines)
-    readonly property real details_width: Math.max(width, (display ? display.content_width : 0) + 8)
+    readonly property real details_width: Math.max(width, (record ? record.content_width : 0) + 8)
     readonly property real header_height: Theme.density === 0 ? 28 : Theme.density === 2 ? 40 : 32
 
     // The active view's offsets: 0 or negative.
@@ -57,7 +57,7 @@ Rectangle {
     color: Theme.surface
     radius: 8
     border.width: 1
-    border.color: display && display.active ? Theme.border_strong : Theme.border
+    border.color: record && record.active ? Theme.border_strong : Theme.border
     clip: true
 
     // --- what the rows and the file area raise -------------------------------
@@ -65,7 +65,7 @@ Rectangle {
     // A row index the rows model still has (a late callback of a row that
     // went away does nothing).
     function valid(row) {
-        return display !== null && row >= 0 && row < row_total
+        return record !== null && row >= 0 && row < row_total
     }
     // The file list takes the keyboard focus itself: an item inside it that
     // had the focus (the in-place editor) loses it.
@@ -118,7 +118,7 @@ Rectangle {
             MainWindow.toggle_group_collapsed(index_, row)
     }
     function rename_edited(text) {
-        if (display)
+        if (record)
             MainWindow.rename_text_changed(index_, text)
     }
     function rename_finished(row, code, text) {
@@ -145,7 +145,7 @@ Rectangle {
         return Math.max(-2147483648, Math.min(2147483647, Math.trunc(v)))
     }
     function report_viewport() {
-        if (!display)
+        if (!record)
             return
         const top = file_area.mapToItem(null, 0, 0)
         if (view_mode === 1) {
@@ -269,19 +269,19 @@ Rectangle {
         onTriggered: root.autoscroll_tick()
     }
     Connections {
-        target: root.display
+        target: root.record
         function onFocus_serialChanged() {
             root.focus_list()
         }
         function onScroll_serialChanged() {
-            root.reveal(root.display.scroll_row)
+            root.reveal(root.record.scroll_row)
         }
         function onTop_serialChanged() {
             root.scroll_home()
         }
     }
     Component.onCompleted: {
-        if (display && display.active)
+        if (record && record.active)
             focus_list()
         queue_report()
     }
@@ -305,12 +305,12 @@ Rectangle {
         Item {
             objectName: "toolbar_slot"
             width: root.width
-            height: MainState.address_bar_shown || (root.display && root.display.address_editing) ? 40 : 0
+            height: MainState.address_bar_shown || (root.record && root.record.address_editing) ? 40 : 0
         }
         Item {
             objectName: "filter_slot"
             width: root.width
-            height: root.display && root.display.filter_shown ? 40 : 0
+            height: root.record && root.record.filter_shown ? 40 : 0
         }
         Item {
             id: header_band
@@ -319,12 +319,12 @@ Rectangle {
             height: root.view_mode === 0 ? root.header_height : 0
             clip: true
             Loader {
-                active: root.view_mode === 0 && root.display !== null
+                active: root.view_mode === 0 && root.record !== null
                 sourceComponent: ColumnHeader {
                     objectName: "column_header"
                     x: root.scroll_x
                     width: root.details_width
-                    columns: root.display.columns
+                    columns: root.record.columns
                     onSort_clicked: (key, add) => MainWindow.column_header_clicked(root.index_, key, add)
                     onColumn_resized: (i, w) => MainWindow.column_resized(root.index_, i, w)
                     onMenu_requested: (x, y) => MainWindow.open_columns_menu(root.index_, x, y)
@@ -336,7 +336,7 @@ Rectangle {
             objectName: "file_area"
             width: root.width
             height: Math.max(50, root.height - y - 24)
-            color: root.display && root.display.filter_active ? Theme.attention_background : "transparent"
+            color: root.record && root.record.filter_active ? Theme.attention_background : "transparent"
             onHeightChanged: root.queue_report()
             clip: true
 
@@ -346,7 +346,7 @@ Rectangle {
                 anchors.fill: parent
                 activeFocusOnTab: true
                 Keys.onPressed: event => {
-                    if (!root.display) {
+                    if (!root.record) {
                         event.accepted = false
                         return
                     }
@@ -400,11 +400,14 @@ Rectangle {
                         }
                     }
                     onWheel: wheel => {
-                        if (wheel.modifiers & Qt.ControlModifier)
+                        if (wheel.modifiers & Qt.ControlModifier) {
                             root.zoom(wheel.angleDelta.y > 0 ? 1 : -1)
-                        else
-                            root.wheel_scroll(root.view_mode === 1 && wheel.angleDelta.y === 0 ? wheel.angleDelta.x
-                                                                                             : wheel.angleDelta.y)
+                            return
+                        }
+                        // Pixels when the device gives them, else 60 px a notch.
+                        const dy = wheel.pixelDelta.y !== 0 ? wheel.pixelDelta.y : wheel.angleDelta.y / 2
+                        const dx = wheel.pixelDelta.x !== 0 ? wheel.pixelDelta.x : wheel.angleDelta.x / 2
+                        root.wheel_scroll(root.view_mode === 1 && dy === 0 ? dx : dy)
                     }
                 }
 
@@ -450,11 +453,11 @@ Rectangle {
                                 selected: line.model.selected
                                 list_active: root.list_has_focus
                                 drop_target: root.drop_target(line.index)
-                                focused: root.display.current_row === line.index && root.list_has_focus
-                                editing: root.display.rename_row === line.index
-                                show_expanders: root.display.can_expand_folders
-                                columns: root.display.columns
-                                rename_state: root.display.rename_editor
+                                focused: root.record.current_row === line.index && root.list_has_focus
+                                editing: root.record.rename_row === line.index
+                                show_expanders: root.record.can_expand_folders
+                                columns: root.record.columns
+                                rename_state: root.record.rename_editor
                                 onOpen: root.item_opened(line.index, false)
                                 onOpen_other: root.item_opened(line.index, true)
                                 onPressed: (right, ctrl, shift, alt) => root.item_pressed(line.index, right, ctrl, shift, alt)
@@ -520,13 +523,13 @@ Rectangle {
                                 view_mode: root.view_mode
                                 row_width: root.tile_width
                                 row_height: root.row_height
-                                thumb_size: root.display.thumb_size
+                                thumb_size: root.record.thumb_size
                                 selected: cell.model.selected
                                 list_active: root.list_has_focus
                                 drop_target: root.drop_target(cell.index)
-                                focused: root.display.current_row === cell.index && root.list_has_focus
-                                editing: root.display.rename_row === cell.index
-                                rename_state: root.display.rename_editor
+                                focused: root.record.current_row === cell.index && root.list_has_focus
+                                editing: root.record.rename_row === cell.index
+                                rename_state: root.record.rename_editor
                                 onOpen: root.item_opened(cell.index, false)
                                 onOpen_other: root.item_opened(cell.index, true)
                                 onPressed: (right, ctrl, shift, alt) => root.item_pressed(cell.index, right, ctrl, shift, alt)
@@ -575,9 +578,9 @@ Rectangle {
                             selected: slot.model.selected
                             list_active: root.list_has_focus
                             drop_target: root.drop_target(slot.index)
-                            focused: root.display.current_row === slot.index && root.list_has_focus
-                            editing: root.display.rename_row === slot.index
-                            rename_state: root.display.rename_editor
+                            focused: root.record.current_row === slot.index && root.list_has_focus
+                            editing: root.record.rename_row === slot.index
+                            rename_state: root.record.rename_editor
                             onOpen: root.item_opened(slot.index, false)
                             onOpen_other: root.item_opened(slot.index, true)
                             onPressed: (right, ctrl, shift, alt) => root.item_pressed(slot.index, right, ctrl, shift, alt)
@@ -594,24 +597,12 @@ Rectangle {
                     }
                 }
 
-                // The overlay scroll bars of the shown view.
-                PaneScrollBar {
-                    id: vertical_bar
-                    objectName: "vertical_bar"
-                    x: root.width - 12
-                    vertical: true
-                    flick: root.view_mode === 0 ? details_view : root.view_mode === 1 ? list_view : icon_view
-                    visible_length: file_area.height
-                    other_shown: horizontal_bar.shown
-                }
-                PaneScrollBar {
-                    id: horizontal_bar
-                    objectName: "horizontal_bar"
-                    y: file_area.height - 12
-                    vertical: false
-                    flick: root.view_mode === 0 ? details_view : root.view_mode === 1 ? list_view : icon_view
-                    visible_length: root.width
-                    other_shown: vertical_bar.shown
+                // The overlay bars of the shown view.
+                ScrollArea {
+                    id: scroll_area
+                    objectName: "scroll_area"
+                    anchors.fill: parent
+                    flickable: root.view_mode === 0 ? details_view : root.view_mode === 1 ? list_view : icon_view
                 }
             }
 
@@ -632,7 +623,7 @@ Rectangle {
             }
             Loader {
                 objectName: "loading_placeholder"
-                active: root.display !== null && root.display.listing_state === 1
+                active: root.record !== null && root.record.listing_state === 1
                 width: root.width
                 sourceComponent: Column {
                     width: root.width
@@ -644,18 +635,18 @@ Rectangle {
             }
             Loader {
                 objectName: "state_panel"
-                active: root.display !== null && root.display.listing_state > 1
+                active: root.record !== null && root.record.listing_state > 1
                 sourceComponent: FolderMessagePanel {
                     objectName: "message_panel"
                     width: Math.min(natural_width, Math.max(0, root.width - 32))
                     height: natural_height
                     x: (root.width - width) / 2
                     y: (file_area.height - height) / 2
-                    title: root.display.panel_title
-                    hint: root.display.panel_hint
-                    action_text: root.display.panel_action
-                    error: root.display.panel_is_failure
-                    icon_kind: root.display.panel_is_failure ? 20 : 18
+                    title: root.record.panel_title
+                    hint: root.record.panel_hint
+                    action_text: root.record.panel_action
+                    error: root.record.panel_is_failure
+                    icon_kind: root.record.panel_is_failure ? 20 : 18
                     onAction: MainWindow.panel_action(root.index_)
                 }
             }
