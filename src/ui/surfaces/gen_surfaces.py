@@ -261,7 +261,8 @@ def gen_objects(objects, records):
         c.append("}")
         c.append("")
         c.append(f"void {ob.name}::fill(const QVariantMap& fields) {{")
-        for m in ob.members:
+        c.append("  // Counters last, so that they find their parameters written.")
+        for m in sorted(ob.members, key=lambda m: m.name.endswith("_serial")):
             c.append(f"  if (fields.contains(QStringLiteral(\"{m.name}\"))) {{")
             c.append(f"    const QVariant v = fields.value(QStringLiteral(\"{m.name}\"));")
             if m.type == "model" and m.row == "string":

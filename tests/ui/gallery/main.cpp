@@ -20,12 +20,19 @@
 // Commands: {"set": {"Global.prop": v}, "window": i}, {"get": "Global.prop"},
 //   {"object": "name", "get": "prop" or "prop.prop"}, {"object": "name", "set": {"prop": v}},
 //   {"call": "name", "function": "f"}, {"png": "file"}, {"geometry": true}, {"resize": [w, h]},
-//   {"quit": true}. Every command answers with one JSON line.
+//   {"quit": true}, {"display": i, "set": {...}, "select": [rows]},
+//   {"wheel": {"x": x, "y": y, "delta": -120, "steps": n, "ctrl": false}},
+//   {"click": {"x": x, "y": y, "steps": n}} (one event each frame),
+//   {"count": "objectName"} (visible items of that name), {"mark": "text"}
+//   (the text on stderr, between the frame timings). Every command answers
+//   with one JSON line.
 #include <QCommandLineParser>
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QtMath>
 #include <QFile>
+#include <QMouseEvent>
+#include <QWheelEvent>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -407,6 +414,19 @@ class Gallery : public QObject {
     if (c.contains("quit")) {
       emit_line({{"quit", true}});
       QGuiApplication::quit();
+    } else if (c.contains("wheel") || c.contains("click")) {
+      step_input(window, c);
+    } else if (c.contains("count")) {
+      int count = 0;
+      for (QObject* object : named_objects(m_views[window]->rootObject())) {
+        auto* item = qobject_cast<QQuickItem*>(object);
+        count += item && item->isVisible() && object->objectName() == c.value("count").toString();
+      }
+      emit_line({{"window", window}, {"count", c.value("count")}, {"value", count}});
+    } else if (c.contains("mark")) {
+      std::fprintf(stderr, "MARK %s\n", qPrintable(c.value("mark").toString()));
+      std::fflush(stderr);
+      emit_line({{"window", window}, {"mark", c.value("mark")}, {"done", true}});
     } else if (c.contains("display")) {
       // A display of MainWindow.displays_model changed in place: fields,
       // its selection, or rows of its rows model.
@@ -489,6 +509,57 @@ class Gallery : public QObject {
     } else {
       emit_line({{"error", "unknown command"}});
     }
+  }
+
+  // Sends a wheel turn or a left click at a window point, once per drawn
+  // frame, `steps` times; answers when the last one has been drawn.
+  void step_input(int window, const QJsonObject& c) {
+    const bool wheel = c.contains("wheel");
+    const QJsonObject args = c.value(wheel ? "wheel" : "click").toObject();
+    QQuickView* view = m_views[window].get();
+    const QPointF at(args.value("x").toDouble(), args.value("y").toDouble());
+    const int delta = args.value("delta").toInt(-120);
+    const Qt::KeyboardModifiers modifiers = args.value("ctrl").toBool() ? Qt::ControlModifier : Qt::NoModifier;
+    auto remaining = std::make_shared<int>(qMax(1, args.value("steps").toInt(1)));
+    auto frames = std::make_shared<int>(0);
+    auto send = [view, at, delta, modifiers, wheel] {
+      if (wheel) {
+        QWheelEvent event(at, view->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(view, &event);
+      } else {
+        QMouseEvent press(QEvent::MouseButtonPress, at, view->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(view, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, view->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QCoreApplication::sendEvent(view, &release);
+      }
+      view->update();
+    };
+    // The next step follows the frame the last one caused, or a short wait
+    // when it changed nothing to draw (the end of the list).
+    auto step = std::make_shared<int>(0);
+    auto next = std::make_shared<std::function<void(int)>>();
+    *next = [=, this](int done_step) {
+      if (done_step != *step) return;  // that step went on already
+      if (--*remaining <= 0) {
+        *step = -1;  // a late wait of this step finds it over
+        QObject::disconnect(view, &QQuickWindow::frameSwapped, this, nullptr);
+        emit_line({{"window", window}, {wheel ? "wheel" : "click", true}, {"frames", *frames}, {"done", true}});
+        return;
+      }
+      const int now = ++*step;
+      QTimer::singleShot(0, this, send);
+      QTimer::singleShot(100, this, [next, now] { (*next)(now); });
+    };
+    QObject::connect(view, &QQuickWindow::frameSwapped, this, [=] {
+      ++*frames;
+      const int now = *step;
+      QTimer::singleShot(0, view, [next, now] { (*next)(now); });
+    });
+    send();
+    QTimer::singleShot(100, this, [next] { (*next)(0); });
   }
 
   // Where the window and its named items are, in screen pixels.

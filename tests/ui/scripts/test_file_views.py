@@ -154,5 +154,53 @@ class Views(unittest.TestCase):
         self.assertIn((0xC4, 0x2B, 0x1C), set(bubble.px.values()))
 
 
+class Viewport(unittest.TestCase):
+    """The pane's report of what is on screen, and its own scrolling."""
+
+    @classmethod
+    def setUpClass(cls):
+        # A 560-px file area: 694 = 110 above it + 560 + the 24-px status strip.
+        rows = [item(f"f{i:03}.txt") for i in range(200)]
+        cls.g = uitest.Gallery(PANE, uitest.offscreen_env(),
+                               ["--size", "1000x694", "--props", json.dumps({"display": 0}),
+                                "--globals", json.dumps(globals_for(display(rows)))])
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.g.close()
+
+    def report(self):
+        self.g.sync()
+        return self.g.calls("MainWindow", "items_per_row_changed")[-1]["args"]
+
+    def test_details_report_and_reveal(self):
+        self.g.command(display=0, set={"view_mode": 0, "top_serial": 1})
+        # 280 px down (the wheel moves 60 px a notch: -560 / 2).
+        self.g.command(wheel={"x": 500, "y": 300, "delta": -560})
+        self.assertEqual(self.report(), [0, 1, 110, 560, 0, 20, 10, 29])
+        # Row 60 below the view: it comes in at the bottom edge.
+        self.g.command(display=0, set={"scroll_row": 60, "scroll_serial": 1})
+        self.assertEqual(self.report()[6:], [41, 60])  # offset 560 - 61 * 28
+        # Row 3 above: at the top edge. -1 changes nothing.
+        self.g.command(display=0, set={"scroll_row": 3, "scroll_serial": 2})
+        self.assertEqual(self.report()[6:], [3, 22])
+        self.g.drain()
+        self.g.command(display=0, set={"scroll_row": -1, "scroll_serial": 3})
+        self.g.sync()
+        self.assertEqual(self.g.calls("MainWindow", "items_per_row_changed"), [])
+        self.g.command(display=0, set={"top_serial": 2})
+        self.assertEqual(self.report()[6:], [0, 19])
+
+    def test_list_view_scrolls_sideways_by_whole_reports(self):
+        self.g.command(display=0, set={"view_mode": 1, "top_serial": 3})
+        # No header in List: a 592-px file area holds floor((592 - 16) / 28) = 20
+        # rows a column; 1000 px show 4 whole columns.
+        report = self.report()
+        self.assertEqual(report[1], 20)
+        self.assertEqual(report[5:], [4, 0, 20 * 5 - 1])
+        self.g.command(wheel={"x": 120, "y": 300, "delta": -960})  # 480 px to the right
+        self.assertEqual(self.report()[6:], [20 * 2, 20 * 7 - 1])
+
+
 if __name__ == "__main__":
     uitest.main()

@@ -123,7 +123,9 @@ class Gallery:
         keys = set(cmd) - {"window"}
         return self.wait_for(lambda l: "error" in l or l.get("get") == cmd.get("get") and "get" in cmd and "object" not in cmd
                              or ("object" in cmd and l.get("object") is not None)
-                             or ("set" in cmd and "done" in l) or ("display" in cmd and "done" in l) or ("png" in cmd and "png" in l)
+                             or ("set" in cmd and "done" in l) or ("display" in cmd and "done" in l)
+                             or (("wheel" in cmd or "click" in cmd or "mark" in cmd) and "done" in l)
+                             or ("count" in cmd and "count" in l) or ("png" in cmd and "png" in l)
                              or ("geometry" in cmd and "items" in l) or ("resize" in cmd and l.get("resized"))
                              or ("quit" in cmd and l.get("quit")), 60)
 

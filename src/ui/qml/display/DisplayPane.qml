@@ -429,11 +429,18 @@ Rectangle {
                     Accessible.role: Accessible.List
                     delegate: Item {
                         id: line
+                        // Named only while on screen, not while waiting in the pool.
+                        property bool pooled: false
+                        objectName: pooled ? "" : "details_line"
                         required property var model
                         required property int index
                         width: root.details_width
                         height: root.density_row
-                        ListView.onPooled: if (details_row.item) details_row.item.drop_tip()
+                        ListView.onPooled: {
+                            pooled = true
+                            if (details_row.item) details_row.item.drop_tip()
+                        }
+                        ListView.onReused: pooled = false
                         Loader {
                             active: line.model.is_heading
                             sourceComponent: GroupHeading {
@@ -495,11 +502,18 @@ Rectangle {
                     Accessible.role: Accessible.List
                     delegate: Item {
                         id: cell
+                        // Named only while on screen, not while waiting in the pool.
+                        property bool pooled: false
+                        objectName: pooled ? "" : "icon_cell"
                         required property var model
                         required property int index
                         width: root.tile_width
                         height: root.row_height
-                        GridView.onPooled: if (icon_row.item) icon_row.item.drop_tip()
+                        GridView.onPooled: {
+                            pooled = true
+                            if (icon_row.item) icon_row.item.drop_tip()
+                        }
+                        GridView.onReused: pooled = false
                         Loader {
                             active: cell.model.is_heading
                             y: root.row_height - root.density_row
@@ -564,11 +578,18 @@ Rectangle {
                     model: root.view_mode === 1 ? root.rows : null
                     delegate: Item {
                         id: slot
+                        // Named only while on screen, not while waiting in the pool.
+                        property bool pooled: false
+                        objectName: pooled ? "" : "list_slot"
                         required property var model
                         required property int index
                         width: 240
                         height: root.density_row
-                        GridView.onPooled: list_row.drop_tip()
+                        GridView.onPooled: {
+                            pooled = true
+                            list_row.drop_tip()
+                        }
+                        GridView.onReused: pooled = false
                         FileRow {
                             id: list_row
                             row: slot.model

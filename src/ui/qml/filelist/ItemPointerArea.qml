@@ -99,7 +99,10 @@ MouseArea {
         if (wheel.modifiers & Qt.ControlModifier)
             zoom(wheel.angleDelta.y > 0 ? 1 : -1)
         else if (sideways)
-            scroll_by(wheel.angleDelta.y !== 0 ? wheel.angleDelta.y : wheel.angleDelta.x)
+            // Pixels when the device gives them, else 60 px a notch, as the file area.
+            scroll_by(wheel.pixelDelta.y !== 0 ? wheel.pixelDelta.y
+                      : wheel.angleDelta.y !== 0 ? wheel.angleDelta.y / 2
+                      : wheel.pixelDelta.x !== 0 ? wheel.pixelDelta.x : wheel.angleDelta.x / 2)
         else
             wheel.accepted = false
     }
