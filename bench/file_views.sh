@@ -50,7 +50,7 @@ def run(name, view_mode, count, thumb, visible, steps=300):
 
     wait(lambda j: j.get("ready"))
     results = {}
-    for phase, cmd in (("wheel", {"wheel": {"x": W // 2, "y": H // 2, "delta": -120, "steps": steps}}),
+    for phase, cmd in () if steps == 0 else (("wheel", {"wheel": {"x": W // 2, "y": H // 2, "delta": -120, "steps": steps}}),
                        ("page", {"click": {"x": W - 6, "y": H - 60, "steps": steps}})):
         command(mark=f"{phase}-start")
         command(**cmd)
@@ -61,7 +61,8 @@ def run(name, view_mode, count, thumb, visible, steps=300):
     for line in open(f"/proc/{proc.pid}/status"):
         if line.startswith("VmRSS:"):
             rss = int(line.split()[1]) / 1024
-    command(quit=True)
+    proc.stdin.write(json.dumps({"quit": True}) + "\n")
+    proc.stdin.flush()
     proc.wait(60)
     frames, phase = {}, None
     for line in err:
@@ -77,7 +78,10 @@ def run(name, view_mode, count, thumb, visible, steps=300):
               f"95th percentile {p95} ms (target 16.7 ms: {'met' if p95 <= 16.7 else 'missed'})")
     print(f"{name}: {delegates} delegates for {visible} visible; resident memory {rss:.0f} MB"
           + (f" (target 100 MB: {'met' if rss < 100 else 'missed'})" if count >= 100000 else ""))
+    return rss
 
+# The same pane without rows: what the program takes before any row.
+run("Details, no rows", 0, 0, 96, 0, steps=0)
 # Details: 28-px rows in a 700 - 110 - 24 = 566-px file area -> 21 lines on screen.
 run("Details, 100,000 rows", 0, 100000, 96, 21)
 # Thumbnails at 96 px: 8 cells a 140-px line, 4 to 5 lines on screen.

@@ -1,13 +1,122 @@
 #include "ui/display_models.h"
 #include <QQmlEngine>
 #include <QUrl>
+#include <bit>
 #include "ui/objects_gen.h"
 
 namespace orv::ui {
 
+namespace {
+
+// Where each field of ListRow is kept in a packed row: a text slot, a number
+// slot or a flag bit, by the field's property index.
+struct Slot {
+  enum Kind { Text, Number, Unsigned, Flag } kind;
+  int at;
+};
+
+const std::vector<Slot>& slots_of_list_row() {
+  static const std::vector<Slot> places = [] {
+    std::vector<Slot> result;
+    const QMetaObject& meta = ListRow::staticMetaObject;
+    int texts = 0, numbers = 0, flags = 0;
+    for (int i = 0; i < meta.propertyCount(); ++i) {
+      switch (meta.property(i).typeId()) {
+        case QMetaType::QString: result.push_back({Slot::Text, texts++}); break;
+        case QMetaType::Int: result.push_back({Slot::Number, numbers++}); break;
+        case QMetaType::UInt: result.push_back({Slot::Unsigned, numbers++}); break;
+        case QMetaType::Bool: result.push_back({Slot::Flag, flags++}); break;
+        default: qFatal("ListRow field %s has a type the packed rows do not keep", meta.property(i).name());
+      }
+    }
+    if (texts > 32 || numbers > 4 || flags > 32) qFatal("ListRow has more fields than a packed row keeps");
+    return result;
+  }();
+  return places;
+}
+
+// The text of slot `at` among the present texts (each ended by a NUL).
+QString text_at(const ListRowModel::Packed& row, int at) {
+  if (!(row.present & (1u << at))) return QString();
+  int skip = std::popcount(row.present & ((1u << at) - 1));
+  qsizetype start = 0;
+  while (skip-- > 0) start = row.texts.indexOf(QChar(0), start) + 1;
+  return row.texts.mid(start, row.texts.indexOf(QChar(0), start) - start);
+}
+
+}  // namespace
+
 ListRowModel::ListRowModel(QObject* parent)
-    : RecordListModel<ListRow>(parent),
-      m_selected_role(Qt::UserRole + ListRow::staticMetaObject.indexOfProperty("selected")) {}
+    : RecordModelBase(parent),
+      m_selected_role(Qt::UserRole + ListRow::staticMetaObject.indexOfProperty("selected")),
+      m_selected_bit(slots_of_list_row()[static_cast<size_t>(m_selected_role - Qt::UserRole)].at) {}
+
+ListRowModel::Packed ListRowModel::pack(const ListRow& row) const {
+  Packed packed;
+  const QMetaObject& meta = ListRow::staticMetaObject;
+  const std::vector<Slot>& places = slots_of_list_row();
+  qsizetype length = 0;
+  for (size_t i = 0; i < places.size(); ++i) {
+    if (places[i].kind == Slot::Text) length += meta.property(static_cast<int>(i)).readOnGadget(&row).toString().size() + 1;
+  }
+  packed.texts.reserve(length);
+  for (size_t i = 0; i < places.size(); ++i) {
+    const QVariant value = meta.property(static_cast<int>(i)).readOnGadget(&row);
+    const Slot slot = places[i];
+    switch (slot.kind) {
+      case Slot::Text:
+        if (const QString text = value.toString(); !text.isEmpty()) {
+          packed.present |= 1u << slot.at;
+          packed.texts += text;
+          packed.texts += QChar(0);
+        }
+        break;
+      case Slot::Number: packed.numbers[slot.at] = value.toInt(); break;
+      case Slot::Unsigned: packed.numbers[slot.at] = static_cast<qint32>(value.toUInt()); break;
+      case Slot::Flag:
+        if (value.toBool()) packed.flags |= 1u << slot.at;
+        break;
+    }
+  }
+  packed.texts.squeeze();
+  return packed;
+}
+
+QVariant ListRowModel::field(const Packed& row, int property) const {
+  const std::vector<Slot>& places = slots_of_list_row();
+  if (property < 0 || property >= static_cast<int>(places.size())) return {};
+  const Slot slot = places[static_cast<size_t>(property)];
+  switch (slot.kind) {
+    case Slot::Text: return text_at(row, slot.at);
+    case Slot::Number: return row.numbers[slot.at];
+    case Slot::Unsigned: return static_cast<uint>(row.numbers[slot.at]);
+    case Slot::Flag: return bool(row.flags & (1u << slot.at));
+  }
+  return {};
+}
+
+void ListRowModel::set_rows(std::vector<ListRow> rows) {
+  reset_rows([&] {
+    m_rows.clear();
+    m_rows.shrink_to_fit();
+    m_rows.reserve(rows.size());
+    for (const ListRow& row : rows) m_rows.push_back(pack(row));
+  });
+}
+
+ListRow ListRowModel::row(int index) const {
+  ListRow row;
+  if (index < 0 || index >= rowCount()) return row;
+  const QMetaObject& meta = ListRow::staticMetaObject;
+  for (int i = 0; i < meta.propertyCount(); ++i) meta.property(i).writeOnGadget(&row, field(m_rows[static_cast<size_t>(index)], i));
+  return row;
+}
+
+void ListRowModel::set_row(int index, const ListRow& row) {
+  if (index < 0 || index >= rowCount()) return;
+  m_rows[static_cast<size_t>(index)] = pack(row);
+  emit dataChanged(this->index(index), this->index(index));
+}
 
 void ListRowModel::set_images(TextListModel* images) {
   if (m_images) disconnect(m_images, nullptr, this, nullptr);
@@ -24,14 +133,18 @@ void ListRowModel::set_images(TextListModel* images) {
           [announce](const QModelIndex& a, const QModelIndex& b) { announce(a.row(), b.row()); });
 }
 
-void ListRowModel::update_selected(const std::function<bool(int row)>& selected) {
-  auto& all = mutable_rows();
-  const int n = static_cast<int>(all.size());
+bool ListRowModel::selected(int row) const {
+  return row >= 0 && row < rowCount() && (m_rows[static_cast<size_t>(row)].flags & (1u << m_selected_bit));
+}
+
+void ListRowModel::update_selected(const std::function<bool(int row)>& wanted) {
+  const int n = rowCount();
+  const quint32 bit = 1u << m_selected_bit;
   int first = -1;
   for (int row = 0; row <= n; ++row) {
-    const bool changes = row < n && all[static_cast<size_t>(row)].selected != selected(row);
+    const bool changes = row < n && selected(row) != wanted(row);
     if (changes) {
-      all[static_cast<size_t>(row)].selected = !all[static_cast<size_t>(row)].selected;
+      m_rows[static_cast<size_t>(row)].flags ^= bit;
       if (first < 0) first = row;
     } else if (first >= 0) {
       emit dataChanged(index(first), index(row - 1), {m_selected_role});
@@ -40,20 +153,25 @@ void ListRowModel::update_selected(const std::function<bool(int row)>& selected)
   }
 }
 
-void ListRowModel::set_selected(int row, bool selected) {
-  if (row < 0 || row >= rowCount() || mutable_rows()[static_cast<size_t>(row)].selected == selected) return;
-  mutable_rows()[static_cast<size_t>(row)].selected = selected;
+void ListRowModel::set_selected(int row, bool on) {
+  if (row < 0 || row >= rowCount() || selected(row) == on) return;
+  m_rows[static_cast<size_t>(row)].flags ^= 1u << m_selected_bit;
   emit dataChanged(index(row), index(row), {m_selected_role});
 }
 
 QVariant ListRowModel::data(const QModelIndex& index, int role) const {
-  if (role != kIconRole) return RecordListModel<ListRow>::data(index, role);
-  if (!m_images || !index.isValid() || index.row() >= m_images->rowCount()) return QString();
-  return m_images->rows().at(index.row());
+  if (!index.isValid() || index.row() >= rowCount()) return {};
+  if (role == kIconRole) {
+    if (!m_images || index.row() >= m_images->rowCount()) return QString();
+    return m_images->rows().at(index.row());
+  }
+  return field(m_rows[static_cast<size_t>(index.row())], role - Qt::UserRole);
 }
 
 QHash<int, QByteArray> ListRowModel::roleNames() const {
-  QHash<int, QByteArray> names = RecordListModel<ListRow>::roleNames();
+  QHash<int, QByteArray> names;
+  const QMetaObject& meta = ListRow::staticMetaObject;
+  for (int i = 0; i < meta.propertyCount(); ++i) names.insert(Qt::UserRole + i, meta.property(i).name());
   names.insert(kIconRole, "icon");
   return names;
 }

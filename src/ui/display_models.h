@@ -17,27 +17,50 @@ namespace orv::ui {
 
 // The rows of a display's active tab. Besides the fields of ListRow each row
 // has the role "icon": the URL of its picture, from the display's images
-// model (one entry per row; empty while there is none).
-class ListRowModel : public RecordListModel<ListRow> {
+// model (one entry per row; empty while there is none). A row is kept packed
+// (its non-empty texts in one string, its numbers and flags beside), so that
+// a folder of 100,000 items stays small.
+class ListRowModel : public RecordModelBase {
   Q_OBJECT
  public:
   static constexpr int kIconRole = Qt::UserRole + 1000;
   explicit ListRowModel(QObject* parent = nullptr);
 
+  void set_rows(std::vector<ListRow> rows);
+  // One row, unpacked; an empty row past the end.
+  ListRow row(int index) const;
+  // Changes one row in place; the views update that row only.
+  void set_row(int index, const ListRow& row);
   // The model whose texts are the rows' picture URLs.
   void set_images(TextListModel* images);
   // Sets the `selected` field of every row to selected(row); only rows that
   // change are announced, by ranges, with the one role.
   void update_selected(const std::function<bool(int row)>& selected);
   void set_selected(int row, bool selected);
+  bool selected(int row) const;
 
+  int rowCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+  }
   QVariant data(const QModelIndex& index, int role) const override;
   QHash<int, QByteArray> roleNames() const override;
   int selected_role() const { return m_selected_role; }
 
+  struct Packed {
+    QString texts;         // the present texts, each ended by a NUL
+    quint32 present = 0;   // bit t: text field t is present
+    quint32 flags = 0;     // bit b: flag field b is set
+    qint32 numbers[4] = {0, 0, 0, 0};
+  };
+
  private:
+  Packed pack(const ListRow& row) const;
+  QVariant field(const Packed& row, int property) const;
+
+  std::vector<Packed> m_rows;
   TextListModel* m_images = nullptr;
   int m_selected_role;
+  int m_selected_bit;
 };
 
 class ObjectListModelBase : public QAbstractListModel {

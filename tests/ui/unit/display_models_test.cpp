@@ -33,6 +33,41 @@ TEST(ListRowModel, PassesTheModelTesterThroughResetsSelectionAndPictures) {
   EXPECT_EQ(display.columns()->rowCount(), 2);
 }
 
+TEST(ListRowModel, PackedRowsGiveBackEveryField) {
+  ListRow full;
+  full.heading = "Heading";
+  full.name = QString::fromUtf8("naïve 𝄞 name.txt");
+  full.type = "Text document";
+  full.size = "12 KB";
+  full.modified = "2026-03-04 11:22";
+  full.p0 = "first property";
+  full.p15 = "last property";
+  full.location = "/home/x";
+  full.cloud = 3;
+  full.depth = 2;
+  full.group_count = -5;
+  full.label_colour = 0xFF0000FFu;
+  full.cut = true;
+  full.is_folder = true;
+  full.selected = true;
+  ListRow empty;
+  ListRowModel rows;
+  rows.set_rows({full, empty, full});
+  EXPECT_EQ(rows.row(0), full);
+  EXPECT_EQ(rows.row(1), empty);
+  EXPECT_EQ(rows.row(2), full);
+  EXPECT_EQ(rows.row(3), empty);  // past the end
+  const QHash<int, QByteArray> roles = rows.roleNames();
+  EXPECT_EQ(rows.data(rows.index(0), roles.key("p15")).toString(), "last property");
+  EXPECT_EQ(rows.data(rows.index(0), roles.key("label_colour")).toUInt(), 0xFF0000FFu);
+  EXPECT_EQ(rows.data(rows.index(0), roles.key("extension")).toString(), QString());
+  ListRow changed = full;
+  changed.name = "other";
+  changed.p0.clear();
+  rows.set_row(2, changed);
+  EXPECT_EQ(rows.row(2), changed);
+}
+
 TEST(ListRowModel, SelectionChangesAnnounceOnlyTheChangedRangesAndTheSelectedRole) {
   ListRowModel rows;
   rows.set_rows(named_rows(10));
@@ -46,8 +81,8 @@ TEST(ListRowModel, SelectionChangesAnnounceOnlyTheChangedRangesAndTheSelectedRol
   EXPECT_EQ(changed[1][0].toModelIndex().row(), 8);
   EXPECT_EQ(changed[1][1].toModelIndex().row(), 8);
   EXPECT_EQ(changed[0][2].value<QList<int>>(), QList<int>{rows.selected_role()});
-  EXPECT_TRUE(rows.rows()[5].selected);
-  EXPECT_FALSE(rows.rows()[6].selected);
+  EXPECT_TRUE(rows.row(5).selected);
+  EXPECT_FALSE(rows.row(6).selected);
   changed.clear();
   rows.set_selected(8, true);  // no change, no signal
   rows.set_selected(99, true);  // not a row
@@ -82,7 +117,7 @@ TEST(DisplayList, ResizingKeepsTheDisplaysThatStay) {
   EXPECT_EQ(displays.at(0), first);
   EXPECT_EQ(first->rows_model(), first_rows);  // sub-models are the display's own for its life
   EXPECT_EQ(first->view_mode(), 3);
-  EXPECT_EQ(first->rows_model()->rows().at(0).name, "a");
+  EXPECT_EQ(first->rows_model()->row(0).name, "a");
   EXPECT_EQ(displays.data(displays.index(1), Qt::UserRole).value<QObject*>(), displays.at(1));
   displays.resize(1);
   EXPECT_EQ(displays.count(), 1);
