@@ -201,6 +201,43 @@ class Input(unittest.TestCase):
         self.g.command(display=0, set={"rows": [item("other.txt")]})
         self.g.wait_for(lambda l: l.get("changed") == "InfoTipState.shown" and l.get("value") is False)
 
+    def test_keys_go_to_the_window_and_alt_alone_to_the_menu_bar(self):
+        self.row(1)
+        self.x.xdotool("click", "1")
+        self.calls("item_released")
+        self.x.xdotool("key", "a")
+        self.assertEqual(self.g.wait_calls("MainWindow", "key_pressed")[0]["args"], [0, "a", False, False, False])
+        self.x.xdotool("key", "alt")
+        self.calls("toggle_menubar_after_alt")
+
+    def probe(self):
+        return [self.g.command(get=f"HitProbe.{k}")["value"] for k in ("hit_b", "hit_c", "hit_a")]
+
+    def test_the_drop_probe_names_folder_rows_only(self):
+        self.g.command(set={"HitProbe.active": True})
+        try:
+            for (r, x), expected in (((0, 200), [1, 0, 0]), ((1, 200), [2, 0, -1]), ((7, 600), [2, 0, -1])):
+                self.g.command(set={"HitProbe.hit_b": 0, "HitProbe.hit_c": -1, "HitProbe.hit_a": -1})
+                self.row(r, x - 1)
+                self.row(r, x)
+                uitest.until(lambda: self.probe() == expected, what=f"the probe over row {r}: {expected}")
+        finally:
+            self.g.command(set={"HitProbe.active": False})
+
+    def test_the_band_scrolls_the_view_when_the_pointer_leaves_it(self):
+        # Large icons: 8 cells of 112 px a line leave room for a band at the right.
+        self.g.command(display=0, set={"view_mode": 3, "rows": [item(f"f{i:03}.txt") for i in range(100)],
+                                       "top_serial": 7})
+        self.move(950, 100)
+        self.x.xdotool("mousedown", "1")
+        try:
+            self.move(940, 495)  # past the file area's bottom (500 - 24)
+            # Each 30-ms tick scrolls and selects again: the last line reported grows.
+            uitest.until(lambda: self.g.calls("MainWindow", "rubber_band_select")
+                         and self.g.calls("MainWindow", "rubber_band_select")[-1]["args"][2] > 6,
+                         what="the view to scroll under the band")
+        finally:
+            self.x.xdotool("mouseup", "1")
 
 if __name__ == "__main__":
     uitest.main()

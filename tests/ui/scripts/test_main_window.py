@@ -15,7 +15,8 @@ BORDER = "E5E5E5"      # the displays' frame, light
 BACKGROUND = "F3F3F3"  # the window, light
 SURFACE = "FFFFFF"
 
-WINDOW = {"tree_shown": False, "displays_model": [{"display": 0, "active": True}, {"display": 1}],
+# Neither display is the active one: both frames take the plain border.
+WINDOW = {"tree_shown": False, "displays_model": [{"display": 0}, {"display": 1}],
           "menu_titles": ["File", "Edit", "View", "Go", "Tools", "Help"],
           "menu_title_prefixes": ["", "", "", "", "T", ""],
           "menu_access_letters": ["F", "E", "V", "G", "o", "H"]}

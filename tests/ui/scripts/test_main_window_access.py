@@ -43,7 +43,10 @@ class MainWindowAccess(unittest.TestCase):
         uitest.until(lambda: splitter.description == "33%", what="the value text follows the ratio")
 
     def test_popup_rows_are_a_list_of_buttons(self):
-        menu = self.node(lambda n: n.getRole() == self.pyatspi.ROLE_LIST)
+        # The popup's list (the displays' file views are lists too).
+        button = self.pyatspi.ROLE_PUSH_BUTTON
+        menu = self.node(lambda n: n.getRole() == self.pyatspi.ROLE_LIST
+                         and find(n, lambda m: m.getRole() == button and m.name == "Open") is not None)
         self.assertIsNotNone(menu)
         names = [n.name for n in [uitest.find_accessible(menu, lambda n: n.getRole() == self.pyatspi.ROLE_PUSH_BUTTON and n.name == x)
                                   for x in ("Open", "Rename")] if n is not None]

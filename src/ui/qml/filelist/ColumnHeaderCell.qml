@@ -72,6 +72,7 @@ Item {
                 visible: root.sort_level > 1
                 height: root.header_height
                 text: root.sort_level
+                textFormat: Text.PlainText
                 verticalAlignment: Text.AlignVCenter
                 font.pixelSize: Theme.scaled_12
                 font.family: Theme.text_font
