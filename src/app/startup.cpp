@@ -17,6 +17,7 @@
 #include "app/pipe.h"
 #include "app/prefs.h"
 #include "app/settings.h"
+#include "app/sign_in.h"
 #include "app/ui_thread.h"
 #include "app/update_cleanup.h"
 #include "app/wait_for.h"
@@ -176,6 +177,7 @@ int run_program(int argc, char** argv) {
   }
 
   // Process-wide hooks.
+  remote::set_sign_in_provider(store_sign_in_provider(store));
   install_custom_value_providers(store);
   install_transcript_receiver();
   (void)start_worker([] { (void)shell::list_shell_new_entries(); });
@@ -211,6 +213,7 @@ int run_program(int argc, char** argv) {
   if (!plan.snapshot) update_cleanup();
 
   start_keepalive_timer();
+  if (!plan.snapshot) start_drive_timer();
 
   const int code = QGuiApplication::exec();
   set_ui_loop(nullptr);

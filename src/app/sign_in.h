@@ -1,0 +1,14 @@
+// What remote sessions sign in with, answered from the store: the stored
+// site of a server (its key file, agent or passive setting), the password
+// saved for it, and the host keys trusted before.
+#pragma once
+#include <memory>
+
+#include "remote/hooks.h"
+#include "store/store.h"
+
+namespace orv::app {
+
+std::shared_ptr<remote::SignInProvider> store_sign_in_provider(store::Store store);
+
+}  // namespace orv::app

@@ -1,0 +1,80 @@
+// The process-wide hooks the start installs: sign-in answers from the store,
+// the keep-alive period, the FTP log, job events back on the UI thread.
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+#include "app/hooks.h"
+#include "app/job_engine.h"
+#include "app/sign_in.h"
+#include "app/ui_thread.h"
+#include "store/remote.h"
+#include "store/store.h"
+
+namespace orv::app {
+namespace {
+
+TEST(Hooks, SignInAnswersFromTheStore) {
+  auto store = *store::open_store_in_memory();
+  store::FtpSite site;
+  site.id = "s1";
+  site.name = "box";
+  site.protocol = "sftp";
+  site.host = "Example.org";
+  site.port = 2222;
+  site.username = "me";
+  site.auth = "key";
+  site.key_path = "C:\\keys\\id";
+  site.passive = "off";
+  ASSERT_TRUE(store::store_save_ftp_site(store, site));
+  ASSERT_TRUE(store::store_save_known_host(store, "example.org", 2222, "ssh-ed25519", "SHA256:abc"));
+  auto provider = store_sign_in_provider(store);
+
+  remote::RemoteTarget t{"example.org", "me", "/", 2222, remote::RemoteProtocol::sftp};
+  const remote::SignIn answer = provider->sign_in_for(t);
+  EXPECT_EQ(answer.key_path, "C:\\keys\\id");
+  EXPECT_FALSE(answer.passive);
+  t.user = "other";  // another user's sign-in is not that site's
+  EXPECT_FALSE(provider->sign_in_for(t).key_path);
+
+  EXPECT_EQ(provider->host_key_verdict("example.org", 2222, "ssh-ed25519", "SHA256:abc"), remote::HostKeyVerdict::Trusted);
+  EXPECT_EQ(provider->host_key_verdict("example.org", 2222, "ssh-ed25519", "SHA256:xyz"), remote::HostKeyVerdict::Changed);
+  EXPECT_EQ(provider->host_key_verdict("example.org", 22, "ssh-ed25519", "SHA256:abc"), remote::HostKeyVerdict::Unknown);
+}
+
+TEST(Hooks, KeepAlivePeriods) {
+  const std::pair<uint64_t, int> cases[] = {{0, 30}, {1, 60}, {2, 120}, {3, 300}, {4, 60}, {99, 60}};
+  for (auto [choice, seconds] : cases) EXPECT_EQ(keepalive_period_seconds(choice), seconds) << choice;
+}
+
+TEST(Hooks, TheFtpLogKeepsTheNewest1000Lines) {
+  int told = 0;
+  set_ftp_log_listener([&] { ++told; });
+  for (int i = 0; i < 1001; ++i) receive_remote_log_line({"host", std::to_string(i), i, false});
+  set_ftp_log_listener({});
+  ASSERT_EQ(ftp_log().size(), 1000u);
+  EXPECT_EQ(ftp_log().front().text, "1");
+  EXPECT_EQ(ftp_log().back().text, "1000");
+  EXPECT_EQ(told, 1001);
+}
+
+TEST(Hooks, JobEventsReachTheUiThreadOrAreDropped) {
+  std::vector<std::string> seen;
+  set_job_event_handler([&](jobs::JobEvent e) { seen.push_back(std::get<jobs::event::Started>(e).id); });
+  set_ui_loop(nullptr);
+  post_job_event(jobs::event::Started{"lost", ""});  // no event loop yet
+  set_ui_loop(QCoreApplication::instance());
+  std::thread worker([] { post_job_event(jobs::event::Started{"j1", "Copying"}); });
+  worker.join();
+  QCoreApplication::processEvents();
+  set_ui_loop(nullptr);
+  set_job_event_handler({});
+  EXPECT_EQ(seen, std::vector<std::string>{"j1"});
+  // Routing: a finished job forgets the window that started it.
+  remember_job_window("j2", 7);
+  EXPECT_EQ(job_window_key("j2"), 7u);
+  EXPECT_TRUE(forget_job_window("j2"));
+  EXPECT_FALSE(forget_job_window("j2"));
+}
+
+}  // namespace
+}  // namespace orv::app
