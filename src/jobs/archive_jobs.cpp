@@ -256,12 +256,22 @@ JobOutcome run_extract(JobContext& ctx, const std::string& archive, const std::v
         fill_placeholders(translate("", "Couldn't open {0}: {1}"), {core::path_leaf_name(archive), result.error()}),
         std::move(folders)};
   }
-  std::vector<std::string> made_items = made_dest ? std::vector<std::string>{dest} : result->top_targets;
+  // What the job made and is there now (a name it planned but couldn't write
+  // is none of it), with what each item is, for undo to check.
+  std::vector<std::string> made_items;
+  std::vector<MadeItem> made;
+  for (const auto& m : made_dest ? std::vector<std::string>{dest} : result->top_targets) {
+    auto info = sys::file_info(m, /*follow_links=*/false);
+    if (!info) continue;
+    made_items.push_back(m);
+    made.push_back({m, info->device, info->inode, info->is_dir ? 0 : info->size, info->is_dir ? 0 : info->modified_ms,
+                    info->is_dir});
+  }
   std::vector<store::FileLogEntry> rows;
   for (const auto& m : made_items) rows.push_back({ctx.id, "extract", archive, m, "ok", std::nullopt});
   for (const auto& f : result->failures) rows.push_back({ctx.id, "extract", f.path, std::nullopt, "failed", f.message});
   if (!rows.empty()) (void)store::store_add_file_log_rows(ctx.store, rows);
-  if (!made_items.empty()) ctx.push_undo(UndoAction::Extract, records::to_json(UndoPaths{made_items}));
+  if (!made_items.empty()) ctx.push_undo(UndoAction::Extract, records::to_json(UndoPaths{made_items, made}));
 
   if (result->stopped) {
     ctx.set_state(JobState::Aborted);

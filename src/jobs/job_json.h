@@ -144,8 +144,20 @@ struct UndoSync {
   std::vector<shell::RecycledItem> recycled;
   bool operator==(const UndoSync&) const;
 };
+// An item a job made, as it was when the job ended: undo takes it away only
+// while it is still that item.
+struct MadeItem {
+  std::string path;
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  uint64_t size = 0;      // files only
+  int64_t modified = 0;   // files only; ms since 1970
+  bool folder = false;
+  bool operator==(const MadeItem&) const = default;
+};
 struct UndoPaths {  // "zip" (the archive alone), "extract", "convert"
   std::vector<std::string> paths;
+  std::optional<std::vector<MadeItem>> made;  // where recorded (extraction): what each path was
   bool operator==(const UndoPaths&) const = default;
 };
 struct UndoAttributes {
@@ -347,8 +359,19 @@ struct Record<jobs::UndoSync> {
                                             field("recycled", &jobs::UndoSync::recycled, Missing::Required)};
 };
 template <>
+struct Record<jobs::MadeItem> {
+  static constexpr auto fields = std::tuple{field("path", &jobs::MadeItem::path, Missing::Required),
+                                            field("device", &jobs::MadeItem::device, Missing::Required),
+                                            field("inode", &jobs::MadeItem::inode, Missing::Required),
+                                            field("size", &jobs::MadeItem::size, Missing::Required),
+                                            field("modified", &jobs::MadeItem::modified, Missing::Required),
+                                            field("folder", &jobs::MadeItem::folder, Missing::Required)};
+};
+template <>
 struct Record<jobs::UndoPaths> {
-  static constexpr auto fields = std::tuple{field("paths", &jobs::UndoPaths::paths, Missing::Required)};
+  static constexpr auto fields =
+      std::tuple{field("paths", &jobs::UndoPaths::paths, Missing::Required),
+                 field("made", &jobs::UndoPaths::made, Missing::Default, /*omit_when_absent=*/true)};
 };
 template <>
 struct Record<jobs::UndoAttributes> {

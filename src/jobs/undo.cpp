@@ -8,6 +8,7 @@
 #include "jobs/item_steps.h"
 #include "jobs/job_json.h"
 #include "store/labels.h"
+#include "sys/files.h"
 #include "vfs/links.h"
 
 namespace orv::jobs {
@@ -235,13 +236,37 @@ Undone undo_metadata(JobContext& ctx, const nlohmann::json& items) {
   return done(fill(translate("", "Put back the details of {0}"), {items_text(restored)}), folders);
 }
 
+// Whether the item at the path is still the one the job made.
+bool still_made(const MadeItem& m) {
+  auto info = sys::file_info(m.path, /*follow_links=*/false);
+  if (!info || info->device != m.device || info->inode != m.inode || info->is_dir != m.folder) return false;
+  return m.folder || (info->size == m.size && info->modified_ms == m.modified);
+}
+
 Undone undo_made_items(JobContext& ctx, const nlohmann::json& items, bool zip) {
   auto made = existing(undo_member<std::vector<std::string>>(items, "paths"));
+  // Where the job recorded what it made, an item put under one of its names
+  // since (another file, the user's own) stays.
+  std::vector<std::string> other;
+  if (auto recorded = undo_member<std::optional<std::vector<MadeItem>>>(items, "made")) {
+    std::vector<std::string> same;
+    for (const auto& m : *recorded) {
+      if (!item_exists(m.path)) continue;
+      (still_made(m) ? same : other).push_back(m.path);
+    }
+    made = std::move(same);
+  }
   std::vector<std::string> folders;
   for (const auto& p : made) add_parent(folders, p);
-  if (made.empty()) return done(translate("", "It was already gone"), {});
-  if (auto r = shell::recycle_items(ctx.owner_window, made); !r) return failed(r.error().message(), folders);
+  for (const auto& p : other) add_parent(folders, p);
+  if (made.empty() && other.empty()) return done(translate("", "It was already gone"), {});
+  if (!made.empty())
+    if (auto r = shell::recycle_items(ctx.owner_window, made); !r) return failed(r.error().message(), folders);
   std::string what = zip ? std::string(i18n::translate_static("", "the new zip")) : items_text(made.size());
+  if (!other.empty())
+    return failed(fill(translate("", "Removed {0}; {1} wasn't the item the job made and stays ({2})"),
+                       {items_text(made.size()), std::to_string(other.size()), core::path_leaf_name(other.front())}),
+                  folders);
   return done(fill(translate("", "Removed {0}"), {what}), folders);
 }
 

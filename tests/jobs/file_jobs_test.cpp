@@ -336,6 +336,47 @@ std::optional<SeenItem> seen_now(const std::string& windows_path) {
   return seen_item(*d);
 }
 
+// Undoing an extraction takes away only what the job made: a name it had
+// planned but couldn't write, and an item put in place of one it made
+// (another file under the name), stay, and the undo says so.
+TEST(ArchiveJobs, ExtractUndoLeavesWhatTheJobDidNotMake) {
+  TrashRun t;
+  t.dir.write("src/a.txt", "a");
+  t.dir.write("src/sub/b.txt", "b");
+  auto x = t.run(spec::Archive{{t.win("src")}, t.win("plain.zip"), std::nullopt, 0, vfs::ArchiveKind::Zip});
+  ASSERT_FALSE(x.failed) << x.text;
+  t.dir.mkdir("dest");
+  {
+    sys::ScopedFault refused({"create", t.win("dest\\a.txt"), sys::ERROR_ACCESS_DENIED});
+    std::string id;
+    auto e = t.run(spec::Extract{t.win("plain.zip"), {"src\\a.txt", "src\\sub\\b.txt"}, t.win("dest")}, &id);
+    ASSERT_TRUE(e.failed) << e.text;
+    EXPECT_EQ(t.undo_action(id), "extract") << e.text;
+  }
+  t.dir.write("dest/a.txt", "mine, made later");
+  auto u = t.undo_last();
+  EXPECT_FALSE(u.failed) << u.text;
+  EXPECT_EQ(u.text, "Removed 1 item");
+  EXPECT_EQ(read_host(t.host("dest/a.txt")), "mine, made later");
+  EXPECT_FALSE(fs::exists(t.host("dest/b.txt")));
+
+  auto e = t.run(spec::Extract{t.win("plain.zip"), {"src\\sub\\b.txt"}, t.win("dest")});
+  ASSERT_FALSE(e.failed) << e.text;
+  fs::remove(t.host("dest/b.txt"));
+  t.dir.write("dest/b.txt", "another b");
+  u = t.undo_last();
+  EXPECT_TRUE(u.failed) << u.text;
+  EXPECT_EQ(u.text, "Removed 0 items; 1 wasn't the item the job made and stays (b.txt)");
+  EXPECT_EQ(read_host(t.host("dest/b.txt")), "another b");
+
+  e = t.run(spec::Extract{t.win("plain.zip"), {"src\\sub\\b.txt"}, t.win("dest")});
+  ASSERT_FALSE(e.failed) << e.text;
+  EXPECT_TRUE(fs::exists(t.host("dest/b (2).txt")));
+  u = t.undo_last();
+  EXPECT_FALSE(u.failed) << u.text;
+  EXPECT_FALSE(fs::exists(t.host("dest/b (2).txt")));
+}
+
 TEST(SyncJob, CopiesReplacesRecyclesAndUndoes) {
   TrashRun t;
   t.dir.write("l/a.txt", "a");
