@@ -91,6 +91,9 @@ struct Frame {
   std::vector<sys::KindEntry> entries;
   size_t next = 0;
   bool record_created = false;  // a new top folder: one entry of `created` when all went well
+  // In a new folder: the items inside it that are done, recorded one by one
+  // should the folder not be finished (a failure or a stop midway).
+  std::vector<PathPair> done;
 };
 
 class Walk {
@@ -122,7 +125,7 @@ class Walk {
   std::vector<Frame> stack_;
 
   CopyOutcome drain(CopyOutcome first) {
-    if (!is_done(first)) return first;
+    if (!is_done(first)) return unfinished(std::move(first));
     while (!stack_.empty()) {
       Frame& f = stack_.back();
       if (f.next < f.entries.size()) {
@@ -130,7 +133,9 @@ class Walk {
         std::string src = core::join_path(f.source, e.name);
         std::string dst = core::join_path(f.destination, e.name);
         CopyOutcome r;
-        if (f.kind == Frame::Merge) {
+        const size_t depth = stack_.size();
+        const bool new_folder = f.kind == Frame::NewFolder;
+        if (!new_folder) {
           r = weigh(std::move(src), std::move(dst));
         } else {
           ItemKind k = kind_of(e.kind);
@@ -138,17 +143,32 @@ class Walk {
             count_left_alone(run_, src, run_.filtered);
             continue;
           }
-          r = place(std::move(src), std::move(dst), k, false, false);
+          r = place(src, dst, k, false, false);
+          // A file or link placed (a folder reports once it is finished).
+          if (auto* d = std::get_if<Done>(&r); d && !d->deferred && stack_.size() == depth)
+            stack_[depth - 1].done.emplace_back(std::move(src), std::move(dst));
         }
-        if (!is_done(r)) return r;
+        if (!is_done(r)) return unfinished(std::move(r));
         continue;
       }
       Frame done = std::move(f);
       stack_.pop_back();
       if (run_.is_move) remove_emptied_folder(done.source);
-      if (done.record_created) run_.created.emplace_back(done.source, done.destination);
+      if (done.record_created)
+        run_.created.emplace_back(done.source, done.destination);
+      else if (!stack_.empty() && stack_.back().kind == Frame::NewFolder)
+        stack_.back().done.emplace_back(std::move(done.source), std::move(done.destination));
     }
     return Done{};
+  }
+
+  // A failure or a stop leaves new folders unfinished: what is done inside
+  // them is recorded item by item, so the log and undo cover it.
+  CopyOutcome unfinished(CopyOutcome r) {
+    for (auto& f : stack_)
+      for (auto& pair : f.done) run_.created.push_back(std::move(pair));
+    stack_.clear();
+    return r;
   }
 
   // Lists the source folder and puts it on the stack.

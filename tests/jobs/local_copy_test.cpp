@@ -66,6 +66,46 @@ TEST(LocalCopyJob, MoveAcrossFoldersAndItsUndoRestoreBothPlaces) {
   EXPECT_TRUE(fs::is_empty(t.host("dest")));
 }
 
+// A folder moved to another volume (copied, the originals removed) that
+// fails midway: the files that did move are logged and undo brings them
+// back, so the source is whole again.
+TEST(LocalCopyJob, AFolderMoveAcrossVolumesThatFailsMidwayLogsAndUndoesWhatMoved) {
+  bool seen = false;
+  // Files go in listing order: a try where the failing file came first moves nothing and is tried again.
+  for (int attempt = 0; attempt < 8 && !seen; ++attempt) {
+    JobRun t;
+    for (int i = 0; i < 10; ++i) t.dir.write("src/two/f" + std::to_string(i) + ".txt", std::string(i + 1, 'x'));
+    t.dir.write("src/two/deep/inner.txt", "inner");
+    t.dir.mkdir("dest");
+    const auto before = tree_hashes(t.host("src"));
+    std::string id;
+    {
+      sys::ScopedFault across({"rename", t.win("src\\two"), sys::ERROR_NOT_SAME_DEVICE, -1});
+      sys::ScopedFault full({"copy_file", t.win("src\\two\\f7.txt"), sys::ERROR_DISK_FULL, -1});
+      auto f = t.run(spec::Move{{t.win("src\\two")}, t.win("dest")}, &id);
+      ASSERT_TRUE(f.failed) << f.text;
+    }
+    std::vector<std::string> moved;
+    for (const auto& e : fs::recursive_directory_iterator(t.host("dest/two")))
+      if (e.is_regular_file() && !fs::exists(t.host("src/two/" + fs::relative(e.path(), t.host("dest/two")).string())))
+        moved.push_back(fs::relative(e.path(), t.host("dest/two")).string());
+    if (moved.empty()) continue;
+    seen = true;
+    std::string logged;
+    for (const auto& line : t.log(id)) logged += line + "\n";
+    // Each moved file is logged, or the finished folder that holds it.
+    for (const auto& m : moved) {
+      std::string top = m.substr(0, m.find('/'));
+      EXPECT_NE(logged.find(t.win("dest\\two\\" + top) + "|"), std::string::npos) << m << " isn't logged:\n" << logged;
+    }
+    ASSERT_EQ(t.undo_action(id), "move");
+    auto u = t.undo_last();
+    EXPECT_FALSE(u.failed) << u.text;
+    EXPECT_EQ(tree_hashes(t.host("src")), before);
+  }
+  EXPECT_TRUE(seen) << "no try moved a file before the failing one";
+}
+
 TEST(LocalCopyJob, FolderIntoItselfFailsBeforeCountingAlsoThroughALink) {
   JobRun t;
   t.dir.write("src/inner/x.txt", "x");
