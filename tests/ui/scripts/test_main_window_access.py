@@ -46,7 +46,7 @@ class MainWindowAccess(unittest.TestCase):
         # The popup's list (the displays' file views are lists too).
         button = self.pyatspi.ROLE_PUSH_BUTTON
         menu = self.node(lambda n: n.getRole() == self.pyatspi.ROLE_LIST
-                         and find(n, lambda m: m.getRole() == button and m.name == "Open") is not None)
+                         and uitest.find_accessible(n, lambda m: m.getRole() == button and m.name == "Open") is not None)
         self.assertIsNotNone(menu)
         names = [n.name for n in [uitest.find_accessible(menu, lambda n: n.getRole() == self.pyatspi.ROLE_PUSH_BUTTON and n.name == x)
                                   for x in ("Open", "Rename")] if n is not None]
