@@ -50,8 +50,13 @@ void filter_index_results_with_root(FindIndexContext& ctx, const std::vector<std
 void filter_index_results(FindIndexContext& ctx, const std::vector<std::string>& paths) {
   filter_index_results_with_root(ctx, paths, [&](std::string_view path) {
     std::string key = core::path_key(path);
-    for (const auto& f : ctx.folders)
-      if (key.starts_with(core::path_key(f))) return f;
+    // A root holds the path only as a whole step: C:\A is not the root of C:\AB.
+    for (const auto& f : ctx.folders) {
+      std::string root = core::path_key(f);
+      if (key.starts_with(root) &&
+          (key.size() == root.size() || (!root.empty() && root.back() == '\\') || key[root.size()] == '\\'))
+        return f;
+    }
     return std::string();
   });
 }

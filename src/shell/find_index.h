@@ -45,8 +45,8 @@ bool path_within_any(std::string_view path, const std::vector<std::string>& keys
 
 // Adds each path that the skip pattern (relative to its root), the excluded
 // folders and the filter let through to the sink, then hands over when due.
-// The root of a path is the first folder whose key is a byte prefix of the
-// path's key.
+// The root of a path is the first folder that holds it (whole steps: C:\A
+// is no root of C:\AB\c); a path under none has the empty root.
 void filter_index_results(FindIndexContext& ctx, const std::vector<std::string>& paths);
 
 // The same with the root chosen by the caller.

@@ -1,0 +1,148 @@
+#include "tools/dupes.h"
+
+#include <chrono>
+#include <set>
+#include <unordered_set>
+
+#include "core/format.h"
+#include "core/path.h"
+#include "core/unicode.h"
+#include "i18n/translate.h"
+#include "shell/shell_new.h"
+#include "sys/files.h"
+#include "sys/fs_list.h"
+#include "tools/find.h"
+#include "tools/scans.h"
+
+namespace orv::tools {
+namespace {
+
+using i18n::fill_placeholders;
+using i18n::translate;
+
+constexpr int64_t kProgressEveryMs = 300;
+
+int64_t monotonic_ms() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+std::string files_text(uint64_t n) { return counted("{n} file", "{n} files", n); }
+
+}  // namespace
+
+std::expected<DupesStart, std::string> check_dupes_start(std::string_view folders, std::string_view skip,
+                                                         const Normalize& normalize) {
+  DupesStart start;
+  start.folders = resolve_folder_input(folders, normalize);
+  if (start.folders.empty()) return std::unexpected(translate("", "Type a folder to look in, or press This folder."));
+  for (const auto& f : start.folders) {
+    // A plain folder of a drive, readable, and no folder link.
+    auto item = sys::file_info(f, /*follow_links=*/false);
+    if (!is_plain_place(f) || !item || !item->is_dir || item->is_link)
+      return std::unexpected(fill_placeholders(translate("", "{0} isn't a folder that can be searched."), {f}));
+  }
+  auto pattern = core::parse_skip_pattern(skip);
+  if (!pattern) return std::unexpected(pattern.error());
+  start.skip = std::move(*pattern);
+  return start;
+}
+
+DupesResult duplicates_worker(const DupesRequest& q, const std::function<void(DupesProgress)>& progress) {
+  DupesResult out;
+  out.run = q.run;
+  out.window = q.window;
+  auto stopped = [&] { return q.stop->load(std::memory_order_relaxed); };
+  const bool has_skip = !q.skip.patterns.empty() || q.skip.regex;
+  int64_t last = monotonic_ms();
+  for (const auto& root : q.folders) {
+    std::vector<std::string> stack{root};
+    while (!stack.empty() && !stopped()) {
+      std::string folder = std::move(stack.back());
+      stack.pop_back();
+      auto handle = sys::find_first_file_ex(core::join_path(folder, "*"));
+      if (!handle) continue;
+      auto entries = sys::find_next_files(*handle);
+      if (!entries) continue;
+      std::vector<std::string> below;
+      for (auto& e : *entries) {
+        if (has_skip && core::skip_pattern_matches_name(q.skip, e.name)) continue;
+        std::string path = core::join_path(folder, e.name);
+        if (e.attributes & sys::FILE_ATTRIBUTE_REPARSE_POINT) continue;  // a link is never a candidate
+        if (e.attributes & sys::FILE_ATTRIBUTE_DIRECTORY) {
+          if (q.subfolders) below.push_back(std::move(path));
+          continue;
+        }
+        out.files.push_back({std::move(path), std::move(e.name), e.size, std::max<int64_t>(e.modified_ms, 0), 0, 0});
+      }
+      for (auto it = below.rbegin(); it != below.rend(); ++it) stack.push_back(std::move(*it));
+      if (monotonic_ms() - last > kProgressEveryMs) {
+        progress({q.run, out.files.size(), q.window, false});
+        last = monotonic_ms();
+      }
+    }
+  }
+  // A file reached twice (a folder given twice or inside another one given,
+  // or two names of one file) takes part once: the first of each identity.
+  // Names that differ only in case are different files here.
+  if (!stopped()) {
+    std::unordered_set<std::string> paths;
+    std::set<std::pair<uint64_t, uint64_t>> identities;
+    std::erase_if(out.files, [&](core::DupeFile& f) {
+      if (auto id = core::file_identity(f.path)) {
+        f.device = id->device;
+        f.inode = id->inode;
+        return !identities.emplace(f.device, f.inode).second;
+      }
+      return !paths.insert(f.path).second;
+    });
+  }
+  progress({q.run, out.files.size(), q.window, true});
+  if (!stopped()) {
+    if (q.match == core::DupeMatch::Contents) {
+      core::HeadHashCache heads(out.files, 0, q.stop.get());
+      out.sets = core::find_duplicates(out.files, q.match, std::cref(heads),
+                                       [&](const core::DupeFile& a, const core::DupeFile& b) {
+                                         return !stopped() && core::same_file_content(a.path, b.path);
+                                       });
+    } else {
+      out.sets = core::find_duplicates(out.files, q.match, {}, {});
+    }
+  }
+  out.stopped = stopped();
+  return out;
+}
+
+std::string dupes_progress_text(const DupesProgress& p) {
+  return fill_placeholders(translate("", p.comparing ? "Comparing {0}\u2026" : "Looked at {0}\u2026"),
+                           {files_text(p.count)});
+}
+
+std::string dupes_summary(const std::vector<core::DupeFile>& files, const core::DupeSets& sets,
+                          core::DupeMatch match) {
+  if (sets.empty()) return fill_placeholders(translate("", "No duplicates among {0}"), {files_text(files.size())});
+  uint64_t copies = 0;
+  for (const auto& s : sets) copies += s.size() - 1;
+  std::vector<std::string> args{counted("{n} set", "{n} sets", sets.size()), files_text(files.size()),
+                                counted("{n} copy", "{n} copies", copies)};
+  if (match == core::DupeMatch::Name) return fill_placeholders(translate("", "{0} among {1} \u00b7 {2} could go"), args);
+  args.push_back(core::format_size(core::duplicates_wasted_bytes(files, sets)));
+  return fill_placeholders(translate("", "{0} among {1} \u00b7 {2} could go, freeing {3}"), args);
+}
+
+std::string dupes_heading(size_t number, const std::vector<core::DupeFile>& files, const std::vector<size_t>& set,
+                          core::DupeMatch match) {
+  const core::DupeFile& first = files[set.front()];
+  if (match == core::DupeMatch::Name)
+    return fill_placeholders(translate("", "Set {0} \u00b7 {1} files named {2}"),
+                             {std::to_string(number), std::to_string(set.size()), first.name});
+  return fill_placeholders(translate("", "Set {0} \u00b7 {1} copies of {2}"),
+                           {std::to_string(number), std::to_string(set.size()), core::format_size_kb(first.size)});
+}
+
+std::string dupes_selected_text(uint64_t copies) {
+  return fill_placeholders(translate("", "Selected {0}; one of each set isn't"),
+                           {counted("{n} copy", "{n} copies", copies)});
+}
+
+}  // namespace orv::tools
