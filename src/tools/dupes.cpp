@@ -27,7 +27,11 @@ int64_t monotonic_ms() {
       .count();
 }
 
-std::string files_text(uint64_t n) { return counted("{n} file", "{n} files", n); }
+int64_t signed_count(uint64_t n) { return static_cast<int64_t>(n); }
+std::string files_text(uint64_t n) { return counted(i18n::translate_plural("", "{n} file", "{n} files", signed_count(n)), n); }
+std::string copies_text(uint64_t n) {
+  return counted(i18n::translate_plural("", "{n} copy", "{n} copies", signed_count(n)), n);
+}
 
 }  // namespace
 
@@ -114,7 +118,7 @@ DupesResult duplicates_worker(const DupesRequest& q, const std::function<void(Du
 }
 
 std::string dupes_progress_text(const DupesProgress& p) {
-  return fill_placeholders(translate("", p.comparing ? "Comparing {0}\u2026" : "Looked at {0}\u2026"),
+  return fill_placeholders(p.comparing ? translate("", "Comparing {0}\u2026") : translate("", "Looked at {0}\u2026"),
                            {files_text(p.count)});
 }
 
@@ -123,8 +127,9 @@ std::string dupes_summary(const std::vector<core::DupeFile>& files, const core::
   if (sets.empty()) return fill_placeholders(translate("", "No duplicates among {0}"), {files_text(files.size())});
   uint64_t copies = 0;
   for (const auto& s : sets) copies += s.size() - 1;
-  std::vector<std::string> args{counted("{n} set", "{n} sets", sets.size()), files_text(files.size()),
-                                counted("{n} copy", "{n} copies", copies)};
+  std::vector<std::string> args{
+      counted(i18n::translate_plural("", "{n} set", "{n} sets", signed_count(sets.size())), sets.size()),
+      files_text(files.size()), copies_text(copies)};
   if (match == core::DupeMatch::Name) return fill_placeholders(translate("", "{0} among {1} \u00b7 {2} could go"), args);
   args.push_back(core::format_size(core::duplicates_wasted_bytes(files, sets)));
   return fill_placeholders(translate("", "{0} among {1} \u00b7 {2} could go, freeing {3}"), args);
@@ -142,7 +147,7 @@ std::string dupes_heading(size_t number, const std::vector<core::DupeFile>& file
 
 std::string dupes_selected_text(uint64_t copies) {
   return fill_placeholders(translate("", "Selected {0}; one of each set isn't"),
-                           {counted("{n} copy", "{n} copies", copies)});
+                           {copies_text(copies)});
 }
 
 }  // namespace orv::tools

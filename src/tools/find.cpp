@@ -261,10 +261,13 @@ bool covered_by_everything(std::string_view folder) {
   return folder.size() >= 2 && folder[1] == ':' && shell::everything_indexes_drive(folder);
 }
 
+std::string folders_text(uint64_t n) {
+  return counted(i18n::translate_plural("", "{n} folder", "{n} folders", static_cast<int64_t>(n)), n);
+}
+
 }  // namespace
 
-std::string counted(std::string_view singular, std::string_view plural, uint64_t n) {
-  std::string form = i18n::translate_plural("", singular, plural, static_cast<int64_t>(n));
+std::string counted(std::string form, uint64_t n) {
   std::string digits = core::group_digits(n);
   for (size_t at = form.find("{n}"); at != std::string::npos; at = form.find("{n}", at + digits.size()))
     form.replace(at, 3, digits);
@@ -398,7 +401,7 @@ std::string find_status_text(const FindBatch& b, bool stopped) {
   std::string extras;
   if (b.unreadable_folders)
     extras += fill_placeholders(translate("", " · {0} couldn't be opened"),
-                                {counted("{n} folder", "{n} folders", b.unreadable_folders)});
+                                {folders_text(b.unreadable_folders)});
   if (b.direct_folders)
     extras += fill_placeholders(translate("", " · {0} in the Windows index, so searched directly"),
                                 {b.direct_folders == 1 ? translate("", "1 folder isn't")
@@ -406,13 +409,14 @@ std::string find_status_text(const FindBatch& b, bool stopped) {
   if (b.with_everything) extras += translate("", " · with Everything");
   std::string folders;
   if (b.folders_looked)
-    folders = fill_placeholders(translate("", " in {0}"), {counted("{n} folder", "{n} folders", b.folders_looked)});
+    folders = fill_placeholders(translate("", " in {0}"), {folders_text(b.folders_looked)});
   if (!b.done)
     return fill_placeholders(translate("", "Looked{0} · {1} found{2}"),
                              {folders, core::group_digits(b.found_count), extras});
   if (b.found_count == 0) return fill_placeholders(translate("", "Nothing found{0}{1}"), {folders, extras});
   return (stopped ? translate("", "Stopped: found") : translate("", "Found")) + " " +
-         counted("{n} item", "{n} items", b.found_count) + folders + extras;
+         counted(i18n::translate_plural("", "{n} item", "{n} items", static_cast<int64_t>(b.found_count)), b.found_count) +
+         folders + extras;
 }
 
 }  // namespace orv::tools

@@ -80,8 +80,8 @@ void find_worker(FindRequest request, const FindPost& post);
 // "Found 12 items in 3 folders", "Stopped: found …" or "Nothing found …".
 std::string find_status_text(const FindBatch& batch, bool stopped);
 
-// A count in a plural form ("{n} file"/"{n} files", translated), its number
-// written with digit grouping.
-std::string counted(std::string_view singular, std::string_view plural, uint64_t n);
+// A translated plural form ("{n} files") with its count written with digit
+// grouping in place of "{n}".
+std::string counted(std::string form, uint64_t n);
 
 }  // namespace orv::tools

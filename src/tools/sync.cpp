@@ -83,16 +83,16 @@ std::string sync_status_text(const std::vector<core::SyncRow>& rows) {
     }
   }
   std::vector<std::string> parts;
-  auto part = [&](std::string_view tmpl, uint64_t n) {
-    parts.push_back(fill_placeholders(translate("", tmpl), {core::group_digits(n)}));
-  };
-  if (right) part("{0} to copy right", right);
-  if (left) part("{0} to copy left", left);
-  if (deletes) part("{0} to delete on the right", deletes);
+  auto part = [&](std::string tmpl, uint64_t n) { parts.push_back(fill_placeholders(tmpl, {core::group_digits(n)})); };
+  if (right) part(translate("", "{0} to copy right"), right);
+  if (left) part(translate("", "{0} to copy left"), left);
+  if (deletes) part(translate("", "{0} to delete on the right"), deletes);
   if (conflicts)
     parts.push_back(fill_placeholders(translate("", "{0} to decide (tick to copy)"),
-                                      {counted("{n} conflict", "{n} conflicts", conflicts)}));
-  part("{0} the same", same);
+                                      {counted(i18n::translate_plural("", "{n} conflict", "{n} conflicts",
+                                                                      static_cast<int64_t>(conflicts)),
+                                               conflicts)}));
+  part(translate("", "{0} the same"), same);
   std::string out;
   for (const auto& p : parts) out += (out.empty() ? "" : " \u00b7 ") + p;
   return out;
