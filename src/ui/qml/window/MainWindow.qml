@@ -233,6 +233,7 @@ FocusScope {
         y: root.bands_y
         width: root.width
         height: root.tool_panel_height
+        sourceComponent: ToolPanelColumn {}
     }
     Loader {
         id: ftpLog
@@ -274,7 +275,11 @@ FocusScope {
         DialogHost { objectName: "newFolderHost"; open: NewFolderState.open }
         DialogHost { objectName: "attributesHost"; open: AttributesState.open }
         DialogHost { objectName: "renameHost"; open: RenameState.open }
-        DialogHost { objectName: "archiveHost"; open: ArchiveState.open }
+        DialogHost {
+            objectName: "archiveHost"
+            open: ArchiveState.open
+            sourceComponent: ArchiveDialog {}
+        }
         DialogHost { objectName: "filterEditorHost"; open: FilterState.open }
         DialogHost { objectName: "preferencesHost"; open: PrefsState.shown_flag }
         DialogHost { objectName: "ftpSitesHost"; open: FtpSitesState.open }
