@@ -2,6 +2,53 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de">
 <context>
+    <name>ArchiveDialog</name>
+    <message>
+        <source>Add to an archive</source>
+        <translation>Zu einem Archiv hinzufügen</translation>
+    </message>
+    <message>
+        <source>Archive name</source>
+        <translation>Name des Archivs</translation>
+    </message>
+    <message>
+        <source>Put it in</source>
+        <translation>Ablegen in</translation>
+    </message>
+    <message>
+        <source>Kind</source>
+        <translation>Art</translation>
+    </message>
+    <message>
+        <source>Kind of archive</source>
+        <translation>Art des Archivs</translation>
+    </message>
+    <message>
+        <source>Compression</source>
+        <translation>Komprimierung</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Kennwort</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Keins</translation>
+    </message>
+    <message>
+        <source>Only zip and 7z archives can have one</source>
+        <translation>Nur ZIP- und 7z-Archive können eines haben</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>Erstellen</translation>
+    </message>
+</context>
+<context>
     <name>CheckBox</name>
     <message>
         <location filename="../qml/primitives/CheckBox.qml" line="16"/>
@@ -45,6 +92,81 @@
         <location filename="../qml/window/DisplaySplitter.qml" line="23"/>
         <source>Splitter between the displays</source>
         <translation>Trennleiste zwischen den Bereichen</translation>
+    </message>
+</context>
+<context>
+    <name>DuplicatesPanel</name>
+    <message>
+        <source>In</source>
+        <translation>In</translation>
+    </message>
+    <message>
+        <source>Look for duplicates in</source>
+        <translation>Nach Duplikaten suchen in</translation>
+    </message>
+    <message>
+        <source>Folders to compare, with ; between them</source>
+        <translation>Zu vergleichende Ordner, getrennt durch ;</translation>
+    </message>
+    <message>
+        <source>This folder</source>
+        <translation>Dieser Ordner</translation>
+    </message>
+    <message>
+        <source>Look in the folder you&apos;re in</source>
+        <translation>Im aktuellen Ordner suchen</translation>
+    </message>
+    <message>
+        <source>Add the other display</source>
+        <translation>Anderen Bereich hinzufügen</translation>
+    </message>
+    <message>
+        <source>Look in the other display&apos;s folder too</source>
+        <translation>Auch im Ordner des anderen Bereichs suchen</translation>
+    </message>
+    <message>
+        <source>Compare</source>
+        <translation>Vergleichen</translation>
+    </message>
+    <message>
+        <source>Compare by</source>
+        <translation>Vergleichen nach</translation>
+    </message>
+    <message>
+        <source>Subfolders too</source>
+        <translation>Auch Unterordner</translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <translation>Überspringen</translation>
+    </message>
+    <message>
+        <source>Names to leave out, such as .git; Thumbs.db</source>
+        <translation>Auszulassende Namen, etwa .git; Thumbs.db</translation>
+    </message>
+    <message>
+        <source>Select copies</source>
+        <translation>Kopien auswählen</translation>
+    </message>
+    <message>
+        <source>Select every copy but one in each set, by a rule</source>
+        <translation>Alle Kopien bis auf eine pro Gruppe nach einer Regel auswählen</translation>
+    </message>
+    <message>
+        <source>Delete selected…</source>
+        <translation>Ausgewählte löschen…</translation>
+    </message>
+    <message>
+        <source>Send the selected copies to the Recycle Bin</source>
+        <translation>Die ausgewählten Kopien in den Papierkorb verschieben</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Anhalten</translation>
+    </message>
+    <message>
+        <source>Find duplicates</source>
+        <translation>Duplikate suchen</translation>
     </message>
 </context>
 <context>
@@ -108,6 +230,177 @@
     <message>
         <source>Size: %1</source>
         <translation>Größe: %1</translation>
+    </message>
+</context>
+<context>
+    <name>FindPanel</name>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>*.pdf, or part of a name</source>
+        <translation>*.pdf oder ein Teil eines Namens</translation>
+    </message>
+    <message>
+        <source>How the name is read</source>
+        <translation>Wie der Name gelesen wird</translation>
+    </message>
+    <message>
+        <source>Examples</source>
+        <translation>Beispiele</translation>
+    </message>
+    <message>
+        <source>Names often looked for</source>
+        <translation>Oft gesuchte Namen</translation>
+    </message>
+    <message>
+        <source>In</source>
+        <translation>In</translation>
+    </message>
+    <message>
+        <source>Look in</source>
+        <translation>Suchen in</translation>
+    </message>
+    <message>
+        <source>Folders to look in, with ; between them</source>
+        <translation>Zu durchsuchende Ordner, getrennt durch ;</translation>
+    </message>
+    <message>
+        <source>This folder</source>
+        <translation>Dieser Ordner</translation>
+    </message>
+    <message>
+        <source>Look in the folder you&apos;re in</source>
+        <translation>Im aktuellen Ordner suchen</translation>
+    </message>
+    <message>
+        <source>Add the other display</source>
+        <translation>Anderen Bereich hinzufügen</translation>
+    </message>
+    <message>
+        <source>Look in the other display&apos;s folder too</source>
+        <translation>Auch im Ordner des anderen Bereichs suchen</translation>
+    </message>
+    <message>
+        <source>Text inside</source>
+        <translation>Text darin</translation>
+    </message>
+    <message>
+        <source>Words in the file (slower)</source>
+        <translation>Wörter in der Datei (langsamer)</translation>
+    </message>
+    <message>
+        <source>How the text is read</source>
+        <translation>Wie der Text gelesen wird</translation>
+    </message>
+    <message>
+        <source>Case sensitive</source>
+        <translation>Groß-/Kleinschreibung beachten</translation>
+    </message>
+    <message>
+        <source>Ignore accents</source>
+        <translation>Akzente ignorieren</translation>
+    </message>
+    <message>
+        <source>Partial match</source>
+        <translation>Teilübereinstimmung</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Typ</translation>
+    </message>
+    <message>
+        <source>Which date</source>
+        <translation>Welches Datum</translation>
+    </message>
+    <message>
+        <source>When</source>
+        <translation>Wann</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Größe</translation>
+    </message>
+    <message>
+        <source>Size from</source>
+        <translation>Größe ab</translation>
+    </message>
+    <message>
+        <source>10 MB</source>
+        <translation>10 MB</translation>
+    </message>
+    <message>
+        <source>Size to</source>
+        <translation>Größe bis</translation>
+    </message>
+    <message>
+        <source>20 MB</source>
+        <translation>20 MB</translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <translation>Überspringen</translation>
+    </message>
+    <message>
+        <source>Names to leave out, such as node_modules; *.tmp (re: for a regular expression)</source>
+        <translation>Auszulassende Namen, etwa node_modules; *.tmp (re: für einen regulären Ausdruck)</translation>
+    </message>
+    <message>
+        <source>Leave out folders</source>
+        <translation>Ordner auslassen</translation>
+    </message>
+    <message>
+        <source>Folders to leave out, with ; between them</source>
+        <translation>Auszulassende Ordner, getrennt durch ;</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <translation>Vorlagen</translation>
+    </message>
+    <message>
+        <source>Save these settings, or use saved ones</source>
+        <translation>Diese Einstellungen speichern oder gespeicherte verwenden</translation>
+    </message>
+    <message>
+        <source>Only in the results</source>
+        <translation>Nur in den Ergebnissen</translation>
+    </message>
+    <message>
+        <source>Use the Windows index</source>
+        <translation>Windows-Index verwenden</translation>
+    </message>
+    <message>
+        <source>Subfolders too</source>
+        <translation>Auch Unterordner</translation>
+    </message>
+    <message>
+        <source>Inside archives</source>
+        <translation>In Archiven</translation>
+    </message>
+    <message>
+        <source>Use a filter instead</source>
+        <translation>Stattdessen einen Filter verwenden</translation>
+    </message>
+    <message>
+        <source>Edit filter…</source>
+        <translation>Filter bearbeiten…</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Anhalten</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>Suchen</translation>
     </message>
 </context>
 <context>
@@ -337,6 +630,147 @@
         <location filename="../qml/viewer/RatingStar.qml" line="16"/>
         <source> stars</source>
         <translation> Sterne</translation>
+    </message>
+</context>
+<context>
+    <name>SyncPanel</name>
+    <message>
+        <source>Left</source>
+        <translation>Links</translation>
+    </message>
+    <message>
+        <source>Left folder</source>
+        <translation>Linker Ordner</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>Ordner</translation>
+    </message>
+    <message>
+        <source>Swap</source>
+        <translation>Tauschen</translation>
+    </message>
+    <message>
+        <source>Swap the two folders</source>
+        <translation>Die beiden Ordner tauschen</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>Rechts</translation>
+    </message>
+    <message>
+        <source>Right folder</source>
+        <translation>Rechter Ordner</translation>
+    </message>
+    <message>
+        <source>Use the two displays</source>
+        <translation>Beide Bereiche verwenden</translation>
+    </message>
+    <message>
+        <source>Left and right from the folders on screen</source>
+        <translation>Links und rechts aus den angezeigten Ordnern</translation>
+    </message>
+    <message>
+        <source>Direction</source>
+        <translation>Richtung</translation>
+    </message>
+    <message>
+        <source>Compare by</source>
+        <translation>Vergleichen nach</translation>
+    </message>
+    <message>
+        <source>Subfolders</source>
+        <translation>Unterordner</translation>
+    </message>
+    <message>
+        <source>Delete what&apos;s only on the right</source>
+        <translation>Löschen, was nur rechts ist</translation>
+    </message>
+    <message>
+        <source>Ignore 1-hour differences</source>
+        <translation>1-Stunden-Abweichungen ignorieren</translation>
+    </message>
+    <message>
+        <source>Ignore seconds</source>
+        <translation>Sekunden ignorieren</translation>
+    </message>
+    <message>
+        <source>Only compare files that pass a filter</source>
+        <translation>Nur Dateien vergleichen, die einen Filter bestehen</translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <translation>Überspringen</translation>
+    </message>
+    <message>
+        <source>Names to leave out on both sides, such as .git; *.tmp (re: for a regular expression)</source>
+        <translation>Auf beiden Seiten auszulassende Namen, etwa .git; *.tmp (re: für einen regulären Ausdruck)</translation>
+    </message>
+    <message>
+        <source>Delete first</source>
+        <translation>Zuerst löschen</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <translation>Vorlagen</translation>
+    </message>
+    <message>
+        <source>Save these folders and settings, or use saved ones</source>
+        <translation>Diese Ordner und Einstellungen speichern oder gespeicherte verwenden</translation>
+    </message>
+    <message>
+        <source>Comparing…</source>
+        <translation>Wird verglichen…</translation>
+    </message>
+    <message>
+        <source>Pick two folders and press Compare. Nothing changes until you press Synchronize.</source>
+        <translation>Wähl zwei Ordner und klick auf „Vergleichen“. Nichts ändert sich, bis du auf „Synchronisieren“ klickst.</translation>
+    </message>
+    <message>
+        <source>The two folders already match.</source>
+        <translation>Die beiden Ordner stimmen schon überein.</translation>
+    </message>
+    <message>
+        <source>Options changed: compare again before synchronizing.</source>
+        <translation>Optionen geändert: Vor dem Synchronisieren erneut vergleichen.</translation>
+    </message>
+    <message>
+        <source>Hide matching items</source>
+        <translation>Übereinstimmende ausblenden</translation>
+    </message>
+    <message>
+        <source>Compare</source>
+        <translation>Vergleichen</translation>
+    </message>
+    <message>
+        <source>Synchronize</source>
+        <translation>Synchronisieren</translation>
+    </message>
+</context>
+<context>
+    <name>SyncResultRow</name>
+    <message>
+        <source>Include %1</source>
+        <translation>%1 einbeziehen</translation>
+    </message>
+</context>
+<context>
+    <name>ToolPanelColumn</name>
+    <message>
+        <source>Find</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Synchronize</source>
+        <translation>Synchronisieren</translation>
+    </message>
+    <message>
+        <source>Duplicates</source>
+        <translation>Duplikate</translation>
+    </message>
+    <message>
+        <source>Close the panel</source>
+        <translation>Bereich schließen</translation>
     </message>
 </context>
 </TS>

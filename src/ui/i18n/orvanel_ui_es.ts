@@ -2,6 +2,53 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es">
 <context>
+    <name>ArchiveDialog</name>
+    <message>
+        <source>Add to an archive</source>
+        <translation>Añadir a un archivo comprimido</translation>
+    </message>
+    <message>
+        <source>Archive name</source>
+        <translation>Nombre del archivo comprimido</translation>
+    </message>
+    <message>
+        <source>Put it in</source>
+        <translation>Guardarlo en</translation>
+    </message>
+    <message>
+        <source>Kind</source>
+        <translation>Tipo</translation>
+    </message>
+    <message>
+        <source>Kind of archive</source>
+        <translation>Tipo de archivo comprimido</translation>
+    </message>
+    <message>
+        <source>Compression</source>
+        <translation>Compresión</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Contraseña</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Ninguna</translation>
+    </message>
+    <message>
+        <source>Only zip and 7z archives can have one</source>
+        <translation>Solo los archivos zip y 7z lo admiten</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>Crear</translation>
+    </message>
+</context>
+<context>
     <name>CheckBox</name>
     <message>
         <location filename="../qml/primitives/CheckBox.qml" line="16"/>
@@ -45,6 +92,81 @@
         <location filename="../qml/window/DisplaySplitter.qml" line="23"/>
         <source>Splitter between the displays</source>
         <translation>Divisor entre los paneles</translation>
+    </message>
+</context>
+<context>
+    <name>DuplicatesPanel</name>
+    <message>
+        <source>In</source>
+        <translation>En</translation>
+    </message>
+    <message>
+        <source>Look for duplicates in</source>
+        <translation>Buscar duplicados en</translation>
+    </message>
+    <message>
+        <source>Folders to compare, with ; between them</source>
+        <translation>Carpetas que comparar, separadas por ;</translation>
+    </message>
+    <message>
+        <source>This folder</source>
+        <translation>Esta carpeta</translation>
+    </message>
+    <message>
+        <source>Look in the folder you&apos;re in</source>
+        <translation>Buscar en la carpeta en la que estás</translation>
+    </message>
+    <message>
+        <source>Add the other display</source>
+        <translation>Añadir el otro panel</translation>
+    </message>
+    <message>
+        <source>Look in the other display&apos;s folder too</source>
+        <translation>Buscar también en la carpeta del otro panel</translation>
+    </message>
+    <message>
+        <source>Compare</source>
+        <translation>Comparar</translation>
+    </message>
+    <message>
+        <source>Compare by</source>
+        <translation>Comparar por</translation>
+    </message>
+    <message>
+        <source>Subfolders too</source>
+        <translation>También subcarpetas</translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <translation>Omitir</translation>
+    </message>
+    <message>
+        <source>Names to leave out, such as .git; Thumbs.db</source>
+        <translation>Nombres que omitir, como .git; Thumbs.db</translation>
+    </message>
+    <message>
+        <source>Select copies</source>
+        <translation>Seleccionar copias</translation>
+    </message>
+    <message>
+        <source>Select every copy but one in each set, by a rule</source>
+        <translation>Seleccionar todas las copias menos una de cada grupo, según una regla</translation>
+    </message>
+    <message>
+        <source>Delete selected…</source>
+        <translation>Eliminar seleccionadas…</translation>
+    </message>
+    <message>
+        <source>Send the selected copies to the Recycle Bin</source>
+        <translation>Enviar las copias seleccionadas a la Papelera de reciclaje</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Detener</translation>
+    </message>
+    <message>
+        <source>Find duplicates</source>
+        <translation>Buscar duplicados</translation>
     </message>
 </context>
 <context>
@@ -108,6 +230,177 @@
     <message>
         <source>Size: %1</source>
         <translation>Tamaño: %1</translation>
+    </message>
+</context>
+<context>
+    <name>FindPanel</name>
+    <message>
+        <source>Name</source>
+        <translation>Nombre</translation>
+    </message>
+    <message>
+        <source>*.pdf, or part of a name</source>
+        <translation>*.pdf, o parte de un nombre</translation>
+    </message>
+    <message>
+        <source>How the name is read</source>
+        <translation>Cómo se lee el nombre</translation>
+    </message>
+    <message>
+        <source>Examples</source>
+        <translation>Ejemplos</translation>
+    </message>
+    <message>
+        <source>Names often looked for</source>
+        <translation>Nombres que se buscan a menudo</translation>
+    </message>
+    <message>
+        <source>In</source>
+        <translation>En</translation>
+    </message>
+    <message>
+        <source>Look in</source>
+        <translation>Buscar en</translation>
+    </message>
+    <message>
+        <source>Folders to look in, with ; between them</source>
+        <translation>Carpetas donde buscar, separadas por ;</translation>
+    </message>
+    <message>
+        <source>This folder</source>
+        <translation>Esta carpeta</translation>
+    </message>
+    <message>
+        <source>Look in the folder you&apos;re in</source>
+        <translation>Buscar en la carpeta en la que estás</translation>
+    </message>
+    <message>
+        <source>Add the other display</source>
+        <translation>Añadir el otro panel</translation>
+    </message>
+    <message>
+        <source>Look in the other display&apos;s folder too</source>
+        <translation>Buscar también en la carpeta del otro panel</translation>
+    </message>
+    <message>
+        <source>Text inside</source>
+        <translation>Texto dentro</translation>
+    </message>
+    <message>
+        <source>Words in the file (slower)</source>
+        <translation>Palabras del archivo (más lento)</translation>
+    </message>
+    <message>
+        <source>How the text is read</source>
+        <translation>Cómo se lee el texto</translation>
+    </message>
+    <message>
+        <source>Case sensitive</source>
+        <translation>Distinguir mayúsculas</translation>
+    </message>
+    <message>
+        <source>Ignore accents</source>
+        <translation>Ignorar acentos</translation>
+    </message>
+    <message>
+        <source>Partial match</source>
+        <translation>Coincidencia parcial</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Tipo</translation>
+    </message>
+    <message>
+        <source>Which date</source>
+        <translation>Qué fecha</translation>
+    </message>
+    <message>
+        <source>When</source>
+        <translation>Cuándo</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>Desde</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>Hasta</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Tamaño</translation>
+    </message>
+    <message>
+        <source>Size from</source>
+        <translation>Tamaño desde</translation>
+    </message>
+    <message>
+        <source>10 MB</source>
+        <translation>10 MB</translation>
+    </message>
+    <message>
+        <source>Size to</source>
+        <translation>Tamaño hasta</translation>
+    </message>
+    <message>
+        <source>20 MB</source>
+        <translation>20 MB</translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <translation>Omitir</translation>
+    </message>
+    <message>
+        <source>Names to leave out, such as node_modules; *.tmp (re: for a regular expression)</source>
+        <translation>Nombres que omitir, como node_modules; *.tmp (re: para una expresión regular)</translation>
+    </message>
+    <message>
+        <source>Leave out folders</source>
+        <translation>Omitir carpetas</translation>
+    </message>
+    <message>
+        <source>Folders to leave out, with ; between them</source>
+        <translation>Carpetas que omitir, separadas por ;</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <translation>Ajustes guardados</translation>
+    </message>
+    <message>
+        <source>Save these settings, or use saved ones</source>
+        <translation>Guardar esta configuración o usar una guardada</translation>
+    </message>
+    <message>
+        <source>Only in the results</source>
+        <translation>Solo en los resultados</translation>
+    </message>
+    <message>
+        <source>Use the Windows index</source>
+        <translation>Usar el índice de Windows</translation>
+    </message>
+    <message>
+        <source>Subfolders too</source>
+        <translation>También subcarpetas</translation>
+    </message>
+    <message>
+        <source>Inside archives</source>
+        <translation>Dentro de archivos comprimidos</translation>
+    </message>
+    <message>
+        <source>Use a filter instead</source>
+        <translation>Usar un filtro en su lugar</translation>
+    </message>
+    <message>
+        <source>Edit filter…</source>
+        <translation>Editar filtro…</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Detener</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>Buscar</translation>
     </message>
 </context>
 <context>
@@ -337,6 +630,147 @@
         <location filename="../qml/viewer/RatingStar.qml" line="16"/>
         <source> stars</source>
         <translation> estrellas</translation>
+    </message>
+</context>
+<context>
+    <name>SyncPanel</name>
+    <message>
+        <source>Left</source>
+        <translation>Izquierda</translation>
+    </message>
+    <message>
+        <source>Left folder</source>
+        <translation>Carpeta izquierda</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>Carpeta</translation>
+    </message>
+    <message>
+        <source>Swap</source>
+        <translation>Intercambiar</translation>
+    </message>
+    <message>
+        <source>Swap the two folders</source>
+        <translation>Intercambiar las dos carpetas</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>Derecha</translation>
+    </message>
+    <message>
+        <source>Right folder</source>
+        <translation>Carpeta derecha</translation>
+    </message>
+    <message>
+        <source>Use the two displays</source>
+        <translation>Usar los dos paneles</translation>
+    </message>
+    <message>
+        <source>Left and right from the folders on screen</source>
+        <translation>Izquierda y derecha desde las carpetas en pantalla</translation>
+    </message>
+    <message>
+        <source>Direction</source>
+        <translation>Dirección</translation>
+    </message>
+    <message>
+        <source>Compare by</source>
+        <translation>Comparar por</translation>
+    </message>
+    <message>
+        <source>Subfolders</source>
+        <translation>Subcarpetas</translation>
+    </message>
+    <message>
+        <source>Delete what&apos;s only on the right</source>
+        <translation>Eliminar lo que solo está a la derecha</translation>
+    </message>
+    <message>
+        <source>Ignore 1-hour differences</source>
+        <translation>Ignorar diferencias de 1 hora</translation>
+    </message>
+    <message>
+        <source>Ignore seconds</source>
+        <translation>Ignorar segundos</translation>
+    </message>
+    <message>
+        <source>Only compare files that pass a filter</source>
+        <translation>Comparar solo los archivos que pasan un filtro</translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <translation>Omitir</translation>
+    </message>
+    <message>
+        <source>Names to leave out on both sides, such as .git; *.tmp (re: for a regular expression)</source>
+        <translation>Nombres que omitir en ambos lados, como .git; *.tmp (re: para una expresión regular)</translation>
+    </message>
+    <message>
+        <source>Delete first</source>
+        <translation>Eliminar primero</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <translation>Ajustes guardados</translation>
+    </message>
+    <message>
+        <source>Save these folders and settings, or use saved ones</source>
+        <translation>Guardar estas carpetas y ajustes o usar unos guardados</translation>
+    </message>
+    <message>
+        <source>Comparing…</source>
+        <translation>Comparando…</translation>
+    </message>
+    <message>
+        <source>Pick two folders and press Compare. Nothing changes until you press Synchronize.</source>
+        <translation>Elige dos carpetas y presiona Comparar. Nada cambia hasta que presiones Sincronizar.</translation>
+    </message>
+    <message>
+        <source>The two folders already match.</source>
+        <translation>Las dos carpetas ya coinciden.</translation>
+    </message>
+    <message>
+        <source>Options changed: compare again before synchronizing.</source>
+        <translation>Opciones cambiadas: compara de nuevo antes de sincronizar.</translation>
+    </message>
+    <message>
+        <source>Hide matching items</source>
+        <translation>Ocultar los elementos iguales</translation>
+    </message>
+    <message>
+        <source>Compare</source>
+        <translation>Comparar</translation>
+    </message>
+    <message>
+        <source>Synchronize</source>
+        <translation>Sincronizar</translation>
+    </message>
+</context>
+<context>
+    <name>SyncResultRow</name>
+    <message>
+        <source>Include %1</source>
+        <translation>Incluir %1</translation>
+    </message>
+</context>
+<context>
+    <name>ToolPanelColumn</name>
+    <message>
+        <source>Find</source>
+        <translation>Buscar</translation>
+    </message>
+    <message>
+        <source>Synchronize</source>
+        <translation>Sincronizar</translation>
+    </message>
+    <message>
+        <source>Duplicates</source>
+        <translation>Duplicados</translation>
+    </message>
+    <message>
+        <source>Close the panel</source>
+        <translation>Cerrar el panel</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,53 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr">
 <context>
+    <name>ArchiveDialog</name>
+    <message>
+        <source>Add to an archive</source>
+        <translation>Ajouter à une archive</translation>
+    </message>
+    <message>
+        <source>Archive name</source>
+        <translation>Nom de l&apos;archive</translation>
+    </message>
+    <message>
+        <source>Put it in</source>
+        <translation>Le placer dans</translation>
+    </message>
+    <message>
+        <source>Kind</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Kind of archive</source>
+        <translation>Type d&apos;archive</translation>
+    </message>
+    <message>
+        <source>Compression</source>
+        <translation>Compression</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Mot de passe</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Aucun</translation>
+    </message>
+    <message>
+        <source>Only zip and 7z archives can have one</source>
+        <translation>Seules les archives zip et 7z peuvent en avoir un</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>Créer</translation>
+    </message>
+</context>
+<context>
     <name>CheckBox</name>
     <message>
         <location filename="../qml/primitives/CheckBox.qml" line="16"/>
@@ -45,6 +92,81 @@
         <location filename="../qml/window/DisplaySplitter.qml" line="23"/>
         <source>Splitter between the displays</source>
         <translation>Séparateur entre les volets</translation>
+    </message>
+</context>
+<context>
+    <name>DuplicatesPanel</name>
+    <message>
+        <source>In</source>
+        <translation>Dans</translation>
+    </message>
+    <message>
+        <source>Look for duplicates in</source>
+        <translation>Chercher les doublons dans</translation>
+    </message>
+    <message>
+        <source>Folders to compare, with ; between them</source>
+        <translation>Dossiers à comparer, séparés par ;</translation>
+    </message>
+    <message>
+        <source>This folder</source>
+        <translation>Ce dossier</translation>
+    </message>
+    <message>
+        <source>Look in the folder you&apos;re in</source>
+        <translation>Chercher dans le dossier où vous êtes</translation>
+    </message>
+    <message>
+        <source>Add the other display</source>
+        <translation>Ajouter l&apos;autre volet</translation>
+    </message>
+    <message>
+        <source>Look in the other display&apos;s folder too</source>
+        <translation>Chercher aussi dans le dossier de l&apos;autre volet</translation>
+    </message>
+    <message>
+        <source>Compare</source>
+        <translation>Comparer</translation>
+    </message>
+    <message>
+        <source>Compare by</source>
+        <translation>Comparer par</translation>
+    </message>
+    <message>
+        <source>Subfolders too</source>
+        <translation>Sous-dossiers aussi</translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <translation>Ignorer</translation>
+    </message>
+    <message>
+        <source>Names to leave out, such as .git; Thumbs.db</source>
+        <translation>Noms à ignorer, comme .git ; Thumbs.db</translation>
+    </message>
+    <message>
+        <source>Select copies</source>
+        <translation>Sélectionner les copies</translation>
+    </message>
+    <message>
+        <source>Select every copy but one in each set, by a rule</source>
+        <translation>Sélectionner toutes les copies sauf une par groupe, selon une règle</translation>
+    </message>
+    <message>
+        <source>Delete selected…</source>
+        <translation>Supprimer la sélection…</translation>
+    </message>
+    <message>
+        <source>Send the selected copies to the Recycle Bin</source>
+        <translation>Envoyer les copies sélectionnées dans la Corbeille</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Arrêter</translation>
+    </message>
+    <message>
+        <source>Find duplicates</source>
+        <translation>Rechercher les doublons</translation>
     </message>
 </context>
 <context>
@@ -108,6 +230,177 @@
     <message>
         <source>Size: %1</source>
         <translation>Taille : %1</translation>
+    </message>
+</context>
+<context>
+    <name>FindPanel</name>
+    <message>
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>*.pdf, or part of a name</source>
+        <translation>*.pdf, ou une partie d&apos;un nom</translation>
+    </message>
+    <message>
+        <source>How the name is read</source>
+        <translation>Comment le nom est lu</translation>
+    </message>
+    <message>
+        <source>Examples</source>
+        <translation>Exemples</translation>
+    </message>
+    <message>
+        <source>Names often looked for</source>
+        <translation>Noms souvent recherchés</translation>
+    </message>
+    <message>
+        <source>In</source>
+        <translation>Dans</translation>
+    </message>
+    <message>
+        <source>Look in</source>
+        <translation>Chercher dans</translation>
+    </message>
+    <message>
+        <source>Folders to look in, with ; between them</source>
+        <translation>Dossiers où chercher, séparés par ;</translation>
+    </message>
+    <message>
+        <source>This folder</source>
+        <translation>Ce dossier</translation>
+    </message>
+    <message>
+        <source>Look in the folder you&apos;re in</source>
+        <translation>Chercher dans le dossier où vous êtes</translation>
+    </message>
+    <message>
+        <source>Add the other display</source>
+        <translation>Ajouter l&apos;autre volet</translation>
+    </message>
+    <message>
+        <source>Look in the other display&apos;s folder too</source>
+        <translation>Chercher aussi dans le dossier de l&apos;autre volet</translation>
+    </message>
+    <message>
+        <source>Text inside</source>
+        <translation>Texte contenu</translation>
+    </message>
+    <message>
+        <source>Words in the file (slower)</source>
+        <translation>Mots dans le fichier (plus lent)</translation>
+    </message>
+    <message>
+        <source>How the text is read</source>
+        <translation>Comment le texte est lu</translation>
+    </message>
+    <message>
+        <source>Case sensitive</source>
+        <translation>Respecter la casse</translation>
+    </message>
+    <message>
+        <source>Ignore accents</source>
+        <translation>Ignorer les accents</translation>
+    </message>
+    <message>
+        <source>Partial match</source>
+        <translation>Correspondance partielle</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Which date</source>
+        <translation>Quelle date</translation>
+    </message>
+    <message>
+        <source>When</source>
+        <translation>Quand</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>Du</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>Au</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Taille</translation>
+    </message>
+    <message>
+        <source>Size from</source>
+        <translation>Taille de</translation>
+    </message>
+    <message>
+        <source>10 MB</source>
+        <translation>10 MB</translation>
+    </message>
+    <message>
+        <source>Size to</source>
+        <translation>Taille jusqu&apos;à</translation>
+    </message>
+    <message>
+        <source>20 MB</source>
+        <translation>20 MB</translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <translation>Ignorer</translation>
+    </message>
+    <message>
+        <source>Names to leave out, such as node_modules; *.tmp (re: for a regular expression)</source>
+        <translation>Noms à ignorer, comme node_modules ; *.tmp (re: pour une expression régulière)</translation>
+    </message>
+    <message>
+        <source>Leave out folders</source>
+        <translation>Ignorer des dossiers</translation>
+    </message>
+    <message>
+        <source>Folders to leave out, with ; between them</source>
+        <translation>Dossiers à ignorer, séparés par ;</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <translation>Préréglages</translation>
+    </message>
+    <message>
+        <source>Save these settings, or use saved ones</source>
+        <translation>Enregistrer ces réglages ou en utiliser d&apos;enregistrés</translation>
+    </message>
+    <message>
+        <source>Only in the results</source>
+        <translation>Seulement dans les résultats</translation>
+    </message>
+    <message>
+        <source>Use the Windows index</source>
+        <translation>Utiliser l&apos;index de Windows</translation>
+    </message>
+    <message>
+        <source>Subfolders too</source>
+        <translation>Sous-dossiers aussi</translation>
+    </message>
+    <message>
+        <source>Inside archives</source>
+        <translation>Dans les archives</translation>
+    </message>
+    <message>
+        <source>Use a filter instead</source>
+        <translation>Utiliser plutôt un filtre</translation>
+    </message>
+    <message>
+        <source>Edit filter…</source>
+        <translation>Modifier le filtre…</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Arrêter</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>Rechercher</translation>
     </message>
 </context>
 <context>
@@ -337,6 +630,147 @@
         <location filename="../qml/viewer/RatingStar.qml" line="16"/>
         <source> stars</source>
         <translation> étoiles</translation>
+    </message>
+</context>
+<context>
+    <name>SyncPanel</name>
+    <message>
+        <source>Left</source>
+        <translation>Gauche</translation>
+    </message>
+    <message>
+        <source>Left folder</source>
+        <translation>Dossier de gauche</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>Dossier</translation>
+    </message>
+    <message>
+        <source>Swap</source>
+        <translation>Échanger</translation>
+    </message>
+    <message>
+        <source>Swap the two folders</source>
+        <translation>Échanger les deux dossiers</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>Droite</translation>
+    </message>
+    <message>
+        <source>Right folder</source>
+        <translation>Dossier de droite</translation>
+    </message>
+    <message>
+        <source>Use the two displays</source>
+        <translation>Utiliser les deux volets</translation>
+    </message>
+    <message>
+        <source>Left and right from the folders on screen</source>
+        <translation>Gauche et droite depuis les dossiers à l&apos;écran</translation>
+    </message>
+    <message>
+        <source>Direction</source>
+        <translation>Sens</translation>
+    </message>
+    <message>
+        <source>Compare by</source>
+        <translation>Comparer par</translation>
+    </message>
+    <message>
+        <source>Subfolders</source>
+        <translation>Sous-dossiers</translation>
+    </message>
+    <message>
+        <source>Delete what&apos;s only on the right</source>
+        <translation>Supprimer ce qui n&apos;est qu&apos;à droite</translation>
+    </message>
+    <message>
+        <source>Ignore 1-hour differences</source>
+        <translation>Ignorer les écarts d&apos;une heure</translation>
+    </message>
+    <message>
+        <source>Ignore seconds</source>
+        <translation>Ignorer les secondes</translation>
+    </message>
+    <message>
+        <source>Only compare files that pass a filter</source>
+        <translation>Ne comparer que les fichiers qui passent un filtre</translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <translation>Ignorer</translation>
+    </message>
+    <message>
+        <source>Names to leave out on both sides, such as .git; *.tmp (re: for a regular expression)</source>
+        <translation>Noms à ignorer des deux côtés, comme .git ; *.tmp (re: pour une expression régulière)</translation>
+    </message>
+    <message>
+        <source>Delete first</source>
+        <translation>Supprimer d&apos;abord</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <translation>Préréglages</translation>
+    </message>
+    <message>
+        <source>Save these folders and settings, or use saved ones</source>
+        <translation>Enregistrer ces dossiers et réglages ou en utiliser d&apos;enregistrés</translation>
+    </message>
+    <message>
+        <source>Comparing…</source>
+        <translation>Comparaison…</translation>
+    </message>
+    <message>
+        <source>Pick two folders and press Compare. Nothing changes until you press Synchronize.</source>
+        <translation>Choisissez deux dossiers et appuyez sur Comparer. Rien ne change tant que vous n&apos;appuyez pas sur Synchroniser.</translation>
+    </message>
+    <message>
+        <source>The two folders already match.</source>
+        <translation>Les deux dossiers correspondent déjà.</translation>
+    </message>
+    <message>
+        <source>Options changed: compare again before synchronizing.</source>
+        <translation>Options modifiées : comparez à nouveau avant de synchroniser.</translation>
+    </message>
+    <message>
+        <source>Hide matching items</source>
+        <translation>Masquer les éléments identiques</translation>
+    </message>
+    <message>
+        <source>Compare</source>
+        <translation>Comparer</translation>
+    </message>
+    <message>
+        <source>Synchronize</source>
+        <translation>Synchroniser</translation>
+    </message>
+</context>
+<context>
+    <name>SyncResultRow</name>
+    <message>
+        <source>Include %1</source>
+        <translation>Inclure %1</translation>
+    </message>
+</context>
+<context>
+    <name>ToolPanelColumn</name>
+    <message>
+        <source>Find</source>
+        <translation>Rechercher</translation>
+    </message>
+    <message>
+        <source>Synchronize</source>
+        <translation>Synchroniser</translation>
+    </message>
+    <message>
+        <source>Duplicates</source>
+        <translation>Doublons</translation>
+    </message>
+    <message>
+        <source>Close the panel</source>
+        <translation>Fermer le volet</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,53 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja">
 <context>
+    <name>ArchiveDialog</name>
+    <message>
+        <source>Add to an archive</source>
+        <translation>アーカイブに追加</translation>
+    </message>
+    <message>
+        <source>Archive name</source>
+        <translation>アーカイブ名</translation>
+    </message>
+    <message>
+        <source>Put it in</source>
+        <translation>保存先</translation>
+    </message>
+    <message>
+        <source>Kind</source>
+        <translation>種類</translation>
+    </message>
+    <message>
+        <source>Kind of archive</source>
+        <translation>アーカイブの種類</translation>
+    </message>
+    <message>
+        <source>Compression</source>
+        <translation>圧縮</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>パスワード</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>なし</translation>
+    </message>
+    <message>
+        <source>Only zip and 7z archives can have one</source>
+        <translation>設定できるのは zip と 7z のアーカイブだけです</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>作成</translation>
+    </message>
+</context>
+<context>
     <name>CheckBox</name>
     <message>
         <location filename="../qml/primitives/CheckBox.qml" line="16"/>
@@ -45,6 +92,81 @@
         <location filename="../qml/window/DisplaySplitter.qml" line="23"/>
         <source>Splitter between the displays</source>
         <translation>ペイン間の分割バー</translation>
+    </message>
+</context>
+<context>
+    <name>DuplicatesPanel</name>
+    <message>
+        <source>In</source>
+        <translation>場所</translation>
+    </message>
+    <message>
+        <source>Look for duplicates in</source>
+        <translation>重複を検索する場所</translation>
+    </message>
+    <message>
+        <source>Folders to compare, with ; between them</source>
+        <translation>比較するフォルダー (; で区切ります)</translation>
+    </message>
+    <message>
+        <source>This folder</source>
+        <translation>このフォルダー</translation>
+    </message>
+    <message>
+        <source>Look in the folder you&apos;re in</source>
+        <translation>今いるフォルダーを検索</translation>
+    </message>
+    <message>
+        <source>Add the other display</source>
+        <translation>もう一方の表示を追加</translation>
+    </message>
+    <message>
+        <source>Look in the other display&apos;s folder too</source>
+        <translation>もう一方の表示のフォルダーも検索</translation>
+    </message>
+    <message>
+        <source>Compare</source>
+        <translation>比較</translation>
+    </message>
+    <message>
+        <source>Compare by</source>
+        <translation>比較方法</translation>
+    </message>
+    <message>
+        <source>Subfolders too</source>
+        <translation>サブフォルダーも</translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <translation>除外</translation>
+    </message>
+    <message>
+        <source>Names to leave out, such as .git; Thumbs.db</source>
+        <translation>除外する名前 (例: .git; Thumbs.db)</translation>
+    </message>
+    <message>
+        <source>Select copies</source>
+        <translation>コピーを選択</translation>
+    </message>
+    <message>
+        <source>Select every copy but one in each set, by a rule</source>
+        <translation>規則に従って各セットの 1 つを除くすべてのコピーを選択</translation>
+    </message>
+    <message>
+        <source>Delete selected…</source>
+        <translation>選択したものを削除…</translation>
+    </message>
+    <message>
+        <source>Send the selected copies to the Recycle Bin</source>
+        <translation>選択したコピーをごみ箱に送る</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>Find duplicates</source>
+        <translation>重複を検索</translation>
     </message>
 </context>
 <context>
@@ -108,6 +230,177 @@
     <message>
         <source>Size: %1</source>
         <translation>サイズ: %1</translation>
+    </message>
+</context>
+<context>
+    <name>FindPanel</name>
+    <message>
+        <source>Name</source>
+        <translation>名前</translation>
+    </message>
+    <message>
+        <source>*.pdf, or part of a name</source>
+        <translation>*.pdf、または名前の一部</translation>
+    </message>
+    <message>
+        <source>How the name is read</source>
+        <translation>名前の解釈</translation>
+    </message>
+    <message>
+        <source>Examples</source>
+        <translation>例</translation>
+    </message>
+    <message>
+        <source>Names often looked for</source>
+        <translation>よく検索される名前</translation>
+    </message>
+    <message>
+        <source>In</source>
+        <translation>場所</translation>
+    </message>
+    <message>
+        <source>Look in</source>
+        <translation>検索する場所</translation>
+    </message>
+    <message>
+        <source>Folders to look in, with ; between them</source>
+        <translation>検索するフォルダー (; で区切ります)</translation>
+    </message>
+    <message>
+        <source>This folder</source>
+        <translation>このフォルダー</translation>
+    </message>
+    <message>
+        <source>Look in the folder you&apos;re in</source>
+        <translation>今いるフォルダーを検索</translation>
+    </message>
+    <message>
+        <source>Add the other display</source>
+        <translation>もう一方の表示を追加</translation>
+    </message>
+    <message>
+        <source>Look in the other display&apos;s folder too</source>
+        <translation>もう一方の表示のフォルダーも検索</translation>
+    </message>
+    <message>
+        <source>Text inside</source>
+        <translation>含まれるテキスト</translation>
+    </message>
+    <message>
+        <source>Words in the file (slower)</source>
+        <translation>ファイル内の語 (低速)</translation>
+    </message>
+    <message>
+        <source>How the text is read</source>
+        <translation>テキストの解釈</translation>
+    </message>
+    <message>
+        <source>Case sensitive</source>
+        <translation>大文字と小文字を区別</translation>
+    </message>
+    <message>
+        <source>Ignore accents</source>
+        <translation>アクセントを無視</translation>
+    </message>
+    <message>
+        <source>Partial match</source>
+        <translation>部分一致</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>種類</translation>
+    </message>
+    <message>
+        <source>Which date</source>
+        <translation>どの日付</translation>
+    </message>
+    <message>
+        <source>When</source>
+        <translation>期間</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>開始</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>終了</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>サイズ</translation>
+    </message>
+    <message>
+        <source>Size from</source>
+        <translation>サイズ (最小)</translation>
+    </message>
+    <message>
+        <source>10 MB</source>
+        <translation>10 MB</translation>
+    </message>
+    <message>
+        <source>Size to</source>
+        <translation>サイズ (最大)</translation>
+    </message>
+    <message>
+        <source>20 MB</source>
+        <translation>20 MB</translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <translation>除外</translation>
+    </message>
+    <message>
+        <source>Names to leave out, such as node_modules; *.tmp (re: for a regular expression)</source>
+        <translation>除外する名前 (例: node_modules; *.tmp、正規表現は re:)</translation>
+    </message>
+    <message>
+        <source>Leave out folders</source>
+        <translation>除外するフォルダー</translation>
+    </message>
+    <message>
+        <source>Folders to leave out, with ; between them</source>
+        <translation>除外するフォルダー (; で区切ります)</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <translation>プリセット</translation>
+    </message>
+    <message>
+        <source>Save these settings, or use saved ones</source>
+        <translation>この設定を保存するか、保存済みの設定を使用</translation>
+    </message>
+    <message>
+        <source>Only in the results</source>
+        <translation>結果の中だけ</translation>
+    </message>
+    <message>
+        <source>Use the Windows index</source>
+        <translation>Windows インデックスを使用</translation>
+    </message>
+    <message>
+        <source>Subfolders too</source>
+        <translation>サブフォルダーも</translation>
+    </message>
+    <message>
+        <source>Inside archives</source>
+        <translation>アーカイブの中も</translation>
+    </message>
+    <message>
+        <source>Use a filter instead</source>
+        <translation>代わりにフィルターを使用</translation>
+    </message>
+    <message>
+        <source>Edit filter…</source>
+        <translation>フィルターの編集…</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>検索</translation>
     </message>
 </context>
 <context>
@@ -337,6 +630,147 @@
         <location filename="../qml/viewer/RatingStar.qml" line="16"/>
         <source> stars</source>
         <translation> つ星</translation>
+    </message>
+</context>
+<context>
+    <name>SyncPanel</name>
+    <message>
+        <source>Left</source>
+        <translation>左</translation>
+    </message>
+    <message>
+        <source>Left folder</source>
+        <translation>左のフォルダー</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>フォルダー</translation>
+    </message>
+    <message>
+        <source>Swap</source>
+        <translation>入れ替え</translation>
+    </message>
+    <message>
+        <source>Swap the two folders</source>
+        <translation>2 つのフォルダーを入れ替え</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>右</translation>
+    </message>
+    <message>
+        <source>Right folder</source>
+        <translation>右のフォルダー</translation>
+    </message>
+    <message>
+        <source>Use the two displays</source>
+        <translation>2 つの表示を使用</translation>
+    </message>
+    <message>
+        <source>Left and right from the folders on screen</source>
+        <translation>画面上のフォルダーを左右に</translation>
+    </message>
+    <message>
+        <source>Direction</source>
+        <translation>方向</translation>
+    </message>
+    <message>
+        <source>Compare by</source>
+        <translation>比較方法</translation>
+    </message>
+    <message>
+        <source>Subfolders</source>
+        <translation>サブフォルダー</translation>
+    </message>
+    <message>
+        <source>Delete what&apos;s only on the right</source>
+        <translation>右にだけあるものを削除</translation>
+    </message>
+    <message>
+        <source>Ignore 1-hour differences</source>
+        <translation>1 時間の差を無視</translation>
+    </message>
+    <message>
+        <source>Ignore seconds</source>
+        <translation>秒を無視</translation>
+    </message>
+    <message>
+        <source>Only compare files that pass a filter</source>
+        <translation>フィルターを通るファイルだけを比較</translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <translation>除外</translation>
+    </message>
+    <message>
+        <source>Names to leave out on both sides, such as .git; *.tmp (re: for a regular expression)</source>
+        <translation>両側で除外する名前 (例: .git; *.tmp、正規表現は re:)</translation>
+    </message>
+    <message>
+        <source>Delete first</source>
+        <translation>先に削除</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <translation>プリセット</translation>
+    </message>
+    <message>
+        <source>Save these folders and settings, or use saved ones</source>
+        <translation>このフォルダーと設定を保存するか、保存済みのものを使用</translation>
+    </message>
+    <message>
+        <source>Comparing…</source>
+        <translation>比較しています…</translation>
+    </message>
+    <message>
+        <source>Pick two folders and press Compare. Nothing changes until you press Synchronize.</source>
+        <translation>2 つのフォルダーを選んで [比較] を押してください。[同期] を押すまで何も変更されません。</translation>
+    </message>
+    <message>
+        <source>The two folders already match.</source>
+        <translation>2 つのフォルダーは既に一致しています。</translation>
+    </message>
+    <message>
+        <source>Options changed: compare again before synchronizing.</source>
+        <translation>オプションが変更されました。同期の前にもう一度比較してください。</translation>
+    </message>
+    <message>
+        <source>Hide matching items</source>
+        <translation>一致する項目を隠す</translation>
+    </message>
+    <message>
+        <source>Compare</source>
+        <translation>比較</translation>
+    </message>
+    <message>
+        <source>Synchronize</source>
+        <translation>同期</translation>
+    </message>
+</context>
+<context>
+    <name>SyncResultRow</name>
+    <message>
+        <source>Include %1</source>
+        <translation>%1 を含める</translation>
+    </message>
+</context>
+<context>
+    <name>ToolPanelColumn</name>
+    <message>
+        <source>Find</source>
+        <translation>検索</translation>
+    </message>
+    <message>
+        <source>Synchronize</source>
+        <translation>同期</translation>
+    </message>
+    <message>
+        <source>Duplicates</source>
+        <translation>重複</translation>
+    </message>
+    <message>
+        <source>Close the panel</source>
+        <translation>パネルを閉じる</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,53 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="pt_BR">
 <context>
+    <name>ArchiveDialog</name>
+    <message>
+        <source>Add to an archive</source>
+        <translation>Adicionar a um arquivo compactado</translation>
+    </message>
+    <message>
+        <source>Archive name</source>
+        <translation>Nome do arquivo compactado</translation>
+    </message>
+    <message>
+        <source>Put it in</source>
+        <translation>Colocar em</translation>
+    </message>
+    <message>
+        <source>Kind</source>
+        <translation>Tipo</translation>
+    </message>
+    <message>
+        <source>Kind of archive</source>
+        <translation>Tipo de arquivo compactado</translation>
+    </message>
+    <message>
+        <source>Compression</source>
+        <translation>Compactação</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Senha</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Nenhuma</translation>
+    </message>
+    <message>
+        <source>Only zip and 7z archives can have one</source>
+        <translation>Só arquivos zip e 7z podem ter uma</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>Criar</translation>
+    </message>
+</context>
+<context>
     <name>CheckBox</name>
     <message>
         <location filename="../qml/primitives/CheckBox.qml" line="16"/>
@@ -45,6 +92,81 @@
         <location filename="../qml/window/DisplaySplitter.qml" line="23"/>
         <source>Splitter between the displays</source>
         <translation>Divisor entre os painéis</translation>
+    </message>
+</context>
+<context>
+    <name>DuplicatesPanel</name>
+    <message>
+        <source>In</source>
+        <translation>Em</translation>
+    </message>
+    <message>
+        <source>Look for duplicates in</source>
+        <translation>Procurar duplicatas em</translation>
+    </message>
+    <message>
+        <source>Folders to compare, with ; between them</source>
+        <translation>Pastas a comparar, com ; entre elas</translation>
+    </message>
+    <message>
+        <source>This folder</source>
+        <translation>Esta pasta</translation>
+    </message>
+    <message>
+        <source>Look in the folder you&apos;re in</source>
+        <translation>Procurar na pasta em que você está</translation>
+    </message>
+    <message>
+        <source>Add the other display</source>
+        <translation>Adicionar o outro painel</translation>
+    </message>
+    <message>
+        <source>Look in the other display&apos;s folder too</source>
+        <translation>Procurar também na pasta do outro painel</translation>
+    </message>
+    <message>
+        <source>Compare</source>
+        <translation>Comparar</translation>
+    </message>
+    <message>
+        <source>Compare by</source>
+        <translation>Comparar por</translation>
+    </message>
+    <message>
+        <source>Subfolders too</source>
+        <translation>Subpastas também</translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <translation>Ignorar</translation>
+    </message>
+    <message>
+        <source>Names to leave out, such as .git; Thumbs.db</source>
+        <translation>Nomes a ignorar, como .git; Thumbs.db</translation>
+    </message>
+    <message>
+        <source>Select copies</source>
+        <translation>Selecionar cópias</translation>
+    </message>
+    <message>
+        <source>Select every copy but one in each set, by a rule</source>
+        <translation>Selecionar todas as cópias menos uma de cada conjunto, por uma regra</translation>
+    </message>
+    <message>
+        <source>Delete selected…</source>
+        <translation>Excluir selecionadas…</translation>
+    </message>
+    <message>
+        <source>Send the selected copies to the Recycle Bin</source>
+        <translation>Enviar as cópias selecionadas para a Lixeira</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Parar</translation>
+    </message>
+    <message>
+        <source>Find duplicates</source>
+        <translation>Localizar duplicatas</translation>
     </message>
 </context>
 <context>
@@ -108,6 +230,177 @@
     <message>
         <source>Size: %1</source>
         <translation>Tamanho: %1</translation>
+    </message>
+</context>
+<context>
+    <name>FindPanel</name>
+    <message>
+        <source>Name</source>
+        <translation>Nome</translation>
+    </message>
+    <message>
+        <source>*.pdf, or part of a name</source>
+        <translation>*.pdf, ou parte de um nome</translation>
+    </message>
+    <message>
+        <source>How the name is read</source>
+        <translation>Como o nome é lido</translation>
+    </message>
+    <message>
+        <source>Examples</source>
+        <translation>Exemplos</translation>
+    </message>
+    <message>
+        <source>Names often looked for</source>
+        <translation>Nomes procurados com frequência</translation>
+    </message>
+    <message>
+        <source>In</source>
+        <translation>Em</translation>
+    </message>
+    <message>
+        <source>Look in</source>
+        <translation>Procurar em</translation>
+    </message>
+    <message>
+        <source>Folders to look in, with ; between them</source>
+        <translation>Pastas onde procurar, com ; entre elas</translation>
+    </message>
+    <message>
+        <source>This folder</source>
+        <translation>Esta pasta</translation>
+    </message>
+    <message>
+        <source>Look in the folder you&apos;re in</source>
+        <translation>Procurar na pasta em que você está</translation>
+    </message>
+    <message>
+        <source>Add the other display</source>
+        <translation>Adicionar o outro painel</translation>
+    </message>
+    <message>
+        <source>Look in the other display&apos;s folder too</source>
+        <translation>Procurar também na pasta do outro painel</translation>
+    </message>
+    <message>
+        <source>Text inside</source>
+        <translation>Texto dentro</translation>
+    </message>
+    <message>
+        <source>Words in the file (slower)</source>
+        <translation>Palavras no arquivo (mais lento)</translation>
+    </message>
+    <message>
+        <source>How the text is read</source>
+        <translation>Como o texto é lido</translation>
+    </message>
+    <message>
+        <source>Case sensitive</source>
+        <translation>Diferenciar maiúsculas</translation>
+    </message>
+    <message>
+        <source>Ignore accents</source>
+        <translation>Ignorar acentos</translation>
+    </message>
+    <message>
+        <source>Partial match</source>
+        <translation>Correspondência parcial</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Tipo</translation>
+    </message>
+    <message>
+        <source>Which date</source>
+        <translation>Qual data</translation>
+    </message>
+    <message>
+        <source>When</source>
+        <translation>Quando</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>De</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>Até</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Tamanho</translation>
+    </message>
+    <message>
+        <source>Size from</source>
+        <translation>Tamanho de</translation>
+    </message>
+    <message>
+        <source>10 MB</source>
+        <translation>10 MB</translation>
+    </message>
+    <message>
+        <source>Size to</source>
+        <translation>Tamanho até</translation>
+    </message>
+    <message>
+        <source>20 MB</source>
+        <translation>20 MB</translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <translation>Ignorar</translation>
+    </message>
+    <message>
+        <source>Names to leave out, such as node_modules; *.tmp (re: for a regular expression)</source>
+        <translation>Nomes a ignorar, como node_modules; *.tmp (re: para uma expressão regular)</translation>
+    </message>
+    <message>
+        <source>Leave out folders</source>
+        <translation>Ignorar pastas</translation>
+    </message>
+    <message>
+        <source>Folders to leave out, with ; between them</source>
+        <translation>Pastas a ignorar, com ; entre elas</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <translation>Predefinições</translation>
+    </message>
+    <message>
+        <source>Save these settings, or use saved ones</source>
+        <translation>Salvar estas configurações ou usar as salvas</translation>
+    </message>
+    <message>
+        <source>Only in the results</source>
+        <translation>Só nos resultados</translation>
+    </message>
+    <message>
+        <source>Use the Windows index</source>
+        <translation>Usar o índice do Windows</translation>
+    </message>
+    <message>
+        <source>Subfolders too</source>
+        <translation>Subpastas também</translation>
+    </message>
+    <message>
+        <source>Inside archives</source>
+        <translation>Dentro de arquivos compactados</translation>
+    </message>
+    <message>
+        <source>Use a filter instead</source>
+        <translation>Usar um filtro em vez disso</translation>
+    </message>
+    <message>
+        <source>Edit filter…</source>
+        <translation>Editar filtro…</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Parar</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>Localizar</translation>
     </message>
 </context>
 <context>
@@ -337,6 +630,147 @@
         <location filename="../qml/viewer/RatingStar.qml" line="16"/>
         <source> stars</source>
         <translation> estrelas</translation>
+    </message>
+</context>
+<context>
+    <name>SyncPanel</name>
+    <message>
+        <source>Left</source>
+        <translation>Esquerda</translation>
+    </message>
+    <message>
+        <source>Left folder</source>
+        <translation>Pasta da esquerda</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>Pasta</translation>
+    </message>
+    <message>
+        <source>Swap</source>
+        <translation>Trocar</translation>
+    </message>
+    <message>
+        <source>Swap the two folders</source>
+        <translation>Trocar as duas pastas</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>Direita</translation>
+    </message>
+    <message>
+        <source>Right folder</source>
+        <translation>Pasta da direita</translation>
+    </message>
+    <message>
+        <source>Use the two displays</source>
+        <translation>Usar os dois painéis</translation>
+    </message>
+    <message>
+        <source>Left and right from the folders on screen</source>
+        <translation>Esquerda e direita a partir das pastas na tela</translation>
+    </message>
+    <message>
+        <source>Direction</source>
+        <translation>Direção</translation>
+    </message>
+    <message>
+        <source>Compare by</source>
+        <translation>Comparar por</translation>
+    </message>
+    <message>
+        <source>Subfolders</source>
+        <translation>Subpastas</translation>
+    </message>
+    <message>
+        <source>Delete what&apos;s only on the right</source>
+        <translation>Excluir o que só está à direita</translation>
+    </message>
+    <message>
+        <source>Ignore 1-hour differences</source>
+        <translation>Ignorar diferenças de 1 hora</translation>
+    </message>
+    <message>
+        <source>Ignore seconds</source>
+        <translation>Ignorar segundos</translation>
+    </message>
+    <message>
+        <source>Only compare files that pass a filter</source>
+        <translation>Comparar só os arquivos que passam por um filtro</translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <translation>Ignorar</translation>
+    </message>
+    <message>
+        <source>Names to leave out on both sides, such as .git; *.tmp (re: for a regular expression)</source>
+        <translation>Nomes a ignorar dos dois lados, como .git; *.tmp (re: para uma expressão regular)</translation>
+    </message>
+    <message>
+        <source>Delete first</source>
+        <translation>Excluir primeiro</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <translation>Predefinições</translation>
+    </message>
+    <message>
+        <source>Save these folders and settings, or use saved ones</source>
+        <translation>Salvar estas pastas e configurações ou usar as salvas</translation>
+    </message>
+    <message>
+        <source>Comparing…</source>
+        <translation>Comparando…</translation>
+    </message>
+    <message>
+        <source>Pick two folders and press Compare. Nothing changes until you press Synchronize.</source>
+        <translation>Escolha duas pastas e pressione Comparar. Nada muda até você pressionar Sincronizar.</translation>
+    </message>
+    <message>
+        <source>The two folders already match.</source>
+        <translation>As duas pastas já são iguais.</translation>
+    </message>
+    <message>
+        <source>Options changed: compare again before synchronizing.</source>
+        <translation>Opções alteradas: compare de novo antes de sincronizar.</translation>
+    </message>
+    <message>
+        <source>Hide matching items</source>
+        <translation>Ocultar itens iguais</translation>
+    </message>
+    <message>
+        <source>Compare</source>
+        <translation>Comparar</translation>
+    </message>
+    <message>
+        <source>Synchronize</source>
+        <translation>Sincronizar</translation>
+    </message>
+</context>
+<context>
+    <name>SyncResultRow</name>
+    <message>
+        <source>Include %1</source>
+        <translation>Incluir %1</translation>
+    </message>
+</context>
+<context>
+    <name>ToolPanelColumn</name>
+    <message>
+        <source>Find</source>
+        <translation>Localizar</translation>
+    </message>
+    <message>
+        <source>Synchronize</source>
+        <translation>Sincronizar</translation>
+    </message>
+    <message>
+        <source>Duplicates</source>
+        <translation>Duplicatas</translation>
+    </message>
+    <message>
+        <source>Close the panel</source>
+        <translation>Fechar o painel</translation>
     </message>
 </context>
 </TS>

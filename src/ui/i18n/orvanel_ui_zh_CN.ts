@@ -2,6 +2,53 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>ArchiveDialog</name>
+    <message>
+        <source>Add to an archive</source>
+        <translation>添加到压缩包</translation>
+    </message>
+    <message>
+        <source>Archive name</source>
+        <translation>压缩包名称</translation>
+    </message>
+    <message>
+        <source>Put it in</source>
+        <translation>放在</translation>
+    </message>
+    <message>
+        <source>Kind</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <source>Kind of archive</source>
+        <translation>压缩包类型</translation>
+    </message>
+    <message>
+        <source>Compression</source>
+        <translation>压缩</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>密码</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>Only zip and 7z archives can have one</source>
+        <translation>只有 zip 和 7z 压缩包可以设置</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>创建</translation>
+    </message>
+</context>
+<context>
     <name>CheckBox</name>
     <message>
         <location filename="../qml/primitives/CheckBox.qml" line="16"/>
@@ -45,6 +92,81 @@
         <location filename="../qml/window/DisplaySplitter.qml" line="23"/>
         <source>Splitter between the displays</source>
         <translation>窗格之间的分隔条</translation>
+    </message>
+</context>
+<context>
+    <name>DuplicatesPanel</name>
+    <message>
+        <source>In</source>
+        <translation>位置</translation>
+    </message>
+    <message>
+        <source>Look for duplicates in</source>
+        <translation>在以下位置查找重复项</translation>
+    </message>
+    <message>
+        <source>Folders to compare, with ; between them</source>
+        <translation>要比较的文件夹，用 ; 分隔</translation>
+    </message>
+    <message>
+        <source>This folder</source>
+        <translation>此文件夹</translation>
+    </message>
+    <message>
+        <source>Look in the folder you&apos;re in</source>
+        <translation>在当前文件夹中查找</translation>
+    </message>
+    <message>
+        <source>Add the other display</source>
+        <translation>添加另一个窗格</translation>
+    </message>
+    <message>
+        <source>Look in the other display&apos;s folder too</source>
+        <translation>也在另一个窗格的文件夹中查找</translation>
+    </message>
+    <message>
+        <source>Compare</source>
+        <translation>比较</translation>
+    </message>
+    <message>
+        <source>Compare by</source>
+        <translation>比较方式</translation>
+    </message>
+    <message>
+        <source>Subfolders too</source>
+        <translation>包括子文件夹</translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <translation>跳过</translation>
+    </message>
+    <message>
+        <source>Names to leave out, such as .git; Thumbs.db</source>
+        <translation>要跳过的名称，如 .git; Thumbs.db</translation>
+    </message>
+    <message>
+        <source>Select copies</source>
+        <translation>选择副本</translation>
+    </message>
+    <message>
+        <source>Select every copy but one in each set, by a rule</source>
+        <translation>按规则选择每组中除一个外的所有副本</translation>
+    </message>
+    <message>
+        <source>Delete selected…</source>
+        <translation>删除所选项…</translation>
+    </message>
+    <message>
+        <source>Send the selected copies to the Recycle Bin</source>
+        <translation>将所选副本移到回收站</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>Find duplicates</source>
+        <translation>查找重复项</translation>
     </message>
 </context>
 <context>
@@ -108,6 +230,177 @@
     <message>
         <source>Size: %1</source>
         <translation>大小：%1</translation>
+    </message>
+</context>
+<context>
+    <name>FindPanel</name>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>*.pdf, or part of a name</source>
+        <translation>*.pdf，或名称的一部分</translation>
+    </message>
+    <message>
+        <source>How the name is read</source>
+        <translation>名称的解读方式</translation>
+    </message>
+    <message>
+        <source>Examples</source>
+        <translation>示例</translation>
+    </message>
+    <message>
+        <source>Names often looked for</source>
+        <translation>常查找的名称</translation>
+    </message>
+    <message>
+        <source>In</source>
+        <translation>位置</translation>
+    </message>
+    <message>
+        <source>Look in</source>
+        <translation>查找位置</translation>
+    </message>
+    <message>
+        <source>Folders to look in, with ; between them</source>
+        <translation>要查找的文件夹，用 ; 分隔</translation>
+    </message>
+    <message>
+        <source>This folder</source>
+        <translation>此文件夹</translation>
+    </message>
+    <message>
+        <source>Look in the folder you&apos;re in</source>
+        <translation>在当前文件夹中查找</translation>
+    </message>
+    <message>
+        <source>Add the other display</source>
+        <translation>添加另一个窗格</translation>
+    </message>
+    <message>
+        <source>Look in the other display&apos;s folder too</source>
+        <translation>也在另一个窗格的文件夹中查找</translation>
+    </message>
+    <message>
+        <source>Text inside</source>
+        <translation>包含的文本</translation>
+    </message>
+    <message>
+        <source>Words in the file (slower)</source>
+        <translation>文件中的字词（较慢）</translation>
+    </message>
+    <message>
+        <source>How the text is read</source>
+        <translation>文本的解读方式</translation>
+    </message>
+    <message>
+        <source>Case sensitive</source>
+        <translation>区分大小写</translation>
+    </message>
+    <message>
+        <source>Ignore accents</source>
+        <translation>忽略重音符号</translation>
+    </message>
+    <message>
+        <source>Partial match</source>
+        <translation>部分匹配</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <source>Which date</source>
+        <translation>哪个日期</translation>
+    </message>
+    <message>
+        <source>When</source>
+        <translation>时间</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>从</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>到</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>大小</translation>
+    </message>
+    <message>
+        <source>Size from</source>
+        <translation>大小下限</translation>
+    </message>
+    <message>
+        <source>10 MB</source>
+        <translation>10 MB</translation>
+    </message>
+    <message>
+        <source>Size to</source>
+        <translation>大小上限</translation>
+    </message>
+    <message>
+        <source>20 MB</source>
+        <translation>20 MB</translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <translation>跳过</translation>
+    </message>
+    <message>
+        <source>Names to leave out, such as node_modules; *.tmp (re: for a regular expression)</source>
+        <translation>要跳过的名称，如 node_modules; *.tmp（正则表达式用 re:）</translation>
+    </message>
+    <message>
+        <source>Leave out folders</source>
+        <translation>排除文件夹</translation>
+    </message>
+    <message>
+        <source>Folders to leave out, with ; between them</source>
+        <translation>要排除的文件夹，用 ; 分隔</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <translation>预设</translation>
+    </message>
+    <message>
+        <source>Save these settings, or use saved ones</source>
+        <translation>保存这些设置，或使用已保存的设置</translation>
+    </message>
+    <message>
+        <source>Only in the results</source>
+        <translation>仅在结果中</translation>
+    </message>
+    <message>
+        <source>Use the Windows index</source>
+        <translation>使用 Windows 索引</translation>
+    </message>
+    <message>
+        <source>Subfolders too</source>
+        <translation>包括子文件夹</translation>
+    </message>
+    <message>
+        <source>Inside archives</source>
+        <translation>压缩包内</translation>
+    </message>
+    <message>
+        <source>Use a filter instead</source>
+        <translation>改用筛选</translation>
+    </message>
+    <message>
+        <source>Edit filter…</source>
+        <translation>编辑筛选…</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>查找</translation>
     </message>
 </context>
 <context>
@@ -337,6 +630,147 @@
         <location filename="../qml/viewer/RatingStar.qml" line="16"/>
         <source> stars</source>
         <translation> 星</translation>
+    </message>
+</context>
+<context>
+    <name>SyncPanel</name>
+    <message>
+        <source>Left</source>
+        <translation>左侧</translation>
+    </message>
+    <message>
+        <source>Left folder</source>
+        <translation>左侧文件夹</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>文件夹</translation>
+    </message>
+    <message>
+        <source>Swap</source>
+        <translation>交换</translation>
+    </message>
+    <message>
+        <source>Swap the two folders</source>
+        <translation>交换两个文件夹</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>右侧</translation>
+    </message>
+    <message>
+        <source>Right folder</source>
+        <translation>右侧文件夹</translation>
+    </message>
+    <message>
+        <source>Use the two displays</source>
+        <translation>使用两个窗格</translation>
+    </message>
+    <message>
+        <source>Left and right from the folders on screen</source>
+        <translation>左右取自屏幕上的文件夹</translation>
+    </message>
+    <message>
+        <source>Direction</source>
+        <translation>方向</translation>
+    </message>
+    <message>
+        <source>Compare by</source>
+        <translation>比较方式</translation>
+    </message>
+    <message>
+        <source>Subfolders</source>
+        <translation>子文件夹</translation>
+    </message>
+    <message>
+        <source>Delete what&apos;s only on the right</source>
+        <translation>删除仅在右侧的项目</translation>
+    </message>
+    <message>
+        <source>Ignore 1-hour differences</source>
+        <translation>忽略 1 小时的差异</translation>
+    </message>
+    <message>
+        <source>Ignore seconds</source>
+        <translation>忽略秒</translation>
+    </message>
+    <message>
+        <source>Only compare files that pass a filter</source>
+        <translation>仅比较通过筛选的文件</translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <translation>跳过</translation>
+    </message>
+    <message>
+        <source>Names to leave out on both sides, such as .git; *.tmp (re: for a regular expression)</source>
+        <translation>两侧都要跳过的名称，如 .git; *.tmp（正则表达式用 re:）</translation>
+    </message>
+    <message>
+        <source>Delete first</source>
+        <translation>先删除</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <translation>预设</translation>
+    </message>
+    <message>
+        <source>Save these folders and settings, or use saved ones</source>
+        <translation>保存这些文件夹和设置，或使用已保存的</translation>
+    </message>
+    <message>
+        <source>Comparing…</source>
+        <translation>正在比较…</translation>
+    </message>
+    <message>
+        <source>Pick two folders and press Compare. Nothing changes until you press Synchronize.</source>
+        <translation>选择两个文件夹，然后按“比较”。在你按“同步”之前，什么都不会改变。</translation>
+    </message>
+    <message>
+        <source>The two folders already match.</source>
+        <translation>两个文件夹已经一致。</translation>
+    </message>
+    <message>
+        <source>Options changed: compare again before synchronizing.</source>
+        <translation>选项已更改：同步前请重新比较。</translation>
+    </message>
+    <message>
+        <source>Hide matching items</source>
+        <translation>隐藏相同的项目</translation>
+    </message>
+    <message>
+        <source>Compare</source>
+        <translation>比较</translation>
+    </message>
+    <message>
+        <source>Synchronize</source>
+        <translation>同步</translation>
+    </message>
+</context>
+<context>
+    <name>SyncResultRow</name>
+    <message>
+        <source>Include %1</source>
+        <translation>包括 %1</translation>
+    </message>
+</context>
+<context>
+    <name>ToolPanelColumn</name>
+    <message>
+        <source>Find</source>
+        <translation>查找</translation>
+    </message>
+    <message>
+        <source>Synchronize</source>
+        <translation>同步</translation>
+    </message>
+    <message>
+        <source>Duplicates</source>
+        <translation>重复项</translation>
+    </message>
+    <message>
+        <source>Close the panel</source>
+        <translation>关闭面板</translation>
     </message>
 </context>
 </TS>
