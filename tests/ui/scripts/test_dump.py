@@ -83,6 +83,7 @@ INITIAL = {
     "MainState": {"address_bar_shown": True, "tab_bar_shown": True, "drives_bar_shown": True,
                   "tab_drop_display": -1, "tab_drop_index": -1, "prompt_ok_text": "Save", "switcher_selected": 0},
     "PreviewState": {"pane_height": 280, "pane_width": 360, "zoom": 1},
+    "PictureWindow": {"fit": True, "zoom": 1, "info_shown": True},
     "CopyOptionsState": {"ok_text": "Copy", "attributes": True, "streams": True, "keep_created": False},
     "RenameState": {"selected_row": -1, "preset_selected": -1},
     "FtpSitesState": {"login_kind": 1, "selected_site": -1, "passive": True},
