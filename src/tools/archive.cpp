@@ -9,6 +9,8 @@
 #include "i18n/translate.h"
 #include "sys/files.h"
 #include "vfs/archive_kind.h"
+#include "vfs/archive_reader.h"
+#include "vfs/seven_z.h"
 
 namespace orv::tools {
 
@@ -74,6 +76,39 @@ std::string whole_archive_target(std::string_view archive, std::optional<std::st
   std::string name = vfs::strip_archive_suffix(core::path_leaf_name(archive));
   auto free = core::free_name_in_folder(base, name, /*is_folder=*/true);
   return core::join_path(base, free ? *free : name);
+}
+
+std::optional<std::string> archive_password_problem(std::string_view path, const std::string& password) {
+  const std::string wrong = i18n::translate("", "That isn't its password.");
+  auto kind = vfs::archive_kind(path);
+  if (!kind) return std::nullopt;
+  auto judged = [&](const std::string& text) -> std::optional<std::string> {
+    if (vfs::is_password_error(text) || vfs::detail::is_encryption_error(text)) return wrong;
+    return text;
+  };
+  if (*kind == core::ArchiveKind::SevenZ) {
+    auto file = vfs::detail::open_archive_file(path);
+    if (!file) return file.error();
+    std::optional<std::string> problem;
+    auto read = vfs::sevenz::read_files(*file, password, [&](const vfs::sevenz::FileEntry&, const vfs::sevenz::BlockReader& next) {
+      if (auto block = next(); !block) problem = block.error();
+      return false;  // the first file's first block tells
+    });
+    if (!read) return judged(read.error());
+    if (problem) return judged(*problem);
+    return std::nullopt;
+  }
+  auto reader = vfs::detail::open_reader(path, *kind, &password, vfs::detail::ReadFor::Data);
+  if (!reader) return judged(reader.error());
+  archive* a = reader->a.get();
+  archive_entry* entry = nullptr;
+  while (archive_read_next_header(a, &entry) == ARCHIVE_OK) {
+    if (!archive_entry_is_encrypted(entry)) continue;
+    char byte;
+    if (archive_read_data(a, &byte, 1) < 0) return judged(vfs::detail::reader_error(a));
+    return std::nullopt;
+  }
+  return std::nullopt;
 }
 
 }  // namespace orv::tools

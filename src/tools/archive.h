@@ -63,4 +63,9 @@ std::string archive_name_error(std::string_view typed, std::string_view folder, 
 // taken.
 std::string whole_archive_target(std::string_view archive, std::optional<std::string_view> destination);
 
+// Whether a typed password opens the archive: the first encrypted item is
+// read with it. None when it does (or nothing is encrypted); the failure's
+// text otherwise, "That isn't its password." for a wrong one.
+std::optional<std::string> archive_password_problem(std::string_view archive, const std::string& password);
+
 }  // namespace orv::tools

@@ -10,6 +10,7 @@
 #include "app/locations.h"
 #include "app/prefs.h"
 #include "app/window/snapshot.h"
+#include "app/window/tools_window.h"
 #include "app/window/window_list.h"
 #include "core/path.h"
 #include "i18n/translate.h"
@@ -198,6 +199,7 @@ std::expected<WindowRef, std::string> open_window(const std::optional<records::S
   if (session.x && session.y) view->setPosition(*session.x, *session.y);
 
   register_window(w);
+  wire_tools(w);
 
   const QString title = QStringLiteral("Orvanel");
   w->face->set_title(title);

@@ -1,0 +1,100 @@
+"""The tools in the real program: the demo scenes "sync", "sync-run", "find"
+and "zip" with --snapshot, and under a private X server a click on
+Synchronize that copies the ticked items."""
+import os
+import subprocess
+import sys
+import time
+
+from apptest import AppTest, main, need, until
+
+sys.path.insert(0, os.path.join(os.environ.get("ORV_SOURCE_DIR", ""), "tests", "ui", "scripts"))
+from uitest import Xvfb, pixel  # noqa: E402
+
+BASE = 1700000000  # seconds
+
+
+def prepared_pair(root):
+    """Ten equal files, three only on the left and one newer on the right."""
+    left, right = os.path.join(root, "l"), os.path.join(root, "r")
+    os.makedirs(left)
+    os.makedirs(right)
+    for i in range(10):
+        for side in (left, right):
+            path = os.path.join(side, f"same{i}")
+            with open(path, "w") as f:
+                f.write("s")
+            os.utime(path, (BASE, BASE))
+    for i in range(3):
+        with open(os.path.join(left, f"new{i}.png"), "w") as f:
+            f.write("n")
+    for side, text, when in ((left, "left", BASE), (right, "right, newer", BASE + 60)):
+        path = os.path.join(side, "doc.txt")
+        with open(path, "w") as f:
+            f.write(text)
+        os.utime(path, (when, when))
+    return left, right
+
+
+class ToolDemos(AppTest):
+    def setUp(self):
+        super().setUp()
+        self.left, self.right = prepared_pair(self.home.path("home"))
+
+    def snapshot(self, *args):
+        png = self.home.path("shot.png")
+        done = self.home.run(*args, "--snapshot", png, timeout=120)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertTrue(os.path.getsize(png) > 0)
+        return png
+
+    def test_sync_shows_the_rows_and_synchronize_is_offered(self):
+        png = self.snapshot(self.left, "--second", self.right, "--demo", "sync")
+        # The accent fill of an enabled Synchronize button, bottom right of the band.
+        self.assertEqual(pixel(png, 1334, 803), "9A4F00")
+        self.assertTrue(os.path.exists(os.path.join(self.left, "new0.png")))
+        self.assertFalse(os.path.exists(os.path.join(self.right, "new0.png")))
+
+    def test_sync_run_copies_the_ticked_items(self):
+        self.snapshot(self.left, "--second", self.right, "--demo", "sync-run")
+        for i in range(3):
+            self.assertTrue(os.path.exists(os.path.join(self.right, f"new{i}.png")))
+        # The conflict was not ticked: the newer right file stays.
+        with open(os.path.join(self.right, "doc.txt")) as f:
+            self.assertEqual(f.read(), "right, newer")
+
+    def test_find_and_zip_scenes(self):
+        png = self.snapshot(self.left, "--demo", "find")
+        self.assertEqual(pixel(png, 1334, 791), "9A4F00")  # the Find button, idle again
+        png = self.snapshot(self.left, "--demo", "zip")
+        # The window dimmed behind the dialog, the card white in its middle.
+        self.assertNotEqual(pixel(png, 100, 100), "F3F3F3")
+        self.assertEqual(pixel(png, 680, 250), "FFFFFF")
+
+
+class ToolClicks(AppTest):
+    def test_clicking_synchronize_copies(self):
+        need("Xvfb", "xdotool")
+        left, right = prepared_pair(self.home.path("home"))
+        x = Xvfb("1400x900")
+        try:
+            env = self.home.env(platform="xcb", DISPLAY=x.display)
+            proc = self.home.start_ready(left, "--second", right, "--demo", "sync", env=env)
+            # The demo compares once the window is up; then Synchronize is pressed.
+            time.sleep(1.5)
+            until(lambda: self._click(x) or os.path.exists(os.path.join(right, "new2.png")), 60,
+                  "the copies on the right")
+            proc.terminate()
+            proc.wait(30)
+        finally:
+            x.close()
+
+    def _click(self, x):
+        x.xdotool("mousemove", "1280", "803")
+        x.xdotool("click", "1")
+        time.sleep(0.5)
+        return False
+
+
+if __name__ == "__main__":
+    main()
