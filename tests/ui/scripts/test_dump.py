@@ -99,6 +99,7 @@ INITIAL = {
               "scale": 1.0, "density": 1, "control_height": 32, "row_height": 28, "radius": 4,
               "radius_large": 8, "motion_fast": 83, "text_font": "Segoe UI Variable Text", "dark": False},
     "HitProbe": {"hit_a": 0, "hit_b": 0, "hit_c": 0},
+    "PictureWindow": {"fit": True, "zoom": 1, "info_shown": True},
 }
 
 
