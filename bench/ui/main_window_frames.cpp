@@ -1,4 +1,5 @@
-// The main window at 1360 x 840 with two displays, driven frame by frame:
+// The main window at 1360 x 840 with two displays of 2,000 items in the
+// Details view, driven frame by frame:
 //   orv_bench_main_window_frames drag     the splitter dragged across and back
 //   orv_bench_main_window_frames resize   the window resized step by step
 //   orv_bench_main_window_frames popup    a popup menu of 300 rows opened again
@@ -13,6 +14,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <vector>
+#include "ui/display_models.h"
+#include "ui/objects_gen.h"
 #include "ui/record_model.h"
 #include "ui/placement.h"
 #include "ui/shared_globals.h"
@@ -49,12 +52,36 @@ int main(int argc, char** argv) {
   const QString mode = argc > 1 ? QString::fromUtf8(argv[1]) : QStringLiteral("drag");
   auto engine = new_window_engine();
   MainWindow* window = SharedGlobals::of(engine.get())->main_window();
-  auto* displays = new RecordListModel<DisplayRow>(window);
-  std::vector<DisplayRow> rows(2);
-  rows[0].display = 0;
-  rows[0].active = true;
-  rows[1].display = 1;
-  displays->set_rows(rows);
+  // Two displays of 2,000 items each in the Details view.
+  auto* displays = new ObjectListModel<DisplayRow>(window);
+  displays->resize(2);
+  for (int d = 0; d < 2; ++d) {
+    DisplayRow* display = displays->at(d);
+    display->set_display(d);
+    display->set_active(d == 0);
+    std::vector<HeaderColumn> heads(4);
+    const char* labels[] = {"Name", "Modified", "Type", "Size"};
+    const int keys[] = {0, 1, 3, 4};
+    const double widths[] = {300, 160, 160, 84};
+    for (int c = 0; c < 4; ++c) {
+      heads[c].label = QString::fromLatin1(labels[c]);
+      heads[c].order_key = keys[c];
+      heads[c].width = widths[c];
+    }
+    heads[3].right_aligned = true;
+    display->columns_model()->set_rows(heads);
+    display->set_content_width(704);
+    std::vector<ListRow> items(2000);
+    for (int i = 0; i < 2000; ++i) {
+      items[i].name = QStringLiteral("File %1.txt").arg(i, 5, 10, QLatin1Char('0'));
+      items[i].type = QStringLiteral("Text document");
+      items[i].size = QStringLiteral("%1 KB").arg(i % 900 + 1);
+      items[i].modified = QStringLiteral("2026-03-04 11:22");
+    }
+    display->rows_model()->set_rows(std::move(items));
+    display->set_current_row(-1);
+    display->set_rename_row(-1);
+  }
   window->set_displays_model(displays);
   window->set_menu_titles(new TextListModel({"File", "Edit", "View", "Go", "Tools", "Help"}, window));
 
