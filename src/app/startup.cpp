@@ -9,9 +9,11 @@
 #include <unistd.h>
 #include <vector>
 
+#include "app/collections.h"
 #include "app/command_line.h"
 #include "app/hooks.h"
 #include "app/job_engine.h"
+#include "app/labels.h"
 #include "app/locations.h"
 #include "app/notices.h"
 #include "app/pipe.h"
@@ -22,6 +24,8 @@
 #include "app/update_cleanup.h"
 #include "app/wait_for.h"
 #include "app/window/snapshot.h"
+#include "app/window/tab.h"
+#include "app/window/title.h"
 #include "app/window/window.h"
 #include "core/format.h"
 #include "core/properties.h"
@@ -183,6 +187,9 @@ int run_program(int argc, char** argv) {
   (void)start_worker([] { (void)shell::list_shell_new_entries(); });
 
   store::set_ui_store(store);
+  load_collections(store);
+  load_labels(store);
+  if (auto options = get_setting_filter_options("filter.options")) set_quick_filter_options(*options);
   if (auto fields = store::store_get_setting_custom_fields(store, "custom.fields"); fields && *fields)
     core::set_custom_fields(core::custom_field_slots(**fields));
   reload_preferences();
@@ -201,15 +208,15 @@ int run_program(int argc, char** argv) {
   if (!plan.snapshot) start_pipe_server(pipe);
   if (plan.demo) set_snapshot_delay_ms(5000);
 
-  auto first = open_window(session, plan.folder, plan.second_folder, plan.snapshot);
-  if (!first) return fail_start(first.error());
-  (void)session_found;
-  if (plan.demo) schedule_demo(*first, *plan.demo);
-
   if (interrupted > 0)
     add_start_notice(StartNotice{NoticeKind::Warning, interrupted_jobs_title(interrupted),
                                  std::string(i18n::tr("Orvanel closed while they were running. Check the destination "
                                                       "folders."))});
+  auto first = open_window(session, plan.folder, plan.second_folder, plan.snapshot);
+  if (!first) return fail_start(first.error());
+  (void)session_found;
+  if (plan.demo) schedule_demo(*first, *plan.demo);
+  if (!plan.snapshot && !plan.demo) announce_folder_takeover(**first);
   if (!plan.snapshot) update_cleanup();
 
   start_keepalive_timer();

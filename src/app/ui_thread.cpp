@@ -15,6 +15,9 @@ namespace {
 std::mutex g_loop_lock;
 QObject* g_loop = nullptr;
 
+std::mutex g_failure_lock;
+std::optional<std::string> g_failure;
+
 std::array<std::unique_ptr<QTimer>, 3>& timers() {
   static std::array<std::unique_ptr<QTimer>, 3> kept;
   return kept;
@@ -33,13 +36,24 @@ bool post_to_ui(std::function<void()> work) {
   return QMetaObject::invokeMethod(g_loop, std::move(work), Qt::QueuedConnection);
 }
 
-bool start_worker(std::function<void()> body) {
+bool start_worker(std::function<void()> body) { return spawn_worker(std::move(body)).has_value(); }
+
+std::expected<void, std::string> spawn_worker(std::function<void()> body) {
+  {
+    std::lock_guard lock(g_failure_lock);
+    if (g_failure) return std::unexpected(*g_failure);
+  }
   try {
     std::thread(std::move(body)).detach();
-    return true;
-  } catch (const std::system_error&) {
-    return false;
+    return {};
+  } catch (const std::system_error& e) {
+    return std::unexpected(std::string(e.what()));
   }
+}
+
+void fail_worker_starts_for_testing(std::optional<std::string> text) {
+  std::lock_guard lock(g_failure_lock);
+  g_failure = std::move(text);
 }
 
 void keep_timer(TimerSlot slot, std::unique_ptr<QTimer> timer) {

@@ -2,7 +2,10 @@
 // event loop, starting detached workers, and the repeating timers it keeps.
 #pragma once
 #include <QTimer>
+#include <expected>
 #include <functional>
+#include <optional>
+#include <string>
 #include <memory>
 
 class QObject;
@@ -20,6 +23,10 @@ bool post_to_ui(std::function<void()> work);
 // Starts `body` on a new detached thread; false when no thread could be made
 // (the caller ends that piece of work with its failure).
 bool start_worker(std::function<void()> body);
+// The same, with the system's text when no thread could be made.
+std::expected<void, std::string> spawn_worker(std::function<void()> body);
+// Tests: every start fails with this text (none: threads start again).
+void fail_worker_starts_for_testing(std::optional<std::string> text);
 
 // The repeating timers of the UI thread, kept for the rest of the run.
 enum class TimerSlot { Drives, Admin, KeepAlive };

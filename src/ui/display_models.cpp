@@ -10,10 +10,7 @@ namespace {
 
 // Where each field of ListRow is kept in a packed row: a text slot, a number
 // slot or a flag bit, by the field's property index.
-struct Slot {
-  enum Kind { Text, Number, Unsigned, Flag } kind;
-  int at;
-};
+using Slot = ListRowModel::Place;
 
 const std::vector<Slot>& slots_of_list_row() {
   static const std::vector<Slot> places = [] {
@@ -51,7 +48,13 @@ ListRowModel::ListRowModel(QObject* parent)
       m_selected_role(Qt::UserRole + ListRow::staticMetaObject.indexOfProperty("selected")),
       m_selected_bit(slots_of_list_row()[static_cast<size_t>(m_selected_role - Qt::UserRole)].at) {}
 
-ListRowModel::Packed ListRowModel::pack(const ListRow& row) const {
+ListRowModel::Place ListRowModel::place_of(const char* field) {
+  const int index = ListRow::staticMetaObject.indexOfProperty(field);
+  if (index < 0) qFatal("ListRow has no field %s", field);
+  return slots_of_list_row()[static_cast<size_t>(index)];
+}
+
+ListRowModel::Packed ListRowModel::pack_row(const ListRow& row) {
   Packed packed;
   const QMetaObject& meta = ListRow::staticMetaObject;
   const std::vector<Slot>& places = slots_of_list_row();
@@ -100,8 +103,12 @@ void ListRowModel::set_rows(std::vector<ListRow> rows) {
     m_rows.clear();
     m_rows.shrink_to_fit();
     m_rows.reserve(rows.size());
-    for (const ListRow& row : rows) m_rows.push_back(pack(row));
+    for (const ListRow& row : rows) m_rows.push_back(pack_row(row));
   });
+}
+
+void ListRowModel::set_packed_rows(std::vector<Packed> rows) {
+  reset_rows([&] { m_rows = std::move(rows); });
 }
 
 ListRow ListRowModel::row(int index) const {
@@ -114,7 +121,7 @@ ListRow ListRowModel::row(int index) const {
 
 void ListRowModel::set_row(int index, const ListRow& row) {
   if (index < 0 || index >= rowCount()) return;
-  m_rows[static_cast<size_t>(index)] = pack(row);
+  m_rows[static_cast<size_t>(index)] = pack_row(row);
   emit dataChanged(this->index(index), this->index(index));
 }
 

@@ -53,8 +53,20 @@ class ListRowModel : public RecordModelBase {
     qint32 numbers[4] = {0, 0, 0, 0};
   };
 
+  // Where a field of ListRow lives in a packed row: the text slot (texts are
+  // kept in slot order), the number slot or the flag bit. The same for every
+  // row; any thread may ask, so that rows are packed where they are made.
+  struct Place {
+    enum Kind { Text, Number, Unsigned, Flag } kind;
+    int at;
+  };
+  static Place place_of(const char* field);
+  // A row packed on any thread.
+  static Packed pack_row(const ListRow& row);
+  // Replaces every row by rows packed elsewhere.
+  void set_packed_rows(std::vector<Packed> rows);
+
  private:
-  Packed pack(const ListRow& row) const;
   QVariant field(const Packed& row, int property) const;
 
   std::vector<Packed> m_rows;

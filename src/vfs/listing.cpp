@@ -29,6 +29,9 @@ core::CloudState cloud_from_bits(uint32_t a) {
   return core::CloudState::NotCloud;
 }
 
+
+}  // namespace
+
 void fill_entry(core::Entry& e, const sys::FindData& f) {
   e.size = f.size;
   e.modified = f.modified_ms;
@@ -40,8 +43,6 @@ void fill_entry(core::Entry& e, const sys::FindData& f) {
   e.offline = f.attributes & (sys::FILE_ATTRIBUTE_OFFLINE | sys::FILE_ATTRIBUTE_RECALL_ON_DATA_ACCESS);
   e.cloud = cloud_state_of(f.attributes, f.reparse_tag);
 }
-
-}  // namespace
 
 std::string list_error_text(const ListError& e) {
   switch (e.kind) {

@@ -10,6 +10,7 @@
 
 #include "core/entry.h"
 #include "sys/error.h"
+#include "sys/fs_list.h"
 
 namespace orv::vfs {
 
@@ -27,6 +28,9 @@ std::string list_error_text(const ListError& e);
 
 // The form in which paths are handed to the platform: "\\?\C:\x", "\\?\UNC\srv\share".
 std::string long_path(std::string_view path);
+
+// The facts of a listed item from its record (all but the name).
+void fill_entry(core::Entry& entry, const sys::FindData& data);
 
 // The items of a local folder in the order the file system gives them
 // (nothing sorted, nothing filtered, no link followed).

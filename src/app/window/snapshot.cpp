@@ -1,5 +1,8 @@
 #include "app/window/snapshot.h"
 
+#include "app/window/display_rows.h"
+#include "app/window/window.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QImageWriter>
@@ -53,8 +56,12 @@ void schedule_demo(const WindowWeak& window, const std::string& name) {
 void run_demo_step(const WindowWeak& weak, const std::string& name) {
   WindowRef window = weak.lock();
   if (!window) return;
-  // Folder listings don't exist yet, so there is nothing to wait for.
+  if (!pane_active_tab(*window, window->active_display)->loaded) {
+    schedule_demo(weak, name);
+    return;
+  }
   if (auto it = scenes().find(name); it != scenes().end()) it->second(*window);
+  refresh_pane(*window, window->active_display);
 }
 
 void add_demo_scene(std::string_view name, DemoScene scene) { scenes().insert_or_assign(std::string(name), std::move(scene)); }

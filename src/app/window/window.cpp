@@ -9,9 +9,16 @@
 #include "app/job_engine.h"
 #include "app/locations.h"
 #include "app/prefs.h"
+#include "app/picture_window.h"
+#include "app/window/display_rows.h"
+#include "app/window/folder_read.h"
 #include "app/window/snapshot.h"
+#include "app/window/title.h"
+#include "app/window/viewer.h"
 #include "app/window/tools_window.h"
 #include "app/window/window_list.h"
+#include "app/window/window_notices.h"
+#include "app/window/wiring.h"
 #include "core/path.h"
 #include "i18n/translate.h"
 #include "shell/places.h"
@@ -20,6 +27,8 @@
 #include "store/store.h"
 #include "sys/paths.h"
 #include "ui/color_scheme.h"
+#include "ui/display_models.h"
+#include "ui/objects_gen.h"
 #include "ui/shared_globals.h"
 #include "ui/translations.h"
 #include "ui/window_engine.h"
@@ -38,16 +47,16 @@ Pane pane_from(const records::PaneSnap& snap, const std::string& home) {
   Pane pane;
   for (const records::TabSnapshot& t : snap.tabs) {
     const std::string location = normalize_location(t.path);
-    if (!location.empty()) pane.tabs.push_back(std::make_shared<Tab>(Tab{location}));
+    if (!location.empty()) pane.tabs.push_back(tab_from_snapshot(location, t));
   }
-  if (pane.tabs.empty()) pane.tabs.push_back(std::make_shared<Tab>(Tab{home}));
-  pane.active = std::min<size_t>(snap.current, pane.tabs.size() - 1);
+  if (pane.tabs.empty()) pane.tabs.push_back(create_tab(home));
+  pane.active = size_t(std::min<uint64_t>(snap.current, pane.tabs.size() - 1));
   return pane;
 }
 
 Pane pane_on(const std::string& location) {
   Pane pane;
-  pane.tabs.push_back(std::make_shared<Tab>(Tab{location}));
+  pane.tabs.push_back(create_tab(location));
   return pane;
 }
 
@@ -55,6 +64,9 @@ Pane pane_on(const std::string& location) {
 // back in the loop (a window may close from inside its own signals).
 void release_ui(WindowState& w, bool now) {
   if (w.snapshot_timer) w.snapshot_timer->stop();
+  if (w.notice.timer) w.notice.timer->stop();
+  w.viewer.reset();
+  w.pictures.reset();
   if (w.view) {
     w.view->hide();
     if (now)
@@ -71,7 +83,7 @@ void release_ui(WindowState& w, bool now) {
 }
 
 void apply_theme_mode(WindowState& w) {
-  ui::SharedGlobals* globals = ui::SharedGlobals::of(w.engine.get());
+  ui::SharedGlobals* globals = w.globals;
   const int mode = int(std::min<uint64_t>(pref_choice("theme.mode"), 2));
   const bool dark = ui::dark_for_theme_mode(mode);
   w.face->set_theme_mode(mode);
@@ -126,7 +138,7 @@ std::string normalize_location(std::string_view text) {
   return t;
 }
 
-std::shared_ptr<Tab> pane_active_tab(WindowState& window, size_t display) {
+TabRef pane_active_tab(WindowState& window, size_t display) {
   Pane& pane = window.displays[std::min(display, window.displays.size() - 1)];
   return pane.tabs[pane.active];
 }
@@ -154,8 +166,9 @@ std::expected<WindowRef, std::string> open_window(const std::optional<records::S
 
   auto w = std::make_shared<WindowState>();
   w->engine = ui::new_window_engine();
-  ui::SharedGlobals* globals = ui::SharedGlobals::of(w->engine.get());
-  w->face = globals->main_window();
+  w->globals = ui::SharedGlobals::of(w->engine.get());
+  w->face = w->globals->main_window();
+  w->places = shell::list_places();
 
   const records::Session session = session_in.value_or(default_session());
   w->window_key = next_window_key();
@@ -163,10 +176,18 @@ std::expected<WindowRef, std::string> open_window(const std::optional<records::S
   w->vertical = session.vertical;
   w->tree_shown = session.tree_visible.value_or(true);
   w->snapshot = snapshot;
+  register_window(w);
 
-  globals->theme()->set_reduce_motion(!shell::client_area_animations_on());
-  w->face->set_reduce_motion(globals->theme()->reduce_motion());
+  auto* displays_model = new ui::ObjectListModel<ui::DisplayRow>(w->face);
+  w->displays_model = displays_model;
+  w->face->set_displays_model(displays_model);
+
+  w->globals->theme()->set_reduce_motion(!shell::client_area_animations_on());
+  w->face->set_reduce_motion(w->globals->theme()->reduce_motion());
   apply_theme_mode(*w);
+  w->face->set_vertical(w->vertical);
+  w->face->set_split(double(w->split));
+  w->face->set_tree_shown(w->tree_shown);
 
   const std::string home = home_folder();
   if (folder) {
@@ -177,7 +198,7 @@ std::expected<WindowRef, std::string> open_window(const std::optional<records::S
   } else {
     w->displays.push_back(pane_on(session.path ? normalize_location(*session.path) : home));
   }
-  w->active_display = std::min<size_t>(session.active, w->displays.size() - 1);
+  w->active_display = size_t(std::min<uint64_t>(session.active, w->displays.size() - 1));
 
   w->view = std::make_unique<QQuickView>(w->engine.get(), nullptr);
   QQuickView* view = w->view.get();
@@ -186,24 +207,27 @@ std::expected<WindowRef, std::string> open_window(const std::optional<records::S
   ui::hold_minimum_size(view);
   view->setIcon(ui::program_icon());
   view->resize(kWindowWidth, kWindowHeight);
-  view->setSource(ui::component_url(QStringLiteral("window/MainWindow.qml")));
-  if (view->status() != QQuickView::Ready) {
-    QStringList errors;
-    for (const QQmlError& e : view->errors()) errors << e.toString();
-    return std::unexpected(errors.isEmpty() ? std::string("the main window could not be made")
-                                            : errors.join(u"; ").toStdString());
-  }
   if (session.width && session.height)
     view->resize(std::max<int>(int(std::min<uint32_t>(*session.width, 1u << 20)), kMinWindowWidth),
                  std::max<int>(int(std::min<uint32_t>(*session.height, 1u << 20)), kMinWindowHeight));
   if (session.x && session.y) view->setPosition(*session.x, *session.y);
 
-  register_window(w);
+  wire_callbacks(*w);
   wire_tools(w);
+  attach_viewer(*w);
+  refresh_panes(*w);
+  for (Pane& pane : w->displays) start_folder_read(*w, pane.tabs[pane.active], {}, true);
+  update_title(*w);
 
-  const QString title = QStringLiteral("Orvanel");
-  w->face->set_title(title);
-  view->setTitle(title);
+  view->setSource(ui::component_url(QStringLiteral("window/MainWindow.qml")));
+  if (view->status() != QQuickView::Ready) {
+    QStringList errors;
+    for (const QQmlError& e : view->errors()) errors << e.toString();
+    // A window that couldn't be made takes no pipe commands and no job questions.
+    unregister_window(*w);
+    return std::unexpected(errors.isEmpty() ? std::string("the main window could not be made")
+                                            : errors.join(u"; ").toStdString());
+  }
 
   // Closing: the session is saved and the window leaves the list; the event
   // loop ends when the last window has closed.
@@ -214,9 +238,15 @@ std::expected<WindowRef, std::string> open_window(const std::optional<records::S
   else
     view->show();
   w->native_window = view;
+  apply_backdrop(*w, w->face->dark(), true);
 
   ensure_job_engine();
   if (all_windows().front() == w) jobs::set_job_owner_window(*job_engine(), view);
+
+  // The active list takes the keyboard focus.
+  ++pane_active_tab(*w, w->active_display)->status.focus_revision;
+  refresh_pane(*w, w->active_display);
+  show_start_notices(*w);
 
   if (snapshot) {
     w->snapshot_timer = std::make_unique<QTimer>();
@@ -233,7 +263,7 @@ void save_session(WindowState& window) {
   records::Session s;
   for (const Pane& pane : window.displays) {
     records::PaneSnap snap;
-    for (const auto& tab : pane.tabs) snap.tabs.push_back(records::TabSnapshot{tab->location, false, std::nullopt});
+    for (const auto& tab : pane.tabs) snap.tabs.push_back(tab_snapshot(*tab));
     snap.current = pane.active;
     s.panes.push_back(std::move(snap));
   }
@@ -253,7 +283,10 @@ void save_session(WindowState& window) {
     store::warn_setting_not_saved("the last session", saved.error());
 }
 
-void unregister_window(WindowState& window) { remove_window(window.window_key); }
+void unregister_window(WindowState& window) {
+  stop_folder_watches(window);
+  remove_window(window.window_key);
+}
 
 void close_all_windows() {
   for (const WindowRef& w : all_windows()) {
@@ -267,7 +300,11 @@ void exit_cleanup() {
   std::error_code ignored;
   if (auto host = sys::to_host(core::join_path(core::join_path(temp_folder(), "Orvanel"), "preview")))
     std::filesystem::remove_all(*host, ignored);
-  for (WindowRef& w : take_all_windows()) release_ui(*w, true);
+  ViewerController::remove_previews();
+  for (WindowRef& w : take_all_windows()) {
+    stop_folder_watches(*w);
+    release_ui(*w, true);
+  }
 }
 
 void bring_to_front(WindowState& window) {

@@ -46,13 +46,16 @@ void exit_cleanup();
 void bring_to_front(WindowState& window);
 
 // The active tab of a display (an index past the last display means the last).
-std::shared_ptr<Tab> pane_active_tab(WindowState& window, size_t display);
+TabRef pane_active_tab(WindowState& window, size_t display);
 
 // The user's home folder, or "C:\" when it can't be told.
 std::string home_folder();
 // A typed location made regular: a host path ("/home/me") becomes its
 // Windows path, a local path gets backslashes, a server address stays.
 std::string normalize_location(std::string_view text);
+
+// Gives the window its preview pane controller and picture window.
+void attach_viewer(WindowState& window);
 
 // The window the user works in: the focused main window, else the one
 // opened last; null with none open.

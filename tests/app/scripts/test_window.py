@@ -19,12 +19,14 @@ except ImportError:  # python3-xlib is installed for the system's Python
 
 
 def program_windows(display_name):
-    """The mapped top-level windows titled "Orvanel"."""
+    """The mapped top-level windows of the program ("{folder} – Orvanel")."""
     found = []
     d = xdisplay.Display(display_name)
     for w in d.screen().root.query_tree().children:
         try:
-            if w.get_wm_name() == "Orvanel" and w.get_attributes().map_state == X.IsViewable:
+            name = w.get_full_property(d.intern_atom("_NET_WM_NAME"), 0)
+            title = name.value.decode("utf-8") if name else (w.get_wm_name() or "")
+            if title.endswith(" – Orvanel") and w.get_attributes().map_state == X.IsViewable:
                 found.append(w.id)
         except Exception:
             pass

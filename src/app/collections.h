@@ -1,0 +1,73 @@
+// The collections known during a run: the user's own (kept in the store) and
+// the two built-in ones ("coll://Find results", "coll://Duplicates", in
+// memory only). A collection is reached by "coll://" and its name; "coll://"
+// alone lists them all. Every operation takes the registry's lock only while
+// it works and hands out copies; the store is never called under it. A
+// change of a stored collection goes to the store first and is kept only
+// when the store took it.
+#pragma once
+#include <cstddef>
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "store/store.h"
+
+namespace orv::app {
+
+struct Collection {
+  std::string name;         // shown; empty for one only appended to
+  std::string base_folder;  // items' folders are shown relative to it
+  std::vector<std::string> items;   // full paths, in the order added
+  std::vector<std::string> groups;  // a heading per item, or empty
+  bool stored = false;              // a user collection kept in the store
+};
+
+struct CollectionSummary {
+  std::string path;  // "coll://" and the name
+  std::string name;
+  size_t count = 0;
+  bool stored = false;
+};
+
+inline constexpr std::string_view kCollectionsRoot = "coll://";
+inline constexpr std::string_view kFindResults = "coll://Find results";
+inline constexpr std::string_view kDuplicates = "coll://Duplicates";
+
+std::string collection_title(std::string_view path);
+std::optional<Collection> find_collection(std::string_view path);
+// A collection shown grouped by its headings (the duplicates).
+bool collection_flag(std::string_view path);
+// The named collections, by name in natural order.
+std::vector<CollectionSummary> collections_sorted();
+
+// A user collection of the typed name (trimmed): its path, or the message
+// that refuses the name (the name check, a built-in name, the store's error).
+std::expected<std::string, std::string> create_collection(std::string_view typed_name);
+// Appends the paths not there yet (by path key); the number added, or the
+// store's error (then nothing is added).
+std::expected<size_t, std::string> add_to_collection(std::string_view path, const std::vector<std::string>& paths);
+// Appends every path (search results, batch by batch), making the entry when needed.
+void append_to_collection(std::string_view path, const std::vector<std::string>& paths);
+// Registers (or replaces) a built-in collection with no items.
+void register_collection(std::string_view path, std::string_view base_folder);
+// Registers (or replaces) a built-in collection of items with their headings.
+void register_grouped_collection(std::string_view path, const std::vector<std::pair<std::string, std::string>>& pairs);
+// Takes the paths out (by path key); the store's error keeps them.
+std::expected<void, std::string> remove_from_collection(std::string_view path, const std::vector<std::string>& paths);
+// Removes the collection; the store's error keeps it.
+std::expected<void, std::string> delete_collection(std::string_view path);
+
+// The item's folder relative to the base folder ("a\b"), or the path itself.
+std::string relative_location(std::string_view base_folder, std::string_view path);
+
+// Start-up: registers the stored collections, then keeps the store for the
+// write-throughs.
+void load_collections(const store::Store& store);
+// Tests: empties the registry and forgets the store.
+void reset_collections_for_testing();
+
+}  // namespace orv::app

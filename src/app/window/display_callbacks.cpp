@@ -1,0 +1,106 @@
+// The callbacks of the displays whose operations exist: activating a
+// display, reading its folder again, going up, the listing panel's button,
+// the list's report of its own geometry, the thumbnail size of the status
+// strip, the focus going back to the list, and the collection question.
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
+
+#include "app/collections.h"
+#include "app/prefs.h"
+#include "app/window/display_rows.h"
+#include "app/window/folder_read.h"
+#include "app/window/listing_state.h"
+#include "app/window/location_text.h"
+#include "app/window/navigation.h"
+#include "app/window/rows.h"
+#include "app/window/window.h"
+#include "app/window/window_list.h"
+#include "app/window/wiring.h"
+#include "ui/shared_globals.h"
+#include "ui/surfaces_gen.h"
+
+namespace orv::app {
+namespace {
+
+TabRef active_tab_of(WindowState& w, int display) {
+  if (display < 0 || size_t(display) >= w.displays.size()) return nullptr;
+  const Pane& pane = w.displays[size_t(display)];
+  return pane.tabs[pane.active];
+}
+
+void on_activate(WindowState& w, int display) { activate_display(w, size_t(std::max(display, 0))); }
+
+void store_geometry(WindowState& w, int display, int items_per_row, double top, double height, double left,
+                    int rows_per_page, int first_visible, int last_visible) {
+  if (display < 0 || size_t(display) >= w.displays.size()) return;
+  Pane& pane = w.displays[size_t(display)];
+  pane.items_per_row = uint32_t(std::max(items_per_row, 1));
+  pane.page_rows = uint32_t(std::max(rows_per_page, 1));
+  pane.first_visible_row = uint32_t(std::max(first_visible, 0));
+  pane.last_visible_row = uint32_t(std::max(last_visible, 0));
+  pane.anchor_x = float(left);
+  pane.anchor_y = float(top + height);
+  const TabRef tab = pane.tabs[pane.active];
+  const uint32_t before = std::max<uint32_t>(tab->items_per_row, 1);
+  tab->items_per_row = pane.items_per_row;
+  if (!tab->groups.empty() && tab->format.view >= core::ViewMode::SmallIcons && before != pane.items_per_row) {
+    tab_rebuild_rows(*tab);
+    QTimer::singleShot(0, w.face, [weak = w.weak_from_this(), display] {
+      if (WindowRef window = open_window_of(weak)) refresh_pane(*window, size_t(display));
+    });
+  }
+}
+
+void set_thumb_size(WindowState& w, int display, double size) {
+  TabRef tab = active_tab_of(w, display);
+  if (!tab || !std::isfinite(size)) return;
+  const auto rounded = uint32_t(std::clamp(std::lround(size), long(core::kMinThumbSize), long(core::kMaxThumbSize)));
+  if (tab->format.thumb_size == rounded) return;
+  tab->format.thumb_size = rounded;
+  tab->format_set_in_tab = true;
+  tab->format_changed = true;
+  refresh_pane(w, size_t(display));
+}
+
+void focus_list(WindowState& w) {
+  TabRef tab = pane_active_tab(w, w.active_display);
+  ++tab->status.focus_revision;
+  refresh_pane(w, w.active_display);
+}
+
+// The crop toggle: thumbs.fill flips for every window.
+void toggle_thumbnail_fill() {
+  set_pref_bool("thumbs.fill", !pref_bool("thumbs.fill"));
+  reload_preferences();
+  const bool fill = pref_bool("thumbs.fill");
+  for (const WindowRef& window : all_windows())
+    if (window->globals) window->globals->thumbs_state()->set_fill(fill);
+}
+
+}  // namespace
+
+void wire_displays(WindowState& w) {
+  ui::MainWindow* face = w.face;
+  for (auto signal : {&ui::MainWindow::activate_display, &ui::MainWindow::activate_display_b,
+                      &ui::MainWindow::activate_display_c, &ui::MainWindow::activate_display_d,
+                      &ui::MainWindow::activate_display_e})
+    on(w, face, signal, on_activate);
+  on(w, face, &ui::MainWindow::refresh_clicked, [](WindowState& window, int display) {
+    if (TabRef tab = active_tab_of(window, display)) start_folder_read(window, tab, {}, false);
+  });
+  on(w, face, &ui::MainWindow::go_up, [](WindowState& window, int display) {
+    if (TabRef tab = active_tab_of(window, display))
+      if (auto up = parent_location(tab->location)) open_location(window, size_t(display), *up, HistoryMode::New);
+  });
+  on(w, face, &ui::MainWindow::panel_action,
+     [](WindowState& window, int display) { run_listing_action(window, size_t(std::max(display, 0))); });
+  on(w, face, &ui::MainWindow::items_per_row_changed, store_geometry);
+  on(w, face, &ui::MainWindow::set_pane_thumb_size, set_thumb_size);
+  on(w, face, &ui::MainWindow::focus_list_requested, focus_list);
+  answer(w, face, &ui::MainWindow::set_collection_flag_handler,
+         [](WindowState&, const QString& path) { return collection_flag(path.toStdString()); });
+  on(w, w.globals->thumbs_state(), &ui::ThumbsState::toggle_fill, [](WindowState&) { toggle_thumbnail_fill(); });
+}
+
+}  // namespace orv::app

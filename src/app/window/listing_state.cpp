@@ -1,0 +1,142 @@
+#include "app/window/listing_state.h"
+
+#include "app/window/display_rows.h"
+#include "app/window/folder_read.h"
+#include "app/window/location_text.h"
+#include "app/window/navigation.h"
+#include "app/window/status.h"
+#include "app/window/tab_view.h"
+#include "app/window/window_state.h"
+#include "core/path.h"
+#include "i18n/translate.h"
+#include "vfs/archive_kind.h"
+
+namespace orv::app {
+namespace {
+
+std::string tr(std::string_view text) { return std::string(i18n::tr(text)); }
+
+void panel(Tab& tab, ListingState state, std::string title, std::string hint, PanelAction action,
+           std::string action_text) {
+  tab.status.listing_state = state;
+  tab.status.panel_title = std::move(title);
+  tab.status.panel_hint = std::move(hint);
+  tab.status.panel_action = std::move(action_text);
+  tab.status.panel_action_code = action;
+  tab.status.panel_is_failure = state == ListingState::Failed;
+}
+
+void no_match_panel(Tab& tab, size_t listed, size_t hidden_by_filter) {
+  (void)hidden_by_filter;
+  const auto n = int64_t(listed);
+  panel(tab, ListingState::Empty, tr("No items match the filter"),
+        i18n::fill_placeholders(
+            i18n::translate_plural("", "{n} item is in this folder.", "{n} items are in this folder.", n), {}, n),
+        PanelAction::ClearFilter, tr("Clear filter"));
+}
+
+}  // namespace
+
+void set_listed_state(Tab& tab, size_t listed, size_t shown) {
+  if (listed > 0 && shown > 0) {
+    tab.status.listing_state = ListingState::Shown;
+    return;
+  }
+  if (listed > 0) {
+    no_match_panel(tab, listed, listed);
+    return;
+  }
+  if (tab.hidden_count > 0) {
+    const auto h = int64_t(tab.hidden_count);
+    panel(tab, ListingState::Empty, tr("Nothing to show here"),
+          i18n::fill_placeholders(
+              i18n::translate_plural("", "{n} hidden item isn't shown.", "{n} hidden items aren't shown.", h), {}, h),
+          PanelAction::None, {});
+    return;
+  }
+  if (is_collection_location(tab.location))
+    panel(tab, ListingState::Empty, tr("Nothing found yet"), tr("What Find finds shows up here."), PanelAction::None, {});
+  else if (is_inside_archive(tab.location))
+    panel(tab, ListingState::Empty, tr("Nothing in here"), {}, PanelAction::None, {});
+  else if (is_shell_location(tab.location))
+    panel(tab, ListingState::Empty, tr("Nothing here"), {}, PanelAction::None, {});
+  else
+    panel(tab, ListingState::Empty, tr("This folder is empty"), tr("Drop files here, or paste with Ctrl+V."),
+          PanelAction::None, {});
+}
+
+void set_failed_state(Tab& tab, const vfs::ListError& error) {
+  const std::string try_again = tr("Try again");
+  switch (error.kind) {
+    case vfs::ListError::NotFound:
+      panel(tab, ListingState::Failed, tr("This folder doesn't exist"), tr("It may have been moved, renamed or deleted."),
+            PanelAction::GoUp, tr("Go up"));
+      return;
+    case vfs::ListError::AccessDenied:
+      panel(tab, ListingState::Failed, tr("You don't have access to this folder"),
+            tr("Windows needs administrator permission to open it."), PanelAction::TryAgain, try_again);
+      return;
+    case vfs::ListError::Unavailable:
+      panel(tab, ListingState::Failed, tr("This location isn't available"), tr("The network or drive may be disconnected."),
+            PanelAction::TryAgain, try_again);
+      return;
+    case vfs::ListError::Other:
+      break;
+  }
+  if (vfs::is_password_error(error.message))
+    panel(tab, ListingState::Failed, tr("This archive is protected with a password"),
+          tr("Type its password to see what's inside."), PanelAction::Password, tr("Enter the password"));
+  else if (is_inside_archive(tab.location))
+    panel(tab, ListingState::Failed, tr("This archive couldn't be read"), error.message + ".", PanelAction::TryAgain,
+          try_again);
+  else if (core::is_server_address(tab.location))
+    panel(tab, ListingState::Failed, tr("This folder couldn't be read"), error.message + ".", PanelAction::TryAgain,
+          try_again);
+  else
+    panel(tab, ListingState::Failed, tr("This folder couldn't be read"), tr("Something went wrong while reading it."),
+          PanelAction::TryAgain, try_again);
+}
+
+void update_filter_state(Tab& tab) {
+  const ListingState state = tab.status.listing_state;
+  if (state != ListingState::Shown && state != ListingState::Empty) return;
+  if (!tab.entries.empty()) {
+    tab.status.listing_state = ListingState::Shown;
+  } else if (!tab.filtered_out.empty()) {
+    no_match_panel(tab, tab.entries.size() + tab.filtered_out.size() + tab.collapsed_entries.size(),
+                   tab.filtered_out.size());
+  }
+}
+
+void run_listing_action(WindowState& w, size_t display) {
+  if (display >= w.displays.size()) return;
+  Pane& pane = w.displays[display];
+  TabRef tab = pane.tabs[pane.active];
+  if (quick_filter_active(tab->quick_filter)) {
+    tab->quick_filter.text.clear();
+    tab->quick_filter.hide_folders = false;
+    tab->quick_filter.hide_files = false;
+    apply_tab_view(*tab, false);
+    update_filter_state(*tab);
+    ++tab->status.focus_revision;
+    refresh_pane(w, display);
+    return;
+  }
+  switch (tab->status.panel_action_code) {
+    case PanelAction::GoUp:
+      if (auto up = parent_location(tab->location)) {
+        open_location(w, display, *up, HistoryMode::New);
+        return;
+      }
+      break;
+    case PanelAction::Password:
+    case PanelAction::LogIn:
+      // The archive password and server sign-in prompts come with their features.
+      return;
+    default:
+      break;
+  }
+  start_folder_read(w, tab, {}, false);
+}
+
+}  // namespace orv::app

@@ -1,0 +1,30 @@
+// How the window names locations: the title of a location (window title, tab
+// titles), the crumbs of the address bar, and the location one level up.
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/path.h"
+#include "shell/places.h"
+
+namespace orv::app {
+
+// A shell place's name, a collection's, a server folder's, a drive root's
+// label from the places, else the folder's name (as the user reads it).
+std::string path_title(std::string_view location, const std::vector<shell::Place>& places);
+
+// The address bar's steps: This PC before a drive's, Collections before a
+// collection, the server part of a server folder.
+std::vector<core::Crumb> location_crumbs(std::string_view location);
+
+// One level up: none for a shell place and for "coll://"; "coll://" inside a
+// collection; This PC above a drive root; none above a share's root.
+std::optional<std::string> parent_location(std::string_view location);
+
+// The location runs into an archive file (never a shell place, a collection
+// or a server folder).
+bool is_inside_archive(std::string_view location);
+
+}  // namespace orv::app

@@ -1,0 +1,195 @@
+// The model of a display's tabs: what one tab holds (its location, history,
+// format, listed entries with their selection, groups, quick filter, status
+// and the view state the display shows), making a tab, restoring it from a
+// stored snapshot and making that snapshot again.
+#pragma once
+#include <QPointer>
+#include <QTimer>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/entry.h"
+#include "core/filter.h"
+#include "core/view.h"
+#include "records/session.h"
+#include "vfs/listing.h"
+#include "vfs/watch.h"
+
+namespace orv::ui {
+class ListRowModel;
+class TextListModel;
+}  // namespace orv::ui
+
+namespace orv::app {
+
+// How far a tab lists below its folder.
+enum class FlatView : uint8_t { Off = 0, FoldersAndFiles = 1, FilesOnly = 2, GroupedByFolder = 3 };
+
+// What a display shows for its active tab.
+enum class ListingState : int { Shown = 0, Loading = 1, Empty = 2, Failed = 3 };
+
+// What the listing panel's button does; kept with the panel, never told from
+// its (translated) text.
+enum class PanelAction : uint8_t { None = 0, ClearFilter, GoUp, TryAgain, Password, LogIn };
+
+// Where a tab's folder format came from.
+enum class FormatSource : uint8_t {
+  BuiltIn = 0, Default = 1, OwnSaved = 2, Ancestor = 3, Pattern = 4, Remembered = 5, Automatic = 6,
+};
+
+// One listed item: the file-system facts and what the listing made of them.
+struct ListedEntry {
+  core::Entry facts;
+  std::string path;           // full path (folder joined with the name)
+  std::string type_text;      // the Type column
+  std::string size_text;      // empty for folders until measured
+  std::string modified_text;  // empty when the time is 0
+  std::string created_text;   // empty unless the format shows Created
+  std::vector<std::pair<std::string, std::string>> properties;  // (display text, sort text) by property number
+  std::string folder;         // relative to the tab's location; "" for its own items
+  uint32_t position = 0;      // place in the last full sort
+  bool on_disk = true;        // a file-system item that opens by its path
+  bool expanded_here = false; // a folder expanded in place (its items follow it)
+  uint8_t depth = 0;          // level in the inline folder tree
+
+  const std::string& name() const { return facts.name; }
+  bool is_dir() const { return facts.is_dir; }
+};
+
+struct EntryGroup {
+  std::string label;
+  size_t first = 0;   // index into the shown entries
+  size_t count = 0;   // entries of the group, shown or collapsed
+  bool collapsed = false;
+};
+
+struct TabSelection {
+  std::vector<bool> selected;  // one per shown entry
+  std::optional<size_t> focus, anchor, pressed;
+  std::vector<std::string> previous;
+  std::optional<std::vector<bool>> band_base;
+};
+
+struct TabHistory {
+  std::vector<std::string> back, forward;  // nearest last
+};
+
+struct QuickFilter {
+  std::string text;
+  bool shown = false;
+  bool hide_folders = false;
+  bool hide_files = false;
+};
+
+// The texts and counters the display shows besides the rows.
+struct TabStatus {
+  ListingState listing_state = ListingState::Shown;
+  std::string panel_title, panel_hint, panel_action;
+  bool panel_is_failure = false;
+  PanelAction panel_action_code = PanelAction::None;
+  std::string status_text, free_text;
+  float used_fraction = 0;
+  uint32_t scroll_to = 0;
+  int scroll_revision = 0;
+  int focus_revision = 0;  // raised to give the keyboard focus back to the file list
+  int top_serial = 0;      // raised to scroll the list to its top
+};
+
+// The in-place rename of an item of the tab.
+struct InlineRename {
+  std::optional<size_t> entry;  // the entry being renamed
+  std::string name, error;
+  int serial = 0;
+};
+
+struct Tab {
+  Tab() = default;
+  Tab(const Tab&) = delete;
+  Tab& operator=(const Tab&) = delete;
+
+  uint64_t id = 0;
+
+  std::string location;
+  std::vector<ListedEntry> entries;            // shown, in display order
+  std::vector<ListedEntry> filtered_out;       // hidden by the quick filter
+  std::vector<ListedEntry> collapsed_entries;  // in collapsed groups
+  std::vector<EntryGroup> groups;
+  TabSelection selection;
+  TabHistory history;
+  core::FolderFormat format;
+  FormatSource format_source = FormatSource::BuiltIn;
+  bool format_set_in_tab = false;
+  bool format_changed = false;
+  QuickFilter quick_filter;
+  bool show_all = false;
+  FlatView flat_view = FlatView::Off;
+  std::set<std::string> expanded;          // path keys of folders open in place
+  std::set<std::string> collapsed_groups;  // labels
+  std::set<std::string> cut_keys;          // path keys of items cut to the clipboard
+  std::map<std::string, uint64_t> folder_sizes;  // measured, by entry name
+  uint32_t items_per_row = 0;
+  uint64_t hidden_count = 0;
+  std::vector<std::string> left_out;  // up to 40 names
+  std::optional<std::string> trail;
+  std::optional<vfs::ListError> listing_error;
+  std::optional<vfs::FreeSpace> free_space;
+  bool loaded = false;
+  uint64_t generation = 0;
+  bool locked = false;
+  TabStatus status;
+
+  // Address box, in-place rename, and a name to rename once listed.
+  bool address_editing = false;
+  std::string address_text;
+  InlineRename rename;
+  std::optional<std::string> pending_rename;
+
+  // Timers: the loading indication of a fresh read and the re-read after a
+  // folder change; both hold only weak references.
+  std::unique_ptr<QTimer> progress_timer;
+  std::unique_ptr<QTimer> change_timer;
+  std::optional<vfs::FolderWatch> watcher;
+
+  // The rows and images models of the display showing this tab (none while
+  // the tab is in the background; its rows are made again when it shows).
+  QPointer<ui::ListRowModel> rows_model;
+  QPointer<ui::TextListModel> images_model;
+};
+
+using TabRef = std::shared_ptr<Tab>;
+using TabWeak = std::weak_ptr<Tab>;
+
+// A new tab on the location, not yet listed, with the location's format.
+TabRef create_tab(const std::string& location);
+// A tab from a stored snapshot (its locked flag and, when kept, its format).
+TabRef tab_from_snapshot(const std::string& location, const records::TabSnapshot& snapshot);
+// What the session keeps of a tab.
+records::TabSnapshot tab_snapshot(const Tab& tab);
+// Folders of the tab may open in place: Details, no flat view, not grouped,
+// a plain folder.
+bool tab_allows_folder_tree(const Tab& tab);
+// The deeper folder the address keeps offering after a move.
+std::optional<std::string> next_trail(const std::optional<std::string>& trail, const std::string& old_location,
+                                      const std::string& new_location);
+
+// The format a location gets and where it came from.
+std::pair<core::FolderFormat, FormatSource> resolve_folder_format(const std::string& location);
+
+// Location kinds.
+bool is_collection_location(std::string_view location);
+bool is_shell_location(std::string_view location);
+// A location that is none of a shell item, a collection, a path into an
+// archive and a server address.
+bool is_plain_folder(std::string_view location);
+
+// The process-wide options of the quick filter ("filter.options").
+core::FilterOptions quick_filter_options();
+void set_quick_filter_options(const core::FilterOptions& options);
+
+}  // namespace orv::app

@@ -1,0 +1,101 @@
+#include "app/window/window_notices.h"
+
+#include "app/prefs.h"
+#include "app/window/wiring.h"
+#include "i18n/translate.h"
+#include "shell/shell_items.h"
+#include "ui/shared_globals.h"
+#include "ui/surfaces_gen.h"
+
+namespace orv::app {
+namespace {
+
+std::function<void(WindowState&)>& undo_runner() {
+  static std::function<void(WindowState&)> run;
+  return run;
+}
+
+QString q(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+}  // namespace
+
+void set_undo_runner(std::function<void(WindowState&)> run) { undo_runner() = std::move(run); }
+
+void show_notice(WindowState& w, NoticeKind kind, const std::string& title, const std::string& detail,
+                 const std::string& action_text, NoticeAction action) {
+  if (!w.face) return;
+  ui::MainWindow* face = w.face;
+  face->set_notice_kind(int(kind));
+  face->set_notice_title(q(title));
+  face->set_notice_message(q(detail));
+  face->set_notice_action(q(action_text));
+  face->set_notice_is_tip(false);
+  face->set_notice_open(true);
+  w.notice.action = action_text.empty() ? NoticeAction::None : action;
+  w.notice.link.clear();
+  w.notice.custom = nullptr;
+  if (!w.notice.timer) {
+    w.notice.timer = std::make_unique<QTimer>();
+    w.notice.timer->setSingleShot(true);
+    QObject::connect(w.notice.timer.get(), &QTimer::timeout, face,
+                     [face = QPointer<ui::MainWindow>(face)] {
+                       if (face) face->set_notice_open(false);
+                     });
+  }
+  if (kind == NoticeKind::Info || kind == NoticeKind::Success)
+    w.notice.timer->start(kNoticeHideMs);
+  else
+    w.notice.timer->stop();
+}
+
+void show_notice_with_link(WindowState& w, const std::string& title, const std::string& detail,
+                           const std::string& action_text, const std::string& link) {
+  show_notice(w, NoticeKind::Info, title, detail, action_text, NoticeAction::Link);
+  w.notice.link = link;
+}
+
+void show_notice_with_action(WindowState& w, NoticeKind kind, const std::string& title, const std::string& detail,
+                             const std::string& action_text, std::function<void(WindowState&)> run) {
+  show_notice(w, kind, title, detail, action_text, NoticeAction::Custom);
+  w.notice.custom = std::move(run);
+}
+
+void dismiss_notice(WindowState& w) {
+  if (w.notice.timer) w.notice.timer->stop();
+  if (w.face) w.face->set_notice_open(false);
+}
+
+void run_notice_action(WindowState& w) {
+  const bool tip = w.face && w.face->notice_is_tip();
+  dismiss_notice(w);
+  if (tip) {
+    set_pref_bool("tips.show", false);
+    show_notice(w, NoticeKind::Info, std::string(i18n::tr("No more tips")),
+                std::string(i18n::tr("Preferences › Startup › Show a tip of the day brings them back.")));
+    return;
+  }
+  switch (std::exchange(w.notice.action, NoticeAction::None)) {
+    case NoticeAction::Undo:
+      if (undo_runner()) undo_runner()(w);
+      break;
+    case NoticeAction::Link:
+      shell::shell_open(std::exchange(w.notice.link, {}));
+      break;
+    case NoticeAction::Custom:
+      if (auto run = std::exchange(w.notice.custom, nullptr)) run(w);
+      break;
+    case NoticeAction::None:
+      break;
+  }
+}
+
+void show_start_notices(WindowState& w) {
+  for (const StartNotice& n : take_start_notices()) show_notice(w, n.kind, n.title, n.detail);
+}
+
+void wire_notices(WindowState& w) {
+  on(w, w.face, &ui::MainWindow::notice_action_clicked, [](WindowState& window) { run_notice_action(window); });
+  on(w, w.face, &ui::MainWindow::dismiss_notice, [](WindowState& window) { dismiss_notice(window); });
+}
+
+}  // namespace orv::app

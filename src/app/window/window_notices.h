@@ -1,0 +1,37 @@
+// The window's notice bar: one notice at a time with a kind, a title, a
+// detail and an optional action button; info and success notices hide after
+// 8 s, warnings and errors stay. What the action button does is kept as a
+// code with the notice, never told from the button's (translated) text.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "app/notices.h"
+#include "app/window/window_state.h"
+
+namespace orv::app {
+
+inline constexpr int kNoticeHideMs = 8000;
+
+// Shows a notice, replacing the one shown before (and its action).
+void show_notice(WindowState& window, NoticeKind kind, const std::string& title, const std::string& detail,
+                 const std::string& action_text = {}, NoticeAction action = NoticeAction::None);
+// An info notice whose action opens `link`.
+void show_notice_with_link(WindowState& window, const std::string& title, const std::string& detail,
+                           const std::string& action_text, const std::string& link);
+// A notice whose action runs `run` once with the window.
+void show_notice_with_action(WindowState& window, NoticeKind kind, const std::string& title, const std::string& detail,
+                             const std::string& action_text, std::function<void(WindowState&)> run);
+void dismiss_notice(WindowState& window);
+// The action button: hides the bar, then runs the notice's action.
+void run_notice_action(WindowState& window);
+
+// Shows the notices the start-up left (the last one stays on the bar).
+void show_start_notices(WindowState& window);
+
+// What the Undo action runs (the jobs feature installs it).
+void set_undo_runner(std::function<void(WindowState&)> run);
+
+void wire_notices(WindowState& window);
+
+}  // namespace orv::app
