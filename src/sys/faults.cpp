@@ -1,6 +1,10 @@
 #include "sys/faults.h"
 
 #include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
 #include <atomic>
 #include <cctype>
 #include <mutex>
@@ -32,9 +36,41 @@ bool path_matches(std::string_view path, std::string_view prefix) {
          prefix.back() == '\\';
 }
 
+const std::vector<DelayRule>& delay_rules() {
+  static const std::vector<DelayRule> rules = [] {
+    const char* text = std::getenv("ORVANEL_FAULT_DELAY");
+    return text ? parse_delay_rules(text) : std::vector<DelayRule>{};
+  }();
+  return rules;
+}
+
 }  // namespace
 
+std::vector<DelayRule> parse_delay_rules(std::string_view text) {
+  std::vector<DelayRule> rules;
+  while (!text.empty()) {
+    const size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    const size_t a = line.find(' ');
+    if (a == std::string_view::npos) continue;
+    const size_t b = line.find(' ', a + 1);
+    DelayRule rule;
+    rule.op = std::string(line.substr(0, a));
+    const std::string_view ms = line.substr(a + 1, b == std::string_view::npos ? std::string_view::npos : b - a - 1);
+    if (std::from_chars(ms.data(), ms.data() + ms.size(), rule.ms).ec != std::errc()) continue;
+    if (b != std::string_view::npos) rule.path_prefix = std::string(line.substr(b + 1));
+    rules.push_back(std::move(rule));
+  }
+  return rules;
+}
+
 std::optional<Error> injected_fault(std::string_view op, std::string_view windows_path) {
+  for (const DelayRule& d : delay_rules())
+    if ((d.op == "*" || d.op == op) && path_matches(windows_path, d.path_prefix)) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(d.ms));
+      break;
+    }
   if (g_count.load(std::memory_order_acquire) == 0) return std::nullopt;
   std::lock_guard lock(g_mutex);
   for (auto& r : g_rules) {

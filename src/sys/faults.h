@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "sys/error.h"
 
@@ -17,8 +18,19 @@ struct FaultRule {
   int times = -1;           // how many calls fail; -1: all
 };
 
-// The error to return for this call, if a rule matches (and uses up one of its times).
+// The error to return for this call, if a rule matches (and uses up one of its
+// times). A call that a delay rule matches first waits that long.
 std::optional<Error> injected_fault(std::string_view op, std::string_view windows_path);
+
+// Delays a program takes from its environment, so that a test can slow down
+// the program it starts: ORVANEL_FAULT_DELAY holds lines of "<op> <ms>
+// [<path prefix>]" ("list 3000 C:\tmp\slow"), read once.
+struct DelayRule {
+  std::string op;           // or "*"
+  uint32_t ms = 0;
+  std::string path_prefix;  // empty: any path
+};
+std::vector<DelayRule> parse_delay_rules(std::string_view text);
 
 // Installs a rule for its lifetime.
 class ScopedFault {
