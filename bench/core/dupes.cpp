@@ -1,7 +1,8 @@
 // Duplicate finder over a generated tree.
 //   orv_bench_dupes gen <folder> [files]   makes the tree (with traps)
-//   orv_bench_dupes find <folder>          walks it and finds duplicate contents
-// "find" prints the number of sets and of files in them.
+//   orv_bench_dupes find <folder> [--sets] walks it and finds duplicate contents
+// "find" prints the number of sets and of files in them; with --sets, then
+// each set's host paths, one a line, a blank line after each set.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -99,7 +100,7 @@ void walk(const std::string& host, const std::string& win, std::vector<core::Dup
   ::closedir(dir);
 }
 
-int find(const std::string& root) {
+int find(const std::string& root, bool print_sets) {
   auto win = sys::to_windows(fs::absolute(root).string());
   if (!win) {
     std::fprintf(stderr, "no Windows path for %s\n", root.c_str());
@@ -124,6 +125,12 @@ int find(const std::string& root) {
   size_t in_sets = 0;
   for (const auto& s : sets) in_sets += s.size();
   std::printf("%zu files, %zu sets, %zu files in sets\n", files.size(), sets.size(), in_sets);
+  if (print_sets) {
+    for (const auto& s : sets) {
+      for (size_t i : s) std::printf("%s\n", sys::to_host(files[i].path).value_or("?").c_str());
+      std::printf("\n");
+    }
+  }
   return 0;
 }
 
@@ -132,7 +139,7 @@ int find(const std::string& root) {
 int main(int argc, char** argv) {
   std::string cmd = argc > 1 ? argv[1] : "";
   if (cmd == "gen" && argc >= 3) return generate(argv[2], argc > 3 ? std::stoul(argv[3]) : 20000);
-  if (cmd == "find" && argc >= 3) return find(argv[2]);
-  std::fprintf(stderr, "usage: %s gen <folder> [files] | find <folder>\n", argv[0]);
+  if (cmd == "find" && argc >= 3) return find(argv[2], argc > 3 && std::string(argv[3]) == "--sets");
+  std::fprintf(stderr, "usage: %s gen <folder> [files] | find <folder> [--sets]\n", argv[0]);
   return 2;
 }

@@ -1,7 +1,8 @@
 // Rule matching over 1,000,000 generated in-memory items: a rule of five
 // clauses (extension, size, date, attributes, name), all of which must hold.
 //   orv_bench_rule_match [items] [repeats]
-// Prints the items matched and the items tested per second (best of the repeats).
+// Prints the items matched and the items tested per second (best of the
+// repeats), and "seconds <s>": the time of all repeats of the first rule.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -31,8 +32,10 @@ struct Stored {
   bool is_folder;
 };
 
-double run(const CompiledRule& rule, const std::vector<Stored>& items, size_t repeats, size_t& matched) {
+double run(const CompiledRule& rule, const std::vector<Stored>& items, size_t repeats, size_t& matched,
+           double* total = nullptr) {
   double best = 1e300;
+  if (total) *total = 0;
   for (size_t r = 0; r < repeats; ++r) {
     auto start = std::chrono::steady_clock::now();
     size_t n = 0;
@@ -42,6 +45,7 @@ double run(const CompiledRule& rule, const std::vector<Stored>& items, size_t re
     }
     double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     best = std::min(best, secs);
+    if (total) *total += secs;
     matched = n;
   }
   return best;
@@ -80,9 +84,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   size_t matched = 0;
-  double secs = run(*compiled, items, repeats, matched);
+  double all = 0;
+  double secs = run(*compiled, items, repeats, matched, &all);
   std::printf("%s\n%zu items, %zu matched, best of %zu: %.1f ms, %.2f million items/s\n",
               describe_rule(rule).c_str(), count, matched, repeats, secs * 1000, count / secs / 1e6);
+  std::printf("seconds %.6f\n", all);
 
   // The same rule with the clauses in the other order and any one enough.
   std::reverse(rule.clauses.begin(), rule.clauses.end());

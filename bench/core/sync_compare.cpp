@@ -1,8 +1,10 @@
 // Folder comparison of two generated trees.
 //   orv_bench_sync_compare gen <folder> [entries]      makes <folder>/left and <folder>/right
-//   orv_bench_sync_compare compare <left> <right>      lists both and compares them
+//   orv_bench_sync_compare compare <left> <right> [--rows]   lists both and compares them
 // The right tree differs from the left one by newer and resized files, files
-// and folders on one side only. "compare" prints the rows by status.
+// and folders on one side only. "compare" prints the rows by status; with
+// --rows also each row that has an action: its action's number, a tab and
+// its path with '/' between the steps.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -106,7 +108,7 @@ void walk(const std::string& host, std::vector<core::SyncItem>& out) {
   if (fd >= 0) walk_fd(fd, "", out);
 }
 
-int compare(const std::string& left, const std::string& right) {
+int compare(const std::string& left, const std::string& right, bool print_rows) {
   using clock = std::chrono::steady_clock;
   auto t0 = clock::now();
   // Both sides are listed at the same time, as the comparison worker does.
@@ -128,6 +130,15 @@ int compare(const std::string& left, const std::string& right) {
   for (const auto& [status, n] : by_status)
     if (status != "the same") std::printf(" %.*s %zu;", static_cast<int>(status.size()), status.data(), n);
   std::printf("\n");
+  if (print_rows) {
+    for (const auto& row : rows) {
+      if (row.action == core::SyncAction::Nothing) continue;
+      std::string path = row.path;
+      for (char& c : path)
+        if (c == '\\') c = '/';
+      std::printf("%d\t%s\n", static_cast<int>(row.action), path.c_str());
+    }
+  }
   if (std::getenv("ORV_BENCH_VERBOSE")) {
     auto ms = [](auto d) { return std::chrono::duration<double, std::milli>(d).count(); };
     std::fprintf(stderr, "listing %.0f ms, comparison %.0f ms\n", ms(t1 - t0), ms(t2 - t1));
@@ -143,7 +154,7 @@ int compare(const std::string& left, const std::string& right) {
 int main(int argc, char** argv) {
   std::string cmd = argc > 1 ? argv[1] : "";
   if (cmd == "gen" && argc >= 3) return generate(argv[2], argc > 3 ? std::stoul(argv[3]) : 100000);
-  if (cmd == "compare" && argc >= 4) return compare(argv[2], argv[3]);
-  std::fprintf(stderr, "usage: %s gen <folder> [entries] | compare <left> <right>\n", argv[0]);
+  if (cmd == "compare" && argc >= 4) return compare(argv[2], argv[3], argc > 4 && std::string(argv[4]) == "--rows");
+  std::fprintf(stderr, "usage: %s gen <folder> [entries] | compare <left> <right> [--rows]\n", argv[0]);
   return 2;
 }

@@ -1,6 +1,9 @@
 // Runs one real job through the engine over a fresh store and prints its
-// wall time: "copy <source folder or file> <dest folder>" or
-// "recycle <folder>" (every item directly in the folder, in one job).
+// wall time ("seconds", from the job's queueing to its end):
+//   copy <source folder or file> <dest folder>
+//   recycle <folder>          every item directly in the folder, in one job
+//   move <folder> <dest>      every item directly in the folder into dest, in one job
+//   delete <path>             the item deleted for good (a folder with everything in it)
 // A copy is followed by a sync of every disk, timed with the job and without
 // a gap ("synced"), the way a copy tool is timed up to the end of its sync.
 #include <chrono>
@@ -22,7 +25,8 @@ using namespace orv;
 
 int main(int argc, char** argv) {
   if (argc < 4) {
-    std::fprintf(stderr, "usage: %s <store.db> copy <source> <dest> | <store.db> recycle <folder>\n", argv[0]);
+    std::fprintf(stderr, "usage: %s <store.db> copy <source> <dest> | recycle <folder> | move <folder> <dest> | delete <path>\n",
+                 argv[0]);
     return 2;
   }
   auto store = store::open_store(argv[1]);
@@ -46,14 +50,18 @@ int main(int argc, char** argv) {
   std::string mode = argv[2];
   if (mode == "copy" && argc >= 5) {
     spec = jobs::spec::Copy{{win(argv[3])}, win(argv[4])};
-  } else if (mode == "recycle") {
+  } else if (mode == "recycle" || (mode == "move" && argc >= 5)) {
+    // The items of the folder, as a selection of all of them hands them over.
     std::string folder = win(argv[3]);
     auto h = sys::find_first_file_ex(folder + "\\*");
     if (!h) return 1;
     auto entries = sys::find_next_files(*h).value();
     std::vector<std::string> paths;
     for (const auto& e : entries) paths.push_back(folder + "\\" + e.name);
-    spec = jobs::spec::Recycle{std::move(paths)};
+    if (mode == "move") spec = jobs::spec::Move{std::move(paths), win(argv[4])};
+    else spec = jobs::spec::Recycle{std::move(paths)};
+  } else if (mode == "delete") {
+    spec = jobs::spec::Delete{{win(argv[3])}};
   } else {
     return 2;
   }

@@ -1,0 +1,80 @@
+#!/usr/bin/env python3
+"""Runs every benchmark in turn and prints one table of their figures.
+
+  all.py [--list] [name ...]   (names: only those; --list: print the names)
+
+A benchmark whose check fails, or which fails to run, gets a row saying so;
+the others still run.
+"""
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+HERE = Path(__file__).resolve().parent
+
+# In the order they run: the display pipeline first, the long disk-bound ones last.
+BENCHMARKS = [
+    "local_time", "details", "list_folder", "filter", "natural_sort", "rule_match", "dupes", "sync_compare",
+    "checksums", "store_filelog", "recycle", "move_delete", "folder_size", "name_search", "copy_small",
+    "copy_big", "list_archive", "extract_tar", "extract_zip", "create_archive", "remote_transfer",
+]
+
+
+def fmt_time(s):
+    if s is None:
+        return ""
+    if s < 0.001:
+        return f"{s * 1e6:.0f} µs"
+    return f"{s * 1000:.1f} ms" if s < 1 else f"{s:.3f} s"
+
+
+def table(rows):
+    out = ["| Benchmark | Figure | Ours | Peer | Peer time | Ours/peer | Target | Result | Peak MB ours / peer | Notes |",
+           "|---|---|---|---|---|---|---|---|---|---|"]
+    for r in rows:
+        if "failed" in r:
+            out.append(f"| {r['bench']} | {r['figure']} | | | | | | NO FIGURE: {r['failed']} | | |")
+            continue
+        ratio = f"{r['ratio']:.2f}" if "ratio" in r else ""
+        target = f"≤ {r['target']}" if "target" in r else ""
+        result = ("met" if r["met"] else "MISSED") if "target" in r else ""
+        mem = f"{r['ours_mb']:.0f}" + (f" / {r['peer_mb']:.0f}" if "peer_mb" in r else "")
+        notes = "; ".join(x for x in (r.get("rate", ""), r.get("note", "")) if x)
+        out.append(f"| {r['bench']} | {r['figure']} | {fmt_time(r['ours_s'])} | {r.get('peer', '')} | "
+                   f"{fmt_time(r.get('peer_s'))} | {ratio} | {target} | {result} | {mem} | {notes} |")
+    return "\n".join(out)
+
+
+def main(argv):
+    if argv[:1] == ["--list"]:
+        print("\n".join(BENCHMARKS))
+        return 0
+    names = argv or BENCHMARKS
+    results = tempfile.NamedTemporaryFile(prefix="orv-bench-results.", suffix=".jsonl", delete=False).name
+    env = dict(os.environ, ORV_BENCH_RESULTS=results)
+    started = time.time()
+    for name in names:
+        print(f"=== {name}", flush=True)
+        t0 = time.time()
+        r = subprocess.run([sys.executable, str(HERE / f"{name}.py")], env=env)
+        print(f"=== {name}: {time.time() - t0:.0f} s", flush=True)
+        if r.returncode != 0:
+            seen = [json.loads(l) for l in open(results)]
+            if not any(x["bench"] == name and "failed" in x for x in seen):
+                with open(results, "a") as f:
+                    f.write(json.dumps({"bench": name, "figure": "(run)", "failed": f"exit {r.returncode}"}) + "\n")
+    rows = [json.loads(l) for l in open(results)]
+    os.unlink(results)
+    print()
+    print(f"All benchmarks: {time.time() - started:.0f} s; times are medians of the turns, ratios ours/peer "
+          "(below 1: faster), Release build, this machine.")
+    print(table(rows))
+    return 1 if any("failed" in r for r in rows) else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

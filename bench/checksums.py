@@ -1,0 +1,34 @@
+#!/usr/bin/env python3
+"""SHA-256 and BLAKE3 of a 1 GiB file (in the page cache), as the checksum
+column computes them: SHA-256 against `openssl dgst -sha256` (which uses the
+processor's SHA instructions, as ours does), BLAKE3 against `b3sum` on one
+thread (ours hashes on one) and, for the record, on every core. Checked
+first: the digests agree."""
+import os
+
+from benchlib import Bench, Cmd, take_turns
+
+SIZE = 1 << 30
+
+with Bench("checksums") as b:
+    prog = b.bin("checksum")
+    data = b.work / "data.bin"
+    with open(data, "wb") as f:
+        for _ in range(SIZE // (64 << 20)):
+            f.write(os.urandom(64 << 20))
+    sha = Cmd("ours sha256", [prog, "sha256", data])
+    openssl = Cmd("openssl dgst -sha256", ["openssl", "dgst", "-sha256", "-r", data])
+    blake = Cmd("ours blake3", [prog, "blake3", data])
+    b3_1 = Cmd("b3sum --num-threads 1", ["b3sum", "--num-threads", "1", data])
+    b3 = Cmd("b3sum (all cores)", ["b3sum", data])
+    digest = lambda c, name: c.output(b.work / name).split()[0].lstrip(b"*").decode()
+    b.check_equal(digest(sha, "o1"), digest(openssl, "p1"), "SHA-256 digests agree with openssl")
+    ours_b3 = digest(blake, "o2")
+    b.check_equal(ours_b3, digest(b3_1, "p2"), "BLAKE3 digests agree with b3sum")
+    b.check_equal(ours_b3, digest(b3, "p3"), "BLAKE3 digests agree with b3sum on all cores")
+    t = take_turns([sha, openssl])
+    b.figure("SHA-256, 1 GiB", t["ours sha256"], t["openssl dgst -sha256"], target=1.1,
+             rate=(SIZE, "B"))
+    t = take_turns([blake, b3_1, b3])
+    b.figure("BLAKE3, 1 GiB", t["ours blake3"], t["b3sum --num-threads 1"], rate=(SIZE, "B"))
+    b.figure("BLAKE3, 1 GiB, against all cores", t["ours blake3"], t["b3sum (all cores)"])

@@ -1,0 +1,46 @@
+"""The folder the listing benchmarks read: 100,000 items with the names,
+types, sizes and dates of a real folder of documents, pictures and music
+(2,000 of them folders), made once per benchmark."""
+import os
+import random
+import time
+
+STEMS = ["IMG_", "DSC", "report ", "Invoice-", "Song - ", "track", "notes_", "scan ", "Backup ", "draft v",
+         "Photo ", "data_", "Meeting notes ", "Screenshot ", "CV ", "letter "]
+EXTS = [".jpg", ".JPG", ".png", ".pdf", ".docx", ".xlsx", ".txt", ".mp3", ".flac", ".mp4", ".zip", ".tar.gz",
+        ".py", ".cpp", ".h", ".md", ".html", ".json", ".log", ""]
+DAY = 86400
+
+
+def make_folder(path, count=100_000, folders=2_000, seed=30):
+    """Makes the items; gives {name: (is_folder, size, mtime seconds)}."""
+    rng = random.Random(seed)
+    os.makedirs(path)
+    now = time.time()
+    items = {}
+    while len(items) < count:
+        i = len(items)
+        name = f"{rng.choice(STEMS)}{rng.randrange(1, 100000)}"
+        if i < folders:
+            name = name.replace(".", "") + " folder"
+            kind = True
+        else:
+            name += rng.choice(EXTS)
+            kind = False
+        if name in items:
+            continue
+        roll = rng.random()
+        # A tenth from today and yesterday, the rest over two years.
+        mtime = now - rng.uniform(0, DAY / 2) if roll < 0.05 else \
+            now - DAY - rng.uniform(0, DAY / 2) if roll < 0.1 else now - rng.uniform(2 * DAY, 730 * DAY)
+        mtime = int(mtime)
+        size = 0 if kind else int(rng.paretovariate(1.2) * 2000)
+        full = os.path.join(path, name)
+        if kind:
+            os.mkdir(full)
+        else:
+            with open(full, "wb") as f:
+                f.truncate(size)
+        os.utime(full, (mtime, mtime))
+        items[name] = (kind, size, mtime)
+    return items
