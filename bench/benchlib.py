@@ -87,28 +87,30 @@ class Cmd:
 
     def run(self, out_path=None):
         """Runs once; gives (seconds, peak RSS in KB). stdout goes to
-        out_path, else to /dev/null (or to a scratch file when own_time)."""
+        out_path, else to a scratch file: never to /dev/null, which some
+        tools notice and then stop at the first result (grep does)."""
         if self.prepare:
             self.prepare()
         scratch = None
-        if out_path is None and self.own_time:
-            scratch = tempfile.NamedTemporaryFile(prefix="orv-bench-out.", delete=False)
-            scratch.close()
-            out_path = scratch.name
+        if out_path is None:
+            fd, out_path = tempfile.mkstemp(prefix="orv-bench-out.")
+            os.close(fd)
+            scratch = out_path
         err = tempfile.TemporaryFile()
-        out = open(out_path, "wb") if out_path else subprocess.DEVNULL
+        out = open(out_path, "wb")
         inp = open(self.stdin, "rb") if self.stdin else subprocess.DEVNULL
         with tempfile.NamedTemporaryFile(prefix="orv-bench-time.", mode="r") as timing:
             try:
                 p = subprocess.run([launcher(), timing.name] + self.argv, stdout=out, stderr=err, stdin=inp,
                                    env=self.environment(), cwd=self.cwd)
             finally:
-                if out_path:
-                    out.close()
+                out.close()
                 if self.stdin:
                     inp.close()
             fields = timing.read().split()
         if p.returncode != 0 or len(fields) != 3:
+            if scratch:
+                os.unlink(scratch)
             err.seek(0)
             tail = err.read()[-2000:].decode(errors="replace")
             raise CheckFailed(f"{self.label} exited with {p.returncode}: {' '.join(self.argv)}\n{tail}")
@@ -117,11 +119,13 @@ class Cmd:
         if self.own_time:
             text = Path(out_path).read_text(errors="replace")
             m = self.own_time.search(text)
-            if scratch:
-                os.unlink(scratch.name)
             if not m:
+                if scratch:
+                    os.unlink(scratch)
                 raise CheckFailed(f"{self.label} printed no time ({self.own_time.pattern})")
             seconds = float(m.group(1))
+        if scratch:
+            os.unlink(scratch)
         return seconds, rss
 
     def output(self, path):

@@ -9,7 +9,6 @@ std::u32string lower_chars(std::string_view s) {
   std::u32string out;
   out.reserve(s.size());
   size_t pos = 0;
-  std::string one;
   while (pos < s.size()) {
     unsigned char b = static_cast<unsigned char>(s[pos]);
     if (b < 0x80) {
@@ -17,10 +16,15 @@ std::u32string lower_chars(std::string_view s) {
       ++pos;
       continue;
     }
+    // A character alone has no context (a lone capital sigma is σ), so its
+    // full mapping is its simple one, but for U+0130, which becomes two.
     char32_t c = utf8_next(s, pos);
-    one.clear();
-    utf8_append(one, c);
-    for (char32_t m : utf8_to_u32(to_lower_full(one))) out.push_back(m);
+    if (c == 0x130) {
+      out.push_back(U'i');
+      out.push_back(0x307);
+    } else {
+      out.push_back(lower_first(c));
+    }
   }
   return out;
 }
@@ -50,6 +54,44 @@ bool wildcard_seq(const Ch* p, size_t pn, const Ch* t, size_t tn) {
 }
 
 char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+
+// Whether `text`, its ASCII letters lower-cased, holds `needle` (ASCII,
+// lower-case). Bytes beyond ASCII never equal a byte of the needle.
+bool ascii_folded_find(std::string_view text, std::string_view needle) {
+  if (needle.empty()) return true;
+  if (needle.size() > text.size()) return false;
+  const char first = needle[0];
+  const size_t last = text.size() - needle.size();
+  for (size_t i = 0; i <= last; ++i) {
+    if (ascii_lower(text[i]) != first) continue;
+    size_t k = 1;
+    while (k < needle.size() && ascii_lower(text[i + k]) == needle[k]) ++k;
+    if (k == needle.size()) return true;
+  }
+  return false;
+}
+
+// Whether lower-casing `text` can make ASCII of something that isn't: only
+// U+0130 (to "i" and a combining dot) and the Kelvin sign U+212A (to "k") do.
+bool lowers_into_ascii(std::string_view text) {
+  return text.find("\xC4\xB0") != std::string_view::npos || text.find("\xE2\x84\xAA") != std::string_view::npos;
+}
+
+// Whether the full lower-case form of `name` holds `needle` (lower-case).
+bool lowered_contains(std::string_view name, std::string_view needle, std::string& lowered, bool& have_lower) {
+  // An ASCII needle can only match ASCII of the lowered name, which is the
+  // name's own ASCII lower-cased, unless the name has one of the two
+  // characters that lower-case into ASCII.
+  if (is_ascii(needle)) {
+    if (ascii_folded_find(name, needle)) return true;
+    if (is_ascii(name) || !lowers_into_ascii(name)) return false;
+  }
+  if (!have_lower) {
+    lowered = to_lower_full(name);
+    have_lower = true;
+  }
+  return lowered.find(needle) != std::string::npos;
+}
 
 }  // namespace
 
@@ -136,11 +178,7 @@ bool name_filter_matches(const NameFilter& filter, std::string_view name) {
   bool have_lower = false;
   for (const NameTerm& term : filter.terms) {
     if (const auto* s = std::get_if<SubstringTerm>(&term)) {
-      if (!have_lower) {
-        lowered = to_lower_full(n);
-        have_lower = true;
-      }
-      if (lowered.find(s->text) != std::string::npos) return true;
+      if (lowered_contains(n, s->text, lowered, have_lower)) return true;
     } else if (const auto* w = std::get_if<WildcardTerm>(&term)) {
       if (wildcard_match(w->pattern, n)) return true;
     } else if (std::get<RegexTerm>(term).regex.search(n)) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/filter_text.h"
+#include "core/unicode.h"
+
 namespace orv::core {
 namespace {
 
@@ -74,6 +77,36 @@ TEST(NameFilter, Cases) {
     auto f = compile_name_filter(c.text, c.options);
     ASSERT_TRUE(f.has_value() && f->has_value()) << c.text;
     EXPECT_EQ(name_filter_matches(**f, c.name), c.passes) << c.text << " / " << c.name;
+  }
+}
+
+// The quick paths of a typed word agree with searching the fully lower-cased
+// name, for the characters that lower-case into ASCII, into several
+// characters, by context, and for bytes that aren't UTF-8.
+TEST(NameFilter, WordsMatchTheLowerCasedName) {
+  const char* names[] = {"Report.PDF", "\u0130stanbul.txt", "\u212Aelvin.dat", "5 \u212A.log", "Stra\u00dfe",
+                         "\u03a3\u038a\u03a3\u03a5\u03a6\u039f\u03a3", "\ufb01nal", "caf\u00e9 R\u00c9SUM\u00c9",
+                         "re\xffport", "\xc4", "ABC\u0130", "x"};
+  const char* words[] = {"report", "i", "istanbul", "i\u0307stanbul", "k", "kelvin", "5 k", "strasse", "stra\u00dfe",
+                         "\u03c3", "\u03c2", "\u03c3\u03af", "fi", "\ufb01", "\u00e9 r", "R\u00c9SUM\u00c9", "re",
+                         "port", "abci", "\u0307", "X"};
+  for (const char* name : names) {
+    for (const char* word : words) {
+      auto f = plain_name_filter(word);
+      ASSERT_TRUE(f) << word;
+      bool expected = to_lower_full(name).find(to_lower_full(word)) != std::string::npos;
+      EXPECT_EQ(name_filter_matches(*f, name), expected) << word << " in " << name;
+    }
+  }
+}
+
+// Each character lower-cased on its own is its full lower-case mapping.
+TEST(LowerChars, EveryCharacterAsFullMapping) {
+  for (char32_t c = 0; c < 0x20000; ++c) {
+    if (c >= 0xD800 && c < 0xE000) continue;
+    std::string one;
+    utf8_append(one, c);
+    ASSERT_EQ(lower_chars(one), utf8_to_u32(to_lower_full(one))) << std::hex << static_cast<uint32_t>(c);
   }
 }
 
