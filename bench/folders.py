@@ -44,3 +44,26 @@ def make_folder(path, count=100_000, folders=2_000, seed=30):
         os.utime(full, (mtime, mtime))
         items[name] = (kind, size, mtime)
     return items
+
+
+def make_tree(path, files, per_folder=100, fanout=10, sized=True, seed=31):
+    """A tree of `files` files, `per_folder` to a folder, the folders nested
+    `fanout` to a parent; file names from STEMS and EXTS. Sizes (apparent:
+    the files are sparse) when `sized`, else empty files. Gives the number of
+    folders made."""
+    rng = random.Random(seed)
+    folders = [path]
+    os.makedirs(path)
+    made = 0
+    while made < files:
+        parent = folders[len(folders) // fanout] if len(folders) > 1 else path
+        folder = os.path.join(parent, f"folder {len(folders)}")
+        os.mkdir(folder)
+        folders.append(folder)
+        for i in range(min(per_folder, files - made)):
+            name = f"{rng.choice(STEMS)}{i}{rng.choice(EXTS)}"
+            with open(os.path.join(folder, name), "wb") as f:
+                if sized:
+                    f.truncate(int(rng.paretovariate(1.2) * 2000))
+            made += 1
+    return len(folders)
