@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
+#include <optional>
+#include <string>
 #include <ctime>
 
 #include "sys/com.h"
@@ -76,6 +79,68 @@ TEST(SystemTime, LocalFieldsFollowTheZoneAndRefuseSkippedTimes) {
   // 2024-03-10 02:30 doesn't exist in this zone: the clock jumps from 02:00 to 03:00.
   EXPECT_FALSE(tz_local_to_system_time(SystemTime{2024, 3, 0, 10, 2, 30}, utc));
   EXPECT_FALSE(tz_local_to_system_time(SystemTime{2023, 2, 0, 29, 0, 0}, utc));
+}
+
+// The zone is switched while the process runs, by TZ alone (no tzset call):
+// each conversion after a switch gives the new zone's texts, around its
+// daylight-saving gap (02:00 to 02:59 never shown) and fold (01:30 twice).
+TEST(SystemTime, ZoneSwitchesAtRunTime) {
+  std::optional<std::string> old;
+  if (const char* o = std::getenv("TZ")) old = o;
+  struct Step {
+    const char* tz;  // nullptr: unset (the system's zone)
+    SystemTime utc;
+    uint16_t year, month, day, hour, minute;
+  } steps[] = {
+      {"UTC0", {2024, 3, 0, 10, 6, 59}, 2024, 3, 10, 6, 59},
+      {"EST5EDT,M3.2.0,M11.1.0", {2024, 3, 0, 10, 6, 59}, 2024, 3, 10, 1, 59},  // just before the gap
+      {"EST5EDT,M3.2.0,M11.1.0", {2024, 3, 0, 10, 7, 0}, 2024, 3, 10, 3, 0},    // just after it
+      {"EST5EDT,M3.2.0,M11.1.0", {2024, 11, 0, 3, 5, 30}, 2024, 11, 3, 1, 30},  // the fold, in summer time
+      {"EST5EDT,M3.2.0,M11.1.0", {2024, 11, 0, 3, 6, 30}, 2024, 11, 3, 1, 30},  // and again in winter time
+      {"CET-1CEST,M3.5.0,M10.5.0/3", {2024, 3, 0, 31, 0, 59}, 2024, 3, 31, 1, 59},
+      {"CET-1CEST,M3.5.0,M10.5.0/3", {2024, 3, 0, 31, 1, 0}, 2024, 3, 31, 3, 0},
+      {"CET-1CEST,M3.5.0,M10.5.0/3", {2024, 10, 0, 27, 0, 30}, 2024, 10, 27, 2, 30},
+      {"CET-1CEST,M3.5.0,M10.5.0/3", {2024, 10, 0, 27, 1, 30}, 2024, 10, 27, 2, 30},
+      {"JST-9", {2023, 12, 0, 31, 15, 0}, 2024, 1, 1, 0, 0},  // into the next year
+      {"UTC0", {2024, 3, 0, 10, 6, 59}, 2024, 3, 10, 6, 59},
+  };
+  for (const auto& s : steps) {
+    ::setenv("TZ", s.tz, 1);
+    SystemTime local;
+    ASSERT_TRUE(system_time_to_tz_local(s.utc, local)) << s.tz;
+    EXPECT_EQ((std::array<uint16_t, 5>{local.year, local.month, local.day, local.hour, local.minute}),
+              (std::array<uint16_t, 5>{s.year, s.month, s.day, s.hour, s.minute}))
+        << s.tz << " at " << s.utc.month << "-" << s.utc.day << " " << s.utc.hour << ":" << s.utc.minute;
+  }
+  // Local to UTC follows the switches too, and refuses the gap.
+  ::setenv("TZ", "EST5EDT,M3.2.0,M11.1.0", 1);
+  SystemTime utc;
+  EXPECT_FALSE(tz_local_to_system_time(SystemTime{2024, 3, 0, 10, 2, 30}, utc));
+  ASSERT_TRUE(tz_local_to_system_time(SystemTime{2024, 7, 0, 1, 12, 30}, utc));
+  EXPECT_EQ(utc.hour, 16);
+  ::setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+  EXPECT_FALSE(tz_local_to_system_time(SystemTime{2024, 3, 0, 31, 2, 30}, utc));
+  ASSERT_TRUE(tz_local_to_system_time(SystemTime{2024, 7, 0, 1, 12, 30}, utc));
+  EXPECT_EQ(utc.hour, 10);
+
+  // TZ unset: the system's zone, as the C library gives it.
+  ::unsetenv("TZ");
+  tzset();
+  time_t t = 1'700'000'000;
+  struct tm want {};
+  ASSERT_TRUE(localtime_r(&t, &want));
+  ::setenv("TZ", "JST-9", 1);
+  SystemTime local;
+  ASSERT_TRUE(system_time_to_tz_local(SystemTime{2023, 11, 0, 14, 22, 13, 20}, local));
+  EXPECT_EQ(local.hour, 7);
+  ::unsetenv("TZ");
+  ASSERT_TRUE(system_time_to_tz_local(SystemTime{2023, 11, 0, 14, 22, 13, 20}, local));
+  EXPECT_EQ(local.hour, want.tm_hour);
+  EXPECT_EQ(local.minute, want.tm_min);
+
+  if (old) ::setenv("TZ", old->c_str(), 1);
+  else ::unsetenv("TZ");
+  tzset();
 }
 
 TEST(Utf16, DecodesStrictlyOrWithReplacement) {

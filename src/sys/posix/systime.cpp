@@ -1,7 +1,11 @@
 #include "sys/systime.h"
 
+#include <sys/stat.h>
+
+#include <cstdlib>
 #include <ctime>
 #include <limits>
+#include <string>
 
 namespace orv::sys {
 namespace {
@@ -52,6 +56,64 @@ SystemTime fields_of_unix(int64_t secs, uint16_t ms) {
   return t;
 }
 
+// What identifies the contents of the zone file: a replaced or rewritten
+// file (or a link turned to another zone) gives another stamp.
+struct ZoneFileStamp {
+  dev_t dev = 0;
+  ino_t ino = 0;
+  off_t size = 0;
+  int64_t mtime_ns = 0;
+  int64_t ctime_ns = 0;
+  bool operator==(const ZoneFileStamp&) const = default;
+};
+
+ZoneFileStamp zone_file_stamp() {
+  struct stat st {};
+  if (::stat("/etc/localtime", &st) != 0) return {};
+  return {st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec * 1'000'000'000LL + st.st_mtim.tv_nsec,
+          st.st_ctim.tv_sec * 1'000'000'000LL + st.st_ctim.tv_nsec};
+}
+
+int64_t coarse_now_ns() {
+  timespec ts{};
+  ::clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+  return ts.tv_sec * 1'000'000'000LL + ts.tv_nsec;
+}
+
+// How often, at most, the zone file is looked at while TZ is unset.
+constexpr int64_t kZoneFileLookNs = 1'000'000'000;
+
+// Has the C library read the zone again when TZ changed, or, with TZ unset,
+// when /etc/localtime changed (looked at no more than once a second). Each
+// thread keeps what it saw; tzset itself reads the zone file on every call
+// while TZ is unset, which made every conversion cost a file lookup.
+void keep_zone_current() {
+  struct Seen {
+    bool known = false;
+    bool tz_set = false;
+    std::string tz;
+    ZoneFileStamp stamp;
+    int64_t next_look_ns = 0;
+  };
+  thread_local Seen seen;
+  const char* tz = std::getenv("TZ");
+  bool changed = !seen.known || (tz != nullptr) != seen.tz_set || (tz != nullptr && seen.tz != tz);
+  if (tz == nullptr) {
+    int64_t now = coarse_now_ns();
+    if (changed || now >= seen.next_look_ns) {
+      ZoneFileStamp stamp = zone_file_stamp();
+      if (!(stamp == seen.stamp)) changed = true;
+      seen.stamp = stamp;
+      seen.next_look_ns = now + kZoneFileLookNs;
+    }
+  }
+  if (!changed) return;
+  tzset();
+  seen.known = true;
+  seen.tz_set = tz != nullptr;
+  seen.tz = tz != nullptr ? tz : "";
+}
+
 }  // namespace
 
 int64_t days_from_civil(int64_t y, unsigned m, unsigned d) {
@@ -87,7 +149,7 @@ bool system_time_to_file_time(const SystemTime& in, uint64_t& out) {
 
 bool system_time_to_tz_local(const SystemTime& utc, SystemTime& local) {
   if (!fields_valid(utc)) return false;
-  tzset();
+  keep_zone_current();
   time_t t = static_cast<time_t>(unix_seconds(utc));
   struct tm tm {};
   if (!localtime_r(&t, &tm)) return false;
@@ -111,7 +173,7 @@ SystemTime local_fields_of_ms(int64_t ms) {
 
 bool tz_local_to_system_time(const SystemTime& local, SystemTime& utc) {
   if (!fields_valid(local)) return false;
-  tzset();
+  keep_zone_current();
   struct tm tm {};
   tm.tm_year = local.year - 1900;
   tm.tm_mon = local.month - 1;

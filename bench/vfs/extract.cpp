@@ -1,4 +1,5 @@
-// Extracts a whole archive into a folder. Usage: orv_bench_extract_tar <host archive> <host folder>
+// Extracts a whole archive into a folder, as an extraction job does.
+// Usage: orv_bench_extract <host archive> <host folder>
 #include <chrono>
 #include <cstdio>
 

@@ -1,0 +1,48 @@
+#!/usr/bin/env python3
+"""Extracting zips made by bsdtar, against `bsdtar -xf`, with the peak memory
+of each: one of 10,000 files (text-like, sizes from a few bytes to a few
+hundred KiB) and one of a single 1 GiB file (compressible data). Each side
+starts with its previous output removed and every disk flushed, off the
+clock. Checked first: both outputs hold the archive's files with the same
+bytes."""
+import os
+import random
+
+from benchlib import Bench, Cmd, fresh_folder, run, take_turns, tree_digest
+
+WORDS = [w.encode() for w in "the quick brown fox jumps over a lazy dog while seven eager wizards quietly mix "
+         "bold jazz tunes for thirty nights under pale violet skies".split()]
+
+
+def text(rng, n):
+    out = bytearray()
+    while len(out) < n:
+        out += rng.choice(WORDS) + (b"\n" if rng.random() < 0.1 else b" ")
+    return bytes(out[:n])
+
+
+with Bench("extract_zip") as b:
+    rng = random.Random(10)
+    many, one = b.work / "many", b.work / "one"
+    for i in range(10_000):
+        folder = many / f"folder {i // 500:02}"
+        folder.mkdir(parents=True, exist_ok=True)
+        (folder / f"document {i:05}.txt").write_bytes(text(rng, int(rng.paretovariate(1.1) * 1500) % 400_000))
+    one.mkdir()
+    chunk = text(rng, 8 << 20)
+    with open(one / "big.log", "wb") as f:
+        for i in range(128):
+            f.write(chunk[i * 4096:] + chunk[:i * 4096])
+    for name, src, label in (("many.zip", many, "zip of 10,000 files"), ("one.zip", one, "zip of one 1 GiB file")):
+        archive = b.work / name
+        run(["bsdtar", "-cf", archive, "--format", "zip", "-C", src, "."])
+        want = tree_digest(src)
+        o1, o2 = b.work / "o1", b.work / "o2"
+        ours = Cmd("extract", [b.bin("extract"), archive, o1], prepare=fresh_folder(o1))
+        peer = Cmd("bsdtar -xf", ["bsdtar", "-xf", archive, "-C", o2], prepare=fresh_folder(o2))
+        ours.run()
+        peer.run()
+        b.check_equal(tree_digest(o1), want, f"{name}: our output holds the archive's files")
+        b.check_equal(tree_digest(o2), want, f"{name}: bsdtar's output holds the same")
+        t = take_turns([ours, peer], turns=7)
+        b.figure(label, t["extract"], t["bsdtar -xf"], target=1.1)
