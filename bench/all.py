@@ -52,6 +52,8 @@ def table(rows):
 def main(argv):
     if argv[:1] == ["--list"]:
         print("\n".join(BENCHMARKS))
+        print("\nfree-form, each run by name, not in the table:")
+        print("\n".join(sorted(p.stem for p in HERE.glob("*.sh"))))
         return 0
     names = argv or BENCHMARKS
     results = tempfile.NamedTemporaryFile(prefix="orv-bench-results.", suffix=".jsonl", delete=False).name

@@ -1,12 +1,16 @@
 #!/usr/bin/env python3
 """Extracting zips made by bsdtar, against `bsdtar -xf`, with the peak memory
 of each: one of 10,000 files (text-like, sizes from a few bytes to a few
-hundred KiB) and one of a single 1 GiB file (compressible data). Each side
+hundred KiB) and one of a single 1 GiB file (compressible data); and a zip of
+1,000,000 one-byte files (made by Python's zipfile) for the memory that many
+entries take. Each side
 starts with its previous output removed and every disk flushed, off the
 clock. Checked first: both outputs hold the archive's files with the same
 bytes."""
 import os
 import random
+import shutil
+import zipfile
 
 from benchlib import Bench, Cmd, fresh_folder, run, take_turns, tree_digest
 
@@ -46,3 +50,23 @@ with Bench("extract_zip") as b:
         b.check_equal(tree_digest(o2), want, f"{name}: bsdtar's output holds the same")
         t = take_turns([ours, peer], turns=7)
         b.figure(label, t["extract"], t["bsdtar -xf"], target=1.1)
+
+    # 1,000,000 entries: the memory a big table of contents takes.
+    shutil.rmtree(many, ignore_errors=True)
+    shutil.rmtree(one, ignore_errors=True)
+    entries = int(os.environ.get("ORV_ZIP_ENTRIES", 1_000_000))
+    archive = b.work / "entries.zip"
+    with zipfile.ZipFile(archive, "w", zipfile.ZIP_STORED) as z:
+        for i in range(entries):
+            z.writestr(f"d{i // 1000:04}/f{i:07}.txt", "x")
+    o1, o2 = b.work / "o1", b.work / "o2"
+    ours = Cmd("extract", [b.bin("extract"), archive, o1], prepare=fresh_folder(o1))
+    peer = Cmd("bsdtar -xf", ["bsdtar", "-xf", archive, "-C", o2], prepare=fresh_folder(o2))
+    ours.run()
+    peer.run()
+    count = lambda root: sum(len(files) for _, _, files in os.walk(root))
+    b.check_equal(count(o1), entries, "every entry extracted by ours")
+    b.check_equal(count(o2), entries, "and by bsdtar")
+    t = take_turns([ours, peer])
+    b.figure(f"zip of {entries:,} one-byte files", t["extract"], t["bsdtar -xf"],
+             note=f"peak memory ratio {t['extract'].peak_mb / t['bsdtar -xf'].peak_mb:.2f}")
