@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writing a zip and a 7z of a 1 GiB tree of mixed files (incompressible
-media, text documents, many small files: about 22,000 files) as an archive
+media, text documents, many small files: about 11,000 files) as an archive
 job does, against `bsdtar -a -cf` (zip, deflate level 6: our "normal") and
 `7zz a` (LZMA2 level 1: our "fast"; 7zz as it runs by default, on every
 core, and on one thread as ours runs). Each side starts with its previous
@@ -27,20 +27,22 @@ with Bench("create_archive") as b:
     rng = random.Random(12)
     tree = b.work / "tree"
     (tree / "media").mkdir(parents=True)
-    for i in range(8):
+    for i in range(12):
         with open(tree / "media" / f"clip {i}.mp4", "wb") as f:
             f.write(os.urandom(48 << 20))
     pool = text(rng, 4 << 20)
-    for i in range(1500):
+    for i in range(1000):
         folder = tree / "documents" / f"year {2000 + i // 100}"
         folder.mkdir(parents=True, exist_ok=True)
         n = rng.randrange(50_000, 550_000)
         start = rng.randrange(0, len(pool) - n)
         (folder / f"report {i:04}.txt").write_bytes(pool[start:start + n])
-    for i in range(20_000):
+    for i in range(10_000):
         folder = tree / "project" / f"module {i // 200:03}"
         folder.mkdir(parents=True, exist_ok=True)
-        data = os.urandom(rng.randrange(100, 8000)) if i % 4 == 0 else text(rng, rng.randrange(100, 16000))
+        n = rng.randrange(100, 12000)
+        start = rng.randrange(0, len(pool) - n)
+        data = os.urandom(n) if i % 4 == 0 else pool[start:start + n]
         (folder / f"source {i:05}.c").write_bytes(data)
     want = tree_digest(tree)
     total = sum(size for size, _ in want[0].values())
