@@ -10,6 +10,17 @@ STEMS = ["IMG_", "DSC", "report ", "Invoice-", "Song - ", "track", "notes_", "sc
 EXTS = [".jpg", ".JPG", ".png", ".pdf", ".docx", ".xlsx", ".txt", ".mp3", ".flac", ".mp4", ".zip", ".tar.gz",
         ".py", ".cpp", ".h", ".md", ".html", ".json", ".log", ""]
 DAY = 86400
+WORDS = [w.encode() for w in "the quick brown fox jumps over a lazy dog while seven eager wizards quietly mix "
+         "bold jazz tunes report invoice total amount date name address city order number customer product "
+         "price quantity shipping notes summary meeting".split()]
+
+
+def text(rng, n):
+    """n bytes of text-like data: words, spaces and now and then a new line."""
+    out = bytearray()
+    while len(out) < n:
+        out += rng.choice(WORDS) + (b"\n" if rng.random() < 0.08 else b" ")
+    return bytes(out[:n])
 
 
 def make_folder(path, count=100_000, folders=2_000, seed=30):

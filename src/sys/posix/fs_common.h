@@ -10,6 +10,15 @@
 
 namespace orv::sys::detail {
 
+// One record of what getdents64 reads.
+struct linux_dirent64 {
+  uint64_t d_ino;
+  int64_t d_off;
+  unsigned short d_reclen;
+  unsigned char d_type;
+  char d_name[];
+};
+
 inline int64_t ms_of(const statx_timestamp& t) {
   return static_cast<int64_t>(t.tv_sec) * 1000 + static_cast<int64_t>(t.tv_nsec) / 1000000;
 }

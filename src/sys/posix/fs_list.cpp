@@ -26,13 +26,7 @@
 namespace orv::sys {
 namespace {
 
-struct linux_dirent64 {
-  uint64_t d_ino;
-  int64_t d_off;
-  unsigned short d_reclen;
-  unsigned char d_type;
-  char d_name[];
-};
+using detail::linux_dirent64;
 
 // Folders at least this big have their items described by several threads,
 // each taking kBatch items at a time.

@@ -22,13 +22,7 @@
 namespace orv::sys {
 namespace {
 
-struct linux_dirent64 {
-  uint64_t d_ino;
-  int64_t d_off;
-  unsigned short d_reclen;
-  unsigned char d_type;
-  char d_name[];
-};
+using detail::linux_dirent64;
 
 constexpr size_t kReadBytes = 64 * 1024;
 // Threads that walk a tree together.
