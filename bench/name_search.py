@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """A name search through a tree of 500,000 files in 5,000 folders, as the
-Find tool's own walk makes it (each folder listed through the platform
-layer, every item tested against the rule "Name matches *report*.pdf"),
-against `find -iname` on the same tree (our name test ignores case as -iname
-does). Checked first: the same items found."""
+Find tool runs it without an index (the name "*report*.pdf" typed in its
+simple criteria, its worker walking the tree), against `find -iname` on the
+same tree (our name test ignores case as -iname does). Checked first: the
+same items found."""
 from benchlib import Bench, Cmd, take_turns
 from folders import make_tree
 
