@@ -16,7 +16,10 @@
 namespace orv::shell {
 namespace {
 
-constexpr size_t kReadSize = 1 << 20;
+// Checksums read the file in blocks that stay in the processor's cache
+// between the copy out of the page cache and the hash (larger blocks made
+// the copy cost three times as much).
+constexpr size_t kReadSize = 64 * 1024;
 constexpr size_t kZoneStreamLimit = 1 << 20;
 constexpr uint64_t kDefaultCluster = 4096;
 
