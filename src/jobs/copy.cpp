@@ -84,6 +84,18 @@ bool same_volume(std::string_view source, std::string_view destination) {
   return b && core::to_upper_full(*a) == core::to_upper_full(*b);
 }
 
+// same_volume for an item that is no folder: on its folder's volume (a link
+// too: moving it moves the link, wherever it leads). The last answer is kept.
+bool same_volume_as_folder(CopyRun& run, std::string_view source, std::string_view destination) {
+  auto from = core::parent_path(source);
+  auto to = core::parent_path(destination);
+  if (!from || !to) return same_volume(source, destination);
+  auto& last = run.last_volumes;
+  if (!last || last->source_folder != *from || last->destination_folder != *to)
+    last = CopyRun::SameVolume{*from, *to, same_volume(*from, destination)};
+  return last->same;
+}
+
 // One folder being walked: its remaining entries go one by one.
 struct Frame {
   enum Kind : uint8_t { Merge, NewFolder } kind;
@@ -253,7 +265,8 @@ class Walk {
   CopyOutcome place(std::string source, std::string destination, ItemKind kind, bool replace, bool record) {
     if (!pause_point(run_.progress)) return Stopped{};
     if (replace) clear_read_only(destination);
-    if (run_.is_move && same_volume(source, destination)) {
+    if (run_.is_move && (kind == ItemKind::Folder ? same_volume(source, destination)
+                                                  : same_volume_as_folder(run_, source, destination))) {
       auto moved = sys::move_file(source, destination, replace);
       if (moved) {
         auto [files, bytes] = sys::count_files({destination});

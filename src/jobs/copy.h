@@ -44,6 +44,14 @@ struct CopyRun {
   uint64_t filtered = 0;
   bool is_move = false;
   bool flush = false;                  // flush every copied file to disk
+  // The last answer to "are these two folders on one volume": the items of
+  // one selection mostly share their folders, and the answer costs a climb
+  // to each volume's root.
+  struct SameVolume {
+    std::string source_folder, destination_folder;
+    bool same = false;
+  };
+  std::optional<SameVolume> last_volumes;
 };
 
 namespace copy_outcome {
