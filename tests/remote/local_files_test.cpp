@@ -70,7 +70,9 @@ mode_t current_umask() {
 TEST(LocalFileSink, CommitsLeaveTheUmaskOfOtherThreadsAlone) {
   mode_t mask = current_umask();
   if (!(mask & 002)) GTEST_SKIP() << "the umask lets everyone write anyway";
-  test::TempDir dir;
+  // In memory where the host has it: each commit flushes its file, and on a
+  // busy disk the 1,500 flushes alone took minutes.
+  test::TempDir dir(::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "");
   fs::create_directories(dir.host_path("made"));
   std::atomic<bool> done{false};
   // Downloads commit one after another while other threads make folders and files.
@@ -84,7 +86,8 @@ TEST(LocalFileSink, CommitsLeaveTheUmaskOfOtherThreadsAlone) {
   std::vector<std::thread> makers;
   for (int t = 0; t < 3; ++t)
     makers.emplace_back([&, t] {
-      for (int i = 0; !done; ++i) {
+      // Bounded, so that a fast build doesn't fill the disk with millions of entries.
+      for (int i = 0; !done && i < 25000; ++i) {
         std::string base = dir.host_path("made/" + std::to_string(t) + "-" + std::to_string(i));
         ::mkdir(base.c_str(), 0777);
         int fd = ::open((base + ".f").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);

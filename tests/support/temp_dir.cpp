@@ -11,8 +11,10 @@
 namespace orv::test {
 namespace fs = std::filesystem;
 
-TempDir::TempDir() {
-  std::string base = fs::temp_directory_path().string() + "/orv-XXXXXX";
+TempDir::TempDir() : TempDir(std::string()) {}
+
+TempDir::TempDir(const std::string& parent) {
+  std::string base = (parent.empty() ? fs::temp_directory_path().string() : parent) + "/orv-XXXXXX";
   if (!mkdtemp(base.data())) throw std::runtime_error("mkdtemp failed");
   host_ = base;
 }

@@ -8,6 +8,10 @@ namespace orv::test {
 class TempDir {
  public:
   TempDir();
+  // Under `parent` in place of the system's temporary folder (an empty text
+  // keeps the system's), e.g. a memory-backed folder where a test would only
+  // wait on the disk.
+  explicit TempDir(const std::string& parent);
   ~TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
