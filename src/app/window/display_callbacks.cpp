@@ -14,6 +14,7 @@
 #include "app/window/location_text.h"
 #include "app/window/navigation.h"
 #include "app/window/rows.h"
+#include "app/window/snapshot.h"
 #include "app/window/window.h"
 #include "app/window/window_list.h"
 #include "app/window/wiring.h"
@@ -101,6 +102,15 @@ void wire_displays(WindowState& w) {
   answer(w, face, &ui::MainWindow::set_collection_flag_handler,
          [](WindowState&, const QString& path) { return collection_flag(path.toStdString()); });
   on(w, w.globals->thumbs_state(), &ui::ThumbsState::toggle_fill, [](WindowState&) { toggle_thumbnail_fill(); });
+  w.globals->thumbs_state()->set_fill(pref_bool("thumbs.fill"));
+
+  // --demo thumbnails: the active display in the Thumbnails view.
+  add_demo_scene("thumbnails", [](WindowState& window) {
+    TabRef tab = pane_active_tab(window, window.active_display);
+    tab->format.view = core::ViewMode::Thumbnails;
+    tab_rebuild_rows(*tab);
+    refresh_pane(window, window.active_display);
+  });
 }
 
 }  // namespace orv::app

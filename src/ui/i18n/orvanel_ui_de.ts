@@ -773,4 +773,51 @@
         <translation>Bereich schließen</translation>
     </message>
 </context>
+<context>
+    <name>StatusStrip</name>
+    <message>
+        <source>Source</source>
+        <translation>Quelle</translation>
+    </message>
+    <message>
+        <source>Destination</source>
+        <translation>Ziel</translation>
+    </message>
+</context>
+<context>
+    <name>HiddenItemsStatus</name>
+    <message>
+        <source>%1 hidden</source>
+        <translation>%1 ausgeblendet</translation>
+    </message>
+</context>
+<context>
+    <name>FilteredBadge</name>
+    <message>
+        <source>Filtered</source>
+        <translation>Gefiltert</translation>
+    </message>
+</context>
+<context>
+    <name>ThumbSizeControl</name>
+    <message>
+        <source>Thumbnail size</source>
+        <translation>Miniaturgröße</translation>
+    </message>
+</context>
+<context>
+    <name>CropToggle</name>
+    <message>
+        <source>Crop</source>
+        <translation>Zuschneiden</translation>
+    </message>
+    <message>
+        <source>Fit each thumbnail inside its square</source>
+        <translation>Jede Miniatur in ihr Quadrat einpassen</translation>
+    </message>
+    <message>
+        <source>Crop thumbnails to fill their squares</source>
+        <translation>Miniaturen zuschneiden, damit sie ihr Quadrat füllen</translation>
+    </message>
+</context>
 </TS>

@@ -773,4 +773,51 @@
         <translation>Fermer le volet</translation>
     </message>
 </context>
+<context>
+    <name>StatusStrip</name>
+    <message>
+        <source>Source</source>
+        <translation>Source</translation>
+    </message>
+    <message>
+        <source>Destination</source>
+        <translation>Destination</translation>
+    </message>
+</context>
+<context>
+    <name>HiddenItemsStatus</name>
+    <message>
+        <source>%1 hidden</source>
+        <translation>%1 masqués</translation>
+    </message>
+</context>
+<context>
+    <name>FilteredBadge</name>
+    <message>
+        <source>Filtered</source>
+        <translation>Filtré</translation>
+    </message>
+</context>
+<context>
+    <name>ThumbSizeControl</name>
+    <message>
+        <source>Thumbnail size</source>
+        <translation>Taille des miniatures</translation>
+    </message>
+</context>
+<context>
+    <name>CropToggle</name>
+    <message>
+        <source>Crop</source>
+        <translation>Rogner</translation>
+    </message>
+    <message>
+        <source>Fit each thumbnail inside its square</source>
+        <translation>Ajuster chaque miniature dans son carré</translation>
+    </message>
+    <message>
+        <source>Crop thumbnails to fill their squares</source>
+        <translation>Rogner les miniatures pour remplir leur carré</translation>
+    </message>
+</context>
 </TS>

@@ -773,4 +773,51 @@
         <translation>パネルを閉じる</translation>
     </message>
 </context>
+<context>
+    <name>StatusStrip</name>
+    <message>
+        <source>Source</source>
+        <translation>コピー元</translation>
+    </message>
+    <message>
+        <source>Destination</source>
+        <translation>コピー先</translation>
+    </message>
+</context>
+<context>
+    <name>HiddenItemsStatus</name>
+    <message>
+        <source>%1 hidden</source>
+        <translation>%1 個が非表示</translation>
+    </message>
+</context>
+<context>
+    <name>FilteredBadge</name>
+    <message>
+        <source>Filtered</source>
+        <translation>フィルター適用中</translation>
+    </message>
+</context>
+<context>
+    <name>ThumbSizeControl</name>
+    <message>
+        <source>Thumbnail size</source>
+        <translation>縮小版のサイズ</translation>
+    </message>
+</context>
+<context>
+    <name>CropToggle</name>
+    <message>
+        <source>Crop</source>
+        <translation>トリミング</translation>
+    </message>
+    <message>
+        <source>Fit each thumbnail inside its square</source>
+        <translation>各縮小版を枠内に収める</translation>
+    </message>
+    <message>
+        <source>Crop thumbnails to fill their squares</source>
+        <translation>縮小版をトリミングして枠いっぱいに表示</translation>
+    </message>
+</context>
 </TS>

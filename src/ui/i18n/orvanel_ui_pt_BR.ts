@@ -773,4 +773,51 @@
         <translation>Fechar o painel</translation>
     </message>
 </context>
+<context>
+    <name>StatusStrip</name>
+    <message>
+        <source>Source</source>
+        <translation>Origem</translation>
+    </message>
+    <message>
+        <source>Destination</source>
+        <translation>Destino</translation>
+    </message>
+</context>
+<context>
+    <name>HiddenItemsStatus</name>
+    <message>
+        <source>%1 hidden</source>
+        <translation>%1 ocultos</translation>
+    </message>
+</context>
+<context>
+    <name>FilteredBadge</name>
+    <message>
+        <source>Filtered</source>
+        <translation>Filtrado</translation>
+    </message>
+</context>
+<context>
+    <name>ThumbSizeControl</name>
+    <message>
+        <source>Thumbnail size</source>
+        <translation>Tamanho da miniatura</translation>
+    </message>
+</context>
+<context>
+    <name>CropToggle</name>
+    <message>
+        <source>Crop</source>
+        <translation>Recortar</translation>
+    </message>
+    <message>
+        <source>Fit each thumbnail inside its square</source>
+        <translation>Encaixar cada miniatura dentro do seu quadrado</translation>
+    </message>
+    <message>
+        <source>Crop thumbnails to fill their squares</source>
+        <translation>Recortar as miniaturas para preencher os quadrados</translation>
+    </message>
+</context>
 </TS>

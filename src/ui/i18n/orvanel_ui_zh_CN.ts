@@ -773,4 +773,51 @@
         <translation>关闭面板</translation>
     </message>
 </context>
+<context>
+    <name>StatusStrip</name>
+    <message>
+        <source>Source</source>
+        <translation>源</translation>
+    </message>
+    <message>
+        <source>Destination</source>
+        <translation>目标</translation>
+    </message>
+</context>
+<context>
+    <name>HiddenItemsStatus</name>
+    <message>
+        <source>%1 hidden</source>
+        <translation>%1 项已隐藏</translation>
+    </message>
+</context>
+<context>
+    <name>FilteredBadge</name>
+    <message>
+        <source>Filtered</source>
+        <translation>已筛选</translation>
+    </message>
+</context>
+<context>
+    <name>ThumbSizeControl</name>
+    <message>
+        <source>Thumbnail size</source>
+        <translation>缩略图大小</translation>
+    </message>
+</context>
+<context>
+    <name>CropToggle</name>
+    <message>
+        <source>Crop</source>
+        <translation>裁剪</translation>
+    </message>
+    <message>
+        <source>Fit each thumbnail inside its square</source>
+        <translation>让每个缩略图完整放入其方格内</translation>
+    </message>
+    <message>
+        <source>Crop thumbnails to fill their squares</source>
+        <translation>裁剪缩略图以填满方格</translation>
+    </message>
+</context>
 </TS>

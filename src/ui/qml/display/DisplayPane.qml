@@ -301,6 +301,14 @@ Rectangle {
             objectName: "accent_slot"
             width: root.width
             height: 2
+            // The display's activity stripe: the accent while it is active, grey
+            // while the other display is.
+            Rectangle {
+                objectName: "accent_bar"
+                width: root.width
+                height: 2
+                color: root.record && root.record.dimmed ? Theme.text_tertiary : Theme.accent
+            }
         }
         Item {
             objectName: "toolbar_slot"
@@ -676,6 +684,25 @@ Rectangle {
             objectName: "status_slot"
             width: root.width
             height: 24
+            // Inside the frame's 1-px border, its bottom corners rounded with the frame.
+            StatusStrip {
+                objectName: "status_strip"
+                x: 1
+                width: root.width - 2
+                height: 23
+                bottom_radius: 7
+                is_destination: root.record !== null && root.record.dimmed
+                items_text: root.record ? root.record.status_text : ""
+                free_text: root.record ? root.record.free_text : ""
+                used_fraction: root.record ? root.record.used_fraction : 0
+                hidden_count: root.record ? root.record.hidden_count : 0
+                hidden_names: root.record ? root.record.hidden_tip : ""
+                filtered: root.record !== null && root.record.filter_active
+                format_text: root.record ? root.record.format_source : ""
+                thumbnails_view: root.view_mode === 5
+                thumb_size: root.record ? root.record.thumb_size : 128
+                onThumb_size_changed: size => MainWindow.set_pane_thumb_size(root.index_, size)
+            }
         }
     }
 }
