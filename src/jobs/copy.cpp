@@ -1,5 +1,6 @@
 #include "jobs/copy.h"
 
+#include <memory>
 #include <utility>
 
 #include "core/path.h"
@@ -12,6 +13,7 @@
 #include "sys/fs_jobs.h"
 #include "sys/fs_list.h"
 #include "sys/fs_volume.h"
+#include "sys/fs_walk.h"
 #include "sys/host_names.h"
 #include "vfs/links.h"
 
@@ -96,13 +98,27 @@ bool same_volume_as_folder(CopyRun& run, std::string_view source, std::string_vi
   return last->same;
 }
 
-// One folder being walked: its remaining entries go one by one.
+// Where a source item is reached: the open folder of the frame that listed
+// it and its name there, so that nothing below a top item is reached through
+// a link put in a folder's place while the walk runs. Empty for a top item,
+// which is reached by its path.
+struct From {
+  std::shared_ptr<const sys::OpenFolder> folder;
+  std::string name;
+
+  explicit operator bool() const { return folder != nullptr; }
+  sys::ItemIn in(std::string_view path) const { return {*folder, name, path}; }
+};
+
+// One folder being walked, held open: its remaining entries go one by one.
 struct Frame {
   enum Kind : uint8_t { Merge, NewFolder } kind;
   std::string source, destination;
   std::vector<sys::KindEntry> entries;
   size_t next = 0;
   bool record_created = false;  // a new top folder: one entry of `created` when all went well
+  std::shared_ptr<const sys::OpenFolder> folder;  // the source folder
+  From at;                                        // the source folder in its parent
   // In a new folder: the items inside it that are done, recorded one by one
   // should the folder not be finished (a failure or a stop midway).
   std::vector<PathPair> done;
@@ -114,11 +130,11 @@ class Walk {
 
   // copy_item of one source and destination, and everything it leads to.
   CopyOutcome item(std::string_view source, std::string_view destination) {
-    CopyOutcome first = weigh(std::string(source), std::string(destination));
+    CopyOutcome first = weigh(std::string(source), std::string(destination), {});
     return drain(std::move(first));
   }
   CopyOutcome merge(std::string_view source, std::string_view destination) {
-    CopyOutcome first = open_frame(Frame::Merge, std::string(source), std::string(destination), false);
+    CopyOutcome first = open_frame(Frame::Merge, std::string(source), std::string(destination), false, {});
     return drain(std::move(first));
   }
   CopyOutcome new_item(std::string_view source, std::string_view destination, bool as_folder, bool replace) {
@@ -127,7 +143,7 @@ class Walk {
       ItemKind k = kind_of(m->attributes, m->reparse_tag);
       if (k == ItemKind::Link || as_folder) kind = k == ItemKind::Link ? k : ItemKind::Folder;
     }
-    CopyOutcome first = place(std::string(source), std::string(destination), kind, replace, false);
+    CopyOutcome first = place(std::string(source), std::string(destination), kind, replace, false, {});
     return drain(std::move(first));
   }
 
@@ -144,18 +160,19 @@ class Walk {
         const sys::KindEntry& e = f.entries[f.next++];
         std::string src = core::join_path(f.source, e.name);
         std::string dst = core::join_path(f.destination, e.name);
+        From from{f.folder, e.name};
         CopyOutcome r;
         const size_t depth = stack_.size();
         const bool new_folder = f.kind == Frame::NewFolder;
         if (!new_folder) {
-          r = weigh(std::move(src), std::move(dst));
+          r = weigh(std::move(src), std::move(dst), std::move(from));
         } else {
           ItemKind k = kind_of(e.kind);
           if (k == ItemKind::File && !only_filter_passes(run_.options, e.name)) {
             count_left_alone(run_, src, run_.filtered);
             continue;
           }
-          r = place(src, dst, k, false, false);
+          r = place(src, dst, k, false, false, std::move(from));
           // A file or link placed (a folder reports once it is finished).
           if (auto* d = std::get_if<Done>(&r); d && !d->deferred && stack_.size() == depth)
             stack_[depth - 1].done.emplace_back(std::move(src), std::move(dst));
@@ -165,7 +182,12 @@ class Walk {
       }
       Frame done = std::move(f);
       stack_.pop_back();
-      if (run_.is_move) remove_emptied_folder(done.source);
+      if (run_.is_move) {
+        if (done.at)
+          (void)sys::remove_directory_at(done.at.in(done.source));
+        else
+          remove_emptied_folder(done.source);
+      }
       if (done.record_created)
         run_.created.emplace_back(done.source, done.destination);
       else if (!stack_.empty() && stack_.back().kind == Frame::NewFolder)
@@ -183,16 +205,19 @@ class Walk {
     return r;
   }
 
-  // Lists the source folder and puts it on the stack.
-  CopyOutcome open_frame(Frame::Kind kind, std::string source, std::string destination, bool record) {
-    auto entries = sys::list_folder_kinds(source);
+  // Opens and lists the source folder and puts it on the stack.
+  CopyOutcome open_frame(Frame::Kind kind, std::string source, std::string destination, bool record, From from) {
+    auto folder = from ? sys::open_subfolder(from.in(source)) : sys::open_listing_folder(source);
+    if (!folder) return Failed{io_failure(source, folder.error())};
+    auto entries = sys::list_open_folder(*folder);
     if (!entries) return Failed{io_failure(source, entries.error())};
-    stack_.push_back(Frame{kind, std::move(source), std::move(destination), std::move(*entries), 0, record});
+    stack_.push_back(Frame{kind, std::move(source), std::move(destination), std::move(*entries), 0, record,
+                           std::make_shared<const sys::OpenFolder>(std::move(*folder)), std::move(from)});
     return Done{};
   }
 
   // copy_item: the weighing of one item against its destination.
-  CopyOutcome weigh(std::string source, std::string destination) {
+  CopyOutcome weigh(std::string source, std::string destination, From from) {
     for (;;) {
       if (!pause_point(run_.progress)) return Stopped{};
       auto src = own_metadata(source);
@@ -208,19 +233,19 @@ class Walk {
           count_left_alone(run_, source, run_.skipped);
           return Done{};
         }
-        return place(std::move(source), std::move(destination), sk, false, true);
+        return place(std::move(source), std::move(destination), sk, false, true, std::move(from));
       }
       ItemKind dk = kind_of(dst->attributes, dst->reparse_tag);
       CopyAction action;
       if (sk == ItemKind::Folder && dk == ItemKind::Folder) {
-        return open_frame(Frame::Merge, std::move(source), std::move(destination), false);
+        return open_frame(Frame::Merge, std::move(source), std::move(destination), false, std::move(from));
       } else if (sk == ItemKind::Folder || dk == ItemKind::Folder) {
         action = copy_action::NewName{free_name_beside(destination)};
       } else {
         action = decide(source, destination);
       }
       if (std::holds_alternative<copy_action::Overwrite>(action)) {
-        CopyOutcome r = place(source, destination, sk, true, false);
+        CopyOutcome r = place(source, destination, sk, true, false, std::move(from));
         if (auto* d = std::get_if<Done>(&r); d && !d->deferred) run_.replaced.push_back(destination);
         return r;
       }
@@ -262,12 +287,14 @@ class Walk {
   // copy_new_item: one item to a free destination or one to replace.
   // `record` appends the item to `created` when it is done (for a folder:
   // when everything inside it is).
-  CopyOutcome place(std::string source, std::string destination, ItemKind kind, bool replace, bool record) {
+  CopyOutcome place(std::string source, std::string destination, ItemKind kind, bool replace, bool record,
+                    From from) {
     if (!pause_point(run_.progress)) return Stopped{};
     if (replace) clear_read_only(destination);
     if (run_.is_move && (kind == ItemKind::Folder ? same_volume(source, destination)
                                                   : same_volume_as_folder(run_, source, destination))) {
-      auto moved = sys::move_file(source, destination, replace);
+      auto moved = from ? sys::move_file_from(from.in(source), destination, replace)
+                        : sys::move_file(source, destination, replace);
       if (moved) {
         auto [files, bytes] = sys::count_files({destination});
         run_.progress.files_done += files;
@@ -280,18 +307,19 @@ class Walk {
       // The volume paths agreed but the rename crossed devices: copy instead.
     }
     if (kind == ItemKind::Link)
-      if (auto link = vfs::read_link_spec(source)) return place_link(source, destination, *link, replace, record);
+      if (auto link = vfs::read_link_spec(source))
+        return place_link(source, destination, *link, replace, record, from);
     if (kind == ItemKind::Folder) {
       if (auto made = sys::create_directory(destination); !made) {
         if (denied(made.error())) return defer(run_, source, destination);
         return Failed{io_failure(destination, made.error())};
       }
-      return open_frame(Frame::NewFolder, std::move(source), std::move(destination), record);
+      return open_frame(Frame::NewFolder, std::move(source), std::move(destination), record, std::move(from));
     }
-    return place_file(std::move(source), std::move(destination), replace, record);
+    return place_file(std::move(source), std::move(destination), replace, record, from);
   }
 
-  CopyOutcome place_file(std::string source, std::string destination, bool replace, bool record) {
+  CopyOutcome place_file(std::string source, std::string destination, bool replace, bool record, const From& from) {
     JobControl& c = run_.progress;
     c.set_current(leaf_of(source));
     const uint64_t base = c.bytes_done.load();
@@ -300,7 +328,9 @@ class Walk {
       if (c.paused()) c.wait_while_paused();
       return !c.stopped();
     };
-    auto copied = sys::copy_file(source, destination, {.fail_if_exists = !replace, .flush = run_.flush}, progress);
+    const sys::CopyFileFlags flags{.fail_if_exists = !replace, .flush = run_.flush};
+    auto copied = from ? sys::copy_file_from(from.in(source), destination, flags, progress)
+                       : sys::copy_file(source, destination, flags, progress);
     if (!copied) {
       if (c.stopped()) return Stopped{};
       if (denied(copied.error())) return defer(run_, source, destination);
@@ -309,13 +339,14 @@ class Walk {
     ++c.files_done;
     if (!copy_options_are_default(run_.options)) apply_copy_options(source, destination, run_.options);
     if (run_.is_move)
-      if (auto reason = remove_moved_source(c, source)) run_.kept.push_back({source, destination, std::move(*reason)});
+      if (auto reason = from ? remove_moved_source(c, from.in(source)) : remove_moved_source(c, source))
+        run_.kept.push_back({source, destination, std::move(*reason)});
     if (record) run_.created.emplace_back(std::move(source), std::move(destination));
     return Done{};
   }
 
   CopyOutcome place_link(const std::string& source, const std::string& destination, const vfs::LinkSpec& link,
-                         bool replace, bool record) {
+                         bool replace, bool record, const From& from) {
     run_.progress.set_current(core::path_leaf_name(source));
     std::string target = link.target;
     if (vfs::is_rooted_path(target) && run_.current && core::is_same_or_inside(target, run_.current->first)) {
@@ -347,7 +378,7 @@ class Walk {
     }
     ++run_.progress.files_done;
     if (run_.is_move)
-      if (auto removed = vfs::remove_link_itself(source); !removed)
+      if (auto removed = from ? sys::delete_file_at(from.in(source)) : vfs::remove_link_itself(source); !removed)
         run_.kept.push_back({source, destination, os_error_text(removed.error())});
     if (record) run_.created.emplace_back(source, destination);
     return Done{};

@@ -8,19 +8,26 @@
 #include "jobs/control.h"
 #include "jobs/copy.h"
 #include "sys/fs_file.h"
+#include "sys/fs_walk.h"
 #include "sys/proc_files.h"
 
 namespace orv::jobs {
 
-std::optional<std::string> remove_moved_source(JobControl& control, std::string_view source) {
+namespace {
+
+// Tries `remove` for about two seconds (`before_retry` runs after the first
+// refusal), then says why the source stays.
+template <class Remove, class BeforeRetry>
+std::optional<std::string> remove_with_retries(JobControl& control, std::string_view source, Remove remove,
+                                               BeforeRetry before_retry) {
   sys::Error last;
   for (int attempt = 0; attempt < 10; ++attempt) {
-    auto removed = sys::delete_file(source);
+    auto removed = remove();
     if (removed || removed.error().code == sys::ERROR_FILE_NOT_FOUND ||
         removed.error().code == sys::ERROR_PATH_NOT_FOUND)
       return std::nullopt;
     last = removed.error();
-    if (attempt == 0) clear_read_only(source);
+    if (attempt == 0) before_retry();
     if (control.stopped()) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
   }
@@ -29,6 +36,20 @@ std::optional<std::string> remove_moved_source(JobControl& control, std::string_
   std::string names;
   for (const auto& h : holders) names += (names.empty() ? "" : ", ") + h;
   return i18n::fill_placeholders(i18n::translate("", "it's open in {0}"), {names});
+}
+
+}  // namespace
+
+std::optional<std::string> remove_moved_source(JobControl& control, std::string_view source) {
+  return remove_with_retries(
+      control, source, [&] { return sys::delete_file(source); }, [&] { clear_read_only(source); });
+}
+
+// A file's read-only attribute never keeps its name from being removed here,
+// and clearing it by path could reach through a swapped folder: not touched.
+std::optional<std::string> remove_moved_source(JobControl& control, const sys::ItemIn& source) {
+  return remove_with_retries(
+      control, source.path, [&] { return sys::delete_file_at(source); }, [] {});
 }
 
 std::vector<std::string> file_holders(std::string_view path) {

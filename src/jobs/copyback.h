@@ -6,6 +6,10 @@
 #include <string_view>
 #include <vector>
 
+namespace orv::sys {
+struct ItemIn;
+}
+
 namespace orv::jobs {
 
 class JobControl;
@@ -13,6 +17,9 @@ class JobControl;
 // None when the source is gone (also when someone else removed it), else why
 // it stays.
 std::optional<std::string> remove_moved_source(JobControl& control, std::string_view source);
+// The same for a file or link of a folder the walk holds open: removed by its
+// name there, never through a link put in the folder's place.
+std::optional<std::string> remove_moved_source(JobControl& control, const sys::ItemIn& source);
 
 // The names of the programs holding the file open, each once, in order.
 std::vector<std::string> file_holders(std::string_view path);

@@ -47,6 +47,33 @@ Result<OpenFolder> open_subfolder(const OpenFolder& parent, std::string_view nam
 // in listing order: every name, as the folder listing gives it.
 Result<std::vector<KindEntry>> list_open_folder(const OpenFolder& folder);
 
+// An item of an open folder: the folder, the item's name in it, and the
+// item's whole Windows path, which injected faults match and errors name.
+struct ItemIn {
+  const OpenFolder& folder;
+  std::string_view name;
+  std::string_view path;
+};
+
+// The folder at the path for listing, links on the way and at the last step
+// followed as a listing by path does ("list" fault).
+Result<OpenFolder> open_listing_folder(std::string_view windows_path);
+// The folder item, never through a link: a link or any other item fails with
+// ERROR_DIRECTORY ("list" fault with its path).
+Result<OpenFolder> open_subfolder(const ItemIn& item);
+
+// copy_file with the source read from its open folder, its name never
+// followed through a link ("copy_file" fault with the source's path).
+Status copy_file_from(const ItemIn& source, std::string_view target, const CopyFileFlags& flags,
+                      const CopyProgressFn& progress);
+// move_file of an item of an open folder ("rename" fault with its path).
+Status move_file_from(const ItemIn& item, std::string_view to, bool replace_existing);
+// DeleteFile of a file or link of an open folder ("delete" fault with its path).
+Status delete_file_at(const ItemIn& item);
+// RemoveDirectory of an empty folder of an open folder; a link there is left
+// ("rmdir" fault with its path).
+Status remove_directory_at(const ItemIn& item);
+
 // A file opened for overwriting in place, with what its open descriptor
 // says of it (not what its name said a moment before).
 struct OpenedForWrite {

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <thread>
 
 #include "i18n/translate.h"
 #include "job_run.h"
+#include "support/folder_swap.h"
 #include "jobs/local_copy.h"
 #include "sys/faults.h"
 #include "sys/files.h"
@@ -104,6 +106,50 @@ TEST(LocalCopyJob, AFolderMoveAcrossVolumesThatFailsMidwayLogsAndUndoesWhatMoved
     EXPECT_EQ(tree_hashes(t.host("src")), before);
   }
   EXPECT_TRUE(seen) << "no try moved a file before the failing one";
+}
+
+// A folder moved to another volume while another process swaps one of its
+// folders for a link to a folder outside it: the walk never lists, copies or
+// removes anything through that link, so nothing outside changes.
+TEST(LocalCopyJob, AMoveAcrossVolumesNeverFollowsAFolderSwappedForALink) {
+  constexpr int kFiles = 60;
+  for (int trial = 0; trial < 8; ++trial) {
+    JobRun t;
+    orv::test::fill_folder(t.host("outside"), kFiles, "outside");
+    for (int k = 0; k < 3; ++k) orv::test::fill_folder(t.host("w/sub" + std::to_string(k)), kFiles, "inside");
+    t.dir.mkdir("dest");
+    {
+      // Every rename under the folder crosses devices, as on another volume.
+      sys::ScopedFault across({"rename", t.win("w"), sys::ERROR_NOT_SAME_DEVICE, -1});
+      orv::test::FolderSwapper racer(t.host("w/sub1"), t.host("outside"));
+      while (racer.swaps() < 3) std::this_thread::yield();
+      std::string id = t.start(spec::Move{{t.win("w")}, t.win("dest")});
+      // A link read back as a folder is copied as a file, which is refused
+      // and offered to the administrator: declined.
+      ASSERT_TRUE(t.events->wait([&](const std::vector<test::Recorder::Entry>& es) {
+        for (const auto& e : es) {
+          if (const auto* f = std::get_if<event::Finished>(&e.event); f && f->id == id) return true;
+          if (const auto* n = std::get_if<event::NeedsElevation>(&e.event); n && n->id == id) return true;
+        }
+        return false;
+      }));
+      if (!t.events->finished(id)) answer_job_elevation(t.engine, id, false);
+      ASSERT_TRUE(t.events->wait_finished(id));
+    }
+    ASSERT_EQ(orv::test::intact_files(t.host("outside"), kFiles, "outside"), kFiles) << "trial " << trial;
+  }
+  // Without a racer everything arrives and the sources go.
+  JobRun t;
+  for (int k = 0; k < 3; ++k) orv::test::fill_folder(t.host("w/sub" + std::to_string(k)), kFiles, "inside");
+  fs::create_symlink("sub0/f1", t.host("w/link"));
+  t.dir.mkdir("dest");
+  sys::ScopedFault across({"rename", t.win("w"), sys::ERROR_NOT_SAME_DEVICE, -1});
+  auto f = t.run(spec::Move{{t.win("w")}, t.win("dest")});
+  EXPECT_FALSE(f.failed) << f.text;
+  EXPECT_FALSE(fs::exists(t.host("w")));
+  for (int k = 0; k < 3; ++k)
+    EXPECT_EQ(orv::test::intact_files(t.host("dest/w/sub" + std::to_string(k)), kFiles, "inside"), kFiles);
+  EXPECT_EQ(fs::read_symlink(t.host("dest/w/link")).string(), "sub0/f1");
 }
 
 TEST(LocalCopyJob, FolderIntoItselfFailsBeforeCountingAlsoThroughALink) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "sys/faults.h"
+#include "sys/fs_walk.h"
 #include "sys/host_names.h"
 #include "sys/paths.h"
 #include "sys/posix/fs_common.h"
@@ -134,14 +135,16 @@ uint32_t process_umask() {
   return mask;
 }
 
-Status copy_file(std::string_view source, std::string_view target, const CopyFileFlags& flags,
-                 const CopyProgressFn& progress) {
-  auto from = host_of("copy_file", source);
-  if (!from) return std::unexpected(from.error());
+namespace {
+
+// copy_file from a source already open for reading (the descriptor is closed here).
+Status copy_open_file(int in, std::string_view source, std::string_view target, const CopyFileFlags& flags,
+                      const CopyProgressFn& progress) {
   auto to = to_host(target);
-  if (!to) return std::unexpected(to.error());
-  int in = ::open(from->c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-  if (in < 0) return std::unexpected(last_error(std::string(source)));
+  if (!to) {
+    ::close(in);
+    return std::unexpected(to.error());
+  }
   struct stat st {};
   if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
     Error e = S_ISREG(st.st_mode) ? last_error(std::string(source)) : Error{ERROR_ACCESS_DENIED, std::string(source)};
@@ -184,6 +187,26 @@ Status copy_file(std::string_view source, std::string_view target, const CopyFil
   return result;
 }
 
+}  // namespace
+
+Status copy_file(std::string_view source, std::string_view target, const CopyFileFlags& flags,
+                 const CopyProgressFn& progress) {
+  auto from = host_of("copy_file", source);
+  if (!from) return std::unexpected(from.error());
+  int in = ::open(from->c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (in < 0) return std::unexpected(last_error(std::string(source)));
+  return copy_open_file(in, source, target, flags, progress);
+}
+
+Status copy_file_from(const ItemIn& source, std::string_view target, const CopyFileFlags& flags,
+                      const CopyProgressFn& progress) {
+  if (auto f = injected_fault("copy_file", detail::fault_path(source.path))) return std::unexpected(*f);
+  std::string name = name_to_host(source.name);
+  int in = ::openat(source.folder.native_handle(), name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (in < 0) return std::unexpected(last_error(std::string(source.path)));
+  return copy_open_file(in, source.path, target, flags, progress);
+}
+
 Status move_file(std::string_view from, std::string_view to, bool replace_existing) {
   auto a = host_of("rename", from);
   if (!a) return std::unexpected(a.error());
@@ -192,6 +215,18 @@ Status move_file(std::string_view from, std::string_view to, bool replace_existi
   int r = replace_existing ? ::rename(a->c_str(), b->c_str())
                            : ::renameat2(AT_FDCWD, a->c_str(), AT_FDCWD, b->c_str(), RENAME_NOREPLACE);
   if (r != 0) return std::unexpected(last_error(std::string(from)));
+  return {};
+}
+
+Status move_file_from(const ItemIn& item, std::string_view to, bool replace_existing) {
+  if (auto f = injected_fault("rename", detail::fault_path(item.path))) return std::unexpected(*f);
+  auto b = to_host(to);
+  if (!b) return std::unexpected(b.error());
+  std::string name = name_to_host(item.name);
+  const int dir = item.folder.native_handle();
+  int r = replace_existing ? ::renameat(dir, name.c_str(), AT_FDCWD, b->c_str())
+                           : ::renameat2(dir, name.c_str(), AT_FDCWD, b->c_str(), RENAME_NOREPLACE);
+  if (r != 0) return std::unexpected(last_error(std::string(item.path)));
   return {};
 }
 

@@ -81,6 +81,52 @@ Result<OpenFolder> open_subfolder(const OpenFolder& parent, std::string_view nam
   return OpenFolder(fd);
 }
 
+Result<OpenFolder> open_listing_folder(std::string_view windows_path) {
+  if (auto f = injected_fault("list", detail::fault_path(windows_path))) return std::unexpected(*f);
+  auto host = to_host(windows_path);
+  if (!host) return std::unexpected(host.error());
+  int fd = ::open(host->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    Error e = last_error(std::string(windows_path));
+    if (e.code == ERROR_FILE_NOT_FOUND) e.code = ERROR_PATH_NOT_FOUND;
+    return std::unexpected(e);
+  }
+  return OpenFolder(fd);
+}
+
+Result<OpenFolder> open_subfolder(const ItemIn& item) {
+  if (auto f = injected_fault("list", detail::fault_path(item.path))) return std::unexpected(*f);
+  std::string n = name_to_host(item.name);
+  int fd = ::openat(item.folder.native_handle(), n.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ELOOP || errno == ENOTDIR) return std::unexpected(not_a_folder(item.path));
+    Error e = last_error(std::string(item.path));
+    if (e.code == ERROR_FILE_NOT_FOUND) e.code = ERROR_PATH_NOT_FOUND;
+    return std::unexpected(e);
+  }
+  return OpenFolder(fd);
+}
+
+Status delete_file_at(const ItemIn& item) {
+  if (auto f = injected_fault("delete", detail::fault_path(item.path))) return std::unexpected(*f);
+  std::string n = name_to_host(item.name);
+  if (::unlinkat(item.folder.native_handle(), n.c_str(), 0) != 0) {
+    if (errno == EISDIR) return fail(ERROR_ACCESS_DENIED, std::string(item.path));
+    return std::unexpected(last_error(std::string(item.path)));
+  }
+  return {};
+}
+
+Status remove_directory_at(const ItemIn& item) {
+  if (auto f = injected_fault("rmdir", detail::fault_path(item.path))) return std::unexpected(*f);
+  std::string n = name_to_host(item.name);
+  if (::unlinkat(item.folder.native_handle(), n.c_str(), AT_REMOVEDIR) != 0) {
+    if (errno == ENOTDIR) return fail(ERROR_DIRECTORY, std::string(item.path));
+    return std::unexpected(last_error(std::string(item.path)));
+  }
+  return {};
+}
+
 Result<std::vector<KindEntry>> list_open_folder(const OpenFolder& folder) {
   // fdopendir takes the descriptor it is given: read through a copy.
   int fd = ::fcntl(folder.native_handle(), F_DUPFD_CLOEXEC, 0);
