@@ -33,7 +33,8 @@ RenameRowState changed_state(const RenamePlanItem& item) {
 
 void check_new_name(RenamePlanItem& item) {
   if (item.state != RenameRowState::ToRename) return;
-  if (auto problem = check_name_with_folders(item.new_name)) {
+  // A typed or pasted name is one name, never a way into another folder.
+  if (auto problem = item.edited ? check_item_name(item.new_name) : check_name_with_folders(item.new_name)) {
     item.state = RenameRowState::InvalidName;
     item.message = *problem;
   }

@@ -311,42 +311,39 @@ void start_listing_shell_new_entries() {
   std::thread([] { (void)list_shell_new_entries(); }).detach();
 }
 
-std::string first_free_name(std::string_view folder, const ShellNewEntry& entry) {
-  for (uint64_t n = 1;; ++n) {
-    std::string name =
-        n == 1 ? entry.item_name + entry.extension : entry.item_name + " (" + std::to_string(n) + ")" + entry.extension;
-    if (!sys::file_info(core::join_path(folder, name))) return name;
-  }
-}
-
 sys::Result<std::string> create_shell_new_item(std::string_view folder, const ShellNewEntry& entry) {
-  std::string path = core::join_path(folder, first_free_name(folder, entry));
-  auto make_empty = [&]() -> sys::Status {
+  auto make_empty = [](const std::string& path) -> sys::Status {
     auto f = sys::create_file(path, sys::CreateMode::CreateNew);
     if (!f) return std::unexpected(f.error());
     return f->close();
   };
-  sys::Status made = std::visit(
-      [&](const auto& kind) -> sys::Status {
-        using K = std::decay_t<decltype(kind)>;
-        if constexpr (std::is_same_v<K, ShellNewNullFile>) {
-          return make_empty();
-        } else if constexpr (std::is_same_v<K, ShellNewFileName>) {
-          return copy_file_new(kind.path, path);
-        } else if constexpr (std::is_same_v<K, ShellNewData>) {
-          auto f = sys::create_file(path, sys::CreateMode::CreateNew);
-          if (!f) return std::unexpected(f.error());
-          if (auto w = f->write_all(kind.bytes.data(), kind.bytes.size()); !w) return w;
-          return f->close();
-        } else {
-          if (auto r = make_empty(); !r) return r;
-          auto host = sys::to_host(path);
-          if (!host) return std::unexpected(host.error());
-          return run_command(kind.line, *host);
-        }
-      },
-      entry.kind);
-  if (!made) return std::unexpected(made.error());
+  // Made under the first free name with no-replace; a name taken meanwhile
+  // moves on to the next number. The command runs once the file is there.
+  auto name = core::make_with_free_name(folder, entry.item_name + entry.extension, false,
+                                        [&](const std::string& path) -> sys::Status {
+    return std::visit(
+        [&](const auto& kind) -> sys::Status {
+          using K = std::decay_t<decltype(kind)>;
+          if constexpr (std::is_same_v<K, ShellNewFileName>) {
+            return copy_file_new(kind.path, path);
+          } else if constexpr (std::is_same_v<K, ShellNewData>) {
+            auto f = sys::create_file(path, sys::CreateMode::CreateNew);
+            if (!f) return std::unexpected(f.error());
+            if (auto w = f->write_all(kind.bytes.data(), kind.bytes.size()); !w) return w;
+            return f->close();
+          } else {
+            return make_empty(path);
+          }
+        },
+        entry.kind);
+  });
+  if (!name) return std::unexpected(name.error());
+  std::string path = core::join_path(folder, *name);
+  if (const auto* command = std::get_if<ShellNewCommand>(&entry.kind)) {
+    auto host = sys::to_host(path);
+    if (!host) return std::unexpected(host.error());
+    if (auto r = run_command(command->line, *host); !r) return std::unexpected(r.error());
+  }
   return path;
 }
 

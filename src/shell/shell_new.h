@@ -46,8 +46,11 @@ const std::vector<ShellNewEntry>& list_shell_new_entries();
 // Builds the process-wide list on a background thread.
 void start_listing_shell_new_entries();
 
-// Makes the entry's item in the folder under its first free name; never
-// replaces an item. The new item's path, or the error.
+// Makes the entry's item in the folder under its first free name ("New Text
+// Document (2).txt"), created with no-replace and tried again with the next
+// number when the name got taken meanwhile; a failed existence query is an
+// error, never "free", and the numbering stops at core::kFreeNameMaxTries.
+// The new item's path, or the error.
 sys::Result<std::string> create_shell_new_item(std::string_view folder, const ShellNewEntry& entry);
 
 // The steps of the list, each a pure function of the registry and the
@@ -62,6 +65,5 @@ std::optional<ShellNewEntry> shell_new_entry(std::string_view extension_with_dot
 std::vector<std::string> list_registered_extensions();
 std::string expand_env_vars(std::string_view text);
 std::string load_indirect_text(std::string_view text);
-std::string first_free_name(std::string_view folder, const ShellNewEntry& entry);
 
 }  // namespace orv::shell

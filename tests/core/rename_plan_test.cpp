@@ -189,8 +189,10 @@ TEST_F(RenamePlanTest, InvalidNamesAndSubFolders) {
     S state;
     const char* message;
   } cases[] = {
-      {"2024\\photo.jpg", S::ToRename, ""},
-      {"2024\\\\photo.jpg", S::InvalidName, "A folder name between backslashes is empty"},
+      // A typed or pasted name is one name: a separator or ".." can't lead elsewhere.
+      {"2024\\photo.jpg", S::InvalidName, "A name can't contain \\"},
+      {"..", S::InvalidName, "That name is reserved"},
+      {"../x.jpg", S::InvalidName, "A name can't contain /"},
       {"a:b.jpg", S::InvalidName, "A name can't contain :"},
       {"con.jpg", S::InvalidName, "Windows reserves the name CON"},
       {"", S::InvalidName, "The name is empty"},
@@ -203,6 +205,12 @@ TEST_F(RenamePlanTest, InvalidNamesAndSubFolders) {
   // A pattern that makes an empty name.
   auto p = plan({.mode = RenameMode::regex, .old = "(.*)", .new_ = "$9"}, src);
   EXPECT_EQ(p.items[0].state, S::InvalidName);
+  // Patterns may still move an item into a sub-folder, each step checked.
+  p = plan({.new_ = "2024\\[name].jpg"}, src);
+  EXPECT_EQ(p.items[0].state, S::ToRename);
+  EXPECT_EQ(p.items[0].new_name, "2024\\photo.jpg");
+  p = plan({.new_ = "2024\\\\[name].jpg"}, src);
+  EXPECT_EQ(p.items[0].message, "A folder name between backslashes is empty");
 }
 
 TEST_F(RenamePlanTest, PatternErrorLeavesEverythingUnchanged) {

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "helpers.h"
 #include "shell/preview_host.h"
 #include "support/remote_servers.h"
 #include "support/temp_dir.h"
+#include "sys/faults.h"
 #include "sys/paths.h"
 #include "sys/registry.h"
 
@@ -153,6 +155,32 @@ TEST_F(ShellNewTest, CreatesItemsUnderTheFirstFreeName) {
   entry.kind = ShellNewFileName{home_.win_path("gone.odt")};
   EXPECT_EQ(create_shell_new_item(target.win(), entry).error().code, sys::ERROR_FILE_NOT_FOUND);
   EXPECT_EQ(create_shell_new_item(target.win_path("no-folder"), entry).error().code, sys::ERROR_FILE_NOT_FOUND);
+}
+
+TEST_F(ShellNewTest, ANameTakenMeanwhileMovesOnAndAFailedQueryIsNoFreeName) {
+  test::TempDir target;
+  ShellNewEntry entry{".txt", "Text Document", "New Text Document", ShellNewNullFile{}};
+  {
+    // Someone makes the free name between the test and the creation.
+    sys::ScopedFault taken({"create", target.win_path("New Text Document.txt"), sys::ERROR_FILE_EXISTS, -1});
+    auto made = create_shell_new_item(target.win(), entry);
+    ASSERT_TRUE(made) << made.error().message();
+    EXPECT_EQ(*made, target.win_path("New Text Document (2).txt"));
+  }
+  {
+    // An existence query that fails is not a free name: nothing is made.
+    sys::ScopedFault unreadable({"stat", target.win_path("New Text Document.txt"), sys::ERROR_ACCESS_DENIED, -1});
+    auto made = create_shell_new_item(target.win(), entry);
+    ASSERT_FALSE(made);
+    EXPECT_EQ(made.error().code, sys::ERROR_ACCESS_DENIED);
+  }
+  {
+    // Another failure of the creation ends it.
+    sys::ScopedFault refused({"create", target.win(), sys::ERROR_ACCESS_DENIED, -1});
+    EXPECT_EQ(create_shell_new_item(target.win(), entry).error().code, sys::ERROR_ACCESS_DENIED);
+  }
+  EXPECT_EQ(::access(target.host_path("New Text Document (2).txt").c_str(), F_OK), 0);
+  EXPECT_NE(::access(target.host_path("New Text Document (3).txt").c_str(), F_OK), 0);
 }
 
 TEST_F(ShellNewTest, RunsCommandsWithArgumentVectors) {

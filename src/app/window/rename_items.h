@@ -1,0 +1,56 @@
+// The items a batch rename works on: the selection widened by the contents
+// of selected folders and by companion files, and items and paths followed
+// through renames that already ran.
+#pragma once
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/rename.h"
+
+namespace orv::app {
+
+// The walk inside selected folders adds no item once the list holds this many.
+inline constexpr size_t kRenameItemLimit = 20000;
+
+// (old full path, new full path) of renames already done.
+using RenamePairs = std::vector<std::pair<std::string, std::string>>;
+
+struct ListedRenameItem {
+  core::RenameSource item;
+  bool is_link = false;  // any reparse point: never walked into
+};
+
+// Every entry of the folder (hidden ones too), sorted by the lower-cased
+// name (stable); unreadable entries and folders give nothing.
+std::vector<ListedRenameItem> list_rename_items(std::string_view folder);
+
+// Appends the folder's contents depth first, each folder before its own
+// contents; false when it stopped at the limit.
+bool add_folder_contents(std::string_view folder, std::vector<core::RenameSource>& list);
+
+struct ExpandedRenameItems {
+  std::vector<core::RenameSource> items;
+  bool truncated = false;  // the walk stopped at kRenameItemLimit
+};
+
+// The selected items, each followed by its folder's contents (`recursive`)
+// and, for a file with an extension, the files of its folder with the same
+// name before the extension (`companions`), which go with it.
+ExpandedRenameItems expand_rename_items(const std::vector<core::RenameSource>& selected, bool recursive,
+                                        bool companions);
+
+// The path after the renames, applied from the last pair to the first. A
+// rename of a folder carries everything below it along; the rest of the
+// path keeps its own spelling, cut at whole steps.
+std::string remap_renamed_path(std::string_view path, const RenamePairs& pairs);
+
+// The item with its folder and name taken from its remapped full path.
+core::RenameSource remap_rename_item(const core::RenameSource& item, const RenamePairs& pairs);
+
+// Whether the item's metadata can be read (links followed); any error: no.
+bool rename_path_exists(std::string_view path);
+
+}  // namespace orv::app

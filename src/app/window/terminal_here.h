@@ -1,0 +1,30 @@
+// "Command prompt here" and "PowerShell here": a terminal started in a
+// folder, with the folder as its working folder and an argument vector;
+// the folder's name is never part of a command line. Programs are looked up
+// only in the absolute folders of PATH.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sys/error.h"
+
+namespace orv::app {
+
+struct TerminalLaunch {
+  std::string program;            // host path
+  std::vector<std::string> args;  // without the program itself
+  std::string working_folder;     // host path
+};
+
+// The command prompt is the desktop's terminal (x-terminal-emulator); the
+// PowerShell form runs pwsh (else powershell) inside it.
+sys::Result<TerminalLaunch> terminal_launch(std::string_view folder, bool powershell);
+
+// Starts it without waiting.
+sys::Status start_terminal(const TerminalLaunch& launch);
+
+// The program's name in messages: "PowerShell", "the command prompt".
+std::string terminal_name(bool powershell);
+
+}  // namespace orv::app

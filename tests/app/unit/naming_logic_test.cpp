@@ -1,0 +1,589 @@
+// The naming dialogs' rules apart from the UI, on real folders: the
+// new-folder names, the rename rows (companions, folder contents, the
+// 20,000-item limit), the preview and its counts, typed and pasted names,
+// following renames that ran, the in-place rename's end, presets and their
+// export file, and the terminal's argument vector.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "app/window/inline_rename_check.h"
+#include "app/window/new_folder_check.h"
+#include "app/window/rename_items.h"
+#include "app/window/rename_presets.h"
+#include "app/window/rename_session.h"
+#include "app/window/terminal_here.h"
+#include "records/rename.h"
+#include "support/temp_dir.h"
+#include "sys/files.h"
+#include "sys/paths.h"
+
+namespace orv::app {
+namespace {
+
+using core::RenameRowState;
+using S = core::RenameRowState;
+using Names = std::vector<std::string>;
+
+bool exists(std::string_view path) { return sys::path_exists(path); }
+
+core::RenameSource item(const test::TempDir& dir, const std::string& name, bool folder = false) {
+  core::RenameSource s;
+  s.folder = dir.win();
+  s.name = name;
+  s.is_folder = folder;
+  return s;
+}
+
+Names names_of(const std::vector<core::RenameSource>& rows) {
+  Names out;
+  for (const auto& r : rows) out.push_back(r.name);
+  return out;
+}
+
+// The output of a command, and its exit status.
+std::pair<std::string, int> run(const std::string& command, const std::string& input = {}) {
+  std::string in_file = "/tmp/orv-naming-in-" + std::to_string(::getpid());
+  FILE* f = std::fopen(in_file.c_str(), "wb");
+  std::fwrite(input.data(), 1, input.size(), f);
+  std::fclose(f);
+  FILE* p = ::popen((command + " < " + in_file).c_str(), "r");
+  std::string out;
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  int rc = ::pclose(p);
+  ::unlink(in_file.c_str());
+  return {out, rc};
+}
+
+// ---- The new-folder dialog -------------------------------------------------
+
+TEST(NewFolderNames, ListsPreviewsAndProblems) {
+  test::TempDir dir;
+  dir.mkdir("There");
+  dir.mkdir("Also");
+  const size_t base = dir.win().size() + 1;  // the folder and its backslash
+  struct Case {
+    std::string text;
+    std::string problem;
+    std::string warning;
+    Names folders;
+  } cases[] = {
+      {"2026\\Q<1-4>|Archive", "",
+       "5 folders · longest path " + std::to_string(base + 12) + " of 259 characters",
+       {"2026\\Q1", "2026\\Q2", "2026\\Q3", "2026\\Q4", "2026\\Archive"}},
+      {"Reports", "", "7 characters · path " + std::to_string(base + 7) + " of 259 characters", {}},
+      {"a\\b", "", "3 characters · path " + std::to_string(base + 3) + " of 259 characters", {"a\\b"}},
+      // A character outside the Basic Multilingual Plane counts two.
+      {"Fotos \xF0\x9F\x93\xB7", "", "8 characters · path " + std::to_string(base + 8) + " of 259 characters", {}},
+      {"There", "That folder is already here", "5 characters · path " + std::to_string(base + 5) + " of 259 characters", {}},
+      {"There\nNew", "", "2 folders · longest path " + std::to_string(base + 5) + " of 259 characters", {"There", "New"}},
+      {"There|Also", "Those folders are all here already",
+       "2 folders · longest path " + std::to_string(base + 5) + " of 259 characters", {"There", "Also"}},
+      // A name that would lead elsewhere or hold nothing is refused with its message.
+      {"..\\x", "“..”: That name is reserved", "", {}},
+      {"/x", "“/x” has an empty folder name between slashes", "", {}},
+      {"a//b", "“a//b” has an empty folder name between slashes", "", {}},
+      {"a:b", "“a:b”: A name can't contain :", "", {}},
+      {"", "", "", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    NewFolderCheck check = check_new_folders(dir.win(), c.text, exists);
+    EXPECT_EQ(check.problem, c.problem);
+    EXPECT_EQ(check.warning, c.warning);
+    EXPECT_EQ(check.folders, c.folders);
+    EXPECT_FALSE(check.too_long);
+  }
+}
+
+TEST(NewFolderNames, ManyFoldersAndLongPaths) {
+  test::TempDir dir;
+  NewFolderCheck many = check_new_folders(dir.win(), "F<1-250>", exists);
+  ASSERT_EQ(many.paths.size(), 250u);
+  ASSERT_EQ(many.folders.size(), 201u);
+  EXPECT_EQ(many.folders[199], "F200");
+  EXPECT_EQ(many.folders[200], "\u2026and 50 more");
+
+  // Over 259 characters only warns.
+  std::string name = std::string(200, 'x') + "\\" + std::string(200, 'y');
+  NewFolderCheck longer = check_new_folders(dir.win(), name, exists);
+  const size_t length = dir.win().size() + 1 + name.size();
+  EXPECT_TRUE(longer.too_long);
+  EXPECT_EQ(longer.problem, "");
+  EXPECT_EQ(longer.warning,
+            "The longest path is " + std::to_string(length) + " characters. Many programs can't open paths over 259.");
+}
+
+TEST(NewFolderNames, SuggestedNameAndThenChoice) {
+  test::TempDir dir;
+  EXPECT_EQ(suggested_folder_name(dir.win()), "New folder");
+  dir.mkdir("New folder");
+  dir.write("New folder (2)");  // a file takes the name too
+  EXPECT_EQ(suggested_folder_name(dir.win()), "New folder (3)");
+  EXPECT_EQ(new_folder_then_of(std::nullopt), NewFolderThen::Stay);
+  EXPECT_EQ(new_folder_then_of(3), NewFolderThen::OpenTab);
+  EXPECT_EQ(new_folder_then_of(5), NewFolderThen::Stay);
+  EXPECT_EQ(new_folder_then_of(-1), NewFolderThen::Stay);
+  EXPECT_EQ(new_folder_then_label(NewFolderThen::OtherTab), "New tab in the other display");
+}
+
+// ---- Rename rows ---------------------------------------------------------------
+
+TEST(RenameRows, CompanionsGoWithTheirFile) {
+  test::TempDir dir;
+  for (const char* name : {"photo.jpg", "Photo.XMP", "photo.jpg.bak", "photo", "photo.png", "other.txt"})
+    dir.write(name);
+  // photo.jpg takes photo, photo.png and Photo.XMP (same stem, any case), not photo.jpg.bak.
+  auto one = expand_rename_items({item(dir, "photo.jpg")}, false, true);
+  EXPECT_EQ(names_of(one.items), (Names{"photo.jpg", "photo", "photo.png", "Photo.XMP"}));
+  EXPECT_EQ(one.items[1].companion_of, std::optional<size_t>(0));
+  EXPECT_EQ(one.items[3].companion_of, std::optional<size_t>(0));
+  // Two selected files: the shared companions go with each, a selected file never.
+  auto two = expand_rename_items({item(dir, "photo.jpg"), item(dir, "photo.png")}, false, true);
+  EXPECT_EQ(names_of(two.items), (Names{"photo.jpg", "photo", "Photo.XMP", "photo.png", "photo", "Photo.XMP"}));
+  EXPECT_EQ(two.items[4].companion_of, std::optional<size_t>(3));
+  // Without an extension, or a folder: no companions.
+  EXPECT_EQ(expand_rename_items({item(dir, "photo")}, false, true).items.size(), 1u);
+  EXPECT_EQ(expand_rename_items({item(dir, "photo.jpg")}, false, false).items.size(), 1u);
+}
+
+TEST(RenameRows, FolderContentsDepthFirstLinksNotEntered) {
+  test::TempDir dir;
+  dir.write("top/b.txt");
+  dir.write("top/A/inner.txt");
+  dir.write("elsewhere/secret.txt");
+  ASSERT_EQ(::symlink(dir.host_path("elsewhere").c_str(), dir.host_path("top/link").c_str()), 0);
+  auto rows = expand_rename_items({item(dir, "top", true)}, true, false);
+  EXPECT_FALSE(rows.truncated);
+  EXPECT_EQ(names_of(rows.items), (Names{"top", "A", "inner.txt", "b.txt", "link"}));
+  EXPECT_EQ(rows.items[2].folder, dir.win_path("top\\A"));
+  EXPECT_TRUE(rows.items[1].is_folder);
+  EXPECT_FALSE(rows.items[4].is_folder);
+}
+
+TEST(RenameRows, TheWalkStopsAtTheLimit) {
+  test::TempDir dir;
+  dir.mkdir("big");
+  for (size_t i = 0; i < kRenameItemLimit + 5; ++i) {
+    int fd = ::open(dir.host_path("big/f" + std::to_string(i)).c_str(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+  }
+  dir.mkdir("second");
+  dir.write("second/x");
+  auto rows = expand_rename_items({item(dir, "big", true), item(dir, "second", true)}, true, false);
+  EXPECT_TRUE(rows.truncated);
+  // The limit, plus the later selected folder itself, not walked.
+  ASSERT_EQ(rows.items.size(), kRenameItemLimit + 1);
+  EXPECT_EQ(rows.items.back().name, "second");
+}
+
+TEST(RenameRows, PathsFollowRenamesByWholeSteps) {
+  const RenamePairs a_to_x{{"C:\\A", "C:\\X"}};
+  struct Case {
+    const char* path;
+    RenamePairs pairs;
+    const char* out;
+  } cases[] = {
+      {"C:\\A\\B\\c.txt", a_to_x, "C:\\X\\B\\c.txt"},
+      {"C:\\a\\b\\c.txt", {{"c:\\a\\b", "c:\\a\\d"}}, "c:\\a\\d\\c.txt"},
+      {"C:\\AB\\c.txt", a_to_x, "C:\\AB\\c.txt"},
+      {"c:\\a", a_to_x, "C:\\X"},
+      {"C:\\A\\f", {{"C:\\A", "C:\\B"}, {"C:\\B\\f", "C:\\B\\g"}}, "C:\\B\\f"},
+      {"C:\\A\\f", {}, "C:\\A\\f"},
+      // Upper-casing changes byte lengths (ı → I, ﬀ → FF): the rest is cut at a
+      // separator, never inside a character.
+      {"C:\\\xC4\xB1x\\\xEF\xAC\x80.txt", {{"C:\\\xC4\xB1x", "C:\\y"}}, "C:\\y\\\xEF\xAC\x80.txt"},
+      {"C:\\\xEF\xAC\x80\\\xC4\xB1\\n", {{"C:\\\xEF\xAC\x80\\\xC4\xB1", "C:\\\xEF\xAC\x80\\z"}}, "C:\\\xEF\xAC\x80\\z\\n"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(remap_renamed_path(c.path, c.pairs), c.out) << c.path;
+  core::RenameSource s;
+  s.folder = "C:\\A\\B";
+  s.name = "c.txt";
+  auto moved = remap_rename_item(s, a_to_x);
+  EXPECT_EQ(moved.folder, "C:\\X\\B");
+  EXPECT_EQ(moved.name, "c.txt");
+}
+
+// ---- The rename preview --------------------------------------------------------
+
+class RenamePreview : public testing::Test {
+ protected:
+  RenameSession open(std::vector<core::RenameSource> items, core::RenameSpec spec) {
+    return new_rename_session(dir_.win(), std::move(items), std::move(spec));
+  }
+  std::vector<S> states(const RenameView& v) {
+    std::vector<S> out;
+    for (const auto& r : v.rows) out.push_back(r.state);
+    return out;
+  }
+  Names new_names(const RenameView& v) {
+    Names out;
+    for (const auto& r : v.rows) out.push_back(r.new_name);
+    return out;
+  }
+  test::TempDir dir_;
+};
+
+core::RenameSpec replace(std::string old, std::string with) {
+  core::RenameSpec spec = default_rename_spec();
+  spec.mode = core::RenameMode::find_replace;
+  spec.old = std::move(old);
+  spec.new_ = std::move(with);
+  return spec;
+}
+
+TEST_F(RenamePreview, CountsClashesAndNumbering) {
+  for (const char* n : {"a-1.txt", "a-2.txt", "b.txt", "c.txt", "a 1.txt"}) dir_.write(n);
+  auto s = open({item(dir_, "a-1.txt"), item(dir_, "a-2.txt"), item(dir_, "b.txt"), item(dir_, "c.txt")},
+                replace("-", " "));
+  EXPECT_EQ(rename_dialog_title(s.items), "Rename 4 items");
+  EXPECT_EQ(rename_dialog_title({item(dir_, "a.txt")}), "Rename \u201Ca.txt\u201D");
+  RenameView v = show_rename_preview(s, exists);
+  // "a 1.txt" is there already.
+  EXPECT_EQ(states(v), (std::vector<S>{S::Clash, S::ToRename, S::NotMatched, S::NotMatched}));
+  EXPECT_EQ(v.summary, "1 to rename · 1 clash · 2 not matched");
+  EXPECT_FALSE(v.can_rename);
+  EXPECT_EQ(v.case_label, "Leave as typed");
+
+  // "Number names that clash".
+  auto spec = s.spec;
+  spec.auto_number = true;
+  refresh_rename_spec(s, spec, false);
+  v = show_rename_preview(s, exists);
+  EXPECT_EQ(new_names(v)[0], "a 1 (2).txt");
+  EXPECT_EQ(v.rows[0].note, "Numbered: a 1.txt is taken");
+  EXPECT_EQ(v.summary, "2 to rename · 2 not matched");
+  EXPECT_TRUE(v.can_rename);
+
+  // Hide unchanged keeps rows to rename, clashes, invalid and left-out ones.
+  toggle_rename_row(s, 1);
+  refresh_rename_spec(s, spec, true);
+  v = show_rename_preview(s, exists);
+  EXPECT_EQ(states(v), (std::vector<S>{S::ToRename, S::LeftOut}));
+  EXPECT_EQ(v.summary, "1 to rename · 2 not matched · 1 left out");
+  // Shown rows count among the shown ones: taking it back.
+  toggle_rename_row(s, 1);
+  v = show_rename_preview(s, exists);
+  EXPECT_EQ(states(v), (std::vector<S>{S::ToRename, S::ToRename}));
+}
+
+TEST_F(RenamePreview, TypedAndPastedNamesAreOneLeafEach) {
+  for (const char* n : {"a.txt", "b.txt", "c.txt"}) dir_.write(n);
+  auto s = open({item(dir_, "a.txt"), item(dir_, "b.txt"), item(dir_, "c.txt")}, replace("zz", "yy"));
+  RenameView v = show_rename_preview(s, exists);
+  EXPECT_EQ(v.summary, "0 to rename · 3 not matched");
+
+  auto editor = start_rename_row_edit(s, 1);
+  ASSERT_TRUE(editor);
+  EXPECT_EQ(editor->text, "b.txt");
+  EXPECT_EQ(editor->text_length, 5);
+  EXPECT_EQ(editor->select_length, 1);
+  EXPECT_EQ(editor->serial, 1u);
+  EXPECT_EQ(show_rename_preview(s, exists).selected_row, 1);
+  // The same name adds no typed name; a new one does and reads "(typed)".
+  finish_rename_row_edit(s, true, " b.txt ");
+  EXPECT_TRUE(s.typed.empty());
+  start_rename_row_edit(s, 1);
+  finish_rename_row_edit(s, true, "  \u00DCber.txt\t");
+  v = show_rename_preview(s, exists);
+  EXPECT_EQ(v.rows[1].new_name, "\u00DCber.txt");
+  EXPECT_TRUE(v.rows[1].typed);
+  EXPECT_EQ(v.selected_row, -1);
+  // Cancelled: nothing changes; an empty text drops the typed name.
+  start_rename_row_edit(s, 1);
+  finish_rename_row_edit(s, false, "");
+  EXPECT_EQ(s.typed.size(), 1u);
+  start_rename_row_edit(s, 1);
+  finish_rename_row_edit(s, true, "   ");
+  EXPECT_TRUE(s.typed.empty());
+  // A typed name with a separator or ".." is refused at once.
+  start_rename_row_edit(s, 0);
+  finish_rename_row_edit(s, true, "..\\evil.txt");
+  v = show_rename_preview(s, exists);
+  EXPECT_EQ(v.rows[0].state, S::InvalidName);
+  EXPECT_FALSE(v.can_rename);
+
+  // Copy names: the old names, CR LF between, none after the last.
+  EXPECT_EQ(rename_names_text(s), "a.txt\r\nb.txt\r\nc.txt");
+  EXPECT_EQ(copied_names_note(3), "Copied 3 names");
+
+  // Paste: the lines go to the rows not left out, hidden ones included.
+  toggle_rename_row(s, 0);
+  paste_rename_names(s, "x.txt\r\n\r\n  y.txt  \n");
+  EXPECT_EQ(*s.note, "Pasted 2 names");
+  v = show_rename_preview(s, exists);
+  EXPECT_EQ(new_names(v), (Names{"a.txt", "x.txt", "y.txt"}));
+  EXPECT_EQ(v.summary, "Pasted 2 names. 2 to rename · 1 left out");
+  toggle_rename_row(s, 0);
+  paste_rename_names(s, "p.txt\nq.txt");
+  EXPECT_EQ(*s.note, "Pasted 2 names for 3 items");
+  paste_rename_names(s, " \r\n");
+  EXPECT_EQ(*s.note, "The clipboard has no text");
+  // A field's change drops the note.
+  refresh_rename_spec(s, s.spec, false);
+  EXPECT_FALSE(s.note);
+}
+
+TEST_F(RenamePreview, CompanionsFolderContentsAndTheLimitLine) {
+  dir_.write("photo.jpg");
+  dir_.write("photo.XMP");
+  dir_.write("trip/day-1.txt");
+  auto spec = replace("photo", "beach");
+  spec.companions = true;
+  auto s = open({item(dir_, "photo.jpg")}, spec);
+  RenameView v = show_rename_preview(s, exists);
+  EXPECT_EQ(new_names(v), (Names{"beach.jpg", "beach.XMP"}));
+  EXPECT_EQ(v.rows[1].note, "Goes with photo.jpg");
+
+  // Folders and their contents: the shown old name holds the sub-folder.
+  spec = replace("-", " ");
+  spec.recursive = true;
+  s = open({item(dir_, "trip", true)}, spec);
+  s.typed[0] = "x";  // collected again when a row flag changes
+  v = show_rename_preview(s, exists);
+  EXPECT_EQ(v.rows[1].old_name, "trip\\day-1.txt");
+  EXPECT_EQ(v.rows[1].new_name, "day 1.txt");
+  spec.recursive = false;
+  refresh_rename_spec(s, spec, false);
+  EXPECT_TRUE(s.typed.empty());
+  EXPECT_EQ(s.rows.size(), 1u);
+
+  s.truncated = true;
+  EXPECT_EQ(show_rename_preview(s, exists).summary, "Only the first 20000 items. 0 to rename · 1 not matched");
+}
+
+TEST_F(RenamePreview, AfterTheRenameItemsFollowAndUndoBringsThemBack) {
+  dir_.write("trip-2026/day-1.txt");
+  dir_.write("trip-2026/day-2.txt");
+  auto spec = replace("-", "_");
+  spec.recursive = true;
+  auto s = open({item(dir_, "trip-2026", true)}, spec);
+  RenameView v = show_rename_preview(s, exists);
+  ASSERT_TRUE(v.can_rename);
+  auto pairs = rename_pairs_to_apply(s);
+  ASSERT_TRUE(pairs);
+  // Deepest first: the files before their folder.
+  EXPECT_EQ(pairs->back().first, dir_.win_path("trip-2026"));
+  s.pending = PendingRename{"job-1", *pairs};
+  EXPECT_FALSE(show_rename_preview(s, exists).can_rename);
+  // The job renames the files and the folder, but day-2 fails.
+  ASSERT_EQ(::rename(dir_.host_path("trip-2026/day-1.txt").c_str(), dir_.host_path("trip-2026/day_1.txt").c_str()), 0);
+  ASSERT_EQ(::rename(dir_.host_path("trip-2026").c_str(), dir_.host_path("trip_2026").c_str()), 0);
+  finish_pending_rename(s, exists, 7);
+  EXPECT_EQ(*s.note, "Renamed 2 items");
+  EXPECT_EQ(s.items[0].name, "trip_2026");
+  EXPECT_EQ(names_of(s.rows), (Names{"trip_2026", "day_1.txt", "day-2.txt"}));
+  EXPECT_EQ(s.rows[2].folder, dir_.win_path("trip_2026"));
+  v = show_rename_preview(s, exists);
+  EXPECT_TRUE(v.can_undo);
+  EXPECT_EQ(v.summary, "Renamed 2 items. 1 to rename · 2 not matched");
+
+  // Undo: once the old names are back, so are the dialog's rows.
+  s.undo_job = "job-2";
+  EXPECT_FALSE(show_rename_preview(s, exists).can_undo);
+  ASSERT_EQ(::rename(dir_.host_path("trip_2026").c_str(), dir_.host_path("trip-2026").c_str()), 0);
+  ASSERT_EQ(::rename(dir_.host_path("trip-2026/day_1.txt").c_str(), dir_.host_path("trip-2026/day-1.txt").c_str()), 0);
+  finish_rename_undo(s, exists);
+  EXPECT_EQ(names_of(s.rows), (Names{"trip-2026", "day-1.txt", "day-2.txt"}));
+  v = show_rename_preview(s, exists);
+  EXPECT_FALSE(v.can_undo);
+  EXPECT_EQ(v.summary, "Undone. 3 to rename");
+}
+
+TEST(RenamePairsDone, CheckedShallowestFirstAndCaseOnly) {
+  test::TempDir dir;
+  dir.write("X/g");
+  dir.write("Report.TXT");
+  const std::string a = dir.win_path("A"), x = dir.win_path("X");
+  // The folder went A → X, its file f → g inside it.
+  RenamePairs pairs{{a + "\\f", a + "\\g"}, {a, x}};
+  EXPECT_EQ(done_rename_pairs(pairs, exists), (RenamePairs{{a, x}, {a + "\\f", a + "\\g"}}));
+  // A change of case only counts as done although the old name "exists".
+  RenamePairs cased{{dir.win_path("report.txt"), dir.win_path("Report.TXT")}};
+  EXPECT_EQ(done_rename_pairs(cased, exists).size(), 1u);
+  RenamePairs missing{{dir.win_path("Report.TXT"), dir.win_path("gone.txt")}};
+  EXPECT_TRUE(done_rename_pairs(missing, exists).empty());
+}
+
+TEST(RenameFields, NumbersAndRuleSummary) {
+  struct Case {
+    const char* text;
+    int64_t number;
+    int width;
+  } cases[] = {{" 12 ", 12, 9},  {"-3", -3, 1},  {"+7", 7, 7},   {"", 1, 1},     {"+", 1, 1},  {"1e3", 1, 1},
+               {"0", 0, 1},      {"-5", -5, 1},  {"12", 12, 9},  {"9223372036854775807", INT64_MAX, 9},
+               {"-9223372036854775808", INT64_MIN, 1},           {"9223372036854775808", 1, 1},  {"\u00A03\u3000", 3, 3}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(rename_number_from_text(c.text), c.number) << c.text;
+    EXPECT_EQ(rename_width_from_text(c.text), c.width) << c.text;
+  }
+  core::RenameSpec spec = default_rename_spec();
+  EXPECT_EQ(rename_rule_summary(spec), "*  \u2192  (same)");
+  spec.old = "IMG_*";
+  spec.new_ = "Photo [#]";
+  spec.number = true;
+  spec.recursive = true;
+  spec.case_ = core::CaseChange::upper;
+  EXPECT_EQ(rename_rule_summary(spec), "IMG_*  \u2192  Photo [#], ALL UPPERCASE, numbered, inside folders too");
+  // Cut after 70 characters; one outside the Basic Multilingual Plane counts one.
+  spec = default_rename_spec();
+  spec.old = std::string(60, 'a');
+  spec.new_ = "\xF0\x9F\x98\x80" + std::string(20, 'b');
+  std::string line = rename_rule_summary(spec);
+  EXPECT_EQ(line, std::string(60, 'a') + "  \u2192  \xF0\x9F\x98\x80" + "bbbb");
+}
+
+// ---- In-place renaming -----------------------------------------------------------
+
+TEST(InlineRename, EndingTheEditor) {
+  test::TempDir dir;
+  dir.write("report.TXT");
+  dir.write("taken.txt");
+  using K = InlineRenameEnd::Kind;
+  struct Case {
+    int mode;
+    const char* old;
+    const char* text;
+    K kind;
+    const char* problem;
+  } cases[] = {
+      {0, "report.TXT", "new.txt", K::Ended, ""},
+      {1, "report.TXT", " report.TXT ", K::Ended, ""},
+      {1, "report.TXT", "report.txt", K::Rename, ""},  // case only: the same item
+      {1, "report.TXT", "fine.txt", K::Rename, ""},
+      {1, "report.TXT", "taken.txt", K::KeepOpen, "There's already an item called “taken.txt” here"},
+      {2, "report.TXT", "taken.txt", K::GaveUp, "There's already an item called “taken.txt” here"},
+      {1, "report.TXT", "a\\b.txt", K::KeepOpen, "A name can't contain \\"},
+      {2, "report.TXT", "..", K::GaveUp, "That name is reserved"},
+      {1, "report.TXT", "trailing.", K::KeepOpen, "A name can't end with a dot or a space"},
+      // Two stored names for one host name: refused.
+      {1, "report.TXT", "\xEF\x83\x83\xEF\x82\xA9", K::KeepOpen, "The name \xEF\x83\x83\xEF\x82\xA9 can't be used here"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    auto end = end_inline_rename(c.mode, c.old, c.text, dir.win(), exists);
+    EXPECT_EQ(end.kind, c.kind);
+    EXPECT_EQ(end.problem, c.problem);
+  }
+  EXPECT_EQ(end_inline_rename(1, "report.TXT", "  new name.txt ", dir.win(), exists).new_name, "new name.txt");
+  // The name as shown counts as unchanged: a stored ":" shows as ":".
+  EXPECT_EQ(end_inline_rename(1, "a\xEF\x80\xBA" "b", "a:b", dir.win(), exists).kind, K::Ended);
+  // While typing only characters a name can't hold are told.
+  EXPECT_EQ(typing_message("a:b"), "A name can't contain :");
+  EXPECT_EQ(typing_message("trailing."), "");
+  EXPECT_EQ(naming_place_of("C:\\tmp"), NamingPlace::Folder);
+  EXPECT_EQ(naming_place_of("sftp://h/x"), NamingPlace::Server);
+  EXPECT_EQ(naming_place_of("coll://Photos"), NamingPlace::Special);
+  EXPECT_EQ(naming_place_of("::{645FF040-5081-101B-9F08-00AA002F954E}"), NamingPlace::Special);
+}
+
+// ---- Presets ---------------------------------------------------------------------
+
+TEST(RenamePresets, TheNameBox) {
+  struct Case {
+    const char* text;
+    std::optional<std::pair<std::string, std::string>> out;
+  } cases[] = {
+      {"Holiday / Photos", std::pair{"Holiday", "Photos"}},
+      {"a/b/c", std::pair{"a/b", "c"}},
+      {"/x", std::pair{"", "x"}},
+      {"Photos", std::pair{"", "Photos"}},
+      {"", std::nullopt},
+      {"   ", std::nullopt},
+      {"Holiday/", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(split_preset_name(c.text), c.out) << c.text;
+  EXPECT_EQ(preset_label("Holiday", "Photos"), "Holiday / Photos");
+  EXPECT_EQ(preset_label("", "Photos"), "Photos");
+}
+
+TEST(RenamePresets, ExportIsExactlyPythonsJsonDumps) {
+  std::string spec;
+  core::RenameSpec s = default_rename_spec();
+  s.old = "IMG_\"*\"\\";
+  s.new_ = "Caf\u00E9 \xF0\x9F\x93\xB7 [#]\t\x01\x7F\u2028";
+  records::serialize_rename_spec(spec, s);
+  std::vector<store::RenamePreset> presets{
+      {"1", "Holiday", "Photos", true, spec},
+      {"2", "", "Plain", false, "not json {"},
+      {"3", "\u65C5\u884C", "\u5199\u771F", false, R"({"z": [], "a": {}, "m": {"y": 1.5, "b": [1, -2, 3e20]}})"},
+  };
+  const std::string ours = rename_presets_file_text(presets);
+  EXPECT_TRUE(ours.starts_with("{\n  \"orvanel_rename_presets\": 1,\n  \"presets\": [\n"));
+  EXPECT_FALSE(ours.ends_with("\n"));
+  nlohmann::json value = nlohmann::json::parse(ours);
+  auto [python, rc] = run(
+      "python3 -c 'import json,sys; sys.stdout.write(json.dumps(json.load(sys.stdin), indent=2, sort_keys=True, "
+      "ensure_ascii=False))'",
+      value.dump());
+  ASSERT_EQ(rc, 0);
+  EXPECT_EQ(ours, python);
+  EXPECT_EQ(value["presets"][1]["spec"], nullptr);
+}
+
+TEST(RenamePresets, ImportReadsPresetsFilesAndRefusesOthers) {
+  std::string spec;
+  records::serialize_rename_spec(spec, replace("-", " "));
+  store::RenamePreset saved{"1", "Holiday", "Photos", true, spec};
+  auto read = read_rename_presets_file(rename_presets_file_text({saved}));
+  ASSERT_TRUE(read);
+  ASSERT_EQ(read->size(), 1u);
+  EXPECT_EQ((*read)[0].group, "Holiday");
+  EXPECT_EQ((*read)[0].name, "Photos");
+  EXPECT_TRUE((*read)[0].favorite);
+  EXPECT_EQ((*read)[0].spec, replace("-", " "));
+
+  // Elements without a usable name or spec are left out; the format tag is not looked at.
+  auto some = read_rename_presets_file(R"({"presets": [{"name": "  ", "spec": )" + spec + R"(},
+      {"name": "no spec"}, {"name": "bad", "spec": {"mode": 1}}, 7,
+      {"name": " Kept ", "group": 3, "favorite": "yes", "spec": )" + spec + "}]}");
+  ASSERT_TRUE(some);
+  ASSERT_EQ(some->size(), 1u);
+  EXPECT_EQ((*some)[0].name, " Kept ");
+  EXPECT_EQ((*some)[0].group, "");
+  EXPECT_FALSE((*some)[0].favorite);
+
+  for (std::string bad : {std::string("[]"), std::string(R"({"presets": {}})"), std::string("{\"presets\": [}"),
+                          std::string("\xFF\xFE{}"), std::string(200, '[') + std::string(200, ']'),
+                          "{\"presets\": []," + std::string(kMaxPresetsFileBytes, ' ') + "}"})
+    EXPECT_FALSE(read_rename_presets_file(bad)) << bad.substr(0, 40);
+  EXPECT_TRUE(read_rename_presets_file(R"({"presets": []})"));
+}
+
+// ---- Terminal here ---------------------------------------------------------------------
+
+TEST(TerminalHere, AbsolutePathFoldersAndAnArgumentVector) {
+  test::TempDir bin, decoy, here;
+  std::string terminal = bin.write("x-terminal-emulator", "#!/bin/sh\n");
+  ::chmod(terminal.c_str(), 0755);
+  ::chmod(decoy.write("pwsh", "#!/bin/sh\n").c_str(), 0755);
+  ::chmod(decoy.write("x-terminal-emulator", "#!/bin/sh\n").c_str(), 0755);
+  const char* old_path = std::getenv("PATH");
+  std::string saved = old_path ? old_path : "";
+  char cwd[4096];
+  ASSERT_TRUE(::getcwd(cwd, sizeof cwd));
+  ASSERT_EQ(::chdir(decoy.host().c_str()), 0);
+  // Relative steps (and the empty one) would mean the current folder: never looked in.
+  ::setenv("PATH", (std::string(".::") + bin.host()).c_str(), 1);
+  auto cmd = terminal_launch(here.win(), false);
+  ASSERT_TRUE(cmd) << cmd.error().message();
+  EXPECT_EQ(cmd->program, terminal);
+  EXPECT_TRUE(cmd->args.empty());
+  EXPECT_EQ(cmd->working_folder, here.host());
+  auto ps = terminal_launch(here.win(), true);
+  EXPECT_FALSE(ps);
+  ::setenv("PATH", saved.c_str(), 1);
+  ASSERT_EQ(::chdir(cwd), 0);
+  EXPECT_EQ(terminal_name(true), "PowerShell");
+  EXPECT_EQ(terminal_name(false), "the command prompt");
+}
+
+}  // namespace
+}  // namespace orv::app
