@@ -272,9 +272,17 @@ FocusScope {
         DialogHost { objectName: "jobCardHost"; open: MainWindow.job_focus_shown; takes_focus: false }
         DialogHost { objectName: "conflictHost"; open: MainWindow.conflict_open }
         DialogHost { objectName: "confirmHost"; open: MainWindow.confirm_open }
-        DialogHost { objectName: "newFolderHost"; open: NewFolderState.open }
+        DialogHost {
+            objectName: "newFolderHost"
+            open: NewFolderState.open
+            sourceComponent: NewFolderDialog {}
+        }
         DialogHost { objectName: "attributesHost"; open: AttributesState.open }
-        DialogHost { objectName: "renameHost"; open: RenameState.open }
+        DialogHost {
+            objectName: "renameHost"
+            open: RenameState.open
+            sourceComponent: RenameDialog {}
+        }
         DialogHost {
             objectName: "archiveHost"
             open: ArchiveState.open
