@@ -446,6 +446,56 @@
     </message>
 </context>
 <context>
+    <name>NewFolderDialog</name>
+    <message>
+        <source>New folder</source>
+        <translation>Neuer Ordner</translation>
+    </message>
+    <message>
+        <source>In %1</source>
+        <translation>In %1</translation>
+    </message>
+    <message>
+        <source>Folder name</source>
+        <translation>Ordnername</translation>
+    </message>
+    <message>
+        <source>One folder per line. Ctrl+Enter makes them.</source>
+        <translation>Ein Ordner pro Zeile. Strg+Eingabe erstellt sie.</translation>
+    </message>
+    <message>
+        <source>%1 or / makes folders inside folders, | makes folders side by side, &lt;1-12&gt; counts.</source>
+        <translation>%1 oder / legt Ordner in Ordnern an, | legt Ordner nebeneinander an, &lt;1-12&gt; zählt.</translation>
+    </message>
+    <message>
+        <source>Several folders, one per line</source>
+        <translation>Mehrere Ordner, einer pro Zeile</translation>
+    </message>
+    <message>
+        <source>Then</source>
+        <translation>Danach</translation>
+    </message>
+    <message>
+        <source>After making it</source>
+        <translation>Nach dem Erstellen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>Erstellen</translation>
+    </message>
+</context>
+<context>
+    <name>NewFolderNamesBox</name>
+    <message>
+        <source>Folder names, one per line</source>
+        <translation>Ordnernamen, einer pro Zeile</translation>
+    </message>
+</context>
+<context>
     <name>NoticeDismissButton</name>
     <message>
         <location filename="../qml/primitives/NoticeDismissButton.qml" line="7"/>
@@ -630,6 +680,227 @@
         <location filename="../qml/viewer/RatingStar.qml" line="16"/>
         <source> stars</source>
         <translation> Sterne</translation>
+    </message>
+</context>
+<context>
+    <name>RenameDialog</name>
+    <message>
+        <source>Wildcards</source>
+        <translation>Platzhalter</translation>
+    </message>
+    <message>
+        <source>Find and replace</source>
+        <translation>Suchen und ersetzen</translation>
+    </message>
+    <message>
+        <source>Regular expression</source>
+        <translation>Regulärer Ausdruck</translation>
+    </message>
+    <message>
+        <source>Regex find and replace</source>
+        <translation>Regex suchen und ersetzen</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <translation>Vorlagen</translation>
+    </message>
+    <message>
+        <source>Save the settings you use often and pick them here.</source>
+        <translation>Speichern Sie oft verwendete Einstellungen und wählen Sie sie hier aus.</translation>
+    </message>
+    <message>
+        <source>Group / name</source>
+        <translation>Gruppe / Name</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Export…</source>
+        <translation>Exportieren…</translation>
+    </message>
+    <message>
+        <source>Save every preset to a file</source>
+        <translation>Alle Vorlagen in einer Datei speichern</translation>
+    </message>
+    <message>
+        <source>Import…</source>
+        <translation>Importieren…</translation>
+    </message>
+    <message>
+        <source>Add the presets saved in a file</source>
+        <translation>Die in einer Datei gespeicherten Vorlagen hinzufügen</translation>
+    </message>
+    <message>
+        <source>Old name (* and ? match anything)</source>
+        <translation>Alter Name (* und ? passen auf alles)</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Old name (regular expression)</source>
+        <translation>Alter Name (regulärer Ausdruck)</translation>
+    </message>
+    <message>
+        <source>Find (regular expression)</source>
+        <translation>Suchen (regulärer Ausdruck)</translation>
+    </message>
+    <message>
+        <source>New name (* and ? put back what they matched)</source>
+        <translation>Neuer Name (* und ? setzen ein, was sie gefunden haben)</translation>
+    </message>
+    <message>
+        <source>Replace with</source>
+        <translation>Ersetzen durch</translation>
+    </message>
+    <message>
+        <source>New name (%1 puts back group 1)</source>
+        <translation>Neuer Name (%1 setzt Gruppe 1 ein)</translation>
+    </message>
+    <message>
+        <source>Codes</source>
+        <translation>Codes</translation>
+    </message>
+    <message>
+        <source>Insert a number, a date, the folder name, or a photo&apos;s or song&apos;s details</source>
+        <translation>Eine Nummer, ein Datum, den Ordnernamen oder Angaben zu Foto oder Lied einfügen</translation>
+    </message>
+    <message>
+        <source>Match case</source>
+        <translation>Groß-/Kleinschreibung beachten</translation>
+    </message>
+    <message>
+        <source>Leave extensions alone</source>
+        <translation>Erweiterungen nicht ändern</translation>
+    </message>
+    <message>
+        <source>Number names that clash</source>
+        <translation>Doppelte Namen nummerieren</translation>
+    </message>
+    <message>
+        <source>Also unmatched</source>
+        <translation>Auch nicht passende</translation>
+    </message>
+    <message>
+        <source>Also everything inside the folders</source>
+        <translation>Auch alles in den Ordnern</translation>
+    </message>
+    <message>
+        <source>Take along files of the same name</source>
+        <translation>Dateien mit gleichem Namen mitnehmen</translation>
+    </message>
+    <message>
+        <source>Case</source>
+        <translation>Schreibung</translation>
+    </message>
+    <message>
+        <source>Number from</source>
+        <translation>Nummerieren ab</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>step</source>
+        <translation>Schritt</translation>
+    </message>
+    <message>
+        <source>Step</source>
+        <translation>Schritt</translation>
+    </message>
+    <message>
+        <source>digits</source>
+        <translation>Stellen</translation>
+    </message>
+    <message>
+        <source>Digits</source>
+        <translation>Stellen</translation>
+    </message>
+    <message>
+        <source>Hide unchanged</source>
+        <translation>Unveränderte ausblenden</translation>
+    </message>
+    <message>
+        <source>Double-click a new name to type it yourself.</source>
+        <translation>Doppelklicken Sie auf einen neuen Namen, um ihn selbst einzugeben.</translation>
+    </message>
+    <message>
+        <source>Copy names</source>
+        <translation>Namen kopieren</translation>
+    </message>
+    <message>
+        <source>Copy the old names, one per line</source>
+        <translation>Die alten Namen kopieren, einer pro Zeile</translation>
+    </message>
+    <message>
+        <source>Paste names</source>
+        <translation>Namen einfügen</translation>
+    </message>
+    <message>
+        <source>Use names from the clipboard, one per line, in this order</source>
+        <translation>Namen aus der Zwischenablage verwenden, einer pro Zeile, in dieser Reihenfolge</translation>
+    </message>
+    <message>
+        <source>Recent</source>
+        <translation>Zuletzt</translation>
+    </message>
+    <message>
+        <source>The last 10 renames</source>
+        <translation>Die letzten 10 Umbenennungen</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Rückgängig</translation>
+    </message>
+    <message>
+        <source>Undo the rename just applied</source>
+        <translation>Die eben ausgeführte Umbenennung rückgängig machen</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Anwenden</translation>
+    </message>
+    <message>
+        <source>Rename and keep this open</source>
+        <translation>Umbenennen und geöffnet lassen</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Umbenennen</translation>
+    </message>
+</context>
+<context>
+    <name>RenamePresetRow</name>
+    <message>
+        <source>Remove from favorites</source>
+        <translation>Aus Favoriten entfernen</translation>
+    </message>
+    <message>
+        <source>Add to favorites</source>
+        <translation>Zu Favoriten hinzufügen</translation>
+    </message>
+</context>
+<context>
+    <name>RenamePreviewRow</name>
+    <message>
+        <source>Rename this one</source>
+        <translation>Dieses umbenennen</translation>
+    </message>
+    <message>
+        <source>  (typed)</source>
+        <translation>  (eingegeben)</translation>
     </message>
 </context>
 <context>

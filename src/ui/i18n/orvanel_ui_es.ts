@@ -446,6 +446,56 @@
     </message>
 </context>
 <context>
+    <name>NewFolderDialog</name>
+    <message>
+        <source>New folder</source>
+        <translation>Nueva carpeta</translation>
+    </message>
+    <message>
+        <source>In %1</source>
+        <translation>En %1</translation>
+    </message>
+    <message>
+        <source>Folder name</source>
+        <translation>Nombre de la carpeta</translation>
+    </message>
+    <message>
+        <source>One folder per line. Ctrl+Enter makes them.</source>
+        <translation>Una carpeta por línea. Ctrl+Intro las crea.</translation>
+    </message>
+    <message>
+        <source>%1 or / makes folders inside folders, | makes folders side by side, &lt;1-12&gt; counts.</source>
+        <translation>%1 o / crea carpetas dentro de carpetas, | crea carpetas una al lado de otra, &lt;1-12&gt; cuenta.</translation>
+    </message>
+    <message>
+        <source>Several folders, one per line</source>
+        <translation>Varias carpetas, una por línea</translation>
+    </message>
+    <message>
+        <source>Then</source>
+        <translation>Después</translation>
+    </message>
+    <message>
+        <source>After making it</source>
+        <translation>Después de crearla</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>Crear</translation>
+    </message>
+</context>
+<context>
+    <name>NewFolderNamesBox</name>
+    <message>
+        <source>Folder names, one per line</source>
+        <translation>Nombres de carpeta, uno por línea</translation>
+    </message>
+</context>
+<context>
     <name>NoticeDismissButton</name>
     <message>
         <location filename="../qml/primitives/NoticeDismissButton.qml" line="7"/>
@@ -630,6 +680,227 @@
         <location filename="../qml/viewer/RatingStar.qml" line="16"/>
         <source> stars</source>
         <translation> estrellas</translation>
+    </message>
+</context>
+<context>
+    <name>RenameDialog</name>
+    <message>
+        <source>Wildcards</source>
+        <translation>Comodines</translation>
+    </message>
+    <message>
+        <source>Find and replace</source>
+        <translation>Buscar y reemplazar</translation>
+    </message>
+    <message>
+        <source>Regular expression</source>
+        <translation>Expresión regular</translation>
+    </message>
+    <message>
+        <source>Regex find and replace</source>
+        <translation>Buscar y reemplazar con regex</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <translation>Preajustes</translation>
+    </message>
+    <message>
+        <source>Save the settings you use often and pick them here.</source>
+        <translation>Guarda los ajustes que usas a menudo y elígelos aquí.</translation>
+    </message>
+    <message>
+        <source>Group / name</source>
+        <translation>Grupo / nombre</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Guardar</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Eliminar</translation>
+    </message>
+    <message>
+        <source>Export…</source>
+        <translation>Exportar…</translation>
+    </message>
+    <message>
+        <source>Save every preset to a file</source>
+        <translation>Guardar todos los preajustes en un archivo</translation>
+    </message>
+    <message>
+        <source>Import…</source>
+        <translation>Importar…</translation>
+    </message>
+    <message>
+        <source>Add the presets saved in a file</source>
+        <translation>Añadir los preajustes guardados en un archivo</translation>
+    </message>
+    <message>
+        <source>Old name (* and ? match anything)</source>
+        <translation>Nombre anterior (* y ? coinciden con todo)</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>Buscar</translation>
+    </message>
+    <message>
+        <source>Old name (regular expression)</source>
+        <translation>Nombre anterior (expresión regular)</translation>
+    </message>
+    <message>
+        <source>Find (regular expression)</source>
+        <translation>Buscar (expresión regular)</translation>
+    </message>
+    <message>
+        <source>New name (* and ? put back what they matched)</source>
+        <translation>Nombre nuevo (* y ? devuelven lo que coincidió)</translation>
+    </message>
+    <message>
+        <source>Replace with</source>
+        <translation>Reemplazar por</translation>
+    </message>
+    <message>
+        <source>New name (%1 puts back group 1)</source>
+        <translation>Nombre nuevo (%1 devuelve el grupo 1)</translation>
+    </message>
+    <message>
+        <source>Codes</source>
+        <translation>Códigos</translation>
+    </message>
+    <message>
+        <source>Insert a number, a date, the folder name, or a photo&apos;s or song&apos;s details</source>
+        <translation>Insertar un número, una fecha, el nombre de la carpeta o datos de una foto o canción</translation>
+    </message>
+    <message>
+        <source>Match case</source>
+        <translation>Coincidir mayúsculas y minúsculas</translation>
+    </message>
+    <message>
+        <source>Leave extensions alone</source>
+        <translation>No tocar las extensiones</translation>
+    </message>
+    <message>
+        <source>Number names that clash</source>
+        <translation>Numerar los nombres que choquen</translation>
+    </message>
+    <message>
+        <source>Also unmatched</source>
+        <translation>También los que no coinciden</translation>
+    </message>
+    <message>
+        <source>Also everything inside the folders</source>
+        <translation>También todo lo que hay dentro de las carpetas</translation>
+    </message>
+    <message>
+        <source>Take along files of the same name</source>
+        <translation>Llevar también los archivos del mismo nombre</translation>
+    </message>
+    <message>
+        <source>Case</source>
+        <translation>Mayúsculas</translation>
+    </message>
+    <message>
+        <source>Number from</source>
+        <translation>Numerar desde</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Inicio</translation>
+    </message>
+    <message>
+        <source>step</source>
+        <translation>paso</translation>
+    </message>
+    <message>
+        <source>Step</source>
+        <translation>Paso</translation>
+    </message>
+    <message>
+        <source>digits</source>
+        <translation>dígitos</translation>
+    </message>
+    <message>
+        <source>Digits</source>
+        <translation>Dígitos</translation>
+    </message>
+    <message>
+        <source>Hide unchanged</source>
+        <translation>Ocultar los que no cambian</translation>
+    </message>
+    <message>
+        <source>Double-click a new name to type it yourself.</source>
+        <translation>Haz doble clic en un nombre nuevo para escribirlo tú mismo.</translation>
+    </message>
+    <message>
+        <source>Copy names</source>
+        <translation>Copiar nombres</translation>
+    </message>
+    <message>
+        <source>Copy the old names, one per line</source>
+        <translation>Copiar los nombres anteriores, uno por línea</translation>
+    </message>
+    <message>
+        <source>Paste names</source>
+        <translation>Pegar nombres</translation>
+    </message>
+    <message>
+        <source>Use names from the clipboard, one per line, in this order</source>
+        <translation>Usar nombres del portapapeles, uno por línea, en este orden</translation>
+    </message>
+    <message>
+        <source>Recent</source>
+        <translation>Recientes</translation>
+    </message>
+    <message>
+        <source>The last 10 renames</source>
+        <translation>Los últimos 10 cambios de nombre</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Deshacer</translation>
+    </message>
+    <message>
+        <source>Undo the rename just applied</source>
+        <translation>Deshacer el cambio de nombre recién aplicado</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Cerrar</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Aplicar</translation>
+    </message>
+    <message>
+        <source>Rename and keep this open</source>
+        <translation>Cambiar el nombre y mantener esto abierto</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Cambiar nombre</translation>
+    </message>
+</context>
+<context>
+    <name>RenamePresetRow</name>
+    <message>
+        <source>Remove from favorites</source>
+        <translation>Quitar de favoritos</translation>
+    </message>
+    <message>
+        <source>Add to favorites</source>
+        <translation>Agregar a favoritos</translation>
+    </message>
+</context>
+<context>
+    <name>RenamePreviewRow</name>
+    <message>
+        <source>Rename this one</source>
+        <translation>Cambiar el nombre de este</translation>
+    </message>
+    <message>
+        <source>  (typed)</source>
+        <translation>  (escrito)</translation>
     </message>
 </context>
 <context>

@@ -446,6 +446,56 @@
     </message>
 </context>
 <context>
+    <name>NewFolderDialog</name>
+    <message>
+        <source>New folder</source>
+        <translation>Nouveau dossier</translation>
+    </message>
+    <message>
+        <source>In %1</source>
+        <translation>Dans %1</translation>
+    </message>
+    <message>
+        <source>Folder name</source>
+        <translation>Nom du dossier</translation>
+    </message>
+    <message>
+        <source>One folder per line. Ctrl+Enter makes them.</source>
+        <translation>Un dossier par ligne. Ctrl+Entrée les crée.</translation>
+    </message>
+    <message>
+        <source>%1 or / makes folders inside folders, | makes folders side by side, &lt;1-12&gt; counts.</source>
+        <translation>%1 ou / crée des dossiers dans des dossiers, | crée des dossiers côte à côte, &lt;1-12&gt; compte.</translation>
+    </message>
+    <message>
+        <source>Several folders, one per line</source>
+        <translation>Plusieurs dossiers, un par ligne</translation>
+    </message>
+    <message>
+        <source>Then</source>
+        <translation>Ensuite</translation>
+    </message>
+    <message>
+        <source>After making it</source>
+        <translation>Après la création</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>Créer</translation>
+    </message>
+</context>
+<context>
+    <name>NewFolderNamesBox</name>
+    <message>
+        <source>Folder names, one per line</source>
+        <translation>Noms de dossier, un par ligne</translation>
+    </message>
+</context>
+<context>
     <name>NoticeDismissButton</name>
     <message>
         <location filename="../qml/primitives/NoticeDismissButton.qml" line="7"/>
@@ -630,6 +680,227 @@
         <location filename="../qml/viewer/RatingStar.qml" line="16"/>
         <source> stars</source>
         <translation> étoiles</translation>
+    </message>
+</context>
+<context>
+    <name>RenameDialog</name>
+    <message>
+        <source>Wildcards</source>
+        <translation>Caractères génériques</translation>
+    </message>
+    <message>
+        <source>Find and replace</source>
+        <translation>Rechercher et remplacer</translation>
+    </message>
+    <message>
+        <source>Regular expression</source>
+        <translation>Expression régulière</translation>
+    </message>
+    <message>
+        <source>Regex find and replace</source>
+        <translation>Rechercher et remplacer par regex</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <translation>Préréglages</translation>
+    </message>
+    <message>
+        <source>Save the settings you use often and pick them here.</source>
+        <translation>Enregistrez les réglages que vous utilisez souvent et choisissez-les ici.</translation>
+    </message>
+    <message>
+        <source>Group / name</source>
+        <translation>Groupe / nom</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>Export…</source>
+        <translation>Exporter…</translation>
+    </message>
+    <message>
+        <source>Save every preset to a file</source>
+        <translation>Enregistrer tous les préréglages dans un fichier</translation>
+    </message>
+    <message>
+        <source>Import…</source>
+        <translation>Importer…</translation>
+    </message>
+    <message>
+        <source>Add the presets saved in a file</source>
+        <translation>Ajouter les préréglages enregistrés dans un fichier</translation>
+    </message>
+    <message>
+        <source>Old name (* and ? match anything)</source>
+        <translation>Ancien nom (* et ? correspondent à tout)</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>Rechercher</translation>
+    </message>
+    <message>
+        <source>Old name (regular expression)</source>
+        <translation>Ancien nom (expression régulière)</translation>
+    </message>
+    <message>
+        <source>Find (regular expression)</source>
+        <translation>Rechercher (expression régulière)</translation>
+    </message>
+    <message>
+        <source>New name (* and ? put back what they matched)</source>
+        <translation>Nouveau nom (* et ? remettent ce qu&apos;ils ont trouvé)</translation>
+    </message>
+    <message>
+        <source>Replace with</source>
+        <translation>Remplacer par</translation>
+    </message>
+    <message>
+        <source>New name (%1 puts back group 1)</source>
+        <translation>Nouveau nom (%1 remet le groupe 1)</translation>
+    </message>
+    <message>
+        <source>Codes</source>
+        <translation>Codes</translation>
+    </message>
+    <message>
+        <source>Insert a number, a date, the folder name, or a photo&apos;s or song&apos;s details</source>
+        <translation>Insérer un numéro, une date, le nom du dossier ou des détails d&apos;une photo ou d&apos;un morceau</translation>
+    </message>
+    <message>
+        <source>Match case</source>
+        <translation>Respecter la casse</translation>
+    </message>
+    <message>
+        <source>Leave extensions alone</source>
+        <translation>Ne pas toucher aux extensions</translation>
+    </message>
+    <message>
+        <source>Number names that clash</source>
+        <translation>Numéroter les noms en conflit</translation>
+    </message>
+    <message>
+        <source>Also unmatched</source>
+        <translation>Aussi les non correspondants</translation>
+    </message>
+    <message>
+        <source>Also everything inside the folders</source>
+        <translation>Aussi tout ce qui est dans les dossiers</translation>
+    </message>
+    <message>
+        <source>Take along files of the same name</source>
+        <translation>Emporter les fichiers du même nom</translation>
+    </message>
+    <message>
+        <source>Case</source>
+        <translation>Casse</translation>
+    </message>
+    <message>
+        <source>Number from</source>
+        <translation>Numéroter à partir de</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Début</translation>
+    </message>
+    <message>
+        <source>step</source>
+        <translation>pas</translation>
+    </message>
+    <message>
+        <source>Step</source>
+        <translation>Pas</translation>
+    </message>
+    <message>
+        <source>digits</source>
+        <translation>chiffres</translation>
+    </message>
+    <message>
+        <source>Digits</source>
+        <translation>Chiffres</translation>
+    </message>
+    <message>
+        <source>Hide unchanged</source>
+        <translation>Masquer les inchangés</translation>
+    </message>
+    <message>
+        <source>Double-click a new name to type it yourself.</source>
+        <translation>Double-cliquez sur un nouveau nom pour le saisir vous-même.</translation>
+    </message>
+    <message>
+        <source>Copy names</source>
+        <translation>Copier les noms</translation>
+    </message>
+    <message>
+        <source>Copy the old names, one per line</source>
+        <translation>Copier les anciens noms, un par ligne</translation>
+    </message>
+    <message>
+        <source>Paste names</source>
+        <translation>Coller les noms</translation>
+    </message>
+    <message>
+        <source>Use names from the clipboard, one per line, in this order</source>
+        <translation>Utiliser les noms du presse-papiers, un par ligne, dans cet ordre</translation>
+    </message>
+    <message>
+        <source>Recent</source>
+        <translation>Récents</translation>
+    </message>
+    <message>
+        <source>The last 10 renames</source>
+        <translation>Les 10 derniers renommages</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Undo the rename just applied</source>
+        <translation>Annuler le renommage qui vient d&apos;être appliqué</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Appliquer</translation>
+    </message>
+    <message>
+        <source>Rename and keep this open</source>
+        <translation>Renommer et garder ceci ouvert</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Renommer</translation>
+    </message>
+</context>
+<context>
+    <name>RenamePresetRow</name>
+    <message>
+        <source>Remove from favorites</source>
+        <translation>Retirer des favoris</translation>
+    </message>
+    <message>
+        <source>Add to favorites</source>
+        <translation>Ajouter aux favoris</translation>
+    </message>
+</context>
+<context>
+    <name>RenamePreviewRow</name>
+    <message>
+        <source>Rename this one</source>
+        <translation>Renommer celui-ci</translation>
+    </message>
+    <message>
+        <source>  (typed)</source>
+        <translation>  (saisi)</translation>
     </message>
 </context>
 <context>

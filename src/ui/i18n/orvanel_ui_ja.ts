@@ -446,6 +446,56 @@
     </message>
 </context>
 <context>
+    <name>NewFolderDialog</name>
+    <message>
+        <source>New folder</source>
+        <translation>新しいフォルダー</translation>
+    </message>
+    <message>
+        <source>In %1</source>
+        <translation>%1 内</translation>
+    </message>
+    <message>
+        <source>Folder name</source>
+        <translation>フォルダー名</translation>
+    </message>
+    <message>
+        <source>One folder per line. Ctrl+Enter makes them.</source>
+        <translation>1 行に 1 フォルダー。Ctrl+Enter で作成します。</translation>
+    </message>
+    <message>
+        <source>%1 or / makes folders inside folders, | makes folders side by side, &lt;1-12&gt; counts.</source>
+        <translation>%1 または / でフォルダーの中にフォルダー、| で並べてフォルダー、&lt;1-12&gt; で連番になります。</translation>
+    </message>
+    <message>
+        <source>Several folders, one per line</source>
+        <translation>複数のフォルダー (1 行に 1 つ)</translation>
+    </message>
+    <message>
+        <source>Then</source>
+        <translation>その後</translation>
+    </message>
+    <message>
+        <source>After making it</source>
+        <translation>作成後</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>作成</translation>
+    </message>
+</context>
+<context>
+    <name>NewFolderNamesBox</name>
+    <message>
+        <source>Folder names, one per line</source>
+        <translation>フォルダー名 (1 行に 1 つ)</translation>
+    </message>
+</context>
+<context>
     <name>NoticeDismissButton</name>
     <message>
         <location filename="../qml/primitives/NoticeDismissButton.qml" line="7"/>
@@ -630,6 +680,227 @@
         <location filename="../qml/viewer/RatingStar.qml" line="16"/>
         <source> stars</source>
         <translation> つ星</translation>
+    </message>
+</context>
+<context>
+    <name>RenameDialog</name>
+    <message>
+        <source>Wildcards</source>
+        <translation>ワイルドカード</translation>
+    </message>
+    <message>
+        <source>Find and replace</source>
+        <translation>検索と置換</translation>
+    </message>
+    <message>
+        <source>Regular expression</source>
+        <translation>正規表現</translation>
+    </message>
+    <message>
+        <source>Regex find and replace</source>
+        <translation>正規表現で検索と置換</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <translation>プリセット</translation>
+    </message>
+    <message>
+        <source>Save the settings you use often and pick them here.</source>
+        <translation>よく使う設定を保存して、ここから選べます。</translation>
+    </message>
+    <message>
+        <source>Group / name</source>
+        <translation>グループ / 名前</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>Export…</source>
+        <translation>エクスポート…</translation>
+    </message>
+    <message>
+        <source>Save every preset to a file</source>
+        <translation>すべてのプリセットをファイルに保存</translation>
+    </message>
+    <message>
+        <source>Import…</source>
+        <translation>インポート…</translation>
+    </message>
+    <message>
+        <source>Add the presets saved in a file</source>
+        <translation>ファイルに保存されたプリセットを追加</translation>
+    </message>
+    <message>
+        <source>Old name (* and ? match anything)</source>
+        <translation>元の名前 (* と ? は任意の文字に一致)</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>検索</translation>
+    </message>
+    <message>
+        <source>Old name (regular expression)</source>
+        <translation>元の名前 (正規表現)</translation>
+    </message>
+    <message>
+        <source>Find (regular expression)</source>
+        <translation>検索 (正規表現)</translation>
+    </message>
+    <message>
+        <source>New name (* and ? put back what they matched)</source>
+        <translation>新しい名前 (* と ? は一致した部分を戻します)</translation>
+    </message>
+    <message>
+        <source>Replace with</source>
+        <translation>置換後の文字列</translation>
+    </message>
+    <message>
+        <source>New name (%1 puts back group 1)</source>
+        <translation>新しい名前 (%1 はグループ 1 を戻します)</translation>
+    </message>
+    <message>
+        <source>Codes</source>
+        <translation>コード</translation>
+    </message>
+    <message>
+        <source>Insert a number, a date, the folder name, or a photo&apos;s or song&apos;s details</source>
+        <translation>番号、日付、フォルダー名、写真や曲の詳細を挿入</translation>
+    </message>
+    <message>
+        <source>Match case</source>
+        <translation>大文字と小文字を区別</translation>
+    </message>
+    <message>
+        <source>Leave extensions alone</source>
+        <translation>拡張子はそのまま</translation>
+    </message>
+    <message>
+        <source>Number names that clash</source>
+        <translation>重複する名前に番号を付ける</translation>
+    </message>
+    <message>
+        <source>Also unmatched</source>
+        <translation>一致しないものも</translation>
+    </message>
+    <message>
+        <source>Also everything inside the folders</source>
+        <translation>フォルダー内のすべても</translation>
+    </message>
+    <message>
+        <source>Take along files of the same name</source>
+        <translation>同じ名前のファイルも一緒に</translation>
+    </message>
+    <message>
+        <source>Case</source>
+        <translation>大文字小文字</translation>
+    </message>
+    <message>
+        <source>Number from</source>
+        <translation>番号の開始</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>開始</translation>
+    </message>
+    <message>
+        <source>step</source>
+        <translation>増分</translation>
+    </message>
+    <message>
+        <source>Step</source>
+        <translation>増分</translation>
+    </message>
+    <message>
+        <source>digits</source>
+        <translation>桁数</translation>
+    </message>
+    <message>
+        <source>Digits</source>
+        <translation>桁数</translation>
+    </message>
+    <message>
+        <source>Hide unchanged</source>
+        <translation>変更なしを非表示</translation>
+    </message>
+    <message>
+        <source>Double-click a new name to type it yourself.</source>
+        <translation>新しい名前をダブルクリックすると自分で入力できます。</translation>
+    </message>
+    <message>
+        <source>Copy names</source>
+        <translation>名前をコピー</translation>
+    </message>
+    <message>
+        <source>Copy the old names, one per line</source>
+        <translation>元の名前を 1 行に 1 つずつコピー</translation>
+    </message>
+    <message>
+        <source>Paste names</source>
+        <translation>名前を貼り付け</translation>
+    </message>
+    <message>
+        <source>Use names from the clipboard, one per line, in this order</source>
+        <translation>クリップボードの名前を 1 行に 1 つずつ、この順番で使用</translation>
+    </message>
+    <message>
+        <source>Recent</source>
+        <translation>最近</translation>
+    </message>
+    <message>
+        <source>The last 10 renames</source>
+        <translation>最近の 10 件の名前の変更</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>元に戻す</translation>
+    </message>
+    <message>
+        <source>Undo the rename just applied</source>
+        <translation>今適用した名前の変更を元に戻す</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>適用</translation>
+    </message>
+    <message>
+        <source>Rename and keep this open</source>
+        <translation>名前を変更してこのまま開いておく</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>名前の変更</translation>
+    </message>
+</context>
+<context>
+    <name>RenamePresetRow</name>
+    <message>
+        <source>Remove from favorites</source>
+        <translation>お気に入りから削除</translation>
+    </message>
+    <message>
+        <source>Add to favorites</source>
+        <translation>お気に入りに追加</translation>
+    </message>
+</context>
+<context>
+    <name>RenamePreviewRow</name>
+    <message>
+        <source>Rename this one</source>
+        <translation>この項目の名前を変更</translation>
+    </message>
+    <message>
+        <source>  (typed)</source>
+        <translation>  (入力)</translation>
     </message>
 </context>
 <context>

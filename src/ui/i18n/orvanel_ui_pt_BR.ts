@@ -446,6 +446,56 @@
     </message>
 </context>
 <context>
+    <name>NewFolderDialog</name>
+    <message>
+        <source>New folder</source>
+        <translation>Nova pasta</translation>
+    </message>
+    <message>
+        <source>In %1</source>
+        <translation>Em %1</translation>
+    </message>
+    <message>
+        <source>Folder name</source>
+        <translation>Nome da pasta</translation>
+    </message>
+    <message>
+        <source>One folder per line. Ctrl+Enter makes them.</source>
+        <translation>Uma pasta por linha. Ctrl+Enter as cria.</translation>
+    </message>
+    <message>
+        <source>%1 or / makes folders inside folders, | makes folders side by side, &lt;1-12&gt; counts.</source>
+        <translation>%1 ou / cria pastas dentro de pastas, | cria pastas lado a lado, &lt;1-12&gt; conta.</translation>
+    </message>
+    <message>
+        <source>Several folders, one per line</source>
+        <translation>Várias pastas, uma por linha</translation>
+    </message>
+    <message>
+        <source>Then</source>
+        <translation>Depois</translation>
+    </message>
+    <message>
+        <source>After making it</source>
+        <translation>Depois de criar</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>Criar</translation>
+    </message>
+</context>
+<context>
+    <name>NewFolderNamesBox</name>
+    <message>
+        <source>Folder names, one per line</source>
+        <translation>Nomes de pasta, um por linha</translation>
+    </message>
+</context>
+<context>
     <name>NoticeDismissButton</name>
     <message>
         <location filename="../qml/primitives/NoticeDismissButton.qml" line="7"/>
@@ -630,6 +680,227 @@
         <location filename="../qml/viewer/RatingStar.qml" line="16"/>
         <source> stars</source>
         <translation> estrelas</translation>
+    </message>
+</context>
+<context>
+    <name>RenameDialog</name>
+    <message>
+        <source>Wildcards</source>
+        <translation>Curingas</translation>
+    </message>
+    <message>
+        <source>Find and replace</source>
+        <translation>Localizar e substituir</translation>
+    </message>
+    <message>
+        <source>Regular expression</source>
+        <translation>Expressão regular</translation>
+    </message>
+    <message>
+        <source>Regex find and replace</source>
+        <translation>Localizar e substituir com regex</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <translation>Predefinições</translation>
+    </message>
+    <message>
+        <source>Save the settings you use often and pick them here.</source>
+        <translation>Salve as configurações que você usa com frequência e escolha-as aqui.</translation>
+    </message>
+    <message>
+        <source>Group / name</source>
+        <translation>Grupo / nome</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Salvar</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Excluir</translation>
+    </message>
+    <message>
+        <source>Export…</source>
+        <translation>Exportar…</translation>
+    </message>
+    <message>
+        <source>Save every preset to a file</source>
+        <translation>Salvar todas as predefinições em um arquivo</translation>
+    </message>
+    <message>
+        <source>Import…</source>
+        <translation>Importar…</translation>
+    </message>
+    <message>
+        <source>Add the presets saved in a file</source>
+        <translation>Adicionar as predefinições salvas em um arquivo</translation>
+    </message>
+    <message>
+        <source>Old name (* and ? match anything)</source>
+        <translation>Nome antigo (* e ? correspondem a qualquer coisa)</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>Localizar</translation>
+    </message>
+    <message>
+        <source>Old name (regular expression)</source>
+        <translation>Nome antigo (expressão regular)</translation>
+    </message>
+    <message>
+        <source>Find (regular expression)</source>
+        <translation>Localizar (expressão regular)</translation>
+    </message>
+    <message>
+        <source>New name (* and ? put back what they matched)</source>
+        <translation>Nome novo (* e ? devolvem o que corresponderam)</translation>
+    </message>
+    <message>
+        <source>Replace with</source>
+        <translation>Substituir por</translation>
+    </message>
+    <message>
+        <source>New name (%1 puts back group 1)</source>
+        <translation>Nome novo (%1 devolve o grupo 1)</translation>
+    </message>
+    <message>
+        <source>Codes</source>
+        <translation>Códigos</translation>
+    </message>
+    <message>
+        <source>Insert a number, a date, the folder name, or a photo&apos;s or song&apos;s details</source>
+        <translation>Inserir um número, uma data, o nome da pasta ou detalhes de uma foto ou música</translation>
+    </message>
+    <message>
+        <source>Match case</source>
+        <translation>Diferenciar maiúsculas e minúsculas</translation>
+    </message>
+    <message>
+        <source>Leave extensions alone</source>
+        <translation>Não alterar as extensões</translation>
+    </message>
+    <message>
+        <source>Number names that clash</source>
+        <translation>Numerar nomes que se repetem</translation>
+    </message>
+    <message>
+        <source>Also unmatched</source>
+        <translation>Também os não correspondentes</translation>
+    </message>
+    <message>
+        <source>Also everything inside the folders</source>
+        <translation>Também tudo dentro das pastas</translation>
+    </message>
+    <message>
+        <source>Take along files of the same name</source>
+        <translation>Levar junto arquivos de mesmo nome</translation>
+    </message>
+    <message>
+        <source>Case</source>
+        <translation>Maiúsculas</translation>
+    </message>
+    <message>
+        <source>Number from</source>
+        <translation>Numerar a partir de</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Início</translation>
+    </message>
+    <message>
+        <source>step</source>
+        <translation>passo</translation>
+    </message>
+    <message>
+        <source>Step</source>
+        <translation>Passo</translation>
+    </message>
+    <message>
+        <source>digits</source>
+        <translation>dígitos</translation>
+    </message>
+    <message>
+        <source>Digits</source>
+        <translation>Dígitos</translation>
+    </message>
+    <message>
+        <source>Hide unchanged</source>
+        <translation>Ocultar os não alterados</translation>
+    </message>
+    <message>
+        <source>Double-click a new name to type it yourself.</source>
+        <translation>Clique duas vezes em um nome novo para digitá-lo você mesmo.</translation>
+    </message>
+    <message>
+        <source>Copy names</source>
+        <translation>Copiar nomes</translation>
+    </message>
+    <message>
+        <source>Copy the old names, one per line</source>
+        <translation>Copiar os nomes antigos, um por linha</translation>
+    </message>
+    <message>
+        <source>Paste names</source>
+        <translation>Colar nomes</translation>
+    </message>
+    <message>
+        <source>Use names from the clipboard, one per line, in this order</source>
+        <translation>Usar nomes da área de transferência, um por linha, nesta ordem</translation>
+    </message>
+    <message>
+        <source>Recent</source>
+        <translation>Recentes</translation>
+    </message>
+    <message>
+        <source>The last 10 renames</source>
+        <translation>As últimas 10 renomeações</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Desfazer</translation>
+    </message>
+    <message>
+        <source>Undo the rename just applied</source>
+        <translation>Desfazer a renomeação recém-aplicada</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fechar</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Aplicar</translation>
+    </message>
+    <message>
+        <source>Rename and keep this open</source>
+        <translation>Renomear e manter isto aberto</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Renomear</translation>
+    </message>
+</context>
+<context>
+    <name>RenamePresetRow</name>
+    <message>
+        <source>Remove from favorites</source>
+        <translation>Remover dos favoritos</translation>
+    </message>
+    <message>
+        <source>Add to favorites</source>
+        <translation>Adicionar aos favoritos</translation>
+    </message>
+</context>
+<context>
+    <name>RenamePreviewRow</name>
+    <message>
+        <source>Rename this one</source>
+        <translation>Renomear este</translation>
+    </message>
+    <message>
+        <source>  (typed)</source>
+        <translation>  (digitado)</translation>
     </message>
 </context>
 <context>

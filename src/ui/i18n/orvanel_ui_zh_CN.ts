@@ -446,6 +446,56 @@
     </message>
 </context>
 <context>
+    <name>NewFolderDialog</name>
+    <message>
+        <source>New folder</source>
+        <translation>新建文件夹</translation>
+    </message>
+    <message>
+        <source>In %1</source>
+        <translation>在 %1 中</translation>
+    </message>
+    <message>
+        <source>Folder name</source>
+        <translation>文件夹名称</translation>
+    </message>
+    <message>
+        <source>One folder per line. Ctrl+Enter makes them.</source>
+        <translation>每行一个文件夹。按 Ctrl+Enter 创建。</translation>
+    </message>
+    <message>
+        <source>%1 or / makes folders inside folders, | makes folders side by side, &lt;1-12&gt; counts.</source>
+        <translation>%1 或 / 在文件夹中建立文件夹，| 并排建立文件夹，&lt;1-12&gt; 用于计数。</translation>
+    </message>
+    <message>
+        <source>Several folders, one per line</source>
+        <translation>多个文件夹，每行一个</translation>
+    </message>
+    <message>
+        <source>Then</source>
+        <translation>然后</translation>
+    </message>
+    <message>
+        <source>After making it</source>
+        <translation>创建后</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>创建</translation>
+    </message>
+</context>
+<context>
+    <name>NewFolderNamesBox</name>
+    <message>
+        <source>Folder names, one per line</source>
+        <translation>文件夹名称，每行一个</translation>
+    </message>
+</context>
+<context>
     <name>NoticeDismissButton</name>
     <message>
         <location filename="../qml/primitives/NoticeDismissButton.qml" line="7"/>
@@ -630,6 +680,227 @@
         <location filename="../qml/viewer/RatingStar.qml" line="16"/>
         <source> stars</source>
         <translation> 星</translation>
+    </message>
+</context>
+<context>
+    <name>RenameDialog</name>
+    <message>
+        <source>Wildcards</source>
+        <translation>通配符</translation>
+    </message>
+    <message>
+        <source>Find and replace</source>
+        <translation>查找和替换</translation>
+    </message>
+    <message>
+        <source>Regular expression</source>
+        <translation>正则表达式</translation>
+    </message>
+    <message>
+        <source>Regex find and replace</source>
+        <translation>正则查找和替换</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <translation>预设</translation>
+    </message>
+    <message>
+        <source>Save the settings you use often and pick them here.</source>
+        <translation>保存常用的设置，并在这里选择。</translation>
+    </message>
+    <message>
+        <source>Group / name</source>
+        <translation>组 / 名称</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Export…</source>
+        <translation>导出…</translation>
+    </message>
+    <message>
+        <source>Save every preset to a file</source>
+        <translation>将所有预设保存到文件</translation>
+    </message>
+    <message>
+        <source>Import…</source>
+        <translation>导入…</translation>
+    </message>
+    <message>
+        <source>Add the presets saved in a file</source>
+        <translation>添加文件中保存的预设</translation>
+    </message>
+    <message>
+        <source>Old name (* and ? match anything)</source>
+        <translation>原名称（* 和 ? 匹配任意内容）</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>查找</translation>
+    </message>
+    <message>
+        <source>Old name (regular expression)</source>
+        <translation>原名称（正则表达式）</translation>
+    </message>
+    <message>
+        <source>Find (regular expression)</source>
+        <translation>查找（正则表达式）</translation>
+    </message>
+    <message>
+        <source>New name (* and ? put back what they matched)</source>
+        <translation>新名称（* 和 ? 放回它们匹配的内容）</translation>
+    </message>
+    <message>
+        <source>Replace with</source>
+        <translation>替换为</translation>
+    </message>
+    <message>
+        <source>New name (%1 puts back group 1)</source>
+        <translation>新名称（%1 放回第 1 组）</translation>
+    </message>
+    <message>
+        <source>Codes</source>
+        <translation>代码</translation>
+    </message>
+    <message>
+        <source>Insert a number, a date, the folder name, or a photo&apos;s or song&apos;s details</source>
+        <translation>插入编号、日期、文件夹名称或照片、歌曲的详细信息</translation>
+    </message>
+    <message>
+        <source>Match case</source>
+        <translation>区分大小写</translation>
+    </message>
+    <message>
+        <source>Leave extensions alone</source>
+        <translation>保留扩展名</translation>
+    </message>
+    <message>
+        <source>Number names that clash</source>
+        <translation>为冲突的名称编号</translation>
+    </message>
+    <message>
+        <source>Also unmatched</source>
+        <translation>也包括不匹配的</translation>
+    </message>
+    <message>
+        <source>Also everything inside the folders</source>
+        <translation>也包括文件夹中的所有内容</translation>
+    </message>
+    <message>
+        <source>Take along files of the same name</source>
+        <translation>一并处理同名文件</translation>
+    </message>
+    <message>
+        <source>Case</source>
+        <translation>大小写</translation>
+    </message>
+    <message>
+        <source>Number from</source>
+        <translation>编号起始</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>起始</translation>
+    </message>
+    <message>
+        <source>step</source>
+        <translation>步长</translation>
+    </message>
+    <message>
+        <source>Step</source>
+        <translation>步长</translation>
+    </message>
+    <message>
+        <source>digits</source>
+        <translation>位数</translation>
+    </message>
+    <message>
+        <source>Digits</source>
+        <translation>位数</translation>
+    </message>
+    <message>
+        <source>Hide unchanged</source>
+        <translation>隐藏未更改的</translation>
+    </message>
+    <message>
+        <source>Double-click a new name to type it yourself.</source>
+        <translation>双击新名称即可自行输入。</translation>
+    </message>
+    <message>
+        <source>Copy names</source>
+        <translation>复制名称</translation>
+    </message>
+    <message>
+        <source>Copy the old names, one per line</source>
+        <translation>复制原名称，每行一个</translation>
+    </message>
+    <message>
+        <source>Paste names</source>
+        <translation>粘贴名称</translation>
+    </message>
+    <message>
+        <source>Use names from the clipboard, one per line, in this order</source>
+        <translation>按此顺序使用剪贴板中的名称，每行一个</translation>
+    </message>
+    <message>
+        <source>Recent</source>
+        <translation>最近</translation>
+    </message>
+    <message>
+        <source>The last 10 renames</source>
+        <translation>最近 10 次重命名</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>撤销</translation>
+    </message>
+    <message>
+        <source>Undo the rename just applied</source>
+        <translation>撤销刚刚应用的重命名</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+    <message>
+        <source>Rename and keep this open</source>
+        <translation>重命名并保持打开</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>重命名</translation>
+    </message>
+</context>
+<context>
+    <name>RenamePresetRow</name>
+    <message>
+        <source>Remove from favorites</source>
+        <translation>从收藏夹中移除</translation>
+    </message>
+    <message>
+        <source>Add to favorites</source>
+        <translation>添加到收藏夹</translation>
+    </message>
+</context>
+<context>
+    <name>RenamePreviewRow</name>
+    <message>
+        <source>Rename this one</source>
+        <translation>重命名这一项</translation>
+    </message>
+    <message>
+        <source>  (typed)</source>
+        <translation>  （手动输入）</translation>
     </message>
 </context>
 <context>

@@ -9,6 +9,7 @@
 
 #include "ui/record_model.h"
 #include "ui/shared_globals.h"
+#include "ui/translations.h"
 #include "ui/window_engine.h"
 
 namespace orv::ui {
@@ -201,6 +202,19 @@ TEST_F(NamingDialogs, NewFolderSeveralNamesBoxProblemAndPreview) {
   click("newFolderSeveral");
   EXPECT_FALSE(nf()->flag());
   EXPECT_TRUE(item("newFolderName")->property("input").value<QQuickItem*>()->hasActiveFocus());
+}
+
+TEST_F(NamingDialogs, TextsInTheUiLanguageKeepTheirBackslashes) {
+  nf()->set_open(true);
+  rn()->set_open(true);
+  rn()->set_mode(2);
+  ASSERT_TRUE(install_ui_translations("de"));
+  open("naming/NewFolderDialog.qml");
+  EXPECT_EQ(item("newFolderTitle")->property("text").toString(), "Neuer Ordner");
+  EXPECT_TRUE(item("newFolderHint")->property("text").toString().startsWith("\\ oder / legt Ordner"));
+  open("naming/RenameDialog.qml");
+  EXPECT_EQ(item("renameNew")->property("accessible_label").toString(), "Neuer Name (\\1 setzt Gruppe 1 ein)");
+  install_ui_translations("en");
 }
 
 // ---- Rename --------------------------------------------------------------------

@@ -106,7 +106,7 @@ DialogFrame {
             width: parent.width
             wrapMode: Text.WordWrap
             text: root.several ? qsTr("One folder per line. Ctrl+Enter makes them.")
-                               : qsTr("\\ or / makes folders inside folders, | makes folders side by side, <1-12> counts.")
+                               : qsTr("%1 or / makes folders inside folders, | makes folders side by side, <1-12> counts.").arg("\\")
             Accessible.role: Accessible.StaticText
             Accessible.name: text
         }

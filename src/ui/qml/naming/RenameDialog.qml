@@ -263,7 +263,7 @@ DialogFrame {
                         id: newLabel
                         width: parent.width
                         text: [qsTr("New name (* and ? put back what they matched)"), qsTr("Replace with"),
-                               qsTr("New name (\\1 puts back group 1)"), qsTr("Replace with")][root.shown_mode]
+                               qsTr("New name (%1 puts back group 1)").arg("\\1"), qsTr("Replace with")][root.shown_mode]
                     }
                     CellRow {
                         width: parent.width
