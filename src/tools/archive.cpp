@@ -98,7 +98,7 @@ std::optional<std::string> archive_password_problem(std::string_view path, const
     if (problem) return judged(*problem);
     return std::nullopt;
   }
-  auto reader = vfs::detail::open_reader(path, *kind, &password, vfs::detail::ReadFor::Data);
+  auto reader = vfs::detail::open_reader(path, *kind, &password);
   if (!reader) return judged(reader.error());
   archive* a = reader->a.get();
   archive_entry* entry = nullptr;

@@ -359,7 +359,7 @@ std::expected<void, std::string> extract_stream(std::string_view path, ArchiveKi
   auto fail_text = [&](const std::string& reader_text) {
     return seven ? seven_z_error_text(reader_text) : damaged_archive_text(kind);
   };
-  auto r = detail::open_reader(path, kind, seven ? &password : nullptr, detail::ReadFor::Data);
+  auto r = detail::open_reader(path, kind, seven ? &password : nullptr);
   if (!r) {
     if (!detail::open_archive_file(path)) return std::unexpected(r.error());
     return std::unexpected(fail_text(r.error()));
@@ -448,7 +448,7 @@ std::expected<void, std::string> extract_single(std::string_view path, ArchiveKi
     result.stopped = true;
     return {};
   }
-  auto r = detail::open_reader(path, kind, nullptr, detail::ReadFor::Data);
+  auto r = detail::open_reader(path, kind, nullptr);
   if (!r) {
     if (!detail::open_archive_file(path)) return std::unexpected(r.error());
     add_outcome(result, entry.path, std::unexpected("the archive is damaged here (" + r.error() + ")"));

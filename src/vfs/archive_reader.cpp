@@ -12,12 +12,13 @@
 namespace orv::vfs::detail {
 namespace {
 
-// Streams (tar and the compressed kinds) are read in large blocks; formats
+// Streams (tar and the compressed kinds) are read in 64 KiB blocks; formats
 // that seek from entry to entry (zip, 7z, RAR) in small ones, as each seek
-// reads a whole block again. A stream whose data is read whole (extraction)
-// goes in larger blocks still: each block is one read and one write.
+// reads a whole block again. Larger stream blocks are slower for extraction:
+// a block copied out of the page cache and then written no longer stays in
+// the core's cache between the two copies (1 MiB blocks cost 1.35x bsdtar
+// on a 1 GiB tar, 64 KiB blocks 0.95x).
 constexpr size_t kStreamBlock = 64 * 1024;
-constexpr size_t kStreamDataBlock = 1024 * 1024;
 constexpr size_t kSeekBlock = 8 * 1024;
 
 // The UTF-8 locale for threads whose own character set is another; none
@@ -46,7 +47,7 @@ std::expected<sys::File, std::string> open_archive_file(std::string_view path) {
 }
 
 std::expected<Reader, std::string> open_reader(std::string_view path, ArchiveKind kind,
-                                                const std::string* password, ReadFor purpose) {
+                                                const std::string* password) {
   auto file = open_archive_file(path);
   if (!file) return std::unexpected(file.error());
   Reader r{Utf8Names(), std::unique_ptr<archive, ArchiveFree>(archive_read_new()), std::move(*file)};
@@ -78,7 +79,7 @@ std::expected<Reader, std::string> open_reader(std::string_view path, ArchiveKin
   }
   if (password && !password->empty()) archive_read_add_passphrase(a, password->c_str());
   bool seeks = kind == ArchiveKind::Zip || kind == ArchiveKind::SevenZ || kind == ArchiveKind::Rar;
-  size_t block = seeks ? kSeekBlock : purpose == ReadFor::Data ? kStreamDataBlock : kStreamBlock;
+  size_t block = seeks ? kSeekBlock : kStreamBlock;
   if (archive_read_open_fd(a, r.file.native_handle(), block) != ARCHIVE_OK)
     return std::unexpected(reader_error(a));
   return r;

@@ -49,14 +49,10 @@ struct Reader {
 // Opens the archive file (the I/O error's text on failure).
 std::expected<sys::File, std::string> open_archive_file(std::string_view path);
 
-// What a reader is opened for: the entries' headers (their data mostly
-// skipped), or the data of the entries as well.
-enum class ReadFor : uint8_t { Headers, Data };
-
 // A reader of the given kind over the archive file, with a password when one
 // is given. Failures: the I/O error's text, or the reader's own text.
 std::expected<Reader, std::string> open_reader(std::string_view path, ArchiveKind kind,
-                                                const std::string* password, ReadFor purpose = ReadFor::Headers);
+                                                const std::string* password);
 
 // The entry's name as UTF-8.
 std::string entry_name(archive_entry* e);
