@@ -13,3 +13,61 @@ import shutil
 from benchlib import Bench, Cmd, run, take_turns, tree_digest
 from folders import text
 
+with Bench("create_archive") as b:
+    rng = random.Random(12)
+    tree = b.work / "tree"
+    (tree / "media").mkdir(parents=True)
+    for i in range(12):
+        with open(tree / "media" / f"clip {i}.mp4", "wb") as f:
+            f.write(os.urandom(48 << 20))
+    pool = text(rng, 4 << 20)
+    for i in range(1000):
+        folder = tree / "documents" / f"year {2000 + i // 100}"
+        folder.mkdir(parents=True, exist_ok=True)
+        n = rng.randrange(50_000, 550_000)
+        start = rng.randrange(0, len(pool) - n)
+        (folder / f"report {i:04}.txt").write_bytes(pool[start:start + n])
+    for i in range(10_000):
+        folder = tree / "project" / f"module {i // 200:03}"
+        folder.mkdir(parents=True, exist_ok=True)
+        n = rng.randrange(100, 12000)
+        start = rng.randrange(0, len(pool) - n)
+        data = os.urandom(n) if i % 4 == 0 else pool[start:start + n]
+        (folder / f"source {i:05}.c").write_bytes(data)
+    want = tree_digest(tree)
+    total = sum(size for size, _ in want[0].values())
+    b.say(f"tree: {len(want[0]):,} files, {total / 2**30:.2f} GiB")
+
+    def fresh(path):
+        def prepare():
+            path.unlink(missing_ok=True)
+            os.sync()
+        return prepare
+
+    def gives_back(archive, unpack):
+        out = b.work / "unpacked"
+        shutil.rmtree(out, ignore_errors=True)
+        out.mkdir()
+        run(unpack(archive, out), capture_output=True)
+        return tree_digest(out / "tree")
+
+    ours_zip, peer_zip = b.work / "ours.zip", b.work / "peer.zip"
+    ours = Cmd("create_archive", [b.bin("create_archive"), "zip", 2, ours_zip, tree], prepare=fresh(ours_zip))
+    peer = Cmd("bsdtar -a -cf", ["bsdtar", "-a", "-cf", peer_zip, "--options", "zip:compression-level=6",
+                                 "-C", b.work, "tree"], prepare=fresh(peer_zip))
+    ours.run()
+    b.check_equal(gives_back(ours_zip, lambda a, o: ["bsdtar", "-xf", a, "-C", o]), want,
+                  "our zip, unpacked by bsdtar, gives back the tree")
+    t = take_turns([ours, peer])
+    b.figure("zip of 1 GiB, normal (deflate 6)", t["create_archive"], t["bsdtar -a -cf"], target=1.2)
+
+    ours_7z, peer_7z = b.work / "ours.7z", b.work / "peer.7z"
+    ours = Cmd("create_archive", [b.bin("create_archive"), "7z", 1, ours_7z, tree], prepare=fresh(ours_7z))
+    peer = Cmd("7zz a", ["7zz", "a", "-mx1", "-bd", peer_7z, tree], prepare=fresh(peer_7z))
+    peer1 = Cmd("7zz a -mmt1", ["7zz", "a", "-mx1", "-mmt1", "-bd", peer_7z, tree], prepare=fresh(peer_7z))
+    ours.run()
+    b.check_equal(gives_back(ours_7z, lambda a, o: ["7zz", "x", "-bd", f"-o{o}", a]), want,
+                  "our 7z, unpacked by 7zz, gives back the tree")
+    t = take_turns([ours, peer, peer1])
+    b.figure("7z of 1 GiB, fast (LZMA2 1)", t["create_archive"], t["7zz a"], target=1.2)
+    b.figure("7z of 1 GiB, fast, against one thread", t["create_archive"], t["7zz a -mmt1"], target=1.2)

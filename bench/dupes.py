@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The duplicate finder (exact contents) over 20,000 generated files with
+"""The duplicate finder (exact contents) over 50,000 generated files with
 traps (same size but other bytes; same first 64 KiB but other tails) against
 `jdupes -r` on the same tree. Checked first: both find the same sets."""
 from benchlib import Bench, Cmd, run, take_turns

@@ -15,3 +15,49 @@ import zipfile
 from benchlib import Bench, Cmd, fresh_folder, run, take_turns, tree_digest
 from folders import text
 
+
+with Bench("extract_zip") as b:
+    rng = random.Random(10)
+    many, one = b.work / "many", b.work / "one"
+    for i in range(10_000):
+        folder = many / f"folder {i // 500:02}"
+        folder.mkdir(parents=True, exist_ok=True)
+        (folder / f"document {i:05}.txt").write_bytes(text(rng, int(rng.paretovariate(1.1) * 1500) % 400_000))
+    one.mkdir()
+    chunk = text(rng, 8 << 20)
+    with open(one / "big.log", "wb") as f:
+        for i in range(128):
+            f.write(chunk[i * 4096:] + chunk[:i * 4096])
+    for name, src, label in (("many.zip", many, "zip of 10,000 files"), ("one.zip", one, "zip of one 1 GiB file")):
+        archive = b.work / name
+        run(["bsdtar", "-cf", archive, "--format", "zip", "-C", src, "."])
+        want = tree_digest(src)
+        o1, o2 = b.work / "o1", b.work / "o2"
+        ours = Cmd("extract", [b.bin("extract"), archive, o1], prepare=fresh_folder(o1))
+        peer = Cmd("bsdtar -xf", ["bsdtar", "-xf", archive, "-C", o2], prepare=fresh_folder(o2))
+        ours.run()
+        peer.run()
+        b.check_equal(tree_digest(o1), want, f"{name}: our output holds the archive's files")
+        b.check_equal(tree_digest(o2), want, f"{name}: bsdtar's output holds the same")
+        t = take_turns([ours, peer], turns=7)
+        b.figure(label, t["extract"], t["bsdtar -xf"], target=1.1)
+
+    # 1,000,000 entries: the memory a big table of contents takes.
+    shutil.rmtree(many, ignore_errors=True)
+    shutil.rmtree(one, ignore_errors=True)
+    entries = int(os.environ.get("ORV_ZIP_ENTRIES", 1_000_000))
+    archive = b.work / "entries.zip"
+    with zipfile.ZipFile(archive, "w", zipfile.ZIP_STORED) as z:
+        for i in range(entries):
+            z.writestr(f"d{i // 1000:04}/f{i:07}.txt", "x")
+    o1, o2 = b.work / "o1", b.work / "o2"
+    ours = Cmd("extract", [b.bin("extract"), archive, o1], prepare=fresh_folder(o1))
+    peer = Cmd("bsdtar -xf", ["bsdtar", "-xf", archive, "-C", o2], prepare=fresh_folder(o2))
+    ours.run()
+    peer.run()
+    count = lambda root: sum(len(files) for _, _, files in os.walk(root))
+    b.check_equal(count(o1), entries, "every entry extracted by ours")
+    b.check_equal(count(o2), entries, "and by bsdtar")
+    t = take_turns([ours, peer])
+    b.figure(f"zip of {entries:,} one-byte files", t["extract"], t["bsdtar -xf"],
+             note=f"peak memory ratio {t['extract'].peak_mb / t['bsdtar -xf'].peak_mb:.2f}")
