@@ -1,7 +1,9 @@
 // The callbacks of the displays whose operations exist: activating a
 // display, reading its folder again, going up, the listing panel's button,
-// the list's report of its own geometry, the thumbnail size of the status
-// strip, the focus going back to the list, and the collection question.
+// the list's report of its own geometry, a group heading or a folder's
+// expander clicked, the info tip of a folder, the thumbnail size of the
+// status strip, the focus going back to the list, and the collection
+// question.
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -10,9 +12,11 @@
 #include "app/prefs.h"
 #include "app/window/display_rows.h"
 #include "app/window/folder_read.h"
+#include "app/window/folder_sizes.h"
 #include "app/window/listing_state.h"
 #include "app/window/location_text.h"
 #include "app/window/navigation.h"
+#include "app/window/row_actions.h"
 #include "app/window/rows.h"
 #include "app/window/snapshot.h"
 #include "app/window/window.h"
@@ -64,6 +68,19 @@ void set_thumb_size(WindowState& w, int display, double size) {
   refresh_pane(w, size_t(display));
 }
 
+// The entry at a row of the display's active tab, or none.
+std::optional<size_t> entry_at(WindowState& w, int display, int row) {
+  TabRef tab = active_tab_of(w, display);
+  if (!tab || row < 0) return std::nullopt;
+  return row_item_index(*tab, size_t(row));
+}
+
+// The info tip over a folder measures it when folder sizes are worked out.
+void info_tip_opened(WindowState& w, int display, int row) {
+  if (!pref_bool("sizes.auto")) return;
+  if (auto entry = entry_at(w, display, row)) start_folder_sizes(w, size_t(display), *entry);
+}
+
 void focus_list(WindowState& w) {
   TabRef tab = pane_active_tab(w, w.active_display);
   ++tab->status.focus_revision;
@@ -97,6 +114,14 @@ void wire_displays(WindowState& w) {
   on(w, face, &ui::MainWindow::panel_action,
      [](WindowState& window, int display) { run_listing_action(window, size_t(std::max(display, 0))); });
   on(w, face, &ui::MainWindow::items_per_row_changed, store_geometry);
+  on(w, face, &ui::MainWindow::toggle_group_collapsed, [](WindowState& window, int display, int row) {
+    if (display >= 0 && row >= 0) toggle_group_collapsed(window, size_t(display), size_t(row));
+  });
+  on(w, face, &ui::MainWindow::set_folder_expanded, [](WindowState& window, int display, int row, int mode) {
+    if (auto entry = entry_at(window, display, row); entry && mode >= 0 && mode <= 2)
+      set_folder_expanded(window, size_t(display), *entry, ExpandMode(mode));
+  });
+  on(w, w.globals->info_tip_state(), &ui::InfoTipState::hovered, info_tip_opened);
   on(w, face, &ui::MainWindow::set_pane_thumb_size, set_thumb_size);
   on(w, face, &ui::MainWindow::focus_list_requested, focus_list);
   answer(w, face, &ui::MainWindow::set_collection_flag_handler,

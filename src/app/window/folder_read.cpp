@@ -7,6 +7,7 @@
 #include "app/prefs.h"
 #include "app/ui_thread.h"
 #include "app/window/display_rows.h"
+#include "app/window/folder_sizes.h"
 #include "app/window/listing_state.h"
 #include "app/window/location_text.h"
 #include "app/window/rows.h"
@@ -118,6 +119,7 @@ std::string debug_duration(std::chrono::nanoseconds d) {
 }
 
 void start_folder_read(WindowState& w, const TabRef& tab, std::vector<std::string> names, bool fresh) {
+  stop_tab_folder_sizes(*tab);
   ListingRequest r;
   r.generation = ++tab->generation;
   r.location = tab->location;
@@ -240,8 +242,11 @@ void apply_listing(WindowState& w, ListingResult r) {
     }
     tab_update_status(*tab);
 
-    const bool active = display_showing(w, *tab).has_value();
-    if (active && (fresh || !tab->watcher)) watch(w, *tab);
+    const std::optional<size_t> shown_in = display_showing(w, *tab);
+    // Folder sizes of a local folder (not a network path), worked out while it shows.
+    if (shown_in && pref_bool("sizes.auto"))
+      start_folder_sizes(w, *shown_in, std::nullopt);
+    if (shown_in && (fresh || !tab->watcher)) watch(w, *tab);
 
     if (fresh) save_session(w);
     if (tab->pending_rename) {

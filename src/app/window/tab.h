@@ -5,6 +5,7 @@
 #pragma once
 #include <QPointer>
 #include <QTimer>
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -155,6 +156,8 @@ struct Tab {
   std::unique_ptr<QTimer> progress_timer;
   std::unique_ptr<QTimer> change_timer;
   std::optional<vfs::FolderWatch> watcher;
+  // Raised to stop the tab's running measuring of folder sizes.
+  std::shared_ptr<std::atomic<bool>> sizes_stop;
 
   // The rows and images models of the display showing this tab (none while
   // the tab is in the background; its rows are made again when it shows).

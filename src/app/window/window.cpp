@@ -12,6 +12,7 @@
 #include "app/picture_window.h"
 #include "app/window/display_rows.h"
 #include "app/window/folder_read.h"
+#include "app/window/folder_sizes.h"
 #include "app/window/snapshot.h"
 #include "app/window/title.h"
 #include "app/window/viewer.h"
@@ -285,6 +286,7 @@ void save_session(WindowState& window) {
 
 void unregister_window(WindowState& window) {
   stop_folder_watches(window);
+  stop_folder_sizes(window);
   remove_window(window.window_key);
 }
 

@@ -1,9 +1,11 @@
-"""The real window under a private X server: its size, a second window
-through --open-window, and closing them ends the program with exit code 0."""
+"""The real window under a private X server: its size, a second window on
+another folder through --open-window, closing one leaves the other's folder
+watch working, and closing the last ends the program with exit code 0."""
 import os
 import shutil
 import subprocess
 import sys
+import tempfile
 import time
 
 from apptest import AppTest, main, need, until
@@ -71,19 +73,40 @@ class Window(AppTest):
         self.x.close()
 
     def test_window_size_second_window_and_closing(self):
-        proc = self.home.start_ready(env=self.env)
+        folders = [tempfile.mkdtemp(prefix="orv-win-"), tempfile.mkdtemp(prefix="orv-win-")]
+        self.addCleanup(lambda: [shutil.rmtree(f, ignore_errors=True) for f in folders])
+        timing = self.home.path("timing.log")
+        self.env["ORVANEL_TIMING"] = timing
+
+        def lines_for(folder):
+            if not os.path.exists(timing):
+                return []
+            with open(timing, encoding="utf-8") as f:
+                return [l for l in f.read().splitlines() if l.split("\t")[0] == "C:" + folder.replace("/", "\\")]
+
+        proc = self.home.start_ready(folders[0], env=self.env)
         first = until(lambda: program_windows(self.x.display), 30, "the window")
         geometry = subprocess.run(["xdotool", "getwindowgeometry", str(first[0])], capture_output=True, text=True,
                                   env=dict(os.environ, DISPLAY=self.x.display)).stdout
         self.assertIn("Geometry: 1360x840", geometry)
-        done = self.home.run("--open-window", env=self.env)
+        done = self.home.run("--open-window", folders[1], env=self.env)
         self.assertEqual(done.returncode, 0, done.stderr)
         windows = until(lambda: len(program_windows(self.x.display)) == 2 and program_windows(self.x.display), 30,
                         "the second window")
+        until(lambda: lines_for(folders[1]), 60, "the second window's listing")
+        # The first window (on the first folder) closes.
+        title = lambda w: subprocess.run(["xdotool", "getwindowname", str(w)], capture_output=True, text=True,
+                                         env=dict(os.environ, DISPLAY=self.x.display)).stdout.strip()
+        windows.sort(key=lambda w: title(w) != os.path.basename(folders[0]) + " – Orvanel")
         ask_to_close(self.x.display, windows[0])
         until(lambda: windows[0] not in program_windows(self.x.display), 30, "the first window closed")
         self.assertIsNone(proc.poll())
         until(lambda: windows[1] in program_windows(self.x.display), 30, "the second window still shown")
+        # The second window still follows its folder.
+        before = len(lines_for(folders[1]))
+        open(os.path.join(folders[1], "new.txt"), "w").close()
+        until(lambda: len(lines_for(folders[1])) > before, 30, "the second window reading its changed folder")
+        self.assertEqual(lines_for(folders[1])[-1].split("\t")[1], "1 items")
         ask_to_close(self.x.display, windows[1])
         try:
             self.assertEqual(proc.wait(60), 0)

@@ -6,12 +6,20 @@
 
 #include "app/collections.h"
 #include "app/labels.h"
+#include "app/notices.h"
+#include "app/startup.h"
 #include "app/ui_thread.h"
 #include "app/window/display_rows.h"
+#include "app/window/display_rows.h"
 #include "app/window/folder_read.h"
+#include "app/window/row_actions.h"
+#include "app/window/tab_view.h"
 #include "app/window/window.h"
 #include "app/window/window_list.h"
+#include "core/format.h"
+#include "store/labels.h"
 #include "store/store.h"
+#include "sys/faults.h"
 #include "support/temp_dir.h"
 #include "ui/display_models.h"
 #include "ui/objects_gen.h"
@@ -114,6 +122,135 @@ TEST_F(FolderDisplay, PanelsOfHiddenEmptyAndMissingFolders) {
   ASSERT_TRUE(listed(*gone));
   EXPECT_EQ(pane_active_tab(*gone, 0)->location, dir_.win());
   EXPECT_EQ(row(*gone)->listing_state(), 0);
+}
+
+TEST_F(FolderDisplay, FolderSizesArriveInTheRows) {
+  dir_.write("sub/a.bin", std::string(1000, 'a'));
+  dir_.write("sub/inner/b.bin", std::string(2500, 'b'));
+  dir_.mkdir("none");
+  dir_.write("top.txt", "x");
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w && listed(*w));
+  // Folders are measured after the listing, one by one, into their rows.
+  auto size_of = [&](const std::string& name) {
+    ui::ListRowModel* rows = row(*w)->rows_model();
+    for (int i = 0; i < rows->rowCount(); ++i)
+      if (rows->row(i).name.toStdString() == name) return rows->row(i).size.toStdString();
+    return std::string();
+  };
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !size_of("sub").empty() && !size_of("none").empty(); }, 20000));
+  EXPECT_EQ(size_of("sub"), core::format_size_kb(3500));
+  EXPECT_EQ(size_of("none"), core::format_size_kb(0));
+  TabRef tab = pane_active_tab(*w, 0);
+  EXPECT_EQ(tab->folder_sizes.at("sub"), 3500u);
+  // A read in place keeps what was measured and measures only what is new.
+  dir_.write("later/c.bin", std::string(10, 'c'));
+  start_folder_read(*w, tab, {}, false);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !size_of("later").empty(); }, 20000));
+  EXPECT_EQ(size_of("sub"), core::format_size_kb(3500));
+  EXPECT_EQ(size_of("later"), core::format_size_kb(10));
+}
+
+TEST_F(FolderDisplay, GroupHeadingsCollapseAndFoldersOpenInPlace) {
+  for (const char* f : {"a.txt", "b.txt", "c.png"}) dir_.write(f, "x");
+  dir_.write("sub/inner.txt", "x");
+  dir_.write("sub/deeper/d.txt", "x");
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w && listed(*w));
+  TabRef tab = pane_active_tab(*w, 0);
+
+  // A folder's expander opens it in place, and again closes it with what
+  // was opened below it.
+  ASSERT_EQ(names(*w).front(), "sub");
+  w->face->set_folder_expanded(0, 0, 2);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return names(*w).size() == 6; }, 20000));
+  EXPECT_EQ(names(*w), (std::vector<std::string>{"sub", "deeper", "inner.txt", "a.txt", "b.txt", "c.png"}));
+  EXPECT_TRUE(row(*w)->rows_model()->row(0).expanded);
+  EXPECT_EQ(row(*w)->rows_model()->row(1).depth, 1);
+  w->face->set_folder_expanded(0, 1, 1);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return names(*w).size() == 7; }, 20000));
+  w->face->set_folder_expanded(0, 0, 0);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return names(*w).size() == 4; }, 20000));
+  EXPECT_TRUE(tab->expanded.empty());
+
+  // Grouped by type: a click on a heading collapses its group; its items
+  // still count in the status.
+  tab->format.group_by = core::GroupBy::Type;
+  apply_tab_view(*tab, true);
+  refresh_pane(*w, 0);
+  ASSERT_EQ(tab->groups.size(), 3u);
+  const int before = row(*w)->rows_model()->rowCount();
+  EXPECT_EQ(before, 3 + 4);
+  size_t last_heading = 0;
+  for (int i = 0; i < before; ++i)
+    if (row(*w)->rows_model()->row(i).is_heading) last_heading = size_t(i);
+  ASSERT_GT(last_heading, 0u);
+  const std::string label = tab->groups[2].label;
+  const size_t items_in_last = tab->groups[2].count;
+  w->face->toggle_group_collapsed(0, int(last_heading));
+  EXPECT_EQ(row(*w)->rows_model()->rowCount(), before - int(items_in_last));
+  EXPECT_TRUE(row(*w)->rows_model()->row(int(last_heading)).collapsed);
+  EXPECT_EQ(row(*w)->status_text(), QStringLiteral("4 items"));
+  // A row that is no heading changes nothing; the heading again expands.
+  w->face->toggle_group_collapsed(0, 1);
+  EXPECT_TRUE(tab->collapsed_groups.contains(label));
+  w->face->toggle_group_collapsed(0, int(last_heading));
+  EXPECT_EQ(row(*w)->rows_model()->rowCount(), before);
+  EXPECT_FALSE(tab->collapsed_groups.contains(label));
+}
+
+TEST_F(FolderDisplay, AccessDeniedOffersTryAgainWhichReadsAgain) {
+  dir_.write("locked/inside.txt", "x");
+  WindowRef w;
+  {
+    sys::ScopedFault denied({.op = "list", .path_prefix = dir_.win_path("locked")});
+    w = open(dir_.win_path("locked"));
+    ASSERT_TRUE(w && listed(*w));
+    ui::DisplayRow* d = row(*w);
+    EXPECT_EQ(d->listing_state(), 3);
+    EXPECT_EQ(d->panel_title(), QStringLiteral("You don't have access to this folder"));
+    EXPECT_EQ(d->panel_action(), QStringLiteral("Try again"));
+    EXPECT_TRUE(d->free_text().isEmpty());
+  }
+  w->face->panel_action(0);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return row(*w)->listing_state() == 0; }, 20000));
+  EXPECT_EQ(names(*w), (std::vector<std::string>{"inside.txt"}));
+}
+
+TEST_F(FolderDisplay, StartNoticesCountTheJobsThatDidNotFinish) {
+  struct Case {
+    int64_t jobs;
+    const char* title;
+  };
+  for (const Case& c : {Case{1, "1 job didn't finish"}, Case{3, "3 jobs didn't finish"}}) {
+    add_start_notice(StartNotice{NoticeKind::Warning, interrupted_jobs_title(c.jobs), "detail"});
+    WindowRef w = open(dir_.win());
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->face->notice_open());
+    EXPECT_EQ(w->face->notice_title().toStdString(), c.title);
+    EXPECT_EQ(w->face->notice_kind(), int(NoticeKind::Warning));
+    // Warnings stay until dismissed; the close button hides it.
+    w->face->dismiss_notice();
+    EXPECT_FALSE(w->face->notice_open());
+  }
+}
+
+TEST_F(FolderDisplay, NewStoreHasTheSixLabelsAndAStoredLabelMarksItsRow) {
+  std::vector<std::string> names_of;
+  for (const Label& l : labels_snapshot()) names_of.push_back(l.name);
+  EXPECT_EQ(names_of, (std::vector<std::string>{"Important", "Orange", "Yellow", "Green", "Blue", "Purple"}));
+  dir_.write("marked.txt", "x");
+  dir_.write("plain.txt", "x");
+  const Label green = labels_snapshot()[3];
+  ASSERT_TRUE(store::store_set_label_for_paths(store_, {dir_.win_path("MARKED.TXT")}, green.id));
+  load_labels(store_);
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w && listed(*w));
+  ui::ListRowModel* rows = row(*w)->rows_model();
+  ASSERT_EQ(rows->rowCount(), 2);
+  EXPECT_EQ(rows->row(0).label.toStdString(), "Green");
+  EXPECT_EQ(rows->row(0).label_colour, packed_label_colour("#107c10"));
+  EXPECT_EQ(rows->row(1).label_colour, 0u);
 }
 
 }  // namespace

@@ -1,0 +1,129 @@
+"""A folder in the real program: `--send path` answers the shown folder in
+its Windows form, ORVANEL_TIMING gets one line of five fields per listing
+and one per burst of changes, a slow listing shows the loading bars, and an
+unprivileged user sees the failure panel on a folder of root's."""
+import os
+import pwd
+import shutil
+import subprocess
+import tempfile
+import time
+
+from apptest import AppTest, main, need, until
+
+
+def pixel(png, x, y):
+    out = subprocess.run(["convert", png, "-format", f"%[hex:p{{{x},{y}}}]", "info:"],
+                         capture_output=True, text=True, check=True).stdout.strip()
+    return out[:6].upper()
+
+
+def windows_form(host_path):
+    return "C:" + host_path.replace("/", "\\")
+
+
+class FolderWindow(AppTest):
+    def setUp(self):
+        super().setUp()
+        self.folder = tempfile.mkdtemp(prefix="orv-folder-")
+        os.chmod(self.folder, 0o755)
+
+    def tearDown(self):
+        super().tearDown()
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+    def lines(self, timing):
+        if not os.path.exists(timing):
+            return []
+        with open(timing, encoding="utf-8") as f:
+            return f.read().splitlines()
+
+    def test_path_timing_lines_and_one_read_per_burst(self):
+        for name in ("file9.txt", "file10.txt", ".hidden"):
+            open(os.path.join(self.folder, name), "w").close()
+        os.mkdir(os.path.join(self.folder, "sub"))
+        timing = self.home.path("timing.log")
+        env = self.home.env(ORVANEL_TIMING=timing)
+        proc = self.home.start_ready(self.folder, env=env)
+        first = until(lambda: self.lines(timing), 60, "the first timing line")
+        self.assertEqual(len(first), 1)
+        fields = first[0].split("\t")
+        self.assertEqual(len(fields), 5, first[0])
+        self.assertEqual(fields[0], windows_form(self.folder))
+        self.assertEqual(fields[1], "3 items")
+        for field, unit in zip(fields[2:], (" total", " read+format", " apply")):
+            self.assertTrue(field.endswith(unit), field)
+
+        answer = self.home.run("--send", "path", env=env)
+        self.assertEqual(answer.returncode, 0, answer.stderr)
+        self.assertEqual(answer.stdout.strip(), windows_form(self.folder))
+
+        # 1,000 new files in a burst give one read, 150 ms or more after the last.
+        for i in range(1000):
+            open(os.path.join(self.folder, f"t{i}"), "w").close()
+        last_change = time.time()
+        second = until(lambda: len(self.lines(timing)) >= 2 and self.lines(timing), 60, "the read after the burst")
+        written = os.stat(timing).st_mtime
+        time.sleep(1.5)
+        self.assertEqual(len(self.lines(timing)), 2, self.lines(timing))
+        self.assertEqual(second[1].split("\t")[1], "1003 items")
+        self.assertGreaterEqual(written - last_change, 0.14)
+        self.home.stop(proc)
+
+    def test_slow_listing_shows_the_loading_bars(self):
+        need("convert")
+        slow = os.path.join(self.folder, "slow")
+        os.mkdir(slow)
+        open(os.path.join(slow, "a.txt"), "w").close()
+        png = self.home.path("slow.png")
+        env = self.home.env(ORVANEL_FAULT_DELAY=f"list 3000 {windows_form(slow)}")
+        done = self.home.run("--snapshot", png, slow, env=env, timeout=120)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        listed = self.home.path("listed.png")
+        done = self.home.run("--snapshot", listed, slow, timeout=120)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        # The first bar, where the first name shows once listed.
+        self.assertNotEqual(pixel(png, 400, 152), "FFFFFF")
+        self.assertEqual(pixel(listed, 400, 152), "FFFFFF")
+
+    def test_unprivileged_user_sees_the_failure_panel(self):
+        need("runuser", "convert")
+        try:
+            pwd.getpwnam("nobody")
+        except KeyError:
+            self.skipTest("no user nobody")
+        if os.geteuid() != 0:
+            self.skipTest("needs root to run as another user")
+        secret = os.path.join(self.folder, "secret")
+        os.mkdir(secret, 0o700)
+        open(os.path.join(secret, "a.txt"), "w").close()
+        os.chmod(self.home.root, 0o755)
+        for sub in ("data", "cache", "runtime", "tmp", "home"):
+            shutil.chown(self.home.path(sub), "nobody")
+        png = self.home.path("tmp", "denied.png")
+
+        def snapshot(folder, out, user=None):
+            prefix = ["runuser", "-u", user, "--", "env"] if user else ["env"]
+            env = self.home.env()
+            args = [f"{k}={env[k]}" for k in ("HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR", "TMPDIR",
+                                               "QT_QPA_PLATFORM", "QT_QUICK_BACKEND", "ASAN_OPTIONS")]
+            done = subprocess.run([*prefix, "-i", *args, "PATH=/usr/bin:/bin", os.environ["ORVANEL"],
+                                   "--snapshot", out, folder], capture_output=True, text=True, timeout=120)
+            self.assertEqual(done.returncode, 0, done.stderr)
+
+        snapshot(secret, png, "nobody")
+        as_root = self.home.path("tmp", "root.png")
+        snapshot(secret, as_root)
+        missing = self.home.path("tmp", "missing.png")
+        snapshot(os.path.join(self.folder, "gone"), missing)
+        # The failure icon shows for the unprivileged user only, with other
+        # texts than those of a missing folder.
+        self.assertEqual(pixel(png, 803, 424), pixel(missing, 803, 424))
+        self.assertNotEqual(pixel(png, 803, 424), "FFFFFF")
+        self.assertEqual(pixel(as_root, 803, 424), "FFFFFF")
+        row = lambda p: [pixel(p, x, 464) for x in range(660, 950, 6)]
+        self.assertNotEqual(row(png), row(missing))
+
+
+if __name__ == "__main__":
+    main()
