@@ -76,7 +76,9 @@ class FolderWindow(AppTest):
         os.mkdir(slow)
         open(os.path.join(slow, "a.txt"), "w").close()
         png = self.home.path("slow.png")
-        env = self.home.env(ORVANEL_FAULT_DELAY=f"list 3000 {windows_form(slow)}")
+        # Long enough that a slow start on a busy machine still takes its
+        # picture (1.8 s after showing) while the listing waits.
+        env = self.home.env(ORVANEL_FAULT_DELAY=f"list 10000 {windows_form(slow)}")
         done = self.home.run("--snapshot", png, slow, env=env, timeout=120)
         self.assertEqual(done.returncode, 0, done.stderr)
         listed = self.home.path("listed.png")

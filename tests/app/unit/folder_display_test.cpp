@@ -3,6 +3,9 @@
 #include <QCoreApplication>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <sys/statvfs.h>
+
+#include <cmath>
 
 #include "app/collections.h"
 #include "app/labels.h"
@@ -73,7 +76,20 @@ TEST_F(FolderDisplay, FoldersFirstInNaturalOrder) {
   ui::DisplayRow* d = row(*w);
   EXPECT_EQ(d->listing_state(), 0);
   EXPECT_EQ(d->status_text(), QStringLiteral("7 items"));
-  EXPECT_TRUE(d->free_text().contains(QStringLiteral(" free of "))) << d->free_text().toStdString();
+  // The free space agrees with the file system's own figures (in 1024-based units, as df -h).
+  struct statvfs fs {};
+  ASSERT_EQ(statvfs(dir_.host().c_str(), &fs), 0);
+  const QStringList parts = d->free_text().split(QStringLiteral(" free of "));
+  ASSERT_EQ(parts.size(), 2) << d->free_text().toStdString();
+  auto near = [](const QString& text, double bytes) {
+    const double shown = text.section(u' ', 0, 0).toDouble();
+    const QString unit = text.section(u' ', 1, 1);
+    const double scale = unit == u"GB" ? 1024.0 * 1024 * 1024 : unit == u"TB" ? 1024.0 * 1024 * 1024 * 1024
+                       : unit == u"MB" ? 1024.0 * 1024 : 1024.0;
+    return std::abs(shown - bytes / scale) <= std::max(0.06 * shown, 1.0);
+  };
+  EXPECT_TRUE(near(parts[0], double(fs.f_bavail) * double(fs.f_frsize))) << d->free_text().toStdString();
+  EXPECT_TRUE(near(parts[1], double(fs.f_blocks) * double(fs.f_frsize))) << d->free_text().toStdString();
   EXPECT_GT(d->used_fraction(), 0.0);
   EXPECT_EQ(d->columns_model()->rows().size(), 4u);
   EXPECT_TRUE(d->rows_model()->row(0).is_folder);
