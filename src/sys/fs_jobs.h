@@ -82,6 +82,20 @@ struct KindEntry {
 // gives it ("list" fault with the folder).
 Result<std::vector<KindEntry>> list_folder_kinds(std::string_view folder);
 
+// An entry with what the duplicate search needs and nothing more: no Windows
+// attributes (no extended attribute is read per item), the link never followed.
+struct FactsEntry {
+  std::string name;
+  EntryKind kind = EntryKind::File;
+  uint64_t size = 0;  // 0 for folders and links
+  int64_t modified_ms = 0;
+  uint64_t device = 0;
+  uint64_t inode = 0;
+};
+// The entries of a folder with their facts, in listing order ("list" fault
+// with the folder); an item that goes away meanwhile is left out.
+Result<std::vector<FactsEntry>> list_folder_facts(std::string_view folder);
+
 // Files at or below the paths and their bytes: folders that are no links are
 // entered; files and links (with their own sizes) count; unreadable items
 // are passed over.

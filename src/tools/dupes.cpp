@@ -10,7 +10,7 @@
 #include "i18n/translate.h"
 #include "shell/shell_new.h"
 #include "sys/files.h"
-#include "sys/fs_list.h"
+#include "sys/fs_jobs.h"
 #include "tools/find.h"
 #include "tools/scans.h"
 
@@ -64,20 +64,19 @@ DupesResult duplicates_worker(const DupesRequest& q, const std::function<void(Du
     while (!stack.empty() && !stopped()) {
       std::string folder = std::move(stack.back());
       stack.pop_back();
-      auto handle = sys::find_first_file_ex(core::join_path(folder, "*"));
-      if (!handle) continue;
-      auto entries = sys::find_next_files(*handle);
+      auto entries = sys::list_folder_facts(folder);
       if (!entries) continue;
       std::vector<std::string> below;
       for (auto& e : *entries) {
         if (has_skip && core::skip_pattern_matches_name(q.skip, e.name)) continue;
+        if (e.kind == sys::EntryKind::Link) continue;  // a link is never a candidate
         std::string path = core::join_path(folder, e.name);
-        if (e.attributes & sys::FILE_ATTRIBUTE_REPARSE_POINT) continue;  // a link is never a candidate
-        if (e.attributes & sys::FILE_ATTRIBUTE_DIRECTORY) {
+        if (e.kind == sys::EntryKind::Folder) {
           if (q.subfolders) below.push_back(std::move(path));
           continue;
         }
-        out.files.push_back({std::move(path), std::move(e.name), e.size, std::max<int64_t>(e.modified_ms, 0), 0, 0});
+        out.files.push_back(
+            {std::move(path), std::move(e.name), e.size, std::max<int64_t>(e.modified_ms, 0), e.device, e.inode});
       }
       for (auto it = below.rbegin(); it != below.rend(); ++it) stack.push_back(std::move(*it));
       if (monotonic_ms() - last > kProgressEveryMs) {
@@ -90,16 +89,8 @@ DupesResult duplicates_worker(const DupesRequest& q, const std::function<void(Du
   // or two names of one file) takes part once: the first of each identity.
   // Names that differ only in case are different files here.
   if (!stopped()) {
-    std::unordered_set<std::string> paths;
     std::set<std::pair<uint64_t, uint64_t>> identities;
-    std::erase_if(out.files, [&](core::DupeFile& f) {
-      if (auto id = core::file_identity(f.path)) {
-        f.device = id->device;
-        f.inode = id->inode;
-        return !identities.emplace(f.device, f.inode).second;
-      }
-      return !paths.insert(f.path).second;
-    });
+    std::erase_if(out.files, [&](const core::DupeFile& f) { return !identities.emplace(f.device, f.inode).second; });
   }
   progress({q.run, out.files.size(), q.window, true});
   if (!stopped()) {

@@ -9,10 +9,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 
 #include "support/temp_dir.h"
 #include "sys/files.h"
 #include "sys/fs_file.h"
+#include "sys/fs_jobs.h"
 #include "sys/fs_volume.h"
 #include "sys/fs_watch.h"
 #include "sys/paths.h"
@@ -189,6 +191,40 @@ TEST(Watch, StopWinsOverWaitingChanges) {
   stop->set();
   EXPECT_TRUE(stop->is_set());
   EXPECT_EQ(wait_for_changes(*h, *stop), WaitResult::Stopped);
+}
+
+}  // namespace
+}  // namespace orv::sys
+
+namespace orv::sys {
+namespace {
+
+TEST(FolderFacts, KindsSizesTimesAndIdentities) {
+  test::TempDir dir;
+  dir.write("f.txt", "12345");
+  dir.mkdir("sub");
+  ASSERT_EQ(::link(dir.host_path("f.txt").c_str(), dir.host_path("hard.txt").c_str()), 0);
+  ASSERT_EQ(::symlink("f.txt", dir.host_path("link").c_str()), 0);
+  ASSERT_TRUE(set_file_times(dir.win_path("f.txt"), std::nullopt, 1'700'000'000'000));
+  auto entries = list_folder_facts(dir.win());
+  ASSERT_TRUE(entries);
+  std::map<std::string, FactsEntry> by_name;
+  for (auto& e : *entries) by_name[e.name] = e;
+  ASSERT_EQ(by_name.size(), 4u);
+  EXPECT_EQ(by_name["f.txt"].kind, EntryKind::File);
+  EXPECT_EQ(by_name["f.txt"].size, 5u);
+  EXPECT_EQ(by_name["f.txt"].modified_ms, 1'700'000'000'000);
+  EXPECT_EQ(by_name["sub"].kind, EntryKind::Folder);
+  EXPECT_EQ(by_name["link"].kind, EntryKind::Link);
+  EXPECT_EQ(by_name["link"].size, 0u);
+  // Two names of one file have one identity, which the file's own facts give.
+  EXPECT_EQ(by_name["hard.txt"].inode, by_name["f.txt"].inode);
+  EXPECT_EQ(by_name["hard.txt"].device, by_name["f.txt"].device);
+  auto info = file_info(dir.win_path("f.txt"), false);
+  ASSERT_TRUE(info);
+  EXPECT_EQ(info->inode, by_name["f.txt"].inode);
+  EXPECT_EQ(info->device, by_name["f.txt"].device);
+  EXPECT_EQ(list_folder_facts(dir.win_path("nope")).error().code, ERROR_PATH_NOT_FOUND);
 }
 
 }  // namespace

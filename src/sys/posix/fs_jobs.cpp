@@ -369,6 +369,41 @@ Result<std::vector<KindEntry>> list_folder_kinds(std::string_view folder) {
   return out;
 }
 
+Result<std::vector<FactsEntry>> list_folder_facts(std::string_view folder) {
+  auto host = host_of("list", folder);
+  if (!host) return std::unexpected(host.error());
+  int fd = ::open(host->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    Error e = last_error(std::string(folder));
+    if (e.code == ERROR_FILE_NOT_FOUND) e.code = ERROR_PATH_NOT_FOUND;
+    return std::unexpected(e);
+  }
+  int probe = ::dup(fd);
+  std::vector<std::pair<std::string, unsigned char>> raw;
+  if (!read_entries(fd, raw) || probe < 0) {
+    if (probe >= 0) ::close(probe);
+    return std::unexpected(last_error(std::string(folder)));
+  }
+  std::vector<FactsEntry> out;
+  out.reserve(raw.size());
+  for (auto& [name, type] : raw) {
+    struct statx sx {};
+    if (::statx(probe, name.c_str(), AT_SYMLINK_NOFOLLOW | AT_STATX_DONT_SYNC,
+                STATX_TYPE | STATX_SIZE | STATX_MTIME | STATX_INO, &sx) != 0)
+      continue;
+    FactsEntry e;
+    e.kind = S_ISDIR(sx.stx_mode) ? EntryKind::Folder : S_ISLNK(sx.stx_mode) ? EntryKind::Link : EntryKind::File;
+    e.size = e.kind == EntryKind::File ? sx.stx_size : 0;
+    e.modified_ms = detail::ms_of(sx.stx_mtime);
+    e.device = (static_cast<uint64_t>(sx.stx_dev_major) << 32) | sx.stx_dev_minor;
+    e.inode = sx.stx_ino;
+    e.name = host_name_is_plain(name) ? std::move(name) : name_from_host(name);
+    out.push_back(std::move(e));
+  }
+  ::close(probe);
+  return out;
+}
+
 std::pair<uint64_t, uint64_t> count_files(const std::vector<std::string>& paths) {
   uint64_t files = 0, bytes = 0;
   std::vector<std::string> stack;  // host folders to enter
