@@ -5,7 +5,10 @@
 //   orv_bench_tools_panel sync <left> <right>           Compare until the rows show
 //   orv_bench_tools_panel find <folder> <pattern>       Find until the last result is in
 //   orv_bench_tools_panel dupes <folder>                Find duplicates until the sets show
-// Each run prints what it found, then quits.
+// Each run prints its status line, with --list what it found (sync: action
+// and path of each listed row; find: host paths; dupes: the sets, a blank
+// line after each), and last "elapsed_s=" the seconds from the press to the
+// frame that shows the result.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -15,6 +18,7 @@
 #include <QQuickView>
 #include <QQuickWindow>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <set>
@@ -93,6 +97,12 @@ int gen_find(const fs::path& root, size_t entries) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  const bool list = std::erase(args, "--list") > 0;
+  argc = static_cast<int>(args.size()) + 1;
+  std::vector<char*> plain{argv[0]};
+  for (auto& a : args) plain.push_back(a.data());
+  argv = plain.data();
   const std::string cmd = argc > 1 ? argv[1] : "";
   if (cmd == "gen-find" && argc >= 3) return gen_find(argv[2], argc > 3 ? std::stoul(argv[3]) : 200000);
   if (!((cmd == "sync" && argc >= 4) || (cmd == "find" && argc >= 4) || (cmd == "dupes" && argc >= 3))) {
@@ -165,15 +175,30 @@ int main(int argc, char** argv) {
 
   if (cmd == "sync") {
     std::printf("%s; %d rows shown\n", tools->sync_status().toUtf8().constData(), tools->sync_rows()->rowCount());
+    if (list)
+      for (size_t i : controller->sync().view) {
+        const auto& row = controller->sync().rows[i];
+        std::string path = row.path;
+        std::replace(path.begin(), path.end(), '\\', '/');
+        std::printf("%d\t%s\n", static_cast<int>(row.action), path.c_str());
+      }
   } else if (cmd == "find") {
     auto record = app::results_record(app::kFindResults);
     std::printf("%s; %zu results\n", tools->find_status().toUtf8().constData(), record ? record->items.size() : 0);
+    if (list && record)
+      for (const auto& item : record->items) std::printf("%s\n", sys::to_host(item.path).value_or(item.path).c_str());
   } else {
     auto record = app::results_record(app::kDuplicates);
     std::printf("%s; %zu files in sets\n", tools->dupes_message().toUtf8().constData(),
                 record ? record->items.size() : 0);
+    if (list && record)
+      for (size_t n = 0; n < record->items.size(); ++n) {
+        std::printf("%s\n", sys::to_host(record->items[n].path).value_or(record->items[n].path).c_str());
+        if (n + 1 == record->items.size() || record->items[n + 1].heading != record->items[n].heading)
+          std::printf("\n");
+      }
   }
-  std::printf("elapsed_ms=%.3f\n", static_cast<double>(elapsed_ns) / 1e6);
+  std::printf("elapsed_s=%.6f\n", static_cast<double>(elapsed_ns) / 1e9);
   std::fflush(stdout);
   // The lists and models go with the process.
   std::_Exit(0);
