@@ -1,6 +1,7 @@
 #include "app/job_engine.h"
 
 #include <map>
+#include <vector>
 
 #include "app/ui_thread.h"
 #include "store/store.h"
@@ -21,6 +22,11 @@ std::map<std::string, uint64_t, std::less<>>& job_windows() {
 std::function<void(jobs::JobEvent)>& event_handler() {
   static std::function<void(jobs::JobEvent)> handler;
   return handler;
+}
+
+std::vector<std::function<void(const jobs::JobEvent&)>>& event_observers() {
+  static std::vector<std::function<void(const jobs::JobEvent&)>> observers;
+  return observers;
 }
 
 void default_event_handler(const jobs::JobEvent& event) {
@@ -61,6 +67,7 @@ bool engine_cancel(std::string_view id) {
 
 void post_job_event(jobs::JobEvent event) {
   post_to_ui([event = std::move(event)] {
+    for (const auto& observe : event_observers()) observe(event);
     if (event_handler())
       event_handler()(event);
     else
@@ -88,5 +95,9 @@ bool forget_job_window(std::string_view id) {
 }
 
 void set_job_event_handler(std::function<void(jobs::JobEvent)> handler) { event_handler() = std::move(handler); }
+
+void add_job_event_observer(std::function<void(const jobs::JobEvent&)> observer) {
+  event_observers().push_back(std::move(observer));
+}
 
 }  // namespace orv::app

@@ -41,4 +41,8 @@ bool forget_job_window(std::string_view id);
 // shows jobs, a finished job's entry is forgotten and nothing else happens.
 void set_job_event_handler(std::function<void(jobs::JobEvent)> handler);
 
+// A feature that follows the ends of its own jobs: it sees every event on the
+// UI thread before the handler above (which may forget the job's window).
+void add_job_event_observer(std::function<void(const jobs::JobEvent&)> observer);
+
 }  // namespace orv::app

@@ -9,6 +9,7 @@
 #include "app/window/display_rows.h"
 #include "app/window/folder_sizes.h"
 #include "app/window/listing_state.h"
+#include "app/window/naming_window.h"
 #include "app/window/location_text.h"
 #include "app/window/rows.h"
 #include "app/window/status.h"
@@ -249,18 +250,7 @@ void apply_listing(WindowState& w, ListingResult r) {
     if (shown_in && (fresh || !tab->watcher)) watch(w, *tab);
 
     if (fresh) save_session(w);
-    if (tab->pending_rename) {
-      const std::string wanted = core::to_lower_ascii(*tab->pending_rename);
-      tab->pending_rename.reset();
-      for (size_t i = 0; i < tab->entries.size(); ++i) {
-        if (core::to_lower_ascii(tab->entries[i].name()) != wanted) continue;
-        sel.selected.assign(tab->entries.size(), false);
-        sel.selected[i] = true;
-        sel.focus = sel.anchor = i;
-        tab_put_selection(*tab);
-        break;
-      }
-    }
+    select_pending_new_item(w, *tab);
     write_timing_line(r, listed, Clock::now() - started);
   }
   if (tab->progress_timer) tab->progress_timer->stop();

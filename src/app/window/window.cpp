@@ -13,6 +13,7 @@
 #include "app/window/display_rows.h"
 #include "app/window/folder_read.h"
 #include "app/window/folder_sizes.h"
+#include "app/window/naming_window.h"
 #include "app/window/snapshot.h"
 #include "app/window/title.h"
 #include "app/window/viewer.h"
@@ -215,6 +216,7 @@ std::expected<WindowRef, std::string> open_window(const std::optional<records::S
 
   wire_callbacks(*w);
   wire_tools(w);
+  wire_naming(*w);
   attach_viewer(*w);
   refresh_panes(*w);
   for (Pane& pane : w->displays) start_folder_read(*w, pane.tabs[pane.active], {}, true);
