@@ -386,7 +386,8 @@ void row_event(WindowState& w, int shown_row) {
 
 void row_name_edited(WindowState& w, int code, const QString& text) {
   NamingState& n = naming_of(w);
-  if (!n.rename) return;
+  // The editor also ends when its row goes with a new preview: only the first end counts.
+  if (!n.rename || !n.rename->edited_row) return;
   finish_rename_row_edit(*n.rename, code != int(CommitMode::Cancel), text_of(text));
   show_preview(w);
 }

@@ -1,0 +1,401 @@
+// Naming in a real window on the offscreen platform: the new-folder and batch
+// rename dialogs driven through their globals, renaming in place, New ›
+// Folder, the keys and the terminal here, with real folders and real jobs.
+#include <QCoreApplication>
+#include <QTest>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "app/job_engine.h"
+#include "app/settings.h"
+#include "app/ui_thread.h"
+#include "app/window/naming_window.h"
+#include "app/window/rows.h"
+#include "app/window/window.h"
+#include "app/window/window_list.h"
+#include "store/saved.h"
+#include "store/store.h"
+#include "support/temp_dir.h"
+#include "ui/display_models.h"
+#include "ui/objects_gen.h"
+#include "ui/record_model.h"
+#include "ui/shared_globals.h"
+#include "ui/surfaces_gen.h"
+
+namespace orv::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+class NamingWindow : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    // One store for the suite: the job engine keeps the one it was made with.
+    static store::Store s = *store::open_store_in_memory();
+    store::set_ui_store(s);
+    set_ui_loop(QCoreApplication::instance());
+  }
+  void TearDown() override {
+    for (const WindowRef& w : all_windows()) w->view->close();
+    QCoreApplication::processEvents();
+  }
+
+  WindowRef open(const std::string& folder) {
+    auto w = open_window(std::nullopt, folder, std::nullopt, std::nullopt);
+    EXPECT_TRUE(w) << (w ? "" : w.error());
+    if (!w) return nullptr;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pane_active_tab(**w, 0)->loaded; }, 20000));
+    return *w;
+  }
+  // Whether the display lists an item of that name (the folder is read again after a change).
+  static bool listed(WindowState& w, const std::string& name) {
+    TabRef tab = pane_active_tab(w, 0);
+    return std::any_of(tab->entries.begin(), tab->entries.end(), [&](const ListedEntry& e) { return e.name() == name; });
+  }
+  static void select(WindowState& w, const std::vector<std::string>& names) {
+    TabRef tab = pane_active_tab(w, 0);
+    tab->selection.selected.assign(tab->entries.size(), false);
+    for (size_t i = 0; i < tab->entries.size(); ++i)
+      if (std::find(names.begin(), names.end(), tab->entries[i].name()) != names.end()) {
+        tab->selection.selected[i] = true;
+        tab->selection.focus = i;
+      }
+    tab_put_selection(*tab);
+  }
+  static bool wait_for(const std::function<bool()>& ok) { return QTest::qWaitFor(ok, 20000); }
+  bool there(const std::string& rel) const { return fs::exists(dir_.host_path(rel)); }
+  std::vector<std::string> listing() const {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(dir_.host())) out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+  static std::vector<std::string> texts(QAbstractItemModel* m) {
+    std::vector<std::string> out;
+    for (int i = 0; m && i < m->rowCount(); ++i) out.push_back(m->index(i, 0).data().toString().toStdString());
+    return out;
+  }
+  static std::vector<ui::RenamePreviewItem> preview(WindowState& w) {
+    auto* m = static_cast<ui::RecordListModel<ui::RenamePreviewItem>*>(w.globals->rename_state()->rows());
+    std::vector<ui::RenamePreviewItem> out;
+    for (int i = 0; m && i < m->rowCount(); ++i) out.push_back(m->rows()[size_t(i)]);
+    return out;
+  }
+
+  test::TempDir dir_;
+};
+
+TEST_F(NamingWindow, NewFolderDialogChecksPreviewsAndMakes) {
+  dir_.mkdir("New folder");
+  dir_.mkdir("New folder (2)");
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w);
+  // Ctrl+Shift+N in the file list opens it on the display's folder.
+  EXPECT_TRUE(w->face->key_pressed(0, QStringLiteral("N"), true, true, false));
+  ui::NewFolderState* s = w->globals->new_folder_state();
+  ASSERT_TRUE(s->open());
+  EXPECT_EQ(s->title().toStdString(), dir_.win());
+  EXPECT_EQ(s->names_text(), QStringLiteral("New folder (3)"));
+  EXPECT_EQ(s->summary(), QString());
+
+  struct Case {
+    bool several;
+    std::string text, problem_start;
+    size_t rows;
+    std::string last_row;
+  };
+  std::string many;
+  for (int i = 0; i < 250; ++i) many += "f" + std::to_string(i) + "\n";
+  const std::vector<Case> cases = {
+      {false, "New folder", "That folder is already here", 0, ""},
+      {false, "a/b", "", 1, "a\\b"},  // a sub-folder by a slash: the list shows it
+      {false, "..", "\u201C..\u201D", 0, ""},
+      {true, "2026\\Q<1-4>|Archive", "", 5, "2026\\Archive"},
+      {true, many, "", 201, "\u2026and 50 more"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 30));
+    s->set_flag(c.several);
+    s->set_names_text(QString::fromStdString(c.text));
+    emit s->names_changed(s->names_text());
+    EXPECT_TRUE(s->summary().toStdString().starts_with(c.problem_start)) << s->summary().toStdString();
+    EXPECT_EQ(c.problem_start.empty(), s->summary().isEmpty());
+    const auto rows = texts(s->folders());
+    EXPECT_EQ(rows.size(), c.rows);
+    if (c.rows) EXPECT_EQ(rows.back(), c.last_row);
+  }
+  // A refused name leaves the dialog open and makes nothing.
+  s->set_flag(false);
+  s->set_names_text(QStringLiteral("x\\..\\..\\y"));
+  emit s->names_changed(s->names_text());
+  EXPECT_FALSE(s->summary().isEmpty());
+  emit s->accept(true);
+  EXPECT_TRUE(s->open());
+
+  // "Open it": the first new folder opens in the display once the job made them.
+  ASSERT_TRUE(set_setting_i64("new_folder.then", 1));
+  open_new_folder_dialog(*w, 0);
+  EXPECT_EQ(s->then_label(), QStringLiteral("Open it"));
+  s->set_flag(true);
+  s->set_names_text(QStringLiteral("2026\\Q<1-4>|Archive"));
+  emit s->names_changed(s->names_text());
+  emit s->accept(true);
+  EXPECT_FALSE(s->open());
+  ASSERT_TRUE(wait_for([&] { return pane_active_tab(*w, 0)->location == dir_.win_path("2026\\Q1"); }));
+  for (const char* f : {"2026/Q1", "2026/Q2", "2026/Q3", "2026/Q4", "2026/Archive"}) EXPECT_TRUE(there(f)) << f;
+  ASSERT_TRUE(set_setting_i64("new_folder.then", 0));
+
+  // Places without folders of their own show a notice instead.
+  pane_active_tab(*w, 0)->location = "coll://Work";
+  open_new_folder_dialog(*w, 0);
+  EXPECT_FALSE(s->open());
+  EXPECT_EQ(w->face->notice_title(), QStringLiteral("You can't make a folder here"));
+}
+
+TEST_F(NamingWindow, BatchRenameAppliesAndUndoesItsOwnRename) {
+  for (const char* f : {"a.jpg", "b.jpg", "c.jpg", "photo.jpg", "photo.XMP", "other.txt"}) dir_.write(f, "x");
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w);
+  ui::RenameState* s = w->globals->rename_state();
+  // Nothing selected: a notice.
+  EXPECT_TRUE(w->face->key_pressed(0, QString(QChar(char16_t(0xF705))), false, true, false));
+  EXPECT_FALSE(s->open());
+  EXPECT_EQ(w->face->notice_title(), QStringLiteral("Select what to rename first"));
+
+  select(*w, {"a.jpg", "b.jpg", "c.jpg", "photo.jpg"});
+  EXPECT_TRUE(w->face->key_pressed(0, QString(QChar(char16_t(0xF705))), false, true, false));
+  ASSERT_TRUE(s->open());
+  EXPECT_EQ(s->title(), QStringLiteral("Rename 4 items"));
+  s->set_old_pattern(QStringLiteral("*"));
+  s->set_new_pattern(QStringLiteral("Pic [#]"));
+  s->set_ignore_ext(true);
+  s->set_companions(true);
+  emit s->changed();
+  auto rows = preview(*w);
+  ASSERT_EQ(rows.size(), 5u);  // photo.XMP goes with photo.jpg
+  EXPECT_EQ(rows[3].new_name, QStringLiteral("Pic 4.jpg"));
+  EXPECT_EQ(rows[4].old_name, QStringLiteral("photo.XMP"));
+  EXPECT_EQ(rows[4].new_name, QStringLiteral("Pic 4.XMP"));
+  EXPECT_EQ(s->summary(), QStringLiteral("5 to rename"));
+  EXPECT_TRUE(s->rename_ready());
+
+  // A name typed for one row reads as typed.
+  emit s->row_event(0);
+  EXPECT_EQ(s->selected_row(), 0);
+  EXPECT_EQ(s->case_choice().text, QStringLiteral("Pic 1.jpg"));
+  EXPECT_EQ(s->case_choice().select_length, 5);
+  emit s->row_name_edited(1, QStringLiteral("  First.jpg "));
+  rows = preview(*w);
+  EXPECT_EQ(rows[0].new_name, QStringLiteral("First.jpg"));
+  EXPECT_TRUE(rows[0].typed);
+  EXPECT_EQ(s->selected_row(), -1);
+
+  emit s->accept(1);  // rename and keep the dialog
+  EXPECT_FALSE(s->rename_ready());
+  ASSERT_TRUE(wait_for([&] { return s->undo_ready(); }));
+  // The typed row takes no number.
+  EXPECT_EQ(listing(), (std::vector<std::string>{"First.jpg", "Pic 1.jpg", "Pic 2.jpg", "Pic 3.XMP", "Pic 3.jpg",
+                                                 "other.txt"}));
+  EXPECT_TRUE(s->summary().startsWith(QStringLiteral("Renamed 5 items. "))) << s->summary().toStdString();
+
+  // Another job finishes in between: Undo still takes back this rename.
+  auto other = submit_to_engine(jobs::spec::NewFolders{dir_.win(), {"made later"}});
+  ASSERT_TRUE(other);
+  ASSERT_TRUE(wait_for([&] { return there("made later"); }));
+  QTest::qWait(200);
+  emit s->undo();
+  ASSERT_TRUE(wait_for([&] { return s->summary().startsWith(QStringLiteral("Undone")); }));
+  EXPECT_EQ(listing(), (std::vector<std::string>{"a.jpg", "b.jpg", "c.jpg", "made later", "other.txt", "photo.XMP",
+                                                 "photo.jpg"}));
+  EXPECT_FALSE(s->undo_ready());
+  EXPECT_EQ(preview(*w)[0].old_name, QStringLiteral("a.jpg"));
+
+  // Close keeps the spec for the next time; the history has the rename.
+  emit s->accept(0);
+  EXPECT_FALSE(s->open());
+  open_rename_dialog(*w, 0);
+  EXPECT_EQ(s->new_pattern(), QStringLiteral("Pic [#]"));
+  EXPECT_TRUE(s->companions());
+  auto history = store::store_list_rename_history(store::ui_store());
+  ASSERT_TRUE(history && !history->empty());
+  emit s->accept(0);
+}
+
+TEST_F(NamingWindow, ClashesAreNumberedAndPresetsAreKept) {
+  for (const char* f : {"x1.txt", "x2.txt", "x3.txt"}) dir_.write(f, "x");
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w);
+  select(*w, {"x1.txt", "x2.txt", "x3.txt"});
+  open_rename_dialog(*w, 0);
+  ui::RenameState* s = w->globals->rename_state();
+  s->set_mode(0);
+  s->set_old_pattern(QStringLiteral("x?.txt"));
+  s->set_new_pattern(QStringLiteral("same.txt"));
+  s->set_ignore_ext(false);
+  s->set_companions(false);
+  emit s->changed();
+  EXPECT_EQ(s->summary(), QStringLiteral("1 to rename · 2 clashes"));
+  EXPECT_FALSE(s->rename_ready());
+  s->set_auto_number(true);
+  emit s->changed();
+  EXPECT_EQ(s->summary(), QStringLiteral("3 to rename"));
+
+  // Saved under a group, marked, applied from the list, deleted.
+  s->set_preset_name(QStringLiteral("Work / Same"));
+  emit s->preset_save();
+  EXPECT_TRUE(s->summary().startsWith(QStringLiteral("Saved \u201CSame\u201D. ")));
+  auto presets = store::store_list_rename_presets(store::ui_store());
+  ASSERT_TRUE(presets && presets->size() == 1);
+  EXPECT_EQ((*presets)[0].group_name, "Work");
+  EXPECT_EQ(s->preset_selected(), 0);
+  emit s->preset_favorite(0);
+  EXPECT_TRUE(store::store_list_rename_presets(store::ui_store())->front().favorite);
+  s->set_new_pattern(QStringLiteral("other"));
+  s->set_auto_number(false);
+  emit s->changed();
+  emit s->preset_apply(0);
+  EXPECT_EQ(s->new_pattern(), QStringLiteral("same.txt"));
+  EXPECT_TRUE(s->auto_number());
+  EXPECT_EQ(s->preset_name(), QStringLiteral("Work / Same"));
+  emit s->preset_delete();
+  EXPECT_TRUE(store::store_list_rename_presets(store::ui_store())->empty());
+  EXPECT_EQ(s->preset_name(), QString());
+
+  emit s->accept(2);
+  EXPECT_FALSE(s->open());
+  ASSERT_TRUE(wait_for([&] { return there("same (2).txt") || there("same (3).txt"); }));
+  ASSERT_TRUE(wait_for([&] { return listing().size() == 3 && there("same.txt"); }));
+}
+
+TEST_F(NamingWindow, RenamingInPlace) {
+  for (const char* f : {"report.TXT", "taken.txt", "second.txt"}) dir_.write(f, "x");
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w);
+  TabRef tab = pane_active_tab(*w, 0);
+  select(*w, {"report.TXT"});
+  const QString f2(QChar(char16_t(0xF705)));
+  ASSERT_TRUE(w->face->key_pressed(0, f2, false, false, false));
+  ASSERT_TRUE(tab->rename.entry);
+  EXPECT_EQ(tab->rename.name, "report.TXT");
+  ui::DisplayRow* d = w->displays_model->at(0);
+  EXPECT_EQ(d->rename_editor().text, QStringLiteral("report.TXT"));
+  EXPECT_EQ(d->rename_editor().select_length, 6);
+
+  // A separator is told while typing; Enter keeps the editor with the message.
+  emit w->face->rename_text_changed(0, QStringLiteral("a\\b"));
+  EXPECT_FALSE(d->rename_editor().error.isEmpty());
+  const int serial = tab->rename.serial;
+  emit w->face->rename_commit(0, 0, 1, QStringLiteral("a\\b"));
+  EXPECT_TRUE(tab->rename.entry);
+  EXPECT_GT(tab->rename.serial, serial);
+  // A name taken by another item: Enter keeps it, leaving gives up with a warning.
+  emit w->face->rename_commit(0, 0, 1, QStringLiteral("taken.txt"));
+  EXPECT_EQ(tab->rename.error, "There's already an item called \u201Ctaken.txt\u201D here");
+  emit w->face->rename_commit(0, 0, 2, QStringLiteral("taken.txt"));
+  EXPECT_FALSE(tab->rename.entry);
+  EXPECT_EQ(w->face->notice_title(), QStringLiteral("\u201Creport.TXT\u201D wasn't renamed"));
+
+  // Only the case changes: renamed although "report.txt" "exists".
+  start_inline_rename(*w, 0);
+  emit w->face->rename_commit(0, 0, 1, QStringLiteral("report.txt"));
+  ASSERT_TRUE(wait_for([&] { return listed(*w, "report.txt"); }));
+
+  // Doing something else commits the typed name.
+  select(*w, {"second.txt"});
+  start_inline_rename(*w, 0);
+  emit w->face->rename_text_changed(0, QStringLiteral("2nd.txt"));
+  commit_inline_renames(*w);
+  EXPECT_FALSE(tab->rename.entry);
+  ASSERT_TRUE(wait_for([&] { return there("2nd.txt"); }));
+
+  // Two selected items go to the batch dialog.
+  ASSERT_TRUE(wait_for([&] { return listed(*w, "2nd.txt"); }));
+  select(*w, {"2nd.txt", "taken.txt"});
+  start_inline_rename(*w, 0);
+  EXPECT_TRUE(w->globals->rename_state()->open());
+  EXPECT_FALSE(tab->rename.entry);
+  run_batch_rename(*w, 0);
+}
+
+TEST_F(NamingWindow, ASlowSecondClickStartsRenaming) {
+  dir_.write("one.txt", "x");
+  dir_.write("two.txt", "x");
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w);
+  TabRef tab = pane_active_tab(*w, 0);
+  select(*w, {"one.txt"});
+  const size_t entry = *tab->selection.focus;
+  struct Case {
+    bool drag, dialog;
+    bool renames;
+  };
+  for (const Case c : {Case{false, false, true}, Case{true, false, false}, Case{false, true, false}}) {
+    tab->rename = InlineRename{};
+    note_rename_press(*w, 0, entry);
+    rename_click_completed(*w, 0, entry);
+    if (c.drag) note_drag_started(*w);
+    if (c.dialog) open_new_folder_dialog(*w, 0);
+    QTest::qWait(300);
+    EXPECT_FALSE(tab->rename.entry);  // not before 650 ms
+    QTest::qWait(600);
+    EXPECT_EQ(tab->rename.entry.has_value(), c.renames) << c.drag << c.dialog;
+    if (c.dialog) create_new_folders(*w, false);
+    QTest::qWait(900);  // the drag's 850 ms are over
+  }
+  // A press on an item that was not the only selected one arms nothing.
+  tab->rename = InlineRename{};
+  select(*w, {"one.txt", "two.txt"});
+  note_rename_press(*w, 0, entry);
+  rename_click_completed(*w, 0, entry);
+  QTest::qWait(800);
+  EXPECT_FALSE(tab->rename.entry);
+}
+
+TEST_F(NamingWindow, NewFolderFromTheMenuIsNamedFreelyAndRenamedInPlace) {
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w);
+  TabRef tab = pane_active_tab(*w, 0);
+  for (const char* expected : {"New folder", "New folder (2)"}) {
+    make_new_folder(*w, 0);
+    EXPECT_TRUE(there(expected)) << expected;
+    ASSERT_TRUE(wait_for([&] { return tab->rename.entry && tab->rename.name == expected; })) << expected;
+    EXPECT_EQ(tab->entries[*tab->selection.focus].name(), expected);
+    emit w->face->rename_commit(0, 0, 0, QString());
+  }
+  // The menu: "Folder" first, enabled in a plain folder.
+  show_new_menu(*w, 10, 10);
+  EXPECT_TRUE(w->face->popup_menu_open());
+  auto* rows = static_cast<ui::RecordListModel<ui::MenuRow>*>(w->face->popup_rows());
+  ASSERT_GE(rows->rowCount(), 1);
+  EXPECT_EQ(rows->rows()[0].label, QStringLiteral("Folder"));
+  EXPECT_FALSE(rows->rows()[0].disabled);
+  emit w->face->popup_choose(0);
+  EXPECT_TRUE(there("New folder (3)"));
+}
+
+TEST_F(NamingWindow, TheTerminalStartsInTheFolderWithoutAShellLine) {
+  test::TempDir bin;
+  const std::string record = bin.host_path("record");
+  const std::string script = bin.write("x-terminal-emulator", "#!/bin/sh\npwd > '" + record +
+                                                                  "'\nfor a in \"$@\"; do echo \"[$a]\"; done >> '" +
+                                                                  record + "'\n");
+  ::chmod(script.c_str(), 0755);
+  const std::string old_path = getenv("PATH") ? getenv("PATH") : "";
+  setenv("PATH", (bin.host() + ":" + old_path).c_str(), 1);
+  dir_.mkdir("it's $(touch pwned) ; x");
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w);
+  select(*w, {"it's $(touch pwned) ; x"});
+  open_terminal_here(*w, false);
+  ASSERT_TRUE(wait_for([&] { return fs::exists(record) && fs::file_size(record) > 0; }));
+  QTest::qWait(100);
+  std::ifstream in(record);
+  std::string text((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(text, dir_.host_path("it's $(touch pwned) ; x") + "\n");  // no arguments at all
+  EXPECT_FALSE(there("pwned"));
+  setenv("PATH", old_path.c_str(), 1);
+}
+
+}  // namespace
+}  // namespace orv::app
