@@ -10,7 +10,6 @@
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
-#include <pthread.h>
 #include <thread>
 
 #include "core/path.h"
@@ -19,6 +18,7 @@
 #include "sys/host_names.h"
 #include "ui/shared_globals.h"
 #include "ui/window_engine.h"
+#include "sys/thread_name.h"
 
 namespace orv::app {
 
@@ -90,7 +90,7 @@ class PictureDecoder {
   };
 
   static void run(State& s) {
-    pthread_setname_np(pthread_self(), "orv-picture");
+    sys::set_thread_name("orv-picture");
     for (;;) {
       Request r;
       {

@@ -1,7 +1,6 @@
 #include "app/pipe.h"
 
 #include <nlohmann/json.hpp>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -15,6 +14,7 @@
 #include "i18n/translate.h"
 #include "sys/msg_window.h"
 #include "sys/utf8.h"
+#include "sys/host_files.h"
 
 namespace orv::app {
 namespace {
@@ -166,7 +166,7 @@ bool start_pipe_server(const std::string& name) {
 }
 
 void remove_pipe() {
-  if (!g_bound_path.empty()) ::unlink(g_bound_path.c_str());
+  if (!g_bound_path.empty()) (void)sys::remove_host_if_present(g_bound_path);
   g_bound_path.clear();
 }
 

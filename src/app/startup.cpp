@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "app/collections.h"
@@ -38,6 +37,7 @@
 #include "store/maintenance.h"
 #include "store/settings.h"
 #include "store/store.h"
+#include "sys/host_files.h"
 
 namespace orv::app {
 namespace {
@@ -66,12 +66,12 @@ void bring_over_former_database(const std::string& db) {
   auto host = store::store_host_path(db);
   const std::string former = former_database_path();
   auto former_host = store::store_host_path(former);
-  if (!host || !former_host || store::files::exists(*host) || !store::files::exists(*former_host)) return;
-  store::files::create_parent_folders(*host);
+  if (!host || !former_host || sys::host_item_exists(*host) || !sys::host_item_exists(*former_host)) return;
+  sys::create_host_parent_folders(*host);
   if (auto copied = store::copy_database(former, db); !copied) {
     std::fprintf(stderr, "couldn't bring over the database from %s: %s\n", former.c_str(), copied.error().text().c_str());
     std::fflush(stderr);
-    ::unlink(host->c_str());
+    (void)sys::remove_host_if_present(*host);
   }
 }
 
@@ -81,7 +81,7 @@ void toolkit_start_messages(QtMsgType type, const QMessageLogContext&, const QSt
   if (type == QtFatalMsg) {
     std::fprintf(stderr, "Error: %s\n", message.toLocal8Bit().constData());
     std::fflush(stderr);
-    ::_exit(1);
+    std::_Exit(1);
   }
   std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
 }

@@ -1,12 +1,11 @@
 #include "app/update_cleanup.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 
 #include "app/locations.h"
 #include "core/path.h"
 #include "sys/paths.h"
+#include "sys/host_files.h"
 
 namespace orv::app {
 
@@ -21,7 +20,7 @@ std::string update_folder() { return core::join_path(core::join_path(local_folde
 
 void update_cleanup() {
   if (auto program = program_host_path()) {
-    for (const char* suffix : {".old", ".new", ".new.partial"}) ::unlink((*program + suffix).c_str());
+    for (const char* suffix : {".old", ".new", ".new.partial"}) (void)sys::remove_host_if_present(*program + suffix);
   }
   auto folder = sys::to_host(update_folder());
   if (!folder) return;

@@ -1,12 +1,5 @@
 // The content tests the duplicates worker hands to the finder.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <pthread.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <thread>
 #include <unordered_map>
 #include <cstring>
@@ -15,52 +8,29 @@
 #include "core/dupes.h"
 #include "sys/faults.h"
 #include "sys/files.h"
+#include "sys/fs_file.h"
 #include "sys/paths.h"
+#include "sys/thread_name.h"
 
 namespace orv::core {
 namespace {
 
 constexpr size_t kHeadBytes = 65536;
-// The attribute bits of a cloud file whose contents are online only.
-constexpr uint32_t kOnlineOnly = sys::FILE_ATTRIBUTE_OFFLINE | sys::FILE_ATTRIBUTE_RECALL_ON_OPEN |
-                                 sys::FILE_ATTRIBUTE_RECALL_ON_DATA_ACCESS;
 constexpr size_t kPieceBytes = 65536;
 
-class File {
- public:
-  explicit File(std::string_view windows_path) {
-    if (sys::injected_fault("open", windows_path)) return;
-    auto host = sys::to_host(windows_path);
-    if (!host) return;
-    fd_ = ::open(host->c_str(), O_RDONLY | O_CLOEXEC);
+// Reads up to `n` bytes, fewer only at the end of the file; none on an
+// error. Having read `expected` bytes (the size the file had a moment ago) it
+// stops without the read that would only find the end.
+std::optional<size_t> read_full(sys::File& f, char* buf, size_t n, size_t expected = SIZE_MAX) {
+  size_t got = 0;
+  while (got < n && got != expected) {
+    auto r = f.read(buf + got, n - got);
+    if (!r) return std::nullopt;
+    if (*r == 0) break;
+    got += *r;
   }
-  ~File() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  File(const File&) = delete;
-  File& operator=(const File&) = delete;
-  bool ok() const { return fd_ >= 0; }
-
-  // Reads up to `n` bytes, fewer only at the end of the file; -1 on an error.
-  // Having read `expected` bytes (the size the file had a moment ago) it
-  // stops without the read that would only find the end.
-  ssize_t read_full(char* buf, size_t n, size_t expected = SIZE_MAX) {
-    size_t got = 0;
-    while (got < n && got != expected) {
-      ssize_t r = ::read(fd_, buf + got, n - got);
-      if (r < 0) {
-        if (errno == EINTR) continue;
-        return -1;
-      }
-      if (r == 0) break;
-      got += static_cast<size_t>(r);
-    }
-    return static_cast<ssize_t>(got);
-  }
-
- private:
-  int fd_ = -1;
-};
+  return got;
+}
 
 }  // namespace
 
@@ -74,14 +44,12 @@ constexpr uint64_t kFnvPrime = 0x100000001b3ULL;
 // opened or read.
 std::optional<size_t> read_head(std::string_view path, char* buf) {
   auto info = sys::file_info(path);
-  if (!info || (info->attributes & kOnlineOnly)) return std::nullopt;
-  File f(path);
-  if (!f.ok()) return std::nullopt;
+  if (!info || (info->attributes & sys::kOnlineOnlyAttributes)) return std::nullopt;
+  auto f = sys::open_file(path);
+  if (!f) return std::nullopt;
   // A pseudo file may show 0 bytes and still have some: it is read to its end.
   const size_t expected = info->size == 0 ? SIZE_MAX : static_cast<size_t>(std::min<uint64_t>(info->size, SIZE_MAX));
-  ssize_t n = f.read_full(buf, kHeadBytes, expected);
-  if (n < 0) return std::nullopt;
-  return static_cast<size_t>(n);
+  return read_full(*f, buf, kHeadBytes, expected);
 }
 
 uint64_t fnv1a(uint64_t h, const char* p, size_t n) {
@@ -114,19 +82,20 @@ std::optional<uint64_t> file_head_hash(std::string_view path) {
 }
 
 bool same_file_content(std::string_view path_a, std::string_view path_b) {
-  File a(path_a), b(path_b);
-  if (!a.ok() || !b.ok()) return false;
+  auto a = sys::open_file(path_a);
+  auto b = sys::open_file(path_b);
+  if (!a || !b) return false;
   thread_local std::vector<char> ba(kPieceBytes), bb(kPieceBytes);
   while (true) {
-    ssize_t na = a.read_full(ba.data(), kPieceBytes);
-    if (na < 0) return false;
-    ssize_t nb = b.read_full(bb.data(), static_cast<size_t>(na));
+    auto na = read_full(*a, ba.data(), kPieceBytes);
+    if (!na) return false;
+    auto nb = read_full(*b, bb.data(), *na);
     if (nb != na) return false;
-    if (na == 0) {
+    if (*na == 0) {
       char one;
-      return b.read_full(&one, 1) == 0;
+      return read_full(*b, &one, 1) == size_t{0};
     }
-    if (std::memcmp(ba.data(), bb.data(), static_cast<size_t>(na)) != 0) return false;
+    if (std::memcmp(ba.data(), bb.data(), *na) != 0) return false;
   }
 }
 
@@ -171,7 +140,7 @@ HeadHashCache::HeadHashCache(const std::vector<DupeFile>& files, unsigned thread
   std::vector<std::thread> pool;
   for (unsigned t = 1; t < threads; ++t) {
     pool.emplace_back([&] {
-      pthread_setname_np(pthread_self(), "orv-dupe-hash");
+      sys::set_thread_name("orv-dupe-hash");
       work();
     });
   }

@@ -6,7 +6,7 @@
 #include <unicode/ustring.h>
 #include <unicode/utf16.h>
 
-#include "core/fatal.h"
+#include "sys/fatal.h"
 #include "sys/utf8.h"
 
 namespace orv::core {
@@ -66,17 +66,17 @@ std::string map_case(std::string_view s, CaseFn fn) {
       dst.assign(static_cast<size_t>(n), u'\0');
       continue;
     }
-    if (U_FAILURE(err)) fatal("case mapping failed");
+    if (U_FAILURE(err)) sys::fatal("case mapping failed");
     return from_u16(dst.data(), static_cast<size_t>(n));
   }
-  fatal("case mapping failed");
+  sys::fatal("case mapping failed");
 }
 
 const icu::Normalizer2& nfd() {
   static const icu::Normalizer2* n = [] {
     UErrorCode err = U_ZERO_ERROR;
     const icu::Normalizer2* inst = icu::Normalizer2::getNFDInstance(err);
-    if (U_FAILURE(err) || inst == nullptr) fatal("Unicode normalisation data is missing");
+    if (U_FAILURE(err) || inst == nullptr) sys::fatal("Unicode normalisation data is missing");
     return inst;
   }();
   return *n;
@@ -88,7 +88,7 @@ std::u16string nfd_u16(std::string_view s) {
                         static_cast<int32_t>(src.size()));
   UErrorCode err = U_ZERO_ERROR;
   icu::UnicodeString out = nfd().normalize(in, err);
-  if (U_FAILURE(err)) fatal("Unicode normalisation failed");
+  if (U_FAILURE(err)) sys::fatal("Unicode normalisation failed");
   return std::u16string(reinterpret_cast<const char16_t*>(out.getBuffer()),
                         static_cast<size_t>(out.length()));
 }

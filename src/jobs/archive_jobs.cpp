@@ -77,8 +77,13 @@ JobOutcome run_archive(JobContext& ctx, const spec::Archive& s) {
   std::vector<std::string> folders;
   if (auto parent = core::parent_path(s.dest)) folders.push_back(*parent);
 
+  bool refused = false;  // the job said stop: the archive maker ends without making it
   auto made = vfs::create_archive(s.sources, s.dest, s.format, s.level, s.password ? &*s.password : nullptr,
-                                  [&](std::string_view name, uint64_t size) { return ctx.item_done(name, size); });
+                                  [&](std::string_view name, uint64_t size) {
+                                    const bool go_on = ctx.item_done(name, size);
+                                    refused = refused || !go_on;
+                                    return go_on;
+                                  });
   ctx.send_progress();
   std::string leaf = core::path_leaf_name(s.dest);
   if (made) {
@@ -88,7 +93,7 @@ JobOutcome run_archive(JobContext& ctx, const spec::Archive& s) {
     return JobDone{fill_placeholders(translate("", "Made {0} with {1}"), {leaf, files_text(*made)}), std::move(folders),
                    {leaf}};
   }
-  if (ctx.control->stopped() || made.error() == "Cancelled") {
+  if (ctx.control->stopped() || refused) {
     ctx.set_state(JobState::Aborted);
     return JobFailed{translate("", "Stopped; the unfinished archive was removed"), std::move(folders)};
   }

@@ -358,7 +358,7 @@ class Walk {
     std::string made_at = destination;
     if (replace) {
       auto parent = core::parent_path(destination);
-      made_at = free_name_beside(core::join_path(parent.value_or(""), sys::temp_name_beside(core::path_leaf_name(destination), ".orv-link")));
+      made_at = free_name_beside(core::join_path(parent.value_or(""), sys::temp_name_beside(core::path_leaf_name(destination), "link")));
     }
     auto made = vfs::recreate_link(link, target, made_at);
     if (!made && vfs::is_privilege_error(made.error()) && link.is_dir && !link.is_junction) {

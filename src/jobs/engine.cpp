@@ -1,6 +1,5 @@
 #include "jobs/engine.h"
 
-#include <pthread.h>
 
 #include <algorithm>
 #include <system_error>
@@ -12,6 +11,7 @@
 #include "store/ids.h"
 #include "sys/faults.h"
 #include "vfs/listing.h"
+#include "sys/thread_name.h"
 
 namespace orv::jobs {
 namespace {
@@ -25,7 +25,7 @@ sys::Status spawn_detached(const std::string& name, std::function<void()> body) 
   if (auto f = sys::injected_fault("thread_start", name)) return std::unexpected(*f);
   try {
     std::thread([name, body = std::move(body)] {
-      pthread_setname_np(pthread_self(), name.c_str());
+      sys::set_thread_name(name);
       auto apartment = shell::com_init_sta();  // a failure is ignored: the job runs anyway
       body();
     }).detach();

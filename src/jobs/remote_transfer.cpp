@@ -1,6 +1,5 @@
 #include "jobs/remote_transfer.h"
 
-#include <pthread.h>
 
 #include <algorithm>
 #include <atomic>
@@ -15,6 +14,7 @@
 #include "remote/error.h"
 #include "remote/local_files.h"
 #include "remote/pool.h"
+#include "sys/thread_name.h"
 
 namespace orv::jobs {
 namespace {
@@ -175,7 +175,7 @@ std::vector<size_t> run_transfers(const std::vector<TransferItem>& items, uint32
     }
     try {
       threads.emplace_back([&] {
-        pthread_setname_np(pthread_self(), "ks-jobs xfer");
+        sys::set_thread_name("ks-jobs xfer");
         work();
       });
     } catch (const std::system_error&) {

@@ -1,6 +1,5 @@
 #include "jobs/runner.h"
 
-#include <pthread.h>
 
 #include <algorithm>
 #include <exception>
@@ -13,6 +12,7 @@
 #include "jobs/remote_items.h"
 #include "store/jobs.h"
 #include "sys/host_names.h"
+#include "sys/thread_name.h"
 
 namespace orv::jobs {
 namespace {
@@ -119,7 +119,7 @@ void JobContext::push_undo(UndoAction action, std::string_view items_json) const
 ProgressTicker::ProgressTicker(const JobContext& ctx) {
   auto beat = [this, clock = ctx.clock, sink = ctx.sink, control = ctx.control, id = ctx.id, title = ctx.title,
                files = ctx.files_total, bytes = ctx.bytes_total] {
-    pthread_setname_np(pthread_self(), "ks-jobs tick");
+    sys::set_thread_name("ks-jobs tick");
     while (clock->sleep(kTickMs, stop_))
       if (sink && *sink) (*sink)(progress_event(id, title, *control, files, bytes));
   };

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <optional>
 
-#include "core/fatal.h"
+#include "sys/fatal.h"
 #include "remote/connectors.h"
 #include "remote/ftp_listing.h"
 #include "remote/limits.h"
@@ -542,7 +542,7 @@ FtpResult<std::unique_ptr<FtpControl>> open_control(const RemoteTarget& target) 
 }  // namespace
 
 RemoteResult<SessionPtr> connect_ftp_session(const RemoteTarget& target, const SignIn& sign_in) {
-  if (target.protocol == RemoteProtocol::sftp) core::fatal("SFTP has its own session");
+  if (target.protocol == RemoteProtocol::sftp) sys::fatal("SFTP has its own session");
   std::string user = target.user.empty() ? "anonymous" : target.user;
   std::string password;
   if (sign_in.password)

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "remote/connectors.h"
+#include "sys/clock.h"
 
 namespace orv::remote {
 namespace {
@@ -30,12 +31,6 @@ Hooks& hooks() {
   return h;
 }
 
-int64_t now_ms() {
-  auto since = std::chrono::system_clock::now().time_since_epoch();
-  int64_t ms = std::chrono::duration_cast<std::chrono::milliseconds>(since).count();
-  return ms < 0 ? 0 : ms;
-}
-
 }  // namespace
 
 void set_transcript_receiver(TranscriptReceiver receiver) {
@@ -52,7 +47,7 @@ void log_remote_line(const RemoteTarget& target, std::string text, bool error) {
   RemoteLogLine line;
   line.server = printable_text(target.user.empty() ? target.host : target.user + "@" + target.host);
   line.text = std::move(text);
-  line.time = now_ms();
+  line.time = sys::now_ms();
   line.error = error;
   hooks().receiver(std::move(line));
 }

@@ -1,7 +1,6 @@
 #include "remote/local_files.h"
 
 #include <fcntl.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +15,8 @@
 #include "sys/fs_jobs.h"
 #include "sys/host_names.h"
 #include "sys/paths.h"
+#include "sys/random_source.h"
+#include "sys/clock.h"
 
 namespace orv::remote {
 namespace {
@@ -26,32 +27,6 @@ std::unexpected<std::string> os_failure(std::string_view what_path = {}) {
 
 std::unexpected<std::string> code_failure(uint32_t code) {
   return std::unexpected(sys::io_error_text(sys::Error{code, {}}));
-}
-
-std::string random_hex(size_t bytes) {
-  unsigned char buf[32];
-  size_t got = 0;
-  while (got < bytes) {
-    ssize_t n = getrandom(buf + got, bytes - got, 0);
-    if (n > 0) got += static_cast<size_t>(n);
-  }
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out;
-  for (size_t i = 0; i < bytes; ++i) out += kHex[buf[i] >> 4], out += kHex[buf[i] & 15];
-  return out;
-}
-
-// A version 7 UUID: milliseconds since 1970, then random bits, 8-4-4-4-12 lower-case.
-std::string uuid_v7() {
-  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch());
-  char time_hex[13];
-  std::snprintf(time_hex, sizeof time_hex, "%012llx",
-                static_cast<unsigned long long>(ms.count()) & 0xffffffffffffull);
-  std::string r = random_hex(10);
-  static constexpr char kVariant[] = "89ab";
-  r[3] = kVariant[std::stoi(r.substr(3, 1), nullptr, 16) & 3];
-  std::string t(time_hex);
-  return t.substr(0, 8) + "-" + t.substr(8, 4) + "-7" + r.substr(0, 3) + "-" + r.substr(3, 4) + "-" + r.substr(7, 12);
 }
 
 std::expected<void, std::string> write_all(int fd, std::span<const char> bytes) {
@@ -83,7 +58,7 @@ std::expected<std::unique_ptr<LocalFileSink>, std::string> LocalFileSink::create
   sink->target_ = *host;
   sink->replace_ = replace;
   for (int attempt = 0; attempt < 16 && sink->fd_ < 0; ++attempt) {
-    sink->temp_ = (target.parent_path() / sys::host_temp_name(target.filename().string(), ".orv-part-" + random_hex(6))).string();
+    sink->temp_ = (target.parent_path() / sys::host_temp_name(target.filename().string(), "part")).string();
     sink->fd_ = create_exclusive(sink->temp_);
     if (sink->fd_ < 0 && errno != EEXIST) {
       sink->temp_.clear();
@@ -183,7 +158,7 @@ std::expected<TransferTempFile, std::string> TransferTempFile::create() {
   if (ec) folder = "/tmp";
   TransferTempFile t;
   for (int attempt = 0; attempt < 16 && t.fd_ < 0; ++attempt) {
-    t.host_path_ = folder + "/orvek-transfer-" + uuid_v7();
+    t.host_path_ = folder + "/orvek-transfer-" + sys::uuid_v7(sys::now_ms());
     t.fd_ = create_exclusive(t.host_path_);
     if (t.fd_ < 0 && errno != EEXIST) return os_failure();
   }

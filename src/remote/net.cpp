@@ -1,4 +1,5 @@
 #include "remote/net.h"
+#include "sys/clock.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -18,8 +19,6 @@
 namespace orv::remote::net {
 namespace {
 
-int64_t now_ms() { return steady_ms(); }
-
 // Writes to a peer that went away must fail with EPIPE, not end the process.
 void ignore_sigpipe() {
   static std::once_flag once;
@@ -30,7 +29,7 @@ std::string errno_text(int e) { return std::strerror(e); }
 
 NetResult<void> poll_fd(int fd, short events, int64_t deadline_ms) {
   for (;;) {
-    int64_t left = deadline_ms - now_ms();
+    int64_t left = deadline_ms - sys::steady_ms();
     if (left <= 0) return std::unexpected(NetError{NetError::Io, "it stopped answering"});
     pollfd p{fd, events, 0};
     int r = ::poll(&p, 1, static_cast<int>(std::min<int64_t>(left, 1 << 30)));
@@ -62,11 +61,6 @@ bool is_ip_literal(const std::string& host) {
 }
 
 }  // namespace
-
-int64_t steady_ms() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
 
 std::string Address::ip_text() const {
   char buf[INET6_ADDRSTRLEN] = {};
@@ -113,7 +107,7 @@ NetResult<Fd> tcp_connect_to(const Address& address, int timeout_ms) {
   if (!fd) return std::unexpected(NetError{NetError::Io, errno_text(errno)});
   if (::connect(fd.get(), reinterpret_cast<const sockaddr*>(&address.storage), address.length) != 0) {
     if (errno != EINPROGRESS) return std::unexpected(NetError{NetError::Io, errno_text(errno)});
-    auto waited = poll_fd(fd.get(), POLLOUT, now_ms() + timeout_ms);
+    auto waited = poll_fd(fd.get(), POLLOUT, sys::steady_ms() + timeout_ms);
     if (!waited) return std::unexpected(NetError{NetError::Io, "the connection timed out"});
     int so_error = 0;
     socklen_t len = sizeof so_error;
@@ -138,7 +132,7 @@ NetResult<Fd> tcp_connect(const std::string& host, uint16_t port, int timeout_ms
     std::memcpy(&a.storage, ai->ai_addr, ai->ai_addrlen);
     a.length = ai->ai_addrlen;
     int64_t allowed = timeout_ms;
-    if (deadline_ms > 0) allowed = std::min(allowed, deadline_ms - now_ms());
+    if (deadline_ms > 0) allowed = std::min(allowed, deadline_ms - sys::steady_ms());
     if (allowed <= 0) return std::unexpected(NetError{NetError::Io, "the connection timed out"});
     auto fd = tcp_connect_to(a, static_cast<int>(allowed));
     if (fd) return fd;
@@ -220,7 +214,7 @@ void Conn::close() {
 
 void Conn::close_gracefully(int timeout_ms) {
   if (fd_) {
-    int64_t deadline = now_ms() + timeout_ms;
+    int64_t deadline = sys::steady_ms() + timeout_ms;
     for (int i = 0; ssl_ && i < 8; ++i) {
       int r = SSL_shutdown(ssl_);
       if (r >= 0) break;  // close_notify sent
@@ -287,7 +281,7 @@ NetResult<void> Conn::start_tls(const std::shared_ptr<TlsContext>& tls, const st
     SSL_set_session(ssl_, resume);
     SSL_SESSION_free(resume);
   }
-  int64_t deadline = now_ms() + timeout_ms;
+  int64_t deadline = sys::steady_ms() + timeout_ms;
   for (;;) {
     int r = SSL_connect(ssl_);
     if (r == 1) return {};
@@ -302,7 +296,7 @@ NetResult<void> Conn::start_tls(const std::shared_ptr<TlsContext>& tls, const st
 }
 
 NetResult<size_t> Conn::read_some(char* buf, size_t n, int idle_ms) {
-  int64_t deadline = now_ms() + idle_ms;
+  int64_t deadline = sys::steady_ms() + idle_ms;
   for (;;) {
     if (ssl_) {
       size_t got = 0;
@@ -327,7 +321,7 @@ NetResult<size_t> Conn::read_some(char* buf, size_t n, int idle_ms) {
 }
 
 NetResult<void> Conn::write_all(const char* buf, size_t n, int idle_ms) {
-  int64_t deadline = now_ms() + idle_ms;
+  int64_t deadline = sys::steady_ms() + idle_ms;
   while (n > 0) {
     size_t done = 0;
     if (ssl_) {
@@ -355,7 +349,7 @@ NetResult<void> Conn::write_all(const char* buf, size_t n, int idle_ms) {
     }
     buf += done;
     n -= done;
-    deadline = now_ms() + idle_ms;
+    deadline = sys::steady_ms() + idle_ms;
   }
   return {};
 }
@@ -388,7 +382,7 @@ NetResult<Fd> tcp_listen(const Address& local_ip) {
 }
 
 NetResult<Fd> accept_from(const Fd& listener, const Address& expected_peer, int timeout_ms) {
-  int64_t deadline = now_ms() + timeout_ms;
+  int64_t deadline = sys::steady_ms() + timeout_ms;
   for (;;) {
     auto w = poll_fd(listener.get(), POLLIN, deadline);
     if (!w) return std::unexpected(NetError{NetError::Io, "the server didn't open the data connection"});

@@ -17,6 +17,7 @@
 #include "remote/limits.h"
 #include "remote/net.h"
 #include "sys/paths.h"
+#include "sys/clock.h"
 
 namespace orv::remote {
 namespace {
@@ -914,8 +915,8 @@ bool check_host_key(ssh_session s, const RemoteTarget& target, SignInProvider& p
 
 // Resolve, connect and run the first key exchange, all within the handshake limit.
 RemoteResult<SshPtr> handshake(const RemoteTarget& target, SignInProvider& provider, HostKeyNote& note) {
-  int64_t deadline = net::steady_ms() + time_limits().ssh_handshake_ms;
-  auto left = [&] { return static_cast<int>(std::max<int64_t>(0, deadline - net::steady_ms())); };
+  int64_t deadline = sys::steady_ms() + time_limits().ssh_handshake_ms;
+  auto left = [&] { return static_cast<int>(std::max<int64_t>(0, deadline - sys::steady_ms())); };
   auto fd = net::tcp_connect(target.host, target.port, left(), deadline);
   if (!fd) {
     if (left() == 0) return unreachable("it didn't answer");

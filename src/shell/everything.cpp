@@ -1,6 +1,5 @@
 #include "shell/everything.h"
 
-#include <pthread.h>
 
 #include <algorithm>
 #include <chrono>
@@ -20,6 +19,7 @@
 #include "sys/process.h"
 #include "sys/registry.h"
 #include "sys/utf16.h"
+#include "sys/thread_name.h"
 
 namespace orv::shell {
 namespace {
@@ -264,7 +264,7 @@ sys::Status start_everything(const std::string& program) {
     static std::atomic<bool> stop{false};
     std::call_once(once, [] {
       std::thread([] {
-        pthread_setname_np(pthread_self(), "orv-everything");
+        sys::set_thread_name("orv-everything");
         (void)serve_everything(everything_window_classes().front(), locate_backend(sys::default_locate_database()),
                                stop);
       }).detach();

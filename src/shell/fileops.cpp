@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "core/name.h"
+#include "sys/clock.h"
 #include "core/path.h"
 #include "shell/shell_items.h"
 #include "sys/files.h"
@@ -14,11 +15,6 @@ namespace orv::shell {
 namespace {
 
 constexpr int64_t kRecycleSlackMs = 2000;
-
-int64_t now_ms() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-      .count();
-}
 
 }  // namespace
 
@@ -43,7 +39,7 @@ ShellOpResult recycle_items(WindowHandle, const std::vector<std::string>& paths)
   auto array = shell_item_array_from_paths(paths);
   if (!array) return std::unexpected(array.error());
   for (const auto& item : array->items)
-    if (auto r = sys::move_to_trash(item.path, now_ms()); !r) return std::unexpected(r.error());
+    if (auto r = sys::move_to_trash(item.path, sys::now_ms()); !r) return std::unexpected(r.error());
   return true;
 }
 

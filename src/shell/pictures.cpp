@@ -92,12 +92,11 @@ RgbaImage picture_to_rgba(const QImage& image) {
 namespace {
 
 std::string temp_name_beside(std::string_view dest) {
-  static thread_local std::mt19937_64 rng{std::random_device{}()};
   std::string d(dest);
   auto slash = d.find_last_of('\\');
   std::string folder = slash == std::string::npos ? std::string() : d.substr(0, slash + 1);
   std::string leaf = slash == std::string::npos ? d : d.substr(slash + 1);
-  return folder + sys::temp_name_beside(leaf, ".orv-" + std::to_string(rng() % 1000000000));
+  return folder + sys::temp_name_beside(leaf, "picture");
 }
 
 }  // namespace

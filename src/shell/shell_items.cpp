@@ -1,7 +1,5 @@
 #include "shell/shell_items.h"
 
-#include <unistd.h>
-
 #include <QtCore/QStringList>
 #include <QtCore/QUrl>
 #include <QtDBus/QDBusConnection>
@@ -25,7 +23,7 @@ bool is_web_address(std::string_view text) {
 }
 
 sys::Status start_tool(const char* tool, const std::string& argument) {
-  if (::access(tool, X_OK) != 0) return sys::fail(sys::ERROR_NOT_SUPPORTED, tool);
+  if (!sys::is_runnable(tool)) return sys::fail(sys::ERROR_NOT_SUPPORTED, tool);
   auto pid = sys::spawn_detached(tool, {argument});
   if (!pid) return std::unexpected(pid.error());
   return {};

@@ -1,7 +1,5 @@
 #include "shell/takeover.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 
@@ -12,6 +10,7 @@
 #include "sys/registry.h"
 #include "sys/utf16.h"
 #include "sys/xdg_dirs.h"
+#include "sys/host_files.h"
 
 namespace orv::shell {
 namespace {
@@ -100,7 +99,7 @@ void give_back_desktop_folders(std::string_view root) {
   delete_value(record, kPreviousDefault);
   // The desktop file goes too: its MimeType would still offer this program
   // for folders where nothing else is the default.
-  if (auto file = desktop_file_path()) ::unlink(file->c_str());
+  if (auto file = desktop_file_path()) (void)sys::remove_host_if_present(*file);
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <curl/curl.h>
 
-#include <unistd.h>
 
 #include <mutex>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "sys/fs_file.h"
 #include "sys/paths.h"
 #include "sys/utf16.h"
+#include "sys/fs_jobs.h"
 
 namespace orv::shell {
 namespace {
@@ -257,8 +257,8 @@ std::expected<void, std::string> download_package(const Package& package, std::s
     default:
       break;
   }
-  if (::fsync(file->native_handle()) != 0) {
-    std::string text = sys::io_error_text(sys::last_error());
+  if (auto flushed = sys::flush_file(*file); !flushed) {
+    std::string text = sys::io_error_text(flushed.error());
     return discard(message(i18n::translate("", "Couldn't save {0}: {1}"), {partial, text}));
   }
   if (auto c = file->close(); !c)
@@ -274,15 +274,9 @@ std::expected<void, std::string> download_package(const Package& package, std::s
   }
   // One rename puts the package in place of an earlier file; the destination
   // is never missing in between.
-  auto from = sys::to_host(partial);
-  auto to = sys::to_host(destination);
-  if (!from || !to) {
-    return std::unexpected(message(i18n::translate("", "Couldn't keep the download: {0}"),
-                                   {(from ? to.error() : from.error()).message()}));
-  }
-  if (::rename(from->c_str(), to->c_str()) != 0)
+  if (auto kept = sys::move_file(partial, destination, /*replace_existing=*/true); !kept)
     return std::unexpected(
-        message(i18n::translate("", "Couldn't keep the download: {0}"), {sys::last_error().message()}));
+        message(i18n::translate("", "Couldn't keep the download: {0}"), {kept.error().message()}));
   return {};
 }
 

@@ -1,10 +1,6 @@
 #include "store/maintenance.h"
 
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -20,6 +16,7 @@
 #include "i18n/translate.h"
 #include "store/files.h"
 #include "store/migrations.h"
+#include "sys/host_files.h"
 
 namespace orv::store {
 namespace {
@@ -55,9 +52,9 @@ std::string temp_sibling(const std::string& host_path) { return host_path + ".pa
 
 // Flushes a finished temporary file and renames it over the target.
 StoreStatus publish(const std::string& tmp, const std::string& target) {
-  if (auto s = files::sync_file(tmp); !s) return std::unexpected(io_error(s.error()));
-  if (auto s = files::rename_replacing(tmp, target); !s) return std::unexpected(io_error(s.error()));
-  (void)files::sync_parent_folder(target);
+  if (auto s = sys::sync_host_file(tmp); !s) return std::unexpected(io_error(s.error()));
+  if (auto s = sys::rename_host_replacing(tmp, target); !s) return std::unexpected(io_error(s.error()));
+  (void)sys::sync_host_parent_folder(target);
   return {};
 }
 
@@ -93,15 +90,12 @@ const std::vector<Schema>& schemas_by_version() {
 // Whether `path` is the database at `db` or one of its companions: the same
 // file (device and inode), or the same path by its identity key.
 bool is_database_file(const std::string& db, const std::string& path) {
-  struct stat target {};
-  bool present = ::stat(path.c_str(), &target) == 0;
-  std::string key = core::path_key(files::windows_form(path));
+  const auto target = sys::host_identity(path);
+  std::string key = core::path_key(sys::windows_form(path));
   for (const char* suffix : kSuffixes) {
     std::string own = db + suffix;
-    struct stat st {};
-    if (present && ::stat(own.c_str(), &st) == 0 && st.st_dev == target.st_dev && st.st_ino == target.st_ino)
-      return true;
-    if (core::path_key(files::windows_form(own)) == key) return true;
+    if (target && sys::host_identity(own) == target) return true;
+    if (core::path_key(sys::windows_form(own)) == key) return true;
   }
   return false;
 }
@@ -110,64 +104,57 @@ bool is_database_file(const std::string& db, const std::string& path) {
 
 // ---- instance lock ----
 
-namespace {
-
-int open_lock_file(const std::string& p) { return ::open(p.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600); }
-
-}  // namespace
-
 std::expected<InstanceLock, sys::Error> InstanceLock::acquire(std::string_view db_path, int wait_ms) {
   auto host = store_host_path(db_path);
   if (!host) return sys::fail(sys::ERROR_INVALID_NAME, std::string(db_path));
-  files::create_parent_folders(*host);
+  sys::create_host_parent_folders(*host);
   InstanceLock lock;
-  lock.start_fd_ = open_lock_file(*host + ".start-lock");
-  if (lock.start_fd_ < 0) return std::unexpected(sys::last_error(*host + ".start-lock"));
-  lock.fd_ = open_lock_file(*host + ".lock");
-  if (lock.fd_ < 0) return std::unexpected(sys::last_error(*host + ".lock"));
+  auto start = sys::FileLock::open(*host + ".start-lock");
+  if (!start) return std::unexpected(start.error());
+  lock.start_ = std::move(*start);
+  auto held = sys::FileLock::open(*host + ".lock");
+  if (!held) return std::unexpected(held.error());
+  lock.lock_ = std::move(*held);
   // One start-up at a time: an instance holds the start lock from here to share().
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);
   bool starting = false;
   for (;;) {
-    if (::flock(lock.start_fd_, LOCK_EX | LOCK_NB) == 0) {
+    auto taken = lock.start_.try_exclusive();
+    if (!taken) return std::unexpected(taken.error());
+    if (*taken) {
       starting = true;
       break;
     }
-    if (errno != EWOULDBLOCK && errno != EINTR) return std::unexpected(sys::last_error(*host + ".start-lock"));
     if (std::chrono::steady_clock::now() >= deadline) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  if (starting && ::flock(lock.fd_, LOCK_EX | LOCK_NB) == 0) {
-    lock.sole_ = true;  // no other instance runs on this database
-    return lock;
+  if (starting) {
+    if (auto sole = lock.lock_.try_exclusive(); sole && *sole) {
+      lock.sole_ = true;  // no other instance runs on this database
+      return lock;
+    }
   }
   // Others run: hold a share like them. Only a starting instance ever holds
   // the exclusive lock, and it holds the start lock too, so this does not wait
   // long.
-  if (::flock(lock.fd_, LOCK_SH) != 0) return std::unexpected(sys::last_error(*host + ".lock"));
-  if (starting) ::flock(lock.start_fd_, LOCK_UN);
+  if (auto shared = lock.lock_.share(); !shared) return std::unexpected(shared.error());
+  if (starting) lock.start_.unlock();
   return lock;
 }
 
 InstanceLock::InstanceLock(InstanceLock&& o) noexcept
-    : fd_(std::exchange(o.fd_, -1)), start_fd_(std::exchange(o.start_fd_, -1)), sole_(std::exchange(o.sole_, false)) {}
+    : lock_(std::move(o.lock_)), start_(std::move(o.start_)), sole_(std::exchange(o.sole_, false)) {}
 
-InstanceLock::~InstanceLock() {
-  if (fd_ >= 0) ::close(fd_);
-  if (start_fd_ >= 0) ::close(start_fd_);
-}
+InstanceLock::~InstanceLock() = default;
 
 void InstanceLock::share() {
   if (sole_) {
     // Other starters wait on the start lock, so the change from exclusive to
     // shared is not observed half-done.
-    ::flock(fd_, LOCK_SH);
+    (void)lock_.share();
     sole_ = false;
   }
-  if (start_fd_ >= 0) {
-    ::close(start_fd_);
-    start_fd_ = -1;
-  }
+  start_.close();
 }
 
 // ---- backup ----
@@ -192,7 +179,7 @@ StoreStatus backup_to(const Store& store, std::string_view dest) {
     made = vacuum_into(lock.conn(), tmp);
   }
   if (made) made = publish(tmp, *host);
-  if (!made) (void)files::remove_if_present(tmp);
+  if (!made) (void)sys::remove_host_if_present(tmp);
   return made;
 }
 
@@ -203,14 +190,13 @@ StoreStatus copy_database(std::string_view source, std::string_view dest) {
   if (!dst) return std::unexpected(dst.error());
   auto conn = Connection::open(*src, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
   if (!conn) return std::unexpected(conn.error());
-  struct stat st;
-  if (::stat(dst->c_str(), &st) == 0 && st.st_size > 0)
+  if (sys::host_file_size(*dst).value_or(0) > 0)
     return store_fail(StoreError::Kind::sqlite, "output file already exists");
   std::string tmp = temp_sibling(*dst);
   StoreStatus made = vacuum_into(*conn, tmp);
   conn->close();
   if (made) made = publish(tmp, *dst);
-  if (!made) (void)files::remove_if_present(tmp);
+  if (!made) (void)sys::remove_host_if_present(tmp);
   return made;
 }
 
@@ -271,15 +257,15 @@ std::expected<std::string, std::string> stage_restore(const Store& store, std::s
   sqlite3_db_config(h, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 1, nullptr);
   std::string staged = *db + ".restore";
   std::string tmp = staged + ".partial";
-  (void)files::remove_if_present(tmp);
+  (void)sys::remove_host_if_present(tmp);
   StoreStatus made = vacuum_into(*conn, tmp);
   conn->close();
   if (made) made = publish(tmp, staged);
   if (!made) {
-    (void)files::remove_if_present(tmp);
+    (void)sys::remove_host_if_present(tmp);
     return std::unexpected(made.error().text());
   }
-  return files::windows_form(staged);
+  return sys::windows_form(staged);
 }
 
 std::expected<bool, sys::Error> apply_pending_restore(std::string_view db_path, const InstanceLock& lock) {
@@ -291,15 +277,15 @@ std::expected<bool, sys::Error> apply_pending_restore(std::string_view db_path, 
   const std::string marker = files::restore_marker(db);
   if (!lock.sole()) return false;  // another instance has the database open
 
-  bool resuming = files::exists(marker);
-  if (!files::exists(staged)) {
+  bool resuming = sys::host_item_exists(marker);
+  if (!sys::host_item_exists(staged)) {
     if (!resuming) return false;
     // The staged file went into place; only the marker was left.
-    if (auto s = files::remove_if_present(marker); !s) return std::unexpected(s.error());
+    if (auto s = sys::remove_host_if_present(marker); !s) return std::unexpected(s.error());
     return true;
   }
   if (!resuming) {
-    if (auto s = files::create_marker(marker); !s) return std::unexpected(s.error());
+    if (auto s = sys::create_host_marker(marker); !s) return std::unexpected(s.error());
   }
 
   std::vector<std::string> moved;  // suffixes moved aside by this attempt, in order
@@ -309,14 +295,14 @@ std::expected<bool, sys::Error> apply_pending_restore(std::string_view db_path, 
     // gone, the start would make a new database in the missing one's place.
     bool all_back = true;
     for (auto it = moved.rbegin(); it != moved.rend(); ++it)
-      if (!files::rename_replacing(kept + *it, db + *it)) all_back = false;
-    if (all_back && !resuming && files::exists(db)) (void)files::remove_if_present(marker);
-    (void)files::sync_parent_folder(db);
+      if (!sys::rename_host_replacing(kept + *it, db + *it)) all_back = false;
+    if (all_back && !resuming && sys::host_item_exists(db)) (void)sys::remove_host_if_present(marker);
+    (void)sys::sync_host_parent_folder(db);
   };
 
   for (const char* suffix : kSuffixes) {
-    if (files::exists(db + suffix)) {
-      if (auto s = files::rename_replacing(db + suffix, kept + suffix); !s) {
+    if (sys::host_item_exists(db + suffix)) {
+      if (auto s = sys::rename_host_replacing(db + suffix, kept + suffix); !s) {
         roll_back();
         return std::unexpected(s.error());
       }
@@ -324,7 +310,7 @@ std::expected<bool, sys::Error> apply_pending_restore(std::string_view db_path, 
     } else if (!resuming && *suffix && !moved.empty() && moved.front().empty()) {
       // The database was just moved aside: a log kept by an earlier restore
       // would now sit beside another database, so it goes.
-      if (auto s = files::remove_if_present(kept + suffix); !s) {
+      if (auto s = sys::remove_host_if_present(kept + suffix); !s) {
         roll_back();
         return std::unexpected(s.error());
       }
@@ -332,13 +318,13 @@ std::expected<bool, sys::Error> apply_pending_restore(std::string_view db_path, 
     // Resuming: a missing file was moved aside by the attempt that stopped;
     // what is kept under that name now is it, and stays.
   }
-  if (auto s = files::rename_replacing(staged, db); !s) {
+  if (auto s = sys::rename_host_replacing(staged, db); !s) {
     roll_back();
     return std::unexpected(s.error());
   }
-  (void)files::sync_parent_folder(db);
-  if (auto s = files::remove_if_present(marker); !s) return std::unexpected(s.error());
-  (void)files::sync_parent_folder(db);
+  (void)sys::sync_host_parent_folder(db);
+  if (auto s = sys::remove_host_if_present(marker); !s) return std::unexpected(s.error());
+  (void)sys::sync_host_parent_folder(db);
   return true;
 }
 
@@ -353,25 +339,25 @@ sys::Status give_way_to_kept(const std::string& db, bool resuming) {
   const std::string marker = files::give_way_marker(db);
   if (!resuming) {
     for (const char* suffix : kSuffixes)
-      if (auto s = files::remove_if_present(failed + suffix); !s) return s;
+      if (auto s = sys::remove_host_if_present(failed + suffix); !s) return s;
     std::vector<std::string> moved;
     for (const char* suffix : kSuffixes) {
-      if (!files::exists(db + suffix)) continue;
-      if (auto s = files::rename_replacing(db + suffix, failed + suffix); !s) {
-        for (auto it = moved.rbegin(); it != moved.rend(); ++it) (void)files::rename_replacing(failed + *it, db + *it);
+      if (!sys::host_item_exists(db + suffix)) continue;
+      if (auto s = sys::rename_host_replacing(db + suffix, failed + suffix); !s) {
+        for (auto it = moved.rbegin(); it != moved.rend(); ++it) (void)sys::rename_host_replacing(failed + *it, db + *it);
         return s;
       }
       moved.push_back(suffix);
     }
-    if (auto s = files::create_marker(marker); !s) return s;
+    if (auto s = sys::create_host_marker(marker); !s) return s;
   }
   // Every file of the database's names now is one that came back.
   for (const char* suffix : kSuffixes)
-    if (files::exists(kept + suffix))
-      if (auto s = files::rename_replacing(kept + suffix, db + suffix); !s) return s;
-  (void)files::sync_parent_folder(db);
-  if (auto s = files::remove_if_present(marker); !s) return s;
-  (void)files::sync_parent_folder(db);
+    if (sys::host_item_exists(kept + suffix))
+      if (auto s = sys::rename_host_replacing(kept + suffix, db + suffix); !s) return s;
+  (void)sys::sync_host_parent_folder(db);
+  if (auto s = sys::remove_host_if_present(marker); !s) return s;
+  (void)sys::sync_host_parent_folder(db);
   return {};
 }
 
@@ -386,7 +372,7 @@ StoreResult<StartedStore> open_store_at_start(std::string_view db_path, const In
   if (!host) return std::unexpected(host.error());
   const std::string& db = *host;
   StartedStore out;
-  if (lock.sole() && !db.starts_with("file:") && files::exists(files::give_way_marker(db))) {
+  if (lock.sole() && !db.starts_with("file:") && sys::host_item_exists(files::give_way_marker(db))) {
     // A restored database that didn't open was giving way when the last start stopped.
     if (auto s = give_way_to_kept(db, /*resuming=*/true); !s) return std::unexpected(io_error(s.error()));
     out.notice = restore_failed_notice(i18n::translate("", "Your settings from before the restore are back."));

@@ -13,6 +13,7 @@
 
 #include "store/store.h"
 #include "sys/error.h"
+#include "sys/host_files.h"
 
 namespace orv::store {
 
@@ -37,8 +38,8 @@ class InstanceLock {
 
  private:
   InstanceLock() = default;
-  int fd_ = -1;
-  int start_fd_ = -1;
+  sys::FileLock lock_;
+  sys::FileLock start_;
   bool sole_ = false;
 };
 

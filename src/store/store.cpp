@@ -2,10 +2,11 @@
 
 #include <sqlite3.h>
 
-#include "core/fatal.h"
+#include "sys/fatal.h"
 #include "store/files.h"
 #include "store/migrations.h"
 #include "sys/paths.h"
+#include "sys/host_files.h"
 
 namespace orv::store {
 
@@ -41,17 +42,17 @@ StoreResult<Store> open_store(std::string_view path) {
   auto host = store_host_path(path);
   if (!host) return std::unexpected(host.error());
   if (!host->starts_with("file:")) {
-    files::create_parent_folders(*host);
+    sys::create_host_parent_folders(*host);
     // A restore whose file swap stopped half-way must be finished (or rolled
     // back) first; opening now would create an empty database in its place.
     // Nor is a new database made while a restore, or the database from before
     // one, waits beside the missing one.
-    bool missing = !files::exists(*host);
-    if (files::exists(files::restore_marker(*host)) || files::exists(files::give_way_marker(*host)) ||
-        (missing && files::exists(*host + ".restore")))
+    bool missing = !sys::host_item_exists(*host);
+    if (sys::host_item_exists(files::restore_marker(*host)) || sys::host_item_exists(files::give_way_marker(*host)) ||
+        (missing && sys::host_item_exists(*host + ".restore")))
       return store_fail(StoreError::Kind::sqlite,
                         "A restore of a backup did not finish; it is completed at the next start.");
-    if (missing && files::exists(*host + ".before-restore"))
+    if (missing && sys::host_item_exists(*host + ".before-restore"))
       return store_fail(StoreError::Kind::sqlite,
                         "The database is missing, and the one from before the last restore is kept beside it as " +
                             *host + ".before-restore. Rename that file back, or move it away to start afresh.");
@@ -104,13 +105,13 @@ std::optional<std::string> db_host_path(const Store& store) {
 std::optional<std::string> db_path(const Store& store) {
   auto host = db_host_path(store);
   if (!host) return std::nullopt;
-  return files::windows_form(*host);
+  return sys::windows_form(*host);
 }
 
 void set_ui_store(Store store) { UI_STORE = std::move(store); }
 
 const Store& ui_store() {
-  if (!UI_STORE) core::fatal("store initialised");
+  if (!UI_STORE) sys::fatal("store initialised");
   return *UI_STORE;
 }
 

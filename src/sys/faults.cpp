@@ -77,6 +77,10 @@ std::optional<Error> injected_fault(std::string_view op, std::string_view window
     if (r.rule.times == 0) continue;
     if (r.rule.op != "*" && r.rule.op != op) continue;
     if (!path_matches(windows_path, r.rule.path_prefix)) continue;
+    if (r.rule.skip > 0) {
+      --r.rule.skip;
+      continue;
+    }
     if (r.rule.times > 0) --r.rule.times;
     return Error{r.rule.code, std::string(windows_path)};
   }

@@ -16,6 +16,7 @@ struct FaultRule {
   std::string path_prefix;  // Windows path or folder (case-insensitive, whole steps); empty: any path
   uint32_t code = ERROR_ACCESS_DENIED;
   int times = -1;           // how many calls fail; -1: all
+  int skip = 0;             // matching calls let through before the first failure: skip = N - 1 fails the Nth
 };
 
 // The error to return for this call, if a rule matches (and uses up one of its

@@ -37,6 +37,10 @@ inline constexpr uint32_t kStoredAttributeMask =
     FILE_ATTRIBUTE_OFFLINE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED | FILE_ATTRIBUTE_RECALL_ON_OPEN |
     FILE_ATTRIBUTE_PINNED | FILE_ATTRIBUTE_UNPINNED | FILE_ATTRIBUTE_RECALL_ON_DATA_ACCESS;
 
+// The attribute bits of a cloud file whose contents are online only.
+inline constexpr uint32_t kOnlineOnlyAttributes =
+    FILE_ATTRIBUTE_OFFLINE | FILE_ATTRIBUTE_RECALL_ON_OPEN | FILE_ATTRIBUTE_RECALL_ON_DATA_ACCESS;
+
 struct FileInfo {
   uint64_t size = 0;
   int64_t modified_ms = 0;  // milliseconds since 1970 UTC

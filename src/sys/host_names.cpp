@@ -1,5 +1,7 @@
 #include "sys/host_names.h"
 
+#include "sys/random_source.h"
+
 #include <array>
 
 #include "sys/utf8.h"
@@ -128,13 +130,14 @@ std::string name_to_host(std::string_view name) { return codes_to_bytes(name, is
 
 std::string archive_name_to_host(std::string_view stored) { return codes_to_bytes(stored, is_archive_code); }
 
-std::string host_temp_name(std::string_view host_name, std::string_view suffix) {
+std::string host_temp_name(std::string_view host_name, std::string_view tag) {
+  const std::string suffix = ".orv-" + std::string(tag) + "-" + random_hex(6);
   size_t room = kHostNameMax > suffix.size() + 1 ? kHostNameMax - suffix.size() - 1 : 0;
   return "." + std::string(host_name.substr(0, room)) + std::string(suffix);
 }
 
-std::string temp_name_beside(std::string_view name, std::string_view suffix) {
-  return name_from_host(host_temp_name(name_to_host(name), suffix));
+std::string temp_name_beside(std::string_view name, std::string_view tag) {
+  return name_from_host(host_temp_name(name_to_host(name), tag));
 }
 
 std::string display_name(std::string_view name) {

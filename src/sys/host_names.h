@@ -39,11 +39,12 @@ std::string display_name(std::string_view name);
 // The longest host name, in bytes.
 inline constexpr size_t kHostNameMax = 255;
 
-// The host name of a temporary item beside the item `host_name`: "." and as
-// much of the name as fits before `suffix` within kHostNameMax bytes.
-std::string host_temp_name(std::string_view host_name, std::string_view suffix);
+// The one namer of temporary items: the host name of a temporary item
+// beside the item `host_name`, "." and as much of the name as fits before
+// ".orv-<tag>-<random hex>" within kHostNameMax bytes (a fresh name each call).
+std::string host_temp_name(std::string_view host_name, std::string_view tag);
 // The same for a name in the carried form.
-std::string temp_name_beside(std::string_view name, std::string_view suffix);
+std::string temp_name_beside(std::string_view name, std::string_view tag);
 
 // The form of a host name stored in an archive entry, and back. Archives keep
 // the host's own bytes (other tools extract the same names), but a backslash,

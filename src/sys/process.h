@@ -46,6 +46,8 @@ void reap_in_background(int pid);
 // and "" inside quotes gives one quote.
 std::vector<std::string> split_command_line(std::string_view line);
 
+// Whether the host path is a file this process may run.
+bool is_runnable(const std::string& host_path);
 // The host path of an executable file named like `name` in PATH, or nothing.
 std::optional<std::string> find_in_path(std::string_view name);
 

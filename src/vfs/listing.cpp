@@ -19,11 +19,8 @@ ListError list_error_of(const sys::Error& e) {
   }
 }
 
-constexpr uint32_t kOnlineOnlyMask =
-    sys::FILE_ATTRIBUTE_OFFLINE | sys::FILE_ATTRIBUTE_RECALL_ON_OPEN | sys::FILE_ATTRIBUTE_RECALL_ON_DATA_ACCESS;
-
 core::CloudState cloud_from_bits(uint32_t a) {
-  if (a & kOnlineOnlyMask) return core::CloudState::OnlineOnly;
+  if (a & sys::kOnlineOnlyAttributes) return core::CloudState::OnlineOnly;
   if (a & sys::FILE_ATTRIBUTE_PINNED) return core::CloudState::AlwaysOnDevice;
   if (a & sys::FILE_ATTRIBUTE_UNPINNED) return core::CloudState::OnDevice;
   return core::CloudState::NotCloud;

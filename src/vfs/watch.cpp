@@ -1,10 +1,10 @@
 #include "vfs/watch.h"
 
-#include <pthread.h>
 
 #include <system_error>
 
 #include "vfs/listing.h"
+#include "sys/thread_name.h"
 
 namespace orv::vfs {
 
@@ -32,7 +32,7 @@ std::expected<FolderWatch, sys::Error> watch_folder(std::string_view folder, std
   w.stop_event_ = std::make_shared<sys::Event>(std::move(*stop));
   try {
     w.thread_ = std::thread([h = std::move(*handle), stop = w.stop_event_, cb = std::move(on_change)]() mutable {
-      pthread_setname_np(pthread_self(), "ks-watch");
+      sys::set_thread_name("ks-watch");
       while (sys::wait_for_changes(h, *stop) == sys::WaitResult::Changes) {
         if (cb) cb();
       }

@@ -152,6 +152,44 @@ TEST(LocalCopyJob, AMoveAcrossVolumesNeverFollowsAFolderSwappedForALink) {
   EXPECT_EQ(fs::read_symlink(t.host("dest/w/link")).string(), "sub0/f1");
 }
 
+// A move to another volume failed at each of its file copies in turn: every
+// file is in exactly one place afterwards, and undo brings the source back
+// whole; past the last copy the move goes through.
+TEST(LocalCopyJob, AMoveAcrossVolumesFailedAtEachCopyLosesNothing) {
+  constexpr int kFiles = 4;
+  for (int skip = 0;; ++skip) {
+    JobRun t;
+    for (int i = 0; i < kFiles; ++i) t.dir.write("w/" + std::string(i % 2 ? "sub/" : "") + "f" + std::to_string(i), "x");
+    t.dir.mkdir("dest");
+    const auto before = tree_hashes(t.host("w"));
+    event::Finished f;
+    {
+      sys::ScopedFault across({"rename", t.win("w"), sys::ERROR_NOT_SAME_DEVICE, -1});
+      sys::FaultRule full{"copy_file", t.win("w"), sys::ERROR_DISK_FULL, 1};
+      full.skip = skip;
+      sys::ScopedFault fails(full);
+      f = t.run(spec::Move{{t.win("w")}, t.win("dest")});
+    }
+    if (!f.failed) {
+      EXPECT_EQ(skip, kFiles) << f.text;
+      EXPECT_FALSE(fs::exists(t.host("w")));
+      EXPECT_EQ(tree_hashes(t.host("dest/w")), before);
+      break;
+    }
+    ASSERT_LT(skip, kFiles) << f.text;
+    bool moved_any = false;
+    for (int i = 0; i < kFiles; ++i) {
+      const std::string rel = std::string(i % 2 ? "sub/" : "") + "f" + std::to_string(i);
+      EXPECT_NE(fs::exists(t.host("w/" + rel)), fs::exists(t.host("dest/w/" + rel))) << rel << ", skip " << skip;
+      moved_any = moved_any || fs::exists(t.host("dest/w/" + rel));
+    }
+    if (!moved_any) continue;
+    auto u = t.undo_last();
+    EXPECT_FALSE(u.failed) << u.text << ", skip " << skip;
+    EXPECT_EQ(tree_hashes(t.host("w")), before) << "skip " << skip;
+  }
+}
+
 TEST(LocalCopyJob, FolderIntoItselfFailsBeforeCountingAlsoThroughALink) {
   JobRun t;
   t.dir.write("src/inner/x.txt", "x");

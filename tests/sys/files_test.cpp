@@ -1,6 +1,8 @@
 #include "sys/files.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -88,6 +90,33 @@ TEST(Faults, InjectedFailuresMatchWholeStepsAndCount) {
     EXPECT_FALSE(path_exists(dir.win_path("x\\a.txt")));
   }
   EXPECT_TRUE(path_exists(dir.win_path("x\\a.txt")));
+}
+
+// A skip count lets the first matching calls through and fails the next
+// ones, so a test can fail each call of a walk in turn.
+TEST(Faults, ASkipCountFailsTheNthMatchingCall) {
+  test::TempDir dir;
+  dir.write("x/a.txt", "1");
+  struct Case {
+    int skip, times;
+    std::vector<bool> fails;  // of six calls in a row
+  } cases[] = {
+      {0, 1, {true, false, false, false, false, false}},
+      {2, 1, {false, false, true, false, false, false}},
+      {3, -1, {false, false, false, true, true, true}},
+      {1, 2, {false, true, true, false, false, false}},
+  };
+  for (const auto& c : cases) {
+    FaultRule rule{"stat", dir.win_path("x"), ERROR_NOT_READY, c.times};
+    rule.skip = c.skip;
+    ScopedFault f(rule);
+    std::vector<bool> seen;
+    for (int i = 0; i < 6; ++i) {
+      EXPECT_TRUE(file_info(dir.win_path("xy")).error().code != ERROR_NOT_READY);  // no match: not counted
+      seen.push_back(!file_info(dir.win_path("x\\a.txt")));
+    }
+    EXPECT_EQ(seen, c.fails) << "skip " << c.skip << ", times " << c.times;
+  }
 }
 
 }  // namespace

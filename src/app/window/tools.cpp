@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "app/prefs.h"
+#include "sys/clock.h"
 #include "core/path.h"
 #include "core/unicode.h"
 #include "i18n/translate.h"
@@ -26,11 +27,6 @@ using i18n::translate;
 
 QString q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 std::string s(const QString& text) { return text.toStdString(); }
-
-int64_t now_ms() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-      .count();
-}
 
 std::mutex g_results_lock;
 std::map<std::string, ResultsRecord, std::less<>>& results_map() {
@@ -240,7 +236,7 @@ void ToolsController::start_find() {
   }
   auto skip = core::parse_skip_pattern(s(tools_->find_skip()));
   if (!skip) return fail(skip.error());
-  const int64_t now = now_ms();
+  const int64_t now = sys::now_ms();
   core::Rule rule = find_.rule;
   if (!tools_->find_advanced()) {
     tools::FindFields f;

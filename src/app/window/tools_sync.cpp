@@ -5,6 +5,7 @@
 
 #include "app/window/tools.h"
 #include "core/path.h"
+#include "sys/clock.h"
 #include "core/unicode.h"
 #include "i18n/translate.h"
 #include "records/sync.h"
@@ -24,11 +25,6 @@ using i18n::translate;
 
 QString q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 std::string s(const QString& text) { return text.toStdString(); }
-
-int64_t now_ms() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-      .count();
-}
 
 core::LocalDateTime local_of(const shell::LocalDateTime& t) { return {t.year, t.month, t.day, t.hour, t.minute}; }
 
@@ -93,7 +89,7 @@ void ToolsController::apply_sync_comparison(tools::SyncCompareResult result) {
 }
 
 void ToolsController::show_sync_rows() {
-  const auto days = shell::today_and_yesterday(now_ms());
+  const auto days = shell::today_and_yesterday(sys::now_ms());
   const core::LocalDateTime today = local_of(days.today), yesterday = local_of(days.yesterday);
   sync_.view = tools::sync_view(sync_.rows, tools_->sync_view_option());
   std::vector<ui::SyncViewRow> rows;

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/picture_window.h"
+#include "sys/clock.h"
 #include "app/window/viewer_files.h"
 #include "core/path.h"
 #include "shell/pictures.h"
@@ -17,11 +18,6 @@
 
 namespace orv::app {
 namespace {
-
-int64_t now_ms() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-      .count();
-}
 
 // Runs `work` on the UI thread for a controller that may be gone by then.
 template <class F>
@@ -104,7 +100,7 @@ void ViewerController::fill(const std::optional<std::string>& path, const std::s
   in.listed = hooks_.listed;
   in.cached_server_path = cached_server_path_;
   in.cached_copy = cached_copy_;
-  in.now_ms = now_ms();
+  in.now_ms = sys::now_ms();
   PreviewFill f = fill_preview(path, in);
   if (!details_override.empty()) f.details = details_override;
   apply_fill(path.value_or(std::string()), std::move(f));

@@ -50,6 +50,18 @@ inline bool is_junction_target(std::string_view target) {
 // (what the layers above see).
 Status windows_context(Status s);
 
+// The parent folder of a host path ("/" for an item at the root).
+inline std::string host_parent(std::string_view host) {
+  auto slash = host.find_last_of('/');
+  return slash == 0 || slash == std::string_view::npos ? "/" : std::string(host.substr(0, slash));
+}
+
+// The host path of a Windows path given to the operation `op`, once the
+// fault-injection layer had its say (a matching rule fails the call). An
+// item path drops trailing slashes; a folder path keeps them as given.
+enum class PathIs : uint8_t { AsGiven, Item };
+Result<std::string> host_of(std::string_view op, std::string_view windows_path, PathIs form = PathIs::AsGiven);
+
 // The last path step of a host path.
 inline std::string_view host_leaf(std::string_view host) {
   auto slash = host.find_last_of('/');

@@ -13,14 +13,7 @@
 #include "sys/posix/fs_common.h"
 
 namespace orv::sys {
-namespace {
-
-Result<std::string> host_of(std::string_view op, std::string_view windows_path) {
-  if (auto f = injected_fault(op, detail::fault_path(windows_path))) return std::unexpected(*f);
-  return to_host(windows_path);
-}
-
-}  // namespace
+using detail::host_of;
 
 File& File::operator=(File&& o) noexcept {
   if (this != &o) {

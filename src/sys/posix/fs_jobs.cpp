@@ -11,7 +11,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -22,19 +21,12 @@
 #include "sys/posix/fs_common.h"
 
 namespace orv::sys {
+using detail::host_of;
 namespace {
 
-Result<std::string> host_of(std::string_view op, std::string_view windows_path) {
-  if (auto f = injected_fault(op, detail::fault_path(windows_path))) return std::unexpected(*f);
-  return to_host(windows_path);
-}
-
 std::string temp_beside(const std::string& target) {
-  static thread_local std::mt19937_64 rng{std::random_device{}()};
-  auto slash = target.find_last_of('/');
-  std::string folder = slash == std::string::npos ? std::string(".") : target.substr(0, slash);
-  if (folder.empty()) folder = "/";
-  std::string leaf = host_temp_name(detail::host_leaf(target), ".orv-copy-" + std::to_string(rng() % 1000000000));
+  std::string folder = detail::host_parent(target);
+  std::string leaf = host_temp_name(detail::host_leaf(target), "copy");
   return (folder == "/" ? std::string() : folder) + "/" + leaf;
 }
 

@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <random>
 
 #include "sys/faults.h"
 #include "sys/host_names.h"
@@ -92,11 +91,8 @@ Status set_mount_point(std::string_view folder, std::span<const uint8_t> d) {
   // the folder, now under the spare name, is removed (it must be empty).
   std::string link_text = *target_host + "/";
   std::string spare;
-  std::random_device rd;
   for (int i = 0;; ++i) {
-    char suffix[32];
-    std::snprintf(suffix, sizeof suffix, ".orv-junction-%08x", static_cast<unsigned>(rd()));
-    spare = *host + suffix;
+    spare = detail::host_parent(*host) + "/" + host_temp_name(detail::host_leaf(*host), "junction");
     if (::symlink(link_text.c_str(), spare.c_str()) == 0) break;
     if (errno != EEXIST || i > 16) return std::unexpected(last_error(std::string(folder)));
   }

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -50,21 +49,14 @@ std::string join(const std::string& folder, std::string_view name) {
 }
 
 Result<std::string> host_of(std::string_view op, std::string_view windows_path) {
-  if (auto f = injected_fault(op, detail::fault_path(windows_path))) return std::unexpected(*f);
-  auto host = to_host(windows_path);
-  if (host) {
-    while (host->size() > 1 && host->back() == '/') host->pop_back();
-  }
-  return host;
+  return detail::host_of(op, windows_path, detail::PathIs::Item);
 }
 
 // The parent of a host path, opened, and the leaf name.
 Result<std::pair<Fd, std::string>> open_parent(const std::string& host) {
-  auto slash = host.find_last_of('/');
-  std::string parent = slash == 0 || slash == std::string::npos ? "/" : host.substr(0, slash);
-  int fd = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int fd = ::open(detail::host_parent(host).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return std::unexpected(last_error(host));
-  return std::pair{Fd(fd), host.substr(slash + 1)};
+  return std::pair{Fd(fd), std::string(detail::host_leaf(host))};
 }
 
 // The folder `name` of `dir`, never through a link (ELOOP or ENOTDIR then).
@@ -98,8 +90,7 @@ Result<std::vector<std::string>> children(int dir, const std::string& shown) {
 
 // A fresh name beside `name` for writing its replacement.
 std::string temp_name(const std::string& name) {
-  static thread_local std::mt19937_64 rng{std::random_device{}()};
-  return host_temp_name(name, ".orv-" + std::to_string(rng() % 1000000000));
+  return host_temp_name(name, "tree");
 }
 
 Status copy_file_contents(int in, At to, const struct stat& st) {

@@ -20,15 +20,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string parent_of(const std::string& host) {
-  auto slash = host.find_last_of('/');
-  return slash == 0 || slash == std::string::npos ? "/" : host.substr(0, slash);
-}
+using detail::host_parent;
 
 // The nearest existing folder at or above the host path.
 std::string existing_ancestor(std::string host) {
   struct stat st {};
-  while (host != "/" && ::stat(host.c_str(), &st) != 0) host = parent_of(host);
+  while (host != "/" && ::stat(host.c_str(), &st) != 0) host = host_parent(host);
   return host;
 }
 
@@ -94,7 +91,7 @@ Result<std::string> get_volume_path_name(std::string_view windows_path) {
   // Climb while the parent lies on the same device: the last such folder is
   // where the volume is mounted.
   while (dir != "/") {
-    std::string up = parent_of(dir);
+    std::string up = host_parent(dir);
     struct stat pst {};
     if (::stat(up.c_str(), &pst) != 0 || pst.st_dev != st.st_dev) break;
     dir = up;

@@ -17,11 +17,7 @@ namespace orv::sys {
 namespace {
 
 Result<std::string> host_of(std::string_view windows_path) {
-  if (auto f = injected_fault("walk", detail::fault_path(windows_path))) return std::unexpected(*f);
-  auto host = to_host(windows_path);
-  if (host)
-    while (host->size() > 1 && host->back() == '/') host->pop_back();
-  return host;
+  return detail::host_of("walk", windows_path, detail::PathIs::Item);
 }
 
 // An item that turned out to be no folder (a link put in its place, too).
@@ -60,15 +56,13 @@ Result<std::pair<OpenFolder, std::string>> open_walk_parent(std::string_view win
   auto host = host_of(windows_path);
   if (!host) return std::unexpected(host.error());
   if (*host == "/") return fail(ERROR_ACCESS_DENIED, std::string(windows_path));
-  auto slash = host->find_last_of('/');
-  std::string parent = slash == 0 ? "/" : host->substr(0, slash);
-  int fd = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int fd = ::open(detail::host_parent(*host).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) {
     Error e = last_error(std::string(windows_path));
     if (e.code == ERROR_FILE_NOT_FOUND) e.code = ERROR_PATH_NOT_FOUND;
     return std::unexpected(e);
   }
-  return std::pair{OpenFolder(fd), name_from_host(host->substr(slash + 1))};
+  return std::pair{OpenFolder(fd), name_from_host(detail::host_leaf(*host))};
 }
 
 Result<OpenFolder> open_subfolder(const OpenFolder& parent, std::string_view name) {

@@ -1,5 +1,6 @@
 #include "sys/paths.h"
 
+#include "sys/faults.h"
 #include "sys/host_names.h"
 #include "sys/posix/fs_common.h"
 
@@ -146,6 +147,14 @@ Result<std::string> to_host(std::string_view p) {
 }
 
 namespace detail {
+
+Result<std::string> host_of(std::string_view op, std::string_view windows_path, PathIs form) {
+  if (auto f = injected_fault(op, fault_path(windows_path))) return std::unexpected(*f);
+  auto host = to_host(windows_path);
+  if (host && form == PathIs::Item)
+    while (host->size() > 1 && host->back() == '/') host->pop_back();
+  return host;
+}
 
 Status windows_context(Status s) {
   if (!s && s.error().context.starts_with('/'))

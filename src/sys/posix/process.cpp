@@ -121,6 +121,8 @@ std::vector<std::string> split_command_line(std::string_view line) {
   return out;
 }
 
+bool is_runnable(const std::string& host_path) { return ::access(host_path.c_str(), X_OK) == 0; }
+
 std::optional<std::string> find_in_path(std::string_view name) {
   if (name.empty() || name.find('/') != std::string_view::npos) return std::nullopt;
   const char* env = std::getenv("PATH");
@@ -134,7 +136,7 @@ std::optional<std::string> find_in_path(std::string_view name) {
     // current folder.
     if (!dir.empty() && dir[0] == '/') {
       std::string candidate = std::string(dir) + "/" + std::string(name);
-      if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+      if (is_runnable(candidate)) return candidate;
     }
     i = j + 1;
   }

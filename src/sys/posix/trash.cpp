@@ -25,10 +25,7 @@ namespace {
 constexpr std::string_view kInfoSuffix = ".trashinfo";
 constexpr int64_t kEpochDiffMs = 11644473600000LL;
 
-std::string parent_of(const std::string& host) {
-  auto slash = host.find_last_of('/');
-  return slash == 0 || slash == std::string::npos ? "/" : host.substr(0, slash);
-}
+using detail::host_parent;
 
 bool is_real_folder(const std::string& host, struct stat* out = nullptr) {
   struct stat st;
@@ -46,10 +43,10 @@ bool own_folder(const std::string& host) {
 
 // The highest folder above the item that is still on the item's volume.
 std::string volume_top(const std::string& host, dev_t dev) {
-  std::string top = parent_of(host);
+  std::string top = host_parent(host);
   while (top != "/") {
     struct stat st;
-    std::string up = parent_of(top);
+    std::string up = host_parent(top);
     if (::lstat(up.c_str(), &st) != 0 || st.st_dev != dev) break;
     top = up;
   }
@@ -64,10 +61,10 @@ std::string join(const std::string& folder, std::string_view name) {
 // the home trash.
 std::string top_of_trash(const std::string& folder) {
   if (folder == home_trash_folder()) return {};
-  std::string parent = parent_of(folder);
+  std::string parent = host_parent(folder);
   std::string_view leaf = detail::host_leaf(folder);
   if (leaf.starts_with(".Trash-")) return parent;
-  return parent_of(parent);  // .Trash/<uid>
+  return host_parent(parent);  // .Trash/<uid>
 }
 
 std::string local_stamp(int64_t ms) {
@@ -109,7 +106,7 @@ std::pair<std::string, std::string> trash_for(const std::string& host, dev_t dev
   std::string home = home_trash_folder();
   std::string existing = home;  // the home trash, or the nearest folder above it that exists
   struct stat st;
-  while (::lstat(existing.c_str(), &st) != 0 && existing != "/") existing = parent_of(existing);
+  while (::lstat(existing.c_str(), &st) != 0 && existing != "/") existing = host_parent(existing);
   if (st.st_dev == dev) {
     // Make the home trash (and the folders above it) on first use.
     std::string made;
@@ -171,7 +168,7 @@ void list_folder(const std::string& folder, std::vector<TrashEntry>& out) {
       pos = end + 1;
     }
     if (former.empty()) continue;
-    if (former[0] != '/') former = join(top.empty() ? parent_of(folder) : top, former);
+    if (former[0] != '/') former = join(top.empty() ? host_parent(folder) : top, former);
     auto win = to_windows(former);
     auto item = to_windows(host_item);
     if (!win || !item) continue;

@@ -2,6 +2,6 @@
 #pragma once
 #include <string_view>
 
-namespace orv::core {
+namespace orv::sys {
 [[noreturn]] void fatal(std::string_view message);
 }

@@ -1,12 +1,12 @@
-#include "core/fatal.h"
+#include "sys/fatal.h"
 
 #include <cstdio>
 #include <cstdlib>
 
-namespace orv::core {
+namespace orv::sys {
 void fatal(std::string_view message) {
   std::fprintf(stderr, "orvanel: fatal: %.*s\n", static_cast<int>(message.size()), message.data());
   std::fflush(stderr);
   std::abort();
 }
-}  // namespace orv::core
+}  // namespace orv::sys

@@ -1,0 +1,63 @@
+// File steps on host paths, for the program's own files beside the store
+// (backups, a staged restore, the instance lock): no Windows path mapping
+// above them. Renames and removals ask the fault-injection layer first, with
+// the item's Windows form, so tests can fail one half-way.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "sys/error.h"
+
+namespace orv::sys {
+
+// Whether anything (a link too) is at the host path.
+bool host_item_exists(const std::string& host_path);
+// The device and inode of the item the path leads to (links followed).
+struct HostIdentity {
+  uint64_t device = 0, inode = 0;
+  bool operator==(const HostIdentity&) const = default;
+};
+std::optional<HostIdentity> host_identity(const std::string& host_path);
+// The size of the item the path leads to.
+std::optional<uint64_t> host_file_size(const std::string& host_path);
+
+// rename(2), replacing the target ("rename" fault with the source's Windows form).
+Status rename_host_replacing(const std::string& from, const std::string& to);
+// Removes a file; a missing file is no failure ("delete" fault).
+Status remove_host_if_present(const std::string& host_path);
+// Flushes a file, or the folder that holds a path, to disk.
+Status sync_host_file(const std::string& host_path);
+Status sync_host_parent_folder(const std::string& host_path);
+// Creates a new empty file (never over an existing item) and flushes it with its folder.
+Status create_host_marker(const std::string& host_path);
+// Creates every missing folder above the path (failures are left to the next step).
+void create_host_parent_folders(const std::string& host_path);
+// The Windows form of a host path for messages and fault rules (the host path when it has none).
+std::string windows_form(const std::string& host_path);
+
+// An advisory lock on a file (made when missing), shared between processes;
+// released when dropped.
+class FileLock {
+ public:
+  static Result<FileLock> open(const std::string& host_path);
+  FileLock() = default;
+  FileLock(FileLock&& o) noexcept;
+  FileLock& operator=(FileLock&& o) noexcept;
+  ~FileLock();
+
+  bool is_open() const { return fd_ >= 0; }
+  // The exclusive lock if no one holds any: true when taken (never waits).
+  Result<bool> try_exclusive();
+  // A shared lock, waiting for an exclusive holder to go.
+  Status share();
+  void unlock();
+  void close();
+
+ private:
+  explicit FileLock(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+  int fd_ = -1;
+  std::string path_;
+};
+
+}  // namespace orv::sys

@@ -1,0 +1,134 @@
+#include "sys/host_files.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <utility>
+
+#include "sys/faults.h"
+#include "sys/paths.h"
+#include "sys/posix/fs_common.h"
+
+namespace orv::sys {
+
+bool host_item_exists(const std::string& p) {
+  struct stat st;
+  return ::lstat(p.c_str(), &st) == 0;
+}
+
+std::optional<HostIdentity> host_identity(const std::string& p) {
+  struct stat st {};
+  if (::stat(p.c_str(), &st) != 0) return std::nullopt;
+  return HostIdentity{uint64_t(st.st_dev), uint64_t(st.st_ino)};
+}
+
+std::optional<uint64_t> host_file_size(const std::string& p) {
+  struct stat st {};
+  if (::stat(p.c_str(), &st) != 0) return std::nullopt;
+  return uint64_t(st.st_size);
+}
+
+std::string windows_form(const std::string& host_path) {
+  auto w = to_windows(host_path);
+  return w ? *w : host_path;
+}
+
+Status rename_host_replacing(const std::string& from, const std::string& to) {
+  if (auto f = injected_fault("rename", windows_form(from))) return std::unexpected(*f);
+  if (::rename(from.c_str(), to.c_str()) != 0) return std::unexpected(last_error(from));
+  return {};
+}
+
+Status remove_host_if_present(const std::string& p) {
+  if (auto f = injected_fault("delete", windows_form(p))) return std::unexpected(*f);
+  if (::unlink(p.c_str()) != 0 && errno != ENOENT) return std::unexpected(last_error(p));
+  return {};
+}
+
+namespace {
+
+Status sync_path(const std::string& p, int flags) {
+  int fd = ::open(p.c_str(), flags | O_CLOEXEC);
+  if (fd < 0) return std::unexpected(last_error(p));
+  int rc = ::fsync(fd);
+  int err = errno;
+  ::close(fd);
+  if (rc != 0) {
+    errno = err;
+    return std::unexpected(last_error(p));
+  }
+  return {};
+}
+
+}  // namespace
+
+Status sync_host_file(const std::string& p) { return sync_path(p, O_RDONLY); }
+
+Status sync_host_parent_folder(const std::string& p) {
+  auto parent = std::filesystem::path(p).parent_path().string();
+  return sync_path(parent.empty() ? "." : parent, O_RDONLY | O_DIRECTORY);
+}
+
+Status create_host_marker(const std::string& p) {
+  int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return std::unexpected(last_error(p));
+  ::fsync(fd);
+  ::close(fd);
+  return sync_host_parent_folder(p);
+}
+
+void create_host_parent_folders(const std::string& p) {
+  std::error_code ec;
+  auto parent = std::filesystem::path(p).parent_path();
+  if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+}
+
+Result<FileLock> FileLock::open(const std::string& host_path) {
+  int fd = ::open(host_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return std::unexpected(last_error(host_path));
+  return FileLock(fd, host_path);
+}
+
+FileLock::FileLock(FileLock&& o) noexcept : fd_(std::exchange(o.fd_, -1)), path_(std::move(o.path_)) {}
+
+FileLock& FileLock::operator=(FileLock&& o) noexcept {
+  if (this != &o) {
+    close();
+    fd_ = std::exchange(o.fd_, -1);
+    path_ = std::move(o.path_);
+  }
+  return *this;
+}
+
+FileLock::~FileLock() { close(); }
+
+Result<bool> FileLock::try_exclusive() {
+  for (;;) {
+    if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return true;
+    if (errno == EINTR) continue;
+    if (errno == EWOULDBLOCK) return false;
+    return std::unexpected(last_error(path_));
+  }
+}
+
+Status FileLock::share() {
+  for (;;) {
+    if (::flock(fd_, LOCK_SH) == 0) return {};
+    if (errno != EINTR) return std::unexpected(last_error(path_));
+  }
+}
+
+void FileLock::unlock() {
+  if (fd_ >= 0) ::flock(fd_, LOCK_UN);
+}
+
+void FileLock::close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+}  // namespace orv::sys
