@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "shell/ownprops.h"
+#include "shell/computed_props.h"
 #include "sys/paths.h"
 
 int main(int argc, char** argv) {

@@ -10,7 +10,7 @@
 #include "app/window/window.h"
 #include "app/window/window_list.h"
 #include "core/path.h"
-#include "jobs/own_props.h"
+#include "jobs/metadata_stream.h"
 #include "remote/limits.h"
 #include "remote/pool.h"
 #include "shell/places.h"

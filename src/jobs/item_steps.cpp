@@ -12,7 +12,7 @@
 #include "i18n/translate.h"
 #include "jobs/control.h"
 #include "jobs/copy.h"
-#include "jobs/own_props.h"
+#include "jobs/metadata_stream.h"
 #include "shell/propstore.h"
 #include "sys/file_facts.h"
 #include "sys/files.h"

@@ -5,6 +5,8 @@
 #include "jobs/job_json.h"
 #include "store/ids.h"
 #include "store/jobs.h"
+#include "jobs/delete.h"
+#include "jobs/kinds.h"
 
 namespace orv::jobs {
 
@@ -60,6 +62,12 @@ void recycle_and_record(shell::WindowHandle owner, const std::vector<std::string
     return;
   }
   recorded = std::move(went);
+}
+
+// Servers have no Recycle Bin: their items are deleted.
+JobOutcome run_kind(JobContext& ctx, spec::Recycle& s) {
+  if (any_server_address(s.paths)) return run_server_delete(ctx, s.paths);
+  return run_recycle(ctx, s.paths);
 }
 
 }  // namespace orv::jobs

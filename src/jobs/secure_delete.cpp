@@ -11,6 +11,7 @@
 #include "sys/fs_file.h"
 #include "sys/fs_jobs.h"
 #include "sys/fs_walk.h"
+#include "jobs/kinds.h"
 
 namespace orv::jobs {
 namespace {
@@ -170,5 +171,7 @@ JobOutcome run_wipe(JobContext& ctx, const std::vector<std::string>& paths) {
   ctx.set_state(JobState::Done);
   return JobDone{std::move(head), std::move(refresh), {}};
 }
+
+JobOutcome run_kind(JobContext& ctx, spec::Wipe& s) { return run_wipe(ctx, s.paths); }
 
 }  // namespace orv::jobs

@@ -8,7 +8,7 @@
 
 #include "core/unicode.h"
 #include "i18n/translate.h"
-#include "shell/ownprops.h"
+#include "shell/computed_props.h"
 #include "sys/files.h"
 #include "sys/fs_file.h"
 #include "sys/paths.h"

@@ -9,8 +9,8 @@
 
 #include "job_run.h"
 #include "support/folder_swap.h"
-#include "jobs/attribute_jobs.h"
-#include "jobs/own_props.h"
+#include "jobs/attributes.h"
+#include "jobs/metadata_stream.h"
 #include "sys/faults.h"
 #include "sys/file_facts.h"
 #include "sys/files.h"

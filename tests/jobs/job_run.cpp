@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "i18n/translate.h"
-#include "shell/ownprops.h"
+#include "shell/computed_props.h"
 #include "store/jobs.h"
 #include "sys/paths.h"
 

@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "job_run.h"
-#include "jobs/delete_jobs.h"
+#include "jobs/delete.h"
 #include "store/ids.h"
 #include "remote_transfer_helpers.h"
 

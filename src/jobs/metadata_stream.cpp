@@ -1,4 +1,4 @@
-#include "jobs/own_props.h"
+#include "jobs/metadata_stream.h"
 
 #include <nlohmann/json.hpp>
 

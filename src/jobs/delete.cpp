@@ -1,4 +1,4 @@
-#include "jobs/delete_jobs.h"
+#include "jobs/delete.h"
 
 #include <optional>
 
@@ -15,6 +15,7 @@
 #include "store/jobs.h"
 #include "sys/files.h"
 #include "sys/fs_jobs.h"
+#include "jobs/kinds.h"
 
 namespace orv::jobs {
 namespace {
@@ -144,5 +145,12 @@ JobOutcome run_delete_by_name(JobContext& ctx, const std::vector<std::string>& f
   else std::get<JobFailed>(o).refresh = std::move(refresh);
   return o;
 }
+
+JobOutcome run_kind(JobContext& ctx, spec::Delete& s) {
+  if (any_server_address(s.paths)) return run_server_delete(ctx, s.paths);
+  return run_local_delete(ctx, s.paths);
+}
+
+JobOutcome run_kind(JobContext& ctx, spec::DeleteByName& s) { return run_delete_by_name(ctx, s.folders, s.names); }
 
 }  // namespace orv::jobs

@@ -1,4 +1,4 @@
-#include "shell/ownprops.h"
+#include "shell/computed_props.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

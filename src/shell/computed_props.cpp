@@ -1,4 +1,4 @@
-#include "shell/ownprops.h"
+#include "shell/computed_props.h"
 
 #include <openssl/evp.h>
 #include <zlib.h>

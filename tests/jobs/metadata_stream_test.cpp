@@ -1,6 +1,6 @@
 // The own-values stream: its text, the store fallback, and saving details
 // that Windows' property handlers refuse.
-#include "jobs/own_props.h"
+#include "jobs/metadata_stream.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,68 @@
+// Archive jobs: the chosen items packed into a new archive.
+#include "jobs/kinds.h"
+
+#include "core/path.h"
+#include "core/unicode.h"
+#include "i18n/translate.h"
+#include "jobs/copy.h"
+#include "jobs/item_steps.h"
+#include "jobs/job_json.h"
+#include "jobs/recycle.h"
+#include "store/jobs.h"
+#include "sys/files.h"
+#include "sys/fs_file.h"
+#include "sys/fs_jobs.h"
+#include "sys/fs_list.h"
+#include "vfs/archive_create.h"
+#include "vfs/archive_extract.h"
+#include "vfs/archive_list.h"
+
+namespace orv::jobs {
+namespace {
+
+using i18n::fill_placeholders;
+using i18n::translate;
+
+std::string files_text(uint64_t n) {
+  auto c = static_cast<int64_t>(n);
+  return fill_placeholders(i18n::translate_plural("", "{n} file", "{n} files", c), {}, c);
+}
+
+}  // namespace
+
+JobOutcome run_kind(JobContext& ctx, spec::Archive& s) {
+  bool has_password = s.password && !s.password->empty();
+  ctx.insert_row(JobKind::Archive, records::to_json(SpecArchive{s.sources, s.dest, s.format, has_password}));
+  ctx.set_state(JobState::Counting);
+  auto [files, bytes] = sys::count_files(s.sources);
+  ctx.set_totals(files, bytes);
+  ctx.set_state(JobState::Running);
+  ctx.send_progress();
+  std::vector<std::string> folders;
+  if (auto parent = core::parent_path(s.dest)) folders.push_back(*parent);
+
+  bool refused = false;  // the job said stop: the archive maker ends without making it
+  auto made = vfs::create_archive(s.sources, s.dest, s.format, s.level, s.password ? &*s.password : nullptr,
+                                  [&](std::string_view name, uint64_t size) {
+                                    const bool go_on = ctx.item_done(name, size);
+                                    refused = refused || !go_on;
+                                    return go_on;
+                                  });
+  ctx.send_progress();
+  std::string leaf = core::path_leaf_name(s.dest);
+  if (made) {
+    ctx.log("zip", s.dest, std::nullopt, "ok");
+    ctx.push_undo(UndoAction::Zip, records::to_json(UndoPaths{{s.dest}}));
+    ctx.set_state(JobState::Done);
+    return JobDone{fill_placeholders(translate("", "Made {0} with {1}"), {leaf, files_text(*made)}), std::move(folders),
+                   {leaf}};
+  }
+  if (ctx.control->stopped() || refused) {
+    ctx.set_state(JobState::Aborted);
+    return JobFailed{translate("", "Stopped; the unfinished archive was removed"), std::move(folders)};
+  }
+  ctx.set_state(JobState::Failed, made.error());
+  return JobFailed{fill_placeholders(translate("", "Couldn't make {0}: {1}"), {leaf, made.error()}), std::move(folders)};
+}
+
+}  // namespace orv::jobs

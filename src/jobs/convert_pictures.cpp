@@ -1,0 +1,116 @@
+// Picture conversion jobs: each picture written in another format beside or
+// into a folder under a free name.
+#include "jobs/kinds.h"
+
+#include <algorithm>
+
+#include "core/name.h"
+#include "core/path.h"
+#include "core/rename_codes.h"
+#include "i18n/translate.h"
+#include "jobs/item_steps.h"
+#include "jobs/job_json.h"
+#include "jobs/metadata_stream.h"
+#include "shell/pictures.h"
+#include "store/ids.h"
+#include "sys/files.h"
+#include "sys/fs_file.h"
+#include "sys/fs_jobs.h"
+#include "sys/utf16.h"
+
+namespace orv::jobs {
+namespace {
+
+using i18n::fill_placeholders;
+using i18n::translate;
+
+std::string pictures_text(uint64_t n) {
+  auto c = static_cast<int64_t>(n);
+  return fill_placeholders(i18n::translate_plural("", "{n} picture", "{n} pictures", c), {}, c);
+}
+
+}  // namespace
+
+JobOutcome run_kind(JobContext& ctx, spec::ConvertPictures& s) {
+  const std::vector<std::string>& sources = s.sources;
+  const std::string& dest = s.dest;
+  const records::ConvertOptions& options = s.options;
+  ctx.insert_row(JobKind::ConvertPictures, records::to_json(SpecCopy{sources, dest}));
+  ctx.set_totals(sources.size(), 0);
+  ctx.set_state(JobState::Running);
+  static constexpr const char* kExt[] = {"jpg", "png", "bmp", "tif"};
+  const char* ext = kExt[std::min<size_t>(static_cast<size_t>(options.format), 3)];
+  shell::ConvertOptions co{static_cast<shell::PictureFormat>(options.format), options.quality, options.max_width,
+                           options.max_height, options.rotate};
+
+  std::vector<std::string> written;
+  std::vector<std::pair<std::string, std::string>> failures;
+  bool stopped = false;
+  for (const auto& source : sources) {
+    if (ctx.control->stopped()) {
+      stopped = true;
+      break;
+    }
+    std::string leaf = core::path_leaf_name(source);
+    ctx.control->set_current(leaf);
+    std::string wanted = std::string(core::split_name_ext(leaf, /*is_folder=*/false).first) + "." + ext;
+    // Written under a hidden name first, then given a free name without
+    // replacing anything that took the name meanwhile.
+    std::string temp = core::join_path(dest, "." + store::new_id() + ".tmp");
+    auto converted = shell::convert_picture(source, temp, co);
+    std::optional<std::string> out;
+    std::optional<sys::Error> error;
+    if (!converted) {
+      error = converted.error();
+    } else {
+      for (int attempt = 0; attempt < 100 && !out; ++attempt) {
+        auto name = core::free_name_in_folder(dest, wanted, false);
+        if (!name) {
+          error = name.error();
+          break;
+        }
+        std::string path = core::join_path(dest, *name);
+        auto moved = sys::move_file(temp, path, /*replace_existing=*/false);
+        if (moved) out = path;
+        else if (moved.error().code != sys::ERROR_ALREADY_EXISTS) {
+          error = moved.error();
+          break;
+        }
+      }
+      if (!out) (void)sys::delete_file(temp);
+    }
+    if (out) {
+      ctx.log("convert", source, *out, "ok");
+      written.push_back(*out);
+    } else {
+      std::string text = error ? error->message() : sys::system_message(sys::ERROR_FILE_EXISTS);
+      ctx.log("convert", source, std::nullopt, "failed", text);
+      failures.emplace_back(source, text);
+    }
+    ++ctx.control->files_done;
+    ctx.send_progress();
+  }
+  if (!written.empty()) ctx.push_undo(UndoAction::Convert, records::to_json(UndoPaths{written}));
+  std::vector<std::string> select;
+  for (const auto& w : written) select.push_back(core::path_leaf_name(w));
+  std::vector<std::string> folders{dest};
+  if (!failures.empty()) {
+    ctx.set_state(JobState::Failed, failures.front().second);
+    std::string who = failures.size() == 1
+                          ? core::path_leaf_name(failures.front().first)
+                          : fill_placeholders(translate("", "{0} pictures"), {std::to_string(failures.size())});
+    return JobFailed{fill_placeholders(translate("", "Converted {0}; {1} couldn't be ({2})"),
+                                       {pictures_text(written.size()), who, failures.front().second}),
+                     std::move(folders)};
+  }
+  if (stopped) {
+    ctx.set_state(JobState::Aborted);
+    return JobFailed{fill_placeholders(translate("", "Stopped after {0}"), {pictures_text(written.size())}),
+                     std::move(folders)};
+  }
+  ctx.set_state(JobState::Done);
+  return JobDone{fill_placeholders(translate("", "Converted {0}"), {pictures_text(written.size())}),
+                 std::move(folders), std::move(select)};
+}
+
+}  // namespace orv::jobs

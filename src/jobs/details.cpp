@@ -1,0 +1,78 @@
+// Details jobs: properties and own values written to items one by one.
+#include "jobs/kinds.h"
+
+#include <algorithm>
+
+#include "core/name.h"
+#include "core/path.h"
+#include "core/rename_codes.h"
+#include "i18n/translate.h"
+#include "jobs/item_steps.h"
+#include "jobs/job_json.h"
+#include "jobs/metadata_stream.h"
+#include "shell/pictures.h"
+#include "store/ids.h"
+#include "sys/files.h"
+#include "sys/fs_file.h"
+#include "sys/fs_jobs.h"
+#include "sys/utf16.h"
+
+namespace orv::jobs {
+
+using i18n::fill_placeholders;
+using i18n::translate;
+
+JobOutcome run_kind(JobContext& ctx, spec::Details& s) {
+  const std::vector<std::string>& paths = s.paths;
+  const std::vector<shell::PropertyEdit>& changes = s.changes;
+  std::vector<DetailPair> pairs;
+  for (const auto& c : changes) pairs.emplace_back(c.name, c.value);
+  ctx.insert_row(JobKind::Details, records::to_json(SpecMetadata{paths, pairs}));
+  ctx.set_totals(paths.size(), 0);
+  ctx.set_state(JobState::Running);
+
+  UndoMetadata undo;
+  std::vector<std::pair<std::string, std::string>> failures;
+  uint64_t processed = 0;
+  for (const auto& path : paths) {
+    if (ctx.control->stopped()) break;
+    ctx.control->set_current(core::path_leaf_name(path));
+    auto saved = save_item_details(path, pairs);
+    ++processed;
+    if (!saved) {
+      ctx.log("metadata", path, std::nullopt, "failed", saved.error());
+      failures.emplace_back(path, saved.error());
+    } else {
+      std::optional<std::string> stream;
+      if (saved->stream_before) stream = sys::utf16_to_utf8_lossy(sys::utf8_to_utf16(*saved->stream_before));
+      undo.files.push_back({path, std::move(saved->before), std::move(stream)});
+      if (!saved->not_kept.empty()) {
+        std::string names;
+        for (const auto& n : saved->not_kept) names += (names.empty() ? "" : " or ") + n;
+        failures.emplace_back(path, fill_placeholders(translate("", "it can't keep {0}"), {names}));
+      }
+      ctx.log("metadata", path, std::nullopt, "ok");
+    }
+    ++ctx.control->files_done;
+    ctx.send_progress();
+  }
+  if (!undo.files.empty()) ctx.push_undo(UndoAction::Metadata, records::to_json(undo));
+  std::vector<std::string> folders = touched_folders(paths);
+  // A file that kept some changes but not others counts among the failures.
+  uint64_t saved_count = processed - std::min<uint64_t>(processed, failures.size());
+  if (!failures.empty()) {
+    const auto& [path, text] = failures.front();
+    ctx.set_state(JobState::Failed, text);
+    std::string who = failures.size() == 1
+                          ? core::path_leaf_name(path)
+                          : fill_placeholders(translate("", "{0} items"), {std::to_string(failures.size())});
+    return JobFailed{
+        fill_placeholders(translate("", "Saved the details of {0}; {1}: {2}"), {items_text(saved_count), who, text}),
+        std::move(folders)};
+  }
+  ctx.set_state(JobState::Done);
+  return JobDone{fill_placeholders(translate("", "Saved the details of {0}"), {items_text(saved_count)}),
+                 std::move(folders), {}};
+}
+
+}  // namespace orv::jobs

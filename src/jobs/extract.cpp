@@ -1,0 +1,141 @@
+// Extraction jobs: chosen items (or all) of an archive into a folder; what the
+// job made is recorded for undo.
+#include "jobs/kinds.h"
+
+#include "core/path.h"
+#include "core/unicode.h"
+#include "i18n/translate.h"
+#include "jobs/copy.h"
+#include "jobs/item_steps.h"
+#include "jobs/job_json.h"
+#include "jobs/recycle.h"
+#include "store/jobs.h"
+#include "sys/files.h"
+#include "sys/fs_file.h"
+#include "sys/fs_jobs.h"
+#include "sys/fs_list.h"
+#include "vfs/archive_create.h"
+#include "vfs/archive_extract.h"
+#include "vfs/archive_list.h"
+
+namespace orv::jobs {
+namespace {
+
+using i18n::fill_placeholders;
+using i18n::translate;
+
+std::string files_text(uint64_t n) {
+  auto c = static_cast<int64_t>(n);
+  return fill_placeholders(i18n::translate_plural("", "{n} file", "{n} files", c), {}, c);
+}
+
+// Inner paths compare with either separator and without regard to ASCII case.
+std::string inner_key(std::string_view p) {
+  std::string k = core::to_lower_ascii(p);
+  for (auto& c : k)
+    if (c == '/') c = '\\';
+  while (!k.empty() && k.back() == '\\') k.pop_back();
+  return k;
+}
+
+// The last step of an inner path, whichever separator it uses.
+std::string inner_leaf(std::string_view p) {
+  while (!p.empty() && (p.back() == '/' || p.back() == '\\')) p.remove_suffix(1);
+  size_t cut = p.find_last_of("/\\");
+  return std::string(cut == std::string_view::npos ? p : p.substr(cut + 1));
+}
+
+bool chosen(const std::string& path, const std::vector<std::string>& keys) {
+  if (keys.empty()) return true;
+  std::string k = inner_key(path);
+  for (const auto& c : keys)
+    if (k == c || (k.size() > c.size() && k.starts_with(c) && k[c.size()] == '\\')) return true;
+  return false;
+}
+
+}  // namespace
+
+JobOutcome run_kind(JobContext& ctx, spec::Extract& s) {
+  const std::string& archive = s.archive;
+  const std::vector<std::string>& items = s.items;
+  const std::string& dest = s.dest;
+  ctx.insert_row(JobKind::Extract, records::to_json(SpecExtract{archive, items, dest}));
+  ctx.set_state(JobState::Running);
+  if (auto entries = vfs::list_archive(archive)) {
+    std::vector<std::string> keys;
+    for (const auto& i : items) keys.push_back(inner_key(i));
+    uint64_t files = 0, bytes = 0;
+    for (const auto& e : *entries)
+      if (!e.is_dir && chosen(e.path, keys)) {
+        ++files;
+        bytes += e.size;
+      }
+    ctx.set_totals(files, bytes);
+  }
+  ctx.send_progress();
+
+  std::vector<std::string> folders{dest};
+  bool made_dest = false;
+  if (!sys::path_exists(dest)) {
+    if (auto parent = core::parent_path(dest)) folders.push_back(*parent);
+    if (auto made = sys::create_directories(dest); !made) {
+      std::string text = made.error().message();
+      ctx.set_state(JobState::Failed, text);
+      return JobFailed{fill_placeholders(translate("", "Couldn't make {0}: {1}"), {core::path_leaf_name(dest), text}),
+                       std::move(folders)};
+    }
+    made_dest = true;
+  }
+  auto result = vfs::extract_archive_items(archive, items, dest,
+                                           [&](std::string_view name, uint64_t size) { return ctx.item_done(name, size); });
+  ctx.send_progress();
+  if (!result) {
+    if (made_dest) (void)sys::remove_directory(dest);
+    if (vfs::is_password_error(result.error())) vfs::forget_archive_password(archive);
+    ctx.set_state(JobState::Failed, result.error());
+    return JobFailed{
+        fill_placeholders(translate("", "Couldn't open {0}: {1}"), {core::path_leaf_name(archive), result.error()}),
+        std::move(folders)};
+  }
+  // What the job made and is there now (a name it planned but couldn't write
+  // is none of it), with what each item is, for undo to check.
+  std::vector<std::string> made_items;
+  std::vector<MadeItem> made;
+  for (const auto& m : made_dest ? std::vector<std::string>{dest} : result->top_targets) {
+    auto info = sys::file_info(m, /*follow_links=*/false);
+    if (!info) continue;
+    made_items.push_back(m);
+    made.push_back({m, info->device, info->inode, info->is_dir ? 0 : info->size, info->is_dir ? 0 : info->modified_ms,
+                    info->is_dir});
+  }
+  std::vector<store::FileLogEntry> rows;
+  for (const auto& m : made_items) rows.push_back({ctx.id, "extract", archive, m, "ok", std::nullopt});
+  for (const auto& f : result->failures) rows.push_back({ctx.id, "extract", f.path, std::nullopt, "failed", f.message});
+  if (!rows.empty()) (void)store::store_add_file_log_rows(ctx.store, rows);
+  if (!made_items.empty()) ctx.push_undo(UndoAction::Extract, records::to_json(UndoPaths{made_items, made}));
+
+  if (result->stopped) {
+    ctx.set_state(JobState::Aborted);
+    return JobFailed{fill_placeholders(translate("", "Stopped after {0}"), {files_text(result->extracted)}),
+                     std::move(folders)};
+  }
+  if (!result->failures.empty()) {
+    const auto& first = result->failures.front();
+    ctx.set_state(JobState::Failed, first.message);
+    std::string lead = result->extracted
+                           ? fill_placeholders(translate("", "Extracted {0}; "), {files_text(result->extracted)})
+                           : std::string();
+    return JobFailed{fill_placeholders(translate("", "{0}{1} couldn't be ({2}: {3})"),
+                                       {lead, std::to_string(result->failures.size()),
+                                        inner_leaf(first.path), first.message}),
+                     std::move(folders)};
+  }
+  ctx.set_state(JobState::Done);
+  std::vector<std::string> select;
+  for (const auto& m : made_items) select.push_back(core::path_leaf_name(m));
+  return JobDone{fill_placeholders(translate("", "Extracted {0} from {1}"),
+                                   {files_text(result->extracted), core::path_leaf_name(archive)}),
+                 std::move(folders), std::move(select)};
+}
+
+}  // namespace orv::jobs

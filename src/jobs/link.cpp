@@ -1,0 +1,94 @@
+// Link jobs: symbolic links, junctions or hard links to items, made in a folder.
+#include "jobs/kinds.h"
+
+#include "core/path.h"
+#include "core/rename_codes.h"
+#include "core/unicode.h"
+#include "i18n/translate.h"
+#include "jobs/delete.h"
+#include "jobs/item_steps.h"
+#include "jobs/job_json.h"
+#include "jobs/remote_items.h"
+#include "remote/error.h"
+#include "remote/pool.h"
+#include "remote/target.h"
+#include "store/jobs.h"
+#include "sys/files.h"
+#include "vfs/archive_kind.h"
+
+namespace orv::jobs {
+namespace {
+
+using i18n::fill_placeholders;
+using i18n::translate;
+
+bool is_plain_file(const std::string& path) {
+  auto fi = sys::file_info(path, false);
+  return fi && !fi->is_dir && !fi->is_link;
+}
+
+// The name of a link to `source` made in `dest`.
+std::string link_name(const std::string& source, const std::string& dest) {
+  std::string leaf = core::path_leaf_name(source);
+  auto parent = core::parent_path(source);
+  if (!parent || core::path_key(*parent) != core::path_key(dest)) return leaf;
+  auto [stem, ext] = core::split_name_ext(leaf, /*is_folder=*/!is_plain_file(source));
+  if (!ext.empty()) return fill_placeholders(translate("", "{0} link{1}"), {std::string(stem), std::string(ext)});
+  return fill_placeholders(translate("", "{0} link"), {leaf});
+}
+
+std::string link_failure_template(vfs::LinkKind kind) {
+  switch (kind) {
+    case vfs::LinkKind::Junction: return translate("", "Couldn't make a junction to {0}: {1}{2}");
+    case vfs::LinkKind::Hard: return translate("", "Couldn't make a hard link to {0}: {1}{2}");
+    case vfs::LinkKind::Symbolic: break;
+  }
+  return translate("", "Couldn't make a symbolic link to {0}: {1}{2}");
+}
+
+}  // namespace
+
+JobOutcome run_kind(JobContext& ctx, spec::Link& s) {
+  const std::vector<std::string>& sources = s.sources;
+  const std::string& dest = s.dest;
+  const vfs::LinkKind kind = s.kind;
+  ctx.insert_row(JobKind::Link, records::to_json(SpecLink{sources, dest, kind}));
+  ctx.set_state(JobState::Running);
+  std::vector<std::string> links;
+  std::vector<std::pair<std::string, std::string>> failures;  // leaf, error
+  for (const auto& source : sources) {
+    std::string wanted = core::join_path(dest, link_name(source, dest));
+    std::string at;
+    std::expected<void, std::string> made;
+    // A name free when looked at may be taken by the time the link is made:
+    // the link is never made over anything, and the next free name is tried.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      at = vfs::unused_path(wanted);
+      made = vfs::create_link(kind, source, at);
+      if (made || !item_exists(at)) break;
+    }
+    if (made) {
+      ctx.log("link", source, at, "ok");
+      links.push_back(at);
+    } else {
+      ctx.log("link", source, at, "failed", made.error());
+      failures.emplace_back(core::path_leaf_name(source), made.error());
+    }
+  }
+  if (!links.empty()) ctx.push_undo(UndoAction::Link, records::to_json(UndoLinks{links}));
+  std::vector<std::string> select;
+  for (const auto& l : links) select.push_back(core::path_leaf_name(l));
+  if (!failures.empty()) {
+    ctx.set_state(JobState::Failed, failures.front().second);
+    std::string made_text =
+        links.empty() ? std::string() : fill_placeholders(translate("", " (made {0})"), {links_text(kind, links.size())});
+    return JobFailed{fill_placeholders(link_failure_template(kind),
+                                       {failures.front().first, failures.front().second, made_text}),
+                     {dest}};
+  }
+  ctx.set_state(JobState::Done);
+  return JobDone{fill_placeholders(translate("", "Made {0}"), {links_text(kind, links.size())}), {dest},
+                 std::move(select)};
+}
+
+}  // namespace orv::jobs

@@ -1,0 +1,153 @@
+// New-folder jobs: folders (with their missing parents) made under a base
+// folder, here or on a server.
+#include "jobs/kinds.h"
+
+#include "core/path.h"
+#include "core/rename_codes.h"
+#include "core/unicode.h"
+#include "i18n/translate.h"
+#include "jobs/delete.h"
+#include "jobs/item_steps.h"
+#include "jobs/job_json.h"
+#include "jobs/remote_items.h"
+#include "remote/error.h"
+#include "remote/pool.h"
+#include "remote/target.h"
+#include "store/jobs.h"
+#include "sys/files.h"
+#include "vfs/archive_kind.h"
+
+namespace orv::jobs {
+namespace {
+
+using i18n::fill_placeholders;
+using i18n::translate;
+
+std::string folders_text(uint64_t n) {
+  auto c = static_cast<int64_t>(n);
+  return fill_placeholders(i18n::translate_plural("", "{n} folder", "{n} folders", c), {}, c);
+}
+
+std::vector<std::string> name_parts(const std::string& name) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (start <= name.size()) {
+    size_t cut = name.find('\\', start);
+    if (cut == std::string::npos) cut = name.size();
+    if (cut > start) parts.push_back(name.substr(start, cut - start));
+    start = cut + 1;
+  }
+  return parts;
+}
+
+// The first name with a step that would not stay inside `base`, if any.
+std::optional<std::string> unusable_new_folder_name(const std::vector<std::string>& names, const Endpoint& base) {
+  for (const auto& name : names)
+    for (const auto& part : name_parts(name))
+      if (!usable_listed_name(part, base)) return name;
+  return std::nullopt;
+}
+
+JobOutcome server_new_folders(JobContext& ctx, const std::string& base, const std::vector<std::string>& names) {
+  ctx.insert_row(JobKind::NewFolders, records::to_json(SpecCreateFolder{base, names, true}));
+  ctx.set_state(JobState::Running);
+  std::vector<std::string> folders{base};
+  auto root = remote::parse_remote_target(base);
+  if (!root) {
+    std::string text = translate("", "That isn't a server's address");
+    ctx.set_state(JobState::Failed, text);
+    return JobFailed{std::move(text), std::move(folders)};
+  }
+  if (auto bad = unusable_new_folder_name(names, endpoint::Remote{*root})) {
+    std::string text = unusable_name_text(*bad);
+    ctx.set_state(JobState::Failed, text);
+    return JobFailed{std::move(text), std::move(folders)};
+  }
+  uint64_t made = 0;
+  for (const auto& name : names) {
+    remote::RemoteTarget at = *root;
+    for (const auto& part : name_parts(name)) {
+      at = remote::remote_target_at(at, remote::remote_child_path(at.path, part));
+      auto entry = remote::remote_stat(at);
+      if (!entry) {
+        std::string text = remote::remote_error_text(entry.error());
+        ctx.set_state(JobState::Failed, text);
+        return JobFailed{text, std::move(folders)};
+      }
+      if (*entry) continue;
+      if (auto r = remote::remote_mkdir(at); !r) {
+        std::string text = remote::remote_error_text(r.error());
+        ctx.set_state(JobState::Failed, text);
+        return JobFailed{fill_placeholders(translate("", "Couldn't make {0}: {1}"), {part, text}), std::move(folders)};
+      }
+      ++made;
+    }
+  }
+  ctx.set_state(JobState::Done);
+  std::vector<std::string> select;
+  for (const auto& name : names) select.push_back(first_path_step(name));
+  return JobDone{fill_placeholders(translate("", "Made {0} on the server"), {folders_text(made)}), std::move(folders),
+                 std::move(select)};
+}
+
+JobOutcome local_new_folders(JobContext& ctx, const std::string& base, const std::vector<std::string>& names) {
+  ctx.insert_row(JobKind::NewFolders, records::to_json(SpecCreateFolder{base, names, std::nullopt}));
+  ctx.set_state(JobState::Running);
+  if (auto bad = unusable_new_folder_name(names, endpoint::Local{base})) {
+    std::string text = unusable_name_text(*bad);
+    ctx.set_state(JobState::Failed, text);
+    return JobFailed{std::move(text), {base}};
+  }
+  std::vector<std::string> made;
+  uint64_t already = 0;
+  std::optional<std::string> error;
+  for (const auto& name : names) {
+    std::string full = core::join_path(base, name);
+    if (sys::path_exists(full)) {
+      ++already;
+      continue;
+    }
+    if (auto r = make_missing_folders(full, made); !r) {
+      error = r.error();
+      break;
+    }
+  }
+  for (const auto& m : made) ctx.log("create_folder", m, std::nullopt, "ok");
+  if (!made.empty()) ctx.push_undo(UndoAction::CreateFolder, records::to_json(UndoDirs{made}));
+  std::vector<std::string> select;
+  for (const auto& name : names) {
+    std::string part = first_path_step(name);
+    std::string key = core::path_key(core::join_path(base, part));
+    bool was_made = std::any_of(made.begin(), made.end(), [&](const auto& m) { return core::path_key(m) == key; });
+    if (was_made && std::find(select.begin(), select.end(), part) == select.end()) select.push_back(part);
+  }
+  std::vector<std::string> folders{base};
+  if (error) {
+    ctx.set_state(JobState::Failed, *error);
+    std::string after = made.empty() ? std::string()
+                                     : fill_placeholders(translate("", " after making {0}"), {folders_text(made.size())});
+    return JobFailed{fill_placeholders(translate("", "Couldn't make the folder{0}: {1}"), {after, *error}),
+                     std::move(folders)};
+  }
+  ctx.set_state(JobState::Done);
+  if (made.empty()) {
+    if (names.size() == 1)
+      return JobFailed{fill_placeholders(translate("", "“{0}” already exists"), {names[0]}), std::move(folders)};
+    return JobFailed{translate("", "Those folders already exist"), std::move(folders)};
+  }
+  std::string there =
+      already ? fill_placeholders(translate("", " ({0} already there)"), {std::to_string(already)}) : std::string();
+  return JobDone{fill_placeholders(translate("", "Made {0}{1}"), {folders_text(made.size()), there}),
+                 std::move(folders), std::move(select)};
+}
+
+}  // namespace
+
+JobOutcome run_kind(JobContext& ctx, spec::NewFolders& s) {
+  const std::string& base = s.base;
+  const std::vector<std::string>& names = s.names;
+  if (core::is_server_address(base)) return server_new_folders(ctx, base, names);
+  return local_new_folders(ctx, base, names);
+}
+
+}  // namespace orv::jobs

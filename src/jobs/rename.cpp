@@ -1,0 +1,113 @@
+// Rename jobs: pairs of old and new paths, here or on a server.
+#include "jobs/kinds.h"
+
+#include "core/path.h"
+#include "core/rename_codes.h"
+#include "core/unicode.h"
+#include "i18n/translate.h"
+#include "jobs/delete.h"
+#include "jobs/item_steps.h"
+#include "jobs/job_json.h"
+#include "jobs/remote_items.h"
+#include "remote/error.h"
+#include "remote/pool.h"
+#include "remote/target.h"
+#include "store/jobs.h"
+#include "sys/files.h"
+#include "vfs/archive_kind.h"
+
+namespace orv::jobs {
+namespace {
+
+using i18n::fill_placeholders;
+using i18n::translate;
+
+// The old and the new path of every pair.
+std::vector<std::string> both_paths(const std::vector<PathPair>& pairs) {
+  std::vector<std::string> items;
+  for (const auto& [from, to] : pairs) {
+    items.push_back(from);
+    items.push_back(to);
+  }
+  return items;
+}
+
+// The first step of `path` below `folder`: what the file list selects.
+std::optional<std::string> first_step_below(const std::string& path, const std::optional<std::string>& folder) {
+  if (!folder || !core::is_same_or_inside(path, *folder) || core::path_key(path) == core::path_key(*folder))
+    return std::nullopt;
+  std::string rest = path.substr(std::min(path.size(), folder->size()));
+  while (!rest.empty() && rest.front() == '\\') rest.erase(0, 1);
+  auto cut = rest.find('\\');
+  if (cut != std::string::npos) rest.resize(cut);
+  if (rest.empty()) return std::nullopt;
+  return rest;
+}
+
+JobOutcome server_rename(JobContext& ctx, const std::vector<PathPair>& pairs) {
+  ctx.insert_row(JobKind::Rename, records::to_json(SpecRemoteRename{pairs.size(), true}));
+  ctx.set_state(JobState::Running);
+  std::vector<std::string> folders = touched_folders(both_paths(pairs));
+  std::vector<std::string> select;
+  for (const auto& [from, to] : pairs) {
+    // A pair either side of which doesn't read is passed over, and so is a
+    // local old path: nothing on this PC is renamed (or replaced) here.
+    auto old_place = parse_endpoint(from);
+    auto new_place = parse_endpoint(to);
+    if (!old_place || !new_place || !is_remote(*old_place)) continue;
+    if (auto renamed = rename_endpoint(*old_place, *new_place); !renamed) {
+      ctx.set_state(JobState::Failed, renamed.error());
+      return JobFailed{fill_placeholders(translate("", "Couldn't rename {0}: {1}"),
+                                         {shown_leaf_name(from), renamed.error()}),
+                       std::move(folders)};
+    }
+    ctx.log("rename", from, to, "ok");
+    select.push_back(shown_leaf_name(to));
+  }
+  ctx.set_state(JobState::Done);
+  return JobDone{fill_placeholders(translate("", "Renamed {0}"), {items_text(pairs.size())}), std::move(folders),
+                 std::move(select)};
+}
+
+JobOutcome local_rename(JobContext& ctx, const std::vector<PathPair>& pairs) {
+  ctx.insert_row(JobKind::Rename, records::to_json(SpecRename{pairs}));
+  ctx.set_state(JobState::Running);
+  RenameResult r = rename_items(pairs);
+  std::vector<store::FileLogEntry> rows;
+  for (const auto& [from, to] : r.done) rows.push_back({ctx.id, "rename", from, to, "ok", std::nullopt});
+  for (const auto& [path, reason] : r.failed) rows.push_back({ctx.id, "rename", path, std::nullopt, "failed", reason});
+  if (!rows.empty()) (void)store::store_add_file_log_rows(ctx.store, rows);
+  if (!r.done.empty()) ctx.push_undo(UndoAction::Rename, records::to_json(UndoRename{r.done, r.created_folders}));
+  ctx.control->files_done = r.done.size();
+
+  std::vector<std::string> folders = touched_folders(both_paths(pairs));
+  std::vector<std::string> select;
+  for (const auto& [from, to] : r.done)
+    if (auto step = first_step_below(to, core::parent_path(from))) select.push_back(*step);
+
+  if (!r.failed.empty()) {
+    const auto& [path, reason] = r.failed.front();
+    ctx.set_state(JobState::Failed, reason);
+    std::string text =
+        r.done.empty()
+            ? fill_placeholders(translate("", "Couldn't rename {0}: {1}"), {core::path_leaf_name(path), reason})
+            : fill_placeholders(translate("", "Renamed {0}; {1} didn't ({2}: {3})"),
+                                {items_text(r.done.size()), std::to_string(r.failed.size()),
+                                 core::path_leaf_name(path), reason});
+    return JobFailed{std::move(text), std::move(folders)};
+  }
+  ctx.set_state(JobState::Done);
+  return JobDone{fill_placeholders(translate("", "Renamed {0}"), {items_text(r.done.size())}), std::move(folders),
+                 std::move(select)};
+}
+
+}  // namespace
+
+JobOutcome run_kind(JobContext& ctx, spec::Rename& s) {
+  const std::vector<PathPair>& pairs = s.pairs;
+  for (const auto& [from, to] : pairs)
+    if (core::is_server_address(from)) return server_rename(ctx, pairs);
+  return local_rename(ctx, pairs);
+}
+
+}  // namespace orv::jobs

@@ -1,0 +1,163 @@
+// Synchronisation jobs: the copies and deletions of a compared pair of folders.
+#include "jobs/kinds.h"
+
+#include "core/path.h"
+#include "core/unicode.h"
+#include "i18n/translate.h"
+#include "jobs/copy.h"
+#include "jobs/item_steps.h"
+#include "jobs/job_json.h"
+#include "jobs/recycle.h"
+#include "store/jobs.h"
+#include "sys/files.h"
+#include "sys/fs_file.h"
+#include "sys/fs_jobs.h"
+#include "sys/fs_list.h"
+#include "vfs/archive_create.h"
+#include "vfs/archive_extract.h"
+#include "vfs/archive_list.h"
+
+namespace orv::jobs {
+namespace {
+
+using i18n::fill_placeholders;
+using i18n::translate;
+
+// The item at a path as a comparison describes it; none when nothing is there.
+std::optional<SeenItem> item_now(std::string_view path) {
+  auto d = sys::find_first_file(path);
+  if (!d) return std::nullopt;
+  return seen_item(*d);
+}
+
+}  // namespace
+
+SeenItem seen_item(const sys::FindData& listed) {
+  const bool folder = (listed.attributes & sys::FILE_ATTRIBUTE_DIRECTORY) &&
+                      !(listed.attributes & sys::FILE_ATTRIBUTE_REPARSE_POINT);
+  return {folder ? 0 : listed.size, listed.modified_ms, folder};
+}
+
+JobOutcome run_kind(JobContext& ctx, spec::Sync& s) {
+  const std::vector<SyncOp>& ops = s.ops;
+  const bool delete_first = s.delete_first;
+  ctx.insert_row(JobKind::Sync, records::to_json(SpecSync{ops.size()}));
+  ctx.set_state(JobState::Counting);
+  std::vector<CopyEntry> copies;
+  std::vector<DeleteEntry> deletes;
+  std::vector<std::string> sources, touched;
+  for (const auto& op : ops) {
+    if (const auto* c = std::get_if<CopyEntry>(&op)) {
+      copies.push_back(*c);
+      sources.push_back(c->source);
+      touched.push_back(c->target);
+    } else {
+      deletes.push_back(std::get<DeleteEntry>(op));
+      touched.push_back(deletes.back().path);
+    }
+  }
+  auto [files, bytes] = sys::count_files(sources);
+  ctx.set_totals(files, bytes);
+  ctx.set_state(JobState::Running);
+  ctx.send_progress();
+  std::vector<std::string> folders = touched_folders(touched);
+
+  CopyRun run(*ctx.control);
+  std::optional<std::string> failure;
+  bool stopped = false;
+  uint64_t left_alone = 0;  // changed since the comparison: not overwritten or deleted
+  std::vector<shell::RecycledItem> recycled;
+  auto copy_step = [&] {
+    ProgressTicker ticker(ctx);
+    ConflictHandler overwrite = [](std::string_view, std::string_view) -> CopyAction { return copy_action::Overwrite{}; };
+    std::optional<StandingAnswer> standing;
+    for (const auto& c : copies) {
+      std::string target = c.target;
+      // Something at the target that the comparison didn't see is the user's to decide.
+      if (auto now = item_now(c.target); now && now != c.target_seen) {
+        CopyAction action = ask_conflict(ctx, standing, c.source, c.target);
+        if (std::holds_alternative<copy_action::Stop>(action)) {
+          stopped = true;
+          break;
+        }
+        if (std::holds_alternative<copy_action::Skip>(action)) {
+          ++left_alone;
+          continue;
+        }
+        if (auto* renamed = std::get_if<copy_action::NewName>(&action)) target = renamed->path;
+      }
+      if (auto parent = core::parent_path(target)) (void)sys::create_directories(*parent);
+      CopyOutcome r = copy_item(run, c.source, target, overwrite);
+      if (std::holds_alternative<copy_outcome::Stopped>(r)) {
+        stopped = true;
+        break;
+      }
+      if (auto* f = std::get_if<copy_outcome::Failed>(&r)) {
+        failure = f->text;
+        break;
+      }
+    }
+  };
+  auto delete_step = [&] {
+    // An item that changed since the comparison stays; one already gone is
+    // left to the recycling, which reports it.
+    std::vector<std::string> deletions;
+    for (const auto& d : deletes) {
+      if (auto now = item_now(d.path); now && *now != d.seen) {
+        ++left_alone;
+        continue;
+      }
+      deletions.push_back(d.path);
+    }
+    recycle_and_record(ctx.owner_window, deletions, failure, recycled);
+  };
+  if (delete_first) {
+    delete_step();
+    if (!failure) copy_step();
+  } else {
+    copy_step();
+    if (!stopped) delete_step();
+  }
+  ctx.send_progress();
+
+  std::vector<store::FileLogEntry> rows;
+  for (const auto& [from, to] : run.created) rows.push_back({ctx.id, "sync", from, to, "ok", std::nullopt});
+  for (const auto& r : run.replaced) rows.push_back({ctx.id, "sync", r, std::nullopt, "ok", "replaced"});
+  for (const auto& r : recycled) rows.push_back({ctx.id, "sync", r.former_path, std::nullopt, "ok", "recycled"});
+  if (!rows.empty()) (void)store::store_add_file_log_rows(ctx.store, rows);
+  if (!run.created.empty() || !recycled.empty())
+    ctx.push_undo(UndoAction::Sync, records::to_json(UndoSync{run.created, recycled}));
+
+  std::vector<std::string> parts;
+  if (!run.created.empty()) parts.push_back(fill_placeholders(translate("", "copied {0}"), {items_text(run.created.size())}));
+  if (!run.replaced.empty())
+    parts.push_back(fill_placeholders(translate("", "replaced {0}"), {items_text(run.replaced.size())}));
+  if (!recycled.empty()) parts.push_back(fill_placeholders(translate("", "deleted {0}"), {items_text(recycled.size())}));
+  if (!run.denied.empty())
+    parts.push_back(fill_placeholders(translate("", "{0} not allowed"), {std::to_string(run.denied.size())}));
+  if (left_alone)
+    parts.push_back(fill_placeholders(translate("", "left {0} that changed since the comparison"), {items_text(left_alone)}));
+  std::string summary;
+  for (size_t i = 0; i < parts.size(); ++i) summary += (i ? ", " : "") + parts[i];
+  if (summary.empty()) {
+    summary = translate("", "Nothing to do");
+  } else {
+    size_t pos = 0;
+    char32_t first = core::utf8_next(summary, pos);
+    std::string head;
+    core::utf8_append(head, first);
+    summary = core::to_upper_full(head) + summary.substr(pos);
+  }
+  if (stopped) {
+    ctx.set_state(JobState::Aborted);
+    return JobFailed{fill_placeholders(translate("", "Stopped. {0}"), {summary}), std::move(folders)};
+  }
+  if (failure) {
+    ctx.set_state(JobState::Failed, *failure);
+    return JobFailed{*failure + ". " + summary, std::move(folders)};
+  }
+  ctx.set_state(JobState::Done);
+  return JobDone{fill_placeholders(translate("", "Synchronized: {0}"), {summary}), std::move(folders), {}};
+}
+
+}  // namespace orv::jobs
