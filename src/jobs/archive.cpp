@@ -5,6 +5,7 @@
 #include "core/unicode.h"
 #include "i18n/translate.h"
 #include "jobs/copy.h"
+#include "jobs/events.h"
 #include "jobs/item_steps.h"
 #include "jobs/job_json.h"
 #include "jobs/recycle.h"
@@ -18,17 +19,9 @@
 #include "vfs/archive_list.h"
 
 namespace orv::jobs {
-namespace {
 
 using i18n::fill_placeholders;
 using i18n::translate;
-
-std::string files_text(uint64_t n) {
-  auto c = static_cast<int64_t>(n);
-  return fill_placeholders(i18n::translate_plural("", "{n} file", "{n} files", c), {}, c);
-}
-
-}  // namespace
 
 JobOutcome run_kind(JobContext& ctx, spec::Archive& s) {
   bool has_password = s.password && !s.password->empty();

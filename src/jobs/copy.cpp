@@ -362,7 +362,7 @@ class Walk {
     }
     auto made = vfs::recreate_link(link, target, made_at);
     if (!made && vfs::is_privilege_error(made.error()) && link.is_dir && !link.is_junction) {
-      vfs::LinkSpec junction{link.target, true, true};
+      vfs::LinkSpec junction{.target = link.target, .is_junction = true, .is_dir = true};
       auto parent = core::parent_path(destination);
       made = vfs::recreate_link(junction, vfs::resolve_link_target(parent.value_or(""), target), made_at);
     }

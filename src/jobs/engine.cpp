@@ -37,7 +37,7 @@ sys::Status spawn_detached(const std::string& name, std::function<void()> body) 
 
 void send_finished_unstarted(const JobEngine& engine, const QueuedJob& job, std::string text) {
   if (*engine.sink)
-    (*engine.sink)(event::Finished{job.id, job_title(job.spec), false, false, true, std::move(text), {}, {}});
+    (*engine.sink)(event::Finished{.id = job.id, .title = job_title(job.spec), .failed = true, .text = std::move(text)});
 }
 
 std::string start_failure_text(const sys::Error& e) {

@@ -110,6 +110,11 @@ std::string items_text(uint64_t n) {
   return fill_placeholders(i18n::translate_plural("", "{n} item", "{n} items", count), {}, count);
 }
 
+std::string files_text(uint64_t n) {
+  auto count = static_cast<int64_t>(n);
+  return fill_placeholders(i18n::translate_plural("", "{n} file", "{n} files", count), {}, count);
+}
+
 std::string links_text(vfs::LinkKind kind, uint64_t n) {
   auto count = static_cast<int64_t>(n);
   std::string form;

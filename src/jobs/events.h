@@ -61,6 +61,8 @@ event::Progress progress_event(const std::string& id, const std::string& title, 
 
 // "{n} item" / "{n} items" in the user's language.
 std::string items_text(uint64_t n);
+// "{n} file" / "{n} files" in the user's language.
+std::string files_text(uint64_t n);
 // "{n} symbolic link(s)", "{n} hard link(s)", "{n} junction(s)".
 std::string links_text(vfs::LinkKind kind, uint64_t n);
 

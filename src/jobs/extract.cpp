@@ -6,6 +6,7 @@
 #include "core/unicode.h"
 #include "i18n/translate.h"
 #include "jobs/copy.h"
+#include "jobs/events.h"
 #include "jobs/item_steps.h"
 #include "jobs/job_json.h"
 #include "jobs/recycle.h"
@@ -23,11 +24,6 @@ namespace {
 
 using i18n::fill_placeholders;
 using i18n::translate;
-
-std::string files_text(uint64_t n) {
-  auto c = static_cast<int64_t>(n);
-  return fill_placeholders(i18n::translate_plural("", "{n} file", "{n} files", c), {}, c);
-}
 
 // Inner paths compare with either separator and without regard to ASCII case.
 std::string inner_key(std::string_view p) {

@@ -332,7 +332,7 @@ class FtpSession final : public RemoteSession {
   }
 
   RemoteResult<std::optional<RemoteEntry>> stat(const std::string& path) override {
-    if (path.empty() || path == "/") return RemoteEntry{"/", 0, 0, true, false};
+    if (path.empty() || path == "/") return RemoteEntry{.name = "/", .is_dir = true};
     size_t slash = path.rfind('/');
     std::string parent = slash == std::string::npos || slash == 0 ? "/" : path.substr(0, slash);
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);

@@ -173,7 +173,7 @@ sys::Result<int> register_hotkey(uint32_t modifiers, uint32_t virtual_key, Hotke
   XSetErrorHandler(old);
   if (err) return sys::fail(err == BadAccess ? sys::ERROR_BUSY : sys::ERROR_INVALID_PARAMETER, "hotkey");
   int id = static_cast<int>(s->table.size());
-  s->table.push_back(Entry{std::move(action), g, true, false});
+  s->table.push_back(Entry{.action = std::move(action), .grab = g, .active = true});
   return id;
 }
 

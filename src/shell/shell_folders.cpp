@@ -88,7 +88,7 @@ sys::Result<std::vector<ShellEntry>> list_shell_folder(std::string_view path) {
   if (is_this_pc(path)) {
     std::vector<ShellEntry> out;
     for (const auto& p : list_drive_places())
-      out.push_back(ShellEntry{p.label, p.path, drive_type_text(sys::get_drive_type(p.path)), 0, 0, true, true});
+      out.push_back(ShellEntry{.name = p.label, .path = p.path, .type_text = drive_type_text(sys::get_drive_type(p.path)), .is_filesystem = true, .is_folder = true});
     return out;
   }
   if (is_shell_namespace_path(path)) return sys::fail(sys::ERROR_FILE_NOT_FOUND, std::string(path));
