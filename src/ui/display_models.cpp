@@ -230,6 +230,11 @@ void ItemPictures::remove(const QString& cache_key) {
   m_pictures.remove(cache_key);
 }
 
+void ItemPictures::clear() {
+  QWriteLocker lock(&m_lock);
+  m_pictures.clear();
+}
+
 QImage ItemPictures::requestImage(const QString& id, QSize* size, const QSize& requested) {
   // The id is "<revision>/<key>"; the revision only makes the URL new.
   const QString key = QUrl::fromPercentEncoding(id.section(u'/', 1).toLatin1());

@@ -118,6 +118,7 @@ class ItemPictures : public QQuickImageProvider {
   // Stores the picture and gives the URL that shows it.
   QString put(const QString& cache_key, const QImage& picture);
   void remove(const QString& cache_key);
+  void clear();
   QImage requestImage(const QString& id, QSize* size, const QSize& requested) override;
 
  private:

@@ -11,9 +11,12 @@ class PictureItem : public QQuickPaintedItem {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(QImage image READ image WRITE set_image NOTIFY imageChanged)
+  // The picture has a width (a picture counts as set then).
+  Q_PROPERTY(bool has_image READ has_image NOTIFY imageChanged)
  public:
   explicit PictureItem(QQuickItem* parent = nullptr) : QQuickPaintedItem(parent) {}
   QImage image() const { return m_image; }
+  bool has_image() const { return m_image.width() > 0; }
   void set_image(const QImage& image);
   void paint(QPainter* painter) override;
  signals:

@@ -14,6 +14,12 @@ void TextListModel::set_rows(QStringList rows) {
   reset_rows([&] { m_rows = std::move(rows); });
 }
 
+void TextListModel::set_row(int row, const QString& text) {
+  if (row < 0 || row >= m_rows.size() || m_rows[row] == text) return;
+  m_rows[row] = text;
+  emit dataChanged(index(row), index(row), {Qt::UserRole});
+}
+
 QVariant TextListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= m_rows.size()) return {};
   if (role == Qt::UserRole || role == Qt::DisplayRole) return m_rows[index.row()];

@@ -75,6 +75,8 @@ class TextListModel : public RecordModelBase {
       : RecordModelBase(parent), m_rows(std::move(rows)) {}
   const QStringList& rows() const { return m_rows; }
   void set_rows(QStringList rows);
+  // Changes one row in place (nothing past the end).
+  void set_row(int row, const QString& text);
   int rowCount(const QModelIndex& parent = {}) const override {
     return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
   }

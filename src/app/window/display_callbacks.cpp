@@ -13,6 +13,7 @@
 #include "app/window/display_rows.h"
 #include "app/window/folder_read.h"
 #include "app/window/folder_sizes.h"
+#include "app/window/item_pictures.h"
 #include "app/window/listing_state.h"
 #include "app/window/location_text.h"
 #include "app/window/navigation.h"
@@ -46,6 +47,7 @@ void store_geometry(WindowState& w, int display, int items_per_row, double top, 
   pane.last_visible_row = uint32_t(std::max(last_visible, 0));
   pane.anchor_x = float(left);
   pane.anchor_y = float(top + height);
+  schedule_visible_pictures(w);
   const TabRef tab = pane.tabs[pane.active];
   const uint32_t before = std::max<uint32_t>(tab->items_per_row, 1);
   tab->items_per_row = pane.items_per_row;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/prefs.h"
+#include "app/window/item_pictures.h"
 #include "app/window/location_text.h"
 #include "app/window/rows.h"
 #include "app/window/status.h"
@@ -212,6 +213,7 @@ void refresh_pane(WindowState& w, size_t display) {
     if (w.viewer) w.viewer->schedule_preview();
   }
   write(*w.displays_model->at(int(display)), build_display_row(w, display));
+  schedule_visible_pictures(w);
 }
 
 void refresh_panes(WindowState& w) {

@@ -14,6 +14,7 @@
 #include "app/window/rows.h"
 #include "app/window/status.h"
 #include "app/window/tab_view.h"
+#include "app/window/tree.h"
 #include "app/window/window.h"
 #include "app/window/window_list.h"
 #include "app/window/window_notices.h"
@@ -252,6 +253,8 @@ void apply_listing(WindowState& w, ListingResult r) {
     if (fresh) save_session(w);
     select_pending_new_item(w, *tab);
     write_timing_line(r, listed, Clock::now() - started);
+    // A folder read again may have new or fewer subfolders in the tree.
+    if (!fresh) queue_tree_relisting(w, {tab->location});
   }
   if (tab->progress_timer) tab->progress_timer->stop();
   if (auto d = display_showing(w, *tab)) refresh_pane(w, *d);

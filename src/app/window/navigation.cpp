@@ -3,6 +3,7 @@
 #include "app/window/display_rows.h"
 #include "app/window/folder_read.h"
 #include "app/window/title.h"
+#include "app/window/tree.h"
 #include "core/path.h"
 
 namespace orv::app {
@@ -36,6 +37,7 @@ void open_location(WindowState& w, size_t display, const std::string& location, 
   start_folder_read(w, tab, std::move(names), true);
   update_title(w);
   refresh_pane(w, display);
+  sync_tree_to_pane(w);
 }
 
 void activate_display(WindowState& w, size_t display) {
@@ -43,6 +45,7 @@ void activate_display(WindowState& w, size_t display) {
   w.active_display = display;
   refresh_panes(w);
   update_title(w);
+  sync_tree_to_pane(w);
 }
 
 }  // namespace orv::app

@@ -14,6 +14,9 @@
 #include "app/window/folder_read.h"
 #include "app/window/folder_sizes.h"
 #include "app/window/naming_window.h"
+#include "app/window/item_pictures.h"
+#include "app/pictures.h"
+#include "app/window/tree.h"
 #include "app/window/snapshot.h"
 #include "app/window/title.h"
 #include "app/window/viewer.h"
@@ -289,6 +292,7 @@ void save_session(WindowState& window) {
 void unregister_window(WindowState& window) {
   stop_folder_watches(window);
   stop_folder_sizes(window);
+  drop_window_image_requests(window.window_key);
   remove_window(window.window_key);
 }
 

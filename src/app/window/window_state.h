@@ -31,6 +31,8 @@ namespace orv::app {
 
 class ViewerController;
 class PictureWindowSlot;
+struct TreeControl;
+struct WindowPictures;
 
 // One display (pane): its tabs, never empty, the active one, and what the UI
 // reports of its layout.
@@ -85,6 +87,8 @@ struct WindowState : std::enable_shared_from_this<WindowState> {
 
   NoticeState notice;
   std::unique_ptr<QTimer> thumb_timer;  // asks for the visible thumbnails 40 ms after the last change
+  std::unique_ptr<WindowPictures> item_pictures;  // what the window's image provider shows
+  std::unique_ptr<TreeControl> tree;              // the folder tree(s)
   std::unique_ptr<QTimer> snapshot_timer;
 
   // The preview pane and the picture window.

@@ -1,5 +1,7 @@
 #include "app/window/wiring.h"
 
+#include "app/window/item_pictures.h"
+#include "app/window/tree.h"
 #include "app/window/window_list.h"
 
 namespace orv::app {
@@ -14,6 +16,8 @@ void wire_callbacks(WindowState& window) {
   wire_window_frame(window);
   wire_displays(window);
   wire_notices(window);
+  wire_pictures(window);
+  wire_tree(window);
 }
 
 }  // namespace orv::app

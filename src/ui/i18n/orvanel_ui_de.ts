@@ -1091,4 +1091,42 @@
         <translation>Miniaturen zuschneiden, damit sie ihr Quadrat füllen</translation>
     </message>
 </context>
+<context>
+    <name>FolderTreePane</name>
+    <message>
+        <source>Folders</source>
+        <translation>Ordner</translation>
+    </message>
+    <message>
+        <source>Show the current folder in the tree</source>
+        <translation>Den aktuellen Ordner im Baum zeigen</translation>
+    </message>
+    <message>
+        <source>Collapse every branch</source>
+        <translation>Alle Zweige zuklappen</translation>
+    </message>
+    <message>
+        <source>What the tree shows</source>
+        <translation>Was der Baum zeigt</translation>
+    </message>
+    <message>
+        <source>Hide the tree (F8)</source>
+        <translation>Baum ausblenden (F8)</translation>
+    </message>
+    <message>
+        <source>Splitter beside the folder tree</source>
+        <translation>Trennleiste neben dem Ordnerbaum</translation>
+    </message>
+</context>
+<context>
+    <name>FolderTreeRow</name>
+    <message>
+        <source>expanded</source>
+        <translation>aufgeklappt</translation>
+    </message>
+    <message>
+        <source>collapsed</source>
+        <translation>zugeklappt</translation>
+    </message>
+</context>
 </TS>

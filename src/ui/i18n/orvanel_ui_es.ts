@@ -1091,4 +1091,42 @@
         <translation>Recortar las miniaturas para que llenen su cuadro</translation>
     </message>
 </context>
+<context>
+    <name>FolderTreePane</name>
+    <message>
+        <source>Folders</source>
+        <translation>Carpetas</translation>
+    </message>
+    <message>
+        <source>Show the current folder in the tree</source>
+        <translation>Mostrar la carpeta actual en el árbol</translation>
+    </message>
+    <message>
+        <source>Collapse every branch</source>
+        <translation>Contraer todas las ramas</translation>
+    </message>
+    <message>
+        <source>What the tree shows</source>
+        <translation>Qué muestra el árbol</translation>
+    </message>
+    <message>
+        <source>Hide the tree (F8)</source>
+        <translation>Ocultar el árbol (F8)</translation>
+    </message>
+    <message>
+        <source>Splitter beside the folder tree</source>
+        <translation>Divisor junto al árbol de carpetas</translation>
+    </message>
+</context>
+<context>
+    <name>FolderTreeRow</name>
+    <message>
+        <source>expanded</source>
+        <translation>expandido</translation>
+    </message>
+    <message>
+        <source>collapsed</source>
+        <translation>contraído</translation>
+    </message>
+</context>
 </TS>

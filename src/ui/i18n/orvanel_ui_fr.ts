@@ -1091,4 +1091,42 @@
         <translation>Rogner les miniatures pour remplir leur carré</translation>
     </message>
 </context>
+<context>
+    <name>FolderTreePane</name>
+    <message>
+        <source>Folders</source>
+        <translation>Dossiers</translation>
+    </message>
+    <message>
+        <source>Show the current folder in the tree</source>
+        <translation>Afficher le dossier actuel dans l’arborescence</translation>
+    </message>
+    <message>
+        <source>Collapse every branch</source>
+        <translation>Réduire toutes les branches</translation>
+    </message>
+    <message>
+        <source>What the tree shows</source>
+        <translation>Ce que montre l’arborescence</translation>
+    </message>
+    <message>
+        <source>Hide the tree (F8)</source>
+        <translation>Masquer l’arborescence (F8)</translation>
+    </message>
+    <message>
+        <source>Splitter beside the folder tree</source>
+        <translation>Séparateur à côté de l’arborescence des dossiers</translation>
+    </message>
+</context>
+<context>
+    <name>FolderTreeRow</name>
+    <message>
+        <source>expanded</source>
+        <translation>développé</translation>
+    </message>
+    <message>
+        <source>collapsed</source>
+        <translation>réduit</translation>
+    </message>
+</context>
 </TS>

@@ -1091,4 +1091,42 @@
         <translation>縮小版をトリミングして枠いっぱいに表示</translation>
     </message>
 </context>
+<context>
+    <name>FolderTreePane</name>
+    <message>
+        <source>Folders</source>
+        <translation>フォルダー</translation>
+    </message>
+    <message>
+        <source>Show the current folder in the tree</source>
+        <translation>現在のフォルダーをツリーに表示</translation>
+    </message>
+    <message>
+        <source>Collapse every branch</source>
+        <translation>すべての枝を折りたたむ</translation>
+    </message>
+    <message>
+        <source>What the tree shows</source>
+        <translation>ツリーに表示する項目</translation>
+    </message>
+    <message>
+        <source>Hide the tree (F8)</source>
+        <translation>ツリーを隠す (F8)</translation>
+    </message>
+    <message>
+        <source>Splitter beside the folder tree</source>
+        <translation>フォルダーツリーの横の区切り</translation>
+    </message>
+</context>
+<context>
+    <name>FolderTreeRow</name>
+    <message>
+        <source>expanded</source>
+        <translation>展開</translation>
+    </message>
+    <message>
+        <source>collapsed</source>
+        <translation>折りたたみ</translation>
+    </message>
+</context>
 </TS>

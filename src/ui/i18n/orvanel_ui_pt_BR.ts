@@ -1091,4 +1091,42 @@
         <translation>Recortar as miniaturas para preencher os quadrados</translation>
     </message>
 </context>
+<context>
+    <name>FolderTreePane</name>
+    <message>
+        <source>Folders</source>
+        <translation>Pastas</translation>
+    </message>
+    <message>
+        <source>Show the current folder in the tree</source>
+        <translation>Mostrar a pasta atual na árvore</translation>
+    </message>
+    <message>
+        <source>Collapse every branch</source>
+        <translation>Recolher todos os ramos</translation>
+    </message>
+    <message>
+        <source>What the tree shows</source>
+        <translation>O que a árvore mostra</translation>
+    </message>
+    <message>
+        <source>Hide the tree (F8)</source>
+        <translation>Ocultar a árvore (F8)</translation>
+    </message>
+    <message>
+        <source>Splitter beside the folder tree</source>
+        <translation>Divisor ao lado da árvore de pastas</translation>
+    </message>
+</context>
+<context>
+    <name>FolderTreeRow</name>
+    <message>
+        <source>expanded</source>
+        <translation>expandido</translation>
+    </message>
+    <message>
+        <source>collapsed</source>
+        <translation>recolhido</translation>
+    </message>
+</context>
 </TS>

@@ -1091,4 +1091,42 @@
         <translation>裁剪缩略图以填满方格</translation>
     </message>
 </context>
+<context>
+    <name>FolderTreePane</name>
+    <message>
+        <source>Folders</source>
+        <translation>文件夹</translation>
+    </message>
+    <message>
+        <source>Show the current folder in the tree</source>
+        <translation>在树中显示当前文件夹</translation>
+    </message>
+    <message>
+        <source>Collapse every branch</source>
+        <translation>折叠所有分支</translation>
+    </message>
+    <message>
+        <source>What the tree shows</source>
+        <translation>树中显示的内容</translation>
+    </message>
+    <message>
+        <source>Hide the tree (F8)</source>
+        <translation>隐藏树 (F8)</translation>
+    </message>
+    <message>
+        <source>Splitter beside the folder tree</source>
+        <translation>文件夹树旁的分隔条</translation>
+    </message>
+</context>
+<context>
+    <name>FolderTreeRow</name>
+    <message>
+        <source>expanded</source>
+        <translation>已展开</translation>
+    </message>
+    <message>
+        <source>collapsed</source>
+        <translation>已折叠</translation>
+    </message>
+</context>
 </TS>

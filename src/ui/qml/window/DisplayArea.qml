@@ -5,7 +5,7 @@ import Orvanel.Ui
 // side by side (the first at the left) or stacked (the first on top), and
 // the splitter in the 8-px gap while there are exactly two. Each display
 // keeps a strip at its left for its own folder tree while the tree is shown
-// once per display; those trees come with the folder tree.
+// once per display.
 Item {
     id: area
     objectName: "displayArea"
@@ -36,6 +36,23 @@ Item {
             y: place.y
             width: Math.max(0, place.width)
             height: Math.max(0, place.height)
+        }
+    }
+    // One tree per display, at the start of each display's area.
+    Repeater {
+        objectName: "displayTrees"
+        model: MainWindow.tree_shown && MainWindow.tree_per_display ? displays.count : 0
+        delegate: TreeHost {
+            required property int index
+            readonly property rect place: Placement.display_rect(index, MainWindow.vertical, area.split_position,
+                                                                 area.display_inset, area.width, area.height)
+            objectName: "displayTree" + index
+            display_index: index
+            window_width: area.Window.width
+            x: MainWindow.vertical ? 0 : place.x - area.display_inset
+            y: MainWindow.vertical ? place.y : 0
+            width: MainWindow.tree_width
+            height: MainWindow.vertical ? place.height : area.height
         }
     }
     Loader {

@@ -181,7 +181,7 @@ FocusScope {
         width: root.width
         height: root.body_height
 
-        // The shared folder tree comes with the folder tree.
+        // The shared folder tree.
         Loader {
             id: treeColumn
             objectName: "treeColumn"
@@ -189,6 +189,10 @@ FocusScope {
             x: 8
             width: MainWindow.tree_width
             height: root.centre_height
+            sourceComponent: TreeHost {
+                display_index: 0
+                window_width: root.width
+            }
         }
         Item {
             id: centre

@@ -1,0 +1,31 @@
+// The pictures of a window's rows: 40 ms after the last change of a display's
+// rows, view or scroll position, the visible cells (one line of cells more
+// on each side) show the pictures the cache holds and the others are asked
+// for, replacing what the display asked for before; as pictures arrive every
+// window shows those it waits for.
+#pragma once
+#include <QString>
+#include <QTimer>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "app/window/window_state.h"
+
+namespace orv::app {
+
+struct WindowPictures {
+  std::unique_ptr<QTimer> fill_timer;              // shows arrived pictures, at most every 30 ms
+  std::unordered_map<std::string, QString> urls;   // cache key -> the URL of the window's image provider
+};
+
+// Restarts the window's 40 ms picture timer.
+void schedule_visible_pictures(WindowState& window);
+// The timer's work: every display shows its cached pictures and asks for the rest.
+void request_visible_thumbnails(WindowState& window);
+// Shows the cached pictures of the visible cells of every display; asks for nothing.
+void fill_visible_pictures(WindowState& window);
+// Installs the process-wide result listener (once) and the window's timers.
+void wire_pictures(WindowState& window);
+
+}  // namespace orv::app

@@ -1,0 +1,249 @@
+import QtQuick
+import Orvanel.Ui
+
+// The folder tree side pane: the "Folders" header with its four buttons, the
+// rows (made only for the visible range), and the splitter in the 8 px
+// beyond its right edge. A pure view: it reports clicks, keys, drags and the
+// splitter, and scrolls or takes the keyboard when the counters change.
+Item {
+    id: root
+    objectName: "folderTreePane"
+    property var rows
+    property int current_row: -1
+    property int rename_row: -1
+    property var rename_state
+    property int focus_serial: 0
+    property int reveal_row: -1
+    property int reveal_serial: 0
+    property bool reveal_centered: false
+    property real content_width: 0
+    property int display_index: 0
+    readonly property bool has_focus: scope.activeFocus
+    readonly property real row_height: Theme.density === 0 ? 24 : Theme.density === 2 ? 36 : 28
+
+    signal row_clicked(int row)
+    signal row_toggled(int row)
+    signal row_menu(int row, real x, real y)
+    signal row_drag(int row)
+    signal rename_edited(string text)
+    signal rename_finished(int kind, string text)
+    signal alt_released()
+    signal splitter_moved(real x)
+    signal splitter_released()
+    signal splitter_reset()
+    signal key_pressed(var event)
+
+    // The counters act on changes only, never on the values they start with.
+    property int seen_focus_serial: 0
+    property int seen_reveal_serial: 0
+    Component.onCompleted: {
+        seen_focus_serial = focus_serial
+        seen_reveal_serial = reveal_serial
+    }
+    onFocus_serialChanged: {
+        if (focus_serial === seen_focus_serial)
+            return
+        seen_focus_serial = focus_serial
+        scope.forceActiveFocus()
+    }
+    onReveal_serialChanged: {
+        if (reveal_serial === seen_reveal_serial)
+            return
+        seen_reveal_serial = reveal_serial
+        reveal()
+    }
+
+    function reveal() {
+        const r = reveal_row
+        if (r < 0)
+            return
+        const h = row_height
+        const y = -list.contentY
+        const v = scroll.height
+        const c = list.contentHeight
+        if (y + r * h >= 0 && y + (r + 1) * h <= v)
+            return
+        let offset
+        if (reveal_centered)
+            offset = Math.max(v - c, Math.min(0, (v - h) / 2 - r * h))
+        else if (y + r * h < 0)
+            offset = -r * h
+        else
+            offset = v - (r + 1) * h
+        list.contentY = -Math.min(0, offset)
+    }
+
+    Item {
+        id: header
+        objectName: "FolderTreeHeader"
+        width: root.width
+        height: 36
+        Row {
+            x: 8
+            height: 36
+            spacing: 2
+            Text {
+                width: Math.max(0, root.width - 8 - 4 * (24 + 2))
+                height: 36
+                text: qsTr("Folders")
+                font.pixelSize: 12 * Theme.scale
+                font.weight: 600
+                color: Theme.dark ? "#c8c8c8" : "#5c5c5c"
+                verticalAlignment: Text.AlignVCenter
+                elide: Text.ElideRight
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+            Button {
+                objectName: "treeShowCurrent"
+                show_icon: true
+                icon: 14
+                compact: true
+                style: ButtonStyle.Subtle
+                height: 36
+                tooltip: qsTr("Show the current folder in the tree")
+                onClicked: MainState.tree_sync(root.display_index)
+            }
+            Button {
+                objectName: "treeCollapseAll"
+                show_icon: true
+                icon: 7
+                compact: true
+                style: ButtonStyle.Subtle
+                height: 36
+                tooltip: qsTr("Collapse every branch")
+                onClicked: MainState.tree_collapse_all(root.display_index)
+            }
+            Button {
+                id: options_button
+                objectName: "treeOptions"
+                show_icon: true
+                icon: 17
+                compact: true
+                style: ButtonStyle.Subtle
+                height: 36
+                tooltip: qsTr("What the tree shows")
+                onClicked: {
+                    const p = options_button.mapToItem(null, 0, options_button.height)
+                    MainState.tree_options_menu(p.x, p.y)
+                }
+            }
+            Button {
+                objectName: "treeHide"
+                show_icon: true
+                icon: 11
+                compact: true
+                style: ButtonStyle.Subtle
+                height: 36
+                tooltip: qsTr("Hide the tree (F8)")
+                onClicked: MainState.tree_toggle()
+            }
+        }
+    }
+
+    FocusScope {
+        id: scope
+        objectName: "folderTreeScope"
+
+        y: 36
+        width: root.width
+        height: Math.max(0, root.height - 36)
+        // The window's key handling decides whether the key is taken.
+        Keys.onPressed: event => root.key_pressed(event)
+        Keys.onReleased: event => {
+            if (event.key === Qt.Key_Alt)
+                root.alt_released()
+            event.accepted = false
+        }
+
+        ScrollArea {
+            id: scroll
+            anchors.fill: parent
+            flickable: list
+            ListView {
+                id: list
+                objectName: "folderTreeList"
+                anchors.fill: parent
+                clip: true
+                boundsBehavior: Flickable.StopAtBounds
+                contentWidth: Math.max(width, root.content_width * Theme.scale)
+                flickableDirection: Flickable.AutoFlickIfNeeded
+                model: root.rows
+                reuseItems: true
+                Accessible.role: Accessible.List
+                Accessible.name: qsTr("Folders")
+                delegate: FolderTreeRow {
+                    required property int index
+                    required property var model
+                    label: model.label
+                    icon: model.icon
+                    loaded_icon: model.overlay
+                    level: model.level
+                    expanded: model.expanded
+                    expandable: model.expandable
+                    open_in_tab: model.open
+                    loading: model.loading
+                    ftp_node: model.ftp
+                    selected: model.selected
+                    row_index: index
+                    is_current: index === root.current_row
+                    tree_focused: root.has_focus
+                    renaming: root.rename_row >= 0 && index === root.rename_row
+                    rename_state: root.rename_state
+                    row_width: list.contentWidth
+                    drop_target: HitProbe.active && HitProbe.hit_b === 4 && HitProbe.hit_c === root.display_index
+                                 && HitProbe.hit_a === index
+                    onClicked: { scope.forceActiveFocus(); root.row_clicked(index) }
+                    onToggle: { scope.forceActiveFocus(); root.row_toggled(index) }
+                    onMenu: (x, y) => root.row_menu(index, x, y)
+                    onDrag: root.row_drag(index)
+                    onRename_edited: text => root.rename_edited(text)
+                    onRename_finished: (kind, text) => {
+                        if (kind !== 2)
+                            scope.forceActiveFocus()
+                        root.rename_finished(kind, text)
+                    }
+                    onHovered_during_drag: {
+                        if (!HitProbe.active)
+                            return
+                        HitProbe.hit_b = 4
+                        HitProbe.hit_c = root.display_index
+                        HitProbe.hit_a = index
+                    }
+                }
+            }
+        }
+    }
+
+    // The splitter: 8 px beyond the right edge, a 2 px line at 3 px.
+    MouseArea {
+        id: splitter
+        objectName: "treeSplitter"
+        x: root.width
+        width: 8
+        height: root.height
+        hoverEnabled: true
+        cursorShape: Qt.SplitHCursor
+        acceptedButtons: Qt.LeftButton
+        Accessible.role: Accessible.Slider
+        Accessible.name: qsTr("Splitter beside the folder tree")
+        Accessible.description: Math.round(root.width) + " px"
+        // The first move doesn't jump by where the band was pressed.
+        property real press_x: 0
+        onPressed: mouse => press_x = mouse.x
+        onPositionChanged: mouse => {
+            if (pressed)
+                root.splitter_moved(splitter.mapToItem(root, mouse.x, 0).x - press_x)
+        }
+        onReleased: root.splitter_released()
+        onDoubleClicked: root.splitter_reset()
+        Rectangle {
+            x: 3
+            width: 2
+            height: parent.height
+            radius: 1
+            color: splitter.pressed ? Theme.accent
+                 : splitter.containsMouse ? (Theme.dark ? "#9a9a9a" : "#868686") : "transparent"
+        }
+    }
+}

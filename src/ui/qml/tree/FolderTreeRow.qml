@@ -1,0 +1,233 @@
+import QtQuick
+import Orvanel.Ui
+
+// One row of the folder tree: indented by its level, an expander slot (the
+// chevron, or the busy glyph while its subfolders are listed), an icon slot
+// (the folder glyph, the server glyph or the row's own pictures) and the
+// name, or the in-place name box while it is renamed. Clicks in the
+// expander zone toggle; elsewhere they open the folder; a double click
+// toggles an expandable row; a press moved more than 4 px starts a drag.
+Item {
+    id: root
+    property string label: ""
+    property var icon
+    property var loaded_icon
+    property int level: 0
+    property bool expanded: false
+    property bool expandable: false
+    property bool open_in_tab: false
+    property bool loading: false
+    property bool ftp_node: false
+    property int row_index: -1
+    property bool selected: false
+    property bool tree_focused: false
+    readonly property bool show_focus: tree_focused && is_current
+    property bool is_current: false
+    property bool renaming: false
+    property var rename_state
+    property real row_width: 0
+    readonly property real row_height: Theme.density === 0 ? 24 : Theme.density === 2 ? 36 : 28
+    property bool drop_target: false
+
+    property bool drag_armed: false
+    property real press_x: 0
+    property real press_y: 0
+    readonly property bool hovered: area.containsMouse
+    readonly property color secondary: Theme.dark ? "#c8c8c8" : "#5c5c5c"
+
+    signal clicked()
+    signal toggle()
+    signal menu(real x, real y)
+    signal drag()
+    signal rename_edited(string text)
+    signal rename_finished(int kind, string text)
+    signal hovered_during_drag()
+
+    width: row_width
+    height: row_height
+
+    Accessible.role: Accessible.ListItem
+    Accessible.name: label
+    Accessible.selectable: true
+    Accessible.selected: selected
+    Accessible.description: expandable ? (expanded ? qsTr("expanded") : qsTr("collapsed")) : ""
+
+    Rectangle {
+        id: background
+        x: 4
+        width: Math.max(0, root.row_width - 8)
+        height: root.row_height
+        radius: 4
+        color: root.drop_target ? Theme.selection
+             : !root.selected ? (root.hovered ? (Theme.dark ? "#17ffffff" : "#12000000") : "transparent")
+             : !root.tree_focused ? (Theme.dark ? "#333333" : "#e8e8e8")
+             : root.hovered ? Theme.selection_strong : Theme.selection
+        Behavior on color {
+            enabled: !Theme.reduce_motion
+            ColorAnimation { duration: Theme.motion_fast; easing.type: Easing.OutCubic }
+        }
+
+        Loader {
+            objectName: "selection_mark"
+            active: root.selected
+            y: (root.row_height - 16) / 2
+            sourceComponent: Rectangle {
+                width: 3
+                height: 16
+                radius: 1.5
+                color: root.tree_focused ? Theme.accent : root.secondary
+            }
+        }
+
+        Row {
+            x: root.level * 16 + 4
+            height: root.row_height
+            spacing: 4
+
+            Item {
+                id: expander_slot
+                width: 24
+                height: root.row_height
+                Loader {
+                    objectName: "expander_chevron"
+                    active: root.expandable && !root.loading
+                    x: 6
+                    y: (root.row_height - 12) / 2
+                    sourceComponent: Icon {
+                        width: 12
+                        height: 12
+                        kind: root.expanded ? 6 : 5
+                        color: root.secondary
+                    }
+                }
+                Loader {
+                    objectName: "busy_glyph"
+                    active: root.loading
+                    anchors.centerIn: parent
+                    sourceComponent: Text {
+                        text: "\u25CC"
+                        color: root.secondary
+                        font.pixelSize: 12 * Theme.scale
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
+                    }
+                }
+            }
+            Item {
+                id: icon_slot
+                width: 16
+                height: root.row_height
+                readonly property bool has_icon: Pictures.width(root.icon) > 0
+                readonly property bool has_loaded_icon: Pictures.width(root.loaded_icon) > 0
+                Loader {
+                    objectName: "folder_glyph"
+                    active: !icon_slot.has_icon && !root.ftp_node
+                    y: (root.row_height - 16) / 2
+                    sourceComponent: FolderIcon { width: 16; height: 16 }
+                }
+                Loader {
+                    objectName: "server_glyph"
+                    active: root.ftp_node
+                    y: (root.row_height - 16) / 2
+                    sourceComponent: Icon { width: 16; height: 16; kind: 32; color: root.secondary }
+                }
+                Loader {
+                    objectName: "icon_picture"
+                    active: icon_slot.has_icon
+                    y: (root.row_height - 16) / 2
+                    sourceComponent: PictureItem { width: 16; height: 16; image: root.icon }
+                }
+                Loader {
+                    objectName: "loaded_icon_picture"
+                    active: icon_slot.has_loaded_icon
+                    y: (root.row_height - 16) / 2
+                    sourceComponent: PictureItem { width: 16; height: 16; image: root.loaded_icon }
+                }
+            }
+            Loader {
+                objectName: "label_text"
+                active: !root.renaming
+                height: root.row_height
+                width: active && item ? Math.min(item.implicitWidth, Math.max(0, background.width - root.level * 16 - 56)) : 0
+                sourceComponent: Text {
+                    text: root.label
+                    textFormat: Text.PlainText
+                    color: Theme.dark ? "#ffffff" : "#1a1a1a"
+                    font.pixelSize: 14 * Theme.scale
+                    font.weight: root.open_in_tab ? 600 : 400
+                    verticalAlignment: Text.AlignVCenter
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    wrapMode: Text.NoWrap
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                }
+            }
+            Loader {
+                objectName: "rename_box"
+                active: root.renaming
+                y: (root.row_height - 24) / 2
+                width: Math.max(96, background.width - root.level * 16 - 56)
+                height: 24
+                sourceComponent: InlineRenameEditor {
+                    request: root.rename_state
+                    onRename_edited: text => root.rename_edited(text)
+                    onRename_finished: (code, text) => root.rename_finished(code, text)
+                }
+            }
+        }
+        Loader {
+            objectName: "focus_frame"
+            active: root.show_focus
+            width: background.width
+            height: root.row_height
+            sourceComponent: Item { FocusRing {} }
+        }
+    }
+
+    MouseArea {
+        id: area
+        width: root.row_width
+        height: root.row_height
+        hoverEnabled: true
+        acceptedButtons: Qt.LeftButton | Qt.RightButton
+        readonly property real zone_start: root.level * 16 + 4
+        function in_expander(x) { return x >= zone_start && x < zone_start + 32 }
+        onPressed: mouse => {
+            if (mouse.button !== Qt.LeftButton)
+                return
+            root.press_x = mouse.x
+            root.press_y = mouse.y
+            root.drag_armed = true
+        }
+        onPositionChanged: mouse => {
+            root.hovered_during_drag()
+            if (root.drag_armed && (mouse.buttons & Qt.LeftButton)
+                    && (Math.abs(mouse.x - root.press_x) > 4 || Math.abs(mouse.y - root.press_y) > 4)) {
+                root.drag_armed = false
+                root.drag()
+            }
+        }
+        onReleased: mouse => {
+            root.drag_armed = false
+            if (mouse.button === Qt.RightButton) {
+                const p = area.mapToItem(null, mouse.x, mouse.y)
+                root.menu(p.x, p.y)
+            }
+        }
+        onClicked: mouse => {
+            if (mouse.button !== Qt.LeftButton)
+                return
+            if (root.expandable && in_expander(mouse.x))
+                root.toggle()
+            else
+                root.clicked()
+        }
+        onDoubleClicked: mouse => {
+            if (mouse.button !== Qt.LeftButton || in_expander(mouse.x))
+                return
+            if (root.expandable)
+                root.toggle()
+        }
+    }
+}

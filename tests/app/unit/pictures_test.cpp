@@ -1,0 +1,259 @@
+// Item pictures: the cache keys of each view, the caches and their limits,
+// the request queue (asked once, withdrawn and asked again, failures kept),
+// forgetting a folder's overlays, and real pictures made by the workers'
+// maker from files ImageMagick writes (a truncated one and one whose header
+// claims 100,000 × 100,000 pixels among them).
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+
+#include "app/pictures.h"
+#include "app/ui_thread.h"
+#include "core/path.h"
+#include "support/temp_dir.h"
+
+namespace orv::app {
+namespace {
+
+ListedEntry item(const std::string& path, bool folder = false, bool on_disk = true) {
+  ListedEntry e;
+  e.path = path;
+  e.facts.name = core::path_leaf_name(path);
+  e.facts.is_dir = folder;
+  e.on_disk = on_disk;
+  return e;
+}
+
+core::FolderFormat view(core::ViewMode mode, uint32_t thumb_size = 128) {
+  core::FolderFormat f;
+  f.view = mode;
+  f.thumb_size = thumb_size;
+  return f;
+}
+
+class Pictures : public testing::Test {
+ protected:
+  void SetUp() override {
+    reset_pictures_for_testing();
+    set_ui_loop(QCoreApplication::instance());
+  }
+  void TearDown() override {
+    hold_picture_workers_for_testing(false);
+    set_picture_maker_for_testing(nullptr);
+    set_item_image_listener(nullptr);
+    reset_pictures_for_testing();
+  }
+};
+
+TEST_F(Pictures, KeysOfEachView) {
+  using core::ViewMode;
+  struct Case {
+    const char* name;
+    ListedEntry entry;
+    core::FolderFormat format;
+    float scale;
+    bool overlays;
+    std::string key;
+  };
+  const std::string doc_key = core::path_key("C:\\Data\\App.exe");
+  const std::vector<Case> cases = {
+      {"per type", item("C:\\Data\\report.pdf"), view(ViewMode::Details), 1, false, "16|.pdf"},
+      {"extension lower-cased", item("C:\\Data\\photo.JPG"), view(ViewMode::Details), 1, false, "16|.jpg"},
+      {"a program has its own", item("C:\\Data\\App.exe"), view(ViewMode::LargeIcons), 1, false,
+       "64|false|" + doc_key},
+      {"a link has its own", item("C:\\Data\\Readme.lnk"), view(ViewMode::Details), 1, false,
+       "16|false|" + core::path_key("C:\\Data\\Readme.lnk")},
+      {"no extension", item("C:\\Data\\Makefile"), view(ViewMode::List), 1, false,
+       "16|false|" + core::path_key("C:\\Data\\Makefile")},
+      {"folder in tiles", item("C:\\Data\\Sub", true), view(ViewMode::Tiles), 1, false,
+       "48|false|" + core::path_key("C:\\Data\\Sub")},
+      {"thumbnail 64", item("C:\\a.png"), view(ViewMode::Thumbnails, 64), 1, false, "64|true|" + core::path_key("C:\\a.png")},
+      {"thumbnail 64 at 1.5", item("C:\\a.png"), view(ViewMode::Thumbnails, 64), 1.5f, false,
+       "96|true|" + core::path_key("C:\\a.png")},
+      {"thumbnail 129", item("C:\\a.png"), view(ViewMode::Thumbnails, 129), 1, false,
+       "192|true|" + core::path_key("C:\\a.png")},
+      {"thumbnail with overlay", item("C:\\a.png"), view(ViewMode::Thumbnails, 200), 1, true,
+       "256|true|" + core::path_key("C:\\a.png") + "|ov"},
+      {"overlay makes it per item", item("C:\\Data\\report.pdf"), view(ViewMode::Details), 1, true,
+       "16|false|" + core::path_key("C:\\Data\\report.pdf") + "|ov"},
+      {"no overlay inside an archive", item("C:\\Data\\a.zip\\b.txt", false, false), view(ViewMode::Details), 1, true,
+       "16|false|" + core::path_key("C:\\Data\\a.zip\\b.txt")},
+      {"no overlay on a server", item("ftp://host/b.txt", false, false), view(ViewMode::Details), 1, true,
+       "16|false|" + core::path_key("ftp://host/b.txt")},
+  };
+  for (const Case& c : cases) {
+    set_picture_scale(c.scale);
+    set_overlay_icons(c.overlays);
+    EXPECT_EQ(image_cache_key(c.entry, c.format).key, c.key) << c.name;
+  }
+  set_picture_scale(1);
+  EXPECT_TRUE(image_cache_key(item("C:\\a.png"), view(ViewMode::Thumbnails)).thumbnail);
+  EXPECT_EQ(image_cache_key(item("C:\\a.png"), view(ViewMode::Thumbnails, 200)).px, 256u);
+}
+
+TEST_F(Pictures, CacheLimitAndOverlaySwitch) {
+  QImage one(4, 4, QImage::Format_ARGB32_Premultiplied);
+  for (size_t i = 0; i < kImageCacheLimit; ++i) cache_image("k" + std::to_string(i), one);
+  EXPECT_EQ(image_cache_size(), kImageCacheLimit);
+  cache_image("last", one);
+  EXPECT_EQ(image_cache_size(), 1u);
+  EXPECT_TRUE(lookup_image_cache("last"));
+
+  EXPECT_TRUE(mark_image_failed("bad"));
+  EXPECT_FALSE(mark_image_failed("bad"));
+  EXPECT_FALSE(set_overlay_icons(false)) << "already off: nothing emptied";
+  EXPECT_TRUE(image_failed("bad"));
+  EXPECT_TRUE(set_overlay_icons(true));
+  EXPECT_FALSE(image_failed("bad"));
+  EXPECT_FALSE(lookup_image_cache("last"));
+  EXPECT_FALSE(set_overlay_icons(true));
+}
+
+TEST_F(Pictures, ForgettingAFolderOverlays) {
+  QImage one(4, 4, QImage::Format_ARGB32_Premultiplied);
+  const std::vector<std::pair<std::string, bool>> keys = {
+      {"16|false|" + core::path_key("C:\\Data\\a.txt") + "|ov", true},
+      {"256|true|" + core::path_key("C:\\Data\\Sub\\b.txt") + "|ov", true},
+      {"16|false|" + core::path_key("C:\\Database\\c.txt") + "|ov", true},
+      {"16|false|" + core::path_key("C:\\Data\\a.txt"), false},
+      {"16|false|" + core::path_key("C:\\Other\\d.txt") + "|ov", false},
+  };
+  for (const auto& [key, gone] : keys) {
+    cache_image(key, one);
+    mark_image_failed(key);
+  }
+  forget_folder_overlays("C:\\Data");
+  for (const auto& [key, gone] : keys) {
+    EXPECT_EQ(!lookup_image_cache(key), gone) << key;
+    EXPECT_EQ(!image_failed(key), gone) << key;
+  }
+}
+
+TEST_F(Pictures, RequestsAreAskedOnceWithdrawnAndKeptFailed) {
+  hold_picture_workers_for_testing(true);
+  const auto format = view(core::ViewMode::Thumbnails);
+  std::vector<ListedEntry> items;
+  for (int i = 0; i < 6; ++i) items.push_back(item("C:\\pics\\" + std::to_string(i) + ".jpg"));
+  auto refs = [&](size_t from, size_t to) {
+    std::vector<const ListedEntry*> r;
+    for (size_t i = from; i < to; ++i) r.push_back(&items[i]);
+    return r;
+  };
+  auto paths = [] {
+    std::vector<std::string> p;
+    for (const ImageRequest& r : queued_image_requests()) p.push_back(r.path.substr(8) + "@" + std::to_string(r.window) + "." + std::to_string(r.display));
+    return p;
+  };
+  request_item_images(1, 0, refs(0, 3), format);
+  // The second display of the same folder finds the first three asked for.
+  request_item_images(1, 1, refs(0, 4), format);
+  EXPECT_EQ(paths(), (std::vector<std::string>{"0.jpg@1.0", "1.jpg@1.0", "2.jpg@1.0", "3.jpg@1.1"}));
+  // Display 0 scrolls: its queued requests go, the new ones come last.
+  request_item_images(1, 0, refs(4, 6), format);
+  EXPECT_EQ(paths(), (std::vector<std::string>{"3.jpg@1.1", "4.jpg@1.0", "5.jpg@1.0"}));
+  EXPECT_FALSE(image_requested(image_cache_key(items[0], format).key));
+  // Back again: asked for again.
+  request_item_images(1, 0, refs(0, 1), format);
+  EXPECT_EQ(paths().back(), "0.jpg@1.0");
+  // A result: cached or failed, and never asked for again either way.
+  store_item_image(1, image_cache_key(items[0], format).key, QImage(8, 8, QImage::Format_ARGB32_Premultiplied));
+  store_item_image(1, image_cache_key(items[3], format).key, std::nullopt);
+  store_item_image(1, image_cache_key(items[4], format).key, QImage());
+  request_item_images(1, 0, refs(0, 6), format);
+  // (the second display's request of the failed one waits on until that display asks again)
+  EXPECT_EQ(paths(), (std::vector<std::string>{"3.jpg@1.1", "1.jpg@1.0", "2.jpg@1.0", "5.jpg@1.0"}));
+  request_item_images(1, 1, refs(0, 4), format);
+  EXPECT_EQ(paths(), (std::vector<std::string>{"1.jpg@1.0", "2.jpg@1.0", "5.jpg@1.0"}));
+  // A closed window's requests go.
+  drop_window_image_requests(1);
+  EXPECT_TRUE(paths().empty());
+}
+
+uint32_t crc32_of(const std::string& bytes) {
+  uint32_t crc = 0xffffffffu;
+  for (unsigned char b : bytes) {
+    crc ^= b;
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+// Resident memory in bytes.
+size_t resident_bytes() {
+  std::ifstream statm("/proc/self/statm");
+  size_t pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return resident * 4096;
+}
+
+// Waits (running the event loop) until the listener saw `count` results.
+bool wait_results(const size_t& seen, size_t count, int ms = 20000) {
+  QElapsedTimer t;
+  t.start();
+  while (seen < count && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return seen >= count;
+}
+
+TEST_F(Pictures, WorkersMakeRealPicturesAndRefuseBombs) {
+  test::TempDir dir;
+  const std::string h = dir.host();
+  ASSERT_EQ(std::system(("convert -size 3000x2000 gradient:red-blue " + h + "/big.jpg && "
+                         "convert -size 300x200 xc:green " + h + "/small.png && "
+                         "head -c 4000 " + h + "/big.jpg > " + h + "/cut.jpg").c_str()),
+            0);
+  // A PNG whose header claims 100,000 × 100,000 pixels.
+  {
+    std::ifstream in(h + "/small.png", std::ios::binary);
+    std::string png((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_GT(png.size(), 24u);
+    const unsigned char side[4] = {0x00, 0x01, 0x86, 0xA0};  // 100000
+    for (int i = 0; i < 4; ++i) png[16 + i] = char(side[i]), png[20 + i] = char(side[i]);
+    const uint32_t crc = crc32_of(png.substr(12, 17));
+    for (int i = 0; i < 4; ++i) png[29 + i] = char((crc >> (24 - 8 * i)) & 0xff);
+    std::ofstream(h + "/bomb.png", std::ios::binary) << png;
+  }
+  // The bomb alone: refused without the memory growing by more than a few megabytes.
+  // (after a first picture and a first refused file, so that the decoders and the icon theme are loaded)
+  (void)make_item_picture(ImageRequest{"k", dir.win_path("small.png"), 7, 0, 256, true, false});
+  (void)make_item_picture(ImageRequest{"k", dir.win_path("cut.jpg"), 7, 0, 256, true, false});
+  const size_t before = resident_bytes();
+  const auto bomb = make_item_picture(ImageRequest{"k", dir.win_path("bomb.png"), 7, 0, 256, true, false});
+  EXPECT_LT(resident_bytes(), before + (16u << 20));
+  if (bomb) {
+    EXPECT_LE(bomb->width(), 256);
+  }
+
+  size_t seen = 0;
+  set_item_image_listener([&](uint64_t, const std::string&) { ++seen; });
+  const auto format = view(core::ViewMode::Thumbnails, 256);
+  std::vector<ListedEntry> items = {item(dir.win_path("big.jpg")), item(dir.win_path("cut.jpg")),
+                                    item(dir.win_path("bomb.png")), item(dir.win_path("small.png"))};
+  std::vector<const ListedEntry*> refs;
+  for (const ListedEntry& e : items) refs.push_back(&e);
+  request_item_images(7, 0, refs, format);
+  ASSERT_TRUE(wait_results(seen, items.size()));
+  const auto big = lookup_image_cache(image_cache_key(items[0], format).key);
+  ASSERT_TRUE(big);
+  EXPECT_EQ(big->width(), 256);
+  EXPECT_LE(big->height(), 256);
+  EXPECT_GT(big->height(), 100);
+  const auto small = lookup_image_cache(image_cache_key(items[3], format).key);
+  ASSERT_TRUE(small);
+  EXPECT_LE(small->width(), 300);
+  // The truncated file and the bomb: no thumbnail of their content, at most
+  // their type's icon at the size asked for; nothing is left asked for.
+  for (size_t i : {size_t(1), size_t(2)}) {
+    const std::string key = image_cache_key(items[i], format).key;
+    EXPECT_FALSE(image_requested(key));
+    if (auto picture = lookup_image_cache(key)) {
+      EXPECT_LE(picture->width(), 256) << key;
+      EXPECT_LE(picture->height(), 256) << key;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace orv::app

@@ -1,0 +1,238 @@
+// The folder tree in a real window on the offscreen platform: following a
+// deep folder without taking the keyboard, opening a clicked row, the
+// expander, "Collapse every branch", a tree for each display, the width kept
+// within half the window, a new subfolder and a new drive appearing, and the
+// thumbnails of two windows on one folder.
+#include <QCoreApplication>
+#include <QQuickItem>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "app/collections.h"
+#include "app/hooks.h"
+#include "app/labels.h"
+#include "app/pictures.h"
+#include "app/settings.h"
+#include "app/ui_thread.h"
+#include "app/window/display_rows.h"
+#include "app/window/tree.h"
+#include "app/window/window.h"
+#include "app/window/window_list.h"
+#include "store/store.h"
+#include "support/temp_dir.h"
+#include "sys/paths.h"
+#include "ui/display_models.h"
+#include "ui/objects_gen.h"
+#include "ui/record_model.h"
+#include "ui/records_gen.h"
+#include "ui/shared_globals.h"
+#include "ui/surfaces_gen.h"
+
+namespace orv::app {
+namespace {
+
+class TreeWindow : public testing::Test {
+ protected:
+  void SetUp() override {
+    store_ = *store::open_store_in_memory();
+    store::set_ui_store(store_);
+    load_labels(store_);
+    load_collections(store_);
+    set_ui_loop(QCoreApplication::instance());
+  }
+  void TearDown() override {
+    for (const WindowRef& w : all_windows()) w->view->close();
+    QCoreApplication::processEvents();
+    reset_labels_for_testing();
+    reset_collections_for_testing();
+    sys::set_drives_for_testing({});
+  }
+
+  WindowRef open(const std::string& folder, std::optional<std::string> second = std::nullopt) {
+    auto w = open_window(std::nullopt, folder, second, std::nullopt);
+    EXPECT_TRUE(w) << (w ? "" : w.error());
+    return w ? *w : nullptr;
+  }
+  static ui::RecordListModel<ui::TreeRow>* rows(WindowState& w, size_t tree = 0) {
+    return static_cast<ui::RecordListModel<ui::TreeRow>*>(tree == 0 ? w.face->tree_area_model()
+                                                                     : w.face->open_model());
+  }
+  // The row (of the window's tree model) that is selected, with its path.
+  static std::optional<std::string> selected_path(WindowState& w, size_t display = 0) {
+    const FolderTree& t = tree_of_display(w, display).tree;
+    if (!t.selected) return std::nullopt;
+    return t.nodes[*t.selected].path;
+  }
+  static std::optional<size_t> row_of(WindowState& w, const std::string& path, size_t display = 0) {
+    const FolderTree& t = tree_of_display(w, display).tree;
+    for (size_t i = 0; i < t.nodes.size(); ++i)
+      if (t.nodes[i].path == path) return i;
+    return std::nullopt;
+  }
+
+  // The visual item of that name under `root`, or null.
+  static QQuickItem* item_named(QQuickItem* root, const char* name) {
+    if (!root) return nullptr;
+    if (root->objectName() == QLatin1String(name)) return root;
+    for (QQuickItem* child : root->childItems())
+      if (QQuickItem* found = item_named(child, name)) return found;
+    return nullptr;
+  }
+
+  store::Store store_;
+  test::TempDir dir_;
+};
+
+TEST_F(TreeWindow, FollowsADeepFolderAndCentresItWithoutTakingFocus) {
+  dir_.mkdir("a/b/c/d");
+  dir_.mkdir("a/other");
+  const std::string deep = dir_.win_path("a/b/c/d");
+  WindowRef w = open(deep);
+  ASSERT_TRUE(w);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return selected_path(*w) == deep; }, 20000));
+  const FolderTree& t = tree_of_display(*w, 0).tree;
+  // The branch on the way is expanded; the selected row is the current one,
+  // shown selected and asked to be centred.
+  for (const char* step : {"a", "a/b", "a/b/c"}) EXPECT_TRUE(t.nodes[*row_of(*w, dir_.win_path(step))].expanded) << step;
+  EXPECT_EQ(w->face->tree_edit_b(), int(*t.selected));
+  EXPECT_TRUE(rows(*w)->rows()[*t.selected].selected);
+  EXPECT_EQ(w->face->tree_reveal_row(), int(*t.selected));
+  EXPECT_TRUE(w->face->tree_focus());
+  EXPECT_GT(w->face->tree_reveal_serial(), 0);
+  EXPECT_EQ(w->face->tree_serial(), 0) << "following never asks for the keyboard";
+  // The tree's list never has the focus after following.
+  QQuickItem* list = item_named(w->view->rootObject(), "folderTreeScope");
+  ASSERT_TRUE(list);
+  QCoreApplication::processEvents();
+  std::string chain;
+  for (QQuickItem* i = w->view->activeFocusItem(); i; i = i->parentItem())
+    chain += std::string(i->metaObject()->className()) + ":" + i->objectName().toStdString() + " < ";
+  EXPECT_FALSE(list->hasActiveFocus()) << chain;
+  EXPECT_GT(rows(*w)->rowCount(), 5);
+  EXPECT_GT(w->face->tree_content_width(), 76.0);
+}
+
+TEST_F(TreeWindow, ClickOpensExpanderTogglesCollapseAllKeepsThisPc) {
+  dir_.mkdir("one/inner");
+  dir_.mkdir("two");
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return selected_path(*w) == dir_.win(); }, 20000));
+  // The folder's row lists its subfolders once expanded.
+  const size_t here = *row_of(*w, dir_.win());
+  w->face->tree_expander_clicked(0, int(here));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return row_of(*w, dir_.win_path("two")).has_value(); }, 20000));
+  EXPECT_TRUE(tree_of_display(*w, 0).tree.nodes[here].expanded);
+  // A click opens the row's folder in the display.
+  w->face->tree_row_clicked(0, int(*row_of(*w, dir_.win_path("two"))));
+  EXPECT_EQ(pane_active_tab(*w, 0)->location, dir_.win_path("two"));
+  EXPECT_EQ(selected_path(*w), dir_.win_path("two"));
+  // The expander collapses it again.
+  w->face->tree_expander_clicked(0, int(here));
+  EXPECT_FALSE(row_of(*w, dir_.win_path("two")));
+  // Stale rows and displays do nothing.
+  const size_t count = tree_of_display(*w, 0).tree.nodes.size();
+  w->face->tree_row_clicked(0, 100000);
+  w->face->tree_expander_clicked(5, 0);
+  w->face->tree_row_clicked(-1, 0);
+  EXPECT_EQ(tree_of_display(*w, 0).tree.nodes.size(), count);
+  // Collapse every branch: only This PC stays open, the tree goes to its top.
+  w->globals->main_state()->tree_collapse_all(0);
+  const FolderTree& t = tree_of_display(*w, 0).tree;
+  for (const TreeNode& n : t.nodes) EXPECT_EQ(n.expanded, n.path == kThisPcPath) << n.path;
+  EXPECT_EQ(w->face->tree_reveal_row(), 0);
+  EXPECT_FALSE(w->face->tree_focus());
+}
+
+TEST_F(TreeWindow, ATreeForEachDisplayFollowsItsOwnFolder) {
+  ASSERT_TRUE(set_setting_bool("tree.per_display", true));
+  dir_.mkdir("left/x");
+  dir_.mkdir("right/y");
+  WindowRef w = open(dir_.win_path("left/x"), dir_.win_path("right/y"));
+  ASSERT_TRUE(w);
+  EXPECT_TRUE(w->face->tree_per_display());
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    return selected_path(*w, 0) == dir_.win_path("left/x") && selected_path(*w, 1) == dir_.win_path("right/y");
+  }, 20000));
+  EXPECT_GT(rows(*w, 1)->rowCount(), 0);
+  EXPECT_EQ(w->face->tree2_edit_b(), int(*tree_of_display(*w, 1).tree.selected));
+  // Two panes, one in each display's area.
+  QQuickItem* root = w->view->rootObject();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item_named(root, "displayTree1") != nullptr; }, 5000));
+  EXPECT_TRUE(item_named(root, "displayTree0"));
+  EXPECT_FALSE(item_named(root, "treeColumn") && item_named(root, "treeColumn")->childItems().size() > 0);
+  // A click in the second tree works in the second display.
+  w->face->tree_row_clicked(1, int(*row_of(*w, dir_.win_path("right"), 1)));
+  EXPECT_EQ(w->active_display, 1u);
+  EXPECT_EQ(pane_active_tab(*w, 1)->location, dir_.win_path("right"));
+  EXPECT_EQ(pane_active_tab(*w, 0)->location, dir_.win_path("left/x"));
+}
+
+TEST_F(TreeWindow, StoredWidthIsKeptButShownAtMostHalfTheWindow) {
+  ASSERT_TRUE(set_setting_f32("tree.width", 4000));
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w);
+  EXPECT_DOUBLE_EQ(w->face->tree_width(), w->view->width() / 2.0);
+  EXPECT_EQ(get_setting_f32("tree.width"), 4000.0f);
+  w->view->resize(900, 700);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return w->face->tree_width() == 450.0; }, 5000)) << w->face->tree_width();
+  struct Case {
+    double asked, window, shown;
+  };
+  for (const Case& c : {Case{100, 1200, 140}, Case{2000, 1200, 600}, Case{300, 250, 140}, Case{-50, 800, 140}})
+    EXPECT_DOUBLE_EQ(clamp_tree_width(c.asked, c.window), c.shown) << c.asked << " in " << c.window;
+}
+
+TEST_F(TreeWindow, NewSubfolderAndNewDriveAppear) {
+  dir_.mkdir("sub");
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return selected_path(*w) == dir_.win(); }, 20000));
+  w->face->tree_expander_clicked(0, int(*row_of(*w, dir_.win())));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return row_of(*w, dir_.win_path("sub")).has_value(); }, 20000));
+  dir_.mkdir("made later");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return row_of(*w, dir_.win_path("made later")).has_value(); }, 20000));
+
+  // A drive made visible to the platform layer shows under This PC within a second or so.
+  test::TempDir mount;
+  start_drive_timer();
+  sys::set_drives_for_testing({{'C', "/", "", "ext4"}, {'T', mount.host(), "", "tmpfs"}});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return row_of(*w, "T:\\").has_value(); }, 5000));
+  const FolderTree& t = tree_of_display(*w, 0).tree;
+  EXPECT_EQ(t.nodes[*row_of(*w, "T:\\")].level, t.nodes[*row_of(*w, std::string(kThisPcPath))].level + 1);
+  sys::set_drives_for_testing({{'C', "/", "", "ext4"}});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !row_of(*w, "T:\\").has_value(); }, 5000));
+  drop_timers();
+}
+
+TEST_F(TreeWindow, TwoWindowsOnOneFolderBothGetTheirThumbnails) {
+  for (int i = 0; i < 6; ++i)
+    ASSERT_EQ(std::system(("convert -size 64x48 xc:orange " + dir_.host_path("p" + std::to_string(i) + ".png")).c_str()), 0);
+  std::atomic<int> made{0};
+  set_picture_maker_for_testing([&](const ImageRequest& r) {
+    made += r.thumbnail;
+    return make_item_picture(r);
+  });
+  WindowRef a = open(dir_.win());
+  WindowRef b = open(dir_.win());
+  ASSERT_TRUE(a && b);
+  for (const WindowRef& w : {a, b}) {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane_active_tab(*w, 0)->loaded; }, 20000));
+    pane_active_tab(*w, 0)->format.view = core::ViewMode::Thumbnails;
+    refresh_pane(*w, 0);
+  }
+  auto filled = [](WindowState& w) {
+    ui::TextListModel* images = pane_active_tab(w, 0)->images_model;
+    if (!images || images->rowCount() != 6) return false;
+    for (const QString& url : images->rows())
+      if (url.isEmpty()) return false;
+    return true;
+  };
+  ASSERT_TRUE(QTest::qWaitFor([&] { return filled(*a) && filled(*b); }, 20000));
+  EXPECT_EQ(made.load(), 6) << "each picture made once for both windows";
+  set_picture_maker_for_testing(nullptr);
+  reset_pictures_for_testing();
+}
+
+}  // namespace
+}  // namespace orv::app
