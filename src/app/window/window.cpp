@@ -4,7 +4,6 @@
 #include <QQuickItem>
 #include <algorithm>
 #include <atomic>
-#include <filesystem>
 
 #include "app/job_engine.h"
 #include "app/locations.h"
@@ -30,6 +29,7 @@
 #include "store/formats.h"
 #include "store/settings.h"
 #include "store/store.h"
+#include "sys/fs_tree.h"
 #include "sys/paths.h"
 #include "ui/color_scheme.h"
 #include "ui/display_models.h"
@@ -305,9 +305,8 @@ void close_all_windows() {
 }
 
 void exit_cleanup() {
-  std::error_code ignored;
-  if (auto host = sys::to_host(core::join_path(core::join_path(temp_folder(), "Orvanel"), "preview")))
-    std::filesystem::remove_all(*host, ignored);
+  // Walked by open folders: a folder swapped for a link meanwhile is never followed.
+  (void)sys::remove_tree(core::join_path(core::join_path(temp_folder(), "Orvanel"), "preview"));
   ViewerController::remove_previews();
   for (WindowRef& w : take_all_windows()) {
     stop_folder_watches(*w);
