@@ -227,7 +227,12 @@ Item {
         acceptedButtons: Qt.LeftButton
         Accessible.role: Accessible.Slider
         Accessible.name: qsTr("Splitter beside the folder tree")
-        Accessible.description: Math.round(root.width) + " px"
+        Accessible.description: value + " px"
+        // The accessible value: the pane's width in whole pixels.
+        readonly property int value: Math.round(root.width)
+        readonly property int minimumValue: 140
+        readonly property int maximumValue: 4000
+        readonly property int stepSize: 1
         // The first move doesn't jump by where the band was pressed.
         property real press_x: 0
         onPressed: mouse => press_x = mouse.x

@@ -148,7 +148,10 @@ Item {
                 objectName: "label_text"
                 active: !root.renaming
                 height: root.row_height
-                width: active && item ? Math.min(item.implicitWidth, Math.max(0, background.width - root.level * 16 - 56)) : 0
+                // The rest of the row; a longer name ends in an ellipsis. (A row
+                // places only the cells that are visible and have a size.)
+                visible: active
+                width: active ? Math.max(0, background.width - root.level * 16 - 56) : 0
                 sourceComponent: Text {
                     text: root.label
                     textFormat: Text.PlainText
@@ -166,6 +169,7 @@ Item {
             Loader {
                 objectName: "rename_box"
                 active: root.renaming
+                visible: active
                 y: (root.row_height - 24) / 2
                 width: Math.max(96, background.width - root.level * 16 - 56)
                 height: 24
