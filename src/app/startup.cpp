@@ -21,7 +21,7 @@
 #include "app/sign_in.h"
 #include "app/ui_thread.h"
 #include "app/update_cleanup.h"
-#include "app/wait_for.h"
+#include "sys/process.h"
 #include "app/window/snapshot.h"
 #include "app/window/tab.h"
 #include "app/window/title.h"
@@ -115,7 +115,7 @@ int run_program(int argc, char** argv) {
     return 0;
   }
   choose_language(std::nullopt);
-  if (plan.wait_for) wait_for_process(*plan.wait_for);
+  if (plan.wait_for) sys::wait_for_process(*plan.wait_for, 30000);
 
   // A snapshot runs on a store in memory; every other start on the database file.
   const std::optional<std::string> db = plan.snapshot ? std::nullopt : std::optional(database_path());

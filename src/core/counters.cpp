@@ -7,6 +7,7 @@
 #include "core/name.h"
 #include "core/unicode.h"
 #include "i18n/translate.h"
+#include "sys/split.h"
 
 namespace orv::core {
 namespace {
@@ -140,12 +141,7 @@ std::expected<std::vector<std::string>, std::string> expand_counters(std::string
 std::expected<std::vector<std::string>, std::string> parse_new_folder_list(std::string_view text) {
   std::vector<std::string> result;
   std::unordered_set<std::string> seen;  // lower-cased paths already in the result
-  size_t line_start = 0;
-  while (line_start <= text.size()) {
-    size_t nl = text.find('\n', line_start);
-    if (nl == std::string_view::npos) nl = text.size();
-    std::string_view line = text.substr(line_start, nl - line_start);
-    line_start = nl + 1;
+  for (std::string_view line : sys::split(text, '\n')) {
     if (line.ends_with('\r')) line.remove_suffix(1);
     line = trim_white(line);
     if (line.empty()) continue;

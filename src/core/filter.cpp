@@ -2,6 +2,7 @@
 
 #include "core/filter_text.h"
 #include "core/unicode.h"
+#include "sys/split.h"
 
 namespace orv::core {
 
@@ -113,13 +114,9 @@ bool wildcard_match(std::string_view pattern, std::string_view text) {
 
 std::vector<std::string> split_on_semicolons(std::string_view text) {
   std::vector<std::string> out;
-  size_t start = 0;
-  while (start <= text.size()) {
-    size_t end = text.find(';', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view piece = trim_white(text.substr(start, end - start));
+  for (std::string_view piece : sys::split(text, ';')) {
+    piece = trim_white(piece);
     if (!piece.empty()) out.emplace_back(piece);
-    start = end + 1;
   }
   return out;
 }
@@ -206,12 +203,7 @@ std::expected<SkipPattern, std::string> parse_skip_pattern(std::string_view text
 bool skip_pattern_matches_path(const SkipPattern& skip, std::string_view root, std::string_view path) {
   if (skip.patterns.empty() && !skip.regex) return false;
   std::string_view rest = starts_with_ignore_ascii_case(path, root) ? path.substr(root.size()) : path;
-  size_t start = 0;
-  while (start <= rest.size()) {
-    size_t end = rest.find('\\', start);
-    if (end == std::string_view::npos) end = rest.size();
-    std::string_view step = rest.substr(start, end - start);
-    start = end + 1;
+  for (std::string_view step : sys::split(rest, '\\')) {
     if (step.empty()) continue;
     if (skip.regex ? skip.regex->search(step) : any_wildcard_matches(skip.patterns, step)) return true;
   }

@@ -3,6 +3,7 @@
 #include "core/properties.h"
 #include "core/unicode.h"
 #include "i18n/translate.h"
+#include "sys/split.h"
 
 namespace orv::core {
 namespace {
@@ -68,13 +69,9 @@ std::expected<MetaValue, std::string> parse_meta_value(MetaKind kind, std::strin
       return MetaText{std::string(t)};
     case MetaKind::List: {
       MetaList list;
-      size_t pos = 0;
-      while (pos <= t.size()) {
-        size_t end = t.find(';', pos);
-        if (end == std::string_view::npos) end = t.size();
-        std::string_view piece = trim_white(t.substr(pos, end - pos));
+      for (std::string_view piece : sys::split(t, ';')) {
+        piece = trim_white(piece);
         if (!piece.empty()) list.items.emplace_back(piece);
-        pos = end + 1;
       }
       if (list.items.empty()) return MetaEmpty{};
       return list;

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/unicode.h"
+#include "sys/split.h"
 
 namespace orv::core {
 namespace {
@@ -43,17 +44,11 @@ std::string_view local_root(std::string_view t) {
 
 // Adds one crumb per non-empty `sep`-separated step of `rest`.
 void add_steps(std::vector<Crumb>& out, std::string running, std::string_view rest, char sep) {
-  size_t pos = 0;
-  while (pos <= rest.size()) {
-    size_t end = rest.find(sep, pos);
-    if (end == std::string_view::npos) end = rest.size();
-    std::string_view step = rest.substr(pos, end - pos);
-    if (!step.empty()) {
-      if (!running.empty() && running.back() != sep) running.push_back(sep);
-      running.append(step);
-      out.push_back(Crumb{std::string(step), running});
-    }
-    pos = end + 1;
+  for (std::string_view step : sys::split(rest, sep)) {
+    if (step.empty()) continue;
+    if (!running.empty() && running.back() != sep) running.push_back(sep);
+    running.append(step);
+    out.push_back(Crumb{std::string(step), running});
   }
 }
 

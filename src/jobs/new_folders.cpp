@@ -16,6 +16,7 @@
 #include "store/jobs.h"
 #include "sys/files.h"
 #include "vfs/archive_kind.h"
+#include "sys/split.h"
 
 namespace orv::jobs {
 namespace {
@@ -30,13 +31,8 @@ std::string folders_text(uint64_t n) {
 
 std::vector<std::string> name_parts(const std::string& name) {
   std::vector<std::string> parts;
-  size_t start = 0;
-  while (start <= name.size()) {
-    size_t cut = name.find('\\', start);
-    if (cut == std::string::npos) cut = name.size();
-    if (cut > start) parts.push_back(name.substr(start, cut - start));
-    start = cut + 1;
-  }
+  for (std::string_view part : sys::split(name, '\\'))
+    if (!part.empty()) parts.emplace_back(part);
   return parts;
 }
 

@@ -15,6 +15,7 @@
 #include "remote/error.h"
 #include "remote/pool.h"
 #include "shell/fileops.h"
+#include "sys/split.h"
 
 namespace orv::jobs {
 
@@ -88,15 +89,12 @@ std::string items_of(uint64_t n) { return items_text(n); }
 // "/a/b", and a move must not take one of them for another item.
 std::string plain_server_path(std::string_view path) {
   std::vector<std::string_view> steps;
-  for (size_t start = 0; start <= path.size();) {
-    size_t end = std::min(path.find('/', start), path.size());
-    std::string_view step = path.substr(start, end - start);
+  for (std::string_view step : sys::split(path, '/')) {
     if (step == "..") {
       if (!steps.empty()) steps.pop_back();
     } else if (!step.empty() && step != ".") {
       steps.push_back(step);
     }
-    start = end + 1;
   }
   std::string out;
   for (auto step : steps) (out += '/') += step;

@@ -1,12 +1,11 @@
 // FTP and FTP over TLS sessions: one control connection per session, a new
 // data connection per transfer or listing, everything on the calling thread.
-#include <arpa/inet.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <optional>
 
+#include "sys/clock.h"
 #include "sys/fatal.h"
 #include "remote/connectors.h"
 #include "remote/ftp_listing.h"
@@ -14,6 +13,7 @@
 #include "remote/net.h"
 #include "remote/pool.h"
 #include "sys/utf8.h"
+#include "sys/split.h"
 
 namespace orv::remote {
 namespace {
@@ -188,11 +188,9 @@ class FtpControl {
         auto l = net::tcp_listen(conn_.local());
         if (!l) return fail_net(l.error());
         listener = std::move(*l);
-        net::Address local;
-        local.length = sizeof local.storage;
-        ::getsockname(listener.get(), reinterpret_cast<sockaddr*>(&local.storage), &local.length);
+        net::Address local = sys::socket_local(listener.get());
         std::string port_cmd;
-        if (local.family() == AF_INET) {
+        if (local.is_ipv4()) {
           std::string ip = local.ip_text();
           std::replace(ip.begin(), ip.end(), '.', ',');
           port_cmd = "PORT " + ip + "," + std::to_string(local.port() >> 8) + "," + std::to_string(local.port() & 255);
@@ -305,10 +303,7 @@ class FtpControl {
 
   FtpResult<Conn> connect_data(uint16_t port) {
     net::Address a = conn_.peer();
-    if (a.family() == AF_INET)
-      reinterpret_cast<sockaddr_in*>(&a.storage)->sin_port = htons(port);
-    else
-      reinterpret_cast<sockaddr_in6*>(&a.storage)->sin6_port = htons(port);
+    a.set_port(port);
     auto fd = net::tcp_connect_to(a, limits_.connect_ms);
     if (!fd) return fail_net(fd.error());
     return Conn(std::move(*fd));
@@ -384,12 +379,8 @@ class FtpSession final : public RemoteSession {
     auto r = transfer((uses_mlsd_ ? "MLSD " : "LIST ") + path, 0, &sink, nullptr, {});
     if (!r) return std::unexpected(r.error());
     std::vector<RemoteEntry> entries;
-    int64_t now = utc_now_ms();
-    size_t pos = 0;
-    while (pos < text.size()) {
-      size_t nl = text.find('\n', pos);
-      std::string_view line(text.data() + pos, (nl == std::string::npos ? text.size() : nl) - pos);
-      pos = nl == std::string::npos ? text.size() : nl + 1;
+    int64_t now = sys::now_ms();
+    for (std::string_view line : sys::split(text, '\n')) {
       if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
       if (line.empty()) continue;
       // The folder itself and its parent are no entries, whatever names they carry.
@@ -420,11 +411,6 @@ class FtpSession final : public RemoteSession {
     ListingLimits limits_;
     uint64_t lines_ = 0;
   };
-
-  static int64_t utc_now_ms() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
-  }
 
   RemoteStatus simple(const std::string& cmd, std::initializer_list<int> accepted) {
     auto r = control_->command(cmd, accepted);
@@ -571,16 +557,11 @@ RemoteResult<SessionPtr> connect_ftp_session(const RemoteTarget& target, const S
   bool uses_mlsd = false;
   if (auto feat = c.command("FEAT", {211})) {
     // Feature lines follow the "211-" line, each beginning with a space.
-    size_t pos = 0;
-    const std::string& text = feat->text;
-    while (pos < text.size()) {
-      size_t nl = text.find('\n', pos);
-      std::string line = text.substr(pos, nl == std::string::npos ? std::string::npos : nl - pos);
-      pos = nl == std::string::npos ? text.size() : nl + 1;
+    for (std::string_view line : sys::split(feat->text, '\n')) {
       if (line.empty() || line[0] != ' ') continue;
       size_t b = line.find_first_not_of(' ');
       if (b == std::string::npos) continue;
-      std::string word = line.substr(b, line.find(' ', b) - b);
+      std::string word(line.substr(b, line.find(' ', b) - b));
       for (char& ch : word) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
       if (word == "MLST") uses_mlsd = true;
     }

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "remote/session.h"
+#include "sys/fs_file.h"
 
 namespace orv::remote {
 
@@ -34,7 +35,7 @@ class LocalFileSink final : public ByteSink {
 
  private:
   LocalFileSink() = default;
-  int fd_ = -1;
+  sys::File file_;
   std::string target_;     // host path
   std::string temp_;       // host path of the temporary file; empty when resuming
   bool replace_ = false;
@@ -50,7 +51,7 @@ class LocalFileSource final : public ByteSource {
 
  private:
   LocalFileSource() = default;
-  int fd_ = -1;
+  sys::File file_;
 };
 
 // The temporary file of a copy from one server to another:
@@ -70,7 +71,7 @@ class TransferTempFile {
 
  private:
   TransferTempFile() = default;
-  int fd_ = -1;
+  sys::File file_;
   std::string host_path_;
   std::string windows_path_;
 };

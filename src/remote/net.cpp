@@ -1,41 +1,30 @@
 #include "remote/net.h"
 #include "sys/clock.h"
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netdb.h>
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
-#include <poll.h>
-#include <signal.h>
-#include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <mutex>
 
 namespace orv::remote::net {
 namespace {
 
-// Writes to a peer that went away must fail with EPIPE, not end the process.
-void ignore_sigpipe() {
-  static std::once_flag once;
-  std::call_once(once, [] { signal(SIGPIPE, SIG_IGN); });
-}
-
 std::string errno_text(int e) { return std::strerror(e); }
 
-NetResult<void> poll_fd(int fd, short events, int64_t deadline_ms) {
-  for (;;) {
-    int64_t left = deadline_ms - sys::steady_ms();
-    if (left <= 0) return std::unexpected(NetError{NetError::Io, "it stopped answering"});
-    pollfd p{fd, events, 0};
-    int r = ::poll(&p, 1, static_cast<int>(std::min<int64_t>(left, 1 << 30)));
-    if (r > 0) return {};
-    if (r < 0 && errno != EINTR) return std::unexpected(NetError{NetError::Io, errno_text(errno)});
-  }
+NetError net_error(sys::SocketError e) {
+  return NetError{e.kind == sys::SocketError::Resolve ? NetError::Resolve : NetError::Io, std::move(e.text)};
+}
+
+template <class T>
+NetResult<T> from_socket(sys::SocketResult<T> r) {
+  if (!r) return std::unexpected(net_error(std::move(r.error())));
+  if constexpr (std::is_void_v<T>)
+    return {};
+  else
+    return std::move(*r);
 }
 
 std::string openssl_error_text() {
@@ -54,91 +43,14 @@ std::string openssl_error_text() {
   return text;
 }
 
-bool is_ip_literal(const std::string& host) {
-  in6_addr a6;
-  in_addr a4;
-  return inet_pton(AF_INET, host.c_str(), &a4) == 1 || inet_pton(AF_INET6, host.c_str(), &a6) == 1;
-}
-
 }  // namespace
 
-std::string Address::ip_text() const {
-  char buf[INET6_ADDRSTRLEN] = {};
-  if (family() == AF_INET)
-    inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(&storage)->sin_addr, buf, sizeof buf);
-  else if (family() == AF_INET6)
-    inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6*>(&storage)->sin6_addr, buf, sizeof buf);
-  return buf;
-}
-
-uint16_t Address::port() const {
-  if (family() == AF_INET) return ntohs(reinterpret_cast<const sockaddr_in*>(&storage)->sin_port);
-  if (family() == AF_INET6) return ntohs(reinterpret_cast<const sockaddr_in6*>(&storage)->sin6_port);
-  return 0;
-}
-
-bool Address::same_ip(const Address& o) const {
-  if (family() != o.family()) return false;
-  if (family() == AF_INET)
-    return std::memcmp(&reinterpret_cast<const sockaddr_in*>(&storage)->sin_addr,
-                       &reinterpret_cast<const sockaddr_in*>(&o.storage)->sin_addr, sizeof(in_addr)) == 0;
-  if (family() == AF_INET6)
-    return std::memcmp(&reinterpret_cast<const sockaddr_in6*>(&storage)->sin6_addr,
-                       &reinterpret_cast<const sockaddr_in6*>(&o.storage)->sin6_addr, sizeof(in6_addr)) == 0;
-  return false;
-}
-
-Fd& Fd::operator=(Fd&& o) noexcept {
-  if (this != &o) {
-    reset();
-    fd_ = std::exchange(o.fd_, -1);
-  }
-  return *this;
-}
-Fd::~Fd() { reset(); }
-void Fd::reset() {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
-}
-
 NetResult<Fd> tcp_connect_to(const Address& address, int timeout_ms) {
-  ignore_sigpipe();
-  Fd fd(::socket(address.family(), SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
-  if (!fd) return std::unexpected(NetError{NetError::Io, errno_text(errno)});
-  if (::connect(fd.get(), reinterpret_cast<const sockaddr*>(&address.storage), address.length) != 0) {
-    if (errno != EINPROGRESS) return std::unexpected(NetError{NetError::Io, errno_text(errno)});
-    auto waited = poll_fd(fd.get(), POLLOUT, sys::steady_ms() + timeout_ms);
-    if (!waited) return std::unexpected(NetError{NetError::Io, "the connection timed out"});
-    int so_error = 0;
-    socklen_t len = sizeof so_error;
-    ::getsockopt(fd.get(), SOL_SOCKET, SO_ERROR, &so_error, &len);
-    if (so_error != 0) return std::unexpected(NetError{NetError::Io, errno_text(so_error)});
-  }
-  return fd;
+  return from_socket(sys::tcp_connect_to(address, timeout_ms));
 }
 
 NetResult<Fd> tcp_connect(const std::string& host, uint16_t port, int timeout_ms, int64_t deadline_ms) {
-  addrinfo hints{};
-  hints.ai_socktype = SOCK_STREAM;
-  hints.ai_family = AF_UNSPEC;
-  addrinfo* list = nullptr;
-  std::string service = std::to_string(port);
-  int rc = ::getaddrinfo(host.c_str(), service.c_str(), &hints, &list);
-  if (rc != 0) return std::unexpected(NetError{NetError::Resolve, gai_strerror(rc)});
-  std::unique_ptr<addrinfo, decltype(&::freeaddrinfo)> hold(list, ::freeaddrinfo);
-  NetError last{NetError::Resolve, "no address"};
-  for (addrinfo* ai = list; ai; ai = ai->ai_next) {
-    Address a;
-    std::memcpy(&a.storage, ai->ai_addr, ai->ai_addrlen);
-    a.length = ai->ai_addrlen;
-    int64_t allowed = timeout_ms;
-    if (deadline_ms > 0) allowed = std::min(allowed, deadline_ms - sys::steady_ms());
-    if (allowed <= 0) return std::unexpected(NetError{NetError::Io, "the connection timed out"});
-    auto fd = tcp_connect_to(a, static_cast<int>(allowed));
-    if (fd) return fd;
-    last = fd.error();
-  }
-  return std::unexpected(last);
+  return from_socket(sys::tcp_connect(host, port, timeout_ms, deadline_ms));
 }
 
 // ---- TLS context -----------------------------------------------------------
@@ -225,7 +137,7 @@ void Conn::close_gracefully(int timeout_ms) {
     // Half-close and read until the peer closes: closing with unread bytes
     // would reset the connection under the peer's last read, and TLS
     // tickets that arrived meanwhile serve the next data connection.
-    ::shutdown(fd_.get(), SHUT_WR);
+    sys::socket_shutdown_write(fd_.get());
     char buf[4096];
     for (;;) {
       if (ssl_) {
@@ -235,9 +147,9 @@ void Conn::close_gracefully(int timeout_ms) {
         int e = SSL_get_error(ssl_, r);
         if (e != SSL_ERROR_WANT_READ || !wait(false, deadline)) break;
       } else {
-        ssize_t n = ::recv(fd_.get(), buf, sizeof buf, 0);
-        if (n > 0 || (n < 0 && errno == EINTR)) continue;
-        if (n == 0 || errno != EAGAIN || !wait(false, deadline)) break;
+        auto n = sys::socket_recv(fd_.get(), buf, sizeof buf);
+        if (n && *n > 0) continue;
+        if (n || n.error().kind != sys::SocketError::WouldBlock || !wait(false, deadline)) break;
       }
     }
     ERR_clear_error();
@@ -246,7 +158,7 @@ void Conn::close_gracefully(int timeout_ms) {
 }
 
 NetResult<void> Conn::wait(bool for_write, int64_t deadline_ms) {
-  return poll_fd(fd_.get(), for_write ? POLLOUT : POLLIN, deadline_ms);
+  return from_socket(sys::socket_wait(fd_.get(), for_write, deadline_ms));
 }
 
 NetError Conn::tls_error(int ssl_result, std::string_view what) {
@@ -271,7 +183,7 @@ NetResult<void> Conn::start_tls(const std::shared_ptr<TlsContext>& tls, const st
   ssl_ = SSL_new(tls->get());
   if (!ssl_) return std::unexpected(NetError{NetError::Tls, openssl_error_text()});
   SSL_set_fd(ssl_, fd_.get());
-  if (is_ip_literal(host)) {
+  if (sys::is_ip_literal(host)) {
     X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(ssl_), host.c_str());
   } else {
     SSL_set_tlsext_host_name(ssl_, host.c_str());
@@ -311,10 +223,9 @@ NetResult<size_t> Conn::read_some(char* buf, size_t n, int idle_ms) {
       }
       return std::unexpected(tls_error(r, "reading"));
     }
-    ssize_t r = ::recv(fd_.get(), buf, n, 0);
-    if (r >= 0) return static_cast<size_t>(r);
-    if (errno == EINTR) continue;
-    if (errno != EAGAIN && errno != EWOULDBLOCK) return std::unexpected(NetError{NetError::Io, errno_text(errno)});
+    auto r = sys::socket_recv(fd_.get(), buf, n);
+    if (r) return *r;
+    if (r.error().kind != sys::SocketError::WouldBlock) return std::unexpected(net_error(std::move(r.error())));
     auto w = wait(false, deadline);
     if (!w) return std::unexpected(w.error());
   }
@@ -336,16 +247,14 @@ NetResult<void> Conn::write_all(const char* buf, size_t n, int idle_ms) {
         return std::unexpected(tls_error(r, "writing"));
       }
     } else {
-      ssize_t r = ::send(fd_.get(), buf, n, MSG_NOSIGNAL);
-      if (r < 0) {
-        if (errno == EINTR) continue;
-        if (errno != EAGAIN && errno != EWOULDBLOCK)
-          return std::unexpected(NetError{NetError::Io, errno_text(errno)});
+      auto r = sys::socket_send(fd_.get(), buf, n);
+      if (!r) {
+        if (r.error().kind != sys::SocketError::WouldBlock) return std::unexpected(net_error(std::move(r.error())));
         auto w = wait(true, deadline);
         if (!w) return std::unexpected(w.error());
         continue;
       }
-      done = static_cast<size_t>(r);
+      done = *r;
     }
     buf += done;
     n -= done;
@@ -354,50 +263,14 @@ NetResult<void> Conn::write_all(const char* buf, size_t n, int idle_ms) {
   return {};
 }
 
-Address Conn::peer() const {
-  Address a;
-  a.length = sizeof a.storage;
-  ::getpeername(fd_.get(), reinterpret_cast<sockaddr*>(&a.storage), &a.length);
-  return a;
-}
+Address Conn::peer() const { return sys::socket_peer(fd_.get()); }
 
-Address Conn::local() const {
-  Address a;
-  a.length = sizeof a.storage;
-  ::getsockname(fd_.get(), reinterpret_cast<sockaddr*>(&a.storage), &a.length);
-  return a;
-}
+Address Conn::local() const { return sys::socket_local(fd_.get()); }
 
-NetResult<Fd> tcp_listen(const Address& local_ip) {
-  Address a = local_ip;
-  if (a.family() == AF_INET)
-    reinterpret_cast<sockaddr_in*>(&a.storage)->sin_port = 0;
-  else
-    reinterpret_cast<sockaddr_in6*>(&a.storage)->sin6_port = 0;
-  Fd fd(::socket(a.family(), SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
-  if (!fd) return std::unexpected(NetError{NetError::Io, errno_text(errno)});
-  if (::bind(fd.get(), reinterpret_cast<const sockaddr*>(&a.storage), a.length) != 0 || ::listen(fd.get(), 4) != 0)
-    return std::unexpected(NetError{NetError::Io, errno_text(errno)});
-  return fd;
-}
+NetResult<Fd> tcp_listen(const Address& local_ip) { return from_socket(sys::tcp_listen(local_ip)); }
 
 NetResult<Fd> accept_from(const Fd& listener, const Address& expected_peer, int timeout_ms) {
-  int64_t deadline = sys::steady_ms() + timeout_ms;
-  for (;;) {
-    auto w = poll_fd(listener.get(), POLLIN, deadline);
-    if (!w) return std::unexpected(NetError{NetError::Io, "the server didn't open the data connection"});
-    Address peer;
-    peer.length = sizeof peer.storage;
-    int fd = ::accept4(listener.get(), reinterpret_cast<sockaddr*>(&peer.storage), &peer.length,
-                       SOCK_NONBLOCK | SOCK_CLOEXEC);
-    if (fd < 0) {
-      if (errno == EINTR || errno == EAGAIN || errno == ECONNABORTED) continue;
-      return std::unexpected(NetError{NetError::Io, errno_text(errno)});
-    }
-    Fd accepted(fd);
-    if (peer.same_ip(expected_peer)) return accepted;
-    // Someone other than the server: refused, keep waiting for the server.
-  }
+  return from_socket(sys::tcp_accept_from(listener, expected_peer, timeout_ms));
 }
 
 }  // namespace orv::remote::net

@@ -2,9 +2,6 @@
 // client uses them. Every wait is bounded: a peer that stays silent ends the
 // wait with a time-out, never a hang.
 #pragma once
-#include <netinet/in.h>
-#include <sys/socket.h>
-
 #include <cstdint>
 #include <expected>
 #include <memory>
@@ -12,6 +9,8 @@
 #include <string_view>
 #include <vector>
 #include <utility>
+
+#include "sys/tcp.h"
 
 typedef struct ssl_st SSL;
 typedef struct ssl_ctx_st SSL_CTX;
@@ -26,37 +25,12 @@ struct NetError {
 template <class T>
 using NetResult = std::expected<T, NetError>;
 
-struct Address {
-  sockaddr_storage storage{};
-  socklen_t length = 0;
-  int family() const { return storage.ss_family; }
-  std::string ip_text() const;  // "127.0.0.1", "::1"
-  uint16_t port() const;
-  bool same_ip(const Address& other) const;
-};
-
-// A file descriptor that closes itself.
-class Fd {
- public:
-  Fd() = default;
-  explicit Fd(int fd) : fd_(fd) {}
-  Fd(Fd&& o) noexcept : fd_(std::exchange(o.fd_, -1)) {}
-  Fd& operator=(Fd&& o) noexcept;
-  ~Fd();
-  int get() const { return fd_; }
-  explicit operator bool() const { return fd_ >= 0; }
-  void reset();
-  int release() { return std::exchange(fd_, -1); }
-
- private:
-  int fd_ = -1;
-};
-
-// Milliseconds of the system's steady clock (time limits never follow a test clock).
-int64_t steady_ms();
+using Address = sys::SocketAddress;
+// A socket that closes itself.
+using Fd = sys::Socket;
 
 // Resolves host and port; each address in turn gets `timeout_ms` to connect,
-// and none goes past `deadline_ms` (a steady_ms() reading) when one is given.
+// and none goes past `deadline_ms` (a sys::steady_ms() reading) when one is given.
 NetResult<Fd> tcp_connect(const std::string& host, uint16_t port, int timeout_ms, int64_t deadline_ms = 0);
 // Connects to one address within `timeout_ms`.
 NetResult<Fd> tcp_connect_to(const Address& address, int timeout_ms);

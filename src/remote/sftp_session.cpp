@@ -2,8 +2,6 @@
 // over the "sftp" channel with pipelined reads and writes and the limits the
 // server announces.
 #include <libssh/libssh.h>
-#include <netinet/tcp.h>
-#include <poll.h>
 
 #include <cstring>
 #include <deque>
@@ -949,8 +947,7 @@ RemoteResult<SshPtr> handshake(const RemoteTarget& target, SignInProvider& provi
   socket_t raw_fd = fd->get();
   // libssh writes a packet in more than one piece: without no-delay each
   // request waits for the server's delayed acknowledgement.
-  int one = 1;
-  ::setsockopt(raw_fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+  sys::socket_set_no_delay(raw_fd);
   if (ssh_options_set(s.get(), SSH_OPTIONS_FD, &raw_fd) != 0) return other_error(ssh_error_text(s.get()));
   fd->release();  // libssh closes it from here on
 
@@ -961,10 +958,7 @@ RemoteResult<SshPtr> handshake(const RemoteTarget& target, SignInProvider& provi
     if (rc == SSH_ERROR) return unreachable(ssh_error_text(s.get()));
     if (left() == 0) return unreachable("it didn't answer");
     int flags = ssh_get_poll_flags(s.get());
-    short events = POLLIN;
-    if (flags & SSH_WRITE_PENDING) events |= POLLOUT;
-    pollfd p{raw_fd, events, 0};
-    ::poll(&p, 1, std::min(left(), 100));
+    sys::socket_poll(raw_fd, (flags & SSH_WRITE_PENDING) != 0, std::min(left(), 100));
   }
   ssh_set_blocking(s.get(), 1);
   if (!check_host_key(s.get(), target, provider, note)) {

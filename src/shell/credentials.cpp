@@ -1,126 +1,22 @@
 #include "shell/credentials.h"
 
-#include <libsecret/secret.h>
-
 #include <cstdlib>
 
-#include "sys/utf8.h"
+#include "sys/secret_store.h"
 
 namespace orv::shell {
-namespace {
-
-const SecretSchema* schema() {
-  static const SecretSchema s = {"org.orvanel.Password",
-                                 SECRET_SCHEMA_NONE,
-                                 {
-                                     {"target", SECRET_SCHEMA_ATTRIBUTE_STRING},
-                                     {"user", SECRET_SCHEMA_ATTRIBUTE_STRING},
-                                     {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING},
-                                 },
-                                 0,
-                                 nullptr,
-                                 nullptr,
-                                 nullptr,
-                                 nullptr,
-                                 nullptr,
-                                 nullptr,
-                                 nullptr};
-  return &s;
-}
-
-// Attributes for a lookup by target name (and user name when given).
-GHashTable* attributes(std::string_view target, std::optional<std::string_view> user = std::nullopt) {
-  GHashTable* h = g_hash_table_new_full(g_str_hash, g_str_equal, g_free, g_free);
-  g_hash_table_insert(h, g_strdup("target"), g_strndup(target.data(), target.size()));
-  if (user) g_hash_table_insert(h, g_strdup("user"), g_strndup(user->data(), user->size()));
-  return h;
-}
-
-sys::Error error_of(GError* e) {
-  // The service is missing or unreachable: nothing here can keep a secret.
-  uint32_t code = sys::ERROR_NOT_SUPPORTED;
-  if (e && e->domain == G_IO_ERROR && e->code == G_IO_ERROR_CANCELLED) code = sys::ERROR_CANCELLED;
-  if (e && e->domain == G_IO_ERROR && e->code == G_IO_ERROR_PERMISSION_DENIED) code = sys::ERROR_ACCESS_DENIED;
-  return sys::Error{code, e ? e->message : ""};
-}
-
-// The items of the target name, with their secrets loaded.
-GList* find_items(std::string_view target, GError** err) {
-  GHashTable* attrs = attributes(target);
-  GList* items = secret_service_search_sync(
-      nullptr, schema(), attrs, static_cast<SecretSearchFlags>(SECRET_SEARCH_ALL | SECRET_SEARCH_LOAD_SECRETS), nullptr,
-      err);
-  g_hash_table_unref(attrs);
-  return items;
-}
-
-std::string attribute_of(SecretItem* item, const char* name) {
-  GHashTable* attrs = secret_item_get_attributes(item);
-  std::string v;
-  if (attrs) {
-    if (auto* s = static_cast<const char*>(g_hash_table_lookup(attrs, name))) v = s;
-    g_hash_table_unref(attrs);
-  }
-  return v;
-}
-
-}  // namespace
 
 std::optional<SavedCredential> read_credential(std::string_view target) {
-  GError* err = nullptr;
-  GList* items = find_items(target, &err);
-  if (err) {
-    g_error_free(err);
-    return std::nullopt;
-  }
-  std::optional<SavedCredential> found;
-  for (GList* l = items; l && !found; l = l->next) {
-    auto* item = static_cast<SecretItem*>(l->data);
-    SecretValue* value = secret_item_get_secret(item);
-    if (!value) continue;
-    gsize len = 0;
-    const gchar* data = secret_value_get(value, &len);
-    // A secret that another program stored as bytes that aren't UTF-8 still
-    // reads, its bad bytes replaced.
-    found = SavedCredential{attribute_of(item, "user"),
-                            sys::replace_invalid_utf8(std::string_view(data ? data : "", data ? len : 0))};
-    secret_value_unref(value);
-  }
-  g_list_free_full(items, g_object_unref);
-  return found;
+  auto stored = sys::read_secret(target);
+  if (!stored) return std::nullopt;
+  return SavedCredential{std::move(stored->user_name), std::move(stored->secret)};
 }
 
 sys::Status write_credential(std::string_view target, std::string_view user_name, std::string_view secret) {
-  GError* err = nullptr;
-  GHashTable* attrs = attributes(target, user_name);
-  std::string label(target);
-  std::string password(secret);
-  gboolean ok = secret_password_storev_sync(schema(), attrs, SECRET_COLLECTION_DEFAULT, label.c_str(), password.c_str(),
-                                            nullptr, &err);
-  g_hash_table_unref(attrs);
-  if (!ok) {
-    sys::Error e = error_of(err);
-    if (err) g_error_free(err);
-    return std::unexpected(e);
-  }
-  // One entry per target name: drop entries of the same target under another user.
-  GList* items = find_items(target, &err);
-  if (err) g_clear_error(&err);
-  for (GList* l = items; l; l = l->next) {
-    auto* item = static_cast<SecretItem*>(l->data);
-    if (attribute_of(item, "user") != user_name) secret_item_delete_sync(item, nullptr, nullptr);
-  }
-  g_list_free_full(items, g_object_unref);
-  return {};
+  return sys::write_secret(target, user_name, secret);
 }
 
-void delete_credential(std::string_view target) {
-  GHashTable* attrs = attributes(target);
-  GError* err = nullptr;
-  secret_password_clearv_sync(schema(), attrs, nullptr, &err);
-  if (err) g_error_free(err);
-  g_hash_table_unref(attrs);
-}
+void delete_credential(std::string_view target) { sys::delete_secret(target); }
 
 std::string credential_target(std::string_view protocol, std::string_view host, uint16_t port,
                               std::string_view user_name) {

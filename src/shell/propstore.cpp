@@ -24,6 +24,7 @@
 #include "sys/files.h"
 #include "sys/paths.h"
 #include "sys/systime.h"
+#include "sys/split.h"
 
 namespace orv::shell {
 namespace {
@@ -163,13 +164,7 @@ std::optional<std::string> to_string(const Value& v) {
 
 std::vector<std::string> split_list(std::string_view text) {
   std::vector<std::string> out;
-  size_t pos = 0;
-  while (pos <= text.size()) {
-    size_t end = text.find(';', pos);
-    if (end == std::string_view::npos) end = text.size();
-    out.emplace_back(core::trim_white(text.substr(pos, end - pos)));
-    pos = end + 1;
-  }
+  for (std::string_view piece : sys::split(text, ';')) out.emplace_back(core::trim_white(piece));
   return out;
 }
 

@@ -1,9 +1,6 @@
 #include "shell/thumbnails.h"
 
-#include <dirent.h>
 #include <stdlib.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <QtCore/QBuffer>
 #include <QtCore/QCryptographicHash>
@@ -18,9 +15,11 @@
 #include "shell/pictures.h"
 #include "sys/desktop_apps.h"
 #include "sys/desktop_entry.h"
+#include "sys/host_files.h"
 #include "sys/limited_run.h"
 #include "sys/process.h"
 #include "sys/paths.h"
+#include "sys/private_folder.h"
 #include "sys/xdg_dirs.h"
 
 namespace orv::shell {
@@ -34,9 +33,9 @@ struct FileFacts {
 };
 
 std::optional<FileFacts> facts_of(const std::string& host) {
-  struct stat st {};
-  if (::stat(host.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-  return FileFacts{int64_t(st.st_mtim.tv_sec), int64_t(st.st_size)};
+  auto facts = sys::regular_host_file_facts(host);
+  if (!facts) return std::nullopt;
+  return FileFacts{facts->modified_s, int64_t(facts->size)};
 }
 
 const char* size_folder(uint32_t size) { return size <= kNormalThumbnail ? "normal" : "large"; }
@@ -75,28 +74,11 @@ QMimeType mime_of(const std::string& host) {
   return db.mimeTypeForFile(QString::fromStdString(host));
 }
 
-// The folders are the user's alone; the ones this makes are 0700, and an
-// existing cache folder is narrowed to it.
-void private_folders(const std::string& cache, const std::string& sub) {
-  std::string path = cache;
-  ::mkdir(path.c_str(), 0700);
-  ::chmod(path.c_str(), 0700);
-  size_t at = 0;
-  while (at <= sub.size()) {
-    size_t slash = sub.find('/', at);
-    if (slash == std::string::npos) slash = sub.size();
-    path += "/" + sub.substr(at, slash - at);
-    ::mkdir(path.c_str(), 0700);
-    ::chmod(path.c_str(), 0700);
-    at = slash + 1;
-  }
-}
-
 sys::Status write_cache_file(const std::string& sub, const std::string& uri, const QByteArray& png) {
   auto cache = thumbnail_cache_folder();
   if (!cache) return sys::fail(sys::ERROR_PATH_NOT_FOUND, "XDG_CACHE_HOME");
   if (png.isEmpty()) return sys::fail(sys::ERROR_INVALID_DATA, uri);
-  private_folders(*cache, sub);
+  sys::make_private_host_folders(*cache, sub);
   return sys::write_file_atomically(*cache + "/" + sub + "/" + thumbnail_file_name(uri),
                                     std::string_view(png.constData(), size_t(png.size())), 0600);
 }
@@ -117,13 +99,8 @@ std::optional<Thumbnailer> thumbnailer_for(const QMimeType& type) {
   for (const auto& dir : sys::xdg_data_search_dirs()) {
     std::string folder = dir + "/thumbnailers";
     std::vector<std::string> files;
-    if (DIR* d = ::opendir(folder.c_str())) {
-      while (dirent* e = ::readdir(d)) {
-        std::string n = e->d_name;
-        if (n.ends_with(".thumbnailer")) files.push_back(n);
-      }
-      ::closedir(d);
-    }
+    for (std::string& n : sys::host_folder_names(folder))
+      if (n.ends_with(".thumbnailer")) files.push_back(std::move(n));
     std::sort(files.begin(), files.end());
     for (const auto& f : files) {
       std::error_code ec;
@@ -147,7 +124,7 @@ std::optional<Thumbnailer> thumbnailer_for(const QMimeType& type) {
       if (!matches || !exec || exec->empty()) continue;
       if (auto try_exec = kf.string(g, "TryExec"); try_exec && !try_exec->empty()) {
         if (try_exec->find('/') == std::string::npos ? !sys::find_in_path(*try_exec)
-                                                      : ::access(try_exec->c_str(), X_OK) != 0)
+                                                      : !sys::is_runnable(*try_exec))
           continue;
       }
       return Thumbnailer{*exec};

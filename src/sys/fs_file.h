@@ -33,6 +33,11 @@ class File {
   Status write_all(const void* buf, size_t n);
   Result<uint64_t> seek(int64_t offset, int whence);  // SEEK_SET, SEEK_CUR, SEEK_END
   Result<uint64_t> size() const;
+  // Whether it is a regular file (not a folder, device or pipe).
+  Result<bool> is_regular() const;
+  Status truncate(uint64_t size);
+  // Flushes its contents to disk.
+  Status sync();
   Status close();
 
  private:

@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "sys/error.h"
+#include "sys/fs_file.h"
 
 namespace orv::sys {
 
@@ -22,8 +24,21 @@ std::optional<HostIdentity> host_identity(const std::string& host_path);
 // The size of the item the path leads to.
 std::optional<uint64_t> host_file_size(const std::string& host_path);
 
+// The modification time (whole seconds since 1970 UTC) and size of a regular
+// file the path leads to; none for anything else or when it can't be read.
+struct HostFileFacts {
+  int64_t modified_s = 0;
+  uint64_t size = 0;
+};
+std::optional<HostFileFacts> regular_host_file_facts(const std::string& host_path);
+// The names in a host folder (no "." or ".."), in the order the folder gives
+// them; empty when it can't be read.
+std::vector<std::string> host_folder_names(const std::string& host_folder);
+
 // rename(2), replacing the target ("rename" fault with the source's Windows form).
 Status rename_host_replacing(const std::string& from, const std::string& to);
+// rename(2) that never replaces: a taken target fails ("rename" fault).
+Status rename_host_not_replacing(const std::string& from, const std::string& to);
 // Removes a file; a missing file is no failure ("delete" fault).
 Status remove_host_if_present(const std::string& host_path);
 // Flushes a file, or the folder that holds a path, to disk.
@@ -31,6 +46,17 @@ Status sync_host_file(const std::string& host_path);
 Status sync_host_parent_folder(const std::string& host_path);
 // Creates a new empty file (never over an existing item) and flushes it with its folder.
 Status create_host_marker(const std::string& host_path);
+// A new private file (mode 0600) for writing, never over an existing item
+// nor through a link: ERROR_ALREADY_EXISTS when the name is taken ("create"
+// fault).
+Result<File> create_host_private_file(const std::string& host_path);
+// An existing regular file opened to write at its end, not through a link
+// ("open" fault); anything else than a file is ERROR_ACCESS_DENIED.
+Result<File> open_host_file_appending(const std::string& host_path);
+// An existing file opened for reading ("open" fault).
+Result<File> open_host_file_reading(const std::string& host_path);
+// Gives a file the mode a new file gets from the process's umask.
+void give_host_file_default_mode(const std::string& host_path);
 // Creates every missing folder above the path (failures are left to the next step).
 void create_host_parent_folders(const std::string& host_path);
 // The Windows form of a host path for messages and fault rules (the host path when it has none).

@@ -17,4 +17,9 @@ Result<std::string> make_private_folder(std::string_view parent, std::string_vie
 // owner-only access.
 bool is_private_folder(std::string_view path);
 
+// Makes `base` and each folder of the relative path `sub` below it ("a/b")
+// that is missing, all with owner-only access; existing ones are narrowed to
+// it. Failures are left to the step that writes there.
+void make_private_host_folders(const std::string& base, const std::string& sub);
+
 }  // namespace orv::sys

@@ -1,6 +1,7 @@
 // Starting other programs: always with an argument vector (posix_spawn),
 // never through a shell.
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,6 +40,10 @@ struct ExecArgv {
 
 // Hands a child started with spawn_child() to the background reaper.
 void reap_in_background(int pid);
+
+// Waits until the process has ended, at most `limit_ms`; returns at once when
+// it isn't there (or can't be watched), for pid 0 and for this process itself.
+void wait_for_process(uint32_t pid, int limit_ms);
 
 // Splits a Windows command line into arguments by the rules Windows programs
 // use: blanks and tabs separate, double quotes group, 2n backslashes before a

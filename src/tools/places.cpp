@@ -6,6 +6,7 @@
 #include "shell/shell_new.h"
 #include "sys/paths.h"
 #include "vfs/archive_kind.h"
+#include "sys/split.h"
 
 namespace orv::tools {
 namespace {
@@ -71,13 +72,9 @@ std::vector<std::string> resolve_folder_input(std::string_view text, const Norma
 
 std::optional<std::string> add_folder_to_list(std::string_view list, std::string_view folder) {
   const std::string key = core::path_key(folder);
-  size_t start = 0;
-  while (start <= list.size()) {
-    size_t end = list.find(';', start);
-    if (end == std::string_view::npos) end = list.size();
-    std::string_view part = core::trim_white(list.substr(start, end - start));
+  for (std::string_view part : sys::split(list, ';')) {
+    part = core::trim_white(part);
     if (!part.empty() && core::path_key(part) == key) return std::nullopt;
-    start = end + 1;
   }
   if (!is_plain_place(folder)) return std::nullopt;
   std::string_view kept = core::trim_white(list);

@@ -1,9 +1,9 @@
 #include "tools/scans.h"
 
-#include <chrono>
 
 #include "core/format.h"
 #include "core/path.h"
+#include "sys/clock.h"
 #include "sys/files.h"
 #include "sys/fs_file.h"
 #include "sys/utf16.h"
@@ -13,11 +13,6 @@ namespace orv::tools {
 namespace {
 
 constexpr uint64_t kLargestText = 64ull * 1024 * 1024;
-
-int64_t now_ms() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-      .count();
-}
 
 bool is_name_surrogate(uint32_t tag) { return tag == sys::IO_REPARSE_TAG_SYMLINK || tag == sys::IO_REPARSE_TAG_MOUNT_POINT; }
 
@@ -118,7 +113,7 @@ std::vector<core::SyncItem> walk_compare_side(std::string_view root, bool subfol
 }
 
 std::expected<core::CompiledRule, std::string> compile_rule_now(const core::Rule& rule) {
-  auto compiled = core::compile_rule(rule, now_ms(), core::utc_from_local);
+  auto compiled = core::compile_rule(rule, sys::now_ms(), core::utc_from_local);
   if (!compiled) return std::unexpected(compiled.error().message);
   return std::move(*compiled);
 }

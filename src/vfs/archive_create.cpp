@@ -15,6 +15,7 @@
 #include "vfs/archive_reader.h"
 #include "vfs/listing.h"
 #include "vfs/seven_z.h"
+#include "sys/split.h"
 
 namespace orv::vfs {
 namespace {
@@ -64,11 +65,11 @@ int64_t dos_epoch() {
 // (sys::archive_name_from_host); formats of UTF-16 names get Unicode only.
 std::string stored_name(std::string_view archive_name, bool unicode_only) {
   std::string out;
-  for (size_t i = 0; i <= archive_name.size();) {
-    size_t j = std::min(archive_name.find('\\', i), archive_name.size());
-    if (i > 0) out += '/';
-    out += sys::archive_name_from_host(sys::name_to_host(archive_name.substr(i, j - i)), unicode_only);
-    i = j + 1;
+  bool first = true;
+  for (std::string_view step : sys::split(archive_name, '\\')) {
+    if (!first) out += '/';
+    first = false;
+    out += sys::archive_name_from_host(sys::name_to_host(step), unicode_only);
   }
   return out;
 }

@@ -7,6 +7,7 @@
 #include "sys/fs_list.h"
 #include "sys/utf16.h"
 #include "vfs/listing.h"
+#include "sys/split.h"
 
 namespace orv::vfs {
 namespace {
@@ -48,12 +49,7 @@ std::string resolve_link_target(std::string_view folder, std::string_view target
   std::vector<std::string_view> parts;
   std::string_view f = folder;
   while (f.ends_with('\\')) f.remove_suffix(1);
-  for (size_t i = 0; i <= f.size();) {
-    size_t j = f.find('\\', i);
-    if (j == std::string_view::npos) j = f.size();
-    parts.push_back(f.substr(i, j - i));
-    i = j + 1;
-  }
+  for (std::string_view part : sys::split(f, '\\')) parts.push_back(part);
   for (size_t i = 0; i <= target.size();) {
     size_t j = target.find_first_of("\\/", i);
     if (j == std::string_view::npos) j = target.size();

@@ -62,6 +62,24 @@ Result<uint64_t> File::size() const {
   return static_cast<uint64_t>(st.st_size);
 }
 
+Result<bool> File::is_regular() const {
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) return std::unexpected(last_error());
+  return S_ISREG(st.st_mode);
+}
+
+Status File::truncate(uint64_t size) {
+  for (;;) {
+    if (::ftruncate(fd_, static_cast<off_t>(size)) == 0) return {};
+    if (errno != EINTR) return std::unexpected(last_error());
+  }
+}
+
+Status File::sync() {
+  if (::fsync(fd_) != 0) return std::unexpected(last_error());
+  return {};
+}
+
 Status File::close() {
   int fd = fd_;
   fd_ = -1;

@@ -1,5 +1,6 @@
 #include "sys/host_files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -10,6 +11,7 @@
 #include <utility>
 
 #include "sys/faults.h"
+#include "sys/fs_jobs.h"
 #include "sys/paths.h"
 #include "sys/posix/fs_common.h"
 
@@ -32,6 +34,24 @@ std::optional<uint64_t> host_file_size(const std::string& p) {
   return uint64_t(st.st_size);
 }
 
+std::optional<HostFileFacts> regular_host_file_facts(const std::string& p) {
+  struct stat st {};
+  if (::stat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return HostFileFacts{int64_t(st.st_mtim.tv_sec), uint64_t(st.st_size)};
+}
+
+std::vector<std::string> host_folder_names(const std::string& folder) {
+  std::vector<std::string> names;
+  if (DIR* d = ::opendir(folder.c_str())) {
+    while (dirent* e = ::readdir(d)) {
+      std::string_view n = e->d_name;
+      if (n != "." && n != "..") names.emplace_back(n);
+    }
+    ::closedir(d);
+  }
+  return names;
+}
+
 std::string windows_form(const std::string& host_path) {
   auto w = to_windows(host_path);
   return w ? *w : host_path;
@@ -41,6 +61,41 @@ Status rename_host_replacing(const std::string& from, const std::string& to) {
   if (auto f = injected_fault("rename", windows_form(from))) return std::unexpected(*f);
   if (::rename(from.c_str(), to.c_str()) != 0) return std::unexpected(last_error(from));
   return {};
+}
+
+Status rename_host_not_replacing(const std::string& from, const std::string& to) {
+  if (auto f = injected_fault("rename", windows_form(from))) return std::unexpected(*f);
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0)
+    return std::unexpected(last_error(from));
+  return {};
+}
+
+Result<File> create_host_private_file(const std::string& p) {
+  if (auto f = injected_fault("create", windows_form(p))) return std::unexpected(*f);
+  int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return std::unexpected(last_error(p));
+  return File(fd);
+}
+
+Result<File> open_host_file_appending(const std::string& p) {
+  if (auto f = injected_fault("open", windows_form(p))) return std::unexpected(*f);
+  File file(::open(p.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW));
+  if (!file.is_open()) return std::unexpected(last_error(p));
+  auto regular = file.is_regular();
+  if (!regular) return std::unexpected(regular.error());
+  if (!*regular) return fail(ERROR_ACCESS_DENIED, p);
+  return file;
+}
+
+Result<File> open_host_file_reading(const std::string& p) {
+  if (auto f = injected_fault("open", windows_form(p))) return std::unexpected(*f);
+  int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::unexpected(last_error(p));
+  return File(fd);
+}
+
+void give_host_file_default_mode(const std::string& p) {
+  ::chmod(p.c_str(), 0666 & ~static_cast<mode_t>(process_umask()));
 }
 
 Status remove_host_if_present(const std::string& p) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "sys/paths.h"
+#include "sys/split.h"
 
 namespace orv::sys {
 
@@ -35,6 +36,18 @@ bool is_private_folder(std::string_view path) {
   struct stat st {};
   if (::lstat(host->c_str(), &st) != 0) return false;
   return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
+}
+
+void make_private_host_folders(const std::string& base, const std::string& sub) {
+  std::string path = base;
+  ::mkdir(path.c_str(), 0700);
+  ::chmod(path.c_str(), 0700);
+  for (std::string_view step : split(sub, '/')) {
+    path += "/";
+    path += step;
+    ::mkdir(path.c_str(), 0700);
+    ::chmod(path.c_str(), 0700);
+  }
 }
 
 }  // namespace orv::sys

@@ -1,14 +1,18 @@
 #include "sys/process.h"
 
+#include <poll.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <thread>
 
 #include "sys/faults.h"
+#include "sys/split.h"
 
 extern char** environ;
 
@@ -127,20 +131,31 @@ std::optional<std::string> find_in_path(std::string_view name) {
   if (name.empty() || name.find('/') != std::string_view::npos) return std::nullopt;
   const char* env = std::getenv("PATH");
   std::string_view path = env ? env : "/usr/local/bin:/usr/bin:/bin";
-  size_t i = 0;
-  while (i <= path.size()) {
-    size_t j = path.find(':', i);
-    if (j == std::string_view::npos) j = path.size();
-    std::string_view dir = path.substr(i, j - i);
+  for (std::string_view dir : split(path, ':')) {
     // Only absolute folders: an empty or relative PATH step would mean the
     // current folder.
     if (!dir.empty() && dir[0] == '/') {
       std::string candidate = std::string(dir) + "/" + std::string(name);
       if (is_runnable(candidate)) return candidate;
     }
-    i = j + 1;
   }
   return std::nullopt;
+}
+
+void wait_for_process(uint32_t pid, int limit_ms) {
+  if (pid == 0 || pid > 0x7FFFFFFFu || pid_t(pid) == ::getpid()) return;
+  const int fd = int(::syscall(SYS_pidfd_open, pid_t(pid), 0));
+  if (fd < 0) return;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limit_ms);
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    pollfd p{fd, POLLIN, 0};
+    const int r = ::poll(&p, 1, int(left.count()));
+    if (r < 0 && errno == EINTR) continue;
+    break;
+  }
+  ::close(fd);
 }
 
 }  // namespace orv::sys

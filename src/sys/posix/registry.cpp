@@ -15,6 +15,7 @@
 
 #include "sys/faults.h"
 #include "sys/utf16.h"
+#include "sys/split.h"
 
 namespace orv::sys {
 namespace {
@@ -37,13 +38,8 @@ bool ieq(std::string_view a, std::string_view b) {
 
 std::vector<std::string> split_path(std::string_view path) {
   std::vector<std::string> parts;
-  size_t i = 0;
-  while (i <= path.size()) {
-    size_t j = path.find('\\', i);
-    if (j == std::string_view::npos) j = path.size();
-    if (j > i) parts.emplace_back(path.substr(i, j - i));
-    i = j + 1;
-  }
+  for (std::string_view part : split(path, '\\'))
+    if (!part.empty()) parts.emplace_back(part);
   return parts;
 }
 

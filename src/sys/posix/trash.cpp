@@ -18,6 +18,7 @@
 #include "sys/paths.h"
 #include "sys/posix/fs_common.h"
 #include "sys/systime.h"
+#include "sys/split.h"
 
 namespace orv::sys {
 namespace {
@@ -157,15 +158,10 @@ void list_folder(const std::string& folder, std::vector<TrashEntry>& out) {
     struct stat st;
     if (::lstat(host_item.c_str(), &st) != 0) continue;
     std::string former;
-    size_t pos = 0;
-    while (pos < text.size()) {
-      size_t end = text.find('\n', pos);
-      if (end == std::string::npos) end = text.size();
-      std::string_view line(text.data() + pos, end - pos);
+    for (std::string_view line : split(text, '\n')) {
       if (line.ends_with('\r')) line.remove_suffix(1);
       if (line.starts_with("Path=") && former.empty()) former = trash_path_decode(line.substr(5));
       if (line.starts_with("DeletionDate=") && e.deleted_ms == 0) e.deleted_ms = parse_stamp(line.substr(13));
-      pos = end + 1;
     }
     if (former.empty()) continue;
     if (former[0] != '/') former = join(top.empty() ? host_parent(folder) : top, former);

@@ -1,0 +1,24 @@
+// What the desktop's own interfaces answer: GSettings values, and the X
+// display's compositor and window properties. Each asks the display named by
+// DISPLAY over a connection of its own.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace orv::sys {
+
+// A boolean of a GSettings schema; none when the schema isn't installed or
+// lacks the key.
+std::optional<bool> gsettings_boolean(const char* schema, const char* key);
+
+// Whether a compositing manager runs on the X display and its root window
+// lists `atom` in _NET_SUPPORTED; false when the display can't be asked.
+bool x11_compositor_supports(const char* atom);
+
+// Sets a property of an X window to 32-bit CARDINAL values (none: an empty
+// list), or to UTF-8 text; true when the display took it.
+bool x11_set_cardinal_property(uint64_t window, const char* name, const uint32_t* values, int count);
+bool x11_set_text_property(uint64_t window, const char* name, std::string_view text);
+
+}  // namespace orv::sys

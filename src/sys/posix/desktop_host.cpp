@@ -1,0 +1,98 @@
+#include "sys/desktop_host.h"
+
+#include <gio/gio.h>
+
+#include <string>
+#include <vector>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#undef Status
+#undef Bool
+
+namespace orv::sys {
+namespace {
+
+// A connection of its own to the X display.
+struct XDisplay {
+  Display* d = XOpenDisplay(nullptr);
+  ~XDisplay() {
+    if (d) XCloseDisplay(d);
+  }
+};
+
+int g_x_error = 0;
+int note_x_error(Display*, XErrorEvent* e) {
+  g_x_error = e->error_code;
+  return 0;
+}
+
+// Sets a property on a window, true when the display took it.
+bool set_property(Display* d, unsigned long window, const char* name, Atom type, int format, const unsigned char* data,
+                  int count) {
+  XSync(d, False);
+  g_x_error = 0;
+  auto* old = XSetErrorHandler(note_x_error);
+  XChangeProperty(d, window, XInternAtom(d, name, False), type, format, PropModeReplace, data, count);
+  XSync(d, False);
+  XSetErrorHandler(old);
+  return g_x_error == 0;
+}
+
+}  // namespace
+
+std::optional<bool> gsettings_boolean(const char* schema_id, const char* key) {
+  GSettingsSchemaSource* source = g_settings_schema_source_get_default();
+  if (!source) return std::nullopt;
+  GSettingsSchema* schema = g_settings_schema_source_lookup(source, schema_id, TRUE);
+  if (!schema) return std::nullopt;
+  std::optional<bool> answer;
+  if (g_settings_schema_has_key(schema, key)) {
+    GSettings* settings = g_settings_new_full(schema, nullptr, nullptr);
+    answer = g_settings_get_boolean(settings, key) != 0;
+    g_object_unref(settings);
+  }
+  g_settings_schema_unref(schema);
+  return answer;
+}
+
+bool x11_compositor_supports(const char* atom) {
+  XDisplay x;
+  if (!x.d) return false;
+  std::string selection = "_NET_WM_CM_S" + std::to_string(DefaultScreen(x.d));
+  if (XGetSelectionOwner(x.d, XInternAtom(x.d, selection.c_str(), False)) == None) return false;
+  Atom wanted = XInternAtom(x.d, atom, False);
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(x.d, DefaultRootWindow(x.d), XInternAtom(x.d, "_NET_SUPPORTED", False), 0, 65536, False,
+                         XA_ATOM, &type, &format, &count, &after, &data) != Success ||
+      !data)
+    return false;
+  bool offered = false;
+  if (type == XA_ATOM && format == 32) {
+    const auto* atoms = reinterpret_cast<const Atom*>(data);
+    for (unsigned long i = 0; i < count; ++i) offered |= atoms[i] == wanted;
+  }
+  XFree(data);
+  return offered;
+}
+
+bool x11_set_cardinal_property(uint64_t window, const char* name, const uint32_t* values, int count) {
+  XDisplay x;
+  if (!x.d) return false;
+  // Xlib takes 32-bit items as longs.
+  std::vector<long> items(values, values + count);
+  return set_property(x.d, static_cast<unsigned long>(window), name, XA_CARDINAL, 32,
+                      items.empty() ? nullptr : reinterpret_cast<const unsigned char*>(items.data()), count);
+}
+
+bool x11_set_text_property(uint64_t window, const char* name, std::string_view text) {
+  XDisplay x;
+  if (!x.d) return false;
+  return set_property(x.d, static_cast<unsigned long>(window), name, XInternAtom(x.d, "UTF8_STRING", False), 8,
+                      reinterpret_cast<const unsigned char*>(text.data()), int(text.size()));
+}
+
+}  // namespace orv::sys
