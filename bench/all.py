@@ -19,8 +19,8 @@ HERE = Path(__file__).resolve().parent
 # In the order they run: the display pipeline first, the long disk-bound ones last.
 BENCHMARKS = [
     "local_time", "details", "list_folder", "filter", "natural_sort", "rule_match", "dupes", "sync_compare",
-    "checksums", "store_filelog", "recycle", "move_delete", "folder_size", "name_search", "copy_small",
-    "copy_big", "list_archive", "extract_tar", "extract_zip", "create_archive", "remote_transfer",
+    "checksums", "store_filelog", "recycle", "move_delete", "folder_size", "name_search", "tools_panel", "rename",
+    "copy_small", "copy_big", "list_archive", "extract_tar", "extract_zip", "create_archive", "remote_transfer",
 ]
 
 

@@ -1,0 +1,138 @@
+// The batch rename as the window runs it, on the offscreen platform:
+//   orv_bench_naming gen <folder> <count>      <count> empty files IMG_00001.jpg ...
+//   orv_bench_naming preview <folder>          every file selected, the rename dialog open,
+//                                              then a pattern typed key by key
+//   orv_bench_naming apply <folder>            every file renamed by one rename job
+// preview prints one "key_ms=" line per keystroke (from the field's change
+// until the next frame of the window is drawn), then "rows=", "median_ms=" and
+// "max_ms=" (and "max_s=" for the harness); apply prints "seconds" from the press of Rename to the job's end,
+// and the job's text.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QQuickWindow>
+#include <QTest>
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/ui_thread.h"
+#include "app/window/naming_window.h"
+#include "app/window/rows.h"
+#include "app/window/window.h"
+#include "store/store.h"
+#include "sys/paths.h"
+#include "ui/objects_gen.h"
+#include "ui/record_model.h"
+#include "ui/shared_globals.h"
+#include "ui/surfaces_gen.h"
+#include "ui/window_engine.h"
+
+namespace fs = std::filesystem;
+using namespace orv;
+
+namespace {
+
+int gen(const fs::path& root, size_t count) {
+  fs::create_directories(root);
+  char name[64];
+  for (size_t i = 1; i <= count; ++i) {
+    std::snprintf(name, sizeof name, "IMG_%05zu.jpg", i);
+    const int fd = ::open((root / name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return 1;
+    ::close(fd);
+  }
+  return 0;
+}
+
+// Runs the event loop until the window has drawn one more frame.
+bool next_frame(QQuickWindow& view) {
+  bool drawn = false;
+  auto c = QObject::connect(&view, &QQuickWindow::frameSwapped, [&] { drawn = true; });
+  view.update();
+  QElapsedTimer clock;
+  clock.start();
+  while (!drawn && clock.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+  QObject::disconnect(c);
+  return drawn;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string cmd = argc > 2 ? argv[1] : "";
+  if (cmd == "gen" && argc > 3) return gen(argv[2], std::stoul(argv[3]));
+  if (cmd != "preview" && cmd != "apply") {
+    std::fprintf(stderr, "usage: %s gen <folder> <count> | preview <folder> | apply <folder>\n", argv[0]);
+    return 2;
+  }
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  qputenv("QT_QUICK_BACKEND", "software");
+  QGuiApplication qt(argc, argv);
+  ui::register_types();
+  store::set_ui_store(*store::open_store_in_memory());
+  app::set_ui_loop(QCoreApplication::instance());
+  const auto folder = sys::to_windows(fs::absolute(argv[2]).string());
+  if (!folder) return 2;
+  auto w = app::open_window(std::nullopt, *folder, std::nullopt, std::nullopt);
+  if (!w) {
+    std::fprintf(stderr, "%s\n", w.error().c_str());
+    return 1;
+  }
+  app::WindowState& window = **w;
+  app::TabRef tab = app::pane_active_tab(window, 0);
+  QElapsedTimer wait;
+  wait.start();
+  while (!tab->loaded && wait.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  // Every item selected, as Ctrl+A does.
+  tab->selection.selected.assign(tab->entries.size(), true);
+  tab->selection.focus = 0;
+  app::tab_put_selection(*tab);
+  app::open_rename_dialog(window, 0);
+  ui::RenameState* s = ui::SharedGlobals::of(window.engine.get())->rename_state();
+  auto* view = window.view.get();
+  if (!s->open() || !view) return 1;
+  s->set_mode(0);
+  s->set_old_pattern(QStringLiteral("*"));
+  s->set_ignore_ext(true);
+  s->set_companions(false);
+  s->set_recursive(false);
+  emit s->changed();
+  next_frame(*view);
+
+  if (cmd == "preview") {
+    // "Holiday [#]" typed a key at a time; each key changes the field.
+    const QString typed = QStringLiteral("Holiday [#]");
+    std::vector<double> ms;
+    for (qsizetype k = 1; k <= typed.size(); ++k) {
+      QElapsedTimer clock;
+      clock.start();
+      s->set_new_pattern(typed.left(k));
+      emit s->changed();
+      next_frame(*view);
+      ms.push_back(double(clock.nsecsElapsed()) / 1e6);
+      std::printf("key_ms=%.2f\n", ms.back());
+    }
+    auto rows = static_cast<ui::RecordListModel<ui::RenamePreviewItem>*>(s->rows());
+    std::printf("rows=%d summary=%s last=%s\n", rows ? rows->rowCount() : -1, s->summary().toUtf8().constData(),
+                rows && rows->rowCount() ? rows->rows().back().new_name.toUtf8().constData() : "");
+    std::sort(ms.begin(), ms.end());
+    std::printf("median_ms=%.2f\nmax_ms=%.2f\nmax_s=%.6f\n", ms[ms.size() / 2], ms.back(), ms.back() / 1000);
+    return 0;
+  }
+
+  // Rename: the new names "Holiday 1.jpg" ... by one job, until it ends.
+  s->set_new_pattern(QStringLiteral("Holiday [#]"));
+  emit s->changed();
+  if (!s->rename_ready()) return 1;
+  QElapsedTimer clock;
+  clock.start();
+  emit s->accept(1);
+  while (!s->undo_ready() && clock.elapsed() < 600000) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+  std::printf("seconds %.3f\n%s\n", double(clock.nsecsElapsed()) / 1e9, s->summary().toUtf8().constData());
+  return s->undo_ready() ? 0 : 1;
+}

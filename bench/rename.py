@@ -1,0 +1,46 @@
+#!/usr/bin/env python3
+"""The batch rename dialog in an offscreen window of the program (Release):
+- 20,000 files selected, the pattern "Holiday [#]" typed key by key: the
+  slowest key, from the field's change until the window drew the new
+  preview, must stay within 100 ms (no peer: a limit);
+- 5,000 files renamed by the dialog as one rename job, from the press of
+  Rename until the job has ended, against a shell loop of `mv` giving the
+  same names. Checked first: the preview's rows and last name, and the same
+  names on disk after both renames."""
+import shutil
+import subprocess
+
+from benchlib import Bench, Cmd, take_turns
+
+PREVIEW_FILES = 20_000
+APPLY_FILES = 5_000
+LOOP = 'i=1; for f in IMG_*.jpg; do mv -- "$f" "Holiday $i.jpg"; i=$((i+1)); done'
+
+with Bench("rename") as b:
+    prog = b.bin("naming")
+    many = b.work / "many"
+    subprocess.run([prog, "gen", many, str(PREVIEW_FILES)], check=True)
+    preview = Cmd("preview", [prog, "preview", many], own_time=r"^max_s=([0-9.]+)$")
+    text = preview.output(b.work / "o").decode()
+    b.check(f"rows={PREVIEW_FILES} " in text and f"last=Holiday {PREVIEW_FILES}.jpg" in text,
+            f"{PREVIEW_FILES:,} preview rows, the last one Holiday {PREVIEW_FILES}.jpg")
+    t = take_turns([preview])
+    slowest = max(t["preview"].times)
+    b.figure(f"slowest key of the preview over {PREVIEW_FILES:,} files", t["preview"],
+             note=f"limit 0.1 s: {'met' if slowest <= 0.1 else 'MISSED'} (worst turn {slowest * 1000:.0f} ms)")
+
+    def fresh(root):
+        def prepare():
+            shutil.rmtree(root, ignore_errors=True)
+            subprocess.run([prog, "gen", root, str(APPLY_FILES)], check=True)
+        return prepare
+
+    ours_root, peer_root = b.work / "dialog", b.work / "loop"
+    apply = Cmd("rename job", [prog, "apply", ours_root], prepare=fresh(ours_root), own_time=r"^seconds ([0-9.]+)$")
+    loop = Cmd("mv loop", ["sh", "-c", LOOP], cwd=peer_root, prepare=fresh(peer_root))
+    want = sorted(f"Holiday {i}.jpg" for i in range(1, APPLY_FILES + 1))
+    for root, cmd in ((ours_root, apply), (peer_root, loop)):
+        cmd.run()
+        b.check_equal(sorted(p.name for p in root.iterdir()), want, f"{cmd.label}: the new names")
+    t = take_turns([apply, loop])
+    b.figure(f"rename {APPLY_FILES:,} files as one job", t["rename job"], t["mv loop"], target=1.0)
