@@ -9,6 +9,7 @@
 #include "app/window/naming_state.h"
 #include "app/window/naming_window.h"
 #include "app/window/rows.h"
+#include "app/window/tree.h"
 #include "app/window/window.h"
 #include "app/window/window_notices.h"
 #include "app/window/wiring.h"
@@ -74,7 +75,22 @@ void tree_editor(WindowState& w, bool open) {
     e.select_length = e.text_length;
   }
   w.face->set_tree_rename(e);
-  w.face->set_tree_rename_row(open && n.folder_rename ? n.folder_rename->row : -1);
+  const int row = open && n.folder_rename ? n.folder_rename->row : -1;
+  // A second tree (one per display) shows the box of display 1.
+  const bool second = n.folder_rename && n.folder_rename->display == 1 && w.tree && w.tree->per_display;
+  w.face->set_tree_rename_row(second ? -1 : row);
+  w.face->set_tree2_rename_row(second ? row : -1);
+}
+
+// F2 on a folder tree renames its current row.
+bool tree_key(WindowState& w, int display, const QString& key, bool ctrl, bool shift, bool alt) {
+  if (key != QString(QChar(char16_t(0xF705))) || ctrl || shift || alt || display < 0 || display > 1 || !w.tree)
+    return false;
+  const FolderTree& tree = tree_of_display(w, size_t(display)).tree;
+  const std::optional<size_t> row = tree.current ? tree.current : tree.selected;
+  if (!row || *row >= tree.nodes.size()) return false;
+  start_folder_rename(w, int(*row), tree.nodes[*row].path, size_t(display));
+  return true;
 }
 
 }  // namespace
@@ -184,7 +200,7 @@ void rename_click_completed(WindowState& w, size_t display, size_t entry) {
 
 void note_drag_started(WindowState& w) { naming_of(w).last_drag = std::chrono::steady_clock::now(); }
 
-void start_folder_rename(WindowState& w, int tree_row, const std::string& path) {
+void start_folder_rename(WindowState& w, int tree_row, const std::string& path, size_t display) {
   if (tree_row < 0) return;
   const auto parent = core::parent_path(path);
   if (naming_place_of(path) != NamingPlace::Folder || !parent) {
@@ -192,8 +208,9 @@ void start_folder_rename(WindowState& w, int tree_row, const std::string& path) 
                 translate("", "Drives and places like This PC keep their names."));
     return;
   }
-  naming_of(w).folder_rename = FolderRename{path, core::path_leaf_name(path), {}, tree_row};
+  naming_of(w).folder_rename = FolderRename{path, core::path_leaf_name(path), {}, tree_row, display};
   tree_editor(w, true);
+  if (w.tree) reveal_tree_row(w, display, size_t(tree_row), false);
 }
 
 void commit_folder_rename(WindowState& w, int mode, const std::string& text) {
@@ -212,10 +229,17 @@ void commit_folder_rename(WindowState& w, int mode, const std::string& text) {
   const InlineRenameEnd end = end_inline_rename(mode, r.old_name, text, *parent, rename_path_exists);
   switch (end.kind) {
     case InlineRenameEnd::Kind::Ended: end_it(); return;
-    case InlineRenameEnd::Kind::Rename:
+    case InlineRenameEnd::Kind::Rename: {
+      const std::string renamed = core::join_path(*parent, end.new_name);
+      // The tree's rows take the new name at once, the rows below the new prefix.
+      if (w.tree)
+        for (auto& side : w.tree->sides)
+          if (side) rename_tree_path(side->tree, r.path, renamed);
       end_it();
-      submit_window_job(w, jobs::spec::Rename{{{r.path, core::join_path(*parent, end.new_name)}}});
+      if (w.tree) refresh_trees(w);
+      submit_window_job(w, jobs::spec::Rename{{{r.path, renamed}}});
       return;
+    }
     case InlineRenameEnd::Kind::KeepOpen:
       n.folder_rename->message = end.problem;
       tree_editor(w, true);
@@ -245,6 +269,7 @@ void wire_inline_rename(WindowState& w) {
        commit_folder_rename(window, code, text.toStdString());
      });
   on(w, w.face, &ui::MainWindow::commit_renames_b, [](WindowState& window) { commit_inline_renames(window); });
+  answer(w, w.face, &ui::MainWindow::set_tree_key_pressed_handler, tree_key);
 }
 
 }  // namespace orv::app

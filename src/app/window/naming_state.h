@@ -40,6 +40,7 @@ struct AfterMaking {
 struct FolderRename {
   std::string path, old_name, message;
   int row = -1;
+  size_t display = 0;  // the display whose tree shows the box
 };
 
 struct PendingRenameClick {

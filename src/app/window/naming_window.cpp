@@ -14,6 +14,7 @@
 #include "app/window/rows.h"
 #include "app/window/snapshot.h"
 #include "app/window/terminal_here.h"
+#include "app/window/tools_window.h"
 #include "app/window/window.h"
 #include "app/window/window_list.h"
 #include "app/window/window_notices.h"
@@ -133,7 +134,7 @@ bool naming_key(WindowState& w, int display, const QString& key, bool ctrl, bool
     open_new_folder_dialog(w, size_t(display));
     return true;
   }
-  return false;
+  return tools_key(w, key, ctrl, shift, alt);
 }
 
 void choose_menu_row(WindowState& w, int row) {

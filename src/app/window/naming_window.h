@@ -47,8 +47,9 @@ void rename_click_completed(WindowState& window, size_t display, size_t entry);
 // A drag of items out of a display began now.
 void note_drag_started(WindowState& window);
 
-// The folder tree's rename of a folder (its row in the tree) and its end.
-void start_folder_rename(WindowState& window, int tree_row, const std::string& path);
+// The folder tree's rename of a folder (its row in the tree of the display;
+// F2 on the tree's current row) and its end.
+void start_folder_rename(WindowState& window, int tree_row, const std::string& path, size_t display = 0);
 void commit_folder_rename(WindowState& window, int mode, const std::string& text);
 
 // The New menu of the active display's folder at (x, y): "Folder", then the

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/collections.h"
 #include "core/dupes.h"
 #include "core/rules.h"
 #include "core/sync.h"
@@ -58,8 +59,6 @@ struct CollectionItem {
   bool operator==(const CollectionItem&) const = default;
 };
 
-inline constexpr std::string_view kFindResults = "coll://Find results";
-inline constexpr std::string_view kDuplicates = "coll://Duplicates";
 
 // What the tools need of their window.
 class ToolsHost {

@@ -11,6 +11,13 @@
 #include "app/window/tools.h"
 #include "app/window/window.h"
 #include "app/window/window_list.h"
+#include "app/window/display_rows.h"
+#include "app/window/folder_read.h"
+#include "app/window/navigation.h"
+#include "app/window/rows.h"
+#include "app/window/status.h"
+#include "sys/host_names.h"
+#include "core/format.h"
 #include "core/path.h"
 #include "core/unicode.h"
 #include "i18n/translate.h"
@@ -22,7 +29,40 @@
 namespace orv::app {
 namespace {
 
+using i18n::fill_placeholders;
+using i18n::translate;
+
 QString q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+// The tools' results as the displays list them: the record of the search
+// that owns it goes into the collection of that name, appended batch by
+// batch while the same run goes on, registered afresh for a new run.
+struct Published {
+  uint64_t window = 0, run = 0;
+  size_t count = 0;
+};
+void publish_results(std::string_view collection) {
+  static std::map<std::string, Published, std::less<>> published;
+  auto record = results_record(collection);
+  if (!record) return;
+  auto& seen = published[std::string(collection)];
+  const bool grouped = collection == kDuplicates;
+  if (grouped || seen.window != record->window || seen.run != record->run || seen.count > record->items.size()) {
+    if (grouped) {
+      std::vector<std::pair<std::string, std::string>> pairs;
+      for (const auto& item : record->items) pairs.emplace_back(item.path, item.heading);
+      register_grouped_collection(collection, pairs);
+      seen = {record->window, record->run, record->items.size()};
+      return;
+    }
+    register_collection(collection, record->source);
+    seen = {record->window, record->run, 0};
+  }
+  std::vector<std::string> added;
+  for (size_t i = seen.count; i < record->items.size(); ++i) added.push_back(record->items[i].path);
+  if (!added.empty()) append_to_collection(collection, added);
+  seen.count = record->items.size();
+}
 
 // The window's services as the tools use them. Menus are the window's popup
 // menu with rows that carry their action; prompts the window's text prompt
@@ -54,9 +94,13 @@ class WindowToolsHost : public ToolsHost {
     if (!w || w->displays.empty()) return {};
     return pane_active_tab(*w, display)->location;
   }
-  // The file lists keep no selection of their own yet: only what a demo
-  // scene chose.
-  std::vector<std::string> selection(size_t) const override { return chosen; }
+  // The selected items of the display's active tab (what a demo scene chose instead).
+  std::vector<std::string> selection(size_t display) const override {
+    if (!chosen.empty()) return chosen;
+    auto w = window_.lock();
+    if (!w || display >= w->displays.size()) return {};
+    return tab_selected_paths(*pane_active_tab(*w, display));
+  }
   std::vector<std::string> chosen;
 
   void show_menu(std::vector<ToolMenuRow> rows, double x, double y) override {
@@ -119,20 +163,126 @@ class WindowToolsHost : public ToolsHost {
     return id;
   }
 
-  void open_location(size_t display, const std::string& folder, const std::string&) override {
+  void open_location(size_t display, const std::string& folder, const std::string& select) override {
+    auto w = window_.lock();
+    if (!w || display >= w->displays.size()) return;
+    std::vector<std::string> names;
+    if (!select.empty()) names.push_back(select);
+    app::open_location(*w, display, folder, HistoryMode::New, std::move(names));
+  }
+
+  void collection_changed(std::string_view collection, bool) override {
+    publish_results(collection);
+    // Every window's display on the collection lists it again, keeping its selection.
+    for (const WindowRef& w : all_windows())
+      for (size_t d = 0; d < w->displays.size(); ++d) {
+        TabRef tab = pane_active_tab(*w, d);
+        if (core::path_key(tab->location) == core::path_key(collection)) start_folder_read(*w, tab, {}, false);
+      }
+  }
+
+  // The collection in the active display: its own tab again when the display
+  // has one, the active tab when it shows a collection, else a new tab after it.
+  void show_collection(std::string_view collection) override {
+    publish_results(collection);
     auto w = window_.lock();
     if (!w || w->displays.empty()) return;
-    pane_active_tab(*w, display)->location = folder;
+    const size_t d = w->active_display;
+    Pane& pane = w->displays[d];
+    const std::string path(collection);
+    for (size_t i = 0; i < pane.tabs.size(); ++i)
+      if (core::path_key(pane.tabs[i]->location) == core::path_key(path)) {
+        pane.active = i;
+        start_folder_read(*w, pane.tabs[i], {}, true);
+        refresh_pane(*w, d);
+        return;
+      }
+    if (is_collection_location(pane_active_tab(*w, d)->location)) {
+      app::open_location(*w, d, path, HistoryMode::New);
+      return;
+    }
+    TabRef tab = create_tab(path);
+    const size_t at = std::min(pane.active + 1, pane.tabs.size());
+    pane.tabs.insert(pane.tabs.begin() + static_cast<std::ptrdiff_t>(at), tab);
+    pane.active = at;
+    start_folder_read(*w, tab, {}, true);
+    refresh_pane(*w, d);
   }
-  // Collections are listed by the displays once they show them.
-  void collection_changed(std::string_view, bool) override {}
-  void show_collection(std::string_view) override {}
-  std::vector<std::string> collection_selection(std::string_view) const override { return {}; }
-  bool select_in_collection(std::string_view, const std::set<std::string>&) override { return false; }
-  void delete_collection_selection(std::string_view) override {}
+
+  std::vector<std::string> collection_selection(std::string_view collection) const override {
+    auto w = window_.lock();
+    if (!w) return {};
+    auto found = collection_tab(*w, collection);
+    return found ? tab_selected_paths(*found->second) : std::vector<std::string>{};
+  }
+
+  bool select_in_collection(std::string_view collection, const std::set<std::string>& paths) override {
+    auto w = window_.lock();
+    if (!w) return false;
+    auto found = collection_tab(*w, collection);
+    if (!found) return false;
+    std::set<std::string> keys;
+    for (const auto& p : paths) keys.insert(core::path_key(p));
+    Tab& tab = *found->second;
+    tab.selection.selected.assign(tab.entries.size(), false);
+    tab.selection.focus.reset();
+    for (size_t i = 0; i < tab.entries.size(); ++i)
+      if (keys.contains(core::path_key(tab.entries[i].path))) {
+        tab.selection.selected[i] = true;
+        if (!tab.selection.focus) tab.selection.focus = i;
+      }
+    tab_put_selection(tab);
+    refresh_pane(*w, found->first);
+    return true;
+  }
+
+  // Asks, then moves the selected items of the collection's tab to the Recycle Bin.
+  void delete_collection_selection(std::string_view collection) override {
+    std::vector<std::string> paths = collection_selection(collection);
+    if (paths.empty()) return;
+    ui::MainState* state = globals_->main_state();
+    answer_ = [this, paths](const std::string&) -> std::optional<std::string> {
+      if (auto id = submit_job(jobs::spec::Recycle{paths})) recycling_.insert(*id);
+      return std::nullopt;
+    };
+    state->set_prompt_password(false);
+    state->set_prompt_confirm_only(true);
+    state->set_prompt_check_label({});
+    const std::string what =
+        paths.size() == 1
+            ? "\u201C" + sys::display_name(core::path_leaf_name(paths.front())) + "\u201D"
+            : fill_placeholders(translate("", "{0} items"), {core::group_digits(paths.size())});
+    state->set_prompt_title(q(fill_placeholders(translate("", "Move {0} to the Recycle Bin?"), {what})));
+    state->set_prompt_label({});
+    state->set_prompt_detail({});
+    state->set_prompt_ok_text(q(translate("", "Delete")));
+    state->set_prompt_text({});
+    state->set_prompt_error({});
+    state->set_prompt_open(true);
+  }
+
+  // A recycling this host started ended: the collections list what is left.
+  void job_finished(const std::string& id) {
+    if (!recycling_.erase(id)) return;
+    collection_changed(kDuplicates, false);
+    collection_changed(kFindResults, false);
+  }
+
   void refresh_toolbars() override {}
   void focus_list() override { ui::request_list_focus(globals_->main_window()); }
-  void refresh_display(size_t) override {}
+  // The display's rows again; a folder inside an archive is read again (a
+  // password may just have been given).
+  void refresh_display(size_t display) override {
+    auto w = window_.lock();
+    if (!w || display >= w->displays.size()) return;
+    TabRef tab = pane_active_tab(*w, display);
+    if (vfs::split_archive_path(tab->location)) {
+      start_folder_read(*w, tab, {}, false);
+      return;
+    }
+    tab_rebuild_rows(*tab);
+    refresh_pane(*w, display);
+  }
 
   std::function<void(std::function<void()>)> poster() const override {
     return [key = key_](std::function<void()> work) {
@@ -173,11 +323,22 @@ class WindowToolsHost : public ToolsHost {
     state->set_prompt_open(false);
   }
 
+  // The display (and its tab) of this window that shows the collection: the active display first.
+  static std::optional<std::pair<size_t, TabRef>> collection_tab(WindowState& w, std::string_view collection) {
+    for (size_t k = 0; k < w.displays.size(); ++k) {
+      const size_t d = (w.active_display + k) % w.displays.size();
+      TabRef tab = pane_active_tab(w, d);
+      if (core::path_key(tab->location) == core::path_key(collection)) return std::make_pair(d, tab);
+    }
+    return std::nullopt;
+  }
+
   WindowWeak window_;
   uint64_t key_;
   ui::SharedGlobals* globals_;
   std::vector<ToolMenuRow> menu_;
   PromptAnswer answer_;
+  std::set<std::string> recycling_;
 };
 
 struct ToolsEntry {
@@ -204,10 +365,20 @@ std::vector<std::string> demo_items(WindowState& window) {
   return out;
 }
 
+// The ends of the jobs a window's tools started reach that window's tools.
+void observe_tool_jobs(const jobs::JobEvent& event) {
+  const auto* finished = std::get_if<jobs::event::Finished>(&event);
+  if (!finished) return;
+  const std::optional<uint64_t> key = job_window_key(finished->id);
+  if (!key) return;
+  if (WindowRef w = window_by_key(*key)) tools_job_event(*w, event);
+}
+
 void add_tool_demo_scenes() {
   static bool added = false;
   if (added) return;
   added = true;
+  add_job_event_observer(observe_tool_jobs);
   add_demo_scene("find", [](WindowState& w) {
     auto c = controller_of(w);
     if (!c) return;
@@ -264,6 +435,19 @@ void open_find_tool(WindowState& window, int kind) {
   if (auto c = controller_of(window)) c->open_tool(kind);
 }
 
+bool tools_key(WindowState& window, const QString& key, bool ctrl, bool shift, bool alt) {
+  if (!ctrl || alt) return false;
+  if (!shift && key.compare(QStringLiteral("f"), Qt::CaseInsensitive) == 0) {
+    open_find_tool(window, 0);
+    return true;
+  }
+  if (shift && key.compare(QStringLiteral("s"), Qt::CaseInsensitive) == 0) {
+    open_find_tool(window, 1);
+    return true;
+  }
+  return false;
+}
+
 void open_archive_dialog(WindowState& window, size_t display) {
   if (auto c = controller_of(window)) c->open_archive_dialog(display);
 }
@@ -287,6 +471,9 @@ void prompt_archive_password(WindowState& window, size_t display) {
 
 void tools_job_event(WindowState& window, const jobs::JobEvent& event) {
   if (auto c = controller_of(window)) c->job_event(event);
+  auto entry = hosts().find(window.window_key);
+  if (const auto* finished = std::get_if<jobs::event::Finished>(&event); finished && entry != hosts().end())
+    entry->second.host->job_finished(finished->id);
 }
 
 }  // namespace orv::app

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include <QString>
+
 #include "app/window/window_state.h"
 #include "jobs/events.h"
 
@@ -17,6 +19,8 @@ void wire_tools(const WindowRef& window);
 // The commands find (0), sync (1) and duplicates (2): the band opens on that
 // tool, or closes when it shows it already.
 void open_find_tool(WindowState& window, int kind);
+// The tools' keys of a file list: Ctrl+F opens or closes Find, Ctrl+Shift+S Synchronize.
+bool tools_key(WindowState& window, const QString& key, bool ctrl, bool shift, bool alt);
 // The command zip and the item menu's "Add to an archive…".
 void open_archive_dialog(WindowState& window, size_t display);
 bool archive_dialog_open(WindowState& window);

@@ -12,6 +12,7 @@
 #include "app/ui_thread.h"
 #include "app/window/naming_window.h"
 #include "app/window/rows.h"
+#include "app/window/tree.h"
 #include "app/window/window.h"
 #include "app/window/window_list.h"
 #include "store/saved.h"
@@ -316,6 +317,46 @@ TEST_F(NamingWindow, RenamingInPlace) {
   EXPECT_TRUE(w->globals->rename_state()->open());
   EXPECT_FALSE(tab->rename.entry);
   run_batch_rename(*w, 0);
+}
+
+TEST_F(NamingWindow, RenamingAFolderInTheTree) {
+  dir_.mkdir("old/inner");
+  dir_.write("taken", "x");
+  WindowRef w = open(dir_.win_path("old\\inner"));
+  ASSERT_TRUE(w && w->tree);
+  auto row_of = [&](const std::string& path) -> std::optional<size_t> {
+    const FolderTree& t = tree_of_display(*w, 0).tree;
+    for (size_t i = 0; i < t.nodes.size(); ++i)
+      if (t.nodes[i].path == path) return i;
+    return std::nullopt;
+  };
+  ASSERT_TRUE(wait_for([&] { return row_of(dir_.win_path("old\\inner")).has_value(); }));
+  const size_t row = *row_of(dir_.win_path("old"));
+  // F2 on the tree's current row opens its box with the name.
+  tree_of_display(*w, 0).tree.current = row;
+  const QString f2(QChar(char16_t(0xF705)));
+  ASSERT_TRUE(w->face->tree_key_pressed(0, f2, false, false, false));
+  EXPECT_EQ(w->face->tree_rename_row(), int(row));
+  EXPECT_EQ(w->face->tree_rename().text, QStringLiteral("old"));
+
+  // A separator, or a name taken, keeps the box open with its message.
+  for (const char* bad : {"a\\b", "taken"}) {
+    emit w->face->tree_rename_committed(0, int(row), 1, QString::fromUtf8(bad));
+    EXPECT_EQ(w->face->tree_rename_row(), int(row)) << bad;
+    EXPECT_FALSE(w->face->tree_rename().error.isEmpty()) << bad;
+  }
+  // Renamed: the row and the rows below take the new path at once, the disk follows.
+  emit w->face->tree_rename_committed(0, int(row), 1, QStringLiteral("  renamed "));
+  EXPECT_EQ(w->face->tree_rename_row(), -1);
+  EXPECT_EQ(row_of(dir_.win_path("renamed")), row);
+  EXPECT_TRUE(row_of(dir_.win_path("renamed\\inner")).has_value());
+  EXPECT_FALSE(row_of(dir_.win_path("old\\inner")).has_value());
+  ASSERT_TRUE(wait_for([&] { return there("renamed/inner") && !there("old"); }));
+
+  // A drive's root keeps its name.
+  start_folder_rename(*w, 0, "C:\\");
+  EXPECT_EQ(w->face->notice_title(), QStringLiteral("This folder can't be renamed here"));
+  EXPECT_EQ(w->face->tree_rename_row(), -1);
 }
 
 TEST_F(NamingWindow, ASlowSecondClickStartsRenaming) {

@@ -1,0 +1,104 @@
+"""Naming in the real program: the demo scenes "rename-apply" and
+"new-folder" with --snapshot, and under a private X server the keys a user
+presses: a name typed into the in-place editor and Enter, Ctrl+Shift+N with
+a typed name and Enter, Shift+F2 and the dialog's Rename by Enter."""
+import os
+import sys
+import time
+
+from apptest import AppTest, main, need, until
+
+sys.path.insert(0, os.path.join(os.environ.get("ORV_SOURCE_DIR", ""), "tests", "ui", "scripts"))
+from uitest import Xvfb, pixel  # noqa: E402
+
+
+def files(folder, names):
+    os.makedirs(folder, exist_ok=True)
+    for n in names:
+        with open(os.path.join(folder, n), "w") as f:
+            f.write(n)
+
+
+class NamingScenes(AppTest):
+    def snapshot(self, *args):
+        png = self.home.path("shot.png")
+        done = self.home.run(*args, "--snapshot", png, timeout=120)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        return png
+
+    def test_rename_apply_renames_and_offers_undo(self):
+        folder = self.home.path("home", "photos")
+        files(folder, ["a.jpg", "b.jpg", "c.jpg", "d.jpg", "keep.txt"])
+        png = self.snapshot(folder, "--demo", "rename-apply")
+        self.assertEqual(sorted(os.listdir(folder)),
+                         ["Photo 1.jpg", "Photo 2.jpg", "Photo 3.jpg", "Photo 4.jpg", "keep.txt"])
+        # The dialog's card over the dimmed window.
+        self.assertNotEqual(pixel(png, 20, 20), "F3F3F3")
+        self.assertEqual(pixel(png, 680, 120), "FFFFFF")
+
+    def test_new_folder_previews_and_makes_nothing_yet(self):
+        folder = self.home.path("home", "work")
+        os.makedirs(folder)
+        png = self.snapshot(folder, "--demo", "new-folder")
+        self.assertEqual(os.listdir(folder), [])
+        self.assertEqual(pixel(png, 680, 300), "FFFFFF")
+
+
+class NamingKeys(AppTest):
+    def setUp(self):
+        super().setUp()
+        need("Xvfb", "xdotool")
+        self.x = Xvfb("1400x900")
+        self.env = self.home.env(platform="xcb", DISPLAY=self.x.display)
+
+    def tearDown(self):
+        self.x.close()
+        super().tearDown()
+
+    def keys(self, *keys):
+        for k in keys:
+            self.x.xdotool("key", "--delay", "60", k)
+
+    def type(self, text):
+        self.x.xdotool("type", "--delay", "40", text)
+
+    def test_typed_names_in_place_in_the_new_folder_dialog_and_in_the_batch_dialog(self):
+        folder = self.home.path("home", "docs")
+        files(folder, ["report.txt", "x1.txt", "x2.txt"])
+        proc = self.home.start_ready(folder, "--demo", "rename-inline", env=self.env)
+        # The window takes the keyboard where the pointer is.
+        self.x.xdotool("mousemove", "700", "450")
+        time.sleep(1.0)
+        # The editor holds "report.txt" with "report" selected: the typing replaces it.
+        self.type("typed")
+        self.keys("Return")
+        until(lambda: os.path.exists(os.path.join(folder, "typed.txt")), 30, "typed.txt renamed in place")
+        self.assertFalse(os.path.exists(os.path.join(folder, "report.txt")))
+
+        # Ctrl+Shift+N: the names box has the keyboard with the suggested name selected.
+        time.sleep(0.5)
+        self.keys("ctrl+shift+n")
+        time.sleep(0.8)
+        self.keys("ctrl+a")
+        self.type("made by keys")
+        self.keys("Return")
+        until(lambda: os.path.isdir(os.path.join(folder, "made by keys")), 30, "the folder made")
+
+        # Ctrl+A, Shift+F2: the batch dialog on the four items; its old field has the keyboard.
+        time.sleep(0.8)
+        self.x.xdotool("mousemove", "700", "450")
+        self.keys("ctrl+a", "shift+F2")
+        time.sleep(0.8)
+        self.type("x?.txt")
+        self.keys("Tab")
+        self.type("y[#].txt")
+        time.sleep(0.5)
+        self.keys("Return")
+        until(lambda: os.path.exists(os.path.join(folder, "y1.txt")) and os.path.exists(os.path.join(folder, "y2.txt")),
+              30, "x1.txt and x2.txt renamed by the dialog")
+        self.assertTrue(os.path.exists(os.path.join(folder, "typed.txt")))  # not matched: unchanged
+        self.home.stop(proc)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,178 @@
+// The tool band in a real window on the offscreen platform: Find's results as
+// a collection tab of the display, a compared row opening its folders with the
+// item selected, the duplicates' copies selected in their tab and moved to the
+// Recycle Bin after the question, with real folders and real jobs.
+#include <QCoreApplication>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <set>
+
+#include "app/collections.h"
+#include "app/ui_thread.h"
+#include "app/window/status.h"
+#include "app/window/tools.h"
+#include "app/window/tools_window.h"
+#include "app/window/window.h"
+#include "app/window/window_list.h"
+#include "core/path.h"
+#include "store/store.h"
+#include "support/temp_dir.h"
+#include "sys/paths.h"
+#include "ui/objects_gen.h"
+#include "ui/shared_globals.h"
+#include "ui/surfaces_gen.h"
+
+namespace orv::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ToolsWindow : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static store::Store s = *store::open_store_in_memory();
+    store::set_ui_store(s);
+    set_ui_loop(QCoreApplication::instance());
+  }
+  void SetUp() override { ::setenv("XDG_DATA_HOME", data_.host_path("xdg").c_str(), 1); }
+  void TearDown() override {
+    for (const WindowRef& w : all_windows()) w->view->close();
+    QCoreApplication::processEvents();
+  }
+
+  WindowRef open(const std::string& folder, const std::optional<std::string>& second = std::nullopt) {
+    auto w = open_window(std::nullopt, folder, second, std::nullopt);
+    EXPECT_TRUE(w) << (w ? "" : w.error());
+    if (!w) return nullptr;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pane_active_tab(**w, 0)->loaded; }, 20000));
+    return *w;
+  }
+  static bool wait_for(const std::function<bool()>& ok) { return QTest::qWaitFor(ok, 20000); }
+  // The names the display's active tab lists, sorted.
+  static std::set<std::string> shown(WindowState& w, size_t display) {
+    std::set<std::string> out;
+    for (const ListedEntry& e : pane_active_tab(w, display)->entries) out.insert(e.path);
+    return out;
+  }
+
+  test::TempDir dir_, data_;
+};
+
+TEST_F(ToolsWindow, FindResultsOpenAsACollectionTabAfterTheActiveOne) {
+  dir_.write("a.png", "x");
+  dir_.write("notes.txt", "x");
+  dir_.mkdir("sub");
+  dir_.write("sub/b.png", "x");
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w);
+  ui::ToolsState* t = w->globals->tools_state();
+  // Ctrl+F in the list opens Find on the shown folder; Ctrl+Shift+S switches to Synchronize.
+  ASSERT_TRUE(w->face->key_pressed(0, QStringLiteral("S"), true, true, false));
+  EXPECT_TRUE(t->panel_open());
+  EXPECT_EQ(t->panel_kind(), 1);
+  ASSERT_TRUE(w->face->key_pressed(0, QStringLiteral("F"), true, false, false));
+  EXPECT_EQ(t->panel_kind(), 0);
+  EXPECT_EQ(t->find_folder().toStdString(), dir_.win());
+  t->set_find_name(QStringLiteral("*.png"));
+  emit t->find_start();
+  ASSERT_TRUE(wait_for([&] { return !t->find_running(); }));
+  Pane& pane = w->displays[0];
+  ASSERT_EQ(pane.tabs.size(), 2u);
+  EXPECT_EQ(pane.active, 1u);
+  EXPECT_EQ(pane_active_tab(*w, 0)->location, kFindResults);
+  const std::set<std::string> want = {dir_.win_path("a.png"), dir_.win_path("sub\\b.png")};
+  ASSERT_TRUE(wait_for([&] { return shown(*w, 0) == want; })) << shown(*w, 0).size();
+  EXPECT_EQ(t->find_status().toStdString().substr(0, 13), "Found 2 items");
+
+  // Searching again reuses that tab; the folder tab stays where it was.
+  pane.active = 0;
+  t->set_find_name(QStringLiteral("*.txt"));
+  emit t->find_start();
+  ASSERT_TRUE(wait_for([&] { return !t->find_running(); }));
+  EXPECT_EQ(pane.tabs.size(), 2u);
+  EXPECT_EQ(pane.active, 1u);
+  EXPECT_EQ(pane.tabs[0]->location, dir_.win());
+  ASSERT_TRUE(wait_for([&] { return shown(*w, 0) == std::set<std::string>{dir_.win_path("notes.txt")}; }));
+
+  // Closing the band hands the keyboard back and keeps the results.
+  emit t->find_stop();
+  open_find_tool(*w, 0);
+  EXPECT_FALSE(t->panel_open());
+  EXPECT_EQ(find_collection(kFindResults)->items.size(), 1u);
+}
+
+TEST_F(ToolsWindow, ACompareRowOpensItsFolderInBothDisplaysWithTheItemSelected) {
+  dir_.mkdir("l/deep");
+  dir_.mkdir("r/deep");
+  dir_.write("l/deep/only-left.txt", "x");
+  WindowRef w = open(dir_.win_path("l"), dir_.win_path("r"));
+  ASSERT_TRUE(w);
+  ASSERT_EQ(w->displays.size(), 2u);
+  ui::ToolsState* t = w->globals->tools_state();
+  open_find_tool(*w, 1);
+  EXPECT_EQ(t->sync_left().toStdString(), dir_.win_path("l"));
+  EXPECT_EQ(t->sync_right().toStdString(), dir_.win_path("r"));
+  emit t->sync_compare();
+  ASSERT_TRUE(wait_for([&] { return t->sync_stage() == 2; }));
+  auto c = tools_controller(w->window_key);
+  ASSERT_TRUE(c);
+  size_t row = c->sync().view.size();
+  for (size_t i = 0; i < c->sync().view.size(); ++i)
+    if (c->sync().rows[c->sync().view[i]].path == "deep\\only-left.txt") row = i;
+  ASSERT_LT(row, c->sync().view.size());
+  emit t->sync_open_row(int(row));
+  ASSERT_TRUE(wait_for([&] { return pane_active_tab(*w, 0)->loaded && pane_active_tab(*w, 1)->loaded; }));
+  TabRef left = pane_active_tab(*w, 0);
+  EXPECT_EQ(left->location, dir_.win_path("l\\deep"));
+  ASSERT_TRUE(wait_for([&] { return tab_selected_paths(*left).size() == 1; }));
+  EXPECT_EQ(tab_selected_paths(*left).front(), dir_.win_path("l\\deep\\only-left.txt"));
+  // The other display opens the same folder of the right side, where the item is missing.
+  EXPECT_EQ(pane_active_tab(*w, 1)->location, dir_.win_path("r\\deep"));
+  EXPECT_TRUE(tab_selected_paths(*pane_active_tab(*w, 1)).empty());
+}
+
+TEST_F(ToolsWindow, DuplicateCopiesAreSelectedInTheirTabAndRecycledAfterTheQuestion) {
+  for (const char* f : {"a/one.bin", "b/one.bin", "c/one.bin"}) {
+    dir_.mkdir(fs::path(f).parent_path().string());
+    dir_.write(f, "same contents");
+  }
+  dir_.write("other.bin", "same contentz");
+  // A link to a copy is never one of the set.
+  ASSERT_EQ(::symlink(dir_.host_path("a/one.bin").c_str(), dir_.host_path("link.bin").c_str()), 0);
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w);
+  ui::ToolsState* t = w->globals->tools_state();
+  open_find_tool(*w, 2);
+  EXPECT_EQ(t->dupes_folder().toStdString(), dir_.win());
+  emit t->dupes_start();
+  ASSERT_TRUE(wait_for([&] { return !t->dupes_busy(); }));
+  EXPECT_EQ(pane_active_tab(*w, 0)->location, kDuplicates);
+  const std::set<std::string> set = {dir_.win_path("a\\one.bin"), dir_.win_path("b\\one.bin"),
+                                     dir_.win_path("c\\one.bin")};
+  ASSERT_TRUE(wait_for([&] { return shown(*w, 0) == set; })) << shown(*w, 0).size();
+
+  auto c = tools_controller(w->window_key);
+  ASSERT_TRUE(c);
+  c->select_duplicate_copies(core::KeepRule::Newest);
+  const auto chosen = tab_selected_paths(*pane_active_tab(*w, 0));
+  ASSERT_EQ(chosen.size(), 2u);
+  // Nothing goes before the question is answered.
+  emit t->dupes_delete();
+  ui::MainState* m = w->globals->main_state();
+  ASSERT_TRUE(m->prompt_open());
+  EXPECT_EQ(m->prompt_title(), QStringLiteral("Move 2 items to the Recycle Bin?"));
+  for (const auto& p : chosen) EXPECT_TRUE(fs::exists(*sys::to_host(p))) << p;
+  emit m->prompt_done(true);
+  EXPECT_FALSE(m->prompt_open());
+  for (const auto& p : chosen) ASSERT_TRUE(wait_for([&] { return !fs::exists(*sys::to_host(p)); })) << p;
+  EXPECT_TRUE(fs::exists(data_.host_path("xdg/Trash/files")));
+  // The tab lists what is left: one file of the set.
+  ASSERT_TRUE(wait_for([&] { return shown(*w, 0).size() == 1; }));
+  EXPECT_TRUE(set.contains(*shown(*w, 0).begin()));
+}
+
+}  // namespace
+}  // namespace orv::app
