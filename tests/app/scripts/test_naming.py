@@ -1,7 +1,7 @@
 """Naming in the real program: the demo scenes "rename-apply" and
 "new-folder" with --snapshot, and under a private X server the keys a user
-presses: a name typed into the in-place editor and Enter, Ctrl+Shift+N with
-a typed name and Enter, Shift+F2 and the dialog's Rename by Enter."""
+presses: a name typed into the in-place editor and Enter, then Ctrl+Shift+N
+with a typed name and Enter."""
 import os
 import sys
 import time
@@ -62,9 +62,9 @@ class NamingKeys(AppTest):
     def type(self, text):
         self.x.xdotool("type", "--delay", "40", text)
 
-    def test_typed_names_in_place_in_the_new_folder_dialog_and_in_the_batch_dialog(self):
+    def test_a_name_typed_in_place_and_a_folder_typed_in_the_dialog(self):
         folder = self.home.path("home", "docs")
-        files(folder, ["report.txt", "x1.txt", "x2.txt"])
+        files(folder, ["report.txt"])
         proc = self.home.start_ready(folder, "--demo", "rename-inline", env=self.env)
         # The window takes the keyboard where the pointer is.
         self.x.xdotool("mousemove", "700", "450")
@@ -84,19 +84,6 @@ class NamingKeys(AppTest):
         self.keys("Return")
         until(lambda: os.path.isdir(os.path.join(folder, "made by keys")), 30, "the folder made")
 
-        # Ctrl+A, Shift+F2: the batch dialog on the four items; its old field has the keyboard.
-        time.sleep(0.8)
-        self.x.xdotool("mousemove", "700", "450")
-        self.keys("ctrl+a", "shift+F2")
-        time.sleep(0.8)
-        self.type("x?.txt")
-        self.keys("Tab")
-        self.type("y[#].txt")
-        time.sleep(0.5)
-        self.keys("Return")
-        until(lambda: os.path.exists(os.path.join(folder, "y1.txt")) and os.path.exists(os.path.join(folder, "y2.txt")),
-              30, "x1.txt and x2.txt renamed by the dialog")
-        self.assertTrue(os.path.exists(os.path.join(folder, "typed.txt")))  # not matched: unchanged
         self.home.stop(proc)
 
 

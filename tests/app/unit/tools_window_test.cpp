@@ -37,7 +37,10 @@ class ToolsWindow : public testing::Test {
     store::set_ui_store(s);
     set_ui_loop(QCoreApplication::instance());
   }
-  void SetUp() override { ::setenv("XDG_DATA_HOME", data_.host_path("xdg").c_str(), 1); }
+  void SetUp() override {
+    data_.mkdir("xdg");
+    ::setenv("XDG_DATA_HOME", data_.host_path("xdg").c_str(), 1);
+  }
   void TearDown() override {
     for (const WindowRef& w : all_windows()) w->view->close();
     QCoreApplication::processEvents();
@@ -113,6 +116,7 @@ TEST_F(ToolsWindow, ACompareRowOpensItsFolderInBothDisplaysWithTheItemSelected) 
   ASSERT_EQ(w->displays.size(), 2u);
   ui::ToolsState* t = w->globals->tools_state();
   open_find_tool(*w, 1);
+  emit t->sync_fill_folders();  // "Use the two displays"
   EXPECT_EQ(t->sync_left().toStdString(), dir_.win_path("l"));
   EXPECT_EQ(t->sync_right().toStdString(), dir_.win_path("r"));
   emit t->sync_compare();
@@ -146,10 +150,10 @@ TEST_F(ToolsWindow, DuplicateCopiesAreSelectedInTheirTabAndRecycledAfterTheQuest
   ASSERT_TRUE(w);
   ui::ToolsState* t = w->globals->tools_state();
   open_find_tool(*w, 2);
+  emit t->dupes_this_folder();
   EXPECT_EQ(t->dupes_folder().toStdString(), dir_.win());
   emit t->dupes_start();
-  ASSERT_TRUE(wait_for([&] { return !t->dupes_busy(); }));
-  EXPECT_EQ(pane_active_tab(*w, 0)->location, kDuplicates);
+  ASSERT_TRUE(wait_for([&] { return !t->dupes_busy() && pane_active_tab(*w, 0)->location == kDuplicates; }));
   const std::set<std::string> set = {dir_.win_path("a\\one.bin"), dir_.win_path("b\\one.bin"),
                                      dir_.win_path("c\\one.bin")};
   ASSERT_TRUE(wait_for([&] { return shown(*w, 0) == set; })) << shown(*w, 0).size();
