@@ -9,13 +9,17 @@ endif()
 
 find_package(PkgConfig REQUIRED)
 
-# orv_library(<name> [DEPS <orv libs>...] [LIBS <other link items>...])
+# orv_library(<name> [DEPS <orv libs>...] [LIBS <other link items>...] [EXCLUDE <files>...])
 # Builds src/<name>/*.cpp (and posix/*.cpp) into the static library orv_<name>,
-# namespace orv::<name>. Headers are included as "<name>/file.h" from src/.
+# namespace orv::<name>, leaving out the EXCLUDE files (relative to the folder).
+# Headers are included as "<name>/file.h" from src/.
 function(orv_library name)
-  cmake_parse_arguments(A "" "" "DEPS;LIBS;SOURCES" ${ARGN})
+  cmake_parse_arguments(A "" "" "DEPS;LIBS;SOURCES;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  foreach(excluded IN LISTS A_EXCLUDE)
+    list(REMOVE_ITEM srcs ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
+  endforeach()
   list(APPEND srcs ${A_SOURCES})
   add_library(orv_${name} STATIC ${srcs})
   target_include_directories(orv_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
