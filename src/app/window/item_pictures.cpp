@@ -3,7 +3,10 @@
 #include <algorithm>
 
 #include "app/pictures.h"
+#include "app/window/display_rows.h"
 #include "app/window/rows.h"
+#include "app/window/snapshot.h"
+#include "app/window/window.h"
 #include "app/window/window_list.h"
 #include "app/window/wiring.h"
 #include "ui/display_models.h"
@@ -43,27 +46,40 @@ void fill_display(WindowState& w, size_t display, std::vector<const ListedEntry*
     for (Pane& p : w.displays) tab_update_row_count(*p.tabs[p.active]);
   }
   const auto [from, to] = wanted_cells(pane, cells);
-  const QStringList& shown = images->rows();
-  for (size_t p = from; p <= to; ++p) {
-    if (!shown[qsizetype(p)].isEmpty()) continue;
-    const auto entry = row_item_index(tab, p);
-    if (!entry || *entry >= tab.entries.size()) continue;
-    const ListedEntry& item = tab.entries[*entry];
-    const ImageCacheKey key = image_cache_key(item, tab.format);
+  for (const WaitingCell& c : cells_without_image(tab, images->rows(), from, to)) {
+    const ImageCacheKey key = image_cache_key(*c.entry, tab.format);
     auto url = pictures.urls.find(key.key);
     if (url == pictures.urls.end()) {
       std::optional<QImage> picture = lookup_image_cache(key.key);
       if (!picture || !provider) {
-        if (waiting) waiting->push_back(&item);
+        if (waiting) waiting->push_back(c.entry);
         continue;
       }
       url = pictures.urls.emplace(key.key, provider->put(QString::fromStdString(key.key), *picture)).first;
     }
-    images->set_row(int(p), url->second);
+    images->set_row(int(c.cell), url->second);
   }
 }
 
 }  // namespace
+
+std::vector<size_t> cell_range_entries(const Tab& tab, size_t first, size_t last) {
+  std::vector<size_t> entries;
+  for (size_t p = first; p <= last && last != size_t(-1); ++p)
+    if (auto entry = row_item_index(tab, p); entry && *entry < tab.entries.size()) entries.push_back(*entry);
+  return entries;
+}
+
+std::vector<WaitingCell> cells_without_image(const Tab& tab, const QStringList& images, size_t first, size_t last) {
+  std::vector<WaitingCell> cells;
+  for (size_t p = first; p <= last && last != size_t(-1); ++p) {
+    const auto entry = row_item_index(tab, p);
+    if (!entry || *entry >= tab.entries.size()) continue;
+    if (p < size_t(images.size()) && !images[qsizetype(p)].isEmpty()) continue;
+    cells.push_back(WaitingCell{p, &tab.entries[*entry]});
+  }
+  return cells;
+}
 
 void schedule_visible_pictures(WindowState& w) {
   if (!w.thumb_timer) return;
@@ -102,6 +118,13 @@ void wire_pictures(WindowState& w) {
   w.thumb_timer->setInterval(40);
   QObject::connect(w.thumb_timer.get(), &QTimer::timeout, [weak] {
     if (WindowRef window = open_window_of(weak)) request_visible_thumbnails(*window);
+  });
+  // --demo large-icons: the active display in the Large icons view.
+  add_demo_scene("large-icons", [](WindowState& window) {
+    TabRef tab = pane_active_tab(window, window.active_display);
+    tab->format.view = core::ViewMode::LargeIcons;
+    tab_rebuild_rows(*tab);
+    refresh_pane(window, window.active_display);
   });
   WindowPictures& pictures = state_of(w);
   pictures.fill_timer = std::make_unique<QTimer>();

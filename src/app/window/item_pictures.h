@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "app/window/window_state.h"
 
@@ -18,6 +19,17 @@ struct WindowPictures {
   std::unique_ptr<QTimer> fill_timer;              // shows arrived pictures, at most every 30 ms
   std::unordered_map<std::string, QString> urls;   // cache key -> the URL of the window's image provider
 };
+
+// The entry indexes of the cells first..last, in cell order (headings and
+// filler cells hold none); empty when last is below first.
+std::vector<size_t> cell_range_entries(const Tab& tab, size_t first, size_t last);
+// The cells first..last that hold an entry and show no picture yet (the
+// images model has no picture there, or is shorter), with their entries.
+struct WaitingCell {
+  size_t cell = 0;
+  const ListedEntry* entry = nullptr;
+};
+std::vector<WaitingCell> cells_without_image(const Tab& tab, const QStringList& images, size_t first, size_t last);
 
 // Restarts the window's 40 ms picture timer.
 void schedule_visible_pictures(WindowState& window);

@@ -15,6 +15,7 @@
 #include "core/path.h"
 #include "core/unicode.h"
 #include "app/hooks.h"
+#include "shell/drag_drop.h"
 #include "shell/places.h"
 #include "store/places.h"
 #include "store/remote.h"
@@ -75,7 +76,13 @@ std::vector<FtpTreeItem> ftp_tree_items() {
 
 TreeSections tree_sections() {
   TreeSections s;
-  if (tree_setting("tree.favorites")) s.favorites = std::vector<TreeItem>{};
+  if (tree_setting("tree.favorites")) {
+    // The favourites that have a path, by their names (none on a store error).
+    s.favorites = std::vector<TreeItem>{};
+    if (auto favorites = store::store_list_favorites(store::ui_store()))
+      for (const store::FavoriteRow& f : *favorites)
+        if (f.path) s.favorites->push_back(TreeItem{f.name, *f.path});
+  }
   if (tree_setting("tree.recent")) {
     s.recent = std::vector<std::string>{};
     if (auto recent = store::store_recent_folders(store::ui_store(), 10)) s.recent = *recent;
@@ -421,6 +428,20 @@ void apply_drive_list(const std::vector<TreeItem>& drives) {
   }
 }
 
+std::optional<std::string> tree_row_drag_path(WindowState& w, size_t display, size_t row) {
+  if (!row_ok(w, display, row)) return std::nullopt;
+  const std::string& path = tree_of_display(w, display).tree.nodes[row].path;
+  if (path.starts_with("::") || is_group_path(path) || core::is_server_address(path) || !core::parent_path(path))
+    return std::nullopt;
+  return path;
+}
+
+void drag_tree_row(WindowState& w, size_t display, size_t row) {
+  auto path = tree_row_drag_path(w, display, row);
+  if (!path || !w.native_window) return;
+  (void)shell::drag_out_files(w.native_window, {*path});
+}
+
 void wire_tree(WindowState& w) {
   static bool drives_wired = false;
   if (!drives_wired) {
@@ -468,6 +489,15 @@ void wire_tree(WindowState& w) {
     if (!d || row < 0) return;
     activate(w, *d);
     toggle_tree_node(w, *d, size_t(row));
+  });
+  // A row dragged out: the drag starts from the event loop, after the pointer event.
+  on(w, face, &ui::MainWindow::tree_drag_started, [=](WindowState& w, int display, int row) {
+    auto d = display_of(w, display);
+    if (!d || row < 0) return;
+    activate(w, *d);
+    QTimer::singleShot(0, w.face, [weak = w.weak_from_this(), d = *d, row = size_t(row)] {
+      if (WindowRef window = open_window_of(weak)) drag_tree_row(*window, d, row);
+    });
   });
   on(w, face, &ui::MainWindow::tree_width_changed, [](WindowState& w, double width) {
     if (w.tree) w.tree->wanted_width = width;

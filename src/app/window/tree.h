@@ -77,6 +77,12 @@ std::vector<std::string> list_folder_names(const std::string& folder);
 // The tree width kept between 140 px and half the window (never below 140).
 double clamp_tree_width(double width, double window_width);
 
+// The folder a row drags out of the window: none for the shell rows, the
+// groups, servers and drive roots.
+std::optional<std::string> tree_row_drag_path(WindowState& window, size_t display, size_t row);
+// Drags the row's folder out of the window (copy, move or link).
+void drag_tree_row(WindowState& window, size_t display, size_t row);
+
 void wire_tree(WindowState& window);
 
 }  // namespace orv::app

@@ -12,6 +12,7 @@
 
 #include "app/pictures.h"
 #include "app/ui_thread.h"
+#include "app/window/item_pictures.h"
 #include "core/path.h"
 #include "support/temp_dir.h"
 
@@ -92,6 +93,54 @@ TEST_F(Pictures, KeysOfEachView) {
   set_picture_scale(1);
   EXPECT_TRUE(image_cache_key(item("C:\\a.png"), view(ViewMode::Thumbnails)).thumbnail);
   EXPECT_EQ(image_cache_key(item("C:\\a.png"), view(ViewMode::Thumbnails, 200)).px, 256u);
+}
+
+// The cells of a display and the entries they hold: headings and the filler
+// cells of a group's last line hold none; a cell that shows a picture is not
+// waiting for one.
+TEST_F(Pictures, CellsOfARangeAndThoseStillWaiting) {
+  struct Case {
+    const char* name;
+    core::ViewMode view;
+    uint32_t per_row;
+    std::vector<size_t> group_sizes;  // none: no groups
+    size_t first, last;
+    std::vector<size_t> entries;
+  };
+  const std::vector<Case> cases = {
+      {"plain, past the last entry", core::ViewMode::Details, 1, {}, 5, 9, {5, 6, 7}},
+      {"details, groups of 3 and 2", core::ViewMode::Details, 1, {3, 2}, 0, 7, {0, 1, 2, 3, 4}},
+      {"from a heading", core::ViewMode::Details, 1, {3, 2}, 4, 5, {3}},
+      // Heading line 0-2, entries 3-6 and 7 (8 filler), heading 9-11, entries 12-13.
+      {"icons, 3 a line, groups of 4 and 2", core::ViewMode::LargeIcons, 3, {4, 2}, 0, 14, {0, 1, 2, 3, 4, 5}},
+      {"icons, fillers and headings only", core::ViewMode::LargeIcons, 3, {4, 2}, 8, 11, {}},
+      {"last below first", core::ViewMode::Details, 1, {}, 3, 2, {}},
+  };
+  for (const Case& c : cases) {
+    Tab tab;
+    tab.format.view = c.view;
+    tab.items_per_row = c.per_row;
+    size_t total = 0;
+    for (size_t n : c.group_sizes) {
+      tab.groups.push_back(EntryGroup{"g" + std::to_string(total), total, n, false});
+      total += n;
+    }
+    if (c.group_sizes.empty()) total = 8;
+    for (size_t i = 0; i < total; ++i) tab.entries.push_back(item("C:\\f\\" + std::to_string(i) + ".png"));
+    EXPECT_EQ(cell_range_entries(tab, c.first, c.last), c.entries) << c.name;
+    // Nothing shown yet (and a model shorter than the range): every such cell waits.
+    std::vector<size_t> waiting;
+    for (const WaitingCell& w : cells_without_image(tab, QStringList(), c.first, c.last))
+      waiting.push_back(size_t(w.entry - tab.entries.data()));
+    EXPECT_EQ(waiting, c.entries) << c.name;
+  }
+  // A cell with its picture is left out; the others keep their cell numbers.
+  Tab tab;
+  for (int i = 0; i < 4; ++i) tab.entries.push_back(item("C:\\f\\" + std::to_string(i) + ".png"));
+  const QStringList shown = {"", "image://x/1", "", ""};
+  std::vector<size_t> cells;
+  for (const WaitingCell& w : cells_without_image(tab, shown, 0, 3)) cells.push_back(w.cell);
+  EXPECT_EQ(cells, (std::vector<size_t>{0, 2, 3}));
 }
 
 TEST_F(Pictures, CacheLimitAndOverlaySwitch) {

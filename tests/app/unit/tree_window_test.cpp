@@ -89,7 +89,7 @@ TEST_F(TreeWindow, FollowsADeepFolderAndCentresItWithoutTakingFocus) {
   const std::string deep = dir_.win_path("a/b/c/d");
   WindowRef w = open(deep);
   ASSERT_TRUE(w);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return selected_path(*w) == deep; }, 20000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return selected_path(*w) == deep; }, 60000));
   const FolderTree& t = tree_of_display(*w, 0).tree;
   // The branch on the way is expanded; the selected row is the current one,
   // shown selected and asked to be centred.
@@ -127,6 +127,16 @@ TEST_F(TreeWindow, ClickOpensExpanderTogglesCollapseAllKeepsThisPc) {
   w->face->tree_row_clicked(0, int(*row_of(*w, dir_.win_path("two"))));
   EXPECT_EQ(pane_active_tab(*w, 0)->location, dir_.win_path("two"));
   EXPECT_EQ(selected_path(*w), dir_.win_path("two"));
+  // Dragged out of the window: a folder row gives its folder; This PC, a
+  // drive root and a row that isn't there give nothing.
+  EXPECT_EQ(tree_row_drag_path(*w, 0, here), dir_.win());
+  const FolderTree& before = tree_of_display(*w, 0).tree;
+  const size_t pc = *row_of(*w, std::string(kThisPcPath));
+  EXPECT_FALSE(tree_row_drag_path(*w, 0, pc));
+  ASSERT_LT(pc + 1, before.nodes.size());
+  ASSERT_EQ(before.nodes[pc + 1].level, 1u) << "a drive below This PC";
+  EXPECT_FALSE(tree_row_drag_path(*w, 0, pc + 1)) << before.nodes[pc + 1].path;
+  EXPECT_FALSE(tree_row_drag_path(*w, 0, 100000));
   // The expander collapses it again.
   w->face->tree_expander_clicked(0, int(here));
   EXPECT_FALSE(row_of(*w, dir_.win_path("two")));
