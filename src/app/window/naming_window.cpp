@@ -9,6 +9,7 @@
 #include "app/window/display_rows.h"
 #include "app/window/folder_read.h"
 #include "app/window/inline_rename_check.h"
+#include "app/window/jobs_window.h"
 #include "app/window/naming_state.h"
 #include "app/window/navigation.h"
 #include "app/window/rows.h"
@@ -203,9 +204,7 @@ void show_naming_menu(WindowState& w, std::vector<NamingMenuRow> rows, double x,
 }
 
 std::optional<std::string> submit_window_job(WindowState& window, jobs::JobSpec spec) {
-  auto id = submit_to_engine(std::move(spec));
-  if (id) remember_job_window(*id, window.window_key);
-  return id;
+  return submit_job(window, std::move(spec));
 }
 
 std::optional<int64_t> undo_entry_of_job(std::string_view job_id) {
@@ -414,7 +413,7 @@ void wire_naming(WindowState& w) {
     n.menu.clear();
     n.menu_model.clear();
   });
-  answer(w, w.face, &ui::MainWindow::set_key_pressed_handler, naming_key);
+  add_display_key_handler(w, naming_key);
   wire_rename_dialog(w);
   wire_inline_rename(w);
   add_naming_demo_scenes();

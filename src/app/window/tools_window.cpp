@@ -7,6 +7,7 @@
 
 #include "app/job_engine.h"
 #include "app/ui_thread.h"
+#include "app/window/jobs_window.h"
 #include "app/window/snapshot.h"
 #include "app/window/tools.h"
 #include "app/window/window.h"
@@ -158,6 +159,7 @@ class WindowToolsHost : public ToolsHost {
   }
 
   std::optional<std::string> submit_job(jobs::JobSpec spec) override {
+    if (auto w = window_.lock()) return app::submit_job(*w, std::move(spec));
     auto id = submit_to_engine(std::move(spec));
     if (id) remember_job_window(*id, key_);
     return id;

@@ -14,6 +14,7 @@
 #include "app/window/folder_sizes.h"
 #include "app/window/naming_window.h"
 #include "app/window/item_pictures.h"
+#include "app/window/jobs_window.h"
 #include "app/pictures.h"
 #include "app/window/tree.h"
 #include "app/window/snapshot.h"
@@ -220,6 +221,7 @@ std::expected<WindowRef, std::string> open_window(const std::optional<records::S
   wire_callbacks(*w);
   wire_tools(w);
   wire_naming(*w);
+  wire_jobs(*w);
   attach_viewer(*w);
   refresh_panes(*w);
   for (Pane& pane : w->displays) start_folder_read(*w, pane.tabs[pane.active], {}, true);

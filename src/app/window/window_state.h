@@ -95,6 +95,10 @@ struct WindowState : std::enable_shared_from_this<WindowState> {
   std::unique_ptr<ViewerController> viewer;
   std::unique_ptr<PictureWindowSlot> pictures;
 
+  // The file lists' key handlers, asked in the order they were added; the
+  // first that takes the key ends the search.
+  std::vector<std::function<bool(WindowState&, int, const QString&, bool, bool, bool)>> display_keys;
+
 };
 
 using WindowRef = std::shared_ptr<WindowState>;

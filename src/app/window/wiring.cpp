@@ -3,6 +3,7 @@
 #include "app/window/item_pictures.h"
 #include "app/window/tree.h"
 #include "app/window/window_list.h"
+#include "ui/surfaces_gen.h"
 
 namespace orv::app {
 
@@ -10,6 +11,18 @@ WindowRef open_window_of(const WindowWeak& weak) {
   WindowRef w = weak.lock();
   if (!w || !window_by_key(w->window_key)) return nullptr;
   return w;
+}
+
+void add_display_key_handler(WindowState& window,
+                             std::function<bool(WindowState&, int, const QString&, bool, bool, bool)> handler) {
+  if (window.display_keys.empty())
+    answer(window, window.face, &ui::MainWindow::set_key_pressed_handler,
+           [](WindowState& w, int display, const QString& key, bool ctrl, bool shift, bool alt) {
+             for (size_t i = 0; i < w.display_keys.size(); ++i)
+               if (w.display_keys[i](w, display, key, ctrl, shift, alt)) return true;
+             return false;
+           });
+  window.display_keys.push_back(std::move(handler));
 }
 
 void wire_callbacks(WindowState& window) {

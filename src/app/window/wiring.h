@@ -43,6 +43,11 @@ void answer(WindowState& window, Sender* sender, void (Sender::*setter)(std::fun
   });
 }
 
+// Adds a handler of the keys of the file lists (display, key, ctrl, shift,
+// alt): true when it took the key. Features share the one callback this way.
+void add_display_key_handler(WindowState& window,
+                             std::function<bool(WindowState&, int, const QString&, bool, bool, bool)> handler);
+
 // Installs every handler of the window (before it shows).
 void wire_callbacks(WindowState& window);
 

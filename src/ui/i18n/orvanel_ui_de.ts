@@ -1129,4 +1129,209 @@
         <translation>zugeklappt</translation>
     </message>
 </context>
+<context>
+    <name>ProgressStatus</name>
+    <message>
+        <source>Failed</source>
+        <translation>Fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Paused</source>
+        <translation>Angehalten</translation>
+    </message>
+    <message>
+        <source>%1, %2 percent, failed</source>
+        <translation>%1, %2 Prozent, fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>%1, %2 percent, paused</source>
+        <translation>%1, %2 Prozent, angehalten</translation>
+    </message>
+    <message>
+        <source>%1, %2 percent</source>
+        <translation>%1, %2 Prozent</translation>
+    </message>
+</context>
+<context>
+    <name>JobsStrip</name>
+    <message>
+        <source>Jobs</source>
+        <translation>Aufträge</translation>
+    </message>
+</context>
+<context>
+    <name>QueuedJobRow</name>
+    <message>
+        <source>, next to run</source>
+        <translation>, als Nächstes</translation>
+    </message>
+    <message>
+        <source>Run this job earlier</source>
+        <translation>Diesen Auftrag früher ausführen</translation>
+    </message>
+    <message>
+        <source>Start now</source>
+        <translation>Jetzt starten</translation>
+    </message>
+    <message>
+        <source>Run this job now, beside the one running</source>
+        <translation>Diesen Auftrag jetzt neben dem laufenden ausführen</translation>
+    </message>
+    <message>
+        <source>Don&apos;t run this job</source>
+        <translation>Diesen Auftrag nicht ausführen</translation>
+    </message>
+</context>
+<context>
+    <name>JobsBar</name>
+    <message>
+        <source>Hide; the jobs bar keeps showing it</source>
+        <translation>Ausblenden; die Auftragsleiste zeigt ihn weiter</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>Fortsetzen</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Anhalten</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stoppen</translation>
+    </message>
+    <message>
+        <source>Stop this job; what&apos;s done stays</source>
+        <translation>Diesen Auftrag stoppen; Erledigtes bleibt</translation>
+    </message>
+    <message>
+        <source>Stop all</source>
+        <translation>Alle stoppen</translation>
+    </message>
+    <message>
+        <source>Waiting</source>
+        <translation>Wartend</translation>
+    </message>
+</context>
+<context>
+    <name>PromptDialog</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>ConflictDialog</name>
+    <message>
+        <source>They have the same size and date.</source>
+        <translation>Sie haben dieselbe Größe und dasselbe Datum.</translation>
+    </message>
+    <message>
+        <source>Keep both, naming the new one</source>
+        <translation>Beide behalten, das neue benennen als</translation>
+    </message>
+    <message>
+        <source>New name</source>
+        <translation>Neuer Name</translation>
+    </message>
+    <message>
+        <source>Do the same for the rest of this job</source>
+        <translation>Für den Rest dieses Auftrags genauso verfahren</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stoppen</translation>
+    </message>
+    <message>
+        <source>Stop the job; what&apos;s done stays</source>
+        <translation>Den Auftrag stoppen; Erledigtes bleibt</translation>
+    </message>
+    <message>
+        <source>Rename existing</source>
+        <translation>Vorhandenes umbenennen</translation>
+    </message>
+    <message>
+        <source>Give the item that&apos;s there a new name, then copy</source>
+        <translation>Dem vorhandenen Element einen neuen Namen geben, dann kopieren</translation>
+    </message>
+    <message>
+        <source>Skip identical</source>
+        <translation>Identische überspringen</translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <translation>Überspringen</translation>
+    </message>
+    <message>
+        <source>Skip items with the same size and date; ask about the others</source>
+        <translation>Elemente mit gleicher Größe und gleichem Datum überspringen; bei den anderen fragen</translation>
+    </message>
+    <message>
+        <source>Leave this one</source>
+        <translation>Dieses lassen</translation>
+    </message>
+    <message>
+        <source>Keep newer</source>
+        <translation>Neueres behalten</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>Fortsetzen</translation>
+    </message>
+    <message>
+        <source>Add the rest to the copy that&apos;s there</source>
+        <translation>Den Rest an die vorhandene Kopie anhängen</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>Ersetzen</translation>
+    </message>
+    <message>
+        <source>Keep both</source>
+        <translation>Beide behalten</translation>
+    </message>
+</context>
+<context>
+    <name>UndoLogDialog</name>
+    <message>
+        <source>Undo and file log</source>
+        <translation>Rückgängig und Dateiprotokoll</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Rückgängig</translation>
+    </message>
+    <message>
+        <source>File log</source>
+        <translation>Dateiprotokoll</translation>
+    </message>
+    <message>
+        <source>Tick the actions to undo. They&apos;re undone newest first.</source>
+        <translation>Die rückgängig zu machenden Aktionen ankreuzen. Die neueste wird zuerst rückgängig gemacht.</translation>
+    </message>
+    <message>
+        <source>Nothing done yet that can be undone.</source>
+        <translation>Noch nichts getan, was sich rückgängig machen ließe.</translation>
+    </message>
+    <message>
+        <source>Actions</source>
+        <translation>Aktionen</translation>
+    </message>
+    <message>
+        <source>Find in the file log</source>
+        <translation>Im Dateiprotokoll suchen</translation>
+    </message>
+    <message>
+        <source>Save as CSV…</source>
+        <translation>Als CSV speichern…</translation>
+    </message>
+    <message>
+        <source>Undo %1 actions</source>
+        <translation>%1 Aktionen rückgängig machen</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+</context>
 </TS>

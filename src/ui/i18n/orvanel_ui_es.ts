@@ -1129,4 +1129,209 @@
         <translation>contraído</translation>
     </message>
 </context>
+<context>
+    <name>ProgressStatus</name>
+    <message>
+        <source>Failed</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Paused</source>
+        <translation>En pausa</translation>
+    </message>
+    <message>
+        <source>%1, %2 percent, failed</source>
+        <translation>%1, %2 por ciento, error</translation>
+    </message>
+    <message>
+        <source>%1, %2 percent, paused</source>
+        <translation>%1, %2 por ciento, en pausa</translation>
+    </message>
+    <message>
+        <source>%1, %2 percent</source>
+        <translation>%1, %2 por ciento</translation>
+    </message>
+</context>
+<context>
+    <name>JobsStrip</name>
+    <message>
+        <source>Jobs</source>
+        <translation>Tareas</translation>
+    </message>
+</context>
+<context>
+    <name>QueuedJobRow</name>
+    <message>
+        <source>, next to run</source>
+        <translation>, la siguiente</translation>
+    </message>
+    <message>
+        <source>Run this job earlier</source>
+        <translation>Ejecutar esta tarea antes</translation>
+    </message>
+    <message>
+        <source>Start now</source>
+        <translation>Iniciar ahora</translation>
+    </message>
+    <message>
+        <source>Run this job now, beside the one running</source>
+        <translation>Ejecutar esta tarea ahora, junto a la que está en curso</translation>
+    </message>
+    <message>
+        <source>Don&apos;t run this job</source>
+        <translation>No ejecutar esta tarea</translation>
+    </message>
+</context>
+<context>
+    <name>JobsBar</name>
+    <message>
+        <source>Hide; the jobs bar keeps showing it</source>
+        <translation>Ocultar; la barra de tareas lo sigue mostrando</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>Reanudar</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pausar</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Detener</translation>
+    </message>
+    <message>
+        <source>Stop this job; what&apos;s done stays</source>
+        <translation>Detener esta tarea; lo hecho se conserva</translation>
+    </message>
+    <message>
+        <source>Stop all</source>
+        <translation>Detener todo</translation>
+    </message>
+    <message>
+        <source>Waiting</source>
+        <translation>En espera</translation>
+    </message>
+</context>
+<context>
+    <name>PromptDialog</name>
+    <message>
+        <source>OK</source>
+        <translation>Aceptar</translation>
+    </message>
+</context>
+<context>
+    <name>ConflictDialog</name>
+    <message>
+        <source>They have the same size and date.</source>
+        <translation>Tienen el mismo tamaño y la misma fecha.</translation>
+    </message>
+    <message>
+        <source>Keep both, naming the new one</source>
+        <translation>Conservar ambos, con este nombre para el nuevo</translation>
+    </message>
+    <message>
+        <source>New name</source>
+        <translation>Nombre nuevo</translation>
+    </message>
+    <message>
+        <source>Do the same for the rest of this job</source>
+        <translation>Hacer lo mismo con el resto de esta tarea</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Detener</translation>
+    </message>
+    <message>
+        <source>Stop the job; what&apos;s done stays</source>
+        <translation>Detener la tarea; lo hecho se conserva</translation>
+    </message>
+    <message>
+        <source>Rename existing</source>
+        <translation>Renombrar el existente</translation>
+    </message>
+    <message>
+        <source>Give the item that&apos;s there a new name, then copy</source>
+        <translation>Dar un nombre nuevo al elemento existente y luego copiar</translation>
+    </message>
+    <message>
+        <source>Skip identical</source>
+        <translation>Omitir los idénticos</translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <translation>Omitir</translation>
+    </message>
+    <message>
+        <source>Skip items with the same size and date; ask about the others</source>
+        <translation>Omitir los elementos con el mismo tamaño y fecha; preguntar por los demás</translation>
+    </message>
+    <message>
+        <source>Leave this one</source>
+        <translation>Dejar este</translation>
+    </message>
+    <message>
+        <source>Keep newer</source>
+        <translation>Conservar el más reciente</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>Reanudar</translation>
+    </message>
+    <message>
+        <source>Add the rest to the copy that&apos;s there</source>
+        <translation>Añadir el resto a la copia existente</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>Reemplazar</translation>
+    </message>
+    <message>
+        <source>Keep both</source>
+        <translation>Conservar ambos</translation>
+    </message>
+</context>
+<context>
+    <name>UndoLogDialog</name>
+    <message>
+        <source>Undo and file log</source>
+        <translation>Deshacer y registro de archivos</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Deshacer</translation>
+    </message>
+    <message>
+        <source>File log</source>
+        <translation>Registro de archivos</translation>
+    </message>
+    <message>
+        <source>Tick the actions to undo. They&apos;re undone newest first.</source>
+        <translation>Marque las acciones que quiere deshacer. Se deshacen de la más reciente a la más antigua.</translation>
+    </message>
+    <message>
+        <source>Nothing done yet that can be undone.</source>
+        <translation>Todavía no hay nada que se pueda deshacer.</translation>
+    </message>
+    <message>
+        <source>Actions</source>
+        <translation>Acciones</translation>
+    </message>
+    <message>
+        <source>Find in the file log</source>
+        <translation>Buscar en el registro de archivos</translation>
+    </message>
+    <message>
+        <source>Save as CSV…</source>
+        <translation>Guardar como CSV…</translation>
+    </message>
+    <message>
+        <source>Undo %1 actions</source>
+        <translation>Deshacer %1 acciones</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Cerrar</translation>
+    </message>
+</context>
 </TS>

@@ -1129,4 +1129,209 @@
         <translation>réduit</translation>
     </message>
 </context>
+<context>
+    <name>ProgressStatus</name>
+    <message>
+        <source>Failed</source>
+        <translation>Échec</translation>
+    </message>
+    <message>
+        <source>Paused</source>
+        <translation>En pause</translation>
+    </message>
+    <message>
+        <source>%1, %2 percent, failed</source>
+        <translation>%1, %2 pour cent, échec</translation>
+    </message>
+    <message>
+        <source>%1, %2 percent, paused</source>
+        <translation>%1, %2 pour cent, en pause</translation>
+    </message>
+    <message>
+        <source>%1, %2 percent</source>
+        <translation>%1, %2 pour cent</translation>
+    </message>
+</context>
+<context>
+    <name>JobsStrip</name>
+    <message>
+        <source>Jobs</source>
+        <translation>Tâches</translation>
+    </message>
+</context>
+<context>
+    <name>QueuedJobRow</name>
+    <message>
+        <source>, next to run</source>
+        <translation>, la prochaine</translation>
+    </message>
+    <message>
+        <source>Run this job earlier</source>
+        <translation>Exécuter cette tâche plus tôt</translation>
+    </message>
+    <message>
+        <source>Start now</source>
+        <translation>Démarrer maintenant</translation>
+    </message>
+    <message>
+        <source>Run this job now, beside the one running</source>
+        <translation>Exécuter cette tâche maintenant, à côté de celle en cours</translation>
+    </message>
+    <message>
+        <source>Don&apos;t run this job</source>
+        <translation>Ne pas exécuter cette tâche</translation>
+    </message>
+</context>
+<context>
+    <name>JobsBar</name>
+    <message>
+        <source>Hide; the jobs bar keeps showing it</source>
+        <translation>Masquer ; la barre des tâches continue de l&apos;afficher</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>Reprendre</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Arrêter</translation>
+    </message>
+    <message>
+        <source>Stop this job; what&apos;s done stays</source>
+        <translation>Arrêter cette tâche ; ce qui est fait reste</translation>
+    </message>
+    <message>
+        <source>Stop all</source>
+        <translation>Tout arrêter</translation>
+    </message>
+    <message>
+        <source>Waiting</source>
+        <translation>En attente</translation>
+    </message>
+</context>
+<context>
+    <name>PromptDialog</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>ConflictDialog</name>
+    <message>
+        <source>They have the same size and date.</source>
+        <translation>Ils ont la même taille et la même date.</translation>
+    </message>
+    <message>
+        <source>Keep both, naming the new one</source>
+        <translation>Garder les deux, en nommant le nouveau</translation>
+    </message>
+    <message>
+        <source>New name</source>
+        <translation>Nouveau nom</translation>
+    </message>
+    <message>
+        <source>Do the same for the rest of this job</source>
+        <translation>Faire de même pour le reste de cette tâche</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Arrêter</translation>
+    </message>
+    <message>
+        <source>Stop the job; what&apos;s done stays</source>
+        <translation>Arrêter la tâche ; ce qui est fait reste</translation>
+    </message>
+    <message>
+        <source>Rename existing</source>
+        <translation>Renommer l&apos;existant</translation>
+    </message>
+    <message>
+        <source>Give the item that&apos;s there a new name, then copy</source>
+        <translation>Donner un nouveau nom à l&apos;élément présent, puis copier</translation>
+    </message>
+    <message>
+        <source>Skip identical</source>
+        <translation>Ignorer les identiques</translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <translation>Ignorer</translation>
+    </message>
+    <message>
+        <source>Skip items with the same size and date; ask about the others</source>
+        <translation>Ignorer les éléments de même taille et date ; demander pour les autres</translation>
+    </message>
+    <message>
+        <source>Leave this one</source>
+        <translation>Laisser celui-ci</translation>
+    </message>
+    <message>
+        <source>Keep newer</source>
+        <translation>Garder le plus récent</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>Reprendre</translation>
+    </message>
+    <message>
+        <source>Add the rest to the copy that&apos;s there</source>
+        <translation>Ajouter le reste à la copie présente</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>Remplacer</translation>
+    </message>
+    <message>
+        <source>Keep both</source>
+        <translation>Garder les deux</translation>
+    </message>
+</context>
+<context>
+    <name>UndoLogDialog</name>
+    <message>
+        <source>Undo and file log</source>
+        <translation>Annulation et journal des fichiers</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>File log</source>
+        <translation>Journal des fichiers</translation>
+    </message>
+    <message>
+        <source>Tick the actions to undo. They&apos;re undone newest first.</source>
+        <translation>Cochez les actions à annuler. Elles sont annulées de la plus récente à la plus ancienne.</translation>
+    </message>
+    <message>
+        <source>Nothing done yet that can be undone.</source>
+        <translation>Rien n&apos;a encore été fait qui puisse être annulé.</translation>
+    </message>
+    <message>
+        <source>Actions</source>
+        <translation>Actions</translation>
+    </message>
+    <message>
+        <source>Find in the file log</source>
+        <translation>Rechercher dans le journal des fichiers</translation>
+    </message>
+    <message>
+        <source>Save as CSV…</source>
+        <translation>Enregistrer en CSV…</translation>
+    </message>
+    <message>
+        <source>Undo %1 actions</source>
+        <translation>Annuler %1 actions</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+</context>
 </TS>

@@ -1129,4 +1129,209 @@
         <translation>折りたたみ</translation>
     </message>
 </context>
+<context>
+    <name>ProgressStatus</name>
+    <message>
+        <source>Failed</source>
+        <translation>失敗</translation>
+    </message>
+    <message>
+        <source>Paused</source>
+        <translation>一時停止中</translation>
+    </message>
+    <message>
+        <source>%1, %2 percent, failed</source>
+        <translation>%1、%2 パーセント、失敗</translation>
+    </message>
+    <message>
+        <source>%1, %2 percent, paused</source>
+        <translation>%1、%2 パーセント、一時停止中</translation>
+    </message>
+    <message>
+        <source>%1, %2 percent</source>
+        <translation>%1、%2 パーセント</translation>
+    </message>
+</context>
+<context>
+    <name>JobsStrip</name>
+    <message>
+        <source>Jobs</source>
+        <translation>ジョブ</translation>
+    </message>
+</context>
+<context>
+    <name>QueuedJobRow</name>
+    <message>
+        <source>, next to run</source>
+        <translation>、次に実行</translation>
+    </message>
+    <message>
+        <source>Run this job earlier</source>
+        <translation>このジョブを先に実行</translation>
+    </message>
+    <message>
+        <source>Start now</source>
+        <translation>今すぐ開始</translation>
+    </message>
+    <message>
+        <source>Run this job now, beside the one running</source>
+        <translation>実行中のジョブと並行して今すぐ実行</translation>
+    </message>
+    <message>
+        <source>Don&apos;t run this job</source>
+        <translation>このジョブを実行しない</translation>
+    </message>
+</context>
+<context>
+    <name>JobsBar</name>
+    <message>
+        <source>Hide; the jobs bar keeps showing it</source>
+        <translation>隠す。ジョブ バーには表示され続けます</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>再開</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>一時停止</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>Stop this job; what&apos;s done stays</source>
+        <translation>このジョブを停止します。完了した分は残ります</translation>
+    </message>
+    <message>
+        <source>Stop all</source>
+        <translation>すべて停止</translation>
+    </message>
+    <message>
+        <source>Waiting</source>
+        <translation>待機中</translation>
+    </message>
+</context>
+<context>
+    <name>PromptDialog</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>ConflictDialog</name>
+    <message>
+        <source>They have the same size and date.</source>
+        <translation>サイズと日付が同じです。</translation>
+    </message>
+    <message>
+        <source>Keep both, naming the new one</source>
+        <translation>両方残し、新しい方の名前を</translation>
+    </message>
+    <message>
+        <source>New name</source>
+        <translation>新しい名前</translation>
+    </message>
+    <message>
+        <source>Do the same for the rest of this job</source>
+        <translation>このジョブの残りにも同じ操作を行う</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>Stop the job; what&apos;s done stays</source>
+        <translation>ジョブを停止します。完了した分は残ります</translation>
+    </message>
+    <message>
+        <source>Rename existing</source>
+        <translation>既存の項目の名前を変更</translation>
+    </message>
+    <message>
+        <source>Give the item that&apos;s there a new name, then copy</source>
+        <translation>既存の項目に新しい名前を付けてからコピーします</translation>
+    </message>
+    <message>
+        <source>Skip identical</source>
+        <translation>同一のものをスキップ</translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <translation>スキップ</translation>
+    </message>
+    <message>
+        <source>Skip items with the same size and date; ask about the others</source>
+        <translation>サイズと日付が同じ項目はスキップし、それ以外は確認します</translation>
+    </message>
+    <message>
+        <source>Leave this one</source>
+        <translation>これはそのままにする</translation>
+    </message>
+    <message>
+        <source>Keep newer</source>
+        <translation>新しい方を残す</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>再開</translation>
+    </message>
+    <message>
+        <source>Add the rest to the copy that&apos;s there</source>
+        <translation>残りを既存のコピーに追加します</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>置き換え</translation>
+    </message>
+    <message>
+        <source>Keep both</source>
+        <translation>両方残す</translation>
+    </message>
+</context>
+<context>
+    <name>UndoLogDialog</name>
+    <message>
+        <source>Undo and file log</source>
+        <translation>元に戻す操作とファイル ログ</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>元に戻す</translation>
+    </message>
+    <message>
+        <source>File log</source>
+        <translation>ファイル ログ</translation>
+    </message>
+    <message>
+        <source>Tick the actions to undo. They&apos;re undone newest first.</source>
+        <translation>元に戻す操作にチェックを付けます。新しいものから順に元に戻します。</translation>
+    </message>
+    <message>
+        <source>Nothing done yet that can be undone.</source>
+        <translation>元に戻せる操作はまだありません。</translation>
+    </message>
+    <message>
+        <source>Actions</source>
+        <translation>操作</translation>
+    </message>
+    <message>
+        <source>Find in the file log</source>
+        <translation>ファイル ログを検索</translation>
+    </message>
+    <message>
+        <source>Save as CSV…</source>
+        <translation>CSV として保存…</translation>
+    </message>
+    <message>
+        <source>Undo %1 actions</source>
+        <translation>%1 件の操作を元に戻す</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+</context>
 </TS>

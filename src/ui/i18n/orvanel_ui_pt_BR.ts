@@ -1129,4 +1129,209 @@
         <translation>recolhido</translation>
     </message>
 </context>
+<context>
+    <name>ProgressStatus</name>
+    <message>
+        <source>Failed</source>
+        <translation>Falhou</translation>
+    </message>
+    <message>
+        <source>Paused</source>
+        <translation>Pausado</translation>
+    </message>
+    <message>
+        <source>%1, %2 percent, failed</source>
+        <translation>%1, %2 por cento, falhou</translation>
+    </message>
+    <message>
+        <source>%1, %2 percent, paused</source>
+        <translation>%1, %2 por cento, pausado</translation>
+    </message>
+    <message>
+        <source>%1, %2 percent</source>
+        <translation>%1, %2 por cento</translation>
+    </message>
+</context>
+<context>
+    <name>JobsStrip</name>
+    <message>
+        <source>Jobs</source>
+        <translation>Tarefas</translation>
+    </message>
+</context>
+<context>
+    <name>QueuedJobRow</name>
+    <message>
+        <source>, next to run</source>
+        <translation>, a próxima</translation>
+    </message>
+    <message>
+        <source>Run this job earlier</source>
+        <translation>Executar esta tarefa antes</translation>
+    </message>
+    <message>
+        <source>Start now</source>
+        <translation>Iniciar agora</translation>
+    </message>
+    <message>
+        <source>Run this job now, beside the one running</source>
+        <translation>Executar esta tarefa agora, ao lado da que está em andamento</translation>
+    </message>
+    <message>
+        <source>Don&apos;t run this job</source>
+        <translation>Não executar esta tarefa</translation>
+    </message>
+</context>
+<context>
+    <name>JobsBar</name>
+    <message>
+        <source>Hide; the jobs bar keeps showing it</source>
+        <translation>Ocultar; a barra de tarefas continua mostrando</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>Retomar</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pausar</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Parar</translation>
+    </message>
+    <message>
+        <source>Stop this job; what&apos;s done stays</source>
+        <translation>Parar esta tarefa; o que foi feito fica</translation>
+    </message>
+    <message>
+        <source>Stop all</source>
+        <translation>Parar tudo</translation>
+    </message>
+    <message>
+        <source>Waiting</source>
+        <translation>Aguardando</translation>
+    </message>
+</context>
+<context>
+    <name>PromptDialog</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>ConflictDialog</name>
+    <message>
+        <source>They have the same size and date.</source>
+        <translation>Eles têm o mesmo tamanho e a mesma data.</translation>
+    </message>
+    <message>
+        <source>Keep both, naming the new one</source>
+        <translation>Manter os dois, nomeando o novo</translation>
+    </message>
+    <message>
+        <source>New name</source>
+        <translation>Novo nome</translation>
+    </message>
+    <message>
+        <source>Do the same for the rest of this job</source>
+        <translation>Fazer o mesmo no restante desta tarefa</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Parar</translation>
+    </message>
+    <message>
+        <source>Stop the job; what&apos;s done stays</source>
+        <translation>Parar a tarefa; o que foi feito fica</translation>
+    </message>
+    <message>
+        <source>Rename existing</source>
+        <translation>Renomear o existente</translation>
+    </message>
+    <message>
+        <source>Give the item that&apos;s there a new name, then copy</source>
+        <translation>Dar um novo nome ao item existente e depois copiar</translation>
+    </message>
+    <message>
+        <source>Skip identical</source>
+        <translation>Ignorar idênticos</translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <translation>Ignorar</translation>
+    </message>
+    <message>
+        <source>Skip items with the same size and date; ask about the others</source>
+        <translation>Ignorar itens com o mesmo tamanho e data; perguntar sobre os outros</translation>
+    </message>
+    <message>
+        <source>Leave this one</source>
+        <translation>Deixar este</translation>
+    </message>
+    <message>
+        <source>Keep newer</source>
+        <translation>Manter o mais recente</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>Retomar</translation>
+    </message>
+    <message>
+        <source>Add the rest to the copy that&apos;s there</source>
+        <translation>Adicionar o restante à cópia existente</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>Substituir</translation>
+    </message>
+    <message>
+        <source>Keep both</source>
+        <translation>Manter os dois</translation>
+    </message>
+</context>
+<context>
+    <name>UndoLogDialog</name>
+    <message>
+        <source>Undo and file log</source>
+        <translation>Desfazer e registro de arquivos</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Desfazer</translation>
+    </message>
+    <message>
+        <source>File log</source>
+        <translation>Registro de arquivos</translation>
+    </message>
+    <message>
+        <source>Tick the actions to undo. They&apos;re undone newest first.</source>
+        <translation>Marque as ações a desfazer. Elas são desfeitas da mais recente para a mais antiga.</translation>
+    </message>
+    <message>
+        <source>Nothing done yet that can be undone.</source>
+        <translation>Nada feito ainda que possa ser desfeito.</translation>
+    </message>
+    <message>
+        <source>Actions</source>
+        <translation>Ações</translation>
+    </message>
+    <message>
+        <source>Find in the file log</source>
+        <translation>Localizar no registro de arquivos</translation>
+    </message>
+    <message>
+        <source>Save as CSV…</source>
+        <translation>Salvar como CSV…</translation>
+    </message>
+    <message>
+        <source>Undo %1 actions</source>
+        <translation>Desfazer %1 ações</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fechar</translation>
+    </message>
+</context>
 </TS>

@@ -1129,4 +1129,209 @@
         <translation>已折叠</translation>
     </message>
 </context>
+<context>
+    <name>ProgressStatus</name>
+    <message>
+        <source>Failed</source>
+        <translation>失败</translation>
+    </message>
+    <message>
+        <source>Paused</source>
+        <translation>已暂停</translation>
+    </message>
+    <message>
+        <source>%1, %2 percent, failed</source>
+        <translation>%1，%2%，失败</translation>
+    </message>
+    <message>
+        <source>%1, %2 percent, paused</source>
+        <translation>%1，%2%，已暂停</translation>
+    </message>
+    <message>
+        <source>%1, %2 percent</source>
+        <translation>%1，%2%</translation>
+    </message>
+</context>
+<context>
+    <name>JobsStrip</name>
+    <message>
+        <source>Jobs</source>
+        <translation>任务</translation>
+    </message>
+</context>
+<context>
+    <name>QueuedJobRow</name>
+    <message>
+        <source>, next to run</source>
+        <translation>，下一个运行</translation>
+    </message>
+    <message>
+        <source>Run this job earlier</source>
+        <translation>提前运行此任务</translation>
+    </message>
+    <message>
+        <source>Start now</source>
+        <translation>立即开始</translation>
+    </message>
+    <message>
+        <source>Run this job now, beside the one running</source>
+        <translation>现在运行此任务，与正在运行的任务同时进行</translation>
+    </message>
+    <message>
+        <source>Don&apos;t run this job</source>
+        <translation>不运行此任务</translation>
+    </message>
+</context>
+<context>
+    <name>JobsBar</name>
+    <message>
+        <source>Hide; the jobs bar keeps showing it</source>
+        <translation>隐藏；任务栏仍会显示它</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>继续</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>暂停</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>Stop this job; what&apos;s done stays</source>
+        <translation>停止此任务；已完成的部分保留</translation>
+    </message>
+    <message>
+        <source>Stop all</source>
+        <translation>全部停止</translation>
+    </message>
+    <message>
+        <source>Waiting</source>
+        <translation>等待中</translation>
+    </message>
+</context>
+<context>
+    <name>PromptDialog</name>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+</context>
+<context>
+    <name>ConflictDialog</name>
+    <message>
+        <source>They have the same size and date.</source>
+        <translation>它们的大小和日期相同。</translation>
+    </message>
+    <message>
+        <source>Keep both, naming the new one</source>
+        <translation>两者都保留，新项目命名为</translation>
+    </message>
+    <message>
+        <source>New name</source>
+        <translation>新名称</translation>
+    </message>
+    <message>
+        <source>Do the same for the rest of this job</source>
+        <translation>对此任务的其余项目执行相同操作</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>Stop the job; what&apos;s done stays</source>
+        <translation>停止任务；已完成的部分保留</translation>
+    </message>
+    <message>
+        <source>Rename existing</source>
+        <translation>重命名现有项</translation>
+    </message>
+    <message>
+        <source>Give the item that&apos;s there a new name, then copy</source>
+        <translation>给已有的项目改名，然后复制</translation>
+    </message>
+    <message>
+        <source>Skip identical</source>
+        <translation>跳过相同项</translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <translation>跳过</translation>
+    </message>
+    <message>
+        <source>Skip items with the same size and date; ask about the others</source>
+        <translation>跳过大小和日期相同的项目；其他的逐一询问</translation>
+    </message>
+    <message>
+        <source>Leave this one</source>
+        <translation>保留此项不动</translation>
+    </message>
+    <message>
+        <source>Keep newer</source>
+        <translation>保留较新的</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>继续</translation>
+    </message>
+    <message>
+        <source>Add the rest to the copy that&apos;s there</source>
+        <translation>把其余部分追加到已有的副本</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>替换</translation>
+    </message>
+    <message>
+        <source>Keep both</source>
+        <translation>两者都保留</translation>
+    </message>
+</context>
+<context>
+    <name>UndoLogDialog</name>
+    <message>
+        <source>Undo and file log</source>
+        <translation>撤消和文件日志</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>撤消</translation>
+    </message>
+    <message>
+        <source>File log</source>
+        <translation>文件日志</translation>
+    </message>
+    <message>
+        <source>Tick the actions to undo. They&apos;re undone newest first.</source>
+        <translation>勾选要撤消的操作。将从最新的开始撤消。</translation>
+    </message>
+    <message>
+        <source>Nothing done yet that can be undone.</source>
+        <translation>还没有可以撤消的操作。</translation>
+    </message>
+    <message>
+        <source>Actions</source>
+        <translation>操作</translation>
+    </message>
+    <message>
+        <source>Find in the file log</source>
+        <translation>在文件日志中查找</translation>
+    </message>
+    <message>
+        <source>Save as CSV…</source>
+        <translation>另存为 CSV…</translation>
+    </message>
+    <message>
+        <source>Undo %1 actions</source>
+        <translation>撤消 %1 个操作</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+</context>
 </TS>

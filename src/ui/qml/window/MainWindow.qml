@@ -262,6 +262,7 @@ FocusScope {
         y: root.bands_y + root.tool_panel_height + root.ftp_log_height + root.customize_height
         width: root.width
         height: root.jobs_strip_height
+        sourceComponent: JobsStrip {}
     }
 
     // The overlays, each over the whole window; a later one lies above.
@@ -273,9 +274,22 @@ FocusScope {
         DialogHost { objectName: "dragLabelHost"; open: CustomizeState.dragging; takes_focus: false }
         DialogHost { objectName: "addFavoriteHost"; open: MainWindow.add_favorite_open }
         DialogHost { objectName: "folderFormatHost"; open: MainWindow.view_menu_open }
-        DialogHost { objectName: "jobCardHost"; open: MainWindow.job_focus_shown; takes_focus: false }
-        DialogHost { objectName: "conflictHost"; open: MainWindow.conflict_open }
-        DialogHost { objectName: "confirmHost"; open: MainWindow.confirm_open }
+        DialogHost {
+            objectName: "jobCardHost"
+            open: MainWindow.job_focus_shown
+            takes_focus: false
+            sourceComponent: JobsBar {}
+        }
+        DialogHost {
+            objectName: "conflictHost"
+            open: MainWindow.conflict_open
+            sourceComponent: ConflictDialog {}
+        }
+        DialogHost {
+            objectName: "confirmHost"
+            open: MainWindow.confirm_open
+            sourceComponent: PromptDialog {}
+        }
         DialogHost {
             objectName: "newFolderHost"
             open: NewFolderState.open

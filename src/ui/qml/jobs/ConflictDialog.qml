@@ -1,0 +1,152 @@
+import QtQuick
+import Orvanel.Ui
+
+// The copy-conflict question: the item that comes and the one already there
+// side by side, the name for keeping both, "Do the same for the rest of this
+// job", and one button per answer. Each button sends its ConflictChoice;
+// Escape skips, Return and Space keep both.
+DialogFrame {
+    id: root
+    objectName: "conflictDialog"
+    title: MainWindow.conflict_title
+    panel_width: 620
+    onDeclined: MainWindow.conflict_answer(ConflictChoice.Skip, MainWindow.conflict_apply_all, "")
+
+    property string new_name: MainWindow.conflict_text
+    readonly property color grey: Theme.dark ? "#c8c8c8" : "#5c5c5c"
+
+    function answer(choice) {
+        MainWindow.conflict_answer(choice, MainWindow.conflict_apply_all,
+                                   choice === ConflictChoice.KeepBoth ? root.new_name : "")
+    }
+    Keys.onReturnPressed: event => { event.accepted = true; root.answer(ConflictChoice.KeepBoth) }
+    Keys.onEnterPressed: event => { event.accepted = true; root.answer(ConflictChoice.KeepBoth) }
+    Keys.onSpacePressed: event => { event.accepted = true; root.answer(ConflictChoice.KeepBoth) }
+
+    Column {
+        x: 24
+        y: 24
+        width: 572
+        spacing: 12
+        bottomPadding: 16
+
+        Text {
+            objectName: "conflictTitle"
+            width: parent.width
+            text: MainWindow.conflict_title
+            wrapMode: Text.WordWrap
+            color: Theme.dark ? "#ffffff" : "#1a1a1a"
+            font.pixelSize: Theme.scaled_20
+            font.family: Theme.text_font
+            font.weight: 600
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+        Text {
+            objectName: "conflictSame"
+            visible: MainWindow.conflict_identical
+            width: parent.width
+            text: qsTr("They have the same size and date.")
+            color: root.grey
+            font.pixelSize: Theme.scaled_12
+            font.family: Theme.text_font
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+        Row {
+            width: parent.width
+            spacing: 12
+            readonly property real card_height: Math.max(incoming.implicitHeight, existing.implicitHeight)
+            ConflictItemCard {
+                id: incoming
+                objectName: "conflictIncoming"
+                width: (572 - 12) / 2
+                height: parent.card_height
+                item: MainWindow.conflict_incoming
+                is_folder: MainWindow.conflict_folder
+            }
+            ConflictItemCard {
+                id: existing
+                objectName: "conflictExisting"
+                width: (572 - 12) / 2
+                height: parent.card_height
+                item: MainWindow.conflict_existing
+                is_folder: MainWindow.conflict_folder
+            }
+        }
+        Text {
+            text: qsTr("Keep both, naming the new one")
+            color: root.grey
+            font.pixelSize: Theme.scaled_12
+            font.family: Theme.text_font
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+        TextField {
+            objectName: "conflictName"
+            width: 572
+            placeholder: qsTr("New name")
+            text: MainWindow.conflict_text
+            onEdited: t => root.new_name = t
+            onAccepted: t => {
+                root.new_name = t
+                root.answer(ConflictChoice.KeepBoth)
+            }
+            onEscape_pressed: root.answer(ConflictChoice.Skip)
+        }
+        CheckBox {
+            objectName: "conflictApplyAll"
+            width: 572
+            text: qsTr("Do the same for the rest of this job")
+            state: MainWindow.conflict_apply_all ? CheckState.Checked : CheckState.Unchecked
+            onToggled: s => MainWindow.conflict_apply_all = s === CheckState.Checked
+        }
+    }
+    footer_start: [
+        Button {
+            objectName: "conflictStop"
+            text: qsTr("Stop")
+            tooltip: qsTr("Stop the job; what's done stays")
+            onClicked: root.answer(ConflictChoice.Stop)
+        }
+    ]
+    footer_end: [
+        Button {
+            objectName: "conflictRenameExisting"
+            text: qsTr("Rename existing")
+            tooltip: qsTr("Give the item that's there a new name, then copy")
+            onClicked: root.answer(ConflictChoice.RenameExisting)
+        },
+        Button {
+            objectName: "conflictSkip"
+            text: MainWindow.conflict_apply_all ? qsTr("Skip identical") : qsTr("Skip")
+            tooltip: MainWindow.conflict_apply_all ? qsTr("Skip items with the same size and date; ask about the others")
+                                                   : qsTr("Leave this one")
+            onClicked: root.answer(MainWindow.conflict_apply_all ? ConflictChoice.SkipIdentical : ConflictChoice.Skip)
+        },
+        Button {
+            objectName: "conflictKeepNewer"
+            text: qsTr("Keep newer")
+            onClicked: root.answer(ConflictChoice.KeepNewer)
+        },
+        Button {
+            objectName: "conflictResume"
+            visible: MainWindow.conflict_flag
+            text: qsTr("Resume")
+            tooltip: qsTr("Add the rest to the copy that's there")
+            onClicked: root.answer(ConflictChoice.Resume)
+        },
+        Button {
+            objectName: "conflictReplace"
+            text: qsTr("Replace")
+            style: ButtonStyle.Danger
+            onClicked: root.answer(ConflictChoice.Replace)
+        },
+        Button {
+            objectName: "conflictKeepBoth"
+            text: qsTr("Keep both")
+            style: ButtonStyle.Accent
+            onClicked: root.answer(ConflictChoice.KeepBoth)
+        }
+    ]
+}
