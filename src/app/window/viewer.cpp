@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/picture_window.h"
+#include "app/window/viewer_details.h"
 #include "sys/clock.h"
 #include "app/window/viewer_files.h"
 #include "core/path.h"
@@ -65,13 +66,23 @@ ViewerController::ViewerController(ui::PreviewState* state, PictureWindowSlot* p
     if (hooks_.store_float) hooks_.store_float("viewer.width", w);
   });
   connect(state_, &ui::PreviewState::host_refresh, this, [this] {
-    if (state_->shown() && state_->picture_state() == 1 && hooks_.refresh_details) hooks_.refresh_details();
+    if (state_->shown() && state_->picture_state() == 1) refresh_details();
   });
 }
 
 ViewerController::~ViewerController() = default;
 
 void ViewerController::remove_previews() { remove_preview_folder(); }
+
+void ViewerController::set_details(DetailsController* details) {
+  details_ = details;
+  if (details_) details_->setParent(this);
+}
+
+void ViewerController::refresh_details() {
+  if (details_) details_->refresh();
+  if (hooks_.refresh_details) hooks_.refresh_details();
+}
 
 void ViewerController::apply_settings(std::optional<bool> bottom, std::optional<double> width,
                                       std::optional<double> height) {
@@ -82,7 +93,7 @@ void ViewerController::apply_settings(std::optional<bool> bottom, std::optional<
 
 void ViewerController::schedule_preview() {
   if (!state_->shown() && !state_->peek_shown()) return;
-  if (state_->picture_state() == 1 && hooks_.refresh_details) hooks_.refresh_details();
+  if (state_->picture_state() == 1) refresh_details();
   std::optional<std::string> path = hooks_.focused ? hooks_.focused() : std::nullopt;
   if (scheduled_any_ && path == scheduled_) return;
   scheduled_any_ = true;
@@ -208,6 +219,7 @@ void ViewerController::toggle_preview_pane() {
   scheduled_any_ = false;
   scheduled_.reset();
   timer_.stop();
+  if (state_->shown() && details_) details_->mark_stale();
   if (state_->shown()) schedule_preview();
   if (hooks_.relayout) hooks_.relayout();
 }

@@ -21,6 +21,7 @@ class PreviewState;
 namespace orv::app {
 
 class PictureWindowSlot;
+class DetailsController;
 
 // What the controller needs of its window.
 struct ViewerHooks {
@@ -70,10 +71,14 @@ class ViewerController : public QObject {
   // The path last filled, and the local copy of a server item (tests).
   const std::optional<std::string>& current_path() const { return current_path_; }
   uint64_t generation() const { return generation_; }
+  // The Details page's controller (set once by the window; owned here).
+  void set_details(DetailsController* details);
+  DetailsController* details() const { return details_; }
   // Removes the program's own preview folder (the exit step).
   static void remove_previews();
 
  private:
+  void refresh_details();
   void fill(const std::optional<std::string>& path, const std::string& details_override);
   void apply_fill(const std::string& path, PreviewFill fill);
   void apply_picture(uint64_t generation, std::optional<QImage> picture, uint32_t width, uint32_t height,
@@ -83,6 +88,7 @@ class ViewerController : public QObject {
 
   ui::PreviewState* state_;
   PictureWindowSlot* pictures_;
+  DetailsController* details_ = nullptr;
   ViewerHooks hooks_;
   QTimer timer_;
   std::optional<std::string> scheduled_;

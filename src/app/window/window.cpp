@@ -307,8 +307,7 @@ void close_all_windows() {
 }
 
 void exit_cleanup() {
-  // Walked by open folders: a folder swapped for a link meanwhile is never followed.
-  (void)sys::remove_tree(core::join_path(core::join_path(temp_folder(), "Orvanel"), "preview"));
+  // Only this instance's own preview folder: another instance's copies stay.
   ViewerController::remove_previews();
   for (WindowRef& w : take_all_windows()) {
     stop_folder_watches(*w);

@@ -217,6 +217,12 @@ FocusScope {
                 sourceComponent: PreviewHostBelow {}
             }
         }
+        // Alt+P shows or hides the preview pane wherever the focus is.
+        Shortcut {
+            sequence: "Alt+P"
+            context: Qt.WindowShortcut
+            onActivated: PreviewState.toggle_pane()
+        }
         // The preview pane docked beside comes with the preview.
         Loader {
             id: previewBeside

@@ -1,0 +1,58 @@
+// A large picture previewed in a real window: the preview pane is shown, the
+// focus moves onto the picture, and the clock runs until the pane has the
+// fitted picture and the window has drawn a frame with it. Prints the
+// seconds, then the picture's size in the pane and the caption's note.
+//   orv_bench_preview_picture <folder (host path)> <picture name>
+#include <QQuickView>
+
+#include "app/window/rows.h"
+#include "app/window/viewer.h"
+#include "app/window/viewer_content.h"
+#include "sys/paths.h"
+#include "ui/shared_globals.h"
+#include "ui/surfaces_gen.h"
+#include "window_bench.h"
+
+using namespace orv;
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication qt(argc, argv);
+  ui::register_types();
+  if (argc < 3) return 2;
+  store::Store s = bench::open_bench_store();
+  auto folder = sys::to_windows(argv[1]);
+  if (!folder) return 2;
+  auto opened = app::open_window(std::nullopt, *folder, std::nullopt, std::nullopt);
+  if (!opened) return 3;
+  app::WindowRef w = *opened;
+  app::TabRef tab = app::pane_active_tab(*w, 0);
+  if (!bench::wait_for([&] { return tab->loaded; }, 60000)) return 4;
+  ui::PreviewState* state = w->globals->preview_state();
+  w->viewer->toggle_preview_pane();
+  bench::wait_for([] { return false; }, 300);  // the pane laid out and drawn once
+
+  size_t target = tab->entries.size();
+  for (size_t i = 0; i < tab->entries.size(); ++i)
+    if (tab->entries[i].name() == argv[2]) target = i;
+  if (target == tab->entries.size()) return 5;
+
+  int frames = 0;
+  QObject::connect(w->view.get(), &QQuickWindow::frameSwapped, [&] { ++frames; });
+  QElapsedTimer clock;
+  clock.start();
+  tab->selection.selected.assign(tab->entries.size(), false);
+  tab->selection.selected[target] = true;
+  tab->selection.focus = target;
+  app::tab_put_selection(*tab);
+  w->viewer->schedule_preview();
+  if (!bench::wait_for([&] { return state->content_kind() == app::kPreviewPicture; }, 30000)) return 6;
+  const int before = frames;
+  if (!bench::wait_for([&] { return frames > before; }, 5000)) return 7;
+  const double seconds = double(clock.nsecsElapsed()) / 1e9;
+  const QImage picture = state->picture();
+  std::printf("%.6f\n%dx%d\n%s\n", seconds, picture.width(), picture.height(),
+              state->preview_note().toStdString().c_str());
+  w->view->close();
+  return 0;
+}

@@ -1,0 +1,101 @@
+// The Details page of the preview pane: the chosen items' facts (type, size,
+// time, a picture's dimensions, or how many there are) and their editable
+// details (title, rating, tags, …, the user's custom fields). The values are
+// read on a worker thread (a result of an older load is dropped); edits are
+// kept until Save hands them to one details job, or Revert drops them.
+// UI thread only.
+#pragma once
+#include <QObject>
+#include <QPointer>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/meta.h"
+#include "jobs/spec.h"
+
+namespace orv::ui {
+class PreviewState;
+}
+
+namespace orv::app {
+
+inline constexpr size_t kDetailsItemLimit = 500;
+
+// The items the page is about: the given paths without shell namespace
+// paths, items inside an archive and collection paths.
+std::vector<std::string> details_items(const std::vector<std::string>& chosen);
+
+// The detail fields offered for these items: the built-in ones for any file,
+// the picture ones when a picture is among them, the music ones when a music
+// file is, then the custom fields.
+std::vector<core::MetaField> details_fields(const std::vector<std::string>& paths,
+                                            const std::vector<core::MetaField>& custom);
+
+// A music file by its extension.
+bool is_music_file(std::string_view path);
+
+struct DetailsHooks {
+  // The selected paths of the active tab in list order, else its focused one.
+  std::function<std::vector<std::string>()> chosen;
+  // Starts a details job; its id, or none when the engine didn't take it.
+  std::function<std::optional<std::string>(jobs::JobSpec spec)> submit;
+  // The custom fields in use (empty: none).
+  std::function<std::vector<core::MetaField>()> custom_fields;
+  int64_t (*now_ms)() = nullptr;
+};
+
+class DetailsController : public QObject {
+  Q_OBJECT
+ public:
+  DetailsController(ui::PreviewState* state, DetailsHooks hooks, QObject* parent = nullptr);
+
+  // The pane shows its Details page and the chosen items differ from the
+  // ones shown (or the custom fields changed): load them.
+  void refresh();
+  void load(std::vector<std::string> paths);
+  void rebuild_rows();
+  void edit_text(int row, const std::string& text);
+  void edit_rating(int row, int stars);
+  void save();
+  // Revert: the edits are dropped and the values read shown again.
+  void discard();
+  // The definitions of the custom fields changed: the next refresh loads again.
+  void mark_stale() { stale_ = true; }
+  // A job ended; when it was the pending save the values are read again.
+  void job_finished(const std::string& id, bool ok);
+
+  // The reader's result (UI thread).
+  void apply_result(uint64_t generation, std::vector<std::optional<core::MetaValue>> values,
+                    std::optional<std::pair<uint32_t, uint32_t>> dimensions);
+
+  const std::vector<std::string>& paths() const { return paths_; }
+  const std::vector<core::MetaField>& fields() const { return fields_; }
+  const std::map<size_t, std::string>& edits() const { return edits_; }
+  const std::optional<std::string>& pending_job() const { return pending_job_; }
+  uint64_t generation() const { return generation_; }
+  // Whether the reader's result for the current load has arrived (tests).
+  bool values_read() const { return values_read_; }
+
+ private:
+  void set_status(const std::string& text, bool error);
+
+  ui::PreviewState* state_;
+  DetailsHooks hooks_;
+  std::vector<std::string> paths_;
+  std::vector<core::MetaField> fields_;
+  std::vector<std::optional<core::MetaValue>> values_;
+  std::vector<std::pair<std::string, std::string>> fixed_rows_;
+  std::optional<std::string> pending_job_;
+  std::map<size_t, std::string> edits_;
+  uint64_t generation_ = 0;
+  bool loaded_ = false;
+  bool stale_ = false;
+  bool values_read_ = false;
+};
+
+}  // namespace orv::app

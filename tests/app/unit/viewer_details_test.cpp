@@ -1,0 +1,280 @@
+// The Details page of the preview pane in a real window on the offscreen
+// platform: which rows the chosen items get, the limit of 500, values several
+// items share, edits, Revert, a value that doesn't read, and a save that runs
+// one details job, lands in the file log and reads back.
+#include <QCoreApplication>
+#include <QImage>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+
+#include "app/job_engine.h"
+#include "app/ui_thread.h"
+#include "app/window/rows.h"
+#include "app/window/viewer.h"
+#include "app/window/viewer_details.h"
+#include "app/window/window.h"
+#include "app/window/window_list.h"
+#include "core/format.h"
+#include "jobs/metadata_stream.h"
+#include "store/jobs.h"
+#include "store/store.h"
+#include "support/temp_dir.h"
+#include "ui/record_model.h"
+#include "ui/shared_globals.h"
+#include "ui/surfaces_gen.h"
+
+namespace orv::app {
+namespace {
+
+using Rows = ui::RecordListModel<ui::DetailRow>;
+
+class DetailsPage : public testing::Test {
+ protected:
+  static store::Store& store() {
+    static store::Store s = *store::open_store_in_memory();
+    return s;
+  }
+  static void SetUpTestSuite() {
+    // One store for the suite: the job engine keeps the one it was made with.
+    store::set_ui_store(store());
+    set_ui_loop(QCoreApplication::instance());
+  }
+  void SetUp() override {
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(Qt::darkBlue);
+    ASSERT_TRUE(picture.save(QString::fromStdString(dir_.host_path("photo.png"))));
+    dir_.write("a.txt", "one");
+    dir_.write("b.txt", "two");
+    dir_.write("song.mp3", "not really music");
+  }
+  void TearDown() override {
+    for (const WindowRef& w : all_windows()) w->view->close();
+    QCoreApplication::processEvents();
+  }
+  WindowRef open() {
+    auto w = open_window(std::nullopt, dir_.win(), std::nullopt, std::nullopt);
+    EXPECT_TRUE(w) << (w ? "" : w.error());
+    if (!w) return nullptr;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pane_active_tab(**w, 0)->loaded; }, 20000));
+    ui::PreviewState* s = (*w)->globals->preview_state();
+    s->set_shown(true);
+    s->set_picture_state(1);
+    return *w;
+  }
+  static void select(WindowState& w, const std::vector<std::string>& names) {
+    TabRef tab = pane_active_tab(w, 0);
+    tab->selection.selected.assign(tab->entries.size(), false);
+    for (size_t i = 0; i < tab->entries.size(); ++i)
+      if (std::find(names.begin(), names.end(), tab->entries[i].name()) != names.end()) {
+        tab->selection.selected[i] = true;
+        tab->selection.focus = i;
+      }
+    tab_put_selection(*tab);
+  }
+  // Shows the page on the chosen names and waits for their values.
+  static DetailsController& show(WindowState& w, const std::vector<std::string>& names) {
+    select(w, names);
+    DetailsController& d = *w.viewer->details();
+    emit w.globals->preview_state()->host_refresh();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return d.values_read(); }, 20000));
+    return d;
+  }
+  static std::vector<ui::DetailRow> rows(WindowState& w) {
+    auto* m = dynamic_cast<Rows*>(w.globals->preview_state()->details_rows());
+    return m ? m->rows() : std::vector<ui::DetailRow>{};
+  }
+  static std::vector<std::string> labels(WindowState& w, int kind) {
+    std::vector<std::string> out;
+    for (const auto& r : rows(w))
+      if (r.kind == kind || (kind == 0 && r.kind == 1)) out.push_back(r.label.toStdString());
+    return out;
+  }
+  static int row_of(WindowState& w, const std::string& label) {
+    auto all = rows(w);
+    for (size_t i = 0; i < all.size(); ++i)
+      if (all[i].label.toStdString() == label) return int(i);
+    return -1;
+  }
+  static std::string status(WindowState& w) { return w.globals->preview_state()->details_status().toStdString(); }
+
+  test::TempDir dir_;
+};
+
+TEST_F(DetailsPage, RowsFollowWhatIsChosen) {
+  WindowRef w = open();
+  ASSERT_TRUE(w);
+  ui::PreviewState* s = w->globals->preview_state();
+  const std::vector<std::string> any = {"Title", "Subject", "Rating", "Tags", "Comments", "Authors"};
+
+  // One picture: its facts, then the details any file has and the photo date.
+  show(*w, {"photo.png"});
+  EXPECT_EQ(s->details_title().toStdString(), "photo.png");
+  EXPECT_EQ(labels(*w, 2), (std::vector<std::string>{"Type", "Size", "Modified", "Dimensions"}));
+  auto fields = any;
+  fields.push_back("Date taken");
+  EXPECT_EQ(labels(*w, 0), fields);
+  EXPECT_EQ(rows(*w)[size_t(row_of(*w, "Dimensions"))].value.toStdString(), "64 \u00D7 48");
+  EXPECT_EQ(rows(*w)[size_t(row_of(*w, "Size"))].value.toStdString(),
+            core::format_size(std::filesystem::file_size(dir_.host_path("photo.png"))));
+  EXPECT_TRUE(s->details_flag());
+  EXPECT_FALSE(s->details_dirty());
+
+  // A picture and a music file: every built-in detail; the count instead of the facts.
+  show(*w, {"photo.png", "song.mp3"});
+  EXPECT_EQ(s->details_title().toStdString(), "2 items");
+  EXPECT_EQ(labels(*w, 2), (std::vector<std::string>{"Items"}));
+  EXPECT_EQ(rows(*w)[0].value.toStdString(), "2");
+  EXPECT_EQ(labels(*w, 0).size(), 13u);
+
+  // Text files: no picture or music details; hints by kind.
+  show(*w, {"a.txt", "b.txt"});
+  EXPECT_EQ(labels(*w, 0), any);
+  EXPECT_EQ(rows(*w)[size_t(row_of(*w, "Tags"))].hint.toStdString(), "Separate them with ;");
+  EXPECT_EQ(rows(*w)[size_t(row_of(*w, "Rating"))].kind, 1);
+  EXPECT_EQ(rows(*w)[size_t(row_of(*w, "Title"))].hint.toStdString(), "");
+
+  // Nothing chosen: no rows, no editing.
+  select(*w, {});
+  pane_active_tab(*w, 0)->selection.focus.reset();
+  emit s->host_refresh();
+  EXPECT_EQ(s->details_title().toStdString(), "Nothing chosen");
+  EXPECT_TRUE(labels(*w, 2).empty());
+  EXPECT_FALSE(s->details_flag());
+}
+
+TEST_F(DetailsPage, MoreThanFiveHundredItemsReadNothing) {
+  WindowRef w = open();
+  ASSERT_TRUE(w);
+  DetailsController& d = *w->viewer->details();
+  ui::PreviewState* s = w->globals->preview_state();
+  std::vector<std::string> many;
+  for (int i = 0; i < 501; ++i) many.push_back(dir_.win_path("f" + std::to_string(i) + ".txt"));
+  const uint64_t before = d.generation();
+  d.load(many);
+  EXPECT_EQ(d.generation(), before + 1);
+  EXPECT_EQ(s->details_title().toStdString(), "501 items");
+  EXPECT_EQ(status(*w), "Choose 500 items or fewer to see their details.");
+  EXPECT_FALSE(s->details_error());
+  EXPECT_FALSE(s->details_flag());
+  EXPECT_FALSE(s->details_busy());  // no reader started
+  QTest::qWait(200);
+  EXPECT_FALSE(d.values_read());
+
+  // 500 are read.
+  many.pop_back();
+  d.load(many);
+  EXPECT_TRUE(s->details_flag());
+  EXPECT_EQ(status(*w), "");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return d.values_read(); }, 20000));
+}
+
+TEST_F(DetailsPage, EditsRevertAndValuesThatDontRead) {
+  WindowRef w = open();
+  ASSERT_TRUE(w);
+  ui::PreviewState* s = w->globals->preview_state();
+  DetailsController& d = show(*w, {"photo.png", "song.mp3"});
+
+  // Rows of the facts take no edits.
+  emit s->details_edit(0, QStringLiteral("x"));
+  EXPECT_TRUE(d.edits().empty());
+  EXPECT_FALSE(s->details_dirty());
+
+  const int rating = row_of(*w, "Rating");
+  emit s->details_rated(rating, 4);
+  EXPECT_EQ(rows(*w)[size_t(rating)].stars, 4);
+  EXPECT_EQ(rows(*w)[size_t(rating)].value.toStdString(), "4");
+  EXPECT_FALSE(rows(*w)[size_t(rating)].mixed);
+  EXPECT_TRUE(s->details_dirty());
+
+  const int year = row_of(*w, "Year");
+  emit s->details_edit(year, QStringLiteral("abc"));
+  emit s->details_save();
+  EXPECT_TRUE(s->details_error());
+  EXPECT_EQ(status(*w), "Year: \u201Cabc\u201D isn't a whole number");
+  EXPECT_FALSE(d.pending_job());  // nothing submitted
+  EXPECT_EQ(d.edits().size(), 2u);
+  EXPECT_TRUE(s->details_dirty());
+
+  // The next keystroke clears the error.
+  emit s->details_edit(year, QStringLiteral("abc1"));
+  EXPECT_FALSE(s->details_error());
+  EXPECT_EQ(status(*w), "");
+
+  // Revert drops every edit and shows the values read.
+  emit s->details_refresh();
+  EXPECT_TRUE(d.edits().empty());
+  EXPECT_FALSE(s->details_dirty());
+  EXPECT_EQ(rows(*w)[size_t(rating)].stars, 0);
+  EXPECT_EQ(rows(*w)[size_t(year)].value.toStdString(), "");
+
+  // Saving without edits does nothing.
+  emit s->details_save();
+  EXPECT_FALSE(d.pending_job());
+  EXPECT_EQ(status(*w), "");
+
+  // A change of the chosen items drops unsaved edits.
+  emit s->details_edit(row_of(*w, "Comments"), QStringLiteral("kept?"));
+  show(*w, {"a.txt"});
+  EXPECT_TRUE(d.edits().empty());
+}
+
+TEST_F(DetailsPage, SaveRunsOneJobAndReadsBack) {
+  WindowRef w = open();
+  ASSERT_TRUE(w);
+  ui::PreviewState* s = w->globals->preview_state();
+  DetailsController& d = show(*w, {"a.txt", "b.txt"});
+  const int comments = row_of(*w, "Comments");
+  const int rating = row_of(*w, "Rating");
+
+  emit s->details_edit(comments, QStringLiteral("checked by hand"));
+  emit s->details_rated(rating, 3);
+  emit s->details_save();
+  ASSERT_TRUE(d.pending_job()) << status(*w);
+  const std::string job = *d.pending_job();
+  EXPECT_EQ(status(*w), "Saving\u2026");
+  EXPECT_FALSE(s->details_dirty());
+  EXPECT_TRUE(d.edits().empty());
+  // The rows keep the typed values until the job ends.
+  EXPECT_EQ(rows(*w)[size_t(comments)].value.toStdString(), "checked by hand");
+
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !d.pending_job() && d.values_read(); }, 30000)) << status(*w);
+  EXPECT_EQ(status(*w), "Saved. Ctrl+Z puts them back.");
+  EXPECT_FALSE(s->details_error());
+  EXPECT_EQ(rows(*w)[size_t(comments)].value.toStdString(), "checked by hand");
+  EXPECT_FALSE(rows(*w)[size_t(comments)].mixed);
+  EXPECT_EQ(rows(*w)[size_t(rating)].stars, 3);
+
+  // Both items hold the values, and the job wrote a file-log row for each.
+  const std::vector<core::MetaField> fields = {core::builtin_meta_fields()[4]};
+  for (const char* name : {"a.txt", "b.txt"}) {
+    auto values = jobs::read_item_details(dir_.win_path(name), fields);
+    ASSERT_EQ(values.size(), 1u);
+    EXPECT_EQ(values[0], core::MetaValue(core::MetaText{"checked by hand"})) << name;
+  }
+  auto log = store::store_search_file_log(store(), "txt", 50);
+  ASSERT_TRUE(log);
+  size_t ours = 0;
+  for (const auto& row : *log)
+    if (row.job_id == job && row.action == "metadata" && row.result == "ok") ++ours;
+  EXPECT_EQ(ours, 2u);
+
+  // A save the engine doesn't take keeps the edits and says so.
+  DetailsHooks hooks;
+  hooks.chosen = [&] { return std::vector<std::string>{dir_.win_path("a.txt")}; };
+  hooks.submit = [](jobs::JobSpec) { return std::optional<std::string>(); };
+  DetailsController lone(s, hooks);
+  lone.load({dir_.win_path("a.txt")});
+  lone.edit_text(3 + 4, "x");  // Comments, after Type, Size and Modified
+  lone.save();
+  EXPECT_TRUE(s->details_error());
+  EXPECT_TRUE(s->details_dirty());
+  EXPECT_EQ(lone.edits().size(), 1u);
+  EXPECT_FALSE(lone.pending_job());
+}
+
+}  // namespace
+}  // namespace orv::app
