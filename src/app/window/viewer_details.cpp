@@ -25,7 +25,6 @@ namespace {
 
 using i18n::fill_placeholders;
 
-std::string tr(std::string_view text) { return i18n::translate("", text); }
 QString qt(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
 using RowsModel = ui::RecordListModel<ui::DetailRow>;
@@ -49,14 +48,14 @@ std::vector<std::pair<std::string, std::string>> item_facts(const std::string& p
   auto info = sys::file_info(path, true);
   const std::string ext = lowercase_extension(path);
   if (!info) {
-    rows.emplace_back(tr("Type"), shell::file_type_name(ext, false));
+    rows.emplace_back(i18n::translate("", "Type"), shell::file_type_name(ext, false));
     return rows;
   }
-  rows.emplace_back(tr("Type"), shell::file_type_name(ext, info->is_dir));
-  if (!info->is_dir) rows.emplace_back(tr("Size"), core::format_size(info->size));
+  rows.emplace_back(i18n::translate("", "Type"), shell::file_type_name(ext, info->is_dir));
+  if (!info->is_dir) rows.emplace_back(i18n::translate("", "Size"), core::format_size(info->size));
   if (info->modified_ms) {
     auto days = shell::today_and_yesterday(now_ms);
-    rows.emplace_back(tr("Modified"),
+    rows.emplace_back(i18n::translate("", "Modified"),
                       core::format_list_date(as_core(shell::local_date_time(info->modified_ms)), as_core(days.today),
                                              as_core(days.yesterday)));
   }
@@ -114,7 +113,7 @@ DetailsController::DetailsController(ui::PreviewState* state, DetailsHooks hooks
   connect(state_, &ui::PreviewState::details_rated, this, [this](int row, int stars) { edit_rating(row, stars); });
   connect(state_, &ui::PreviewState::details_save, this, [this] { save(); });
   connect(state_, &ui::PreviewState::details_refresh, this, [this] { discard(); });
-  state_->set_details_title(qt(tr("Nothing chosen")));
+  state_->set_details_title(qt(i18n::translate("", "Nothing chosen")));
 }
 
 void DetailsController::refresh() {
@@ -130,7 +129,7 @@ void DetailsController::load(std::vector<std::string> paths) {
       details_fields(paths, hooks_.custom_fields ? hooks_.custom_fields() : std::vector<core::MetaField>{});
   std::vector<std::pair<std::string, std::string>> fixed;
   if (n == 1) fixed = item_facts(paths.front(), now);
-  else if (n > 1) fixed.emplace_back(tr("Items"), std::to_string(n));
+  else if (n > 1) fixed.emplace_back(i18n::translate("", "Items"), std::to_string(n));
 
   ++generation_;
   loaded_ = true;
@@ -143,11 +142,11 @@ void DetailsController::load(std::vector<std::string> paths) {
   edits_.clear();
 
   if (n == 1) state_->set_details_title(qt(core::path_leaf_name(paths_.front())));
-  else if (n > 1) state_->set_details_title(qt(fill_placeholders(tr("{0} items"), {std::to_string(n)})));
-  else state_->set_details_title(qt(tr("Nothing chosen")));
+  else if (n > 1) state_->set_details_title(qt(fill_placeholders(i18n::translate("", "{0} items"), {std::to_string(n)})));
+  else state_->set_details_title(qt(i18n::translate("", "Nothing chosen")));
   const bool available = n >= 1 && n <= kDetailsItemLimit;
   state_->set_details_flag(available);
-  set_status(n > kDetailsItemLimit ? fill_placeholders(tr("Choose {0} items or fewer to see their details."),
+  set_status(n > kDetailsItemLimit ? fill_placeholders(i18n::translate("", "Choose {0} items or fewer to see their details."),
                                                        {std::to_string(kDetailsItemLimit)})
                                    : std::string(),
              false);
@@ -190,7 +189,7 @@ void DetailsController::apply_result(uint64_t generation, std::vector<std::optio
   values_ = std::move(values);
   values_read_ = true;
   if (dimensions)
-    fixed_rows_.emplace_back(tr("Dimensions"),
+    fixed_rows_.emplace_back(i18n::translate("", "Dimensions"),
                              std::to_string(dimensions->first) + " \u00D7 " + std::to_string(dimensions->second));
   state_->set_details_busy(false);
   rebuild_rows();
@@ -209,10 +208,10 @@ void DetailsController::rebuild_rows() {
   for (size_t i = 0; i < fields_.size(); ++i) {
     const core::MetaField& f = fields_[i];
     ui::DetailRow r;
-    r.label = qt(tr(f.label));
+    r.label = qt(i18n::translate("", f.label));
     switch (f.kind) {
-      case core::MetaKind::List: r.hint = qt(tr("Separate them with ;")); break;
-      case core::MetaKind::Number: r.hint = qt(tr("A number")); break;
+      case core::MetaKind::List: r.hint = qt(i18n::translate("", "Separate them with ;")); break;
+      case core::MetaKind::Number: r.hint = qt(i18n::translate("", "A number")); break;
       case core::MetaKind::Date: r.hint = QStringLiteral("2026-07-04 10:30"); break;
       default: break;
     }
@@ -268,7 +267,7 @@ void DetailsController::save() {
     const core::MetaField& f = fields_[field];
     auto value = core::parse_meta_value(f.kind, text, core::utc_from_local);
     if (!value) {
-      set_status(tr(f.label) + ": " + value.error(), true);
+      set_status(i18n::translate("", f.label) + ": " + value.error(), true);
       return;
     }
     changes.push_back(shell::PropertyEdit{f.key, std::move(*value)});
@@ -278,13 +277,13 @@ void DetailsController::save() {
                                                 : std::nullopt;
   if (!id) {
     // Nothing runs: the edits stay for another try.
-    set_status(tr("The details couldn't be saved: no job could be started."), true);
+    set_status(i18n::translate("", "The details couldn't be saved: no job could be started."), true);
     return;
   }
   pending_job_ = std::move(id);
   edits_.clear();
   state_->set_details_dirty(false);
-  set_status(tr("Saving\u2026"), false);
+  set_status(i18n::translate("", "Saving\u2026"), false);
 }
 
 void DetailsController::discard() {
@@ -297,7 +296,7 @@ void DetailsController::job_finished(const std::string& id, bool ok) {
   if (!pending_job_ || *pending_job_ != id) return;
   pending_job_.reset();
   load(paths_);
-  if (ok) set_status(tr("Saved. Ctrl+Z puts them back."), false);
+  if (ok) set_status(i18n::translate("", "Saved. Ctrl+Z puts them back."), false);
 }
 
 }  // namespace orv::app

@@ -234,7 +234,6 @@ TEST_F(DetailsPage, SaveRunsOneJobAndReadsBack) {
   emit s->details_rated(rating, 3);
   emit s->details_save();
   ASSERT_TRUE(d.pending_job()) << status(*w);
-  const std::string job = *d.pending_job();
   EXPECT_EQ(status(*w), "Saving\u2026");
   EXPECT_FALSE(s->details_dirty());
   EXPECT_TRUE(d.edits().empty());
@@ -257,10 +256,11 @@ TEST_F(DetailsPage, SaveRunsOneJobAndReadsBack) {
   }
   auto log = store::store_search_file_log(store(), "txt", 50);
   ASSERT_TRUE(log);
-  size_t ours = 0;
+  std::vector<std::string> logged;
   for (const auto& row : *log)
-    if (row.job_id == job && row.action == "metadata" && row.result == "ok") ++ours;
-  EXPECT_EQ(ours, 2u);
+    if (row.action == "metadata" && row.result == "ok") logged.push_back(row.path);
+  std::sort(logged.begin(), logged.end());
+  EXPECT_EQ(logged, (std::vector<std::string>{dir_.win_path("a.txt"), dir_.win_path("b.txt")}));
 
   // A save the engine doesn't take keeps the edits and says so.
   DetailsHooks hooks;

@@ -1,0 +1,114 @@
+// The preview pane in a real main window on the offscreen platform: Alt+P
+// shows and hides it, it docks at the right (360 px) or below (280 px), a
+// stored height too large for the window is held to the drag limit with the
+// displays still shown, and it follows the focus of the active display.
+#include <QCoreApplication>
+#include <QImage>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "app/settings.h"
+#include "app/ui_thread.h"
+#include "app/window/rows.h"
+#include "app/window/viewer.h"
+#include "app/window/viewer_content.h"
+#include "app/window/window.h"
+#include "app/window/window_list.h"
+#include "store/store.h"
+#include "support/temp_dir.h"
+#include "ui/shared_globals.h"
+#include "ui/surfaces_gen.h"
+
+namespace orv::app {
+namespace {
+
+class PreviewWindow : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static store::Store s = *store::open_store_in_memory();
+    store::set_ui_store(s);
+    set_ui_loop(QCoreApplication::instance());
+  }
+  void SetUp() override {
+    QImage picture(300, 200, QImage::Format_RGB32);
+    picture.fill(Qt::darkRed);
+    ASSERT_TRUE(picture.save(QString::fromStdString(dir_.host_path("photo.png"))));
+    dir_.write("notes.txt", "hello\n");
+  }
+  void TearDown() override {
+    for (const WindowRef& w : all_windows()) w->view->close();
+    QCoreApplication::processEvents();
+  }
+  WindowRef open() {
+    auto w = open_window(std::nullopt, dir_.win(), std::nullopt, std::nullopt);
+    EXPECT_TRUE(w) << (w ? "" : w.error());
+    if (!w) return nullptr;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pane_active_tab(**w, 0)->loaded; }, 20000));
+    (*w)->view->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed((*w)->view.get()));
+    return *w;
+  }
+  static QQuickItem* item(WindowState& w, const char* name) {
+    return w.view->rootObject()->findChild<QQuickItem*>(QString::fromLatin1(name));
+  }
+  static void focus(WindowState& w, const std::string& name) {
+    TabRef tab = pane_active_tab(w, 0);
+    tab->selection.selected.assign(tab->entries.size(), false);
+    for (size_t i = 0; i < tab->entries.size(); ++i)
+      if (tab->entries[i].name() == name) {
+        tab->selection.selected[i] = true;
+        tab->selection.focus = i;
+      }
+    tab_put_selection(*tab);
+    w.viewer->schedule_preview();
+  }
+
+  test::TempDir dir_;
+};
+
+TEST_F(PreviewWindow, AltPDocksAndFollowsTheFocus) {
+  WindowRef w = open();
+  ASSERT_TRUE(w);
+  ui::PreviewState* s = w->globals->preview_state();
+  EXPECT_FALSE(s->shown());
+
+  QTest::keyClick(w->view.get(), Qt::Key_P, Qt::AltModifier);
+  ASSERT_TRUE(s->shown());
+  QQuickItem* beside = item(*w, "previewBeside");
+  ASSERT_TRUE(beside);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return beside->width() > 0; }, 5000));
+  EXPECT_EQ(beside->width(), 8 + 360);  // the splitter and the pane
+
+  focus(*w, "photo.png");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return s->content_kind() == kPreviewPicture; }, 10000));
+  EXPECT_EQ(s->preview_title(), QStringLiteral("photo.png"));
+  EXPECT_TRUE(s->preview_note().startsWith(QStringLiteral("300 \u00D7 200 \u00B7 ")));
+  focus(*w, "notes.txt");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return s->content_kind() == kPreviewText; }, 10000));
+  EXPECT_EQ(s->text(), QStringLiteral("hello\n"));
+
+  // The dock button moves it below, where it is 280 high.
+  emit s->toggle_dock();
+  EXPECT_TRUE(s->docked_bottom());
+  EXPECT_EQ(get_setting_bool("viewer.bottom"), std::optional<bool>(true));
+  QQuickItem* below = item(*w, "previewBelow");
+  ASSERT_TRUE(below);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return below->height() > 0; }, 5000));
+  EXPECT_EQ(below->height(), 8 + 280);
+
+  // A stored height of 4000 is held to 60 % of the window; the displays stay.
+  s->set_pane_height(4000);
+  QCoreApplication::processEvents();
+  const double limit = 0.6 * w->view->height();
+  EXPECT_EQ(below->height(), 8 + limit);
+  EXPECT_GT(w->view->rootObject()->property("displays_height").toDouble(), 100);
+  EXPECT_EQ(s->pane_height(), 4000);  // the stored value is kept
+
+  QTest::keyClick(w->view.get(), Qt::Key_P, Qt::AltModifier);
+  EXPECT_FALSE(s->shown());
+}
+
+}  // namespace
+}  // namespace orv::app
