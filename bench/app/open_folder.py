@@ -8,7 +8,8 @@ resident memory the first opening adds (target under 150 MB), and the
 longest gap between frames from the command to the first frame after the rows
 are applied while the window is resized without pause, so that it has
 something to draw all along (target at most 100 ms; frames from the scene
-graph's timing log, drawn on the GUI thread by the basic render loop)."""
+graph's timing log, drawn on the GUI thread by the basic render loop), and
+the same gap while the window leaves the big folder for a small one."""
 import datetime
 import os
 import re
@@ -168,15 +169,29 @@ try:
         return total, max(gaps) if gaps else float("inf"), len(shown)
 
     def go_small():
+        """Leaves the big folder (its 100,000 entries and rows are let go): the longest frame gap."""
         before = len(lines())
+        frames.clear()
+        resizing.set()
+        mover = threading.Thread(target=resize)
+        mover.start()
+        time.sleep(0.3)
+        sent = now_of_day()
         send("go", win(small))
-        wait_for(lambda: len(lines()) > before)
+        line = wait_for(lambda: len(lines()) > before and lines()[before])
+        time.sleep(0.4)
+        resizing.clear()
+        mover.join()
+        end = sent + seconds(line.split("\t")[2]) + 0.3
+        shown = [t for t in frames if sent - 0.05 <= t <= end]
+        gaps = [b - a for a, b in zip(shown, shown[1:])]
+        return max(gaps) if gaps else float("inf")
 
     rss_before = rss_kb(proc.pid)
     first_total, first_gap, first_frames = open_big()
     added_mb = (rss_kb(proc.pid) - rss_before) / 1024
 
-    ours, peer, gaps = [], [], [first_gap]
+    ours, peer, gaps, leaving = [], [], [first_gap], []
     find = ["find", big, "-maxdepth", "1", "-printf", "%s %T@ %f\\n"]
     for k in range(TURNS):
         def run_find():
@@ -185,7 +200,7 @@ try:
             peer.append(time.perf_counter() - t)
 
         def run_ours():
-            go_small()
+            leaving.append(go_small())
             total, gap, _ = open_big()
             ours.append(total)
             gaps.append(gap)
@@ -210,3 +225,6 @@ print(f"open_folder: first opening {first_total * 1000:.0f} ms, resident memory 
 print(f"open_folder: longest frame gap while reading and applying: median {statistics.median(gaps) * 1000:.0f} ms, "
       f"worst {max(gaps) * 1000:.0f} ms over {len(gaps)} openings ({first_frames} frames in the first) "
       f"(target <= 100 ms, {'met' if max(gaps) <= 0.1 else 'missed'})")
+print(f"open_folder: longest frame gap while leaving it for a small folder: median "
+      f"{statistics.median(leaving) * 1000:.0f} ms, worst {max(leaving) * 1000:.0f} ms over {len(leaving)} "
+      f"(target <= 100 ms, {'met' if max(leaving) <= 0.1 else 'missed'})")

@@ -71,20 +71,45 @@ void write_timing_line(const ListingResult& r, size_t listed, Clock::duration ap
   }
 }
 
-// The folder watch of the tab's folder: each change posts folder_changed.
-void watch(WindowState& w, Tab& tab) {
-  tab.watcher.reset();
-  if (!is_plain_folder(tab.location)) return;
-  auto watching = vfs::watch_folder(tab.location, [key = w.window_key, id = tab.id] {
-    (void)post_to_window(key, [id](WindowState& window) { folder_changed(window, id); });
+// Frees `data` on a worker (here when no thread can be had).
+template <class T>
+void free_on_worker(T&& data) {
+  auto* held = new std::decay_t<T>(std::move(data));
+  if (!start_worker([held] { delete held; })) delete held;
+}
+
+// A running watch that its last holder lets go of is stopped on a worker.
+std::shared_ptr<vfs::FolderWatch> watch_box(vfs::FolderWatch watch) {
+  return std::shared_ptr<vfs::FolderWatch>(new vfs::FolderWatch(std::move(watch)), [](vfs::FolderWatch* held) {
+    if (!held->running() || !start_worker([held] { delete held; })) delete held;
   });
-  if (watching) tab.watcher.emplace(std::move(*watching));
+}
+
+// The folder watch of the tab's folder, set up on a worker (opening and
+// closing a watch may wait on the system); each change posts folder_changed.
+void watch(WindowState& w, Tab& tab) {
+  stop_tab_watch(tab);
+  if (!is_plain_folder(tab.location)) return;
+  tab.watching = true;
+  const uint64_t serial = tab.watch_serial;
+  const bool started = start_worker([key = w.window_key, id = tab.id, serial, location = tab.location] {
+    auto watching = vfs::watch_folder(location, [key, id] {
+      (void)post_to_window(key, [id](WindowState& window) { folder_changed(window, id); });
+    });
+    if (!watching) return;  // the tab goes without a watch, silently
+    // Taken by the tab that still wants it; otherwise stopped off the UI thread.
+    (void)post_to_window(key, [id, serial, box = watch_box(std::move(*watching))](WindowState& window) {
+      TabRef t = tab_by_id(window, id);
+      if (t && t->watching && t->watch_serial == serial) t->watcher.emplace(std::move(*box));
+    });
+  });
+  if (!started) tab.watching = false;
 }
 
 void apply_failure(WindowState& w, Tab& tab, const vfs::ListError& error) {
-  tab.entries.clear();
-  tab.filtered_out.clear();
-  tab.collapsed_entries.clear();
+  retire_entries(std::exchange(tab.entries, {}));
+  retire_entries(std::exchange(tab.filtered_out, {}));
+  retire_entries(std::exchange(tab.collapsed_entries, {}));
   tab.groups.clear();
   tab.selection = TabSelection{};
   tab.loaded = true;
@@ -94,7 +119,7 @@ void apply_failure(WindowState& w, Tab& tab, const vfs::ListError& error) {
   tab.left_out.clear();
   tab_put_packed_rows(tab, {});
   tab_update_row_count(tab);
-  tab.watcher.reset();
+  stop_tab_watch(tab);
   set_failed_state(tab, error);
   tab_update_status(tab);
   (void)w;
@@ -125,14 +150,7 @@ void start_folder_read(WindowState& w, const TabRef& tab, std::vector<std::strin
   ListingRequest r;
   r.generation = ++tab->generation;
   r.location = tab->location;
-  r.format = tab->format;
-  if (tab->show_all) {
-    r.format.show_hidden = true;
-    r.format.show_files.clear();
-    r.format.hide.clear();
-  } else {
-    r.format.hide = names_to_hide(tab->format.hide, pref_text("hide.always"));
-  }
+  r.format = listing_format(*tab, tab->show_all ? std::string() : pref_text("hide.always"));
   r.select_names = std::move(names);
   r.cut_keys = tab->cut_keys;
   r.expanded = tab->expanded;
@@ -189,16 +207,14 @@ void apply_listing(WindowState& w, ListingResult r) {
                   i18n::fill_placeholders(i18n::tr("Flat view shows the first {0} items"), {core::group_digits(kListingCap)}),
                   std::string(i18n::tr("Open a subfolder, or turn Flat view off, to see the rest.")));
 
-    // What stays selected and focused, by name (letter case aside for given names).
+    // What stays selected (by name, letter case aside) and focused.
     std::unordered_set<std::string> keep;
-    bool by_upper = false;
     std::optional<std::string> focus_name;
     if (!r.select_names.empty()) {
-      by_upper = true;
       for (const std::string& n : r.select_names) keep.insert(core::to_upper_full(n));
     } else if (!fresh) {
       for (size_t i = 0; i < tab->entries.size() && i < tab->selection.selected.size(); ++i)
-        if (tab->selection.selected[i]) keep.insert(tab->entries[i].name());
+        if (tab->selection.selected[i]) keep.insert(core::to_upper_full(tab->entries[i].name()));
     }
     if (!fresh && tab->selection.focus && *tab->selection.focus < tab->entries.size())
       focus_name = tab->entries[*tab->selection.focus].name();
@@ -206,9 +222,9 @@ void apply_listing(WindowState& w, ListingResult r) {
     tab->hidden_count = r.read.hidden_count;
     tab->left_out = std::move(r.read.left_out);
     tab->free_space = std::get<Listed>(r.read.outcome).free_space;
-    tab->entries = std::move(r.read.entries);
-    tab->filtered_out.clear();
-    tab->collapsed_entries.clear();
+    retire_entries(std::exchange(tab->entries, std::move(r.read.entries)));
+    retire_entries(std::exchange(tab->filtered_out, {}));
+    retire_entries(std::exchange(tab->collapsed_entries, {}));
     tab->groups.clear();
     TabSelection& sel = tab->selection;
     sel = TabSelection{};
@@ -216,7 +232,7 @@ void apply_listing(WindowState& w, ListingResult r) {
     std::optional<size_t> first_selected;
     for (size_t i = 0; i < tab->entries.size(); ++i) {
       const std::string& name = tab->entries[i].name();
-      if (!keep.empty() && keep.contains(by_upper ? core::to_upper_full(name) : name)) {
+      if (!keep.empty() && keep.contains(core::to_upper_full(name))) {
         sel.selected[i] = true;
         if (!first_selected) first_selected = i;
       }
@@ -248,7 +264,7 @@ void apply_listing(WindowState& w, ListingResult r) {
     // Folder sizes of a local folder (not a network path), worked out while it shows.
     if (shown_in && pref_bool("sizes.auto"))
       start_folder_sizes(w, *shown_in, std::nullopt);
-    if (shown_in && (fresh || !tab->watcher)) watch(w, *tab);
+    if (shown_in && (fresh || !tab->watching)) watch(w, *tab);
 
     if (fresh) save_session(w);
     select_pending_new_item(w, *tab);
@@ -267,11 +283,29 @@ void folder_changed(WindowState& w, uint64_t tab_id) {
       [](WindowState& window, const TabRef& t) { start_folder_read(window, t, {}, false); });
 }
 
-void stop_folder_watches(WindowState& w) {
+void stop_tab_watch(Tab& tab, bool now) {
+  ++tab.watch_serial;
+  tab.watching = false;
+  if (!tab.watcher) return;
+  if (!now && tab.watcher->running()) free_on_worker(std::move(*tab.watcher));
+  tab.watcher.reset();
+}
+
+void stop_folder_watches(WindowState& w, bool now) {
   for (Pane& pane : w.displays)
-    for (const TabRef& tab : pane.tabs) tab->watcher.reset();
+    for (const TabRef& tab : pane.tabs) stop_tab_watch(*tab, now);
   if (w.hidden_second_display)
-    for (const TabRef& tab : w.hidden_second_display->tabs) tab->watcher.reset();
+    for (const TabRef& tab : w.hidden_second_display->tabs) stop_tab_watch(*tab, now);
+}
+
+void retire_entries(std::vector<ListedEntry>&& entries) {
+  // Below this many a worker costs more than freeing them here.
+  constexpr size_t kRetireOnWorker = 2000;
+  if (entries.size() < kRetireOnWorker) {
+    std::vector<ListedEntry>().swap(entries);
+    return;
+  }
+  free_on_worker(std::move(entries));
 }
 
 }  // namespace orv::app

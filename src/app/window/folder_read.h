@@ -31,8 +31,15 @@ void apply_listing(WindowState& window, ListingResult result);
 // The folder watch of a tab saw a change: one read 150 ms after the last.
 void folder_changed(WindowState& window, uint64_t tab_id);
 
+// Stops the tab's folder watch (on a worker unless `now`) and drops a watch
+// still being set up.
+void stop_tab_watch(Tab& tab, bool now = false);
 // Stops the folder watch of every tab of the window.
-void stop_folder_watches(WindowState& window);
+void stop_folder_watches(WindowState& window, bool now = false);
+
+// Frees a tab's data that is no longer wanted on a worker, so that dropping
+// a big listing never holds up the UI thread (small data goes at once).
+void retire_entries(std::vector<ListedEntry>&& entries);
 
 // A duration as "1.5s", "12.345ms", "250µs", "80ns".
 std::string debug_duration(std::chrono::nanoseconds d);

@@ -256,6 +256,18 @@ std::string names_to_hide(const std::string& own, const std::string& always) {
   return own + "; " + std::string(always);
 }
 
+core::FolderFormat listing_format(const Tab& tab, const std::string& always) {
+  core::FolderFormat format = tab.format;
+  if (tab.show_all) {
+    format.show_hidden = true;
+    format.show_files.clear();
+    format.hide.clear();
+  } else {
+    format.hide = names_to_hide(tab.format.hide, always);
+  }
+  return format;
+}
+
 LocationRead read_location(const ListingRequest& r) {
   LocationRead out;
   const auto days = shell::today_and_yesterday(r.started_ms);

@@ -65,6 +65,10 @@ struct ListingResult {
 // The names a tab hides: its own, then "; " and hide.always (trimmed) when
 // both have some; none with show_all.
 std::string names_to_hide(const std::string& own, const std::string& always);
+// The format a read of the tab uses: with show_all, hidden items shown and no
+// types to show or names to hide; else the tab's names to hide joined with
+// `always` (the preference hide.always).
+core::FolderFormat listing_format(const Tab& tab, const std::string& always);
 
 // Reads the location as the request says (any thread).
 LocationRead read_location(const ListingRequest& request);

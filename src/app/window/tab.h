@@ -156,6 +156,10 @@ struct Tab {
   std::unique_ptr<QTimer> progress_timer;
   std::unique_ptr<QTimer> change_timer;
   std::optional<vfs::FolderWatch> watcher;
+  // A watch is running or being set up on a worker; the serial tells a watch
+  // that arrives after the tab stopped watching (or asked again) to go.
+  bool watching = false;
+  uint64_t watch_serial = 0;
   // Raised to stop the tab's running measuring of folder sizes.
   std::shared_ptr<std::atomic<bool>> sizes_stop;
 

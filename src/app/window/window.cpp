@@ -310,7 +310,7 @@ void exit_cleanup() {
   // Only this instance's own preview folder: another instance's copies stay.
   ViewerController::remove_previews();
   for (WindowRef& w : take_all_windows()) {
-    stop_folder_watches(*w);
+    stop_folder_watches(*w, true);
     release_ui(*w, true);
   }
 }
