@@ -1,0 +1,226 @@
+// Reading a location as the listing worker does: the listing filter with
+// show-all, the tab's names to hide, hide.always and the types to show; what
+// it leaves out and counts; flat views, folders opened in place, links, the
+// cap; failures; collections.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "app/collections.h"
+#include "app/window/listing.h"
+#include "core/path.h"
+#include "store/store.h"
+#include "support/temp_dir.h"
+#include "sys/faults.h"
+
+namespace orv::app {
+namespace {
+
+ListingRequest request(const std::string& location, core::FolderFormat format = core::default_folder_format()) {
+  ListingRequest r;
+  r.location = location;
+  r.format = std::move(format);
+  r.started_ms = 1'700'000'000'000;
+  return r;
+}
+
+std::set<std::string> name_set(const LocationRead& read) {
+  std::set<std::string> out;
+  for (const ListedEntry& e : read.entries) out.insert(e.name());
+  return out;
+}
+
+std::vector<std::string> name_list(const LocationRead& read) {
+  std::vector<std::string> out;
+  for (const ListedEntry& e : read.entries) out.push_back(e.name());
+  return out;
+}
+
+bool listed(const LocationRead& read) { return std::holds_alternative<Listed>(read.outcome); }
+
+TEST(NamesToHide, JoinsTheTabsNamesAndThePreference) {
+  struct Case {
+    const char *own, *always, *expected;
+  };
+  for (const Case& c : {Case{"", "", ""}, Case{"~*", "", "~*"}, Case{"~*", "  ", "~*"}, Case{"", "*.tmp", "*.tmp"},
+                        Case{" ", "*.tmp", "*.tmp"}, Case{"~*", "*.tmp", "~*; *.tmp"}})
+    EXPECT_EQ(names_to_hide(c.own, c.always), c.expected) << c.own << " | " << c.always;
+}
+
+TEST(ReadLocation, ListingFilterHidesAndCounts) {
+  test::TempDir dir;
+  for (const char* f : {"a.tmp", "~a", "b.jpg", "c.txt", ".hidden"}) dir.write(f, "x");
+  dir.mkdir("sub");
+  dir.mkdir(".hdir");
+  struct Case {
+    const char* what;
+    bool show_all;
+    const char *own_hide, *always, *types;
+    std::set<std::string> shown;
+    uint64_t hidden;
+  };
+  const Case cases[] = {
+      {"plain", false, "", "", "", {"sub", "a.tmp", "~a", "b.jpg", "c.txt"}, 2},
+      {"hide.always", false, "", "*.tmp", "", {"sub", "~a", "b.jpg", "c.txt"}, 3},
+      {"both", false, "~*", "*.tmp", "", {"sub", "b.jpg", "c.txt"}, 4},
+      {"types keep folders", false, "", "", "*.jpg", {"sub", "b.jpg"}, 5},
+      {"show all sets everything aside", true, "~*", "*.tmp", "*.jpg",
+       {"sub", ".hdir", "a.tmp", "~a", "b.jpg", "c.txt", ".hidden"}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Tab tab;
+    tab.format = core::default_folder_format();
+    tab.format.hide = c.own_hide;
+    tab.format.show_files = c.types;
+    tab.show_all = c.show_all;
+    const LocationRead read = read_location(request(dir.win(), listing_format(tab, c.always)));
+    ASSERT_TRUE(listed(read));
+    EXPECT_EQ(name_set(read), c.shown);
+    EXPECT_EQ(read.hidden_count, c.hidden);
+    EXPECT_EQ(read.left_out.size(), c.hidden);
+    EXPECT_EQ(read.rows.size(), read.entries.size());
+    for (size_t i = 0; i < read.entries.size(); ++i) EXPECT_EQ(read.entries[i].position, i);
+  }
+}
+
+TEST(ReadLocation, FortyOneHiddenItemsKeepFortyNamesInOrder) {
+  test::TempDir dir;
+  for (int i = 0; i < 41; ++i) dir.write("." + std::string(i % 2 ? "B" : "a") + std::to_string(100 + i), "");
+  const LocationRead read = read_location(request(dir.win()));
+  ASSERT_TRUE(listed(read));
+  EXPECT_TRUE(read.entries.empty());
+  EXPECT_EQ(read.hidden_count, 41u);
+  ASSERT_EQ(read.left_out.size(), 40u);
+  EXPECT_TRUE(std::is_sorted(read.left_out.begin(), read.left_out.end(), [](const std::string& a, const std::string& b) {
+    std::string la = a, lb = b;
+    std::transform(la.begin(), la.end(), la.begin(), ::tolower);
+    std::transform(lb.begin(), lb.end(), lb.begin(), ::tolower);
+    return la < lb;
+  }));
+  EXPECT_TRUE(std::get<Listed>(read.outcome).free_space.has_value());
+}
+
+TEST(ReadLocation, FlatViewsAndFoldersOpenedInPlace) {
+  test::TempDir dir;
+  dir.write("top.txt", "x");
+  dir.write("real/x.txt", "x");
+  dir.write("real/deep/y.txt", "x");
+  dir.write("real/.h", "x");
+  dir.write("shut/z.txt", "x");
+  std::filesystem::create_directory_symlink(dir.host_path("real"), dir.host_path("link"));
+
+  ListingRequest r = request(dir.win());
+  r.flat_view = FlatView::FilesOnly;
+  LocationRead read = read_location(r);
+  ASSERT_TRUE(listed(read));
+  // Every file below, once (the link to a folder is never walked), none hidden.
+  EXPECT_EQ(name_set(read), (std::set<std::string>{"top.txt", "x.txt", "y.txt", "z.txt"}));
+  EXPECT_EQ(read.hidden_count, 0u);
+
+  r.flat_view = FlatView::FoldersAndFiles;
+  read = read_location(r);
+  EXPECT_EQ(name_set(read),
+            (std::set<std::string>{"top.txt", "real", "deep", "shut", "link", "x.txt", "y.txt", "z.txt"}));
+  EXPECT_EQ(read.hidden_count, 1u);
+  for (const ListedEntry& e : read.entries) {
+    EXPECT_EQ(e.depth, 0) << e.name();
+    if (e.name() == "y.txt") {
+      EXPECT_EQ(e.folder, "real\\deep");
+      EXPECT_EQ(e.path, dir.win_path("real/deep/y.txt"));
+    }
+    if (e.name() == "top.txt") EXPECT_EQ(e.folder, "");
+  }
+
+  // A subfolder that can't be read is passed over.
+  {
+    sys::ScopedFault shut({.op = "list", .path_prefix = dir.win_path("shut")});
+    read = read_location(r);
+    ASSERT_TRUE(listed(read));
+    EXPECT_FALSE(name_set(read).contains("z.txt"));
+    EXPECT_TRUE(name_set(read).contains("y.txt"));
+  }
+
+  // Without a flat view only the folders opened in place are walked, their
+  // items right after them, one level deeper.
+  r.flat_view = FlatView::Off;
+  r.expanded = {core::path_key(dir.win_path("real")), core::path_key(dir.win_path("link"))};
+  read = read_location(r);
+  EXPECT_EQ(name_list(read), (std::vector<std::string>{"link", "real", "deep", "x.txt", "shut", "top.txt"}));
+  for (const ListedEntry& e : read.entries) {
+    const bool inside = e.name() == "deep" || e.name() == "x.txt";
+    EXPECT_EQ(e.depth, inside ? 1 : 0) << e.name();
+    EXPECT_EQ(e.expanded_here, e.name() == "real") << e.name();
+    EXPECT_EQ(e.folder, inside ? "real" : "") << e.name();
+  }
+}
+
+TEST(ReadLocation, FlatViewStopsAtTheCap) {
+  test::TempDir dir(std::filesystem::exists("/dev/shm") ? "/dev/shm" : "");
+  for (const char* sub : {"a", "b"}) {
+    std::filesystem::create_directory(dir.host_path(sub));
+    for (size_t i = 0; i < kListingCap / 2 + 5; ++i)
+      std::ofstream(dir.host_path(std::string(sub) + "/f" + std::to_string(i)));
+  }
+  ListingRequest r = request(dir.win());
+  r.flat_view = FlatView::FilesOnly;
+  const LocationRead read = read_location(r);
+  ASSERT_TRUE(listed(read));
+  EXPECT_TRUE(read.truncated);
+  EXPECT_EQ(read.entries.size(), kListingCap);
+  r.flat_view = FlatView::Off;
+  EXPECT_FALSE(read_location(r).truncated);
+}
+
+TEST(ReadLocation, FailuresCarryTheirKindAndNothingElse) {
+  test::TempDir dir;
+  dir.write("locked/a.txt", "x");
+  LocationRead read = read_location(request(dir.win_path("gone")));
+  ASSERT_FALSE(listed(read));
+  EXPECT_EQ(std::get<ListFailed>(read.outcome).error.kind, vfs::ListError::NotFound);
+  sys::ScopedFault denied({.op = "list", .path_prefix = dir.win_path("locked")});
+  read = read_location(request(dir.win_path("locked")));
+  ASSERT_FALSE(listed(read));
+  EXPECT_EQ(std::get<ListFailed>(read.outcome).error.kind, vfs::ListError::AccessDenied);
+  EXPECT_TRUE(read.entries.empty());
+  EXPECT_TRUE(read.rows.empty());
+  EXPECT_TRUE(read.left_out.empty());
+  EXPECT_EQ(read.hidden_count, 0u);
+}
+
+TEST(ReadLocation, Collections) {
+  store::Store store = *store::open_store_in_memory();
+  load_collections(store);
+  test::TempDir dir;
+  dir.write("one.txt", "x");
+  dir.write("two.txt", "x");
+  ASSERT_TRUE(create_collection("Mine"));
+  ASSERT_TRUE(add_to_collection("coll://Mine", {dir.win_path("one.txt"), dir.win_path("two.txt")}));
+  register_collection(kFindResults, dir.win());
+
+  // "coll://" in any letter case lists the collections, by name.
+  for (const char* root : {"coll://", "COLL://"}) {
+    const LocationRead read = read_location(request(root));
+    ASSERT_TRUE(listed(read)) << root;
+    ASSERT_EQ(name_list(read), (std::vector<std::string>{"Find results", "Mine"}));
+    EXPECT_EQ(read.entries[0].type_text, "For this session · 0 items");
+    EXPECT_EQ(read.entries[1].type_text, "Collection · 2 items");
+    EXPECT_EQ(read.entries[1].path, "coll://Mine");
+    EXPECT_EQ(read.hidden_count, 0u);
+  }
+  LocationRead read = read_location(request("coll://Mine"));
+  EXPECT_EQ(name_list(read), (std::vector<std::string>{"one.txt", "two.txt"}));
+  // An unknown collection is empty; a longer location in capitals is a path.
+  read = read_location(request("coll://Nothing"));
+  EXPECT_TRUE(listed(read));
+  EXPECT_TRUE(read.entries.empty());
+  EXPECT_FALSE(listed(read_location(request("COLL://Mine"))));
+  reset_collections_for_testing();
+}
+
+}  // namespace
+}  // namespace orv::app

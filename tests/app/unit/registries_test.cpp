@@ -1,0 +1,86 @@
+// The collections and labels of a run follow the store: a change the store
+// refuses leaves them as they were; what the store holds comes back on load.
+#include <gtest/gtest.h>
+
+#include "app/collections.h"
+#include "app/labels.h"
+#include "store/sqlite.h"
+#include "store/store.h"
+
+namespace orv::app {
+namespace {
+
+class Registries : public testing::Test {
+ protected:
+  void SetUp() override {
+    store_ = *store::open_store_in_memory();
+    load_collections(store_);
+    load_labels(store_);
+  }
+  void TearDown() override {
+    reset_collections_for_testing();
+    reset_labels_for_testing();
+  }
+  // Every later write to the table fails as a full disk would.
+  void refuse(const std::string& table) {
+    for (const char* when : {"INSERT", "UPDATE", "DELETE"})
+      ASSERT_EQ(store::lock_store(store_)
+                    ->exec("CREATE TEMP TRIGGER refuse_" + std::string(when) + "_" + table + " BEFORE " + when + " ON " +
+                           table + " BEGIN SELECT RAISE(ABORT, 'refused'); END;")
+                    .has_value(),
+                true);
+  }
+  static std::vector<std::string> collection_names() {
+    std::vector<std::string> out;
+    for (const CollectionSummary& c : collections_sorted()) out.push_back(c.name);
+    return out;
+  }
+
+  store::Store store_;
+};
+
+TEST_F(Registries, CollectionsKeepOnlyWhatTheStoreTook) {
+  ASSERT_TRUE(create_collection("Kept"));
+  ASSERT_EQ(add_to_collection("coll://Kept", {"C:\\a.txt", "C:\\b.txt"}), 2u);
+  // The same path again, in other letters, is not added twice.
+  EXPECT_EQ(add_to_collection("coll://Kept", {"C:\\A.TXT"}), 0u);
+
+  refuse("collection_items");
+  EXPECT_FALSE(add_to_collection("coll://Kept", {"C:\\c.txt"}));
+  EXPECT_FALSE(remove_from_collection("coll://Kept", {"C:\\a.txt"}));
+  EXPECT_EQ(find_collection("coll://Kept")->items, (std::vector<std::string>{"C:\\a.txt", "C:\\b.txt"}));
+  refuse("collections");
+  EXPECT_FALSE(create_collection("Refused"));
+  EXPECT_FALSE(delete_collection("coll://Kept"));
+  EXPECT_EQ(collection_names(), (std::vector<std::string>{"Kept"}));
+
+  // What the store holds is what a new run finds.
+  reset_collections_for_testing();
+  load_collections(store_);
+  EXPECT_EQ(collection_names(), (std::vector<std::string>{"Kept"}));
+  EXPECT_EQ(find_collection("coll://kept")->items.size(), 2u);
+}
+
+TEST_F(Registries, LabelsKeepOnlyWhatTheStoreTook) {
+  const std::vector<Label> labels = labels_snapshot();
+  ASSERT_EQ(labels.size(), 6u);
+  auto given = assign_label({"C:\\a.txt"}, labels[1].id);
+  ASSERT_TRUE(given);
+  EXPECT_EQ(given->size(), 1u);
+  EXPECT_EQ(label_for_path("c:\\A.TXT")->name, labels[1].name);
+
+  refuse("label_assignments");
+  EXPECT_FALSE(assign_label({"C:\\a.txt"}, labels[2].id));
+  EXPECT_FALSE(assign_label({"C:\\b.txt"}, labels[2].id));
+  EXPECT_FALSE(assign_label({"C:\\a.txt"}, std::nullopt));
+  EXPECT_EQ(label_for_path("C:\\a.txt")->name, labels[1].name);
+  EXPECT_FALSE(label_for_path("C:\\b.txt"));
+
+  reset_labels_for_testing();
+  EXPECT_FALSE(assign_label({"C:\\a.txt"}, labels[2].id));  // no store: nothing to keep them in
+  load_labels(store_);
+  EXPECT_EQ(label_for_path("C:\\a.txt")->name, labels[1].name);
+}
+
+}  // namespace
+}  // namespace orv::app

@@ -1,0 +1,139 @@
+// The rows a tab shows: headings and fillers of groups in every view, the
+// row of an entry and the entry of a row, moving by grid lines, label
+// colours and the property cells of a row.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/labels.h"
+#include "app/window/rows.h"
+#include "core/path.h"
+#include "ui/display_models.h"
+
+namespace orv::app {
+namespace {
+
+ListedEntry named(const std::string& name) {
+  ListedEntry e;
+  e.facts.name = name;
+  e.path = "C:\\x\\" + name;
+  return e;
+}
+
+// A tab whose shown entries fall into groups of the given sizes (a size of 0
+// is a collapsed group).
+std::unique_ptr<Tab> grouped(const std::vector<size_t>& sizes, core::ViewMode view, uint32_t per_line) {
+  auto made = std::make_unique<Tab>();
+  Tab& tab = *made;
+  tab.format = core::default_folder_format();
+  tab.format.view = view;
+  tab.items_per_row = per_line;
+  size_t next = 0;
+  for (size_t g = 0; g < sizes.size(); ++g) {
+    tab.groups.push_back(EntryGroup{"G" + std::to_string(g), next, sizes[g] ? sizes[g] : 4, sizes[g] == 0});
+    for (size_t i = 0; i < sizes[g]; ++i) tab.entries.push_back(named("e" + std::to_string(next + i)));
+    next += sizes[g];
+  }
+  tab.selection.selected.assign(tab.entries.size(), false);
+  return made;
+}
+
+std::string shape(const Tab& tab) {
+  ui::ListRowModel model;
+  model.set_packed_rows(build_tab_rows(tab));
+  std::string out;
+  for (int i = 0; i < model.rowCount(); ++i) {
+    const ui::ListRow r = model.row(i);
+    out += r.is_heading ? (r.collapsed ? 'C' : 'H') : r.filler ? '.' : 'e';
+  }
+  return out;
+}
+
+TEST(Rows, GroupsMakeWholeLines) {
+  struct Case {
+    const char* what;
+    std::vector<size_t> sizes;
+    core::ViewMode view;
+    uint32_t per_line;
+    const char* shape;
+  };
+  const Case cases[] = {
+      {"details", {2, 0, 5}, core::ViewMode::Details, 4, "HeeCHeeeee"},
+      {"large icons", {5}, core::ViewMode::LargeIcons, 4, "H...eeeee..."},
+      {"a full line needs no fillers", {4, 1}, core::ViewMode::Thumbnails, 4, "H...eeeeH...e..."},
+      {"icons with no count reported", {2}, core::ViewMode::SmallIcons, 0, "Hee"},
+  };
+  for (const Case& c : cases) {
+    const auto tab = grouped(c.sizes, c.view, c.per_line);
+    EXPECT_EQ(shape(*tab), c.shape) << c.what;
+    EXPECT_EQ(tab_cell_count(*tab), std::string(c.shape).size()) << c.what;
+  }
+}
+
+TEST(Rows, EntryRowAndBackAgain) {
+  // Groups of 5 and 3 with 4 cells per line: the first takes 12 cells, the
+  // second heading 4 more; entry 6 is the second of the second group.
+  const auto icons = grouped({5, 3}, core::ViewMode::LargeIcons, 4);
+  EXPECT_EQ(entry_row(*icons, 6), 17u);
+  const auto details = grouped({5, 3}, core::ViewMode::Details, 4);
+  EXPECT_EQ(entry_row(*details, 6), 8u);
+  for (const Tab* tab : {icons.get(), details.get()}) {
+    for (size_t i = 0; i < tab->entries.size(); ++i) EXPECT_EQ(row_item_index(*tab, *entry_row(*tab, i)), i);
+    EXPECT_FALSE(entry_row(*tab, tab->entries.size()));
+    EXPECT_FALSE(row_item_index(*tab, 0));  // a heading
+  }
+  EXPECT_FALSE(row_item_index(*icons, 9));  // a filler
+  Tab plain;
+  plain.entries = {named("a"), named("b")};
+  EXPECT_EQ(entry_row(plain, 1), 1u);
+  EXPECT_EQ(row_item_index(plain, 1), 1u);
+  EXPECT_FALSE(row_item_index(plain, 2));
+}
+
+TEST(Rows, MovingByGridLines) {
+  Tab plain;
+  for (int i = 0; i < 10; ++i) plain.entries.push_back(named(std::to_string(i)));
+  EXPECT_EQ(item_rows_away(plain, 0, -1), 0u);
+  EXPECT_EQ(item_rows_away(plain, 9, 10), 9u);
+  EXPECT_EQ(item_rows_away(plain, 4, 3), 7u);
+  EXPECT_EQ(item_rows_away(Tab{}, 0, 1), 0u);
+
+  // A grid of 4: groups of 8 and 2. From column 3 of the first group's last
+  // full line down into the short line takes that line's last entry.
+  const auto grid = grouped({8, 2}, core::ViewMode::Thumbnails, 4);
+  EXPECT_EQ(item_rows_away(*grid, 7, 1), 9u);
+  EXPECT_EQ(item_rows_away(*grid, 3, 1), 7u);
+  EXPECT_EQ(item_rows_away(*grid, 9, -1), 5u);
+  EXPECT_EQ(item_rows_away(*grid, 1, -1), 0u);
+  EXPECT_EQ(item_rows_away(*grid, 1, 10), 9u);
+}
+
+TEST(Rows, LabelColours) {
+  struct Case {
+    const char* text;
+    uint32_t packed;
+  };
+  for (const Case& c : {Case{"#1e90ff", 0xffff901eu}, Case{"1e90ff", 0xffff901eu}, Case{"##1E90FF", 0xffff901eu},
+                        Case{"#fff", 0}, Case{"#1e90ffa", 0}, Case{"#1e90fg", 0}, Case{"", 0}})
+    EXPECT_EQ(packed_label_colour(c.text), c.packed) << c.text;
+}
+
+TEST(Rows, SixteenPropertyCellsAtMost) {
+  core::FolderFormat format = core::default_folder_format();
+  ListedEntry e = named("a.txt");
+  std::vector<uint8_t> numbers;
+  for (uint8_t p = 0; p < 18; ++p) {
+    numbers.push_back(p);
+    e.properties.emplace_back("v" + std::to_string(p), "");
+  }
+  const ui::ListRow row = entry_to_row(e, {core::path_key(e.path)}, true, numbers);
+  EXPECT_EQ(row.p0, QStringLiteral("v0"));
+  EXPECT_EQ(row.p15, QStringLiteral("v15"));
+  EXPECT_TRUE(row.cut);
+  EXPECT_TRUE(row.selected);
+  EXPECT_EQ(row.name, QStringLiteral("a.txt"));
+  EXPECT_EQ(row.extension.toStdString(), core::entry_extension(e.facts));
+}
+
+}  // namespace
+}  // namespace orv::app
