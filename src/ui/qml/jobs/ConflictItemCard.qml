@@ -43,7 +43,7 @@ Rectangle {
             Rectangle {
                 id: badge
                 objectName: "conflictBadge"
-                visible: root.item && root.item.badge !== ""
+                visible: !!root.item && root.item.badge !== ""
                 x: parent.width - width
                 width: badgeText.implicitWidth + 12
                 height: 18
