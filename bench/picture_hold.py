@@ -15,9 +15,9 @@ PICTURE_MB = 6000 * 4000 * 4 / 2**20
 with Bench("picture_hold") as b:
     pics = b.work / "pics"
     pics.mkdir()
-    seed = b.work / "seed.jpg"
-    subprocess.run(["convert", "-size", "6000x4000", "plasma:fractal", "-quality", "90", seed], check=True)
-    data = seed.read_bytes()
+    source = b.work / "source.jpg"
+    subprocess.run(["convert", "-size", "6000x4000", "plasma:fractal", "-quality", "90", source], check=True)
+    data = source.read_bytes()
     for i in range(COUNT):
         (pics / f"p{i:02}.jpg").write_bytes(data + f"{i:08}".encode())
     last = pics / f"p{COUNT - 1:02}.jpg"

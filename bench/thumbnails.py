@@ -18,9 +18,9 @@ with Bench("thumbnails") as b:
     pics.mkdir()
     # One picture made by ImageMagick, then copies with a byte changed in a
     # comment, so each file is its own (no cache can share them).
-    seed = b.work / "seed.jpg"
-    subprocess.run(["convert", "-size", "3000x2000", "plasma:fractal", "-quality", "85", seed], check=True)
-    data = seed.read_bytes()
+    source = b.work / "source.jpg"
+    subprocess.run(["convert", "-size", "3000x2000", "plasma:fractal", "-quality", "85", source], check=True)
+    data = source.read_bytes()
     for i in range(COUNT):
         (pics / f"p{i:04}.jpg").write_bytes(data + f"{i:08}".encode())
     cache = b.work / "cache"

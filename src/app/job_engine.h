@@ -17,7 +17,7 @@ void ensure_job_engine();
 // The engine, or null before the first window opened.
 const jobs::JobEngine* job_engine();
 
-// Queues a job; its id, or none (the spec dropped) when there is no engine.
+// Queues a job; its id, or none (the request dropped) when there is no engine.
 std::optional<std::string> submit_to_engine(jobs::JobSpec spec);
 enum class StartNow { Started, NotQueued, NoEngine };
 StartNow engine_start_now(std::string_view id);

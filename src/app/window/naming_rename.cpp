@@ -1,5 +1,5 @@
 // The batch rename dialog in a window: opening it on a display's selection,
-// the fields read into a spec and the preview written back, the rename and
+// the fields read into a rename rule and the preview written back, the rename and
 // its undo as jobs, typed and pasted names, the recent renames, the codes and
 // case menus, and the presets.
 #include <QImageReader>
@@ -48,7 +48,7 @@ std::string presets_text(size_t n) {
   return fill_placeholders(i18n::translate_plural("", "{n} preset", "{n} presets", count), {}, count);
 }
 
-// The spec as the fields show it.
+// The rename rule as the fields show it.
 void load_spec_into_dialog(ui::RenameState* s, const core::RenameSpec& spec) {
   s->set_mode(int(spec.mode));
   s->set_old_pattern(qt_text(spec.old));
@@ -65,7 +65,7 @@ void load_spec_into_dialog(ui::RenameState* s, const core::RenameSpec& spec) {
   s->set_companions(spec.companions);
 }
 
-// The fields as a spec, with the case the dialog keeps.
+// The fields as a rename rule, with the case the dialog keeps.
 core::RenameSpec read_spec_from_dialog(ui::RenameState* s, core::CaseChange case_change) {
   core::RenameSpec spec;
   spec.mode = core::RenameMode(std::clamp(s->mode(), 0, 3));

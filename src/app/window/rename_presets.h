@@ -40,7 +40,7 @@ struct ImportedPreset {
   bool favorite = false;
 };
 // The usable presets of an import file's bytes (elements without a name or a
-// spec left out), or nothing when the bytes are not a presets file: too
+// rule left out), or nothing when the bytes are not a presets file: too
 // large, too deep, not JSON, or no "presets" array at the top.
 std::optional<std::vector<ImportedPreset>> read_rename_presets_file(std::string_view bytes);
 

@@ -1,5 +1,5 @@
 // The batch rename dialog's working state, apart from the UI: the selected
-// items and the rows planned for them, the specification, typed names and
+// items and the rows planned for them, the rename rule, typed names and
 // rows left out, the rename started from the dialog and the one it can undo,
 // and what the preview shows. The window's naming controller owns one while
 // the dialog is open and copies each RenameView into RenameState.
@@ -62,7 +62,7 @@ struct RenamePreviewLine {
   bool operator==(const RenamePreviewLine&) const = default;
 };
 
-// The seed of a preview row's name editor; lengths in UTF-8 bytes.
+// The starting state of a preview row's name editor; lengths in UTF-8 bytes.
 struct RenameRowEditor {
   std::string text;
   int text_length = 0;
@@ -78,7 +78,7 @@ struct RenameView {
   int selected_row = -1;
 };
 
-// The specification used when none was stored.
+// The rename rule used when none was stored.
 core::RenameSpec default_rename_spec();
 
 // "Rename “a.txt”" or "Rename 12 items".
@@ -87,7 +87,7 @@ std::string rename_dialog_title(const std::vector<core::RenameSource>& items);
 // A new session for the items (in the order of the tab's entries).
 RenameSession new_rename_session(std::string folder, std::vector<core::RenameSource> items, core::RenameSpec spec);
 
-// The rows again from the items and the spec's two row flags; typed names,
+// The rows again from the items and the rule's two row flags; typed names,
 // rows left out and the edited row go (their row numbers no longer fit).
 void collect_rename_rows(RenameSession& s);
 // Reads the rows' details once per set of rows, only when the patterns use them.
@@ -97,14 +97,14 @@ void load_rename_details(RenameSession& s, const RenameDetailsReader& read);
 // at a path (the clash test with the disk).
 RenameView show_rename_preview(RenameSession& s, const core::PathExistsFn& exists);
 
-// A field changed: the spec read from the fields replaces the current one
+// A field changed: the rule read from the fields replaces the current one
 // (the rows are collected again when a row flag changed) and the note goes.
 void refresh_rename_spec(RenameSession& s, const core::RenameSpec& spec, bool hide_unchanged);
 
 // The pairs to rename when the plan can apply and nothing is pending.
 std::optional<RenamePairs> rename_pairs_to_apply(const RenameSession& s);
 
-// The seed of the editor of a shown row, which becomes the edited row.
+// The starting state of the editor of a shown row, which becomes the edited row.
 std::optional<RenameRowEditor> start_rename_row_edit(RenameSession& s, size_t shown_row);
 // The row editor closed (commit false: cancelled).
 void finish_rename_row_edit(RenameSession& s, bool commit, std::string_view text);
@@ -130,7 +130,7 @@ void finish_rename_undo(RenameSession& s, const std::function<bool(std::string_v
 // against the disk.
 RenamePairs done_rename_pairs(const RenamePairs& pairs, const std::function<bool(std::string_view)>& exists);
 
-// Spec fields as the dialog holds them: a number as typed ("12", " -3 ",
+// Rule fields as the dialog holds them: a number as typed ("12", " -3 ",
 // "+7"; anything else reads as 1) and the digits clamped to 1..9.
 int64_t rename_number_from_text(std::string_view text);
 uint8_t rename_width_from_text(std::string_view text);

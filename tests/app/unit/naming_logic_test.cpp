@@ -540,7 +540,7 @@ TEST(RenamePresets, ImportReadsPresetsFilesAndRefusesOthers) {
   EXPECT_TRUE((*read)[0].favorite);
   EXPECT_EQ((*read)[0].spec, replace("-", " "));
 
-  // Elements without a usable name or spec are left out; the format tag is not looked at.
+  // Elements without a usable name or rule are left out; the format tag is not looked at.
   auto some = read_rename_presets_file(R"({"presets": [{"name": "  ", "spec": )" + spec + R"(},
       {"name": "no spec"}, {"name": "bad", "spec": {"mode": 1}}, 7,
       {"name": " Kept ", "group": 3, "favorite": "yes", "spec": )" + spec + "}]}");

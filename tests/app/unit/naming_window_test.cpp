@@ -212,7 +212,7 @@ TEST_F(NamingWindow, BatchRenameAppliesAndUndoesItsOwnRename) {
   EXPECT_FALSE(s->undo_ready());
   EXPECT_EQ(preview(*w)[0].old_name, QStringLiteral("a.jpg"));
 
-  // Close keeps the spec for the next time; the history has the rename.
+  // Close keeps the rule for the next time; the history has the rename.
   emit s->accept(0);
   EXPECT_FALSE(s->open());
   open_rename_dialog(*w, 0);

@@ -371,13 +371,13 @@ TEST_F(RenameDialogTest, PreviewRowsCountsAndTheRowEditor) {
   EXPECT_EQ(edit[0][0].toInt(), 1);
   // The application opens the row's editor: it takes the keyboard with the
   // name before the extension selected; Enter ends it once.
-  RenameEditor seed;
-  seed.text = "b 2.txt";
-  seed.text_length = 7;
-  seed.serial = 1;
-  seed.select_mode = 0;
-  seed.select_length = 3;
-  rn()->set_case_choice(seed);
+  RenameEditor start;
+  start.text = "b 2.txt";
+  start.text_length = 7;
+  start.serial = 1;
+  start.select_mode = 0;
+  start.select_length = 3;
+  rn()->set_case_choice(start);
   rn()->set_selected_row(1);
   settle();
   QQuickItem* input = item("rename_input");
