@@ -1,5 +1,6 @@
 #include "app/sign_in.h"
 
+#include "app/remote_sign_in.h"
 #include "core/unicode.h"
 #include "shell/credentials.h"
 #include "store/remote.h"
@@ -18,7 +19,8 @@ class StoreSignIn : public remote::SignInProvider {
       answer.agent = site->auth == "agent";
       answer.passive = site->passive != "off";
     }
-    if (!answer.agent) {
+    if (!answer.agent) answer.password = remembered_password(remote::server_key(target));
+    if (!answer.agent && !answer.password) {
       auto saved = shell::read_credential(shell::credential_target(remote::protocol_scheme(target.protocol),
                                                                    target.host, target.port, target.user));
       if (saved) answer.password = saved->secret;

@@ -1,4 +1,5 @@
-// What remote sessions sign in with, answered from the store: the stored
+// What remote sessions sign in with: the password typed in this run, else
+// what the store answers: the stored
 // site of a server (its key file, agent or passive setting), the password
 // saved for it, and the host keys trusted before.
 #pragma once

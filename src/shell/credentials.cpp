@@ -16,7 +16,7 @@ sys::Status write_credential(std::string_view target, std::string_view user_name
   return sys::write_secret(target, user_name, secret);
 }
 
-void delete_credential(std::string_view target) { sys::delete_secret(target); }
+sys::Status delete_credential(std::string_view target) { return sys::delete_secret(target); }
 
 std::string credential_target(std::string_view protocol, std::string_view host, uint16_t port,
                               std::string_view user_name) {

@@ -22,8 +22,8 @@ std::optional<SavedCredential> read_credential(std::string_view target);
 // Saves (or replaces) the entry of the target name.
 sys::Status write_credential(std::string_view target, std::string_view user_name, std::string_view secret);
 
-// Removes the entry; a missing entry or a failure is not reported.
-void delete_credential(std::string_view target);
+// Removes the entry; a missing entry is no failure, an unreachable service is.
+sys::Status delete_credential(std::string_view target);
 
 // The target name of a server's saved password: the prefix (ORVANEL_CREDENTIALS,
 // or "Orvanel"), "/ftp/", the protocol, "://", user, "@", host in lower case,

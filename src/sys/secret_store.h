@@ -19,7 +19,7 @@ std::optional<StoredSecret> read_secret(std::string_view target);
 // Saves (or replaces) the entry of the target name; entries of the same
 // target under another user name go. ERROR_NOT_SUPPORTED when no service answers.
 Status write_secret(std::string_view target, std::string_view user_name, std::string_view secret);
-// Removes the entry; a missing entry or a failure is not reported.
-void delete_secret(std::string_view target);
+// Removes the entry; a missing entry is no failure, an unreachable service is.
+Status delete_secret(std::string_view target);
 
 }  // namespace orv::sys

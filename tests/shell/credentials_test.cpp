@@ -44,9 +44,9 @@ TEST_F(CredentialsTest, WritesReadsReplacesAndDeletes) {
   ASSERT_TRUE(write_credential(empty_target, "u", ""));
   EXPECT_EQ(read_credential(empty_target)->secret, "");
 
-  delete_credential(target);
+  EXPECT_TRUE(delete_credential(target));
   EXPECT_EQ(read_credential(target), std::nullopt);
-  delete_credential(target);  // forgetting twice reports nothing
+  EXPECT_TRUE(delete_credential(target));  // forgetting twice is no failure
   EXPECT_TRUE(read_credential(empty_target));
 }
 

@@ -12,6 +12,7 @@
 #include "app/window/naming_window.h"
 #include "app/window/location_text.h"
 #include "app/window/rows.h"
+#include "app/window/server_sign_in.h"
 #include "app/window/status.h"
 #include "app/window/tab_view.h"
 #include "app/window/tree.h"
@@ -201,6 +202,7 @@ void apply_listing(WindowState& w, ListingResult r) {
 
   if (auto* failed = std::get_if<ListFailed>(&r.read.outcome)) {
     apply_failure(w, *tab, failed->error);
+    ask_after_failed_listing(w, tab->id);
   } else {
     if (r.read.truncated)
       show_notice(w, NoticeKind::Info,

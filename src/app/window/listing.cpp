@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "app/collections.h"
+#include "app/remote_sign_in.h"
 #include "app/ui_thread.h"
 #include "app/window/rows.h"
 #include "app/window/tab_view.h"
@@ -185,9 +186,11 @@ void read_server(const ListingRequest& r, ListingFilter& filter, const Texts& te
   }
   auto items = remote::remote_list(*target);
   if (!items) {
-    out.outcome = ListFailed{other(remote::remote_error_text(items.error()))};
+    // Kept for the sign-in and host-key prompts of the display.
+    out.outcome = ListFailed{remember_remote_error(r.location, items.error())};
     return;
   }
+  forget_remote_error(r.location);
   total = items->size();
   for (remote::RemoteEntry& item : *items) {
     core::Entry facts;

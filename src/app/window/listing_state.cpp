@@ -1,9 +1,11 @@
 #include "app/window/listing_state.h"
 
+#include "app/remote_sign_in.h"
 #include "app/window/display_rows.h"
 #include "app/window/folder_read.h"
 #include "app/window/location_text.h"
 #include "app/window/navigation.h"
+#include "app/window/server_sign_in.h"
 #include "app/window/status.h"
 #include "app/window/tab_view.h"
 #include "app/window/window_state.h"
@@ -33,6 +35,21 @@ void no_match_panel(Tab& tab, size_t listed, size_t hidden_by_filter) {
         i18n::fill_placeholders(
             i18n::translate_plural("", "{n} item is in this folder.", "{n} items are in this folder.", n), {}, n),
         PanelAction::ClearFilter, tr("Clear filter"));
+}
+
+// A server folder that wants a sign-in or a host-key decision asks for it;
+// one that couldn't be reached says why.
+void server_panel(Tab& tab, const vfs::ListError& error) {
+  auto remembered = lookup_remote_error(tab.location);
+  if (auto trouble = remembered ? server_trouble_panel(*remembered) : std::nullopt) {
+    const bool ask = !remote::is_unreachable(*remembered);
+    panel(tab, ListingState::Failed, trouble->title, trouble->hint, ask ? PanelAction::LogIn : PanelAction::TryAgain,
+          trouble->action);
+    return;
+  }
+  panel(tab, ListingState::Failed, tr("This folder couldn't be read"),
+        (error.message.empty() ? vfs::list_error_text(error) : error.message) + ".", PanelAction::TryAgain,
+        tr("Try again"));
 }
 
 }  // namespace
@@ -67,6 +84,10 @@ void set_listed_state(Tab& tab, size_t listed, size_t shown) {
 
 void set_failed_state(Tab& tab, const vfs::ListError& error) {
   const std::string try_again = tr("Try again");
+  if (core::is_server_address(tab.location) && error.kind == vfs::ListError::Unavailable) {
+    server_panel(tab, error);
+    return;
+  }
   switch (error.kind) {
     case vfs::ListError::NotFound:
       panel(tab, ListingState::Failed, tr("This folder doesn't exist"), tr("It may have been moved, renamed or deleted."),
@@ -90,8 +111,7 @@ void set_failed_state(Tab& tab, const vfs::ListError& error) {
     panel(tab, ListingState::Failed, tr("This archive couldn't be read"), error.message + ".", PanelAction::TryAgain,
           try_again);
   else if (core::is_server_address(tab.location))
-    panel(tab, ListingState::Failed, tr("This folder couldn't be read"), error.message + ".", PanelAction::TryAgain,
-          try_again);
+    server_panel(tab, error);
   else
     panel(tab, ListingState::Failed, tr("This folder couldn't be read"), tr("Something went wrong while reading it."),
           PanelAction::TryAgain, try_again);
@@ -130,9 +150,11 @@ void run_listing_action(WindowState& w, size_t display) {
       }
       break;
     case PanelAction::Password:
-    case PanelAction::LogIn:
-      // The archive password and server sign-in prompts come with their features.
+      prompt_archive_password(w, display);
       return;
+    case PanelAction::LogIn:
+      if (prompt_server_login(w, display)) return;
+      break;
     default:
       break;
   }

@@ -13,6 +13,8 @@
 #include "app/window/folder_read.h"
 #include "app/window/folder_sizes.h"
 #include "app/window/naming_window.h"
+#include "app/window/prompt.h"
+#include "app/window/sites.h"
 #include "app/window/item_pictures.h"
 #include "app/window/jobs_window.h"
 #include "app/pictures.h"
@@ -222,6 +224,8 @@ std::expected<WindowRef, std::string> open_window(const std::optional<records::S
   wire_tools(w);
   wire_naming(*w);
   wire_jobs(*w);
+  wire_window_prompt(*w);
+  wire_sites(*w);
   attach_viewer(*w);
   refresh_panes(*w);
   for (Pane& pane : w->displays) start_folder_read(*w, pane.tabs[pane.active], {}, true);

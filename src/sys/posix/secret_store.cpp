@@ -112,12 +112,17 @@ Status write_secret(std::string_view target, std::string_view user_name, std::st
   return {};
 }
 
-void delete_secret(std::string_view target) {
+Status delete_secret(std::string_view target) {
   GHashTable* attrs = attributes(target);
   GError* err = nullptr;
   secret_password_clearv_sync(schema(), attrs, nullptr, &err);
-  if (err) g_error_free(err);
   g_hash_table_unref(attrs);
+  if (err) {
+    Error e = error_of(err);
+    g_error_free(err);
+    return std::unexpected(e);
+  }
+  return {};
 }
 
 }  // namespace orv::sys

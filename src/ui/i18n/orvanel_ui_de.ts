@@ -1334,4 +1334,172 @@
         <translation>Schließen</translation>
     </message>
 </context>
+<context>
+    <name>SitesDialog</name>
+    <message>
+        <source>FTP and SFTP sites</source>
+        <translation>FTP- und SFTP-Sites</translation>
+    </message>
+    <message>
+        <source>Servers</source>
+        <translation>Server</translation>
+    </message>
+    <message>
+        <source>New site</source>
+        <translation>Neue Site</translation>
+    </message>
+    <message>
+        <source>New folder</source>
+        <translation>Neuer Ordner</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Quick connect</source>
+        <translation>Schnell verbinden</translation>
+    </message>
+    <message>
+        <source>Site</source>
+        <translation>Site</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>Ordner</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Save as a site</source>
+        <translation>Als Site speichern</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Site name</source>
+        <translation>Name der Site</translation>
+    </message>
+    <message>
+        <source>In the folder</source>
+        <translation>Im Ordner</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Verbinden</translation>
+    </message>
+</context>
+<context>
+    <name>SiteListRow</name>
+    <message>
+        <source>Folder </source>
+        <translation>Ordner </translation>
+    </message>
+    <message>
+        <source>Site </source>
+        <translation>Site </translation>
+    </message>
+</context>
+<context>
+    <name>SiteForm</name>
+    <message>
+        <source>Kind</source>
+        <translation>Art</translation>
+    </message>
+    <message>
+        <source>Kind of server</source>
+        <translation>Art des Servers</translation>
+    </message>
+    <message>
+        <source>Server</source>
+        <translation>Server</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>Log in</source>
+        <translation>Anmeldung</translation>
+    </message>
+    <message>
+        <source>Anonymous</source>
+        <translation>Anonym</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Kennwort</translation>
+    </message>
+    <message>
+        <source>Key file</source>
+        <translation>Schlüsseldatei</translation>
+    </message>
+    <message>
+        <source>User</source>
+        <translation>Benutzer</translation>
+    </message>
+    <message>
+        <source>User name</source>
+        <translation>Benutzername</translation>
+    </message>
+    <message>
+        <source>Password (kept)</source>
+        <translation>Kennwort (gespeichert)</translation>
+    </message>
+    <message>
+        <source>Kept in Credential Manager</source>
+        <translation>In der Anmeldeinformationsverwaltung gespeichert</translation>
+    </message>
+    <message>
+        <source>Asked when connecting if left empty</source>
+        <translation>Wird beim Verbinden abgefragt, wenn leer</translation>
+    </message>
+    <message>
+        <source>Forget it</source>
+        <translation>Vergessen</translation>
+    </message>
+    <message>
+        <source>Remember it in Windows' Credential Manager</source>
+        <translation>In der Windows-Anmeldeinformationsverwaltung speichern</translation>
+    </message>
+    <message>
+        <source>An OpenSSH private key</source>
+        <translation>Ein privater OpenSSH-Schlüssel</translation>
+    </message>
+    <message>
+        <source>Browse…</source>
+        <translation>Durchsuchen…</translation>
+    </message>
+    <message>
+        <source>Open the folder</source>
+        <translation>Ordner öffnen</translation>
+    </message>
+    <message>
+        <source>Folder to open</source>
+        <translation>Zu öffnender Ordner</translation>
+    </message>
+    <message>
+        <source>/ (the top)</source>
+        <translation>/ (ganz oben)</translation>
+    </message>
+    <message>
+        <source>Passive mode (turn it off only if the server asks)</source>
+        <translation>Passiver Modus (nur ausschalten, wenn der Server es verlangt)</translation>
+    </message>
+</context>
+<context>
+    <name>TextPrompt</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
 </TS>

@@ -1334,4 +1334,172 @@
         <translation>Cerrar</translation>
     </message>
 </context>
+<context>
+    <name>SitesDialog</name>
+    <message>
+        <source>FTP and SFTP sites</source>
+        <translation>Sitios FTP y SFTP</translation>
+    </message>
+    <message>
+        <source>Servers</source>
+        <translation>Servidores</translation>
+    </message>
+    <message>
+        <source>New site</source>
+        <translation>Nuevo sitio</translation>
+    </message>
+    <message>
+        <source>New folder</source>
+        <translation>Nueva carpeta</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Eliminar</translation>
+    </message>
+    <message>
+        <source>Quick connect</source>
+        <translation>Conexión rápida</translation>
+    </message>
+    <message>
+        <source>Site</source>
+        <translation>Sitio</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>Carpeta</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Cerrar</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Guardar</translation>
+    </message>
+    <message>
+        <source>Save as a site</source>
+        <translation>Guardar como sitio</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nombre</translation>
+    </message>
+    <message>
+        <source>Site name</source>
+        <translation>Nombre del sitio</translation>
+    </message>
+    <message>
+        <source>In the folder</source>
+        <translation>En la carpeta</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Conectar</translation>
+    </message>
+</context>
+<context>
+    <name>SiteListRow</name>
+    <message>
+        <source>Folder </source>
+        <translation>Carpeta </translation>
+    </message>
+    <message>
+        <source>Site </source>
+        <translation>Sitio </translation>
+    </message>
+</context>
+<context>
+    <name>SiteForm</name>
+    <message>
+        <source>Kind</source>
+        <translation>Tipo</translation>
+    </message>
+    <message>
+        <source>Kind of server</source>
+        <translation>Tipo de servidor</translation>
+    </message>
+    <message>
+        <source>Server</source>
+        <translation>Servidor</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Puerto</translation>
+    </message>
+    <message>
+        <source>Log in</source>
+        <translation>Iniciar sesión</translation>
+    </message>
+    <message>
+        <source>Anonymous</source>
+        <translation>Anónimo</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Contraseña</translation>
+    </message>
+    <message>
+        <source>Key file</source>
+        <translation>Archivo de clave</translation>
+    </message>
+    <message>
+        <source>User</source>
+        <translation>Usuario</translation>
+    </message>
+    <message>
+        <source>User name</source>
+        <translation>Nombre de usuario</translation>
+    </message>
+    <message>
+        <source>Password (kept)</source>
+        <translation>Contraseña (guardada)</translation>
+    </message>
+    <message>
+        <source>Kept in Credential Manager</source>
+        <translation>Guardada en el Administrador de credenciales</translation>
+    </message>
+    <message>
+        <source>Asked when connecting if left empty</source>
+        <translation>Si la dejas vacía, se pide al conectar</translation>
+    </message>
+    <message>
+        <source>Forget it</source>
+        <translation>Olvidarla</translation>
+    </message>
+    <message>
+        <source>Remember it in Windows' Credential Manager</source>
+        <translation>Recordarla en el Administrador de credenciales de Windows</translation>
+    </message>
+    <message>
+        <source>An OpenSSH private key</source>
+        <translation>Una clave privada de OpenSSH</translation>
+    </message>
+    <message>
+        <source>Browse…</source>
+        <translation>Examinar…</translation>
+    </message>
+    <message>
+        <source>Open the folder</source>
+        <translation>Abrir la carpeta</translation>
+    </message>
+    <message>
+        <source>Folder to open</source>
+        <translation>Carpeta que abrir</translation>
+    </message>
+    <message>
+        <source>/ (the top)</source>
+        <translation>/ (la raíz)</translation>
+    </message>
+    <message>
+        <source>Passive mode (turn it off only if the server asks)</source>
+        <translation>Modo pasivo (desactívalo solo si el servidor lo pide)</translation>
+    </message>
+</context>
+<context>
+    <name>TextPrompt</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+</context>
 </TS>

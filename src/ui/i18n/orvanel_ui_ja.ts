@@ -1334,4 +1334,172 @@
         <translation>閉じる</translation>
     </message>
 </context>
+<context>
+    <name>SitesDialog</name>
+    <message>
+        <source>FTP and SFTP sites</source>
+        <translation>FTP と SFTP のサイト</translation>
+    </message>
+    <message>
+        <source>Servers</source>
+        <translation>サーバー</translation>
+    </message>
+    <message>
+        <source>New site</source>
+        <translation>新しいサイト</translation>
+    </message>
+    <message>
+        <source>New folder</source>
+        <translation>新しいフォルダー</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>Quick connect</source>
+        <translation>クイック接続</translation>
+    </message>
+    <message>
+        <source>Site</source>
+        <translation>サイト</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>フォルダー</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Save as a site</source>
+        <translation>サイトとして保存</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名前</translation>
+    </message>
+    <message>
+        <source>Site name</source>
+        <translation>サイト名</translation>
+    </message>
+    <message>
+        <source>In the folder</source>
+        <translation>フォルダー内</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>接続</translation>
+    </message>
+</context>
+<context>
+    <name>SiteListRow</name>
+    <message>
+        <source>Folder </source>
+        <translation>フォルダー </translation>
+    </message>
+    <message>
+        <source>Site </source>
+        <translation>サイト </translation>
+    </message>
+</context>
+<context>
+    <name>SiteForm</name>
+    <message>
+        <source>Kind</source>
+        <translation>種類</translation>
+    </message>
+    <message>
+        <source>Kind of server</source>
+        <translation>サーバーの種類</translation>
+    </message>
+    <message>
+        <source>Server</source>
+        <translation>サーバー</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>ポート</translation>
+    </message>
+    <message>
+        <source>Log in</source>
+        <translation>ログイン</translation>
+    </message>
+    <message>
+        <source>Anonymous</source>
+        <translation>匿名</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>パスワード</translation>
+    </message>
+    <message>
+        <source>Key file</source>
+        <translation>キー ファイル</translation>
+    </message>
+    <message>
+        <source>User</source>
+        <translation>ユーザー</translation>
+    </message>
+    <message>
+        <source>User name</source>
+        <translation>ユーザー名</translation>
+    </message>
+    <message>
+        <source>Password (kept)</source>
+        <translation>パスワード (保存済み)</translation>
+    </message>
+    <message>
+        <source>Kept in Credential Manager</source>
+        <translation>資格情報マネージャーに保存されています</translation>
+    </message>
+    <message>
+        <source>Asked when connecting if left empty</source>
+        <translation>空欄の場合は接続時に尋ねます</translation>
+    </message>
+    <message>
+        <source>Forget it</source>
+        <translation>保存を解除</translation>
+    </message>
+    <message>
+        <source>Remember it in Windows' Credential Manager</source>
+        <translation>Windows の資格情報マネージャーに保存する</translation>
+    </message>
+    <message>
+        <source>An OpenSSH private key</source>
+        <translation>OpenSSH の秘密キー</translation>
+    </message>
+    <message>
+        <source>Browse…</source>
+        <translation>参照…</translation>
+    </message>
+    <message>
+        <source>Open the folder</source>
+        <translation>開くフォルダー</translation>
+    </message>
+    <message>
+        <source>Folder to open</source>
+        <translation>開くフォルダー</translation>
+    </message>
+    <message>
+        <source>/ (the top)</source>
+        <translation>/ (最上位)</translation>
+    </message>
+    <message>
+        <source>Passive mode (turn it off only if the server asks)</source>
+        <translation>パッシブ モード (サーバーから求められたときだけオフにします)</translation>
+    </message>
+</context>
+<context>
+    <name>TextPrompt</name>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+</context>
 </TS>

@@ -1334,4 +1334,172 @@
         <translation>Fechar</translation>
     </message>
 </context>
+<context>
+    <name>SitesDialog</name>
+    <message>
+        <source>FTP and SFTP sites</source>
+        <translation>Sites FTP e SFTP</translation>
+    </message>
+    <message>
+        <source>Servers</source>
+        <translation>Servidores</translation>
+    </message>
+    <message>
+        <source>New site</source>
+        <translation>Novo site</translation>
+    </message>
+    <message>
+        <source>New folder</source>
+        <translation>Nova pasta</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Excluir</translation>
+    </message>
+    <message>
+        <source>Quick connect</source>
+        <translation>Conexão rápida</translation>
+    </message>
+    <message>
+        <source>Site</source>
+        <translation>Site</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>Pasta</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fechar</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Salvar</translation>
+    </message>
+    <message>
+        <source>Save as a site</source>
+        <translation>Salvar como site</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nome</translation>
+    </message>
+    <message>
+        <source>Site name</source>
+        <translation>Nome do site</translation>
+    </message>
+    <message>
+        <source>In the folder</source>
+        <translation>Na pasta</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Conectar</translation>
+    </message>
+</context>
+<context>
+    <name>SiteListRow</name>
+    <message>
+        <source>Folder </source>
+        <translation>Pasta </translation>
+    </message>
+    <message>
+        <source>Site </source>
+        <translation>Site </translation>
+    </message>
+</context>
+<context>
+    <name>SiteForm</name>
+    <message>
+        <source>Kind</source>
+        <translation>Tipo</translation>
+    </message>
+    <message>
+        <source>Kind of server</source>
+        <translation>Tipo de servidor</translation>
+    </message>
+    <message>
+        <source>Server</source>
+        <translation>Servidor</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Porta</translation>
+    </message>
+    <message>
+        <source>Log in</source>
+        <translation>Entrar</translation>
+    </message>
+    <message>
+        <source>Anonymous</source>
+        <translation>Anônimo</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Senha</translation>
+    </message>
+    <message>
+        <source>Key file</source>
+        <translation>Arquivo de chave</translation>
+    </message>
+    <message>
+        <source>User</source>
+        <translation>Usuário</translation>
+    </message>
+    <message>
+        <source>User name</source>
+        <translation>Nome de usuário</translation>
+    </message>
+    <message>
+        <source>Password (kept)</source>
+        <translation>Senha (guardada)</translation>
+    </message>
+    <message>
+        <source>Kept in Credential Manager</source>
+        <translation>Guardada no Gerenciador de Credenciais</translation>
+    </message>
+    <message>
+        <source>Asked when connecting if left empty</source>
+        <translation>Perguntada ao conectar, se ficar vazia</translation>
+    </message>
+    <message>
+        <source>Forget it</source>
+        <translation>Esquecer</translation>
+    </message>
+    <message>
+        <source>Remember it in Windows' Credential Manager</source>
+        <translation>Lembrar no Gerenciador de Credenciais do Windows</translation>
+    </message>
+    <message>
+        <source>An OpenSSH private key</source>
+        <translation>Uma chave privada OpenSSH</translation>
+    </message>
+    <message>
+        <source>Browse…</source>
+        <translation>Procurar…</translation>
+    </message>
+    <message>
+        <source>Open the folder</source>
+        <translation>Abrir a pasta</translation>
+    </message>
+    <message>
+        <source>Folder to open</source>
+        <translation>Pasta a abrir</translation>
+    </message>
+    <message>
+        <source>/ (the top)</source>
+        <translation>/ (o topo)</translation>
+    </message>
+    <message>
+        <source>Passive mode (turn it off only if the server asks)</source>
+        <translation>Modo passivo (desligue só se o servidor pedir)</translation>
+    </message>
+</context>
+<context>
+    <name>TextPrompt</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+</context>
 </TS>

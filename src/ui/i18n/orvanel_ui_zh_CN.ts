@@ -1334,4 +1334,172 @@
         <translation>关闭</translation>
     </message>
 </context>
+<context>
+    <name>SitesDialog</name>
+    <message>
+        <source>FTP and SFTP sites</source>
+        <translation>FTP 和 SFTP 站点</translation>
+    </message>
+    <message>
+        <source>Servers</source>
+        <translation>服务器</translation>
+    </message>
+    <message>
+        <source>New site</source>
+        <translation>新建站点</translation>
+    </message>
+    <message>
+        <source>New folder</source>
+        <translation>新建文件夹</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Quick connect</source>
+        <translation>快速连接</translation>
+    </message>
+    <message>
+        <source>Site</source>
+        <translation>站点</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>文件夹</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Save as a site</source>
+        <translation>保存为站点</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Site name</source>
+        <translation>站点名称</translation>
+    </message>
+    <message>
+        <source>In the folder</source>
+        <translation>在文件夹中</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>连接</translation>
+    </message>
+</context>
+<context>
+    <name>SiteListRow</name>
+    <message>
+        <source>Folder </source>
+        <translation>文件夹 </translation>
+    </message>
+    <message>
+        <source>Site </source>
+        <translation>站点 </translation>
+    </message>
+</context>
+<context>
+    <name>SiteForm</name>
+    <message>
+        <source>Kind</source>
+        <translation>种类</translation>
+    </message>
+    <message>
+        <source>Kind of server</source>
+        <translation>服务器种类</translation>
+    </message>
+    <message>
+        <source>Server</source>
+        <translation>服务器</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>端口</translation>
+    </message>
+    <message>
+        <source>Log in</source>
+        <translation>登录</translation>
+    </message>
+    <message>
+        <source>Anonymous</source>
+        <translation>匿名</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>密码</translation>
+    </message>
+    <message>
+        <source>Key file</source>
+        <translation>密钥文件</translation>
+    </message>
+    <message>
+        <source>User</source>
+        <translation>用户</translation>
+    </message>
+    <message>
+        <source>User name</source>
+        <translation>用户名</translation>
+    </message>
+    <message>
+        <source>Password (kept)</source>
+        <translation>密码（已保存）</translation>
+    </message>
+    <message>
+        <source>Kept in Credential Manager</source>
+        <translation>保存在凭据管理器中</translation>
+    </message>
+    <message>
+        <source>Asked when connecting if left empty</source>
+        <translation>留空则在连接时询问</translation>
+    </message>
+    <message>
+        <source>Forget it</source>
+        <translation>忘记它</translation>
+    </message>
+    <message>
+        <source>Remember it in Windows' Credential Manager</source>
+        <translation>在 Windows 凭据管理器中记住</translation>
+    </message>
+    <message>
+        <source>An OpenSSH private key</source>
+        <translation>OpenSSH 私钥</translation>
+    </message>
+    <message>
+        <source>Browse…</source>
+        <translation>浏览…</translation>
+    </message>
+    <message>
+        <source>Open the folder</source>
+        <translation>打开文件夹</translation>
+    </message>
+    <message>
+        <source>Folder to open</source>
+        <translation>要打开的文件夹</translation>
+    </message>
+    <message>
+        <source>/ (the top)</source>
+        <translation>/（最顶层）</translation>
+    </message>
+    <message>
+        <source>Passive mode (turn it off only if the server asks)</source>
+        <translation>被动模式（除非服务器要求，否则不要关闭）</translation>
+    </message>
+</context>
+<context>
+    <name>TextPrompt</name>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
 </TS>

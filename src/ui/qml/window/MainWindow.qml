@@ -314,9 +314,17 @@ FocusScope {
         }
         DialogHost { objectName: "filterEditorHost"; open: FilterState.open }
         DialogHost { objectName: "preferencesHost"; open: PrefsState.shown_flag }
-        DialogHost { objectName: "ftpSitesHost"; open: FtpSitesState.open }
+        DialogHost {
+            objectName: "ftpSitesHost"
+            open: FtpSitesState.open
+            sourceComponent: SitesDialog {}
+        }
         DialogHost { objectName: "tabSwitcherHost"; open: MainState.switcher_open }
-        DialogHost { objectName: "promptHost"; open: MainState.prompt_open }
+        DialogHost {
+            objectName: "promptHost"
+            open: MainState.prompt_open
+            sourceComponent: TextPrompt {}
+        }
         DialogHost { objectName: "paletteHost"; open: PaletteState.open }
         DialogHost { objectName: "startHost"; open: StartState.open }
         DialogHost { objectName: "aboutHost"; open: AboutState.open }

@@ -1,0 +1,43 @@
+// Sign-in state of the server connections for this run: the passwords typed
+// for a server (kept in memory and, when asked, in the desktop's keyring), the
+// last failure of each server folder that the sign-in and host-key prompts
+// read, and the server address of a stored site.
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "remote/error.h"
+#include "remote/target.h"
+#include "store/remote.h"
+#include "sys/error.h"
+#include "vfs/listing.h"
+
+namespace orv::app {
+
+// The keyring name of a server account's saved password.
+std::string credential_target(const remote::ServerKey& key);
+
+// Keeps the password for the run; with `save` also in the keyring. A failed
+// save puts "couldn't keep the password: <reason>" on standard error and is
+// returned; the password still works for this run. Idle connections of the
+// server are dropped either way so the next operation signs in again.
+sys::Status remember_password(const remote::ServerKey& key, std::string_view password, bool save);
+// Removes the password from memory and from the keyring; the keyring's
+// failure is returned (a password that was never saved is no failure).
+sys::Status forget_password(const remote::ServerKey& key);
+// The password typed in this run, if any.
+std::optional<std::string> remembered_password(const remote::ServerKey& key);
+// Whether the keyring holds a password for the account.
+bool has_saved_password(const remote::ServerKey& key);
+
+// Keeps the failure of listing a server folder and gives what the display shows.
+vfs::ListError remember_remote_error(std::string_view folder, const remote::RemoteError& error);
+void forget_remote_error(std::string_view folder);
+std::optional<remote::RemoteError> lookup_remote_error(std::string_view folder);
+
+// The address of a stored site: its start folder (or "/"), no user for an
+// anonymous sign-in.
+remote::RemoteTarget site_remote_target(const store::FtpSite& site);
+
+}  // namespace orv::app

@@ -1,0 +1,104 @@
+#include "app/window/prompt.h"
+
+#include <map>
+
+#include "app/window/wiring.h"
+#include "core/unicode.h"
+#include "ui/shared_globals.h"
+
+namespace orv::app {
+namespace {
+
+QString qs(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+struct Pending {
+  PromptLaterAnswer answer;
+  uint64_t serial = 0;
+  bool waiting = false;
+};
+
+std::map<uint64_t, Pending>& pending() {
+  static std::map<uint64_t, Pending> map;
+  return map;
+}
+
+}  // namespace
+
+void open_window_prompt_later(WindowState& w, const WindowPrompt& p, PromptLaterAnswer answer) {
+  static uint64_t serial = 0;
+  Pending& slot = pending()[w.window_key];
+  slot = Pending{std::move(answer), ++serial, false};
+  ui::MainState* state = w.globals->main_state();
+  state->set_prompt_busy(false);
+  state->set_prompt_password(p.password);
+  state->set_prompt_confirm_only(p.confirm_only);
+  state->set_prompt_button_only(p.button_only);
+  state->set_prompt_detail(qs(p.detail));
+  state->set_prompt_check_label(qs(p.check_label));
+  state->set_prompt_remember(p.checked);
+  state->set_prompt_title(qs(p.title));
+  state->set_prompt_label(qs(p.label));
+  state->set_prompt_ok_text(qs(p.ok_text));
+  state->set_prompt_text(qs(p.text));
+  state->set_prompt_error({});
+  // Cleared first so that the dialog is made anew for this question.
+  state->set_prompt_open(false);
+  state->set_prompt_open(true);
+}
+
+void open_window_prompt(WindowState& w, const WindowPrompt& p, PromptAnswer answer) {
+  open_window_prompt_later(w, p, [answer = std::move(answer)](WindowState& window, const std::string& text, bool checked,
+                                                              std::function<void(WindowState&, PromptResult)> done) {
+    done(window, answer(window, text, checked));
+  });
+}
+
+bool window_prompt_pending(WindowState& w) {
+  auto it = pending().find(w.window_key);
+  return it != pending().end() && it->second.answer;
+}
+
+void window_prompt_done(WindowState& w, bool accepted) {
+  auto it = pending().find(w.window_key);
+  if (it == pending().end() || !it->second.answer) return;
+  ui::MainState* state = w.globals->main_state();
+  auto close = [state] {
+    state->set_prompt_busy(false);
+    state->set_prompt_text({});  // a typed password goes with the prompt
+    state->set_prompt_open(false);
+  };
+  if (!accepted) {
+    pending().erase(it);
+    close();
+    return;
+  }
+  if (it->second.waiting) return;  // one try at a time
+  const std::string typed = state->prompt_text().toStdString();
+  const std::string text = state->prompt_password() ? typed : std::string(core::trim_white(typed));
+  it->second.waiting = true;
+  state->set_prompt_busy(true);
+  state->set_prompt_error({});
+  const uint64_t serial = it->second.serial;
+  PromptLaterAnswer answer = it->second.answer;  // the answer may open the next question
+  answer(w, text, state->prompt_remember(), [serial, close](WindowState& window, PromptResult result) {
+    auto again = pending().find(window.window_key);
+    if (again == pending().end() || again->second.serial != serial) return;  // cancelled or replaced
+    ui::MainState* s = window.globals->main_state();
+    again->second.waiting = false;
+    s->set_prompt_busy(false);
+    if (result) {
+      s->set_prompt_error(qs(*result));
+      return;
+    }
+    pending().erase(again);
+    close();
+  });
+}
+
+void wire_window_prompt(WindowState& w) {
+  pending().erase(w.window_key);
+  QObject::connect(w.engine.get(), &QObject::destroyed, [key = w.window_key] { pending().erase(key); });
+  on(w, w.globals->main_state(), &ui::MainState::prompt_done, window_prompt_done);
+}
+
+}  // namespace orv::app

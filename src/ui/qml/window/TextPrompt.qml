@@ -1,0 +1,138 @@
+import QtQuick
+import Orvanel.Ui
+
+// The window's text prompt: a title, a label, an optional detail line, a text
+// box (masked for a password; none for a yes-or-no question), an optional
+// check box, the error of the last try and Cancel with the accepting button.
+// Return accepts unless only the button may (a changed server key); Escape
+// declines. While the answer is being tried the button shows it is busy.
+DialogFrame {
+    id: root
+    objectName: "textPrompt"
+    title: MainState.prompt_title
+    panel_width: 460
+    first_focus: boxHost.item
+    onDeclined: MainState.prompt_done(false)
+
+    Keys.onReturnPressed: event => root.accept_by_key(event)
+    Keys.onEnterPressed: event => root.accept_by_key(event)
+
+    function accept() {
+        if (!MainState.prompt_busy)
+            MainState.prompt_done(true)
+    }
+    function accept_by_key(event) {
+        event.accepted = true
+        if (MainState.prompt_button_only)
+            MainState.prompt_done(false)
+        else
+            root.accept()
+    }
+
+    Column {
+        x: 24
+        y: 24
+        width: 412
+        spacing: 8
+        bottomPadding: 16
+
+        Text {
+            objectName: "promptTitle"
+            width: parent.width
+            text: MainState.prompt_title
+            textFormat: Text.PlainText
+            wrapMode: Text.WordWrap
+            color: Theme.dark ? "#ffffff" : "#1a1a1a"
+            font.pixelSize: Theme.scaled_20
+            font.family: Theme.text_font
+            font.weight: 600
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+        Text {
+            objectName: "promptLabel"
+            width: parent.width
+            visible: text !== ""
+            text: MainState.prompt_label
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            color: Theme.text
+            font.pixelSize: Theme.scaled_14
+            font.family: Theme.text_font
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+        HintText {
+            objectName: "promptDetail"
+            width: parent.width
+            visible: text !== ""
+            wrapMode: Text.Wrap
+            text: MainState.prompt_detail
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+        Loader {
+            id: boxHost
+            active: !MainState.prompt_confirm_only
+            visible: active
+            width: parent.width
+            sourceComponent: TextField {
+                objectName: "promptText"
+                width: 412
+                accessible_label: MainState.prompt_label
+                input_type: MainState.prompt_password ? TextInput.Password : TextInput.Normal
+                text: MainState.prompt_text
+                onEdited: t => MainState.prompt_text = t
+                onAccepted: root.accept()
+                onEscape_pressed: MainState.prompt_done(false)
+                Component.onCompleted: focus_and_select_all()
+            }
+        }
+        Loader {
+            active: MainState.prompt_check_label !== ""
+            visible: active
+            width: parent.width
+            sourceComponent: CheckBox {
+                objectName: "promptCheck"
+                width: 412
+                height: Math.max(24, implicitHeight)
+                text: MainState.prompt_check_label
+                state: MainState.prompt_remember ? CheckState.Checked : CheckState.Unchecked
+                onToggled: s => {
+                    MainState.prompt_remember = s === CheckState.Checked
+                    state = Qt.binding(() => MainState.prompt_remember ? CheckState.Checked : CheckState.Unchecked)
+                }
+            }
+        }
+        Text {
+            objectName: "promptError"
+            width: parent.width
+            visible: text !== ""
+            text: MainState.prompt_error
+            textFormat: Text.PlainText
+            wrapMode: Text.WordWrap
+            color: Theme.error
+            font.pixelSize: Theme.scaled_12
+            font.family: Theme.text_font
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+    }
+    footer_end: [
+        Button {
+            objectName: "promptCancel"
+            height: 32
+            text: qsTr("Cancel")
+            onClicked: MainState.prompt_done(false)
+        },
+        Button {
+            objectName: "promptOk"
+            height: 32
+            style: ButtonStyle.Accent
+            busy: MainState.prompt_busy
+            enabled: !MainState.prompt_busy
+            text: MainState.prompt_ok_text
+            onClicked: root.accept()
+        }
+    ]
+}
