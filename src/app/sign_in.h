@@ -1,7 +1,6 @@
-// What remote sessions sign in with: the password typed in this run, else
-// what the store answers: the stored
-// site of a server (its key file, agent or passive setting), the password
-// saved for it, and the host keys trusted before.
+// What remote sessions sign in with: the stored site of a server (its key
+// file, agent or passive setting), the password typed for it in this run or
+// else the one saved in the keyring, and the host keys trusted before.
 #pragma once
 #include <memory>
 

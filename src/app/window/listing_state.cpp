@@ -8,6 +8,7 @@
 #include "app/window/server_sign_in.h"
 #include "app/window/status.h"
 #include "app/window/tab_view.h"
+#include "app/window/tools_window.h"
 #include "app/window/window_state.h"
 #include "core/path.h"
 #include "i18n/translate.h"

@@ -7,6 +7,7 @@
 #include "app/window/folder_read.h"
 #include "app/window/navigation.h"
 #include "app/window/prompt.h"
+#include "app/window/tools_window.h"
 #include "app/window/window.h"
 #include "app/window/window_list.h"
 #include "app/window/window_notices.h"
@@ -159,44 +160,6 @@ bool prompt_server_login(WindowState& w, size_t display) {
     ask_user_name(w, display, *target);
   else
     ask_password(w, display, folder, *target);
-  return true;
-}
-
-bool prompt_archive_password(WindowState& w, size_t display) {
-  if (display >= w.displays.size()) return false;
-  const std::string folder = pane_active_tab(w, display)->location;
-  auto split = vfs::split_archive_path(folder);
-  if (!split) return false;
-  const std::string archive = split->archive;
-  WindowPrompt p;
-  p.password = true;
-  p.title = tr("This archive has a password");
-  p.label = i18n::fill_placeholders(tr("Type the password for {0} to see what's inside."), {core::path_leaf_name(archive)});
-  p.ok_text = tr("Open");
-  open_window_prompt_later(w, p,
-                           [display, archive](WindowState& window, const std::string& password, bool,
-                                              std::function<void(WindowState&, PromptResult)> done) {
-                             if (password.empty()) return done(window, tr("Type the password."));
-                             vfs::remember_archive_password(archive, password);
-                             const uint64_t key = window.window_key;
-                             auto finish = [key, done, display, archive](std::optional<std::string> failure) {
-                               (void)post_to_window(key, [=](WindowState& win) {
-                                 if (failure) {
-                                   vfs::forget_archive_password(archive);
-                                   return done(win, vfs::is_password_error(*failure) ? tr("That isn't its password.")
-                                                                                     : *failure);
-                                 }
-                                 if (!win.displays.empty())
-                                   start_folder_read(win, pane_active_tab(win, clamped(win, display)), {}, true);
-                                 done(win, std::nullopt);
-                               });
-                             };
-                             if (!start_worker([archive, finish] {
-                                   auto listed = vfs::list_archive(archive);
-                                   finish(listed ? std::nullopt : std::optional<std::string>(listed.error()));
-                                 }))
-                               done(window, tr("The password couldn't be tried."));
-                           });
   return true;
 }
 

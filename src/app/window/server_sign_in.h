@@ -27,8 +27,6 @@ std::optional<ServerTrouble> server_trouble_panel(const remote::RemoteError& err
 // there is none (a local folder, a listing that didn't fail, a failure no
 // answer can mend).
 bool prompt_server_login(WindowState& window, size_t display);
-// Opens the password question of the protected archive the display shows.
-bool prompt_archive_password(WindowState& window, size_t display);
 
 // After a listing of the tab failed: the question that can answer it opens
 // once the current callback has returned.

@@ -58,11 +58,11 @@ TEST(RemoteSignIn, TheSignInProviderOffersThePasswordOfTheRun) {
   NoKeyring none;
   auto store = *store::open_store_in_memory();
   auto provider = store_sign_in_provider(store);
-  const remote::RemoteTarget t{"srv.test", "ann", "/", 21, RemoteProtocol::ftp};
+  const remote::RemoteTarget t{"srv.test", "ann", "/", 22, RemoteProtocol::sftp};
   EXPECT_EQ(provider->sign_in_for(t).password, std::nullopt);
   ASSERT_TRUE(remember_password(remote::server_key(t), "typed", false));
   EXPECT_EQ(provider->sign_in_for(t).password, "typed");
-  store::FtpSite agent{"s1", {}, "srv", "", "ftp", "srv.test", 21, "ann", "agent", {}, "", "on"};
+  store::FtpSite agent{"s1", {}, "srv", "", "sftp", "srv.test", 22, "ann", "agent", {}, "", "on"};
   ASSERT_TRUE(store::store_save_ftp_site(store, agent));
   EXPECT_EQ(provider->sign_in_for(t).password, std::nullopt);  // the agent signs in, never a password
   (void)forget_password(remote::server_key(t));

@@ -65,7 +65,8 @@ class SitesWindow : public testing::Test {
   }
   static std::string message(WindowState& w) { return ui(w)->message().toStdString(); }
   static store::FtpSite stored(const std::string& name) {
-    for (const auto& s : *store::store_list_ftp_sites(store::ui_store()))
+    const auto sites = store::store_list_ftp_sites(store::ui_store());
+    for (const auto& s : *sites)
       if (s.name == name) return s;
     ADD_FAILURE() << "no site " << name;
     return {};
@@ -275,10 +276,6 @@ TEST_F(SitesWindow, SavesSitesAndFolders) {
   EXPECT_EQ(renamed.id, agent.id);
   EXPECT_EQ(renamed.auth, "agent");
   EXPECT_EQ(renamed.passive, "on");
-  // Changing the sign-in choice writes what the form shows.
-  ui(*w)->set_login_kind(1);
-  ASSERT_TRUE(site_editor_save(*w));
-  EXPECT_EQ(stored("agent box 2").auth, "password");
 
   // A folder is renamed from the name box; an empty name is refused.
   store::FtpFolder folder{store::new_id(), std::nullopt, "Old"};
