@@ -2,7 +2,10 @@
 // platform: the form's rules, saving sites and folders in the store,
 // connecting, and the prompts of a server folder against a real sshd.
 #include <QCoreApplication>
+#include <QQuickItem>
+#include <QQuickView>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "app/remote_sign_in.h"
@@ -86,6 +89,19 @@ class SitesWindow : public testing::Test {
     m->prompt_done(true);
   }
   static bool wait_for(const std::function<bool()>& ok, int ms = 20000) { return QTest::qWaitFor(ok, ms); }
+  static QQuickItem* find_item(WindowState& w, const char* name) {
+    return w.view->rootObject()->findChild<QQuickItem*>(QString::fromLatin1(name));
+  }
+  // Items by their name through the visual tree (a list's rows have no object parent).
+  static QList<QQuickItem*> find_items(WindowState& w, const char* name) {
+    QList<QQuickItem*> found;
+    std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+      if (item->objectName() == QLatin1String(name)) found.append(item);
+      for (QQuickItem* child : item->childItems()) walk(child);
+    };
+    walk(w.view->contentItem());
+    return found;
+  }
 
   test::TempDir dir_;
 };
@@ -116,6 +132,23 @@ TEST_F(SitesWindow, ListsQuickConnectRecentSitesAndFoldersInOrder) {
     EXPECT_EQ(shown[i].kind, expected[i].kind) << i;
     EXPECT_EQ(shown[i].level, expected[i].level) << i;
   }
+  // The dialog shows those rows' own names, and its card keeps 16 px from the edges of a small window.
+  ASSERT_TRUE(wait_for([&] { return size_t(find_items(*w, "siteRowName").size()) == expected.size(); }));
+  std::vector<std::string> names;
+  for (QQuickItem* item : find_items(*w, "siteRowName")) names.push_back(item->property("text").toString().toStdString());
+  std::sort(names.begin(), names.end());
+  std::vector<std::string> wanted;
+  for (const Row& r : expected) wanted.push_back(r.name);
+  std::sort(wanted.begin(), wanted.end());
+  EXPECT_EQ(names, wanted);
+  w->view->resize(600, 400);
+  ASSERT_TRUE(wait_for([&] {
+    QQuickItem* card = find_item(*w, "dialogPanel");
+    return card && card->width() == 568 && card->height() == 368;
+  }));
+  const QPointF at = find_item(*w, "dialogPanel")->mapToScene({0, 0});
+  EXPECT_EQ(at, QPointF(16, 16));
+
   // A local folder gives an SFTP form on port 22 with nothing else in it.
   EXPECT_EQ(ui(*w)->entry_kind(), 0);
   EXPECT_EQ(ui(*w)->selected_site(), 0);

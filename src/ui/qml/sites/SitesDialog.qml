@@ -78,11 +78,12 @@ DialogFrame {
                 model: FtpSitesState.sites
                 delegate: SiteListRow {
                     required property int index
-                    required property string name
-                    required property string detail
-                    required property int kind
-                    required property int level
+                    required property var model
                     row_index: index
+                    name: model.name
+                    detail: model.detail
+                    kind: model.kind
+                    level: model.level
                     chosen: index === FtpSitesState.selected_site
                 }
             }
