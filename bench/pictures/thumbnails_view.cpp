@@ -56,6 +56,11 @@ int main(int argc, char** argv) {
   size_t thumbs = 0;
   for (const QString& url : images->rows()) thumbs += !url.isEmpty();
   std::printf("%.6f\n%zu\n", seconds, thumbs);
+  // The figures first; then the window goes while the application still lives.
+  std::fflush(stdout);
   w->view->close();
+  w.reset();
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   return 0;
 }

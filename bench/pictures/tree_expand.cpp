@@ -48,6 +48,11 @@ int main(int argc, char** argv) {
   if (!bench::wait_for([&] { return drawn; }, 60000)) return 6;
   const double seconds = double(clock.nsecsElapsed()) / 1e9;
   std::printf("%.6f\n%d\n", seconds, model->rowCount() - before);
+  // The figures first; then the window goes while the application still lives.
+  std::fflush(stdout);
   w->view->close();
+  w.reset();
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   return 0;
 }
