@@ -1,0 +1,259 @@
+// The folder tree pane in the main window on the offscreen platform: what a
+// click does where on a row, the drag threshold, the busy glyph in place of
+// the chevron, the splitter's limits and when it reports the width, and how
+// a reveal scrolls the list.
+#include <QQuickItem>
+#include <QQuickView>
+#include <QSignalSpy>
+#include <QStyleHints>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "ui/objects_gen.h"
+#include "ui/record_model.h"
+#include "ui/records_gen.h"
+#include "ui/shared_globals.h"
+#include "ui/surfaces_gen.h"
+#include "ui/window_engine.h"
+
+namespace orv::ui {
+namespace {
+
+constexpr int kPatienceMs = 60'000;
+constexpr double kRow = 28;  // the row height at the normal density
+
+TreeRow tree_row(const QString& label, int level, bool expandable, bool loading = false) {
+  TreeRow r;
+  r.label = label;
+  r.level = level;
+  r.expandable = expandable;
+  r.loading = loading;
+  return r;
+}
+
+class FolderTreePaneTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    engine_ = new_window_engine();
+    window()->set_tree_shown(true);
+    window()->set_tree_width(240);
+    auto* displays = new ObjectListModel<DisplayRow>(window());
+    displays->resize(1);
+    window()->set_displays_model(displays);
+    rows_ = new RecordListModel<TreeRow>(window());
+    window()->set_tree_area_model(rows_);
+  }
+  void open(QSize size = {1200, 800}) {
+    view_ = std::make_unique<QQuickView>(engine_.get(), nullptr);
+    view_->setResizeMode(QQuickView::SizeRootObjectToView);
+    view_->setSource(component_url("window/MainWindow.qml"));
+    ASSERT_EQ(view_->status(), QQuickView::Ready);
+    view_->resize(size);
+    view_->show();
+    view_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view_.get(), kPatienceMs));
+    list_ = find("folderTreeList");
+    ASSERT_TRUE(list_);
+  }
+  MainWindow* window() { return SharedGlobals::of(engine_.get())->main_window(); }
+  QQuickItem* find(const QString& name, QQuickItem* from = nullptr) {
+    if (!from) from = view_->rootObject();
+    if (from->objectName() == name) return from;
+    for (QQuickItem* child : from->childItems())
+      if (QQuickItem* found = find(name, child)) return found;
+    return nullptr;
+  }
+  // The delegate showing a row, or null.
+  QQuickItem* row_item(int row) {
+    auto* content = list_->property("contentItem").value<QQuickItem*>();
+    for (QQuickItem* child : content->childItems())
+      if (child->property("row_index").toInt() == row && child->isVisible()) return child;
+    return nullptr;
+  }
+  // A point of a row in window coordinates, x from the row's left edge.
+  QPoint at_row(int row, double x) {
+    const QPointF origin = list_->mapToScene(QPointF(0, 0));
+    return QPoint(int(origin.x() + x), int(origin.y() + row * kRow - list_->property("contentY").toDouble() + kRow / 2));
+  }
+  // Waits out the double-click interval so the next click is a single one.
+  void pause() { QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 60); }
+  double content_y() { return list_->property("contentY").toDouble(); }
+  void reveal(int row, bool centred) {
+    window()->set_tree_reveal_row(row);
+    window()->set_tree_focus(centred);
+    window()->set_tree_reveal_serial(window()->tree_reveal_serial() + 1);
+    QCoreApplication::processEvents();
+  }
+
+  std::unique_ptr<QQmlEngine> engine_;
+  std::unique_ptr<QQuickView> view_;
+  RecordListModel<TreeRow>* rows_ = nullptr;
+  QQuickItem* list_ = nullptr;
+};
+
+TEST_F(FolderTreePaneTest, ClicksByWhereTheyLandAndTheDragThreshold) {
+  rows_->set_rows({tree_row("This PC", 0, true), tree_row("C:", 1, true), tree_row("Plain", 2, false)});
+  open();
+  QSignalSpy opened(window(), &MainWindow::tree_row_clicked);
+  QSignalSpy toggled(window(), &MainWindow::tree_expander_clicked);
+  QSignalSpy dragged(window(), &MainWindow::tree_drag_started);
+  struct Case {
+    const char* what;
+    int row;
+    double x;
+    bool toggles;
+  };
+  const Case cases[] = {
+      {"first pixel of the expander zone", 1, 1 * 16 + 4, true},
+      {"last pixel of the expander zone", 1, 1 * 16 + 35, true},
+      {"just past the zone opens", 1, 1 * 16 + 36, false},
+      {"before the zone opens", 1, 1 * 16 + 2, false},
+      {"the zone of a row that can't expand opens", 2, 2 * 16 + 10, false},
+  };
+  for (const Case& c : cases) {
+    opened.clear();
+    toggled.clear();
+    QTest::mouseClick(view_.get(), Qt::LeftButton, {}, at_row(c.row, c.x));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(toggled.size() + opened.size(), 1) << c.what;
+    QSignalSpy& spy = c.toggles ? toggled : opened;
+    ASSERT_EQ(spy.size(), 1) << c.what;
+    EXPECT_EQ(spy[0][0].toInt(), 0) << c.what << ": the shared tree is display 0's";
+    EXPECT_EQ(spy[0][1].toInt(), c.row) << c.what;
+    pause();
+  }
+  // A double click on the name of an expandable row: the click opens, the double click toggles.
+  opened.clear();
+  toggled.clear();
+  QTest::mouseDClick(view_.get(), Qt::LeftButton, {}, at_row(1, 120));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(toggled.size(), 1);
+  EXPECT_GE(opened.size(), 1);
+  pause();
+  // A move of 4 px with the button down starts no drag; 5 px does, once.
+  const QPoint press = at_row(2, 150);
+  QTest::mousePress(view_.get(), Qt::LeftButton, {}, press);
+  QTest::mouseMove(view_.get(), press + QPoint(4, 0));
+  QTest::mouseMove(view_.get(), press + QPoint(0, 4));
+  EXPECT_EQ(dragged.size(), 0);
+  QTest::mouseMove(view_.get(), press + QPoint(5, 0));
+  QTest::mouseMove(view_.get(), press + QPoint(9, 0));
+  QTest::mouseRelease(view_.get(), Qt::LeftButton, {}, press + QPoint(9, 0));
+  ASSERT_EQ(dragged.size(), 1);
+  EXPECT_EQ(dragged[0][1].toInt(), 2);
+}
+
+TEST_F(FolderTreePaneTest, BusyGlyphTakesTheChevronsPlace) {
+  rows_->set_rows({tree_row("Waiting", 0, true, true), tree_row("Closed", 0, true), tree_row("Leaf", 0, false)});
+  open();
+  auto shown = [&](int row, const char* element) {
+    QQuickItem* r = row_item(row);
+    QQuickItem* e = r ? find(element, r) : nullptr;
+    return e && e->property("active").toBool();
+  };
+  EXPECT_TRUE(shown(0, "busy_glyph"));
+  EXPECT_FALSE(shown(0, "expander_chevron"));
+  EXPECT_TRUE(shown(1, "expander_chevron"));
+  EXPECT_FALSE(shown(2, "expander_chevron"));
+  EXPECT_FALSE(shown(2, "busy_glyph"));
+  // The name shows, in the rest of the row, at the same x on rows of one level.
+  for (int r = 0; r < 3; ++r) {
+    QQuickItem* label = find("label_text", row_item(r));
+    ASSERT_TRUE(label && label->isVisible() && label->width() > 50) << r;
+    auto* text = label->property("item").value<QQuickItem*>();
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->property("text").toString(), rows_->rows()[size_t(r)].label);
+  }
+  // Every row without a picture shows the folder glyph; labels stay aligned.
+  for (int r = 0; r < 3; ++r) EXPECT_TRUE(shown(r, "folder_glyph")) << r;
+  EXPECT_DOUBLE_EQ(find("label_text", row_item(0))->mapToScene({0, 0}).x(),
+                   find("label_text", row_item(2))->mapToScene({0, 0}).x());
+  // Renaming a row: its box in place of the name, the other rows keep theirs.
+  window()->set_tree_rename_row(1);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(shown(1, "rename_box"));
+  EXPECT_FALSE(shown(1, "label_text"));
+  EXPECT_TRUE(shown(2, "label_text"));
+  window()->set_tree_rename_row(-1);
+  QCoreApplication::processEvents();
+  // The listing came: the chevron is back.
+  rows_->set_row(0, tree_row("Waiting", 0, true, false));
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(shown(0, "busy_glyph"));
+  EXPECT_TRUE(shown(0, "expander_chevron"));
+}
+
+TEST_F(FolderTreePaneTest, SplitterKeepsItsLimitsAndReportsOnRelease) {
+  open({1200, 800});
+  QQuickItem* band = find("treeSplitter");
+  ASSERT_TRUE(band);
+  QSignalSpy committed(window(), &MainWindow::tree_width_changed);
+  auto band_point = [&](double x_in_band) {
+    const QPointF p = band->mapToScene(QPointF(x_in_band, band->height() / 2));
+    return QPoint(int(p.x()), int(p.y()));
+  };
+  // Pressed 6 px into the band: the first move doesn't jump by those 6 px.
+  QPoint p = band_point(6);
+  QTest::mousePress(view_.get(), Qt::LeftButton, {}, p);
+  QTest::mouseMove(view_.get(), p + QPoint(10, 0));
+  EXPECT_DOUBLE_EQ(window()->tree_width(), 250);
+  QTest::mouseMove(view_.get(), p + QPoint(-400, 0));
+  EXPECT_DOUBLE_EQ(window()->tree_width(), 140) << "never below 140 px";
+  QTest::mouseMove(view_.get(), p + QPoint(900, 0));
+  EXPECT_DOUBLE_EQ(window()->tree_width(), 600) << "at most half the window";
+  EXPECT_EQ(committed.size(), 0) << "nothing stored while dragging";
+  QTest::mouseRelease(view_.get(), Qt::LeftButton, {}, p + QPoint(900, 0));
+  ASSERT_EQ(committed.size(), 1);
+  EXPECT_DOUBLE_EQ(committed[0][0].toDouble(), 600);
+  EXPECT_EQ(band->property("value").toInt(), 600);
+  pause();
+  // A double click gives 240 and reports it.
+  committed.clear();
+  QTest::mouseDClick(view_.get(), Qt::LeftButton, {}, band_point(4));
+  QCoreApplication::processEvents();
+  EXPECT_DOUBLE_EQ(window()->tree_width(), 240);
+  ASSERT_GE(committed.size(), 1);
+  EXPECT_DOUBLE_EQ(committed.last()[0].toDouble(), 240);
+  // The right button does nothing.
+  committed.clear();
+  QTest::mouseClick(view_.get(), Qt::RightButton, {}, band_point(4));
+  EXPECT_EQ(committed.size(), 0);
+}
+
+TEST_F(FolderTreePaneTest, RevealScrollsOnlyWhenTheRowIsOutOfView) {
+  std::vector<TreeRow> many;
+  for (int i = 0; i < 200; ++i) many.push_back(tree_row(QStringLiteral("Folder %1").arg(i), 1, true));
+  rows_->set_rows(many);
+  open({1200, 800});
+  const double visible = list_->height();
+  const double content = 200 * kRow;
+  ASSERT_GT(visible, 10 * kRow);
+  struct Case {
+    const char* what;
+    int row;
+    bool centred;
+    double content_y;  // -1: unchanged
+  };
+  const Case cases[] = {
+      {"a visible row, centred or not", 3, true, -1},
+      {"centred far down", 150, true, 150 * kRow - (visible - kRow) / 2},
+      {"no row", -1, true, -1},
+      {"a row above the top comes to the top", 100, false, 100 * kRow},
+      {"a row below the bottom comes to the bottom", 190, false, 191 * kRow - visible},
+      {"centring the last row stops at the end", 199, true, content - visible},
+      {"the first row scrolls to the top", 0, false, 0},
+  };
+  for (const Case& c : cases) {
+    const double before = content_y();
+    reveal(c.row, c.centred);
+    EXPECT_NEAR(content_y(), c.content_y < 0 ? before : c.content_y, 0.5) << c.what;
+  }
+  // Following never takes the keyboard; the focus counter does.
+  EXPECT_FALSE(find("folderTreeScope")->hasActiveFocus());
+  window()->set_tree_serial(window()->tree_serial() + 1);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(find("folderTreeScope")->hasActiveFocus());
+}
+
+}  // namespace
+}  // namespace orv::ui
