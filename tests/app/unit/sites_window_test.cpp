@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
+#include "app/hooks.h"
 #include "app/remote_sign_in.h"
 #include "app/settings.h"
 #include "app/sign_in.h"
@@ -26,6 +27,17 @@
 #include "ui/record_model.h"
 #include "ui/shared_globals.h"
 #include "ui/surfaces_gen.h"
+
+namespace {
+// A key press and release through the window system queue (no QTest: these
+// tests run in a QGuiApplication).
+void click_key(QWindow* window, Qt::Key key) {
+  const QString text = key == Qt::Key_Return ? QStringLiteral("\r") : key == Qt::Key_Escape ? QString(QChar(27)) : QString();
+  qt_handleKeyEvent(window, QEvent::KeyPress, key, Qt::NoModifier, text);
+  qt_handleKeyEvent(window, QEvent::KeyRelease, key, Qt::NoModifier, text);
+  QCoreApplication::processEvents();
+}
+}  // namespace
 
 namespace orv::app {
 namespace {
@@ -175,8 +187,10 @@ TEST_F(SitesWindow, ListsQuickConnectRecentSitesAndFoldersInOrder) {
   select_ftp_site(*w, 5);
   EXPECT_EQ(ui(*w)->entry_kind(), 2);
   EXPECT_EQ(ui(*w)->site_name(), QStringLiteral("Work"));
-  close_ftp_window(*w);
-  EXPECT_FALSE(ui(*w)->open());
+  // Escape closes the dialog.
+  w->view->requestActivate();
+  click_key(w->view.get(), Qt::Key_Escape);
+  EXPECT_TRUE(wait_for([&] { return !ui(*w)->open() && find_item(*w, "sitesDialog") == nullptr; }));
 }
 
 TEST_F(SitesWindow, KindOfServerSetsPortAndSignIn) {
@@ -490,9 +504,11 @@ TEST_F(ServerSignIn, AChangedKeyIsShownAndOnlyTheButtonTrustsIt) {
   EXPECT_EQ(m->prompt_ok_text(), QStringLiteral("Trust the new key"));
   EXPECT_TRUE(m->prompt_button_only());
   EXPECT_TRUE(m->prompt_label().contains(QString::fromStdString(server.host_fingerprint("ed25519"))));
-  // Cancel leaves the old key; the panel's action asks again.
-  m->prompt_done(false);
-  EXPECT_FALSE(m->prompt_open());
+  // Return in the window declines (as Cancel does): the old key stays; the panel's action asks again.
+  ASSERT_TRUE(wait_for([&] { return find_item(*w, "textPrompt") != nullptr; }));
+  w->view->requestActivate();
+  click_key(w->view.get(), Qt::Key_Return);
+  ASSERT_TRUE(wait_for([&] { return !m->prompt_open(); }));
   EXPECT_EQ(**store::store_known_host_fingerprint(store::ui_store(), "127.0.0.1", server.port(), "ssh-ed25519"),
             old_fingerprint);
   w->face->panel_action(0);
@@ -521,6 +537,59 @@ TEST_F(ServerSignIn, AnAddressWithoutAUserAsksForTheUserFirst) {
             "sftp://" + server.account().user + "@127.0.0.1:" + std::to_string(server.port()) + "/");
   ASSERT_TRUE(wait_for([&] { return m->prompt_open() && m->prompt_password(); }));
   m->prompt_done(false);
+}
+
+// A plain FTP server and the two kinds of FTP over TLS: the password prompt,
+// then the folder lists; the window's transcript lines never hold the password.
+TEST_F(ServerSignIn, FtpServersAskThePasswordAndList) {
+  install_transcript_receiver();
+  struct Case {
+    test::Vsftpd::Tls tls;
+    const char* scheme;
+  };
+  for (const Case& c : {Case{test::Vsftpd::Tls::None, "ftp"}, Case{test::Vsftpd::Tls::Explicit, "ftpes"},
+                        Case{test::Vsftpd::Tls::Implicit, "ftps"}}) {
+    SCOPED_TRACE(c.scheme);
+    test::Vsftpd server(c.tls);
+    server.mkdir("docs");
+    server.put("docs/notes.txt", "n");
+    ::setenv("SSL_CERT_FILE", server.certificate().c_str(), 1);
+    const auto& account = server.account();
+    const std::string host = c.tls == test::Vsftpd::Tls::None ? "127.0.0.1" : "localhost";
+    WindowRef w = open(dir_.win());
+    ASSERT_TRUE(w);
+    ui::MainState* m = w->globals->main_state();
+    const size_t log_before = ftp_log().size();
+    open_location(*w, 0, std::string(c.scheme) + "://" + account.user + "@" + host + ":" + std::to_string(server.port()) + "/docs",
+                  HistoryMode::New);
+    ASSERT_TRUE(wait_for([&] { return m->prompt_open() && m->prompt_password(); }));
+    EXPECT_EQ(m->prompt_title(), QString::fromStdString("Log in to " + host));
+    answer(*w, "not " + account.password);
+    ASSERT_TRUE(wait_for([&] { return !m->prompt_busy() && !m->prompt_error().isEmpty(); }));
+    EXPECT_EQ(m->prompt_error(), QStringLiteral("The server didn't take that password."));
+    answer(*w, account.password);
+    ASSERT_TRUE(wait_for([&] { return !m->prompt_open(); }));
+    ASSERT_TRUE(wait_for([&] {
+      TabRef tab = pane_active_tab(*w, 0);
+      return tab->loaded && !tab->listing_error && tab->entries.size() == 1 && tab->entries[0].name() == "notes.txt";
+    }));
+    QCoreApplication::processEvents();
+    ASSERT_GT(ftp_log().size(), log_before);
+    for (size_t i = log_before; i < ftp_log().size(); ++i) {
+      EXPECT_EQ(ftp_log()[i].text.find(account.password), std::string::npos) << ftp_log()[i].text;
+      EXPECT_EQ(ftp_log()[i].server.find(account.password), std::string::npos);
+    }
+    const remote::ServerKey key{host, server.port(), c.tls == test::Vsftpd::Tls::None ? RemoteProtocol::ftp
+                                                     : c.tls == test::Vsftpd::Tls::Explicit ? RemoteProtocol::ftpes
+                                                                                            : RemoteProtocol::ftps,
+                                account.user};
+    EXPECT_EQ(remembered_password(key), account.password);
+    (void)forget_password(key);
+    w->view->close();
+    QCoreApplication::processEvents();
+    ::unsetenv("SSL_CERT_FILE");
+  }
+  remote::set_transcript_receiver({});
 }
 
 }  // namespace
