@@ -94,8 +94,12 @@ void watch(WindowState& w, Tab& tab) {
   tab.watching = true;
   const uint64_t serial = tab.watch_serial;
   const bool started = start_worker([key = w.window_key, id = tab.id, serial, location = tab.location] {
-    auto watching = vfs::watch_folder(location, [key, id] {
-      (void)post_to_window(key, [id](WindowState& window) { folder_changed(window, id); });
+    auto watching = vfs::watch_folder(location, [key, id, serial] {
+      (void)post_to_window(key, [id, serial](WindowState& window) {
+        // A change reported after the tab stopped watching (or watched anew) is not its own.
+        TabRef t = tab_by_id(window, id);
+        if (t && t->watching && t->watch_serial == serial) folder_changed(window, id);
+      });
     });
     if (!watching) return;  // the tab goes without a watch, silently
     // Taken by the tab that still wants it; otherwise stopped off the UI thread.
@@ -148,6 +152,9 @@ std::string debug_duration(std::chrono::nanoseconds d) {
 
 void start_folder_read(WindowState& w, const TabRef& tab, std::vector<std::string> names, bool fresh) {
   stop_tab_folder_sizes(*tab);
+  // A fresh read shows whatever changed before it; a change waiting to be read would
+  // replace it with a read in place that keeps the old selection.
+  if (fresh && tab->change_timer) tab->change_timer->stop();
   ListingRequest r;
   r.generation = ++tab->generation;
   r.location = tab->location;
@@ -281,13 +288,20 @@ void apply_listing(WindowState& w, ListingResult r) {
 void folder_changed(WindowState& w, uint64_t tab_id) {
   TabRef tab = tab_by_id(w, tab_id);
   if (!tab) return;
-  arm(tab->change_timer, kChangeDelayMs, w.weak_from_this(), tab,
-      [](WindowState& window, const TabRef& t) { start_folder_read(window, t, {}, false); });
+  arm(tab->change_timer, kChangeDelayMs, w.weak_from_this(), tab, [](WindowState& window, const TabRef& t) {
+    // While a fresh read is on its way it is left to finish; the change is looked at after it.
+    if (!t->loaded) {
+      folder_changed(window, t->id);
+      return;
+    }
+    start_folder_read(window, t, {}, false);
+  });
 }
 
 void stop_tab_watch(Tab& tab, bool now) {
   ++tab.watch_serial;
   tab.watching = false;
+  if (tab.change_timer) tab.change_timer->stop();
   if (!tab.watcher) return;
   if (!now && tab.watcher->running()) free_on_worker(std::move(*tab.watcher));
   tab.watcher.reset();

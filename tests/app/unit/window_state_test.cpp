@@ -265,8 +265,7 @@ TEST_F(WindowRecord, OnlyTheNewestReadOfAnOpenTabIsApplied) {
   EXPECT_EQ(names(*w), (std::vector<std::string>{"new.txt"}));
 }
 
-// Off until it passes: it fails on the current window code and is being looked into.
-TEST_F(WindowRecord, DISABLED_ReadInPlaceKeepsSelectionAndFocusAFreshOneSelectsTheNamesGiven) {
+TEST_F(WindowRecord, ReadInPlaceKeepsSelectionAndFocusAFreshOneSelectsTheNamesGiven) {
   for (const char* f : {"a.txt", "b.txt", "c.txt"}) dir_.write(f, "x");
   WindowRef w = open(std::nullopt, dir_.win());
   ASSERT_TRUE(w && listed(*w));
@@ -296,8 +295,7 @@ TEST_F(WindowRecord, DISABLED_ReadInPlaceKeepsSelectionAndFocusAFreshOneSelectsT
   EXPECT_FALSE(tab->selection.focus);
 }
 
-// Off until it passes: it fails on the current window code and is being looked into.
-TEST_F(WindowRecord, DISABLED_FolderWatchFollowsTheShownTabUntilItStops) {
+TEST_F(WindowRecord, FolderWatchFollowsTheShownTabUntilItStops) {
   dir_.write("a.txt", "x");
   WindowRef w = open(std::nullopt, dir_.win());
   ASSERT_TRUE(w && listed(*w));
