@@ -12,7 +12,7 @@ namespace {
 QString qs(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
 struct Pending {
-  PromptLaterAnswer answer;
+  WindowPromptLaterAnswer answer;
   uint64_t serial = 0;
   bool waiting = false;
 };
@@ -24,7 +24,7 @@ std::map<uint64_t, Pending>& pending() {
 
 }  // namespace
 
-void open_window_prompt_later(WindowState& w, const WindowPrompt& p, PromptLaterAnswer answer) {
+void open_window_prompt_later(WindowState& w, const WindowPrompt& p, WindowPromptLaterAnswer answer) {
   static uint64_t serial = 0;
   Pending& slot = pending()[w.window_key];
   slot = Pending{std::move(answer), ++serial, false};
@@ -46,7 +46,7 @@ void open_window_prompt_later(WindowState& w, const WindowPrompt& p, PromptLater
   state->set_prompt_open(true);
 }
 
-void open_window_prompt(WindowState& w, const WindowPrompt& p, PromptAnswer answer) {
+void open_window_prompt(WindowState& w, const WindowPrompt& p, WindowPromptAnswer answer) {
   open_window_prompt_later(w, p, [answer = std::move(answer)](WindowState& window, const std::string& text, bool checked,
                                                               std::function<void(WindowState&, PromptResult)> done) {
     done(window, answer(window, text, checked));
@@ -79,7 +79,7 @@ void window_prompt_done(WindowState& w, bool accepted) {
   state->set_prompt_busy(true);
   state->set_prompt_error({});
   const uint64_t serial = it->second.serial;
-  PromptLaterAnswer answer = it->second.answer;  // the answer may open the next question
+  WindowPromptLaterAnswer answer = it->second.answer;  // the answer may open the next question
   answer(w, text, state->prompt_remember(), [serial, close](WindowState& window, PromptResult result) {
     auto again = pending().find(window.window_key);
     if (again == pending().end() || again->second.serial != serial) return;  // cancelled or replaced

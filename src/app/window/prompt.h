@@ -28,14 +28,14 @@ struct WindowPrompt {
 
 // None: accepted; a text: refused with that message.
 using PromptResult = std::optional<std::string>;
-using PromptAnswer = std::function<PromptResult(WindowState&, const std::string& text, bool checked)>;
+using WindowPromptAnswer = std::function<PromptResult(WindowState&, const std::string& text, bool checked)>;
 // An answer that finishes later: it calls `done` once (on the UI thread).
-using PromptLaterAnswer = std::function<void(WindowState&, const std::string& text, bool checked,
+using WindowPromptLaterAnswer = std::function<void(WindowState&, const std::string& text, bool checked,
                                              std::function<void(WindowState&, PromptResult)> done)>;
 
 // Opens the prompt, replacing the question pending in the window.
-void open_window_prompt(WindowState& window, const WindowPrompt& prompt, PromptAnswer answer);
-void open_window_prompt_later(WindowState& window, const WindowPrompt& prompt, PromptLaterAnswer answer);
+void open_window_prompt(WindowState& window, const WindowPrompt& prompt, WindowPromptAnswer answer);
+void open_window_prompt_later(WindowState& window, const WindowPrompt& prompt, WindowPromptLaterAnswer answer);
 // The user's confirmation (true) or cancel (false) of the window's question.
 void window_prompt_done(WindowState& window, bool accepted);
 // Whether the window has a question of this kind pending.

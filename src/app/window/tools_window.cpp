@@ -15,6 +15,7 @@
 #include "app/window/display_rows.h"
 #include "app/window/folder_read.h"
 #include "app/window/navigation.h"
+#include "app/window/prompt.h"
 #include "app/window/rows.h"
 #include "app/window/status.h"
 #include "sys/host_names.h"
@@ -77,8 +78,6 @@ class WindowToolsHost : public ToolsHost {
     QObject::connect(face, &ui::MainWindow::close_popup_menu, face, [this](bool) {
       if (!menu_.empty()) close_menu();
     });
-    ui::MainState* state = globals_->main_state();
-    QObject::connect(state, &ui::MainState::prompt_done, state, [this](bool accepted) { prompt_done(accepted); });
   }
 
   uint64_t window_key() const override { return key_; }
@@ -128,19 +127,18 @@ class WindowToolsHost : public ToolsHost {
     face->set_popup_menu_open(true);
   }
 
+  // The window's one text prompt: a question of the tools replaces any other pending there.
   void show_prompt(const ToolPrompt& p, PromptAnswer answer) override {
-    ui::MainState* state = globals_->main_state();
-    answer_ = std::move(answer);
-    state->set_prompt_password(p.password);
-    state->set_prompt_confirm_only(false);
-    state->set_prompt_detail({});
-    state->set_prompt_check_label({});
-    state->set_prompt_title(q(p.title));
-    state->set_prompt_label(q(p.label));
-    state->set_prompt_ok_text(q(p.ok_text));
-    state->set_prompt_text(q(p.text));
-    state->set_prompt_error({});
-    state->set_prompt_open(true);
+    auto w = window_.lock();
+    if (!w) return;
+    WindowPrompt prompt;
+    prompt.title = p.title;
+    prompt.label = p.label;
+    prompt.ok_text = p.ok_text;
+    prompt.text = p.text;
+    prompt.password = p.password;
+    open_window_prompt(*w, prompt,
+                       [answer = std::move(answer)](WindowState&, const std::string& text, bool) { return answer(text); });
   }
 
   void show_notice(int kind, const std::string& title, const std::string& detail) override {
@@ -242,25 +240,20 @@ class WindowToolsHost : public ToolsHost {
   void delete_collection_selection(std::string_view collection) override {
     std::vector<std::string> paths = collection_selection(collection);
     if (paths.empty()) return;
-    ui::MainState* state = globals_->main_state();
-    answer_ = [this, paths](const std::string&) -> std::optional<std::string> {
-      if (auto id = submit_job(jobs::spec::Recycle{paths})) recycling_.insert(*id);
-      return std::nullopt;
-    };
-    state->set_prompt_password(false);
-    state->set_prompt_confirm_only(true);
-    state->set_prompt_check_label({});
+    auto w = window_.lock();
+    if (!w) return;
     const std::string what =
         paths.size() == 1
             ? "\u201C" + sys::display_name(core::path_leaf_name(paths.front())) + "\u201D"
             : fill_placeholders(translate("", "{0} items"), {core::group_digits(paths.size())});
-    state->set_prompt_title(q(fill_placeholders(translate("", "Move {0} to the Recycle Bin?"), {what})));
-    state->set_prompt_label({});
-    state->set_prompt_detail({});
-    state->set_prompt_ok_text(q(translate("", "Delete")));
-    state->set_prompt_text({});
-    state->set_prompt_error({});
-    state->set_prompt_open(true);
+    WindowPrompt prompt;
+    prompt.title = fill_placeholders(translate("", "Move {0} to the Recycle Bin?"), {what});
+    prompt.ok_text = translate("", "Delete");
+    prompt.confirm_only = true;
+    open_window_prompt(*w, prompt, [this, paths](WindowState&, const std::string&, bool) -> PromptResult {
+      if (auto id = submit_job(jobs::spec::Recycle{paths})) recycling_.insert(*id);
+      return std::nullopt;
+    });
   }
 
   // A recycling this host started ended: the collections list what is left.
@@ -306,25 +299,6 @@ class WindowToolsHost : public ToolsHost {
     // The keyboard goes back where it was, unless the choice opened a dialog.
     ui::request_list_focus(globals_->main_window());
   }
-  void prompt_done(bool accepted) {
-    ui::MainState* state = globals_->main_state();
-    if (!answer_) return;
-    if (!accepted) {
-      answer_ = nullptr;
-      state->set_prompt_open(false);
-      return;
-    }
-    // A password is taken as typed; other answers trimmed.
-    const std::string typed = state->prompt_text().toStdString();
-    const std::string text = state->prompt_password() ? typed : std::string(core::trim_white(typed));
-    if (auto error = answer_(text)) {
-      state->set_prompt_error(q(*error));
-      return;
-    }
-    answer_ = nullptr;
-    state->set_prompt_open(false);
-  }
-
   // The display (and its tab) of this window that shows the collection: the active display first.
   static std::optional<std::pair<size_t, TabRef>> collection_tab(WindowState& w, std::string_view collection) {
     for (size_t k = 0; k < w.displays.size(); ++k) {
@@ -339,7 +313,6 @@ class WindowToolsHost : public ToolsHost {
   uint64_t key_;
   ui::SharedGlobals* globals_;
   std::vector<ToolMenuRow> menu_;
-  PromptAnswer answer_;
   std::set<std::string> recycling_;
 };
 

@@ -6,6 +6,7 @@
 #include <QQuickView>
 #include <QTest>
 #include <algorithm>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 #include "app/hooks.h"
@@ -590,6 +591,60 @@ TEST_F(ServerSignIn, FtpServersAskThePasswordAndList) {
     ::unsetenv("SSL_CERT_FILE");
   }
   remote::set_transcript_receiver({});
+}
+
+// A protected archive opened in the window. A 7z whose names are hidden too:
+// its panel, the prompt that asks at once, a wrong password refused with the
+// prompt still open, the right one lists it. A zip of `zip -P` hides only the
+// contents of its files: its names list without a question.
+TEST_F(SitesWindow, AProtectedArchiveAsksItsPassword) {
+  dir_.write("inside.txt", "inside");
+  struct Case {
+    const char* name;
+    std::string make;
+    bool asks;
+  };
+  const std::vector<Case> cases = {
+      {"locked.7z", "cd " + dir_.host() + " && 7zz a -bso0 -bsp0 -pright -mhe=on locked.7z inside.txt", true},
+      {"locked.zip", "cd " + dir_.host() + " && zip -q -P right locked.zip inside.txt", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(std::system(c.make.c_str()), 0);
+    WindowRef w = open(dir_.win());
+    ASSERT_TRUE(w);
+    ui::MainState* m = w->globals->main_state();
+    // A question already open (a new folder of sites) gives way to the archive's: its answer never runs.
+    open_ftp_window(*w);
+    emit ui(*w)->new_folder();
+    ASSERT_TRUE(m->prompt_open());
+    close_ftp_window(*w);
+    open_location(*w, 0, dir_.win_path(c.name), HistoryMode::New);
+    auto listed = [&] {
+      TabRef t = pane_active_tab(*w, 0);
+      return t->loaded && !t->listing_error && t->entries.size() == 1 && t->entries[0].name() == "inside.txt";
+    };
+    if (c.asks) {
+      ASSERT_TRUE(wait_for([&] { return m->prompt_open() && m->prompt_password(); }))
+          << pane_active_tab(*w, 0)->status.panel_title;
+      TabRef tab = pane_active_tab(*w, 0);
+      EXPECT_EQ(tab->status.panel_title, "This archive is protected with a password");
+      EXPECT_EQ(tab->status.panel_action, "Enter the password");
+      EXPECT_EQ(m->prompt_title(), QStringLiteral("This archive has a password"));
+      answer(*w, "wrong");
+      ASSERT_TRUE(wait_for([&] { return !m->prompt_error().isEmpty(); }));
+      EXPECT_EQ(m->prompt_error(), QStringLiteral("That isn't its password."));
+      EXPECT_TRUE(m->prompt_open());
+      answer(*w, "right");
+      ASSERT_TRUE(wait_for([&] { return !m->prompt_open(); }));
+    }
+    ASSERT_TRUE(wait_for(listed));
+    if (c.asks) EXPECT_FALSE(m->prompt_open());
+    else m->prompt_done(false);
+    EXPECT_TRUE(store::store_list_ftp_folders(store::ui_store())->empty());
+    w->view->close();
+    QCoreApplication::processEvents();
+  }
 }
 
 }  // namespace
