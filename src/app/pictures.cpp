@@ -105,7 +105,7 @@ void start_thumbnail_workers() {
   Queue& q = queue();
   if (q.started) return;
   q.started = true;
-  for (int i = 0; i < 2; ++i) (void)start_worker(thumbnail_worker);
+  for (int i = 0; i < 2; ++i) (void)start_service_thread(thumbnail_worker);
 }
 
 // A channel with one worker: requests served first in, first out.
@@ -117,7 +117,7 @@ class Channel {
     m_items.emplace_back(std::move(path), px);
     if (!m_started) {
       m_started = true;
-      (void)start_worker([this] { run(); });
+      (void)start_service_thread([this] { run(); });
     }
     m_wake.notify_one();
   }

@@ -148,7 +148,7 @@ bool start_pipe_server(const std::string& name) {
   if (!server) return say_no_pipe(server.error().message());
   g_bound_path = *path;
   auto shared = std::make_shared<sys::LocalServer>(std::move(*server));
-  const bool started = start_worker([shared] {
+  const bool started = start_service_thread([shared] {
     for (;;) {
       auto connection = shared->accept();
       if (!connection) {

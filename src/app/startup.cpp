@@ -229,6 +229,9 @@ int run_program(int argc, char** argv) {
   remove_pipe();
   exit_cleanup();
   drop_timers();
+  // A folder read or a picture decode still running uses statics the exit takes down;
+  // one stuck on an unanswering server is not waited for beyond this.
+  (void)wait_for_workers(std::chrono::seconds(5));
   (void)code;
   return 0;
 }

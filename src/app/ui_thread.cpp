@@ -4,6 +4,7 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <array>
+#include <condition_variable>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -14,6 +15,12 @@ namespace {
 // Guards the receiver against being cleared while a worker posts to it.
 std::mutex g_loop_lock;
 QObject* g_loop = nullptr;
+
+// Workers still running, so that the exit can wait for them before the
+// process's statics (which they may use) go.
+std::mutex g_running_lock;
+std::condition_variable g_running_done;
+size_t g_running = 0;
 
 std::mutex g_failure_lock;
 std::optional<std::string> g_failure;
@@ -43,12 +50,36 @@ std::expected<void, std::string> spawn_worker(std::function<void()> body) {
     std::lock_guard lock(g_failure_lock);
     if (g_failure) return std::unexpected(*g_failure);
   }
+  {
+    std::lock_guard lock(g_running_lock);
+    ++g_running;
+  }
   try {
-    std::thread(std::move(body)).detach();
+    std::thread([body = std::move(body)] {
+      body();
+      std::lock_guard lock(g_running_lock);
+      if (--g_running == 0) g_running_done.notify_all();
+    }).detach();
     return {};
   } catch (const std::system_error& e) {
+    std::lock_guard lock(g_running_lock);
+    --g_running;
     return std::unexpected(std::string(e.what()));
   }
+}
+
+bool start_service_thread(std::function<void()> body) {
+  try {
+    std::thread(std::move(body)).detach();
+    return true;
+  } catch (const std::system_error&) {
+    return false;
+  }
+}
+
+bool wait_for_workers(std::chrono::milliseconds limit) {
+  std::unique_lock lock(g_running_lock);
+  return g_running_done.wait_for(lock, limit, [] { return g_running == 0; });
 }
 
 void fail_worker_starts_for_testing(std::optional<std::string> text) {

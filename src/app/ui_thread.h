@@ -2,6 +2,7 @@
 // event loop, starting detached workers, and the repeating timers it keeps.
 #pragma once
 #include <QTimer>
+#include <chrono>
 #include <expected>
 #include <functional>
 #include <optional>
@@ -25,6 +26,12 @@ bool post_to_ui(std::function<void()> work);
 bool start_worker(std::function<void()> body);
 // The same, with the system's text when no thread could be made.
 std::expected<void, std::string> spawn_worker(std::function<void()> body);
+// Starts a thread that serves for the whole run (the pipe, the picture queues);
+// the exit doesn't wait for it. False when no thread could be made.
+bool start_service_thread(std::function<void()> body);
+// Waits until every worker started here has ended, at most `limit`; false
+// when some are still running. The exit calls it before the statics go.
+bool wait_for_workers(std::chrono::milliseconds limit);
 // Tests: every start fails with this text (none: threads start again).
 void fail_worker_starts_for_testing(std::optional<std::string> text);
 

@@ -108,7 +108,8 @@ class FolderWindow(AppTest):
             prefix = ["runuser", "-u", user, "--", "env"] if user else ["env"]
             env = self.home.env()
             args = [f"{k}={env[k]}" for k in ("HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR", "TMPDIR",
-                                               "QT_QPA_PLATFORM", "QT_QUICK_BACKEND", "ASAN_OPTIONS")]
+                                               "QT_QPA_PLATFORM", "QT_QUICK_BACKEND", "ASAN_OPTIONS", "LSAN_OPTIONS",
+                                               "UBSAN_OPTIONS") if k in env]
             done = subprocess.run([*prefix, "-i", *args, "PATH=/usr/bin:/bin", os.environ["ORVANEL"],
                                    "--snapshot", out, folder], capture_output=True, text=True, timeout=120)
             self.assertEqual(done.returncode, 0, done.stderr)

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <gtest/gtest.h>
 
+#include "app/ui_thread.h"
 #include "ui/window_engine.h"
 
 int main(int argc, char** argv) {
@@ -11,5 +12,8 @@ int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
   orv::ui::register_types();
   testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  const int code = RUN_ALL_TESTS();
+  // Workers the last test left running use statics that the exit takes down.
+  (void)orv::app::wait_for_workers(std::chrono::seconds(20));
+  return code;
 }

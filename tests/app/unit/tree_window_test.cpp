@@ -154,8 +154,7 @@ TEST_F(TreeWindow, ClickOpensExpanderTogglesCollapseAllKeepsThisPc) {
   EXPECT_FALSE(w->face->tree_focus());
 }
 
-// Off until it passes: it fails on the current window code and is being looked into.
-TEST_F(TreeWindow, DISABLED_ATreeForEachDisplayFollowsItsOwnFolder) {
+TEST_F(TreeWindow, ATreeForEachDisplayFollowsItsOwnFolder) {
   ASSERT_TRUE(set_setting_bool("tree.per_display", true));
   dir_.mkdir("left/x");
   dir_.mkdir("right/y");

@@ -2,6 +2,9 @@
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "app/pipe_commands.h"
 #include "app/ui_thread.h"
 #include "app/window/window.h"
@@ -92,6 +95,24 @@ TEST_F(Windows, PostedResultsFindTheirWindowOrAreDropped) {
   EXPECT_EQ(ran, 0);
   set_ui_loop(nullptr);
   EXPECT_FALSE(post_to_ui([] {}));  // no loop: dropped
+}
+
+TEST(Workers, TheExitWaitsForRunningWorkersUpToItsLimit) {
+  std::atomic<bool> release = false;
+  std::atomic<bool> ended = false;
+  ASSERT_TRUE(start_worker([&] {
+    while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ended = true;
+  }));
+  EXPECT_FALSE(wait_for_workers(std::chrono::milliseconds(50)));  // still held: the wait gives up
+  release = true;
+  EXPECT_TRUE(wait_for_workers(std::chrono::seconds(20)));
+  EXPECT_TRUE(ended);
+  // A start that fails leaves nothing to wait for.
+  fail_worker_starts_for_testing("Resource temporarily unavailable");
+  EXPECT_FALSE(start_worker([] {}));
+  fail_worker_starts_for_testing(std::nullopt);
+  EXPECT_TRUE(wait_for_workers(std::chrono::milliseconds(0)));
 }
 
 }  // namespace
