@@ -21,6 +21,7 @@ BENCHMARKS = [
     "local_time", "details", "list_folder", "filter", "natural_sort", "rule_match", "dupes", "sync_compare",
     "checksums", "store_filelog", "recycle", "move_delete", "folder_size", "name_search", "tools_panel", "rename",
     "copy_small", "copy_big", "list_archive", "extract_tar", "extract_zip", "create_archive", "remote_transfer",
+    "remote_window",
 ]
 
 
