@@ -1,5 +1,6 @@
 #include "core/path.h"
 
+#include <algorithm>
 #include <array>
 
 #include "core/unicode.h"
@@ -104,16 +105,74 @@ std::vector<Crumb> path_crumbs(std::string_view path) {
   return out;
 }
 
+namespace {
+
+// What path_crumbs starts from: the first crumb's label and path, and the
+// steps after it. None for a path without a root.
+struct Rooted {
+  std::string_view label;
+  std::string_view root;  // the first crumb's path, without the separator it may lack
+  bool add_sep = false;   // the separator the first crumb's path gets
+  std::string_view rest;
+  char sep = '\\';
+};
+
+std::optional<Rooted> rooted(std::string_view path) {
+  if (auto split = split_server_address(path)) {
+    std::string_view host = split->server.substr(split->server.find("://") + 3);
+    return Rooted{trim_end_char(host, '/'), split->server, false, split->rest, '/'};
+  }
+  std::string_view t = trim_local(path);
+  if (utf8_length(t) < 2) return std::nullopt;
+  std::string_view root = local_root(t);
+  if (root.empty()) return std::nullopt;
+  return Rooted{trim_end_char(root, '\\'), root, root.back() != '\\', t.substr(root.size()), '\\'};
+}
+
+// The last non-empty step of `rest` and where the steps before it end.
+struct LastStep {
+  std::string_view step;
+  size_t before_end = 0;  // rest[0, before_end) holds every earlier step
+  bool any = false;
+};
+
+LastStep last_step(std::string_view rest, char sep) {
+  size_t end = rest.size();
+  while (end > 0 && rest[end - 1] == sep) --end;
+  if (end == 0) return {};
+  size_t cut = rest.rfind(sep, end - 1);
+  size_t begin = cut == std::string_view::npos ? 0 : cut + 1;
+  return {rest.substr(begin, end - begin), begin, true};
+}
+
+}  // namespace
+
+// Both give what path_crumbs would, without making every crumb: these run
+// once per item in jobs over many thousands of items.
 std::optional<std::string> parent_path(std::string_view path) {
-  std::vector<Crumb> crumbs = path_crumbs(path);
-  if (crumbs.size() < 2) return std::nullopt;
-  return std::move(crumbs[crumbs.size() - 2].path);
+  auto r = rooted(path);
+  if (!r) return std::nullopt;
+  LastStep last = last_step(r->rest, r->sep);
+  if (!last.any) return std::nullopt;
+  std::string out(r->root);
+  if (r->add_sep) out.push_back('\\');
+  std::string_view head = r->rest.substr(0, last.before_end);
+  for (size_t i = 0; i < head.size();) {
+    size_t j = std::min(head.find(r->sep, i), head.size());
+    if (j > i) {
+      if (!out.empty() && out.back() != r->sep) out.push_back(r->sep);
+      out.append(head.substr(i, j - i));
+    }
+    i = j + 1;
+  }
+  return out;
 }
 
 std::string path_leaf_name(std::string_view path) {
-  std::vector<Crumb> crumbs = path_crumbs(path);
-  if (crumbs.empty()) return {};
-  return std::move(crumbs.back().label);
+  auto r = rooted(path);
+  if (!r) return {};
+  LastStep last = last_step(r->rest, r->sep);
+  return std::string(last.any ? last.step : r->label);
 }
 
 bool is_same_or_inside(std::string_view path, std::string_view folder) {

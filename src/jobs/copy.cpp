@@ -24,18 +24,11 @@ using copy_outcome::Done;
 using copy_outcome::Failed;
 using copy_outcome::Stopped;
 
-constexpr uint32_t kNameSurrogate = 0x20000000u;
-
 // What the engine tells apart, from the item's own metadata.
 enum class ItemKind : uint8_t { File, Folder, Link };
 
-ItemKind kind_of(uint32_t attributes, uint32_t reparse_tag) {
-  if ((attributes & sys::FILE_ATTRIBUTE_REPARSE_POINT) && (reparse_tag & kNameSurrogate)) return ItemKind::Link;
-  if (attributes & sys::FILE_ATTRIBUTE_DIRECTORY) return ItemKind::Folder;
-  return ItemKind::File;
-}
-
-sys::Result<sys::FindData> own_metadata(std::string_view path) { return sys::find_first_file(path); }
+// What the item is and its own size, its link never followed.
+sys::Result<sys::KindSize> own_kind(std::string_view path) { return sys::item_kind(path); }
 
 // "path: message (os error N)": a failed metadata read, folder creation or listing.
 std::string io_failure(std::string_view path, const sys::Error& e) {
@@ -129,8 +122,8 @@ class Walk {
   Walk(CopyRun& run, const ConflictHandler& handler) : run_(run), handler_(handler) {}
 
   // copy_item of one source and destination, and everything it leads to.
-  CopyOutcome item(std::string_view source, std::string_view destination) {
-    CopyOutcome first = weigh(std::string(source), std::string(destination), {});
+  CopyOutcome item(std::string_view source, std::string_view destination, const sys::KindSize* seen) {
+    CopyOutcome first = weigh(std::string(source), std::string(destination), {}, seen);
     return drain(std::move(first));
   }
   CopyOutcome merge(std::string_view source, std::string_view destination) {
@@ -139,8 +132,8 @@ class Walk {
   }
   CopyOutcome new_item(std::string_view source, std::string_view destination, bool as_folder, bool replace) {
     ItemKind kind = as_folder ? ItemKind::Folder : ItemKind::File;
-    if (auto m = own_metadata(source)) {
-      ItemKind k = kind_of(m->attributes, m->reparse_tag);
+    if (auto m = own_kind(source)) {
+      ItemKind k = kind_of(m->kind);
       if (k == ItemKind::Link || as_folder) kind = k == ItemKind::Link ? k : ItemKind::Folder;
     }
     CopyOutcome first = place(std::string(source), std::string(destination), kind, replace, false, {});
@@ -217,25 +210,26 @@ class Walk {
   }
 
   // copy_item: the weighing of one item against its destination.
-  CopyOutcome weigh(std::string source, std::string destination, From from) {
+  CopyOutcome weigh(std::string source, std::string destination, From from, const sys::KindSize* seen = nullptr) {
     for (;;) {
       if (!pause_point(run_.progress)) return Stopped{};
-      auto src = own_metadata(source);
+      if (auto moved = rename_if_free(source, destination, seen, from)) return std::move(*moved);
+      auto src = own_kind(source);
       if (!src) return Failed{io_failure(source, src.error())};
-      ItemKind sk = kind_of(src->attributes, src->reparse_tag);
+      ItemKind sk = kind_of(src->kind);
       if (sk == ItemKind::File && !only_filter_passes(run_.options, core::path_leaf_name(source))) {
         count_left_alone(run_, source, run_.filtered);
         return Done{};
       }
-      auto dst = own_metadata(destination);
+      auto dst = own_kind(destination);
       if (!dst) {
         if (run_.options.update == records::CopyUpdate::ExistingNewer) {
           count_left_alone(run_, source, run_.skipped);
           return Done{};
         }
-        return place(std::move(source), std::move(destination), sk, false, true, std::move(from));
+        return place(std::move(source), std::move(destination), sk, false, true, std::move(from), src->size);
       }
-      ItemKind dk = kind_of(dst->attributes, dst->reparse_tag);
+      ItemKind dk = kind_of(dst->kind);
       CopyAction action;
       if (sk == ItemKind::Folder && dk == ItemKind::Folder) {
         return open_frame(Frame::Merge, std::move(source), std::move(destination), false, std::move(from));
@@ -245,14 +239,14 @@ class Walk {
         action = decide(source, destination);
       }
       if (std::holds_alternative<copy_action::Overwrite>(action)) {
-        CopyOutcome r = place(source, destination, sk, true, false, std::move(from));
+        CopyOutcome r = place(source, destination, sk, true, false, std::move(from), src->size);
         if (auto* d = std::get_if<Done>(&r); d && !d->deferred) run_.replaced.push_back(destination);
         return r;
       }
       if (auto* nn = std::get_if<copy_action::NewName>(&action)) {
         // The name of the item that is there, in any letter case: nothing to copy to.
         if (core::path_key(nn->path) == core::path_key(destination) &&
-            (own_metadata(nn->path) || own_metadata(destination))) {
+            (own_kind(nn->path) || own_kind(destination))) {
           count_left_alone(run_, source, run_.skipped);
           return Done{};
         }
@@ -265,6 +259,32 @@ class Walk {
       }
       return Stopped{};
     }
+  }
+
+  // An item moved between folders of one volume is renamed at once, never
+  // over an item: when something is at the destination already, or the
+  // rename fails otherwise (a folder that is a volume of its own, no right
+  // to write), nothing happened and the item is weighed as usual. Spares
+  // reading both items' metadata for every item of a move. `seen` counts a
+  // file's progress; anything else is counted where it arrived.
+  std::optional<CopyOutcome> rename_if_free(const std::string& source, const std::string& destination,
+                                            const sys::KindSize* seen, const From& from) {
+    if (!run_.is_move || !run_.options.only.empty() || run_.options.update == records::CopyUpdate::ExistingNewer)
+      return std::nullopt;
+    if (!same_volume_as_folder(run_, source, destination)) return std::nullopt;
+    auto moved = from ? sys::move_file_from(from.in(source), destination, false)
+                      : sys::move_file(source, destination, false);
+    if (!moved) return std::nullopt;
+    if (seen && seen->kind != sys::EntryKind::Folder) {
+      ++run_.progress.files_done;
+      run_.progress.bytes_done += seen->size;
+    } else {
+      auto [files, bytes] = sys::count_files({destination});
+      run_.progress.files_done += files;
+      run_.progress.bytes_done += bytes;
+    }
+    run_.created.emplace_back(source, destination);
+    return CopyOutcome{Done{}};
   }
 
   CopyAction decide(const std::string& source, const std::string& destination) {
@@ -287,8 +307,9 @@ class Walk {
   // copy_new_item: one item to a free destination or one to replace.
   // `record` appends the item to `created` when it is done (for a folder:
   // when everything inside it is).
+  // `own_size`: the item's own size when the caller read it (progress after a rename).
   CopyOutcome place(std::string source, std::string destination, ItemKind kind, bool replace, bool record,
-                    From from) {
+                    From from, std::optional<uint64_t> own_size = std::nullopt) {
     if (!pause_point(run_.progress)) return Stopped{};
     if (replace) clear_read_only(destination);
     if (run_.is_move && (kind == ItemKind::Folder ? same_volume(source, destination)
@@ -296,9 +317,14 @@ class Walk {
       auto moved = from ? sys::move_file_from(from.in(source), destination, replace)
                         : sys::move_file(source, destination, replace);
       if (moved) {
-        auto [files, bytes] = sys::count_files({destination});
-        run_.progress.files_done += files;
-        run_.progress.bytes_done += bytes;
+        if (kind != ItemKind::Folder && own_size) {
+          ++run_.progress.files_done;
+          run_.progress.bytes_done += *own_size;
+        } else {
+          auto [files, bytes] = sys::count_files({destination});
+          run_.progress.files_done += files;
+          run_.progress.bytes_done += bytes;
+        }
         if (record) run_.created.emplace_back(std::move(source), std::move(destination));
         return Done{};
       }
@@ -388,16 +414,16 @@ class Walk {
 }  // namespace
 
 CopyOutcome copy_top_item(CopyRun& run, std::string_view source, std::string_view destination,
-                          const ConflictHandler& handler) {
+                          const ConflictHandler& handler, const sys::KindSize* seen) {
   run.current = PathPair{std::string(source), std::string(destination)};
-  CopyOutcome r = copy_item(run, source, destination, handler);
+  CopyOutcome r = Walk(run, handler).item(source, destination, seen);
   run.current.reset();
   return r;
 }
 
 CopyOutcome copy_item(CopyRun& run, std::string_view source, std::string_view destination,
                       const ConflictHandler& handler) {
-  return Walk(run, handler).item(source, destination);
+  return Walk(run, handler).item(source, destination, nullptr);
 }
 
 CopyOutcome merge_folder(CopyRun& run, std::string_view source, std::string_view destination,

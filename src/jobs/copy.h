@@ -18,6 +18,10 @@
 #include "records/options.h"
 #include "sys/error.h"
 
+namespace orv::sys {
+struct KindSize;
+}
+
 namespace orv::jobs {
 
 // A moved item whose source could not be removed.
@@ -72,8 +76,10 @@ using ConflictHandler = std::function<CopyAction(std::string_view source, std::s
 
 // One item the user chose: `current` is set while it is copied, so links
 // inside a copied folder that point into it point into the copy.
+// `seen`: what was read of the source a moment before (its kind and size),
+// used only to count the progress of an item moved by a plain rename.
 CopyOutcome copy_top_item(CopyRun& run, std::string_view source, std::string_view destination,
-                          const ConflictHandler& handler);
+                          const ConflictHandler& handler, const sys::KindSize* seen = nullptr);
 // Copies or moves one item with all conflict handling.
 CopyOutcome copy_item(CopyRun& run, std::string_view source, std::string_view destination,
                       const ConflictHandler& handler);

@@ -51,8 +51,8 @@ size_t depth_of(std::string_view path) { return static_cast<size_t>(std::count(p
 bool item_exists(std::string_view path) { return own_info(path).has_value(); }
 
 bool is_real_folder(std::string_view path) {
-  auto fi = own_info(path);
-  return fi && fi->is_dir && !fi->is_link;
+  auto k = sys::item_kind(path);
+  return k && k->kind == sys::EntryKind::Folder;
 }
 
 std::string free_name_beside(std::string_view path) {

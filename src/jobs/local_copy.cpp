@@ -43,14 +43,30 @@ struct CopyMoveState {
   bool stopped = false;
   uint64_t not_allowed = 0;               // items the user didn't let through with elevation
   std::vector<std::string> folders;       // folders whose listings change
+  // What the plan read of each source (none when it couldn't): the walk's
+  // progress after a plain rename, never its decisions.
+  std::vector<std::optional<sys::KindSize>> seen;
 };
 
 // Plan: refuses a folder copied or moved into itself, then counts what is to
 // be done. The failure when the job can't start.
-std::optional<JobOutcome> plan_copy_move(JobContext& ctx, const CopyMoveState& st,
+// Each source's metadata is read once here: a folder is checked and counted
+// through, a file or link counts as it is.
+std::optional<JobOutcome> plan_copy_move(JobContext& ctx, CopyMoveState& st,
                                          const std::vector<std::string>& sources) {
+  st.seen.reserve(sources.size());
+  std::vector<std::string> to_count;  // folders, and items whose metadata didn't read
+  uint64_t files = 0, bytes = 0;
   for (const auto& s : sources) {
-    if (!folder_into_itself(s, st.dest)) continue;
+    auto k = sys::item_kind(s);
+    st.seen.push_back(k ? std::optional<sys::KindSize>(*k) : std::nullopt);
+    if (k && k->kind != sys::EntryKind::Folder) {
+      ++files;
+      bytes += k->size;
+      continue;
+    }
+    to_count.push_back(s);
+    if (!k || !folder_into_itself(s, st.dest)) continue;
     std::string text = fill_placeholders(st.move ? translate("", "Can't move a folder into itself: {0}")
                                                  : translate("", "Can't copy a folder into itself: {0}"),
                                          {core::path_leaf_name(s)});
@@ -58,7 +74,9 @@ std::optional<JobOutcome> plan_copy_move(JobContext& ctx, const CopyMoveState& s
     return JobFailed{std::move(text), {}};
   }
   ctx.set_state(JobState::Counting);
-  auto [files, bytes] = sys::count_files(sources);
+  auto [in_files, in_bytes] = sys::count_files(to_count);
+  files += in_files;
+  bytes += in_bytes;
   ctx.set_totals(files, bytes);
   ctx.set_state(JobState::Running);
   ctx.send_progress();
@@ -71,14 +89,23 @@ void copy_sources(JobContext& ctx, CopyMoveState& st, CopyRun& run, const std::v
   std::optional<StandingAnswer> standing;
   ConflictHandler ask = [&](std::string_view s, std::string_view d) { return ask_conflict(ctx, standing, s, d); };
   ProgressTicker ticker(ctx);
-  for (const auto& source : sources) {
+  // The sources of a selection share their folder: its key is made once.
+  std::optional<std::string> last_parent;
+  bool last_same = false;
+  for (size_t i = 0; i < sources.size(); ++i) {
+    const std::string& source = sources[i];
     auto parent = core::parent_path(source);
-    bool same_folder = parent && core::path_key(*parent) == st.dest_key;
+    if (parent != last_parent) {
+      last_same = parent && core::path_key(*parent) == st.dest_key;
+      if (st.move && parent && !last_same) st.folders.push_back(*parent);
+      last_parent = std::move(parent);
+    }
+    const bool same_folder = last_same;
     if (st.move && same_folder) continue;
     std::string target = core::join_path(st.dest, core::path_leaf_name(source));
     if (!st.move && same_folder) target = free_name_beside(target);
-    CopyOutcome r = copy_top_item(run, source, target, ask);
-    if (st.move && parent) st.folders.push_back(*parent);
+    const sys::KindSize* seen = i < st.seen.size() && st.seen[i] ? &*st.seen[i] : nullptr;
+    CopyOutcome r = copy_top_item(run, source, target, ask, seen);
     if (std::holds_alternative<copy_outcome::Stopped>(r)) {
       st.stopped = true;
       return;
@@ -185,9 +212,12 @@ JobOutcome finish_copy_move(JobContext& ctx, CopyMoveState& st, CopyRun& run) {
   else
     text = fill_placeholders(st.move ? translate("", "Nothing moved{0}") : translate("", "Nothing copied{0}"), {suffix});
   std::vector<std::string> select;
+  // Most items land right in the destination: a parent spelled as it is
+  // needs no key of its own.
   auto in_dest = [&](const std::string& p) {
     auto parent = core::parent_path(p);
-    if (parent && core::path_key(*parent) == st.dest_key) select.push_back(core::path_leaf_name(p));
+    if (parent && (*parent == st.dest || core::path_key(*parent) == st.dest_key))
+      select.push_back(core::path_leaf_name(p));
   };
   for (const auto& pair : run.created) in_dest(pair.second);
   for (const auto& r : run.replaced) in_dest(r);

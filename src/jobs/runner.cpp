@@ -83,6 +83,12 @@ bool JobContext::item_done(std::string_view name, uint64_t bytes) {
 }
 
 void JobContext::insert_row(JobKind kind, std::string_view spec_json) const {
+  // Every server address has a scheme ("sftp://"): a spec without one holds
+  // no password and is stored as its writer made it.
+  if (spec_json.find("://") == std::string_view::npos) {
+    (void)store::store_insert_job_record(store, id, stored_job_kind(kind), queue_key, std::string(spec_json));
+    return;
+  }
   nlohmann::json spec = json_value(spec_json);
   drop_passwords(spec);
   (void)store::store_insert_job(store, id, stored_job_kind(kind), queue_key, spec);
@@ -113,7 +119,7 @@ void JobContext::log(std::string_view action, std::string_view path, const std::
 }
 
 void JobContext::push_undo(UndoAction action, std::string_view items_json) const {
-  (void)store::store_push_undo(store, id, undo_action_text(action), json_value(items_json));
+  (void)store::store_push_undo_record(store, id, undo_action_text(action), std::string(items_json));
 }
 
 ProgressTicker::ProgressTicker(const JobContext& ctx) {
@@ -194,7 +200,7 @@ void run_job(store::Store store, std::shared_ptr<EngineState> state, std::shared
   bool failed = is_failed(outcome);
   bool undoable = false;
   if (!failed)
-    if (auto last = store::store_last_done_undo(ctx.store); last && *last) undoable = (*last)->job_id == ctx.id;
+    if (auto last = store::store_last_done_undo_is(ctx.store, ctx.id)) undoable = *last;
   event::Finished fin{ctx.id, ctx.title, undoable, ctx.warning, failed, {}, {}, {}};
   // Names in the final text show their real characters.
   if (auto* d = std::get_if<JobDone>(&outcome)) {

@@ -25,6 +25,13 @@ StoreStatus store_insert_job(const Store& store, std::string_view id, std::strin
                              const nlohmann::json& spec) {
   auto text = json_text(spec, "job spec serialize");
   if (!text) return std::unexpected(text.error());
+  return store_insert_job_record(store, id, kind, queue_key, std::move(*text));
+}
+
+StoreStatus store_insert_job_record(const Store& store, std::string_view id, std::string_view kind,
+                                    std::string_view queue_key, std::string spec_json) {
+  auto text = record_json(std::move(spec_json), "job spec serialize");
+  if (!text) return std::unexpected(text.error());
   int64_t now = now_ms();
   auto lock = lock_store(store);
   return lock->run(
@@ -57,6 +64,13 @@ StoreResult<int64_t> store_push_undo(const Store& store, const std::optional<std
                                      std::string_view action, const nlohmann::json& items) {
   auto text = json_text(items, "undo items serialize");
   if (!text) return std::unexpected(text.error());
+  return store_push_undo_record(store, job_id, action, std::move(*text));
+}
+
+StoreResult<int64_t> store_push_undo_record(const Store& store, const std::optional<std::string>& job_id,
+                                            std::string_view action, std::string items_json) {
+  auto text = record_json(std::move(items_json), "undo items serialize");
+  if (!text) return std::unexpected(text.error());
   int64_t now = now_ms();
   auto lock = lock_store(store);
   if (auto s = lock->run("INSERT INTO undo_entries (job_id, action, items, created_at, updated_at) "
@@ -72,6 +86,16 @@ StoreResult<std::optional<UndoEntry>> store_last_done_undo(const Store& store) {
   auto st = lock->prepare(kUndoColumns + "undo_entries WHERE state = 'done' ORDER BY created_at DESC, id DESC LIMIT 1");
   if (!st) return std::unexpected(st.error());
   return st->first([](Row& r) { return read_undo(r); });
+}
+
+StoreResult<bool> store_last_done_undo_is(const Store& store, std::string_view job_id) {
+  auto lock = lock_store(store);
+  auto st = lock->prepare(
+      "SELECT job_id FROM undo_entries WHERE state = 'done' ORDER BY created_at DESC, id DESC LIMIT 1");
+  if (!st) return std::unexpected(st.error());
+  auto last = st->first([](Row& r) { return r.opt_text(0); });
+  if (!last) return std::unexpected(last.error());
+  return *last && **last && ***last == job_id;
 }
 
 StoreResult<std::vector<UndoEntry>> store_list_undo_entries(const Store& store, int64_t limit) {

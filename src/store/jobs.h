@@ -44,13 +44,23 @@ struct FileLogRow {
 
 StoreStatus store_insert_job(const Store& store, std::string_view id, std::string_view kind, std::string_view queue_key,
                              const nlohmann::json& spec);
+// The same with the spec as a record writer's JSON text, stored as it is
+// (checked to be UTF-8): no parse and no second writing of a large spec.
+StoreStatus store_insert_job_record(const Store& store, std::string_view id, std::string_view kind,
+                                    std::string_view queue_key, std::string spec_json);
 StoreStatus store_update_job(const Store& store, std::string_view id, std::string_view state, int64_t files_done,
                              int64_t bytes_done, const std::optional<std::string>& error);
 StoreStatus store_set_job_totals(const Store& store, std::string_view id, int64_t files_total, int64_t bytes_total);
 
 StoreResult<int64_t> store_push_undo(const Store& store, const std::optional<std::string>& job_id,
                                      std::string_view action, const nlohmann::json& items);
+// The same with the items as a record writer's JSON text, stored as it is.
+StoreResult<int64_t> store_push_undo_record(const Store& store, const std::optional<std::string>& job_id,
+                                            std::string_view action, std::string items_json);
 StoreResult<std::optional<UndoEntry>> store_last_done_undo(const Store& store);
+// Whether the newest entry that store_last_done_undo gives is the job's own
+// (its items are not read).
+StoreResult<bool> store_last_done_undo_is(const Store& store, std::string_view job_id);
 StoreResult<std::optional<UndoEntry>> store_done_undo_entry(const Store& store, int64_t id);
 StoreStatus store_mark_undo_undone(const Store& store, int64_t id);
 StoreResult<std::vector<UndoEntry>> store_list_undo_entries(const Store& store, int64_t limit);

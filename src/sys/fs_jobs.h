@@ -76,6 +76,16 @@ struct KindEntry {
   std::string name;
   EntryKind kind = EntryKind::File;
 };
+// What an item is and its own size (a link's own, 0 for a folder), by one
+// metadata read that never follows a link at the last step ("stat" fault).
+// A path without a last step (a drive root) is ERROR_FILE_NOT_FOUND, as for
+// find_first_file.
+struct KindSize {
+  EntryKind kind = EntryKind::File;
+  uint64_t size = 0;
+};
+Result<KindSize> item_kind(std::string_view path);
+
 // The entries of a folder with their kinds, in listing order, taken from the
 // listing itself wherever the file system tells them (no metadata read per
 // item); every name in the form a Windows path carries, as the folder listing

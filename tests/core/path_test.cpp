@@ -111,10 +111,21 @@ TEST(Path, ParentAndLeaf) {
       {"ftp://host:21/", std::nullopt, "host:21"},
       {"ftp://host/a/b", "ftp://host/a", "b"},
       {"docs", std::nullopt, ""},
+      {"C:\\a\\\\b\\\\c\\\\", "C:\\a\\b", "c"},
+      {"C:a\\b", "C:\\a", "b"},
+      {"\\\\srv\\\\share\\a", "\\\\srv\\share", "a"},
+      {"ftp://host//a//b/", "ftp://host/a", "b"},
+      {"C:\\d\\\xc3\xa9t\xc3\xa9\\\xe2\x82\xac.txt", "C:\\d\\\xc3\xa9t\xc3\xa9", "\xe2\x82\xac.txt"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(parent_path(c.path), c.parent) << c.path;
     EXPECT_EQ(path_leaf_name(c.path), c.leaf) << c.path;
+    // The same as the crumbs say.
+    auto crumbs = path_crumbs(c.path);
+    EXPECT_EQ(parent_path(c.path),
+              crumbs.size() < 2 ? std::nullopt : std::optional<std::string>(crumbs[crumbs.size() - 2].path))
+        << c.path;
+    EXPECT_EQ(path_leaf_name(c.path), crumbs.empty() ? "" : crumbs.back().label) << c.path;
   }
 }
 

@@ -2,6 +2,7 @@
 // file log, undo records, every conflict answer, and undo by content hash.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <thread>
 
@@ -66,6 +67,64 @@ TEST(LocalCopyJob, MoveAcrossFoldersAndItsUndoRestoreBothPlaces) {
   EXPECT_FALSE(u.failed) << u.text;
   EXPECT_EQ(tree_hashes(t.host("src")), src_before);
   EXPECT_TRUE(fs::is_empty(t.host("dest")));
+}
+
+// A move within a volume renames each item without looking first: an item
+// already at the destination is never replaced by that rename, it is asked
+// about (or renamed beside, for a folder in the way) like any conflict; the
+// counts, the log, the folders to read again and undo cover every item.
+TEST(LocalCopyJob, AMoveOfManyItemsNeverRenamesOverWhatIsThere) {
+  JobRun t;
+  std::vector<std::string> sources;
+  for (int i = 0; i < 120; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "f%03d.txt", i);
+    t.dir.write(std::string("src/") + name, "new " + std::to_string(i));
+    sources.push_back(t.win(std::string("src\\") + name));
+  }
+  fs::create_symlink("f000.txt", t.host("src/ln"));
+  t.dir.write("src/sub/inner.txt", "inner");
+  sources.push_back(t.win("src\\ln"));
+  sources.push_back(t.win("src\\sub"));
+  t.dir.write("dest/f005.txt", "old 5");
+  t.dir.write("dest/f050.txt", "old 50");
+  t.dir.mkdir("dest/f099.txt");
+  auto src_before = tree_hashes(t.host("src"));
+  auto dest_before = tree_hashes(t.host("dest"));
+
+  std::string id = t.start(spec::Move{sources, t.win("dest")});
+  auto q = t.conflict(id);
+  ASSERT_TRUE(q);
+  EXPECT_EQ(q->destination, t.win("dest\\f005.txt"));
+  answer_job(t.engine, id, reply::Answer{ConflictChoice::Skip, {}, true});
+  ASSERT_TRUE(t.events->wait_finished(id));
+  auto f = *t.events->finished(id);
+  EXPECT_FALSE(f.failed) << f.text;
+  EXPECT_EQ(f.text, "Moved 120 items (2 skipped)");
+  EXPECT_FALSE(t.conflict(id, 1));
+  EXPECT_EQ(read_host(t.host("dest/f005.txt")), "old 5");
+  EXPECT_EQ(read_host(t.host("dest/f050.txt")), "old 50");
+  EXPECT_EQ(read_host(t.host("src/f005.txt")), "new 5");
+  EXPECT_EQ(read_host(t.host("src/f050.txt")), "new 50");
+  EXPECT_TRUE(fs::is_directory(t.host("dest/f099.txt")));
+  EXPECT_EQ(read_host(t.host("dest/f099.txt (2)")), "new 99");  // a folder's name is not split at its dot
+  EXPECT_EQ(read_host(t.host("dest/f119.txt")), "new 119");
+  EXPECT_EQ(fs::read_symlink(t.host("dest/ln")).string(), "f000.txt");
+  EXPECT_EQ(read_host(t.host("dest/sub/inner.txt")), "inner");
+  size_t left = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(t.host("src"))) ++left;
+  EXPECT_EQ(left, 2u);
+  EXPECT_EQ(t.row(id, "CAST(files_done AS TEXT) || ' ' || CAST(bytes_done AS TEXT)"),
+            t.row(id, "CAST(files_total AS TEXT) || ' ' || CAST(bytes_total AS TEXT)"));
+  EXPECT_EQ(t.row(id, "CAST(files_total AS TEXT)"), "122");
+  EXPECT_EQ(t.log(id).size(), 120u);
+  EXPECT_EQ(f.refresh, (std::vector<std::string>{t.win("dest"), t.win("src")}));
+  EXPECT_EQ(f.select.size(), 120u);
+
+  auto u = t.undo_last();
+  EXPECT_FALSE(u.failed) << u.text;
+  EXPECT_EQ(tree_hashes(t.host("src")), src_before);
+  EXPECT_EQ(tree_hashes(t.host("dest")), dest_before);
 }
 
 // A folder moved to another volume (copied, the originals removed) that

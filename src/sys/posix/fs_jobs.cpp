@@ -396,6 +396,16 @@ Result<std::vector<FactsEntry>> list_folder_facts(std::string_view folder) {
   return out;
 }
 
+Result<KindSize> item_kind(std::string_view path) {
+  auto host = host_of("stat", path);
+  if (!host) return std::unexpected(host.error());
+  if (detail::host_leaf(*host).empty()) return fail(ERROR_FILE_NOT_FOUND, std::string(path));
+  struct stat st {};
+  if (::lstat(host->c_str(), &st) != 0) return std::unexpected(last_error(std::string(path)));
+  if (S_ISDIR(st.st_mode)) return KindSize{EntryKind::Folder, 0};
+  return KindSize{S_ISLNK(st.st_mode) ? EntryKind::Link : EntryKind::File, uint64_t(st.st_size)};
+}
+
 std::pair<uint64_t, uint64_t> count_files(const std::vector<std::string>& paths) {
   uint64_t files = 0, bytes = 0;
   std::vector<std::string> stack;  // host folders to enter
