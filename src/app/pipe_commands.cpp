@@ -1,6 +1,13 @@
 #include "app/pipe_commands.h"
 
+#include <expected>
+
+#include "app/window/navigation.h"
+#include "app/window/typed_location.h"
 #include "app/window/window.h"
+#include "sys/files.h"
+#include "vfs/archive_kind.h"
+#include "core/path.h"
 #include "core/unicode.h"
 #include "i18n/translate.h"
 
@@ -23,7 +30,7 @@ constexpr std::string_view kHelp =
 Reply new_window(const std::string& argument) {
   std::optional<std::string> folder;
   if (!argument.empty()) {
-    folder = normalize_location(argument);
+    folder = normalize_location(take_out_password(argument));
   } else if (WindowRef target = target_window()) {
     folder = pane_active_tab(*target, target->active_display)->location;
   }
@@ -34,17 +41,48 @@ Reply new_window(const std::string& argument) {
   return Reply{true, ""};
 }
 
+// The folder of a go or new-tab request, or the reply refusing it.
+std::expected<std::string, Reply> folder_argument(std::string_view command, const std::string& argument) {
+  if (argument.empty())
+    return std::unexpected(Reply{false, i18n::fill_placeholders(i18n::tr("{0} needs a folder"), {std::string(command)})});
+  const std::string location = normalize_location(take_out_password(argument));
+  if (location.starts_with("::")) return location;
+  if (!core::is_server_address(location) && !location.starts_with("coll://")) {
+    if (auto info = sys::file_info(location, false); info && info->is_dir && !info->is_link) return location;
+    if (vfs::split_archive_path(location)) return location;
+  }
+  return std::unexpected(Reply{false, i18n::fill_placeholders(i18n::tr("There's no folder {0}"), {location})});
+}
+
+Reply go(WindowState& w, const std::string& argument) {
+  auto folder = folder_argument("go", argument);
+  if (!folder) return folder.error();
+  open_location(w, w.active_display, *folder, HistoryMode::New);
+  bring_to_front(w);
+  return Reply{true, ""};
+}
+
+Reply new_tab(WindowState& w, const std::string& argument) {
+  auto folder = folder_argument("new-tab", argument);
+  if (!folder) return folder.error();
+  open_tab_at(w, w.active_display, *folder, true);
+  bring_to_front(w);
+  return Reply{true, ""};
+}
+
 }  // namespace
 
 std::string_view pipe_help_text() { return kHelp; }
 
 const std::vector<std::pair<std::string_view, WindowCommand>>& window_commands() {
-  // The commands whose operations exist so far; the others ("selected", "go",
-  // "new-tab", "select", "run", "layout", "style") join as their features do.
+  // The commands whose operations exist so far; the others ("selected",
+  // "select", "run", "layout", "style") join as their features do.
   static const std::vector<std::pair<std::string_view, WindowCommand>> kCommands{
       {"help", [](WindowState&, const std::string&) { return Reply{true, std::string(kHelp)}; }},
       {"path",
        [](WindowState& w, const std::string&) { return Reply{true, pane_active_tab(w, w.active_display)->location}; }},
+      {"go", go},
+      {"new-tab", new_tab},
   };
   return kCommands;
 }

@@ -1,5 +1,7 @@
 #include "app/startup.h"
 
+#include "app/window/format_rules.h"
+
 #include <QGuiApplication>
 #include <QQuickWindow>
 #include <cstdio>
@@ -189,6 +191,7 @@ int run_program(int argc, char** argv) {
   store::set_ui_store(store);
   load_collections(store);
   load_labels(store);
+  reload_format_rules(store);
   if (auto options = get_setting_filter_options("filter.options")) set_quick_filter_options(*options);
   if (auto fields = store::store_get_setting_custom_fields(store, "custom.fields"); fields && *fields)
     core::set_custom_fields(core::custom_field_slots(**fields));

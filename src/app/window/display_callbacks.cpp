@@ -1,5 +1,5 @@
 // The callbacks of the displays whose operations exist: activating a
-// display, reading its folder again, going up, the listing panel's button,
+// display, the listing panel's button,
 // the list's report of its own geometry, a group heading or a folder's
 // expander clicked, the info tip of a folder, the thumbnail size of the
 // status strip, the focus going back to the list, and the collection
@@ -106,13 +106,6 @@ void wire_displays(WindowState& w) {
                       &ui::MainWindow::activate_display_c, &ui::MainWindow::activate_display_d,
                       &ui::MainWindow::activate_display_e})
     on(w, face, signal, on_activate);
-  on(w, face, &ui::MainWindow::refresh_clicked, [](WindowState& window, int display) {
-    if (TabRef tab = active_tab_of(window, display)) start_folder_read(window, tab, {}, false);
-  });
-  on(w, face, &ui::MainWindow::go_up, [](WindowState& window, int display) {
-    if (TabRef tab = active_tab_of(window, display))
-      if (auto up = parent_location(tab->location)) open_location(window, size_t(display), *up, HistoryMode::New);
-  });
   on(w, face, &ui::MainWindow::panel_action,
      [](WindowState& window, int display) { run_listing_action(window, size_t(std::max(display, 0))); });
   on(w, face, &ui::MainWindow::items_per_row_changed, store_geometry);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/prefs.h"
+#include "app/window/format_rules.h"
 #include "app/window/item_pictures.h"
 #include "app/window/location_text.h"
 #include "app/window/rows.h"
@@ -18,9 +19,6 @@ namespace {
 
 QString q(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
-// Where the format came from, in words: nothing for the built-in format,
-// the only source until saved formats come.
-QString format_source_text(FormatSource, bool) { return {}; }
 
 // The stem of a name without its extension, in bytes (folders: the whole name).
 int stem_length(const std::string& name, bool is_folder) {
@@ -169,7 +167,7 @@ DisplayRowData build_display_row(WindowState& w, size_t display) {
   d.status_text = q(tab.status.status_text);
   d.free_text = q(tab.status.free_text);
   d.used_fraction = double(tab.status.used_fraction);
-  d.format_source = format_source_text(tab.format_source, tab.format_changed);
+  d.format_source = q(format_source_words(tab.format_source, tab.format_origin, tab.format_kind, tab.format_changed));
 
   if (tab.rename.entry) {
     if (auto row = entry_row(tab, *tab.rename.entry)) {

@@ -145,8 +145,8 @@ void run_listing_action(WindowState& w, size_t display) {
   }
   switch (tab->status.panel_action_code) {
     case PanelAction::GoUp:
-      if (auto up = parent_location(tab->location)) {
-        open_location(w, display, *up, HistoryMode::New);
+      if (parent_location(tab->location)) {
+        go_up(w, display);
         return;
       }
       break;

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <mutex>
 
+#include "app/window/format_rules.h"
 #include "core/path.h"
 #include "vfs/archive_kind.h"
 
@@ -35,19 +36,26 @@ bool is_plain_folder(std::string_view location) {
          !vfs::split_archive_path(location);
 }
 
-std::pair<core::FolderFormat, FormatSource> resolve_folder_format(const std::string&) {
-  // The stored formats and their rules come with the folder-format feature;
-  // until then every folder has the built-in format.
-  return {core::default_folder_format(), FormatSource::BuiltIn};
+std::pair<core::FolderFormat, FormatSource> resolve_folder_format(const std::string& location) {
+  ChosenFormat chosen = choose_format(location);
+  return {std::move(chosen.format), chosen.source};
+}
+
+void apply_resolved_format(Tab& tab) {
+  ChosenFormat chosen = choose_format(tab.location);
+  tab.format = std::move(chosen.format);
+  tab.format_source = chosen.source;
+  tab.format_origin = std::move(chosen.origin);
+  tab.format_kind = chosen.kind;
+  tab.format_set_in_tab = false;
+  tab.format_changed = false;
 }
 
 TabRef create_tab(const std::string& location) {
   auto tab = std::make_shared<Tab>();
   tab->id = g_next_tab_id.fetch_add(1);
   tab->location = location;
-  auto [format, source] = resolve_folder_format(location);
-  tab->format = std::move(format);
-  tab->format_source = source;
+  apply_resolved_format(*tab);
   return tab;
 }
 

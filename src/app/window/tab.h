@@ -17,6 +17,7 @@
 
 #include "core/entry.h"
 #include "core/filter.h"
+#include "core/format_choice.h"
 #include "core/view.h"
 #include "records/session.h"
 #include "vfs/listing.h"
@@ -125,6 +126,8 @@ struct Tab {
   TabHistory history;
   core::FolderFormat format;
   FormatSource format_source = FormatSource::BuiltIn;
+  std::string format_origin;  // the folder above or the pattern the format came from
+  std::optional<core::AutoFormatKind> format_kind;  // the kind of folder, for Automatic
   bool format_set_in_tab = false;
   bool format_changed = false;
   QuickFilter quick_filter;
@@ -187,6 +190,8 @@ std::optional<std::string> next_trail(const std::optional<std::string>& trail, c
 
 // The format a location gets and where it came from.
 std::pair<core::FolderFormat, FormatSource> resolve_folder_format(const std::string& location);
+// Gives the tab the format its location gets, with its source.
+void apply_resolved_format(Tab& tab);
 
 // Location kinds.
 bool is_collection_location(std::string_view location);

@@ -47,6 +47,14 @@ struct Pane {
 };
 
 struct WindowState;
+struct PopupMenuState;
+struct AddressState;
+
+// A tab closed in the window, kept to be opened again.
+struct ClosedTab {
+  size_t display = 0;
+  records::TabSnapshot snapshot;
+};
 
 // What the notice's action button runs.
 enum class NoticeAction : uint8_t { None = 0, Undo, Link, Custom };
@@ -84,6 +92,10 @@ struct WindowState : std::enable_shared_from_this<WindowState> {
   float split = 0.5f;
   std::vector<shell::Place> places;
   std::vector<uint64_t> recent_tab_ids;  // most recently used first
+  std::vector<ClosedTab> closed_tabs;    // oldest first
+  bool nav_lock = false, nav_lock_busy = false;
+  std::shared_ptr<PopupMenuState> popup;     // the window's one popup menu
+  std::shared_ptr<AddressState> address;     // path box completions
 
   NoticeState notice;
   std::unique_ptr<QTimer> thumb_timer;  // asks for the visible thumbnails 40 ms after the last change

@@ -1,6 +1,7 @@
 #include "app/window/wiring.h"
 
 #include "app/window/item_pictures.h"
+#include "app/window/navigation_wiring.h"
 #include "app/window/tree.h"
 #include "app/window/window_list.h"
 #include "ui/surfaces_gen.h"
@@ -31,6 +32,7 @@ void wire_callbacks(WindowState& window) {
   wire_notices(window);
   wire_pictures(window);
   wire_tree(window);
+  wire_navigation(window);
 }
 
 }  // namespace orv::app

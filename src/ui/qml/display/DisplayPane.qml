@@ -296,6 +296,15 @@ Rectangle {
             objectName: "tab_row_slot"
             width: root.width
             height: MainState.tab_bar_shown ? 36 : 0
+            clip: true
+            TabRow {
+                objectName: "tab_row"
+                visible: MainState.tab_bar_shown
+                width: root.width
+                height: 36
+                record: root.record
+                display: root.index_
+            }
         }
         Item {
             objectName: "accent_slot"
@@ -314,6 +323,15 @@ Rectangle {
             objectName: "toolbar_slot"
             width: root.width
             height: MainState.address_bar_shown || (root.record && root.record.address_editing) ? 40 : 0
+            clip: true
+            DisplayToolbar {
+                objectName: "display_toolbar"
+                visible: parent.height > 0
+                width: root.width
+                height: 40
+                record: root.record
+                display: root.index_
+            }
         }
         Item {
             objectName: "filter_slot"
@@ -469,7 +487,7 @@ Rectangle {
                                 list_active: root.list_has_focus
                                 drop_target: root.drop_target(line.index)
                                 focused: root.record.current_row === line.index && root.list_has_focus
-                                editing: root.record.rename_row === line.index
+                                editing: root.record.rename_row >= 0 && root.record.rename_row === line.index
                                 show_expanders: root.record.can_expand_folders
                                 columns: root.record.columns
                                 rename_state: root.record.rename_editor
@@ -550,7 +568,7 @@ Rectangle {
                                 list_active: root.list_has_focus
                                 drop_target: root.drop_target(cell.index)
                                 focused: root.record.current_row === cell.index && root.list_has_focus
-                                editing: root.record.rename_row === cell.index
+                                editing: root.record.rename_row >= 0 && root.record.rename_row === cell.index
                                 rename_state: root.record.rename_editor
                                 onOpen: root.item_opened(cell.index, false)
                                 onOpen_other: root.item_opened(cell.index, true)
@@ -608,7 +626,7 @@ Rectangle {
                             list_active: root.list_has_focus
                             drop_target: root.drop_target(slot.index)
                             focused: root.record.current_row === slot.index && root.list_has_focus
-                            editing: root.record.rename_row === slot.index
+                            editing: root.record.rename_row >= 0 && root.record.rename_row === slot.index
                             rename_state: root.record.rename_editor
                             onOpen: root.item_opened(slot.index, false)
                             onOpen_other: root.item_opened(slot.index, true)

@@ -1,0 +1,55 @@
+// The saved folder-format rules as the UI thread keeps them: read from the
+// store once and after every change, compiled (regular expressions built
+// once, on the linear-time engine), and the format a folder opens with
+// chosen from memory in the rules' fixed order, with where it came from.
+#pragma once
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/window/tab.h"
+#include "core/filter_regex.h"
+#include "core/format_choice.h"
+#include "store/formats.h"
+#include "store/store.h"
+
+namespace orv::app {
+
+// A stored row made into a rule; none (with the reason) for a row that
+// doesn't parse, has a wrong pattern for its scope, or a pattern that
+// doesn't build.
+struct CompiledRule {
+  core::FormatRule rule;
+  std::string key;                    // path_key of the pattern (Path, Automatic)
+  std::optional<core::UserRegex> re;  // PathPattern with a regular expression
+};
+std::expected<CompiledRule, std::string> compile_format_rule(const store::FolderFormatRow& row);
+
+// Reads the rules from the store and installs the ones that compile; the
+// reasons of the others are written to the error output and kept for
+// format_rule_problems. A store that can't be read installs no rules.
+void reload_format_rules(const store::Store& store);
+void install_format_rules(std::vector<CompiledRule> rules);
+const std::vector<std::string>& format_rule_problems();
+
+struct ChosenFormat {
+  core::FolderFormat format;
+  FormatSource source = FormatSource::BuiltIn;
+  std::string origin;  // the folder above (Ancestor) or the pattern (Pattern)
+  std::optional<core::AutoFormatKind> kind;  // Automatic (a kind of folder)
+};
+// The format of a location from the installed rules (never the database).
+ChosenFormat choose_format(std::string_view location);
+
+// The kind of folder a location is for the kind rules: inside an archive,
+// a collection, a network path; none for others.
+std::optional<core::AutoFormatKind> folder_kind_of(std::string_view location);
+
+// Where a tab's format came from, in words ("Format saved for this folder"),
+// with " (changed)" once the user changed it; empty for the built-in format.
+std::string format_source_words(FormatSource source, const std::string& origin,
+                                std::optional<core::AutoFormatKind> kind, bool changed);
+
+}  // namespace orv::app

@@ -1,0 +1,135 @@
+#include "app/window/popup_menu.h"
+
+#include "app/window/display_rows.h"
+#include "app/window/window.h"
+#include "app/window/wiring.h"
+#include "ui/placement.h"
+#include "ui/record_model.h"
+#include "ui/surfaces_gen.h"
+
+namespace orv::app {
+namespace {
+
+PopupMenuState& state_of(WindowState& w) {
+  if (!w.popup) w.popup = std::make_shared<PopupMenuState>();
+  return *w.popup;
+}
+
+void give_focus_back(WindowState& w) {
+  TabRef tab = pane_active_tab(w, w.active_display);
+  ++tab->status.focus_revision;
+  refresh_pane(w, w.active_display);
+}
+
+void choose(WindowState& w, int row) {
+  PopupMenuState* s = shown_popup(w);
+  if (!s || row < 0 || size_t(row) >= s->actions.size()) return;
+  MenuAction action = s->actions[size_t(row)];
+  const bool restore = s->restore_focus;
+  s->actions.clear();
+  s->paths.clear();
+  s->kind = MenuKind::None;
+  w.face->set_popup_menu_open(false);
+  if (action) action(w);
+  if (restore && !w.face->popup_menu_open()) give_focus_back(w);
+}
+
+}  // namespace
+
+void assign_access_letters(std::vector<ui::MenuRow>& rows) {
+  std::vector<QChar> used;
+  auto usable = [&](QChar c) {
+    if (!c.isLetterOrNumber()) return false;
+    const QChar lower = c.toLower();
+    for (QChar u : used)
+      if (u == lower) return false;
+    return true;
+  };
+  for (ui::MenuRow& row : rows) {
+    row.letter.clear();
+    row.before_letter.clear();
+    if (row.separator || row.disabled) continue;
+    const QString& label = row.label;
+    qsizetype found = -1;
+    for (qsizetype i = 0; i < label.size() && found < 0; ++i)
+      if ((i == 0 || !label[i - 1].isLetterOrNumber()) && usable(label[i])) found = i;
+    for (qsizetype i = 0; i < label.size() && found < 0; ++i)
+      if (usable(label[i])) found = i;
+    if (found < 0) continue;
+    used.push_back(label[found].toLower());
+    row.letter = label.mid(found, 1);
+    row.before_letter = label.left(found);
+  }
+}
+
+int row_for_letter(const std::vector<ui::MenuRow>& rows, const QString& key) {
+  if (key.size() != 1 || !key[0].isLetterOrNumber()) return -1;
+  const QString lower = key.toLower();
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const ui::MenuRow& r = rows[i];
+    if (!r.separator && !r.disabled && !r.letter.isEmpty() && r.letter.toLower() == lower) return int(i);
+  }
+  return -1;
+}
+
+void show_popup_menu(WindowState& w, MenuKind kind, size_t display, std::vector<ui::MenuRow> rows,
+                     std::vector<MenuAction> actions, double x, double y, bool takes_focus, int highlighted) {
+  if (!w.face) return;
+  PopupMenuState& s = state_of(w);
+  assign_access_letters(rows);
+  actions.resize(rows.size());
+  auto* model = new ui::RecordListModel<ui::MenuRow>(w.face);
+  model->set_rows(std::move(rows));
+  QObject* previous = s.model;
+  s.kind = kind;
+  s.display = display;
+  s.actions = std::move(actions);
+  s.model = model;
+  s.restore_focus = takes_focus;
+  const double height = w.view ? w.view->height() : 840;
+  w.face->set_menu_bar_focus(-1);
+  w.face->set_popup_menu_open(false);
+  w.face->set_popup_rows(model);
+  w.face->set_popup_x(x);
+  w.face->set_popup_y(y);
+  w.face->set_popup_height(ui::popup_menu_height(model, height));
+  w.face->set_popup_is_menu(takes_focus);
+  w.face->set_completion_row(highlighted);
+  w.face->set_popup_menu_open(true);
+  if (previous) previous->deleteLater();
+}
+
+PopupMenuState* shown_popup(WindowState& w) {
+  if (!w.popup || !w.face || !w.face->popup_menu_open() || !w.popup->model || w.popup->kind == MenuKind::None)
+    return nullptr;
+  if (w.face->popup_rows() != w.popup->model) return nullptr;
+  return w.popup.get();
+}
+
+void close_nav_popup(WindowState& w, bool restore_focus) {
+  PopupMenuState* s = shown_popup(w);
+  if (!s) return;
+  s->actions.clear();
+  s->paths.clear();
+  s->kind = MenuKind::None;
+  w.face->set_popup_menu_open(false);
+  w.face->set_open_menu(-1);
+  if (restore_focus) give_focus_back(w);
+}
+
+void wire_popup_menus(WindowState& w) {
+  on(w, w.face, &ui::MainWindow::popup_choose, choose);
+  on(w, w.face, &ui::MainWindow::close_popup_menu,
+     [](WindowState& window, bool restore) { close_nav_popup(window, restore); });
+  // A typed letter picks its row in whichever menu shows.
+  answer(w, w.face, &ui::MainWindow::set_popup_rows_event_handler, [](WindowState& window, const QString& key) {
+    auto* rows = dynamic_cast<ui::RecordListModel<ui::MenuRow>*>(window.face->popup_rows());
+    if (!rows || !window.face->popup_menu_open()) return false;
+    const int row = row_for_letter(rows->rows(), key);
+    if (row < 0) return false;
+    emit window.face->popup_choose(row);
+    return true;
+  });
+}
+
+}  // namespace orv::app

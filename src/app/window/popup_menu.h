@@ -1,0 +1,50 @@
+// The window's one popup menu as the navigation code uses it: rows with
+// their access letters, an action per row, what the menu is for (history,
+// completions, crumb subfolders...), showing, choosing and closing, and
+// the keyboard focus given back after it.
+#pragma once
+#include <QPointer>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/window/window_state.h"
+#include "ui/records_gen.h"
+
+namespace orv::app {
+
+// What a menu is for; the completion menu is looked up by its key handler.
+enum class MenuKind : int { None = 0, Locations = 1, History = 2, Completion = 3, Actions = 38 };
+
+using MenuAction = std::function<void(WindowState&)>;
+
+struct PopupMenuState {
+  MenuKind kind = MenuKind::None;
+  size_t display = 0;
+  std::vector<std::string> paths;  // the completion menu's folders, row by row
+  std::vector<MenuAction> actions;  // one per row (empty for separators)
+  QPointer<QObject> model;          // the rows model this menu set (told apart from other menus')
+  bool restore_focus = true;
+};
+
+// Gives each row that is neither a separator nor disabled an access letter:
+// the first unused letter or digit that starts a word, else the first unused
+// one anywhere; `before_letter` holds the label's part before it.
+void assign_access_letters(std::vector<ui::MenuRow>& rows);
+
+// Shows the menu at (x, y) in window coordinates, replacing any menu shown.
+// `takes_focus` false leaves the keyboard where it is (the path box's
+// completions); `highlighted` is the row highlighted at first (-1 none).
+void show_popup_menu(WindowState& window, MenuKind kind, size_t display, std::vector<ui::MenuRow> rows,
+                     std::vector<MenuAction> actions, double x, double y, bool takes_focus, int highlighted);
+// The menu this code shows, when it is the one on screen.
+PopupMenuState* shown_popup(WindowState& window);
+// Hides this code's menu (nothing while another feature's menu shows); with
+// `restore_focus` the file list of the active display takes the keyboard.
+void close_nav_popup(WindowState& window, bool restore_focus);
+// The row whose letter is the typed key, of whatever menu shows; -1 for none.
+int row_for_letter(const std::vector<ui::MenuRow>& rows, const QString& key);
+
+void wire_popup_menus(WindowState& window);
+
+}  // namespace orv::app

@@ -1,0 +1,565 @@
+// Getting around in a real offscreen window: history steps and their menu,
+// going up, the listing panel's actions, tabs (switch, close, reopen, lock,
+// moves), the path box's completions and typed locations, passwords kept
+// out of locations, access letters of popup menus, and the pipe's go and
+// new-tab.
+#include <QCoreApplication>
+#include <QQuickItem>
+#include <QTest>
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+#include "app/pipe_commands.h"
+#include "app/ui_thread.h"
+#include "app/window/display_rows.h"
+#include "app/window/format_rules.h"
+#include "app/window/navigation.h"
+#include "app/window/path_box.h"
+#include "app/window/popup_menu.h"
+#include "app/window/tab_drag.h"
+#include "app/window/typed_location.h"
+#include "app/window/window.h"
+#include "app/window/window_list.h"
+#include "core/path.h"
+#include "records/folder_format.h"
+#include "store/formats.h"
+#include "store/places.h"
+#include "store/store.h"
+#include "support/temp_dir.h"
+#include "ui/display_models.h"
+#include "ui/objects_gen.h"
+#include "ui/record_model.h"
+#include "ui/records_gen.h"
+#include "ui/shared_globals.h"
+#include "ui/surfaces_gen.h"
+
+namespace orv::app {
+namespace {
+
+class Navigation : public testing::Test {
+ protected:
+  void SetUp() override {
+    store_ = *store::open_store_in_memory();
+    store::set_ui_store(store_);
+    set_ui_loop(QCoreApplication::instance());
+  }
+  void TearDown() override {
+    for (const WindowRef& w : all_windows()) w->view->close();
+    QCoreApplication::processEvents();
+  }
+  WindowRef open(const std::string& folder) {
+    auto w = open_window(std::nullopt, folder, std::nullopt, std::nullopt);
+    EXPECT_TRUE(w) << (w ? "" : w.error());
+    return w ? *w : nullptr;
+  }
+  static bool wait_for(const std::function<bool()>& ok, int ms = 20000) { return QTest::qWaitFor(ok, ms); }
+  static std::string at(WindowState& w, size_t display = 0) { return pane_active_tab(w, display)->location; }
+  std::string p(const std::string& rel) const { return dir_.win_path(rel); }
+
+  store::Store store_;
+  test::TempDir dir_;
+};
+
+TEST_F(Navigation, HistoryStepsBackAndForward) {
+  for (const char* f : {"a", "b", "c", "d"}) dir_.mkdir(f);
+  WindowRef w = open(p("a"));
+  ASSERT_TRUE(w);
+  for (const char* f : {"b", "d", "c"}) open_location(*w, 0, p(f), HistoryMode::New);
+  TabRef tab = pane_active_tab(*w, 0);
+  step_history(*w, 0, false, 1);
+  EXPECT_EQ(at(*w), p("d"));
+  EXPECT_EQ(tab->history.forward, std::vector<std::string>{p("c")});
+  step_history(*w, 0, false, 1);
+  EXPECT_EQ(at(*w), p("b"));
+  EXPECT_EQ(tab->history.forward, (std::vector<std::string>{p("c"), p("d")}));
+  // Two steps: the one passed over is the nearest on the other side.
+  step_history(*w, 0, true, 2);
+  EXPECT_EQ(at(*w), p("c"));
+  EXPECT_TRUE(tab->history.forward.empty());
+  EXPECT_EQ(tab->history.back, (std::vector<std::string>{p("a"), p("b"), p("d")}));
+  // More steps than entries stop at the oldest.
+  step_history(*w, 0, false, 99);
+  EXPECT_EQ(at(*w), p("a"));
+  EXPECT_TRUE(tab->history.back.empty());
+  EXPECT_EQ(tab->history.forward, (std::vector<std::string>{p("c"), p("d"), p("b")}));
+  step_history(*w, 0, true, 1);
+  EXPECT_EQ(at(*w), p("b"));
+  // The same folder written otherwise records nothing.
+  const size_t back = tab->history.back.size();
+  open_location(*w, 0, p("b") + "\\", HistoryMode::New);
+  EXPECT_EQ(tab->history.back.size(), back);
+}
+
+TEST_F(Navigation, HistoryMenuShowsFifteenNearestFirstAndStepsToTheChosenRow) {
+  for (int i = 0; i < 20; ++i) dir_.mkdir("f" + std::to_string(i));
+  WindowRef w = open(p("f0"));
+  ASSERT_TRUE(w);
+  for (int i = 1; i < 20; ++i) open_location(*w, 0, p("f" + std::to_string(i)), HistoryMode::New);
+  // An empty forward list shows no menu.
+  emit w->face->history_menu(0, true, 10, 10);
+  EXPECT_FALSE(w->face->popup_menu_open());
+  emit w->face->history_menu(0, false, 10, 10);
+  ASSERT_TRUE(w->face->popup_menu_open());
+  auto* rows = dynamic_cast<ui::RecordListModel<ui::MenuRow>*>(w->face->popup_rows());
+  ASSERT_TRUE(rows);
+  ASSERT_EQ(rows->rows().size(), 15u);
+  EXPECT_EQ(rows->rows()[0].label.toStdString(), "f18");
+  EXPECT_EQ(rows->rows()[14].label.toStdString(), "f4");
+  emit w->face->popup_choose(2);
+  EXPECT_FALSE(w->face->popup_menu_open());
+  EXPECT_EQ(at(*w), p("f16"));
+  EXPECT_EQ(pane_active_tab(*w, 0)->history.forward, (std::vector<std::string>{p("f19"), p("f18"), p("f17")}));
+  emit w->face->step_history_b(0, true, 1);
+  EXPECT_EQ(at(*w), p("f17"));
+}
+
+TEST_F(Navigation, UpSelectsTheFolderLeftAndTheMissingFolderPanelGoesUp) {
+  dir_.mkdir("a/b");
+  WindowRef w = open(p("a/b"));
+  ASSERT_TRUE(w);
+  ASSERT_TRUE(wait_for([&] { return pane_active_tab(*w, 0)->loaded; }));
+  emit w->face->go_up(0);
+  EXPECT_EQ(at(*w), p("a"));
+  ASSERT_TRUE(wait_for([&] { return pane_active_tab(*w, 0)->loaded; }));
+  TabRef tab = pane_active_tab(*w, 0);
+  ASSERT_EQ(tab->entries.size(), 1u);
+  EXPECT_TRUE(tab->selection.selected[0]);
+
+  // A folder that doesn't exist: the panel's action opens its parent.
+  open_location(*w, 0, p("a/gone"), HistoryMode::New);
+  ASSERT_TRUE(wait_for([&] { return pane_active_tab(*w, 0)->loaded; }));
+  EXPECT_EQ(pane_active_tab(*w, 0)->status.panel_action_code, PanelAction::GoUp);
+  emit w->face->panel_action(0);
+  EXPECT_EQ(at(*w), p("a"));
+  // Out-of-range displays do nothing.
+  emit w->face->go_up(5);
+  emit w->face->step_history(-1, false, 1);
+  EXPECT_EQ(at(*w), p("a"));
+}
+
+TEST_F(Navigation, ClosingATabActivatesItsNeighbour) {
+  struct Case {
+    size_t active, closed, left, expected;
+  };
+  for (const Case& c : {Case{0, 0, 2, 0}, Case{2, 2, 2, 1}, Case{1, 1, 2, 0}, Case{2, 0, 2, 1}, Case{0, 2, 2, 0},
+                        Case{1, 2, 2, 1}})
+    EXPECT_EQ(active_after_close(c.active, c.closed, c.left), c.expected)
+        << c.active << " " << c.closed << " " << c.left;
+}
+
+TEST_F(Navigation, TabsSwitchCloseAndComeBackWithTheirLock) {
+  for (const char* f : {"a", "b", "c"}) dir_.mkdir(f);
+  WindowRef w = open(p("a"));
+  ASSERT_TRUE(w);
+  open_tab_at(*w, 0, p("b"), true);
+  open_tab_at(*w, 0, p("c"), true);
+  Pane& pane = w->displays[0];
+  ASSERT_EQ(pane.tabs.size(), 3u);
+  EXPECT_EQ(pane.active, 2u);
+  emit w->face->switch_tab(0, 0);
+  EXPECT_EQ(pane.active, 0u);
+  emit w->face->switch_tab(0, 7);  // past the end
+  EXPECT_EQ(pane.active, 0u);
+  // A locked tab stays, and opens another folder in a new tab after itself.
+  pane.tabs[0]->locked = true;
+  emit w->face->close_tab(0, 0);
+  EXPECT_EQ(pane.tabs.size(), 3u);
+  open_location(*w, 0, p("c"), HistoryMode::New);
+  ASSERT_EQ(pane.tabs.size(), 4u);
+  EXPECT_EQ(pane.active, 1u);
+  EXPECT_EQ(pane.tabs[0]->location, p("a"));
+  EXPECT_EQ(pane.tabs[1]->location, p("c"));
+  // Closing the first of two keeps the other; the last one never closes.
+  emit w->face->switch_tab(0, 0);
+  pane.tabs[0]->locked = false;
+  emit w->face->close_tab(0, 0);
+  EXPECT_EQ(pane.tabs.size(), 3u);
+  EXPECT_EQ(pane.active, 0u);
+  ASSERT_EQ(w->closed_tabs.size(), 1u);
+  emit w->face->close_tab(0, 0);
+  emit w->face->close_tab(0, 0);
+  EXPECT_EQ(pane.tabs.size(), 1u);
+  emit w->face->close_tab(0, 0);
+  EXPECT_EQ(pane.tabs.size(), 1u);
+  // Reopening takes the most recent first.
+  reopen_closed_tab(*w, w->closed_tabs.size() - 1);
+  EXPECT_EQ(pane.tabs.size(), 2u);
+  EXPECT_EQ(at(*w), p("b"));
+  // "+" opens a tab on the active folder.
+  emit w->face->new_tab_requested(0);
+  EXPECT_EQ(pane.tabs.size(), 3u);
+  EXPECT_EQ(at(*w), p("b"));
+  emit w->face->new_tab_requested(3);
+  EXPECT_EQ(pane.tabs.size(), 3u);
+}
+
+TEST_F(Navigation, AClosedLockedTabComesBackLockedInTheLastDisplay) {
+  for (const char* f : {"a", "b"}) dir_.mkdir(f);
+  auto opened = open_window(std::nullopt, p("a"), p("b"), std::nullopt);
+  ASSERT_TRUE(opened);
+  WindowState& w = **opened;
+  ASSERT_EQ(w.displays.size(), 2u);
+  open_tab_at(w, 1, p("a"), true);
+  close_tab(w, 1, 0);
+  ASSERT_EQ(w.closed_tabs.size(), 1u);
+  w.closed_tabs[0].snapshot.locked = true;
+  w.displays.pop_back();  // back to one display
+  w.active_display = 0;
+  reopen_closed_tab(w, 0);
+  EXPECT_TRUE(w.closed_tabs.empty());
+  ASSERT_EQ(w.displays[0].tabs.size(), 2u);
+  EXPECT_TRUE(pane_active_tab(w, 0)->locked);
+  EXPECT_EQ(at(w), p("b"));
+  reopen_closed_tab(w, 0);  // nothing left
+  EXPECT_EQ(w.displays[0].tabs.size(), 2u);
+}
+
+TEST_F(Navigation, TabsMoveWithinAndBetweenDisplays) {
+  for (const char* f : {"a", "b", "c"}) dir_.mkdir(f);
+  auto opened = open_window(std::nullopt, p("a"), p("b"), std::nullopt);
+  ASSERT_TRUE(opened);
+  WindowState& w = **opened;
+  open_tab_at(w, 0, p("c"), true);  // display 0: a, c
+  move_tab(w, 0, 1, 0, 0);          // c before a
+  EXPECT_EQ(w.displays[0].tabs[0]->location, p("c"));
+  EXPECT_EQ(w.displays[0].tabs[w.displays[0].active]->location, p("c"));
+  move_tab(w, 0, 0, 1, 1);  // c to the end of display 1
+  ASSERT_EQ(w.displays[0].tabs.size(), 1u);
+  ASSERT_EQ(w.displays[1].tabs.size(), 2u);
+  EXPECT_EQ(w.displays[1].tabs[1]->location, p("c"));
+  EXPECT_EQ(w.active_display, 1u);
+  // A display keeps its last tab.
+  move_tab(w, 0, 0, 1, 0);
+  EXPECT_EQ(w.displays[0].tabs.size(), 1u);
+  // The drop slot: left half before the tab, right half after it.
+  EXPECT_EQ(tab_drop_slot(ProbeHit{3, 0, 2, 10, 100}), 2);
+  EXPECT_EQ(tab_drop_slot(ProbeHit{3, 0, 2, 60, 100}), 3);
+}
+
+TEST_F(Navigation, CompletionsAreFoldersInNaturalOrderAtMostForty) {
+  for (const char* f : {"a10", "a2", "A3", "b1", ".a-hidden"}) dir_.mkdir(std::string("top/") + f);
+  dir_.write("top/a1.txt", "x");
+  for (int i = 0; i < 60; ++i) dir_.mkdir("many/x" + std::to_string(i));
+  const std::string top = p("top") + "\\";
+  struct Case {
+    std::string prefix;
+    std::vector<std::string> names;
+  };
+  for (const Case& c : {Case{"a", {"a2", "A3", "a10"}}, Case{"", {"a2", "A3", "a10", "b1"}}, Case{"A1", {"a10"}},
+                        Case{"z", {}}}) {
+    std::vector<std::string> expected;
+    for (const std::string& n : c.names) expected.push_back(top + n);
+    EXPECT_EQ(list_completions(top, c.prefix), expected) << c.prefix;
+  }
+  const auto many = list_completions(p("many") + "\\", "x");
+  ASSERT_EQ(many.size(), 40u);
+  EXPECT_EQ(many[0], p("many") + "\\x0");
+  EXPECT_EQ(many[2], p("many") + "\\x2");
+  EXPECT_EQ(many[10], p("many") + "\\x10");
+  EXPECT_TRUE(list_completions(p("nothing") + "\\", "").empty());
+}
+
+TEST_F(Navigation, PathBoxCompletesAndOpensTheHighlightedFolder) {
+  for (const char* f : {"a1", "a2", "b"}) dir_.mkdir(std::string("top/") + f);
+  WindowRef w = open(p("top"));
+  ASSERT_TRUE(w);
+  emit w->face->path_edit_begin(0);
+  TabRef tab = pane_active_tab(*w, 0);
+  ASSERT_TRUE(tab->address_editing);
+  EXPECT_EQ(w->displays_model->at(0)->address_text().toStdString(), p("top"));
+  // Up and Down aren't taken while no completions show.
+  EXPECT_FALSE(w->face->completion_key(0, QString(QChar(0xF701))));
+  emit w->face->path_text_changed(0, QString::fromStdString(p("top") + "/a"));
+  ASSERT_TRUE(wait_for([&] { return w->face->popup_menu_open(); }));
+  EXPECT_FALSE(w->face->popup_is_menu());  // the box keeps the keyboard
+  auto* rows = dynamic_cast<ui::RecordListModel<ui::MenuRow>*>(w->face->popup_rows());
+  ASSERT_TRUE(rows);
+  ASSERT_EQ(rows->rows().size(), 2u);
+  EXPECT_EQ(w->face->completion_row(), -1);
+  EXPECT_TRUE(w->face->completion_key(0, QString(QChar(0xF701))));
+  EXPECT_TRUE(w->face->completion_key(0, QString(QChar(0xF701))));
+  EXPECT_TRUE(w->face->completion_key(0, QString(QChar(0xF701))));
+  EXPECT_EQ(w->face->completion_row(), 1);  // stays on the last
+  EXPECT_FALSE(w->face->completion_key(0, QStringLiteral("a")));
+  emit w->face->path_submitted(0, QString::fromStdString(p("top") + "/a"));
+  EXPECT_FALSE(w->face->popup_menu_open());
+  EXPECT_FALSE(tab->address_editing);
+  EXPECT_EQ(at(*w), p("top/a2"));
+
+  // A text without a separator closes the list; Escape ends without moving.
+  emit w->face->path_edit_begin(0);
+  emit w->face->path_text_changed(0, QString::fromStdString(p("top") + "\\"));
+  ASSERT_TRUE(wait_for([&] { return w->face->popup_menu_open(); }, 5000))
+      << pane_active_tab(*w, 0)->address_editing << " " << at(*w) << " rename " << w->displays_model->at(0)->rename_row()
+      << " tree " << w->face->tree_rename_row() << " " << w->face->tree2_rename_row();
+  emit w->face->path_text_changed(0, QStringLiteral("%TEMP%"));
+  EXPECT_FALSE(w->face->popup_menu_open());
+  emit w->face->path_edit_end(0);
+  EXPECT_FALSE(pane_active_tab(*w, 0)->address_editing);
+  EXPECT_EQ(at(*w), p("top/a2"));
+}
+
+TEST_F(Navigation, OnlyTheNewestCompletionRequestShows) {
+  for (const char* f : {"a1", "b1"}) dir_.mkdir(std::string("top/") + f);
+  WindowRef w = open(p("top"));
+  ASSERT_TRUE(w);
+  emit w->face->path_edit_begin(0);
+  // Two requests before either answer arrives: only the second one's shows.
+  emit w->face->path_text_changed(0, QString::fromStdString(p("top") + "\\a"));
+  emit w->face->path_text_changed(0, QString::fromStdString(p("top") + "\\b"));
+  ASSERT_TRUE(wait_for([&] { return w->face->popup_menu_open(); }));
+  QTest::qWait(200);
+  auto* rows = dynamic_cast<ui::RecordListModel<ui::MenuRow>*>(w->face->popup_rows());
+  ASSERT_TRUE(rows);
+  ASSERT_EQ(rows->rows().size(), 1u);
+  EXPECT_EQ(rows->rows()[0].label.toStdString(), p("top") + "\\b1");
+  // No worker: no menu.
+  emit w->face->path_edit_end(0);
+  emit w->face->path_edit_begin(0);
+  fail_worker_starts_for_testing("no threads");
+  emit w->face->path_text_changed(0, QString::fromStdString(p("top") + "\\a"));
+  QTest::qWait(100);
+  fail_worker_starts_for_testing(std::nullopt);
+  EXPECT_FALSE(w->face->popup_menu_open());
+}
+
+TEST_F(Navigation, TypedLocationsOpenWhatTheyName) {
+  dir_.mkdir("top/sub");
+  dir_.write("top/file.txt", "x");
+  WindowRef w = open(p("top"));
+  ASSERT_TRUE(w);
+  std::string forward = p("top/sub");
+  std::replace(forward.begin(), forward.end(), '\\', '/');
+  std::string lower_drive = forward;
+  lower_drive[0] = char(std::tolower(lower_drive[0]));
+  struct Case {
+    std::string typed;
+    bool ok;
+    std::string location;
+    std::vector<std::string> names;
+  };
+  for (const Case& c : {Case{forward, true, p("top/sub"), {}},
+                        Case{"\"" + p("top/sub") + "\"", true, p("top/sub"), {}},
+                        Case{"  sub  ", true, p("top/sub"), {}},
+                        Case{p("top/file.txt"), true, p("top"), {"file.txt"}},
+                        Case{p("top/none"), false, "", {}},
+                        Case{"/no-such-alias", false, "", {}}}) {
+    const TypedTarget t = resolve_typed_location(*w, 0, c.typed);
+    EXPECT_EQ(t.ok, c.ok) << c.typed;
+    if (c.ok) {
+      EXPECT_EQ(core::path_key(t.location), core::path_key(c.location)) << c.typed;
+      EXPECT_EQ(t.names, c.names) << c.typed;
+    }
+  }
+  const TypedTarget lower = resolve_typed_location(*w, 0, lower_drive);
+  EXPECT_TRUE(lower.ok) << lower_drive << " " << lower.title;
+  const TypedTarget alias = resolve_typed_location(*w, 0, "/no-such-alias");
+  EXPECT_EQ(alias.title, "There's no alias “/no-such-alias”");
+  EXPECT_TRUE(alias.detail.starts_with("Built in: /home, /desktop, /documents")) << alias.detail;
+  const TypedTarget missing = resolve_typed_location(*w, 0, p("top/none"));
+  EXPECT_EQ(missing.title, "Can't find “" + p("top/none") + "”");
+  // Variables and the user's aliases.
+  ::setenv("ORV_NAV_TEST", dir_.host().c_str(), 1);
+  const TypedTarget var = resolve_typed_location(*w, 0, "%ORV_NAV_TEST%\\top");
+  EXPECT_TRUE(var.ok);
+  EXPECT_EQ(core::path_key(var.location), core::path_key(p("top")));
+  ASSERT_TRUE(store::store_save_alias(store_, "work", p("top/sub")));
+  const TypedTarget user = resolve_typed_location(*w, 0, "/Work");
+  EXPECT_TRUE(user.ok);
+  EXPECT_EQ(user.location, p("top/sub"));
+  // A problem shows as an error notice; a text of quotes and blanks does nothing.
+  go_to_typed_path(*w, 0, " \"\" ");
+  EXPECT_FALSE(w->face->notice_open());
+  go_to_typed_path(*w, 0, "/no-such-alias");
+  EXPECT_TRUE(w->face->notice_open());
+  EXPECT_EQ(w->face->notice_title().toStdString(), "There's no alias “/no-such-alias”");
+}
+
+TEST_F(Navigation, PercentVariables) {
+  ::setenv("ORV_A", "x", 1);
+  ::setenv("ORV_B", "y", 1);
+  ::unsetenv("ORV_UNSET");
+  struct Case {
+    const char* in;
+    const char* out;
+  };
+  for (const Case& c : {Case{"%ORV_A%%ORV_B%", "xy"}, Case{"50%", "50%"}, Case{"%ORV_UNSET%\\a", "%ORV_UNSET%\\a"},
+                        Case{"a%%b", "a%%b"}, Case{"%ORV_A", "%ORV_A"}, Case{"C:\\%ORV_A%\\z", "C:\\x\\z"}})
+    EXPECT_EQ(expand_percent_vars(c.in), c.out) << c.in;
+}
+
+TEST_F(Navigation, APasswordInALocationIsKeptForTheRunOnly) {
+  struct Case {
+    const char* typed;
+    const char* location;
+  };
+  for (const Case& c : {Case{"sftp://me:secret@127.0.0.1:1/", "sftp://me@127.0.0.1:1/"},
+                        Case{"ftp://me:secret@host:21/pub", "ftp://me@host/pub"},
+                        Case{"ftp://host/pub", "ftp://host/pub"}, Case{"C:\\a:b@c", "C:\\a:b@c"}})
+    EXPECT_EQ(take_out_password(c.typed), c.location) << c.typed;
+  EXPECT_EQ(typed_password("sftp://me@127.0.0.1:1/"), std::optional<std::string>("secret"));
+  EXPECT_EQ(typed_password("ftp://host/pub"), std::nullopt);
+  // Opened in a window, the password reaches no record of the store.
+  dir_.mkdir("a");
+  WindowRef w = open(p("a"));
+  ASSERT_TRUE(w);
+  open_location(*w, 0, "sftp://me:secret@127.0.0.1:1/", HistoryMode::New);
+  EXPECT_EQ(at(*w), "sftp://me@127.0.0.1:1/");
+  save_session(*w);
+  auto recent = store::store_recent_folders(store_, 50);
+  ASSERT_TRUE(recent);
+  for (const std::string& r : *recent) EXPECT_EQ(r.find("secret"), std::string::npos) << r;
+  EXPECT_EQ(w->face->title().toStdString().find("secret"), std::string::npos);
+}
+
+TEST_F(Navigation, AccessLettersAreUniqueAndStartWordsFirst) {
+  struct Case {
+    std::vector<std::string> labels;
+    std::vector<std::string> letters;
+  };
+  for (const Case& c : {Case{{"Open", "Open in new tab", "Copy"}, {"O", "i", "C"}},
+                        Case{{"abc", "Abd", "ab"}, {"a", "b", "-"}},
+                        Case{{"Go up", "--", "2nd level"}, {"G", "-", "2"}}}) {
+    std::vector<ui::MenuRow> rows;
+    for (const std::string& l : c.labels) {
+      ui::MenuRow r;
+      r.label = QString::fromStdString(l);
+      rows.push_back(r);
+    }
+    assign_access_letters(rows);
+    for (size_t i = 0; i < rows.size(); ++i)
+      EXPECT_EQ(rows[i].letter.isEmpty() ? std::string("-") : rows[i].letter.toStdString(), c.letters[i])
+          << c.labels[i];
+  }
+  std::vector<ui::MenuRow> rows(3);
+  rows[0].label = "Back";
+  rows[1].label = "Bin";
+  rows[1].disabled = true;
+  rows[2].separator = true;
+  assign_access_letters(rows);
+  EXPECT_TRUE(rows[1].letter.isEmpty());
+  EXPECT_TRUE(rows[2].letter.isEmpty());
+  EXPECT_EQ(row_for_letter(rows, "b"), 0);
+  EXPECT_EQ(row_for_letter(rows, "i"), -1);
+}
+
+TEST_F(Navigation, TypedLetterPicksItsRowInTheHistoryMenu) {
+  for (const char* f : {"alpha", "beta", "gamma"}) dir_.mkdir(f);
+  WindowRef w = open(p("alpha"));
+  ASSERT_TRUE(w);
+  open_location(*w, 0, p("beta"), HistoryMode::New);
+  open_location(*w, 0, p("gamma"), HistoryMode::New);
+  emit w->face->history_menu(0, false, 10, 10);
+  ASSERT_TRUE(w->face->popup_menu_open());
+  EXPECT_TRUE(w->face->popup_rows_event(QStringLiteral("A")));
+  EXPECT_EQ(at(*w), p("alpha"));
+  EXPECT_FALSE(w->face->popup_menu_open());
+}
+
+TEST_F(Navigation, PipeGoAndNewTab) {
+  for (const char* f : {"a", "b"}) dir_.mkdir(f);
+  WindowRef w = open(p("a"));
+  ASSERT_TRUE(w);
+  struct Case {
+    std::vector<std::string> words;
+    bool ok;
+    std::string text;
+  };
+  for (const Case& c : {Case{{"go"}, false, "go needs a folder"}, Case{{"new-tab"}, false, "new-tab needs a folder"},
+                        Case{{"go", p("missing")}, false, "There's no folder " + p("missing")},
+                        Case{{"go", "ftp://host/"}, false, "There's no folder ftp://host/"},
+                        Case{{"go", p("b")}, true, ""}}) {
+    const Reply r = handle_pipe_command(c.words);
+    EXPECT_EQ(r.ok, c.ok) << c.words.size();
+    EXPECT_EQ(r.text, c.text);
+  }
+  EXPECT_EQ(handle_pipe_command({"path"}).text, p("b"));
+  EXPECT_TRUE(handle_pipe_command({"new-tab", p("a")}).ok);
+  EXPECT_EQ(w->displays[0].tabs.size(), 2u);
+  EXPECT_EQ(handle_pipe_command({"path"}).text, p("a"));
+}
+
+}  // namespace
+}  // namespace orv::app
+
+namespace orv::app {
+namespace {
+
+class FormatRules : public testing::Test {
+ protected:
+  void SetUp() override { store_ = *store::open_store_in_memory(); }
+  void TearDown() override { install_format_rules({}); }
+  void save(std::string_view scope, std::string_view pattern, std::optional<std::string> kind, core::ViewMode view) {
+    core::FolderFormat f = core::default_folder_format();
+    f.view = view;
+    ASSERT_TRUE(store::store_save_folder_format(store_, scope, pattern, kind, f));
+  }
+  void save_own(const std::optional<std::string>& folder, bool subfolders, core::ViewMode view) {
+    core::FolderFormat f = core::default_folder_format();
+    f.view = view;
+    ASSERT_TRUE(store::store_save_own_folder_format(store_, folder, subfolders, f));
+  }
+  store::Store store_;
+};
+
+TEST_F(FormatRules, RulesApplyInTheirFixedOrder) {
+  using core::ViewMode;
+  save_own("C:\\a", true, ViewMode::List);
+  save_own("C:\\a\\b", true, ViewMode::Tiles);
+  save_own("C:\\own", false, ViewMode::SmallIcons);
+  save_own("C:\\own\\parent", true, ViewMode::Thumbnails);
+  save("path_pattern", "*\\Photos", "wildcard", ViewMode::Thumbnails);
+  save("path_pattern", "Scans$", "regex", ViewMode::LargeIcons);
+  save("path_pattern", "([", "regex", ViewMode::Tiles);  // doesn't build: left out
+  save("folder_type", "network", std::nullopt, ViewMode::List);
+  save_own(std::nullopt, false, ViewMode::SmallIcons);
+  reload_format_rules(store_);
+  ASSERT_EQ(format_rule_problems().size(), 1u);
+  EXPECT_NE(format_rule_problems()[0].find("(["), std::string::npos);
+  struct Case {
+    std::string path;
+    FormatSource source;
+    ViewMode view;
+    std::string words;
+  };
+  for (const Case& c : {
+           Case{"C:\\a\\b\\c", FormatSource::Ancestor, ViewMode::Tiles, "Format from b"},
+           Case{"C:\\a\\x", FormatSource::Ancestor, ViewMode::List, "Format from a"},
+           Case{"c:\\A", FormatSource::OwnSaved, ViewMode::List, "Format saved for this folder"},
+           Case{"C:\\own", FormatSource::OwnSaved, ViewMode::SmallIcons, "Format saved for this folder"},
+           Case{"D:\\Pictures\\Photos\\", FormatSource::Pattern, ViewMode::Thumbnails, "Format for folders like *\\Photos"},
+           Case{"d:\\pictures\\photos", FormatSource::Pattern, ViewMode::Thumbnails, "Format for folders like *\\Photos"},
+           Case{"D:\\Photos\\2024", FormatSource::Default, ViewMode::SmallIcons, "Default format"},
+           Case{"D:\\Scans", FormatSource::Pattern, ViewMode::LargeIcons, "Format for folders like Scans$"},
+           Case{"\\\\server\\share", FormatSource::Automatic, ViewMode::List, "Format for every network folder"},
+       }) {
+    const ChosenFormat chosen = choose_format(c.path);
+    EXPECT_EQ(chosen.source, c.source) << c.path;
+    EXPECT_EQ(chosen.format.view, c.view) << c.path;
+    EXPECT_EQ(format_source_words(chosen.source, chosen.origin, chosen.kind, false), c.words) << c.path;
+  }
+  EXPECT_EQ(format_source_words(FormatSource::BuiltIn, "", std::nullopt, true), "Format changed");
+  EXPECT_EQ(format_source_words(FormatSource::OwnSaved, "", std::nullopt, true), "Format saved for this folder (changed)");
+  install_format_rules({});
+  EXPECT_EQ(choose_format("C:\\own").source, FormatSource::BuiltIn);
+}
+
+TEST_F(FormatRules, RowsThatDontFitTheirScopeAreLeftOut) {
+  struct Case {
+    store::FolderFormatRow row;
+    bool ok;
+  };
+  std::string sections;
+  records::serialize_folder_format(sections, core::default_folder_format());
+  for (const Case& c : {Case{{"user_default", "C:\\x", std::nullopt, false, sections}, false},
+                        Case{{"path", std::nullopt, std::nullopt, false, sections}, false},
+                        Case{{"folder_type", "floppy", std::nullopt, false, sections}, false},
+                        Case{{"path", "C:\\x", std::nullopt, false, "{not json"}, false},
+                        Case{{"path_pattern", "a(b", "regex", false, sections}, false},
+                        Case{{"path_pattern", "a(b", "wildcard", false, sections}, true},
+                        Case{{"user_default", std::nullopt, std::nullopt, false, sections}, true}})
+    EXPECT_EQ(compile_format_rule(c.row).has_value(), c.ok) << c.row.scope << " " << c.row.pattern.value_or("-");
+}
+
+}  // namespace
+}  // namespace orv::app
