@@ -1502,4 +1502,71 @@
         <translation>キャンセル</translation>
     </message>
 </context>
+<context>
+    <name>DisplayToolbar</name>
+    <message>
+        <source>Back</source>
+        <translation>戻る</translation>
+    </message>
+    <message>
+        <source>Forward</source>
+        <translation>進む</translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation>上へ</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>最新の情報に更新</translation>
+    </message>
+    <message>
+        <source>Recent folders</source>
+        <translation>最近使ったフォルダー</translation>
+    </message>
+    <message>
+        <source>Path</source>
+        <translation>パス</translation>
+    </message>
+    <message>
+        <source>Type a folder path, or %VARIABLE%</source>
+        <translation>フォルダーのパスまたは %VARIABLE% を入力</translation>
+    </message>
+</context>
+<context>
+    <name>PathBar</name>
+    <message>
+        <source>Path</source>
+        <translation>パス</translation>
+    </message>
+    <message>
+        <source>Folders above</source>
+        <translation>上位のフォルダー</translation>
+    </message>
+</context>
+<context>
+    <name>PathCrumb</name>
+    <message>
+        <source>Folders in %1</source>
+        <translation>%1 内のフォルダー</translation>
+    </message>
+</context>
+<context>
+    <name>FolderTab</name>
+    <message>
+        <source>%1, locked</source>
+        <translation>%1、ロック済み</translation>
+    </message>
+    <message>
+        <source>Close tab</source>
+        <translation>タブを閉じる</translation>
+    </message>
+</context>
+<context>
+    <name>TabRow</name>
+    <message>
+        <source>New tab</source>
+        <translation>新しいタブ</translation>
+    </message>
+</context>
 </TS>

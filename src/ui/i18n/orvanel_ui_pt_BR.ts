@@ -1502,4 +1502,71 @@
         <translation>Cancelar</translation>
     </message>
 </context>
+<context>
+    <name>DisplayToolbar</name>
+    <message>
+        <source>Back</source>
+        <translation>Voltar</translation>
+    </message>
+    <message>
+        <source>Forward</source>
+        <translation>Avançar</translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation>Acima</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Atualizar</translation>
+    </message>
+    <message>
+        <source>Recent folders</source>
+        <translation>Pastas recentes</translation>
+    </message>
+    <message>
+        <source>Path</source>
+        <translation>Caminho</translation>
+    </message>
+    <message>
+        <source>Type a folder path, or %VARIABLE%</source>
+        <translation>Digite o caminho de uma pasta, ou %VARIAVEL%</translation>
+    </message>
+</context>
+<context>
+    <name>PathBar</name>
+    <message>
+        <source>Path</source>
+        <translation>Caminho</translation>
+    </message>
+    <message>
+        <source>Folders above</source>
+        <translation>Pastas acima</translation>
+    </message>
+</context>
+<context>
+    <name>PathCrumb</name>
+    <message>
+        <source>Folders in %1</source>
+        <translation>Pastas em %1</translation>
+    </message>
+</context>
+<context>
+    <name>FolderTab</name>
+    <message>
+        <source>%1, locked</source>
+        <translation>%1, bloqueada</translation>
+    </message>
+    <message>
+        <source>Close tab</source>
+        <translation>Fechar guia</translation>
+    </message>
+</context>
+<context>
+    <name>TabRow</name>
+    <message>
+        <source>New tab</source>
+        <translation>Nova guia</translation>
+    </message>
+</context>
 </TS>
