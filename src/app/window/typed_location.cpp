@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <map>
-#include <mutex>
 
 #include "app/locations.h"
+#include "app/remote_sign_in.h"
 #include "app/window/navigation.h"
 #include "app/window/window.h"
 #include "app/window/window_notices.h"
@@ -21,11 +20,6 @@
 
 namespace orv::app {
 namespace {
-
-std::mutex g_passwords_mutex;
-std::map<std::string, std::string> g_passwords;  // by the address's prefix without the password
-
-std::string account_of(const remote::RemoteTarget& target) { return remote::remote_target_prefix(target); }
 
 std::string trim_blanks(std::string_view t) {
   while (!t.empty() && (t.front() == ' ' || t.front() == '\t' || t.front() == '\n' || t.front() == '\r'))
@@ -74,20 +68,15 @@ std::string take_out_password(std::string_view location) {
   if (!core::is_server_address(location)) return std::string(location);
   auto parsed = remote::parse_remote_url(trim_blanks(location));
   if (!parsed) return std::string(location);
-  if (parsed->password) {
-    std::lock_guard lock(g_passwords_mutex);
-    g_passwords[account_of(parsed->target)] = *parsed->password;
-  }
+  // Kept for the run only, where the server sign-in finds it.
+  if (parsed->password) (void)remember_password(remote::server_key(parsed->target), *parsed->password, false);
   return remote::remote_target_url(parsed->target);
 }
 
 std::optional<std::string> typed_password(std::string_view location) {
   auto target = remote::parse_remote_target(location);
   if (!target) return std::nullopt;
-  std::lock_guard lock(g_passwords_mutex);
-  auto it = g_passwords.find(account_of(*target));
-  if (it == g_passwords.end()) return std::nullopt;
-  return it->second;
+  return remembered_password(remote::server_key(*target));
 }
 
 std::string expand_percent_vars(std::string_view text) {

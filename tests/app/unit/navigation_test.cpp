@@ -456,6 +456,55 @@ TEST_F(Navigation, TypedLetterPicksItsRowInTheHistoryMenu) {
   EXPECT_FALSE(w->face->popup_menu_open());
 }
 
+TEST_F(Navigation, TheLastSessionKeepsTheTabsOfBothDisplays) {
+  for (const char* f : {"a", "b", "c", "d"}) dir_.mkdir(f);
+  auto opened = open_window(std::nullopt, p("a"), p("c"), std::nullopt);
+  ASSERT_TRUE(opened);
+  WindowRef w = *opened;
+  open_tab_at(*w, 0, p("b"), true);
+  open_tab_at(*w, 1, p("d"), true);
+  pane_active_tab(*w, 1)->locked = true;
+  open_location(*w, 0, "sftp://me:secret@127.0.0.1:1/", HistoryMode::New);
+  w->view->close();  // closing saves the session
+  auto last = store::store_load_last_session(store_);
+  ASSERT_TRUE(last && *last);
+  const records::Session& s = **last;
+  ASSERT_EQ(s.panes.size(), 2u);
+  ASSERT_EQ(s.panes[0].tabs.size(), 2u);
+  EXPECT_EQ(s.panes[0].tabs[1].path, "sftp://me@127.0.0.1:1/");
+  ASSERT_EQ(s.panes[1].tabs.size(), 2u);
+  EXPECT_EQ(s.panes[1].tabs[1].path, p("d"));
+  EXPECT_TRUE(s.panes[1].tabs[1].locked);
+  EXPECT_EQ(s.panes[1].current, 1u);
+  // The next window from that session shows them.
+  auto again = open_window(s, std::nullopt, std::nullopt, std::nullopt);
+  ASSERT_TRUE(again);
+  ASSERT_EQ((*again)->displays.size(), 2u);
+  EXPECT_EQ((*again)->displays[0].tabs[0]->location, p("a"));
+  EXPECT_EQ((*again)->displays[1].tabs[1]->location, p("d"));
+  EXPECT_TRUE((*again)->displays[1].tabs[1]->locked);
+}
+
+TEST_F(Navigation, AStoredFormatOpensItsFolderInItsViewAndTheStripNamesIt) {
+  dir_.mkdir("pics");
+  dir_.mkdir("other");
+  core::FolderFormat f = core::default_folder_format();
+  f.view = core::ViewMode::Tiles;
+  ASSERT_TRUE(store::store_save_own_folder_format(store_, p("pics"), false, f));
+  ASSERT_TRUE(store::store_save_folder_format(store_, "path_pattern", "([", std::string("regex"), f));
+  reload_format_rules(store_);
+  WindowRef w = open(p("other"));
+  ASSERT_TRUE(w);
+  EXPECT_EQ(pane_active_tab(*w, 0)->format.view, core::ViewMode::Details);
+  EXPECT_EQ(w->displays_model->at(0)->format_source().toStdString(), "");
+  open_location(*w, 0, p("pics"), HistoryMode::New);
+  ASSERT_TRUE(wait_for([&] { return pane_active_tab(*w, 0)->loaded; }));
+  EXPECT_EQ(pane_active_tab(*w, 0)->format.view, core::ViewMode::Tiles);
+  EXPECT_EQ(w->displays_model->at(0)->view_mode(), int(core::ViewMode::Tiles));
+  EXPECT_EQ(w->displays_model->at(0)->format_source().toStdString(), "Format saved for this folder");
+  install_format_rules({});
+}
+
 TEST_F(Navigation, PipeGoAndNewTab) {
   for (const char* f : {"a", "b"}) dir_.mkdir(f);
   WindowRef w = open(p("a"));
