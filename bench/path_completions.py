@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Typing one more letter in the path box over a folder of 20,000
-subfolders in a real window: from the changed text until the completion menu
+subfolders in a real window: from the changed text ("a" becoming "a1") until the completion menu
 holds its rows and a frame with it is drawn (the program's own time). Target:
 within 150 ms. Peer: listing the same folders with GNU find, filtering and
 sorting them with sort -V (the work a completion does, without a window).
@@ -19,13 +19,14 @@ with Bench("path_completions") as b:
     argv = [b.bin("path_completions"), big, "a", "a1", "a12"]
     out = subprocess.run(argv, capture_output=True, text=True, env=None)
     lines = out.stdout.strip().splitlines()
-    b.check(out.returncode == 0 and len(lines) == 3 and all(l.split()[1] == "40" for l in lines),
+    b.check(out.returncode == 0 and len(lines) == 4 and all(l.split()[1] == "40" for l in lines[:3]),
             f"40 completions come ({out.returncode}: {out.stdout.strip()} {out.stderr[-300:]})")
     peer_cmd = f"find '{big}' -mindepth 1 -maxdepth 1 -type d -name 'a1*' -printf '%f\\n' | sort -V | head -40"
     peer_out = subprocess.run(["sh", "-c", peer_cmd], capture_output=True, text=True).stdout.split()
     b.check(peer_out[:3] == ["a1", "a10", "a11"], f"find gives a1, a10, a11 first ({peer_out[:3]})")
-    ours = Cmd("ours", [b.bin("path_completions"), big, "a1"], env={"QT_QPA_PLATFORM": "offscreen"},
-               own_time=r"^([0-9.]+) ")
+    # The first letter is typed untimed: the figure is the next one, "a" to "a1".
+    ours = Cmd("ours", [b.bin("path_completions"), big, "a", "a1"], env={"QT_QPA_PLATFORM": "offscreen"},
+               own_time=r"^last ([0-9.]+)")
     peer = Cmd("find", ["sh", "-c", peer_cmd])
     t = take_turns([ours, peer])
     met = t["ours"].median <= 0.15

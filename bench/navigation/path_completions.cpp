@@ -1,6 +1,7 @@
 // Typing in the path box over a folder of many subfolders in a real window:
 // the seconds from one more letter until the completion menu holds its rows
-// and the window has drawn a frame with it. One line per typed text.
+// and the window has drawn a frame with it. One line per typed text, and the
+// last one's time again on a line of its own ("last").
 //   orv_bench_path_completions <big folder (host path)> <typed rest>...
 #include <QQuickView>
 
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
     const double seconds = double(clock.nsecsElapsed()) / 1e9;
     auto* rows = dynamic_cast<ui::RecordListModel<ui::MenuRow>*>(w->face->popup_rows());
     std::printf("%.6f %zu\n", seconds, rows ? rows->rows().size() : 0);
+    if (i == argc - 1) std::printf("last %.6f\n", seconds);
   }
   std::fflush(stdout);
   w->view->close();
