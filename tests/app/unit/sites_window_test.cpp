@@ -354,6 +354,13 @@ TEST_F(SitesWindow, NewFolderAndDeletionAskThroughThePrompt) {
   ui(*w)->new_folder();
   ASSERT_TRUE(m->prompt_open());
   EXPECT_EQ(m->prompt_title(), QStringLiteral("New folder for sites"));
+  // The keyboard is in the prompt's box, over the site manager.
+  w->view->requestActivate();
+  EXPECT_TRUE(wait_for([&] {
+    QQuickItem* box = find_item(*w, "promptText");
+    QQuickItem* typing = w->view->activeFocusItem();
+    return box && typing && (box == typing || box->isAncestorOf(typing));
+  }, 5000));
   answer(*w, "   ");
   EXPECT_EQ(m->prompt_error(), QStringLiteral("Type a name."));
   answer(*w, " Clients ");
