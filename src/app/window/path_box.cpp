@@ -76,11 +76,27 @@ std::vector<std::string> list_completions(const std::string& folder_part, const 
   auto listed = vfs::list_folder(folder_part);
   if (!listed) return {};
   const std::string lower_prefix = core::to_lower_full(prefix);
-  for (const core::Entry& e : *listed) {
-    if (!e.is_dir || e.hidden) continue;
-    if (!lower_prefix.empty() && !core::to_lower_full(e.name).starts_with(lower_prefix)) continue;
-    names.push_back(e.name);
-  }
+  const bool ascii_prefix = std::all_of(lower_prefix.begin(), lower_prefix.end(), [](char c) { return c >= 0; });
+  // An ASCII prefix is compared byte by byte: a name starting otherwise can't
+  // lower-case into it, except through a non-ASCII letter, which goes the full way.
+  auto starts_with_prefix = [&](const std::string& name) {
+    if (lower_prefix.empty()) return true;
+    if (ascii_prefix && name.size() >= lower_prefix.size()) {
+      bool plain = true;
+      for (size_t i = 0; i < lower_prefix.size(); ++i) {
+        const char c = name[i];
+        if (c < 0) {
+          plain = false;
+          break;
+        }
+        if ((c >= 'A' && c <= 'Z' ? char(c + 32) : c) != lower_prefix[i]) return false;
+      }
+      if (plain) return true;
+    }
+    return core::to_lower_full(name).starts_with(lower_prefix);
+  };
+  for (const core::Entry& e : *listed)
+    if (e.is_dir && !e.hidden && starts_with_prefix(e.name)) names.push_back(e.name);
   auto less = [](const std::string& a, const std::string& b) { return core::natural_cmp(a, b) < 0; };
   if (names.size() > kMaxCompletions) {
     std::partial_sort(names.begin(), names.begin() + ptrdiff_t(kMaxCompletions), names.end(), less);
