@@ -34,6 +34,8 @@ int main(int argc, char** argv) {
     w->face->close_popup_menu(false);
     w->face->set_popup_menu_open(false);
     bench::wait_for([] { return false; }, 50);
+    // The box may have lost the keyboard to the list meanwhile (that ends the edit).
+    if (!app::pane_active_tab(*w, 0)->address_editing) w->face->path_edit_begin(0);
     drawn = false;
     QElapsedTimer clock;
     clock.start();
