@@ -4,6 +4,9 @@
 
 #include "app/window/navigation.h"
 #include "app/window/typed_location.h"
+#include "app/customization.h"
+#include "app/window/commands.h"
+#include "app/window/status.h"
 #include "app/window/window.h"
 #include "sys/files.h"
 #include "vfs/archive_kind.h"
@@ -75,14 +78,31 @@ Reply new_tab(WindowState& w, const std::string& argument) {
 std::string_view pipe_help_text() { return kHelp; }
 
 const std::vector<std::pair<std::string_view, WindowCommand>>& window_commands() {
-  // The commands whose operations exist so far; the others ("selected",
-  // "select", "run", "layout", "style") join as their features do.
+  // The commands whose operations exist so far; the others ("select",
+  // "layout", "style") join as their features do.
   static const std::vector<std::pair<std::string_view, WindowCommand>> kCommands{
       {"help", [](WindowState&, const std::string&) { return Reply{true, std::string(kHelp)}; }},
       {"path",
        [](WindowState& w, const std::string&) { return Reply{true, pane_active_tab(w, w.active_display)->location}; }},
       {"go", go},
       {"new-tab", new_tab},
+      {"selected",
+       [](WindowState& w, const std::string&) {
+         std::string text;
+         for (const std::string& path : tab_selected_paths(*pane_active_tab(w, w.active_display))) {
+           if (!text.empty()) text += '\n';
+           text += path;
+         }
+         return Reply{true, text};
+       }},
+      {"run",
+       [](WindowState& w, const std::string& id) {
+         if (!command_exists(customize_config(), id))
+           return Reply{false, i18n::fill_placeholders(
+                                   i18n::tr("There's no command {0}. Customize › Commands lists them."), {id})};
+         run_command(w, id);
+         return Reply{true, ""};
+       }},
   };
   return kCommands;
 }

@@ -9,6 +9,7 @@
 #include "app/window/rows.h"
 #include "app/window/status.h"
 #include "app/window/tab_view.h"
+#include "app/window/toolbars.h"
 #include "app/window/viewer.h"
 #include "sys/host_names.h"
 #include "ui/display_models.h"
@@ -209,6 +210,7 @@ void refresh_pane(WindowState& w, size_t display) {
   if (display == w.active_display) {
     note_active_tab_mru(w);
     if (w.viewer) w.viewer->schedule_preview();
+    refresh_toolbars(w);
   }
   write(*w.displays_model->at(int(display)), build_display_row(w, display));
   schedule_visible_pictures(w);

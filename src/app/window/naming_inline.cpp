@@ -82,17 +82,6 @@ void tree_editor(WindowState& w, bool open) {
   w.face->set_tree2_rename_row(second ? row : -1);
 }
 
-// F2 on a folder tree renames its current row.
-bool tree_key(WindowState& w, int display, const QString& key, bool ctrl, bool shift, bool alt) {
-  if (key != QString(QChar(char16_t(0xF705))) || ctrl || shift || alt || display < 0 || display > 1 || !w.tree)
-    return false;
-  const FolderTree& tree = tree_of_display(w, size_t(display)).tree;
-  const std::optional<size_t> row = tree.current ? tree.current : tree.selected;
-  if (!row || *row >= tree.nodes.size()) return false;
-  start_folder_rename(w, int(*row), tree.nodes[*row].path, size_t(display));
-  return true;
-}
-
 }  // namespace
 
 void start_inline_rename(WindowState& w, size_t display) {
@@ -269,7 +258,6 @@ void wire_inline_rename(WindowState& w) {
        commit_folder_rename(window, code, text.toStdString());
      });
   on(w, w.face, &ui::MainWindow::commit_renames_b, [](WindowState& window) { commit_inline_renames(window); });
-  answer(w, w.face, &ui::MainWindow::set_tree_key_pressed_handler, tree_key);
 }
 
 }  // namespace orv::app

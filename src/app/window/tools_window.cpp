@@ -9,6 +9,7 @@
 #include "app/ui_thread.h"
 #include "app/window/jobs_window.h"
 #include "app/window/snapshot.h"
+#include "app/window/toolbars.h"
 #include "app/window/tools.h"
 #include "app/window/window.h"
 #include "app/window/window_list.h"
@@ -263,7 +264,9 @@ class WindowToolsHost : public ToolsHost {
     collection_changed(kFindResults, false);
   }
 
-  void refresh_toolbars() override {}
+  void refresh_toolbars() override {
+    if (auto w = window_.lock()) app::refresh_toolbars(*w);
+  }
   void focus_list() override { ui::request_list_focus(globals_->main_window()); }
   // The display's rows again; a folder inside an archive is read again (a
   // password may just have been given).

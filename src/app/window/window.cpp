@@ -23,6 +23,7 @@
 #include "app/window/title.h"
 #include "app/window/viewer.h"
 #include "app/window/tools_window.h"
+#include "app/window/window_keys.h"
 #include "app/window/window_list.h"
 #include "app/window/window_notices.h"
 #include "app/window/wiring.h"
@@ -226,6 +227,7 @@ std::expected<WindowRef, std::string> open_window(const std::optional<records::S
   wire_jobs(*w);
   wire_window_prompt(*w);
   wire_sites(*w);
+  wire_late_keys(*w);
   attach_viewer(*w);
   refresh_panes(*w);
   for (Pane& pane : w->displays) start_folder_read(*w, pane.tabs[pane.active], {}, true);

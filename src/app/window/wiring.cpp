@@ -3,6 +3,7 @@
 #include "app/window/item_pictures.h"
 #include "app/window/navigation_wiring.h"
 #include "app/window/tree.h"
+#include "app/window/window_keys.h"
 #include "app/window/window_list.h"
 #include "ui/surfaces_gen.h"
 
@@ -32,6 +33,7 @@ void wire_callbacks(WindowState& window) {
   wire_notices(window);
   wire_pictures(window);
   wire_tree(window);
+  wire_commands(window);
   wire_navigation(window);
 }
 

@@ -1569,4 +1569,17 @@
         <translation>Neuer Tab</translation>
     </message>
 </context>
+<context>
+    <name>ToolbarRow</name>
+    <message>
+        <location filename="../qml/toolbar/ToolbarRow.qml" line="22"/>
+        <source>Toolbar %1</source>
+        <translation>Symbolleiste %1</translation>
+    </message>
+    <message>
+        <location filename="../qml/toolbar/ToolbarRow.qml" line="125"/>
+        <source>More buttons: the ones this window is too narrow for</source>
+        <translation>Weitere Schaltflächen: die, für die dieses Fenster zu schmal ist</translation>
+    </message>
+</context>
 </TS>

@@ -1569,4 +1569,17 @@
         <translation>Nueva pestaña</translation>
     </message>
 </context>
+<context>
+    <name>ToolbarRow</name>
+    <message>
+        <location filename="../qml/toolbar/ToolbarRow.qml" line="22"/>
+        <source>Toolbar %1</source>
+        <translation>Barra de herramientas %1</translation>
+    </message>
+    <message>
+        <location filename="../qml/toolbar/ToolbarRow.qml" line="125"/>
+        <source>More buttons: the ones this window is too narrow for</source>
+        <translation>Más botones: los que no caben en esta ventana tan estrecha</translation>
+    </message>
+</context>
 </TS>

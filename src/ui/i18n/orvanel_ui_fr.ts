@@ -1569,4 +1569,17 @@
         <translation>Nouvel onglet</translation>
     </message>
 </context>
+<context>
+    <name>ToolbarRow</name>
+    <message>
+        <location filename="../qml/toolbar/ToolbarRow.qml" line="22"/>
+        <source>Toolbar %1</source>
+        <translation>Barre d'outils %1</translation>
+    </message>
+    <message>
+        <location filename="../qml/toolbar/ToolbarRow.qml" line="125"/>
+        <source>More buttons: the ones this window is too narrow for</source>
+        <translation>Plus de boutons : ceux pour lesquels cette fenêtre est trop étroite</translation>
+    </message>
+</context>
 </TS>

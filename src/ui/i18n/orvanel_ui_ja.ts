@@ -1569,4 +1569,17 @@
         <translation>新しいタブ</translation>
     </message>
 </context>
+<context>
+    <name>ToolbarRow</name>
+    <message>
+        <location filename="../qml/toolbar/ToolbarRow.qml" line="22"/>
+        <source>Toolbar %1</source>
+        <translation>ツール バー %1</translation>
+    </message>
+    <message>
+        <location filename="../qml/toolbar/ToolbarRow.qml" line="125"/>
+        <source>More buttons: the ones this window is too narrow for</source>
+        <translation>その他のボタン: このウィンドウの幅に収まらないもの</translation>
+    </message>
+</context>
 </TS>

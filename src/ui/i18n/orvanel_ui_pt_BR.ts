@@ -1569,4 +1569,17 @@
         <translation>Nova guia</translation>
     </message>
 </context>
+<context>
+    <name>ToolbarRow</name>
+    <message>
+        <location filename="../qml/toolbar/ToolbarRow.qml" line="22"/>
+        <source>Toolbar %1</source>
+        <translation>Barra de ferramentas %1</translation>
+    </message>
+    <message>
+        <location filename="../qml/toolbar/ToolbarRow.qml" line="125"/>
+        <source>More buttons: the ones this window is too narrow for</source>
+        <translation>Mais botões: os que não cabem nesta janela estreita</translation>
+    </message>
+</context>
 </TS>

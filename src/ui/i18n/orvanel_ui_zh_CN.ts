@@ -1569,4 +1569,17 @@
         <translation>新建标签页</translation>
     </message>
 </context>
+<context>
+    <name>ToolbarRow</name>
+    <message>
+        <location filename="../qml/toolbar/ToolbarRow.qml" line="22"/>
+        <source>Toolbar %1</source>
+        <translation>工具栏 %1</translation>
+    </message>
+    <message>
+        <location filename="../qml/toolbar/ToolbarRow.qml" line="125"/>
+        <source>More buttons: the ones this window is too narrow for</source>
+        <translation>更多按钮：此窗口太窄而放不下的按钮</translation>
+    </message>
+</context>
 </TS>

@@ -78,7 +78,10 @@ FocusScope {
     property bool alt_alone: false
     Keys.onPressed: event => {
         root.alt_alone = event.key === Qt.Key_Alt
-        event.accepted = false
+        // Keys no list or field took: the menu bar's and the window's own.
+        event.accepted = MainWindow.key_pressed(-1, KeyText.of(event.key, event.text, event.modifiers),
+            (event.modifiers & Qt.ControlModifier) !== 0, (event.modifiers & Qt.ShiftModifier) !== 0,
+            (event.modifiers & Qt.AltModifier) !== 0)
     }
     Keys.onReleased: event => {
         if (event.key === Qt.Key_Alt && root.alt_alone)
@@ -147,12 +150,12 @@ FocusScope {
     Repeater {
         id: toolbarRows
         model: MainWindow.command_rows
-        // The toolbar row of each shown toolbar comes with the commands.
-        delegate: Item {
-            objectName: "toolbarRow"
+        delegate: ToolbarRow {
             y: root.toolbars_y + index * 44
             width: root.width
-            height: 44
+            toolbar_index: index
+            name: model.name
+            items: model.items
         }
     }
     Loader {

@@ -1,0 +1,94 @@
+#include "app/window/command_menus.h"
+
+#include <QPointer>
+#include <map>
+
+#include "app/window/display_rows.h"
+#include "app/window/window.h"
+#include "app/window/wiring.h"
+#include "ui/placement.h"
+#include "ui/record_model.h"
+#include "ui/shared_globals.h"
+#include "ui/surfaces_gen.h"
+
+namespace orv::app {
+namespace {
+
+struct MenuSlot {
+  QPointer<ui::RecordListModel<ui::MenuRow>> model;
+  std::vector<std::function<void(WindowState&)>> actions;
+};
+
+std::map<uint64_t, MenuSlot>& menu_slots() {
+  static std::map<uint64_t, MenuSlot> s;
+  return s;
+}
+
+MenuSlot* open_slot(WindowState& w) {
+  auto it = menu_slots().find(w.window_key);
+  if (it == menu_slots().end() || !it->second.model || !w.face->popup_menu_open() ||
+      w.face->popup_rows() != it->second.model.data())
+    return nullptr;
+  return &it->second;
+}
+
+void choose(WindowState& w, int row) {
+  MenuSlot* slot = open_slot(w);
+  if (!slot || row < 0 || size_t(row) >= slot->actions.size()) return;
+  const ui::MenuRow& shown = slot->model->rows()[size_t(row)];
+  if (shown.disabled || shown.separator) return;
+  auto action = std::move(slot->actions[size_t(row)]);
+  close_action_menu(w, !shown.submenu);
+  if (action) action(w);
+}
+
+}  // namespace
+
+void show_action_menu(WindowState& w, std::vector<ActionRow> rows, double x, double y, int menu_bar_menu,
+                      int highlight) {
+  MenuSlot& slot = menu_slots()[w.window_key];
+  if (slot.model) slot.model->deleteLater();
+  auto* model = new ui::RecordListModel<ui::MenuRow>(w.face);
+  std::vector<ui::MenuRow> shown;
+  slot.actions.clear();
+  for (ActionRow& r : rows) {
+    shown.push_back(r.row);
+    slot.actions.push_back(std::move(r.action));
+  }
+  model->set_rows(std::move(shown));
+  slot.model = model;
+  const double height = w.view ? w.view->height() : 840;
+  w.face->set_open_menu(menu_bar_menu);
+  w.face->set_popup_rows(model);
+  w.face->set_popup_x(x);
+  w.face->set_popup_y(y);
+  w.face->set_popup_height(ui::popup_menu_height(model, height));
+  w.face->set_completion_row(highlight);
+  w.face->set_popup_is_menu(true);
+  w.face->set_popup_menu_open(true);
+}
+
+bool action_menu_open(WindowState& w) { return open_slot(w) != nullptr; }
+
+void close_action_menu(WindowState& w, bool restore_focus) {
+  auto it = menu_slots().find(w.window_key);
+  if (it != menu_slots().end()) {
+    it->second.actions.clear();
+    if (it->second.model && w.face->popup_rows() == it->second.model.data()) {
+      w.face->set_popup_menu_open(false);
+      w.face->set_open_menu(-1);
+      w.face->set_completion_row(-1);
+    }
+  }
+  if (restore_focus) ui::request_list_focus(w.face);
+}
+
+void wire_action_menus(WindowState& w) {
+  on(w, w.face, &ui::MainWindow::popup_choose, choose);
+  on(w, w.face, &ui::MainWindow::close_popup_menu, [](WindowState& window, bool restore_focus) {
+    if (open_slot(window)) close_action_menu(window, restore_focus);
+  });
+  QObject::connect(w.engine.get(), &QObject::destroyed, [key = w.window_key] { menu_slots().erase(key); });
+}
+
+}  // namespace orv::app

@@ -1,0 +1,41 @@
+// The main window's keys. A key of a file list goes, in this order, to the
+// menu bar's title keys, the user's hotkeys, F10 and Alt with an access
+// letter, the features' own keys (renaming, jobs, tools) and last the
+// built-in keys of the window and the list; the folder tree's keys likewise
+// end in the tree's key table. A key runs its command through the command
+// table, so a command this program doesn't have yet does nothing.
+#pragma once
+#include <QString>
+#include <cstddef>
+
+#include "app/window/window_state.h"
+#include "records/customize.h"
+
+namespace orv::app {
+
+// Runs the user's hotkey of the scope bound to the combination; true when one ran.
+bool run_hotkey(WindowState& window, records::HotkeyScope scope, const QString& key, bool ctrl, bool shift, bool alt);
+
+// Moves the cursor of the display's active tab to `entry`: with Shift the
+// selection becomes the range from the anchor, with Ctrl alone only the
+// cursor moves, with neither the entry is the only one selected.
+void move_cursor(WindowState& window, size_t display, size_t entry, bool shift, bool ctrl);
+
+// Opens the selection: the first folder in the display, else runs the files.
+void open_selection(WindowState& window, size_t display);
+
+// Moves the keyboard focus between the displays and the folder tree.
+void move_focus(WindowState& window, bool from_tree, bool backwards);
+
+// The window's and the tree's key handlers. The first part goes before the
+// features' keys, the last after them.
+bool window_key_first(WindowState& window, int display, const QString& key, bool ctrl, bool shift, bool alt);
+bool window_key_last(WindowState& window, int display, const QString& key, bool ctrl, bool shift, bool alt);
+bool tree_key(WindowState& window, int display, const QString& key, bool ctrl, bool shift, bool alt);
+
+// Wires the keys, the command callbacks of the frame and the toolbars and the
+// menu bar; the last part of the keys is added after every feature's.
+void wire_commands(WindowState& window);
+void wire_late_keys(WindowState& window);
+
+}  // namespace orv::app

@@ -1,0 +1,118 @@
+import QtQuick
+import Orvanel.Ui
+
+// A button of a bar: an icon, the label beside it unless compact, a drop-down
+// arrow for buttons that open a menu; lit when pointed at, pressed or
+// checked; the window's tooltip after the pointer rests 600 ms. A left press
+// reports the point below its left edge, a right release the pointer.
+Item {
+    id: root
+    property string label: ""
+    property string tooltip: ""
+    property int icon: 0
+    property bool menu_arrow: false
+    property bool compact: false
+    property bool checkable: false
+    property bool checked: false
+    readonly property bool label_shown: label !== "" && !compact
+    readonly property color foreground: enabled ? Theme.text : Theme.text_disabled
+    property bool tooltip_shown: false
+    readonly property bool want_tooltip: area.containsMouse && !area.pressed && tooltip !== ""
+
+    signal clicked(real x, real y)
+    signal context_requested(real x, real y)
+
+    function activate() {
+        if (tooltip_shown) {
+            tooltip_shown = false
+            TooltipState.visible = false
+        }
+        if (!enabled)
+            return
+        const at = mapToItem(null, 0, height)
+        clicked(at.x, at.y)
+    }
+
+    implicitWidth: label_shown ? Math.max(64, 24 + 16 + 8 + text.implicitWidth + (menu_arrow ? 18 : 0))
+                               : (menu_arrow ? 44 : 32)
+    implicitHeight: 32
+    Accessible.role: Accessible.Button
+    Accessible.name: label !== "" ? label : tooltip
+    Accessible.checkable: checkable
+    Accessible.checked: checked
+    Accessible.onPressAction: activate()
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 4
+        color: !root.enabled ? "transparent"
+               : root.checked ? (area.containsMouse ? Theme.selection_strong : Theme.selection)
+               : area.pressed ? Theme.fill_subtle : area.containsMouse ? Theme.fill_hover : "transparent"
+        Row {
+            x: root.label_shown ? 12 : 8
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 8
+            Icon {
+                width: 16
+                height: 16
+                anchors.verticalCenter: parent.verticalCenter
+                kind: root.icon
+                color: root.foreground
+            }
+            Text {
+                id: text
+                visible: root.label_shown
+                anchors.verticalCenter: parent.verticalCenter
+                text: root.label
+                textFormat: Text.PlainText
+                font.family: Theme.text_font
+                font.pixelSize: Theme.scaled_14
+                color: root.foreground
+            }
+            Icon {
+                visible: root.menu_arrow
+                width: 10
+                height: 10
+                anchors.verticalCenter: parent.verticalCenter
+                kind: 6
+                color: root.foreground
+            }
+        }
+    }
+    MouseArea {
+        id: area
+        anchors.fill: parent
+        hoverEnabled: true
+        acceptedButtons: Qt.LeftButton | Qt.RightButton
+        onPressed: mouse => {
+            if (mouse.button === Qt.LeftButton)
+                root.activate()
+        }
+        onReleased: mouse => {
+            if (mouse.button === Qt.RightButton && root.enabled) {
+                const at = mapToItem(null, mouse.x, mouse.y)
+                root.context_requested(at.x, at.y)
+            }
+        }
+    }
+    Timer {
+        interval: 600
+        repeat: true
+        running: root.want_tooltip && !root.tooltip_shown
+        onTriggered: {
+            const at = root.mapToItem(null, 0, 0)
+            root.tooltip_shown = true
+            TooltipState.text = root.tooltip
+            TooltipState.x = at.x
+            TooltipState.y = at.y + root.height + 4
+            TooltipState.anchor_width = root.width
+            TooltipState.visible = true
+        }
+    }
+    onWant_tooltipChanged: {
+        if (!want_tooltip && tooltip_shown) {
+            tooltip_shown = false
+            TooltipState.visible = false
+        }
+    }
+}

@@ -1,0 +1,75 @@
+import QtQuick
+import QtQuick.Layouts
+import Orvanel.Ui
+
+// One item of a toolbar row: a button or menu button, a separator line or a
+// room that takes the free width. A plain button loses its label at fit
+// level 1 unless kept, at level 2 unless always shown. An item whose right
+// end passes the row's width less 48 px while the row overflows is hidden
+// behind "More buttons"; each change is reported.
+Item {
+    id: slot
+    property int toolbar_index: 0
+    property int item_index: 0
+    property int fit_level: 0
+    property bool row_overflow: false
+    property real row_width: 0
+    property int kind: 0
+    property string label: ""
+    property string tooltip: ""
+    property int icon: 0
+    property bool checkable: false
+    property bool checked: false
+    property bool has_menu: false
+    property bool item_enabled: true
+    property bool always_labelled: false
+    property bool labelled_when_compact: false
+    readonly property bool compact: kind === 0 && !always_labelled
+                                    && (fit_level === 2 || (fit_level === 1 && !labelled_when_compact))
+    readonly property bool overflowing: row_overflow && 8 + x + width > row_width - 48
+    objectName: "toolbarSlot" + toolbar_index + "_" + item_index
+
+    Layout.fillWidth: kind === 3
+    Layout.minimumWidth: kind === 3 ? (CustomizeState.open ? 24 : 0) : implicitWidth
+    Layout.preferredWidth: kind === 3 ? 0 : implicitWidth
+    Layout.maximumWidth: kind === 3 ? Number.POSITIVE_INFINITY : implicitWidth
+    implicitWidth: kind === 2 ? 1 : kind === 3 ? 0 : button.implicitWidth
+    implicitHeight: 40
+    onOverflowingChanged: MainWindow.toolbar_event(toolbar_index, item_index, overflowing)
+    Component.onCompleted: {
+        if (overflowing)
+            MainWindow.toolbar_event(toolbar_index, item_index, true)
+    }
+
+    BarItem {
+        id: button
+        visible: (slot.kind === 0 || slot.kind === 1) && !slot.overflowing
+        y: 4
+        width: implicitWidth
+        label: slot.label
+        tooltip: slot.tooltip
+        icon: slot.icon
+        menu_arrow: slot.has_menu
+        compact: slot.compact
+        checkable: slot.checkable
+        checked: slot.checked
+        enabled: slot.item_enabled || CustomizeState.open
+        onClicked: (x, y) => MainWindow.press_toolbar_item(slot.toolbar_index, slot.item_index, x, y)
+        onContext_requested: (x, y) => MainWindow.show_toolbar_item_menu(slot.toolbar_index, slot.item_index, x, y)
+    }
+    Rectangle {
+        visible: slot.kind === 2 && !slot.overflowing
+        y: 10
+        width: 1
+        height: 20
+        color: Theme.border
+    }
+    Rectangle {
+        visible: slot.kind === 3 && CustomizeState.open
+        anchors.fill: parent
+        color: "transparent"
+        radius: 4
+        border.width: 1
+        border.color: Theme.border
+    }
+}

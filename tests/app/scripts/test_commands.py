@@ -1,0 +1,145 @@
+"""Commands in the real program under a private X server: --send run with
+known and unknown ids, light or dark stored and seen on the screen, the keys
+of a file list pressed with xdotool, and a user command that passes a name
+with quotes and braces as one argument without starting a shell."""
+import os
+import subprocess
+import sys
+import time
+
+from apptest import AppTest, main, need, sqlite, until
+
+sys.path.insert(0, os.path.join(os.environ.get("ORV_SOURCE_DIR", ""), "tests", "ui", "scripts"))
+from uitest import Xvfb, pixel  # noqa: E402
+
+
+class CommandsInTheWindow(AppTest):
+    def setUp(self):
+        super().setUp()
+        need("Xvfb", "xdotool", "import", "sqlite3")
+        self.x = Xvfb("1400x900")
+        self.db = self.home.path("data", "orv.db")
+        self.timing = self.home.path("timing.txt")
+        self.env = self.home.env(platform="xcb", DISPLAY=self.x.display, ORVANEL_DB=self.db,
+                                 ORVANEL_TIMING=self.timing)
+        self.folder = self.home.path("home", "work")
+        os.makedirs(os.path.join(self.folder, "sub"))
+        for n in ("a.txt", "b.txt", "c.txt"):
+            with open(os.path.join(self.folder, n), "w") as f:
+                f.write(n)
+
+    def tearDown(self):
+        self.x.close()
+        super().tearDown()
+
+    def send(self, *words):
+        return self.home.run("--send", *words, env=self.env)
+
+    def keys(self, *keys):
+        for k in keys:
+            self.x.xdotool("key", "--delay", "80", k)
+        time.sleep(0.4)
+
+    def screen(self):
+        png = self.home.path("screen.png")
+        subprocess.run(["import", "-window", "root", png], env=dict(os.environ, DISPLAY=self.x.display), check=True)
+        return png
+
+    def selected(self):
+        return self.send("selected").stdout.rstrip("\n").split("\n")
+
+    def timing_lines(self):
+        if not os.path.exists(self.timing):
+            return 0
+        with open(self.timing) as f:
+            return sum(1 for _ in f)
+
+    def test_run_by_id_theme_and_keys(self):
+        proc = self.home.start_ready(self.folder, env=self.env)
+        until(lambda: self.timing_lines() >= 1, 30, "the folder read")
+        bogus = self.send("run", "bogus")
+        self.assertEqual((bogus.returncode, bogus.stderr),
+                         (1, "There's no command bogus. Customize › Commands lists them.\n"))
+        self.assertEqual(self.send("run", "palette").returncode, 0)  # known, not in the program yet
+
+        # Light or dark: stored, and the background follows.
+        self.x.xdotool("mousemove", "700", "450")
+        time.sleep(1.0)
+        before = pixel(self.screen(), 700, 860)
+        self.assertEqual(self.send("run", "theme").returncode, 0)
+        mode = sqlite(self.db, "select value from settings where key = 'theme.mode'")
+        self.assertIn(mode, ("1", "2"))
+        time.sleep(0.8)
+        after = pixel(self.screen(), 700, 860)
+        self.assertNotEqual(before, after)
+        self.send("run", "theme")
+        self.assertNotEqual(sqlite(self.db, "select value from settings where key = 'theme.mode'"), mode)
+
+        # The tree and two displays, stored with the session as they change.
+        self.assertEqual(self.send("run", "dual").returncode, 0)
+        session = "select snapshot from layouts where kind = 'last_session'"
+        until(lambda: sqlite(self.db, session).count('"tabs"') == 2, 20, "two displays in the session")
+        self.send("run", "dual")
+
+        # Keys of the file list: the cursor, the selection, F5 and Enter.
+        self.keys("Down", "Down", "shift+Down", "shift+Down")
+        until(lambda: self.selected() == [os.path.join(self.folder, "a.txt"), os.path.join(self.folder, "b.txt"),
+                                          os.path.join(self.folder, "c.txt")], 10, "three selected")
+        self.keys("ctrl+a")
+        self.assertEqual(len(self.selected()), 4)
+        lines = self.timing_lines()
+        self.keys("F5")
+        until(lambda: self.timing_lines() == lines + 1, 20, "one more folder read")
+        self.keys("Home", "Return")
+        until(lambda: self.send("path").stdout.strip().endswith("\\sub"), 20, "the folder opened")
+        self.keys("alt+Up")
+        until(lambda: self.send("path").stdout.strip().endswith("\\work"), 20, "back up")
+        self.home.stop(proc)
+
+    def test_user_command_passes_one_argument_without_a_shell(self):
+        need("strace")
+        name = 'a "b" {folder}.txt'
+        with open(os.path.join(self.folder, name), "w") as f:
+            f.write("x")
+        record = self.home.path("record.sh")
+        out = self.home.path("args.out")
+        with open(record, "w") as f:
+            f.write('#!/bin/sh\nfor a in "$@"; do printf "[%s]\\n" "$a"; done > "' + out + '"\n')
+        os.chmod(record, 0o755)
+        config = ('{"toolbars":[],"commands":[{"id":"rec","label":"Record","icon":"bulb","tooltip":"",'
+                  '"action":{"Run":{"program":"' + record + '","args":"{file}"}}}],"hotkeys":[],'
+                  '"type_menus":[],"upgraded":3}')
+        trace = self.home.path("trace.txt")
+        program = os.environ["ORVANEL"]
+        # The store first, so the customization is there when the program reads it.
+        self.home.run("--send", "help", env=self.env)
+        proc = subprocess.Popen(["strace", "-f", "-qq", "-e", "trace=execve", "-o", trace, program, self.folder],
+                                env=self.env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        self.home.procs.append(proc)
+        until(lambda: self.home.answers(self.env), 60, "the program answering")
+        sqlite(self.db, "insert or replace into settings (key, value, created_at, updated_at) values "
+                        "('customize', '" + config.replace("'", "''") + "', 0, 0)")
+        self.home.stop(proc)
+        proc = subprocess.Popen(["strace", "-f", "-qq", "-e", "trace=execve", "-o", trace, program, self.folder],
+                                env=self.env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        self.home.procs.append(proc)
+        until(lambda: self.home.answers(self.env), 60, "the program answering")
+        until(lambda: self.timing_lines() >= 1, 30, "the folder read")
+        self.x.xdotool("mousemove", "700", "450")
+        time.sleep(1.0)
+        # The file sorts first among the files, after the folder.
+        self.keys("Home", "Down")
+        until(lambda: self.selected() == [os.path.join(self.folder, name)], 10, "the odd name selected")
+        self.assertEqual(self.send("run", "user:rec").returncode, 0)
+        until(lambda: os.path.exists(out) and open(out).read().endswith("\n"), 20, "the script's record")
+        with open(out) as f:
+            self.assertEqual(f.read(), "[" + os.path.join(self.folder, name) + "]\n")
+        self.home.stop(proc)
+        with open(trace) as f:
+            execs = [l for l in f if "execve(" in l and "= 0" in l]
+        self.assertTrue(any(record in l for l in execs), execs)
+        self.assertFalse(any('"sh", "-c"' in l or '"/bin/sh", "-c"' in l for l in execs), execs)
+
+
+if __name__ == "__main__":
+    main()

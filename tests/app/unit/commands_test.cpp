@@ -1,0 +1,534 @@
+// Commands by id in a real window on the offscreen platform: the command
+// table and its texts, key-combination texts, the menu bar's letters and
+// menus, the keys of a file list, the toolbars and their fit, and user
+// commands started with their arguments filled in.
+#include <QCoreApplication>
+#include <QQuickItem>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <set>
+#include <thread>
+
+#include "app/command_table.h"
+#include "app/customization.h"
+#include "app/key_combos.h"
+#include "app/pipe_commands.h"
+#include "app/prefs.h"
+#include "app/settings.h"
+#include "app/ui_thread.h"
+#include "app/window/commands.h"
+#include "app/window/menu_bar.h"
+#include "app/window/rows.h"
+#include "app/window/toolbars.h"
+#include "app/window/window.h"
+#include "app/window/window_keys.h"
+#include "app/window/window_list.h"
+#include "i18n/translate.h"
+#include "store/store.h"
+#include "support/temp_dir.h"
+#include "ui/record_model.h"
+#include "ui/records_gen.h"
+#include "ui/shared_globals.h"
+#include "ui/surfaces_gen.h"
+
+namespace orv::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+QString ch(char16_t c) { return QString(QChar(c)); }
+const QString kDown = ch(0xF701), kUp = ch(0xF700), kEnd = ch(0xF72B), kRight = ch(0xF703), kLeft = ch(0xF702);
+const QString kF5 = ch(0xF708), kF6 = ch(0xF709), kF8 = ch(0xF70B), kF10 = ch(0xF70D), kEnter = ch(u'\n');
+
+TEST(CommandTable, RowsIdsAndTexts) {
+  std::set<std::string_view> ids;
+  for (const CommandDef& d : COMMANDS) {
+    EXPECT_TRUE(ids.insert(d.id).second) << d.id;
+    EXPECT_FALSE(d.menu_text.empty()) << d.id;
+    EXPECT_FALSE(d.description.empty()) << d.id;
+  }
+  EXPECT_EQ(COMMANDS[0].id, "tree");
+  EXPECT_EQ(COMMANDS[62].id, "palette");
+  EXPECT_EQ(find_command("tab"), nullptr);        // no prefix match
+  EXPECT_EQ(find_command("Tree"), nullptr);       // case counts
+  EXPECT_EQ(find_command("copy.other")->shortcut, "Ctrl+Shift+C");
+  EXPECT_EQ(command_tooltip(*find_command("copy.other")),
+            "Copy the selection to the other display. Right-click for options (Ctrl+Shift+C)");
+  EXPECT_EQ(command_tooltip(*find_command("zip")), "Add the selection to a new zip");
+
+  EXPECT_EQ(menu_entry_text("prefs"), "Settings");
+  EXPECT_EQ(menu_entry_text("view"), "View and sorting");
+  EXPECT_EQ(menu_entry_text(""), "");
+  EXPECT_EQ(menu_icon("app.menu"), std::nullopt);
+  EXPECT_EQ(menu_icon("delete"), std::optional<int>(46));
+  EXPECT_EQ(menu_icon("tree"), std::optional<int>(28));
+  EXPECT_EQ(menu_icon("@language"), std::optional<int>(64));
+  EXPECT_EQ(icon_by_name("plus"), 12);
+  EXPECT_EQ(icon_by_name("Plus"), 17);
+  EXPECT_EQ(icon_by_name(""), 17);
+
+  records::Config c;
+  c.commands.push_back({"mine", "My tool", "gear", "", records::Builtin{"tree"}});
+  EXPECT_EQ(command_menu_text(c, "copy.other"), "Copy to the other display");
+  EXPECT_EQ(command_menu_text(c, "user:mine"), "My tool");
+  EXPECT_EQ(command_menu_text(c, "nothing.here"), "nothing.here");
+  EXPECT_TRUE(command_exists(c, "user:mine"));
+  EXPECT_FALSE(command_exists(c, "user:"));
+  EXPECT_FALSE(command_exists(c, "bogus"));
+}
+
+TEST(CommandTable, CustomizationGetsTheMainToolbarAndDropsUnknownButtons) {
+  const records::Config fresh = prepared_customization(std::nullopt);
+  ASSERT_EQ(fresh.toolbars.size(), 1u);
+  EXPECT_EQ(fresh.toolbars[0].id, "main");
+  EXPECT_EQ(fresh.toolbars[0].items.size(), 23u);
+  EXPECT_EQ(fresh.upgraded, 3u);
+
+  records::Config stored;
+  records::Toolbar t{"mine", "Mine", true, {}};
+  t.items = {records::Button{"tree", std::nullopt}, records::Button{"gone.away", std::nullopt},
+             records::Button{"user:x", std::nullopt}, records::Separator{},
+             records::Button{"prefs", std::nullopt}};
+  stored.toolbars.push_back(t);
+  const records::Config ready = prepared_customization(stored);
+  ASSERT_EQ(ready.toolbars.size(), 1u);  // no Main toolbar added to a customization that has one
+  const auto& items = ready.toolbars[0].items;
+  ASSERT_EQ(items.size(), 3u);  // unknown command dropped, prefs upgraded away
+  EXPECT_EQ(std::get<records::Button>(items[0]).command, "tree");
+  EXPECT_EQ(std::get<records::Button>(items[1]).command, "user:x");
+}
+
+TEST(KeyCombos, TextsOfKeyPresses) {
+  struct Case {
+    QString key;
+    bool ctrl, shift, alt;
+    std::optional<std::string> text;
+  };
+  const Case cases[] = {
+      {"k", true, false, true, "Ctrl+Alt+K"},
+      {"!", false, true, false, "Shift+!"},
+      {kEnter, false, false, true, "Alt+Enter"},
+      {"", true, false, false, std::nullopt},            // Ctrl alone
+      {ch(0x7F), false, true, false, "Shift+Del"},
+      {kF5, false, false, false, "F5"},
+      {ch(0xF710), false, false, false, std::nullopt},  // F12 is named, F13 isn't
+      {ch(0xF70F), false, false, false, "F12"},
+      {" ", true, false, false, "Ctrl+Space"},
+      {QString::fromUtf8("ß"), false, false, false, "SS"},
+      {QString::fromUtf8("ä"), true, true, false, "Ctrl+Shift+Ä"},
+      {ch(0x01), true, false, false, std::nullopt},     // a control character
+      {kDown, false, true, false, "Shift+Down"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(key_text(c.key, c.ctrl, c.shift, c.alt), c.text) << c.key.toStdString();
+  EXPECT_EQ(key_text("k", true, true, true, true), std::optional<std::string>("Ctrl+Alt+Shift+Win+K"));
+}
+
+TEST(KeyCombos, TypedTextsInTheOneForm) {
+  const std::pair<std::string_view, std::optional<std::string>> cases[] = {
+      {" control + shift + del ", "Ctrl+Shift+Del"},
+      {"shift+ctrl+c", "Ctrl+Shift+C"},
+      {"Ctrl++", std::nullopt},
+      {"a", "A"},
+      {"Hyper+A", std::nullopt},
+      {"pagedown", "PageDown"},
+      {"F13", std::nullopt},
+      {"Ctrl+Shift+1 to 6", std::nullopt},
+      {"alt+alt+f4", "Alt+F4"},
+      {"", std::nullopt},
+  };
+  for (const auto& [text, form] : cases) EXPECT_EQ(normalize_keys(text), form) << text;
+}
+
+TEST(MenuBar, AccessLetters) {
+  auto letters = [](std::vector<QString> titles) {
+    std::string out;
+    for (const QString& l : access_letters(titles)) out += l.toStdString();
+    return out;
+  };
+  EXPECT_EQ(letters({"File", "Edit", "View", "Go", "Tools", "Help"}), "fevgth");
+  EXPECT_EQ(letters({QString::fromUtf8("ファイル(F)"), QString::fromUtf8("編集(E)")}), "fe");
+  EXPECT_EQ(letters({"Datei", "Darstellung", "Dd"}), "dad");  // the next free letter, else the first
+  EXPECT_EQ(letters({"", "1x"}), " x");
+}
+
+class Commands : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static store::Store s = *store::open_store_in_memory();
+    store::set_ui_store(s);
+    set_ui_loop(QCoreApplication::instance());
+  }
+  void SetUp() override { forget_customize_config(); }
+  void TearDown() override {
+    for (const WindowRef& w : all_windows()) w->view->close();
+    QCoreApplication::processEvents();
+    forget_customize_config();
+  }
+  WindowRef open(const std::string& folder, const std::optional<std::string>& second = std::nullopt) {
+    auto w = open_window(std::nullopt, folder, second, std::nullopt);
+    EXPECT_TRUE(w) << (w ? "" : w.error());
+    if (!w) return nullptr;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pane_active_tab(**w, 0)->loaded; }, 20000));
+    return *w;
+  }
+  static std::vector<std::string> selected(WindowState& w) {
+    TabRef tab = pane_active_tab(w, w.active_display);
+    std::vector<std::string> names;
+    for (size_t i = 0; i < tab->entries.size() && i < tab->selection.selected.size(); ++i)
+      if (tab->selection.selected[i]) names.push_back(tab->entries[i].name());
+    return names;
+  }
+  static bool key(WindowState& w, const QString& k, bool ctrl = false, bool shift = false, bool alt = false) {
+    return w.face->key_pressed(int(w.active_display), k, ctrl, shift, alt);
+  }
+  static std::vector<ui::ToolbarEntry> toolbar(WindowState& w, int row = 0) {
+    auto* rows = dynamic_cast<ui::RecordListModel<ui::ToolbarRowData>*>(w.face->command_rows());
+    if (!rows || row >= rows->count()) return {};
+    auto* items = dynamic_cast<ui::RecordListModel<ui::ToolbarEntry>*>(rows->rows()[size_t(row)].items);
+    return items ? items->rows() : std::vector<ui::ToolbarEntry>{};
+  }
+  static std::vector<std::string> popup_labels(WindowState& w) {
+    std::vector<std::string> out;
+    auto* m = dynamic_cast<ui::RecordListModel<ui::MenuRow>*>(w.face->popup_rows());
+    for (const ui::MenuRow& r : m ? m->rows() : std::vector<ui::MenuRow>{})
+      out.push_back(r.separator ? "-" : r.label.toStdString());
+    return out;
+  }
+  static const ui::MenuRow* popup_row(WindowState& w, const std::string& label) {
+    auto* m = dynamic_cast<ui::RecordListModel<ui::MenuRow>*>(w.face->popup_rows());
+    if (!m) return nullptr;
+    for (const ui::MenuRow& r : m->rows())
+      if (r.label.toStdString() == label) return &r;
+    return nullptr;
+  }
+  static int popup_index(WindowState& w, const std::string& label) {
+    const auto labels = popup_labels(w);
+    auto it = std::find(labels.begin(), labels.end(), label);
+    return it == labels.end() ? -1 : int(it - labels.begin());
+  }
+
+  test::TempDir dir_;
+};
+
+TEST_F(Commands, PipeRunsCommandsByIdAndNamesUnknownOnes) {
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w);
+  EXPECT_EQ(handle_pipe_command({"run", "bogus"}),
+            (Reply{false, "There's no command bogus. Customize › Commands lists them."}));
+  EXPECT_EQ(handle_pipe_command({"run", "Tree"}).ok, false);  // ids are compared with their case
+  const bool tree = w->tree_shown;
+  EXPECT_EQ(handle_pipe_command({"run", "tree"}), (Reply{true, ""}));
+  EXPECT_EQ(w->tree_shown, !tree);
+  EXPECT_EQ(w->face->tree_shown(), !tree);
+  // A command that isn't in the program yet answers ok and does nothing.
+  EXPECT_EQ(handle_pipe_command({"run", "palette"}), (Reply{true, ""}));
+}
+
+TEST_F(Commands, DualFlipThemeAndStates) {
+  dir_.write("a.txt", "a");
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w);
+  ASSERT_EQ(w->displays.size(), 1u);
+  CommandState flip;
+  command_state(*w, "layout.flip", flip);
+  EXPECT_FALSE(flip.enabled);  // one display
+  EXPECT_EQ(flip.icon, 25);
+  run_command(*w, "dual");
+  ASSERT_EQ(w->displays.size(), 2u);
+  EXPECT_TRUE(w->face->dual());
+  EXPECT_EQ(pane_active_tab(*w, 1)->location, dir_.win());
+  CommandState dual;
+  command_state(*w, "dual", dual);
+  EXPECT_TRUE(dual.checkable && dual.checked);
+  run_command(*w, "layout.flip");
+  EXPECT_TRUE(w->vertical && w->face->vertical());
+  flip = {};
+  command_state(*w, "layout.flip", flip);
+  EXPECT_TRUE(flip.enabled);
+  EXPECT_EQ(flip.icon, 26);
+  EXPECT_EQ(flip.tooltip, "Stacked; put the displays side by side (Ctrl+F6)");
+  // The second display keeps its tab while hidden.
+  const uint64_t second_tab = pane_active_tab(*w, 1)->id;
+  run_command(*w, "dual");
+  EXPECT_EQ(w->displays.size(), 1u);
+  run_command(*w, "dual");
+  ASSERT_EQ(w->displays.size(), 2u);
+  EXPECT_EQ(pane_active_tab(*w, 1)->id, second_tab);
+
+  // Light or dark: every window follows and the mode is stored.
+  WindowRef other = open(dir_.win());
+  ASSERT_TRUE(other);
+  const bool dark = w->globals->theme()->dark();
+  run_command(*w, "theme");
+  EXPECT_EQ(pref_choice("theme.mode"), dark ? 1u : 2u);
+  EXPECT_EQ(w->globals->theme()->dark(), !dark);
+  EXPECT_EQ(other->globals->theme()->dark(), !dark);
+  EXPECT_EQ(other->face->theme_mode(), dark ? 1 : 2);
+  run_command(*other, "theme");
+  EXPECT_EQ(pref_choice("theme.mode"), dark ? 2u : 1u);
+  EXPECT_EQ(w->globals->theme()->dark(), dark);
+
+  // Commands of operations this program doesn't have are disabled and do nothing.
+  for (const char* id : {"palette", "styles", "customize", "about", "copy.special", "admin"}) {
+    CommandState s;
+    command_state(*w, id, s);
+    EXPECT_FALSE(s.enabled) << id;
+    run_command(*w, id);
+  }
+  EXPECT_EQ(all_windows().size(), 2u);
+}
+
+TEST_F(Commands, TheMainToolbarShowsItsButtonsWithTheirStates) {
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w);
+  const auto items = toolbar(*w);
+  ASSERT_EQ(items.size(), 23u);
+  EXPECT_EQ(items[0].label.toStdString(), "Tree");
+  EXPECT_EQ(items[0].tooltip.toStdString(), "Show the folder tree (F8)");
+  EXPECT_TRUE(items[0].checkable);
+  EXPECT_EQ(items[0].checked, w->tree_shown);
+  EXPECT_EQ(items[4].kind, 2);   // separator
+  EXPECT_EQ(items[5].label.toStdString(), "Copy to other");
+  EXPECT_EQ(items[5].tooltip.toStdString(),
+            "Copy the selection to the other display. Right-click for options (Ctrl+Shift+C)");
+  EXPECT_TRUE(items[5].always_labelled);
+  EXPECT_FALSE(items[5].enabled);  // one display
+  EXPECT_EQ(items[16].label, w->face->view_mode_name());  // view shows the view mode's name
+  EXPECT_TRUE(items[16].has_menu);
+  EXPECT_EQ(items[21].kind, 3);  // room
+  EXPECT_FALSE(items[22].enabled);  // palette isn't in the program yet
+  // A press runs the command; the states follow.
+  emit w->face->press_toolbar_item(0, 1, 10, 80);
+  ASSERT_EQ(w->displays.size(), 2u);
+  EXPECT_TRUE(toolbar(*w)[1].checked);
+  EXPECT_TRUE(toolbar(*w)[5].enabled);
+  emit w->face->press_toolbar_item(3, 0, 0, 0);  // no such toolbar
+  emit w->face->press_toolbar_item(0, 99, 0, 0);
+}
+
+TEST_F(Commands, AStoredCustomizationShowsItsToolbarsAndMenus) {
+  records::Config c;
+  c.toolbars.push_back({"a", "First", true,
+                        {records::Button{"user:rec", std::nullopt}, records::Button{"tree", std::string("")},
+                         records::Menu{"Sets", "grid", {"tree", "user:rec", "nope"}}}});
+  c.toolbars.push_back({"b", "Hidden one", false, {records::Button{"dual", std::nullopt}}});
+  c.commands.push_back({"rec", "Record", "bulb", "", records::Builtin{"user:rec"}});
+  ASSERT_TRUE(set_setting_config("customize", c));
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w);
+  const auto items = toolbar(*w);
+  ASSERT_EQ(items.size(), 3u);
+  EXPECT_EQ(items[0].label.toStdString(), "Record");
+  EXPECT_EQ(items[0].tooltip.toStdString(), "Record");
+  EXPECT_EQ(items[0].icon, 37);
+  EXPECT_EQ(items[1].label.toStdString(), "");  // its own empty label: the icon alone
+  EXPECT_EQ(items[2].kind, 1);
+  EXPECT_EQ(items[2].tooltip.toStdString(), "Sets: a menu");
+  EXPECT_EQ(toolbar(*w, 1).size(), 0u);  // only shown toolbars are rows
+
+  // A user command whose action names another user command does nothing.
+  const bool tree = w->tree_shown;
+  run_command(*w, "user:rec");
+  EXPECT_EQ(w->tree_shown, tree);
+
+  emit w->face->press_toolbar_item(0, 2, 5, 90);
+  EXPECT_EQ(popup_labels(*w), (std::vector<std::string>{"Folder tree", "Record", "nope"}));
+  emit w->face->popup_choose(0);
+  EXPECT_EQ(w->tree_shown, !tree);
+  EXPECT_FALSE(w->face->popup_menu_open());
+
+  // The Toolbars menu lists every toolbar, the bars and Customize.
+  emit w->face->show_toolbar_item_menu(-1, -1, 20, 60);
+  EXPECT_EQ(popup_labels(*w), (std::vector<std::string>{"First", "Hidden one", "Favorites bar",
+                                                        "Drives on the favorites bar", "Tab bar", "Address bar", "-",
+                                                        "Customize…"}));
+  emit w->face->popup_choose(1);  // shows the second toolbar
+  EXPECT_EQ(toolbar(*w, 1).size(), 1u);
+  EXPECT_EQ(get_setting_config("customize")->toolbars[1].shown, true);
+}
+
+TEST_F(Commands, KeysOfAFileList) {
+  for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt"}) dir_.write(name, name);
+  fs::create_directory(dir_.host_path("sub"));
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w);
+  TabRef tab = pane_active_tab(*w, 0);
+  ASSERT_EQ(tab->entries.size(), 5u);
+  EXPECT_EQ(tab->entries[0].name(), "sub");
+
+  struct Step {
+    QString key;
+    bool ctrl, shift;
+    std::vector<std::string> selected;
+  };
+  const Step steps[] = {
+      {kDown, false, false, {"sub"}},  // no cursor yet: the first entry
+      {kDown, false, false, {"a.txt"}},
+      {kDown, false, true, {"a.txt", "b.txt"}},
+      {kDown, false, true, {"a.txt", "b.txt", "c.txt"}},
+      {kUp, false, true, {"a.txt", "b.txt"}},
+      {kEnd, false, false, {"d.txt"}},
+      {kUp, true, false, {"d.txt"}},  // Ctrl moves the cursor only
+      {" ", true, false, {"c.txt", "d.txt"}},  // Ctrl+Space toggles the cursor's item
+      {ch(0x1B), false, false, {}},
+      {"a", true, false, {"sub", "a.txt", "b.txt", "c.txt", "d.txt"}},
+  };
+  for (const Step& s : steps) {
+    key(*w, s.key, s.ctrl, s.shift);
+    EXPECT_EQ(selected(*w), s.selected) << s.key.toStdString() << (s.ctrl ? " ctrl" : "") << (s.shift ? " shift" : "");
+  }
+  EXPECT_TRUE(key(*w, "i", true));  // Ctrl+I inverts
+  EXPECT_EQ(selected(*w), std::vector<std::string>{});
+
+  // Enter opens the folder under the cursor; Alt+Up goes back up.
+  key(*w, kUp, false, false);
+  move_cursor(*w, 0, 0, false, false);
+  EXPECT_TRUE(key(*w, kEnter));
+  EXPECT_EQ(pane_active_tab(*w, 0)->location, dir_.win() + "\\sub");
+  EXPECT_TRUE(key(*w, kUp, false, false, true));
+  EXPECT_EQ(pane_active_tab(*w, 0)->location, dir_.win());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return pane_active_tab(*w, 0)->loaded; }, 20000));
+
+  // F8, F6, Ctrl+F6 and Ctrl+Shift+2 (whether the digit or its symbol comes).
+  const bool tree = w->tree_shown;
+  EXPECT_TRUE(key(*w, kF8));
+  EXPECT_EQ(w->tree_shown, !tree);
+  EXPECT_TRUE(key(*w, kF6));
+  EXPECT_EQ(w->displays.size(), 2u);
+  EXPECT_TRUE(key(*w, kF6, true));
+  EXPECT_TRUE(w->vertical);
+  EXPECT_TRUE(key(*w, "@", true, true));
+  EXPECT_EQ(pane_active_tab(*w, w->active_display)->format.view, core::ViewMode::List);
+  EXPECT_TRUE(key(*w, "6", true, true));
+  EXPECT_EQ(pane_active_tab(*w, w->active_display)->format.view, core::ViewMode::Thumbnails);
+  // Tab moves to the other display; without the tree it comes back.
+  if (w->tree_shown) key(*w, kF8);
+  const size_t before = w->active_display;
+  EXPECT_TRUE(key(*w, "\t"));
+  EXPECT_NE(w->active_display, before);
+  EXPECT_TRUE(key(*w, "\t"));
+  EXPECT_EQ(w->active_display, before);
+  // Keys no table has are not taken.
+  EXPECT_FALSE(key(*w, "m", true));
+  EXPECT_FALSE(key(*w, "q", true));
+}
+
+TEST_F(Commands, MenuBarKeysAndMenus) {
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w);
+  auto* titles = dynamic_cast<ui::TextListModel*>(w->face->menu_titles());
+  ASSERT_TRUE(titles);
+  EXPECT_EQ(titles->rows(), (QStringList{"File", "Edit", "View", "Go", "Tools", "Help"}));
+  auto* letters = dynamic_cast<ui::TextListModel*>(w->face->menu_access_letters());
+  EXPECT_EQ(letters->rows(), (QStringList{"F", "E", "V", "G", "T", "H"}));
+
+  // Alt pressed and released alone focuses File; again leaves the menu bar.
+  key(*w, "", false, false, true);
+  emit w->face->toggle_menubar_after_alt();
+  EXPECT_EQ(w->face->menu_bar_focus(), 0);
+  EXPECT_TRUE(key(*w, kLeft));
+  EXPECT_EQ(w->face->menu_bar_focus(), 5);
+  EXPECT_TRUE(key(*w, kRight));
+  EXPECT_EQ(w->face->menu_bar_focus(), 0);
+  key(*w, "", false, false, true);
+  emit w->face->toggle_menubar_after_alt();
+  EXPECT_EQ(w->face->menu_bar_focus(), -1);
+  // Alt with another key between doesn't toggle.
+  key(*w, "", false, false, true);
+  key(*w, kLeft, false, false, true);
+  emit w->face->toggle_menubar_after_alt();
+  EXPECT_EQ(w->face->menu_bar_focus(), -1);
+
+  // F10 and Alt+letter ask the UI for a menu, which opens it at its title.
+  const int serial = w->face->menu_open_request_serial();
+  EXPECT_TRUE(key(*w, kF10));
+  EXPECT_EQ(w->face->menu_open_request(), 0);
+  EXPECT_EQ(w->face->menu_open_request_serial(), serial + 1);
+  EXPECT_TRUE(key(*w, "v", false, false, true));
+  EXPECT_EQ(w->face->menu_open_request(), 2);
+  EXPECT_FALSE(key(*w, "v", true, false, true));  // Ctrl+Alt+V isn't the menu bar's
+  EXPECT_TRUE(QTest::qWaitFor([&] { return w->face->open_menu() == 2; }, 5000));  // the title answered
+  EXPECT_TRUE(w->face->popup_menu_open());
+  EXPECT_EQ(w->face->completion_row(), 0);  // from the keyboard: the first row lit
+  const ui::MenuRow* tree = popup_row(*w, "Folder tree");
+  ASSERT_TRUE(tree);
+  EXPECT_EQ(tree->shortcut.toStdString(), "F8");
+  EXPECT_EQ(tree->checked, w->tree_shown);
+  EXPECT_TRUE(popup_row(*w, "Side by side or stacked")->disabled);  // one display
+  EXPECT_TRUE(popup_row(*w, "View and sorting")->submenu);
+  EXPECT_TRUE(popup_row(*w, "View and sorting")->shortcut.isEmpty());
+  EXPECT_FALSE(popup_row(*w, "Light or dark")->disabled);
+
+  // Stepping to the next menu; choosing New window opens a second window.
+  emit w->face->step_menubar_menu(-2);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w->face->open_menu() == 0; }, 5000));
+  EXPECT_EQ(popup_labels(*w).front(), "New");
+  const int row = popup_index(*w, "New window");
+  ASSERT_GE(row, 0);
+  emit w->face->popup_choose(row);
+  EXPECT_EQ(all_windows().size(), 2u);
+  EXPECT_FALSE(w->face->popup_menu_open());
+  EXPECT_EQ(w->face->open_menu(), -1);
+
+  // Hovering another title while a menu is open switches to it; the click that follows keeps it.
+  emit w->face->open_menubar_menu(1, 60, 28);
+  EXPECT_EQ(w->face->open_menu(), 1);
+  EXPECT_EQ(popup_labels(*w).front(), "Undo");
+  emit w->face->show_menubar_menu(5, 200, 28);
+  EXPECT_EQ(w->face->open_menu(), 5);
+  emit w->face->open_menubar_menu(5, 200, 28);
+  EXPECT_TRUE(w->face->popup_menu_open());
+  emit w->face->open_menubar_menu(5, 200, 28);  // a second click closes it
+  EXPECT_FALSE(w->face->popup_menu_open());
+}
+
+// A user command with {file} on a file whose name holds quotes and braces
+// passes exactly that name as one argument, without a shell.
+TEST_F(Commands, UserCommandGetsOneArgumentPerPath) {
+  const std::string name = "a \"b\" {folder}.txt";
+  dir_.write(name, "x");
+  dir_.write("other.txt", "y");
+  const std::string out = dir_.host_path("args.out");
+  const std::string script = dir_.host_path("record.sh");
+  {
+    std::ofstream s(script);
+    s << "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > '" << out << "'\npwd >> '" << out << "'\n";
+  }
+  fs::permissions(script, fs::perms::owner_all);
+  records::Config c;
+  c.commands.push_back({"rec", "Record", "bulb", "", records::Run{"  " + script + " ", "{file} {folder}"}});
+  c.commands.push_back({"bad", "Nothing here", "bulb", "", records::Run{dir_.host_path("missing"), ""}});
+  set_customize_config(c);
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w);
+  TabRef tab = pane_active_tab(*w, 0);
+  // Its quotes can't be in a Windows name: the list shows stand-ins, the program gets the name itself.
+  for (size_t i = 0; i < tab->entries.size(); ++i)
+    if (tab->entries[i].name().find("{folder}") != std::string::npos) move_cursor(*w, 0, i, false, false);
+  ASSERT_EQ(selected(*w).size(), 1u);
+
+  const UserLaunch launch = user_command_launch(*w, std::get<records::Run>(c.commands[0].action));
+  EXPECT_EQ(launch.program, script);
+  EXPECT_EQ(launch.args, (std::vector<std::string>{dir_.host_path(name), dir_.host()}));
+  EXPECT_EQ(launch.working_folder, std::optional<std::string>(dir_.host()));
+
+  run_command(*w, "user:rec");
+  auto lines = [&] {
+    if (!fs::exists(out)) return 0L;
+    const std::string text = test::read_file(out);
+    return long(std::count(text.begin(), text.end(), '\n'));
+  };
+  ASSERT_TRUE(QTest::qWaitFor([&] { return lines() == 3; }, 10000));
+  EXPECT_EQ(test::read_file(out), "[" + dir_.host_path(name) + "]\n[" + dir_.host() + "]\n" + dir_.host() + "\n");
+
+  // A program that can't start is reported with the command's label.
+  run_command(*w, "user:bad");
+  EXPECT_TRUE(w->face->notice_open());
+  EXPECT_EQ(w->face->notice_title().toStdString(), "Couldn't start Nothing here");
+}
+
+}  // namespace
+}  // namespace orv::app
