@@ -146,8 +146,9 @@ ui::ToolbarEntry toolbar_entry(const records::Config& config, const records::Ite
       e.label = q(*button->label);
       e.always_labelled = true;
     }
-    // Plain buttons with a label keep it one stage longer than the rest.
-    e.labelled_when_compact = !e.label.isEmpty() && (id == "tree" || id == "dual" || id == "filter" || id == "sync");
+    // Of the plain buttons with a label, these keep it one stage longer: their
+    // icons say least on their own.
+    e.labelled_when_compact = !e.label.isEmpty() && (id == "filter" || id == "sync");
   }
   return e;
 }

@@ -39,6 +39,17 @@ namespace {
 namespace fs = std::filesystem;
 
 QString ch(char16_t c) { return QString(QChar(c)); }
+
+// An item by its name among the visual children (the items a repeater makes
+// have no object parent to search).
+QQuickItem* find_item(QQuickItem* from, const QString& name) {
+  if (!from) return nullptr;
+  if (from->objectName() == name) return from;
+  for (QQuickItem* child : from->childItems())
+    if (QQuickItem* found = find_item(child, name)) return found;
+  return nullptr;
+}
+
 const QString kDown = ch(0xF701), kUp = ch(0xF700), kEnd = ch(0xF72B), kRight = ch(0xF703), kLeft = ch(0xF702);
 const QString kF5 = ch(0xF708), kF6 = ch(0xF709), kF8 = ch(0xF70B), kF10 = ch(0xF70D), kEnter = ch(u'\n');
 
@@ -483,6 +494,71 @@ TEST_F(Commands, MenuBarKeysAndMenus) {
   EXPECT_TRUE(w->face->popup_menu_open());
   emit w->face->open_menubar_menu(5, 200, 28);  // a second click closes it
   EXPECT_FALSE(w->face->popup_menu_open());
+}
+
+// Narrowing the window drops the labels in two stages, then hides the last
+// items behind "More buttons", whose menu lists exactly the hidden items.
+TEST_F(Commands, ToolbarFitsTheWindowByLevels) {
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w);
+  auto row = [&] { return find_item(w->view->rootObject(), QStringLiteral("toolbarRow0")); };
+  ASSERT_TRUE(QTest::qWaitFor([&] { return row() != nullptr; }, 5000));
+  // The rows lay out before a frame is drawn: let two frames pass.
+  auto settle = [&] {
+    for (int i = 0; i < 2; ++i) {
+      bool drawn = false;
+      auto c = QObject::connect(w->view.get(), &QQuickWindow::frameSwapped, [&] { drawn = true; });
+      w->view->update();
+      QTest::qWaitFor([&] { return drawn; }, 5000);
+      QObject::disconnect(c);
+    }
+  };
+  settle();
+  const double full = row()->property("needed_full").toDouble();
+  const double some = row()->property("needed_some").toDouble();
+  const double none = row()->property("needed_none").toDouble();
+  // Labels take room: each level is narrower, and a room adds nothing.
+  EXPECT_GT(full, some);
+  EXPECT_GT(some, none);
+  EXPECT_GT(none, 23 * 4 + 16);
+  struct Width {
+    double width;
+    int level;
+    bool overflow;
+  };
+  const Width widths[] = {{full, 0, false}, {full - 1, 1, false}, {some, 1, false}, {some - 1, 2, false},
+                          {none, 2, false}, {none - 1, 2, true},  {full + 200, 0, false}};
+  for (const Width& c : widths) {
+    w->view->rootObject()->setWidth(c.width);
+    settle();
+    EXPECT_EQ(row()->property("fit_level").toInt(), c.level) << c.width;
+    EXPECT_EQ(row()->property("overflow").toBool(), c.overflow) << c.width;
+  }
+  // At 500 px the last items go behind More buttons, and are reported.
+  w->view->rootObject()->setWidth(500);
+  settle();
+  ASSERT_TRUE(row()->property("overflow").toBool());
+  std::vector<int> hidden;
+  for (const auto& [bar, item] : overflow_items(*w)) {
+    EXPECT_EQ(bar, 0);
+    hidden.push_back(item);
+  }
+  ASSERT_FALSE(hidden.empty());
+  EXPECT_EQ(hidden.back(), 22);  // the last item first of all
+  for (size_t i = 1; i < hidden.size(); ++i) EXPECT_EQ(hidden[i], hidden[i - 1] + 1);
+  emit w->face->show_toolbar_menu(0, 400, 80);
+  std::vector<std::string> expected;
+  const records::Config config = customize_config();
+  for (int item : hidden) {
+    const auto& it = config.toolbars[0].items[size_t(item)];
+    if (const auto* b = std::get_if<records::Button>(&it)) expected.push_back(command_menu_text(config, b->command));
+  }
+  EXPECT_EQ(popup_labels(*w), expected);
+  emit w->face->close_popup_menu(false);
+  // Wide again: nothing is hidden.
+  w->view->rootObject()->setWidth(1360);
+  settle();
+  EXPECT_TRUE(overflow_items(*w).empty());
 }
 
 // A user command with {file} on a file whose name holds quotes and braces

@@ -39,10 +39,12 @@ Item {
         }
     }
 
-    // The widths at the three levels, never shown.
+    // The widths at the three levels: laid out (a hidden row would leave its
+    // items out) but never drawn.
     Row {
         id: full
-        visible: false
+        objectName: "measure_full"
+        opacity: 0
         leftPadding: 8
         rightPadding: 8
         spacing: 4
@@ -53,7 +55,8 @@ Item {
     }
     Row {
         id: some
-        visible: false
+        objectName: "measure_some"
+        opacity: 0
         leftPadding: 8
         rightPadding: 8
         spacing: 4
@@ -69,7 +72,8 @@ Item {
     }
     Row {
         id: none
-        visible: false
+        objectName: "measure_none"
+        opacity: 0
         leftPadding: 8
         rightPadding: 8
         spacing: 4
