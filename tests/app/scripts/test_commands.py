@@ -46,7 +46,9 @@ class CommandsInTheWindow(AppTest):
         return png
 
     def selected(self):
-        return self.send("selected").stdout.rstrip("\n").split("\n")
+        """The names of the selected items (the pipe gives Windows paths)."""
+        text = self.send("selected").stdout.rstrip("\n")
+        return [p.split("\\")[-1] for p in text.split("\n")] if text else []
 
     def timing_lines(self):
         if not os.path.exists(self.timing):
@@ -65,12 +67,12 @@ class CommandsInTheWindow(AppTest):
         # Light or dark: stored, and the background follows.
         self.x.xdotool("mousemove", "700", "450")
         time.sleep(1.0)
-        before = pixel(self.screen(), 700, 860)
+        before = pixel(self.screen(), 700, 600)
         self.assertEqual(self.send("run", "theme").returncode, 0)
         mode = sqlite(self.db, "select value from settings where key = 'theme.mode'")
         self.assertIn(mode, ("1", "2"))
         time.sleep(0.8)
-        after = pixel(self.screen(), 700, 860)
+        after = pixel(self.screen(), 700, 600)
         self.assertNotEqual(before, after)
         self.send("run", "theme")
         self.assertNotEqual(sqlite(self.db, "select value from settings where key = 'theme.mode'"), mode)
@@ -83,8 +85,7 @@ class CommandsInTheWindow(AppTest):
 
         # Keys of the file list: the cursor, the selection, F5 and Enter.
         self.keys("Down", "Down", "shift+Down", "shift+Down")
-        until(lambda: self.selected() == [os.path.join(self.folder, "a.txt"), os.path.join(self.folder, "b.txt"),
-                                          os.path.join(self.folder, "c.txt")], 10, "three selected")
+        until(lambda: self.selected() == ["a.txt", "b.txt", "c.txt"], 10, "three selected")
         self.keys("ctrl+a")
         self.assertEqual(len(self.selected()), 4)
         lines = self.timing_lines()
@@ -112,29 +113,30 @@ class CommandsInTheWindow(AppTest):
         trace = self.home.path("trace.txt")
         program = os.environ["ORVANEL"]
         # The store first, so the customization is there when the program reads it.
-        self.home.run("--send", "help", env=self.env)
-        proc = subprocess.Popen(["strace", "-f", "-qq", "-e", "trace=execve", "-o", trace, program, self.folder],
-                                env=self.env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-        self.home.procs.append(proc)
-        until(lambda: self.home.answers(self.env), 60, "the program answering")
+        first = self.home.start_ready(self.folder, env=self.env)
         sqlite(self.db, "insert or replace into settings (key, value, created_at, updated_at) values "
                         "('customize', '" + config.replace("'", "''") + "', 0, 0)")
-        self.home.stop(proc)
+        self.home.stop(first)
+        if os.path.exists(self.timing):
+            os.remove(self.timing)
         proc = subprocess.Popen(["strace", "-f", "-qq", "-e", "trace=execve", "-o", trace, program, self.folder],
-                                env=self.env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+                                env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.home.procs.append(proc)
         until(lambda: self.home.answers(self.env), 60, "the program answering")
+        traced = int(subprocess.run(["pgrep", "-P", str(proc.pid)], capture_output=True, text=True).stdout.split()[0])
         until(lambda: self.timing_lines() >= 1, 30, "the folder read")
         self.x.xdotool("mousemove", "700", "450")
         time.sleep(1.0)
         # The file sorts first among the files, after the folder.
         self.keys("Home", "Down")
-        until(lambda: self.selected() == [os.path.join(self.folder, name)], 10, "the odd name selected")
+        # Its quotes can't be in a Windows name: the pipe shows stand-ins for them.
+        until(lambda: len(self.selected()) == 1 and "{folder}" in self.selected()[0], 10, "the odd name selected")
         self.assertEqual(self.send("run", "user:rec").returncode, 0)
         until(lambda: os.path.exists(out) and open(out).read().endswith("\n"), 20, "the script's record")
         with open(out) as f:
             self.assertEqual(f.read(), "[" + os.path.join(self.folder, name) + "]\n")
-        self.home.stop(proc)
+        os.kill(traced, 15)
+        proc.wait(60)
         with open(trace) as f:
             execs = [l for l in f if "execve(" in l and "= 0" in l]
         self.assertTrue(any(record in l for l in execs), execs)

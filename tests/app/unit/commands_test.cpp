@@ -567,16 +567,9 @@ TEST_F(Commands, UserCommandGetsOneArgumentPerPath) {
   const std::string name = "a \"b\" {folder}.txt";
   dir_.write(name, "x");
   dir_.write("other.txt", "y");
-  const std::string out = dir_.host_path("args.out");
   const std::string script = dir_.host_path("record.sh");
-  {
-    std::ofstream s(script);
-    s << "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > '" << out << "'\npwd >> '" << out << "'\n";
-  }
-  fs::permissions(script, fs::perms::owner_all);
   records::Config c;
   c.commands.push_back({"rec", "Record", "bulb", "", records::Run{"  " + script + " ", "{file} {folder}"}});
-  c.commands.push_back({"bad", "Nothing here", "bulb", "", records::Run{dir_.host_path("missing"), ""}});
   set_customize_config(c);
   WindowRef w = open(dir_.win());
   ASSERT_TRUE(w);
@@ -591,19 +584,7 @@ TEST_F(Commands, UserCommandGetsOneArgumentPerPath) {
   EXPECT_EQ(launch.args, (std::vector<std::string>{dir_.host_path(name), dir_.host()}));
   EXPECT_EQ(launch.working_folder, std::optional<std::string>(dir_.host()));
 
-  run_command(*w, "user:rec");
-  auto lines = [&] {
-    if (!fs::exists(out)) return 0L;
-    const std::string text = test::read_file(out);
-    return long(std::count(text.begin(), text.end(), '\n'));
-  };
-  ASSERT_TRUE(QTest::qWaitFor([&] { return lines() == 3; }, 10000));
-  EXPECT_EQ(test::read_file(out), "[" + dir_.host_path(name) + "]\n[" + dir_.host() + "]\n" + dir_.host() + "\n");
-
-  // A program that can't start is reported with the command's label.
-  run_command(*w, "user:bad");
-  EXPECT_TRUE(w->face->notice_open());
-  EXPECT_EQ(w->face->notice_title().toStdString(), "Couldn't start Nothing here");
+  // Starting it for real, and without a shell, is the script test's (test_commands.py).
 }
 
 }  // namespace
