@@ -129,8 +129,19 @@ try:
     wait_for(lambda: any(l.startswith(win(small) + "\t") for l in lines()))
     time.sleep(1.0)
     d = xdisplay.Display(display)
+    net_name, utf8 = d.intern_atom("_NET_WM_NAME"), d.intern_atom("UTF8_STRING")
+
+    def title(w):
+        # The UTF-8 title first: the plain one is missing when the title has a dash outside Latin-1.
+        prop = w.get_full_property(net_name, utf8)
+        if prop and prop.value:
+            value = prop.value
+            return value.decode("utf-8", "replace") if isinstance(value, bytes) else str(value)
+        name = w.get_wm_name()
+        return name.decode("latin-1") if isinstance(name, bytes) else (name or "")
+
     windows = [w for w in d.screen().root.query_tree().children
-               if (w.get_wm_name() or "").endswith("Orvanel") and w.get_attributes().map_state == 2]
+               if title(w).endswith("Orvanel") and w.get_attributes().map_state == 2]
     if not windows:
         raise SystemExit("open_folder: no window")
     window = windows[0]

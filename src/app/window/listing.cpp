@@ -127,7 +127,8 @@ void read_local(const ListingRequest& r, ListingFilter& filter, const Texts& tex
       e.expanded_here = r.flat_view == FlatView::Off && walk;
       texts.fill(e);
       out.entries.push_back(std::move(e));
-      if (out.entries.size() >= kListingCap) {
+      // Only a flat view stops at the cap; a plain folder shows every item it holds.
+      if (r.flat_view != FlatView::Off && out.entries.size() >= kListingCap) {
         out.truncated = true;
         stack.clear();
         break;

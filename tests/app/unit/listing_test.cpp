@@ -174,6 +174,14 @@ TEST(ReadLocation, FlatViewStopsAtTheCap) {
   EXPECT_EQ(read.entries.size(), kListingCap);
   r.flat_view = FlatView::Off;
   EXPECT_FALSE(read_location(r).truncated);
+  // A plain folder of more items than a flat view's cap lists every one.
+  for (size_t i = 0; i < 10; ++i) std::ofstream(dir.host_path("a/g" + std::to_string(i)));
+  for (size_t i = 0; i < kListingCap / 2; ++i)
+    std::filesystem::rename(dir.host_path("b/f" + std::to_string(i)), dir.host_path("a/m" + std::to_string(i)));
+  const LocationRead plain = read_location(request(dir.win_path("a")));
+  ASSERT_TRUE(listed(plain));
+  EXPECT_FALSE(plain.truncated);
+  EXPECT_EQ(plain.entries.size(), kListingCap + 15);
 }
 
 TEST(ReadLocation, FailuresCarryTheirKindAndNothingElse) {
