@@ -83,8 +83,8 @@ bool JobContext::item_done(std::string_view name, uint64_t bytes) {
 }
 
 void JobContext::insert_row(JobKind kind, std::string_view spec_json) const {
-  // Every server address has a scheme ("sftp://"): a spec without one holds
-  // no password and is stored as its writer made it.
+  // Every server address has a scheme ("sftp://"): a job's settings without one hold
+  // no password and are stored as their writer made them.
   if (spec_json.find("://") == std::string_view::npos) {
     (void)store::store_insert_job_record(store, id, stored_job_kind(kind), queue_key, std::string(spec_json));
     return;

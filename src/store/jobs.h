@@ -44,8 +44,8 @@ struct FileLogRow {
 
 StoreStatus store_insert_job(const Store& store, std::string_view id, std::string_view kind, std::string_view queue_key,
                              const nlohmann::json& spec);
-// The same with the spec as a record writer's JSON text, stored as it is
-// (checked to be UTF-8): no parse and no second writing of a large spec.
+// The same with the job's settings as a record writer's JSON text, stored as it is
+// (checked to be UTF-8): no parse and no second writing of a large job.
 StoreStatus store_insert_job_record(const Store& store, std::string_view id, std::string_view kind,
                                     std::string_view queue_key, std::string spec_json);
 StoreStatus store_update_job(const Store& store, std::string_view id, std::string_view state, int64_t files_done,

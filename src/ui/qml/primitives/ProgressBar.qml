@@ -1,7 +1,7 @@
 import QtQuick
 import Orvanel.Ui
 
-// The thin bar of a piece of work: a rounded track with a fill that follows
+// The thin bar of a task in progress: a rounded track with a fill that follows
 // `progress`, or a segment sweeping from left to right while the work gives
 // no fraction. The state colours it: 0 normal (accent), 1 paused or waiting
 // (grey), 2 failed (red), 3 done (green), 4 indeterminate.

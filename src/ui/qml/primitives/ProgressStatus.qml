@@ -1,7 +1,7 @@
 import QtQuick
 import Orvanel.Ui
 
-// One piece of background work as a small clickable card: its title, a short
+// One background task as a small clickable card: its title, a short
 // status at the right (a percentage, "Paused" or "Failed") and a thin bar
 // under them; a failed one shows the error glyph before its title.
 Rectangle {
