@@ -29,10 +29,8 @@ void open_window_prompt_later(WindowState& w, const WindowPrompt& p, WindowPromp
   Pending& slot = pending()[w.window_key];
   slot = Pending{std::move(answer), ++serial, false};
   ui::MainState* state = w.globals->main_state();
-  state->set_prompt_busy(false);
   state->set_prompt_password(p.password);
   state->set_prompt_confirm_only(p.confirm_only);
-  state->set_prompt_button_only(p.button_only);
   state->set_prompt_detail(qs(p.detail));
   state->set_prompt_check_label(qs(p.check_label));
   state->set_prompt_remember(p.checked);
@@ -63,7 +61,6 @@ void window_prompt_done(WindowState& w, bool accepted) {
   if (it == pending().end() || !it->second.answer) return;
   ui::MainState* state = w.globals->main_state();
   auto close = [state] {
-    state->set_prompt_busy(false);
     state->set_prompt_text({});  // a typed password goes with the prompt
     state->set_prompt_open(false);
   };
@@ -76,7 +73,6 @@ void window_prompt_done(WindowState& w, bool accepted) {
   const std::string typed = state->prompt_text().toStdString();
   const std::string text = state->prompt_password() ? typed : std::string(core::trim_white(typed));
   it->second.waiting = true;
-  state->set_prompt_busy(true);
   state->set_prompt_error({});
   const uint64_t serial = it->second.serial;
   WindowPromptLaterAnswer answer = it->second.answer;  // the answer may open the next question
@@ -85,9 +81,9 @@ void window_prompt_done(WindowState& w, bool accepted) {
     if (again == pending().end() || again->second.serial != serial) return;  // cancelled or replaced
     ui::MainState* s = window.globals->main_state();
     again->second.waiting = false;
-    s->set_prompt_busy(false);
     if (result) {
-      s->set_prompt_error(qs(*result));
+      // Never empty: the dialog takes a new error as the end of the try.
+      s->set_prompt_error(result->empty() ? QStringLiteral(" ") : qs(*result));
       return;
     }
     pending().erase(again);

@@ -22,8 +22,6 @@ struct WindowPrompt {
   bool checked = false;
   bool password = false;      // the text is masked and taken as typed
   bool confirm_only = false;  // a yes-or-no question without a box
-  // Return and the default action decline; only the button confirms.
-  bool button_only = false;
 };
 
 // None: accepted; a text: refused with that message.

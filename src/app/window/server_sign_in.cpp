@@ -50,7 +50,6 @@ void ask_host_key(WindowState& w, size_t display, const std::string& folder, con
               "\nThat happens when a server is set up again, and when someone is in between. Trust the new key "
               "only if you know why it changed.";
     p.ok_text = tr("Trust the new key");
-    p.button_only = true;  // Return and the default action decline
   } else {
     p.title = i18n::fill_placeholders(tr("Trust {0}?"), {key.host});
     p.label = i18n::fill_placeholders(tr("This PC hasn't connected to {0} before. Its {1} key's fingerprint is\n{2}\nIf "

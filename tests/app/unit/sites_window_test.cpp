@@ -481,7 +481,7 @@ TEST_F(ServerSignIn, TrustTheKeyThenThePasswordThenTheFolderLists) {
   answer(*w, "");
   EXPECT_EQ(m->prompt_error(), QStringLiteral("Type the password."));
   answer(*w, "wrong password");
-  ASSERT_TRUE(wait_for([&] { return !m->prompt_busy() && !m->prompt_error().isEmpty(); }));
+  ASSERT_TRUE(wait_for([&] { return !m->prompt_error().isEmpty(); }));
   EXPECT_EQ(m->prompt_error(), QStringLiteral("The server didn't take that password."));
   const remote::ServerKey key{"127.0.0.1", server.port(), RemoteProtocol::sftp, account.user};
   EXPECT_EQ(remembered_password(key), std::nullopt);
@@ -497,7 +497,7 @@ TEST_F(ServerSignIn, TrustTheKeyThenThePasswordThenTheFolderLists) {
   remote::drop_pooled_connections(remote::RemoteTarget{"127.0.0.1", account.user, "/", server.port(), RemoteProtocol::sftp});
 }
 
-TEST_F(ServerSignIn, AChangedKeyIsShownAndOnlyTheButtonTrustsIt) {
+TEST_F(ServerSignIn, AChangedKeyIsShownAndTrustedOnlyWhenConfirmed) {
   test::Sshd server;
   const std::string address = "sftp://" + server.account().user + "@127.0.0.1:" + std::to_string(server.port()) + "/";
   const std::string old_fingerprint = "SHA256:AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA";
@@ -510,18 +510,20 @@ TEST_F(ServerSignIn, AChangedKeyIsShownAndOnlyTheButtonTrustsIt) {
   EXPECT_EQ(pane_active_tab(*w, 0)->status.panel_title, "This server's key has changed");
   EXPECT_EQ(m->prompt_title(), QStringLiteral("127.0.0.1's key has changed"));
   EXPECT_EQ(m->prompt_ok_text(), QStringLiteral("Trust the new key"));
-  EXPECT_TRUE(m->prompt_button_only());
+  EXPECT_TRUE(m->prompt_confirm_only());
   EXPECT_TRUE(m->prompt_label().contains(QString::fromStdString(server.host_fingerprint("ed25519"))));
-  // Return in the window declines (as Cancel does): the old key stays; the panel's action asks again.
+  // Escape declines: the old key stays; the panel's action asks again, and Return then trusts the new key.
   ASSERT_TRUE(wait_for([&] { return find_item(*w, "textPrompt") != nullptr; }));
   w->view->requestActivate();
-  click_key(w->view.get(), Qt::Key_Return);
+  click_key(w->view.get(), Qt::Key_Escape);
   ASSERT_TRUE(wait_for([&] { return !m->prompt_open(); }));
   EXPECT_EQ(**store::store_known_host_fingerprint(store::ui_store(), "127.0.0.1", server.port(), "ssh-ed25519"),
             old_fingerprint);
   w->face->panel_action(0);
   ASSERT_TRUE(m->prompt_open());
-  answer(*w, "");
+  ASSERT_TRUE(wait_for([&] { return find_item(*w, "textPrompt") != nullptr; }));
+  click_key(w->view.get(), Qt::Key_Return);
+  ASSERT_TRUE(wait_for([&] { return !m->prompt_open(); }));
   EXPECT_EQ(**store::store_known_host_fingerprint(store::ui_store(), "127.0.0.1", server.port(), "ssh-ed25519"),
             server.host_fingerprint("ed25519"));
 }
@@ -573,7 +575,7 @@ TEST_F(ServerSignIn, FtpServersAskThePasswordAndList) {
     ASSERT_TRUE(wait_for([&] { return m->prompt_open() && m->prompt_password(); }));
     EXPECT_EQ(m->prompt_title(), QString::fromStdString("Log in to " + host));
     answer(*w, "not " + account.password);
-    ASSERT_TRUE(wait_for([&] { return !m->prompt_busy() && !m->prompt_error().isEmpty(); }));
+    ASSERT_TRUE(wait_for([&] { return !m->prompt_error().isEmpty(); }));
     EXPECT_EQ(m->prompt_error(), QStringLiteral("The server didn't take that password."));
     answer(*w, account.password);
     ASSERT_TRUE(wait_for([&] { return !m->prompt_open(); }));

@@ -4,8 +4,8 @@ import Orvanel.Ui
 // The window's text prompt: a title, a label, an optional detail line, a text
 // box (masked for a password; none for a yes-or-no question), an optional
 // check box, the error of the last try and Cancel with the accepting button.
-// Return accepts unless only the button may (a changed server key); Escape
-// declines. While the answer is being tried the button shows it is busy.
+// Return accepts; Escape declines. While the answer is being tried (until an
+// error comes back or the prompt closes) the button shows it is busy.
 DialogFrame {
     id: root
     objectName: "textPrompt"
@@ -17,16 +17,25 @@ DialogFrame {
     Keys.onReturnPressed: event => root.accept_by_key(event)
     Keys.onEnterPressed: event => root.accept_by_key(event)
 
+    property bool waiting: false
+
     function accept() {
-        if (!MainState.prompt_busy)
-            MainState.prompt_done(true)
+        if (waiting)
+            return
+        waiting = true
+        MainState.prompt_done(true)
     }
     function accept_by_key(event) {
         event.accepted = true
-        if (MainState.prompt_button_only)
-            MainState.prompt_done(false)
-        else
-            root.accept()
+        root.accept()
+    }
+
+    Connections {
+        target: MainState
+        function onPrompt_errorChanged() {
+            if (MainState.prompt_error !== "")
+                root.waiting = false
+        }
     }
 
     Column {
@@ -129,8 +138,8 @@ DialogFrame {
             objectName: "promptOk"
             height: 32
             style: ButtonStyle.Accent
-            busy: MainState.prompt_busy
-            enabled: !MainState.prompt_busy
+            busy: root.waiting
+            enabled: !root.waiting
             text: MainState.prompt_ok_text
             onClicked: root.accept()
         }
