@@ -262,6 +262,7 @@ void DetailsController::edit_rating(int row, int stars) {
 
 void DetailsController::save() {
   std::vector<shell::PropertyEdit> changes;
+  std::vector<std::pair<size_t, core::MetaValue>> saved;
   for (const auto& [field, text] : edits_) {
     if (field >= fields_.size()) continue;
     const core::MetaField& f = fields_[field];
@@ -270,6 +271,7 @@ void DetailsController::save() {
       set_status(i18n::translate("", f.label) + ": " + value.error(), true);
       return;
     }
+    saved.emplace_back(field, *value);
     changes.push_back(shell::PropertyEdit{f.key, std::move(*value)});
   }
   if (paths_.empty() || changes.empty()) return;
@@ -281,8 +283,10 @@ void DetailsController::save() {
     return;
   }
   pending_job_ = std::move(id);
+  // The rows show the values being written until the job ends and they are read back.
+  for (auto& [field, value] : saved) values_[field] = std::move(value);
   edits_.clear();
-  state_->set_details_dirty(false);
+  rebuild_rows();
   set_status(i18n::translate("", "Saving\u2026"), false);
 }
 

@@ -222,8 +222,7 @@ TEST_F(DetailsPage, EditsRevertAndValuesThatDontRead) {
   EXPECT_TRUE(d.edits().empty());
 }
 
-// Off until it passes: it fails on the current window code and is being looked into.
-TEST_F(DetailsPage, DISABLED_SaveRunsOneJobAndReadsBack) {
+TEST_F(DetailsPage, SaveRunsOneJobAndReadsBack) {
   WindowRef w = open();
   ASSERT_TRUE(w);
   ui::PreviewState* s = w->globals->preview_state();
