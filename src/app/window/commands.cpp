@@ -8,6 +8,7 @@
 #include "app/settings.h"
 #include "app/window/display_rows.h"
 #include "app/window/folder_read.h"
+#include "app/window/jobs_log.h"
 #include "app/window/jobs_window.h"
 #include "app/window/location_text.h"
 #include "app/window/naming_window.h"
@@ -41,7 +42,7 @@ constexpr std::string_view kAvailable[] = {
     "undo",        "copy.other",  "move.other",  "folder.new",  "rename",      "terminal.cmd", "terminal.ps",
     "preview",     "preview.bottom", "find",     "sync",        "duplicates",  "zip",        "refresh",
     "up",          "collections", "select.all",  "select.invert", "hidden",    "show.everything", "back",
-    "forward",     "tab.new",     "tab.close",   "ftp"};
+    "forward",     "tab.new",     "tab.close",   "ftp",         "log"};
 
 TabRef active_tab(WindowState& w) { return pane_active_tab(w, w.active_display); }
 
@@ -208,6 +209,8 @@ void run_command(WindowState& w, std::string_view id, double x, double y) {
     wipe_selection(w, d);
   } else if (id == "undo") {
     undo_last(w);
+  } else if (id == "log") {
+    load_undo_log(w);
   } else if (id == "copy.other" || id == "move.other") {
     if (w.displays.size() > 1) copy_to_other(w, id == "move.other");
   } else if (id == "folder.new") {

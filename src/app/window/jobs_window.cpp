@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <chrono>
+#include <cmath>
 #include <deque>
 #include <functional>
 #include <map>
@@ -12,6 +13,7 @@
 #include "app/job_engine.h"
 #include "app/prefs.h"
 #include "app/settings.h"
+#include "app/ui_thread.h"
 #include "app/window/display_rows.h"
 #include "app/window/folder_read.h"
 #include "app/window/folder_sizes.h"
@@ -25,6 +27,7 @@
 #include "core/path.h"
 #include "i18n/translate.h"
 #include "jobs/engine.h"
+#include "shell/thumbnails.h"
 #include "store/jobs.h"
 #include "store/store.h"
 #include "ui/placement.h"
@@ -160,6 +163,40 @@ ui::ConflictItem conflict_item(const jobs::Conflict& c, bool incoming) {
   return item;
 }
 
+// The thumbnail of a local item, or an empty picture.
+QImage conflict_thumbnail(const std::string& path, uint32_t px) {
+  if (core::is_server_address(path)) return {};
+  auto made = shell::item_thumbnail(path, px);
+  if (!made || made->width == 0 || made->height == 0) return {};
+  QImage view(made->pixels.data(), int(made->width), int(made->height), int(made->width) * 4,
+              QImage::Format_RGBA8888_Premultiplied);
+  return view.copy();
+}
+
+// Makes both items' thumbnails on a worker; they go into the two cards while
+// the question of that job is still shown.
+void start_conflict_thumbnails(WindowState& w, const ConflictQuestion& question) {
+  const double scale = w.view ? w.view->devicePixelRatio() : 1.0;
+  const auto px = uint32_t(std::lround(320 * scale));
+  (void)start_worker([key = w.window_key, id = question.id, source = question.conflict.source,
+                      destination = question.conflict.destination, px] {
+    QImage incoming = conflict_thumbnail(source, px);
+    QImage existing = conflict_thumbnail(destination, px);
+    if (incoming.isNull() && existing.isNull()) return;
+    post_to_ui([key, id, incoming = std::move(incoming), existing = std::move(existing)] {
+      WindowRef window = window_by_key(key);
+      if (!window || !window->face || jobs_of(*window).open_conflict != id) return;
+      ui::MainWindow* f = window->face;
+      ui::ConflictItem in = f->conflict_incoming();
+      ui::ConflictItem there = f->conflict_existing();
+      in.thumbnail = incoming;
+      there.thumbnail = existing;
+      f->set_conflict_incoming(in);
+      f->set_conflict_existing(there);
+    });
+  });
+}
+
 void show_conflict_question(WindowState& w, const ConflictQuestion& question) {
   JobsState& s = jobs_of(w);
   if (JobRow* r = find_row(s, question.id)) r->state = JobRowState::Waiting;
@@ -182,6 +219,7 @@ void show_conflict_question(WindowState& w, const ConflictQuestion& question) {
   f->set_conflict_apply_all(false);
   f->set_conflict_open(false);
   f->set_conflict_open(true);
+  start_conflict_thumbnails(w, question);
 }
 
 // ---- the end of a job ----

@@ -16,6 +16,7 @@
 #include "app/window/prompt.h"
 #include "app/window/sites.h"
 #include "app/window/item_pictures.h"
+#include "app/window/jobs_log.h"
 #include "app/window/jobs_window.h"
 #include "app/pictures.h"
 #include "app/window/tree.h"
@@ -225,6 +226,7 @@ std::expected<WindowRef, std::string> open_window(const std::optional<records::S
   wire_tools(w);
   wire_naming(*w);
   wire_jobs(*w);
+  wire_jobs_log(*w);
   wire_window_prompt(*w);
   wire_sites(*w);
   wire_late_keys(*w);

@@ -1333,6 +1333,22 @@
         <source>Close</source>
         <translation>Schließen</translation>
     </message>
+    <message>
+        <source>Undo %1 action</source>
+        <translation>%1 Aktion rückgängig machen</translation>
+    </message>
+    <message>
+        <source>Filter the log</source>
+        <translation>Protokoll filtern</translation>
+    </message>
+    <message>
+        <source>Part of a path, or copy, move, recycle...</source>
+        <translation>Teil eines Pfads, oder copy, move, recycle...</translation>
+    </message>
+    <message>
+        <source>Nothing in the log matches.</source>
+        <translation>Nichts im Protokoll passt dazu.</translation>
+    </message>
 </context>
 <context>
     <name>SitesDialog</name>
@@ -1580,6 +1596,24 @@
         <location filename="../qml/toolbar/ToolbarRow.qml" line="125"/>
         <source>More buttons: the ones this window is too narrow for</source>
         <translation>Weitere Schaltflächen: die, für die dieses Fenster zu schmal ist</translation>
+    </message>
+</context>
+<context>
+    <name>UndoActionRow</name>
+    <message>
+        <source>Undo %1</source>
+        <translation>%1 rückgängig machen</translation>
+    </message>
+</context>
+<context>
+    <name>FileLogListRow</name>
+    <message>
+        <source>%1, %2, %3 to %4, %5</source>
+        <translation>%1, %2, %3 nach %4, %5</translation>
+    </message>
+    <message>
+        <source>%1, %2, %3, %4</source>
+        <translation>%1, %2, %3, %4</translation>
     </message>
 </context>
 </TS>

@@ -1333,6 +1333,22 @@
         <source>Close</source>
         <translation>Cerrar</translation>
     </message>
+    <message>
+        <source>Undo %1 action</source>
+        <translation>Deshacer %1 acción</translation>
+    </message>
+    <message>
+        <source>Filter the log</source>
+        <translation>Filtrar el registro</translation>
+    </message>
+    <message>
+        <source>Part of a path, or copy, move, recycle...</source>
+        <translation>Parte de una ruta, o copy, move, recycle...</translation>
+    </message>
+    <message>
+        <source>Nothing in the log matches.</source>
+        <translation>Nada del registro coincide.</translation>
+    </message>
 </context>
 <context>
     <name>SitesDialog</name>
@@ -1580,6 +1596,24 @@
         <location filename="../qml/toolbar/ToolbarRow.qml" line="125"/>
         <source>More buttons: the ones this window is too narrow for</source>
         <translation>Más botones: los que no caben en esta ventana tan estrecha</translation>
+    </message>
+</context>
+<context>
+    <name>UndoActionRow</name>
+    <message>
+        <source>Undo %1</source>
+        <translation>Deshacer %1</translation>
+    </message>
+</context>
+<context>
+    <name>FileLogListRow</name>
+    <message>
+        <source>%1, %2, %3 to %4, %5</source>
+        <translation>%1, %2, %3 a %4, %5</translation>
+    </message>
+    <message>
+        <source>%1, %2, %3, %4</source>
+        <translation>%1, %2, %3, %4</translation>
     </message>
 </context>
 </TS>

@@ -1333,6 +1333,22 @@
         <source>Close</source>
         <translation>Fermer</translation>
     </message>
+    <message>
+        <source>Undo %1 action</source>
+        <translation>Annuler %1 action</translation>
+    </message>
+    <message>
+        <source>Filter the log</source>
+        <translation>Filtrer le journal</translation>
+    </message>
+    <message>
+        <source>Part of a path, or copy, move, recycle...</source>
+        <translation>Une partie d’un chemin, ou copy, move, recycle...</translation>
+    </message>
+    <message>
+        <source>Nothing in the log matches.</source>
+        <translation>Rien dans le journal ne correspond.</translation>
+    </message>
 </context>
 <context>
     <name>SitesDialog</name>
@@ -1580,6 +1596,24 @@
         <location filename="../qml/toolbar/ToolbarRow.qml" line="125"/>
         <source>More buttons: the ones this window is too narrow for</source>
         <translation>Plus de boutons : ceux pour lesquels cette fenêtre est trop étroite</translation>
+    </message>
+</context>
+<context>
+    <name>UndoActionRow</name>
+    <message>
+        <source>Undo %1</source>
+        <translation>Annuler %1</translation>
+    </message>
+</context>
+<context>
+    <name>FileLogListRow</name>
+    <message>
+        <source>%1, %2, %3 to %4, %5</source>
+        <translation>%1, %2, %3 vers %4, %5</translation>
+    </message>
+    <message>
+        <source>%1, %2, %3, %4</source>
+        <translation>%1, %2, %3, %4</translation>
     </message>
 </context>
 </TS>

@@ -1333,6 +1333,22 @@
         <source>Close</source>
         <translation>閉じる</translation>
     </message>
+    <message>
+        <source>Undo %1 action</source>
+        <translation>%1 件の操作を元に戻す</translation>
+    </message>
+    <message>
+        <source>Filter the log</source>
+        <translation>ログを絞り込む</translation>
+    </message>
+    <message>
+        <source>Part of a path, or copy, move, recycle...</source>
+        <translation>パスの一部、または copy、move、recycle...</translation>
+    </message>
+    <message>
+        <source>Nothing in the log matches.</source>
+        <translation>ログに一致するものはありません。</translation>
+    </message>
 </context>
 <context>
     <name>SitesDialog</name>
@@ -1580,6 +1596,24 @@
         <location filename="../qml/toolbar/ToolbarRow.qml" line="125"/>
         <source>More buttons: the ones this window is too narrow for</source>
         <translation>その他のボタン: このウィンドウの幅に収まらないもの</translation>
+    </message>
+</context>
+<context>
+    <name>UndoActionRow</name>
+    <message>
+        <source>Undo %1</source>
+        <translation>%1 を元に戻す</translation>
+    </message>
+</context>
+<context>
+    <name>FileLogListRow</name>
+    <message>
+        <source>%1, %2, %3 to %4, %5</source>
+        <translation>%1、%2、%3 → %4、%5</translation>
+    </message>
+    <message>
+        <source>%1, %2, %3, %4</source>
+        <translation>%1、%2、%3、%4</translation>
     </message>
 </context>
 </TS>

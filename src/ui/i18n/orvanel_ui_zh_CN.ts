@@ -1333,6 +1333,22 @@
         <source>Close</source>
         <translation>关闭</translation>
     </message>
+    <message>
+        <source>Undo %1 action</source>
+        <translation>撤销 %1 个操作</translation>
+    </message>
+    <message>
+        <source>Filter the log</source>
+        <translation>筛选日志</translation>
+    </message>
+    <message>
+        <source>Part of a path, or copy, move, recycle...</source>
+        <translation>路径的一部分，或 copy、move、recycle...</translation>
+    </message>
+    <message>
+        <source>Nothing in the log matches.</source>
+        <translation>日志中没有匹配的内容。</translation>
+    </message>
 </context>
 <context>
     <name>SitesDialog</name>
@@ -1580,6 +1596,24 @@
         <location filename="../qml/toolbar/ToolbarRow.qml" line="125"/>
         <source>More buttons: the ones this window is too narrow for</source>
         <translation>更多按钮：此窗口太窄而放不下的按钮</translation>
+    </message>
+</context>
+<context>
+    <name>UndoActionRow</name>
+    <message>
+        <source>Undo %1</source>
+        <translation>撤销 %1</translation>
+    </message>
+</context>
+<context>
+    <name>FileLogListRow</name>
+    <message>
+        <source>%1, %2, %3 to %4, %5</source>
+        <translation>%1，%2，%3 到 %4，%5</translation>
+    </message>
+    <message>
+        <source>%1, %2, %3, %4</source>
+        <translation>%1，%2，%3，%4</translation>
     </message>
 </context>
 </TS>

@@ -3,6 +3,7 @@
 // jobs bar and the progress card, the queue, every copy-conflict answer, the
 // end notice's Undo and a job whose window closed.
 #include <QCoreApplication>
+#include <QImage>
 #include <QQuickItem>
 #include <QTest>
 #include <cstdlib>
@@ -314,6 +315,39 @@ TEST_F(JobsWindow, EveryConflictAnswerOnRealFiles) {
     }
     if (c.answer != 7) EXPECT_EQ(content(dst + "/y.txt"), "why");
   }
+}
+
+TEST_F(JobsWindow, ConflictCardsGetBothPicturesThumbnails) {
+  // Two pictures of different shapes: each card shows its own, fitted in 96 px.
+  setenv("XDG_CACHE_HOME", trash_.host().c_str(), 1);  // the thumbnails made go there
+  QImage wide(400, 200, QImage::Format_RGB32);
+  wide.fill(Qt::red);
+  QImage tall(100, 300, QImage::Format_RGB32);
+  tall.fill(Qt::blue);
+  fs::create_directories(dir_.host_path("src"));
+  fs::create_directories(dir_.host_path("dst"));
+  ASSERT_TRUE(wide.save(QString::fromStdString(dir_.host_path("src/p.png"))));
+  ASSERT_TRUE(tall.save(QString::fromStdString(dir_.host_path("dst/p.png"))));
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w);
+  submit_job(*w, jobs::spec::Copy{{dir_.win_path("src/p.png")}, dir_.win_path("dst")});
+  ASSERT_TRUE(wait_for([&] { return w->face->conflict_open(); }));
+  ASSERT_TRUE(wait_for([&] {
+    return !w->face->conflict_incoming().thumbnail.isNull() && !w->face->conflict_existing().thumbnail.isNull();
+  }));
+  const QImage in = w->face->conflict_incoming().thumbnail;
+  const QImage there_now = w->face->conflict_existing().thumbnail;
+  EXPECT_GT(in.width(), in.height());
+  EXPECT_LT(there_now.width(), there_now.height());
+  EXPECT_EQ(QColor(in.pixel(in.width() / 2, in.height() / 2)), QColor(Qt::red));
+  EXPECT_EQ(QColor(there_now.pixel(there_now.width() / 2, there_now.height() / 2)), QColor(Qt::blue));
+  ASSERT_TRUE(wait_for([&] { return find_item(*w, "conflictThumbnail") != nullptr; }));
+  QQuickItem* shown = find_item(*w, "conflictThumbnail");
+  EXPECT_LE(shown->width(), 96.0);
+  EXPECT_LE(shown->height(), 96.0);
+  EXPECT_TRUE(shown->width() == 96.0 || shown->height() == 96.0);
+  emit w->face->conflict_answer(4, false, QString());
+  ASSERT_TRUE(wait_for([&] { return idle(*w); }));
 }
 
 TEST_F(JobsWindow, TheAnswerForTheRestAndASecondConflictThatWaits) {

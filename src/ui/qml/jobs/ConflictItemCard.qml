@@ -2,7 +2,7 @@ import QtQuick
 import Orvanel.Ui
 
 // One side of a copy conflict: its caption ("New" or "Already there") with
-// its badge, the item's glyph, name, folder, size and date; the size and the
+// its badge, the item's thumbnail (its glyph until one came), name, folder, size and date; the size and the
 // date are bold where the two sides differ.
 Rectangle {
     id: root
@@ -62,9 +62,31 @@ Rectangle {
             }
         }
         Item {
+            id: pictureArea
+            readonly property var thumbnail: root.item ? root.item.thumbnail : undefined
+            readonly property real picture_width: thumbnail ? Pictures.width(thumbnail) : 0
+            readonly property real picture_height: thumbnail ? Pictures.height(thumbnail) : 0
+            readonly property bool has_picture: picture_width > 0 && picture_height > 0
+            // Scaled to fit the 96-px square, proportions kept.
+            readonly property real fit: has_picture ? Math.min(96 / picture_width, 96 / picture_height) : 0
             width: parent.width
             height: 96
             Loader {
+                active: pictureArea.has_picture
+                visible: active
+                x: (parent.width - width) / 2
+                y: (96 - height) / 2
+                width: pictureArea.picture_width * pictureArea.fit
+                height: pictureArea.picture_height * pictureArea.fit
+                sourceComponent: PictureItem {
+                    objectName: "conflictThumbnail"
+                    image: pictureArea.thumbnail
+                    Accessible.role: Accessible.Graphic
+                }
+            }
+            Loader {
+                active: !pictureArea.has_picture
+                visible: active
                 x: (parent.width - 64) / 2
                 y: 16
                 width: 64

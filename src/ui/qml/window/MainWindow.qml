@@ -335,7 +335,11 @@ FocusScope {
         DialogHost { objectName: "metadataHost"; open: MetadataState.open }
         DialogHost { objectName: "aliasesHost"; open: MainState.aliases_open }
         DialogHost { objectName: "copyOptionsHost"; open: CopyOptionsState.open }
-        DialogHost { objectName: "undoLogHost"; open: LogState.open }
+        DialogHost {
+            objectName: "undoLogHost"
+            open: LogState.open
+            sourceComponent: UndoLogDialog {}
+        }
         DialogHost { objectName: "convertHost"; open: ConvertState.open }
     }
     Loader {
