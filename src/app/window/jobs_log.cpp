@@ -70,6 +70,30 @@ std::string state_text(const std::string& state) {
   return translate("", "Too old to undo");
 }
 
+// The demo scenes' history: a few actions and their lines, written only
+// into a store kept in memory (a snapshot's), never into the user's.
+void seed_demo_log() {
+  const store::Store& db = store::ui_store();
+  if (store::db_host_path(db)) return;
+  const std::string pictures = "C:\\Users\\me\\Pictures", backup = "D:\\Backup";
+  nlohmann::json copied = {{"pairs", nlohmann::json::array()}};
+  for (const char* name : {"Holiday.jpg", "Beach.jpg", "Harbour.jpg"}) {
+    const std::string from = pictures + "\\" + name, to = backup + "\\" + name;
+    copied["pairs"].push_back({from, to});
+    (void)store::store_add_file_log(db, std::nullopt, "copy", from, to, "ok", std::nullopt);
+  }
+  (void)store::store_push_undo(db, std::nullopt, "copy", copied);
+  const std::string old_name = pictures + "\\IMG_4711.JPG", new_name = pictures + "\\Harbour at dawn.jpg";
+  (void)store::store_push_undo(db, std::nullopt, "rename",
+                               {{"pairs", nlohmann::json::array({nlohmann::json::array({old_name, new_name})})}});
+  (void)store::store_add_file_log(db, std::nullopt, "rename", old_name, new_name, "ok", std::nullopt);
+  (void)store::store_add_file_log(db, std::nullopt, "delete", pictures + "\\Thumbs.db", std::nullopt, "failed",
+                                  std::string("The file is in use"));
+  auto id = store::store_push_undo(db, std::nullopt, "move", {{"pairs", nlohmann::json::array()}});
+  if (id) (void)store::store_mark_undo_undone(db, *id);
+  (void)store::store_push_undo(db, std::nullopt, "create_folder", nlohmann::json::object());
+}
+
 }  // namespace
 
 std::string csv_field(std::string_view text) {
@@ -292,8 +316,14 @@ void wire_jobs_log(WindowState& w) {
   static bool scene_added = false;
   if (!scene_added) {
     scene_added = true;
-    add_demo_scene("log", [](WindowState& window) { load_undo_log(window); });
+    add_demo_scene("log", [](WindowState& window) {
+      seed_demo_log();
+      load_undo_log(window);
+      toggle_undo_mark(window, 0);
+      toggle_undo_mark(window, 2);
+    });
     add_demo_scene("log-file", [](WindowState& window) {
+      seed_demo_log();
       load_undo_log(window);
       ui_of(window)->set_tab(1);
     });

@@ -9,7 +9,15 @@ DialogFrame {
     id: root
     objectName: "conflictDialog"
     title: MainWindow.conflict_title
-    panel_width: 620
+    // 620 px, wider when the answer buttons need more room in the band (with
+    // "Resume" or longer texts they don't fit 620 px and would overlap "Stop").
+    panel_width: Math.max(620, 24 + stopButton.implicitWidth + 16 + answers_width + 24)
+    readonly property real content_width: panel_width - 48
+    readonly property real answers_width: {
+        const shown = [renameExistingButton, skipButton, keepNewerButton, resumeButton, replaceButton, keepBothButton]
+            .filter(b => b.visible)
+        return shown.reduce((sum, b) => sum + b.implicitWidth, 0) + 8 * Math.max(0, shown.length - 1)
+    }
     onDeclined: MainWindow.conflict_answer(ConflictChoice.Skip, MainWindow.conflict_apply_all, "")
 
     property string new_name: MainWindow.conflict_text
@@ -26,7 +34,7 @@ DialogFrame {
     Column {
         x: 24
         y: 24
-        width: 572
+        width: root.content_width
         spacing: 12
         bottomPadding: 16
 
@@ -60,7 +68,7 @@ DialogFrame {
             ConflictItemCard {
                 id: incoming
                 objectName: "conflictIncoming"
-                width: (572 - 12) / 2
+                width: (root.content_width - 12) / 2
                 height: parent.card_height
                 item: MainWindow.conflict_incoming
                 is_folder: MainWindow.conflict_folder
@@ -68,7 +76,7 @@ DialogFrame {
             ConflictItemCard {
                 id: existing
                 objectName: "conflictExisting"
-                width: (572 - 12) / 2
+                width: (root.content_width - 12) / 2
                 height: parent.card_height
                 item: MainWindow.conflict_existing
                 is_folder: MainWindow.conflict_folder
@@ -84,7 +92,7 @@ DialogFrame {
         }
         TextField {
             objectName: "conflictName"
-            width: 572
+            width: root.content_width
             placeholder: qsTr("New name")
             text: MainWindow.conflict_text
             onEdited: t => root.new_name = t
@@ -96,7 +104,7 @@ DialogFrame {
         }
         CheckBox {
             objectName: "conflictApplyAll"
-            width: 572
+            width: root.content_width
             text: qsTr("Do the same for the rest of this job")
             state: MainWindow.conflict_apply_all ? CheckState.Checked : CheckState.Unchecked
             onToggled: s => MainWindow.conflict_apply_all = s === CheckState.Checked
@@ -104,6 +112,7 @@ DialogFrame {
     }
     footer_start: [
         Button {
+            id: stopButton
             objectName: "conflictStop"
             text: qsTr("Stop")
             tooltip: qsTr("Stop the job; what's done stays")
@@ -112,12 +121,14 @@ DialogFrame {
     ]
     footer_end: [
         Button {
+            id: renameExistingButton
             objectName: "conflictRenameExisting"
             text: qsTr("Rename existing")
             tooltip: qsTr("Give the item that's there a new name, then copy")
             onClicked: root.answer(ConflictChoice.RenameExisting)
         },
         Button {
+            id: skipButton
             objectName: "conflictSkip"
             text: MainWindow.conflict_apply_all ? qsTr("Skip identical") : qsTr("Skip")
             tooltip: MainWindow.conflict_apply_all ? qsTr("Skip items with the same size and date; ask about the others")
@@ -125,11 +136,13 @@ DialogFrame {
             onClicked: root.answer(MainWindow.conflict_apply_all ? ConflictChoice.SkipIdentical : ConflictChoice.Skip)
         },
         Button {
+            id: keepNewerButton
             objectName: "conflictKeepNewer"
             text: qsTr("Keep newer")
             onClicked: root.answer(ConflictChoice.KeepNewer)
         },
         Button {
+            id: resumeButton
             objectName: "conflictResume"
             visible: MainWindow.conflict_flag
             text: qsTr("Resume")
@@ -137,12 +150,14 @@ DialogFrame {
             onClicked: root.answer(ConflictChoice.Resume)
         },
         Button {
+            id: replaceButton
             objectName: "conflictReplace"
             text: qsTr("Replace")
             style: ButtonStyle.Danger
             onClicked: root.answer(ConflictChoice.Replace)
         },
         Button {
+            id: keepBothButton
             objectName: "conflictKeepBoth"
             text: qsTr("Keep both")
             style: ButtonStyle.Accent
