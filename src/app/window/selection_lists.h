@@ -1,0 +1,75 @@
+// Short lists derived from a window's displays and a tab's entries: the tabs
+// a "close others" removes, every tab of a window, the rows to redraw after
+// the selection changed, the selected entries, paths and names, and the
+// items one command may act on (folders to open, files to start, pictures,
+// archives). Each walks its source once, in order, and keeps that order;
+// none fails: an item whose attributes can't be read simply doesn't pass.
+// UI thread only.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/window/window_state.h"
+#include "records/session.h"
+#include "ui/records_gen.h"
+
+namespace orv::app {
+
+// Which tabs "close others" removes, seen from the clicked tab.
+enum class CloseMode : uint8_t { Others = 0, Left = 1, Right = 2 };
+
+// Removes from `tabs` every unlocked tab that the mode names (another than
+// the clicked one, those before it or those after it), stopping its folder
+// watch; returns their snapshots in the former tab order.
+std::vector<records::TabSnapshot> take_closing_tabs(std::vector<TabRef>& tabs, CloseMode mode, size_t clicked);
+// Every tab of every display, displays in order, tabs in tab order.
+std::vector<TabRef> flatten_handles(const std::vector<Pane>& displays);
+// The location of each display's active tab.
+std::vector<std::string> active_tab_paths(const std::vector<Pane>& displays);
+
+// Appends the rows of entries first .. last - 1 of the tab.
+void tab_item_rows(const Tab& tab, size_t first, size_t last, const std::vector<uint8_t>& property_numbers,
+                   std::vector<ui::ListRow>& out);
+// The indexes first .. last - 1 at which `before` and `current` differ; an
+// index past the end of `before` counts as changed.
+std::vector<size_t> changed_selection_rows(const std::vector<bool>& before, const std::vector<bool>& current,
+                                           size_t first, size_t last);
+
+// The selected entries among first .. last - 1 (bounded by both lists).
+std::vector<const ListedEntry*> collect_selected_entries(const std::vector<ListedEntry>& entries,
+                                                         const std::vector<bool>& flags, size_t first, size_t last);
+std::vector<std::string> collect_selected_paths(const std::vector<ListedEntry>& entries,
+                                                const std::vector<bool>& flags, size_t first, size_t last);
+std::vector<std::string> collect_selected_names(const std::vector<ListedEntry>& entries,
+                                                const std::vector<bool>& flags, size_t first, size_t last);
+// The whole lists of a tab.
+std::vector<const ListedEntry*> tab_selected_entries(const Tab& tab);
+std::vector<std::string> tab_selected_names(const Tab& tab);
+
+// The selected names, each as prefix\name when the prefix (the folder inside
+// the archive) isn't empty.
+std::vector<std::string> archive_member_names(const std::vector<ListedEntry>& entries, const std::vector<bool>& flags,
+                                              const std::string& prefix);
+
+// Archives browse as folders ("zip.browse"; off when it isn't a yes/no value).
+bool zip_browse_on();
+// The entries that open inside the program: folders, and archives on disk
+// while archives browse as folders. Their paths.
+std::vector<std::string> folders_to_open(const std::vector<const ListedEntry*>& entries);
+// The entries that open with their own program, at most `limit` of them.
+std::vector<std::string> files_to_start(const std::vector<const ListedEntry*>& entries, size_t limit);
+
+// Tests of the item menu (paths compared byte for byte).
+std::vector<std::string> folder_paths_among(const std::vector<ListedEntry>& entries,
+                                            const std::vector<std::string>& paths);
+std::vector<std::string> picture_paths_among(const std::vector<std::string>& paths);
+std::vector<std::string> plain_paths_among(const std::vector<std::string>& paths);
+// Real folders now: the folder bit and no link (a link or junction to a
+// folder doesn't count).
+std::vector<std::string> real_folder_paths_among(const std::vector<std::string>& paths);
+// Archive files now: an archive suffix, existing, no folder, no link.
+std::vector<const std::string*> archive_file_paths_among(const std::vector<std::string>& paths);
+
+}  // namespace orv::app

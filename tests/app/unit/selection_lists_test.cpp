@@ -1,0 +1,189 @@
+// The list builders of tabs, the selection and opening: closing tabs around
+// a clicked one, changed rows, selected entries and archive member names,
+// what opens in the program and what starts with its own program (with and
+// without archives browsed as folders), and the item menu's tests on real
+// folders, files and links.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include "app/prefs.h"
+#include "app/window/selection_lists.h"
+#include "store/store.h"
+#include "support/temp_dir.h"
+
+namespace orv::app {
+namespace {
+
+ListedEntry item(const std::string& name, bool folder = false, bool on_disk = true) {
+  ListedEntry e;
+  e.facts.name = name;
+  e.facts.is_dir = folder;
+  e.path = "C:\\x\\" + name;
+  e.on_disk = on_disk;
+  return e;
+}
+
+std::vector<TabRef> tabs_at(const std::vector<std::string>& locations) {
+  std::vector<TabRef> tabs;
+  for (const std::string& l : locations) {
+    auto tab = std::make_shared<Tab>();
+    tab->location = l;
+    tabs.push_back(tab);
+  }
+  return tabs;
+}
+
+std::vector<std::string> locations(const std::vector<TabRef>& tabs) {
+  std::vector<std::string> out;
+  for (const TabRef& t : tabs) out.push_back(t->location);
+  return out;
+}
+
+TEST(SelectionLists, ClosingTabsAroundTheClickedOne) {
+  struct Case {
+    const char* what;
+    CloseMode mode;
+    size_t clicked;
+    std::vector<bool> locked;
+    std::vector<std::string> left, closed;
+  };
+  const Case cases[] = {
+      {"left of the third, first locked", CloseMode::Left, 2, {true, false, false, false, false},
+       {"a", "c", "d", "e"}, {"b"}},
+      {"right of the second", CloseMode::Right, 1, {false, false, false, false, false}, {"a", "b"}, {"c", "d", "e"}},
+      {"others, the fourth locked", CloseMode::Others, 0, {false, false, false, true, false}, {"a", "d"},
+       {"b", "c", "e"}},
+      {"others of one tab", CloseMode::Others, 0, {false}, {"a"}, {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> all{"a", "b", "c", "d", "e"};
+    all.resize(c.locked.size());
+    auto tabs = tabs_at(all);
+    for (size_t i = 0; i < tabs.size(); ++i) tabs[i]->locked = c.locked[i];
+    const auto snapshots = take_closing_tabs(tabs, c.mode, c.clicked);
+    EXPECT_EQ(locations(tabs), c.left) << c.what;
+    std::vector<std::string> closed;
+    for (const auto& s : snapshots) closed.push_back(s.path);
+    EXPECT_EQ(closed, c.closed) << c.what;
+  }
+}
+
+TEST(SelectionLists, TabsOfAWindowAndActivePaths) {
+  std::vector<Pane> displays(2);
+  displays[0].tabs = tabs_at({"a", "b"});
+  displays[0].active = 1;
+  displays[1].tabs = tabs_at({"c"});
+  displays[1].active = 5;  // past the end: gives nothing
+  EXPECT_EQ(locations(flatten_handles(displays)), (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_EQ(active_tab_paths(displays), (std::vector<std::string>{"b"}));
+}
+
+TEST(SelectionLists, ChangedRows) {
+  EXPECT_EQ(changed_selection_rows({true, false, true}, {true, true, true}, 0, 3), (std::vector<size_t>{1}));
+  EXPECT_EQ(changed_selection_rows({true}, {true, false, false}, 0, 3), (std::vector<size_t>{1, 2}));
+  EXPECT_EQ(changed_selection_rows({false, false}, {true, true}, 1, 2), (std::vector<size_t>{1}));
+  EXPECT_TRUE(changed_selection_rows({}, {}, 0, 0).empty());
+}
+
+TEST(SelectionLists, SelectedEntriesPathsNamesAndRows) {
+  Tab tab;
+  tab.entries = {item("a.txt"), item("b", true), item("c.txt")};
+  tab.selection.selected = {true, false, true};
+  EXPECT_EQ(collect_selected_paths(tab.entries, tab.selection.selected, 0, 3),
+            (std::vector<std::string>{"C:\\x\\a.txt", "C:\\x\\c.txt"}));
+  EXPECT_EQ(collect_selected_names(tab.entries, tab.selection.selected, 1, 3), (std::vector<std::string>{"c.txt"}));
+  // A shorter list of flags bounds the walk.
+  EXPECT_EQ(collect_selected_names(tab.entries, {true}, 0, 3), (std::vector<std::string>{"a.txt"}));
+  const auto entries = tab_selected_entries(tab);
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[1], &tab.entries[2]);
+
+  std::vector<ui::ListRow> rows{ui::ListRow{}};
+  tab_item_rows(tab, 1, 3, {}, rows);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[1].name, "b");
+  EXPECT_FALSE(rows[1].selected);
+  EXPECT_TRUE(rows[2].selected);
+  EXPECT_TRUE(rows[1].is_folder);
+}
+
+TEST(SelectionLists, ArchiveMemberNames) {
+  const std::vector<ListedEntry> entries{item("a.txt"), item("x"), item("b", true)};
+  const std::vector<bool> flags{true, false, true};
+  EXPECT_EQ(archive_member_names(entries, flags, "docs"), (std::vector<std::string>{"docs\\a.txt", "docs\\b"}));
+  EXPECT_EQ(archive_member_names(entries, flags, ""), (std::vector<std::string>{"a.txt", "b"}));
+}
+
+class OpeningLists : public testing::Test {
+ protected:
+  void SetUp() override {
+    auto s = store::open_store(dir_.host_path("orvanel.db"));
+    ASSERT_TRUE(s);
+    store::set_ui_store(*s);
+    reload_preferences();
+  }
+  void TearDown() override { store::set_ui_store(store::Store{}); }
+  test::TempDir dir_;
+};
+
+TEST_F(OpeningLists, FoldersToOpenAndFilesToStart) {
+  const std::vector<ListedEntry> entries{item("d", true), item("x.zip"), item("inner.zip", false, false),
+                                         item("t.txt"), item("far.txt", false, false)};
+  std::vector<const ListedEntry*> refs;
+  for (const ListedEntry& e : entries) refs.push_back(&e);
+  struct Case {
+    bool browse;
+    std::vector<std::string> folders, files;
+  };
+  const Case cases[] = {
+      {true, {"C:\\x\\d", "C:\\x\\x.zip"}, {"C:\\x\\t.txt"}},
+      {false, {"C:\\x\\d"}, {"C:\\x\\x.zip", "C:\\x\\t.txt"}},
+  };
+  for (const Case& c : cases) {
+    set_pref_bool("zip.browse", c.browse);
+    EXPECT_EQ(folders_to_open(refs), c.folders) << c.browse;
+    EXPECT_EQ(files_to_start(refs, 16), c.files) << c.browse;
+  }
+}
+
+TEST_F(OpeningLists, AtMostTheLimitOfFilesStart) {
+  std::vector<ListedEntry> entries;
+  for (int i = 0; i < 20; ++i) entries.push_back(item("f" + std::to_string(i) + ".txt"));
+  std::vector<const ListedEntry*> refs;
+  for (const ListedEntry& e : entries) refs.push_back(&e);
+  const auto started = files_to_start(refs, 16);
+  ASSERT_EQ(started.size(), 16u);
+  EXPECT_EQ(started.back(), "C:\\x\\f15.txt");
+}
+
+TEST(SelectionLists, ItemMenuTestsOnRealItems) {
+  test::TempDir dir;
+  dir.mkdir("folder");
+  dir.write("a.zip", "PK");
+  dir.mkdir("b.zip");
+  dir.write("pic.png", "x");
+  ASSERT_EQ(::symlink(dir.host_path("folder").c_str(), dir.host_path("link").c_str()), 0);
+  ASSERT_EQ(::symlink(dir.host_path("a.zip").c_str(), dir.host_path("link.zip").c_str()), 0);
+  const std::vector<std::string> paths{dir.win_path("folder"), dir.win_path("link"),   dir.win_path("a.zip"),
+                                       dir.win_path("b.zip"),  dir.win_path("link.zip"), dir.win_path("gone"),
+                                       dir.win_path("pic.png")};
+  EXPECT_EQ(real_folder_paths_among(paths), (std::vector<std::string>{dir.win_path("folder"), dir.win_path("b.zip")}));
+  const auto archives = archive_file_paths_among(paths);
+  ASSERT_EQ(archives.size(), 1u);
+  EXPECT_EQ(archives[0], &paths[2]);
+
+  // Inside an archive: a path through a real archive file.
+  const std::string inner = dir.win_path("a.zip") + "\\inner.txt", picture = dir.win_path("a.zip") + "\\b.png";
+  EXPECT_EQ(plain_paths_among({"ftp://host/dir", "::{645FF040-5081-101B-9F08-00AA002F954E}", "coll://Work", inner,
+                               "C:\\plain.txt"}),
+            (std::vector<std::string>{"ftp://host/dir", "C:\\plain.txt"}));
+  EXPECT_EQ(picture_paths_among({"C:\\a.png", picture, "C:\\c.txt"}), (std::vector<std::string>{"C:\\a.png"}));
+
+  const std::vector<ListedEntry> entries{item("d", true), item("e.txt"), item("f", true)};
+  EXPECT_EQ(folder_paths_among(entries, {"C:\\x\\f", "C:\\x\\e.txt", "C:\\X\\D"}),
+            (std::vector<std::string>{"C:\\x\\f"}));
+}
+
+}  // namespace
+}  // namespace orv::app
