@@ -3,11 +3,15 @@
 
   all.py [--list] [name ...]   (names: only those; --list: print the names)
 
-A benchmark whose check fails, or which fails to run, gets a row saying so;
-the others still run.
+Every benchmark of bench/ runs: the Python ones (which record their figures
+through benchlib) and the shell ones, whose printed lines become rows of the
+table as they stand (with "met" or "missed" read from the line). A benchmark
+whose check fails, or which fails to run, gets a row saying so; the others
+still run.
 """
 import json
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -20,9 +24,40 @@ HERE = Path(__file__).resolve().parent
 BENCHMARKS = [
     "local_time", "details", "list_folder", "filter", "natural_sort", "rule_match", "dupes", "sync_compare",
     "checksums", "store_filelog", "recycle", "move_delete", "folder_size", "name_search", "tools_panel", "rename",
-    "copy_small", "copy_big", "list_archive", "extract_tar", "extract_zip", "create_archive", "remote_transfer",
-    "remote_window",
+    "path_completions", "tree_expand", "preview_picture", "picture_hold", "thumbnails", "file_views", "main_window",
+    "startup", "open_folder", "pipe", "copy_small", "copy_big", "list_archive", "extract_tar", "extract_zip",
+    "create_archive", "remote_transfer", "remote_window",
 ]
+# Modules of bench/ that are no benchmark.
+LIBRARIES = {"all", "benchlib", "folders", "copies"}
+
+
+def every_benchmark():
+    """The list above, then any benchmark of bench/ it doesn't name yet."""
+    found = sorted({p.stem for p in HERE.glob("*.py")} - LIBRARIES | {p.stem for p in HERE.glob("*.sh")})
+    return BENCHMARKS + [n for n in found if n not in BENCHMARKS]
+
+
+def script_of(name):
+    py = HERE / f"{name}.py"
+    return [sys.executable, str(py)] if py.exists() else ["bash", str(HERE / f"{name}.sh")]
+
+
+def free_rows(name, text):
+    """The lines a shell benchmark printed, one row each."""
+    rows = []
+    for line in text.splitlines():
+        line = line.strip()
+        if not line:
+            continue
+        low = line.lower()
+        met = None
+        if re.search(r"\bmissed\b", low):
+            met = False
+        elif re.search(r"\bmet\b", low):
+            met = True
+        rows.append({"bench": name, "figure": line, "free": True, "met": met})
+    return rows
 
 
 def fmt_time(s):
@@ -37,6 +72,10 @@ def table(rows):
     out = ["| Benchmark | Figure | Ours | Peer | Peer time | Ours/peer | Target | Result | Peak MB ours / peer | Notes |",
            "|---|---|---|---|---|---|---|---|---|---|"]
     for r in rows:
+        if r.get("free"):
+            result = {True: "met", False: "MISSED", None: ""}[r["met"]]
+            out.append(f"| {r['bench']} | {r['figure'].replace('|', '/')} | | | | | | {result} | | |")
+            continue
         if "failed" in r:
             out.append(f"| {r['bench']} | {r['figure']} | | | | | | NO FIGURE: {r['failed']} | | |")
             continue
@@ -52,18 +91,23 @@ def table(rows):
 
 def main(argv):
     if argv[:1] == ["--list"]:
-        print("\n".join(BENCHMARKS))
-        print("\nfree-form, each run by name, not in the table:")
-        print("\n".join(sorted(p.stem for p in HERE.glob("*.sh"))))
+        print("\n".join(every_benchmark()))
         return 0
-    names = argv or BENCHMARKS
+    names = argv or every_benchmark()
     results = tempfile.NamedTemporaryFile(prefix="orv-bench-results.", suffix=".jsonl", delete=False).name
     env = dict(os.environ, ORV_BENCH_RESULTS=results)
     started = time.time()
     for name in names:
         print(f"=== {name}", flush=True)
         t0 = time.time()
-        r = subprocess.run([sys.executable, str(HERE / f"{name}.py")], env=env)
+        if (HERE / f"{name}.py").exists():
+            r = subprocess.run(script_of(name), env=env)
+        else:
+            r = subprocess.run(script_of(name), env=env, stdout=subprocess.PIPE, text=True)
+            print(r.stdout, end="", flush=True)
+            with open(results, "a") as f:
+                for row in free_rows(name, r.stdout):
+                    f.write(json.dumps(row) + "\n")
         print(f"=== {name}: {time.time() - t0:.0f} s", flush=True)
         if r.returncode != 0:
             seen = [json.loads(l) for l in open(results)]
