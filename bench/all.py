@@ -97,23 +97,33 @@ def main(argv):
     results = tempfile.NamedTemporaryFile(prefix="orv-bench-results.", suffix=".jsonl", delete=False).name
     env = dict(os.environ, ORV_BENCH_RESULTS=results)
     started = time.time()
-    for name in names:
+    stopped_at = None
+    for k, name in enumerate(names):
         print(f"=== {name}", flush=True)
         t0 = time.time()
-        if (HERE / f"{name}.py").exists():
-            r = subprocess.run(script_of(name), env=env)
-        else:
-            r = subprocess.run(script_of(name), env=env, stdout=subprocess.PIPE, text=True)
-            print(r.stdout, end="", flush=True)
-            with open(results, "a") as f:
-                for row in free_rows(name, r.stdout):
-                    f.write(json.dumps(row) + "\n")
+        try:
+            if (HERE / f"{name}.py").exists():
+                r = subprocess.run(script_of(name), env=env)
+            else:
+                r = subprocess.run(script_of(name), env=env, stdout=subprocess.PIPE, text=True)
+                print(r.stdout, end="", flush=True)
+                with open(results, "a") as f:
+                    for row in free_rows(name, r.stdout):
+                        f.write(json.dumps(row) + "\n")
+        except KeyboardInterrupt:
+            # Stopped by hand (Ctrl+C or SIGINT): the table of what ran so far.
+            stopped_at = k
+            break
         print(f"=== {name}: {time.time() - t0:.0f} s", flush=True)
         if r.returncode != 0:
             seen = [json.loads(l) for l in open(results)]
             if not any(x["bench"] == name and "failed" in x for x in seen):
                 with open(results, "a") as f:
                     f.write(json.dumps({"bench": name, "figure": "(run)", "failed": f"exit {r.returncode}"}) + "\n")
+    if stopped_at is not None:
+        with open(results, "a") as f:
+            for name in names[stopped_at:]:
+                f.write(json.dumps({"bench": name, "figure": "(run)", "failed": "not run: stopped by hand"}) + "\n")
     rows = [json.loads(l) for l in open(results)]
     os.unlink(results)
     print()
