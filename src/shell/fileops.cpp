@@ -38,8 +38,10 @@ ShellOpResult copy_or_move_items(WindowHandle, const std::vector<CopyMoveItem>& 
 ShellOpResult recycle_items(WindowHandle, const std::vector<std::string>& paths) {
   auto array = shell_item_array_from_paths(paths);
   if (!array) return std::unexpected(array.error());
-  for (const auto& item : array->items)
-    if (auto r = sys::move_to_trash(item.path, sys::now_ms()); !r) return std::unexpected(r.error());
+  std::vector<std::string> items;
+  items.reserve(array->items.size());
+  for (auto& item : array->items) items.push_back(std::move(item.path));
+  if (auto r = sys::move_all_to_trash(items, [] { return sys::now_ms(); }); !r) return std::unexpected(r.error());
   return true;
 }
 

@@ -5,6 +5,7 @@
 // "info/<name>.trashinfo" holding its former path and deletion time.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,10 @@ struct TrashEntry {
 // holds it). ERROR_NOT_SUPPORTED when its volume has no usable trash
 // ("trash" fault).
 Status move_to_trash(std::string_view windows_path, int64_t deleted_ms);
+// Moves each item in turn as move_to_trash does (deleted at `now_ms()` when it
+// goes), stopping at the first failure; the trash of a volume is looked up
+// once for all its items.
+Status move_all_to_trash(const std::vector<std::string>& windows_paths, const std::function<int64_t()>& now_ms);
 
 // Every readable record of the home trash and of the trash folders at the top
 // of the mapped drives, each trash in name order. Records whose item is

@@ -221,31 +221,48 @@ std::string trash_path_decode(std::string_view text) {
 
 namespace {
 
-Status trash_item(std::string_view windows_path, int64_t deleted_ms) {
-  if (auto f = injected_fault("trash", detail::fault_path(windows_path))) return std::unexpected(*f);
-  auto host = to_host(windows_path);
-  if (!host) return std::unexpected(host.error());
-  while (host->size() > 1 && host->back() == '/') host->pop_back();
-  struct stat st;
-  if (::lstat(host->c_str(), &st) != 0) return std::unexpected(last_error(*host));
-  if (*host == "/") return fail(ERROR_ACCESS_DENIED, *host);
-  auto [folder, top] = trash_for(*host, st.st_dev);
-  if (folder.empty()) return fail(ERROR_NOT_SUPPORTED, *host);
-  std::string files = join(folder, "files"), info = join(folder, "info");
-  if (!own_folder(files) || !own_folder(info)) return fail(ERROR_ACCESS_DENIED, folder);
-  if (host->starts_with(folder + "/") || *host == folder) return fail(ERROR_ACCESS_DENIED, *host);
+// Where items of one volume go: its trash folder with files/ and info/ ready.
+struct TrashPlace {
+  dev_t dev = 0;
+  std::string folder, top, files, info;
+};
 
-  std::string recorded = *host;
-  if (!top.empty()) recorded = top == "/" ? host->substr(1) : host->substr(top.size() + 1);
-  std::string record = "[Trash Info]\nPath=" + trash_path_encode(recorded) + "\nDeletionDate=" +
-                       local_stamp(deleted_ms) + "\n";
-  std::string_view leaf = detail::host_leaf(*host);
+// The trash of the volume `dev` (its folders made when missing), or the error.
+Result<TrashPlace> find_place(const std::string& host, dev_t dev) {
+  auto [folder, top] = trash_for(host, dev);
+  if (folder.empty()) return fail(ERROR_NOT_SUPPORTED, host);
+  TrashPlace place{dev, folder, top, join(folder, "files"), join(folder, "info")};
+  if (!own_folder(place.files) || !own_folder(place.info)) return fail(ERROR_ACCESS_DENIED, folder);
+  return place;
+}
+
+// The record's deletion time; the text of the last second asked is kept.
+struct Stamps {
+  int64_t second = -1;
+  std::string text;
+  const std::string& of(int64_t ms) {
+    int64_t s = std::max<int64_t>(ms, 0) / 1000;
+    if (s != second) {
+      text = local_stamp(ms);
+      second = s;
+    }
+    return text;
+  }
+};
+
+// Writes the item's record and renames the item into the place, under a free name.
+Status trash_into(const TrashPlace& place, const std::string& host, const std::string& stamp) {
+  if (host.starts_with(place.folder + "/") || host == place.folder) return fail(ERROR_ACCESS_DENIED, host);
+  std::string recorded = host;
+  if (!place.top.empty()) recorded = place.top == "/" ? host.substr(1) : host.substr(place.top.size() + 1);
+  std::string record = "[Trash Info]\nPath=" + trash_path_encode(recorded) + "\nDeletionDate=" + stamp + "\n";
+  std::string_view leaf = detail::host_leaf(host);
   for (int k = 1; k < 10000; ++k) {
     // The item's name in files/, short enough that its record's name fits too.
     std::string tail = k == 1 ? std::string() : "_" + std::to_string(k);
     size_t room = kHostNameMax - kInfoSuffix.size() - tail.size();
     std::string id = std::string(leaf.substr(0, room)) + tail;
-    std::string info_file = join(info, id + std::string(kInfoSuffix));
+    std::string info_file = join(place.info, id + std::string(kInfoSuffix));
     int fd = ::open(info_file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
       if (errno == EEXIST) continue;
@@ -258,20 +275,57 @@ Status trash_item(std::string_view windows_path, int64_t deleted_ms) {
       ::unlink(info_file.c_str());
       return std::unexpected(e);
     }
-    if (rename_noreplace(host->c_str(), join(files, id).c_str()) == 0) return {};
+    if (rename_noreplace(host.c_str(), join(place.files, id).c_str()) == 0) return {};
     int err = errno;
     ::unlink(info_file.c_str());
     if (err == EEXIST) continue;
     errno = err;
-    return std::unexpected(last_error(*host));
+    return std::unexpected(last_error(host));
   }
-  return fail(ERROR_FILE_EXISTS, *host);
+  return fail(ERROR_FILE_EXISTS, host);
 }
+
+// Trashes items one by one; the trash of each volume is looked up once and
+// checked again only when an item fails to go there.
+class Trasher {
+ public:
+  Status item(std::string_view windows_path, int64_t deleted_ms) {
+    if (auto f = injected_fault("trash", detail::fault_path(windows_path))) return std::unexpected(*f);
+    auto host = to_host(windows_path);
+    if (!host) return std::unexpected(host.error());
+    while (host->size() > 1 && host->back() == '/') host->pop_back();
+    struct stat st;
+    if (::lstat(host->c_str(), &st) != 0) return std::unexpected(last_error(*host));
+    if (*host == "/") return fail(ERROR_ACCESS_DENIED, *host);
+    const std::string& stamp = stamps_.of(deleted_ms);
+    auto known = std::find_if(places_.begin(), places_.end(), [&](const TrashPlace& p) { return p.dev == st.st_dev; });
+    if (known != places_.end()) {
+      if (trash_into(*known, *host, stamp)) return {};
+      places_.erase(known);  // looked up afresh below: the folder may have gone
+    }
+    auto place = find_place(*host, st.st_dev);
+    if (!place) return std::unexpected(place.error());
+    auto r = trash_into(*place, *host, stamp);
+    if (r) places_.push_back(std::move(*place));
+    return r;
+  }
+
+ private:
+  std::vector<TrashPlace> places_;
+  Stamps stamps_;
+};
 
 }  // namespace
 
 Status move_to_trash(std::string_view windows_path, int64_t deleted_ms) {
-  return detail::windows_context(trash_item(windows_path, deleted_ms));
+  return detail::windows_context(Trasher().item(windows_path, deleted_ms));
+}
+
+Status move_all_to_trash(const std::vector<std::string>& windows_paths, const std::function<int64_t()>& now_ms) {
+  Trasher trasher;
+  for (const auto& p : windows_paths)
+    if (auto r = detail::windows_context(trasher.item(p, now_ms())); !r) return r;
+  return {};
 }
 
 Result<std::vector<TrashEntry>> list_trash() {
