@@ -8,6 +8,7 @@
 #include "core/path.h"
 #include "shell/shell_items.h"
 #include "sys/files.h"
+#include "sys/fs_jobs.h"
 #include "sys/fs_tree.h"
 #include "sys/trash.h"
 
@@ -36,12 +37,14 @@ ShellOpResult copy_or_move_items(WindowHandle, const std::vector<CopyMoveItem>& 
 }
 
 ShellOpResult recycle_items(WindowHandle, const std::vector<std::string>& paths) {
-  auto array = shell_item_array_from_paths(paths);
-  if (!array) return std::unexpected(array.error());
-  std::vector<std::string> items;
-  items.reserve(array->items.size());
-  for (auto& item : array->items) items.push_back(std::move(item.path));
-  if (auto r = sys::move_all_to_trash(items, [] { return sys::now_ms(); }); !r) return std::unexpected(r.error());
+  // Every item must be there before any goes; its metadata is read once
+  // (a drive root, which has no name, the full way).
+  for (const auto& p : paths) {
+    if (p.starts_with("::")) return sys::fail(sys::ERROR_NOT_SUPPORTED, p);
+    if (sys::item_kind(p)) continue;
+    if (auto item = shell_item_from_path(p); !item) return std::unexpected(item.error());
+  }
+  if (auto r = sys::move_all_to_trash(paths, [] { return sys::now_ms(); }); !r) return std::unexpected(r.error());
   return true;
 }
 

@@ -35,6 +35,11 @@ TEST(JsonWrite, Strings) {
       {"\b\f\n\r\\", R"("\b\f\n\r\\")"},
       {"é/ü ☃ 😀", "\"é/ü ☃ 😀\""},
       {std::string("a\0b", 3), R"("a\u0000b")"},
+      {"", R"("")"},
+      {"\"", R"("\"")"},
+      {"C:\\work\\f00001.dat", R"("C:\\work\\f00001.dat")"},
+      {"\\\\x\n", R"("\\\\x\n")"},
+      {"plain text of some length, no escapes at all", R"("plain text of some length, no escapes at all")"},
   };
   for (const auto& [in, want] : cases) {
     std::string out;

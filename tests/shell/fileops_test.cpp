@@ -216,6 +216,52 @@ TEST_F(TrashTest, AMissingFormerFolderFailsTheWholeRestore) {
   EXPECT_EQ(mine().size(), 2u);
 }
 
+// A batch looks its trash up once: each item still gets its own record and
+// deletion time, a trash folder removed between two items is made again, and
+// the first failure stops the batch with the items before it gone.
+TEST_F(TrashTest, ABatchRecordsEachItemAndFindsItsTrashAgain) {
+  for (const char* n : {"a.txt", "b.txt", "c.txt", "d.txt"}) dir_.write(std::string("work/") + n, n);
+  const int64_t base = now_ms() - 3'600'000;
+  std::vector<std::string> items;
+  for (const char* n : {"a.txt", "b.txt", "c.txt"}) items.push_back(dir_.win_path(std::string("work\\") + n));
+  int calls = 0;
+  auto clock = [&] {
+    // Before the third item the whole trash goes away.
+    if (++calls == 3) fs::remove_all(dir_.host_path("data/Trash"));
+    return base + (calls - 1) * 5'000;
+  };
+  ASSERT_TRUE(sys::move_all_to_trash(items, clock));
+  EXPECT_EQ(calls, 3);
+  for (const char* n : {"a.txt", "b.txt", "c.txt"}) EXPECT_FALSE(exists(dir_.host_path(std::string("work/") + n))) << n;
+  auto entries = mine();
+  ASSERT_EQ(entries.size(), 1u);  // a and b went with the removed trash
+  EXPECT_EQ(entries[0].former_path, items[2]);
+  EXPECT_EQ(entries[0].deleted_ms, (base + 10'000) / 1000 * 1000);
+  EXPECT_EQ(test::read_file(dir_.host_path("data/Trash/files/c.txt")), "c.txt");
+
+  // Two items in one batch, a second apart: each record has its own time.
+  dir_.write("work/a.txt", "again");
+  calls = 0;
+  ASSERT_TRUE(sys::move_all_to_trash({dir_.win_path("work\\a.txt"), dir_.win_path("work\\d.txt")}, clock));
+  entries = mine();
+  ASSERT_EQ(entries.size(), 3u);
+  for (const auto& e : entries) {
+    if (e.former_path == dir_.win_path("work\\a.txt")) EXPECT_EQ(e.deleted_ms, base / 1000 * 1000);
+    if (e.former_path == dir_.win_path("work\\d.txt")) EXPECT_EQ(e.deleted_ms, (base + 5'000) / 1000 * 1000);
+  }
+
+  // A failure in the middle: the item before it went, the ones after stay.
+  for (const char* n : {"e.txt", "g.txt"}) dir_.write(std::string("work/") + n, n);
+  calls = 0;
+  auto r = sys::move_all_to_trash(
+      {dir_.win_path("work\\e.txt"), dir_.win_path("work\\f.txt"), dir_.win_path("work\\g.txt")}, clock);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error().code, sys::ERROR_FILE_NOT_FOUND);
+  EXPECT_FALSE(exists(dir_.host_path("work/e.txt")));
+  EXPECT_TRUE(exists(dir_.host_path("work/g.txt")));
+  EXPECT_EQ(mine().size(), 4u);
+}
+
 TEST_F(TrashTest, RecycleChecksEveryPathFirst) {
   dir_.write("a.txt");
   auto r = recycle_items(nullptr, {dir_.win_path("a.txt"), dir_.win_path("missing.txt")});
