@@ -1,6 +1,11 @@
 #include "jobs/local_copy.h"
 
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <optional>
+#include <system_error>
+#include <thread>
 
 #include "core/path.h"
 #include "i18n/translate.h"
@@ -20,6 +25,68 @@ using i18n::fill_placeholders;
 using i18n::translate;
 
 std::string num(uint64_t n) { return std::to_string(n); }
+
+// Writes file-log rows on a thread of its own while the job goes on, in the
+// order they come; finish() waits for the last of them.
+class LogWriter {
+ public:
+  explicit LogWriter(store::Store store) : store_(std::move(store)) {
+    try {
+      thread_ = std::thread([this] { loop(); });
+    } catch (const std::system_error&) {
+      // No thread: add() writes at once.
+    }
+  }
+  ~LogWriter() { finish(); }
+  LogWriter(const LogWriter&) = delete;
+  LogWriter& operator=(const LogWriter&) = delete;
+
+  void add(std::vector<store::FileLogEntry> rows) {
+    if (rows.empty()) return;
+    if (!thread_.joinable()) {
+      (void)store::store_add_file_log_rows(store_, rows);
+      return;
+    }
+    std::lock_guard lock(m_);
+    queue_.push_back(std::move(rows));
+    cv_.notify_one();
+  }
+
+  void finish() {
+    if (!thread_.joinable()) return;
+    {
+      std::lock_guard lock(m_);
+      ending_ = true;
+      cv_.notify_one();
+    }
+    thread_.join();
+  }
+
+ private:
+  void loop() {
+    std::unique_lock lock(m_);
+    for (;;) {
+      cv_.wait(lock, [&] { return ending_ || !queue_.empty(); });
+      if (queue_.empty()) return;
+      std::vector<store::FileLogEntry> rows = std::move(queue_.front());
+      queue_.pop_front();
+      lock.unlock();
+      (void)store::store_add_file_log_rows(store_, rows);
+      lock.lock();
+    }
+  }
+
+  store::Store store_;
+  std::mutex m_;
+  std::condition_variable cv_;
+  std::deque<std::vector<store::FileLogEntry>> queue_;
+  bool ending_ = false;
+  std::thread thread_;
+};
+
+// The log rows of the items created since the last handed over go to the
+// writer once there are enough of them (all of them when `all`).
+constexpr size_t kLogBatch = 8192;
 
 }  // namespace
 
@@ -46,7 +113,20 @@ struct CopyMoveState {
   // What the plan read of each source (none when it couldn't): the walk's
   // progress after a plain rename, never its decisions.
   std::vector<std::optional<sys::KindSize>> seen;
+  size_t logged = 0;                      // created items whose log rows went to the writer
 };
+
+void log_created(JobContext& ctx, CopyMoveState& st, const CopyRun& run, LogWriter& log, bool all) {
+  size_t n = run.created.size();
+  if (n == st.logged || (!all && n - st.logged < kLogBatch)) return;
+  const std::string action(stored_job_kind(st.kind));
+  std::vector<store::FileLogEntry> rows;
+  rows.reserve(n - st.logged);
+  for (size_t k = st.logged; k < n; ++k)
+    rows.push_back({ctx.id, action, run.created[k].first, run.created[k].second, "ok", std::nullopt});
+  st.logged = n;
+  log.add(std::move(rows));
+}
 
 // Plan: refuses a folder copied or moved into itself, then counts what is to
 // be done. The failure when the job can't start.
@@ -54,12 +134,20 @@ struct CopyMoveState {
 // through, a file or link counts as it is.
 std::optional<JobOutcome> plan_copy_move(JobContext& ctx, CopyMoveState& st,
                                          const std::vector<std::string>& sources) {
-  st.seen.reserve(sources.size());
+  // The job's row is written beside the reading of the sources.
+  run_beside([&] { ctx.insert_row(st.kind, records::to_json(SpecCopy{sources, st.dest})); },
+             [&] {
+               st.seen.reserve(sources.size());
+               for (const auto& s : sources) {
+                 auto k = sys::item_kind(s);
+                 st.seen.push_back(k ? std::optional<sys::KindSize>(*k) : std::nullopt);
+               }
+             });
   std::vector<std::string> to_count;  // folders, and items whose metadata didn't read
   uint64_t files = 0, bytes = 0;
-  for (const auto& s : sources) {
-    auto k = sys::item_kind(s);
-    st.seen.push_back(k ? std::optional<sys::KindSize>(*k) : std::nullopt);
+  for (size_t i = 0; i < sources.size(); ++i) {
+    const std::string& s = sources[i];
+    const auto& k = st.seen[i];
     if (k && k->kind != sys::EntryKind::Folder) {
       ++files;
       bytes += k->size;
@@ -85,7 +173,8 @@ std::optional<JobOutcome> plan_copy_move(JobContext& ctx, CopyMoveState& st,
 
 // Walk and copy: each source item to the destination (a copy beside itself
 // under a free name), until the first failure or a stop.
-void copy_sources(JobContext& ctx, CopyMoveState& st, CopyRun& run, const std::vector<std::string>& sources) {
+void copy_sources(JobContext& ctx, CopyMoveState& st, CopyRun& run, const std::vector<std::string>& sources,
+                  LogWriter& log) {
   std::optional<StandingAnswer> standing;
   ConflictHandler ask = [&](std::string_view s, std::string_view d) { return ask_conflict(ctx, standing, s, d); };
   ProgressTicker ticker(ctx);
@@ -106,6 +195,7 @@ void copy_sources(JobContext& ctx, CopyMoveState& st, CopyRun& run, const std::v
     if (!st.move && same_folder) target = free_name_beside(target);
     const sys::KindSize* seen = i < st.seen.size() && st.seen[i] ? &*st.seen[i] : nullptr;
     CopyOutcome r = copy_top_item(run, source, target, ask, seen);
+    log_created(ctx, st, run, log, false);
     if (std::holds_alternative<copy_outcome::Stopped>(r)) {
       st.stopped = true;
       return;
@@ -176,20 +266,27 @@ std::string summary_suffix(const CopyMoveState& st, const CopyRun& run) {
 
 // Finish: the file log and the Undo entry of what was done, and the job's end
 // with its text and the new items to select in the destination.
-JobOutcome finish_copy_move(JobContext& ctx, CopyMoveState& st, CopyRun& run) {
+JobOutcome finish_copy_move(JobContext& ctx, CopyMoveState& st, CopyRun& run, LogWriter& log) {
   const std::string action(stored_job_kind(st.kind));
   ctx.send_progress();
   if (!run.kept.empty()) ctx.warning = true;
 
+  // The created items' rows (most already written), then the others'.
+  log_created(ctx, st, run, log, true);
   std::vector<store::FileLogEntry> rows;
   for (const auto& k : run.kept)
     rows.push_back({ctx.id, action, k.source, k.destination, "ok",
                     fill_placeholders(translate("", "copied; original kept: {0}"), {k.reason})});
-  for (const auto& [from, to] : run.created) rows.push_back({ctx.id, action, from, to, "ok", std::nullopt});
   for (const auto& r : run.replaced) rows.push_back({ctx.id, action, r, std::nullopt, "ok", "replaced"});
-  if (!rows.empty()) (void)store::store_add_file_log_rows(ctx.store, rows);
-  if (!run.created.empty())
-    ctx.push_undo(st.move ? UndoAction::Move : UndoAction::Copy, records::to_json(UndoPairs{run.created}));
+  log.add(std::move(rows));
+  std::string undo_items;
+  if (!run.created.empty()) {
+    UndoPairs pairs{std::move(run.created)};  // lent to the writer, not copied
+    undo_items = records::to_json(pairs);
+    run.created = std::move(pairs.pairs);
+  }
+  log.finish();
+  if (!run.created.empty()) ctx.push_undo(st.move ? UndoAction::Move : UndoAction::Copy, undo_items);
 
   uint64_t count = run.created.size() + run.kept.size() + run.replaced.size();
   std::string suffix = summary_suffix(st, run);
@@ -231,12 +328,12 @@ JobOutcome run_local_copy_move(JobContext& ctx, JobKind kind, const std::vector<
                                const std::string& dest, const records::CopyOptions& options) {
   CopyMoveState st{.kind = kind, .move = kind == JobKind::Move, .dest = dest, .dest_key = core::path_key(dest)};
   st.folders.push_back(dest);
-  ctx.insert_row(kind, records::to_json(SpecCopy{sources, dest}));
   if (auto refused = plan_copy_move(ctx, st, sources)) return std::move(*refused);
   CopyRun run(*ctx.control, options, st.move);
-  copy_sources(ctx, st, run, sources);
+  LogWriter log(ctx.store);
+  copy_sources(ctx, st, run, sources, log);
   copy_denied_elevated(ctx, st, run);
-  return finish_copy_move(ctx, st, run);
+  return finish_copy_move(ctx, st, run, log);
 }
 
 }  // namespace orv::jobs

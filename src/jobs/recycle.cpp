@@ -18,14 +18,21 @@ std::vector<std::string> gone_items(const std::vector<std::string>& paths) {
 }
 
 JobOutcome run_recycle(JobContext& ctx, const std::vector<std::string>& paths) {
-  ctx.insert_row(JobKind::Recycle, records::to_json(SpecPaths{paths, std::nullopt}));
-  ctx.set_state(JobState::Running);
   const int64_t when = store::now_ms();
+  std::optional<shell::ShellOpResult> went;
+  // The job's row is written beside the work.
+  run_beside(
+      [&] {
+        ctx.insert_row(JobKind::Recycle, records::to_json(SpecPaths{paths, std::nullopt}));
+        ctx.set_state(JobState::Running);
+      },
+      [&] { went = shell::recycle_items(ctx.owner_window, paths); });
+  const shell::ShellOpResult& result = *went;
   std::vector<std::string> folders = touched_folders(paths);
-  auto result = shell::recycle_items(ctx.owner_window, paths);
 
-  // What went is logged and kept for undo whatever the shell answered.
-  std::vector<std::string> gone = gone_items(paths);
+  // What went is logged and kept for undo whatever the shell answered (all
+  // of them when it moved every one).
+  std::vector<std::string> gone = result && *result ? paths : gone_items(paths);
   std::vector<store::FileLogEntry> rows;
   UndoRecycle undo;
   for (const auto& p : gone) {

@@ -3,10 +3,12 @@
 // kinds share for their row, file log, undo record and progress.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <variant>
 #include <vector>
@@ -88,6 +90,20 @@ class ProgressTicker {
   Wake stop_;
   std::thread thread_;
 };
+
+// Runs `beside` on a thread of its own while `work` runs on this one, and
+// waits for both (one after the other when no thread can be made).
+template <class Beside, class Work>
+void run_beside(Beside&& beside, Work&& work) {
+  std::thread other;
+  try {
+    other = std::thread(std::ref(beside));
+  } catch (const std::system_error&) {
+    beside();
+  }
+  work();
+  if (other.joinable()) other.join();
+}
 
 // The parents of the items, sorted by path identity, one per identity.
 std::vector<std::string> touched_folders(const std::vector<std::string>& items);

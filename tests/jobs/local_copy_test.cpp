@@ -9,6 +9,7 @@
 #include "i18n/translate.h"
 #include "job_run.h"
 #include "support/folder_swap.h"
+#include "jobs/events.h"
 #include "jobs/local_copy.h"
 #include "sys/faults.h"
 #include "sys/files.h"
@@ -125,6 +126,44 @@ TEST(LocalCopyJob, AMoveOfManyItemsNeverRenamesOverWhatIsThere) {
   EXPECT_FALSE(u.failed) << u.text;
   EXPECT_EQ(tree_hashes(t.host("src")), src_before);
   EXPECT_EQ(tree_hashes(t.host("dest")), dest_before);
+}
+
+// The log rows of a long move are written while it runs, in batches: every
+// moved item has its one row, in the order the items went, whether it went
+// before or after a question, and undo still brings every item back.
+TEST(LocalCopyJob, ALongMoveLogsEveryItemOnceInItsOrder) {
+  constexpr int kCount = 8300;  // more than one batch of rows
+  constexpr int kAsked = 8250;  // already at the destination
+  JobRun t;
+  std::vector<std::string> sources;
+  auto name = [](int i) {
+    char text[16];
+    std::snprintf(text, sizeof text, "f%05d.txt", i);
+    return std::string(text);
+  };
+  for (int i = 0; i < kCount; ++i) {
+    t.dir.write("src/" + name(i), "");
+    sources.push_back(t.win("src\\" + name(i)));
+  }
+  t.dir.write("dest/" + name(kAsked), "old");
+  auto src_before = tree_hashes(t.host("src"));
+
+  std::string id = t.start(spec::Move{sources, t.win("dest")});
+  ASSERT_TRUE(t.conflict(id));
+  answer_job(t.engine, id, reply::Answer{ConflictChoice::Skip, {}, false});
+  ASSERT_TRUE(t.events->wait_finished(id));
+  auto f = *t.events->finished(id);
+  EXPECT_EQ(f.text, "Moved " + items_text(kCount - 1) + " (1 skipped)");
+  std::vector<std::string> want;
+  for (int i = 0; i < kCount; ++i)
+    if (i != kAsked)
+      want.push_back("move|" + t.win("src\\" + name(i)) + "|" + t.win("dest\\" + name(i)) + "|ok|");
+  EXPECT_EQ(t.log(id), want);
+  EXPECT_EQ(read_host(t.host("dest/" + name(kAsked))), "old");
+
+  auto u = t.undo_last();
+  EXPECT_FALSE(u.failed) << u.text;
+  EXPECT_EQ(tree_hashes(t.host("src")), src_before);
 }
 
 // A folder moved to another volume (copied, the originals removed) that
