@@ -1,8 +1,15 @@
 #include "vfs/archive_list.h"
 
+#include <cerrno>
 #include <ctime>
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
 #include <iterator>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "core/path.h"
 #include "core/unicode.h"
@@ -144,13 +151,112 @@ std::expected<void, std::string> read_seven_z(std::string_view path, EntryMap& m
   return {};
 }
 
-std::expected<void, std::string> read_tar(std::string_view path, ArchiveKind kind, EntryMap& map) {
-  auto r = detail::open_reader(path, kind, nullptr);
-  if (!r) {
-    if (!detail::open_archive_file(path)) return std::unexpected(r.error());
-    return std::unexpected(damaged_archive_text(kind));
+// A compressed tar unpacked on a thread of its own: the tar reader on the
+// calling thread takes its blocks while the next ones are unpacked, so that
+// unpacking and reading the entries run side by side.
+class Unpacker {
+ public:
+  static constexpr size_t kBlock = 256 * 1024;
+  static constexpr size_t kAhead = 8;  // blocks unpacked ahead of the reader at most
+
+  // Opens the unpacking reader; false when the file isn't one it can unpack.
+  bool open(std::string_view path, ArchiveKind kind) {
+    auto file = detail::open_archive_file(path);
+    if (!file) return false;
+    raw_.reset(archive_read_new());
+    file_ = std::move(*file);
+    archive* a = raw_.get();
+    archive_read_support_format_raw(a);
+    if (kind == ArchiveKind::TarGz) archive_read_support_filter_gzip(a);
+    else archive_read_support_filter_bzip2(a);
+    archive_entry* e = nullptr;
+    return archive_read_open_fd(a, file_.native_handle(), 64 * 1024) == ARCHIVE_OK &&
+           archive_read_next_header(a, &e) == ARCHIVE_OK;
   }
-  archive* a = r->a.get();
+
+  // Starts unpacking; false when no thread could be made.
+  bool start() {
+    try {
+      thread_ = std::thread([this] { unpack(); });
+    } catch (const std::system_error&) {
+      return false;
+    }
+    return true;
+  }
+
+  ~Unpacker() {
+    if (!thread_.joinable()) return;
+    {
+      std::lock_guard lock(m_);
+      stop_ = true;
+    }
+    cv_.notify_all();
+    thread_.join();
+  }
+
+  // The tar reader's read callback: the next block, 0 at the end, -1 when
+  // unpacking failed.
+  static la_ssize_t read(archive* a, void* self, const void** buffer) {
+    auto* u = static_cast<Unpacker*>(self);
+    std::unique_lock lock(u->m_);
+    if (!u->current_.empty()) u->spare_.push_back(std::move(u->current_));
+    u->cv_.notify_all();
+    u->cv_.wait(lock, [&] { return !u->ready_.empty() || u->ended_; });
+    if (u->ready_.empty()) {
+      if (!u->failed_) return 0;
+      archive_set_error(a, EIO, "%s", u->error_.c_str());
+      return -1;
+    }
+    u->current_ = std::move(u->ready_.front());
+    u->ready_.pop_front();
+    u->cv_.notify_all();
+    *buffer = u->current_.data();
+    return static_cast<la_ssize_t>(u->current_.size());
+  }
+
+ private:
+  void unpack() {
+    archive* a = raw_.get();
+    for (;;) {
+      std::vector<char> block;
+      {
+        std::unique_lock lock(m_);
+        cv_.wait(lock, [&] { return stop_ || ready_.size() < kAhead; });
+        if (stop_) return;
+        if (!spare_.empty()) {
+          block = std::move(spare_.back());
+          spare_.pop_back();
+        }
+      }
+      block.resize(kBlock);
+      la_ssize_t n = archive_read_data(a, block.data(), kBlock);
+      std::lock_guard lock(m_);
+      if (n <= 0) {
+        ended_ = true;
+        failed_ = n < 0;
+        if (failed_) error_ = detail::reader_error(a);
+        cv_.notify_all();
+        return;
+      }
+      block.resize(static_cast<size_t>(n));
+      ready_.push_back(std::move(block));
+      cv_.notify_all();
+    }
+  }
+
+  std::unique_ptr<archive, detail::ArchiveFree> raw_;
+  sys::File file_;
+  std::thread thread_;
+  std::mutex m_;
+  std::condition_variable cv_;
+  std::deque<std::vector<char>> ready_;  // unpacked, not yet read
+  std::vector<std::vector<char>> spare_; // read, to be filled again
+  std::vector<char> current_;            // the block the tar reader holds
+  bool stop_ = false, ended_ = false, failed_ = false;
+  std::string error_;
+};
+
+std::expected<void, std::string> read_tar_entries(archive* a, ArchiveKind kind, EntryMap& map) {
   archive_entry* e = nullptr;
   for (;;) {
     int rc = archive_read_next_header(a, &e);
@@ -170,6 +276,34 @@ std::expected<void, std::string> read_tar(std::string_view path, ArchiveKind kin
     put(map, std::move(entry));
   }
   return {};
+}
+
+// A compressed tar read while it is unpacked beside; nothing when that
+// can't start (the file isn't of its kind, or no thread), and the caller
+// reads it the plain way.
+std::optional<std::expected<void, std::string>> read_tar_beside(std::string_view path, ArchiveKind kind,
+                                                                EntryMap& map) {
+  if (kind != ArchiveKind::TarGz && kind != ArchiveKind::TarBz2) return std::nullopt;
+  Unpacker unpacker;
+  if (!unpacker.open(path, kind)) return std::nullopt;
+  detail::Utf8Names names;
+  std::unique_ptr<archive, detail::ArchiveFree> tar(archive_read_new());
+  archive* a = tar.get();
+  archive_read_support_format_tar(a);
+  if (!unpacker.start()) return std::nullopt;
+  if (archive_read_open(a, &unpacker, nullptr, &Unpacker::read, nullptr) != ARCHIVE_OK)
+    return std::expected<void, std::string>(std::unexpected(damaged_archive_text(kind)));
+  return read_tar_entries(a, kind, map);
+}
+
+std::expected<void, std::string> read_tar(std::string_view path, ArchiveKind kind, EntryMap& map) {
+  if (auto beside = read_tar_beside(path, kind, map)) return std::move(*beside);
+  auto r = detail::open_reader(path, kind, nullptr);
+  if (!r) {
+    if (!detail::open_archive_file(path)) return std::unexpected(r.error());
+    return std::unexpected(damaged_archive_text(kind));
+  }
+  return read_tar_entries(r->a.get(), kind, map);
 }
 
 std::expected<void, std::string> read_single(std::string_view path, ArchiveKind kind, EntryMap& map) {
