@@ -74,6 +74,7 @@ int main(int argc, char** argv) {
   const double seconds = double(clock.nsecsElapsed()) / 1e9;
   sample();
   std::printf("%.6f\n%.1f\n%llu\n", seconds, peak - base, static_cast<unsigned long long>(v->delivered()));
+  std::fflush(stdout);
   v->close();
   return 0;
 }

@@ -53,6 +53,11 @@ int main(int argc, char** argv) {
   const QImage picture = state->picture();
   std::printf("%.6f\n%dx%d\n%s\n", seconds, picture.width(), picture.height(),
               state->preview_note().toStdString().c_str());
+  // The figures first; then the window goes while the application still lives.
+  std::fflush(stdout);
   w->view->close();
+  w.reset();
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   return 0;
 }

@@ -104,6 +104,39 @@ TEST(ListArchive, OtherKindsMadeByOtherTools) {
   EXPECT_FALSE(seven->front().encrypted);
 }
 
+// A compressed tar is unpacked beside its reading in blocks: entries and
+// names that cross the blocks list as from the plain tar, a plain tar under
+// a .tar.gz name still lists, and one cut short is damaged.
+TEST(ListArchive, CompressedTarsOfManyBlocks) {
+  test::TempDir dir;
+  ASSERT_TRUE(python(dir.host(),
+                     "import os, random\n"
+                     "r = random.Random(5)\n"
+                     "for i in range(400):\n"
+                     "    d = 'src/d%02d/' % (i % 7) + 'long folder name ' * (i % 9)\n"
+                     "    os.makedirs(d, exist_ok=True)\n"
+                     "    open(d + '/f%03d.bin' % i, 'wb').write(r.randbytes(r.randrange(0, 40000)))\n"));
+  ASSERT_TRUE(sh(dir.host(), "bsdtar -cf t.tar -C src . && bsdtar -czf t.tar.gz -C src . && "
+                             "bsdtar -cjf t.tar.bz2 -C src . && cp t.tar plain.tar.gz && "
+                             "head -c 3000000 t.tar.gz > cut.tar.gz"));
+  auto summary = [](const std::vector<ArchiveEntry>& v) {
+    std::vector<std::string> out;
+    for (const auto& e : v) out.push_back(e.path + " " + std::to_string(e.size) + " " + std::to_string(e.is_dir));
+    return out;
+  };
+  auto plain = list_archive(dir.win_path("t.tar"));
+  ASSERT_TRUE(plain) << plain.error();
+  EXPECT_GT(plain->size(), 400u);
+  for (const char* name : {"t.tar.gz", "t.tar.bz2", "plain.tar.gz"}) {
+    auto list = list_archive(dir.win_path(name));
+    ASSERT_TRUE(list) << name << ": " << list.error();
+    EXPECT_EQ(summary(*list), summary(*plain)) << name;
+  }
+  auto cut = list_archive(dir.win_path("cut.tar.gz"));
+  ASSERT_FALSE(cut);
+  EXPECT_EQ(cut.error(), "This Tar + gzip file is damaged, or it isn't one");
+}
+
 TEST(ListArchive, SingleFileKinds) {
   test::TempDir dir;
   std::string data(1000, 'x');
