@@ -57,6 +57,6 @@ function(orv_test name)
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 300)
   endif()
-  gtest_discover_tests(orv_${name}_tests DISCOVERY_MODE PRE_TEST
+  gtest_discover_tests(orv_${name}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
     PROPERTIES TIMEOUT ${A_TIMEOUT} LABELS ${name} ${A_PROPERTIES})
 endfunction()

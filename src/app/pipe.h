@@ -59,6 +59,9 @@ bool start_pipe_server(const std::string& name);
 // Removes the pipe's socket file at exit.
 void remove_pipe();
 
+// The request that asks the running copy for a new window (on the folder).
+std::vector<std::string> new_window_request(const std::optional<std::string>& folder);
+
 // Sends words to the running instance; its reply, or the error text.
 std::expected<Reply, std::string> send_to_instance(const std::string& name, const std::vector<std::string>& words);
 // --send: prints the reply or the error and gives the exit code (0, 1 or 2).

@@ -15,6 +15,7 @@
 #include "app/hooks.h"
 #include "app/job_engine.h"
 #include "app/labels.h"
+#include "app/launcher.h"
 #include "app/locations.h"
 #include "app/notices.h"
 #include "app/pipe.h"
@@ -50,18 +51,7 @@ int fail_start(const std::string& description) {
   return 1;
 }
 
-// The language of the messages: ORVANEL_LANG, else the stored choice, else the system's.
-void choose_language(std::optional<int64_t> stored_choice) {
-  i18n::set_language(i18n::startup_language(stored_choice));
-  const auto separators = i18n::number_separators();
-  core::set_number_separators(separators.thousands, separators.decimal);
-}
 
-std::vector<std::string> new_window_request(const std::optional<std::string>& folder) {
-  std::vector<std::string> words{"new-window"};
-  if (folder) words.push_back(*folder);
-  return words;
-}
 
 // The former version's database comes over once: only while the new file doesn't exist.
 void bring_over_former_database(const std::string& db) {

@@ -45,6 +45,16 @@ void reap_in_background(int pid);
 // it isn't there (or can't be watched), for pid 0 and for this process itself.
 void wait_for_process(uint32_t pid, int limit_ms);
 
+// This process's id.
+uint32_t own_process_id();
+
+// The host path of this program's own executable file, or nothing.
+std::optional<std::string> own_program_file();
+
+// Runs `program` in place of this process (same process id and environment),
+// `args` after argv[0] = `name`; returns only when that fails.
+Error replace_process(const std::string& program, const std::string& name, const std::vector<std::string>& args);
+
 // Splits a Windows command line into arguments by the rules Windows programs
 // use: blanks and tabs separate, double quotes group, 2n backslashes before a
 // quote give n backslashes and a quote mark, 2n+1 give n and a literal quote,

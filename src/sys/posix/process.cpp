@@ -142,6 +142,22 @@ std::optional<std::string> find_in_path(std::string_view name) {
   return std::nullopt;
 }
 
+uint32_t own_process_id() { return uint32_t(::getpid()); }
+
+std::optional<std::string> own_program_file() {
+  std::string path(4096, '\0');
+  const ssize_t n = ::readlink("/proc/self/exe", path.data(), path.size());
+  if (n <= 0 || size_t(n) >= path.size()) return std::nullopt;
+  path.resize(size_t(n));
+  return path;
+}
+
+Error replace_process(const std::string& program, const std::string& name, const std::vector<std::string>& args) {
+  ExecArgv argv(name, args);
+  ::execv(program.c_str(), argv.pointers.data());
+  return last_error(program);
+}
+
 void wait_for_process(uint32_t pid, int limit_ms) {
   if (pid == 0 || pid > 0x7FFFFFFFu || pid_t(pid) == ::getpid()) return;
   const int fd = int(::syscall(SYS_pidfd_open, pid_t(pid), 0));

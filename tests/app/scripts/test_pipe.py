@@ -4,11 +4,12 @@ the database path in other letter case, --open-window."""
 import glob
 import json
 import os
+import shutil
 import stat
 import subprocess
 import unittest
 
-from apptest import AppTest, main, need, until
+from apptest import PROGRAM, AppTest, main, need, until
 
 HELP_FIRST = "Commands:\n  path                 the folder shown in the active display\n"
 
@@ -47,6 +48,19 @@ class Pipe(AppTest):
         # --send with --snapshot asks a store in memory of its own: nobody answers.
         self.assertEqual(self.home.run("--snapshot", "x.png", "--send", "help", env=self.env).returncode, 2)
         self.home.stop(proc)
+
+    def test_the_launcher_loads_no_window_library(self):
+        # --send is answered by the small launcher, which links no Qt library.
+        libraries = subprocess.run(["ldd", PROGRAM], capture_output=True, text=True, timeout=30).stdout
+        self.assertNotIn("libQt6", libraries)
+        # Without the full program beside it, a start says what it couldn't run.
+        alone = self.home.path("alone")
+        os.makedirs(alone)
+        shutil.copy(PROGRAM, alone)
+        started = subprocess.run([os.path.join(alone, "orvanel")], env=self.env, capture_output=True, text=True,
+                                 timeout=60)
+        self.assertEqual(started.returncode, 1)
+        self.assertTrue(started.stderr.startswith("Error: couldn't start " + alone + "/orvanel-ui: "), started.stderr)
 
     def test_outside_clients_and_modes(self):
         need("socat")
