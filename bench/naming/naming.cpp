@@ -103,6 +103,16 @@ int main(int argc, char** argv) {
   s->set_recursive(false);
   emit s->changed();
   next_frame(*view);
+  // The figures first; then the window goes while the application still lives
+  // (left to the application's end, its teardown could crash and lose them).
+  auto finish = [&](int code) {
+    std::fflush(stdout);
+    view->close();
+    w->reset();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return code;
+  };
 
   if (cmd == "preview") {
     // "Holiday [#]" typed a key at a time; each key changes the field.
@@ -122,7 +132,7 @@ int main(int argc, char** argv) {
                 rows && rows->rowCount() ? rows->rows().back().new_name.toUtf8().constData() : "");
     std::sort(ms.begin(), ms.end());
     std::printf("median_ms=%.2f\nmax_ms=%.2f\nmax_s=%.6f\n", ms[ms.size() / 2], ms.back(), ms.back() / 1000);
-    return 0;
+    return finish(0);
   }
 
   // Rename: the new names "Holiday 1.jpg" ... by one job, until it ends.
@@ -134,5 +144,5 @@ int main(int argc, char** argv) {
   emit s->accept(1);
   while (!s->undo_ready() && clock.elapsed() < 600000) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
   std::printf("seconds %.3f\n%s\n", double(clock.nsecsElapsed()) / 1e9, s->summary().toUtf8().constData());
-  return s->undo_ready() ? 0 : 1;
+  return finish(s->undo_ready() ? 0 : 1);
 }
