@@ -12,6 +12,7 @@
 #include "app/window/jobs_window.h"
 #include "app/window/location_text.h"
 #include "app/window/naming_window.h"
+#include "app/window/nav_menus.h"
 #include "app/window/navigation.h"
 #include "app/window/rows.h"
 #include "app/window/sites.h"
@@ -42,7 +43,7 @@ constexpr std::string_view kAvailable[] = {
     "undo",        "copy.other",  "move.other",  "folder.new",  "rename",      "terminal.cmd", "terminal.ps",
     "preview",     "preview.bottom", "find",     "sync",        "duplicates",  "zip",        "refresh",
     "up",          "collections", "select.all",  "select.invert", "hidden",    "show.everything", "back",
-    "forward",     "tab.new",     "tab.close",   "ftp",         "log"};
+    "forward",     "tab.new",     "tab.close",   "ftp",         "log",       "nav.lock",  "goto"};
 
 TabRef active_tab(WindowState& w) { return pane_active_tab(w, w.active_display); }
 
@@ -239,6 +240,10 @@ void run_command(WindowState& w, std::string_view id, double x, double y) {
     close_tab(w, d, w.displays[d].active);
   } else if (id == "ftp") {
     open_ftp_window(w);
+  } else if (id == "nav.lock") {
+    w.nav_lock = !w.nav_lock;
+  } else if (id == "goto") {
+    prompt_go_to_path(w, d, std::nullopt);
   } else if (id == "collections") {
     open_location(w, d, "coll://", HistoryMode::New);
   } else if (id == "select.all" || id == "select.invert") {
@@ -294,6 +299,7 @@ void command_state(WindowState& w, std::string_view id, CommandState& s) {
     s.checked = w.globals->ftp_log_state()->shown();
   } else if (id == "nav.lock") {
     s.checkable = true;
+    s.checked = w.nav_lock;
     s.enabled = s.enabled && two;
   } else if (id == "copy.other" || id == "move.other") {
     s.enabled = s.enabled && two;

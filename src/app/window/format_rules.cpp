@@ -5,6 +5,7 @@
 #include "app/window/location_text.h"
 #include "core/filter.h"
 #include "core/path.h"
+#include "core/unicode.h"
 #include "i18n/translate.h"
 #include "records/folder_format.h"
 
@@ -143,6 +144,61 @@ std::string format_source_words(FormatSource source, const std::string& origin,
   if (!changed) return words;
   if (words.empty()) return std::string(i18n::tr("Format changed"));
   return words + " " + std::string(i18n::tr("(changed)"));
+}
+
+namespace {
+
+std::string kind_text(core::AutoFormatKind kind) {
+  switch (kind) {
+    case core::AutoFormatKind::Archive: return "archive";
+    case core::AutoFormatKind::Network: return "network";
+    case core::AutoFormatKind::Collection: return "collection";
+  }
+  return "archive";
+}
+
+store::StoreStatus reload_after(const store::Store& store, store::StoreStatus written) {
+  if (written) reload_format_rules(store);
+  return written;
+}
+
+}  // namespace
+
+store::StoreStatus store_folder_format(const store::Store& store, const std::optional<std::string>& folder,
+                                       bool include_subfolders, const core::FolderFormat& format) {
+  return reload_after(store, store::store_save_own_folder_format(store, folder, include_subfolders, format));
+}
+
+store::StoreStatus save_pattern_format(const store::Store& store, std::string_view typed,
+                                       const core::FolderFormat& format) {
+  const bool regex = typed.starts_with("re:");
+  const std::string pattern(core::trim_white(regex ? typed.substr(3) : typed));
+  return reload_after(store, store::store_save_folder_format(store, "path_pattern", pattern,
+                                                             std::string(regex ? "regex" : "wildcard"), format));
+}
+
+store::StoreStatus remember_folder_format(const store::Store& store, std::string_view folder,
+                                          const core::FolderFormat& format) {
+  return reload_after(store, store::store_save_folder_format(store, "automatic", folder, std::nullopt, format));
+}
+
+store::StoreStatus save_kind_format(const store::Store& store, core::AutoFormatKind kind,
+                                    const core::FolderFormat& format) {
+  return reload_after(store, store::store_save_folder_format(store, "folder_type", kind_text(kind), std::nullopt, format));
+}
+
+store::StoreStatus forget_source_format(const store::Store& store, std::string_view folder, FormatSource source,
+                                        const std::string& origin, std::optional<core::AutoFormatKind> kind) {
+  store::StoreStatus done;
+  switch (source) {
+    case FormatSource::Pattern: done = store::store_delete_folder_format(store, "path_pattern", origin); break;
+    case FormatSource::Remembered: done = store::store_delete_folder_format(store, "automatic", folder); break;
+    case FormatSource::Automatic:
+      done = kind ? store::store_delete_folder_format(store, "folder_type", kind_text(*kind)) : store::StoreStatus{};
+      break;
+    default: done = store::store_forget_folder_format(store, std::string(folder)); break;
+  }
+  return reload_after(store, done);
 }
 
 }  // namespace orv::app

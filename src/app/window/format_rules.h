@@ -52,4 +52,22 @@ std::optional<core::AutoFormatKind> folder_kind_of(std::string_view location);
 std::string format_source_words(FormatSource source, const std::string& origin,
                                 std::optional<core::AutoFormatKind> kind, bool changed);
 
+// Writers of the stored rules; each reloads the rules after a write that
+// succeeded. A folder's own format (none: the user's default).
+store::StoreStatus store_folder_format(const store::Store& store, const std::optional<std::string>& folder,
+                                       bool include_subfolders, const core::FolderFormat& format);
+// "re:" followed by a regular expression, else a wildcard pattern over paths.
+store::StoreStatus save_pattern_format(const store::Store& store, std::string_view typed,
+                                       const core::FolderFormat& format);
+// The format a changed tab leaves for its folder (formats.remember).
+store::StoreStatus remember_folder_format(const store::Store& store, std::string_view folder,
+                                          const core::FolderFormat& format);
+// The format of every folder of a kind (inside archives, collections, network paths).
+store::StoreStatus save_kind_format(const store::Store& store, core::AutoFormatKind kind,
+                                    const core::FolderFormat& format);
+// Deletes the rule that gave a folder its format (its own rule for the
+// built-in, default, own and inherited sources).
+store::StoreStatus forget_source_format(const store::Store& store, std::string_view folder, FormatSource source,
+                                        const std::string& origin, std::optional<core::AutoFormatKind> kind);
+
 }  // namespace orv::app

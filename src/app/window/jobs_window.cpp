@@ -20,6 +20,7 @@
 #include "app/window/location_text.h"
 #include "app/window/rows.h"
 #include "app/window/snapshot.h"
+#include "app/window/tree.h"
 #include "app/window/window.h"
 #include "app/window/window_list.h"
 #include "app/window/window_notices.h"
@@ -273,6 +274,8 @@ void list_touched_folders(const jobs::event::Finished& finished, std::optional<u
       if (std::find(keys.begin(), keys.end(), core::path_key(tab->location)) == keys.end()) continue;
       start_folder_read(*w, tab, starter == w->window_key ? finished.select : std::vector<std::string>{}, false);
     }
+    // The tree's rows of those folders are listed again too (shown or not).
+    queue_tree_relisting(*w, finished.refresh);
   }
 }
 

@@ -6,6 +6,7 @@
 #include "app/window/folder_read.h"
 #include "app/window/listing_state.h"
 #include "app/window/location_text.h"
+#include "app/window/nav_menus.h"
 #include "app/window/title.h"
 #include "app/window/tree.h"
 #include "app/window/typed_location.h"
@@ -83,6 +84,7 @@ void open_location(WindowState& w, size_t display, const std::string& location_i
     sync_tree_to_pane(w);
   }
   refresh_pane(w, display);
+  if (moved) nav_lock_follow(w, display, old, location);
 }
 
 void step_history(WindowState& w, size_t display, bool forward, size_t steps) {

@@ -9,6 +9,7 @@
 #include "app/window/folder_read.h"
 #include "app/window/location_text.h"
 #include "app/window/naming_window.h"
+#include "app/window/nav_menus.h"
 #include "app/window/navigation.h"
 #include "app/window/navigation_wiring.h"
 #include "app/window/path_box.h"
@@ -170,6 +171,7 @@ void wire_navigation(WindowState& w) {
   on(w, w.globals->main_state(), &ui::MainState::crumbs_menu, show_levels_menu);
 
   wire_popup_menus(w);
+  wire_nav_menus(w);
   wire_path_box(w);
   wire_tab_drag(w);
 }

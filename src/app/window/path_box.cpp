@@ -1,7 +1,10 @@
 #include "app/window/path_box.h"
 
+#include <QQuickItem>
+#include <QQuickView>
 #include <algorithm>
 #include <atomic>
+#include <optional>
 
 #include "app/ui_thread.h"
 #include "app/window/display_rows.h"
@@ -40,6 +43,17 @@ TabRef editing_tab(WindowState& w, size_t display) {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
+// The bottom-left corner of the display's path box in the window, when it shows.
+std::optional<QPointF> path_box_corner(WindowState& w, size_t display) {
+  if (!w.view || !w.view->rootObject()) return std::nullopt;
+  for (QQuickItem* box : w.view->rootObject()->findChildren<QQuickItem*>("path_box")) {
+    QQuickItem* bar = box->parentItem();
+    if (box->isVisible() && bar && bar->property("display").toInt() == int(display))
+      return box->mapToScene(QPointF(0, box->height() + 2));
+  }
+  return std::nullopt;
+}
+
 void take_completions(uint64_t key, size_t display, uint64_t serial, std::vector<std::string> paths) {
   WindowRef w = window_by_key(key);
   if (!w || !w->face || address_of(*w).serial != serial || !editing_tab(*w, display)) return;
@@ -58,9 +72,10 @@ void take_completions(uint64_t key, size_t display, uint64_t serial, std::vector
       open_location(window, display, p, HistoryMode::New);
     });
   }
+  // Under the box; at the display's anchor when the box can't be found.
   const Pane& pane = w->displays[display];
-  show_popup_menu(*w, MenuKind::Completion, display, std::move(rows), std::move(actions), pane.anchor_x + 150,
-                  pane.anchor_y - 36, false, -1);
+  const QPointF at = path_box_corner(*w, display).value_or(QPointF(pane.anchor_x + 150, pane.anchor_y - 36));
+  show_popup_menu(*w, MenuKind::Completion, display, std::move(rows), std::move(actions), at.x(), at.y(), false, -1);
   if (PopupMenuState* s = shown_popup(*w)) s->paths = std::move(paths);
 }
 

@@ -9,6 +9,7 @@
 #include "app/window/navigation.h"
 #include "app/window/prompt.h"
 #include "app/window/snapshot.h"
+#include "app/window/tree.h"
 #include "app/window/window.h"
 #include "app/window/window_notices.h"
 #include "app/window/wiring.h"
@@ -322,6 +323,8 @@ void add_ftp_recent(const std::string& address) {
 }
 
 void show_ftp_sites(WindowState& w, const std::optional<std::string>& reselect) {
+  // Shown after every change of the sites: the trees' FTP sections follow.
+  refresh_ftp_trees();
   SitesWindow& s = sites_of(w);
   std::vector<store::FtpSite> sites;
   if (auto read = store::store_list_ftp_sites(store::ui_store())) sites = std::move(*read);

@@ -8,7 +8,9 @@
 #include "app/settings.h"
 #include "app/ui_thread.h"
 #include "app/window/display_rows.h"
+#include "app/window/folder_read.h"
 #include "app/window/navigation.h"
+#include "app/window/popup_menu.h"
 #include "app/window/window.h"
 #include "app/window/window_list.h"
 #include "app/window/wiring.h"
@@ -17,7 +19,9 @@
 #include "app/hooks.h"
 #include "shell/drag_drop.h"
 #include "shell/places.h"
+#include "i18n/translate.h"
 #include "store/places.h"
+#include "store/settings.h"
 #include "store/remote.h"
 #include "store/store.h"
 #include "ui/record_model.h"
@@ -425,7 +429,52 @@ void apply_drive_list(const std::vector<TreeItem>& drives) {
     for (auto& s : w->tree->sides)
       if (s) update_tree_drives(s->tree, drives);
     refresh_trees(*w);
+    // This PC lists the drives: a display showing it reads it again.
+    for (size_t d = 0; d < w->displays.size(); ++d) {
+      TabRef tab = pane_active_tab(*w, d);
+      if (tab->location == kThisPcPath) start_folder_read(*w, tab, {}, false);
+    }
   }
+}
+
+void refresh_ftp_trees() {
+  const std::vector<FtpTreeItem> items = tree_setting("tree.ftp") ? ftp_tree_items() : std::vector<FtpTreeItem>{};
+  for (const WindowRef& w : all_windows()) {
+    if (!w->tree) continue;
+    for (auto& s : w->tree->sides)
+      if (s) refresh_ftp_group(s->tree, items);
+    refresh_trees(*w);
+  }
+}
+
+void show_tree_options_menu(WindowState& w, double x, double y) {
+  struct Option {
+    const char* label;
+    const char* key;
+  };
+  static constexpr Option kOptions[] = {{ORV_N("Favorites"), "tree.favorites"}, {ORV_N("Recent"), "tree.recent"},
+                                        {ORV_N("OneDrive"), "tree.cloud"},      {ORV_N("FTP sites"), "tree.ftp"},
+                                        {ORV_N("Libraries"), "tree.libraries"}, {nullptr, nullptr},
+                                        {ORV_N("A tree for each display"), "tree.per_display"}};
+  std::vector<ui::MenuRow> rows;
+  std::vector<MenuAction> actions;
+  for (const Option& o : kOptions) {
+    ui::MenuRow r;
+    if (!o.key) {
+      r.separator = true;
+      rows.push_back(r);
+      actions.emplace_back();
+      continue;
+    }
+    r.label = q(std::string(i18n::tr(o.label)));
+    r.checked = tree_setting(o.key);
+    rows.push_back(r);
+    actions.push_back([key = std::string(o.key)](WindowState&) {
+      (void)store::store_set_setting_bool(store::ui_store(), key, !tree_setting(key));
+      for (const WindowRef& window : all_windows()) apply_tree_per_display(*window);
+    });
+  }
+  show_popup_menu(w, MenuKind::Actions, w.active_display, std::move(rows), std::move(actions), x, y, true, 0);
 }
 
 std::optional<std::string> tree_row_drag_path(WindowState& w, size_t display, size_t row) {
@@ -518,6 +567,7 @@ void wire_tree(WindowState& w) {
     activate(w, *d);
     sync_tree_to_pane(w);
   });
+  on(w, state, &ui::MainState::tree_options_menu, show_tree_options_menu);
   on(w, state, &ui::MainState::tree_toggle, [](WindowState& w) {
     w.tree_shown = !w.tree_shown;
     w.face->set_tree_shown(w.tree_shown);

@@ -70,8 +70,14 @@ void take_tree_listing(uint64_t window_key, const std::string& path, std::vector
 void refresh_trees(WindowState& window);
 // Asks the display's tree to scroll to a row; `follow` centres it and takes no focus.
 void reveal_tree_row(WindowState& window, size_t display, size_t row, bool follow);
-// The drives changed: every window's trees take the new ones.
+// The drives changed: every window's trees take the new ones, and displays
+// showing This PC read it again.
 void apply_drive_list(const std::vector<TreeItem>& drives);
+// The FTP sites or their folders changed: every tree's FTP section follows.
+void refresh_ftp_trees();
+// The tree's options: its sections and one tree per display, stored as
+// settings and applied to every window.
+void show_tree_options_menu(WindowState& window, double x, double y);
 // The subfolder names of a folder (none when it can't be read).
 std::vector<std::string> list_folder_names(const std::string& folder);
 // The tree width kept between 140 px and half the window (never below 140).

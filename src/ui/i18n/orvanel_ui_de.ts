@@ -2,6 +2,49 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de">
 <context>
+    <name>AliasesPanel</name>
+    <message>
+        <source>Folder aliases</source>
+        <translation>Ordner-Aliasse</translation>
+    </message>
+    <message>
+        <source>Type /name in a display or the path field to go to its folder. A drive&apos;s volume label works too, such as /Backup.</source>
+        <translation>Tippe /Name in einer Ansicht oder im Pfadfeld, um zu seinem Ordner zu gehen. Die Bezeichnung eines Laufwerks geht auch, etwa /Backup.</translation>
+    </message>
+    <message>
+        <source>No aliases of your own yet.</source>
+        <translation>Noch keine eigenen Aliasse.</translation>
+    </message>
+    <message>
+        <source>Your aliases</source>
+        <translation>Deine Aliasse</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Entfernen</translation>
+    </message>
+    <message>
+        <source>Remove /%1</source>
+        <translation>/%1 entfernen</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>Ordner</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Hinzufügen</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Fertig</translation>
+    </message>
+</context>
+<context>
     <name>ArchiveDialog</name>
     <message>
         <source>Add to an archive</source>

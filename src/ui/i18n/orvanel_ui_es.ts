@@ -2,6 +2,49 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es">
 <context>
+    <name>AliasesPanel</name>
+    <message>
+        <source>Folder aliases</source>
+        <translation>Alias de carpetas</translation>
+    </message>
+    <message>
+        <source>Type /name in a display or the path field to go to its folder. A drive&apos;s volume label works too, such as /Backup.</source>
+        <translation>Escribe /nombre en una vista o en el campo de ruta para ir a su carpeta. También sirve la etiqueta de una unidad, como /Backup.</translation>
+    </message>
+    <message>
+        <source>No aliases of your own yet.</source>
+        <translation>Aún no tienes alias propios.</translation>
+    </message>
+    <message>
+        <source>Your aliases</source>
+        <translation>Tus alias</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Quitar</translation>
+    </message>
+    <message>
+        <source>Remove /%1</source>
+        <translation>Quitar /%1</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nombre</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>Carpeta</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Añadir</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Listo</translation>
+    </message>
+</context>
+<context>
     <name>ArchiveDialog</name>
     <message>
         <source>Add to an archive</source>

@@ -2,6 +2,49 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr">
 <context>
+    <name>AliasesPanel</name>
+    <message>
+        <source>Folder aliases</source>
+        <translation>Alias de dossiers</translation>
+    </message>
+    <message>
+        <source>Type /name in a display or the path field to go to its folder. A drive&apos;s volume label works too, such as /Backup.</source>
+        <translation>Tapez /nom dans un affichage ou le champ du chemin pour aller à son dossier. Le nom de volume d&apos;un lecteur marche aussi, comme /Backup.</translation>
+    </message>
+    <message>
+        <source>No aliases of your own yet.</source>
+        <translation>Aucun alias personnel pour l&apos;instant.</translation>
+    </message>
+    <message>
+        <source>Your aliases</source>
+        <translation>Vos alias</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Retirer</translation>
+    </message>
+    <message>
+        <source>Remove /%1</source>
+        <translation>Retirer /%1</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>Dossier</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Ajouter</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Terminé</translation>
+    </message>
+</context>
+<context>
     <name>ArchiveDialog</name>
     <message>
         <source>Add to an archive</source>

@@ -2,6 +2,49 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja">
 <context>
+    <name>AliasesPanel</name>
+    <message>
+        <source>Folder aliases</source>
+        <translation>フォルダーのエイリアス</translation>
+    </message>
+    <message>
+        <source>Type /name in a display or the path field to go to its folder. A drive&apos;s volume label works too, such as /Backup.</source>
+        <translation>表示またはパス欄に /名前 と入力すると、そのフォルダーに移動します。/Backup のようにドライブのボリュームラベルも使えます。</translation>
+    </message>
+    <message>
+        <source>No aliases of your own yet.</source>
+        <translation>自分のエイリアスはまだありません。</translation>
+    </message>
+    <message>
+        <source>Your aliases</source>
+        <translation>自分のエイリアス</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>Remove /%1</source>
+        <translation>/%1 を削除</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名前</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>フォルダー</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>追加</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>完了</translation>
+    </message>
+</context>
+<context>
     <name>ArchiveDialog</name>
     <message>
         <source>Add to an archive</source>

@@ -2,6 +2,49 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>AliasesPanel</name>
+    <message>
+        <source>Folder aliases</source>
+        <translation>文件夹别名</translation>
+    </message>
+    <message>
+        <source>Type /name in a display or the path field to go to its folder. A drive&apos;s volume label works too, such as /Backup.</source>
+        <translation>在显示区或路径栏中输入 /名称 即可转到其文件夹。驱动器的卷标也可以，例如 /Backup。</translation>
+    </message>
+    <message>
+        <source>No aliases of your own yet.</source>
+        <translation>还没有自己的别名。</translation>
+    </message>
+    <message>
+        <source>Your aliases</source>
+        <translation>你的别名</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>移除</translation>
+    </message>
+    <message>
+        <source>Remove /%1</source>
+        <translation>移除 /%1</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>文件夹</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>完成</translation>
+    </message>
+</context>
+<context>
     <name>ArchiveDialog</name>
     <message>
         <source>Add to an archive</source>

@@ -333,7 +333,11 @@ FocusScope {
         DialogHost { objectName: "aboutHost"; open: AboutState.open }
         DialogHost { objectName: "updateHost"; open: UpdateState.open }
         DialogHost { objectName: "metadataHost"; open: MetadataState.open }
-        DialogHost { objectName: "aliasesHost"; open: MainState.aliases_open }
+        DialogHost {
+            objectName: "aliasesHost"
+            open: MainState.aliases_open
+            sourceComponent: AliasesPanel {}
+        }
         DialogHost { objectName: "copyOptionsHost"; open: CopyOptionsState.open }
         DialogHost {
             objectName: "undoLogHost"
