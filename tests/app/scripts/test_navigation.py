@@ -6,11 +6,13 @@ store without the password typed into a server address. What assistive
 technology reads of the navigation bar (names and roles) comes through AT-SPI
 on a private D-Bus session and gives the points to click."""
 import os
+import shutil
 import subprocess
 import sys
+import tempfile
 import time
 
-from apptest import AppTest, need, sqlite, until
+from apptest import AppTest, main, need, sqlite, until
 
 sys.path.insert(0, os.path.join(os.environ.get("ORV_SOURCE_DIR", ""), "tests", "ui", "scripts"))
 import uitest  # noqa: E402
@@ -75,6 +77,15 @@ class NavigationInTheWindow(AppTest):
         walk(self.app)
         return out
 
+    def menu_row(self, name, timeout=10.0):
+        """A row of the popup menu: a button in a list (a crumb may have the same name)."""
+        role, button = self.pyatspi.ROLE_LIST, self.pyatspi.ROLE_PUSH_BUTTON
+        menu = uitest.wait_accessible(
+            self.app, lambda n: n.getRole() == role and uitest.find_accessible(
+                n, lambda m: m.getRole() == button and m.name == name) is not None, timeout)
+        self.assertIsNotNone(menu, f"no menu with a row {name!r}")
+        return uitest.find_accessible(menu, lambda m: m.getRole() == button and m.name == name)
+
     def click(self, node, button=1):
         e = node.queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS)
         self.x.xdotool("mousemove", str(e.x + e.width // 2), str(e.y + e.height // 2))
@@ -110,8 +121,7 @@ class NavigationInTheWindow(AppTest):
 
         # A right click on Back lists the history; a row opens its folder.
         self.click(back, 3)
-        row = self.node(button, "beta", 10)
-        self.click(row)
+        self.click(self.menu_row("beta"))
         until(lambda: self.path() == b, 20, "the history row's folder")
 
         missing = self.send("go", a[: -len("alpha")] + "nowhere")
@@ -128,7 +138,7 @@ class NavigationInTheWindow(AppTest):
 
         # The tab menu locks the tab; its name says so.
         self.click(tabs[0], 3)
-        self.click(self.node(button, "Lock tab", 10))
+        self.click(self.menu_row("Lock tab"))
         self.node(self.pyatspi.ROLE_PAGE_TAB, "beta, locked")
 
         # A crumb opens its folder.
@@ -155,5 +165,23 @@ class NavigationInTheWindow(AppTest):
         self.assertNotIn("secret", dump)
 
 
+def main_on_a_private_bus():
+    """The tests inside a private D-Bus session, where AT-SPI's bus starts on demand."""
+    if os.environ.get("ORV_PRIVATE_BUS"):
+        main()
+        return
+    if not shutil.which("dbus-run-session"):
+        print("skipped: dbus-run-session is missing")
+        sys.exit(0)
+    python = "/usr/bin/python3" if os.path.exists("/usr/bin/python3") else sys.executable
+    runtime = tempfile.mkdtemp(prefix="orv-a11y-")
+    env = dict(os.environ, ORV_PRIVATE_BUS="1", NO_AT_BRIDGE="0", XDG_RUNTIME_DIR=runtime)
+    try:
+        code = subprocess.call(["dbus-run-session", "--", python, *sys.argv], env=env)
+    finally:
+        shutil.rmtree(runtime, ignore_errors=True)
+    sys.exit(code)
+
+
 if __name__ == "__main__":
-    uitest.main_on_a_private_bus()
+    main_on_a_private_bus()
