@@ -317,18 +317,8 @@ void close_other_tabs(WindowState& w, size_t display, size_t clicked, CloseMode 
   Pane& pane = w.displays[display];
   const uint64_t clicked_id = pane.tabs[clicked]->id;
   const uint64_t active_id = pane.tabs[pane.active]->id;
-  std::vector<TabRef> kept;
-  for (size_t i = 0; i < pane.tabs.size(); ++i) {
-    const TabRef& tab = pane.tabs[i];
-    const bool candidate = mode == CloseMode::Others ? i != clicked : mode == CloseMode::Left ? i < clicked : i > clicked;
-    if (!candidate || tab->locked) {
-      kept.push_back(tab);
-      continue;
-    }
-    stop_tab_watch(*tab);
-    w.closed_tabs.push_back(ClosedTab{display, tab_snapshot(*tab)});
-  }
-  pane.tabs = std::move(kept);
+  for (records::TabSnapshot& closed : take_closing_tabs(pane.tabs, mode, clicked))
+    w.closed_tabs.push_back(ClosedTab{display, std::move(closed)});
   size_t active = 0;
   bool found = false;
   for (size_t i = 0; i < pane.tabs.size(); ++i)

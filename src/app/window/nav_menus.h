@@ -7,11 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include "app/window/selection_lists.h"
 #include "app/window/window_state.h"
 
 namespace orv::app {
-
-enum class CloseMode : uint8_t { Others = 0, Left = 1, Right = 2 };
 
 // The menu of a display's tab at (x, y); nothing for a tab that doesn't exist.
 void show_tab_menu(WindowState& window, int display, int tab, double x, double y);
