@@ -9,6 +9,7 @@
 #include "app/window/display_rows.h"
 #include "app/window/folder_read.h"
 #include "app/window/jobs_log.h"
+#include "app/window/item_clipboard.h"
 #include "app/window/jobs_window.h"
 #include "app/window/location_text.h"
 #include "app/window/naming_window.h"
@@ -43,7 +44,8 @@ constexpr std::string_view kAvailable[] = {
     "undo",        "copy.other",  "move.other",  "folder.new",  "rename",      "terminal.cmd", "terminal.ps",
     "preview",     "preview.bottom", "find",     "sync",        "duplicates",  "zip",        "refresh",
     "up",          "collections", "select.all",  "select.invert", "hidden",    "show.everything", "back",
-    "forward",     "tab.new",     "tab.close",   "ftp",         "log",       "nav.lock",  "goto"};
+    "forward",     "tab.new",     "tab.close",   "ftp",         "log",       "nav.lock",  "goto",
+    "copy",        "cut",         "paste"};
 
 TabRef active_tab(WindowState& w) { return pane_active_tab(w, w.active_display); }
 
@@ -214,6 +216,10 @@ void run_command(WindowState& w, std::string_view id, double x, double y) {
     load_undo_log(w);
   } else if (id == "copy.other" || id == "move.other") {
     if (w.displays.size() > 1) copy_to_other(w, id == "move.other");
+  } else if (id == "copy" || id == "cut") {
+    copy_to_clipboard(w, d, id == "cut");
+  } else if (id == "paste") {
+    paste_into_display(w, d);
   } else if (id == "folder.new") {
     open_new_folder_dialog(w, d);
   } else if (id == "rename") {
@@ -280,7 +286,7 @@ void command_state(WindowState& w, std::string_view id, CommandState& s) {
   } else if (id == "find" || id == "sync" || id == "duplicates") {
     s.checkable = true;
     s.checked = tools_panel_shows(w, id == "find" ? 0 : id == "sync" ? 1 : 2);
-  } else if (id == "rename") {
+  } else if (id == "rename" || id == "copy" || id == "cut") {
     s.enabled = s.enabled && any_selected;
   } else if (id == "filter") {
     s.checkable = true;

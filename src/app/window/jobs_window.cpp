@@ -20,6 +20,7 @@
 #include "app/window/location_text.h"
 #include "app/window/rows.h"
 #include "app/window/snapshot.h"
+#include "app/window/tools_window.h"
 #include "app/window/tree.h"
 #include "app/window/window.h"
 #include "app/window/window_list.h"
@@ -806,15 +807,25 @@ void copy_to_other(WindowState& w, bool move) {
   }
   TabRef tab = pane_active_tab(w, w.active_display);
   TabRef other = pane_active_tab(w, w.active_display == 0 ? 1 : 0);
-  std::vector<std::string> paths;
-  for (size_t i = 0; i < tab->entries.size() && i < tab->selection.selected.size(); ++i)
-    if (tab->selection.selected[i]) paths.push_back(tab->entries[i].path);
-  if (paths.empty()) return;
   if (is_inside_archive(other->location)) {
     show_notice(w, NoticeKind::Info, translate("", "Zips open read-only"),
                 translate("", "Nothing can be copied into a zip yet."));
     return;
   }
+  // Collections and places like This PC take nothing.
+  if (!is_plain_folder(other->location) && !core::is_server_address(other->location)) return;
+  if (is_inside_archive(tab->location)) {
+    // Items are taken out of the zip; a move leaves them in it.
+    if (move)
+      show_notice(w, NoticeKind::Info, translate("", "Zips open read-only"),
+                  translate("", "Copy takes items out of the zip; they stay in it."));
+    extract_archive(w, w.active_display, other->location);
+    return;
+  }
+  std::vector<std::string> paths;
+  for (size_t i = 0; i < tab->entries.size() && i < tab->selection.selected.size(); ++i)
+    if (tab->selection.selected[i] && !tab->entries[i].path.starts_with("::")) paths.push_back(tab->entries[i].path);
+  if (paths.empty()) return;
   if (move)
     submit_job(w, jobs::spec::Move{std::move(paths), other->location});
   else

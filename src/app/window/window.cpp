@@ -17,7 +17,10 @@
 #include "app/window/sites.h"
 #include "app/window/item_pictures.h"
 #include "app/window/jobs_log.h"
+#include "app/window/item_clipboard.h"
+#include "app/window/item_menu.h"
 #include "app/window/jobs_window.h"
+#include "app/window/opening.h"
 #include "app/pictures.h"
 #include "app/window/tree.h"
 #include "app/window/snapshot.h"
@@ -227,6 +230,9 @@ std::expected<WindowRef, std::string> open_window(const std::optional<records::S
   wire_naming(*w);
   wire_jobs(*w);
   wire_jobs_log(*w);
+  wire_opening(*w);
+  wire_item_clipboard(*w);
+  wire_item_menus(*w);
   wire_window_prompt(*w);
   wire_sites(*w);
   wire_late_keys(*w);
@@ -317,6 +323,7 @@ void close_all_windows() {
 void exit_cleanup() {
   // Only this instance's own preview folder: another instance's copies stay.
   ViewerController::remove_previews();
+  remove_open_folder();
   for (WindowRef& w : take_all_windows()) {
     stop_folder_watches(*w, true);
     release_ui(*w, true);
