@@ -90,6 +90,13 @@ bool show_properties_of_paths(const std::vector<std::string>& paths) {
   return items && shell::show_properties_of(items->items).has_value();
 }
 
+// An item inside an archive (the archive file itself is none).
+bool is_archive_member(const std::string& path) {
+  if (!is_inside_archive(path)) return false;
+  auto split = vfs::split_archive_path(path);
+  return split && !split->inner.empty();
+}
+
 // Runs the desktop's verb chosen in the item menu.
 void run_verb(WindowState& w, size_t display, const shell::MenuEntry& entry,
               const std::vector<shell::MenuEntry>& entries, const std::vector<std::string>& paths) {
@@ -157,7 +164,7 @@ void add_program_rows(WindowState& w, size_t display, const std::vector<std::str
   // The real items: no shell places, nothing inside an archive, no collections.
   std::vector<std::string> real;
   for (const std::string& p : paths)
-    if (!p.starts_with("::") && !is_inside_archive(p) && !is_collection_location(p)) real.push_back(p);
+    if (!p.starts_with("::") && !is_archive_member(p) && !is_collection_location(p)) real.push_back(p);
   if (!real.empty() && is_collection_location(location))
     add_row(m, translate("", "Delete the files (to the Recycle Bin)"),
             [display](WindowState& window) { check_can_delete_here(window, display, false); });

@@ -16,7 +16,10 @@
 #include "app/ui_thread.h"
 #include "app/window/item_clipboard.h"
 #include "app/window/item_menu.h"
+#include "app/window/commands.h"
 #include "app/window/jobs_window.h"
+#include "app/window/navigation.h"
+#include "app/window/window_notices.h"
 #include "app/window/opening.h"
 #include "app/window/popup_menu.h"
 #include "app/window/prompt.h"
@@ -100,7 +103,7 @@ class ItemActions : public testing::Test {
   // The argument lists the stand-in was started with, one per start.
   std::vector<std::vector<std::string>> opened(size_t at_least) const {
     std::vector<std::vector<std::string>> out;
-    QTest::qWaitFor([&] {
+    (void)QTest::qWaitFor([&] {
       out.clear();
       std::ifstream in(log_path());
       std::string line;
