@@ -9,6 +9,7 @@
 #include "app/window/display_rows.h"
 #include "app/window/folder_read.h"
 #include "app/window/item_clipboard.h"
+#include "app/window/jobs_log.h"
 #include "app/window/jobs_window.h"
 #include "app/window/location_text.h"
 #include "app/window/naming_window.h"
@@ -16,6 +17,7 @@
 #include "app/window/opening.h"
 #include "app/window/popup_menu.h"
 #include "app/window/rows.h"
+#include "app/window/selection_lists.h"
 #include "app/window/snapshot.h"
 #include "app/window/status.h"
 #include "app/window/tools_window.h"
@@ -78,12 +80,6 @@ std::optional<size_t> entry_to_open(const Tab& tab) {
   return std::nullopt;
 }
 
-bool is_archive_file(const std::string& path) {
-  if (!vfs::is_archive_path(path)) return false;
-  auto info = sys::file_info(path, false);
-  return info && !info->is_dir && !info->is_link;
-}
-
 // The desktop's properties of the items; false when nobody took the request.
 bool show_properties_of_paths(const std::vector<std::string>& paths) {
   auto items = shell::shell_item_array_from_paths(paths);
@@ -141,15 +137,13 @@ void add_program_rows(WindowState& w, size_t display, const std::vector<std::str
     if (records::type_menu_applies(entry.applies, paths, config))
       add_row(m, entry.label, [command = entry.command](WindowState& window) { run_command(window, command); });
 
-  std::vector<std::string> folders;
-  for (size_t i = 0; i < tab->entries.size() && i < tab->selection.selected.size(); ++i)
-    if (tab->selection.selected[i] && tab->entries[i].is_dir()) folders.push_back(tab->entries[i].path);
+  const std::vector<std::string> folders = folder_paths_among(tab->entries, paths);
   if (!folders.empty())
     add_row(m, translate("", "Open in new tab"), [display, folders](WindowState& window) {
       for (size_t i = 0; i < folders.size() && i < 10; ++i) open_tab_at(window, display, folders[i], false);
     });
 
-  if (paths.size() == 1 && !core::is_server_address(paths[0]) && is_archive_file(paths[0])) {
+  if (paths.size() == 1 && !core::is_server_address(paths[0]) && !archive_file_paths_among(paths).empty()) {
     const std::string archive = paths[0];
     add_row(m, translate("", "Extract here"),
             [archive](WindowState& window) { extract_whole_archive(window, archive, std::nullopt); });
@@ -245,7 +239,7 @@ BuiltMenu item_menu_rows(WindowState& w, size_t display) {
   return m;
 }
 
-BuiltMenu background_menu_rows(WindowState& w, size_t display) {
+BuiltMenu background_menu_rows(WindowState& w, size_t display, double x, double y) {
   BuiltMenu m;
   if (display >= w.displays.size()) return m;
   const std::string location = pane_active_tab(w, display)->location;
@@ -281,6 +275,18 @@ BuiltMenu background_menu_rows(WindowState& w, size_t display) {
       show_notice(window, NoticeKind::Info, translate("", "Properties aren't available"),
                   translate("", "No file manager on this desktop answered the request."));
   }, properties_key.empty() ? "Alt+Enter" : properties_key, !plain);
+  add_separator(m);
+  // The undo list opens as a menu of its own where this one was.
+  add_row(m, translate("", "Undo list"), [x, y](WindowState& window) {
+    QMetaObject::invokeMethod(
+        window.face,
+        [weak = window.weak_from_this(), x, y] {
+          if (WindowRef opened = open_window_of(weak)) show_undo_menu(*opened, x, y);
+        },
+        Qt::QueuedConnection);
+  });
+  m.rows.back().submenu = true;
+  add_row(m, translate("", "Undo and file log…"), [](WindowState& window) { load_undo_log(window); });
   return m;
 }
 
@@ -306,7 +312,7 @@ void list_background_click(WindowState& w, size_t display, bool right, bool ctrl
   }
   refresh_pane(w, d);
   if (!right) return;
-  BuiltMenu m = background_menu_rows(w, d);
+  BuiltMenu m = background_menu_rows(w, d, x, y);
   show_popup_menu(w, MenuKind::Actions, d, std::move(m.rows), std::move(m.actions), x, y, true, -1);
 }
 

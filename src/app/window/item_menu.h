@@ -23,8 +23,8 @@ struct BuiltMenu {
 
 // The item menu of the display's selection; no rows when nothing is selected.
 BuiltMenu item_menu_rows(WindowState& window, size_t display);
-// The menu of the display's empty list area.
-BuiltMenu background_menu_rows(WindowState& window, size_t display);
+// The menu of the display's empty list area shown at (x, y).
+BuiltMenu background_menu_rows(WindowState& window, size_t display, double x = 0, double y = 0);
 
 // A right click on an item (x, y: the point in the window).
 void open_item_menu(WindowState& window, size_t display, double x, double y);

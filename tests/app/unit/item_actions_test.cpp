@@ -564,7 +564,7 @@ TEST_F(ItemActions, BackgroundMenuRowsByPlaceAndPaste) {
 
   const std::vector<std::string> plain = {"(Paste)", "Refresh", "Select all", "-", "New folder…",
                                           "Find in this folder…", "-", "Open in new tab", "Open in new window",
-                                          "-", "Properties"};
+                                          "-", "Properties", "-", "Undo list", "Undo and file log…"};
   EXPECT_EQ(labels(background_menu_rows(*w, 0)), plain);
   EXPECT_EQ(background_menu_rows(*w, 0).rows[0].shortcut.toStdString(), "Ctrl+V");
 
