@@ -128,7 +128,9 @@ class ItemActions : public testing::Test {
     EXPECT_TRUE(w) << (w ? "" : w.error());
     if (!w) return nullptr;
     EXPECT_TRUE(loaded(**w, 0));
-    if (second) EXPECT_TRUE(loaded(**w, 1));
+    if (second) {
+      EXPECT_TRUE(loaded(**w, 1));
+    }
     return *w;
   }
   static bool loaded(WindowState& w, size_t display) {
@@ -371,7 +373,8 @@ TEST_F(ItemActions, AProtectedZipAsksItsPasswordBeforeTakingAnItemOut) {
   EXPECT_TRUE(s->prompt_open());
   s->set_prompt_text("wrong");
   window_prompt_done(*w, true);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return s->prompt_error().toStdString() != "Type the password." && !s->prompt_busy(); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { const std::string e = s->prompt_error().toStdString();
+    return !e.empty() && e != "Type the password."; }, 5000));
   EXPECT_TRUE(s->prompt_open());
   s->set_prompt_text("s3cret");
   window_prompt_done(*w, true);
