@@ -6,10 +6,14 @@
 #include "app/window/typed_location.h"
 #include "app/customization.h"
 #include "app/window/commands.h"
+#include "app/window/display_rows.h"
+#include "app/window/selection.h"
 #include "app/window/status.h"
+#include "app/window/toolbars.h"
 #include "app/window/window.h"
 #include "sys/files.h"
 #include "vfs/archive_kind.h"
+#include "core/filter.h"
 #include "core/path.h"
 #include "core/unicode.h"
 #include "i18n/translate.h"
@@ -73,13 +77,26 @@ Reply new_tab(WindowState& w, const std::string& argument) {
   return Reply{true, ""};
 }
 
+// Exactly the items whose names match one of the ';'-separated patterns.
+Reply select_matching(WindowState& w, const std::string& argument) {
+  const std::vector<std::string> patterns = core::split_on_semicolons(argument);
+  if (patterns.empty()) return Reply{false, std::string(i18n::tr("select needs a pattern, such as *.jpg"))};
+  TabRef tab = pane_active_tab(w, w.active_display);
+  const size_t count = tab_select_wildcards(*tab, patterns);
+  refresh_pane(w, w.active_display);
+  refresh_toolbars(w);
+  return Reply{true, i18n::fill_placeholders(
+                         i18n::translate_plural("", "{n} item selected", "{n} items selected", int64_t(count)), {},
+                         int64_t(count))};
+}
+
 }  // namespace
 
 std::string_view pipe_help_text() { return kHelp; }
 
 const std::vector<std::pair<std::string_view, WindowCommand>>& window_commands() {
-  // The commands whose operations exist so far; the others ("select",
-  // "layout", "style") join as their features do.
+  // The commands whose operations exist so far; the others ("layout",
+  // "style") join as their features do.
   static const std::vector<std::pair<std::string_view, WindowCommand>> kCommands{
       {"help", [](WindowState&, const std::string&) { return Reply{true, std::string(kHelp)}; }},
       {"path",
@@ -95,6 +112,7 @@ const std::vector<std::pair<std::string_view, WindowCommand>>& window_commands()
          }
          return Reply{true, text};
        }},
+      {"select", select_matching},
       {"run",
        [](WindowState& w, const std::string& id) {
          if (!command_exists(customize_config(), id))

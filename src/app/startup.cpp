@@ -25,6 +25,8 @@
 #include "app/ui_thread.h"
 #include "app/update_cleanup.h"
 #include "sys/process.h"
+#include "app/window/pane_format.h"
+#include "app/window/quick_filter.h"
 #include "app/window/snapshot.h"
 #include "app/window/tab.h"
 #include "app/window/title.h"
@@ -208,6 +210,8 @@ int run_program(int argc, char** argv) {
   auto first = open_window(session, plan.folder, plan.second_folder, plan.snapshot);
   if (!first) return fail_start(first.error());
   (void)session_found;
+  if (plan.view_mode) set_all_panes_view_mode(**first, *plan.view_mode);
+  if (plan.filter_text) apply_start_filter(**first, *plan.filter_text);
   if (plan.demo) schedule_demo(*first, *plan.demo);
   if (!plan.snapshot && !plan.demo) announce_folder_takeover(**first);
   if (!plan.snapshot) update_cleanup();

@@ -15,7 +15,9 @@
 #include "app/window/naming_window.h"
 #include "app/window/nav_menus.h"
 #include "app/window/navigation.h"
+#include "app/window/quick_filter.h"
 #include "app/window/rows.h"
+#include "app/window/selection.h"
 #include "app/window/sites.h"
 #include "app/window/status.h"
 #include "app/window/title.h"
@@ -45,7 +47,7 @@ constexpr std::string_view kAvailable[] = {
     "preview",     "preview.bottom", "find",     "sync",        "duplicates",  "zip",        "refresh",
     "up",          "collections", "select.all",  "select.invert", "hidden",    "show.everything", "back",
     "forward",     "tab.new",     "tab.close",   "ftp",         "log",       "nav.lock",  "goto",
-    "copy",        "cut",         "paste"};
+    "copy",        "cut",         "paste",       "filter"};
 
 TabRef active_tab(WindowState& w) { return pane_active_tab(w, w.active_display); }
 
@@ -56,10 +58,10 @@ bool tools_panel_shows(WindowState& w, int kind) {
 
 void select_all(WindowState& w, bool invert) {
   TabRef tab = active_tab(w);
-  auto& selected = tab->selection.selected;
-  selected.resize(tab->entries.size(), false);
-  for (size_t i = 0; i < selected.size(); ++i) selected[i] = invert ? !selected[i] : true;
-  tab_put_selection(*tab);
+  if (invert)
+    tab_invert_selection(*tab);
+  else
+    tab_select_all(*tab);
   refresh_pane(w, w.active_display);
 }
 
@@ -252,6 +254,11 @@ void run_command(WindowState& w, std::string_view id, double x, double y) {
     prompt_go_to_path(w, d, std::nullopt);
   } else if (id == "collections") {
     open_location(w, d, "coll://", HistoryMode::New);
+  } else if (id == "filter") {
+    if (active_tab(w)->quick_filter.shown)
+      clear_filter(w, d);
+    else
+      show_filter_bar(w, d);
   } else if (id == "select.all" || id == "select.invert") {
     select_all(w, id == "select.invert");
   } else if (id == "hidden") {

@@ -1,9 +1,8 @@
 // The callbacks of the displays whose operations exist: activating a
 // display, the listing panel's button,
 // the list's report of its own geometry, a group heading or a folder's
-// expander clicked, the info tip of a folder, the thumbnail size of the
-// status strip, the focus going back to the list, and the collection
-// question.
+// expander clicked, the info tip of a folder, the focus going back to the
+// list, and the collection question.
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -59,17 +58,6 @@ void store_geometry(WindowState& w, int display, int items_per_row, double top, 
   }
 }
 
-void set_thumb_size(WindowState& w, int display, double size) {
-  TabRef tab = active_tab_of(w, display);
-  if (!tab || !std::isfinite(size)) return;
-  const auto rounded = uint32_t(std::clamp(std::lround(size), long(core::kMinThumbSize), long(core::kMaxThumbSize)));
-  if (tab->format.thumb_size == rounded) return;
-  tab->format.thumb_size = rounded;
-  tab->format_set_in_tab = true;
-  tab->format_changed = true;
-  refresh_pane(w, size_t(display));
-}
-
 // The entry at a row of the display's active tab, or none.
 std::optional<size_t> entry_at(WindowState& w, int display, int row) {
   TabRef tab = active_tab_of(w, display);
@@ -117,7 +105,6 @@ void wire_displays(WindowState& w) {
       set_folder_expanded(window, size_t(display), *entry, ExpandMode(mode));
   });
   on(w, w.globals->info_tip_state(), &ui::InfoTipState::hovered, info_tip_opened);
-  on(w, face, &ui::MainWindow::set_pane_thumb_size, set_thumb_size);
   on(w, face, &ui::MainWindow::focus_list_requested, focus_list);
   answer(w, face, &ui::MainWindow::set_collection_flag_handler,
          [](WindowState&, const QString& path) { return collection_flag(path.toStdString()); });

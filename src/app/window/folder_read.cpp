@@ -236,7 +236,10 @@ void apply_listing(WindowState& w, ListingResult r) {
     retire_entries(std::exchange(tab->collapsed_entries, {}));
     tab->groups.clear();
     TabSelection& sel = tab->selection;
+    // The names selected before the last change live as long as the tab.
+    std::vector<std::string> previous = std::move(sel.previous);
     sel = TabSelection{};
+    sel.previous = std::move(previous);
     sel.selected.assign(tab->entries.size(), false);
     std::optional<size_t> first_selected;
     for (size_t i = 0; i < tab->entries.size(); ++i) {

@@ -5,6 +5,7 @@
 #include "app/window/folder_read.h"
 #include "app/window/location_text.h"
 #include "app/window/navigation.h"
+#include "app/window/quick_filter.h"
 #include "app/window/server_sign_in.h"
 #include "app/window/status.h"
 #include "app/window/tab_view.h"
@@ -134,13 +135,7 @@ void run_listing_action(WindowState& w, size_t display) {
   Pane& pane = w.displays[display];
   TabRef tab = pane.tabs[pane.active];
   if (quick_filter_active(tab->quick_filter)) {
-    tab->quick_filter.text.clear();
-    tab->quick_filter.hide_folders = false;
-    tab->quick_filter.hide_files = false;
-    apply_tab_view(*tab, false);
-    update_filter_state(*tab);
-    ++tab->status.focus_revision;
-    refresh_pane(w, display);
+    clear_filter(w, display);
     return;
   }
   switch (tab->status.panel_action_code) {

@@ -11,7 +11,10 @@
 #include "app/window/menu_bar.h"
 #include "app/window/naming_window.h"
 #include "app/window/navigation.h"
+#include "app/window/pane_format.h"
+#include "app/window/quick_filter.h"
 #include "app/window/rows.h"
+#include "app/window/selection.h"
 #include "app/window/title.h"
 #include "app/window/toolbars.h"
 #include "app/window/tree.h"
@@ -46,15 +49,6 @@ std::optional<int> view_key_index(const QString& key) {
   if (qsizetype i = kDigits.indexOf(key[0]); i >= 0) return int(i);
   if (qsizetype i = kSymbols.indexOf(key[0]); i >= 0) return int(i);
   return std::nullopt;
-}
-
-void set_view_mode(WindowState& w, size_t display, int mode) {
-  TabRef tab = pane_active_tab(w, display);
-  tab->format.view = core::ViewMode(mode);
-  tab->format_set_in_tab = true;
-  tab->format_changed = true;
-  tab_rebuild_rows(*tab);
-  refresh_pane(w, display);
 }
 
 struct Steps {
@@ -124,9 +118,7 @@ bool list_key(WindowState& w, size_t d, const QString& key, bool ctrl, bool shif
   }
   if ((key == kSpace && ctrl) || key == kInsert) {
     if (cursor && *cursor < tab->entries.size()) {
-      tab->selection.selected.resize(tab->entries.size(), false);
-      tab->selection.selected[*cursor] = !tab->selection.selected[*cursor];
-      tab_put_selection(*tab);
+      tab_toggle_item(*tab, *cursor);
       if (key == kInsert) move_cursor(w, d, std::min(*cursor + 1, tab->entries.size() - 1), false, true);
       refresh_pane(w, d);
       refresh_toolbars(w);
@@ -150,9 +142,17 @@ bool list_key(WindowState& w, size_t d, const QString& key, bool ctrl, bool shif
     run_command(w, "refresh");
     return true;
   }
+  if (key == kF5 && shift) {
+    const Pane& pane = w.displays[d];
+    open_types_menu(w, d, pane.anchor_x, pane.anchor_y);
+    return true;
+  }
   if (key == kEscape) {
-    tab->selection.selected.assign(tab->entries.size(), false);
-    tab_put_selection(*tab);
+    if (tab->quick_filter.shown) {
+      clear_filter(w, d);
+      return true;
+    }
+    tab_select_none(*tab);
     refresh_pane(w, d);
     refresh_toolbars(w);
     return true;
@@ -210,23 +210,7 @@ void move_cursor(WindowState& w, size_t display, size_t entry, bool shift, bool 
   if (display >= w.displays.size()) return;
   TabRef tab = pane_active_tab(w, display);
   if (tab->entries.empty()) return;
-  TabSelection& sel = tab->selection;
-  entry = std::min(entry, tab->entries.size() - 1);
-  sel.selected.resize(tab->entries.size(), false);
-  if (shift) {
-    const size_t anchor = std::min(sel.anchor.value_or(entry), tab->entries.size() - 1);
-    if (!ctrl) sel.selected.assign(tab->entries.size(), false);
-    for (size_t i = std::min(anchor, entry); i <= std::max(anchor, entry); ++i) sel.selected[i] = true;
-    sel.anchor = anchor;
-  } else if (!ctrl) {
-    sel.selected.assign(tab->entries.size(), false);
-    sel.selected[entry] = true;
-    sel.anchor = entry;
-  }
-  sel.focus = entry;
-  tab->status.scroll_to = uint32_t(entry);
-  ++tab->status.scroll_revision;
-  tab_put_selection(*tab);
+  tab_move_focus(*tab, entry, shift, ctrl);
   refresh_pane(w, display);
   refresh_toolbars(w);
 }
@@ -328,7 +312,7 @@ bool window_key_last(WindowState& w, int display, const QString& key, bool ctrl,
     return in_list && list_key(w, d, key, true, shift);
   if (shift)
     if (auto mode = view_key_index(key)) {
-      set_view_mode(w, d, *mode);
+      set_pane_view_mode(w, d, core::ViewMode(*mode));
       return true;
     }
   const QString letter = key_letter(key);

@@ -2,6 +2,8 @@
 
 #include "app/window/item_pictures.h"
 #include "app/window/navigation_wiring.h"
+#include "app/window/quick_filter.h"
+#include "app/window/selection_callbacks.h"
 #include "app/window/tree.h"
 #include "app/window/window_keys.h"
 #include "app/window/window_list.h"
@@ -35,6 +37,8 @@ void wire_callbacks(WindowState& window) {
   wire_tree(window);
   wire_commands(window);
   wire_navigation(window);
+  wire_selection(window);
+  wire_quick_filter(window);
 }
 
 }  // namespace orv::app

@@ -1659,4 +1659,51 @@
         <translation>%1, %2, %3, %4</translation>
     </message>
 </context>
+<context>
+    <name>FilterBar</name>
+    <message>
+        <source>Filter</source>
+        <translation>Filter</translation>
+    </message>
+    <message>
+        <source>Filter by name. * and ? match any text</source>
+        <translation>Nach Name filtern. * und ? passen auf beliebigen Text</translation>
+    </message>
+    <message>
+        <source>Patterns used before (F4)</source>
+        <translation>Bisher verwendete Muster (F4)</translation>
+    </message>
+    <message>
+        <source>Show or hide folders</source>
+        <translation>Ordner ein- oder ausblenden</translation>
+    </message>
+    <message>
+        <source>Show or hide files</source>
+        <translation>Dateien ein- oder ausblenden</translation>
+    </message>
+    <message>
+        <source>Types</source>
+        <translation>Typen</translation>
+    </message>
+    <message>
+        <source>Show only some kinds of file (Shift+F5)</source>
+        <translation>Nur bestimmte Dateiarten anzeigen (Shift+F5)</translation>
+    </message>
+    <message>
+        <source>Filter options: regular expressions, any of the words, whole names, accents</source>
+        <translation>Filteroptionen: reguläre Ausdrücke, eines der Wörter, ganze Namen, Akzente</translation>
+    </message>
+    <message>
+        <source>Show all</source>
+        <translation>Alle anzeigen</translation>
+    </message>
+    <message>
+        <source>Set every filter aside for now, hidden items too</source>
+        <translation>Alle Filter vorerst beiseitelassen, auch für ausgeblendete Elemente</translation>
+    </message>
+    <message>
+        <source>Clear the filter (Esc)</source>
+        <translation>Filter löschen (Esc)</translation>
+    </message>
+</context>
 </TS>

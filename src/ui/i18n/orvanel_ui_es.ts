@@ -1659,4 +1659,51 @@
         <translation>%1, %2, %3, %4</translation>
     </message>
 </context>
+<context>
+    <name>FilterBar</name>
+    <message>
+        <source>Filter</source>
+        <translation>Filtrar</translation>
+    </message>
+    <message>
+        <source>Filter by name. * and ? match any text</source>
+        <translation>Filtra por nombre. * y ? coinciden con cualquier texto</translation>
+    </message>
+    <message>
+        <source>Patterns used before (F4)</source>
+        <translation>Patrones usados antes (F4)</translation>
+    </message>
+    <message>
+        <source>Show or hide folders</source>
+        <translation>Mostrar u ocultar carpetas</translation>
+    </message>
+    <message>
+        <source>Show or hide files</source>
+        <translation>Mostrar u ocultar archivos</translation>
+    </message>
+    <message>
+        <source>Types</source>
+        <translation>Tipos</translation>
+    </message>
+    <message>
+        <source>Show only some kinds of file (Shift+F5)</source>
+        <translation>Mostrar solo algunos tipos de archivo (Shift+F5)</translation>
+    </message>
+    <message>
+        <source>Filter options: regular expressions, any of the words, whole names, accents</source>
+        <translation>Opciones de filtro: expresiones regulares, cualquiera de las palabras, nombres completos, acentos</translation>
+    </message>
+    <message>
+        <source>Show all</source>
+        <translation>Mostrar todo</translation>
+    </message>
+    <message>
+        <source>Set every filter aside for now, hidden items too</source>
+        <translation>Dejar de lado todos los filtros por ahora, también los elementos ocultos</translation>
+    </message>
+    <message>
+        <source>Clear the filter (Esc)</source>
+        <translation>Borrar el filtro (Esc)</translation>
+    </message>
+</context>
 </TS>

@@ -1659,4 +1659,51 @@
         <translation>%1, %2, %3, %4</translation>
     </message>
 </context>
+<context>
+    <name>FilterBar</name>
+    <message>
+        <source>Filter</source>
+        <translation>Filtre</translation>
+    </message>
+    <message>
+        <source>Filter by name. * and ? match any text</source>
+        <translation>Filtrer par nom. * et ? remplacent n'importe quel texte</translation>
+    </message>
+    <message>
+        <source>Patterns used before (F4)</source>
+        <translation>Modèles déjà utilisés (F4)</translation>
+    </message>
+    <message>
+        <source>Show or hide folders</source>
+        <translation>Afficher ou masquer les dossiers</translation>
+    </message>
+    <message>
+        <source>Show or hide files</source>
+        <translation>Afficher ou masquer les fichiers</translation>
+    </message>
+    <message>
+        <source>Types</source>
+        <translation>Types</translation>
+    </message>
+    <message>
+        <source>Show only some kinds of file (Shift+F5)</source>
+        <translation>Afficher seulement certains types de fichiers (Shift+F5)</translation>
+    </message>
+    <message>
+        <source>Filter options: regular expressions, any of the words, whole names, accents</source>
+        <translation>Options du filtre : expressions régulières, n'importe lequel des mots, noms entiers, accents</translation>
+    </message>
+    <message>
+        <source>Show all</source>
+        <translation>Tout afficher</translation>
+    </message>
+    <message>
+        <source>Set every filter aside for now, hidden items too</source>
+        <translation>Mettre tous les filtres de côté pour l'instant, éléments masqués compris</translation>
+    </message>
+    <message>
+        <source>Clear the filter (Esc)</source>
+        <translation>Effacer le filtre (Esc)</translation>
+    </message>
+</context>
 </TS>

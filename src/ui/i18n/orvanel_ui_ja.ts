@@ -1659,4 +1659,51 @@
         <translation>%1、%2、%3、%4</translation>
     </message>
 </context>
+<context>
+    <name>FilterBar</name>
+    <message>
+        <source>Filter</source>
+        <translation>フィルター</translation>
+    </message>
+    <message>
+        <source>Filter by name. * and ? match any text</source>
+        <translation>名前でフィルター。* と ? は任意の文字に一致します</translation>
+    </message>
+    <message>
+        <source>Patterns used before (F4)</source>
+        <translation>以前使ったパターン (F4)</translation>
+    </message>
+    <message>
+        <source>Show or hide folders</source>
+        <translation>フォルダーの表示/非表示</translation>
+    </message>
+    <message>
+        <source>Show or hide files</source>
+        <translation>ファイルの表示/非表示</translation>
+    </message>
+    <message>
+        <source>Types</source>
+        <translation>種類</translation>
+    </message>
+    <message>
+        <source>Show only some kinds of file (Shift+F5)</source>
+        <translation>特定の種類のファイルだけを表示 (Shift+F5)</translation>
+    </message>
+    <message>
+        <source>Filter options: regular expressions, any of the words, whole names, accents</source>
+        <translation>フィルター オプション: 正規表現、いずれかの語、名前全体、アクセント</translation>
+    </message>
+    <message>
+        <source>Show all</source>
+        <translation>すべて表示</translation>
+    </message>
+    <message>
+        <source>Set every filter aside for now, hidden items too</source>
+        <translation>すべてのフィルターを一時的に解除 (隠し項目も)</translation>
+    </message>
+    <message>
+        <source>Clear the filter (Esc)</source>
+        <translation>フィルターをクリア (Esc)</translation>
+    </message>
+</context>
 </TS>

@@ -1659,4 +1659,51 @@
         <translation>%1, %2, %3, %4</translation>
     </message>
 </context>
+<context>
+    <name>FilterBar</name>
+    <message>
+        <source>Filter</source>
+        <translation>Filtro</translation>
+    </message>
+    <message>
+        <source>Filter by name. * and ? match any text</source>
+        <translation>Filtrar por nome. * e ? correspondem a qualquer texto</translation>
+    </message>
+    <message>
+        <source>Patterns used before (F4)</source>
+        <translation>Padrões usados antes (F4)</translation>
+    </message>
+    <message>
+        <source>Show or hide folders</source>
+        <translation>Mostrar ou ocultar pastas</translation>
+    </message>
+    <message>
+        <source>Show or hide files</source>
+        <translation>Mostrar ou ocultar arquivos</translation>
+    </message>
+    <message>
+        <source>Types</source>
+        <translation>Tipos</translation>
+    </message>
+    <message>
+        <source>Show only some kinds of file (Shift+F5)</source>
+        <translation>Mostrar só alguns tipos de arquivo (Shift+F5)</translation>
+    </message>
+    <message>
+        <source>Filter options: regular expressions, any of the words, whole names, accents</source>
+        <translation>Opções de filtro: expressões regulares, qualquer uma das palavras, nomes inteiros, acentos</translation>
+    </message>
+    <message>
+        <source>Show all</source>
+        <translation>Mostrar tudo</translation>
+    </message>
+    <message>
+        <source>Set every filter aside for now, hidden items too</source>
+        <translation>Deixar todos os filtros de lado por enquanto, itens ocultos também</translation>
+    </message>
+    <message>
+        <source>Clear the filter (Esc)</source>
+        <translation>Limpar o filtro (Esc)</translation>
+    </message>
+</context>
 </TS>

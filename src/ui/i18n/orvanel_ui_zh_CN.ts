@@ -1659,4 +1659,51 @@
         <translation>%1，%2，%3，%4</translation>
     </message>
 </context>
+<context>
+    <name>FilterBar</name>
+    <message>
+        <source>Filter</source>
+        <translation>筛选</translation>
+    </message>
+    <message>
+        <source>Filter by name. * and ? match any text</source>
+        <translation>按名称筛选。* 和 ? 匹配任意文本</translation>
+    </message>
+    <message>
+        <source>Patterns used before (F4)</source>
+        <translation>用过的模式 (F4)</translation>
+    </message>
+    <message>
+        <source>Show or hide folders</source>
+        <translation>显示或隐藏文件夹</translation>
+    </message>
+    <message>
+        <source>Show or hide files</source>
+        <translation>显示或隐藏文件</translation>
+    </message>
+    <message>
+        <source>Types</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <source>Show only some kinds of file (Shift+F5)</source>
+        <translation>只显示某些类型的文件 (Shift+F5)</translation>
+    </message>
+    <message>
+        <source>Filter options: regular expressions, any of the words, whole names, accents</source>
+        <translation>筛选选项：正则表达式、任一词语、完整名称、重音</translation>
+    </message>
+    <message>
+        <source>Show all</source>
+        <translation>全部显示</translation>
+    </message>
+    <message>
+        <source>Set every filter aside for now, hidden items too</source>
+        <translation>暂时撇开所有筛选，包括隐藏项</translation>
+    </message>
+    <message>
+        <source>Clear the filter (Esc)</source>
+        <translation>清除筛选 (Esc)</translation>
+    </message>
+</context>
 </TS>

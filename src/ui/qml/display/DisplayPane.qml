@@ -337,6 +337,21 @@ Rectangle {
             objectName: "filter_slot"
             width: root.width
             height: root.record && root.record.filter_shown ? 40 : 0
+            // Made anew each time the bar shows: it keeps nothing of its own.
+            Loader {
+                id: filter_loader
+                active: root.record !== null && root.record.filter_shown
+                width: root.width
+                sourceComponent: FilterBar {
+                    width: root.width
+                    record: root.record
+                    display: root.index_
+                    focus_list: root.focus_list
+                }
+                // A bar opened from the list (the filter command, "*")
+                // takes the typing.
+                onLoaded: if (root.list_has_focus) item.take_focus()
+            }
         }
         Item {
             id: header_band

@@ -1,0 +1,90 @@
+// A display's work on a folder of many items already in memory, through the
+// program's own operations and rows model (offscreen, no window):
+//   select-all   every item selected, then the selection inverted (two
+//                operations a repeat; only the rows' `selected` role changes)
+//   filter       one letter typed in the filter bar: the tab's view applied
+//                again with the new text, the rows and the status made
+//   sort-size    a click on the Size heading: the entries sorted again by
+//                size (largest first) and the rows made anew
+// Usage: orv_bench_display_ops <names file> <operation> [repeats] [text]
+// The names file holds one "<name> TAB <size>" line per item. Prints
+// "seconds <s>" (the operations only) and, last, the number of rows selected
+// or shown.
+#include <QGuiApplication>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "app/window/rows.h"
+#include "app/window/selection.h"
+#include "app/window/status.h"
+#include "app/window/tab.h"
+#include "app/window/tab_view.h"
+#include "ui/display_models.h"
+
+using namespace orv;
+
+int main(int argc, char** argv) {
+  if (argc < 3) return 2;
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  int qargc = 1;
+  QGuiApplication app(qargc, argv);
+  const std::string op = argv[2];
+  const int repeats = argc > 3 ? std::atoi(argv[3]) : 1;
+  const std::string text = argc > 4 ? argv[4] : "a";
+
+  app::Tab tab;
+  tab.format = core::default_folder_format();
+  std::ifstream in(argv[1]);
+  std::string line;
+  while (std::getline(in, line)) {
+    const size_t tab_at = line.find('\t');
+    app::ListedEntry e;
+    e.facts.name = line.substr(0, tab_at);
+    e.facts.size = tab_at == std::string::npos ? 0 : std::stoull(line.substr(tab_at + 1));
+    e.path = "C:\\big\\" + e.facts.name;
+    e.size_text = core::format_size_kb(e.facts.size);
+    tab.entries.push_back(std::move(e));
+  }
+  app::apply_tab_view(tab, true);
+  ui::ListRowModel model;
+  tab.rows_model = &model;
+  app::tab_rebuild_rows(tab);
+
+  using clock = std::chrono::steady_clock;
+  double seconds = 0;
+  size_t result = 0;
+  for (int r = 0; r < repeats; ++r) {
+    if (op == "select-all") {
+      app::tab_select_none(tab);
+      const auto t0 = clock::now();
+      app::tab_select_all(tab);
+      app::tab_invert_selection(tab);
+      app::tab_invert_selection(tab);
+      seconds += std::chrono::duration<double>(clock::now() - t0).count();
+      for (int i = 0; i < model.rowCount(); ++i) result += model.selected(i) ? 1 : 0;
+    } else if (op == "filter") {
+      tab.quick_filter.text.clear();
+      app::apply_tab_view(tab, false);
+      const auto t0 = clock::now();
+      tab.quick_filter.text = text;
+      app::apply_tab_view(tab, false);
+      seconds += std::chrono::duration<double>(clock::now() - t0).count();
+      result = size_t(model.rowCount());
+    } else if (op == "sort-size") {
+      tab.format.sort = core::default_folder_format().sort;
+      app::apply_tab_view(tab, true);
+      const auto t0 = clock::now();
+      core::sort_by_column(tab.format.sort, core::Column::Size);
+      app::apply_tab_view(tab, true);
+      seconds += std::chrono::duration<double>(clock::now() - t0).count();
+      result = tab.entries.empty() ? 0 : size_t(tab.entries.front().facts.size);
+    } else {
+      return 2;
+    }
+  }
+  tab.rows_model = nullptr;
+  std::printf("seconds %.6f\n%zu\n", seconds, result);
+  return 0;
+}

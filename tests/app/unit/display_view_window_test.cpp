@@ -1,0 +1,318 @@
+// A display's filter bar, sorting and zoom in a real window on the
+// offscreen platform, over real folders: filter texts and options, the
+// folder and file switches, the patterns kept in "filter.recent", the
+// options in "filter.options", the Types menu, heading clicks, the zoom
+// ladder, and the least work a format change needs.
+#include <QCoreApplication>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "app/settings.h"
+#include "app/ui_thread.h"
+#include "app/window/display_rows.h"
+#include "app/window/pane_format.h"
+#include "app/window/popup_menu.h"
+#include "app/window/quick_filter.h"
+#include "app/window/selection_callbacks.h"
+#include "app/window/window.h"
+#include "app/window/window_list.h"
+#include "core/filter.h"
+#include "store/store.h"
+#include "support/temp_dir.h"
+#include "ui/display_models.h"
+#include "ui/objects_gen.h"
+#include "ui/record_model.h"
+#include "ui/records_gen.h"
+#include "ui/surfaces_gen.h"
+
+namespace orv::app {
+namespace {
+
+class DisplayView : public testing::Test {
+ protected:
+  void SetUp() override {
+    store_ = *store::open_store_in_memory();
+    store::set_ui_store(store_);
+    set_ui_loop(QCoreApplication::instance());
+    set_quick_filter_options({});
+  }
+  void TearDown() override {
+    for (const WindowRef& w : all_windows()) w->view->close();
+    QCoreApplication::processEvents();
+    set_quick_filter_options({});
+  }
+  WindowRef open(const std::string& folder) {
+    auto w = open_window(std::nullopt, folder, std::nullopt, std::nullopt);
+    EXPECT_TRUE(w) << (w ? "" : w.error());
+    if (!w) return nullptr;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pane_active_tab(**w, 0)->loaded; }, 20000));
+    return *w;
+  }
+  static ui::DisplayRow* row(WindowState& w) { return w.displays_model->at(0); }
+  static std::vector<std::string> names(WindowState& w) {
+    std::vector<std::string> out;
+    ui::ListRowModel* rows = row(w)->rows_model();
+    for (int i = 0; i < rows->rowCount(); ++i) out.push_back(rows->row(i).name.toStdString());
+    return out;
+  }
+  static std::vector<std::string> menu_labels(WindowState& w) {
+    std::vector<std::string> out;
+    auto* model = dynamic_cast<ui::RecordListModel<ui::MenuRow>*>(w.face->popup_rows());
+    if (!model) return out;
+    for (const ui::MenuRow& r : model->rows()) out.push_back(r.separator ? "--" : r.label.toStdString());
+    return out;
+  }
+
+  store::Store store_;
+  test::TempDir dir_;
+};
+
+TEST_F(DisplayView, FilterTextsAndOptions) {
+  for (const char* f : {"a.txt", "b.TXT", "Café.md", "notes a b.doc", "x"}) dir_.write(f, "x");
+  dir_.mkdir("sub.txt");
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w);
+  struct Case {
+    const char* text;
+    core::FilterOptions options;
+    std::vector<std::string> shown;
+    bool error;
+  };
+  const Case cases[] = {
+      {"*.txt", {}, {"sub.txt", "a.txt", "b.TXT"}, false},
+      {"*.txt; *.md", {}, {"sub.txt", "a.txt", "b.TXT", "Café.md"}, false},
+      {"a", {}, {"a.txt", "Café.md", "notes a b.doc"}, false},
+      {"cafe", {}, {}, false},
+      {"cafe", {false, false, false, true}, {"Café.md"}, false},
+      {"a.txt", {false, false, true, false}, {"a.txt"}, false},
+      {"b", {false, false, true, false}, {}, false},
+      {"\\.txt$", {true, false, false, false}, {"sub.txt", "a.txt", "b.TXT"}, false},
+      {"(a", {true, false, false, false}, {"sub.txt", "a.txt", "b.TXT", "Café.md", "notes a b.doc", "x"}, true},
+      {"md doc", {false, true, false, false}, {"Café.md", "notes a b.doc"}, false},
+      {"", {}, {"sub.txt", "a.txt", "b.TXT", "Café.md", "notes a b.doc", "x"}, false},
+  };
+  for (const Case& c : cases) {
+    set_quick_filter_options(c.options);
+    set_filter_text(*w, 0, c.text);
+    EXPECT_EQ(names(*w), c.shown) << c.text;
+    EXPECT_EQ(!row(*w)->filter_error().isEmpty(), c.error) << c.text;
+    // An expression that doesn't build filters nothing and doesn't tint.
+    EXPECT_EQ(row(*w)->filter_active(), c.shown.size() != 6 && !c.error) << c.text;
+  }
+}
+
+TEST_F(DisplayView, FolderAndFileSwitchesAndTheBar) {
+  dir_.write("a.txt", "x");
+  dir_.write("b.jpg", "x");
+  dir_.mkdir("d");
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w);
+  show_filter_bar(*w, 0);
+  EXPECT_TRUE(row(*w)->filter_shown());
+  EXPECT_EQ(row(*w)->folders_text(), QStringLiteral("Folders 1"));
+  EXPECT_EQ(row(*w)->files_text(), QStringLiteral("Files 2"));
+  EXPECT_FALSE(row(*w)->filter_active());
+  toggle_filter_kind(*w, 0, false);
+  EXPECT_EQ(names(*w), (std::vector<std::string>{"a.txt", "b.jpg"}));
+  EXPECT_TRUE(row(*w)->hide_folders());
+  EXPECT_TRUE(row(*w)->filter_active());
+  toggle_filter_kind(*w, 0, true);
+  EXPECT_TRUE(names(*w).empty());
+  EXPECT_EQ(row(*w)->panel_title(), QStringLiteral("No items match the filter"));
+  // The counts stay while the switches hide things.
+  EXPECT_EQ(row(*w)->folders_text(), QStringLiteral("Folders 1"));
+  set_filter_text(*w, 0, "*.jpg");
+  clear_filter(*w, 0);
+  EXPECT_FALSE(row(*w)->filter_shown());
+  EXPECT_EQ(names(*w), (std::vector<std::string>{"d", "a.txt", "b.jpg"}));
+  EXPECT_EQ(row(*w)->listing_state(), 0);
+  // The text was kept when the filter was cleared.
+  EXPECT_EQ(get_setting_strings("filter.recent"), (std::vector<std::string>{"*.jpg"}));
+  // The panel's button of a filter that hides everything clears it.
+  show_filter_bar(*w, 0);
+  set_filter_text(*w, 0, "nothing-matches");
+  EXPECT_EQ(row(*w)->listing_state(), 2);
+  w->face->panel_action(0);
+  EXPECT_FALSE(row(*w)->filter_shown());
+  EXPECT_EQ(names(*w).size(), 3u);
+}
+
+TEST_F(DisplayView, RecentPatterns) {
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w);
+  auto recent = [] { return get_setting_strings("filter.recent").value_or(std::vector<std::string>{}); };
+  struct Step {
+    const char* text;
+    std::vector<std::string> after;
+  };
+  const Step steps[] = {
+      {"plain", {}},
+      {"*.a", {"*.a"}},
+      {" *.b ", {"*.b", "*.a"}},
+      {"*.A", {"*.A", "*.b"}},  // its lower-case twin goes
+      {"*.A", {"*.A", "*.b"}},
+  };
+  for (const Step& s : steps) {
+    set_filter_text(*w, 0, s.text);
+    remember_filter_pattern(*w, 0);
+    EXPECT_EQ(recent(), s.after) << s.text;
+  }
+  for (int i = 0; i < 13; ++i) {
+    set_filter_text(*w, 0, "*." + std::to_string(i));
+    remember_filter_pattern(*w, 0);
+  }
+  const auto list = recent();
+  ASSERT_EQ(list.size(), 12u);
+  EXPECT_EQ(list.front(), "*.12");
+  EXPECT_EQ(list.back(), "*.1");
+  // The history menu: the patterns, then "Forget these patterns".
+  open_filter_history_menu(*w, 0, 0, 0);
+  const auto labels = menu_labels(*w);
+  ASSERT_EQ(labels.size(), 14u);
+  EXPECT_EQ(labels[0], "*.12");
+  EXPECT_EQ(labels[13], "Forget these patterns");
+  shown_popup(*w)->actions[13](*w);
+  EXPECT_TRUE(recent().empty());
+}
+
+TEST_F(DisplayView, OptionsAreStoredAndFilterEveryWindow) {
+  dir_.write("(a).txt", "x");
+  dir_.write("b.txt", "x");
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w);
+  set_filter_text(*w, 0, "(a");
+  EXPECT_EQ(names(*w), (std::vector<std::string>{"(a).txt"}));
+  open_filter_options_menu(*w, 0, 0);
+  EXPECT_EQ(menu_labels(*w), (std::vector<std::string>{"Regular expression", "Any of the words", "The whole name",
+                                                       "Ignore accents (cafe finds Café)"}));
+  shown_popup(*w)->actions[0](*w);
+  EXPECT_TRUE(quick_filter_options().regex);
+  EXPECT_EQ(get_setting_filter_options("filter.options"), (core::FilterOptions{true, false, false, false}));
+  EXPECT_EQ(names(*w).size(), 2u);  // "(a" isn't an expression that builds: nothing is filtered
+  EXPECT_EQ(row(*w)->filter_error(), QStringLiteral("That isn't a regular expression that works"));
+  flip_filter_option(3);
+  EXPECT_EQ(get_setting_filter_options("filter.options"), (core::FilterOptions{true, false, false, true}));
+}
+
+TEST_F(DisplayView, TypesMenu) {
+  // 40 kinds: kind k has k + 1 files (so the most frequent are the last).
+  for (int k = 0; k < 40; ++k)
+    for (int i = 0; i <= k % 5; ++i) dir_.write("f" + std::to_string(k) + "_" + std::to_string(i) + ".k" + std::to_string(k), "");
+  dir_.write("noext", "");
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w);
+  open_types_menu(*w, 0, 0, 0);
+  const auto labels = menu_labels(*w);
+  ASSERT_EQ(labels.size(), 30u);
+  // Eight kinds have five files; among them the extensions in byte order.
+  EXPECT_NE(labels[0].find("(5)"), std::string::npos) << labels[0];
+  EXPECT_NE(labels[7].find("(5)"), std::string::npos) << labels[7];
+  EXPECT_NE(labels[8].find("(4)"), std::string::npos) << labels[8];
+  auto* model = dynamic_cast<ui::RecordListModel<ui::MenuRow>*>(w->face->popup_rows());
+  ASSERT_TRUE(model);
+  EXPECT_EQ(model->rows()[0].shortcut, QStringLiteral(".k14"));
+  // Choosing a kind filters by it; the text holds only kind patterns.
+  set_filter_text(*w, 0, "word; *.K4");
+  shown_popup(*w)->actions[0](*w);
+  EXPECT_EQ(pane_active_tab(*w, 0)->quick_filter.text, "*.k4; *.k14");
+  open_types_menu(*w, 0, 0, 0);
+  EXPECT_EQ(menu_labels(*w).back(), "Every kind");
+}
+
+TEST_F(DisplayView, TypesMenuOfFoldersOnly) {
+  dir_.mkdir("a");
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w);
+  open_types_menu(*w, 0, 0, 0);
+  EXPECT_FALSE(w->face->popup_menu_open());
+  EXPECT_EQ(w->face->notice_title(), QStringLiteral("No files here"));
+}
+
+TEST_F(DisplayView, HeadingClicksSort) {
+  dir_.write("small", "1");
+  dir_.write("large", std::string(5000, 'x'));
+  dir_.write("middle", std::string(300, 'x'));
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w);
+  const uint32_t size_key = core::column_order_key(core::Column::Size);
+  const uint32_t name_key = core::column_order_key(core::Column::Name);
+  sort_display_by_column(*w, 0, size_key, false);
+  EXPECT_EQ(names(*w), (std::vector<std::string>{"large", "middle", "small"}));
+  sort_display_by_column(*w, 0, size_key, false);
+  EXPECT_EQ(names(*w), (std::vector<std::string>{"small", "middle", "large"}));
+  sort_display_by_column(*w, 0, name_key, true);
+  const auto columns = row(*w)->columns_model()->rows();
+  int name_level = 0, size_level = 0;
+  for (const ui::HeaderColumn& c : columns) {
+    if (c.order_key == int(name_key)) name_level = c.sort_level;
+    if (c.order_key == int(size_key)) size_level = c.sort_level;
+  }
+  EXPECT_EQ(size_level, 1);
+  EXPECT_EQ(name_level, 2);
+  EXPECT_TRUE(pane_active_tab(*w, 0)->format_set_in_tab);
+}
+
+TEST_F(DisplayView, ZoomLadderAndThumbnails) {
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w);
+  auto view = [&] { return pane_active_tab(*w, 0)->format.view; };
+  auto thumbs = [&] { return pane_active_tab(*w, 0)->format.thumb_size; };
+  zoom_pane_view(*w, 0, -1);
+  EXPECT_EQ(view(), core::ViewMode::Details);
+  zoom_pane_view(*w, 0, 2);
+  EXPECT_EQ(view(), core::ViewMode::SmallIcons);
+  zoom_pane_view(*w, 0, 1);
+  EXPECT_EQ(view(), core::ViewMode::Tiles);
+  zoom_pane_view(*w, 0, 1);
+  EXPECT_EQ(view(), core::ViewMode::LargeIcons);
+  zoom_pane_view(*w, 0, 1);
+  EXPECT_EQ(view(), core::ViewMode::Thumbnails);
+  EXPECT_EQ(thumbs(), 128u);
+  zoom_pane_view(*w, 0, 20);
+  EXPECT_EQ(thumbs(), 512u);
+  set_pane_thumb_size(*w, 0, 100.4);
+  EXPECT_EQ(thumbs(), 100u);
+  EXPECT_EQ(row(*w)->thumb_size(), 100.0);
+  zoom_pane_view(*w, 0, -1);
+  EXPECT_EQ(thumbs(), 68u);
+  zoom_pane_view(*w, 0, -1);
+  EXPECT_EQ(thumbs(), 64u);
+  zoom_pane_view(*w, 0, -1);
+  EXPECT_EQ(view(), core::ViewMode::LargeIcons);
+  set_pane_thumb_size(*w, 0, 9999);
+  EXPECT_EQ(thumbs(), 512u);
+}
+
+TEST_F(DisplayView, TheLeastWorkAFormatChangeNeeds) {
+  dir_.write("a", "");
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w);
+  TabRef tab = pane_active_tab(*w, 0);
+  const core::FolderFormat base = tab->format;
+  struct Case {
+    const char* what;
+    std::function<void(core::FolderFormat&)> change;
+    FormatWork work;
+  };
+  const Case cases[] = {
+      {"nothing", [](core::FolderFormat&) {}, FormatWork::None},
+      {"hidden items", [](core::FolderFormat& f) { f.show_hidden = !f.show_hidden; }, FormatWork::ReRead},
+      {"the sort", [](core::FolderFormat& f) { f.sort.descending = !f.sort.descending; }, FormatWork::ReView},
+      {"details to list", [](core::FolderFormat& f) { f.view = core::ViewMode::List; }, FormatWork::Recount},
+      {"thumbnails in one class", [](core::FolderFormat& f) { f.view = core::ViewMode::Details; f.thumb_size = 100; },
+       FormatWork::Refresh},
+      {"created shown", [](core::FolderFormat& f) { core::toggle_column(f, core::Column::Created); }, FormatWork::ReRead},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tab->loaded; }, 20000));
+    tab->format = base;
+    tab->format_set_in_tab = false;
+    core::FolderFormat next = base;
+    c.change(next);
+    EXPECT_EQ(apply_pane_format(*w, 0, core::normalize_folder_format(next), true), c.work) << c.what;
+    EXPECT_EQ(tab->format_set_in_tab, c.work != FormatWork::None) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace orv::app
