@@ -11,8 +11,9 @@ DialogFrame {
     id: root
     objectName: "undoLogDialog"
     title: qsTr("Undo and file log")
-    largest_width: Math.max(0, Math.min(860, width - 48))
-    largest_height: Math.max(0, Math.min(600, height - 48))
+    // Never 0: the panel is always sized to the window, not to its page.
+    largest_width: Math.max(1, Math.min(860, width - 48))
+    largest_height: Math.max(1, Math.min(600, height - 48))
     onDeclined: LogState.close()
 
     readonly property color line_colour: Theme.dark ? "#333333" : "#e5e5e5"
