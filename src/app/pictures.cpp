@@ -89,6 +89,7 @@ void thumbnail_worker() {
       request = std::move(q.requests.front());
       q.requests.pop_front();
     }
+    if (!begin_service_work()) return;  // the application is ending
     PictureMaker maker;
     {
       std::lock_guard lock(g_maker_lock);
@@ -98,6 +99,7 @@ void thumbnail_worker() {
     post_to_ui([window = request.window, key = std::move(request.key), picture = std::move(picture)]() mutable {
       store_item_image(window, key, std::move(picture));
     });
+    end_service_work();
   }
 }
 
@@ -132,7 +134,9 @@ class Channel {
         item = std::move(m_items.front());
         m_items.pop_front();
       }
+      if (!begin_service_work()) return;  // the application is ending
       m_serve(item.first, item.second);
+      end_service_work();
     }
   }
   std::function<void(const std::string&, uint32_t)> m_serve;

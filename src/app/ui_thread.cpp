@@ -22,6 +22,18 @@ std::mutex g_running_lock;
 std::condition_variable g_running_done;
 size_t g_running = 0;
 
+std::mutex g_service_lock;
+std::condition_variable g_service_done;
+size_t g_service_running = 0;
+bool g_service_closed = false;
+
+// Runs while the application object is destroyed, before the process's statics go.
+void stop_service_work() {
+  std::unique_lock lock(g_service_lock);
+  g_service_closed = true;
+  g_service_done.wait_for(lock, std::chrono::seconds(5), [] { return g_service_running == 0; });
+}
+
 std::mutex g_failure_lock;
 std::optional<std::string> g_failure;
 
@@ -69,12 +81,26 @@ std::expected<void, std::string> spawn_worker(std::function<void()> body) {
 }
 
 bool start_service_thread(std::function<void()> body) {
+  static std::once_flag once;
+  std::call_once(once, [] { qAddPostRoutine(stop_service_work); });
   try {
     std::thread(std::move(body)).detach();
     return true;
   } catch (const std::system_error&) {
     return false;
   }
+}
+
+bool begin_service_work() {
+  std::lock_guard lock(g_service_lock);
+  if (g_service_closed) return false;
+  ++g_service_running;
+  return true;
+}
+
+void end_service_work() {
+  std::lock_guard lock(g_service_lock);
+  if (--g_service_running == 0) g_service_done.notify_all();
 }
 
 bool wait_for_workers(std::chrono::milliseconds limit) {

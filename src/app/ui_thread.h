@@ -29,6 +29,12 @@ std::expected<void, std::string> spawn_worker(std::function<void()> body);
 // Starts a thread that serves for the whole run (the pipe, the picture queues);
 // the exit doesn't wait for it. False when no thread could be made.
 bool start_service_thread(std::function<void()> body);
+// Each piece of work of a service thread that uses the toolkit runs between
+// these two: once the application object is going, no new piece starts
+// (begin gives false, the thread should end) and its destruction waits up to
+// five seconds for the pieces running, before the statics they use go.
+bool begin_service_work();
+void end_service_work();
 // Waits until every worker started here has ended, at most `limit`; false
 // when some are still running. The exit calls it before the statics go.
 bool wait_for_workers(std::chrono::milliseconds limit);
