@@ -12,6 +12,7 @@
 #include "app/window/navigation.h"
 #include "app/window/prompt.h"
 #include "app/window/rows.h"
+#include "app/window/viewer_files.h"
 #include "app/window/window.h"
 #include "app/window/window_list.h"
 #include "app/window/window_notices.h"
@@ -47,13 +48,6 @@ struct OpenFolderState {
 OpenFolderState& open_state() {
   static OpenFolderState s;
   return s;
-}
-
-std::string temp_parent() {
-  const char* tmp = std::getenv("TMPDIR");
-  std::string host = tmp && tmp[0] == '/' ? tmp : "/tmp";
-  auto windows = sys::to_windows(host);
-  return windows ? *windows : std::string("C:\\tmp");
 }
 
 bool is_reserved_device(std::string_view leaf) {
@@ -156,7 +150,7 @@ sys::Result<std::string> new_opening_folder() {
     auto& s = open_state();
     std::lock_guard guard(s.lock);
     if (s.folder.empty() || !sys::is_private_folder(s.folder)) {
-      auto made = sys::make_private_folder(s.parent.empty() ? temp_parent() : s.parent, "orvanel-open-");
+      auto made = sys::make_private_folder(s.parent.empty() ? temp_folder_parent() : s.parent, "orvanel-open-");
       if (!made) return std::unexpected(made.error());
       s.folder = *made;
     }

@@ -51,13 +51,6 @@ PreviewFolderState& folder_state() {
   return s;
 }
 
-std::string temp_parent() {
-  const char* tmp = std::getenv("TMPDIR");
-  std::string host = tmp && tmp[0] == '/' ? tmp : "/tmp";
-  auto windows = sys::to_windows(host);
-  return windows ? *windows : std::string("C:\\tmp");
-}
-
 std::string random_step() {
   static thread_local std::mt19937_64 rng{std::random_device{}()};
   static constexpr char kDigits[] = "0123456789abcdef";
@@ -80,6 +73,13 @@ std::string safe_leaf(std::string_view name) {
 }
 
 }  // namespace
+
+std::string temp_folder_parent() {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string host = tmp && tmp[0] == '/' ? tmp : "/tmp";
+  auto windows = sys::to_windows(host);
+  return windows ? *windows : std::string("C:\\tmp");
+}
 
 std::optional<PreviewText> preview_text_of(std::string_view bytes, size_t limit, bool more) {
   PreviewText out;
@@ -152,7 +152,7 @@ sys::Result<std::string> preview_folder() {
   auto& s = folder_state();
   std::lock_guard guard(s.lock);
   if (!s.folder.empty() && sys::is_private_folder(s.folder)) return s.folder;
-  auto made = sys::make_private_folder(s.parent.empty() ? temp_parent() : s.parent, "orvanel-preview-");
+  auto made = sys::make_private_folder(s.parent.empty() ? temp_folder_parent() : s.parent, "orvanel-preview-");
   if (!made) return std::unexpected(made.error());
   s.folder = *made;
   return s.folder;

@@ -31,6 +31,9 @@ std::optional<PreviewText> read_preview_text(std::string_view path, size_t limit
 // The same for bytes already read (`more` = the file goes on after them).
 std::optional<PreviewText> preview_text_of(std::string_view bytes, size_t limit, bool more);
 
+// The folder that private copies are made in: TMPDIR when it is a host path, else /tmp.
+std::string temp_folder_parent();
+
 // One line per 16 bytes: offset, the bytes in upper-case hex padded to 47
 // characters, the printable bytes (others "."). Empty when unreadable.
 std::string hex_dump(std::string_view path, size_t limit);
