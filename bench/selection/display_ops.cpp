@@ -21,6 +21,7 @@
 #include "app/window/status.h"
 #include "app/window/tab.h"
 #include "app/window/tab_view.h"
+#include "core/format.h"
 #include "ui/display_models.h"
 
 using namespace orv;
