@@ -24,6 +24,7 @@
 #include "app/sign_in.h"
 #include "app/ui_thread.h"
 #include "app/update_cleanup.h"
+#include "sys/desktop_host.h"
 #include "sys/process.h"
 #include "app/window/pane_format.h"
 #include "app/window/quick_filter.h"
@@ -80,10 +81,18 @@ void toolkit_start_messages(QtMsgType type, const QMessageLogContext&, const QSt
   std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
 }
 
+// "skia", the default, draws with the graphics device where there is one and
+// with the toolkit's own software renderer where there isn't: OpenGL emulated
+// on the processor starts slower, takes more memory and draws a resize slower.
+// The toolkit's own variables still choose where the user set them.
 void select_renderer() {
   const char* renderer = std::getenv("ORVANEL_RENDERER");
-  if (!renderer || std::string_view(renderer) == "skia") return;  // the toolkit's default
-  QQuickWindow::setSceneGraphBackend(QString::fromLocal8Bit(renderer));
+  if (renderer && std::string_view(renderer) != "skia") {
+    QQuickWindow::setSceneGraphBackend(QString::fromLocal8Bit(renderer));
+    return;
+  }
+  if (std::getenv("QT_QUICK_BACKEND") || std::getenv("QSG_RHI_BACKEND")) return;
+  if (!sys::has_graphics_device()) QQuickWindow::setSceneGraphBackend(QStringLiteral("software"));
 }
 
 // The store words its restore notices; only the success reads as one.

@@ -21,4 +21,9 @@ bool x11_compositor_supports(const char* atom);
 bool x11_set_cardinal_property(uint64_t window, const char* name, const uint32_t* values, int count);
 bool x11_set_text_property(uint64_t window, const char* name, std::string_view text);
 
+// Whether the machine has a graphics device to render with (a DRI or NVIDIA
+// device node). Without one, OpenGL is emulated on the processor and costs
+// more than drawing without it; LIBGL_ALWAYS_SOFTWARE asks for that too.
+bool has_graphics_device();
+
 }  // namespace orv::sys

@@ -2,6 +2,9 @@
 
 #include <gio/gio.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include <string>
 #include <vector>
 
@@ -93,6 +96,18 @@ bool x11_set_text_property(uint64_t window, const char* name, std::string_view t
   if (!x.d) return false;
   return set_property(x.d, static_cast<unsigned long>(window), name, XInternAtom(x.d, "UTF8_STRING", False), 8,
                       reinterpret_cast<const unsigned char*>(text.data()), int(text.size()));
+}
+
+bool has_graphics_device() {
+  if (const char* soft = std::getenv("LIBGL_ALWAYS_SOFTWARE"); soft && *soft && std::string_view(soft) != "0")
+    return false;
+  std::error_code ec;
+  if (std::filesystem::exists("/dev/nvidia0", ec)) return true;
+  for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec)) {
+    const std::string name = e.path().filename().string();
+    if (name.starts_with("renderD") || name.starts_with("card")) return true;
+  }
+  return false;
 }
 
 }  // namespace orv::sys

@@ -6,6 +6,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 from apptest import AppTest, main, need, until
@@ -114,6 +115,31 @@ class Window(AppTest):
             stacks = subprocess.run(["gdb", "-p", str(proc.pid), "-batch", "-ex", "thread apply all bt"],
                                     capture_output=True, text=True).stdout if shutil.which("gdb") else ""
             self.fail(f"the program did not end after its last window closed; windows {program_windows(self.x.display)}\n{stacks}")
+
+    def test_without_a_graphics_device_it_draws_in_software(self):
+        # OpenGL emulated on the processor is slower to start and to draw than
+        # the toolkit's software renderer; the toolkit's own variable still wins.
+        def renderloop(**extra):
+            env = dict(self.env, QT_LOGGING_RULES="qt.scenegraph.time.renderloop=true", **extra)
+            env.pop("QT_QUICK_BACKEND", None)
+            proc = self.home.start(env=env)
+            guard = threading.Timer(60, proc.kill)
+            guard.start()
+            try:
+                for line in proc.stderr:
+                    if "Frame rendered with" in line:  # the single-threaded loops name themselves
+                        return line.split("'")[1]
+                    if "[render thread" in line:
+                        return "threaded"
+                return None
+            finally:
+                guard.cancel()
+                self.home.stop(proc)
+
+        self.assertEqual(renderloop(LIBGL_ALWAYS_SOFTWARE="1"), "software")
+        self.assertIn(renderloop(LIBGL_ALWAYS_SOFTWARE="1", QSG_RHI_BACKEND="opengl"), ("basic", "threaded"))
+        if not os.path.exists("/dev/dri") and not os.path.exists("/dev/nvidia0"):
+            self.assertEqual(renderloop(), "software")
 
 
 if __name__ == "__main__":
