@@ -1,5 +1,7 @@
 #include "app/customization.h"
 
+#include "app/global_hotkeys.h"
+
 #include <optional>
 
 #include "app/command_table.h"
@@ -56,7 +58,11 @@ records::Config customize_config() {
   return *cache();
 }
 
-void set_customize_config(records::Config config) { cache() = std::move(config); }
+void set_customize_config(records::Config config) {
+  const bool keys_changed = !cache() || cache()->hotkeys != config.hotkeys;
+  cache() = std::move(config);
+  if (keys_changed) global_hotkeys_changed();
+}
 
 void forget_customize_config() { cache().reset(); }
 

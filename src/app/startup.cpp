@@ -12,6 +12,7 @@
 
 #include "app/collections.h"
 #include "app/command_line.h"
+#include "app/global_hotkeys.h"
 #include "app/hooks.h"
 #include "app/job_engine.h"
 #include "app/labels.h"
@@ -216,6 +217,7 @@ int run_program(int argc, char** argv) {
     add_start_notice(StartNotice{NoticeKind::Warning, interrupted_jobs_title(interrupted),
                                  std::string(i18n::tr("Orvanel closed while they were running. Check the destination "
                                                       "folders."))});
+  if (!plan.snapshot) start_global_hotkeys();
   auto first = open_window(session, plan.folder, plan.second_folder, plan.snapshot);
   if (!first) return fail_start(first.error());
   (void)session_found;

@@ -142,6 +142,48 @@ class CommandsInTheWindow(AppTest):
         self.assertTrue(any(record in l for l in execs), execs)
         self.assertFalse(any('"sh", "-c"' in l or '"/bin/sh", "-c"' in l for l in execs), execs)
 
+    def test_global_hotkeys(self):
+        # Another program holds Win+Shift+E: the program takes Win+Alt+E to open a window.
+        try:
+            from Xlib import X, XK, display as xdisplay
+        except ImportError:
+            sys.path.append("/usr/lib/python3/dist-packages")
+            from Xlib import X, XK, display as xdisplay
+        other = xdisplay.Display(self.x.display)
+        root = other.screen().root
+        e = other.keysym_to_keycode(XK.string_to_keysym("e"))
+        root.grab_key(e, X.Mod4Mask | X.ShiftMask, False, X.GrabModeAsync, X.GrabModeAsync)
+        other.sync()
+        self.addCleanup(other.close)
+
+        config = ('{"toolbars":[],"commands":[],"hotkeys":[{"keys":"Ctrl+Alt+K","command":"select.all",'
+                  '"scope":"Global"}],"type_menus":[],"upgraded":3}')
+        first = self.home.start_ready(self.folder, env=self.env)
+        sqlite(self.db, "insert or replace into settings (key, value, created_at, updated_at) values "
+                        "('customize', '" + config + "', 0, 0)")
+        self.home.stop(first)
+        self.home.start_ready(self.folder, env=self.env)
+        until(lambda: self.timing_lines() >= 1, 30, "the folder read")
+
+        def windows():
+            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", " – Orvanel$"],
+                                   capture_output=True, text=True, env=dict(os.environ, DISPLAY=self.x.display))
+            return found.stdout.split()
+
+        until(lambda: len(windows()) == 1, 30, "the window")
+        # The user's key runs its command in the window, wherever the focus is.
+        self.keys("ctrl+alt+k")
+        until(lambda: len(self.selected()) == 4, 10, "everything selected by the global key")
+        # The held key stays the other program's; the next one opens a window on the same folder.
+        self.keys("super+shift+e")
+        time.sleep(1.0)
+        self.assertEqual(len(windows()), 1)
+        self.keys("super+alt+e")
+        until(lambda: len(windows()) == 2, 30, "a second window")
+        names = {subprocess.run(["xdotool", "getwindowname", w], capture_output=True, text=True,
+                                env=dict(os.environ, DISPLAY=self.x.display)).stdout.strip() for w in windows()}
+        self.assertEqual(names, {"work – Orvanel"})
+
 
 if __name__ == "__main__":
     main()

@@ -1,0 +1,89 @@
+// Keys registered for the whole desktop: how a keys text becomes modifiers
+// and a key code, what the command filter of the hotkey editor matches, and
+// which keys a registration reports as refused.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "app/command_table.h"
+#include "app/global_hotkeys.h"
+#include "i18n/translate.h"
+#include "shell/hotkeys.h"
+
+namespace orv::app {
+namespace {
+
+TEST(GlobalHotkeys, KeysTextsBecomeModifiersAndKeyCodes) {
+  struct Case {
+    const char* keys;
+    bool usable;
+    uint32_t modifiers;
+    uint32_t key;
+  } cases[] = {
+      {"Ctrl+Alt+K", true, 3, 75},
+      {"Win+F5", true, 8, 116},
+      {"Shift+7", true, 4, 55},
+      {"ctrl+K", true, 0, 75},  // modifier names are exact: K alone
+      {"Win+Shift+e", true, 12, 69},
+      {"Ctrl+Shift+Del", true, 6, 46},
+      {"Alt+PageDown", true, 1, 34},
+      {"Ctrl+", false, 0, 0},
+      {"Ctrl+é", false, 0, 0},
+      {"", false, 0, 0},
+      {"Ctrl+#", false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    auto got = global_keys_of(c.keys);
+    ASSERT_EQ(got.has_value(), c.usable);
+    if (!got) continue;
+    EXPECT_EQ(got->modifiers, c.modifiers);
+    EXPECT_EQ(got->virtual_key, c.key);
+  }
+}
+
+TEST(GlobalHotkeys, TheOpenWindowKeysInTheirOrder) {
+  const auto& c = open_hotkey_candidates();
+  ASSERT_EQ(c.size(), 3u);
+  EXPECT_EQ(c[0].label, "Win+Shift+E");
+  EXPECT_EQ(c[0].modifiers, shell::MOD_WIN | shell::MOD_SHIFT);
+  EXPECT_EQ(c[1].label, "Win+Alt+E");
+  EXPECT_EQ(c[2].label, "Ctrl+Alt+E");
+  for (const auto& k : c) EXPECT_EQ(k.virtual_key, 69u);
+}
+
+TEST(GlobalHotkeys, CommandFilterMatchesTheTranslatedMenuText) {
+  i18n::set_language("en");
+  EXPECT_TRUE(command_matches_filter("", *find_command("delete")));
+  EXPECT_TRUE(command_matches_filter("copy", *find_command("copy")));
+  EXPECT_TRUE(command_matches_filter("copy", *find_command("copy.other")));
+  EXPECT_FALSE(command_matches_filter("copy", *find_command("delete")));
+  EXPECT_FALSE(command_matches_filter("Copy", *find_command("copy")));  // the caller lower-cases the filter
+  // In German the filter is held against the German text, not the English one.
+  i18n::set_language("de");
+  std::string german = i18n::translate("", find_command("delete")->menu_text);
+  for (char& ch : german) ch = char(ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch);
+  EXPECT_TRUE(command_matches_filter(german, *find_command("delete")));
+  EXPECT_FALSE(command_matches_filter("delete", *find_command("delete")));
+  i18n::set_language("en");
+}
+
+TEST(GlobalHotkeys, WithoutADisplayEveryUsableKeyIsReportedInOrder) {
+  // No X display here: the desktop refuses every key, and keys that name no
+  // usable key are skipped without a report.
+  const char* saved = std::getenv("DISPLAY");
+  std::string keep = saved ? saved : "";
+  unsetenv("DISPLAY");
+  records::Config config;
+  config.hotkeys = {{"Ctrl+Alt+K", "select.all", records::HotkeyScope::Global},
+                    {"Ctrl+K", "copy", records::HotkeyScope::Window},
+                    {"Ctrl+", "copy", records::HotkeyScope::Global},
+                    {"Win+F5", "refresh", records::HotkeyScope::Global}};
+  const auto refused = register_global_hotkeys(config);
+  if (saved) setenv("DISPLAY", keep.c_str(), 1);
+  EXPECT_EQ(refused, (std::vector<std::string>{"Ctrl+Alt+K", "Win+F5"}));
+  EXPECT_TRUE(register_global_hotkeys(records::Config{}).empty());
+}
+
+}  // namespace
+}  // namespace orv::app
