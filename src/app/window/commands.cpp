@@ -19,6 +19,7 @@
 #include "app/window/rows.h"
 #include "app/window/selection.h"
 #include "app/window/sites.h"
+#include "app/window/item_menu.h"
 #include "app/window/status.h"
 #include "app/window/title.h"
 #include "app/window/toolbars.h"
@@ -47,7 +48,7 @@ constexpr std::string_view kAvailable[] = {
     "preview",     "preview.bottom", "find",     "sync",        "duplicates",  "zip",        "refresh",
     "up",          "collections", "select.all",  "select.invert", "hidden",    "show.everything", "back",
     "forward",     "tab.new",     "tab.close",   "ftp",         "log",       "nav.lock",  "goto",
-    "copy",        "cut",         "paste",       "filter"};
+    "copy",        "cut",         "paste",       "filter",    "properties"};
 
 TabRef active_tab(WindowState& w) { return pane_active_tab(w, w.active_display); }
 
@@ -222,6 +223,8 @@ void run_command(WindowState& w, std::string_view id, double x, double y) {
     copy_to_clipboard(w, d, id == "cut");
   } else if (id == "paste") {
     paste_into_display(w, d);
+  } else if (id == "properties") {
+    show_selection_properties(w, d);
   } else if (id == "folder.new") {
     open_new_folder_dialog(w, d);
   } else if (id == "rename") {
@@ -293,7 +296,7 @@ void command_state(WindowState& w, std::string_view id, CommandState& s) {
   } else if (id == "find" || id == "sync" || id == "duplicates") {
     s.checkable = true;
     s.checked = tools_panel_shows(w, id == "find" ? 0 : id == "sync" ? 1 : 2);
-  } else if (id == "rename" || id == "copy" || id == "cut") {
+  } else if (id == "rename" || id == "copy" || id == "cut" || id == "properties") {
     s.enabled = s.enabled && any_selected;
   } else if (id == "filter") {
     s.checkable = true;

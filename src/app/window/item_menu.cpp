@@ -80,12 +80,6 @@ std::optional<size_t> entry_to_open(const Tab& tab) {
   return std::nullopt;
 }
 
-// The desktop's properties of the items; false when nobody took the request.
-bool show_properties_of_paths(const std::vector<std::string>& paths) {
-  auto items = shell::shell_item_array_from_paths(paths);
-  return items && shell::show_properties_of(items->items).has_value();
-}
-
 // An item inside an archive (the archive file itself is none).
 bool is_archive_member(const std::string& path) {
   if (!is_inside_archive(path)) return false;
@@ -207,6 +201,21 @@ void add_verb_rows(WindowState& w, size_t display, const std::vector<std::string
 }
 
 }  // namespace
+
+bool show_properties_of_paths(const std::vector<std::string>& paths) {
+  auto items = shell::shell_item_array_from_paths(paths);
+  return items && shell::show_properties_of(items->items).has_value();
+}
+
+void show_selection_properties(WindowState& w, size_t display) {
+  TabRef tab = pane_active_tab(w, display);
+  if (!tab) return;
+  auto paths = tab_selected_paths(*tab);
+  if (paths.empty()) return;
+  if (!show_properties_of_paths(paths))
+    show_notice(w, NoticeKind::Info, translate("", "Properties aren't available"),
+                translate("", "No file manager on this desktop answered the request."));
+}
 
 BuiltMenu item_menu_rows(WindowState& w, size_t display) {
   BuiltMenu m;

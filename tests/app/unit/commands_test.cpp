@@ -224,6 +224,28 @@ class Commands : public testing::Test {
   test::TempDir dir_;
 };
 
+// Properties asks the desktop's file manager about the selection; with
+// nothing selected it is disabled, and with no file manager answering (no
+// session bus here) a notice says so.
+TEST_F(Commands, PropertiesOfTheSelection) {
+  dir_.write("a.txt", "a");
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w);
+  CommandState s;
+  command_state(*w, "properties", s);
+  EXPECT_FALSE(s.enabled);
+  run_command(*w, "properties");
+  EXPECT_FALSE(w->face->notice_open());
+  run_command(*w, "select.all");
+  s = {};
+  command_state(*w, "properties", s);
+  EXPECT_TRUE(s.enabled);
+  qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+  run_command(*w, "properties");
+  EXPECT_TRUE(w->face->notice_open());
+  EXPECT_EQ(w->face->notice_title().toStdString(), "Properties aren't available");
+}
+
 TEST_F(Commands, PipeRunsCommandsByIdAndNamesUnknownOnes) {
   WindowRef w = open(dir_.win());
   ASSERT_TRUE(w);
