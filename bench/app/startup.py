@@ -1,7 +1,8 @@
 """Start-up benchmark of the program under a private X server: the time from
 exec to the main window's first frame against a bare Qt Quick window of the
 same size from Qt's own `qml` runtime (alternating turns, medians), then the
-resident memory with one window and what a second window adds."""
+resident memory with one window and what a second window adds. Both run with
+a private session bus, as in a desktop session."""
 import os
 import re
 import shutil
@@ -41,11 +42,25 @@ def start_xvfb():
     return proc, ":" + number.decode().strip()
 
 
+def start_session_bus():
+    """A private session bus, as a desktop session has: without one every Qt
+    program starts a bus of its own through dbus-launch at start."""
+    if not shutil.which("dbus-daemon"):
+        return None, None
+    proc = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address"], stdout=subprocess.PIPE,
+                            stderr=subprocess.DEVNULL, text=True)
+    return proc, proc.stdout.readline().strip()
+
+
 xvfb, display = start_xvfb()
+bus, bus_address = start_session_bus()
 env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime,
            XDG_DATA_HOME=os.path.join(work, "data"), ORVANEL_DB=os.path.join(work, "bench.db"),
            QT_LOGGING_RULES="qt.scenegraph.time.renderloop=true")
 env.pop("ORVANEL_LANG", None)
+env.pop("QT_QUICK_BACKEND", None)
+if bus_address:
+    env["DBUS_SESSION_BUS_ADDRESS"] = bus_address
 
 
 def first_frame(cmd):
@@ -105,4 +120,7 @@ try:
 finally:
     xvfb.terminate()
     xvfb.wait()
+    if bus:
+        bus.terminate()
+        bus.wait()
     shutil.rmtree(work, ignore_errors=True)
