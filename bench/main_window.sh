@@ -5,7 +5,9 @@
 # menu of 300 rows from opening to the frame that shows it (target under
 # 50 ms). Three ways of drawing: the default threaded OpenGL loop (whose swap
 # waits for the next vertical blank), the basic OpenGL loop on the GUI thread,
-# and the software scene graph.
+# the software scene graph as the toolkit sets it up, and the program's own
+# choice on this machine (without a graphics device: software, without X
+# shared memory).
 set -euo pipefail
 bin=${ORV_BENCH_BIN:?}
 work=$(mktemp -d)
@@ -20,12 +22,13 @@ export QT_LOGGING_RULES="qt.scenegraph.time.renderloop=true" QSG_RENDER_TIMING=1
 run() {  # run <way> <mode>
   local way=$1 mode=$2
   case $way in
-    threaded) env -u QT_QUICK_BACKEND QSG_RENDER_LOOP=threaded "$bin/orv_bench_main_window_frames" "$mode" ;;
-    basic) env -u QT_QUICK_BACKEND QSG_RENDER_LOOP=basic "$bin/orv_bench_main_window_frames" "$mode" ;;
-    software) QT_QUICK_BACKEND=software "$bin/orv_bench_main_window_frames" "$mode" ;;
+    threaded) env -u QT_QUICK_BACKEND ORV_BENCH_TOOLKIT_SETUP=1 QSG_RENDER_LOOP=threaded "$bin/orv_bench_main_window_frames" "$mode" ;;
+    basic) env -u QT_QUICK_BACKEND ORV_BENCH_TOOLKIT_SETUP=1 QSG_RENDER_LOOP=basic "$bin/orv_bench_main_window_frames" "$mode" ;;
+    software) QT_QUICK_BACKEND=software ORV_BENCH_TOOLKIT_SETUP=1 "$bin/orv_bench_main_window_frames" "$mode" ;;
+    program) env -u QT_QUICK_BACKEND -u QT_XCB_NO_MITSHM "$bin/orv_bench_main_window_frames" "$mode" ;;
   esac
 }
-for way in threaded basic software; do
+for way in threaded basic software program; do
   for mode in drag resize; do run $way $mode 2>"$work/$way-$mode.log" >/dev/null; done
   echo "$way: $(run $way popup 2>/dev/null)"
 done
@@ -34,7 +37,7 @@ import re, statistics, sys
 def p95(values):
     values = sorted(values)
     return values[min(len(values) - 1, int(round(0.95 * (len(values) - 1))))] if values else 0
-for way in ("threaded", "basic", "software"):
+for way in ("threaded", "basic", "software", "program"):
     for mode in ("drag", "resize"):
         text = open(f"{sys.argv[1]}/{way}-{mode}.log", errors="replace").read()
         text = text[text.find("bench: start"):text.find("bench: end")]

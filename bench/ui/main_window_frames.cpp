@@ -6,14 +6,15 @@
 //                                         and again, each timed to its first frame
 // Frame times come from the scene graph's own timing log (QSG_RENDER_TIMING=1,
 // read by bench/main_window.sh); the popup times are measured here and printed.
-#include <QGuiApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
+#include "app/startup.h"
 #include "ui/display_models.h"
 #include "ui/objects_gen.h"
 #include "ui/record_model.h"
@@ -48,6 +49,8 @@ QQuickItem* find(QQuickItem* from, const QString& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // As the program draws, unless the toolkit's own set-up is asked for.
+  if (!qEnvironmentVariableIsSet("ORV_BENCH_TOOLKIT_SETUP")) orv::app::select_renderer();
   QGuiApplication app(argc, argv);
   const QString mode = argc > 1 ? QString::fromUtf8(argv[1]) : QStringLiteral("drag");
   auto engine = new_window_engine();

@@ -82,19 +82,31 @@ void toolkit_start_messages(QtMsgType type, const QMessageLogContext&, const QSt
   std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
 }
 
+}  // namespace
+
 // "skia", the default, draws with the graphics device where there is one and
 // with the toolkit's own software renderer where there isn't: OpenGL emulated
 // on the processor starts slower, takes more memory and draws a resize slower.
-// The toolkit's own variables still choose where the user set them.
+// The toolkit's own variables still choose where the user set them. Drawing in
+// software, the window's pixels go to the X server without shared memory: a
+// shared segment is made anew at every size of a resize, which took a frame
+// five times as long.
 void select_renderer() {
   const char* renderer = std::getenv("ORVANEL_RENDERER");
+  bool software = false;
   if (renderer && std::string_view(renderer) != "skia") {
     QQuickWindow::setSceneGraphBackend(QString::fromLocal8Bit(renderer));
-    return;
+    software = std::string_view(renderer) == "software";
+  } else if (const char* backend = std::getenv("QT_QUICK_BACKEND")) {
+    software = std::string_view(backend) == "software";
+  } else if (!std::getenv("QSG_RHI_BACKEND") && !sys::has_graphics_device()) {
+    QQuickWindow::setSceneGraphBackend(QStringLiteral("software"));
+    software = true;
   }
-  if (std::getenv("QT_QUICK_BACKEND") || std::getenv("QSG_RHI_BACKEND")) return;
-  if (!sys::has_graphics_device()) QQuickWindow::setSceneGraphBackend(QStringLiteral("software"));
+  if (software && !qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
 }
+
+namespace {
 
 // The store words its restore notices; only the success reads as one.
 constexpr std::string_view kRestoredTitle = "Restored from your backup";

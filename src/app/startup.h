@@ -10,6 +10,10 @@ namespace orv::app {
 // Runs the program; its exit code.
 int run_program(int argc, char** argv);
 
+// Chooses how windows draw (ORVANEL_RENDERER, the toolkit's variables, the
+// graphics device); before the application object is made.
+void select_renderer();
+
 // "{n} job didn't finish" / "{n} jobs didn't finish" in the user's language.
 std::string interrupted_jobs_title(int64_t count);
 

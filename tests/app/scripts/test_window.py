@@ -119,7 +119,11 @@ class Window(AppTest):
     def test_without_a_graphics_device_it_draws_in_software(self):
         # OpenGL emulated on the processor is slower to start and to draw than
         # the toolkit's software renderer; the toolkit's own variable still wins.
+        # Drawing in software, no shared memory segment goes to the X server
+        # (one made anew at every size of a resize made its frames slow).
         def renderloop(**extra):
+            """The render loop of the first frame, and whether the window's
+            pixels went through a shared memory segment."""
             env = dict(self.env, QT_LOGGING_RULES="qt.scenegraph.time.renderloop=true", **extra)
             env.pop("QT_QUICK_BACKEND", None)
             proc = self.home.start(env=env)
@@ -127,19 +131,25 @@ class Window(AppTest):
             guard.start()
             try:
                 for line in proc.stderr:
+                    loop = None
                     if "Frame rendered with" in line:  # the single-threaded loops name themselves
-                        return line.split("'")[1]
-                    if "[render thread" in line:
-                        return "threaded"
-                return None
+                        loop = line.split("'")[1]
+                    elif "[render thread" in line:
+                        loop = "threaded"
+                    if loop:
+                        time.sleep(0.5)
+                        with open(f"/proc/{proc.pid}/maps") as f:
+                            return loop, "/SYSV" in f.read()
+                return None, None
             finally:
                 guard.cancel()
                 self.home.stop(proc)
 
-        self.assertEqual(renderloop(LIBGL_ALWAYS_SOFTWARE="1"), "software")
-        self.assertIn(renderloop(LIBGL_ALWAYS_SOFTWARE="1", QSG_RHI_BACKEND="opengl"), ("basic", "threaded"))
+        self.assertEqual(renderloop(LIBGL_ALWAYS_SOFTWARE="1"), ("software", False))
+        self.assertEqual(renderloop(ORVANEL_RENDERER="software"), ("software", False))
+        self.assertIn(renderloop(LIBGL_ALWAYS_SOFTWARE="1", QSG_RHI_BACKEND="opengl")[0], ("basic", "threaded"))
         if not os.path.exists("/dev/dri") and not os.path.exists("/dev/nvidia0"):
-            self.assertEqual(renderloop(), "software")
+            self.assertEqual(renderloop(), ("software", False))
 
 
 if __name__ == "__main__":
