@@ -169,17 +169,28 @@ use_localtime=NO
             b.figure(f"{label} {SIZE_MIB} MiB", t["ours"], t[peer.label], target=1.1,
                      note="target: at least 0.9× the peer's speed")
 
+        # The names each side lists. sftp's batch mode echoes each command
+        # ("sftp> ls -l ...") before its answer; `ls -l` of a path gives each path last.
+        def sftp_names(out):
+            return {line.split()[-1].rsplit("/", 1)[-1] for line in out.decode().splitlines()
+                    if line.strip() and not line.startswith("sftp>")}
+
+        def curl_names(out):
+            return {line.strip() for line in out.decode().splitlines() if line.strip()}
+
+        want = {f"file_{i:05}.txt" for i in range(FILES)}
         listings = [
-            ("SFTP listing", Cmd("ours", [client, "list", f"{S}/many"], env=env),
-             Cmd("sftp ls -l", sftp, stdin=batch("ls", f"ls -l {data}/many")), lambda out: len(out.splitlines())),
-            ("FTP listing", Cmd("ours", [client, "list", f"{F}/many"], env=env),
-             Cmd("curl -l", curl + ["--list-only", f"ftp://127.0.0.1:{fport}/many/"]),
-             lambda out: len(out.splitlines())),
+            ("SFTP listing", f"{S}/many",
+             Cmd("sftp ls -l", sftp, stdin=batch("ls", f"ls -l {data}/many")), sftp_names),
+            ("FTP listing", f"{F}/many",
+             Cmd("curl -l", curl + ["--list-only", f"ftp://127.0.0.1:{fport}/many/"]), curl_names),
         ]
-        for label, ours, peer, count in listings:
-            mine = int(ours.output(work / "o").split()[1])
-            b.check_equal(mine, FILES, f"{label}: every name listed")
-            b.check_equal(count(peer.output(work / "p")), FILES, f"{label}: the peer lists as many")
+        for label, address, peer, names in listings:
+            run([client, "list", address, work / "names"], env={**os.environ, **env}, capture_output=True)
+            mine = set((work / "names").read_text().splitlines())
+            b.check_equal(mine, want, f"{label}: every name listed, nothing else")
+            b.check_equal(names(peer.output(work / "p")), want, f"{label}: the peer lists the same names")
+            ours = Cmd("ours", [client, "list", address], env=env)
             t = take_turns([ours, peer])
             b.figure(f"{label}, {FILES:,} files", t["ours"], t[peer.label])
     finally:

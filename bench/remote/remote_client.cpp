@@ -1,6 +1,7 @@
 // Runs one remote operation the way the program does and prints its time in
 // milliseconds: a download to a local file, an upload from one, or a listing.
 //   orv_bench_remote_client download|upload|list <server address> [local host path]
+// A listing given a local host path writes the names there, one a line.
 // The password comes from ORV_BENCH_PASSWORD; an SFTP host key is trusted
 // when its fingerprint equals ORV_BENCH_FINGERPRINT.
 #include <chrono>
@@ -51,6 +52,12 @@ int main(int argc, char** argv) {
     auto r = remote_list(*target);
     if (!r) return fail(remote_error_text(r.error()));
     amount = r->size();
+    if (argc > 3) {
+      std::FILE* f = std::fopen(argv[3], "w");
+      if (!f) return fail(std::string("can't write ") + argv[3]);
+      for (const auto& e : *r) std::fprintf(f, "%s\n", e.name.c_str());
+      if (std::fclose(f) != 0) return fail(std::string("can't write ") + argv[3]);
+    }
   } else if (op == "download") {
     auto sink = LocalFileSink::create(local, true);
     if (!sink) return fail(sink.error());
