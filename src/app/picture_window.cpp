@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QQmlEngine>
 #include <QQuickView>
+#include <QScreen>
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -54,10 +55,13 @@ std::string picture_status(uint32_t width, uint32_t height, size_t index, size_t
 
 // One decoding thread for a window. A request waits in a single slot, so a
 // newer one replaces it before it starts; the thread outlives the window
-// until its current decode ends, and then stops.
+// until its current decode ends, and then stops. A request names the longest
+// side it needs: a fitted picture is decoded no larger than the screen, which
+// for a large JPEG is several times quicker than all its pixels.
 class PictureDecoder {
  public:
-  using Deliver = std::function<void(uint64_t generation, std::optional<QImage>, std::string error)>;
+  using Deliver =
+      std::function<void(uint64_t generation, std::optional<QImage>, std::string error, QSize natural)>;
 
   explicit PictureDecoder(Deliver deliver) : state_(std::make_shared<State>()) {
     state_->deliver = std::move(deliver);
@@ -69,9 +73,9 @@ class PictureDecoder {
     state_->pending.reset();
     state_->wake.notify_all();
   }
-  void request(std::string path, uint16_t turn, uint64_t generation) {
+  void request(std::string path, uint16_t turn, uint32_t side, uint64_t generation) {
     std::lock_guard guard(state_->lock);
-    state_->pending = Request{std::move(path), turn, generation};
+    state_->pending = Request{std::move(path), turn, side, generation};
     state_->wake.notify_all();
   }
 
@@ -79,6 +83,7 @@ class PictureDecoder {
   struct Request {
     std::string path;
     uint16_t turn = 0;
+    uint32_t side = kPictureWindowSide;
     uint64_t generation = 0;
   };
   struct State {
@@ -100,15 +105,20 @@ class PictureDecoder {
         r = std::move(*s.pending);
         s.pending.reset();
       }
-      auto image = shell::decode_picture_image(r.path, kPictureWindowSide, r.turn);
+      QSize natural;
+      if (auto size = shell::image_pixel_size(r.path)) {
+        natural = QSize(int(size->first), int(size->second));
+        if (r.turn == 90 || r.turn == 270) natural.transpose();
+      }
+      auto image = shell::decode_picture_image(r.path, r.side, r.turn);
       {
         std::lock_guard guard(s.lock);
         if (s.stop) return;
         // A newer request came while this one was decoded: only the newest counts.
         if (s.pending) continue;
       }
-      if (image) s.deliver(r.generation, std::move(*image), {});
-      else s.deliver(r.generation, std::nullopt, image.error().message());
+      if (image) s.deliver(r.generation, std::move(*image), {}, natural);
+      else s.deliver(r.generation, std::nullopt, image.error().message(), natural);
     }
   }
 
@@ -165,14 +175,15 @@ void PictureViewer::open(PictureList list) {
     // The title-bar close button: hide, then let the owner drop the window.
     view_->installEventFilter(this);
     QPointer<PictureViewer> self(this);
-    decoder_ = std::make_unique<PictureDecoder>([self](uint64_t g, std::optional<QImage> picture, std::string error) {
-      QMetaObject::invokeMethod(
-          QCoreApplication::instance(),
-          [self, g, picture = std::move(picture), error = std::move(error)]() mutable {
-            if (self) self->apply(g, std::move(picture), std::move(error));
-          },
-          Qt::QueuedConnection);
-    });
+    decoder_ = std::make_unique<PictureDecoder>(
+        [self](uint64_t g, std::optional<QImage> picture, std::string error, QSize natural) {
+          QMetaObject::invokeMethod(
+              QCoreApplication::instance(),
+              [self, g, picture = std::move(picture), error = std::move(error), natural]() mutable {
+                if (self) self->apply(g, std::move(picture), std::move(error), natural);
+              },
+              Qt::QueuedConnection);
+        });
   }
   view_->show();
   view_->raise();
@@ -183,22 +194,41 @@ void PictureViewer::open(PictureList list) {
 void PictureViewer::show_current() {
   if (!view_ || paths_.empty()) return;
   ++generation_;
+  all_pixels_asked_ = false;
   face()->set_file_name(QString::fromStdString(sys::display_name(core::path_leaf_name(paths_[index_]))));
-  decoder_->request(paths_[index_], turn_, generation_);
+  decoder_->request(paths_[index_], turn_, wanted_side(), generation_);
 }
 
-void PictureViewer::apply(uint64_t generation, std::optional<QImage> picture, std::string error) {
+uint32_t PictureViewer::wanted_side() const {
+  if (!fit_) return kPictureWindowSide;
+  QSize bound = view_->size();
+  if (QScreen* screen = view_->screen()) bound = bound.expandedTo(screen->size());
+  const double side = std::ceil(std::max(bound.width(), bound.height()) * scale());
+  return uint32_t(std::clamp(side, 1.0, double(kPictureWindowSide)));
+}
+
+void PictureViewer::show_all_pixels() {
+  if (!view_ || paths_.empty() || !reduced() || all_pixels_asked_) return;
+  all_pixels_asked_ = true;
+  ++generation_;
+  decoder_->request(paths_[index_], turn_, kPictureWindowSide, generation_);
+}
+
+bool PictureViewer::reduced() const { return shown_width_ && width_ > shown_width_; }
+
+void PictureViewer::apply(uint64_t generation, std::optional<QImage> picture, std::string error, QSize natural) {
   if (!view_ || generation != generation_) return;
   ++delivered_;
   shown_generation_ = generation;
   auto* w = face();
   if (picture) {
-    width_ = uint32_t(picture->width());
-    height_ = uint32_t(picture->height());
+    shown_width_ = uint32_t(picture->width());
+    width_ = natural.isValid() ? uint32_t(natural.width()) : shown_width_;
+    height_ = natural.isValid() ? uint32_t(natural.height()) : uint32_t(picture->height());
     w->set_picture(*picture);
     w->set_error_text(QString());
   } else {
-    width_ = height_ = 0;
+    width_ = height_ = shown_width_ = 0;
     w->set_picture(QImage());
     w->set_error_text(QString::fromStdString(i18n::fill_placeholders(
         i18n::translate("", "This picture can't be shown: {0}"), {error})));
@@ -212,7 +242,9 @@ void PictureViewer::update_status() {
   w->set_info_text(QString::fromStdString(
       picture_status(width_, height_, index_, paths_.size(), fit_, zoom_, scale(), turn_)));
   w->set_fit(fit_);
-  w->set_zoom(zoom_);
+  // The zoom the window draws the shown pixels at: a picture decoded smaller
+  // than its own size is drawn larger until all its pixels arrive.
+  w->set_zoom(reduced() ? zoom_ * double(width_) / double(shown_width_) : zoom_);
 }
 
 void PictureViewer::step(int32_t delta) {
@@ -240,12 +272,14 @@ void PictureViewer::zoom_by(double factor) {
   }
   zoom_ = std::clamp(start * factor, 0.02, 32.0);
   update_status();
+  show_all_pixels();
 }
 
 void PictureViewer::actual_size() {
   fit_ = false;
   zoom_ = 1.0 / scale();
   update_status();
+  show_all_pixels();
 }
 
 void PictureViewer::fit_picture() {

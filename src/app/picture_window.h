@@ -3,7 +3,8 @@
 // a time, fitted or zoomed, stepped, turned, full screen or as a slideshow.
 // Pictures are decoded by one worker thread per window; a newer request
 // replaces one that hasn't started, and a result of an older request is
-// dropped when it arrives.
+// dropped when it arrives. A fitted picture is decoded at screen size, all
+// its pixels only once it is zoomed.
 #pragma once
 #include <QObject>
 #include <QPointer>
@@ -18,6 +19,7 @@
 class QQmlEngine;
 class QQuickView;
 class QImage;
+class QSize;
 
 namespace orv::ui {
 class PictureWindow;
@@ -93,8 +95,14 @@ class PictureViewer : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void apply(uint64_t generation, std::optional<QImage> picture, std::string error);
+  void apply(uint64_t generation, std::optional<QImage> picture, std::string error, QSize natural);
   void update_status();
+  // The longest side to decode the current picture at: the screen's or the
+  // window's, whichever is larger, while fitted; all of it when zoomed.
+  uint32_t wanted_side() const;
+  // Decodes the shown picture again with all its pixels when it was reduced.
+  void show_all_pixels();
+  bool reduced() const;
   double scale() const;
 
   Hooks hooks_;
@@ -103,13 +111,15 @@ class PictureViewer : public QObject {
   std::unique_ptr<PictureDecoder> decoder_;
   std::vector<std::string> paths_;
   size_t index_ = 0;
-  uint32_t width_ = 0, height_ = 0;
+  // The picture's own upright size and the width of the pixels shown.
+  uint32_t width_ = 0, height_ = 0, shown_width_ = 0;
   uint64_t generation_ = 0;
   uint64_t delivered_ = 0;
   uint64_t shown_generation_ = 0;
   double zoom_ = 1.0;
   uint16_t turn_ = 0;
   bool fit_ = true;
+  bool all_pixels_asked_ = false;
   bool closing_ = false;
   QTimer slideshow_;
 };

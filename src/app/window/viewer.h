@@ -99,4 +99,8 @@ class ViewerController : public QObject {
   uint64_t generation_ = 0;
 };
 
+// The definitions of the custom fields changed: the Details page of every
+// window loads its items again with the fields now in use.
+void reload_details_in_every_window();
+
 }  // namespace orv::app

@@ -116,6 +116,14 @@ void add_viewer_demo_scenes() {
 
 }  // namespace
 
+void reload_details_in_every_window() {
+  for (const WindowRef& w : all_windows()) {
+    if (!w->viewer || !w->viewer->details()) continue;
+    w->viewer->details()->mark_stale();
+    w->viewer->details()->refresh();
+  }
+}
+
 void attach_viewer(WindowState& w) {
   const WindowWeak weak = w.weak_from_this();
   ViewerHooks hooks;

@@ -6,10 +6,12 @@
 #include <QImage>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <fstream>
 
 #include "app/picture_window.h"
@@ -200,6 +202,34 @@ TEST_F(PictureWindowTest, BadPicturesShowTheMessageAndTheNextOneShowsAgain) {
   settle();
   EXPECT_TRUE(face()->error_text().isEmpty());
   EXPECT_EQ(face()->picture().size(), QSize(60, 30));
+}
+
+TEST_F(PictureWindowTest, AFittedPictureIsDecodedAtScreenSizeAndZoomingBringsAllItsPixels) {
+  QImage large(4000, 2500, QImage::Format_RGB32);
+  large.fill(QColor(20, 120, 60));
+  ASSERT_TRUE(large.save(QString::fromStdString(dir_.host_path("large.jpg")), "JPEG", 80));
+  slot_.open(dir_.win_path("large.jpg"), {dir_.win_path("large.jpg")});
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(viewer()->view(), kPatienceMs));
+  settle();
+  // Fitted: no more pixels than the window or the screen can show, the picture's own size in the status.
+  QSize bound = viewer()->view()->size().expandedTo(viewer()->view()->screen()->size());
+  int side = int(std::ceil(std::max(bound.width(), bound.height()) * viewer()->view()->effectiveDevicePixelRatio()));
+  EXPECT_LE(face()->picture().width(), side);
+  EXPECT_LT(face()->picture().width(), 4000);
+  EXPECT_EQ(face()->info_text(), QStringLiteral("4000 \u00D7 2500 \u00B7 1 of 1 \u00B7 fitted"));
+  // Actual size: drawn at the picture's own scale at once, then decoded with all its pixels.
+  press(QStringLiteral("1"));
+  const double actual = 1.0 / viewer()->view()->effectiveDevicePixelRatio();
+  EXPECT_NEAR(face()->zoom() * face()->picture().width(), 4000 * actual, 1.0);
+  settle();
+  EXPECT_EQ(face()->picture().size(), QSize(4000, 2500));
+  EXPECT_DOUBLE_EQ(face()->zoom(), actual);
+  EXPECT_TRUE(face()->info_text().endsWith(QStringLiteral("100%")));
+  // Turned while zoomed: all its pixels, on their side.
+  press(QStringLiteral("r"));
+  settle();
+  EXPECT_EQ(face()->picture().size(), QSize(2500, 4000));
+  EXPECT_TRUE(face()->info_text().startsWith(QStringLiteral("2500 \u00D7 4000")));
 }
 
 TEST_F(PictureWindowTest, ABurstOfStepsShowsOnlyTheLastPicture) {

@@ -3,15 +3,21 @@
 // item selected, the duplicates' copies selected in their tab and moved to the
 // Recycle Bin after the question, with real folders and real jobs.
 #include <QCoreApplication>
+#include <QQuickItem>
+#include <QQuickView>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 
 #include "app/collections.h"
 #include "app/ui_thread.h"
+#include "app/window/commands.h"
+#include "app/window/rows.h"
+#include "app/window/selection.h"
 #include "app/window/status.h"
 #include "app/window/tools.h"
 #include "app/window/tools_window.h"
@@ -22,6 +28,8 @@
 #include "support/temp_dir.h"
 #include "sys/paths.h"
 #include "ui/objects_gen.h"
+#include "ui/record_model.h"
+#include "ui/records_gen.h"
 #include "ui/shared_globals.h"
 #include "ui/surfaces_gen.h"
 
@@ -61,8 +69,80 @@ class ToolsWindow : public testing::Test {
     return out;
   }
 
+  // Chooses the row of the item menu on `name` that reads `label`.
+  static bool choose_item_menu_row(WindowState& w, const std::string& name, const std::string& label) {
+    TabRef tab = pane_active_tab(w, 0);
+    tab_select_names(*tab, {name});
+    std::optional<size_t> entry;
+    for (size_t i = 0; i < tab->entries.size(); ++i)
+      if (tab->entries[i].name() == name) entry = i;
+    if (!entry) return false;
+    auto row = entry_row(*tab, *entry);
+    if (!row) return false;
+    emit w.face->open_item_menu(0, int(*row), 40, 60);
+    auto* rows = dynamic_cast<ui::RecordListModel<ui::MenuRow>*>(w.face->popup_rows());
+    if (!rows || !w.face->popup_menu_open()) return false;
+    for (size_t i = 0; i < rows->rows().size(); ++i)
+      if (!rows->rows()[i].separator && rows->rows()[i].label.toStdString() == label) {
+        emit w.face->popup_choose(int(i));
+        return true;
+      }
+    return false;
+  }
+
   test::TempDir dir_, data_;
 };
+
+TEST_F(ToolsWindow, ToolCommandsOpenTheBandAtTheirHeightsAndTheItemMenuReachesTheArchives) {
+  dir_.write("report.txt", "quarterly");
+  dir_.mkdir("photos");
+  dir_.mkdir("pack/photos");
+  dir_.write("pack/photos/one.jpg", "x");
+  ASSERT_EQ(std::system(("tar -czf " + dir_.host_path("photos.tar.gz") + " -C " + dir_.host_path("pack") + " photos")
+                            .c_str()),
+            0);
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w);
+  ui::ToolsState* t = w->globals->tools_state();
+  auto band = [&]() -> QQuickItem* {
+    return w->view->rootObject()->findChild<QQuickItem*>(QStringLiteral("toolPanelColumn"));
+  };
+  struct Case {
+    const char* id;
+    int kind;
+    double height;
+  };
+  for (const Case& c : {Case{"sync", 1, 360}, Case{"find", 0, 300}, Case{"duplicates", 2, 200}}) {
+    SCOPED_TRACE(c.id);
+    run_command(*w, c.id);
+    EXPECT_TRUE(t->panel_open());
+    EXPECT_EQ(t->panel_kind(), c.kind);
+    ASSERT_TRUE(wait_for([&] { return band() && band()->height() == c.height; }));
+  }
+  // The shown tool's own command closes the band.
+  run_command(*w, "duplicates");
+  EXPECT_FALSE(t->panel_open());
+
+  // The zip command on report.txt proposes report.zip.
+  ui::ArchiveState* a = w->globals->archive_state();
+  tab_select_names(*pane_active_tab(*w, 0), {"report.txt"});
+  run_command(*w, "zip");
+  ASSERT_TRUE(a->open());
+  EXPECT_EQ(a->archive_name(), QStringLiteral("report.zip"));
+  emit a->accept(false);
+  EXPECT_FALSE(a->open());
+  // So does the item menu's "Add to an archive…".
+  ASSERT_TRUE(choose_item_menu_row(*w, "report.txt", "Add to an archive…"));
+  ASSERT_TRUE(a->open());
+  EXPECT_EQ(a->archive_name(), QStringLiteral("report.zip"));
+  emit a->accept(false);
+
+  // "Extract here" on photos.tar.gz beside a folder photos makes photos (2).
+  ASSERT_TRUE(choose_item_menu_row(*w, "photos.tar.gz", "Extract here"));
+  ASSERT_TRUE(wait_for([&] { return fs::exists(dir_.host_path("photos (2)/photos/one.jpg")) ||
+                                    fs::exists(dir_.host_path("photos (2)/one.jpg")); }));
+  EXPECT_TRUE(fs::is_empty(dir_.host_path("photos")));
+}
 
 TEST_F(ToolsWindow, FindResultsOpenAsACollectionTabAfterTheActiveOne) {
   dir_.write("a.png", "x");

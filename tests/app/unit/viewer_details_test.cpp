@@ -19,6 +19,7 @@
 #include "app/window/window.h"
 #include "app/window/window_list.h"
 #include "core/format.h"
+#include "core/properties.h"
 #include "jobs/metadata_stream.h"
 #include "store/jobs.h"
 #include "store/store.h"
@@ -144,6 +145,24 @@ TEST_F(DetailsPage, RowsFollowWhatIsChosen) {
   EXPECT_EQ(s->details_title().toStdString(), "Nothing chosen");
   EXPECT_TRUE(labels(*w, 2).empty());
   EXPECT_FALSE(s->details_flag());
+}
+
+TEST_F(DetailsPage, ChangedCustomFieldsReloadThePageOfEveryWindow) {
+  WindowRef w = open();
+  WindowRef other = open();
+  ASSERT_TRUE(w && other);
+  show(*w, {"a.txt"});
+  show(*other, {"a.txt"});
+  ASSERT_EQ(row_of(*w, "Reviewer"), -1);
+  core::set_custom_fields({core::CustomFieldSlot{"c1", "Reviewer", core::MetaKind::Text}});
+  reload_details_in_every_window();
+  for (WindowState* x : {w.get(), other.get()}) {
+    EXPECT_TRUE(QTest::qWaitFor([&] { return x->viewer->details()->values_read(); }, 20000));
+    EXPECT_GE(row_of(*x, "Reviewer"), 0);
+  }
+  core::set_custom_fields({});
+  reload_details_in_every_window();
+  EXPECT_EQ(row_of(*w, "Reviewer"), -1);
 }
 
 TEST_F(DetailsPage, MoreThanFiveHundredItemsReadNothing) {

@@ -1,0 +1,141 @@
+"""The preview pane and the picture window in the real program under a
+private X server, as a user meets them: a click on a picture and Alt+P show
+it fitted at the right with its caption, the dock button moves the pane
+below, "Open in the picture viewer" opens the dark picture window titled
+after the picture, Right steps to the next picture, Escape closes it, and
+the close button hides the pane. Names and roles come through AT-SPI on a
+private D-Bus session and give the points to click."""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+from apptest import AppTest, main, need, until
+
+sys.path.insert(0, os.path.join(os.environ.get("ORV_SOURCE_DIR", ""), "tests", "ui", "scripts"))
+import uitest  # noqa: E402
+from uitest import Xvfb  # noqa: E402
+
+
+class PreviewInTheProgram(AppTest):
+    def setUp(self):
+        super().setUp()
+        need("Xvfb", "xdotool", "convert")
+        self.pyatspi = uitest.atspi()
+        self.x = Xvfb("1400x900")
+        self.env = self.home.env(platform="xcb", DISPLAY=self.x.display,
+                                 QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", NO_AT_BRIDGE="0")
+        self.root = self.home.path("home", "pics")
+        os.makedirs(self.root)
+        for name, colour in (("a-photo.png", "red"), ("b-photo.png", "blue")):
+            subprocess.run(["convert", "-size", "800x600", f"xc:{colour}", os.path.join(self.root, name)],
+                           check=True)
+        with open(os.path.join(self.root, "notes.txt"), "w") as f:
+            f.write("hello\n")
+        self.app = None
+
+    def tearDown(self):
+        self.x.close()
+        super().tearDown()
+
+    def find_app(self):
+        def look():
+            desktop = self.pyatspi.Registry.getDesktop(0)
+            for i in range(desktop.childCount):
+                a = desktop.getChildAtIndex(i)
+                if a is not None and "orvanel" in (a.name or "").lower():
+                    return a
+            return None
+        self.app = until(look, 60, "the program on the accessibility bus")
+
+    def extents(self, node):
+        return node.queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS)
+
+    def node(self, predicate, what, timeout=20.0):
+        found = uitest.wait_accessible(self.app, predicate, timeout)
+        self.assertIsNotNone(found, f"no {what}")
+        return found
+
+    def named(self, name, timeout=20.0):
+        return self.node(lambda n: n.name == name, repr(name), timeout)
+
+    def pane(self, timeout=20.0):
+        return uitest.wait_accessible(
+            self.app, lambda n: n.name == "Preview" and n.getRole() == self.pyatspi.ROLE_PANEL, timeout)
+
+    def click(self, node, count=1):
+        e = self.extents(node)
+        self.x.xdotool("mousemove", str(e.x + e.width // 2), str(e.y + e.height // 2))
+        time.sleep(0.15)
+        self.x.xdotool("click", "--repeat", str(count), "--delay", "80", "1")
+        time.sleep(0.3)
+
+    def window_ids(self, name):
+        out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", name], capture_output=True,
+                             text=True, env=dict(os.environ, DISPLAY=self.x.display))
+        return out.stdout.split()
+
+    def test_pane_docks_caption_and_the_picture_window(self):
+        proc = self.home.start_ready(self.root, env=self.env)
+        self.find_app()
+        main_window = until(lambda: self.window_ids("Orvanel"), 30, "the main window")[0]
+        self.x.xdotool("windowactivate", "--sync", main_window)
+
+        self.click(self.named("a-photo.png"))
+        self.x.xdotool("key", "alt+p")
+        pane = self.pane()
+        self.assertIsNotNone(pane, "no Preview pane")
+        e = self.extents(pane)
+        self.assertEqual(e.width, 360)
+        picture = self.named("Picture of a-photo.png")
+        self.assertGreater(self.extents(picture).width, 200)
+        self.node(lambda n: (n.name or "").startswith("800 \u00d7 600"), "the caption 800 \u00d7 600 \u2026")
+
+        # The dock button moves it below, 280 px high; again puts it back.
+        self.click(self.named("Dock the pane at the bottom"))
+        until(lambda: self.extents(self.pane()).height == 280, 20, "the pane below, 280 px")
+        self.click(self.named("Dock the pane at the right"))
+        until(lambda: self.extents(self.pane()).width == 360, 20, "the pane at the right again")
+
+        # "Open in the picture viewer": its own window, titled after the picture; Right steps on.
+        self.click(self.named("Open in the picture viewer"))
+        viewer = until(lambda: self.window_ids("a-photo.png \u2013 Orvanel"), 30, "the picture window")[0]
+        geometry = subprocess.run(["xdotool", "getwindowgeometry", viewer], capture_output=True, text=True,
+                                  env=dict(os.environ, DISPLAY=self.x.display)).stdout
+        self.assertIn("1100x760", geometry)
+        self.x.xdotool("windowactivate", "--sync", viewer)
+        self.x.xdotool("key", "Right")
+        until(lambda: self.window_ids("b-photo.png \u2013 Orvanel"), 20, "the next picture")
+        self.x.xdotool("key", "Escape")
+        until(lambda: not self.window_ids("photo.png \u2013 Orvanel"), 20, "the picture window closed")
+
+        # The close button hides the pane.
+        self.x.xdotool("windowactivate", "--sync", main_window)
+        self.click(self.named("Close the pane (Alt+P)"))
+        until(lambda: self.pane(timeout=0.5) is None, 20, "the pane hidden")
+        proc.terminate()
+        proc.wait(30)
+
+
+def main_on_a_private_bus():
+    """The tests inside a private D-Bus session, where AT-SPI's bus starts on demand."""
+    if os.environ.get("ORV_PRIVATE_BUS"):
+        main()
+        return
+    if not shutil.which("dbus-run-session"):
+        print("skipped: dbus-run-session is missing")
+        sys.exit(0)
+    python = "/usr/bin/python3" if os.path.exists("/usr/bin/python3") else sys.executable
+    runtime = tempfile.mkdtemp(prefix="orv-a11y-")
+    env = dict(os.environ, ORV_PRIVATE_BUS="1", NO_AT_BRIDGE="0", XDG_RUNTIME_DIR=runtime)
+    try:
+        code = subprocess.call(["dbus-run-session", "--", python, *sys.argv], env=env)
+    finally:
+        shutil.rmtree(runtime, ignore_errors=True)
+    sys.exit(code)
+
+
+if __name__ == "__main__":
+    main_on_a_private_bus()

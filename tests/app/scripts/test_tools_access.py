@@ -1,0 +1,142 @@
+"""The tool band and the archive dialog in the real program under a private X
+server, as a user meets them: Ctrl+Shift+S and Ctrl+F open Synchronize and
+Find at their heights, a name typed into Find's name box and Enter open the
+results as a tab, the duplicates command through the pipe, Escape closes the
+band, and the zip command on a selected file proposes its archive name. What
+assistive technology reads (names and roles) comes through AT-SPI on a
+private D-Bus session and gives the points to click."""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+from apptest import AppTest, main, need, until
+
+sys.path.insert(0, os.path.join(os.environ.get("ORV_SOURCE_DIR", ""), "tests", "ui", "scripts"))
+import uitest  # noqa: E402
+from uitest import Xvfb  # noqa: E402
+
+
+class ToolBandInTheProgram(AppTest):
+    def setUp(self):
+        super().setUp()
+        need("Xvfb", "xdotool")
+        self.pyatspi = uitest.atspi()
+        self.x = Xvfb("1400x900")
+        self.env = self.home.env(platform="xcb", DISPLAY=self.x.display,
+                                 QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", NO_AT_BRIDGE="0")
+        self.root = self.home.path("home", "work")
+        os.makedirs(os.path.join(self.root, "sub"))
+        for name in ("a.png", "sub/b.png", "report.txt", "notes.txt"):
+            with open(os.path.join(self.root, name), "w") as f:
+                f.write(name)
+        self.app = None
+
+    def tearDown(self):
+        self.x.close()
+        super().tearDown()
+
+    def send(self, *words):
+        return self.home.run("--send", *words, env=self.env)
+
+    def find_app(self):
+        def look():
+            desktop = self.pyatspi.Registry.getDesktop(0)
+            for i in range(desktop.childCount):
+                a = desktop.getChildAtIndex(i)
+                if a is not None and "orvanel" in (a.name or "").lower():
+                    return a
+            return None
+        self.app = until(look, 60, "the program on the accessibility bus")
+
+    def extents(self, node):
+        return node.queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS)
+
+    def card(self, title, timeout=20.0):
+        """The band's card: the group named after its tool (its tab button has the same name)."""
+        return uitest.wait_accessible(
+            self.app, lambda n: n.name == title and n.getRole() != self.pyatspi.ROLE_PUSH_BUTTON
+            and n.getRole() != self.pyatspi.ROLE_TOGGLE_BUTTON and self.extents(n).height > 100, timeout)
+
+    def text_box(self, name, timeout=20.0):
+        found = uitest.wait_accessible(
+            self.app, lambda n: n.getRole() == self.pyatspi.ROLE_TEXT and n.name == name, timeout)
+        self.assertIsNotNone(found, f"no text box named {name!r}")
+        return found
+
+    def click(self, node):
+        e = self.extents(node)
+        self.x.xdotool("mousemove", str(e.x + e.width // 2), str(e.y + e.height // 2))
+        time.sleep(0.15)
+        self.x.xdotool("click", "1")
+        time.sleep(0.3)
+
+    def test_band_heights_find_by_enter_escape_and_the_zip_dialog(self):
+        proc = self.home.start_ready(self.root, env=self.env)
+        self.find_app()
+        self.x.xdotool("search", "--sync", "--name", "Orvanel", "windowactivate", "--sync")
+
+        # Ctrl+Shift+S: Synchronize, the card 8 px short of the 360 px band.
+        self.x.xdotool("key", "ctrl+shift+s")
+        sync = self.card("Synchronize")
+        self.assertIsNotNone(sync, "no Synchronize card")
+        self.assertEqual(self.extents(sync).height, 352)
+        # Ctrl+F: Find at 300 px.
+        self.x.xdotool("key", "ctrl+f")
+        find = self.card("Find")
+        self.assertIsNotNone(find, "no Find card")
+        self.assertEqual(self.extents(find).height, 292)
+
+        # *.png and Enter in the name box search the shown folder; the results open as a tab.
+        name = self.text_box("*.pdf, or part of a name")
+        self.click(name)
+        self.x.xdotool("type", "--delay", "40", "*.png")
+        self.x.xdotool("key", "Return")
+        until(lambda: self.send("path").stdout.strip() == "coll://Find results", 30, "the results tab")
+
+        # The duplicates command: the band at 200 px; Escape in it closes it.
+        self.assertEqual(self.send("run", "duplicates").returncode, 0)
+        dupes = self.card("Duplicates")
+        self.assertIsNotNone(dupes, "no Duplicates card")
+        self.assertEqual(self.extents(dupes).height, 192)
+        self.click(dupes)
+        self.x.xdotool("key", "Escape")
+        until(lambda: self.card("Duplicates", timeout=0.5) is None, 20, "the band closed")
+
+        # The zip command on report.txt proposes report.zip; Escape closes the dialog.
+        self.x.xdotool("key", "ctrl+w")
+        until(lambda: self.send("path").stdout.strip() != "coll://Find results", 20, "the folder tab again")
+        self.assertEqual(self.send("select", "report.txt").returncode, 0)
+        self.assertEqual(self.send("run", "zip").returncode, 0)
+        box = self.text_box("Archive name")
+        until(lambda: box.queryText().getText(0, -1) == "report.zip", 20, "report.zip proposed")
+        self.x.xdotool("key", "Escape")
+        until(lambda: uitest.find_accessible(
+            self.app, lambda n: n.getRole() == self.pyatspi.ROLE_TEXT and n.name == "Archive name") is None,
+            20, "the dialog closed")
+        proc.terminate()
+        proc.wait(30)
+
+
+def main_on_a_private_bus():
+    """The tests inside a private D-Bus session, where AT-SPI's bus starts on demand."""
+    if os.environ.get("ORV_PRIVATE_BUS"):
+        main()
+        return
+    if not shutil.which("dbus-run-session"):
+        print("skipped: dbus-run-session is missing")
+        sys.exit(0)
+    python = "/usr/bin/python3" if os.path.exists("/usr/bin/python3") else sys.executable
+    runtime = tempfile.mkdtemp(prefix="orv-a11y-")
+    env = dict(os.environ, ORV_PRIVATE_BUS="1", NO_AT_BRIDGE="0", XDG_RUNTIME_DIR=runtime)
+    try:
+        code = subprocess.call(["dbus-run-session", "--", python, *sys.argv], env=env)
+    finally:
+        shutil.rmtree(runtime, ignore_errors=True)
+    sys.exit(code)
+
+
+if __name__ == "__main__":
+    main_on_a_private_bus()
