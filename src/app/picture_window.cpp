@@ -53,6 +53,16 @@ std::string picture_status(uint32_t width, uint32_t height, size_t index, size_t
   return out;
 }
 
+// The longer side to decode a picture at whose longer side is `full`, to be
+// shown at most `needed` long: the smallest of full, 1/2, 1/4 and 1/8 of it
+// that is still at least `needed` (the sizes a JPEG decodes to directly,
+// with no scaling afterwards).
+uint32_t decode_side(uint32_t full, uint32_t needed) {
+  uint32_t side = full;
+  for (int k = 0; k < 3 && (side + 1) / 2 >= needed; ++k) side = (side + 1) / 2;
+  return std::min(side, kPictureWindowSide);
+}
+
 // One decoding thread for a window. A request waits in a single slot, so a
 // newer one replaces it before it starts; the thread outlives the window
 // until its current decode ends, and then stops. A request names the longest
@@ -110,7 +120,9 @@ class PictureDecoder {
         natural = QSize(int(size->first), int(size->second));
         if (r.turn == 90 || r.turn == 270) natural.transpose();
       }
-      auto image = shell::decode_picture_image(r.path, r.side, r.turn);
+      const uint32_t side =
+          natural.isValid() ? decode_side(uint32_t(std::max(natural.width(), natural.height())), r.side) : r.side;
+      auto image = shell::decode_picture_image(r.path, side, r.turn);
       {
         std::lock_guard guard(s.lock);
         if (s.stop) return;

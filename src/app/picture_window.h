@@ -43,6 +43,10 @@ PictureList picture_list_for(const std::string& path, const std::vector<std::str
 // `delta` pictures on, wrapping at both ends.
 size_t stepped_index(size_t index, size_t count, int32_t delta);
 
+// The longer side a picture whose longer side is `full` is decoded at to be
+// shown `needed` long: full, or a half, a quarter or an eighth of it.
+uint32_t decode_side(uint32_t full, uint32_t needed);
+
 // The status line: "W × H · i of n · fitted | NNN% · turned D°".
 std::string picture_status(uint32_t width, uint32_t height, size_t index, size_t count, bool fit, double zoom,
                            double scale, uint16_t turn);

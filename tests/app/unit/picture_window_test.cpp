@@ -214,8 +214,15 @@ TEST_F(PictureWindowTest, AFittedPictureIsDecodedAtScreenSizeAndZoomingBringsAll
   // Fitted: no more pixels than the window or the screen can show, the picture's own size in the status.
   QSize bound = viewer()->view()->size().expandedTo(viewer()->view()->screen()->size());
   int side = int(std::ceil(std::max(bound.width(), bound.height()) * viewer()->view()->effectiveDevicePixelRatio()));
-  EXPECT_LE(face()->picture().width(), side);
+  EXPECT_EQ(face()->picture().width(), int(decode_side(4000, uint32_t(side))));
   EXPECT_LT(face()->picture().width(), 4000);
+  // A half, a quarter or an eighth, never smaller than the screen needs.
+  struct Side {
+    uint32_t full, needed, side;
+  };
+  for (const Side& c : {Side{6000, 1920, 3000}, Side{6000, 1500, 1500}, Side{6000, 1400, 1500}, Side{6000, 100, 750},
+                        Side{4001, 1000, 1001}, Side{1000, 1920, 1000}, Side{20000, 10000, 8192}})
+    EXPECT_EQ(decode_side(c.full, c.needed), c.side) << c.full << " " << c.needed;
   EXPECT_EQ(face()->info_text(), QStringLiteral("4000 \u00D7 2500 \u00B7 1 of 1 \u00B7 fitted"));
   // Actual size: drawn at the picture's own scale at once, then decoded with all its pixels.
   press(QStringLiteral("1"));
