@@ -81,7 +81,7 @@ class PreviewInTheProgram(AppTest):
         proc = self.home.start_ready(self.root, env=self.env)
         self.find_app()
         main_window = until(lambda: self.window_ids("Orvanel"), 30, "the main window")[0]
-        self.x.xdotool("windowactivate", "--sync", main_window)
+        self.x.xdotool("windowfocus", "--sync", main_window)
 
         self.click(self.named("a-photo.png"))
         self.x.xdotool("key", "alt+p")
@@ -105,14 +105,14 @@ class PreviewInTheProgram(AppTest):
         geometry = subprocess.run(["xdotool", "getwindowgeometry", viewer], capture_output=True, text=True,
                                   env=dict(os.environ, DISPLAY=self.x.display)).stdout
         self.assertIn("1100x760", geometry)
-        self.x.xdotool("windowactivate", "--sync", viewer)
+        self.x.xdotool("windowfocus", "--sync", viewer)
         self.x.xdotool("key", "Right")
         until(lambda: self.window_ids("b-photo.png \u2013 Orvanel"), 20, "the next picture")
         self.x.xdotool("key", "Escape")
         until(lambda: not self.window_ids("photo.png \u2013 Orvanel"), 20, "the picture window closed")
 
         # The close button hides the pane.
-        self.x.xdotool("windowactivate", "--sync", main_window)
+        self.x.xdotool("windowfocus", "--sync", main_window)
         self.click(self.named("Close the pane (Alt+P)"))
         until(lambda: self.pane(timeout=0.5) is None, 20, "the pane hidden")
         proc.terminate()

@@ -73,10 +73,16 @@ class ToolBandInTheProgram(AppTest):
         self.x.xdotool("click", "1")
         time.sleep(0.3)
 
+    def window_ids(self, name):
+        out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", name], capture_output=True,
+                             text=True, env=dict(os.environ, DISPLAY=self.x.display))
+        return out.stdout.split()
+
     def test_band_heights_find_by_enter_escape_and_the_zip_dialog(self):
         proc = self.home.start_ready(self.root, env=self.env)
         self.find_app()
-        self.x.xdotool("search", "--sync", "--name", "Orvanel", "windowactivate", "--sync")
+        main_window = until(lambda: self.window_ids("Orvanel"), 30, "the main window")[0]
+        self.x.xdotool("windowfocus", "--sync", main_window)
 
         # Ctrl+Shift+S: Synchronize, the card 8 px short of the 360 px band.
         self.x.xdotool("key", "ctrl+shift+s")
