@@ -12,7 +12,7 @@ import sys
 import tempfile
 import time
 
-from apptest import AppTest, main, need, until
+from apptest import AppTest, main, need, sqlite, until
 
 sys.path.insert(0, os.path.join(os.environ.get("ORV_SOURCE_DIR", ""), "tests", "ui", "scripts"))
 import uitest  # noqa: E402
@@ -22,10 +22,11 @@ from uitest import Xvfb  # noqa: E402
 class PreviewInTheProgram(AppTest):
     def setUp(self):
         super().setUp()
-        need("Xvfb", "xdotool", "convert")
+        need("Xvfb", "xdotool", "convert", "sqlite3")
         self.pyatspi = uitest.atspi()
         self.x = Xvfb("1400x900")
-        self.env = self.home.env(platform="xcb", DISPLAY=self.x.display,
+        self.db = self.home.path("data", "orv.db")
+        self.env = self.home.env(platform="xcb", DISPLAY=self.x.display, ORVANEL_DB=self.db,
                                  QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", NO_AT_BRIDGE="0")
         self.root = self.home.path("home", "pics")
         os.makedirs(self.root)
@@ -92,6 +93,26 @@ class PreviewInTheProgram(AppTest):
         picture = self.named("Picture of a-photo.png")
         self.assertGreater(self.extents(picture).width, 200)
         self.node(lambda n: (n.name or "").startswith("800 \u00d7 600"), "the caption 800 \u00d7 600 \u2026")
+
+        # Its splitter dragged far to the left stops at 60 % of the window; the width is stored on release.
+        splitter = self.named("Splitter beside the preview pane")
+        s = self.extents(splitter)
+        window = self.extents(self.app.getChildAtIndex(0))
+        self.x.xdotool("mousemove", str(s.x + s.width // 2), str(s.y + s.height // 2))
+        self.x.xdotool("mousedown", "1")
+        for x in (s.x - 100, s.x - 400, 20):
+            self.x.xdotool("mousemove", str(x), str(s.y + s.height // 2))
+            time.sleep(0.2)
+        stored = lambda: sqlite(self.db, "SELECT value FROM settings WHERE key = 'viewer.width'")
+        self.assertEqual(stored(), "")
+        self.x.xdotool("mouseup", "1")
+        limit = int(0.6 * window.width)
+        until(lambda: abs(self.extents(self.pane()).width - limit) <= 1, 20, f"the pane held to {limit} px")
+        until(lambda: stored() != "", 20, "viewer.width stored")
+        self.assertLessEqual(abs(float(stored()) - 0.6 * window.width), 1)
+        self.x.xdotool("mousemove", str(s.x + s.width // 2), str(s.y + s.height // 2))
+        self.click(self.named("Splitter beside the preview pane"), count=2)  # a double click: 360 again
+        until(lambda: self.extents(self.pane()).width == 360, 20, "the pane 360 px again")
 
         # The dock button moves it below, 280 px high; again puts it back.
         self.click(self.named("Dock the pane at the bottom"))
