@@ -2,7 +2,7 @@
 private X server, as a user meets them: a click on a picture and Alt+P show
 it fitted at the right with its caption, the dock button moves the pane
 below, "Open in the picture viewer" opens the dark picture window titled
-after the picture, Right steps to the next picture, Escape closes it, and
+after the picture, Right and the wheel step, Escape closes it, and
 the close button hides the pane. Names and roles come through AT-SPI on a
 private D-Bus session and give the points to click."""
 import os
@@ -129,6 +129,12 @@ class PreviewInTheProgram(AppTest):
         self.x.xdotool("windowfocus", "--sync", viewer)
         self.x.xdotool("key", "Right")
         until(lambda: self.window_ids("b-photo.png \u2013 Orvanel"), 20, "the next picture")
+        # The wheel steps too: down to the next (wrapping to the first), up to the one before.
+        self.x.xdotool("mousemove", "--window", viewer, "550", "380")
+        self.x.xdotool("click", "5")
+        until(lambda: self.window_ids("a-photo.png \u2013 Orvanel"), 20, "the wheel's next picture")
+        self.x.xdotool("click", "4")
+        until(lambda: self.window_ids("b-photo.png \u2013 Orvanel"), 20, "the wheel's picture before")
         self.x.xdotool("key", "Escape")
         until(lambda: not self.window_ids("photo.png \u2013 Orvanel"), 20, "the picture window closed")
 
