@@ -28,8 +28,7 @@ JobOutcome run_kind(JobContext& ctx, spec::Archive& s) {
   ctx.insert_row(JobKind::Archive, records::to_json(SpecArchive{s.sources, s.dest, s.format, has_password}));
   ctx.set_state(JobState::Counting);
   auto [files, bytes] = sys::count_files(s.sources);
-  ctx.set_totals(files, bytes);
-  ctx.set_state(JobState::Running);
+  ctx.set_totals(files, bytes, JobState::Running);
   ctx.send_progress();
   std::vector<std::string> folders;
   if (auto parent = core::parent_path(s.dest)) folders.push_back(*parent);

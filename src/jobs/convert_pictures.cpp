@@ -36,8 +36,7 @@ JobOutcome run_kind(JobContext& ctx, spec::ConvertPictures& s) {
   const std::string& dest = s.dest;
   const records::ConvertOptions& options = s.options;
   ctx.insert_row(JobKind::ConvertPictures, records::to_json(SpecCopy{sources, dest}));
-  ctx.set_totals(sources.size(), 0);
-  ctx.set_state(JobState::Running);
+  ctx.set_totals(sources.size(), 0, JobState::Running);
   static constexpr const char* kExt[] = {"jpg", "png", "bmp", "tif"};
   const char* ext = kExt[std::min<size_t>(static_cast<size_t>(options.format), 3)];
   shell::ConvertOptions co{static_cast<shell::PictureFormat>(options.format), options.quality, options.max_width,

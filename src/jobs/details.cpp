@@ -28,8 +28,7 @@ JobOutcome run_kind(JobContext& ctx, spec::Details& s) {
   std::vector<DetailPair> pairs;
   for (const auto& c : changes) pairs.emplace_back(c.name, c.value);
   ctx.insert_row(JobKind::Details, records::to_json(SpecMetadata{paths, pairs}));
-  ctx.set_totals(paths.size(), 0);
-  ctx.set_state(JobState::Running);
+  ctx.set_totals(paths.size(), 0, JobState::Running);
 
   UndoMetadata undo;
   std::vector<std::pair<std::string, std::string>> failures;

@@ -161,12 +161,14 @@ std::optional<JobOutcome> plan_copy_move(JobContext& ctx, CopyMoveState& st,
     ctx.set_state(JobState::Failed, text);
     return JobFailed{std::move(text), {}};
   }
-  ctx.set_state(JobState::Counting);
-  auto [in_files, in_bytes] = sys::count_files(to_count);
-  files += in_files;
-  bytes += in_bytes;
-  ctx.set_totals(files, bytes);
-  ctx.set_state(JobState::Running);
+  // The row goes through counting only when there is something to count.
+  if (!to_count.empty()) {
+    ctx.set_state(JobState::Counting);
+    auto [in_files, in_bytes] = sys::count_files(to_count);
+    files += in_files;
+    bytes += in_bytes;
+  }
+  ctx.set_totals(files, bytes, JobState::Running);
   ctx.send_progress();
   return std::nullopt;
 }

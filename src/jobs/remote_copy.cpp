@@ -498,8 +498,7 @@ JobOutcome run_remote_transfer(JobContext& ctx, bool move, const std::vector<std
     files += f;
     bytes += b;
   }
-  ctx.set_totals(files, bytes);
-  ctx.set_state(JobState::Running);
+  ctx.set_totals(files, bytes, JobState::Running);
   ctx.send_progress();
 
   RemoteJob job(ctx, move);

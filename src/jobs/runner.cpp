@@ -107,6 +107,14 @@ void JobContext::set_totals(uint64_t files, uint64_t bytes) {
   (void)store::store_set_job_totals(store, id, static_cast<int64_t>(files), static_cast<int64_t>(bytes));
 }
 
+void JobContext::set_totals(uint64_t files, uint64_t bytes, JobState state) {
+  files_total = files;
+  bytes_total = bytes;
+  (void)store::store_set_job_totals(store, id, static_cast<int64_t>(files), static_cast<int64_t>(bytes),
+                                    stored_job_state(state), counter(control->files_done),
+                                    counter(control->bytes_done));
+}
+
 void JobContext::log(std::string_view action, std::string_view path, const std::optional<std::string>& dest,
                      std::string_view result, const std::optional<std::string>& detail) const {
   // A password typed into a server address never reaches the log.

@@ -72,6 +72,9 @@ struct JobContext {
   void set_state(JobState state, const std::optional<std::string>& error = std::nullopt) const;
   // Counting done: the totals go into the row and the context.
   void set_totals(uint64_t files, uint64_t bytes);
+  // The same with the row's next state in one write (a large job's row is
+  // written whole each time).
+  void set_totals(uint64_t files, uint64_t bytes, JobState state);
   void log(std::string_view action, std::string_view path, const std::optional<std::string>& dest,
            std::string_view result, const std::optional<std::string>& detail = std::nullopt) const;
   void push_undo(UndoAction action, std::string_view items_json) const;

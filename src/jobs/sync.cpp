@@ -57,8 +57,7 @@ JobOutcome run_kind(JobContext& ctx, spec::Sync& s) {
     }
   }
   auto [files, bytes] = sys::count_files(sources);
-  ctx.set_totals(files, bytes);
-  ctx.set_state(JobState::Running);
+  ctx.set_totals(files, bytes, JobState::Running);
   ctx.send_progress();
   std::vector<std::string> folders = touched_folders(touched);
 

@@ -60,6 +60,16 @@ StoreStatus store_set_job_totals(const Store& store, std::string_view id, int64_
                    bytes_total, now);
 }
 
+StoreStatus store_set_job_totals(const Store& store, std::string_view id, int64_t files_total, int64_t bytes_total,
+                                 std::string_view state, int64_t files_done, int64_t bytes_done) {
+  int64_t now = now_ms();
+  auto lock = lock_store(store);
+  return lock->run(
+      "UPDATE jobs SET files_total = ?2, bytes_total = ?3, state = ?4, files_done = ?5, bytes_done = ?6, "
+      "started_at = coalesce(started_at, CASE WHEN ?4 = 'running' THEN ?7 END), updated_at = ?7 WHERE id = ?1",
+      id, files_total, bytes_total, state, files_done, bytes_done, now);
+}
+
 StoreResult<int64_t> store_push_undo(const Store& store, const std::optional<std::string>& job_id,
                                      std::string_view action, const nlohmann::json& items) {
   auto text = json_text(items, "undo items serialize");

@@ -51,9 +51,25 @@ TEST_F(JobsTest, StatesDriveStartAndFinishTimes) {
 
   ASSERT_TRUE(store_set_job_totals(s, "k", 5, 500));
   EXPECT_EQ(job("k", "files_total || '/' || bytes_total"), "5/500");
+  // Totals with the next state in one write: counting, then running (its start time once).
+  ASSERT_TRUE(store_insert_job(s, "t", "move", "disk:0", json::object()));
+  test::g_test_now = 5000;
+  ASSERT_TRUE(store_set_job_totals(s, "t", 7, 70, "counting", 0, 0));
+  EXPECT_EQ(job("t", "state || '/' || files_total || '/' || bytes_total || '/' || updated_at"), "counting/7/70/5000");
+  EXPECT_EQ(job("t", "started_at"), "NULL");
+  test::g_test_now = 6000;
+  ASSERT_TRUE(store_set_job_totals(s, "t", 8, 80, "running", 1, 10));
+  test::g_test_now = 7000;
+  ASSERT_TRUE(store_set_job_totals(s, "t", 9, 90, "running", 2, 20));
+  EXPECT_EQ(job("t", "state || '/' || files_total || '/' || files_done || '/' || bytes_done || '/' || started_at"),
+            "running/9/2/20/6000");
+  EXPECT_EQ(job("t", "finished_at"), "NULL");
+  EXPECT_FALSE(store_set_job_totals(s, "t", 1, 1, "done", 0, 0));  // a finished state needs its finish time
+  EXPECT_FALSE(store_set_job_totals(s, "t", 1, 1, "Running", 0, 0));
   // Unknown ids change nothing and are no failure.
   EXPECT_TRUE(store_update_job(s, "none", "done", 0, 0, std::nullopt));
   EXPECT_TRUE(store_set_job_totals(s, "none", 1, 1));
+  EXPECT_TRUE(store_set_job_totals(s, "none", 1, 1, "running", 0, 0));
 }
 
 TEST_F(JobsTest, RefusedTexts) {
