@@ -9,7 +9,10 @@
 #include <QtGui/QPainter>
 #include <algorithm>
 
+#include "core/path.h"
 #include "shell/pictures.h"
+#include "shell/places.h"
+#include "shell/shell_folders.h"
 #include "shell/thumbnails.h"
 #include "sys/drive_info.h"
 #include "sys/files.h"
@@ -17,6 +20,9 @@
 
 namespace orv::shell {
 namespace {
+
+constexpr std::string_view kNetworkPath = "::{F02C1A0D-BE21-4350-88B0-7367FC96EF3C}";
+constexpr std::string_view kLibrariesPath = "::{031E4825-7B94-4DC3-B131-E946B44C8DD5}";
 
 constexpr int kThemeSizes[] = {16, 22, 24, 32, 48, 64, 96, 128, 256, 512};
 
@@ -94,10 +100,26 @@ sys::Result<RgbaImage> themed_icon(const QStringList& names, uint32_t pixel_size
   return sys::fail(sys::ERROR_FILE_NOT_FOUND, names.join(',').toStdString());
 }
 
+// The desktop's own icon of a standard folder (home, desktop, documents...).
+std::optional<QString> standard_folder_icon(std::string_view path) {
+  static const std::pair<sys::Guid, const char*> kFolders[] = {
+      {folder_id::kProfile, "user-home"},          {folder_id::kDesktop, "user-desktop"},
+      {folder_id::kDocuments, "folder-documents"}, {folder_id::kDownloads, "folder-download"},
+      {folder_id::kPictures, "folder-pictures"},   {folder_id::kMusic, "folder-music"},
+      {folder_id::kVideos, "folder-videos"},       {folder_id::kTemplates, "folder-templates"},
+      {folder_id::kPublic, "folder-publicshare"},
+  };
+  const std::string key = core::path_key(path);
+  for (const auto& [id, name] : kFolders)
+    if (auto known = known_folder_path(id); known && core::path_key(*known) == key) return QString::fromLatin1(name);
+  return std::nullopt;
+}
+
 QStringList icon_names_of(std::string_view path, const std::string& host) {
   auto info = sys::file_info(path, true);
   if (info && info->is_dir) {
     if (host == "/") return {"drive-harddisk", "folder"};
+    if (auto standard = standard_folder_icon(path)) return {*standard, "folder"};
     return {"folder"};
   }
   static const QMimeDatabase db;
@@ -125,6 +147,15 @@ std::optional<uint32_t> drive_root_type(std::string_view path) {
 }
 
 sys::Result<RgbaImage> path_icon(std::string_view path, uint32_t pixel_size) {
+  if (path.starts_with("::")) {
+    const char* name = nullptr;
+    if (path == kThisPcPath) name = "computer";
+    if (path == kRecycleBinPath) name = "user-trash";
+    if (path == kNetworkPath) name = "network-workgroup";
+    if (path == kLibrariesPath) name = "folder";
+    if (!name) return sys::fail(sys::ERROR_FILE_NOT_FOUND, std::string(path));
+    return themed_icon({QString::fromLatin1(name)}, std::clamp<uint32_t>(pixel_size, 1, 256));
+  }
   if (auto type = drive_root_type(path)) {
     const char* stock = nullptr;
     switch (*type) {

@@ -24,8 +24,9 @@ struct RgbaImage {
 // The overlay index of links (the shortcut arrow).
 inline constexpr int kLinkOverlay = 2;
 
-// The icon of a path: the stock picture of removable, network, optical and
-// RAM drive roots, else the item's own icon.
+// The icon of a path: the desktop's pictures of This PC, the Recycle Bin,
+// Network and Libraries, the stock picture of removable, network, optical and
+// RAM drive roots, else the item's own icon (the standard folders have theirs).
 sys::Result<RgbaImage> path_icon(std::string_view path, uint32_t pixel_size);
 
 // A thumbnail of the content (with `thumbnail`: from the desktop's thumbnail

@@ -110,5 +110,30 @@ TEST(Icons, ItemPicturesAndBadges) {
   EXPECT_FALSE(image_list_icon(7, 16));
 }
 
+TEST(Icons, ShellFoldersAndStandardFoldersHaveTheirOwnIcons) {
+  test::TempDir dir;
+  test::ScopedEnv home("HOME", dir.host_path(""));
+  test::ScopedEnv config("XDG_CONFIG_HOME", dir.host_path("config"));
+  dir.mkdir("Documents");
+  dir.mkdir("plain");
+  for (const char* shell : {"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}", "::{645FF040-5081-101B-9F08-00AA002F954E}",
+                            "::{F02C1A0D-BE21-4350-88B0-7367FC96EF3C}"}) {
+    auto icon = path_icon(shell, 16);
+    ASSERT_TRUE(icon) << shell;
+    EXPECT_EQ(std::pair(icon->width, icon->height), std::pair(16u, 16u)) << shell;
+  }
+  EXPECT_FALSE(path_icon("::{00000000-0000-0000-0000-000000000000}", 16));
+  EXPECT_NE(path_icon("::{20D04FE0-3AEA-1069-A2D8-08002B30309D}", 16)->pixels,
+            path_icon("::{645FF040-5081-101B-9F08-00AA002F954E}", 16)->pixels);
+  // The home folder and the documents folder look like themselves, a plain folder like a folder.
+  auto plain = path_icon(dir.win_path("plain"), 16);
+  auto docs = path_icon(dir.win_path("Documents"), 16);
+  auto user_home = path_icon(dir.win(), 16);
+  ASSERT_TRUE(plain && docs && user_home);
+  EXPECT_NE(docs->pixels, plain->pixels);
+  EXPECT_NE(user_home->pixels, plain->pixels);
+  EXPECT_NE(user_home->pixels, docs->pixels);
+}
+
 }  // namespace
 }  // namespace orv::shell

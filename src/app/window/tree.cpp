@@ -384,9 +384,10 @@ void refresh_trees(WindowState& w) {
         r.selected = t.selected == i;
         r.open = !n.path.starts_with("::") && !is_group_path(n.path) && open_keys.contains(core::path_key(n.path));
         r.ftp = in_ftp || tree_has_ftp_path(t, n.path);
-        if (!n.path.starts_with("::") && !is_group_path(n.path) && is_place_path(n.path)) {
+        if (tree_row_has_icon(n.path, n.level)) {
           if (auto icon = small_icon_for_path(n.path)) r.icon = *icon;
-          if (auto overlay = overlay_icon_for_path(n.path)) r.overlay = *overlay;
+          if (!n.path.starts_with("::"))
+            if (auto overlay = overlay_icon_for_path(n.path)) r.overlay = *overlay;
         }
         width = std::max(width, 76 + 16.0 * n.level + 7.6 * double(QString::fromStdString(n.label).size()));
         rows.push_back(std::move(r));
@@ -408,6 +409,14 @@ void refresh_trees(WindowState& w) {
       w.face->set_tree2_content_width(width);
     }
   }
+}
+
+bool tree_row_has_icon(std::string_view path, unsigned level) {
+  if (is_group_path(path)) return false;
+  if (level == 0 || path.starts_with("::")) return true;
+  const bool letter = !path.empty() && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+  if (letter && (path.size() == 2 || (path.size() == 3 && path[2] == '\\')) && path[1] == ':') return true;
+  return is_place_path(path);
 }
 
 void reveal_tree_row(WindowState& w, size_t display, size_t row, bool follow) {

@@ -68,6 +68,10 @@ void queue_tree_relisting(WindowState& window, const std::vector<std::string>& p
 void take_tree_listing(uint64_t window_key, const std::string& path, std::vector<std::string> names);
 // The tree properties of the window from its trees.
 void refresh_trees(WindowState& window);
+// Whether a tree row shows the icon of its path rather than the plain folder
+// glyph: the top rows, drive roots and shell folders, and the places deeper
+// down; never a group row.
+bool tree_row_has_icon(std::string_view path, unsigned level);
 // Asks the display's tree to scroll to a row; `follow` centres it and takes no focus.
 void reveal_tree_row(WindowState& window, size_t display, size_t row, bool follow);
 // The drives changed: every window's trees take the new ones, and displays

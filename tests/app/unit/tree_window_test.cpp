@@ -112,6 +112,30 @@ TEST_F(TreeWindow, FollowsADeepFolderAndCentresItWithoutTakingFocus) {
   EXPECT_GT(w->face->tree_content_width(), 76.0);
 }
 
+TEST_F(TreeWindow, RowsOfThePcTheBinNetworkAndDrivesShowTheirIcons) {
+  sys::set_drives_for_testing({{'C', "/", "", "ext4"}});
+  dir_.mkdir("a/b");
+  const std::string deep = dir_.win_path("a/b");
+  // Which rows take the icon of their path; the others draw the folder glyph.
+  const std::tuple<std::string, unsigned, bool> table[] = {
+      {"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}", 0, true}, {"::{645FF040-5081-101B-9F08-00AA002F954E}", 3, true},
+      {"group:ftp", 0, false},  {"group:favorites", 0, false}, {"C:", 1, true}, {"d:\\", 2, true},
+      {"C:\\x", 1, false},      {deep, 0, true},               {deep, 3, false}};
+  for (const auto& [path, level, shown] : table) EXPECT_EQ(tree_row_has_icon(path, level), shown) << path << " " << level;
+
+  WindowRef w = open(deep);
+  ASSERT_TRUE(w);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return selected_path(*w) == deep; }, 60000));
+  auto icon_of = [&](const std::string& path) {
+    auto at = row_of(*w, path);
+    return at ? rows(*w)->rows()[*at].icon : QImage();
+  };
+  for (const char* shell : {"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}", "::{645FF040-5081-101B-9F08-00AA002F954E}",
+                            "::{F02C1A0D-BE21-4350-88B0-7367FC96EF3C}", "C:\\"})
+    EXPECT_TRUE(QTest::qWaitFor([&] { return icon_of(shell).width() == 16; }, 20000)) << shell;
+  EXPECT_TRUE(icon_of(deep).isNull()) << "a plain folder deep down draws the folder glyph";
+}
+
 TEST_F(TreeWindow, ClickOpensExpanderTogglesCollapseAllKeepsThisPc) {
   dir_.mkdir("one/inner");
   dir_.mkdir("two");
