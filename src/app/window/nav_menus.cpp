@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/folder_tree.h"
+#include "app/pictures.h"
 #include "app/window/display_rows.h"
 #include "app/window/folder_read.h"
 #include "app/window/location_text.h"
@@ -19,6 +21,7 @@
 #include "i18n/translate.h"
 #include "records/session.h"
 #include "shell/clipboard.h"
+#include "shell/places.h"
 #include "store/places.h"
 #include "store/saved.h"
 #include "store/store.h"
@@ -415,6 +418,26 @@ void show_recent_folders_menu(WindowState& w, int display, double x, double y) {
   show_popup_menu(w, MenuKind::Actions, d, std::move(rows), std::move(actions), x, y, true, 0);
 }
 
+void show_places_menu(WindowState& w, double x, double y) {
+  std::vector<std::pair<std::string, std::string>> places;  // label, path
+  for (const shell::Place& p : shell::list_places())
+    if (!p.is_drive) places.emplace_back(p.label, p.path);
+  places.emplace_back(i18n::tr("This PC"), std::string(kThisPcPath));
+  places.emplace_back(i18n::tr("Recycle Bin"), std::string(kRecycleBinPath));
+  places.emplace_back(i18n::tr("Network"), std::string(kNetworkPath));
+  std::vector<ui::MenuRow> rows;
+  std::vector<MenuAction> actions;
+  for (const auto& [label, path] : places) {
+    ui::MenuRow r = row(label);
+    if (auto icon = small_icon_for_path(path)) r.icon = *icon;
+    rows.push_back(std::move(r));
+    actions.push_back([path](WindowState& win) { open_location(win, win.active_display, path, HistoryMode::New); });
+  }
+  rows.push_back(row(i18n::tr("Collections")));
+  actions.push_back([](WindowState& win) { open_location(win, win.active_display, "coll://", HistoryMode::New); });
+  show_popup_menu(w, MenuKind::Locations, w.active_display, std::move(rows), std::move(actions), x, y, true, 0);
+}
+
 void prompt_go_to_path(WindowState& w, size_t display, std::optional<std::string> initial) {
   if (display >= w.displays.size()) return;
   std::string text = initial ? *initial : pane_active_tab(w, display)->location;
@@ -560,6 +583,7 @@ void wire_nav_menus(WindowState& w) {
   ui::MainState* s = w.globals->main_state();
   on(w, s, &ui::MainState::tab_menu, show_tab_menu);
   on(w, s, &ui::MainState::recent_menu, show_recent_folders_menu);
+  on(w, s, &ui::MainState::places_menu, show_places_menu);
   on(w, w.face, &ui::MainWindow::show_crumb_context_menu, show_crumb_context_menu);
   on(w, s, &ui::MainState::alias_save, save_folder_alias);
   on(w, s, &ui::MainState::alias_delete, delete_folder_alias);

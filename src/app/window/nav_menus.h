@@ -29,6 +29,9 @@ void show_crumb_context_menu(WindowState& window, int display, int crumb, double
 // The display's recent folders (the shown one left out), "Clear the list"
 // and "Folder aliases…".
 void show_recent_folders_menu(WindowState& window, int display, double x, double y);
+// The places: the standard folders, This PC, the Recycle Bin, Network and
+// Collections, each opening in the active display.
+void show_places_menu(WindowState& window, double x, double y);
 // The "Go to path" prompt for the display, starting with `initial` (the
 // active tab's location when none; empty for shell places and collections).
 void prompt_go_to_path(WindowState& window, size_t display, std::optional<std::string> initial);

@@ -413,6 +413,46 @@ TEST_F(NavMenus, RecentFoldersMenuLeavesTheShownFolderOut) {
   EXPECT_FALSE(w->face->popup_menu_open());
 }
 
+TEST_F(NavMenus, PlacesMenuOpensTheChosenPlaceInTheActiveDisplay) {
+  dir_.mkdir("home/Documents");
+  dir_.mkdir("home/Pictures");
+  dir_.mkdir("config");
+  dir_.mkdir("elsewhere");
+  // The standard folders come from this home folder while the test runs.
+  struct Env {
+    std::string name;
+    std::optional<std::string> old;
+    Env(std::string n, const std::string& value) : name(std::move(n)) {
+      if (const char* v = std::getenv(name.c_str())) old = v;
+      ::setenv(name.c_str(), value.c_str(), 1);
+    }
+    ~Env() { old ? (void)::setenv(name.c_str(), old->c_str(), 1) : (void)::unsetenv(name.c_str()); }
+  };
+  Env home("HOME", dir_.host_path("home")), config("XDG_CONFIG_HOME", dir_.host_path("config"));
+  WindowRef w = open(p("elsewhere"), p("elsewhere"));
+  ASSERT_TRUE(w);
+  ui::MainState* m = w->globals->main_state();
+  emit m->places_menu(10, 10);
+  EXPECT_EQ(labels(*w), (std::vector<std::string>{"Home", "Documents", "Pictures", "This PC", "Recycle Bin",
+                                                  "Network", "Collections"}));
+  emit w->face->popup_choose(1);
+  EXPECT_EQ(at(*w, 0), p("home/Documents"));
+  // The chosen place opens in the active display, as a new step of its history.
+  activate_display(*w, 1);
+  emit m->places_menu(10, 10);
+  emit w->face->popup_choose(3);
+  EXPECT_EQ(at(*w, 1), "::{20D04FE0-3AEA-1069-A2D8-08002B30309D}");
+  EXPECT_EQ(at(*w, 0), p("home/Documents"));
+  EXPECT_EQ(pane_active_tab(*w, 1)->history.back, (std::vector<std::string>{p("elsewhere")}));
+  // The icons are asked for once and show when the menu opens again.
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    emit m->places_menu(10, 10);
+    const auto rows = menu(*w);
+    return rows.size() == 7 && !rows[0].icon.isNull() && !rows[3].icon.isNull() && !rows[5].icon.isNull();
+  }, 20000));
+  EXPECT_TRUE(menu(*w)[6].icon.isNull()) << "Collections has no icon";
+}
+
 TEST_F(NavMenus, FormatWritersStoreAndReloadTheRules) {
   dir_.mkdir("Photos/2024");
   dir_.mkdir("other");
