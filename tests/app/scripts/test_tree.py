@@ -1,0 +1,155 @@
+"""The folder tree in the real program under a private X server, as a user
+meets it: `--send go` to a deep folder expands its branch and selects its
+row, a click on a row opens that folder, the chevron expands and collapses,
+and the rows of This PC and the Recycle Bin show their own icons. Rows are
+found, with their names, states and places on the screen, through AT-SPI on
+a private D-Bus session."""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+from apptest import AppTest, main, need, until
+
+sys.path.insert(0, os.path.join(os.environ.get("ORV_SOURCE_DIR", ""), "tests", "ui", "scripts"))
+import uitest  # noqa: E402
+from uitest import Xvfb  # noqa: E402
+
+
+class TreeInTheWindow(AppTest):
+    def setUp(self):
+        super().setUp()
+        need("Xvfb", "xdotool", "import")
+        self.pyatspi = uitest.atspi()
+        self.x = Xvfb("1400x900")
+        self.env = self.home.env(platform="xcb", DISPLAY=self.x.display, ORVANEL_DB=self.home.path("data", "orv.db"),
+                                 QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", NO_AT_BRIDGE="0")
+        self.root = self.home.path("home", "work")
+        for sub in ("start", "deep/one/two/three", "deep/side"):
+            os.makedirs(os.path.join(self.root, sub))
+        self.app = None
+
+    def tearDown(self):
+        self.x.close()
+        super().tearDown()
+
+    def send(self, *words):
+        return self.home.run("--send", *words, env=self.env)
+
+    def path(self):
+        return self.send("path").stdout.strip()
+
+    def find_app(self):
+        def look():
+            desktop = self.pyatspi.Registry.getDesktop(0)
+            for i in range(desktop.childCount):
+                a = desktop.getChildAtIndex(i)
+                if a is not None and "orvanel" in (a.name or "").lower():
+                    return a
+            return None
+        self.app = until(look, 60, "the program on the accessibility bus")
+
+    def tree_row(self, name, timeout=20.0):
+        """The tree's row of that name: a list item inside the list named "Folders"."""
+        item = self.pyatspi.ROLE_LIST_ITEM
+        tree = uitest.wait_accessible(self.app, lambda n: n.getRole() == self.pyatspi.ROLE_LIST and n.name == "Folders",
+                                      timeout)
+        self.assertIsNotNone(tree, "no folder tree")
+        row = uitest.wait_accessible(tree, lambda n: n.getRole() == item and n.name == name, timeout)
+        self.assertIsNotNone(row, f"no tree row {name!r}")
+        return row
+
+    def selected(self, row):
+        return row.getState().contains(self.pyatspi.STATE_SELECTED)
+
+    def extents(self, node):
+        return node.queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS)
+
+    def click_at(self, x, y):
+        self.x.xdotool("mousemove", str(x), str(y))
+        time.sleep(0.15)
+        self.x.xdotool("click", "1")
+        time.sleep(0.4)
+
+    def chevron(self, row):
+        """The middle of a row's chevron: 36 px left of its label's start."""
+        label = uitest.find_accessible(row, lambda n: n is not row and n.getRole() == self.pyatspi.ROLE_STATIC)
+        self.assertIsNotNone(label)
+        e, r = self.extents(label), self.extents(row)
+        return e.x - 36, r.y + r.height // 2
+
+    def screenshot(self, name):
+        png = self.home.path("tmp", name)
+        subprocess.run(["import", "-window", "root", png], env=dict(os.environ, DISPLAY=self.x.display), check=True)
+        keep = os.environ.get("ORV_KEEP_PNG")
+        if keep:
+            shutil.copy(png, os.path.join(keep, name))
+        return png
+
+    def test_follows_opens_expands_and_shows_icons(self):
+        proc = self.home.start_ready(os.path.join(self.root, "start"), env=self.env)
+        self.find_app()
+        start = until(lambda: self.path() if self.path().endswith("\\start") else None, 30, "the first folder")
+        deep = start[: -len("start")] + "deep\\one\\two\\three"
+
+        # Following: the branch opens and the deep folder's row is selected.
+        self.assertEqual(self.send("go", deep).returncode, 0)
+        until(lambda: self.path() == deep, 20, "the deep folder shown")
+        until(lambda: self.selected(self.tree_row("three")), 20, "the deep folder's row selected")
+        for step in ("deep", "one", "two"):
+            until(lambda: self.tree_row(step).description == "expanded", 20, f"{step} expanded")
+        self.assertFalse(self.selected(self.tree_row("start")))
+        self.screenshot("tree_follow.png")
+
+        # A click on a row opens its folder in the display.
+        r = self.extents(self.tree_row("side"))
+        self.click_at(r.x + r.width // 2, r.y + r.height // 2)
+        until(lambda: self.path() == start[: -len("start")] + "deep\\side", 20, "the clicked row's folder")
+        until(lambda: self.selected(self.tree_row("side")), 20, "the clicked row selected")
+
+        # The chevron collapses the branch and expands it again.
+        self.click_at(*self.chevron(self.tree_row("one")))
+        until(lambda: self.tree_row("one").description == "collapsed", 20, "one collapsed")
+        until(lambda: uitest.find_accessible(self.app, lambda n: n.name == "three") is None, 20, "three hidden")
+        self.click_at(*self.chevron(self.tree_row("one")))
+        until(lambda: self.tree_row("one").description == "expanded", 20, "one expanded again")
+        self.tree_row("three")
+
+        # This PC and the Recycle Bin draw icons of their own, not the folder glyph
+        # (#D9A53F, the one colour of the drawn glyph).
+        png = self.screenshot("tree_icons.png")
+        for name in ("This PC", "Recycle Bin"):
+            row = self.tree_row(name)
+            e = self.extents(uitest.find_accessible(row, lambda n: n is not row and
+                                                    n.getRole() == self.pyatspi.ROLE_STATIC))
+            icon = (e.x - 20, self.extents(row).y + self.extents(row).height // 2 - 8)
+            colours = subprocess.run(
+                ["convert", png, "-crop", f"16x16+{icon[0]}+{icon[1]}", "-unique-colors", "txt:-"],
+                capture_output=True, text=True, check=True).stdout
+            self.assertNotIn("#D9A53F", colours.upper(), f"{name} shows the folder glyph")
+            self.assertGreater(len(colours.splitlines()), 3, f"{name} has an icon")
+        self.home.stop(proc)
+
+
+def main_on_a_private_bus():
+    """The tests inside a private D-Bus session, where AT-SPI's bus starts on demand."""
+    if os.environ.get("ORV_PRIVATE_BUS"):
+        main()
+        return
+    if not shutil.which("dbus-run-session"):
+        print("skipped: dbus-run-session is missing")
+        sys.exit(0)
+    python = "/usr/bin/python3" if os.path.exists("/usr/bin/python3") else sys.executable
+    runtime = tempfile.mkdtemp(prefix="orv-a11y-")
+    env = dict(os.environ, ORV_PRIVATE_BUS="1", NO_AT_BRIDGE="0", XDG_RUNTIME_DIR=runtime)
+    try:
+        code = subprocess.call(["dbus-run-session", "--", python, *sys.argv], env=env)
+    finally:
+        shutil.rmtree(runtime, ignore_errors=True)
+    sys.exit(code)
+
+
+if __name__ == "__main__":
+    main_on_a_private_bus()
