@@ -73,12 +73,15 @@ class TreeInTheWindow(AppTest):
         self.x.xdotool("click", "1")
         time.sleep(0.4)
 
-    def chevron(self, row):
-        """The middle of a row's chevron: 36 px left of its label's start."""
-        label = uitest.find_accessible(row, lambda n: n is not row and n.getRole() == self.pyatspi.ROLE_STATIC)
-        self.assertIsNotNone(label)
-        e, r = self.extents(label), self.extents(row)
-        return e.x - 36, r.y + r.height // 2
+    def chevron(self, row, level):
+        """The middle of a row's chevron: the row's content starts 4 px in, 16 px a level deeper."""
+        r = self.extents(row)
+        return r.x + 20 + 16 * level, r.y + r.height // 2
+
+    def icon_box(self, row, level):
+        """The 16 x 16 icon of a row, after its 24-px expander slot."""
+        r = self.extents(row)
+        return r.x + 36 + 16 * level, r.y + r.height // 2 - 8
 
     def screenshot(self, name):
         png = self.home.path("tmp", name)
@@ -109,27 +112,24 @@ class TreeInTheWindow(AppTest):
         until(lambda: self.path() == start[: -len("start")] + "deep\\side", 20, "the clicked row's folder")
         until(lambda: self.selected(self.tree_row("side")), 20, "the clicked row selected")
 
-        # The chevron collapses the branch and expands it again.
-        self.click_at(*self.chevron(self.tree_row("one")))
+        # The chevron collapses the branch and expands it again ("one" is three
+        # levels below Home, the first row).
+        self.click_at(*self.chevron(self.tree_row("one"), 3))
         until(lambda: self.tree_row("one").description == "collapsed", 20, "one collapsed")
         until(lambda: uitest.find_accessible(self.app, lambda n: n.name == "three") is None, 20, "three hidden")
-        self.click_at(*self.chevron(self.tree_row("one")))
+        self.click_at(*self.chevron(self.tree_row("one"), 3))
         until(lambda: self.tree_row("one").description == "expanded", 20, "one expanded again")
-        self.tree_row("three")
+        self.tree_row("two")
 
         # This PC and the Recycle Bin draw icons of their own, not the folder glyph
         # (#D9A53F, the one colour of the drawn glyph).
         png = self.screenshot("tree_icons.png")
         for name in ("This PC", "Recycle Bin"):
-            row = self.tree_row(name)
-            e = self.extents(uitest.find_accessible(row, lambda n: n is not row and
-                                                    n.getRole() == self.pyatspi.ROLE_STATIC))
-            icon = (e.x - 20, self.extents(row).y + self.extents(row).height // 2 - 8)
-            colours = subprocess.run(
-                ["convert", png, "-crop", f"16x16+{icon[0]}+{icon[1]}", "-unique-colors", "txt:-"],
-                capture_output=True, text=True, check=True).stdout
+            x, y = self.icon_box(self.tree_row(name), 0)
+            colours = subprocess.run(["convert", png, "-crop", f"16x16+{x}+{y}", "-unique-colors", "txt:-"],
+                                     capture_output=True, text=True, check=True).stdout
             self.assertNotIn("#D9A53F", colours.upper(), f"{name} shows the folder glyph")
-            self.assertGreater(len(colours.splitlines()), 3, f"{name} has an icon")
+            self.assertGreater(len(colours.splitlines()), 4, f"{name} has an icon")
         self.home.stop(proc)
 
 

@@ -18,6 +18,7 @@
 #include "app/window/tree.h"
 #include "app/window/window.h"
 #include "app/window/window_list.h"
+#include "store/remote.h"
 #include "store/store.h"
 #include "support/temp_dir.h"
 #include "sys/paths.h"
@@ -134,6 +135,71 @@ TEST_F(TreeWindow, RowsOfThePcTheBinNetworkAndDrivesShowTheirIcons) {
                             "::{F02C1A0D-BE21-4350-88B0-7367FC96EF3C}", "C:\\"})
     EXPECT_TRUE(QTest::qWaitFor([&] { return icon_of(shell).width() == 16; }, 20000)) << shell;
   EXPECT_TRUE(icon_of(deep).isNull()) << "a plain folder deep down draws the folder glyph";
+}
+
+TEST_F(TreeWindow, OptionsMenuSwitchesSectionsAndTheFtpSectionFollowsTheSites) {
+  dir_.mkdir("here");
+  const std::string here = dir_.win_path("here");
+  ASSERT_TRUE(set_setting_bool("tree.ftp", true));
+  ASSERT_TRUE(set_setting_bool("tree.libraries", false));
+  WindowRef w = open(here);
+  ASSERT_TRUE(w);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return selected_path(*w) == here; }, 60000));
+  auto menu = [&] {
+    std::vector<std::pair<std::string, bool>> out;
+    auto* model = dynamic_cast<ui::RecordListModel<ui::MenuRow>*>(w->face->popup_rows());
+    if (w->face->popup_menu_open() && model)
+      for (const ui::MenuRow& r : model->rows()) out.emplace_back(r.separator ? "-" : r.label.toStdString(), r.checked);
+    return out;
+  };
+  emit w->globals->main_state()->tree_options_menu(10, 10);
+  const auto rows_shown = menu();
+  ASSERT_EQ(rows_shown.size(), 7u);
+  const char* labels[] = {"Favorites", "Recent", "OneDrive", "FTP sites", "Libraries", "-", "A tree for each display"};
+  for (size_t i = 0; i < 7; ++i) EXPECT_EQ(rows_shown[i].first, labels[i]);
+  EXPECT_TRUE(rows_shown[3].second) << "FTP sites checked";
+  EXPECT_FALSE(rows_shown[4].second) << "Libraries not checked";
+
+  // Sites saved later show in the FTP section once the trees are refreshed:
+  // a folder of sites with its site, and a site outside any folder.
+  store::FtpFolder folder{"f1", std::nullopt, "Work"};
+  ASSERT_TRUE(store::store_save_ftp_folder(store_, folder));
+  store::FtpSite box{"s1", std::string("f1"), "box", "", "ftp", "box.example", 21, "", "anonymous", {}, "", "inherit"};
+  store::FtpSite solo{"s2", std::nullopt, "solo", "", "sftp", "solo.example", 2222, "me", "password", {}, "", "inherit"};
+  ASSERT_TRUE(store::store_save_ftp_site(store_, box));
+  ASSERT_TRUE(store::store_save_ftp_site(store_, solo));
+  refresh_ftp_trees();
+  auto ftp = row_of(*w, "group:ftp");
+  ASSERT_TRUE(ftp);
+  expand_tree_node(*w, 0, *ftp);
+  ASSERT_TRUE(row_of(*w, "group:ftp:f1"));
+  ASSERT_TRUE(row_of(*w, "sftp://solo.example:2222"));
+  expand_tree_node(*w, 0, *row_of(*w, "group:ftp:f1"));
+  EXPECT_TRUE(row_of(*w, "ftp://box.example"));
+  EXPECT_TRUE(rows(*w)->rows()[*row_of(*w, "sftp://solo.example:2222")].ftp);
+  // A deleted site goes from the open section.
+  ASSERT_TRUE(store::store_delete_ftp_site(store_, "s2"));
+  refresh_ftp_trees();
+  EXPECT_FALSE(row_of(*w, "sftp://solo.example:2222"));
+  EXPECT_TRUE(row_of(*w, "group:ftp:f1"));
+
+  // Unchecking "FTP sites" takes the section away; "Libraries" adds its row.
+  emit w->globals->main_state()->tree_options_menu(10, 10);
+  emit w->face->popup_choose(3);
+  EXPECT_FALSE(row_of(*w, "group:ftp"));
+  emit w->globals->main_state()->tree_options_menu(10, 10);
+  EXPECT_FALSE(menu()[3].second);
+  emit w->face->popup_choose(4);
+  EXPECT_TRUE(row_of(*w, "::{031E4825-7B94-4DC3-B131-E946B44C8DD5}"));
+  // "A tree for each display" gives each display its own tree.
+  EXPECT_FALSE(w->face->tree_per_display());
+  emit w->globals->main_state()->tree_options_menu(10, 10);
+  emit w->face->popup_choose(6);
+  EXPECT_TRUE(w->face->tree_per_display());
+  EXPECT_TRUE(row_of(*w, "::{20D04FE0-3AEA-1069-A2D8-08002B30309D}", 0));
+  ASSERT_TRUE(set_setting_bool("tree.per_display", false));
+  ASSERT_TRUE(set_setting_bool("tree.ftp", true));
+  ASSERT_TRUE(set_setting_bool("tree.libraries", false));
 }
 
 TEST_F(TreeWindow, ClickOpensExpanderTogglesCollapseAllKeepsThisPc) {
