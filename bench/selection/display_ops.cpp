@@ -1,7 +1,8 @@
 // A display's work on a folder of many items already in memory, through the
 // program's own operations and rows model (offscreen, no window):
-//   select-all   every item selected, then the selection inverted (two
-//                operations a repeat; only the rows' `selected` role changes)
+//   select-all   every item selected, then the selection inverted twice
+//                (three operations a repeat); fails when anything but the
+//                rows' `selected` role changes
 //   filter       one letter typed in the filter bar: the tab's view applied
 //                again with the new text, the rows and the status made
 //   sort-size    a click on the Size heading: the entries sorted again by
@@ -53,6 +54,18 @@ int main(int argc, char** argv) {
   tab.rows_model = &model;
   app::tab_rebuild_rows(tab);
 
+  // Select all and invert may change the rows' `selected` role only.
+  bool other_change = false;
+  if (op == "select-all") {
+    QObject::connect(&model, &QAbstractItemModel::dataChanged,
+                     [&](const QModelIndex&, const QModelIndex&, const QList<int>& roles) {
+                       if (roles != QList<int>{model.selected_role()}) other_change = true;
+                     });
+    QObject::connect(&model, &QAbstractItemModel::modelReset, [&] { other_change = true; });
+    QObject::connect(&model, &QAbstractItemModel::rowsInserted, [&] { other_change = true; });
+    QObject::connect(&model, &QAbstractItemModel::rowsRemoved, [&] { other_change = true; });
+  }
+
   using clock = std::chrono::steady_clock;
   double seconds = 0;
   size_t result = 0;
@@ -86,6 +99,10 @@ int main(int argc, char** argv) {
     }
   }
   tab.rows_model = nullptr;
+  if (other_change) {
+    std::fprintf(stderr, "more than the selected role changed\n");
+    return 1;
+  }
   std::printf("seconds %.6f\n%zu\n", seconds, result);
   return 0;
 }

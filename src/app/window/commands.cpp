@@ -17,6 +17,7 @@
 #include "app/window/navigation.h"
 #include "app/window/quick_filter.h"
 #include "app/window/rows.h"
+#include "app/window/select_menu.h"
 #include "app/window/selection.h"
 #include "app/window/sites.h"
 #include "app/window/item_menu.h"
@@ -48,7 +49,7 @@ constexpr std::string_view kAvailable[] = {
     "preview",     "preview.bottom", "find",     "sync",        "duplicates",  "zip",        "refresh",
     "up",          "collections", "select.all",  "select.invert", "hidden",    "show.everything", "back",
     "forward",     "tab.new",     "tab.close",   "ftp",         "log",       "nav.lock",  "goto",
-    "copy",        "cut",         "paste",       "filter",    "properties"};
+    "copy",        "cut",         "paste",       "filter",    "properties", "select.pattern"};
 
 TabRef active_tab(WindowState& w) { return pane_active_tab(w, w.active_display); }
 
@@ -262,6 +263,8 @@ void run_command(WindowState& w, std::string_view id, double x, double y) {
       clear_filter(w, d);
     else
       show_filter_bar(w, d);
+  } else if (id == "select.pattern") {
+    prompt_select_pattern(w, d);
   } else if (id == "select.all" || id == "select.invert") {
     select_all(w, id == "select.invert");
   } else if (id == "hidden") {

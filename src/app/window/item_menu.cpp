@@ -17,6 +17,7 @@
 #include "app/window/opening.h"
 #include "app/window/popup_menu.h"
 #include "app/window/rows.h"
+#include "app/window/select_menu.h"
 #include "app/window/selection_lists.h"
 #include "app/window/snapshot.h"
 #include "app/window/status.h"
@@ -264,6 +265,16 @@ BuiltMenu background_menu_rows(WindowState& w, size_t display, double x, double 
   }, refresh_key.empty() ? "F5" : refresh_key);
   auto [all, all_key] = command_row("select.all");
   add_row(m, all, [](WindowState& window) { run_command(window, "select.all"); }, all_key);
+  // The Select menu opens as a menu of its own where this one was.
+  add_row(m, translate("", "Select"), [display, x, y](WindowState& window) {
+    QMetaObject::invokeMethod(
+        window.face,
+        [weak = window.weak_from_this(), display, x, y] {
+          if (WindowRef opened = open_window_of(weak)) show_select_menu(*opened, display, x, y);
+        },
+        Qt::QueuedConnection);
+  });
+  m.rows.back().submenu = true;
   add_separator(m);
   add_row(m, translate("", "New folder…"),
           [display](WindowState& window) { open_new_folder_dialog(window, display); }, "Ctrl+Shift+N", !writable);

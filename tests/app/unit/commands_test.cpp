@@ -9,6 +9,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <set>
+#include <sstream>
 #include <thread>
 
 #include "app/command_table.h"
@@ -312,6 +313,60 @@ TEST_F(Commands, DualFlipThemeAndStates) {
     run_command(*w, id);
   }
   EXPECT_EQ(all_windows().size(), 2u);
+}
+
+// The commands whose operations come later show disabled, in a toolbar and
+// in the menu bar, and running them, by id, key or menu row, changes nothing.
+TEST_F(Commands, CommandsOfLaterWorkAreDisabledAndDoNothing) {
+  dir_.write("a.txt", "a");
+  dir_.write("b.txt", "b");
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w);
+  const std::set<std::string> later = {
+      "styles", "layouts", "copy.special", "ftp.log", "terminal.cmd.admin", "terminal.ps.admin", "custom.props",
+      "admin", "updates", "about", "app.menu", "attributes", "view", "prefs", "peek", "metadata", "convert",
+      "customize", "search.box", "welcome", "tip", "palette"};
+  std::set<std::string> disabled;
+  for (const CommandDef& def : COMMANDS)
+    if (!command_available(def.id)) disabled.insert(std::string(def.id));
+  EXPECT_EQ(disabled, later);
+
+  run_command(*w, "select.all");
+  const ui::MainState* main = w->globals->main_state();
+  // What a command could change: menus, prompts, notices, windows, displays, the selection, the folder.
+  auto fingerprint = [&] {
+    std::ostringstream out;
+    out << w->face->popup_menu_open() << main->prompt_open() << w->face->notice_open() << all_windows().size()
+        << w->displays.size() << w->tree_shown << w->vertical << w->face->dual()
+        << pane_active_tab(*w, 0)->location << int(pane_active_tab(*w, 0)->format.view);
+    for (const std::string& n : selected(*w)) out << '|' << n;
+    return out.str();
+  };
+  const std::string before = fingerprint();
+  for (const std::string& id : later) {
+    CommandState s;
+    command_state(*w, id, s);
+    EXPECT_FALSE(s.enabled) << id;
+    run_command(*w, id);
+    EXPECT_EQ(handle_pipe_command({"run", id}), (Reply{true, ""})) << id;
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fingerprint(), before) << id;
+  }
+  // Their keys: Ctrl+E, Ctrl+Shift+P, Space; their menu bar rows are dimmed.
+  key(*w, "e", true);
+  key(*w, "p", true, true);
+  key(*w, " ");
+  QCoreApplication::processEvents();
+  EXPECT_EQ(fingerprint(), before);
+  for (size_t m = 0; m < menu_bar_menus().size(); ++m) {
+    show_menubar_menu(*w, int(m), 10, 30);
+    for (const std::string_view id : menu_bar_menus()[m].entries) {
+      if (!later.contains(std::string(id))) continue;
+      const ui::MenuRow* row = popup_row(*w, menu_entry_text(id));
+      ASSERT_NE(row, nullptr) << id;
+      EXPECT_TRUE(row->disabled) << id;
+    }
+  }
 }
 
 TEST_F(Commands, TheMainToolbarShowsItsButtonsWithTheirStates) {

@@ -24,6 +24,7 @@
 #include "app/window/popup_menu.h"
 #include "app/window/prompt.h"
 #include "app/window/rows.h"
+#include "app/window/select_menu.h"
 #include "app/window/window.h"
 #include "app/window/window_list.h"
 #include "core/path.h"
@@ -565,7 +566,7 @@ TEST_F(ItemActions, BackgroundMenuRowsByPlaceAndPaste) {
   ASSERT_TRUE(w);
   QGuiApplication::clipboard()->clear();
 
-  const std::vector<std::string> plain = {"(Paste)", "Refresh", "Select all", "-", "New folder…",
+  const std::vector<std::string> plain = {"(Paste)", "Refresh", "Select all", "Select", "-", "New folder…",
                                           "Find in this folder…", "-", "Open in new tab", "Open in new window",
                                           "-", "Properties", "-", "Undo list", "Undo and file log…"};
   EXPECT_EQ(labels(background_menu_rows(*w, 0)), plain);
@@ -615,6 +616,114 @@ TEST_F(ItemActions, BackgroundMenuRowsByPlaceAndPaste) {
   EXPECT_EQ(std::count(tab->selection.selected.begin(), tab->selection.selected.end(), true), 1);
   emit w->face->list_background_clicked(0, false, false, 300, 200);
   EXPECT_EQ(std::count(tab->selection.selected.begin(), tab->selection.selected.end(), true), 0);
+}
+
+TEST_F(ItemActions, SelectMenuAndTheSelectByPatternPrompt) {
+  for (const char* name : {"IMG_1.jpg", "img_2.JPG", "IMG_3.png", "notes.txt", "photo.jpg"}) dir_.write(name, "x");
+  dir_.mkdir("empty");
+  dir_.write("full/inside.txt", "x");
+  other_.write("notes.txt", "x");
+  other_.write("photo.jpg", "x");
+  WindowRef w = open(dir_.win(), other_.win());
+  ASSERT_TRUE(w);
+  auto selected = [&] {
+    std::vector<std::string> out;
+    TabRef tab = pane_active_tab(*w, 0);
+    for (size_t i = 0; i < tab->entries.size(); ++i)
+      if (tab->selection.selected[i]) out.push_back(tab->entries[i].name());
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  using Names = std::vector<std::string>;
+
+  // The answers: select and unselect patterns, text without wildcards, nothing usable.
+  struct Answer {
+    Names before;
+    std::string text;
+    Names after;
+    std::string refusal;
+  };
+  const std::vector<Answer> answers = {
+      {{}, "*.jpg", {"IMG_1.jpg", "img_2.JPG", "photo.jpg"}, ""},
+      {{}, " *.jpg ; -img* ", {"photo.jpg"}, ""},
+      {{"notes.txt"}, "*.png", {"IMG_3.png", "notes.txt"}, ""},
+      {{"IMG_1.jpg", "notes.txt"}, "--img*", {"notes.txt"}, ""},
+      {{}, "OTO", {"photo.jpg"}, ""},
+      {{"notes.txt"}, " ; - ; --", {"notes.txt"}, "Type a pattern, such as *.jpg."},
+  };
+  for (const Answer& a : answers) {
+    select(*w, a.before);
+    const auto refused = select_pattern_answer(*w, 0, a.text);
+    EXPECT_EQ(refused.value_or(""), a.refusal) << a.text;
+    EXPECT_EQ(selected(), a.after) << a.text;
+  }
+
+  // The command opens the prompt; a valid answer closes it, a pattern that leaves nothing shows the notice.
+  dismiss_notice(*w);
+  w->active_display = 0;
+  run_command(*w, "select.pattern");
+  ui::MainState* s = w->globals->main_state();
+  ASSERT_TRUE(s->prompt_open());
+  EXPECT_EQ(s->prompt_title().toStdString(), "Select by pattern");
+  EXPECT_EQ(s->prompt_ok_text().toStdString(), "Select");
+  s->set_prompt_text("-;");
+  window_prompt_done(*w, true);
+  EXPECT_TRUE(s->prompt_open());
+  EXPECT_EQ(s->prompt_error().toStdString(), "Type a pattern, such as *.jpg.");
+  s->set_prompt_text("*.png");
+  window_prompt_done(*w, true);
+  EXPECT_FALSE(s->prompt_open());
+  EXPECT_EQ(selected(), Names{"IMG_3.png"});
+  EXPECT_EQ(notice(*w), "");
+  run_command(*w, "select.pattern");
+  s->set_prompt_text("-*");
+  window_prompt_done(*w, true);
+  EXPECT_TRUE(selected().empty());
+  EXPECT_EQ(notice(*w), "Nothing matched");
+  dismiss_notice(*w);
+
+  // The background menu's Select row opens the Select menu where the menu was.
+  select(*w, {});
+  emit w->face->list_background_clicked(0, true, false, 300, 200);
+  ASSERT_TRUE(w->face->popup_menu_open());
+  emit w->face->popup_choose(row_of(*w, "Select"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return row_of(*w, "Empty folders") >= 0; }, 5000));
+  const Names menu = shown_labels(*w);
+  EXPECT_EQ(menu, (Names{"With a pattern…", "-", "What's also in the other display", "What isn't in the other display",
+                         "What's newer than in the other display", "-", "Same type as what's selected",
+                         "Empty folders", "What was selected before"}));
+  auto* rows = dynamic_cast<ui::RecordListModel<ui::MenuRow>*>(w->face->popup_rows());
+  ASSERT_TRUE(rows);
+  EXPECT_TRUE(rows->rows()[size_t(row_of(*w, "Same type as what's selected"))].disabled);
+  EXPECT_FALSE(rows->rows()[size_t(row_of(*w, "What was selected before"))].disabled);
+
+  // Each row: the other display's names, the type of the selection, empty folders, the selection before.
+  auto choose = [&](const std::string& label) {
+    show_select_menu(*w, 0, 300, 200);
+    const int r = row_of(*w, label);
+    ASSERT_GE(r, 0) << label;
+    emit w->face->popup_choose(r);
+  };
+  choose("What's also in the other display");
+  EXPECT_EQ(selected(), (Names{"notes.txt", "photo.jpg"}));
+  select(*w, {"IMG_3.png", "photo.jpg"});
+  choose("Same type as what's selected");
+  EXPECT_EQ(selected(), (Names{"IMG_1.jpg", "IMG_3.png", "img_2.JPG", "photo.jpg"}));
+  choose("Empty folders");
+  EXPECT_EQ(selected(), Names{"empty"});
+  choose("What was selected before");
+  EXPECT_EQ(selected(), (Names{"IMG_1.jpg", "IMG_3.png", "img_2.JPG", "photo.jpg"}));
+  choose("What isn't in the other display");
+  EXPECT_EQ(selected(), (Names{"IMG_1.jpg", "IMG_3.png", "empty", "full", "img_2.JPG"}));
+
+  // One display: the comparisons are disabled.
+  run_command(*w, "dual");
+  ASSERT_EQ(w->displays.size(), 1u);
+  show_select_menu(*w, 0, 300, 200);
+  rows = dynamic_cast<ui::RecordListModel<ui::MenuRow>*>(w->face->popup_rows());
+  ASSERT_TRUE(rows);
+  EXPECT_TRUE(rows->rows()[size_t(row_of(*w, "What's also in the other display"))].disabled);
+  EXPECT_FALSE(rows->rows()[size_t(row_of(*w, "Empty folders"))].disabled);
 }
 
 }  // namespace

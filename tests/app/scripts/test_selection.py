@@ -1,0 +1,203 @@
+"""Selecting and the clipboard in the real program under a private X server,
+as a user does it with the mouse: a click, Shift+click and Ctrl+click give
+their selections (read back through the pipe), a band drawn with Ctrl held
+flips the items it crosses, the item menu's Copy puts the file's URI on the
+X clipboard (read with xclip), its Cut dims the item, and the background
+menu's Paste in another folder copies or moves the files (checked by their
+content hash). The names to click come through AT-SPI on a private D-Bus
+session."""
+import hashlib
+import os
+import subprocess
+import sys
+import time
+
+from apptest import AppTest, main, need, until
+
+sys.path.insert(0, os.path.join(os.environ.get("ORV_SOURCE_DIR", ""), "tests", "ui", "scripts"))
+import uitest  # noqa: E402
+from uitest import Xvfb  # noqa: E402
+
+NAMES = ("a.txt", "b.txt", "c.txt", "d.txt", "e.txt")
+
+
+def digest(path):
+    with open(path, "rb") as f:
+        return hashlib.sha256(f.read()).hexdigest()
+
+
+class SelectionInTheWindow(AppTest):
+    def setUp(self):
+        super().setUp()
+        need("Xvfb", "xdotool", "xclip", "import", "convert")
+        self.pyatspi = uitest.atspi()
+        self.x = Xvfb("1400x900")
+        self.db = self.home.path("data", "orv.db")
+        self.env = self.home.env(platform="xcb", DISPLAY=self.x.display, ORVANEL_DB=self.db,
+                                 QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", NO_AT_BRIDGE="0")
+        self.folder = self.home.path("home", "work")
+        self.dest = self.home.path("home", "dest")
+        os.makedirs(self.folder)
+        os.makedirs(self.dest)
+        for i, n in enumerate(NAMES):
+            with open(os.path.join(self.folder, n), "w") as f:
+                f.write(n * (i + 1) * 100)
+        self.app = None
+
+    def tearDown(self):
+        self.x.close()
+        super().tearDown()
+
+    def send(self, *words):
+        return self.home.run("--send", *words, env=self.env)
+
+    def selected(self):
+        """The names of the selected items (the pipe gives Windows paths)."""
+        text = self.send("selected").stdout.rstrip("\n")
+        return sorted(p.split("\\")[-1] for p in text.split("\n")) if text else []
+
+    def find_app(self):
+        def look():
+            desktop = self.pyatspi.Registry.getDesktop(0)
+            for i in range(desktop.childCount):
+                a = desktop.getChildAtIndex(i)
+                if a is not None and "orvanel" in (a.name or "").lower():
+                    return a
+            return None
+        self.app = until(look, 60, "the program on the accessibility bus")
+
+    def extents(self, name):
+        node = uitest.wait_accessible(self.app, lambda n: n.name == name, 20)
+        self.assertIsNotNone(node, f"no {name!r}")
+        return node.queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS)
+
+    def centre(self, name):
+        e = self.extents(name)
+        return e.x + e.width // 2, e.y + e.height // 2
+
+    def click_name(self, name, button=1, modifier=None):
+        x, y = self.centre(name)
+        self.x.xdotool("mousemove", str(x), str(y))
+        time.sleep(0.15)
+        if modifier:
+            self.x.xdotool("keydown", modifier)
+        self.x.xdotool("click", str(button))
+        if modifier:
+            self.x.xdotool("keyup", modifier)
+        time.sleep(0.4)
+
+    def menu_row(self, name, timeout=10.0):
+        """A row of the popup menu: a button in a list."""
+        role, button = self.pyatspi.ROLE_LIST, self.pyatspi.ROLE_PUSH_BUTTON
+        menu = uitest.wait_accessible(
+            self.app, lambda n: n.getRole() == role and uitest.find_accessible(
+                n, lambda m: m.getRole() == button and m.name == name) is not None, timeout)
+        self.assertIsNotNone(menu, f"no menu with a row {name!r}")
+        return uitest.find_accessible(menu, lambda m: m.getRole() == button and m.name == name)
+
+    def choose(self, name):
+        e = self.menu_row(name).queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS)
+        self.x.xdotool("mousemove", str(e.x + e.width // 2), str(e.y + e.height // 2))
+        time.sleep(0.15)
+        self.x.xdotool("click", "1")
+        time.sleep(0.4)
+
+    def clipboard(self, target):
+        return subprocess.run(["xclip", "-selection", "clipboard", "-t", target, "-o"], capture_output=True,
+                              text=True, env=dict(os.environ, DISPLAY=self.x.display), timeout=10).stdout
+
+    def region(self, name):
+        """The pixels of an item's name, with the pointer out of the way."""
+        self.x.xdotool("mousemove", "1390", "890")
+        time.sleep(0.6)
+        png = self.home.path("screen.png")
+        subprocess.run(["import", "-window", "root", png], env=dict(os.environ, DISPLAY=self.x.display),
+                       check=True)
+        e = self.extents(name)
+        return subprocess.run(["convert", png, "-crop", f"{e.width}x{e.height}+{e.x}+{e.y}", "+repage",
+                               "-depth", "8", "rgb:-"], capture_output=True, check=True).stdout
+
+    def test_clicks_band_copy_cut_and_paste(self):
+        proc = self.home.start_ready(self.folder, env=self.env)
+        self.find_app()
+        window = until(lambda: subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "Orvanel"],
+                                              capture_output=True, text=True,
+                                              env=dict(os.environ, DISPLAY=self.x.display)).stdout.split(),
+                       30, "the main window")[0]
+        self.x.xdotool("windowfocus", "--sync", window)
+
+        # A click selects one item; Shift+click the range from it; Ctrl+click adds and takes away.
+        for name, modifier, expected in [("b.txt", None, ["b.txt"]),
+                                         ("d.txt", "shift", ["b.txt", "c.txt", "d.txt"]),
+                                         ("a.txt", "ctrl", ["a.txt", "b.txt", "c.txt", "d.txt"]),
+                                         ("c.txt", "ctrl", ["a.txt", "b.txt", "d.txt"]),
+                                         ("e.txt", None, ["e.txt"]),
+                                         ("c.txt", "shift", ["c.txt", "d.txt", "e.txt"])]:
+            self.click_name(name, modifier=modifier)
+            until(lambda: self.selected() == expected, 10, f"{expected} after {modifier or 'a'} click on {name}")
+
+        # A band drawn with Ctrl from below the last item up to b.txt flips b to e.
+        self.click_name("a.txt")
+        self.click_name("c.txt", modifier="ctrl")
+        ax, _ = self.centre("a.txt")
+        _, by = self.centre("b.txt")
+        last = self.extents("e.txt")
+        start_y = last.y + last.height + 60
+        self.x.xdotool("mousemove", str(ax), str(start_y))
+        time.sleep(0.15)
+        self.x.xdotool("keydown", "ctrl")
+        self.x.xdotool("mousedown", "1")
+        for y in range(start_y - 10, by - 1, -10):
+            self.x.xdotool("mousemove", str(ax), str(y))
+            time.sleep(0.03)
+        self.x.xdotool("mousemove", str(ax), str(by))
+        time.sleep(0.2)
+        self.x.xdotool("mouseup", "1")
+        self.x.xdotool("keyup", "ctrl")
+        until(lambda: self.selected() == ["a.txt", "b.txt", "d.txt", "e.txt"], 10, "the band's items flipped")
+
+        # The item menu's Copy: the file's URI on the clipboard, not marked as cut.
+        self.click_name("a.txt")
+        self.click_name("a.txt", button=3)
+        self.choose("Copy")
+        uri = "file://" + os.path.join(self.folder, "a.txt")
+        until(lambda: self.clipboard("text/uri-list").strip() == uri, 10, "the URI on the clipboard")
+        self.assertTrue(self.clipboard("x-special/gnome-copied-files").startswith("copy\n"))
+
+        # The background menu's Paste in another folder copies it.
+        self.send("go", self.dest)
+        until(lambda: self.send("path").stdout.strip().endswith("\\dest"), 20, "the other folder")
+        self.x.xdotool("mousemove", str(ax), str(start_y))
+        time.sleep(0.15)
+        self.x.xdotool("click", "3")
+        self.choose("Paste")
+        copied = os.path.join(self.dest, "a.txt")
+        until(lambda: os.path.exists(copied) and digest(copied) == digest(os.path.join(self.folder, "a.txt")), 20,
+              "the copy")
+
+        # Cut dims b.txt and leaves c.txt as it was; Paste then moves it.
+        self.send("go", self.folder)
+        until(lambda: self.send("path").stdout.strip().endswith("\\work"), 20, "back in the folder")
+        self.click_name("b.txt")
+        before_b, before_c = self.region("b.txt"), self.region("c.txt")
+        self.click_name("b.txt", button=3)
+        self.choose("Cut")
+        until(lambda: self.clipboard("x-special/gnome-copied-files").startswith("cut\n"), 10, "b.txt cut")
+        self.assertNotEqual(self.region("b.txt"), before_b)
+        self.assertEqual(self.region("c.txt"), before_c)
+        b_hash = digest(os.path.join(self.folder, "b.txt"))
+        self.send("go", self.dest)
+        until(lambda: self.send("path").stdout.strip().endswith("\\dest"), 20, "the other folder again")
+        self.x.xdotool("mousemove", str(ax), str(start_y))
+        time.sleep(0.15)
+        self.x.xdotool("click", "3")
+        self.choose("Paste")
+        moved = os.path.join(self.dest, "b.txt")
+        until(lambda: os.path.exists(moved) and not os.path.exists(os.path.join(self.folder, "b.txt")), 20,
+              "the move")
+        self.assertEqual(digest(moved), b_hash)
+        self.home.stop(proc)
+
+
+if __name__ == "__main__":
+    main()
