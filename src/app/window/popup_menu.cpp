@@ -5,6 +5,7 @@
 #include "app/window/wiring.h"
 #include "ui/placement.h"
 #include "ui/record_model.h"
+#include "ui/shared_globals.h"
 #include "ui/surfaces_gen.h"
 
 namespace orv::app {
@@ -31,7 +32,8 @@ void choose(WindowState& w, int row) {
   s->kind = MenuKind::None;
   w.face->set_popup_menu_open(false);
   if (action) action(w);
-  if (restore && !w.face->popup_menu_open()) give_focus_back(w);
+  // A row that opened another menu or a prompt leaves the keyboard to it.
+  if (restore && !w.face->popup_menu_open() && !w.globals->main_state()->prompt_open()) give_focus_back(w);
 }
 
 }  // namespace

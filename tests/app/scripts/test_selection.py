@@ -8,8 +8,10 @@ content hash). The names to click come through AT-SPI on a private D-Bus
 session."""
 import hashlib
 import os
+import shutil
 import subprocess
 import sys
+import tempfile
 import time
 
 from apptest import AppTest, main, need, until
@@ -43,6 +45,7 @@ class SelectionInTheWindow(AppTest):
             with open(os.path.join(self.folder, n), "w") as f:
                 f.write(n * (i + 1) * 100)
         self.app = None
+        self.places = {}
 
     def tearDown(self):
         self.x.close()
@@ -67,9 +70,13 @@ class SelectionInTheWindow(AppTest):
         self.app = until(look, 60, "the program on the accessibility bus")
 
     def extents(self, name):
-        node = uitest.wait_accessible(self.app, lambda n: n.name == name, 20)
-        self.assertIsNotNone(node, f"no {name!r}")
-        return node.queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS)
+        """Where an item's row is; read once, as the accessibility tree may
+        keep rows of a folder shown before."""
+        if name not in self.places:
+            node = uitest.wait_accessible(self.app, lambda n: n.name == name, 20)
+            self.assertIsNotNone(node, f"no {name!r}")
+            self.places[name] = node.queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS)
+        return self.places[name]
 
     def centre(self, name):
         e = self.extents(name)
@@ -125,6 +132,8 @@ class SelectionInTheWindow(AppTest):
                                               env=dict(os.environ, DISPLAY=self.x.display)).stdout.split(),
                        30, "the main window")[0]
         self.x.xdotool("windowfocus", "--sync", window)
+        for name in NAMES:
+            self.extents(name)
 
         # A click selects one item; Shift+click the range from it; Ctrl+click adds and takes away.
         for name, modifier, expected in [("b.txt", None, ["b.txt"]),
@@ -156,6 +165,18 @@ class SelectionInTheWindow(AppTest):
         self.x.xdotool("keyup", "ctrl")
         until(lambda: self.selected() == ["a.txt", "b.txt", "d.txt", "e.txt"], 10, "the band's items flipped")
 
+        # The background menu's Select row, its pattern row, and the prompt typed into.
+        self.click_name("c.txt")
+        self.x.xdotool("mousemove", str(ax), str(start_y))
+        time.sleep(0.15)
+        self.x.xdotool("click", "3")
+        self.choose("Select")
+        self.choose("With a pattern…")
+        time.sleep(0.3)
+        self.x.xdotool("type", "--delay", "60", "*.txt; -c*; -e*")
+        self.x.xdotool("key", "Return")
+        until(lambda: self.selected() == ["a.txt", "b.txt", "d.txt"], 10, "the pattern's selection")
+
         # The item menu's Copy: the file's URI on the clipboard, not marked as cut.
         self.click_name("a.txt")
         self.click_name("a.txt", button=3)
@@ -178,7 +199,16 @@ class SelectionInTheWindow(AppTest):
         # Cut dims b.txt and leaves c.txt as it was; Paste then moves it.
         self.send("go", self.folder)
         until(lambda: self.send("path").stdout.strip().endswith("\\work"), 20, "back in the folder")
+        # The copy's notice pushes the list down: its dismiss button (24 px, 12 px in) puts it back.
+        notice = uitest.wait_accessible(self.app, lambda n: (n.name or "").startswith("Copied 1 item"), 20)
+        self.assertIsNotNone(notice, "the copy's notice")
+        e = notice.queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS)
+        self.x.xdotool("mousemove", str(e.x + e.width - 24), str(e.y + 24))
+        time.sleep(0.15)
+        self.x.xdotool("click", "1")
+        time.sleep(0.6)
         self.click_name("b.txt")
+        until(lambda: self.selected() == ["b.txt"], 10, "b.txt selected")
         before_b, before_c = self.region("b.txt"), self.region("c.txt")
         self.click_name("b.txt", button=3)
         self.choose("Cut")
@@ -198,6 +228,43 @@ class SelectionInTheWindow(AppTest):
         self.assertEqual(digest(moved), b_hash)
         self.home.stop(proc)
 
+    def test_the_pipe_selects_by_pattern_and_the_status_strip_counts(self):
+        os.makedirs(os.path.join(self.folder, "sub"))
+        with open(os.path.join(self.folder, "notes.log"), "w") as f:
+            f.write("log")
+        proc = self.home.start_ready(self.folder, env=self.env)
+        self.find_app()
+        until(lambda: self.send("path").stdout.strip().endswith("\\work"), 20, "the folder")
+        answer = until(lambda: (lambda r: r if r.stdout.strip().startswith("5 ") else None)(
+            self.send("select", "*.txt")), 20, "the folder listed")
+        self.assertEqual((answer.returncode, answer.stdout.strip()), (0, "5 items selected"))
+        listed = self.send("selected").stdout.rstrip("\n").split("\n")
+        self.assertEqual(sorted(p.split("\\")[-1] for p in listed), list(NAMES))
+        self.assertTrue(all(p.startswith(listed[0].rsplit("\\", 1)[0] + "\\") for p in listed), listed)
+        # Five of seven items (the folder counts), and their size (7,500 bytes).
+        strip = uitest.wait_accessible(self.app, lambda n: (n.name or "").startswith("5 of 7 items selected"), 20)
+        self.assertIsNotNone(strip, "the status strip's count")
+        self.assertRegex(strip.name, r"^5 of 7 items selected · 7\.3 KB\. ")
+        self.home.stop(proc)
+
+
+def main_on_a_private_bus():
+    """The tests inside a private D-Bus session, where AT-SPI's bus starts on demand."""
+    if os.environ.get("ORV_PRIVATE_BUS"):
+        main()
+        return
+    if not shutil.which("dbus-run-session"):
+        print("skipped: dbus-run-session is missing")
+        sys.exit(0)
+    python = "/usr/bin/python3" if os.path.exists("/usr/bin/python3") else sys.executable
+    runtime = tempfile.mkdtemp(prefix="orv-a11y-")
+    env = dict(os.environ, ORV_PRIVATE_BUS="1", NO_AT_BRIDGE="0", XDG_RUNTIME_DIR=runtime)
+    try:
+        code = subprocess.call(["dbus-run-session", "--", python, *sys.argv], env=env)
+    finally:
+        shutil.rmtree(runtime, ignore_errors=True)
+    sys.exit(code)
+
 
 if __name__ == "__main__":
-    main()
+    main_on_a_private_bus()

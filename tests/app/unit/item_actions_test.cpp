@@ -661,6 +661,7 @@ TEST_F(ItemActions, SelectMenuAndTheSelectByPatternPrompt) {
   // The command opens the prompt; a valid answer closes it, a pattern that leaves nothing shows the notice.
   dismiss_notice(*w);
   w->active_display = 0;
+  select(*w, {});
   run_command(*w, "select.pattern");
   ui::MainState* s = w->globals->main_state();
   ASSERT_TRUE(s->prompt_open());
