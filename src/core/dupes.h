@@ -1,7 +1,6 @@
 // The duplicate finder: candidate files grouped into sets of duplicates, the
 // copies to select in each set, and the space the extra copies take.
 #pragma once
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -57,38 +56,5 @@ uint64_t duplicates_wasted_bytes(const std::vector<DupeFile>& files, const DupeS
 
 std::string_view dupe_match_label(DupeMatch match);
 std::string_view keep_rule_label(KeepRule rule);
-
-// ---- Content tests of the duplicates worker (they read files) ----
-
-// 64-bit FNV-1a of the first 65,536 bytes of the file at a Windows path; none
-// for an online-only cloud file (not opened) or when it can't be opened or read.
-std::optional<uint64_t> file_head_hash(std::string_view path);
-
-// True when both files can be read and hold exactly the same bytes.
-bool same_file_content(std::string_view path_a, std::string_view path_b);
-
-// file_head_hash of every candidate whose non-zero size another candidate
-// shares, read ahead on a few threads when made; then asked, as content_key
-// of find_duplicates, for a candidate of that same list, it answers what
-// file_head_hash would. Setting `stop` ends the read-ahead early (the
-// candidates not yet read are then read when asked).
-class HeadHashCache {
- public:
-  explicit HeadHashCache(const std::vector<DupeFile>& files, unsigned threads = 0,
-                         const std::atomic<bool>* stop = nullptr);
-  std::optional<uint64_t> operator()(const DupeFile& file) const;
-
- private:
-  const std::vector<DupeFile>& files_;
-  std::vector<std::optional<uint64_t>> hashes_;
-  std::vector<uint8_t> ready_;
-};
-
-// The resolved device and inode of the file at a Windows path, for DupeFile.
-struct FileIdentity {
-  uint64_t device = 0;
-  uint64_t inode = 0;
-};
-std::optional<FileIdentity> file_identity(std::string_view path);
 
 }  // namespace orv::core

@@ -12,7 +12,6 @@
 
 #include "core/unicode.h"
 #include "i18n/translate.h"
-#include "sys/systime.h"
 
 namespace orv::core {
 namespace {
@@ -223,28 +222,6 @@ std::expected<uint64_t, std::string> parse_size_text(std::string_view text) {
   // 2^64: every double below it fits in uint64.
   if (bytes >= 18446744073709551616.0) return std::numeric_limits<uint64_t>::max();
   return static_cast<uint64_t>(bytes);
-}
-
-// Milliseconds between 1601-01-01 and 1970-01-01, for the platform's file times.
-constexpr int64_t kMsFrom1601To1970 = 11'644'473'600'000;
-
-LocalDateTime local_from_utc(int64_t ms) {
-  sys::SystemTime t = sys::local_fields_of_ms(ms);
-  return LocalDateTime{t.year, static_cast<uint8_t>(t.month), static_cast<uint8_t>(t.day), static_cast<uint8_t>(t.hour),
-                       static_cast<uint8_t>(t.minute)};
-}
-
-std::optional<int64_t> utc_from_local(const LocalDateTime& t) {
-  sys::SystemTime local, utc;
-  local.year = t.year;
-  local.month = t.month;
-  local.day = t.day;
-  local.hour = t.hour;
-  local.minute = t.minute;
-  uint64_t file_time = 0;
-  if (!sys::tz_local_to_system_time(local, utc) || !sys::system_time_to_file_time(utc, file_time))
-    return std::nullopt;
-  return static_cast<int64_t>(file_time / 10'000) - kMsFrom1601To1970;
 }
 
 }  // namespace orv::core

@@ -10,30 +10,12 @@
 #include <string>
 #include <string_view>
 
-#include "sys/systime.h"
+#include "sys/calendar.h"
 
 namespace orv::core {
 
-// A local calendar date.
-struct LocalDate {
-  uint16_t year = 1970;
-  uint8_t month = 1;  // 1 to 12
-  uint8_t day = 1;    // 1 to 31
-
-  bool operator==(const LocalDate&) const = default;
-};
-
-// A local calendar time without zone or seconds.
-struct LocalDateTime {
-  uint16_t year = 1970;
-  uint8_t month = 1;   // 1 to 12
-  uint8_t day = 1;     // 1 to 31
-  uint8_t hour = 0;    // 0 to 23
-  uint8_t minute = 0;  // 0 to 59
-
-  LocalDate date() const { return {year, month, day}; }
-  bool operator==(const LocalDateTime&) const = default;
-};
+using sys::LocalDate;
+using sys::LocalDateTime;
 
 // Size units (units of 1024).
 inline constexpr uint64_t kKB = 1024;
@@ -71,13 +53,6 @@ std::expected<LocalDateTime, std::string> parse_date_text(std::string_view text)
 
 // A typed size ("10 MB", "1.5gb", "2048"), or the message for the user.
 std::expected<uint64_t, std::string> parse_size_text(std::string_view text);
-
-// The current time zone's conversions: the local time of a UTC time (seconds
-// dropped; the platform's one conversion, so times before 1601 show as its
-// first minute and times past the range as all zero), and the UTC time of a
-// local time, none when that local time does not exist (a daylight-saving gap).
-LocalDateTime local_from_utc(int64_t ms);
-std::optional<int64_t> utc_from_local(const LocalDateTime& t);
 
 // A typed whole number: ASCII digits with an optional leading "+", within the
 // range of T; none for anything else (a sign alone, "-", other characters).

@@ -1,12 +1,10 @@
 #include "core/name.h"
 
 #include <array>
-#include <set>
 
 #include "core/path.h"
 #include "core/unicode.h"
 #include "i18n/translate.h"
-#include "sys/files.h"
 
 namespace orv::core {
 namespace {
@@ -28,15 +26,6 @@ bool is_forbidden(char32_t c) {
 
 std::string filled(std::string_view tmpl, std::string arg) {
   return i18n::fill_placeholders(i18n::translate("", tmpl), {std::move(arg)});
-}
-
-// Whether an item is at the path (a link counts even when its target is
-// missing); a failure other than "not found" is an error, never "free".
-sys::Result<bool> item_exists(const std::string& path) {
-  auto info = sys::file_info(path, /*follow_links=*/false);
-  if (info) return true;
-  if (info.error().code == sys::ERROR_FILE_NOT_FOUND || info.error().code == sys::ERROR_PATH_NOT_FOUND) return false;
-  return std::unexpected(info.error());
 }
 
 }  // namespace
@@ -114,29 +103,6 @@ sys::Result<std::string> free_name(std::string_view name, bool is_folder,
     if (!*taken) return candidate;
   }
   return sys::fail(sys::ERROR_CANNOT_MAKE, std::string(name));
-}
-
-sys::Result<std::string> free_name_in_folder(std::string_view folder, std::string_view name,
-                                             bool is_folder) {
-  return free_name(name, is_folder,
-                   [folder](std::string_view candidate) { return item_exists(join_path(folder, candidate)); });
-}
-
-sys::Result<std::string> make_with_free_name(std::string_view folder, std::string_view name, bool is_folder,
-                                             const MakeAtFn& make) {
-  std::set<std::string> refused;
-  for (;;) {
-    auto free = free_name(name, is_folder, [&](std::string_view candidate) -> sys::Result<bool> {
-      if (refused.contains(std::string(candidate))) return true;
-      return item_exists(join_path(folder, candidate));
-    });
-    if (!free) return std::unexpected(free.error());
-    auto made = make(join_path(folder, *free));
-    if (made) return std::move(*free);
-    if (made.error().code != sys::ERROR_FILE_EXISTS && made.error().code != sys::ERROR_ALREADY_EXISTS)
-      return std::unexpected(made.error());
-    refused.insert(std::move(*free));
-  }
 }
 
 }  // namespace orv::core

@@ -1,5 +1,6 @@
 // Item names: the Windows rules a typed name must follow, and the first free
-// numbered name ("report (2).pdf") for an item that clashes.
+// numbered name ("report (2).pdf") for an item that clashes (the folder
+// being asked through a callback; vfs/free_name.h asks a local folder).
 #pragma once
 #include <functional>
 #include <optional>
@@ -42,21 +43,5 @@ inline constexpr int kFreeNameMaxTries = 100000;
 // again for the next free name.
 sys::Result<std::string> free_name(std::string_view name, bool is_folder,
                                    const NameExistsFn& exists);
-
-// free_name for an item inside a local folder (a Windows path): a candidate is
-// taken when the item join_path(folder, candidate) exists; a link counts even
-// when its target is missing. "Not found" means free; any other failure of the
-// query is an error.
-sys::Result<std::string> free_name_in_folder(std::string_view folder, std::string_view name,
-                                             bool is_folder);
-
-// Makes an item under the first free name in a local folder: `make(path)`
-// creates it at the full path with no-replace semantics. A name that turns
-// out taken when it is made (ERROR_FILE_EXISTS, ERROR_ALREADY_EXISTS) counts
-// as taken from then on and the next number is tried, within free_name's
-// cap. The name made, or the first other error.
-using MakeAtFn = std::function<sys::Status(const std::string& path)>;
-sys::Result<std::string> make_with_free_name(std::string_view folder, std::string_view name, bool is_folder,
-                                             const MakeAtFn& make);
 
 }  // namespace orv::core

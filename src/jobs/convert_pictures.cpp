@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "core/name.h"
 #include "core/path.h"
 #include "core/rename_codes.h"
 #include "i18n/translate.h"
@@ -17,6 +16,7 @@
 #include "sys/fs_file.h"
 #include "sys/fs_jobs.h"
 #include "sys/utf16.h"
+#include "vfs/free_name.h"
 
 namespace orv::jobs {
 namespace {
@@ -63,7 +63,7 @@ JobOutcome run_kind(JobContext& ctx, spec::ConvertPictures& s) {
       error = converted.error();
     } else {
       for (int attempt = 0; attempt < 100 && !out; ++attempt) {
-        auto name = core::free_name_in_folder(dest, wanted, false);
+        auto name = vfs::free_name_in_folder(dest, wanted, false);
         if (!name) {
           error = name.error();
           break;

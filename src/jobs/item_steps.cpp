@@ -6,7 +6,6 @@
 #include <unordered_set>
 
 #include "core/meta.h"
-#include "core/name.h"
 #include "core/path.h"
 #include "core/unicode.h"
 #include "i18n/translate.h"
@@ -18,6 +17,7 @@
 #include "sys/files.h"
 #include "sys/fs_file.h"
 #include "sys/fs_jobs.h"
+#include "vfs/free_name.h"
 #include "vfs/listing.h"
 
 namespace orv::jobs {
@@ -60,7 +60,7 @@ std::string free_name_beside(std::string_view path) {
   std::string leaf = core::path_leaf_name(path);
   auto fi = sys::file_info(path, /*follow_links=*/true);
   bool folder = fi && fi->is_dir;
-  auto name = core::free_name_in_folder(parent.value_or(""), leaf, folder);
+  auto name = vfs::free_name_in_folder(parent.value_or(""), leaf, folder);
   // A folder that can't be asked gives the name as it is; the no-replace
   // creation that follows finds out.
   return parent ? core::join_path(*parent, name.value_or(leaf)) : std::string(path);

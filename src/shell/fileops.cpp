@@ -3,7 +3,6 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "core/name.h"
 #include "sys/clock.h"
 #include "core/path.h"
 #include "shell/shell_items.h"
@@ -11,6 +10,7 @@
 #include "sys/fs_jobs.h"
 #include "sys/fs_tree.h"
 #include "sys/trash.h"
+#include "vfs/free_name.h"
 
 namespace orv::shell {
 namespace {
@@ -110,7 +110,7 @@ sys::Result<std::vector<std::string>> restore_recycled_items(WindowHandle, const
     bool is_folder = info && info->is_dir && !info->is_link;
     sys::Status moved;
     for (int tries = 0; tries < 10; ++tries) {  // the free name may be taken meanwhile
-      auto name = core::free_name_in_folder(m.folder, m.name, is_folder);
+      auto name = vfs::free_name_in_folder(m.folder, m.name, is_folder);
       if (!name) return std::unexpected(name.error());
       moved = sys::restore_from_trash(entry, core::join_path(m.folder, *name));
       if (moved || moved.error().code != sys::ERROR_ALREADY_EXISTS) break;

@@ -18,6 +18,7 @@
 #include "sys/process.h"
 #include "sys/registry.h"
 #include "sys/utf16.h"
+#include "vfs/free_name.h"
 
 namespace orv::shell {
 namespace {
@@ -319,7 +320,7 @@ sys::Result<std::string> create_shell_new_item(std::string_view folder, const Sh
   };
   // Made under the first free name with no-replace; a name taken meanwhile
   // moves on to the next number. The command runs once the file is there.
-  auto name = core::make_with_free_name(folder, entry.item_name + entry.extension, false,
+  auto name = vfs::make_with_free_name(folder, entry.item_name + entry.extension, false,
                                         [&](const std::string& path) -> sys::Status {
     return std::visit(
         [&](const auto& kind) -> sys::Status {

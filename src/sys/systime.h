@@ -1,28 +1,12 @@
-// Calendar fields and file times, as the platform's time conversions give
-// them: UTC fields from a file time (100 ns units since 1601-01-01 UTC), and
-// the current time zone's local fields.
+// The current time zone (TZ and its rules): local calendar fields of UTC
+// times and back. The zone-free calendar arithmetic is in sys/calendar.h.
 #pragma once
 #include <cstdint>
+#include <optional>
+
+#include "sys/calendar.h"
 
 namespace orv::sys {
-
-struct SystemTime {
-  uint16_t year = 0;
-  uint16_t month = 0;        // 1..12
-  uint16_t day_of_week = 0;  // 0 Sunday
-  uint16_t day = 0;
-  uint16_t hour = 0;
-  uint16_t minute = 0;
-  uint16_t second = 0;
-  uint16_t milliseconds = 0;
-};
-
-// File time -> UTC fields; false for file times of 2^63 and beyond.
-bool file_time_to_system_time(uint64_t file_time, SystemTime& out);
-
-// UTC fields -> file time; false when a field is out of range (month 13,
-// 31 April, 29 February in a common year, a year outside 1601..30827).
-bool system_time_to_file_time(const SystemTime& in, uint64_t& out);
 
 // UTC fields -> the current time zone's local fields (TZ and its rules).
 bool system_time_to_tz_local(const SystemTime& utc, SystemTime& local);
@@ -39,10 +23,11 @@ bool tz_local_to_system_time(const SystemTime& local, SystemTime& utc);
 // of file times), all zero.
 SystemTime local_fields_of_ms(int64_t ms);
 
-// Days since 1970-01-01 of a proleptic Gregorian date (negative before).
-int64_t days_from_civil(int64_t year, unsigned month, unsigned day);
-
-// Days of the month by the Gregorian leap rule; 0 for a month outside 1..12.
-unsigned days_in_month(int64_t year, unsigned month);
+// The local time of a UTC time in ms since 1970, seconds dropped (as
+// local_fields_of_ms: times before 1601 show as its first minute, times past
+// the range as all zero), and the UTC time of a local time, none when that
+// local time does not exist (a daylight-saving gap).
+LocalDateTime local_from_utc(int64_t ms);
+std::optional<int64_t> utc_from_local(const LocalDateTime& t);
 
 }  // namespace orv::sys

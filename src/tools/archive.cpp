@@ -10,6 +10,7 @@
 #include "sys/files.h"
 #include "vfs/archive_kind.h"
 #include "vfs/archive_reader.h"
+#include "vfs/free_name.h"
 #include "vfs/seven_z.h"
 
 namespace orv::tools {
@@ -74,7 +75,7 @@ std::string archive_name_error(std::string_view typed, std::string_view folder, 
 std::string whole_archive_target(std::string_view archive, std::optional<std::string_view> destination) {
   std::string base = destination ? std::string(*destination) : core::parent_path(archive).value_or("");
   std::string name = vfs::strip_archive_suffix(core::path_leaf_name(archive));
-  auto free = core::free_name_in_folder(base, name, /*is_folder=*/true);
+  auto free = vfs::free_name_in_folder(base, name, /*is_folder=*/true);
   return core::join_path(base, free ? *free : name);
 }
 

@@ -13,6 +13,7 @@
 #include "sys/fs_jobs.h"
 #include "tools/find.h"
 #include "tools/scans.h"
+#include "vfs/dupe_files.h"
 
 namespace orv::tools {
 namespace {
@@ -95,10 +96,10 @@ DupesResult duplicates_worker(const DupesRequest& q, const std::function<void(Du
   progress({q.run, out.files.size(), q.window, true});
   if (!stopped()) {
     if (q.match == core::DupeMatch::Contents) {
-      core::HeadHashCache heads(out.files, 0, q.stop.get());
+      vfs::HeadHashCache heads(out.files, 0, q.stop.get());
       out.sets = core::find_duplicates(out.files, q.match, std::cref(heads),
                                        [&](const core::DupeFile& a, const core::DupeFile& b) {
-                                         return !stopped() && core::same_file_content(a.path, b.path);
+                                         return !stopped() && vfs::same_file_content(a.path, b.path);
                                        });
     } else {
       out.sets = core::find_duplicates(out.files, q.match, {}, {});

@@ -15,6 +15,7 @@
 #include "sys/files.h"
 #include "sys/fs_jobs.h"
 #include "sys/fs_list.h"
+#include "sys/systime.h"
 #include "tools/scans.h"
 #include "vfs/archive_kind.h"
 #include "vfs/archive_list.h"
@@ -69,7 +70,7 @@ Clause text_clause(ClauseField field, ClauseOp op, std::string value, const Find
 }
 
 std::string date_text(int64_t ms) {
-  core::LocalDateTime t = core::local_from_utc(ms);
+  core::LocalDateTime t = sys::local_from_utc(ms);
   char buf[16];
   std::snprintf(buf, sizeof buf, "%04u-%02u-%02u", unsigned(t.year), unsigned(t.month), unsigned(t.day));
   return buf;

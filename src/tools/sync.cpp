@@ -2,14 +2,15 @@
 
 #include <thread>
 
-#include "core/dupes.h"
 #include "core/path.h"
 #include "core/unicode.h"
 #include "i18n/translate.h"
 #include "shell/shell_new.h"
 #include "sys/files.h"
+#include "sys/systime.h"
 #include "tools/find.h"
 #include "tools/scans.h"
+#include "vfs/dupe_files.h"
 
 namespace orv::tools {
 namespace {
@@ -31,7 +32,7 @@ std::string side_text(const std::optional<core::SyncSide>& side, const core::Loc
   if (!side) return "\u2014";
   if (side->is_dir) return translate("", "Folder");
   return core::format_size_kb(side->size) + " \u00b7 " +
-         core::format_list_date(core::local_from_utc(side->modified), today, yesterday);
+         core::format_list_date(sys::local_from_utc(side->modified), today, yesterday);
 }
 
 // A ticked conflict copies from the newer side when both ways, else left to right.
@@ -66,7 +67,7 @@ SyncCompareResult sync_compare_worker(const SyncCompareRequest& q) {
   left = walk_compare_side(q.left, q.options.subfolders, q.rule, q.skip);
   other.join();
   auto same = [&](std::string_view path) {
-    return core::same_file_content(core::join_path(q.left, path), core::join_path(q.right, path));
+    return vfs::same_file_content(core::join_path(q.left, path), core::join_path(q.right, path));
   };
   return {core::compare_for_sync(left, right, q.options, same), q.window, q.run};
 }

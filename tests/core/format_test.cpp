@@ -7,7 +7,14 @@
 #include <limits>
 #include <thread>
 
+#include "sys/systime.h"
+
 namespace orv::core {
+
+// The time zone's conversions are the platform's; these tests use them.
+using sys::local_from_utc;
+using sys::utc_from_local;
+
 namespace {
 
 // Restores the default separators after a test that changes them.

@@ -6,8 +6,14 @@
 #include <ctime>
 
 #include "core/properties.h"
+#include "sys/systime.h"
 
 namespace orv::core {
+
+// The time zone's conversions are the platform's; these tests use them.
+using sys::local_from_utc;
+using sys::utc_from_local;
+
 namespace {
 
 LocalDateTime fixed_local(int64_t) { return {2026, 11, 1, 14, 30}; }

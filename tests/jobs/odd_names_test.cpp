@@ -19,6 +19,7 @@
 #include "sys/files.h"
 #include "sys/host_names.h"
 #include "sys/paths.h"
+#include "vfs/dupe_files.h"
 #include "vfs/listing.h"
 #include "vfs/tools.h"
 
@@ -186,8 +187,8 @@ TEST(OddNames, DuplicatesAndSyncComparisonPairEveryName) {
     }
   }
   auto sets = core::find_duplicates(
-      files, core::DupeMatch::Contents, [](const core::DupeFile& f) { return core::file_head_hash(f.path); },
-      [](const core::DupeFile& a, const core::DupeFile& b) { return core::same_file_content(a.path, b.path); });
+      files, core::DupeMatch::Contents, [](const core::DupeFile& f) { return vfs::file_head_hash(f.path); },
+      [](const core::DupeFile& a, const core::DupeFile& b) { return vfs::same_file_content(a.path, b.path); });
   ASSERT_EQ(sets.size(), orv::test::odd_names().size());
   for (const auto& s : sets) {
     ASSERT_EQ(s.size(), 2u);
@@ -198,7 +199,7 @@ TEST(OddNames, DuplicatesAndSyncComparisonPairEveryName) {
   size_t tested = 0;
   auto rows = core::compare_for_sync(left, right, options, [&](std::string_view rel) {
     ++tested;
-    return core::same_file_content(core::join_path(t.win("a\\odd"), rel), core::join_path(t.win("b\\odd"), rel));
+    return vfs::same_file_content(core::join_path(t.win("a\\odd"), rel), core::join_path(t.win("b\\odd"), rel));
   });
   ASSERT_EQ(rows.size(), orv::test::odd_names().size());
   for (const auto& r : rows) EXPECT_EQ(r.action, core::SyncAction::Nothing) << sys::display_name(r.path);

@@ -16,6 +16,7 @@
 #include "support/temp_dir.h"
 #include "sys/fs_jobs.h"
 #include "sys/paths.h"
+#include "sys/systime.h"
 #include "tools/scans.h"
 #include "tools/sync.h"
 
@@ -206,7 +207,7 @@ TEST(SyncView, RowsTicksAndWhatTheyShow) {
   EXPECT_EQ(sync_view(rows, true), (std::vector<size_t>{1, 2, 3}));
   EXPECT_EQ(sync_view(rows, false), (std::vector<size_t>{0, 1, 2, 3}));
 
-  const core::LocalDateTime today = core::local_from_utc(kBaseMs), yesterday{};
+  const core::LocalDateTime today = sys::local_from_utc(kBaseMs), yesterday{};
   auto shown = sync_row_text(folder, true, core::SyncDirection::LeftToRight, today, yesterday);
   EXPECT_EQ(shown.left, "Folder");
   EXPECT_EQ(shown.right, "\u2014");

@@ -6,6 +6,7 @@
 #include "core/format.h"
 #include "core/path.h"
 #include "i18n/translate.h"
+#include "sys/systime.h"
 
 namespace orv::app {
 namespace {
@@ -122,7 +123,7 @@ ConflictCardText conflict_card(const jobs::Conflict& c, bool incoming) {
   const uint64_t size = incoming ? c.source_size : c.destination_size;
   const int64_t modified = incoming ? c.source_modified : c.destination_modified;
   t.size = core::format_size(size);
-  t.date = modified > 0 ? core::format_date_iso(core::local_from_utc(modified)) : std::string();
+  t.date = modified > 0 ? core::format_date_iso(sys::local_from_utc(modified)) : std::string();
   t.badge = incoming ? conflict_badge(c.source_size, c.source_modified, c.destination_size, c.destination_modified)
                      : conflict_badge(c.destination_size, c.destination_modified, c.source_size, c.source_modified);
   return t;

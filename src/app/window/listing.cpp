@@ -21,6 +21,7 @@
 #include "shell/typenames.h"
 #include "sys/files.h"
 #include "sys/fs_list.h"
+#include "sys/systime.h"
 #include "vfs/archive_kind.h"
 #include "vfs/archive_list.h"
 #include "vfs/links.h"
@@ -56,7 +57,7 @@ struct Texts {
 
   std::string date(int64_t ms) const {
     if (ms == 0) return {};
-    return core::format_list_date(core::local_from_utc(ms), today, yesterday);
+    return core::format_list_date(sys::local_from_utc(ms), today, yesterday);
   }
   void fill(ListedEntry& e) const {
     e.type_text = shell::file_type_name(core::entry_extension(e.facts), e.is_dir());

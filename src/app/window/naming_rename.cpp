@@ -30,6 +30,7 @@
 #include "sys/desktop_apps.h"
 #include "sys/host_names.h"
 #include "sys/paths.h"
+#include "sys/systime.h"
 #include "ui/record_model.h"
 #include "ui/shared_globals.h"
 
@@ -424,8 +425,8 @@ std::vector<core::RenameSource> selected_items(const Tab& tab) {
     core::RenameSource item;
     item.folder = core::parent_path(e.path).value_or(tab.location);
     item.name = e.name();
-    if (e.facts.modified > 0) item.modified = core::local_from_utc(e.facts.modified).date();
-    if (e.facts.created > 0) item.created = core::local_from_utc(e.facts.created).date();
+    if (e.facts.modified > 0) item.modified = sys::local_from_utc(e.facts.modified).date();
+    if (e.facts.created > 0) item.created = sys::local_from_utc(e.facts.created).date();
     item.is_folder = e.is_dir();
     items.push_back(std::move(item));
   }

@@ -20,7 +20,6 @@
 #include "app/window/window_list.h"
 #include "app/window/window_notices.h"
 #include "app/window/wiring.h"
-#include "core/name.h"
 #include "core/path.h"
 #include "core/unicode.h"
 #include "i18n/translate.h"
@@ -31,6 +30,7 @@
 #include "ui/placement.h"
 #include "ui/record_model.h"
 #include "ui/shared_globals.h"
+#include "vfs/free_name.h"
 
 namespace orv::app {
 namespace {
@@ -311,7 +311,7 @@ void make_new_folder(WindowState& w, size_t display) {
     return;
   }
   if (place == NamingPlace::Special) return;
-  auto made = core::make_with_free_name(folder, translate("", "New folder"), true,
+  auto made = vfs::make_with_free_name(folder, translate("", "New folder"), true,
                                         [](const std::string& path) { return sys::create_directory(path); });
   if (!made) {
     show_notice(w, NoticeKind::Error, translate("", "Couldn't make the folder"), made.error().message());

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "core/counters.h"
-#include "core/name.h"
 #include "core/path.h"
 #include "i18n/translate.h"
 #include "sys/utf16.h"
+#include "vfs/free_name.h"
 
 namespace orv::app {
 namespace {
@@ -85,7 +85,7 @@ std::string new_folder_then_label(NewFolderThen then) {
 
 std::string suggested_folder_name(std::string_view folder) {
   std::string name = translate("", "New folder");
-  auto free = core::free_name_in_folder(folder, name, true);
+  auto free = vfs::free_name_in_folder(folder, name, true);
   return free ? *free : name;
 }
 

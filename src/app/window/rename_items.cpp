@@ -9,13 +9,14 @@
 #include "core/unicode.h"
 #include "sys/files.h"
 #include "sys/fs_list.h"
+#include "sys/systime.h"
 
 namespace orv::app {
 namespace {
 
 std::optional<core::LocalDate> date_of(int64_t ms) {
   if (ms <= 0) return std::nullopt;
-  return core::local_from_utc(ms).date();
+  return sys::local_from_utc(ms).date();
 }
 
 std::string full_path(const core::RenameSource& item) { return core::join_path(item.folder, item.name); }

@@ -11,6 +11,7 @@
 #include "core/group.h"
 #include "core/path.h"
 #include "store/ids.h"
+#include "sys/systime.h"
 
 namespace orv::app {
 namespace {
@@ -87,10 +88,10 @@ core::GroupItem group_item(const ListedEntry& e, const core::GroupBy& by) {
   item.is_dir = e.is_dir();
   switch (by.kind) {
     case core::GroupByKind::Modified:
-      if (e.facts.modified != 0) item.date = core::local_from_utc(e.facts.modified).date();
+      if (e.facts.modified != 0) item.date = sys::local_from_utc(e.facts.modified).date();
       break;
     case core::GroupByKind::Created:
-      if (e.facts.created != 0) item.date = core::local_from_utc(e.facts.created).date();
+      if (e.facts.created != 0) item.date = sys::local_from_utc(e.facts.created).date();
       break;
     case core::GroupByKind::Extension:
       item.extension = core::entry_extension(e.facts);
@@ -224,7 +225,7 @@ void apply_tab_view(Tab& tab, bool resort) {
   if (!grouping) {
     tab.entries = std::move(kept);
   } else {
-    const core::LocalDate today = core::local_from_utc(store::now_ms()).date();
+    const core::LocalDate today = sys::local_from_utc(store::now_ms()).date();
     struct Keyed {
       core::GroupHeading heading;
       std::string key;

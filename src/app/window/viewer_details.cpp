@@ -16,6 +16,7 @@
 #include "shell/typenames.h"
 #include "sys/clock.h"
 #include "sys/files.h"
+#include "sys/systime.h"
 #include "ui/record_model.h"
 #include "ui/surfaces_gen.h"
 #include "vfs/archive_kind.h"
@@ -218,7 +219,7 @@ void DetailsController::rebuild_rows() {
     std::string value;
     auto edit = edits_.find(i);
     if (edit != edits_.end()) value = edit->second;
-    else if (values_[i]) value = core::meta_value_text(f.kind, *values_[i], core::local_from_utc);
+    else if (values_[i]) value = core::meta_value_text(f.kind, *values_[i], sys::local_from_utc);
     r.value = qt(value);
     r.kind = f.kind == core::MetaKind::Rating ? 1 : 0;
     r.stars = f.kind == core::MetaKind::Rating ? stars_of(value) : 0;
@@ -266,7 +267,7 @@ void DetailsController::save() {
   for (const auto& [field, text] : edits_) {
     if (field >= fields_.size()) continue;
     const core::MetaField& f = fields_[field];
-    auto value = core::parse_meta_value(f.kind, text, core::utc_from_local);
+    auto value = core::parse_meta_value(f.kind, text, sys::utc_from_local);
     if (!value) {
       set_status(i18n::translate("", f.label) + ": " + value.error(), true);
       return;

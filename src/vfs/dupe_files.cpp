@@ -1,18 +1,19 @@
-// The content tests the duplicates worker hands to the finder.
+#include "vfs/dupe_files.h"
+
 #include <algorithm>
+#include <cstring>
 #include <thread>
 #include <unordered_map>
-#include <cstring>
 #include <vector>
 
-#include "core/dupes.h"
-#include "sys/faults.h"
 #include "sys/files.h"
 #include "sys/fs_file.h"
-#include "sys/paths.h"
 #include "sys/thread_name.h"
 
-namespace orv::core {
+namespace orv::vfs {
+
+using core::DupeFile;
+
 namespace {
 
 constexpr size_t kHeadBytes = 65536;
@@ -162,4 +163,4 @@ std::optional<FileIdentity> file_identity(std::string_view path) {
   return FileIdentity{info->device, info->inode};
 }
 
-}  // namespace orv::core
+}  // namespace orv::vfs

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/dupes.h"
+#include "vfs/dupe_files.h"
 #include "sys/paths.h"
 
 namespace fs = std::filesystem;
@@ -112,11 +113,11 @@ int find(const std::string& root, bool print_sets) {
   walk(fs::absolute(root).string(), *win, files);
   auto t1 = clock::now();
   const char* threads = std::getenv("ORV_BENCH_THREADS");
-  core::HeadHashCache heads(files, threads ? static_cast<unsigned>(std::atoi(threads)) : 0);
+  vfs::HeadHashCache heads(files, threads ? static_cast<unsigned>(std::atoi(threads)) : 0);
   auto t2 = clock::now();
   auto sets = core::find_duplicates(
       files, core::DupeMatch::Contents, std::cref(heads),
-      [](const core::DupeFile& a, const core::DupeFile& b) { return core::same_file_content(a.path, b.path); });
+      [](const core::DupeFile& a, const core::DupeFile& b) { return vfs::same_file_content(a.path, b.path); });
   auto t3 = clock::now();
   if (std::getenv("ORV_BENCH_VERBOSE")) {
     auto ms = [](auto d) { return std::chrono::duration<double, std::milli>(d).count(); };
