@@ -3,6 +3,7 @@
 #include <QList>
 
 #include "core/unicode.h"
+#include "sys/split.h"
 
 namespace orv::app {
 namespace {
@@ -69,13 +70,9 @@ std::optional<std::string> key_text(const QString& key, bool ctrl, bool shift, b
 
 std::optional<std::string> normalize_keys(std::string_view text) {
   std::vector<std::string_view> pieces;
-  size_t start = 0;
-  while (start <= text.size()) {
-    const size_t plus = text.find('+', start);
-    const std::string_view piece = trimmed(text.substr(start, plus == std::string_view::npos ? text.npos : plus - start));
+  for (std::string_view part : sys::split(text, '+')) {
+    const std::string_view piece = trimmed(part);
     if (!piece.empty()) pieces.push_back(piece);
-    if (plus == std::string_view::npos) break;
-    start = plus + 1;
   }
   if (pieces.empty()) return std::nullopt;
   bool ctrl = false, alt = false, shift = false, win = false;

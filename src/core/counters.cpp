@@ -160,12 +160,8 @@ std::expected<std::vector<std::string>, std::string> parse_new_folder_list(std::
       // Read every alternative's counters first, then size the level, then expand.
       std::vector<CounterText> alternatives;
       uint64_t names = 0;
-      size_t alt_start = 0;
-      while (alt_start <= level.size()) {
-        size_t bar = level.find('|', alt_start);
-        if (bar == std::string_view::npos) bar = level.size();
-        auto read = read_counters(trim_white(level.substr(alt_start, bar - alt_start)));
-        alt_start = bar + 1;
+      for (std::string_view alternative : sys::split(level, '|')) {
+        auto read = read_counters(trim_white(alternative));
         if (!read) return std::unexpected(read.error());
         names += name_count(*read, kMaxNewFolders);
         alternatives.push_back(std::move(*read));

@@ -5,6 +5,7 @@
 #include "core/filter_text.h"
 #include "core/rename_codes.h"
 #include "i18n/translate.h"
+#include "sys/split.h"
 
 namespace orv::core {
 namespace {
@@ -64,15 +65,10 @@ std::string fill_wildcards(std::string_view expanded, const RegexGroups& groups)
 
 std::string tidy_spaces(std::string_view stem) {
   std::string out;
-  size_t start = 0;
-  while (start <= stem.size()) {
-    size_t end = stem.find(' ', start);
-    if (end == std::string_view::npos) end = stem.size();
-    if (end > start) {
-      if (!out.empty()) out += ' ';
-      out.append(stem.substr(start, end - start));
-    }
-    start = end + 1;
+  for (std::string_view word : sys::split(stem, ' ')) {
+    if (word.empty()) continue;
+    if (!out.empty()) out += ' ';
+    out.append(word);
   }
   return out;
 }

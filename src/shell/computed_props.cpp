@@ -11,6 +11,7 @@
 #include "sys/file_facts.h"
 #include "sys/files.h"
 #include "sys/fs_file.h"
+#include "sys/split.h"
 #include "sys/utf16.h"
 
 namespace orv::shell {
@@ -204,10 +205,7 @@ std::vector<std::string> stream_names(std::string_view path) {
 }
 
 std::optional<std::string> zone_value(std::string_view text, std::string_view key) {
-  size_t pos = 0;
-  while (pos <= text.size()) {
-    size_t end = text.find('\n', pos);
-    std::string_view line = text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
+  for (std::string_view line : sys::split(text, '\n')) {
     if (line.ends_with('\r')) line.remove_suffix(1);
     size_t eq = line.find('=');
     if (eq != std::string_view::npos) {
@@ -215,8 +213,6 @@ std::optional<std::string> zone_value(std::string_view text, std::string_view ke
       if (name.size() == key.size() && core::equals_ignore_ascii_case(name, key))
         return std::string(core::trim_white(line.substr(eq + 1)));
     }
-    if (end == std::string_view::npos) break;
-    pos = end + 1;
   }
   return std::nullopt;
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "sys/split.h"
+
 namespace orv::sys {
 namespace {
 
@@ -61,10 +63,7 @@ bool uri_path_safe(unsigned char c) {
 KeyFile KeyFile::parse(std::string_view text) {
   KeyFile kf;
   Group* current = nullptr;
-  while (!text.empty()) {
-    size_t nl = text.find('\n');
-    std::string_view line = text.substr(0, nl);
-    text = nl == std::string_view::npos ? std::string_view{} : text.substr(nl + 1);
+  for (std::string_view line : split(text, '\n')) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     std::string_view t = trim(line);
     if (t.empty() || t.front() == '#') continue;

@@ -10,6 +10,8 @@
 #include <mutex>
 #include <vector>
 
+#include "sys/split.h"
+
 namespace orv::sys {
 namespace {
 
@@ -48,10 +50,7 @@ const std::vector<DelayRule>& delay_rules() {
 
 std::vector<DelayRule> parse_delay_rules(std::string_view text) {
   std::vector<DelayRule> rules;
-  while (!text.empty()) {
-    const size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+  for (std::string_view line : split(text, '\n')) {
     const size_t a = line.find(' ');
     if (a == std::string_view::npos) continue;
     const size_t b = line.find(' ', a + 1);

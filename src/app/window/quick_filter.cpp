@@ -18,6 +18,7 @@
 #include "core/unicode.h"
 #include "i18n/translate.h"
 #include "shell/typenames.h"
+#include "sys/split.h"
 #include "ui/surfaces_gen.h"
 
 namespace orv::app {
@@ -31,12 +32,9 @@ size_t clamp_display(WindowState& w, size_t display) { return std::min(display, 
 // pieces are left out.
 std::vector<std::string> kind_pieces(const std::string& text) {
   std::vector<std::string> pieces;
-  size_t start = 0;
-  while (start <= text.size()) {
-    const size_t end = std::min(text.find(';', start), text.size());
-    std::string piece = core::to_lower_full(core::trim_white(std::string_view(text).substr(start, end - start)));
+  for (std::string_view part : sys::split(text, ';')) {
+    std::string piece = core::to_lower_full(core::trim_white(part));
     if (piece.size() >= 2 && piece.starts_with("*.")) pieces.push_back(std::move(piece));
-    start = end + 1;
   }
   return pieces;
 }

@@ -10,6 +10,7 @@
 #include "i18n/translate.h"
 #include "jobs/events.h"
 #include "sys/host_names.h"
+#include "sys/split.h"
 
 namespace orv::app {
 namespace {
@@ -221,14 +222,9 @@ std::string copied_names_note(size_t count) {
 
 void paste_rename_names(RenameSession& s, std::string_view clipboard) {
   std::vector<std::string> lines;
-  size_t pos = 0;
-  while (pos <= clipboard.size()) {
-    size_t end = clipboard.find('\n', pos);
-    if (end == std::string_view::npos) end = clipboard.size();
-    std::string_view line = clipboard.substr(pos, end - pos);
+  for (std::string_view line : sys::split(clipboard, '\n')) {
     if (line.ends_with('\r')) line.remove_suffix(1);
     if (std::string name = trimmed(line); !name.empty()) lines.push_back(std::move(name));
-    pos = end + 1;
   }
   std::vector<size_t> targets;
   for (size_t i = 0; i < s.rows.size(); ++i)

@@ -3,6 +3,7 @@
 #include "sys/faults.h"
 #include "sys/host_names.h"
 #include "sys/posix/fs_common.h"
+#include "sys/split.h"
 
 #include <algorithm>
 #include <cctype>
@@ -185,17 +186,10 @@ Result<std::string> to_windows(std::string_view host) {
   std::string out;
   out.push_back(best.letter);
   out += ":\\";
-  size_t i = 0;
-  while (i < rest.size()) {
-    while (i < rest.size() && rest[i] == '/') ++i;
-    size_t j = rest.find('/', i);
-    if (j == std::string_view::npos) j = rest.size();
-    std::string_view step = rest.substr(i, j - i);
-    if (!step.empty()) {
-      if (out.back() != '\\') out.push_back('\\');
-      out += name_from_host(step);
-    }
-    i = j;
+  for (std::string_view step : split(rest, '/')) {
+    if (step.empty()) continue;
+    if (out.back() != '\\') out.push_back('\\');
+    out += name_from_host(step);
   }
   return out;
 }

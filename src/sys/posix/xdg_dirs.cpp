@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "sys/split.h"
+
 namespace orv::sys {
 namespace {
 
@@ -28,18 +30,13 @@ std::vector<std::string> absolute_list(const char* name, std::vector<std::string
   const char* v = std::getenv(name);
   if (!v || !*v) return fallback;
   std::vector<std::string> out;
-  std::string_view s = v;
-  while (!s.empty()) {
-    size_t colon = s.find(':');
-    std::string_view item = s.substr(0, colon);
+  for (std::string_view item : split(v, ':')) {
     if (!item.empty() && item[0] == '/') {
       std::string p = without_trailing_slashes(std::string(item));
       bool seen = false;
       for (const auto& o : out) seen |= o == p;
       if (!seen) out.push_back(std::move(p));
     }
-    if (colon == std::string_view::npos) break;
-    s.remove_prefix(colon + 1);
   }
   return out.empty() ? fallback : out;
 }
@@ -67,15 +64,11 @@ std::vector<std::string> xdg_current_desktops() {
   std::vector<std::string> out;
   const char* v = std::getenv("XDG_CURRENT_DESKTOP");
   if (!v) return out;
-  std::string_view s = v;
-  while (!s.empty()) {
-    size_t colon = s.find(':');
-    std::string name(s.substr(0, colon));
+  for (std::string_view item : split(v, ':')) {
+    std::string name(item);
     for (char& c : name)
       if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
     if (!name.empty()) out.push_back(std::move(name));
-    if (colon == std::string_view::npos) break;
-    s.remove_prefix(colon + 1);
   }
   return out;
 }
