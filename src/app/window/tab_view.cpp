@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <numeric>
 #include <unordered_set>
 
 #include "app/collections.h"
@@ -114,6 +115,21 @@ core::GroupItem group_item(const ListedEntry& e, const core::GroupBy& by) {
   return item;
 }
 
+// A stable sort that moves each entry once: the order is found on indices
+// (an entry is large; moving it at every step of the sort was most of the
+// work on a big folder).
+template <class Less>
+void stable_sort_entries(std::vector<ListedEntry>& entries, Less less) {
+  std::vector<uint32_t> order(entries.size());
+  std::iota(order.begin(), order.end(), 0u);
+  std::stable_sort(order.begin(), order.end(),
+                   [&](uint32_t a, uint32_t b) { return less(entries[a], entries[b]); });
+  std::vector<ListedEntry> sorted;
+  sorted.reserve(entries.size());
+  for (uint32_t i : order) sorted.push_back(std::move(entries[i]));
+  entries = std::move(sorted);
+}
+
 }  // namespace
 
 bool entry_is_less(const core::SortSpec& sort, const ListedEntry& a, const ListedEntry& b) {
@@ -129,8 +145,7 @@ bool entry_is_less(const core::SortSpec& sort, const ListedEntry& a, const Liste
 }
 
 void sort_entries(std::vector<ListedEntry>& entries, const core::SortSpec& sort) {
-  std::stable_sort(entries.begin(), entries.end(),
-                   [&](const ListedEntry& a, const ListedEntry& b) { return entry_is_less(sort, a, b); });
+  stable_sort_entries(entries, [&](const ListedEntry& a, const ListedEntry& b) { return entry_is_less(sort, a, b); });
   entries = arrange_folder_tree(std::move(entries));
 }
 
@@ -194,8 +209,7 @@ void apply_tab_view(Tab& tab, bool resort) {
   if (resort)
     sort_entries(all, tab.format.sort);
   else
-    std::stable_sort(all.begin(), all.end(),
-                     [](const ListedEntry& a, const ListedEntry& b) { return a.position < b.position; });
+    stable_sort_entries(all, [](const ListedEntry& a, const ListedEntry& b) { return a.position < b.position; });
   for (size_t i = 0; i < all.size(); ++i) all[i].position = uint32_t(i);
 
   // 5. The quick filter.
