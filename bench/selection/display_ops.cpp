@@ -9,10 +9,12 @@
 //                size (largest first) and the rows made anew
 // Usage: orv_bench_display_ops <names file> <operation> [repeats] [text]
 // The names file holds one "<name> TAB <size>" line per item. Prints
-// "seconds <s>" (the operations only) and, last, the number of rows selected
-// or shown.
+// "seconds <s>" (the operations only, wall clock), "cpu_seconds <s>" (the
+// same on the thread's processor clock) and, last, the number of rows
+// selected or shown.
 #include <QGuiApplication>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -67,32 +69,46 @@ int main(int argc, char** argv) {
   }
 
   using clock = std::chrono::steady_clock;
+  // The thread's processor time beside the wall clock: on a shared, loaded
+  // machine the wall clock also counts the time other programs had the core.
+  auto cpu_now = [] {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+  };
+  double cpu_seconds = 0;
   double seconds = 0;
   size_t result = 0;
   for (int r = 0; r < repeats; ++r) {
     if (op == "select-all") {
       app::tab_select_none(tab);
       const auto t0 = clock::now();
+      const double c0 = cpu_now();
       app::tab_select_all(tab);
       app::tab_invert_selection(tab);
       app::tab_invert_selection(tab);
       seconds += std::chrono::duration<double>(clock::now() - t0).count();
+      cpu_seconds += cpu_now() - c0;
       for (int i = 0; i < model.rowCount(); ++i) result += model.selected(i) ? 1 : 0;
     } else if (op == "filter") {
       tab.quick_filter.text.clear();
       app::apply_tab_view(tab, false);
       const auto t0 = clock::now();
+      const double c0 = cpu_now();
       tab.quick_filter.text = text;
       app::apply_tab_view(tab, false);
       seconds += std::chrono::duration<double>(clock::now() - t0).count();
+      cpu_seconds += cpu_now() - c0;
       result = size_t(model.rowCount());
     } else if (op == "sort-size") {
       tab.format.sort = core::default_folder_format().sort;
       app::apply_tab_view(tab, true);
       const auto t0 = clock::now();
+      const double c0 = cpu_now();
       core::sort_by_column(tab.format.sort, core::Column::Size);
       app::apply_tab_view(tab, true);
       seconds += std::chrono::duration<double>(clock::now() - t0).count();
+      cpu_seconds += cpu_now() - c0;
       result = tab.entries.empty() ? 0 : size_t(tab.entries.front().facts.size);
     } else {
       return 2;
@@ -103,6 +119,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "more than the selected role changed\n");
     return 1;
   }
-  std::printf("seconds %.6f\n%zu\n", seconds, result);
+  std::printf("seconds %.6f\ncpu_seconds %.6f\n%zu\n", seconds, cpu_seconds, result);
   return 0;
 }
