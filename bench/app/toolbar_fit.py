@@ -94,7 +94,17 @@ try:
         return proc
 
     def frames(text):
-        return [int(m) for m in re.findall(r"rendered (?:with '\w+' renderloop )?in (\d+)ms", text)]
+        lines = [l for l in text.splitlines() if re.search(r"rendered (?:with '\w+' renderloop )?in \d+ms", l)]
+        if os.environ.get("ORV_BENCH_VERBOSE"):
+            for l in lines:
+                if int(re.search(r"in (\d+)ms", l).group(1)) > TARGET_MS:
+                    print("toolbar_fit: slow frame:", l.strip(), flush=True)
+        out = []
+        for l in lines:
+            parts = {k: int(v) for k, v in re.findall(r"(polish|render|swap)=(\d+)", l)}
+            out.append((int(re.search(r"in (\d+)ms", l).group(1)), parts.get("polish", 0), parts.get("render", 0),
+                        parts.get("swap", 0)))
+        return out
 
     def sweep(wid, log):
         """Narrows and widens the window once; the frames drawn meanwhile."""
@@ -133,7 +143,9 @@ try:
             sys.exit(f"toolbar_fit: no frame timing in the log ({label}); is QSG_RENDER_TIMING honoured?")
         results[label] = all_frames
 
-    for label, fr in results.items():
+    for label, timed in results.items():
+        fr = [t[0] for t in timed]
+        slow = [t for t in timed if t[0] > TARGET_MS]
         fr_sorted = sorted(fr)
         p95 = fr_sorted[min(len(fr) - 1, int(round(0.95 * (len(fr) - 1))))]
         over = sum(1 for t in fr if t > TARGET_MS)
@@ -141,6 +153,12 @@ try:
         print(f"toolbar_fit: 1360 -> 720 -> 1360 px, {STEP_PX} px a step, {TURNS} sweeps, {label}: {len(fr)} frames;"
               f" longest {max(fr)} ms, p95 {p95} ms, median {statistics.median(fr)} ms; {over} over {TARGET_MS} ms"
               f" (target none: {verdict})", flush=True)
+        if slow:
+            # Where the slow frames went: polish is the items' layout (the toolbars' re-fit), render the
+            # drawing, swap the copy of the frame to the X server.
+            print(f"toolbar_fit:   frames over {TARGET_MS} ms ({label}): polish at most {max(t[1] for t in slow)} ms,"
+                  f" render at most {max(t[2] for t in slow)} ms, swap at most {max(t[3] for t in slow)} ms",
+                  flush=True)
 finally:
     if xvfb:
         xvfb.terminate()
