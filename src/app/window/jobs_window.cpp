@@ -1,7 +1,9 @@
 #include "app/window/jobs_window.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <deque>
@@ -282,7 +284,7 @@ void list_touched_folders(const jobs::event::Finished& finished, std::optional<u
 
 // The engine's events on the UI thread: to the window that started the job,
 // else (it closed) to another open window, which takes the job on.
-void dispatch_job_event(jobs::JobEvent event) {
+void deliver_job_event(jobs::JobEvent event) {
   const std::string id = std::visit([](const auto& e) { return e.id; }, event);
   const std::optional<uint64_t> key = job_window_key(id);
   WindowRef w = key ? window_by_key(*key) : nullptr;
@@ -309,6 +311,64 @@ void dispatch_job_event(jobs::JobEvent event) {
     return;
   }
   if (w) handle_job_event(*w, event);
+}
+
+// A job's progress reaches its window at most every 100 ms: a job of small
+// files reports thousands of times a second, and each report redraws the
+// strip and the card. The newest report waits for its turn; the job's other
+// events go after the report they follow.
+constexpr int64_t kProgressEveryMs = 100;
+
+struct ProgressGate {
+  std::map<std::string, jobs::event::Progress, std::less<>> waiting;
+  std::map<std::string, int64_t, std::less<>> shown_at;
+  QPointer<QTimer> timer;
+};
+
+ProgressGate& progress_gate() {
+  static ProgressGate gate;
+  return gate;
+}
+
+void deliver_waiting_progress() {
+  ProgressGate& g = progress_gate();
+  auto waiting = std::exchange(g.waiting, {});
+  const int64_t now = now_ms();
+  for (auto& [id, p] : waiting) {
+    g.shown_at[id] = now;
+    deliver_job_event(std::move(p));
+  }
+}
+
+void dispatch_job_event(jobs::JobEvent event) {
+  ProgressGate& g = progress_gate();
+  auto* p = std::get_if<jobs::event::Progress>(&event);
+  if (!p) {
+    const std::string id = std::visit([](const auto& e) { return e.id; }, event);
+    if (auto it = g.waiting.find(id); it != g.waiting.end()) {
+      jobs::event::Progress before = std::move(it->second);
+      g.waiting.erase(it);
+      if (!std::holds_alternative<jobs::event::Finished>(event)) deliver_job_event(std::move(before));
+    }
+    if (std::holds_alternative<jobs::event::Finished>(event)) g.shown_at.erase(id);
+    deliver_job_event(std::move(event));
+    return;
+  }
+  const int64_t now = now_ms();
+  auto shown = g.shown_at.find(p->id);
+  const int64_t due = shown == g.shown_at.end() ? now : shown->second + kProgressEveryMs;
+  if (due <= now && !g.waiting.contains(p->id)) {
+    g.shown_at[p->id] = now;
+    deliver_job_event(std::move(event));
+    return;
+  }
+  g.waiting.insert_or_assign(p->id, std::move(*p));
+  if (!g.timer) {
+    g.timer = new QTimer(QCoreApplication::instance());
+    g.timer->setSingleShot(true);
+    QObject::connect(g.timer.data(), &QTimer::timeout, [] { deliver_waiting_progress(); });
+  }
+  if (!g.timer->isActive()) g.timer->start(int(std::clamp<int64_t>(due - now, 1, kProgressEveryMs)));
 }
 
 void start_bar_timer(WindowState& w) {

@@ -21,6 +21,7 @@
 #include "app/window/item_menu.h"
 #include "app/window/jobs_window.h"
 #include "app/window/opening.h"
+#include "app/window/path_chooser.h"
 #include "app/pictures.h"
 #include "app/window/tree.h"
 #include "app/window/snapshot.h"
@@ -263,6 +264,7 @@ std::expected<WindowRef, std::string> open_window(const std::optional<records::S
   apply_backdrop(*w, w->face->dark(), true);
 
   ensure_job_engine();
+  install_window_path_chooser();
   if (all_windows().front() == w) jobs::set_job_owner_window(*job_engine(), view);
 
   // The active list takes the keyboard focus.

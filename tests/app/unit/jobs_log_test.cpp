@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QQuickItem>
 #include <QTest>
+#include <QTimer>
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include "app/window/commands.h"
 #include "app/window/jobs_log.h"
 #include "app/window/jobs_window.h"
+#include "app/window/path_chooser.h"
 #include "app/window/window.h"
 #include "app/window/window_list.h"
 #include "shell/local_time.h"
@@ -23,6 +25,7 @@
 #include "store/store.h"
 #include "support/temp_dir.h"
 #include "ui/record_model.h"
+#include "ui/path_chooser.h"
 #include "ui/records_gen.h"
 #include "ui/shared_globals.h"
 #include "ui/surfaces_gen.h"
@@ -433,6 +436,149 @@ TEST_F(UndoLogWindow, UndoMenuOffersTheNewestAndUndoesUpToTheChosenOne) {
   ASSERT_TRUE(wait_for([&] { return job_rows(*w).empty() && there("4.txt") && there("3.txt") && there("2.txt"); }));
   EXPECT_FALSE(there("1.txt"));
   EXPECT_EQ(test::read_file(dir_.host_path("2.txt")), "2.txt");
+}
+
+// The window's own file chooser answers "Save as CSV…" where the desktop has
+// no file dialog: the steps run inside its wait, one after another, each once
+// the chooser shows.
+class ChooserSteps {
+ public:
+  using Step = std::function<void(ui::PathChooserState&, QQuickItem&)>;
+  ChooserSteps(WindowState& w, std::vector<Step> steps) : w_(w), steps_(std::move(steps)) {
+    timer_.setInterval(20);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { tick(); });
+    timer_.start();
+  }
+  size_t done() const { return next_; }
+
+ private:
+  void tick() {
+    if (next_ >= steps_.size()) return;
+    auto* item = w_.view->rootObject()->findChild<QQuickItem*>(QStringLiteral("pathChooser"));
+    if (!item || !item->parentItem()) return;
+    auto* state = qobject_cast<ui::PathChooserState*>(item->parentItem()->property("chooser").value<QObject*>());
+    if (!state) return;
+    steps_[next_++](*state, *item);
+  }
+  WindowState& w_;
+  std::vector<Step> steps_;
+  size_t next_ = 0;
+  QTimer timer_;
+};
+
+std::vector<std::string> chooser_names(ui::PathChooserState& s) {
+  std::vector<std::string> out;
+  for (const ui::ChooserRow& r : s.row_model()->rows()) out.push_back((r.folder ? "+" : "") + r.name.toStdString());
+  return out;
+}
+
+TEST_F(UndoLogWindow, SaveAsCsvChoosesThePathInTheWindow) {
+  add_lines(3, "chosen_");
+  test::TempDir out;
+  out.write("old.csv", "x");
+  out.write("notes.txt", "x");
+  fs::create_directories(out.host_path("sub"));
+  WindowRef w = open();
+  ASSERT_TRUE(w);
+  load_undo_log(*w);
+  log(*w)->set_tab(1);
+  log(*w)->set_filter_text("chosen_");
+  emit log(*w)->reload();
+  std::vector<std::string> seen;
+  {
+    // The folder typed into the name opens; the CSV files and the folders show;
+    // a name without an extension takes ".csv".
+    ChooserSteps steps(*w, {
+        [&](ui::PathChooserState& s, QQuickItem&) {
+          EXPECT_EQ(s.title().toStdString(), "Save the file log");
+          EXPECT_EQ(s.name().toStdString(), "Orvanel file log.csv");
+          EXPECT_EQ(s.filter_text().toStdString(), "CSV files (*.csv)");
+          EXPECT_EQ(s.accept_text().toStdString(), "Save");
+          s.set_name(QString::fromStdString(out.win()));
+          s.accept();
+        },
+        [&](ui::PathChooserState& s, QQuickItem&) {
+          seen = chooser_names(s);
+          EXPECT_EQ(s.folder().toStdString(), out.win());
+          s.set_name("export");
+          s.accept();
+        },
+    });
+    save_file_log_csv(*w);
+    EXPECT_EQ(steps.done(), 2u);
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"+sub", "old.csv"}));
+  const auto read = python_csv(out.host_path("export.csv"));
+  ASSERT_EQ(read.size(), 4u);
+  EXPECT_EQ(read[0], (std::vector<std::string>{"When", "Action", "Path", "Destination", "Result", "Detail"}));
+  EXPECT_TRUE(test::read_file(out.host_path("export.csv")).starts_with("\xEF\xBB\xBFWhen,"));
+  EXPECT_EQ(find_item(*w, "pathChooser"), nullptr);
+  EXPECT_TRUE(log(*w)->open());
+
+  // An existing file: the first answer warns and offers Replace, the second writes.
+  {
+    ChooserSteps steps(*w, {
+        [&](ui::PathChooserState& s, QQuickItem&) {
+          EXPECT_EQ(s.folder().toStdString(), out.win());  // where the last file went
+          s.set_current(2);                                 // the row old.csv (after export.csv)
+          EXPECT_EQ(s.name().toStdString(), "old.csv");
+          s.accept();
+          EXPECT_EQ(s.message().toStdString(), "old.csv already exists. Choose Replace to write over it.");
+          EXPECT_EQ(s.accept_text().toStdString(), "Replace");
+          EXPECT_EQ(test::read_file(out.host_path("old.csv")), "x");
+          s.accept();
+        },
+    });
+    save_file_log_csv(*w);
+    EXPECT_EQ(steps.done(), 1u);
+  }
+  EXPECT_EQ(python_csv(out.host_path("old.csv")).size(), 4u);
+
+  // A folder's row opens it and Up leaves it; a name in a missing folder is refused;
+  // Escape cancels and nothing is written.
+  {
+    ChooserSteps steps(*w, {
+        [&](ui::PathChooserState& s, QQuickItem&) {
+          s.open_row(0);
+          EXPECT_EQ(s.folder().toStdString(), out.win_path("sub"));
+          EXPECT_TRUE(chooser_names(s).empty());
+          s.go_up();
+          EXPECT_EQ(s.folder().toStdString(), out.win());
+          s.set_name("missing\\x.csv");
+          s.accept();
+          EXPECT_EQ(s.message().toStdString(), "There's no folder " + out.win_path("missing") + ".");
+        },
+        [&](ui::PathChooserState&, QQuickItem& item) {
+          QMetaObject::invokeMethod(&item, "take_focus");
+          click_key(w->view.get(), Qt::Key_Escape);
+        },
+    });
+    save_file_log_csv(*w);
+    EXPECT_EQ(steps.done(), 2u);
+  }
+  EXPECT_FALSE(fs::exists(out.host_path("missing")));
+  EXPECT_EQ(find_item(*w, "pathChooser"), nullptr);
+}
+
+TEST(ChooserPath, TypedNamesInTheFolder) {
+  struct Case {
+    const char* typed;
+    bool save;
+    const char* ext;
+    const char* path;
+  } cases[] = {
+      {"log", true, "csv", "C:\\data\\log.csv"},
+      {"log.csv", true, "csv", "C:\\data\\log.csv"},
+      {"log.txt", true, "csv", "C:\\data\\log.txt"},
+      {"log", false, "csv", "C:\\data\\log"},
+      {"key", true, "*", "C:\\data\\key"},
+      {"sub/log", true, "csv", "C:\\data\\sub\\log.csv"},
+      {"C:\\other\\x.csv", true, "csv", "C:\\other\\x.csv"},
+      {"/other/x", true, "csv", "C:\\other\\x.csv"},
+      {".hidden", true, "csv", "C:\\data\\.hidden.csv"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(typed_chooser_path("C:\\data", c.typed, c.save, c.ext), c.path) << c.typed;
 }
 
 }  // namespace

@@ -277,6 +277,7 @@ FocusScope {
     // The overlays, each over the whole window; a later one lies above.
     Item {
         id: hostedDialogs
+        objectName: "hostedDialogs"
         anchors.fill: parent
 
         DialogHost { objectName: "quickPeekHost"; open: PreviewState.peek_shown }
