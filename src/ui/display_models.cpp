@@ -100,15 +100,15 @@ QVariant ListRowModel::field(const Packed& row, int property) const {
 
 void ListRowModel::set_rows(std::vector<ListRow> rows) {
   reset_rows([&] {
-    m_rows.clear();
-    m_rows.shrink_to_fit();
+    free_later(std::exchange(m_rows, {}));
     m_rows.reserve(rows.size());
     for (const ListRow& row : rows) m_rows.push_back(pack_row(row));
+    free_later(std::move(rows));
   });
 }
 
 void ListRowModel::set_packed_rows(std::vector<Packed> rows) {
-  reset_rows([&] { m_rows = std::move(rows); });
+  reset_rows([&] { free_later(std::exchange(m_rows, std::move(rows))); });
 }
 
 ListRow ListRowModel::row(int index) const {

@@ -11,7 +11,7 @@ void RecordModelBase::reset_rows(const std::function<void()>& replace) {
 }
 
 void TextListModel::set_rows(QStringList rows) {
-  reset_rows([&] { m_rows = std::move(rows); });
+  reset_rows([&] { free_later(std::exchange(m_rows, std::move(rows))); });
 }
 
 void TextListModel::set_row(int row, const QString& text) {

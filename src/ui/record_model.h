@@ -5,11 +5,23 @@
 #include <QAbstractListModel>
 #include <QMetaProperty>
 #include <QStringList>
+#include <QThreadPool>
 #include <QVariantMap>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace orv::ui {
+
+// Lets the rows a model no longer shows be freed on a worker thread: freeing
+// the rows of a large folder took tens of milliseconds of the UI thread
+// between two frames. Small lists go at once.
+template <typename Rows>
+void free_later(Rows&& old) {
+  if (old.size() < 4096) return;
+  auto* held = new std::decay_t<Rows>(std::forward<Rows>(old));
+  QThreadPool::globalInstance()->start([held] { delete held; });
+}
 
 class RecordModelBase : public QAbstractListModel {
   Q_OBJECT
@@ -34,7 +46,7 @@ class RecordListModel : public RecordModelBase {
   const std::vector<Record>& rows() const { return m_rows; }
   // Replaces every row.
   void set_rows(std::vector<Record> rows) {
-    reset_rows([&] { m_rows = std::move(rows); });
+    reset_rows([&] { free_later(std::exchange(m_rows, std::move(rows))); });
   }
   // Changes one row in place; the view updates that row only.
   void set_row(int row, const Record& record) {

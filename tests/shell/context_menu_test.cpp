@@ -9,7 +9,7 @@
 #include <QtWidgets/QMenu>
 
 #include "desktop.h"
-#include "helpers.h"
+#include "support/desktop_session.h"
 #include "support/temp_dir.h"
 
 namespace orv::shell {

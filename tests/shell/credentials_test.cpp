@@ -5,7 +5,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include "helpers.h"
+#include "support/desktop_session.h"
 
 extern char** environ;
 

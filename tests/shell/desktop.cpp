@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "helpers.h"
+#include "support/desktop_session.h"
 
 namespace orv::test {
 

@@ -20,7 +20,7 @@
 #undef Bool
 
 #include "desktop.h"
-#include "helpers.h"
+#include "support/desktop_session.h"
 #include "shell/places.h"
 #include "sys/faults.h"
 

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <thread>
 
-#include "helpers.h"
+#include "support/desktop_session.h"
 #include "shell/everything.h"
 #include "support/temp_dir.h"
 #include "sys/paths.h"

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "helpers.h"
+#include "support/desktop_session.h"
 #include "support/temp_dir.h"
 #include "sys/msg_window.h"
 #include "sys/paths.h"

@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "commands.h"
-#include "helpers.h"
+#include "support/desktop_session.h"
 #include "shell/shell_folders.h"
 #include "support/odd_names.h"
 #include "support/temp_dir.h"

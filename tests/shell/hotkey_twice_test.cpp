@@ -8,7 +8,7 @@
 #include <X11/keysym.h>
 #undef Status
 
-#include "helpers.h"
+#include "support/desktop_session.h"
 #include "shell/hotkeys.h"
 
 namespace orv::shell {

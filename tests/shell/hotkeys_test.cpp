@@ -15,7 +15,7 @@
 #include <X11/keysym.h>
 #undef Status
 
-#include "helpers.h"
+#include "support/desktop_session.h"
 
 namespace orv::shell {
 namespace {

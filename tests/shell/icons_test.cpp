@@ -5,7 +5,7 @@
 
 #include <QtGui/QImage>
 
-#include "helpers.h"
+#include "support/desktop_session.h"
 #include "support/temp_dir.h"
 #include "sys/drive_info.h"
 #include "sys/paths.h"

@@ -4,7 +4,7 @@
 
 #include <ctime>
 
-#include "helpers.h"
+#include "support/desktop_session.h"
 
 namespace orv::shell {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <map>
 
-#include "helpers.h"
+#include "support/desktop_session.h"
 #include "support/temp_dir.h"
 
 namespace orv::shell {

@@ -15,7 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "desktop.h"
-#include "helpers.h"
+#include "support/desktop_session.h"
 #include "i18n/translate.h"
 #include "shell/context_menu.h"
 #include "shell/shell_items.h"

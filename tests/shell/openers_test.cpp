@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-#include "helpers.h"
+#include "support/desktop_session.h"
 #include "support/temp_dir.h"
 #include "sys/faults.h"
 

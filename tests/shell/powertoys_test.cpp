@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "helpers.h"
+#include "support/desktop_session.h"
 #include "support/temp_dir.h"
 #include "sys/registry.h"
 

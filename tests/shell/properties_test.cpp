@@ -6,7 +6,7 @@
 #include <mutex>
 #include <thread>
 
-#include "helpers.h"
+#include "support/desktop_session.h"
 #include "shell/context_menu.h"
 #include "shell/shell_items.h"
 #include "support/temp_dir.h"

@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "helpers.h"
+#include "support/desktop_session.h"
 #include "shell/preview_host.h"
 #include "support/remote_servers.h"
 #include "support/temp_dir.h"

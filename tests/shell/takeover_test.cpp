@@ -5,7 +5,7 @@
 
 #include <fstream>
 
-#include "helpers.h"
+#include "support/desktop_session.h"
 #include "i18n/translate.h"
 #include "support/temp_dir.h"
 #include "support/remote_servers.h"

@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "helpers.h"
+#include "support/desktop_session.h"
 #include "support/remote_servers.h"
 #include "sys/desktop_entry.h"
 #include "sys/desktop_apps.h"

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "helpers.h"
+#include "support/desktop_session.h"
 #include "i18n/translate.h"
 #include "support/temp_dir.h"
 

@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include <QQuickItem>
+
 #include "app/window/wiring.h"
 #include "core/unicode.h"
 #include "ui/shared_globals.h"
@@ -39,6 +41,7 @@ void open_window_prompt_later(WindowState& w, const WindowPrompt& p, WindowPromp
   state->set_prompt_ok_text(qs(p.ok_text));
   state->set_prompt_text(qs(p.text));
   state->set_prompt_error({});
+  if (w.view && w.view->rootObject()) w.view->rootObject()->setProperty("prompt_keys_decline", p.keys_decline);
   // Cleared first so that the dialog is made anew for this question.
   state->set_prompt_open(false);
   state->set_prompt_open(true);

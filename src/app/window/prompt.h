@@ -22,6 +22,7 @@ struct WindowPrompt {
   bool checked = false;
   bool password = false;      // the text is masked and taken as typed
   bool confirm_only = false;  // a yes-or-no question without a box
+  bool keys_decline = false;  // Return declines: only a click on the button accepts
 };
 
 // None: accepted; a text: refused with that message.

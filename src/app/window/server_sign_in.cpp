@@ -46,10 +46,13 @@ void ask_host_key(WindowState& w, size_t display, const std::string& folder, con
   if (changed) {
     p.title = i18n::fill_placeholders(tr("{0}'s key has changed"), {key.host});
     // The same words in every language: they are what the user checks against.
-    p.label = key.host + " now shows a different " + key.key_type + " key:\n" + fingerprint +
+    auto before = store::store_known_host_fingerprint(store::ui_store(), key.host, key.port, key.key_type);
+    const std::string trusted = before && *before ? "\nThe key trusted until now:\n" + **before : std::string();
+    p.label = key.host + " now shows a different " + key.key_type + " key:\n" + fingerprint + trusted +
               "\nThat happens when a server is set up again, and when someone is in between. Trust the new key "
               "only if you know why it changed.";
     p.ok_text = tr("Trust the new key");
+    p.keys_decline = true;
   } else {
     p.title = i18n::fill_placeholders(tr("Trust {0}?"), {key.host});
     p.label = i18n::fill_placeholders(tr("This PC hasn't connected to {0} before. Its {1} key's fingerprint is\n{2}\nIf "

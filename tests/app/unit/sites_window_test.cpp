@@ -6,7 +6,10 @@
 #include <QQuickView>
 #include <QTest>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <gtest/gtest.h>
 
 #include "app/hooks.h"
@@ -23,6 +26,9 @@
 #include "store/ids.h"
 #include "store/remote.h"
 #include "store/store.h"
+#include "shell/credentials.h"
+#include "store/sqlite.h"
+#include "support/desktop_session.h"
 #include "support/remote_servers.h"
 #include "support/temp_dir.h"
 #include "ui/record_model.h"
@@ -497,6 +503,65 @@ TEST_F(ServerSignIn, TrustTheKeyThenThePasswordThenTheFolderLists) {
   remote::drop_pooled_connections(remote::RemoteTarget{"127.0.0.1", account.user, "/", server.port(), RemoteProtocol::sftp});
 }
 
+// "Remember it" keeps the password in the login keyring once the server took it, and nowhere in the
+// store; with no keyring to keep it in, the folder still opens and a notice says it wasn't kept.
+TEST_F(ServerSignIn, ARememberedPasswordIsKeptInTheKeyringOnly) {
+  test::Sshd server;
+  const auto& account = server.account();
+  ASSERT_TRUE(store::store_save_known_host(store::ui_store(), "127.0.0.1", server.port(), "ssh-ed25519",
+                                           server.host_fingerprint("ed25519")));
+  const std::string address =
+      "sftp://" + account.user + "@127.0.0.1:" + std::to_string(server.port()) + server.data();
+  const remote::ServerKey key{"127.0.0.1", server.port(), RemoteProtocol::sftp, account.user};
+  const remote::RemoteTarget target{"127.0.0.1", account.user, "/", server.port(), RemoteProtocol::sftp};
+  const auto sign_in = [&](WindowState& w) {
+    ui::MainState* m = w.globals->main_state();
+    open_location(w, 0, address, HistoryMode::New);
+    ASSERT_TRUE(wait_for([&] { return m->prompt_open() && m->prompt_password(); }));
+    answer(w, account.password, true);
+    ASSERT_TRUE(wait_for([&] {
+      TabRef tab = pane_active_tab(w, 0);
+      return !m->prompt_open() && tab->loaded && !tab->listing_error;
+    }));
+  };
+
+  // No Secret Service (the suite's bus goes nowhere): the folder opens, the notice tells.
+  {
+    WindowRef w = open(dir_.win());
+    ASSERT_TRUE(w);
+    sign_in(*w);
+    EXPECT_EQ(w->face->notice_title().toStdString(), "Couldn't keep the password");
+    (void)forget_password(key);
+    remote::drop_pooled_connections(target);
+    w->view->close();
+    QCoreApplication::processEvents();
+  }
+
+  std::string why;
+  if (!test::ensure_secret_service(&why)) GTEST_SKIP() << why;
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w);
+  sign_in(*w);
+  const std::string entry = shell::credential_target("sftp", "127.0.0.1", server.port(), account.user);
+  std::string found;
+  if (FILE* p = ::popen(("secret-tool lookup target '" + entry + "' 2>/dev/null").c_str(), "r")) {
+    char buf[256];
+    while (size_t n = std::fread(buf, 1, sizeof buf, p)) found.append(buf, n);
+    ::pclose(p);
+  }
+  EXPECT_EQ(found, account.password);
+  // Nowhere in the store: a copy of the whole database holds no trace of it.
+  const std::string copy = dir_.host_path("copy.db");
+  ASSERT_TRUE(store::lock_store(store::ui_store())->exec("VACUUM INTO '" + copy + "'"));
+  std::ifstream in(copy, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(bytes.empty());
+  EXPECT_EQ(bytes.find(account.password), std::string::npos);
+  (void)forget_password(key);
+  (void)shell::delete_credential(entry);
+  remote::drop_pooled_connections(target);
+}
+
 TEST_F(ServerSignIn, AChangedKeyIsShownAndTrustedOnlyWhenConfirmed) {
   test::Sshd server;
   const std::string address = "sftp://" + server.account().user + "@127.0.0.1:" + std::to_string(server.port()) + "/";
@@ -512,20 +577,26 @@ TEST_F(ServerSignIn, AChangedKeyIsShownAndTrustedOnlyWhenConfirmed) {
   EXPECT_EQ(m->prompt_ok_text(), QStringLiteral("Trust the new key"));
   EXPECT_TRUE(m->prompt_confirm_only());
   EXPECT_TRUE(m->prompt_label().contains(QString::fromStdString(server.host_fingerprint("ed25519"))));
-  // Escape declines: the old key stays; the panel's action asks again, and Return then trusts the new key.
-  ASSERT_TRUE(wait_for([&] { return find_item(*w, "textPrompt") != nullptr; }));
+  EXPECT_TRUE(m->prompt_label().contains(QString::fromStdString(old_fingerprint)));
+  // Escape and Return both decline: the old key stays and the panel's action asks again; only the
+  // button trusts the new key.
+  const auto stored = [&] {
+    return **store::store_known_host_fingerprint(store::ui_store(), "127.0.0.1", server.port(), "ssh-ed25519");
+  };
   w->view->requestActivate();
-  click_key(w->view.get(), Qt::Key_Escape);
+  for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
+    SCOPED_TRACE(key);
+    ASSERT_TRUE(wait_for([&] { return find_item(*w, "textPrompt") != nullptr; }));
+    click_key(w->view.get(), key);
+    ASSERT_TRUE(wait_for([&] { return !m->prompt_open(); }));
+    EXPECT_EQ(stored(), old_fingerprint);
+    w->face->panel_action(0);
+    ASSERT_TRUE(m->prompt_open());
+  }
+  ASSERT_TRUE(wait_for([&] { return find_item(*w, "promptOk") != nullptr; }));
+  QMetaObject::invokeMethod(find_item(*w, "promptOk"), "activate");
   ASSERT_TRUE(wait_for([&] { return !m->prompt_open(); }));
-  EXPECT_EQ(**store::store_known_host_fingerprint(store::ui_store(), "127.0.0.1", server.port(), "ssh-ed25519"),
-            old_fingerprint);
-  w->face->panel_action(0);
-  ASSERT_TRUE(m->prompt_open());
-  ASSERT_TRUE(wait_for([&] { return find_item(*w, "textPrompt") != nullptr; }));
-  click_key(w->view.get(), Qt::Key_Return);
-  ASSERT_TRUE(wait_for([&] { return !m->prompt_open(); }));
-  EXPECT_EQ(**store::store_known_host_fingerprint(store::ui_store(), "127.0.0.1", server.port(), "ssh-ed25519"),
-            server.host_fingerprint("ed25519"));
+  EXPECT_EQ(stored(), server.host_fingerprint("ed25519"));
 }
 
 TEST_F(ServerSignIn, AnAddressWithoutAUserAsksForTheUserFirst) {

@@ -17,6 +17,9 @@ FocusScope {
     implicitHeight: 840
     focus: true
 
+    // Set by the application before it opens a text prompt whose yes is dangerous.
+    property bool prompt_keys_decline: false
+
     // The main column.
     readonly property real menu_bar_height: 28
     readonly property real banner_height: adminBanner.item ? 36 : 0
@@ -327,7 +330,7 @@ FocusScope {
         DialogHost {
             objectName: "promptHost"
             open: MainState.prompt_open
-            sourceComponent: TextPrompt {}
+            sourceComponent: TextPrompt { keys_decline: root.prompt_keys_decline }
         }
         DialogHost { objectName: "paletteHost"; open: PaletteState.open }
         DialogHost { objectName: "startHost"; open: StartState.open }

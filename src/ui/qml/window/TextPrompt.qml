@@ -4,7 +4,8 @@ import Orvanel.Ui
 // The window's text prompt: a title, a label, an optional detail line, a text
 // box (masked for a password; none for a yes-or-no question), an optional
 // check box, the error of the last try and Cancel with the accepting button.
-// Return accepts; Escape declines. While the answer is being tried (until an
+// Return accepts; Escape declines. For a question whose yes is dangerous
+// (`keys_decline`) Return declines as well and only the button accepts. While the answer is being tried (until an
 // error comes back or the prompt closes) the button shows it is busy.
 DialogFrame {
     id: root
@@ -18,6 +19,7 @@ DialogFrame {
     Keys.onEnterPressed: event => root.accept_by_key(event)
 
     property bool waiting: false
+    property bool keys_decline: false
 
     function accept() {
         if (waiting)
@@ -27,7 +29,10 @@ DialogFrame {
     }
     function accept_by_key(event) {
         event.accepted = true
-        root.accept()
+        if (keys_decline)
+            root.declined()
+        else
+            root.accept()
     }
 
     Connections {

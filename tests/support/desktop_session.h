@@ -1,4 +1,4 @@
-// What the shell tests start for real: child programs with a line of output
+// What the desktop tests start for real: child programs with a line of output
 // to read (servers), a virtual X display, a private D-Bus session.
 #pragma once
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "helpers.h"
+#include "support/desktop_session.h"
 
 #include <fcntl.h>
 #include <gio/gio.h>
