@@ -1,8 +1,8 @@
 // Every thumbnail of a folder of pictures shown in the Thumbnails view of a
-// real window while it is scrolled to the end: the display shows a page of
-// cells, and moves a page on as soon as that page's pictures are there, as a
-// user scrolling along. Prints the seconds from switching to the view until
-// every cell has its picture, and the count of cells with a thumbnail.
+// real window while it is scrolled to the end: the view is moved a page on as
+// soon as the cells it shows have their pictures, as a user scrolling along.
+// Prints the seconds from switching to the view until every cell has its
+// picture, and the count of cells with a thumbnail.
 //   orv_bench_thumbnails_view <folder (host path)>
 #include <QQuickView>
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include "app/pictures.h"
 #include "app/window/display_rows.h"
 #include "app/window/item_pictures.h"
+#include "app/window/rows.h"
 #include "sys/paths.h"
 #include "ui/display_models.h"
 #include "ui/surfaces_gen.h"
@@ -38,19 +39,31 @@ int main(int argc, char** argv) {
   app::refresh_pane(*w, 0);
   ui::TextListModel* images = tab->images_model;
   const size_t cells = size_t(images->rowCount());
-  // A page of the view: 5 rows of 4 cells.
-  const uint32_t per_row = 4, page = 20;
-  size_t first = 0;
-  auto page_done = [&] {
-    const size_t end = std::min(cells, first + page);
-    for (size_t p = first; p < end; ++p)
+  if (cells == 0) return 5;
+  // The cells the view itself reports as visible, as it scrolls.
+  auto visible = [&] {
+    const app::Pane& pane = w->displays[0];
+    return std::pair<size_t, size_t>(pane.first_visible_row, std::min<size_t>(pane.last_visible_row, cells - 1));
+  };
+  auto shown_done = [&] {
+    const auto [from, to] = visible();
+    for (size_t p = from; p <= to; ++p)
       if (images->rows()[qsizetype(p)].isEmpty()) return false;
     return true;
   };
-  while (first < cells) {
-    w->face->items_per_row_changed(0, int(per_row), 0, 800, 0, 5, int(first), int(std::min(cells, first + page) - 1));
-    if (!bench::wait_for(page_done, 120000)) return 5;
-    first += page;
+  for (;;) {
+    if (!bench::wait_for(shown_done, 120000)) return 5;
+    const auto [from, to] = visible();
+    if (to >= cells - 1) break;
+    // A page on, as a user scrolling along: the cell a page below the last
+    // one shown is brought into view.
+    const size_t next = std::min(cells - 1, to + (to - from + 1));
+    const auto entry = app::row_item_index(*tab, next);
+    if (!entry) return 6;
+    tab->status.scroll_to = uint32_t(*entry);
+    ++tab->status.scroll_revision;
+    app::refresh_pane(*w, 0);
+    if (!bench::wait_for([&] { return visible().second >= next; }, 60000)) return 7;
   }
   const double seconds = double(clock.nsecsElapsed()) / 1e9;
   size_t thumbs = 0;
