@@ -4,6 +4,8 @@
 #include <QQuickView>
 #include <algorithm>
 #include <atomic>
+#include <memory>
+#include <mutex>
 #include <optional>
 
 #include "app/ui_thread.h"
@@ -17,6 +19,8 @@
 #include "core/group.h"
 #include "core/path.h"
 #include "core/unicode.h"
+#include "sys/clock.h"
+#include "sys/files.h"
 #include "ui/surfaces_gen.h"
 #include "vfs/listing.h"
 
@@ -86,10 +90,58 @@ PopupMenuState* completion_menu(WindowState& w, size_t display) {
 
 }  // namespace
 
+namespace {
+
+// The visible subfolder names of the folder last listed for completions, kept
+// while the folder is unchanged: typing one more letter filters them again
+// instead of listing the folder anew. Only a folder whose last change is a
+// second older than the listing is kept, so that any later change moves its
+// time (or its identity or link count) and the names are listed again.
+struct CompletionNames {
+  std::mutex lock;
+  std::string key;
+  sys::FileInfo facts;
+  std::shared_ptr<const std::vector<std::string>> names;
+};
+CompletionNames& completion_names() {
+  static CompletionNames* c = new CompletionNames;
+  return *c;
+}
+
+bool same_folder_state(const sys::FileInfo& a, const sys::FileInfo& b) {
+  return a.modified_ms == b.modified_ms && a.device == b.device && a.inode == b.inode && a.links == b.links;
+}
+
+std::shared_ptr<const std::vector<std::string>> subfolder_names(const std::string& folder) {
+  const std::string key = core::path_key(folder);
+  auto before = sys::file_info(folder);
+  CompletionNames& c = completion_names();
+  if (before) {
+    std::lock_guard hold(c.lock);
+    if (c.names && c.key == key && same_folder_state(c.facts, *before)) return c.names;
+  }
+  const int64_t started = sys::now_ms();
+  auto listed = vfs::list_folder(folder);
+  if (!listed) return nullptr;
+  auto names = std::make_shared<std::vector<std::string>>();
+  for (const core::Entry& e : *listed)
+    if (e.is_dir && !e.hidden) names->push_back(e.name);
+  auto after = sys::file_info(folder);
+  if (before && after && same_folder_state(*before, *after) && started - after->modified_ms >= 1000) {
+    std::lock_guard hold(c.lock);
+    c.key = key;
+    c.facts = *after;
+    c.names = names;
+  }
+  return names;
+}
+
+}  // namespace
+
 std::vector<std::string> list_completions(const std::string& folder_part, const std::string& prefix) {
   std::vector<std::string> names;
-  auto listed = vfs::list_folder(folder_part);
-  if (!listed) return {};
+  const auto folders = subfolder_names(folder_part);
+  if (!folders) return {};
   const std::string lower_prefix = core::to_lower_full(prefix);
   const bool ascii_prefix = std::all_of(lower_prefix.begin(), lower_prefix.end(), [](char c) { return c >= 0; });
   // An ASCII prefix is compared byte by byte: a name starting otherwise can't
@@ -110,8 +162,8 @@ std::vector<std::string> list_completions(const std::string& folder_part, const 
     }
     return core::to_lower_full(name).starts_with(lower_prefix);
   };
-  for (const core::Entry& e : *listed)
-    if (e.is_dir && !e.hidden && starts_with_prefix(e.name)) names.push_back(e.name);
+  for (const std::string& name : *folders)
+    if (starts_with_prefix(name)) names.push_back(name);
   auto less = [](const std::string& a, const std::string& b) { return core::natural_cmp(a, b) < 0; };
   if (names.size() > kMaxCompletions) {
     std::partial_sort(names.begin(), names.begin() + ptrdiff_t(kMaxCompletions), names.end(), less);

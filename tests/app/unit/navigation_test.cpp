@@ -9,6 +9,9 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+
 #include "app/pipe_commands.h"
 #include "app/ui_thread.h"
 #include "app/window/display_rows.h"
@@ -257,6 +260,32 @@ TEST_F(Navigation, CompletionsAreFoldersInNaturalOrderAtMostForty) {
   EXPECT_EQ(many[2], p("many") + "\\x2");
   EXPECT_EQ(many[10], p("many") + "\\x10");
   EXPECT_TRUE(list_completions(p("nothing") + "\\", "").empty());
+}
+
+TEST_F(Navigation, CompletionsFollowChangesOfAFolderWhoseNamesAreKept) {
+  for (const char* f : {"c1", "c20", "d1"}) dir_.mkdir(std::string("kept/") + f);
+  // A folder last changed an hour ago: its names are kept between keystrokes.
+  const std::filesystem::path host = dir_.host_path("kept");
+  std::filesystem::last_write_time(host, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+  const std::string kept = p("kept") + "\\";
+  auto names = [&](const std::string& prefix) {
+    std::vector<std::string> out;
+    for (const std::string& path : list_completions(kept, prefix)) out.push_back(path.substr(kept.size()));
+    return out;
+  };
+  EXPECT_EQ(names("c"), (std::vector<std::string>{"c1", "c20"}));
+  EXPECT_EQ(names("c2"), (std::vector<std::string>{"c20"}));
+  // Each change of the folder is seen at the next keystroke.
+  dir_.mkdir("kept/c3");
+  EXPECT_EQ(names("c"), (std::vector<std::string>{"c1", "c3", "c20"}));
+  std::filesystem::last_write_time(host, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+  EXPECT_EQ(names("c"), (std::vector<std::string>{"c1", "c3", "c20"}));
+  std::filesystem::rename(host / "c1", host / "e1");
+  EXPECT_EQ(names("c"), (std::vector<std::string>{"c3", "c20"}));
+  std::filesystem::remove(host / "c20");
+  EXPECT_EQ(names(""), (std::vector<std::string>{"c3", "d1", "e1"}));
+  // Another folder is its own.
+  EXPECT_TRUE(list_completions(p("kept\\c3") + "\\", "").empty());
 }
 
 TEST_F(Navigation, PathBoxCompletesAndOpensTheHighlightedFolder) {
