@@ -20,6 +20,7 @@
 #include "app/window/path_chooser.h"
 #include "app/window/window.h"
 #include "app/window/window_list.h"
+#include "shell/dialogs.h"
 #include "shell/local_time.h"
 #include "store/jobs.h"
 #include "store/store.h"
@@ -558,6 +559,33 @@ TEST_F(UndoLogWindow, SaveAsCsvChoosesThePathInTheWindow) {
   }
   EXPECT_FALSE(fs::exists(out.host_path("missing")));
   EXPECT_EQ(find_item(*w, "pathChooser"), nullptr);
+}
+
+TEST_F(UndoLogWindow, OpenChooserTakesOnlyAnExistingFile) {
+  test::TempDir in;
+  in.write("key", "k");
+  in.write("b.pub", "p");
+  WindowRef w = open();
+  ASSERT_TRUE(w);
+  std::optional<std::string> got;
+  {
+    ChooserSteps steps(*w, {
+        [&](ui::PathChooserState& s, QQuickItem&) {
+          EXPECT_FALSE(s.saving());
+          EXPECT_EQ(s.accept_text().toStdString(), "Open");
+          s.set_name(QString::fromStdString(in.win()));
+          s.accept();
+          EXPECT_EQ(chooser_names(s), (std::vector<std::string>{"b.pub", "key"}));  // every file: "*"
+          s.set_name("missing");
+          s.accept();
+          EXPECT_EQ(s.message().toStdString(), "There's no file missing.");
+          s.open_row(1);
+        },
+    });
+    got = shell::pick_open_path(w->native_window, "Choose an SSH key", "Key files", "*");
+    EXPECT_EQ(steps.done(), 1u);
+  }
+  EXPECT_EQ(got, std::optional<std::string>(in.win_path("key")));
 }
 
 TEST(ChooserPath, TypedNamesInTheFolder) {
