@@ -26,66 +26,8 @@ using i18n::translate;
 
 std::string num(uint64_t n) { return std::to_string(n); }
 
-// Writes file-log rows on a thread of its own while the job goes on, in the
-// order they come; finish() waits for the last of them.
-class LogWriter {
- public:
-  explicit LogWriter(store::Store store) : store_(std::move(store)) {
-    try {
-      thread_ = std::thread([this] { loop(); });
-    } catch (const std::system_error&) {
-      // No thread: add() writes at once.
-    }
-  }
-  ~LogWriter() { finish(); }
-  LogWriter(const LogWriter&) = delete;
-  LogWriter& operator=(const LogWriter&) = delete;
-
-  void add(std::vector<store::FileLogEntry> rows) {
-    if (rows.empty()) return;
-    if (!thread_.joinable()) {
-      (void)store::store_add_file_log_rows(store_, rows);
-      return;
-    }
-    std::lock_guard lock(m_);
-    queue_.push_back(std::move(rows));
-    cv_.notify_one();
-  }
-
-  void finish() {
-    if (!thread_.joinable()) return;
-    {
-      std::lock_guard lock(m_);
-      ending_ = true;
-      cv_.notify_one();
-    }
-    thread_.join();
-  }
-
- private:
-  void loop() {
-    std::unique_lock lock(m_);
-    for (;;) {
-      cv_.wait(lock, [&] { return ending_ || !queue_.empty(); });
-      if (queue_.empty()) return;
-      std::vector<store::FileLogEntry> rows = std::move(queue_.front());
-      queue_.pop_front();
-      lock.unlock();
-      (void)store::store_add_file_log_rows(store_, rows);
-      lock.lock();
-    }
-  }
-
-  store::Store store_;
-  std::mutex m_;
-  std::condition_variable cv_;
-  std::deque<std::vector<store::FileLogEntry>> queue_;
-  bool ending_ = false;
-  std::thread thread_;
-};
-
 // The log rows of the items created since the last handed over go to the
-// writer once there are enough of them (all of them when `all`).
+// store's writer once there are enough of them (all of them when `all`).
 constexpr size_t kLogBatch = 8192;
 
 }  // namespace
@@ -114,18 +56,28 @@ struct CopyMoveState {
   // progress after a plain rename, never its decisions.
   std::vector<std::optional<sys::KindSize>> seen;
   size_t logged = 0;                      // created items whose log rows went to the writer
+  // The undo items of the created items handed over so far, written by the
+  // store's writer as it logs them ("{"pairs":[...").
+  std::string undo_json = "{\"pairs\":[";
 };
 
-void log_created(JobContext& ctx, CopyMoveState& st, const CopyRun& run, LogWriter& log, bool all) {
+void log_created(JobContext& ctx, CopyMoveState& st, const CopyRun& run, bool all) {
   size_t n = run.created.size();
   if (n == st.logged || (!all && n - st.logged < kLogBatch)) return;
-  const std::string action(stored_job_kind(st.kind));
-  std::vector<store::FileLogEntry> rows;
-  rows.reserve(n - st.logged);
-  for (size_t k = st.logged; k < n; ++k)
-    rows.push_back({ctx.id, action, run.created[k].first, run.created[k].second, "ok", std::nullopt});
+  std::vector<PathPair> pairs(run.created.begin() + static_cast<ptrdiff_t>(st.logged), run.created.end());
+  const bool first = st.logged == 0;
   st.logged = n;
-  log.add(std::move(rows));
+  ctx.write([&st, store = ctx.store, id = ctx.id, action = std::string(stored_job_kind(st.kind)),
+             pairs = std::move(pairs), first] {
+    std::vector<store::FileLogEntry> rows;
+    rows.reserve(pairs.size());
+    for (size_t k = 0; k < pairs.size(); ++k) {
+      if (k || !first) st.undo_json.push_back(',');
+      records::append_json(st.undo_json, pairs[k]);
+      rows.push_back({id, action, pairs[k].first, pairs[k].second, "ok", std::nullopt});
+    }
+    (void)store::store_add_file_log_rows(store, rows);
+  });
 }
 
 // Plan: refuses a folder copied or moved into itself, then counts what is to
@@ -134,15 +86,13 @@ void log_created(JobContext& ctx, CopyMoveState& st, const CopyRun& run, LogWrit
 // through, a file or link counts as it is.
 std::optional<JobOutcome> plan_copy_move(JobContext& ctx, CopyMoveState& st,
                                          const std::vector<std::string>& sources) {
-  // The job's row is written beside the reading of the sources.
-  run_beside([&] { ctx.insert_row(st.kind, records::to_json(SpecCopy{sources, st.dest})); },
-             [&] {
-               st.seen.reserve(sources.size());
-               for (const auto& s : sources) {
-                 auto k = sys::item_kind(s);
-                 st.seen.push_back(k ? std::optional<sys::KindSize>(*k) : std::nullopt);
-               }
-             });
+  // The job's row is written by the store's writer while the sources are read.
+  ctx.insert_row(st.kind, [&sources, &dest = st.dest] { return records::to_json(SpecCopy{sources, dest}); });
+  st.seen.reserve(sources.size());
+  for (const auto& s : sources) {
+    auto k = sys::item_kind(s);
+    st.seen.push_back(k ? std::optional<sys::KindSize>(*k) : std::nullopt);
+  }
   std::vector<std::string> to_count;  // folders, and items whose metadata didn't read
   uint64_t files = 0, bytes = 0;
   for (size_t i = 0; i < sources.size(); ++i) {
@@ -175,8 +125,7 @@ std::optional<JobOutcome> plan_copy_move(JobContext& ctx, CopyMoveState& st,
 
 // Walk and copy: each source item to the destination (a copy beside itself
 // under a free name), until the first failure or a stop.
-void copy_sources(JobContext& ctx, CopyMoveState& st, CopyRun& run, const std::vector<std::string>& sources,
-                  LogWriter& log) {
+void copy_sources(JobContext& ctx, CopyMoveState& st, CopyRun& run, const std::vector<std::string>& sources) {
   std::optional<StandingAnswer> standing;
   ConflictHandler ask = [&](std::string_view s, std::string_view d) { return ask_conflict(ctx, standing, s, d); };
   ProgressTicker ticker(ctx);
@@ -197,7 +146,7 @@ void copy_sources(JobContext& ctx, CopyMoveState& st, CopyRun& run, const std::v
     if (!st.move && same_folder) target = free_name_beside(target);
     const sys::KindSize* seen = i < st.seen.size() && st.seen[i] ? &*st.seen[i] : nullptr;
     CopyOutcome r = copy_top_item(run, source, target, ask, seen);
-    log_created(ctx, st, run, log, false);
+    log_created(ctx, st, run, false);
     if (std::holds_alternative<copy_outcome::Stopped>(r)) {
       st.stopped = true;
       return;
@@ -268,27 +217,26 @@ std::string summary_suffix(const CopyMoveState& st, const CopyRun& run) {
 
 // Finish: the file log and the Undo entry of what was done, and the job's end
 // with its text and the new items to select in the destination.
-JobOutcome finish_copy_move(JobContext& ctx, CopyMoveState& st, CopyRun& run, LogWriter& log) {
+JobOutcome finish_copy_move(JobContext& ctx, CopyMoveState& st, CopyRun& run) {
   const std::string action(stored_job_kind(st.kind));
   ctx.send_progress();
   if (!run.kept.empty()) ctx.warning = true;
 
   // The created items' rows (most already written), then the others'.
-  log_created(ctx, st, run, log, true);
+  log_created(ctx, st, run, true);
   std::vector<store::FileLogEntry> rows;
   for (const auto& k : run.kept)
     rows.push_back({ctx.id, action, k.source, k.destination, "ok",
                     fill_placeholders(translate("", "copied; original kept: {0}"), {k.reason})});
   for (const auto& r : run.replaced) rows.push_back({ctx.id, action, r, std::nullopt, "ok", "replaced"});
-  log.add(std::move(rows));
-  std::string undo_items;
-  if (!run.created.empty()) {
-    UndoPairs pairs{std::move(run.created)};  // lent to the writer, not copied
-    undo_items = records::to_json(pairs);
-    run.created = std::move(pairs.pairs);
-  }
-  log.finish();
-  if (!run.created.empty()) ctx.push_undo(st.move ? UndoAction::Move : UndoAction::Copy, undo_items);
+  if (!rows.empty())
+    ctx.write([store = ctx.store, rows = std::move(rows)] { (void)store::store_add_file_log_rows(store, rows); });
+  // The undo items the writer made as it logged the created items.
+  if (!run.created.empty())
+    ctx.write([&st, store = ctx.store, id = ctx.id, action = st.move ? UndoAction::Move : UndoAction::Copy] {
+      st.undo_json += "]}";
+      (void)store::store_push_undo_record(store, id, undo_action_text(action), std::move(st.undo_json));
+    });
 
   uint64_t count = run.created.size() + run.kept.size() + run.replaced.size();
   std::string suffix = summary_suffix(st, run);
@@ -330,12 +278,23 @@ JobOutcome run_local_copy_move(JobContext& ctx, JobKind kind, const std::vector<
                                const std::string& dest, const records::CopyOptions& options) {
   CopyMoveState st{.kind = kind, .move = kind == JobKind::Move, .dest = dest, .dest_key = core::path_key(dest)};
   st.folders.push_back(dest);
+  // The row, the file log and the undo items are written beside the work, in
+  // their order; the job ends once the last is written.
+  StoreWriter writer;
+  struct Writing {
+    JobContext& ctx;
+    StoreWriter& writer;
+    ~Writing() {
+      writer.finish();
+      ctx.writer = nullptr;
+    }
+  } writing{ctx, writer};
+  ctx.writer = &writer;
   if (auto refused = plan_copy_move(ctx, st, sources)) return std::move(*refused);
   CopyRun run(*ctx.control, options, st.move);
-  LogWriter log(ctx.store);
-  copy_sources(ctx, st, run, sources, log);
+  copy_sources(ctx, st, run, sources);
   copy_denied_elevated(ctx, st, run);
-  return finish_copy_move(ctx, st, run, log);
+  return finish_copy_move(ctx, st, run);
 }
 
 }  // namespace orv::jobs

@@ -82,37 +82,101 @@ bool JobContext::item_done(std::string_view name, uint64_t bytes) {
   return true;
 }
 
-void JobContext::insert_row(JobKind kind, std::string_view spec_json) const {
-  // Every server address has a scheme ("sftp://"): a job's settings without one hold
-  // no password and are stored as their writer made them.
-  if (spec_json.find("://") == std::string_view::npos) {
-    (void)store::store_insert_job_record(store, id, stored_job_kind(kind), queue_key, std::string(spec_json));
+StoreWriter::StoreWriter() {
+  try {
+    thread_ = std::thread([this] { loop(); });
+  } catch (const std::system_error&) {
+    // No thread: add() writes at once.
+  }
+}
+
+StoreWriter::~StoreWriter() { finish(); }
+
+void StoreWriter::add(std::function<void()> task) {
+  if (!thread_.joinable()) {
+    task();
     return;
   }
-  nlohmann::json spec = json_value(spec_json);
-  drop_passwords(spec);
-  (void)store::store_insert_job(store, id, stored_job_kind(kind), queue_key, spec);
+  std::lock_guard lock(m_);
+  queue_.push_back(std::move(task));
+  cv_.notify_one();
+}
+
+void StoreWriter::finish() {
+  if (!thread_.joinable()) return;
+  {
+    std::lock_guard lock(m_);
+    ending_ = true;
+    cv_.notify_one();
+  }
+  thread_.join();
+}
+
+void StoreWriter::loop() {
+  sys::set_thread_name("ks-jobs store");
+  std::unique_lock lock(m_);
+  for (;;) {
+    cv_.wait(lock, [&] { return ending_ || !queue_.empty(); });
+    if (queue_.empty()) return;
+    std::function<void()> task = std::move(queue_.front());
+    queue_.pop_front();
+    lock.unlock();
+    task();
+    lock.lock();
+  }
+}
+
+void JobContext::write(std::function<void()> task) const {
+  if (writer)
+    writer->add(std::move(task));
+  else
+    task();
+}
+
+void JobContext::insert_row(JobKind kind, std::string_view spec_json) const {
+  insert_row(kind, [spec = std::string(spec_json)]() mutable { return std::move(spec); });
+}
+
+void JobContext::insert_row(JobKind kind, std::function<std::string()> make_spec) const {
+  write([store = store, id = id, kind, key = queue_key, make_spec = std::move(make_spec)] {
+    std::string spec = make_spec();
+    // Every server address has a scheme ("sftp://"): a job's settings without one hold
+    // no password and are stored as their writer made them.
+    if (spec.find("://") == std::string::npos) {
+      (void)store::store_insert_job_record(store, id, stored_job_kind(kind), key, std::move(spec));
+      return;
+    }
+    nlohmann::json value = json_value(spec);
+    drop_passwords(value);
+    (void)store::store_insert_job(store, id, stored_job_kind(kind), key, value);
+  });
 }
 
 void JobContext::set_state(JobState state, const std::optional<std::string>& error) const {
   std::optional<std::string> shown;
   if (error) shown = sys::display_name(*error);
-  (void)store::store_update_job(store, id, stored_job_state(state), counter(control->files_done),
-                                counter(control->bytes_done), shown);
+  write([store = store, id = id, state, files = counter(control->files_done), bytes = counter(control->bytes_done),
+         shown = std::move(shown)] {
+    (void)store::store_update_job(store, id, stored_job_state(state), files, bytes, shown);
+  });
 }
 
 void JobContext::set_totals(uint64_t files, uint64_t bytes) {
   files_total = files;
   bytes_total = bytes;
-  (void)store::store_set_job_totals(store, id, static_cast<int64_t>(files), static_cast<int64_t>(bytes));
+  write([store = store, id = id, files, bytes] {
+    (void)store::store_set_job_totals(store, id, static_cast<int64_t>(files), static_cast<int64_t>(bytes));
+  });
 }
 
 void JobContext::set_totals(uint64_t files, uint64_t bytes, JobState state) {
   files_total = files;
   bytes_total = bytes;
-  (void)store::store_set_job_totals(store, id, static_cast<int64_t>(files), static_cast<int64_t>(bytes),
-                                    stored_job_state(state), counter(control->files_done),
-                                    counter(control->bytes_done));
+  write([store = store, id = id, files, bytes, state, files_done = counter(control->files_done),
+         bytes_done = counter(control->bytes_done)] {
+    (void)store::store_set_job_totals(store, id, static_cast<int64_t>(files), static_cast<int64_t>(bytes),
+                                      stored_job_state(state), files_done, bytes_done);
+  });
 }
 
 void JobContext::log(std::string_view action, std::string_view path, const std::optional<std::string>& dest,
@@ -123,11 +187,16 @@ void JobContext::log(std::string_view action, std::string_view path, const std::
   // The paths stay names (they lead back to the items); the detail is a text to show.
   std::optional<std::string> shown_detail;
   if (detail) shown_detail = sys::display_name(*detail);
-  (void)store::store_add_file_log(store, id, action, without_password(path), shown_dest, result, shown_detail);
+  write([store = store, id = id, action = std::string(action), path = without_password(path),
+         dest = std::move(shown_dest), result = std::string(result), detail = std::move(shown_detail)] {
+    (void)store::store_add_file_log(store, id, action, path, dest, result, detail);
+  });
 }
 
 void JobContext::push_undo(UndoAction action, std::string_view items_json) const {
-  (void)store::store_push_undo_record(store, id, undo_action_text(action), std::string(items_json));
+  write([store = store, id = id, action, items = std::string(items_json)]() mutable {
+    (void)store::store_push_undo_record(store, id, undo_action_text(action), std::move(items));
+  });
 }
 
 ProgressTicker::ProgressTicker(const JobContext& ctx) {

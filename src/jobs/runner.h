@@ -2,9 +2,12 @@
 // kind (the context), what that code answers (the outcome), and the rules all
 // kinds share for their row, file log, undo record and progress.
 #pragma once
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +27,28 @@
 namespace orv::jobs {
 
 struct EngineState;
+
+// Store writes done in their order on a thread of their own while the job's
+// thread goes on (at once on the caller's thread when no thread can be made);
+// finish() waits for the last of them.
+class StoreWriter {
+ public:
+  StoreWriter();
+  ~StoreWriter();
+  StoreWriter(const StoreWriter&) = delete;
+  StoreWriter& operator=(const StoreWriter&) = delete;
+
+  void add(std::function<void()> task);
+  void finish();
+
+ private:
+  void loop();
+  std::mutex m_;
+  std::condition_variable cv_;
+  std::deque<std::function<void()>> queue_;
+  bool ending_ = false;
+  std::thread thread_;
+};
 
 struct JobDone {
   std::string text;
@@ -54,6 +79,9 @@ struct JobContext {
   uint64_t files_total = 0;  // set by kinds that count before they work
   uint64_t bytes_total = 0;
   bool warning = false;      // carried by the Finished event
+  // When set, the row, file log and undo writes below go through it in their
+  // order instead of being made on the job's thread.
+  StoreWriter* writer = nullptr;
 
   void send(JobEvent e) const;
   // A Progress event now.
@@ -69,6 +97,8 @@ struct JobContext {
   // control's counters. The file log keeps no password either. Error and
   // detail texts are stored as shown (sys::display_name); log paths stay names.
   void insert_row(JobKind kind, std::string_view spec_json) const;
+  // The same with the spec made where the row is written (by the writer).
+  void insert_row(JobKind kind, std::function<std::string()> make_spec) const;
   void set_state(JobState state, const std::optional<std::string>& error = std::nullopt) const;
   // Counting done: the totals go into the row and the context.
   void set_totals(uint64_t files, uint64_t bytes);
@@ -78,6 +108,8 @@ struct JobContext {
   void log(std::string_view action, std::string_view path, const std::optional<std::string>& dest,
            std::string_view result, const std::optional<std::string>& detail = std::nullopt) const;
   void push_undo(UndoAction action, std::string_view items_json) const;
+  // A store write: through the writer when there is one, else now.
+  void write(std::function<void()> task) const;
 };
 
 // Sends a Progress event every 150 ms of the context's clock while it lives,
