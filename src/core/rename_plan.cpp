@@ -1,11 +1,14 @@
 #include "core/rename_plan.h"
 
 #include <algorithm>
+#include <optional>
+#include <unordered_set>
 
 #include "core/filter_text.h"
 #include "core/name.h"
 #include "core/path.h"
 #include "core/rename_codes.h"
+#include "core/unicode.h"
 #include "i18n/translate.h"
 
 namespace orv::core {
@@ -48,39 +51,56 @@ std::string companion_name(const RenameSource& main, std::string_view main_new_n
   return name;
 }
 
+// path_key(join_path(folder, name)) for many names of a few folders: the
+// folder's part is made once per folder (a plain local name keys as the key
+// of its folder's path and separator followed by its own upper-cased name).
+class KeyMaker {
+ public:
+  std::string operator()(const std::string& folder, std::string_view name) const {
+    if (name.empty() || name.find_first_of("\\/") != std::string_view::npos || is_server_address(folder))
+      return path_key(join_path(folder, name));
+    if (!prefix_ || folder != folder_) {
+      folder_ = folder;
+      prefix_ = to_upper_full(join_path(folder, ""));
+    }
+    std::string key = *prefix_;
+    key += to_upper_full(name);
+    return key;
+  }
+
+ private:
+  mutable std::string folder_;
+  mutable std::optional<std::string> prefix_;
+};
+
 // The clash test of the second pass.
 class ClashTest {
  public:
-  // `kept`: old names known to stay although their items were to be renamed.
-  ClashTest(const RenamePlan& plan, const std::vector<RenameSource>& sources, const PathExistsFn& exists,
-            const TextSet& kept)
-      : exists_(exists) {
-    for (size_t i = 0; i < plan.items.size() && i < sources.size(); ++i) {
-      auto key = key_of(sources[i].folder, plan.items[i].old_name);
-      bool leaves = plan.items[i].state == RenameRowState::ToRename && !kept.contains(key);
-      (leaves ? leaving_ : staying_).insert(std::move(key));
+  // `kept`: old names known to stay although their items were to be renamed;
+  // `old_keys`: the key of each item's old path.
+  ClashTest(const RenamePlan& plan, const std::vector<std::string>& old_keys, const PathExistsFn& exists,
+            const TextSet& kept, const KeyMaker& key_of)
+      : exists_(exists), key_of_(key_of) {
+    staying_.reserve(old_keys.size());
+    leaving_.reserve(old_keys.size());
+    given_.reserve(old_keys.size());
+    for (size_t i = 0; i < plan.items.size() && i < old_keys.size(); ++i) {
+      bool leaves = plan.items[i].state == RenameRowState::ToRename && !kept.contains(old_keys[i]);
+      (leaves ? leaving_ : staying_).insert(old_keys[i]);
     }
   }
 
-  static std::string key_of(std::string_view folder, std::string_view name) {
-    return path_key(join_path(folder, name));
-  }
-
   bool taken(std::string_view folder, std::string_view new_name, const std::string& old_key) const {
-    std::string joined = join_path(folder, new_name);
-    std::string key = path_key(joined);
-    // The item's own name is never taken for it, even where it stays.
-    if (given_.contains(key) || (key != old_key && staying_.contains(key))) return true;
-    return key != old_key && !leaving_.contains(key) && exists_ && exists_(joined);
+    const std::string folder_text(folder);
+    return taken_key(folder_text, new_name, key_of_(folder_text, new_name), old_key);
   }
 
   // Tests one ToRename item, numbering or marking it as a clash.
-  void settle(RenamePlanItem& item, const RenameSource& source, bool auto_number) {
+  void settle(RenamePlanItem& item, const RenameSource& source, const std::string& old_key, bool auto_number) {
     if (item.state != RenameRowState::ToRename) return;
-    const std::string old_key = key_of(source.folder, item.old_name);
-    const std::string new_key = key_of(source.folder, item.new_name);
-    if (!taken(source.folder, item.new_name, old_key)) {
-      given_.insert(new_key);
+    std::string new_key = key_of_(source.folder, item.new_name);
+    if (!taken_key(source.folder, item.new_name, new_key, old_key)) {
+      given_.insert(std::move(new_key));
       return;
     }
     if (auto_number && !item.edited) {
@@ -91,7 +111,7 @@ class ClashTest {
       if (numbered) {
         item.message = fill_placeholders(translate("", "Numbered: {0} is taken"), {item.new_name});
         item.new_name = std::move(*numbered);
-        given_.insert(key_of(source.folder, item.new_name));
+        given_.insert(key_of_(source.folder, item.new_name));
         // Numbered back onto its own name: nothing is renamed.
         if (item.new_name == item.old_name) item.state = RenameRowState::Unchanged;
         return;
@@ -103,8 +123,18 @@ class ClashTest {
   }
 
  private:
+  bool taken_key(const std::string& folder, std::string_view new_name, const std::string& key,
+                 const std::string& old_key) const {
+    // The item's own name is never taken for it, even where it stays.
+    if (given_.contains(key) || (key != old_key && staying_.contains(key))) return true;
+    return key != old_key && !leaving_.contains(key) && exists_ && exists_(join_path(folder, new_name));
+  }
+
+  using KeyViews = std::unordered_set<std::string_view, TextHash>;
   const PathExistsFn& exists_;
-  TextSet staying_, leaving_, given_;
+  const KeyMaker& key_of_;
+  KeyViews staying_, leaving_;  // views of the old keys, which outlive the test
+  TextSet given_;
 };
 
 }  // namespace
@@ -180,10 +210,14 @@ RenamePlan plan_rename(const RenameSpec& spec, const std::vector<RenameSource>& 
   // An item that ends up staying (a clash, numbered back onto its own name, a
   // companion whose main item stays) frees no name: the pass runs again with
   // its name kept, until every name counted as freed really is.
+  const KeyMaker key_of;
+  std::vector<std::string> old_keys;
+  old_keys.reserve(sources.size());
+  for (size_t i = 0; i < plan.items.size(); ++i) old_keys.push_back(key_of(sources[i].folder, plan.items[i].old_name));
   TextSet kept;
   for (;;) {
     RenamePlan settled = plan;
-    ClashTest clash(settled, sources, path_exists, kept);
+    ClashTest clash(settled, old_keys, path_exists, kept, key_of);
     size_t next_companion = 0;
     for (size_t i = 0; i < settled.items.size(); ++i) {
       RenamePlanItem& item = settled.items[i];
@@ -199,12 +233,12 @@ RenamePlan plan_rename(const RenameSpec& spec, const std::vector<RenameSource>& 
         item.state = changed_state(item);
         check_new_name(item);
       }
-      clash.settle(item, sources[i], spec.auto_number);
+      clash.settle(item, sources[i], old_keys[i], spec.auto_number);
     }
     bool more_kept = false;
     for (size_t i = 0; i < settled.items.size(); ++i)
       if (plan.items[i].state == RenameRowState::ToRename && settled.items[i].state != RenameRowState::ToRename)
-        more_kept |= kept.insert(ClashTest::key_of(sources[i].folder, plan.items[i].old_name)).second;
+        more_kept |= kept.insert(old_keys[i]).second;
     if (!more_kept) return settled;
   }
 }

@@ -110,11 +110,36 @@ void replace_model(ui::RenameState* s, QAbstractItemModel* (ui::RenameState::*ge
   if (old) old->deleteLater();
 }
 
+// The preview's rows. A new preview with as many rows changes them in place:
+// the list keeps its delegates and its scroll position, and only the rows
+// that differ are drawn again.
+class PreviewRows : public ui::RecordListModel<ui::RenamePreviewItem> {
+ public:
+  using RecordListModel::RecordListModel;
+
+  void update(std::vector<ui::RenamePreviewItem> rows) {
+    std::vector<ui::RenamePreviewItem>& mine = mutable_rows();
+    if (rows.size() != mine.size()) {
+      set_rows(std::move(rows));
+      return;
+    }
+    size_t first = rows.size(), last = 0;
+    for (size_t i = 0; i < rows.size(); ++i) {
+      if (rows[i] == mine[i]) continue;
+      first = std::min(first, i);
+      last = i;
+    }
+    mine = std::move(rows);
+    if (first < mine.size()) emit dataChanged(index(int(first)), index(int(last)));
+  }
+};
+
 void show_preview(WindowState& w) {
   NamingState& n = naming_of(w);
   if (!n.rename) return;
   ui::RenameState* s = rename_ui(w);
-  const RenameView view = show_rename_preview(*n.rename, rename_path_exists);
+  RenamePathProbe exists;
+  const RenameView view = show_rename_preview(*n.rename, std::ref(exists));
   std::vector<ui::RenamePreviewItem> rows;
   rows.reserve(view.rows.size());
   for (const RenamePreviewLine& line : view.rows) {
@@ -126,7 +151,15 @@ void show_preview(WindowState& w) {
     r.typed = line.typed;
     rows.push_back(std::move(r));
   }
-  replace_model(s, &ui::RenameState::rows, &ui::RenameState::set_rows, std::move(rows));
+  if (auto* model = dynamic_cast<PreviewRows*>(s->rows())) {
+    model->update(std::move(rows));
+  } else {
+    auto* fresh = new PreviewRows(s);
+    fresh->set_rows(std::move(rows));
+    QAbstractItemModel* old = s->rows();
+    s->set_rows(fresh);
+    if (old) old->deleteLater();
+  }
   s->set_summary(qt_text(view.summary));
   s->set_pattern_message(qt_text(view.error));
   s->set_rename_ready(view.can_rename);

@@ -9,6 +9,7 @@
 #include "core/unicode.h"
 #include "sys/files.h"
 #include "sys/fs_list.h"
+#include "sys/fs_walk.h"
 #include "sys/systime.h"
 
 namespace orv::app {
@@ -39,6 +40,34 @@ size_t after_separators(std::string_view path, char sep, size_t steps) {
 }  // namespace
 
 bool rename_path_exists(std::string_view path) { return sys::path_exists(path); }
+
+namespace {
+// Questions about one folder answered one by one before its names are read.
+constexpr size_t kProbesBeforeListing = 64;
+}  // namespace
+
+bool RenamePathProbe::operator()(std::string_view path) {
+  if (core::is_server_address(path)) return rename_path_exists(path);
+  auto parent = core::parent_path(path);
+  if (!parent) return rename_path_exists(path);
+  auto it = folders_.find(*parent);
+  if (it == folders_.end()) it = folders_.emplace(*parent, Folder{}).first;
+  Folder& f = it->second;
+  if (!f.names && ++f.asked > kProbesBeforeListing) {
+    auto open = sys::open_listing_folder(*parent);
+    sys::Result<std::vector<sys::KindEntry>> listed =
+        open ? sys::list_open_folder(*open) : sys::Result<std::vector<sys::KindEntry>>(std::unexpected(open.error()));
+    if (listed) {
+      f.names.emplace();
+      f.names->reserve(listed->size());
+      for (sys::KindEntry& e : *listed) f.names->insert(std::move(e.name));
+    } else {
+      f.asked = 0;  // asked one by one again
+    }
+  }
+  if (!f.names) return rename_path_exists(path);
+  return f.names->contains(core::path_leaf_name(path));
+}
 
 std::vector<ListedRenameItem> list_rename_items(std::string_view folder) {
   std::vector<ListedRenameItem> out;
@@ -120,35 +149,74 @@ ExpandedRenameItems expand_rename_items(const std::vector<core::RenameSource>& s
   return out;
 }
 
-std::string remap_renamed_path(std::string_view path, const RenamePairs& pairs) {
-  std::string current(path);
-  for (auto it = pairs.rbegin(); it != pairs.rend(); ++it) {
-    const std::string key = core::path_key(current);
-    const std::string old_key = core::path_key(it->first);
-    if (key == old_key) {
-      current = it->second;
-      continue;
-    }
-    const char sep = separator_of(it->first);
-    if (key.size() > old_key.size() && key.starts_with(old_key) && key[old_key.size()] == sep) {
-      // Case mapping may change byte lengths: cut the current path after as
-      // many separators as the old path's key holds, never inside a character.
-      const size_t steps = static_cast<size_t>(std::count(old_key.begin(), old_key.end(), sep));
-      const size_t cut = after_separators(current, sep, steps);
-      std::string moved = it->second;
-      while (!moved.empty() && moved.back() == sep) moved.pop_back();
-      current = moved + current.substr(cut);
-    }
-  }
-  return current;
+RenameRemapper::RenameRemapper(const RenamePairs& pairs) {
+  for (const auto& pair : pairs) add(pair);
 }
 
-core::RenameSource remap_rename_item(const core::RenameSource& item, const RenamePairs& pairs) {
+void RenameRemapper::add(const std::pair<std::string, std::string>& pair) {
+  by_key_[core::path_key(pair.first)].push_back(pairs_.size());
+  pairs_.push_back(pair);
+}
+
+std::optional<size_t> RenameRemapper::latest_before(const std::string& key, size_t end) const {
+  std::optional<size_t> best;
+  auto consider = [&](std::string_view old_key, bool whole) {
+    auto it = by_key_.find(old_key);
+    if (it == by_key_.end()) return;
+    // The latest pair before `end` whose old path is the path or a folder above it.
+    for (auto k = it->second.rbegin(); k != it->second.rend(); ++k) {
+      if (*k >= end) continue;
+      if (!whole && key[old_key.size()] != separator_of(pairs_[*k].first)) continue;
+      if (!best || *k > *best) best = *k;
+      break;
+    }
+  };
+  consider(key, true);
+  for (size_t p = 0; p < key.size(); ++p)
+    if (key[p] == '\\' || key[p] == '/') consider(std::string_view(key).substr(0, p), false);
+  return best;
+}
+
+std::string RenameRemapper::remap(std::string_view path) const {
+  std::string current(path);
+  if (pairs_.empty()) return current;
+  size_t end = pairs_.size();
+  for (;;) {
+    const std::string key = core::path_key(current);
+    const auto found = latest_before(key, end);
+    if (!found) return current;
+    end = *found;
+    const auto& [from, to] = pairs_[*found];
+    const std::string old_key = core::path_key(from);
+    if (key == old_key) {
+      current = to;
+      continue;
+    }
+    // Case mapping may change byte lengths: cut the current path after as
+    // many separators as the old path's key holds, never inside a character.
+    const char sep = separator_of(from);
+    const size_t steps = static_cast<size_t>(std::count(old_key.begin(), old_key.end(), sep));
+    const size_t cut = after_separators(current, sep, steps);
+    std::string moved = to;
+    while (!moved.empty() && moved.back() == sep) moved.pop_back();
+    current = moved + current.substr(cut);
+  }
+}
+
+core::RenameSource RenameRemapper::remap(const core::RenameSource& item) const {
   core::RenameSource out = item;
-  const std::string path = remap_renamed_path(full_path(item), pairs);
+  const std::string path = remap(full_path(item));
   if (auto parent = core::parent_path(path)) out.folder = *parent;
   out.name = core::path_leaf_name(path);
   return out;
+}
+
+std::string remap_renamed_path(std::string_view path, const RenamePairs& pairs) {
+  return RenameRemapper(pairs).remap(path);
+}
+
+core::RenameSource remap_rename_item(const core::RenameSource& item, const RenamePairs& pairs) {
+  return RenameRemapper(pairs).remap(item);
 }
 
 }  // namespace orv::app

@@ -3,6 +3,9 @@
 // through renames that already ran.
 #pragma once
 #include <cstddef>
+#include <map>
+#include <optional>
+#include <unordered_set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -47,10 +50,44 @@ ExpandedRenameItems expand_rename_items(const std::vector<core::RenameSource>& s
 // path keeps its own spelling, cut at whole steps.
 std::string remap_renamed_path(std::string_view path, const RenamePairs& pairs);
 
+// remap_renamed_path over many paths: the pairs are looked up by the keys of
+// their old paths, so that each path costs its own steps, not every pair.
+class RenameRemapper {
+ public:
+  RenameRemapper() = default;
+  explicit RenameRemapper(const RenamePairs& pairs);
+  // A pair after all the others.
+  void add(const std::pair<std::string, std::string>& pair);
+  std::string remap(std::string_view path) const;
+  core::RenameSource remap(const core::RenameSource& item) const;
+
+ private:
+  // The latest pair before `end` whose old key is `key` or a folder of it.
+  std::optional<size_t> latest_before(const std::string& key, size_t end) const;
+  RenamePairs pairs_;
+  std::map<std::string, std::vector<size_t>, std::less<>> by_key_;  // old path key: pairs in order
+};
+
 // The item with its folder and name taken from its remapped full path.
 core::RenameSource remap_rename_item(const core::RenameSource& item, const RenamePairs& pairs);
 
 // Whether the item's metadata can be read (links followed); any error: no.
 bool rename_path_exists(std::string_view path);
+
+// Whether something is at a path, for one preview that asks about many names
+// in few folders: the first few questions about a folder go to the disk one
+// by one, the rest to one reading of the folder's names (an entry there, a
+// link that leads nowhere too, counts as taken).
+class RenamePathProbe {
+ public:
+  bool operator()(std::string_view path);
+
+ private:
+  struct Folder {
+    size_t asked = 0;
+    std::optional<std::unordered_set<std::string>> names;  // once read
+  };
+  std::map<std::string, Folder, std::less<>> folders_;
+};
 
 }  // namespace orv::app

@@ -33,6 +33,7 @@ std::string names_text(size_t n) { return plural_text("{n} name", "{n} names", n
 // The old name as the preview lists it: below the dialog's folder, the
 // sub-folder's path before the name.
 std::string shown_old_name(const RenameSession& s, const core::RenameSource& row) {
+  if (row.folder == s.folder) return sys::display_name(row.name);
   std::string base_key = core::path_key(s.folder);
   while (base_key.ends_with('\\')) base_key.pop_back();
   if (core::path_key(row.folder).size() > base_key.size() && core::is_same_or_inside(row.folder, s.folder)) {
@@ -242,11 +243,15 @@ void paste_rename_names(RenameSession& s, std::string_view clipboard) {
 
 RenamePairs done_rename_pairs(const RenamePairs& pairs, const std::function<bool(std::string_view)>& exists) {
   RenamePairs done;
+  RenameRemapper remapper;  // over `done`
   for (auto it = pairs.rbegin(); it != pairs.rend(); ++it) {
-    const std::string old_path = remap_renamed_path(it->first, done);
-    const std::string new_path = remap_renamed_path(it->second, done);
+    const std::string old_path = remapper.remap(it->first);
+    const std::string new_path = remapper.remap(it->second);
     if (!exists(new_path)) continue;
-    if (core::path_key(new_path) == core::path_key(old_path) || !exists(old_path)) done.push_back(*it);
+    if (core::path_key(new_path) == core::path_key(old_path) || !exists(old_path)) {
+      done.push_back(*it);
+      remapper.add(*it);
+    }
   }
   return done;
 }
@@ -257,8 +262,9 @@ void finish_pending_rename(RenameSession& s, const std::function<bool(std::strin
   const RenamePairs done = done_rename_pairs(s.pending->pairs, exists);
   s.pending.reset();
   s.applied = AppliedRename{s.items, s.rows, undo_entry};
-  for (core::RenameSource& item : s.items) item = remap_rename_item(item, done);
-  for (core::RenameSource& row : s.rows) row = remap_rename_item(row, done);
+  const RenameRemapper remapper(done);
+  for (core::RenameSource& item : s.items) item = remapper.remap(item);
+  for (core::RenameSource& row : s.rows) row = remapper.remap(row);
   s.typed.clear();
   s.edited_row.reset();
   s.note = fill_placeholders(translate("", "Renamed {0}"), {jobs::items_text(done.size())});
