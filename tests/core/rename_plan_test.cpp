@@ -182,6 +182,34 @@ TEST(RenamePlan, ChangeOfCaseIsNotAClash) {
   EXPECT_FALSE(rename_plan_can_apply(same));
 }
 
+// Two items of one folder given names that differ in letter case only: a
+// clash where paths ignore case (any folder of this PC, its root too, with
+// letters outside ASCII), none on a server, whose paths keep their case.
+TEST(RenamePlan, ClashKeysFollowTheFolderKind) {
+  struct Case {
+    const char* folder;
+    const char* first;
+    const char* second;
+    S second_state;
+  } cases[] = {
+      {"C:\\d", "x.txt", "X.TXT", S::Clash},
+      {"C:\\", "x.txt", "X.txt", S::Clash},
+      {"C:\\\xC3\xA9t\xC3\xA9", "\xC3\xA4.txt", "\xC3\x84.txt", S::Clash},
+      {"C:\\d\\", "stra\xC3\x9F" "e", "STRASSE", S::Clash},
+      {"C:\\d", "a.txt", "b.txt", S::ToRename},
+      {"sftp://host/dir", "x.txt", "X.txt", S::ToRename},
+  };
+  for (const auto& c : cases) {
+    std::vector<RenameSource> src(2);
+    src[0].folder = src[1].folder = c.folder;
+    src[0].name = "one";
+    src[1].name = "two";
+    auto p = plan_rename({}, src, {{0, c.first}, {1, c.second}}, {}, [](std::string_view) { return false; });
+    EXPECT_EQ(p.items[0].state, S::ToRename) << c.folder << " " << c.first;
+    EXPECT_EQ(p.items[1].state, c.second_state) << c.folder << " " << c.second;
+  }
+}
+
 TEST_F(RenamePlanTest, InvalidNamesAndSubFolders) {
   auto src = sources({"photo.jpg"});
   struct Case {

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
@@ -17,6 +18,7 @@
 #include "app/window/rename_presets.h"
 #include "app/window/rename_session.h"
 #include "app/window/terminal_here.h"
+#include "core/path.h"
 #include "records/rename.h"
 #include "support/temp_dir.h"
 #include "sys/files.h"
@@ -209,6 +211,70 @@ TEST(RenameRows, PathsFollowRenamesByWholeSteps) {
   auto moved = remap_rename_item(s, a_to_x);
   EXPECT_EQ(moved.folder, "C:\\X\\B");
   EXPECT_EQ(moved.name, "c.txt");
+}
+
+// The path after the pairs, each pair tested in turn from the last to the first.
+std::string remapped_pair_by_pair(std::string current, const RenamePairs& pairs) {
+  for (auto it = pairs.rbegin(); it != pairs.rend(); ++it) {
+    const std::string key = core::path_key(current), old_key = core::path_key(it->first);
+    if (key == old_key) {
+      current = it->second;
+    } else if (key.size() > old_key.size() && key.starts_with(old_key) && key[old_key.size()] == '\\') {
+      // Cut after as many separators as the old key holds.
+      const auto steps = std::count(old_key.begin(), old_key.end(), '\\');
+      size_t cut = 0;
+      for (long n = 0; n <= steps && cut != std::string::npos; ++n) cut = current.find('\\', n ? cut + 1 : 0);
+      current = it->second + current.substr(cut == std::string::npos ? current.size() : cut);
+    }
+  }
+  return current;
+}
+
+// Folders renamed before and after their contents, in other letter cases,
+// renamed twice and onto each other's old names: following the pairs by their
+// keys lands where testing every pair does.
+TEST(RenameRows, RemapperAgreesWithEveryPairTested) {
+  const RenamePairs pairs{
+      {"C:\\r\\a\\f1", "C:\\r\\a\\g1"},  {"C:\\r\\A", "C:\\r\\b"},
+      {"C:\\R\\b\\G1", "C:\\r\\b\\h1"},  {"c:\\r\\b\\sub\\x", "C:\\r\\b\\sub\\y"},
+      {"C:\\r\\c", "C:\\r\\a"},              {"C:\\r\\a\\sub", "C:\\r\\a\\\xC3\x84"},
+      {"C:\\r\\\xC3\xA4x", "C:\\r\\z"},     {"C:\\r\\b", "C:\\r\\c"},
+  };
+  const char* paths[] = {"C:\\r\\a\\f1",       "C:\\r\\a\\f2",        "C:\\r\\A\\sub\\x\\deep",
+                         "C:\\r\\b\\g1",       "C:\\r\\c\\sub",       "C:\\r\\\xC3\x84X\\n",
+                         "C:\\r\\ab\\f1",      "C:\\r",                   "C:\\r\\b"};
+  for (size_t n = 0; n <= pairs.size(); ++n) {
+    const RenamePairs some(pairs.begin(), pairs.begin() + static_cast<long>(n));
+    RenameRemapper grown;
+    for (const auto& pair : some) grown.add(pair);
+    for (const char* path : paths) {
+      const std::string want = remapped_pair_by_pair(path, some);
+      EXPECT_EQ(remap_renamed_path(path, some), want) << n << " " << path;
+      EXPECT_EQ(grown.remap(path), want) << n << " " << path;
+    }
+  }
+}
+
+// The probe of a preview answers as the disk does, before and after it reads
+// the folder's names: a file and a folder are there, other names and
+// spellings are not, a missing folder holds nothing; a link that leads
+// nowhere takes its name.
+TEST(RenameRows, PathProbeAnswersAsTheDisk) {
+  test::TempDir dir;
+  for (int i = 0; i < 100; ++i) dir.write("f" + std::to_string(i) + ".txt");
+  dir.mkdir("sub");
+  ASSERT_EQ(::symlink("/nowhere/at/all", dir.host_path("dangling").c_str()), 0);
+  RenamePathProbe probe;
+  for (int round = 0; round < 3; ++round) {
+    for (int i = 0; i < 100; ++i) {
+      EXPECT_TRUE(probe(dir.win_path("f" + std::to_string(i) + ".txt"))) << round << " " << i;
+      EXPECT_FALSE(probe(dir.win_path("g" + std::to_string(i) + ".txt"))) << round << " " << i;
+    }
+    EXPECT_TRUE(probe(dir.win_path("sub")));
+    for (const char* other : {"F1.TXT", "missing\\f1.txt"})
+      EXPECT_EQ(probe(dir.win_path(other)), rename_path_exists(dir.win_path(other))) << other;
+  }
+  EXPECT_TRUE(probe(dir.win_path("dangling")));
 }
 
 // ---- The rename preview --------------------------------------------------------
