@@ -456,8 +456,11 @@ class ChooserSteps {
   void tick() {
     if (next_ >= steps_.size()) return;
     auto* item = w_.view->rootObject()->findChild<QQuickItem*>(QStringLiteral("pathChooser"));
-    if (!item || !item->parentItem()) return;
-    auto* state = qobject_cast<ui::PathChooserState*>(item->parentItem()->property("chooser").value<QObject*>());
+    // The chooser's state is a property of the item that hosts its frame.
+    QQuickItem* host = item ? item->parentItem() : nullptr;
+    while (host && !host->property("chooser").isValid()) host = host->parentItem();
+    if (!host) return;
+    auto* state = qobject_cast<ui::PathChooserState*>(host->property("chooser").value<QObject*>());
     if (!state) return;
     steps_[next_++](*state, *item);
   }

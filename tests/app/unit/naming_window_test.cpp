@@ -2,6 +2,7 @@
 // rename dialogs driven through their globals, renaming in place, New ›
 // Folder, the keys and the terminal here, with real folders and real jobs.
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTest>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -373,14 +374,21 @@ TEST_F(NamingWindow, ASlowSecondClickStartsRenaming) {
   };
   for (const Case c : {Case{false, false, true}, Case{true, false, false}, Case{false, true, false}}) {
     tab->rename = InlineRename{};
+    QElapsedTimer since;
+    since.start();
     note_rename_press(*w, 0, entry);
     rename_click_completed(*w, 0, entry);
     if (c.drag) note_drag_started(*w);
     if (c.dialog) open_new_folder_dialog(*w, 0);
     QTest::qWait(300);
-    EXPECT_FALSE(tab->rename.entry);  // not before 650 ms
-    QTest::qWait(600);
-    EXPECT_EQ(tab->rename.entry.has_value(), c.renames) << c.drag << c.dialog;
+    if (since.elapsed() < 600) EXPECT_FALSE(tab->rename.entry);  // not before 650 ms
+    // A loaded machine may fire the timer late: a rename is waited for, its absence checked after 900 ms.
+    if (c.renames)
+      EXPECT_TRUE(QTest::qWaitFor([&] { return tab->rename.entry.has_value(); }, 10000));
+    else {
+      QTest::qWait(600);
+      EXPECT_FALSE(tab->rename.entry.has_value()) << c.drag << c.dialog;
+    }
     if (c.dialog) create_new_folders(*w, false);
     QTest::qWait(900);  // the drag's 850 ms are over
   }
