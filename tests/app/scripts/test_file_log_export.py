@@ -9,12 +9,11 @@ import os
 import sys
 import time
 
-from apptest import AppTest, need, sqlite, until
+from apptest import AppTest, main_on_a_private_bus, need, sqlite, until
 
 sys.path.insert(0, os.path.join(os.environ.get("ORV_SOURCE_DIR", ""), "tests", "ui", "scripts"))
 import uitest  # noqa: E402
 from uitest import Xvfb  # noqa: E402
-from test_navigation import main_on_a_private_bus  # noqa: E402
 
 HEADER = ["When", "Action", "Path", "Destination", "Result", "Detail"]
 

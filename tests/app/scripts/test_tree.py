@@ -8,10 +8,9 @@ import os
 import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
-from apptest import AppTest, main, need, until
+from apptest import AppTest, main_on_a_private_bus, need, until
 
 sys.path.insert(0, os.path.join(os.environ.get("ORV_SOURCE_DIR", ""), "tests", "ui", "scripts"))
 import uitest  # noqa: E402
@@ -131,24 +130,6 @@ class TreeInTheWindow(AppTest):
             self.assertNotIn("#D9A53F", colours.upper(), f"{name} shows the folder glyph")
             self.assertGreater(len(colours.splitlines()), 4, f"{name} has an icon")
         self.home.stop(proc)
-
-
-def main_on_a_private_bus():
-    """The tests inside a private D-Bus session, where AT-SPI's bus starts on demand."""
-    if os.environ.get("ORV_PRIVATE_BUS"):
-        main()
-        return
-    if not shutil.which("dbus-run-session"):
-        print("skipped: dbus-run-session is missing")
-        sys.exit(0)
-    python = "/usr/bin/python3" if os.path.exists("/usr/bin/python3") else sys.executable
-    runtime = tempfile.mkdtemp(prefix="orv-a11y-")
-    env = dict(os.environ, ORV_PRIVATE_BUS="1", NO_AT_BRIDGE="0", XDG_RUNTIME_DIR=runtime)
-    try:
-        code = subprocess.call(["dbus-run-session", "--", python, *sys.argv], env=env)
-    finally:
-        shutil.rmtree(runtime, ignore_errors=True)
-    sys.exit(code)
 
 
 if __name__ == "__main__":
