@@ -69,15 +69,15 @@ std::optional<std::string> key_text(const QString& key, bool ctrl, bool shift, b
 }
 
 std::optional<std::string> normalize_keys(std::string_view text) {
-  std::vector<std::string_view> pieces;
+  std::vector<std::string_view> names;
   for (std::string_view part : sys::split(text, '+')) {
-    const std::string_view piece = trimmed(part);
-    if (!piece.empty()) pieces.push_back(piece);
+    const std::string_view name = trimmed(part);
+    if (!name.empty()) names.push_back(name);
   }
-  if (pieces.empty()) return std::nullopt;
+  if (names.empty()) return std::nullopt;
   bool ctrl = false, alt = false, shift = false, win = false;
-  for (size_t i = 0; i + 1 < pieces.size(); ++i) {
-    const std::string_view p = pieces[i];
+  for (size_t i = 0; i + 1 < names.size(); ++i) {
+    const std::string_view p = names[i];
     if (ascii_equal_ignoring_case(p, "ctrl") || ascii_equal_ignoring_case(p, "control"))
       ctrl = true;
     else if (ascii_equal_ignoring_case(p, "alt"))
@@ -89,7 +89,7 @@ std::optional<std::string> normalize_keys(std::string_view text) {
     else
       return std::nullopt;
   }
-  const std::string_view last = pieces.back();
+  const std::string_view last = names.back();
   std::string key;
   for (const KeyName& k : key_names())
     if (ascii_equal_ignoring_case(k.name, last)) {

@@ -133,20 +133,20 @@ void JobContext::write(std::function<void()> task) const {
     task();
 }
 
-void JobContext::insert_row(JobKind kind, std::string_view spec_json) const {
-  insert_row(kind, [spec = std::string(spec_json)]() mutable { return std::move(spec); });
+void JobContext::insert_row(JobKind kind, std::string_view settings_json) const {
+  insert_row(kind, [settings = std::string(settings_json)]() mutable { return std::move(settings); });
 }
 
-void JobContext::insert_row(JobKind kind, std::function<std::string()> make_spec) const {
-  write([store = store, id = id, kind, key = queue_key, make_spec = std::move(make_spec)] {
-    std::string spec = make_spec();
+void JobContext::insert_row(JobKind kind, std::function<std::string()> make_settings) const {
+  write([store = store, id = id, kind, key = queue_key, make_settings = std::move(make_settings)] {
+    std::string settings = make_settings();
     // Every server address has a scheme ("sftp://"): a job's settings without one hold
     // no password and are stored as their writer made them.
-    if (spec.find("://") == std::string::npos) {
-      (void)store::store_insert_job_record(store, id, stored_job_kind(kind), key, std::move(spec));
+    if (settings.find("://") == std::string::npos) {
+      (void)store::store_insert_job_record(store, id, stored_job_kind(kind), key, std::move(settings));
       return;
     }
-    nlohmann::json value = json_value(spec);
+    nlohmann::json value = json_value(settings);
     drop_passwords(value);
     (void)store::store_insert_job(store, id, stored_job_kind(kind), key, value);
   });

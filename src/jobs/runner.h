@@ -96,9 +96,9 @@ struct JobContext {
   // server addresses in it lose their passwords), then states with the
   // control's counters. The file log keeps no password either. Error and
   // detail texts are stored as shown (sys::display_name); log paths stay names.
-  void insert_row(JobKind kind, std::string_view spec_json) const;
-  // The same with the spec made where the row is written (by the writer).
-  void insert_row(JobKind kind, std::function<std::string()> make_spec) const;
+  void insert_row(JobKind kind, std::string_view settings_json) const;
+  // The same with the job's settings made on the writer thread, where the row is written.
+  void insert_row(JobKind kind, std::function<std::string()> make_settings) const;
   void set_state(JobState state, const std::optional<std::string>& error = std::nullopt) const;
   // Counting done: the totals go into the row and the context.
   void set_totals(uint64_t files, uint64_t bytes);

@@ -28,15 +28,15 @@ QString q(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s
 
 size_t clamp_display(WindowState& w, size_t display) { return std::min(display, w.displays.size() - 1); }
 
-// The "*.ext" pieces of a filter text, trimmed and lower-cased; the other
-// pieces are left out.
-std::vector<std::string> kind_pieces(const std::string& text) {
-  std::vector<std::string> pieces;
+// The "*.ext" patterns of a filter text, trimmed and lower-cased; the other
+// parts are left out.
+std::vector<std::string> kind_patterns(const std::string& text) {
+  std::vector<std::string> patterns;
   for (std::string_view part : sys::split(text, ';')) {
-    std::string piece = core::to_lower_full(core::trim_white(part));
-    if (piece.size() >= 2 && piece.starts_with("*.")) pieces.push_back(std::move(piece));
+    std::string pattern = core::to_lower_full(core::trim_white(part));
+    if (pattern.size() >= 2 && pattern.starts_with("*.")) patterns.push_back(std::move(pattern));
   }
-  return pieces;
+  return patterns;
 }
 
 // The filter changed: the view again, the panel's words, the display, and
@@ -76,15 +76,15 @@ void toggle_filter_pattern(WindowState& w, size_t display, const std::string& ex
   if (w.displays.empty()) return;
   display = clamp_display(w, display);
   TabRef tab = pane_active_tab(w, display);
-  std::vector<std::string> pieces = kind_pieces(tab->quick_filter.text);
+  std::vector<std::string> patterns = kind_patterns(tab->quick_filter.text);
   const std::string pattern = "*." + extension;
-  if (auto it = std::find(pieces.begin(), pieces.end(), pattern); it != pieces.end())
-    pieces.erase(it);
+  if (auto it = std::find(patterns.begin(), patterns.end(), pattern); it != patterns.end())
+    patterns.erase(it);
   else
-    pieces.push_back(pattern);
+    patterns.push_back(pattern);
   tab->quick_filter.shown = true;
   std::string joined;
-  for (const std::string& piece : pieces) joined += (joined.empty() ? "" : "; ") + piece;
+  for (const std::string& p : patterns) joined += (joined.empty() ? "" : "; ") + p;
   set_filter_text(w, display, joined);
 }
 
@@ -156,9 +156,9 @@ void open_types_menu(WindowState& w, size_t display, double x, double y) {
   std::stable_sort(kinds.begin(), kinds.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
   if (kinds.size() > kTypesMenuKinds) kinds.resize(kTypesMenuKinds);
 
-  const std::vector<std::string> pieces = kind_pieces(tab->quick_filter.text);
+  const std::vector<std::string> patterns = kind_patterns(tab->quick_filter.text);
   std::vector<std::string> active;
-  for (const std::string& p : pieces) active.push_back(p.substr(2));
+  for (const std::string& p : patterns) active.push_back(p.substr(2));
 
   std::vector<ui::MenuRow> rows;
   std::vector<MenuAction> actions;
@@ -170,7 +170,7 @@ void open_types_menu(WindowState& w, size_t display, double x, double y) {
     rows.push_back(row);
     actions.push_back([display, ext = extension](WindowState& window) { toggle_filter_pattern(window, display, ext); });
   }
-  if (!pieces.empty()) {
+  if (!patterns.empty()) {
     ui::MenuRow separator;
     separator.separator = true;
     rows.push_back(separator);

@@ -55,12 +55,12 @@ void finish_pattern_selection(WindowState& w, size_t display) {
 
 std::optional<std::string> select_pattern_answer(WindowState& w, size_t display, const std::string& text) {
   std::string select, unselect;
-  for (const std::string& piece : core::split_on_semicolons(text)) {
-    if (piece.starts_with('-')) {
-      const size_t start = piece.find_first_not_of('-');
-      unselect += (unselect.empty() ? "" : ";") + (start == std::string::npos ? std::string() : piece.substr(start));
+  for (const std::string& pattern : core::split_on_semicolons(text)) {
+    if (pattern.starts_with('-')) {
+      const size_t start = pattern.find_first_not_of('-');
+      unselect += (unselect.empty() ? "" : ";") + (start == std::string::npos ? std::string() : pattern.substr(start));
     } else {
-      select += (select.empty() ? "" : ";") + piece;
+      select += (select.empty() ? "" : ";") + pattern;
     }
   }
   const std::optional<core::NameFilter> include = core::plain_name_filter(select);
