@@ -4,7 +4,6 @@
 #include <QPointer>
 #include <QTimer>
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <deque>
 #include <functional>
@@ -34,6 +33,7 @@
 #include "shell/thumbnails.h"
 #include "store/jobs.h"
 #include "store/store.h"
+#include "sys/clock.h"
 #include "ui/placement.h"
 #include "ui/record_model.h"
 #include "ui/records_gen.h"
@@ -95,11 +95,6 @@ std::map<uint64_t, JobsState>& jobs_states() {
 }
 
 JobsState& jobs_of(WindowState& w) { return jobs_states()[w.window_key]; }
-
-int64_t now_ms() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
 
 JobRow* find_row(JobsState& s, std::string_view id) {
   for (JobRow& r : s.rows)
@@ -333,7 +328,7 @@ ProgressGate& progress_gate() {
 void deliver_waiting_progress() {
   ProgressGate& g = progress_gate();
   auto waiting = std::exchange(g.waiting, {});
-  const int64_t now = now_ms();
+  const int64_t now = sys::steady_ms();
   for (auto& [id, p] : waiting) {
     g.shown_at[id] = now;
     deliver_job_event(std::move(p));
@@ -354,7 +349,7 @@ void dispatch_job_event(jobs::JobEvent event) {
     deliver_job_event(std::move(event));
     return;
   }
-  const int64_t now = now_ms();
+  const int64_t now = sys::steady_ms();
   auto shown = g.shown_at.find(p->id);
   const int64_t due = shown == g.shown_at.end() ? now : shown->second + kProgressEveryMs;
   if (due <= now && !g.waiting.contains(p->id)) {
@@ -621,7 +616,7 @@ void handle_job_event(WindowState& w, const jobs::JobEvent& event) {
     JobRow* row = find_row(s, p->id);
     if (!row) return;
     const JobRowState before = row->state;
-    take_progress(*row, now_ms(), p->files_done, p->files_total, p->bytes_done, p->bytes_total, p->current);
+    take_progress(*row, sys::steady_ms(), p->files_done, p->files_total, p->bytes_done, p->bytes_total, p->current);
     if (before == JobRowState::Waiting) row->state = JobRowState::Waiting;
     update_jobs_bar(w);
   } else if (const auto* c = std::get_if<jobs::event::Conflict>(&event)) {
