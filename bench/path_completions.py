@@ -4,7 +4,10 @@ subfolders in a real window: from the changed text ("a" becoming "a1") until the
 holds its rows and a frame with it is drawn (the program's own time). Target:
 within 150 ms. Peer: listing the same folders with GNU find, filtering and
 sorting them with sort -V (the work a completion does, without a window).
-Checked first: 40 completions come, and find gives the same first names."""
+Checked first: 40 completions come, and find gives the same first names.
+Also timed: the first letter in a freshly opened window, while the folder's
+20,000 subfolders are still being measured (their sizes reach the window in
+batches); it must not wait behind that work."""
 import subprocess
 
 from benchlib import Bench, Cmd, take_turns
@@ -32,3 +35,9 @@ with Bench("path_completions") as b:
     met = t["ours"].median <= 0.15
     b.figure(f"one more letter over {COUNT} subfolders, menu on screen", t["ours"], t["find"],
              note=f"target 150 ms: {'met' if met else 'MISSED'}")
+    first = Cmd("ours_first", [b.bin("path_completions"), big, "a"], env={"QT_QPA_PLATFORM": "offscreen"},
+                own_time=r"^last ([0-9.]+)")
+    tf = take_turns([first, peer])
+    slowest = max(tf["ours_first"].times)
+    b.figure(f"first letter in a fresh window over {COUNT} subfolders (slowest {slowest * 1000:.0f} ms)",
+             tf["ours_first"], tf["find"], note=f"slowest under 1 s: {'met' if slowest < 1 else 'MISSED'}")

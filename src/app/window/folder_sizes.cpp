@@ -2,12 +2,14 @@
 
 #include <atomic>
 #include <memory>
+#include <unordered_set>
 
 #include "app/ui_thread.h"
 #include "app/window/display_rows.h"
 #include "app/window/status.h"
 #include "app/window/window.h"
 #include "app/window/window_list.h"
+#include "sys/clock.h"
 #include "vfs/measure.h"
 
 namespace orv::app {
@@ -19,24 +21,44 @@ struct SizesRequest {
   uint64_t window_key = 0, tab_id = 0, generation = 0;
 };
 
-void take_size(WindowState& w, uint64_t tab_id, uint64_t generation, const std::string& name, uint64_t bytes) {
+using Sizes = std::vector<std::pair<std::string, uint64_t>>;  // (name, bytes)
+
+// Sizes reach the window at most this often: a folder of many small
+// subfolders is measured thousands of times a second.
+constexpr int64_t kBatchMs = 100;
+
+void take_sizes(WindowState& w, uint64_t tab_id, uint64_t generation, const Sizes& sizes) {
   auto place = find_tab(w, tab_id);
   if (!place) return;
   Tab& tab = *w.displays[place->display].tabs[place->index];
   if (tab.generation != generation) return;
-  tab.folder_sizes[name] = bytes;
-  tab_apply_folder_sizes(tab);
+  std::unordered_set<std::string> names;
+  for (const auto& [name, bytes] : sizes) {
+    tab.folder_sizes[name] = bytes;
+    names.insert(name);
+  }
+  tab_apply_folder_sizes(tab, &names);
 }
 
 void sizes_worker(const SizesRequest& r) {
-  for (const auto& [name, path] : r.folders) {
-    if (r.stop->load()) return;
-    const auto measured = vfs::measure_folder(path, *r.stop);
-    if (!measured) return;
-    (void)post_to_window(r.window_key, [id = r.tab_id, gen = r.generation, name, bytes = measured->bytes](WindowState& w) {
-      take_size(w, id, gen, name, bytes);
+  Sizes batch;
+  int64_t sent_at = sys::steady_ms();
+  auto send = [&] {
+    if (batch.empty()) return;
+    (void)post_to_window(r.window_key, [id = r.tab_id, gen = r.generation, sizes = std::move(batch)](WindowState& w) {
+      take_sizes(w, id, gen, sizes);
     });
+    batch.clear();
+    sent_at = sys::steady_ms();
+  };
+  for (const auto& [name, path] : r.folders) {
+    if (r.stop->load()) break;
+    const auto measured = vfs::measure_folder(path, *r.stop);
+    if (!measured) break;
+    batch.emplace_back(name, measured->bytes);
+    if (sys::steady_ms() - sent_at >= kBatchMs) send();
   }
+  send();
 }
 
 }  // namespace

@@ -74,12 +74,13 @@ std::string quick_filter_error(const QuickFilter& filter) {
   return compiled ? std::string() : compiled.error();
 }
 
-void tab_apply_folder_sizes(Tab& tab) {
+void tab_apply_folder_sizes(Tab& tab, const std::unordered_set<std::string>* only) {
   if (tab.folder_sizes.empty()) return;
+  auto wanted = [&](const ListedEntry& e) { return e.is_dir() && (!only || only->contains(e.name())); };
   std::vector<size_t> changed;
   for (size_t i = 0; i < tab.entries.size(); ++i) {
     ListedEntry& e = tab.entries[i];
-    if (!e.is_dir()) continue;
+    if (!wanted(e)) continue;
     auto it = tab.folder_sizes.find(e.name());
     if (it == tab.folder_sizes.end() || (it->second == e.facts.size && !e.size_text.empty())) continue;
     measure(e, it->second);
@@ -87,7 +88,7 @@ void tab_apply_folder_sizes(Tab& tab) {
   }
   for (auto* list : {&tab.filtered_out, &tab.collapsed_entries})
     for (ListedEntry& e : *list)
-      if (e.is_dir())
+      if (wanted(e))
         if (auto it = tab.folder_sizes.find(e.name()); it != tab.folder_sizes.end()) measure(e, it->second);
   if (!tab.rows_model) return;
   const std::vector<uint8_t> props = core::property_column_indexes(tab.format);

@@ -4,6 +4,7 @@
 // filter text; and measured folder sizes put into the entries and rows.
 #pragma once
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -19,7 +20,8 @@ std::pair<std::string, std::string> tab_kind_counts(const Tab& tab);
 std::vector<std::string> tab_selected_paths(const Tab& tab);
 // Why the filter text can't be used, or "".
 std::string quick_filter_error(const QuickFilter& filter);
-// Puts the measured folder sizes into the entries and their rows.
-void tab_apply_folder_sizes(Tab& tab);
+// Puts the measured folder sizes into the entries and their rows; with `only`,
+// just the sizes of those names (the ones measured since the last call).
+void tab_apply_folder_sizes(Tab& tab, const std::unordered_set<std::string>* only = nullptr);
 
 }  // namespace orv::app

@@ -451,6 +451,20 @@ TEST(TabStatusTexts, FolderSizesReachHiddenFoldersToo) {
   EXPECT_EQ(tab.collapsed_entries[0].size_text, core::format_size_kb(0));
 }
 
+TEST(TabStatusTexts, FolderSizesOfABatchChangeOnlyTheirEntries) {
+  Tab tab;
+  tab.entries = {entry("a", true), entry("b", true)};
+  tab.filtered_out = {entry("c", true)};
+  tab.folder_sizes = {{"a", 10}};
+  tab_apply_folder_sizes(tab);
+  tab.folder_sizes = {{"a", 20}, {"b", 30}, {"c", 40}};  // "a" changed meanwhile, not in the batch
+  const std::unordered_set<std::string> batch{"b", "c"};
+  tab_apply_folder_sizes(tab, &batch);
+  EXPECT_EQ(tab.entries[0].facts.size, 10u);
+  EXPECT_EQ(tab.entries[1].size_text, core::format_size_kb(30));
+  EXPECT_EQ(tab.filtered_out[0].size_text, core::format_size_kb(40));
+}
+
 TEST(QuickFilterError, EmptyAndWildcardTextsWork) {
   EXPECT_EQ(quick_filter_error(QuickFilter{}), "");
   EXPECT_EQ(quick_filter_error(QuickFilter{.text = "*.txt;a?c"}), "");
