@@ -63,10 +63,16 @@ sys::Result<QImage> read_upright(std::string_view path, uint32_t max_w, uint32_t
   if (uint64_t(opened->upright.width()) * uint64_t(opened->upright.height()) > kMaxPicturePixels)
     return sys::fail(sys::ERROR_NOT_ENOUGH_MEMORY, std::string(path));
   auto [w, h] = fit_within(uint32_t(opened->upright.width()), uint32_t(opened->upright.height()), max_w, max_h);
-  if (int(w) != opened->upright.width() || int(h) != opened->upright.height())
-    reader.setScaledSize(opened->sideways ? QSize(int(h), int(w)) : QSize(int(w), int(h)));
+  const bool smaller = int(w) != opened->upright.width() || int(h) != opened->upright.height();
+  // Reading a 1-bit picture scaled loses its two colours (red and white come
+  // out black and white): those are read whole and scaled afterwards.
+  const bool one_bit = reader.imageFormat() == QImage::Format_Mono || reader.imageFormat() == QImage::Format_MonoLSB;
+  if (smaller && !one_bit) reader.setScaledSize(opened->sideways ? QSize(int(h), int(w)) : QSize(int(w), int(h)));
   QImage image = reader.read();
   if (image.isNull()) return sys::fail(sys::ERROR_INVALID_DATA, reader.errorString().toStdString());
+  if (smaller && one_bit)
+    image = image.convertToFormat(QImage::Format_ARGB32)
+                .scaled(int(w), int(h), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   return image;
 }
 

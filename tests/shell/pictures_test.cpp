@@ -8,6 +8,8 @@
 #include <exiv2/exiv2.hpp>
 #pragma GCC diagnostic pop
 
+#include <array>
+
 #include <QtGui/QImage>
 #include <QtGui/QImageReader>
 #include <filesystem>
@@ -85,6 +87,26 @@ TEST(Pictures, UprightScaledAndTurned) {
   // Turned by 90 clockwise, the red top half goes to the right.
   auto t = decode_picture(path, 0, 90);
   EXPECT_GT(red_blue(*t, 35, 10).first, red_blue(*t, 35, 10).second);
+}
+
+TEST(Pictures, TwoColourPicturesKeepTheirColoursWhenScaled) {
+  test::TempDir dir;
+  std::string host = dir.host_path("two.png");
+  QImage img(300, 200, QImage::Format_Mono);  // stored as a 1-bit palette PNG
+  img.setColorTable({qRgb(255, 0, 0), qRgb(0, 128, 0)});
+  img.fill(0);
+  for (int y = 0; y < 200; ++y)
+    for (int x = 150; x < 300; ++x) img.setPixel(x, y, 1);
+  ASSERT_TRUE(img.save(QString::fromStdString(host), "PNG"));
+  for (uint32_t side : {0u, 64u}) {
+    auto p = decode_picture(dir.win_path("two.png"), side, 0);
+    ASSERT_TRUE(p) << p.error().message();
+    EXPECT_EQ(p->width, side ? 64u : 300u);
+    const uint8_t* left = p->pixels.data() + (size_t(p->height / 2) * p->width + 2) * 4;
+    const uint8_t* right = p->pixels.data() + (size_t(p->height / 2) * p->width + p->width - 3) * 4;
+    EXPECT_EQ((std::array<int, 3>{left[0], left[1], left[2]}), (std::array<int, 3>{255, 0, 0})) << side;
+    EXPECT_EQ((std::array<int, 3>{right[0], right[1], right[2]}), (std::array<int, 3>{0, 128, 0})) << side;
+  }
 }
 
 TEST(Pictures, PremultipliedPixels) {
