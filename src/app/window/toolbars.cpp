@@ -14,6 +14,7 @@
 #include "app/window/window_list.h"
 #include "app/window/wiring.h"
 #include "core/path.h"
+#include "core/view.h"
 #include "i18n/translate.h"
 #include "ui/record_model.h"
 #include "ui/shared_globals.h"
@@ -193,6 +194,7 @@ void refresh_toolbars(WindowState& w) {
   w.face->set_has_selection(any);
   w.face->set_tab_locked(tab->locked);
   w.face->set_plain_folder(is_plain_folder(tab->location) || core::is_server_address(tab->location));
+  w.face->set_view_mode_name(QString::fromStdString(core::view_mode_label(tab->format.view)));
   const records::Config config = customize_config();
   for (ShownToolbar& shown : t.shown) {
     if (!shown.model) continue;

@@ -21,6 +21,7 @@
 #include "app/ui_thread.h"
 #include "app/window/commands.h"
 #include "app/window/menu_bar.h"
+#include "app/window/pane_format.h"
 #include "app/window/rows.h"
 #include "app/window/toolbars.h"
 #include "app/window/window.h"
@@ -384,8 +385,12 @@ TEST_F(Commands, TheMainToolbarShowsItsButtonsWithTheirStates) {
             "Copy the selection to the other display. Right-click for options (Ctrl+Shift+C)");
   EXPECT_TRUE(items[5].always_labelled);
   EXPECT_FALSE(items[5].enabled);  // one display
-  EXPECT_EQ(items[16].label, w->face->view_mode_name());  // view shows the view mode's name
+  EXPECT_EQ(items[16].label.toStdString(), "Details");  // view shows the active tab's view mode
   EXPECT_TRUE(items[16].has_menu);
+  set_pane_view_mode(*w, 0, core::ViewMode::Thumbnails);
+  EXPECT_EQ(toolbar(*w)[16].label.toStdString(), "Thumbnails");
+  EXPECT_EQ(w->face->view_mode_name().toStdString(), "Thumbnails");
+  set_pane_view_mode(*w, 0, core::ViewMode::Details);
   EXPECT_EQ(items[21].kind, 3);  // room
   EXPECT_FALSE(items[22].enabled);  // palette isn't in the program yet
   // A press runs the command; the states follow.
