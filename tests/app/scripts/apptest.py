@@ -10,6 +10,11 @@ import time
 import unittest
 
 PROGRAM = os.environ.get("ORVANEL", "")
+SOURCE = os.environ.get("ORV_SOURCE_DIR", os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", ".."))
+
+sys.path.insert(0, os.path.join(SOURCE, "tests", "ui", "scripts"))
+import uitest  # noqa: E402
+from uitest import Xvfb  # noqa: E402
 
 
 def need(*tools):
@@ -103,6 +108,111 @@ class AppTest(unittest.TestCase):
 
     def tearDown(self):
         self.home.close()
+
+
+class WindowTest(AppTest):
+    """The program's real window on a private X server; `tools` are the
+    programs a test needs besides Xvfb and xdotool."""
+    screen_size = "1400x900"
+    tools = ()
+
+    def setUp(self):
+        super().setUp()
+        need("Xvfb", "xdotool", *self.tools)
+        self.start_display()
+
+    def start_display(self, **extra):
+        self.x = Xvfb(self.screen_size)
+        self.db = self.home.path("data", "orv.db")
+        self.env = self.home.env(platform="xcb", DISPLAY=self.x.display, ORVANEL_DB=self.db, **extra)
+
+    def tearDown(self):
+        super().tearDown()
+        if getattr(self, "x", None):
+            self.x.close()
+
+    def send(self, *words):
+        return self.home.run("--send", *words, env=self.env)
+
+    def display_env(self):
+        return dict(os.environ, DISPLAY=self.x.display)
+
+    def click_at(self, x, y, button=1, count=1, modifier=None):
+        self.x.xdotool("mousemove", str(x), str(y))
+        time.sleep(0.3)
+        if modifier:
+            self.x.xdotool("keydown", modifier)
+        self.x.xdotool("click", "--repeat", str(count), "--delay", "80", str(button))
+        if modifier:
+            self.x.xdotool("keyup", modifier)
+        time.sleep(0.4)
+
+    def window_ids(self, name):
+        """The shown windows whose title holds `name`."""
+        out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", name], capture_output=True,
+                             text=True, env=self.display_env())
+        return out.stdout.split()
+
+    def focus_main_window(self):
+        window = until(lambda: self.window_ids("Orvanel"), 30, "the main window")[0]
+        self.x.xdotool("windowfocus", "--sync", window)
+        return window
+
+
+class AccessTest(WindowTest):
+    """The real window read through AT-SPI (run it with main_on_a_private_bus):
+    names and roles give the points to click."""
+
+    def start_display(self, **extra):
+        self.pyatspi = uitest.atspi()
+        super().start_display(QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", NO_AT_BRIDGE="0", **extra)
+        self.app = None
+
+    def find_app(self):
+        """The program's node on the accessibility bus, once it is there."""
+        def look():
+            desktop = self.pyatspi.Registry.getDesktop(0)
+            for i in range(desktop.childCount):
+                a = desktop.getChildAtIndex(i)
+                if a is not None and "orvanel" in (a.name or "").lower():
+                    return a
+            return None
+        self.app = until(look, 60, "the program on the accessibility bus")
+        return self.app
+
+    def extents(self, node):
+        return node.queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS)
+
+    def inside(self, node, box):
+        e = self.extents(node)
+        return (box.x <= e.x and e.x + e.width <= box.x + box.width and box.y <= e.y
+                and e.y + e.height <= box.y + box.height)
+
+    def matching(self, predicate, what, timeout=20.0):
+        found = uitest.wait_accessible(self.app, predicate, timeout)
+        self.assertIsNotNone(found, f"no {what}")
+        return found
+
+    def node(self, role, name, within=None, timeout=20.0):
+        """The node of that role and name (inside the box `within` when given)."""
+        return self.matching(lambda n: n.getRole() == role and n.name == name
+                             and (within is None or self.inside(n, within)), f"{role} named {name!r}", timeout)
+
+    def named(self, name, timeout=20.0):
+        return self.matching(lambda n: n.name == name, repr(name), timeout)
+
+    def menu_row(self, name, timeout=10.0):
+        """A row of the popup menu: a button in a list (a crumb may have the same name)."""
+        role, button = self.pyatspi.ROLE_LIST, self.pyatspi.ROLE_PUSH_BUTTON
+        menu = uitest.wait_accessible(
+            self.app, lambda n: n.getRole() == role and uitest.find_accessible(
+                n, lambda m: m.getRole() == button and m.name == name) is not None, timeout)
+        self.assertIsNotNone(menu, f"no menu with a row {name!r}")
+        return uitest.find_accessible(menu, lambda m: m.getRole() == button and m.name == name)
+
+    def click(self, node, button=1, count=1):
+        e = self.extents(node)
+        self.click_at(e.x + e.width // 2, e.y + e.height // 2, button, count)
 
 
 def main():

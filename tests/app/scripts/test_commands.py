@@ -7,33 +7,22 @@ import subprocess
 import sys
 import time
 
-from apptest import AppTest, main, need, sqlite, until
-
-sys.path.insert(0, os.path.join(os.environ.get("ORV_SOURCE_DIR", ""), "tests", "ui", "scripts"))
-from uitest import Xvfb, pixel  # noqa: E402
+from apptest import WindowTest, main, need, sqlite, until
+from uitest import pixel
 
 
-class CommandsInTheWindow(AppTest):
+class CommandsInTheWindow(WindowTest):
+    tools = ("import", "sqlite3")
+
     def setUp(self):
         super().setUp()
-        need("Xvfb", "xdotool", "import", "sqlite3")
-        self.x = Xvfb("1400x900")
-        self.db = self.home.path("data", "orv.db")
         self.timing = self.home.path("timing.txt")
-        self.env = self.home.env(platform="xcb", DISPLAY=self.x.display, ORVANEL_DB=self.db,
-                                 ORVANEL_TIMING=self.timing)
+        self.env["ORVANEL_TIMING"] = self.timing
         self.folder = self.home.path("home", "work")
         os.makedirs(os.path.join(self.folder, "sub"))
         for n in ("a.txt", "b.txt", "c.txt"):
             with open(os.path.join(self.folder, n), "w") as f:
                 f.write(n)
-
-    def tearDown(self):
-        self.x.close()
-        super().tearDown()
-
-    def send(self, *words):
-        return self.home.run("--send", *words, env=self.env)
 
     def keys(self, *keys):
         for k in keys:
@@ -42,7 +31,7 @@ class CommandsInTheWindow(AppTest):
 
     def screen(self):
         png = self.home.path("screen.png")
-        subprocess.run(["import", "-window", "root", png], env=dict(os.environ, DISPLAY=self.x.display), check=True)
+        subprocess.run(["import", "-window", "root", png], env=self.display_env(), check=True)
         return png
 
     def selected(self):
@@ -167,7 +156,7 @@ class CommandsInTheWindow(AppTest):
 
         def windows():
             found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", " – Orvanel$"],
-                                   capture_output=True, text=True, env=dict(os.environ, DISPLAY=self.x.display))
+                                   capture_output=True, text=True, env=self.display_env())
             return found.stdout.split()
 
         until(lambda: len(windows()) == 1, 30, "the window")
@@ -181,7 +170,7 @@ class CommandsInTheWindow(AppTest):
         self.keys("super+alt+e")
         until(lambda: len(windows()) == 2, 30, "a second window")
         names = {subprocess.run(["xdotool", "getwindowname", w], capture_output=True, text=True,
-                                env=dict(os.environ, DISPLAY=self.x.display)).stdout.strip() for w in windows()}
+                                env=self.display_env()).stdout.strip() for w in windows()}
         self.assertEqual(names, {"work – Orvanel"})
 
 

@@ -6,59 +6,25 @@ Python's csv module reads the file: a byte-order mark, the header row and
 lines ended by CR LF. An existing file is written over only after Replace."""
 import csv
 import os
-import sys
 import time
 
-from apptest import AppTest, main_on_a_private_bus, need, sqlite, until
-
-sys.path.insert(0, os.path.join(os.environ.get("ORV_SOURCE_DIR", ""), "tests", "ui", "scripts"))
-import uitest  # noqa: E402
-from uitest import Xvfb  # noqa: E402
+from apptest import AccessTest, main_on_a_private_bus, sqlite, until
 
 HEADER = ["When", "Action", "Path", "Destination", "Result", "Detail"]
 
 
-class FileLogExport(AppTest):
+class FileLogExport(AccessTest):
+    tools = ("sqlite3",)
+
     def setUp(self):
         super().setUp()
-        need("Xvfb", "xdotool", "sqlite3")
-        self.pyatspi = uitest.atspi()
-        self.x = Xvfb("1400x900")
-        self.db = self.home.path("data", "orv.db")
-        self.env = self.home.env(platform="xcb", DISPLAY=self.x.display, ORVANEL_DB=self.db,
-                                 QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", NO_AT_BRIDGE="0")
         self.folder = self.home.path("home", "work")
         os.makedirs(self.folder)
 
-    def tearDown(self):
-        self.x.close()
-        super().tearDown()
-
-    def find_app(self):
-        def look():
-            desktop = self.pyatspi.Registry.getDesktop(0)
-            for i in range(desktop.childCount):
-                a = desktop.getChildAtIndex(i)
-                if a is not None and "orvanel" in (a.name or "").lower():
-                    return a
-            return None
-        return until(look, 60, "the program on the accessibility bus")
-
-    def node(self, app, role, name, timeout=20.0):
-        found = uitest.wait_accessible(app, lambda n: n.getRole() == role and n.name == name, timeout)
-        self.assertIsNotNone(found, f"no {role} named {name!r}")
-        return found
-
-    def click(self, node):
-        e = node.queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS)
-        self.x.xdotool("mousemove", str(e.x + e.width // 2), str(e.y + e.height // 2))
-        time.sleep(0.3)
-        self.x.xdotool("click", "1")
-
-    def save_as_csv(self, app, typed):
+    def save_as_csv(self, typed):
         """Opens the chooser with the button and types a path into its name field."""
-        self.click(self.node(app, self.pyatspi.ROLE_PUSH_BUTTON, "Save as CSV…"))
-        name = self.node(app, self.pyatspi.ROLE_TEXT, "File name")
+        self.click(self.node(self.pyatspi.ROLE_PUSH_BUTTON, "Save as CSV…"))
+        name = self.node(self.pyatspi.ROLE_TEXT, "File name")
         until(lambda: name.getState().contains(self.pyatspi.STATE_FOCUSED), 20, "the name field focused")
         # The suggested name is selected: typing replaces it.
         self.x.xdotool("type", "--delay", "30", typed)
@@ -76,16 +42,16 @@ class FileLogExport(AppTest):
     def test_save_as_csv_through_the_chooser(self):
         a = self.pyatspi
         self.home.start_ready(self.folder, env=self.env)
-        app = self.find_app()
+        self.find_app()
         # Three lines of the log, one with a comma and a quote in its path.
         for path in ("C:\\data\\one.txt", "C:\\data\\two, \"quoted\".txt", "C:\\data\\three.txt"):
             sqlite(self.db, "INSERT INTO file_log (action, path, result, created_at) VALUES "
                             f"('copy', '{path}', 'ok', 1790000000000)")
         self.assertEqual(self.home.run("--send", "run", "log", env=self.env).returncode, 0)
-        self.click(self.node(app, a.ROLE_PUSH_BUTTON, "File log"))
+        self.click(self.node(a.ROLE_PUSH_BUTTON, "File log"))
 
         out = self.home.path("home", "exported")
-        self.save_as_csv(app, out)
+        self.save_as_csv(out)
         target = out + ".csv"  # the file type's extension is added
         until(lambda: os.path.exists(target), 20, "the file saved")
         rows = self.read_csv(target)
@@ -96,15 +62,15 @@ class FileLogExport(AppTest):
 
         # The same name again: the chooser warns and keeps the file until Replace.
         os.truncate(target, 0)
-        self.save_as_csv(app, target)
-        replace = self.node(app, a.ROLE_PUSH_BUTTON, "Replace")
+        self.save_as_csv(target)
+        replace = self.node(a.ROLE_PUSH_BUTTON, "Replace")
         time.sleep(0.5)
         self.assertEqual(os.path.getsize(target), 0)
         self.click(replace)
         until(lambda: os.path.getsize(target) > 0, 20, "the file written over")
         self.assertEqual(self.read_csv(target)[0], HEADER)
         # The log dialog is still open over the window.
-        self.node(app, a.ROLE_PUSH_BUTTON, "Save as CSV…")
+        self.node(a.ROLE_PUSH_BUTTON, "Save as CSV…")
 
 
 if __name__ == "__main__":

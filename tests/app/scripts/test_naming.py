@@ -3,13 +3,10 @@
 presses: a name typed into the in-place editor and Enter, then Ctrl+Shift+N
 with a typed name and Enter."""
 import os
-import sys
 import time
 
-from apptest import AppTest, main, need, until
-
-sys.path.insert(0, os.path.join(os.environ.get("ORV_SOURCE_DIR", ""), "tests", "ui", "scripts"))
-from uitest import Xvfb, pixel  # noqa: E402
+from apptest import AppTest, WindowTest, main, until
+from uitest import pixel
 
 
 def files(folder, names):
@@ -44,17 +41,7 @@ class NamingScenes(AppTest):
         self.assertEqual(pixel(png, 680, 300), "FFFFFF")
 
 
-class NamingKeys(AppTest):
-    def setUp(self):
-        super().setUp()
-        need("Xvfb", "xdotool")
-        self.x = Xvfb("1400x900")
-        self.env = self.home.env(platform="xcb", DISPLAY=self.x.display)
-
-    def tearDown(self):
-        self.x.close()
-        super().tearDown()
-
+class NamingKeys(WindowTest):
     def keys(self, *keys):
         for k in keys:
             self.x.xdotool("key", "--delay", "60", k)

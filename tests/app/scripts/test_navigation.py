@@ -7,57 +7,25 @@ technology reads of the navigation bar (names and roles) comes through AT-SPI
 on a private D-Bus session and gives the points to click."""
 import os
 import subprocess
-import sys
 import time
 
-from apptest import AppTest, main_on_a_private_bus, need, sqlite, until
-
-sys.path.insert(0, os.path.join(os.environ.get("ORV_SOURCE_DIR", ""), "tests", "ui", "scripts"))
-import uitest  # noqa: E402
-from uitest import Xvfb  # noqa: E402
+from apptest import AccessTest, main_on_a_private_bus, sqlite, uitest, until
 
 
-class NavigationInTheWindow(AppTest):
+class NavigationInTheWindow(AccessTest):
+    tools = ("sqlite3",)
+
     def setUp(self):
         super().setUp()
-        need("Xvfb", "xdotool", "sqlite3")
-        self.pyatspi = uitest.atspi()
-        self.x = Xvfb("1400x900")
-        self.db = self.home.path("data", "orv.db")
-        self.env = self.home.env(platform="xcb", DISPLAY=self.x.display, ORVANEL_DB=self.db,
-                                 QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", NO_AT_BRIDGE="0")
         self.root = self.home.path("home", "work")
         for sub in ("alpha/inner", "beta", "gamma"):
             os.makedirs(os.path.join(self.root, sub))
-        self.app = None
-
-    def tearDown(self):
-        self.x.close()
-        super().tearDown()
-
-    def send(self, *words):
-        return self.home.run("--send", *words, env=self.env)
 
     def path(self):
         return self.send("path").stdout.strip()
 
     def leaf(self):
         return self.path().rstrip("\\").split("\\")[-1]
-
-    def find_app(self):
-        def look():
-            desktop = self.pyatspi.Registry.getDesktop(0)
-            for i in range(desktop.childCount):
-                a = desktop.getChildAtIndex(i)
-                if a is not None and "orvanel" in (a.name or "").lower():
-                    return a
-            return None
-        self.app = until(look, 60, "the program on the accessibility bus")
-
-    def node(self, role, name, timeout=20.0):
-        found = uitest.wait_accessible(self.app, lambda n: n.getRole() == role and n.name == name, timeout)
-        self.assertIsNotNone(found, f"no {role} named {name!r}")
-        return found
 
     def nodes(self, role):
         out = []
@@ -74,22 +42,6 @@ class NavigationInTheWindow(AppTest):
                 pass
         walk(self.app)
         return out
-
-    def menu_row(self, name, timeout=10.0):
-        """A row of the popup menu: a button in a list (a crumb may have the same name)."""
-        role, button = self.pyatspi.ROLE_LIST, self.pyatspi.ROLE_PUSH_BUTTON
-        menu = uitest.wait_accessible(
-            self.app, lambda n: n.getRole() == role and uitest.find_accessible(
-                n, lambda m: m.getRole() == button and m.name == name) is not None, timeout)
-        self.assertIsNotNone(menu, f"no menu with a row {name!r}")
-        return uitest.find_accessible(menu, lambda m: m.getRole() == button and m.name == name)
-
-    def click(self, node, button=1):
-        e = node.queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS)
-        self.x.xdotool("mousemove", str(e.x + e.width // 2), str(e.y + e.height // 2))
-        time.sleep(0.15)
-        self.x.xdotool("click", str(button))
-        time.sleep(0.4)
 
     def test_back_forward_up_tabs_crumbs_and_the_session(self):
         proc = self.home.start_ready(os.path.join(self.root, "alpha"), env=self.env)

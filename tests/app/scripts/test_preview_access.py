@@ -7,25 +7,16 @@ the close button hides the pane. Names and roles come through AT-SPI on a
 private D-Bus session and give the points to click."""
 import os
 import subprocess
-import sys
 import time
 
-from apptest import AppTest, main_on_a_private_bus, need, sqlite, until
-
-sys.path.insert(0, os.path.join(os.environ.get("ORV_SOURCE_DIR", ""), "tests", "ui", "scripts"))
-import uitest  # noqa: E402
-from uitest import Xvfb  # noqa: E402
+from apptest import AccessTest, main_on_a_private_bus, sqlite, uitest, until
 
 
-class PreviewInTheProgram(AppTest):
+class PreviewInTheProgram(AccessTest):
+    tools = ("convert", "sqlite3")
+
     def setUp(self):
         super().setUp()
-        need("Xvfb", "xdotool", "convert", "sqlite3")
-        self.pyatspi = uitest.atspi()
-        self.x = Xvfb("1400x900")
-        self.db = self.home.path("data", "orv.db")
-        self.env = self.home.env(platform="xcb", DISPLAY=self.x.display, ORVANEL_DB=self.db,
-                                 QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", NO_AT_BRIDGE="0")
         self.root = self.home.path("home", "pics")
         os.makedirs(self.root)
         for name, colour in (("a-photo.png", "red"), ("b-photo.png", "blue")):
@@ -33,54 +24,15 @@ class PreviewInTheProgram(AppTest):
                            check=True)
         with open(os.path.join(self.root, "notes.txt"), "w") as f:
             f.write("hello\n")
-        self.app = None
-
-    def tearDown(self):
-        self.x.close()
-        super().tearDown()
-
-    def find_app(self):
-        def look():
-            desktop = self.pyatspi.Registry.getDesktop(0)
-            for i in range(desktop.childCount):
-                a = desktop.getChildAtIndex(i)
-                if a is not None and "orvanel" in (a.name or "").lower():
-                    return a
-            return None
-        self.app = until(look, 60, "the program on the accessibility bus")
-
-    def extents(self, node):
-        return node.queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS)
-
-    def node(self, predicate, what, timeout=20.0):
-        found = uitest.wait_accessible(self.app, predicate, timeout)
-        self.assertIsNotNone(found, f"no {what}")
-        return found
-
-    def named(self, name, timeout=20.0):
-        return self.node(lambda n: n.name == name, repr(name), timeout)
 
     def pane(self, timeout=20.0):
         return uitest.wait_accessible(
             self.app, lambda n: n.name == "Preview" and n.getRole() == self.pyatspi.ROLE_PANEL, timeout)
 
-    def click(self, node, count=1):
-        e = self.extents(node)
-        self.x.xdotool("mousemove", str(e.x + e.width // 2), str(e.y + e.height // 2))
-        time.sleep(0.15)
-        self.x.xdotool("click", "--repeat", str(count), "--delay", "80", "1")
-        time.sleep(0.3)
-
-    def window_ids(self, name):
-        out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", name], capture_output=True,
-                             text=True, env=dict(os.environ, DISPLAY=self.x.display))
-        return out.stdout.split()
-
     def test_pane_docks_caption_and_the_picture_window(self):
         proc = self.home.start_ready(self.root, env=self.env)
         self.find_app()
-        main_window = until(lambda: self.window_ids("Orvanel"), 30, "the main window")[0]
-        self.x.xdotool("windowfocus", "--sync", main_window)
+        main_window = self.focus_main_window()
 
         self.click(self.named("a-photo.png"))
         self.x.xdotool("key", "alt+p")
@@ -90,7 +42,7 @@ class PreviewInTheProgram(AppTest):
         self.assertEqual(e.width, 360)
         picture = self.named("Picture of a-photo.png")
         self.assertGreater(self.extents(picture).width, 200)
-        self.node(lambda n: (n.name or "").startswith("800 \u00d7 600"), "the caption 800 \u00d7 600 \u2026")
+        self.matching(lambda n: (n.name or "").startswith("800 \u00d7 600"), "the caption 800 \u00d7 600 \u2026")
 
         # Its splitter dragged far to the left stops at 60 % of the window; the width is stored on release.
         splitter = self.named("Splitter beside the preview pane")
@@ -122,7 +74,7 @@ class PreviewInTheProgram(AppTest):
         self.click(self.named("Open in the picture viewer"))
         viewer = until(lambda: self.window_ids("a-photo.png \u2013 Orvanel"), 30, "the picture window")[0]
         geometry = subprocess.run(["xdotool", "getwindowgeometry", viewer], capture_output=True, text=True,
-                                  env=dict(os.environ, DISPLAY=self.x.display)).stdout
+                                  env=self.display_env()).stdout
         self.assertIn("1100x760", geometry)
         self.x.xdotool("windowfocus", "--sync", viewer)
         self.x.xdotool("key", "Right")

@@ -9,14 +9,9 @@ session."""
 import hashlib
 import os
 import subprocess
-import sys
 import time
 
-from apptest import AppTest, main_on_a_private_bus, need, until
-
-sys.path.insert(0, os.path.join(os.environ.get("ORV_SOURCE_DIR", ""), "tests", "ui", "scripts"))
-import uitest  # noqa: E402
-from uitest import Xvfb  # noqa: E402
+from apptest import AccessTest, main_on_a_private_bus, uitest, until
 
 NAMES = ("a.txt", "b.txt", "c.txt", "d.txt", "e.txt")
 
@@ -26,15 +21,11 @@ def digest(path):
         return hashlib.sha256(f.read()).hexdigest()
 
 
-class SelectionInTheWindow(AppTest):
+class SelectionInTheWindow(AccessTest):
+    tools = ("xclip", "import", "convert")
+
     def setUp(self):
         super().setUp()
-        need("Xvfb", "xdotool", "xclip", "import", "convert")
-        self.pyatspi = uitest.atspi()
-        self.x = Xvfb("1400x900")
-        self.db = self.home.path("data", "orv.db")
-        self.env = self.home.env(platform="xcb", DISPLAY=self.x.display, ORVANEL_DB=self.db,
-                                 QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", NO_AT_BRIDGE="0")
         self.folder = self.home.path("home", "work")
         self.dest = self.home.path("home", "dest")
         os.makedirs(self.folder)
@@ -42,96 +33,51 @@ class SelectionInTheWindow(AppTest):
         for i, n in enumerate(NAMES):
             with open(os.path.join(self.folder, n), "w") as f:
                 f.write(n * (i + 1) * 100)
-        self.app = None
         self.places = {}
-
-    def tearDown(self):
-        self.x.close()
-        super().tearDown()
-
-    def send(self, *words):
-        return self.home.run("--send", *words, env=self.env)
 
     def selected(self):
         """The names of the selected items (the pipe gives Windows paths)."""
         text = self.send("selected").stdout.rstrip("\n")
         return sorted(p.split("\\")[-1] for p in text.split("\n")) if text else []
 
-    def find_app(self):
-        def look():
-            desktop = self.pyatspi.Registry.getDesktop(0)
-            for i in range(desktop.childCount):
-                a = desktop.getChildAtIndex(i)
-                if a is not None and "orvanel" in (a.name or "").lower():
-                    return a
-            return None
-        self.app = until(look, 60, "the program on the accessibility bus")
-
-    def extents(self, name):
+    def place(self, name):
         """Where an item's row is; read once, as the accessibility tree may
         keep rows of a folder shown before."""
         if name not in self.places:
-            node = uitest.wait_accessible(self.app, lambda n: n.name == name, 20)
-            self.assertIsNotNone(node, f"no {name!r}")
-            self.places[name] = node.queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS)
+            self.places[name] = self.extents(self.named(name))
         return self.places[name]
 
     def centre(self, name):
-        e = self.extents(name)
+        e = self.place(name)
         return e.x + e.width // 2, e.y + e.height // 2
 
     def click_name(self, name, button=1, modifier=None):
-        x, y = self.centre(name)
-        self.x.xdotool("mousemove", str(x), str(y))
-        time.sleep(0.15)
-        if modifier:
-            self.x.xdotool("keydown", modifier)
-        self.x.xdotool("click", str(button))
-        if modifier:
-            self.x.xdotool("keyup", modifier)
-        time.sleep(0.4)
-
-    def menu_row(self, name, timeout=10.0):
-        """A row of the popup menu: a button in a list."""
-        role, button = self.pyatspi.ROLE_LIST, self.pyatspi.ROLE_PUSH_BUTTON
-        menu = uitest.wait_accessible(
-            self.app, lambda n: n.getRole() == role and uitest.find_accessible(
-                n, lambda m: m.getRole() == button and m.name == name) is not None, timeout)
-        self.assertIsNotNone(menu, f"no menu with a row {name!r}")
-        return uitest.find_accessible(menu, lambda m: m.getRole() == button and m.name == name)
+        self.click_at(*self.centre(name), button=button, modifier=modifier)
 
     def choose(self, name):
-        e = self.menu_row(name).queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS)
-        self.x.xdotool("mousemove", str(e.x + e.width // 2), str(e.y + e.height // 2))
-        time.sleep(0.15)
-        self.x.xdotool("click", "1")
-        time.sleep(0.4)
+        self.click(self.menu_row(name))
 
     def clipboard(self, target):
         return subprocess.run(["xclip", "-selection", "clipboard", "-t", target, "-o"], capture_output=True,
-                              text=True, env=dict(os.environ, DISPLAY=self.x.display), timeout=10).stdout
+                              text=True, env=self.display_env(), timeout=10).stdout
 
     def region(self, name):
         """The pixels of an item's name, with the pointer out of the way."""
         self.x.xdotool("mousemove", "1390", "890")
         time.sleep(0.6)
         png = self.home.path("screen.png")
-        subprocess.run(["import", "-window", "root", png], env=dict(os.environ, DISPLAY=self.x.display),
+        subprocess.run(["import", "-window", "root", png], env=self.display_env(),
                        check=True)
-        e = self.extents(name)
+        e = self.place(name)
         return subprocess.run(["convert", png, "-crop", f"{e.width}x{e.height}+{e.x}+{e.y}", "+repage",
                                "-depth", "8", "rgb:-"], capture_output=True, check=True).stdout
 
     def test_clicks_band_copy_cut_and_paste(self):
         proc = self.home.start_ready(self.folder, env=self.env)
         self.find_app()
-        window = until(lambda: subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "Orvanel"],
-                                              capture_output=True, text=True,
-                                              env=dict(os.environ, DISPLAY=self.x.display)).stdout.split(),
-                       30, "the main window")[0]
-        self.x.xdotool("windowfocus", "--sync", window)
+        self.focus_main_window()
         for name in NAMES:
-            self.extents(name)
+            self.place(name)
 
         # A click selects one item; Shift+click the range from it; Ctrl+click adds and takes away.
         for name, modifier, expected in [("b.txt", None, ["b.txt"]),
@@ -148,7 +94,7 @@ class SelectionInTheWindow(AppTest):
         self.click_name("c.txt", modifier="ctrl")
         ax, _ = self.centre("a.txt")
         _, by = self.centre("b.txt")
-        last = self.extents("e.txt")
+        last = self.place("e.txt")
         start_y = last.y + last.height + 60
         self.x.xdotool("mousemove", str(ax), str(start_y))
         time.sleep(0.15)
@@ -165,9 +111,7 @@ class SelectionInTheWindow(AppTest):
 
         # The background menu's Select row, its pattern row, and the prompt typed into.
         self.click_name("c.txt")
-        self.x.xdotool("mousemove", str(ax), str(start_y))
-        time.sleep(0.15)
-        self.x.xdotool("click", "3")
+        self.click_at(ax, start_y, button=3)
         self.choose("Select")
         self.choose("With a pattern…")
         time.sleep(0.3)
@@ -186,9 +130,7 @@ class SelectionInTheWindow(AppTest):
         # The background menu's Paste in another folder copies it.
         self.send("go", self.dest)
         until(lambda: self.send("path").stdout.strip().endswith("\\dest"), 20, "the other folder")
-        self.x.xdotool("mousemove", str(ax), str(start_y))
-        time.sleep(0.15)
-        self.x.xdotool("click", "3")
+        self.click_at(ax, start_y, button=3)
         self.choose("Paste")
         copied = os.path.join(self.dest, "a.txt")
         until(lambda: os.path.exists(copied) and digest(copied) == digest(os.path.join(self.folder, "a.txt")), 20,
@@ -200,11 +142,9 @@ class SelectionInTheWindow(AppTest):
         # The copy's notice pushes the list down: its dismiss button (24 px, 12 px in) puts it back.
         notice = uitest.wait_accessible(self.app, lambda n: (n.name or "").startswith("Copied 1 item"), 20)
         self.assertIsNotNone(notice, "the copy's notice")
-        e = notice.queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS)
-        self.x.xdotool("mousemove", str(e.x + e.width - 24), str(e.y + 24))
-        time.sleep(0.15)
-        self.x.xdotool("click", "1")
-        time.sleep(0.6)
+        e = self.extents(notice)
+        self.click_at(e.x + e.width - 24, e.y + 24)
+        time.sleep(0.2)
         self.click_name("b.txt")
         until(lambda: self.selected() == ["b.txt"], 10, "b.txt selected")
         before_b, before_c = self.region("b.txt"), self.region("c.txt")
@@ -216,9 +156,7 @@ class SelectionInTheWindow(AppTest):
         b_hash = digest(os.path.join(self.folder, "b.txt"))
         self.send("go", self.dest)
         until(lambda: self.send("path").stdout.strip().endswith("\\dest"), 20, "the other folder again")
-        self.x.xdotool("mousemove", str(ax), str(start_y))
-        time.sleep(0.15)
-        self.x.xdotool("click", "3")
+        self.click_at(ax, start_y, button=3)
         self.choose("Paste")
         moved = os.path.join(self.dest, "b.txt")
         until(lambda: os.path.exists(moved) and not os.path.exists(os.path.join(self.folder, "b.txt")), 20,

@@ -2,14 +2,10 @@
 and "zip" with --snapshot, and under a private X server a click on
 Synchronize that copies the ticked items."""
 import os
-import subprocess
-import sys
 import time
 
 from apptest import AppTest, main, need, until
-
-sys.path.insert(0, os.path.join(os.environ.get("ORV_SOURCE_DIR", ""), "tests", "ui", "scripts"))
-from uitest import Xvfb, pixel  # noqa: E402
+from uitest import Xvfb, pixel
 
 BASE = 1700000000  # seconds
 

@@ -6,51 +6,18 @@ band, and the zip command on a selected file proposes its archive name. What
 assistive technology reads (names and roles) comes through AT-SPI on a
 private D-Bus session and gives the points to click."""
 import os
-import subprocess
-import sys
-import time
 
-from apptest import AppTest, main_on_a_private_bus, need, until
-
-sys.path.insert(0, os.path.join(os.environ.get("ORV_SOURCE_DIR", ""), "tests", "ui", "scripts"))
-import uitest  # noqa: E402
-from uitest import Xvfb  # noqa: E402
+from apptest import AccessTest, main_on_a_private_bus, uitest, until
 
 
-class ToolBandInTheProgram(AppTest):
+class ToolBandInTheProgram(AccessTest):
     def setUp(self):
         super().setUp()
-        need("Xvfb", "xdotool")
-        self.pyatspi = uitest.atspi()
-        self.x = Xvfb("1400x900")
-        self.env = self.home.env(platform="xcb", DISPLAY=self.x.display,
-                                 QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", NO_AT_BRIDGE="0")
         self.root = self.home.path("home", "work")
         os.makedirs(os.path.join(self.root, "sub"))
         for name in ("a.png", "sub/b.png", "report.txt", "notes.txt"):
             with open(os.path.join(self.root, name), "w") as f:
                 f.write(name)
-        self.app = None
-
-    def tearDown(self):
-        self.x.close()
-        super().tearDown()
-
-    def send(self, *words):
-        return self.home.run("--send", *words, env=self.env)
-
-    def find_app(self):
-        def look():
-            desktop = self.pyatspi.Registry.getDesktop(0)
-            for i in range(desktop.childCount):
-                a = desktop.getChildAtIndex(i)
-                if a is not None and "orvanel" in (a.name or "").lower():
-                    return a
-            return None
-        self.app = until(look, 60, "the program on the accessibility bus")
-
-    def extents(self, node):
-        return node.queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS)
 
     def card(self, title, timeout=20.0):
         """The band's card: the group named after its tool (its tab button has the same name)."""
@@ -59,28 +26,12 @@ class ToolBandInTheProgram(AppTest):
             and n.getRole() != self.pyatspi.ROLE_TOGGLE_BUTTON and self.extents(n).height > 100, timeout)
 
     def text_box(self, name, timeout=20.0):
-        found = uitest.wait_accessible(
-            self.app, lambda n: n.getRole() == self.pyatspi.ROLE_TEXT and n.name == name, timeout)
-        self.assertIsNotNone(found, f"no text box named {name!r}")
-        return found
-
-    def click(self, node):
-        e = self.extents(node)
-        self.x.xdotool("mousemove", str(e.x + e.width // 2), str(e.y + e.height // 2))
-        time.sleep(0.15)
-        self.x.xdotool("click", "1")
-        time.sleep(0.3)
-
-    def window_ids(self, name):
-        out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", name], capture_output=True,
-                             text=True, env=dict(os.environ, DISPLAY=self.x.display))
-        return out.stdout.split()
+        return self.node(self.pyatspi.ROLE_TEXT, name, timeout=timeout)
 
     def test_band_heights_find_by_enter_escape_and_the_zip_dialog(self):
         proc = self.home.start_ready(self.root, env=self.env)
         self.find_app()
-        main_window = until(lambda: self.window_ids("Orvanel"), 30, "the main window")[0]
-        self.x.xdotool("windowfocus", "--sync", main_window)
+        self.focus_main_window()
 
         # Ctrl+Shift+S: Synchronize, the card 8 px short of the 360 px band.
         self.x.xdotool("key", "ctrl+shift+s")

@@ -7,48 +7,21 @@ a private D-Bus session."""
 import os
 import shutil
 import subprocess
-import sys
-import time
 
-from apptest import AppTest, main_on_a_private_bus, need, until
-
-sys.path.insert(0, os.path.join(os.environ.get("ORV_SOURCE_DIR", ""), "tests", "ui", "scripts"))
-import uitest  # noqa: E402
-from uitest import Xvfb  # noqa: E402
+from apptest import AccessTest, main_on_a_private_bus, uitest, until
 
 
-class TreeInTheWindow(AppTest):
+class TreeInTheWindow(AccessTest):
+    tools = ("import",)
+
     def setUp(self):
         super().setUp()
-        need("Xvfb", "xdotool", "import")
-        self.pyatspi = uitest.atspi()
-        self.x = Xvfb("1400x900")
-        self.env = self.home.env(platform="xcb", DISPLAY=self.x.display, ORVANEL_DB=self.home.path("data", "orv.db"),
-                                 QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", NO_AT_BRIDGE="0")
         self.root = self.home.path("home", "work")
         for sub in ("start", "deep/one/two/three", "deep/side"):
             os.makedirs(os.path.join(self.root, sub))
-        self.app = None
-
-    def tearDown(self):
-        self.x.close()
-        super().tearDown()
-
-    def send(self, *words):
-        return self.home.run("--send", *words, env=self.env)
 
     def path(self):
         return self.send("path").stdout.strip()
-
-    def find_app(self):
-        def look():
-            desktop = self.pyatspi.Registry.getDesktop(0)
-            for i in range(desktop.childCount):
-                a = desktop.getChildAtIndex(i)
-                if a is not None and "orvanel" in (a.name or "").lower():
-                    return a
-            return None
-        self.app = until(look, 60, "the program on the accessibility bus")
 
     def tree_row(self, name, timeout=20.0):
         """The tree's row of that name: a list item inside the list named "Folders"."""
@@ -63,15 +36,6 @@ class TreeInTheWindow(AppTest):
     def selected(self, row):
         return row.getState().contains(self.pyatspi.STATE_SELECTED)
 
-    def extents(self, node):
-        return node.queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS)
-
-    def click_at(self, x, y):
-        self.x.xdotool("mousemove", str(x), str(y))
-        time.sleep(0.15)
-        self.x.xdotool("click", "1")
-        time.sleep(0.4)
-
     def chevron(self, row, level):
         """The middle of a row's chevron: the row's content starts 4 px in, 16 px a level deeper."""
         r = self.extents(row)
@@ -84,7 +48,7 @@ class TreeInTheWindow(AppTest):
 
     def screenshot(self, name):
         png = self.home.path("tmp", name)
-        subprocess.run(["import", "-window", "root", png], env=dict(os.environ, DISPLAY=self.x.display), check=True)
+        subprocess.run(["import", "-window", "root", png], env=self.display_env(), check=True)
         keep = os.environ.get("ORV_KEEP_PNG")
         if keep:
             shutil.copy(png, os.path.join(keep, name))

@@ -9,10 +9,7 @@ import tempfile
 import threading
 import time
 
-from apptest import AppTest, main, need, until
-
-sys.path.insert(0, os.path.join(os.environ.get("ORV_SOURCE_DIR", ""), "tests", "ui", "scripts"))
-from uitest import Xvfb  # noqa: E402
+from apptest import WindowTest, main, until
 
 try:
     from Xlib import display as xdisplay, protocol as xprotocol, X
@@ -62,16 +59,8 @@ def ask_to_close(display_name, window_id):
             time.sleep(0.05)
 
 
-class Window(AppTest):
-    def setUp(self):
-        super().setUp()
-        need("Xvfb", "xdotool")
-        self.x = Xvfb()
-        self.env = self.home.env(platform="xcb", DISPLAY=self.x.display)
-
-    def tearDown(self):
-        super().tearDown()
-        self.x.close()
+class Window(WindowTest):
+    screen_size = "1024x768"
 
     def test_window_size_second_window_and_closing(self):
         folders = [tempfile.mkdtemp(prefix="orv-win-"), tempfile.mkdtemp(prefix="orv-win-")]
@@ -88,7 +77,7 @@ class Window(AppTest):
         proc = self.home.start_ready(folders[0], env=self.env)
         first = until(lambda: program_windows(self.x.display), 30, "the window")
         geometry = subprocess.run(["xdotool", "getwindowgeometry", str(first[0])], capture_output=True, text=True,
-                                  env=dict(os.environ, DISPLAY=self.x.display)).stdout
+                                  env=self.display_env()).stdout
         self.assertIn("Geometry: 1360x840", geometry)
         done = self.home.run("--open-window", folders[1], env=self.env)
         self.assertEqual(done.returncode, 0, done.stderr)
@@ -97,7 +86,7 @@ class Window(AppTest):
         until(lambda: lines_for(folders[1]), 60, "the second window's listing")
         # The first window (on the first folder) closes.
         title = lambda w: subprocess.run(["xdotool", "getwindowname", str(w)], capture_output=True, text=True,
-                                         env=dict(os.environ, DISPLAY=self.x.display)).stdout.strip()
+                                         env=self.display_env()).stdout.strip()
         windows.sort(key=lambda w: title(w) != os.path.basename(folders[0]) + " – Orvanel")
         ask_to_close(self.x.display, windows[0])
         until(lambda: windows[0] not in program_windows(self.x.display), 30, "the first window closed")

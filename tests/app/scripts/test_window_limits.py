@@ -1,32 +1,19 @@
 """The real window under a private X server with no window manager to
 enforce its limits: it opens at 1360 x 840, a resize to 400 x 300 leaves it
 at 720 x 480, and it carries the program's 256 x 256 icon."""
-import os
 import re
 import subprocess
-import sys
 
-from apptest import AppTest, main, need, until
-
-sys.path.insert(0, os.path.join(os.environ.get("ORV_SOURCE_DIR", ""), "tests", "ui", "scripts"))
-from uitest import Xvfb  # noqa: E402
-from test_window import program_windows, xdisplay  # noqa: E402
+from apptest import WindowTest, main, until
+from test_window import program_windows, xdisplay
 
 
-class WindowLimits(AppTest):
-    def setUp(self):
-        super().setUp()
-        need("Xvfb", "xdotool")
-        self.x = Xvfb("1600x1200")
-        self.env = self.home.env(platform="xcb", DISPLAY=self.x.display)
-
-    def tearDown(self):
-        super().tearDown()
-        self.x.close()
+class WindowLimits(WindowTest):
+    screen_size = "1600x1200"
 
     def size(self, window):
         out = subprocess.run(["xdotool", "getwindowgeometry", str(window)], capture_output=True, text=True,
-                             env=dict(os.environ, DISPLAY=self.x.display)).stdout
+                             env=self.display_env()).stdout
         found = re.search(r"Geometry: (\d+)x(\d+)", out)
         return (int(found.group(1)), int(found.group(2))) if found else None
 
