@@ -4,9 +4,9 @@
 #include <map>
 
 #include "app/window/display_rows.h"
+#include "app/window/popup_menu.h"
 #include "app/window/window.h"
 #include "app/window/wiring.h"
-#include "ui/placement.h"
 #include "ui/record_model.h"
 #include "ui/shared_globals.h"
 #include "ui/surfaces_gen.h"
@@ -48,24 +48,15 @@ void show_action_menu(WindowState& w, std::vector<ActionRow> rows, double x, dou
                       int highlight) {
   MenuSlot& slot = menu_slots()[w.window_key];
   if (slot.model) slot.model->deleteLater();
-  auto* model = new ui::RecordListModel<ui::MenuRow>(w.face);
   std::vector<ui::MenuRow> shown;
   slot.actions.clear();
   for (ActionRow& r : rows) {
     shown.push_back(r.row);
     slot.actions.push_back(std::move(r.action));
   }
-  model->set_rows(std::move(shown));
-  slot.model = model;
-  const double height = w.view ? w.view->height() : 840;
+  slot.model = new_menu_rows(*w.face, std::move(shown));
   w.face->set_open_menu(menu_bar_menu);
-  w.face->set_popup_rows(model);
-  w.face->set_popup_x(x);
-  w.face->set_popup_y(y);
-  w.face->set_popup_height(ui::popup_menu_height(model, height));
-  w.face->set_completion_row(highlight);
-  w.face->set_popup_is_menu(true);
-  w.face->set_popup_menu_open(true);
+  open_popup_menu(*w.face, slot.model, x, y, w.view.get(), true, highlight);
 }
 
 bool action_menu_open(WindowState& w) { return open_slot(w) != nullptr; }

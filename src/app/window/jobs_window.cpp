@@ -19,6 +19,7 @@
 #include "app/window/folder_read.h"
 #include "app/window/folder_sizes.h"
 #include "app/window/location_text.h"
+#include "app/window/popup_menu.h"
 #include "app/window/rows.h"
 #include "app/window/snapshot.h"
 #include "app/window/tools_window.h"
@@ -34,7 +35,6 @@
 #include "store/jobs.h"
 #include "store/store.h"
 #include "sys/clock.h"
-#include "ui/placement.h"
 #include "ui/record_model.h"
 #include "ui/records_gen.h"
 #include "ui/shared_globals.h"
@@ -444,17 +444,9 @@ void show_job_menu(WindowState& w, int row_index, double x, double y) {
       update_jobs_bar(window);
     });
   }
-  auto* model = new ui::RecordListModel<ui::MenuRow>(w.face);
-  model->set_rows(std::move(rows));
-  s.menu_model = model;
+  s.menu_model = new_menu_rows(*w.face, std::move(rows));
   s.menu_actions = std::move(actions);
-  const double height = w.view ? w.view->height() : 840;
-  w.face->set_popup_rows(model);
-  w.face->set_popup_x(x);
-  w.face->set_popup_y(y);
-  w.face->set_popup_height(ui::popup_menu_height(model, height));
-  w.face->set_popup_is_menu(true);
-  w.face->set_popup_menu_open(true);
+  open_popup_menu(*w.face, s.menu_model, x, y, w.view.get());
 }
 
 void choose_job_menu_row(WindowState& w, int row) {

@@ -12,6 +12,7 @@
 #include "app/window/jobs_window.h"
 #include "app/window/naming_state.h"
 #include "app/window/navigation.h"
+#include "app/window/popup_menu.h"
 #include "app/window/rows.h"
 #include "app/window/snapshot.h"
 #include "app/window/terminal_here.h"
@@ -27,7 +28,6 @@
 #include "store/jobs.h"
 #include "store/store.h"
 #include "sys/fs_file.h"
-#include "ui/placement.h"
 #include "ui/record_model.h"
 #include "ui/shared_globals.h"
 #include "vfs/free_name.h"
@@ -190,17 +190,9 @@ void show_naming_menu(WindowState& w, std::vector<NamingMenuRow> rows, double x,
     m.disabled = r.disabled || (!r.separator && !r.action);
     shown.push_back(m);
   }
-  auto* model = new ui::RecordListModel<ui::MenuRow>(w.face);
-  model->set_rows(std::move(shown));
   n.menu = std::move(rows);
-  n.menu_model = model;
-  const double height = w.view ? w.view->height() : 840;
-  w.face->set_popup_rows(model);
-  w.face->set_popup_x(x);
-  w.face->set_popup_y(y);
-  w.face->set_popup_height(ui::popup_menu_height(model, height));
-  w.face->set_popup_is_menu(true);
-  w.face->set_popup_menu_open(true);
+  n.menu_model = new_menu_rows(*w.face, std::move(shown));
+  open_popup_menu(*w.face, n.menu_model, x, y, w.view.get());
 }
 
 std::optional<std::string> submit_window_job(WindowState& window, jobs::JobSpec spec) {

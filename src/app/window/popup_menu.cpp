@@ -1,5 +1,7 @@
 #include "app/window/popup_menu.h"
 
+#include <QQuickView>
+
 #include "app/window/display_rows.h"
 #include "app/window/window.h"
 #include "app/window/wiring.h"
@@ -80,24 +82,16 @@ void show_popup_menu(WindowState& w, MenuKind kind, size_t display, std::vector<
   PopupMenuState& s = state_of(w);
   assign_access_letters(rows);
   actions.resize(rows.size());
-  auto* model = new ui::RecordListModel<ui::MenuRow>(w.face);
-  model->set_rows(std::move(rows));
+  auto* model = new_menu_rows(*w.face, std::move(rows));
   QObject* previous = s.model;
   s.kind = kind;
   s.display = display;
   s.actions = std::move(actions);
   s.model = model;
   s.restore_focus = takes_focus;
-  const double height = w.view ? w.view->height() : 840;
   w.face->set_menu_bar_focus(-1);
   w.face->set_popup_menu_open(false);
-  w.face->set_popup_rows(model);
-  w.face->set_popup_x(x);
-  w.face->set_popup_y(y);
-  w.face->set_popup_height(ui::popup_menu_height(model, height));
-  w.face->set_popup_is_menu(takes_focus);
-  w.face->set_completion_row(highlighted);
-  w.face->set_popup_menu_open(true);
+  open_popup_menu(*w.face, model, x, y, w.view.get(), takes_focus, highlighted);
   if (previous) previous->deleteLater();
 }
 
@@ -132,6 +126,23 @@ void wire_popup_menus(WindowState& w) {
     emit window.face->popup_choose(row);
     return true;
   });
+}
+
+ui::RecordListModel<ui::MenuRow>* new_menu_rows(ui::MainWindow& face, std::vector<ui::MenuRow> rows) {
+  auto* model = new ui::RecordListModel<ui::MenuRow>(&face);
+  model->set_rows(std::move(rows));
+  return model;
+}
+
+void open_popup_menu(ui::MainWindow& face, QAbstractItemModel* rows, double x, double y, const QQuickView* view,
+                     bool takes_focus, std::optional<int> highlighted) {
+  face.set_popup_rows(rows);
+  face.set_popup_x(x);
+  face.set_popup_y(y);
+  face.set_popup_height(ui::popup_menu_height(rows, view ? view->height() : 840));
+  face.set_popup_is_menu(takes_focus);
+  if (highlighted) face.set_completion_row(*highlighted);
+  face.set_popup_menu_open(true);
 }
 
 }  // namespace orv::app

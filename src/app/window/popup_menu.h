@@ -5,11 +5,15 @@
 #pragma once
 #include <QPointer>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/window/window_state.h"
+#include "ui/record_model.h"
 #include "ui/records_gen.h"
+
+class QQuickView;
 
 namespace orv::app {
 
@@ -46,5 +50,15 @@ void close_nav_popup(WindowState& window, bool restore_focus);
 int row_for_letter(const std::vector<ui::MenuRow>& rows, const QString& key);
 
 void wire_popup_menus(WindowState& window);
+
+// The window's popup menu, for every feature that shows one: a rows model
+// owned by the window's face (its owner tells its menu from others' by it),
+// and the menu put on screen with those rows, its corner at (x, y) in window
+// coordinates and as high as the rows allow in the window `view` shows.
+// `highlighted` is the row lit at first (-1 none; not given, it stays as it
+// is); `takes_focus` false leaves the keyboard where it is.
+ui::RecordListModel<ui::MenuRow>* new_menu_rows(ui::MainWindow& face, std::vector<ui::MenuRow> rows);
+void open_popup_menu(ui::MainWindow& face, QAbstractItemModel* rows, double x, double y, const QQuickView* view,
+                     bool takes_focus = true, std::optional<int> highlighted = std::nullopt);
 
 }  // namespace orv::app

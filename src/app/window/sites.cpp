@@ -7,6 +7,7 @@
 #include "app/remote_sign_in.h"
 #include "app/settings.h"
 #include "app/window/navigation.h"
+#include "app/window/popup_menu.h"
 #include "app/window/prompt.h"
 #include "app/window/snapshot.h"
 #include "app/window/tree.h"
@@ -21,7 +22,6 @@
 #include "store/ids.h"
 #include "store/store.h"
 #include "sys/files.h"
-#include "ui/placement.h"
 #include "ui/record_model.h"
 #include "ui/shared_globals.h"
 
@@ -84,17 +84,9 @@ void show_menu(WindowState& w, std::vector<MenuChoice> rows, double x, double y)
     m.checked = r.checked;
     shown.push_back(m);
   }
-  auto* model = new ui::RecordListModel<ui::MenuRow>(w.face);
-  model->set_rows(std::move(shown));
   s.menu = std::move(rows);
-  s.menu_model = model;
-  const double height = w.view ? w.view->height() : 840;
-  w.face->set_popup_rows(model);
-  w.face->set_popup_x(x);
-  w.face->set_popup_y(y);
-  w.face->set_popup_height(ui::popup_menu_height(model, height));
-  w.face->set_popup_is_menu(true);
-  w.face->set_popup_menu_open(true);
+  s.menu_model = new_menu_rows(*w.face, std::move(shown));
+  open_popup_menu(*w.face, s.menu_model, x, y, w.view.get());
 }
 
 void choose_menu_row(WindowState& w, int row) {

@@ -16,6 +16,7 @@
 #include "app/window/display_rows.h"
 #include "app/window/folder_read.h"
 #include "app/window/navigation.h"
+#include "app/window/popup_menu.h"
 #include "app/window/prompt.h"
 #include "app/window/rows.h"
 #include "app/window/status.h"
@@ -24,7 +25,6 @@
 #include "core/path.h"
 #include "core/unicode.h"
 #include "i18n/translate.h"
-#include "ui/placement.h"
 #include "ui/record_model.h"
 #include "ui/shared_globals.h"
 #include "vfs/listing.h"
@@ -116,16 +116,8 @@ class WindowToolsHost : public ToolsHost {
       shown.push_back(m);
     }
     menu_ = std::move(rows);
-    auto* model = new ui::RecordListModel<ui::MenuRow>(face);
-    model->set_rows(std::move(shown));
     auto w = window_.lock();
-    const double height = w && w->view ? w->view->height() : 840;
-    face->set_popup_rows(model);
-    face->set_popup_x(x);
-    face->set_popup_y(y);
-    face->set_popup_height(ui::popup_menu_height(model, height));
-    face->set_popup_is_menu(true);
-    face->set_popup_menu_open(true);
+    open_popup_menu(*face, new_menu_rows(*face, std::move(shown)), x, y, w ? w->view.get() : nullptr);
   }
 
   // The window's one text prompt: a question of the tools replaces any other pending there.
