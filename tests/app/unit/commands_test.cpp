@@ -19,6 +19,7 @@
 #include "app/prefs.h"
 #include "app/settings.h"
 #include "app/ui_thread.h"
+#include "app/unit/window_fixture.h"
 #include "app/window/commands.h"
 #include "app/window/menu_bar.h"
 #include "app/window/pane_format.h"
@@ -44,11 +45,11 @@ QString ch(char16_t c) { return QString(QChar(c)); }
 
 // An item by its name among the visual children (the items a repeater makes
 // have no object parent to search).
-QQuickItem* find_item(QQuickItem* from, const QString& name) {
+QQuickItem* visual_item(QQuickItem* from, const QString& name) {
   if (!from) return nullptr;
   if (from->objectName() == name) return from;
   for (QQuickItem* child : from->childItems())
-    if (QQuickItem* found = find_item(child, name)) return found;
+    if (QQuickItem* found = visual_item(child, name)) return found;
   return nullptr;
 }
 
@@ -167,25 +168,12 @@ TEST(MenuBar, AccessLetters) {
   EXPECT_EQ(letters({"", "1x"}), " x");
 }
 
-class Commands : public testing::Test {
+class Commands : public WindowTest {
  protected:
-  static void SetUpTestSuite() {
-    static store::Store s = *store::open_store_in_memory();
-    store::set_ui_store(s);
-    set_ui_loop(QCoreApplication::instance());
-  }
   void SetUp() override { forget_customize_config(); }
   void TearDown() override {
-    for (const WindowRef& w : all_windows()) w->view->close();
-    QCoreApplication::processEvents();
+    WindowTest::TearDown();
     forget_customize_config();
-  }
-  WindowRef open(const std::string& folder, const std::optional<std::string>& second = std::nullopt) {
-    auto w = open_window(std::nullopt, folder, second, std::nullopt);
-    EXPECT_TRUE(w) << (w ? "" : w.error());
-    if (!w) return nullptr;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return pane_active_tab(**w, 0)->loaded; }, 20000));
-    return *w;
   }
   static std::vector<std::string> selected(WindowState& w) {
     TabRef tab = pane_active_tab(w, w.active_display);
@@ -583,7 +571,7 @@ TEST_F(Commands, MenuBarKeysAndMenus) {
 TEST_F(Commands, ToolbarFitsTheWindowByLevels) {
   WindowRef w = open(dir_.win());
   ASSERT_TRUE(w);
-  auto row = [&] { return find_item(w->view->rootObject(), QStringLiteral("toolbarRow0")); };
+  auto row = [&] { return visual_item(w->view->rootObject(), QStringLiteral("toolbarRow0")); };
   ASSERT_TRUE(QTest::qWaitFor([&] { return row() != nullptr; }, 5000));
   // The rows lay out before a frame is drawn: let two frames pass.
   auto settle = [&] {

@@ -9,6 +9,7 @@
 
 #include "app/settings.h"
 #include "app/ui_thread.h"
+#include "app/unit/window_fixture.h"
 #include "app/window/display_rows.h"
 #include "app/window/pane_format.h"
 #include "app/window/popup_menu.h"
@@ -28,25 +29,16 @@
 namespace orv::app {
 namespace {
 
-class DisplayView : public testing::Test {
+class DisplayView : public WindowTest {
  protected:
   void SetUp() override {
     store_ = *store::open_store_in_memory();
-    store::set_ui_store(store_);
-    set_ui_loop(QCoreApplication::instance());
+    use_store(store_);
     set_quick_filter_options({});
   }
   void TearDown() override {
-    for (const WindowRef& w : all_windows()) w->view->close();
-    QCoreApplication::processEvents();
+    WindowTest::TearDown();
     set_quick_filter_options({});
-  }
-  WindowRef open(const std::string& folder) {
-    auto w = open_window(std::nullopt, folder, std::nullopt, std::nullopt);
-    EXPECT_TRUE(w) << (w ? "" : w.error());
-    if (!w) return nullptr;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return pane_active_tab(**w, 0)->loaded; }, 20000));
-    return *w;
   }
   static ui::DisplayRow* row(WindowState& w) { return w.displays_model->at(0); }
   static std::vector<std::string> names(WindowState& w) {

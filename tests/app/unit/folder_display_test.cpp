@@ -12,6 +12,7 @@
 #include "app/notices.h"
 #include "app/startup.h"
 #include "app/ui_thread.h"
+#include "app/unit/window_fixture.h"
 #include "app/window/display_rows.h"
 #include "app/window/display_rows.h"
 #include "app/window/folder_read.h"
@@ -31,27 +32,21 @@
 namespace orv::app {
 namespace {
 
-class FolderDisplay : public testing::Test {
+class FolderDisplay : public WindowTest {
  protected:
   void SetUp() override {
     store_ = *store::open_store_in_memory();
-    store::set_ui_store(store_);
+    use_store(store_);
     load_labels(store_);
     load_collections(store_);
-    set_ui_loop(QCoreApplication::instance());
   }
   void TearDown() override {
-    for (const WindowRef& w : all_windows()) w->view->close();
-    QCoreApplication::processEvents();
+    WindowTest::TearDown();
     reset_labels_for_testing();
     reset_collections_for_testing();
   }
 
-  WindowRef open(const std::string& folder) {
-    auto w = open_window(std::nullopt, folder, std::nullopt, std::nullopt);
-    EXPECT_TRUE(w) << (w ? "" : w.error());
-    return w ? *w : nullptr;
-  }
+  WindowRef open(const std::string& folder) { return WindowTest::open(folder, std::nullopt, false); }
   static bool listed(WindowState& w, size_t display = 0) {
     return QTest::qWaitFor([&] { return pane_active_tab(w, display)->loaded; }, 20000);
   }

@@ -14,6 +14,7 @@
 
 #include "app/prefs.h"
 #include "app/ui_thread.h"
+#include "app/unit/window_fixture.h"
 #include "app/window/item_clipboard.h"
 #include "app/window/item_menu.h"
 #include "app/window/commands.h"
@@ -67,13 +68,8 @@ constexpr const char* kRecorder =
     "with open(sys.argv[1], 'a') as f:\n"
     "    f.write(json.dumps(sys.argv[2:]) + '\\n')\n";
 
-class ItemActions : public testing::Test {
+class ItemActions : public WindowTest {
  protected:
-  static void SetUpTestSuite() {
-    static store::Store s = *store::open_store_in_memory();
-    store::set_ui_store(s);
-    set_ui_loop(QCoreApplication::instance());
-  }
   void SetUp() override {
     xdg_.mkdir("data/applications");
     xdg_.mkdir("config");
@@ -92,8 +88,7 @@ class ItemActions : public testing::Test {
     set_pref_bool("zip.browse", true);
   }
   void TearDown() override {
-    for (const WindowRef& w : all_windows()) w->view->close();
-    QCoreApplication::processEvents();
+    WindowTest::TearDown();
     (void)wait_for_workers(std::chrono::seconds(20));
     remove_open_folder();
     set_open_parent_for_testing({});

@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/ui_thread.h"
+#include "app/unit/window_fixture.h"
 #include "app/window/commands.h"
 #include "app/window/jobs_log.h"
 #include "app/window/jobs_window.h"
@@ -30,17 +31,6 @@
 #include "ui/records_gen.h"
 #include "ui/shared_globals.h"
 #include "ui/surfaces_gen.h"
-
-namespace {
-// A key press and release through the window system queue (no QTest key
-// functions: they treat qApp as a QApplication).
-void click_key(QWindow* window, Qt::Key key) {
-  const QString text = key == Qt::Key_Escape ? QString(QChar(27)) : QString();
-  qt_handleKeyEvent(window, QEvent::KeyPress, key, Qt::NoModifier, text);
-  qt_handleKeyEvent(window, QEvent::KeyRelease, key, Qt::NoModifier, text);
-  QCoreApplication::processEvents();
-}
-}  // namespace
 
 namespace orv::app {
 namespace {
@@ -168,31 +158,15 @@ TEST(UndoMenuEntries, OnlyDoneOnesInOrderAtMostTen) {
   EXPECT_EQ(many.back().id, 91);
 }
 
-class UndoLogWindow : public testing::Test {
+class UndoLogWindow : public WindowTest {
  protected:
   static void SetUpTestSuite() {
     static test::TempDir db_dir;
-    static store::Store s = *store::open_store(db_dir.host_path("orvanel.db"));
-    store::set_ui_store(s);
-    set_ui_loop(QCoreApplication::instance());
+    use_store(*store::open_store(db_dir.host_path("orvanel.db")));
   }
   void SetUp() override { setenv("XDG_DATA_HOME", trash_.host().c_str(), 1); }
-  void TearDown() override {
-    for (const WindowRef& w : all_windows()) w->view->close();
-    QCoreApplication::processEvents();
-  }
-  WindowRef open() {
-    auto w = open_window(std::nullopt, dir_.win(), std::nullopt, std::nullopt);
-    EXPECT_TRUE(w) << (w ? "" : w.error());
-    if (!w) return nullptr;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return pane_active_tab(**w, 0)->loaded; }, 20000));
-    return *w;
-  }
-  static bool wait_for(const std::function<bool()>& ok, int ms = 20000) { return QTest::qWaitFor(ok, ms); }
+  WindowRef open() { return WindowTest::open(dir_.win()); }
   static ui::LogState* log(WindowState& w) { return w.globals->log_state(); }
-  static QQuickItem* find_item(WindowState& w, const char* name) {
-    return w.view->rootObject()->findChild<QQuickItem*>(QString::fromLatin1(name));
-  }
   template <class Record>
   static const std::vector<Record>& rows_of(QAbstractItemModel* m) {
     return static_cast<ui::RecordListModel<Record>*>(m)->rows();

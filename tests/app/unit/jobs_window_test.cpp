@@ -14,6 +14,7 @@
 #include "app/prefs.h"
 #include "app/settings.h"
 #include "app/ui_thread.h"
+#include "app/unit/window_fixture.h"
 #include "app/window/jobs_window.h"
 #include "app/window/rows.h"
 #include "app/window/window.h"
@@ -27,48 +28,15 @@
 #include "ui/shared_globals.h"
 #include "ui/surfaces_gen.h"
 
-namespace {
-// Sends a key press and release through the window system queue, as QTest's
-// keyClick does, but without its use of qApp as a QApplication (these tests run
-// in a QGuiApplication).
-void click_key(QWindow* window, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-  QString text;
-  if (key == Qt::Key_Return || key == Qt::Key_Enter) text = QStringLiteral("\r");
-  else if (key == Qt::Key_Space) text = QStringLiteral(" ");
-  else if (key == Qt::Key_Escape) text = QString(QChar(27));
-  else if (key >= Qt::Key_A && key <= Qt::Key_Z) text = QString(QChar(char('a' + (key - Qt::Key_A))));
-  qt_handleKeyEvent(window, QEvent::KeyPress, key, mods, text);
-  qt_handleKeyEvent(window, QEvent::KeyRelease, key, mods, text);
-  QCoreApplication::processEvents();
-}
-}  // namespace
-
-
 namespace orv::app {
 namespace {
 
 namespace fs = std::filesystem;
 
-class JobsWindow : public testing::Test {
+class JobsWindow : public WindowTest {
  protected:
-  static void SetUpTestSuite() {
-    static store::Store s = *store::open_store_in_memory();
-    store::set_ui_store(s);
-    set_ui_loop(QCoreApplication::instance());
-  }
   void SetUp() override { setenv("XDG_DATA_HOME", trash_.host().c_str(), 1); }
-  void TearDown() override {
-    for (const WindowRef& w : all_windows()) w->view->close();
-    QCoreApplication::processEvents();
-  }
 
-  WindowRef open(const std::string& folder, const std::optional<std::string>& second = std::nullopt) {
-    auto w = open_window(std::nullopt, folder, second, std::nullopt);
-    EXPECT_TRUE(w) << (w ? "" : w.error());
-    if (!w) return nullptr;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return pane_active_tab(**w, 0)->loaded; }, 20000));
-    return *w;
-  }
   static void select(WindowState& w, const std::vector<std::string>& names, size_t display = 0) {
     TabRef tab = pane_active_tab(w, display);
     tab->selection.selected.assign(tab->entries.size(), false);
@@ -76,15 +44,11 @@ class JobsWindow : public testing::Test {
       if (std::find(names.begin(), names.end(), tab->entries[i].name()) != names.end()) tab->selection.selected[i] = true;
     tab_put_selection(*tab);
   }
-  static bool wait_for(const std::function<bool()>& ok, int ms = 20000) { return QTest::qWaitFor(ok, ms); }
   static bool idle(WindowState& w) { return job_rows(w).empty(); }
   static std::vector<std::string> texts(QAbstractItemModel* m) {
     std::vector<std::string> out;
     for (int i = 0; m && i < m->rowCount(); ++i) out.push_back(m->index(i, 0).data().toString().toStdString());
     return out;
-  }
-  static QQuickItem* find_item(WindowState& w, const char* name) {
-    return w.view->rootObject()->findChild<QQuickItem*>(QString::fromLatin1(name));
   }
   // A file big enough that a job copying it is still at work when the window
   // pauses it at its start (holes: nothing to write to make it).

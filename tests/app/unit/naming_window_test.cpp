@@ -11,6 +11,7 @@
 #include "app/job_engine.h"
 #include "app/settings.h"
 #include "app/ui_thread.h"
+#include "app/unit/window_fixture.h"
 #include "app/window/naming_window.h"
 #include "app/window/rows.h"
 #include "app/window/tree.h"
@@ -30,42 +31,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class NamingWindow : public testing::Test {
+class NamingWindow : public WindowTest {
  protected:
-  static void SetUpTestSuite() {
-    // One store for the suite: the job engine keeps the one it was made with.
-    static store::Store s = *store::open_store_in_memory();
-    store::set_ui_store(s);
-    set_ui_loop(QCoreApplication::instance());
-  }
-  void TearDown() override {
-    for (const WindowRef& w : all_windows()) w->view->close();
-    QCoreApplication::processEvents();
-  }
-
-  WindowRef open(const std::string& folder) {
-    auto w = open_window(std::nullopt, folder, std::nullopt, std::nullopt);
-    EXPECT_TRUE(w) << (w ? "" : w.error());
-    if (!w) return nullptr;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return pane_active_tab(**w, 0)->loaded; }, 20000));
-    return *w;
-  }
   // Whether the display lists an item of that name (the folder is read again after a change).
   static bool listed(WindowState& w, const std::string& name) {
     TabRef tab = pane_active_tab(w, 0);
     return std::any_of(tab->entries.begin(), tab->entries.end(), [&](const ListedEntry& e) { return e.name() == name; });
   }
-  static void select(WindowState& w, const std::vector<std::string>& names) {
-    TabRef tab = pane_active_tab(w, 0);
-    tab->selection.selected.assign(tab->entries.size(), false);
-    for (size_t i = 0; i < tab->entries.size(); ++i)
-      if (std::find(names.begin(), names.end(), tab->entries[i].name()) != names.end()) {
-        tab->selection.selected[i] = true;
-        tab->selection.focus = i;
-      }
-    tab_put_selection(*tab);
-  }
-  static bool wait_for(const std::function<bool()>& ok) { return QTest::qWaitFor(ok, 20000); }
   bool there(const std::string& rel) const { return fs::exists(dir_.host_path(rel)); }
   std::vector<std::string> listing() const {
     std::vector<std::string> out;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "app/ui_thread.h"
+#include "app/unit/window_fixture.h"
 #include "app/window/commands.h"
 #include "app/window/display_rows.h"
 #include "app/window/format_rules.h"
@@ -30,21 +31,14 @@
 namespace orv::app {
 namespace {
 
-class NavMenus : public testing::Test {
+class NavMenus : public WindowTest {
  protected:
   void SetUp() override {
     store_ = *store::open_store_in_memory();
-    store::set_ui_store(store_);
-    set_ui_loop(QCoreApplication::instance());
-  }
-  void TearDown() override {
-    for (const WindowRef& w : all_windows()) w->view->close();
-    QCoreApplication::processEvents();
+    use_store(store_);
   }
   WindowRef open(const std::string& folder, std::optional<std::string> second = std::nullopt) {
-    auto w = open_window(std::nullopt, folder, second, std::nullopt);
-    EXPECT_TRUE(w) << (w ? "" : w.error());
-    return w ? *w : nullptr;
+    return WindowTest::open(folder, second, false);
   }
   static std::vector<ui::MenuRow> menu(WindowState& w) {
     if (!w.face->popup_menu_open()) return {};

@@ -14,6 +14,7 @@
 
 #include "app/pipe_commands.h"
 #include "app/ui_thread.h"
+#include "app/unit/window_fixture.h"
 #include "app/window/display_rows.h"
 #include "app/window/format_rules.h"
 #include "app/window/navigation.h"
@@ -39,23 +40,13 @@
 namespace orv::app {
 namespace {
 
-class Navigation : public testing::Test {
+class Navigation : public WindowTest {
  protected:
   void SetUp() override {
     store_ = *store::open_store_in_memory();
-    store::set_ui_store(store_);
-    set_ui_loop(QCoreApplication::instance());
+    use_store(store_);
   }
-  void TearDown() override {
-    for (const WindowRef& w : all_windows()) w->view->close();
-    QCoreApplication::processEvents();
-  }
-  WindowRef open(const std::string& folder) {
-    auto w = open_window(std::nullopt, folder, std::nullopt, std::nullopt);
-    EXPECT_TRUE(w) << (w ? "" : w.error());
-    return w ? *w : nullptr;
-  }
-  static bool wait_for(const std::function<bool()>& ok, int ms = 20000) { return QTest::qWaitFor(ok, ms); }
+  WindowRef open(const std::string& folder) { return WindowTest::open(folder, std::nullopt, false); }
   static std::string at(WindowState& w, size_t display = 0) { return pane_active_tab(w, display)->location; }
   std::string p(const std::string& rel) const { return dir_.win_path(rel); }
 

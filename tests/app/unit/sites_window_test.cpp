@@ -17,6 +17,7 @@
 #include "app/settings.h"
 #include "app/sign_in.h"
 #include "app/ui_thread.h"
+#include "app/unit/window_fixture.h"
 #include "app/window/navigation.h"
 #include "app/window/prompt.h"
 #include "app/window/sites.h"
@@ -35,28 +36,15 @@
 #include "ui/shared_globals.h"
 #include "ui/surfaces_gen.h"
 
-namespace {
-// A key press and release through the window system queue (no QTest: these
-// tests run in a QGuiApplication).
-void click_key(QWindow* window, Qt::Key key) {
-  const QString text = key == Qt::Key_Return ? QStringLiteral("\r") : key == Qt::Key_Escape ? QString(QChar(27)) : QString();
-  qt_handleKeyEvent(window, QEvent::KeyPress, key, Qt::NoModifier, text);
-  qt_handleKeyEvent(window, QEvent::KeyRelease, key, Qt::NoModifier, text);
-  QCoreApplication::processEvents();
-}
-}  // namespace
-
 namespace orv::app {
 namespace {
 
 using remote::RemoteProtocol;
 
-class SitesWindow : public testing::Test {
+class SitesWindow : public WindowTest {
  protected:
   static void SetUpTestSuite() {
-    static store::Store s = *store::open_store_in_memory();
-    store::set_ui_store(s);
-    set_ui_loop(QCoreApplication::instance());
+    WindowTest::SetUpTestSuite();
     // No keyring here: saving a password fails, reading finds nothing.
     ::setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/orvanel-test-bus", 1);
   }
@@ -68,18 +56,7 @@ class SitesWindow : public testing::Test {
       for (const auto& f : *folders) (void)store::store_delete_ftp_folder(s, f.id);
     (void)set_setting_strings("ftp.recent", {});
   }
-  void TearDown() override {
-    for (const WindowRef& w : all_windows()) w->view->close();
-    QCoreApplication::processEvents();
-  }
 
-  WindowRef open(const std::string& folder) {
-    auto w = open_window(std::nullopt, folder, std::nullopt, std::nullopt);
-    EXPECT_TRUE(w) << (w ? "" : w.error());
-    if (!w) return nullptr;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return pane_active_tab(**w, 0)->loaded; }, 20000));
-    return *w;
-  }
   static ui::FtpSitesState* ui(WindowState& w) { return w.globals->ftp_sites_state(); }
   static std::vector<ui::SiteListEntry> rows(WindowState& w) {
     auto* m = static_cast<ui::RecordListModel<ui::SiteListEntry>*>(ui(w)->sites());
@@ -106,10 +83,6 @@ class SitesWindow : public testing::Test {
     m->set_prompt_text(QString::fromStdString(text));
     m->set_prompt_remember(checked);
     m->prompt_done(true);
-  }
-  static bool wait_for(const std::function<bool()>& ok, int ms = 20000) { return QTest::qWaitFor(ok, ms); }
-  static QQuickItem* find_item(WindowState& w, const char* name) {
-    return w.view->rootObject()->findChild<QQuickItem*>(QString::fromLatin1(name));
   }
   // Items by their name through the visual tree (a list's rows have no object parent).
   static QList<QQuickItem*> find_items(WindowState& w, const char* name) {

@@ -15,6 +15,7 @@
 
 #include "app/collections.h"
 #include "app/ui_thread.h"
+#include "app/unit/window_fixture.h"
 #include "app/window/commands.h"
 #include "app/window/rows.h"
 #include "app/window/selection.h"
@@ -38,30 +39,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ToolsWindow : public testing::Test {
+class ToolsWindow : public WindowTest {
  protected:
-  static void SetUpTestSuite() {
-    static store::Store s = *store::open_store_in_memory();
-    store::set_ui_store(s);
-    set_ui_loop(QCoreApplication::instance());
-  }
   void SetUp() override {
     data_.mkdir("xdg");
     ::setenv("XDG_DATA_HOME", data_.host_path("xdg").c_str(), 1);
   }
-  void TearDown() override {
-    for (const WindowRef& w : all_windows()) w->view->close();
-    QCoreApplication::processEvents();
-  }
 
-  WindowRef open(const std::string& folder, const std::optional<std::string>& second = std::nullopt) {
-    auto w = open_window(std::nullopt, folder, second, std::nullopt);
-    EXPECT_TRUE(w) << (w ? "" : w.error());
-    if (!w) return nullptr;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return pane_active_tab(**w, 0)->loaded; }, 20000));
-    return *w;
-  }
-  static bool wait_for(const std::function<bool()>& ok) { return QTest::qWaitFor(ok, 20000); }
   // The names the display's active tab lists, sorted.
   static std::set<std::string> shown(WindowState& w, size_t display) {
     std::set<std::string> out;

@@ -14,6 +14,7 @@
 #include "app/pictures.h"
 #include "app/settings.h"
 #include "app/ui_thread.h"
+#include "app/unit/window_fixture.h"
 #include "app/window/display_rows.h"
 #include "app/window/tree.h"
 #include "app/window/window.h"
@@ -32,27 +33,23 @@
 namespace orv::app {
 namespace {
 
-class TreeWindow : public testing::Test {
+class TreeWindow : public WindowTest {
  protected:
   void SetUp() override {
     store_ = *store::open_store_in_memory();
-    store::set_ui_store(store_);
+    use_store(store_);
     load_labels(store_);
     load_collections(store_);
-    set_ui_loop(QCoreApplication::instance());
   }
   void TearDown() override {
-    for (const WindowRef& w : all_windows()) w->view->close();
-    QCoreApplication::processEvents();
+    WindowTest::TearDown();
     reset_labels_for_testing();
     reset_collections_for_testing();
     sys::set_drives_for_testing({});
   }
 
   WindowRef open(const std::string& folder, std::optional<std::string> second = std::nullopt) {
-    auto w = open_window(std::nullopt, folder, second, std::nullopt);
-    EXPECT_TRUE(w) << (w ? "" : w.error());
-    return w ? *w : nullptr;
+    return WindowTest::open(folder, second, false);
   }
   static ui::RecordListModel<ui::TreeRow>* rows(WindowState& w, size_t tree = 0) {
     return static_cast<ui::RecordListModel<ui::TreeRow>*>(tree == 0 ? w.face->tree_area_model()

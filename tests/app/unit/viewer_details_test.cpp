@@ -13,6 +13,7 @@
 
 #include "app/job_engine.h"
 #include "app/ui_thread.h"
+#include "app/unit/window_fixture.h"
 #include "app/window/rows.h"
 #include "app/window/viewer.h"
 #include "app/window/viewer_details.h"
@@ -33,7 +34,7 @@ namespace {
 
 using Rows = ui::RecordListModel<ui::DetailRow>;
 
-class DetailsPage : public testing::Test {
+class DetailsPage : public WindowTest {
  protected:
   static store::Store& store() {
     static store::Store s = *store::open_store_in_memory();
@@ -41,8 +42,7 @@ class DetailsPage : public testing::Test {
   }
   static void SetUpTestSuite() {
     // One store for the suite: the job engine keeps the one it was made with.
-    store::set_ui_store(store());
-    set_ui_loop(QCoreApplication::instance());
+    use_store(store());
   }
   void SetUp() override {
     QImage picture(64, 48, QImage::Format_RGB32);
@@ -52,29 +52,13 @@ class DetailsPage : public testing::Test {
     dir_.write("b.txt", "two");
     dir_.write("song.mp3", "not really music");
   }
-  void TearDown() override {
-    for (const WindowRef& w : all_windows()) w->view->close();
-    QCoreApplication::processEvents();
-  }
   WindowRef open() {
-    auto w = open_window(std::nullopt, dir_.win(), std::nullopt, std::nullopt);
-    EXPECT_TRUE(w) << (w ? "" : w.error());
+    WindowRef w = WindowTest::open(dir_.win());
     if (!w) return nullptr;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return pane_active_tab(**w, 0)->loaded; }, 20000));
-    ui::PreviewState* s = (*w)->globals->preview_state();
+    ui::PreviewState* s = w->globals->preview_state();
     s->set_shown(true);
     s->set_picture_state(1);
-    return *w;
-  }
-  static void select(WindowState& w, const std::vector<std::string>& names) {
-    TabRef tab = pane_active_tab(w, 0);
-    tab->selection.selected.assign(tab->entries.size(), false);
-    for (size_t i = 0; i < tab->entries.size(); ++i)
-      if (std::find(names.begin(), names.end(), tab->entries[i].name()) != names.end()) {
-        tab->selection.selected[i] = true;
-        tab->selection.focus = i;
-      }
-    tab_put_selection(*tab);
+    return w;
   }
   // Shows the page on the chosen names and waits for their values.
   static DetailsController& show(WindowState& w, const std::vector<std::string>& names) {

@@ -11,6 +11,7 @@
 
 #include "app/settings.h"
 #include "app/ui_thread.h"
+#include "app/unit/window_fixture.h"
 #include "app/window/rows.h"
 #include "app/window/viewer.h"
 #include "app/window/viewer_content.h"
@@ -21,51 +22,23 @@
 #include "ui/shared_globals.h"
 #include "ui/surfaces_gen.h"
 
-namespace {
-// Sends a key press and release through the window system queue, as QTest's
-// keyClick does, but without its use of qApp as a QApplication (these tests run
-// in a QGuiApplication).
-void click_key(QWindow* window, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-  QString text;
-  if (key == Qt::Key_Return || key == Qt::Key_Enter) text = QStringLiteral("\r");
-  else if (key == Qt::Key_Space) text = QStringLiteral(" ");
-  else if (key == Qt::Key_Escape) text = QString(QChar(27));
-  else if (key >= Qt::Key_A && key <= Qt::Key_Z) text = QString(QChar(char('a' + (key - Qt::Key_A))));
-  qt_handleKeyEvent(window, QEvent::KeyPress, key, mods, text);
-  qt_handleKeyEvent(window, QEvent::KeyRelease, key, mods, text);
-  QCoreApplication::processEvents();
-}
-}  // namespace
-
-
 namespace orv::app {
 namespace {
 
-class PreviewWindow : public testing::Test {
+class PreviewWindow : public WindowTest {
  protected:
-  static void SetUpTestSuite() {
-    static store::Store s = *store::open_store_in_memory();
-    store::set_ui_store(s);
-    set_ui_loop(QCoreApplication::instance());
-  }
   void SetUp() override {
     QImage picture(300, 200, QImage::Format_RGB32);
     picture.fill(Qt::darkRed);
     ASSERT_TRUE(picture.save(QString::fromStdString(dir_.host_path("photo.png"))));
     dir_.write("notes.txt", "hello\n");
   }
-  void TearDown() override {
-    for (const WindowRef& w : all_windows()) w->view->close();
-    QCoreApplication::processEvents();
-  }
   WindowRef open() {
-    auto w = open_window(std::nullopt, dir_.win(), std::nullopt, std::nullopt);
-    EXPECT_TRUE(w) << (w ? "" : w.error());
+    WindowRef w = WindowTest::open(dir_.win());
     if (!w) return nullptr;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return pane_active_tab(**w, 0)->loaded; }, 20000));
-    (*w)->view->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed((*w)->view.get()));
-    return *w;
+    w->view->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(w->view.get()));
+    return w;
   }
   static QQuickItem* item(WindowState& w, const char* name) {
     return w.view->rootObject()->findChild<QQuickItem*>(QString::fromLatin1(name));

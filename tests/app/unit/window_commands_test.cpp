@@ -7,6 +7,7 @@
 
 #include "app/pipe_commands.h"
 #include "app/ui_thread.h"
+#include "app/unit/window_fixture.h"
 #include "app/window/window.h"
 #include "app/window/window_list.h"
 #include "store/store.h"
@@ -14,14 +15,7 @@
 namespace orv::app {
 namespace {
 
-class Windows : public testing::Test {
- protected:
-  static void SetUpTestSuite() { store::set_ui_store(*store::open_store_in_memory()); }
-  void TearDown() override {
-    for (const WindowRef& w : all_windows()) w->view->close();
-    QCoreApplication::processEvents();
-  }
-};
+class Windows : public WindowTest {};
 
 TEST_F(Windows, KeysListAndClosing) {
   auto a = open_window(std::nullopt, std::string("C:\\tmp"), std::string("/usr"), std::nullopt);

@@ -8,6 +8,7 @@
 
 #include "app/startup.h"
 #include "app/ui_thread.h"
+#include "app/unit/window_fixture.h"
 #include "app/window/display_rows.h"
 #include "app/window/folder_read.h"
 #include "app/window/listing.h"
@@ -25,16 +26,11 @@
 namespace orv::app {
 namespace {
 
-class WindowRecord : public testing::Test {
+class WindowRecord : public WindowTest {
  protected:
   void SetUp() override {
     store_ = *store::open_store_in_memory();
-    store::set_ui_store(store_);
-    set_ui_loop(QCoreApplication::instance());
-  }
-  void TearDown() override {
-    for (const WindowRef& w : all_windows()) w->view->close();
-    QCoreApplication::processEvents();
+    use_store(store_);
   }
 
   WindowRef open(const std::optional<records::Session>& session, std::optional<std::string> folder = std::nullopt) {

@@ -1,0 +1,62 @@
+#include "app/unit/window_fixture.h"
+
+#include <QCoreApplication>
+#include <QQuickView>
+#include <QTest>
+#include <algorithm>
+
+#include "app/ui_thread.h"
+#include "app/window/rows.h"
+#include "app/window/window_list.h"
+
+namespace orv::app {
+
+void click_key(QWindow* window, Qt::Key key, Qt::KeyboardModifiers mods) {
+  QString text;
+  if (key == Qt::Key_Return || key == Qt::Key_Enter) text = QStringLiteral("\r");
+  else if (key == Qt::Key_Space) text = QStringLiteral(" ");
+  else if (key == Qt::Key_Escape) text = QString(QChar(27));
+  else if (key >= Qt::Key_A && key <= Qt::Key_Z) text = QString(QChar(char('a' + (key - Qt::Key_A))));
+  qt_handleKeyEvent(window, QEvent::KeyPress, key, mods, text);
+  qt_handleKeyEvent(window, QEvent::KeyRelease, key, mods, text);
+  QCoreApplication::processEvents();
+}
+
+void WindowTest::SetUpTestSuite() { use_store(*store::open_store_in_memory()); }
+
+void WindowTest::TearDown() {
+  for (const WindowRef& w : all_windows()) w->view->close();
+  QCoreApplication::processEvents();
+}
+
+void WindowTest::use_store(const store::Store& store) {
+  store::set_ui_store(store);
+  set_ui_loop(QCoreApplication::instance());
+}
+
+WindowRef WindowTest::open(const std::string& folder, const std::optional<std::string>& second, bool listed) {
+  auto w = open_window(std::nullopt, folder, second, std::nullopt);
+  EXPECT_TRUE(w) << (w ? "" : w.error());
+  if (!w) return nullptr;
+  if (listed) EXPECT_TRUE(QTest::qWaitFor([&] { return pane_active_tab(**w, 0)->loaded; }, 20000));
+  return *w;
+}
+
+bool WindowTest::wait_for(const std::function<bool()>& ok, int ms) { return QTest::qWaitFor(ok, ms); }
+
+void WindowTest::select(WindowState& w, const std::vector<std::string>& names, size_t display) {
+  TabRef tab = pane_active_tab(w, display);
+  tab->selection.selected.assign(tab->entries.size(), false);
+  for (size_t i = 0; i < tab->entries.size(); ++i)
+    if (std::find(names.begin(), names.end(), tab->entries[i].name()) != names.end()) {
+      tab->selection.selected[i] = true;
+      tab->selection.focus = i;
+    }
+  tab_put_selection(*tab);
+}
+
+QQuickItem* WindowTest::find_item(WindowState& w, const char* name) {
+  return w.view->rootObject()->findChild<QQuickItem*>(QString::fromLatin1(name));
+}
+
+}  // namespace orv::app
