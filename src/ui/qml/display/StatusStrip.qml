@@ -23,6 +23,9 @@ Item {
     signal thumb_size_changed(real size)
 
     implicitHeight: Theme.size_24
+    // Too narrow for every cell: the gap is gone and what follows it runs off
+    // the strip's end instead of over the texts on the left.
+    clip: true
     Accessible.role: Accessible.StaticText
     Accessible.name: items_text + ". " + free_text
 
@@ -50,6 +53,7 @@ Item {
     // Cells left of the stretching gap.
     Row {
         id: left_cells
+        objectName: "left_cells"
         x: Theme.size_12
         height: root.height
         spacing: Theme.size_16
@@ -95,7 +99,8 @@ Item {
     // Cells right of the gap, at the strip's right end.
     Row {
         id: right_cells
-        x: root.width - Theme.size_12 - width
+        objectName: "right_cells"
+        x: Math.max(left_cells.x + left_cells.width + Theme.size_16, root.width - Theme.size_12 - width)
         height: root.height
         spacing: Theme.size_16
         Loader {
