@@ -145,13 +145,15 @@ class Views(unittest.TestCase):
         self.assertGreater(ring(unfocused), 0xE0)
 
     def test_the_editor_shows_its_message_under_it(self):
-        rows = [item("a.txt"), item("a.tar.gz")]
+        # A selected row below: the bubble hangs over it and must be drawn above it.
+        rows = [item("a.txt"), item("a.tar.gz"), item("below.txt", selected=True)]
         editor = {"text": "a.tar.gz", "text_length": 8, "serial": 1, "select_mode": 0, "select_length": 5,
                   "error": "That name is taken"}
         png = render("editor", display(rows, rename_row=1, rename_editor=editor))
         # The editor starts at the name (x 36 in the row) and its bubble 28 px below its top.
         bubble = Region(png, 36, row_y(1) + 2 + 28, 120, 20)
-        self.assertIn((0xC4, 0x2B, 0x1C), set(bubble.px.values()))
+        red = sum(1 for c in bubble.px.values() if c == (0xC4, 0x2B, 0x1C))
+        self.assertGreater(red, len(bubble.px) // 2)
 
 
 class Viewport(unittest.TestCase):

@@ -477,6 +477,8 @@ Rectangle {
                         required property int index
                         width: root.details_width
                         height: root.density_row
+                        // The row being renamed draws above the rows after it: its message hangs below it.
+                        z: root.record.rename_row >= 0 && root.record.rename_row === line.index ? 1 : 0
                         ListView.onPooled: {
                             pooled = true
                             if (details_row.item) details_row.item.drop_tip()
@@ -550,6 +552,8 @@ Rectangle {
                         required property int index
                         width: root.tile_width
                         height: root.row_height
+                        // The row being renamed draws above the rows after it: its message hangs below it.
+                        z: root.record.rename_row >= 0 && root.record.rename_row === cell.index ? 1 : 0
                         GridView.onPooled: {
                             pooled = true
                             if (icon_row.item) icon_row.item.drop_tip()
@@ -626,6 +630,8 @@ Rectangle {
                         required property int index
                         width: 240
                         height: root.density_row
+                        // The row being renamed draws above the rows after it: its message hangs below it.
+                        z: root.record.rename_row >= 0 && root.record.rename_row === slot.index ? 1 : 0
                         GridView.onPooled: {
                             pooled = true
                             list_row.drop_tip()
