@@ -174,6 +174,8 @@ TEST_F(FolderTreePaneTest, BusyGlyphTakesTheChevronsPlace) {
   EXPECT_TRUE(shown(1, "rename_box"));
   EXPECT_FALSE(shown(1, "label_text"));
   EXPECT_TRUE(shown(2, "label_text"));
+  // Its message hangs over the next row: the renamed row draws above it.
+  EXPECT_GT(row_item(1)->z(), row_item(2)->z());
   window()->set_tree_rename_row(-1);
   QCoreApplication::processEvents();
   // The listing came: the chevron is back.

@@ -189,6 +189,8 @@ Item {
                     is_current: index === root.current_row
                     tree_focused: root.has_focus
                     renaming: root.rename_row >= 0 && index === root.rename_row
+                    // Above the rows after it: the rename message hangs below the row.
+                    z: renaming ? 1 : 0
                     rename_state: root.rename_state
                     row_width: list.contentWidth
                     drop_target: HitProbe.active && HitProbe.hit_b === 4 && HitProbe.hit_c === root.display_index
