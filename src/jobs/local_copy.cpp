@@ -56,27 +56,45 @@ struct CopyMoveState {
   // progress after a plain rename, never its decisions.
   std::vector<std::optional<sys::KindSize>> seen;
   size_t logged = 0;                      // created items whose log rows went to the writer
-  // The undo items of the created items handed over so far, written by the
-  // store's writer as it logs them ("{"pairs":[...").
-  std::string undo_json = "{\"pairs\":[";
+  // Made and read by the store's writer only: the undo entry that the batches
+  // of log rows extend (opened pending with the first batch, made done at the
+  // end; 0 when it couldn't be written), or, when every created item came in
+  // one batch, the whole undo items to write at the end.
+  bool undo_opened = false;
+  int64_t undo_entry = 0;
+  std::string undo_whole;
 };
+
+UndoAction undo_action(const CopyMoveState& st) { return st.move ? UndoAction::Move : UndoAction::Copy; }
 
 void log_created(JobContext& ctx, CopyMoveState& st, const CopyRun& run, bool all) {
   size_t n = run.created.size();
   if (n == st.logged || (!all && n - st.logged < kLogBatch)) return;
   std::vector<PathPair> pairs(run.created.begin() + static_cast<ptrdiff_t>(st.logged), run.created.end());
-  const bool first = st.logged == 0;
+  const bool whole = all && st.logged == 0;
   st.logged = n;
   ctx.write([&st, store = ctx.store, id = ctx.id, action = std::string(stored_job_kind(st.kind)),
-             pairs = std::move(pairs), first] {
+             pairs = std::move(pairs), whole] {
     std::vector<store::FileLogEntry> rows;
     rows.reserve(pairs.size());
+    std::string part = "[";
     for (size_t k = 0; k < pairs.size(); ++k) {
-      if (k || !first) st.undo_json.push_back(',');
-      records::append_json(st.undo_json, pairs[k]);
+      if (k) part.push_back(',');
+      records::append_json(part, pairs[k]);
       rows.push_back({id, action, pairs[k].first, pairs[k].second, "ok", std::nullopt});
     }
-    (void)store::store_add_file_log_rows(store, rows);
+    part.push_back(']');
+    if (whole) {
+      (void)store::store_add_file_log_rows(store, rows);
+      st.undo_whole = "{\"pairs\":" + part + "}";
+      return;
+    }
+    if (!st.undo_opened) {
+      st.undo_opened = true;
+      st.undo_entry = store::store_open_undo(store, id, undo_action_text(undo_action(st)), "{\"pairs\":[]}").value_or(0);
+    }
+    store::UndoPart undo{st.undo_entry, "pairs", std::move(part)};
+    (void)store::store_add_file_log_rows(store, rows, st.undo_entry ? &undo : nullptr);
   });
 }
 
@@ -231,11 +249,13 @@ JobOutcome finish_copy_move(JobContext& ctx, CopyMoveState& st, CopyRun& run) {
   for (const auto& r : run.replaced) rows.push_back({ctx.id, action, r, std::nullopt, "ok", "replaced"});
   if (!rows.empty())
     ctx.write([store = ctx.store, rows = std::move(rows)] { (void)store::store_add_file_log_rows(store, rows); });
-  // The undo items the writer made as it logged the created items.
+  // The undo entry of the created items, as the writer made it while logging them.
   if (!run.created.empty())
-    ctx.write([&st, store = ctx.store, id = ctx.id, action = st.move ? UndoAction::Move : UndoAction::Copy] {
-      st.undo_json += "]}";
-      (void)store::store_push_undo_record(store, id, undo_action_text(action), std::move(st.undo_json));
+    ctx.write([&st, store = ctx.store, id = ctx.id] {
+      if (st.undo_entry)
+        (void)store::store_close_undo(store, st.undo_entry);
+      else if (!st.undo_opened)
+        (void)store::store_push_undo_record(store, id, undo_action_text(undo_action(st)), std::move(st.undo_whole));
     });
 
   uint64_t count = run.created.size() + run.kept.size() + run.replaced.size();
@@ -260,8 +280,18 @@ JobOutcome finish_copy_move(JobContext& ctx, CopyMoveState& st, CopyRun& run) {
     text = fill_placeholders(st.move ? translate("", "Nothing moved{0}") : translate("", "Nothing copied{0}"), {suffix});
   std::vector<std::string> select;
   // Most items land right in the destination: a parent spelled as it is
-  // needs no key of its own.
+  // needs no key of its own, and a plain name joined to it needs no parsing.
+  const std::string joined = core::join_path(st.dest, "");
+  const bool plain_dest = core::parent_path(joined + "x") == st.dest;
+  auto plain_name = [](std::string_view name) {
+    return !name.empty() && name.find_first_of("\\/") == std::string_view::npos && name.back() != ' ' &&
+           name.back() != '.';
+  };
   auto in_dest = [&](const std::string& p) {
+    if (plain_dest && p.starts_with(joined) && plain_name(std::string_view(p).substr(joined.size()))) {
+      select.push_back(p.substr(joined.size()));
+      return;
+    }
     auto parent = core::parent_path(p);
     if (parent && (*parent == st.dest || core::path_key(*parent) == st.dest_key))
       select.push_back(core::path_leaf_name(p));

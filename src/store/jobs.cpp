@@ -19,6 +19,42 @@ UndoEntry read_undo(Row& r) {
 
 const std::string kUndoColumns = "SELECT id, job_id, action, items, created_at, state FROM ";
 
+// The parts of an entry written while its job ran, appended to the arrays of
+// its items in their order; a part that doesn't parse makes the items null,
+// as a stored text that doesn't parse does.
+StoreStatus add_parts(Connection& c, UndoEntry& e) {
+  auto st = c.prepare("SELECT member, items FROM undo_parts WHERE entry_id = ?1 ORDER BY part");
+  if (!st) return std::unexpected(st.error());
+  if (auto b = st->bind_all(e.id); !b) return b;
+  auto parts = st->all([](Row& r) { return std::pair{r.text(0), r.text(1)}; });
+  if (!parts) return std::unexpected(parts.error());
+  for (auto& [member, text] : *parts) {
+    if (!e.items.is_object()) break;
+    auto elements = parse_json(text);
+    auto& into = e.items[member];
+    if (into.is_null()) into = nlohmann::json::array();
+    if (!elements || !elements->is_array() || !into.is_array()) {
+      e.items = nullptr;
+      break;
+    }
+    for (auto& element : *elements) into.push_back(std::move(element));
+  }
+  return {};
+}
+
+StoreResult<std::vector<UndoEntry>> with_parts(Connection& c, StoreResult<std::vector<UndoEntry>> entries) {
+  if (entries)
+    for (auto& e : *entries)
+      if (auto s = add_parts(c, e); !s) return std::unexpected(s.error());
+  return entries;
+}
+
+StoreResult<std::optional<UndoEntry>> with_parts(Connection& c, StoreResult<std::optional<UndoEntry>> entry) {
+  if (entry && *entry)
+    if (auto s = add_parts(c, **entry); !s) return std::unexpected(s.error());
+  return entry;
+}
+
 }  // namespace
 
 StoreStatus store_insert_job(const Store& store, std::string_view id, std::string_view kind, std::string_view queue_key,
@@ -34,10 +70,16 @@ StoreStatus store_insert_job_record(const Store& store, std::string_view id, std
   if (!text) return std::unexpected(text.error());
   int64_t now = now_ms();
   auto lock = lock_store(store);
-  return lock->run(
-      "INSERT INTO jobs (id, kind, state, queue_key, spec, created_at, updated_at) "
-      "VALUES (?1, ?2, 'queued', ?3, ?4, ?5, ?5)",
-      id, kind, queue_key, *text, now);
+  // The row and its settings together; the settings are never written again.
+  auto tx = Transaction::begin(lock.conn());
+  if (!tx) return std::unexpected(tx.error());
+  if (auto s = lock->run(
+          "INSERT INTO jobs (id, kind, state, queue_key, created_at, updated_at) VALUES (?1, ?2, 'queued', ?3, ?4, ?4)",
+          id, kind, queue_key, now);
+      !s)
+    return s;
+  if (auto s = lock->run("INSERT INTO job_settings (job_id, settings) VALUES (?1, ?2)", id, *text); !s) return s;
+  return tx->commit();
 }
 
 StoreStatus store_update_job(const Store& store, std::string_view id, std::string_view state, int64_t files_done,
@@ -91,11 +133,35 @@ StoreResult<int64_t> store_push_undo_record(const Store& store, const std::optio
   return lock->last_insert_rowid();
 }
 
+StoreResult<int64_t> store_open_undo(const Store& store, const std::optional<std::string>& job_id,
+                                     std::string_view action, std::string items_json) {
+  auto text = record_json(std::move(items_json), "undo items serialize");
+  if (!text) return std::unexpected(text.error());
+  int64_t now = now_ms();
+  auto lock = lock_store(store);
+  if (auto s = lock->run("INSERT INTO undo_entries (job_id, action, items, state, created_at, updated_at) "
+                         "VALUES (?1, ?2, ?3, 'pending', ?4, ?4)",
+                         job_id, action, *text, now);
+      !s)
+    return std::unexpected(s.error());
+  return lock->last_insert_rowid();
+}
+
+StoreStatus store_close_undo(const Store& store, int64_t id) {
+  int64_t now = now_ms();
+  auto lock = lock_store(store);
+  return lock->run(
+      "UPDATE undo_entries SET state = 'done', created_at = ?2, updated_at = ?2 WHERE id = ?1 AND state = 'pending'",
+      id, now);
+}
+
 StoreResult<std::optional<UndoEntry>> store_last_done_undo(const Store& store) {
   auto lock = lock_store(store);
   auto st = lock->prepare(kUndoColumns + "undo_entries WHERE state = 'done' ORDER BY created_at DESC, id DESC LIMIT 1");
   if (!st) return std::unexpected(st.error());
-  return st->first([](Row& r) { return read_undo(r); });
+  auto entry = st->first([](Row& r) { return read_undo(r); });
+  *st = Statement();
+  return with_parts(lock.conn(), std::move(entry));
 }
 
 StoreResult<bool> store_last_done_undo_is(const Store& store, std::string_view job_id) {
@@ -110,21 +176,27 @@ StoreResult<bool> store_last_done_undo_is(const Store& store, std::string_view j
 
 StoreResult<std::vector<UndoEntry>> store_list_undo_entries(const Store& store, int64_t limit) {
   auto lock = lock_store(store);
-  auto st = lock->prepare(kUndoColumns + "undo_entries ORDER BY created_at DESC, id DESC LIMIT ?1");
+  auto st = lock->prepare(kUndoColumns +
+                          "undo_entries WHERE state <> 'pending' ORDER BY created_at DESC, id DESC LIMIT ?1");
   if (!st) return std::unexpected(st.error());
   if (auto b = st->bind_all(limit); !b) return std::unexpected(b.error());
-  return st->all([](Row& r) { return read_undo(r); });
+  auto entries = st->all([](Row& r) { return read_undo(r); });
+  *st = Statement();
+  return with_parts(lock.conn(), std::move(entries));
 }
 
 StoreResult<std::optional<UndoEntry>> store_done_undo_entry(const Store& store, int64_t id) {
   // Only the newest 10,000 entries are looked at, in the listing's order.
   auto lock = lock_store(store);
   auto st = lock->prepare(
-      kUndoColumns + "(SELECT * FROM undo_entries ORDER BY created_at DESC, id DESC LIMIT 10000) "
+      kUndoColumns +
+      "(SELECT * FROM undo_entries WHERE state <> 'pending' ORDER BY created_at DESC, id DESC LIMIT 10000) "
       "WHERE id = ?1 AND state = 'done'");
   if (!st) return std::unexpected(st.error());
   if (auto b = st->bind_all(id); !b) return std::unexpected(b.error());
-  return st->first([](Row& r) { return read_undo(r); });
+  auto entry = st->first([](Row& r) { return read_undo(r); });
+  *st = Statement();
+  return with_parts(lock.conn(), std::move(entry));
 }
 
 StoreStatus store_mark_undo_undone(const Store& store, int64_t id) {
@@ -144,7 +216,13 @@ StoreStatus store_add_file_log(const Store& store, const std::optional<std::stri
       job_id, action, path, dest, result, detail, now);
 }
 
-StoreStatus store_add_file_log_rows(const Store& store, const std::vector<FileLogEntry>& rows) {
+StoreStatus store_add_file_log_rows(const Store& store, const std::vector<FileLogEntry>& rows, const UndoPart* part) {
+  std::optional<std::string> part_text;
+  if (part) {
+    auto text = record_json(part->items_json, "undo items serialize");
+    if (!text) return std::unexpected(text.error());
+    part_text = std::move(*text);
+  }
   int64_t now = now_ms();
   auto lock = lock_store(store);
   auto tx = Transaction::begin(lock.conn());
@@ -159,6 +237,12 @@ StoreStatus store_add_file_log_rows(const Store& store, const std::vector<FileLo
     if (auto s = st->run(); !s) return s;
   }
   *st = Statement();
+  if (part)
+    if (auto s = lock->run("INSERT INTO undo_parts (entry_id, part, member, items) VALUES "
+                           "(?1, (SELECT coalesce(max(part), 0) + 1 FROM undo_parts WHERE entry_id = ?1), ?2, ?3)",
+                           part->entry_id, part->member, *part_text);
+        !s)
+      return s;
   return tx->commit();
 }
 

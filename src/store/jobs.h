@@ -60,6 +60,13 @@ StoreResult<int64_t> store_push_undo(const Store& store, const std::optional<std
 // The same with the items as a record writer's JSON text, stored as it is.
 StoreResult<int64_t> store_push_undo_record(const Store& store, const std::optional<std::string>& job_id,
                                             std::string_view action, std::string items_json);
+// A large entry written while its job runs: opened "pending" with the items'
+// object (whose array members the parts extend), then parts, then made
+// "done" at the job's end. A pending entry is never read or listed; the
+// start-up removes those that a job's end never closed.
+StoreResult<int64_t> store_open_undo(const Store& store, const std::optional<std::string>& job_id,
+                                     std::string_view action, std::string items_json);
+StoreStatus store_close_undo(const Store& store, int64_t id);
 StoreResult<std::optional<UndoEntry>> store_last_done_undo(const Store& store);
 // Whether the newest entry that store_last_done_undo gives is the job's own
 // (its items are not read).
@@ -80,8 +87,16 @@ struct FileLogEntry {
   std::string result;
   std::optional<std::string> detail;
 };
-// Writes many lines (a job's items) in one transaction, all or nothing, with one time.
-StoreStatus store_add_file_log_rows(const Store& store, const std::vector<FileLogEntry>& rows);
+// Elements for the array `member` of a pending undo entry's items (a JSON array text).
+struct UndoPart {
+  int64_t entry_id = 0;
+  std::string member;
+  std::string items_json;
+};
+// Writes many lines (a job's items) in one transaction, all or nothing, with one
+// time; with the undo part of the same items when there is one.
+StoreStatus store_add_file_log_rows(const Store& store, const std::vector<FileLogEntry>& rows,
+                                    const UndoPart* part = nullptr);
 
 // Rows whose path, destination, action or result contain the trimmed text
 // (ASCII letters in any case), newest first, at most `limit`.

@@ -418,7 +418,10 @@ StoreResult<int64_t> store_abort_interrupted_jobs(const Store& store, const Inst
       "WHERE state NOT IN ('failed', 'aborted', 'done')",
       now);
   if (!s) return std::unexpected(s.error());
-  return lock->changes();
+  int64_t closed = lock->changes();
+  // The undo entries those jobs were still writing.
+  if (auto d = lock->run("DELETE FROM undo_entries WHERE state = 'pending'"); !d) return std::unexpected(d.error());
+  return closed;
 }
 
 StoreStatus prune_history(const Store& store, int64_t keep_file_log) {

@@ -85,8 +85,9 @@ struct StartedStore {
 // happened to a restore, for the start-up to show.
 StoreResult<StartedStore> open_store_at_start(std::string_view db_path, const InstanceLock& lock);
 
-// Marks every unfinished job "aborted" with the error "interrupted" (only the
-// sole instance; another gets 0). Gives the number of jobs closed.
+// Marks every unfinished job "aborted" with the error "interrupted" and removes
+// the undo entries they left pending (only the sole instance; another gets 0).
+// Gives the number of jobs closed.
 StoreResult<int64_t> store_abort_interrupted_jobs(const Store& store, const InstanceLock& lock);
 
 // Keeps the newest `keep_file_log` file-log rows, expires undo entries older

@@ -394,6 +394,64 @@ INSERT INTO tips (id, text, added_in) VALUES (48, 'Make properties of your own (
     R"sql(INSERT INTO tips (id, text, added_in) VALUES (64, 'Have Everything, the free search tool from voidtools, running? Find asks it by name and answers in a moment, even for a whole drive. Settings > Find turns it off.', '0.1.0');)sql",
     // 40
     R"sql(INSERT INTO tips (id, text, added_in) VALUES (65, 'Settings > Tools suggests two free tools that make Orvanel better when they''re missing: Everything for searching whole drives in a moment, and Microsoft PowerToys for Peek and more previews. Each comes from its maker''s own page.', '0.1.0');)sql",
+    // 41: a job's settings move to a table of their own, written once, so that
+    // the updates of its state and counters don't rewrite them (run with the
+    // foreign keys off: dropping the old table must not touch the rows that
+    // name a job).
+    R"sql(CREATE TABLE job_settings (
+  job_id TEXT NOT NULL PRIMARY KEY REFERENCES jobs (id) ON DELETE CASCADE,
+  settings TEXT NOT NULL CHECK (json_valid(settings))
+) STRICT;
+INSERT INTO job_settings (job_id, settings) SELECT id, spec FROM jobs;
+CREATE TABLE jobs_new (
+  id TEXT NOT NULL PRIMARY KEY,
+  kind TEXT NOT NULL CHECK (kind IN ('copy', 'move', 'recycle', 'delete', 'secure_delete', 'rename', 'create_folder', 'extract', 'archive', 'attributes', 'metadata', 'sync', 'link', 'image_convert')),
+  state TEXT NOT NULL CHECK (state IN ('queued', 'counting', 'running', 'paused', 'waiting_user', 'failed', 'aborted', 'done')),
+  queue_key TEXT NOT NULL,
+  elevated INTEGER NOT NULL DEFAULT 0 CHECK (elevated IN (0, 1)),
+  files_total INTEGER CHECK (files_total >= 0),
+  bytes_total INTEGER CHECK (bytes_total >= 0),
+  files_done INTEGER NOT NULL DEFAULT 0 CHECK (files_done >= 0),
+  bytes_done INTEGER NOT NULL DEFAULT 0 CHECK (bytes_done >= 0),
+  error TEXT,
+  started_at INTEGER,
+  finished_at INTEGER,
+  created_at INTEGER NOT NULL,
+  updated_at INTEGER NOT NULL,
+  CHECK ((finished_at IS NOT NULL) = (state IN ('failed', 'aborted', 'done')))
+) STRICT;
+INSERT INTO jobs_new (id, kind, state, queue_key, elevated, files_total, bytes_total, files_done, bytes_done, error,
+                      started_at, finished_at, created_at, updated_at)
+  SELECT id, kind, state, queue_key, elevated, files_total, bytes_total, files_done, bytes_done, error,
+         started_at, finished_at, created_at, updated_at FROM jobs;
+DROP TABLE jobs;
+ALTER TABLE jobs_new RENAME TO jobs;
+CREATE INDEX jobs_active ON jobs (queue_key, created_at) WHERE state NOT IN ('failed', 'aborted', 'done');
+CREATE INDEX jobs_recent ON jobs (created_at DESC);)sql",
+    // 42: a large undo entry is written in parts while its job runs: the entry
+    // waits as "pending" (never listed) until the job's end makes it "done".
+    R"sql(CREATE TABLE undo_entries_new (
+  id INTEGER PRIMARY KEY,
+  job_id TEXT REFERENCES jobs (id) ON DELETE SET NULL,
+  action TEXT NOT NULL CHECK (action IN ('copy', 'move', 'rename', 'create_folder', 'recycle', 'attributes', 'metadata', 'extract', 'zip', 'sync', 'convert', 'label', 'link')),
+  items TEXT NOT NULL CHECK (json_valid(items)),
+  state TEXT NOT NULL DEFAULT 'done' CHECK (state IN ('pending', 'done', 'undone', 'expired')),
+  created_at INTEGER NOT NULL,
+  updated_at INTEGER NOT NULL
+) STRICT;
+INSERT INTO undo_entries_new (id, job_id, action, items, state, created_at, updated_at)
+  SELECT id, job_id, action, items, state, created_at, updated_at FROM undo_entries;
+DROP TABLE undo_entries;
+ALTER TABLE undo_entries_new RENAME TO undo_entries;
+CREATE INDEX undo_entries_stack ON undo_entries (created_at DESC) WHERE state = 'done';
+CREATE INDEX undo_entries_job ON undo_entries (job_id);
+CREATE TABLE undo_parts (
+  entry_id INTEGER NOT NULL REFERENCES undo_entries (id) ON DELETE CASCADE,
+  part INTEGER NOT NULL,
+  member TEXT NOT NULL,
+  items TEXT NOT NULL CHECK (json_valid(items)),
+  PRIMARY KEY (entry_id, part)
+) STRICT;)sql",
 };
 
 }  // namespace orv::store

@@ -7,7 +7,7 @@
 
 namespace orv::store {
 
-inline constexpr uint32_t kSchemaVersion = 40;
+inline constexpr uint32_t kSchemaVersion = 42;
 
 // Script n (1-based) is MIGRATIONS[n - 1].
 extern const std::array<std::string_view, kSchemaVersion> MIGRATIONS;

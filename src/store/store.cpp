@@ -69,7 +69,9 @@ StoreResult<Store> open_store_in_memory() {
 }
 
 StoreResult<Store> migrate_store(Connection conn) {
-  if (auto s = conn.exec("PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL; PRAGMA busy_timeout = 2000;"); !s)
+  // The foreign keys are off while the scripts run: a table rebuilt there is
+  // dropped without touching the rows that refer to it.
+  if (auto s = conn.exec("PRAGMA foreign_keys = OFF; PRAGMA journal_mode = WAL; PRAGMA busy_timeout = 2000;"); !s)
     return std::unexpected(s.error());
   auto st = conn.prepare("PRAGMA user_version");
   if (!st) return std::unexpected(st.error());
@@ -87,6 +89,7 @@ StoreResult<Store> migrate_store(Connection conn) {
       if (auto s = conn.exec(batch); !s) return std::unexpected(s.error());  // closing rolls back
     }
   }
+  if (auto s = conn.exec("PRAGMA foreign_keys = ON;"); !s) return std::unexpected(s.error());
   Store store;
   store.shared_ = std::make_shared<StoreShared>();
   store.shared_->conn = std::move(conn);

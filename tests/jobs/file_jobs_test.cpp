@@ -171,10 +171,10 @@ TEST(StoredJobs, NoPasswordOfAServerAddressIsStored) {
   for (JobSpec spec : std::vector<JobSpec>{spec::Wipe{{address}}, spec::Attributes{{}, {address}},
                                            spec::Link{{address}, t.win(""), vfs::LinkKind::Symbolic}}) {
     auto f = t.run(spec, &id);
-    std::string kept = f.title + f.text + t.row(id, "spec") + t.row(id, "error");
+    std::string kept = f.title + f.text + t.row(id, "settings") + t.row(id, "error");
     for (const auto& line : t.log(id)) kept += line;
     EXPECT_EQ(kept.find("secret"), std::string::npos) << kept;
-    EXPECT_NE(t.row(id, "spec").find("ftp://me@host/x"), std::string::npos) << t.row(id, "spec");
+    EXPECT_NE(t.row(id, "settings").find("ftp://me@host/x"), std::string::npos) << t.row(id, "settings");
   }
 }
 
@@ -303,7 +303,7 @@ TEST(ArchiveJobs, ZipExtractAndTheirUndo) {
   auto z = t.run(spec::Archive{{t.win("src")}, t.win("out.zip"), std::string("pw"), 3, vfs::ArchiveKind::Zip}, &id);
   EXPECT_FALSE(z.failed) << z.text;
   EXPECT_EQ(z.text, "Made out.zip with 2 files");
-  std::string spec_text = t.row(id, "spec");
+  std::string spec_text = t.row(id, "settings");
   EXPECT_NE(spec_text.find(R"("password":true)"), std::string::npos) << spec_text;
   EXPECT_EQ(spec_text.find("pw"), std::string::npos) << spec_text;
   EXPECT_EQ(t.undo_action(id), "zip");

@@ -193,13 +193,13 @@ TEST(JobJson, StoredSpecsAndUndoItemsKeepTheirForm) {
   ctx.control = std::make_shared<JobControl>();
   std::string spec = R"({"paths":["C:\\a"],"change":{"set":1,"clear":2,"created":null,"modified":7,"recursive":false}})";
   ctx.insert_row(JobKind::Attributes, spec);
-  std::string stored = test::scalar(db.store, "SELECT spec FROM jobs WHERE id = 'job-1'");
+  std::string stored = test::scalar(db.store, "SELECT settings FROM job_settings WHERE job_id = 'job-1'");
   auto read = from_json<SpecAttributes>(stored);
   ASSERT_TRUE(read) << stored;
   EXPECT_EQ(*read, from_json<SpecAttributes>(spec).value());
   ctx.id = "job-2";
   ctx.insert_row(JobKind::Attributes, to_json(*read));
-  EXPECT_EQ(test::scalar(db.store, "SELECT spec FROM jobs WHERE id = 'job-2'"), stored);
+  EXPECT_EQ(test::scalar(db.store, "SELECT settings FROM job_settings WHERE job_id = 'job-2'"), stored);
   EXPECT_EQ(test::scalar(db.store, "SELECT kind FROM jobs WHERE id = 'job-2'"), "attributes");
 
   std::string items = R"({"before":[{"path":"C:\\ü","attrs":33,"created":1,"modified":2}]})";

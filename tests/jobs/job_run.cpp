@@ -80,7 +80,7 @@ bool JobRun::wait_elevation(const std::string& id) const {
 }
 
 std::string JobRun::row(const std::string& id, const std::string& column) const {
-  return scalar(db.store, "SELECT " + column + " FROM jobs WHERE id = '" + id + "'");
+  return scalar(db.store, "SELECT " + column + " FROM jobs LEFT JOIN job_settings ON job_id = id WHERE id = '" + id + "'");
 }
 
 std::vector<std::string> JobRun::log(const std::string& id) const {

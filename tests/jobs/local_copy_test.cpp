@@ -11,6 +11,7 @@
 #include "support/folder_swap.h"
 #include "jobs/events.h"
 #include "jobs/local_copy.h"
+#include "store/jobs.h"
 #include "sys/faults.h"
 #include "sys/files.h"
 #include "sys/fs_jobs.h"
@@ -160,6 +161,17 @@ TEST(LocalCopyJob, ALongMoveLogsEveryItemOnceInItsOrder) {
       want.push_back("move|" + t.win("src\\" + name(i)) + "|" + t.win("dest\\" + name(i)) + "|ok|");
   EXPECT_EQ(t.log(id), want);
   EXPECT_EQ(read_host(t.host("dest/" + name(kAsked))), "old");
+  // The undo entry, written in parts beside the batches, reads as one with every pair in order.
+  EXPECT_NE(test::scalar(t.db.store, "SELECT count(*) FROM undo_parts"), "0");
+  auto entry = store::store_last_done_undo(t.db.store).value();
+  ASSERT_TRUE(entry);
+  EXPECT_EQ(entry->job_id, id);
+  const auto& pairs = entry->items["pairs"];
+  ASSERT_EQ(pairs.size(), size_t{kCount - 1});
+  for (size_t k : {size_t{0}, size_t{8191}, size_t{8192}, size_t{kCount - 2}}) {
+    int i = static_cast<int>(k) < kAsked ? static_cast<int>(k) : static_cast<int>(k) + 1;
+    EXPECT_EQ(pairs[k], nlohmann::json::array({t.win("src\\" + name(i)), t.win("dest\\" + name(i))})) << k;
+  }
 
   auto u = t.undo_last();
   EXPECT_FALSE(u.failed) << u.text;

@@ -37,7 +37,7 @@ class RemoteCopyJob : public test::ServerJobTest {
 
   // Every text the job left in the store, for a search for secrets.
   static std::string stored_texts(const JobRun& t, const std::string& id) {
-    return t.row(id, "spec") + t.row(id, "ifnull(error, '')") + [&] {
+    return t.row(id, "settings") + t.row(id, "ifnull(error, '')") + [&] {
       std::string all;
       for (const auto& line : t.log(id)) all += line + "\n";
       return all;
@@ -67,7 +67,7 @@ TEST_F(RemoteCopyJob, FolderTreesGoUpDownAndAcrossServersWhole) {
   EXPECT_EQ(t.row(id, "kind"), "copy");
   EXPECT_EQ(t.row(id, "CAST(files_total AS TEXT)"), "3");
   EXPECT_EQ(t.row(id, "CAST(files_done AS TEXT)"), "3");
-  EXPECT_EQ(t.row(id, "CAST(json_extract(spec, '$.remote') AS TEXT)"), "1");
+  EXPECT_EQ(t.row(id, "CAST(json_extract(settings, '$.remote') AS TEXT)"), "1");
   auto rows = t.log(id);
   EXPECT_EQ(rows.size(), 3u);
   EXPECT_NE(std::find(rows.begin(), rows.end(),
@@ -84,7 +84,7 @@ TEST_F(RemoteCopyJob, FolderTreesGoUpDownAndAcrossServersWhole) {
   EXPECT_FALSE(down.failed) << down.text;
   EXPECT_EQ(tree_hashes(t.host("down/tree")), original);
   EXPECT_EQ(stored_texts(t, id).find(password), std::string::npos) << stored_texts(t, id);
-  EXPECT_EQ(t.row(id, "json_extract(spec, '$.sources[0]')"), sftp_url(sshd, "tree"));
+  EXPECT_EQ(t.row(id, "json_extract(settings, '$.sources[0]')"), sftp_url(sshd, "tree"));
 
   // From one server to the other, through temporary files that go again.
   auto across = t.run(spec::Copy{{sftp_url(sshd, "tree")}, ftp_url(ftpd)}, &id);
@@ -328,7 +328,7 @@ TEST_F(RemoteCopyJob, ADestinationThatIsNoServerAddressFailsTheJobAtOnce) {
   EXPECT_EQ(f.text, "sftp://me@:22/x isn't a server's address");
   EXPECT_EQ(t.row(id, "state"), "failed");
   EXPECT_EQ(t.row(id, "error"), f.text);
-  EXPECT_EQ(t.row(id, "spec").find("secret"), std::string::npos);
+  EXPECT_EQ(t.row(id, "settings").find("secret"), std::string::npos);
 }
 
 }  // namespace

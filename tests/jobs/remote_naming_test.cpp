@@ -49,7 +49,7 @@ std::string everything_said(const JobRun& t, const std::string& id) {
       for (const auto& s : f->select) all += s + "\n";
     }
   }
-  all += t.row(id, "spec") + "\n" + t.row(id, "error") + "\n";
+  all += t.row(id, "settings") + "\n" + t.row(id, "error") + "\n";
   for (const auto& line : t.log(id)) all += line + "\n";
   return all;
 }

@@ -57,7 +57,7 @@ struct ScriptedEngine {
   ~ScriptedEngine() { EXPECT_TRUE(idle()); }
 
   std::string row(const std::string& id, const std::string& column) const {
-    return scalar(db.store, "SELECT " + column + " FROM jobs WHERE id = '" + id + "'");
+    return scalar(db.store, "SELECT " + column + " FROM jobs LEFT JOIN job_settings ON job_id = id WHERE id = '" + id + "'");
   }
   // True once no key has a worker and no job runs.
   bool idle() const;

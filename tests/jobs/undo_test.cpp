@@ -45,7 +45,8 @@ class UndoTest : public ::testing::Test {
     return test::scalar(db.store, "SELECT state FROM undo_entries WHERE id = " + std::to_string(id));
   }
   std::string row(const std::string& id, const std::string& column) const {
-    return test::scalar(db.store, "SELECT " + column + " FROM jobs WHERE id = '" + id + "'");
+    return test::scalar(db.store,
+                        "SELECT " + column + " FROM jobs LEFT JOIN job_settings ON job_id = id WHERE id = '" + id + "'");
   }
   std::string id_;
   event::Finished run(JobSpec spec) {
@@ -73,7 +74,7 @@ TEST_F(UndoTest, CopyRecyclesTheCopiesThatAreStillThere) {
   EXPECT_EQ(read("src/a.txt"), "A");
   EXPECT_EQ(record_state(rec), "undone");
   EXPECT_EQ(events->thread_of(id_), "ks-jobs undo");
-  EXPECT_EQ(row(id_, "kind || ' ' || state || ' ' || queue_key || ' ' || spec"),
+  EXPECT_EQ(row(id_, "kind || ' ' || state || ' ' || queue_key || ' ' || settings"),
             "rename done undo {\"undo\":" + std::to_string(rec) + "}");
 
   // Nothing left to take back: no shell call, done all the same.

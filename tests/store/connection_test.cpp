@@ -132,7 +132,7 @@ TEST(Store, OpenCreatesFoldersAndGivesItsPath) {
 TEST(Store, InMemoryStoreIsMigratedAndHasNoPath) {
   auto s = open_store_in_memory();
   ASSERT_TRUE(s) << s.error().text();
-  EXPECT_EQ(scalar(*s, "PRAGMA user_version"), "40");
+  EXPECT_EQ(scalar(*s, "PRAGMA user_version"), "42");
   EXPECT_EQ(db_path(*s), std::nullopt);
   EXPECT_EQ(db_host_path(*s), std::nullopt);
 }

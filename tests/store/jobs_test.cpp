@@ -22,7 +22,7 @@ struct JobsTest : ::testing::Test {
 TEST_F(JobsTest, StatesDriveStartAndFinishTimes) {
   ASSERT_TRUE(store_insert_job(s, "j", "copy", "disk:0", json{{"b", 1}, {"a", "x"}}));
   EXPECT_EQ(job("j", "state || created_at || updated_at || elevated"), "queued100010000");
-  EXPECT_EQ(job("j", "spec"), R"({"a":"x","b":1})");
+  EXPECT_EQ(scalar(s, "SELECT settings FROM job_settings WHERE job_id = 'j'"), R"({"a":"x","b":1})");
   EXPECT_EQ(job("j", "files_total"), "NULL");
 
   test::g_test_now = 2000;
@@ -116,6 +116,45 @@ TEST_F(JobsTest, UndoStack) {
   EXPECT_EQ(all[0].state, "undone");
   EXPECT_EQ(all[1].state, "undone");
   EXPECT_EQ(store_list_undo_entries(s, 1).value().size(), 1u);
+}
+
+// An entry written in parts beside its file-log rows is read nowhere while
+// pending; once closed it reads as one entry with the parts in their order
+// and takes its closing time.
+TEST_F(JobsTest, AnEntryWrittenInPartsReadsWholeOnceClosed) {
+  ASSERT_TRUE(store_insert_job(s, "j", "move", "q", json::object()));
+  int64_t before = store_push_undo(s, std::nullopt, "label", json{{"before", json::array()}}).value();
+  int64_t e = store_open_undo(s, "j", "move", R"({"pairs":[],"note":1})").value();
+  auto log_row = [](const char* path) { return FileLogEntry{"j", "move", path, std::nullopt, "ok", std::nullopt}; };
+  UndoPart first{e, "pairs", R"([["a","x\\a"],["b","x\\b"]])"};
+  ASSERT_TRUE(store_add_file_log_rows(s, {log_row("a"), log_row("b")}, &first));
+  UndoPart second{e, "pairs", R"([["c","x\\c"]])"};
+  ASSERT_TRUE(store_add_file_log_rows(s, {log_row("c")}, &second));
+  // A part whose rows fail is not kept either.
+  UndoPart failed{e, "pairs", R"([["d","x\\d"]])"};
+  EXPECT_FALSE(store_add_file_log_rows(s, {FileLogEntry{"j", "move", "d", std::nullopt, "OK", std::nullopt}}, &failed));
+
+  EXPECT_EQ(store_last_done_undo(s).value()->id, before);
+  EXPECT_FALSE(store_last_done_undo_is(s, "j").value());
+  EXPECT_EQ(store_done_undo_entry(s, e).value(), std::nullopt);
+  EXPECT_EQ(store_list_undo_entries(s, 10).value().size(), 1u);
+
+  test::g_test_now = 5000;
+  ASSERT_TRUE(store_close_undo(s, e));
+  auto last = store_last_done_undo(s).value();
+  ASSERT_TRUE(last);
+  EXPECT_EQ(last->id, e);
+  EXPECT_EQ(last->created_at, 5000);
+  const json whole = json::parse(R"({"pairs":[["a","x\\a"],["b","x\\b"],["c","x\\c"]],"note":1})");
+  EXPECT_EQ(last->items, whole);
+  EXPECT_EQ(store_done_undo_entry(s, e).value()->items, whole);
+  EXPECT_EQ(store_list_undo_entries(s, 10).value()[0].items, whole);
+  EXPECT_TRUE(store_last_done_undo_is(s, "j").value());
+  EXPECT_EQ(scalar(s, "SELECT count(*) FROM file_log"), "3");
+  // Closing again changes nothing: the entry stays as the undo left it.
+  ASSERT_TRUE(store_mark_undo_undone(s, e));
+  ASSERT_TRUE(store_close_undo(s, e));
+  EXPECT_EQ(scalar(s, "SELECT state FROM undo_entries WHERE id = " + std::to_string(e)), "undone");
 }
 
 TEST_F(JobsTest, LookupOfAChosenEntryScansTheNewest10000) {

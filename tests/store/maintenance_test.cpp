@@ -39,7 +39,7 @@ TEST(Backup, BackupStageApplyRoundTrip) {
   std::string backup = f.dir.win_path("saved.orvekbackup");
   ASSERT_TRUE(backup_to(f.store, backup));
   EXPECT_EQ(setting(f.dir.host_path("saved.orvekbackup"), "look"), "\"dark\"");
-  EXPECT_EQ(sqlite_cli(f.dir.host_path("saved.orvekbackup"), "PRAGMA user_version;"), "40");
+  EXPECT_EQ(sqlite_cli(f.dir.host_path("saved.orvekbackup"), "PRAGMA user_version;"), "42");
 
   put_setting(f.store, "look", "\"light\"");
   auto staged = stage_restore(f.store, backup);
@@ -76,7 +76,7 @@ TEST(Backup, AFailedBackupKeepsTheEarlierFile) {
   // A destination that can't be written at all fails the same way.
   EXPECT_FALSE(backup_to(f.store, f.dir.host_path("missing/folder/x.orvekbackup")));
   ASSERT_TRUE(backup_to(f.store, dest));
-  EXPECT_EQ(sqlite_cli(dest, "PRAGMA user_version;"), "40");
+  EXPECT_EQ(sqlite_cli(dest, "PRAGMA user_version;"), "42");
 }
 
 TEST(Backup, TheDatabaseAndItsCompanionsAreNoDestination) {
@@ -154,7 +154,7 @@ TEST(Restore, NewerBackupAndInMemoryStoreAreRefused) {
   test::StoreFile f;
   std::string newer = f.dir.host_path("newer.orvekbackup");
   ASSERT_TRUE(backup_to(f.store, newer));
-  sqlite_cli(newer, "PRAGMA user_version = 41;");
+  sqlite_cli(newer, "PRAGMA user_version = 43;");
   auto r = stage_restore(f.store, newer);
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error(), "That backup is from a newer Orvanel. Update this one first.");
@@ -197,7 +197,7 @@ TEST(Restore, OldVersionIsStagedAndMigratedAtNextStart) {
   auto lock = InstanceLock::acquire(f.host).value();
   ASSERT_EQ(apply_pending_restore(f.host, lock), true);
   auto s = open_store(f.host).value();
-  EXPECT_EQ(scalar(s, "PRAGMA user_version"), "40");
+  EXPECT_EQ(scalar(s, "PRAGMA user_version"), "42");
   EXPECT_EQ(scalar(s, "SELECT value FROM settings WHERE key = 'look'"), "\"second\"");
 }
 
@@ -479,10 +479,17 @@ TEST(StartUp, AbortsUnfinishedJobs) {
       ASSERT_TRUE(store_update_job(s, id, state, 0, 0, "boom"));
     }
   }
+  // The undo entry a cut-off job was writing goes, with its parts; a finished one stays.
+  int64_t pending = store_open_undo(s, "a", "move", R"({"pairs":[]})").value();
+  UndoPart part{pending, "pairs", R"([["x","y"]])"};
+  ASSERT_TRUE(store_add_file_log_rows(s, {FileLogEntry{"a", "move", "x", "y", "ok", std::nullopt}}, &part));
+  int64_t done = store_push_undo(s, "d", "copy", nlohmann::json::object()).value();
   EXPECT_EQ(store_abort_interrupted_jobs(s, lock), 4);
   EXPECT_EQ(sqlite_cli(db, "SELECT id, state, coalesce(error, ''), finished_at = updated_at FROM jobs ORDER BY id;"),
             "a|aborted|interrupted|1\nb|aborted|interrupted|1\nc|aborted|interrupted|1\n"
             "d|done|boom|1\ne|failed|boom|1\nf|aborted|interrupted|1");
+  EXPECT_EQ(sqlite_cli(db, "SELECT group_concat(id) FROM undo_entries; SELECT count(*) FROM undo_parts;"),
+            std::to_string(done) + "\n0");
 }
 
 TEST(StartUp, PruneHistory) {
@@ -501,17 +508,20 @@ TEST(StartUp, PruneHistory) {
     ASSERT_TRUE(tx.commit());
   }
   test::exec(s,
-             "INSERT INTO jobs (id, kind, state, queue_key, spec, finished_at, created_at, updated_at) VALUES "
-             "('old', 'copy', 'done', 'q', '{}', 69 * 86400000, 1, 1), "
-             "('recent', 'copy', 'done', 'q', '{}', 71 * 86400000, 1, 1);"
-             "INSERT INTO jobs (id, kind, state, queue_key, spec, created_at, updated_at) VALUES "
-             "('waiting', 'copy', 'queued', 'q', '{}', 69 * 86400000, 1);"
+             "INSERT INTO jobs (id, kind, state, queue_key, finished_at, created_at, updated_at) VALUES "
+             "('old', 'copy', 'done', 'q', 69 * 86400000, 1, 1), "
+             "('recent', 'copy', 'done', 'q', 71 * 86400000, 1, 1);"
+             "INSERT INTO jobs (id, kind, state, queue_key, created_at, updated_at) VALUES "
+             "('waiting', 'copy', 'queued', 'q', 69 * 86400000, 1);"
+             "INSERT INTO job_settings VALUES ('old', '{}'), ('recent', '{}'), ('waiting', '{}');"
              "INSERT INTO undo_entries (id, job_id, action, items, state, created_at, updated_at) VALUES "
              "(1, 'old', 'copy', '[]', 'done', 69 * 86400000, 1), (2, NULL, 'copy', '[]', 'done', 71 * 86400000, 1), "
              "(3, NULL, 'copy', '[]', 'undone', 10, 1);");
   ASSERT_TRUE(prune_history(s, 1000));
   EXPECT_EQ(scalar(s, "SELECT count(*) || ':' || min(id) || ':' || max(id) FROM file_log"), "1000:501:1500");
   EXPECT_EQ(scalar(s, "SELECT group_concat(id) FROM (SELECT id FROM jobs ORDER BY id)"), "recent,waiting");
+  EXPECT_EQ(scalar(s, "SELECT group_concat(job_id) FROM (SELECT job_id FROM job_settings ORDER BY job_id)"),
+            "recent,waiting");
   EXPECT_EQ(scalar(s, "SELECT group_concat(id || state || coalesce(job_id, '-')) FROM undo_entries"),
             "1expired-,2done-,3undone-");
   EXPECT_EQ(scalar(s, "SELECT updated_at FROM undo_entries WHERE id = 1"), std::to_string(100 * day));

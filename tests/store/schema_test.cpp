@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "store/jobs.h"
 #include "store/migrations.h"
 #include "store/store.h"
 #include "test_util.h"
@@ -14,17 +15,17 @@ namespace {
 using test::scalar;
 using test::sqlite_cli;
 
-TEST(Schema, NewFileComesOutAtVersion40InWal) {
+TEST(Schema, NewFileComesOutAtVersion42InWal) {
   test::StoreFile f;
-  EXPECT_EQ(scalar(f.store, "PRAGMA user_version"), "40");
+  EXPECT_EQ(scalar(f.store, "PRAGMA user_version"), "42");
   // An independent reader sees what the store wrote.
-  EXPECT_EQ(sqlite_cli(f.host, "PRAGMA user_version;"), "40");
+  EXPECT_EQ(sqlite_cli(f.host, "PRAGMA user_version;"), "42");
   EXPECT_EQ(sqlite_cli(f.host, "PRAGMA journal_mode;"), "wal");
   EXPECT_EQ(sqlite_cli(f.host, "SELECT group_concat(name, ' ') FROM (SELECT name FROM sqlite_schema "
                                "WHERE type = 'table' ORDER BY name);"),
             "aliases collection_items collections custom_values favorites file_log filters folder_formats "
-            "folder_visits ftp_folders ftp_known_hosts ftp_sites jobs label_assignments labels layouts "
-            "rename_history rename_presets settings tab_groups tips tool_presets undo_entries");
+            "folder_visits ftp_folders ftp_known_hosts ftp_sites job_settings jobs label_assignments labels layouts "
+            "rename_history rename_presets settings tab_groups tips tool_presets undo_entries undo_parts");
   EXPECT_EQ(sqlite_cli(f.host, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND sql NOT LIKE '%STRICT%';"),
             "0");
   EXPECT_EQ(sqlite_cli(f.host, "SELECT count(*), min(id), max(id), count(DISTINCT added_in), max(added_in) FROM tips;"),
@@ -109,6 +110,9 @@ TEST(Schema, ChecksKeysAndStrictTypes) {
                                    "VALUES ('delete', '[]', 1, 1)", false},
       {"undo action link", "INSERT INTO undo_entries (action, items, created_at, updated_at) "
                            "VALUES ('link', '[]', 1, 1)", true},
+      {"undo part of no entry", "INSERT INTO undo_parts VALUES (99, 1, 'pairs', '[]')", false},
+      {"undo state outside list", "INSERT INTO undo_entries (action, items, state, created_at, updated_at) "
+                                  "VALUES ('copy', '[]', 'open', 1, 1)", false},
       {"file log result outside list", "INSERT INTO file_log (action, path, result, created_at) "
                                        "VALUES ('copy', 'p', 'OK', 1)", false},
       {"favorite under a missing parent", "INSERT INTO favorites (id, parent_id, name, sort_order, created_at, updated_at) "
@@ -123,8 +127,8 @@ TEST(Schema, ChecksKeysAndStrictTypes) {
              "INSERT INTO filters VALUES ('fi', 'Photos', '{}', 1, 1);"
              "INSERT INTO aliases (name, target, created_at, updated_at) VALUES ('docs', 't', 1, 1);"
              "INSERT INTO labels (id, name, color, position, created_at, updated_at) VALUES ('l', 'Red', '#ff0000', 0, 1, 1);"
-             "INSERT INTO jobs (id, kind, state, queue_key, spec, finished_at, created_at, updated_at) "
-             "VALUES ('j', 'copy', 'done', 'q', '{}', 5, 1, 1);"
+             "INSERT INTO jobs (id, kind, state, queue_key, finished_at, created_at, updated_at) "
+             "VALUES ('j', 'copy', 'done', 'q', 5, 1, 1);"
              "INSERT INTO ftp_folders (id, name, created_at, updated_at) VALUES ('fo', 'F', 1, 1);"
              "INSERT INTO ftp_sites (id, name, protocol, host, port, auth, created_at, updated_at) "
              "VALUES ('s1', 'Work', 'ftp', 'h', 21, 'anonymous', 1, 1);"
@@ -143,8 +147,8 @@ TEST(Schema, DeleteRulesAndRenameHistoryTrigger) {
   test::exec(s,
              "INSERT INTO favorites (id, parent_id, name, sort_order, created_at, updated_at) VALUES "
              "('a', NULL, 'A', 0, 1, 1), ('b', 'a', 'B', 0, 1, 1), ('c', 'b', 'C', 0, 1, 1);"
-             "INSERT INTO jobs (id, kind, state, queue_key, spec, finished_at, created_at, updated_at) "
-             "VALUES ('j', 'copy', 'done', 'q', '{}', 5, 1, 1);"
+             "INSERT INTO jobs (id, kind, state, queue_key, finished_at, created_at, updated_at) "
+             "VALUES ('j', 'copy', 'done', 'q', 5, 1, 1);"
              "INSERT INTO undo_entries (job_id, action, items, created_at, updated_at) VALUES ('j', 'copy', '[]', 1, 1);"
              "INSERT INTO file_log (job_id, action, path, result, created_at) VALUES ('j', 'copy', 'p', 'ok', 1);"
              "INSERT INTO labels (id, name, color, position, created_at, updated_at) VALUES ('l', 'Red', '#ff0000', 0, 1, 1);"
@@ -177,8 +181,9 @@ const std::vector<std::pair<std::string, std::string>> kSampleRows = {
     {"folder_formats", "INSERT INTO folder_formats (id, scope, sections, created_at, updated_at) VALUES "
                        "('ff', 'user_default', '{}', 1, 2)"},
     {"filters", "INSERT INTO filters VALUES ('fi', 'Photos', '{}', 1, 2)"},
+    // A job row as the versions before 41 kept it, its settings in the row.
     {"jobs", "INSERT INTO jobs (id, kind, state, queue_key, spec, finished_at, created_at, updated_at) VALUES "
-             "('j', 'copy', 'done', 'disk:0', '{}', 3, 1, 2)"},
+             "('j', 'copy', 'done', 'disk:0', '{\"sources\":[\"C:\\\\a\"],\"dest\":\"C:\\\\b\"}', 3, 1, 2)"},
     {"undo_entries", "INSERT INTO undo_entries (id, job_id, action, items, state, created_at, updated_at) VALUES "
                      "(7, 'j', 'copy', '[1]', 'undone', 5, 6)"},
     {"file_log", "INSERT INTO file_log (job_id, action, path, dest, result, created_at) VALUES "
@@ -201,6 +206,12 @@ const std::vector<std::pair<std::string, std::string>> kSampleRows = {
     {"custom_values", "INSERT INTO custom_values VALUES ('C:\\X.JPG', x'0102')"},
 };
 
+// From version 41 on, the job's row and its settings apart.
+constexpr const char* kJobWithItsSettings =
+    "INSERT INTO jobs (id, kind, state, queue_key, finished_at, created_at, updated_at) VALUES "
+    "('j', 'copy', 'done', 'disk:0', 3, 1, 2);"
+    "INSERT INTO job_settings VALUES ('j', '{\"sources\":[\"C:\\\\a\"],\"dest\":\"C:\\\\b\"}')";
+
 // The sample rows of the tables present, and the statements that list them.
 struct Samples {
   std::string inserts = "PRAGMA foreign_keys = ON;";
@@ -212,8 +223,13 @@ Samples samples_for(const std::string& present_tables) {
   std::string present = "\n" + present_tables + "\n";
   for (const auto& [table, insert] : kSampleRows) {
     if (present.find("\n" + table + "\n") == std::string::npos) continue;
-    out.inserts += insert + ";";
-    out.dump += "SELECT '" + table + "', * FROM " + table + " ORDER BY 2;";
+    const bool apart = table == "jobs" && present.find("\njob_settings\n") != std::string::npos;
+    out.inserts += (apart ? std::string(kJobWithItsSettings) : insert) + ";";
+    // The job's columns but its settings, which move to a table of their own.
+    std::string columns = table == "jobs" ? "id, kind, state, queue_key, elevated, files_total, bytes_total, files_done, "
+                                            "bytes_done, error, started_at, finished_at, created_at, updated_at"
+                                          : "*";
+    out.dump += "SELECT '" + table + "', " + columns + " FROM " + table + " ORDER BY 2;";
   }
   return out;
 }
@@ -232,8 +248,10 @@ TEST_P(MigrationFrom, KeepsRows) {
   auto s = migrate_store(std::move(conn));
   ASSERT_TRUE(s) << s.error().text();
   auto lock = lock_store(*s);
-  EXPECT_EQ(test::dump(lock.conn(), "PRAGMA user_version; SELECT count(*) FROM tips; PRAGMA foreign_key_check;"), "40\n65");
+  EXPECT_EQ(test::dump(lock.conn(), "PRAGMA user_version; SELECT count(*) FROM tips; PRAGMA foreign_key_check;"), "42\n65");
   EXPECT_EQ(test::dump(lock.conn(), rows.dump), before);
+  if (GetParam() > 0)
+    EXPECT_EQ(test::dump(lock.conn(), "SELECT * FROM job_settings"), R"(j|{"sources":["C:\\a"],"dest":"C:\\b"})");
   // The rebuilt undo table accepts every action of the newest list.
   EXPECT_TRUE(lock->exec("INSERT INTO undo_entries (action, items, created_at, updated_at) VALUES ('link', '[]', 1, 1)"));
 }
@@ -242,7 +260,7 @@ INSTANTIATE_TEST_SUITE_P(EveryEarlierVersion, MigrationFrom, ::testing::Range(ui
 
 // The same through real files, read back by the sqlite3 tool.
 TEST(Migration, FileFromOlderVersionsReadByCli) {
-  for (uint32_t v : {0u, 5u, 21u}) {
+  for (uint32_t v : {0u, 5u, 21u, 40u}) {
     SCOPED_TRACE("from version " + std::to_string(v));
     orv::test::TempDir dir;
     std::string db = dir.host_path("orvanel.db");
@@ -252,14 +270,24 @@ TEST(Migration, FileFromOlderVersionsReadByCli) {
     std::string before = sqlite_cli(db, rows.dump);
     auto s = open_store(db);
     ASSERT_TRUE(s) << s.error().text();
-    EXPECT_EQ(sqlite_cli(db, "PRAGMA user_version; PRAGMA journal_mode;"), "40\nwal");
+    EXPECT_EQ(sqlite_cli(db, "PRAGMA user_version; PRAGMA journal_mode;"), "42\nwal");
     EXPECT_EQ(sqlite_cli(db, rows.dump), before);
     EXPECT_EQ(sqlite_cli(db, "PRAGMA integrity_check; PRAGMA foreign_key_check;"), "ok");
+    if (v == 0) continue;
+    // The job keeps its settings and the rows that name it; the store reads the undo entry back.
+    EXPECT_EQ(sqlite_cli(db, "SELECT job_id || ' ' || settings FROM job_settings;"),
+              R"(j {"sources":["C:\\a"],"dest":"C:\\b"})");
+    auto entries = store_list_undo_entries(*s, 10);
+    ASSERT_TRUE(entries);
+    ASSERT_EQ(entries->size(), 1u);
+    EXPECT_EQ((*entries)[0].job_id, "j");
+    EXPECT_EQ((*entries)[0].items, nlohmann::json::array({1}));
+    EXPECT_EQ((*entries)[0].state, "undone");
   }
 }
 
 TEST(Migration, NewerVersionOpensUnchanged) {
-  for (const char* version : {"41", "-1"}) {
+  for (const char* version : {"43", "-1"}) {
     orv::test::TempDir dir;
     std::string db = dir.host_path("orvanel.db");
     test::make_database_at(db, kSchemaVersion);
@@ -285,7 +313,7 @@ TEST(Migration, FailingScriptKeepsEarlierOnesAndIsRetried) {
   sqlite_cli(db, "DROP TABLE tab_groups;");
   auto again = open_store(db);
   ASSERT_TRUE(again) << again.error().text();
-  EXPECT_EQ(scalar(*again, "PRAGMA user_version"), "40");
+  EXPECT_EQ(scalar(*again, "PRAGMA user_version"), "42");
 }
 
 TEST(Migration, SevenGetsEachLaterScriptOnce) {

@@ -16,7 +16,7 @@ class Database(AppTest):
     def test_a_new_database_is_created_at_version_40_in_wal(self):
         db = self.home.path("new", "orv.db")
         proc = self.home.start_ready(env=self.home.env(ORVANEL_DB=db))
-        self.assertEqual(sqlite(db, "pragma user_version"), "40")
+        self.assertEqual(sqlite(db, "pragma user_version"), "42")
         self.assertEqual(sqlite(db, "pragma journal_mode"), "wal")
         self.home.stop(proc)
 
@@ -48,8 +48,8 @@ class Database(AppTest):
     def test_a_job_left_running_reads_interrupted(self):
         db = self.home.path("jobs.db")
         self.home.stop(self.home.start_ready(env=self.home.env(ORVANEL_DB=db)))
-        sqlite(db, "insert into jobs (id, kind, state, queue_key, spec, created_at, updated_at) "
-                   "values ('j1', 'copy', 'running', 'other', '{}', 1, 1)")
+        sqlite(db, "insert into jobs (id, kind, state, queue_key, created_at, updated_at) "
+                   "values ('j1', 'copy', 'running', 'other', 1, 1)")
         proc = self.home.start_ready(env=self.home.env(ORVANEL_DB=db))
         self.assertEqual(sqlite(db, "select state, error from jobs where id = 'j1'"), "aborted|interrupted")
         self.home.stop(proc)
