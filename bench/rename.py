@@ -2,7 +2,9 @@
 """The batch rename dialog in an offscreen window of the program (Release):
 - 20,000 files selected, the pattern "Holiday [#]" typed key by key: the
   slowest key, from the field's change until the window drew the new
-  preview, must stay within 100 ms (no peer: a limit);
+  preview, must stay within 100 ms (no peer: a limit); with it, the slowest
+  time the UI thread spent on a key itself (the preview is planned on a
+  worker);
 - 5,000 files renamed by the dialog as one rename job, from the press of
   Rename until the job has ended, against a shell loop of `mv` giving the
   same names. Checked first: the preview's rows and last name, and the same
@@ -24,10 +26,12 @@ with Bench("rename") as b:
     text = preview.output(b.work / "o").decode()
     b.check(f"rows={PREVIEW_FILES} " in text and f"last=Holiday {PREVIEW_FILES}.jpg" in text,
             f"{PREVIEW_FILES:,} preview rows, the last one Holiday {PREVIEW_FILES}.jpg")
-    t = take_turns([preview])
+    typing = Cmd("typing", [prog, "preview", many], own_time=r"^max_ui_s=([0-9.]+)$")
+    t = take_turns([preview, typing])
     slowest = max(t["preview"].times)
     b.figure(f"slowest key of the preview over {PREVIEW_FILES:,} files", t["preview"],
              note=f"limit 0.1 s: {'met' if slowest <= 0.1 else 'MISSED'} (worst turn {slowest * 1000:.0f} ms)")
+    b.figure(f"slowest key's own time on the UI thread, {PREVIEW_FILES:,} files", t["typing"])
 
     def fresh(root):
         def prepare():

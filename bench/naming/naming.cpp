@@ -3,9 +3,10 @@
 //   orv_bench_naming preview <folder>          every file selected, the rename dialog open,
 //                                              then a pattern typed key by key
 //   orv_bench_naming apply <folder>            every file renamed by one rename job
-// preview prints one "key_ms=" line per keystroke (from the field's change
-// until the next frame of the window is drawn), then "rows=", "median_ms=" and
-// "max_ms=" (and "max_s=" for the harness); apply prints "seconds" from the press of Rename to the job's end,
+// preview prints one line per keystroke: "key_ms=" from the field's change
+// until the window has drawn the preview planned for it, "ui_ms=" the time
+// the UI thread spent on the change itself; then "rows=", "median_ms=" and
+// "max_ms=" (and "max_s=", "max_ui_s=" for the harness); apply prints "seconds" from the press of Rename to the job's end,
 // and the job's text.
 #include <fcntl.h>
 #include <unistd.h>
@@ -61,6 +62,12 @@ bool next_frame(QQuickWindow& view) {
   return drawn;
 }
 
+// Runs the event loop, sleeping between events, until the rename dialog
+// shows the preview of its fields.
+void wait_for_preview(app::WindowState& window) {
+  while (!app::rename_preview_settled(window)) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -102,6 +109,7 @@ int main(int argc, char** argv) {
   s->set_companions(false);
   s->set_recursive(false);
   emit s->changed();
+  wait_for_preview(window);
   next_frame(*view);
   // The figures first; then the window goes while the application still lives
   // (left to the application's end, its teardown could crash and lose them).
@@ -115,29 +123,36 @@ int main(int argc, char** argv) {
   };
 
   if (cmd == "preview") {
-    // "Holiday [#]" typed a key at a time; each key changes the field.
+    // "Holiday [#]" typed a key at a time; each key changes the field, and the
+    // next key comes once its preview is drawn. Per key: the time the UI
+    // thread took for the key itself, and the time until the preview shows.
     const QString typed = QStringLiteral("Holiday [#]");
-    std::vector<double> ms;
+    std::vector<double> ms, ui_ms;
     for (qsizetype k = 1; k <= typed.size(); ++k) {
       QElapsedTimer clock;
       clock.start();
       s->set_new_pattern(typed.left(k));
       emit s->changed();
+      ui_ms.push_back(double(clock.nsecsElapsed()) / 1e6);
+      wait_for_preview(window);
       next_frame(*view);
       ms.push_back(double(clock.nsecsElapsed()) / 1e6);
-      std::printf("key_ms=%.2f\n", ms.back());
+      std::printf("key_ms=%.2f ui_ms=%.2f\n", ms.back(), ui_ms.back());
     }
     auto rows = static_cast<ui::RecordListModel<ui::RenamePreviewItem>*>(s->rows());
     std::printf("rows=%d summary=%s last=%s\n", rows ? rows->rowCount() : -1, s->summary().toUtf8().constData(),
                 rows && rows->rowCount() ? rows->rows().back().new_name.toUtf8().constData() : "");
     std::sort(ms.begin(), ms.end());
-    std::printf("median_ms=%.2f\nmax_ms=%.2f\nmax_s=%.6f\n", ms[ms.size() / 2], ms.back(), ms.back() / 1000);
+    std::sort(ui_ms.begin(), ui_ms.end());
+    std::printf("median_ms=%.2f\nmax_ms=%.2f\nmax_s=%.6f\nmax_ui_s=%.6f\n", ms[ms.size() / 2], ms.back(),
+                ms.back() / 1000, ui_ms.back() / 1000);
     return finish(0);
   }
 
   // Rename: the new names "Holiday 1.jpg" ... by one job, until it ends.
   s->set_new_pattern(QStringLiteral("Holiday [#]"));
   emit s->changed();
+  wait_for_preview(window);
   if (!s->rename_ready()) return 1;
   QElapsedTimer clock;
   clock.start();

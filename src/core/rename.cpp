@@ -103,8 +103,18 @@ std::expected<CompiledPattern, std::string> compile_rename_pattern(const RenameS
   return SearchPattern{std::move(*re)};
 }
 
-std::optional<std::string> apply_rename_spec(const RenameSpec& spec, const CompiledPattern& compiled,
+std::expected<CompiledRename, std::string> compile_rename(const RenameSpec& spec) {
+  auto pattern = compile_rename_pattern(spec);
+  if (!pattern) return std::unexpected(std::move(pattern.error()));
+  CompiledRename out{std::move(*pattern)};
+  out.tidies_spaces = rename_spec_uses_metadata(spec);
+  out.appends_number = spec.number && to_lower_full(spec.new_).find("[#]") == std::string::npos;
+  return out;
+}
+
+std::optional<std::string> apply_rename_spec(const RenameSpec& spec, const CompiledRename& rule,
                                              const RenameSource& source, std::string_view number_text) {
+  const CompiledPattern& compiled = rule.pattern;
   std::string_view name = source.name;
   auto [stem, ext] = spec.ignore_ext ? split_name_ext(name, source.is_folder)
                                      : std::pair<std::string_view, std::string_view>{name, {}};
@@ -140,12 +150,14 @@ std::optional<std::string> apply_rename_spec(const RenameSpec& spec, const Compi
     }
   }
 
-  if (rename_spec_uses_metadata(spec)) new_stem = tidy_spaces(new_stem);
-  if (spec.number && to_lower_full(spec.new_).find("[#]") == std::string::npos) {
+  if (rule.tidies_spaces) new_stem = tidy_spaces(new_stem);
+  if (rule.appends_number) {
     new_stem += ' ';
     new_stem += number_text;
   }
-  return apply_case_change(new_stem + std::string(ext), spec.case_, source.is_folder);
+  new_stem += ext;
+  if (spec.case_ == CaseChange::keep) return new_stem;
+  return apply_case_change(new_stem, spec.case_, source.is_folder);
 }
 
 std::string_view rename_mode_label(RenameMode mode) {

@@ -74,9 +74,18 @@ using CompiledPattern = std::variant<NoPattern, WholeNamePattern, SearchPattern>
 // Compiles `old` once per plan; the failure text is for the user.
 std::expected<CompiledPattern, std::string> compile_rename_pattern(const RenameSpec& spec);
 
+// The rule made ready for many items: the pattern compiled, and what the new
+// text asks of every name worked out once.
+struct CompiledRename {
+  CompiledPattern pattern;
+  bool tidies_spaces = false;   // the new text holds detail codes
+  bool appends_number = false;  // numbered, and the new text has no "[#]"
+};
+std::expected<CompiledRename, std::string> compile_rename(const RenameSpec& spec);
+
 // The new full name of the source, or none when the pattern does not match.
 // `number_text` is the item's number, already padded.
-std::optional<std::string> apply_rename_spec(const RenameSpec& spec, const CompiledPattern& compiled,
+std::optional<std::string> apply_rename_spec(const RenameSpec& spec, const CompiledRename& compiled,
                                              const RenameSource& source, std::string_view number_text);
 
 // "\N" (one or more digits) becomes "${N}"; everything else is copied.

@@ -1,7 +1,10 @@
 #include "core/rename_plan.h"
 
 #include <algorithm>
+#include <deque>
+#include <unordered_map>
 #include <optional>
+#include <utility>
 #include <unordered_set>
 
 #include "core/filter_text.h"
@@ -63,8 +66,11 @@ class KeyMaker {
       folder_ = folder;
       prefix_ = to_upper_full(join_path(folder, ""));
     }
-    std::string key = *prefix_;
-    key += to_upper_full(name);
+    if (!is_ascii(name)) return *prefix_ + to_upper_full(name);
+    std::string key;
+    key.reserve(prefix_->size() + name.size());
+    key += *prefix_;
+    for (char c : name) key += (c >= 'a' && c <= 'z') ? char(c - 32) : c;
     return key;
   }
 
@@ -73,36 +79,50 @@ class KeyMaker {
   mutable std::optional<std::string> prefix_;
 };
 
+// An item as it was before the clash test changed it: its state, message
+// and, when it was numbered, its new name.
+struct SettledItem {
+  size_t index = 0;
+  RenameRowState state = RenameRowState::ToRename;
+  std::string message;
+  std::optional<std::string> new_name;
+};
+
 // The clash test of the second pass.
 class ClashTest {
  public:
   // `kept`: old names known to stay although their items were to be renamed;
   // `old_keys`: the key of each item's old path.
-  ClashTest(const RenamePlan& plan, const std::vector<std::string>& old_keys, const PathExistsFn& exists,
-            const TextSet& kept, const KeyMaker& key_of)
-      : exists_(exists), key_of_(key_of) {
-    staying_.reserve(old_keys.size());
-    leaving_.reserve(old_keys.size());
-    given_.reserve(old_keys.size());
-    for (size_t i = 0; i < plan.items.size() && i < old_keys.size(); ++i) {
-      bool leaves = plan.items[i].state == RenameRowState::ToRename && !kept.contains(old_keys[i]);
-      (leaves ? leaving_ : staying_).insert(old_keys[i]);
+  // `states`: each item's state after the first pass.
+  ClashTest(const std::vector<RenameRowState>& states, const std::vector<std::string>& old_keys,
+            const PathExistsFn& exists, const TextSet& kept, const KeyMaker& key_of)
+      : exists_(exists),
+        key_of_(key_of),
+        given_message_(tr("Another item gets this name")),
+        there_message_(tr("An item with this name already exists")) {
+    keys_.reserve(old_keys.size() * 2);
+    for (size_t i = 0; i < states.size() && i < old_keys.size(); ++i) {
+      bool leaves = states[i] == RenameRowState::ToRename && (kept.empty() || !kept.contains(old_keys[i]));
+      keys_[old_keys[i]] |= leaves ? kLeaves : kStays;
     }
   }
 
-  bool taken(std::string_view folder, std::string_view new_name, const std::string& old_key) const {
+  bool taken(std::string_view folder, std::string_view new_name, const std::string& old_key) {
     const std::string folder_text(folder);
     return taken_key(folder_text, new_name, key_of_(folder_text, new_name), old_key);
   }
 
-  // Tests one ToRename item, numbering or marking it as a clash.
-  void settle(RenamePlanItem& item, const RenameSource& source, const std::string& old_key, bool auto_number) {
+  // Tests one ToRename item, numbering or marking it as a clash; what it was
+  // goes to `changed` before it changes.
+  void settle(RenamePlanItem& item, size_t index, const RenameSource& source, const std::string& old_key,
+              bool auto_number, std::vector<SettledItem>& changed) {
     if (item.state != RenameRowState::ToRename) return;
     std::string new_key = key_of_(source.folder, item.new_name);
     if (!taken_key(source.folder, item.new_name, new_key, old_key)) {
-      given_.insert(std::move(new_key));
+      give(std::move(new_key));
       return;
     }
+    changed.push_back(SettledItem{index, item.state, std::move(item.message), std::nullopt});
     if (auto_number && !item.edited) {
       auto numbered = free_name(item.new_name, source.is_folder,
                                 [&](std::string_view candidate) -> sys::Result<bool> {
@@ -110,31 +130,59 @@ class ClashTest {
                                 });
       if (numbered) {
         item.message = fill_placeholders(translate("", "Numbered: {0} is taken"), {item.new_name});
-        item.new_name = std::move(*numbered);
-        given_.insert(key_of_(source.folder, item.new_name));
+        changed.back().new_name = std::exchange(item.new_name, std::move(*numbered));
+        give(key_of_(source.folder, item.new_name));
         // Numbered back onto its own name: nothing is renamed.
         if (item.new_name == item.old_name) item.state = RenameRowState::Unchanged;
         return;
       }
     }
-    item.message = std::string(given_.contains(new_key) ? tr("Another item gets this name")
-                                                        : tr("An item with this name already exists"));
+    item.message = std::string(bits(new_key) & kGiven ? given_message_ : there_message_);
     item.state = RenameRowState::Clash;
   }
 
+  // Whether a name was taken as free because the item at it was leaving: an
+  // item there that turns out to stay changes this test's answers.
+  bool counted_as_freed(std::string_view old_key) const { return bits(old_key) & kFreed; }
+
  private:
-  bool taken_key(const std::string& folder, std::string_view new_name, const std::string& key,
-                 const std::string& old_key) const {
-    // The item's own name is never taken for it, even where it stays.
-    if (given_.contains(key) || (key != old_key && staying_.contains(key))) return true;
-    return key != old_key && !leaving_.contains(key) && exists_ && exists_(join_path(folder, new_name));
+  // What a key stands for: old names that stay or leave, new names given.
+  enum : uint8_t { kStays = 1, kLeaves = 2, kGiven = 4, kFreed = 8 };
+
+  uint8_t bits(std::string_view key) const {
+    auto it = keys_.find(key);
+    return it == keys_.end() ? 0 : it->second;
   }
 
-  using KeyViews = std::unordered_set<std::string_view, TextHash>;
+  void give(std::string key) {
+    auto it = keys_.find(key);
+    if (it == keys_.end()) {
+      given_.push_back(std::move(key));
+      it = keys_.emplace(given_.back(), 0).first;
+    }
+    it->second |= kGiven;
+  }
+
+  bool taken_key(const std::string& folder, std::string_view new_name, const std::string& key,
+                 const std::string& old_key) {
+    // The item's own name is never taken for it, even where it stays.
+    auto it = keys_.find(key);
+    const uint8_t b = it == keys_.end() ? 0 : it->second;
+    if ((b & kGiven) || (key != old_key && (b & kStays))) return true;
+    if (key == old_key) return false;
+    if (b & kLeaves) {
+      it->second |= kFreed;
+      return false;
+    }
+    return exists_ && exists_(join_path(folder, new_name));
+  }
+
   const PathExistsFn& exists_;
   const KeyMaker& key_of_;
-  KeyViews staying_, leaving_;  // views of the old keys, which outlive the test
-  TextSet given_;
+  const std::string_view given_message_, there_message_;
+  // Views of the old keys (which outlive the test) and of the given ones.
+  std::unordered_map<std::string_view, uint8_t, TextHash> keys_;
+  std::deque<std::string> given_;  // keeps its strings in place
 };
 
 }  // namespace
@@ -158,10 +206,10 @@ std::string rename_number_text(int64_t number, uint8_t width) {
 
 RenamePlan plan_rename(const RenameSpec& spec, const std::vector<RenameSource>& sources,
                        const std::map<size_t, std::string>& typed, const std::set<size_t>& left_out,
-                       const PathExistsFn& path_exists) {
+                       const PathExistsFn& path_exists, std::stop_token stop) {
   RenamePlan plan;
   plan.items.reserve(sources.size());
-  auto compiled = compile_rename_pattern(spec);
+  auto compiled = compile_rename(spec);
   if (!compiled) {
     plan.error = compiled.error();
     for (const auto& s : sources) plan.items.push_back(new_rename_item(s.name, s.name, RenameRowState::Unchanged, ""));
@@ -172,9 +220,12 @@ RenamePlan plan_rename(const RenameSpec& spec, const std::vector<RenameSource>& 
   std::vector<size_t> companions;  // items that follow their main item's name
   int64_t numbered = 0;
   for (size_t i = 0; i < sources.size(); ++i) {
+    if (stop.stop_requested()) return plan;
     const RenameSource& src = sources[i];
-    RenamePlanItem item = new_rename_item(src.name, src.name, RenameRowState::Unchanged, "");
+    RenamePlanItem item;
+    item.old_name = src.name;
     if (left_out.contains(i)) {
+      item.new_name = src.name;
       item.state = RenameRowState::LeftOut;
     } else if (auto t = typed.find(i); t != typed.end()) {
       item.new_name = t->second;
@@ -182,6 +233,7 @@ RenamePlan plan_rename(const RenameSpec& spec, const std::vector<RenameSource>& 
       item.state = changed_state(item);
     } else if (src.companion_of && *src.companion_of < i) {
       const size_t j = *src.companion_of;
+      item.new_name = src.name;
       item.message = fill_placeholders(translate("", "Goes with {0}"), {sources[j].name});
       if (plan.items[j].state == RenameRowState::ToRename) {
         item.new_name = companion_name(sources[j], plan.items[j].new_name, src);
@@ -192,6 +244,7 @@ RenamePlan plan_rename(const RenameSpec& spec, const std::vector<RenameSource>& 
       int64_t number = saturating_add(spec.number_start, saturating_mul(numbered, spec.number_step));
       auto name = apply_rename_spec(spec, *compiled, src, rename_number_text(number, spec.number_width));
       if (!name) {
+        item.new_name = src.name;
         item.state = RenameRowState::NotMatched;
         item.message = std::string(tr("The pattern doesn't match"));
       } else {
@@ -208,23 +261,32 @@ RenamePlan plan_rename(const RenameSpec& spec, const std::vector<RenameSource>& 
   // companion's main item comes earlier and is settled by then: the companion
   // takes the main item's final name (numbering included) and is tested too.
   // An item that ends up staying (a clash, numbered back onto its own name, a
-  // companion whose main item stays) frees no name: the pass runs again with
-  // its name kept, until every name counted as freed really is.
+  // companion whose main item stays) frees no name: the pass runs again from
+  // the first pass's items with its name kept, until every name counted as
+  // freed really is. The pass works on the items in place and keeps the ones
+  // it changed as they were, so that it can start again.
   const KeyMaker key_of;
   std::vector<std::string> old_keys;
+  std::vector<RenameRowState> first_states;
   old_keys.reserve(sources.size());
-  for (size_t i = 0; i < plan.items.size(); ++i) old_keys.push_back(key_of(sources[i].folder, plan.items[i].old_name));
+  first_states.reserve(sources.size());
+  for (size_t i = 0; i < plan.items.size(); ++i) {
+    old_keys.push_back(key_of(sources[i].folder, plan.items[i].old_name));
+    first_states.push_back(plan.items[i].state);
+  }
   TextSet kept;
+  std::vector<SettledItem> changed;
   for (;;) {
-    RenamePlan settled = plan;
-    ClashTest clash(settled, old_keys, path_exists, kept, key_of);
+    ClashTest clash(first_states, old_keys, path_exists, kept, key_of);
     size_t next_companion = 0;
-    for (size_t i = 0; i < settled.items.size(); ++i) {
-      RenamePlanItem& item = settled.items[i];
+    for (size_t i = 0; i < plan.items.size(); ++i) {
+      if (stop.stop_requested()) return plan;
+      RenamePlanItem& item = plan.items[i];
       if (next_companion < companions.size() && companions[next_companion] == i) {
+        // Made again from its main item on every pass.
         ++next_companion;
         const size_t j = *sources[i].companion_of;
-        const RenamePlanItem& main = settled.items[j];
+        const RenamePlanItem& main = plan.items[j];
         item.new_name = item.old_name;
         item.state = RenameRowState::Unchanged;
         item.message = fill_placeholders(translate("", "Goes with {0}"), {sources[j].name});
@@ -233,13 +295,23 @@ RenamePlan plan_rename(const RenameSpec& spec, const std::vector<RenameSource>& 
         item.state = changed_state(item);
         check_new_name(item);
       }
-      clash.settle(item, sources[i], old_keys[i], spec.auto_number);
+      clash.settle(item, i, sources[i], old_keys[i], spec.auto_number, changed);
     }
-    bool more_kept = false;
-    for (size_t i = 0; i < settled.items.size(); ++i)
-      if (plan.items[i].state == RenameRowState::ToRename && settled.items[i].state != RenameRowState::ToRename)
-        more_kept |= kept.insert(old_keys[i]).second;
-    if (!more_kept) return settled;
+    // Another pass only when a name that stays now was counted as freed:
+    // otherwise it would give the same answers.
+    bool again = false;
+    for (size_t i = 0; i < plan.items.size(); ++i)
+      if (first_states[i] == RenameRowState::ToRename && plan.items[i].state != RenameRowState::ToRename &&
+          kept.insert(old_keys[i]).second)
+        again |= clash.counted_as_freed(old_keys[i]);
+    if (!again) return plan;
+    for (auto it = changed.rbegin(); it != changed.rend(); ++it) {
+      RenamePlanItem& item = plan.items[it->index];
+      item.state = it->state;
+      item.message = std::move(it->message);
+      if (it->new_name) item.new_name = std::move(*it->new_name);
+    }
+    changed.clear();
   }
 }
 

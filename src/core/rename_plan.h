@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -45,10 +46,11 @@ RenamePlanItem new_rename_item(std::string_view old_name, std::string_view new_n
 using PathExistsFn = std::function<bool(std::string_view path)>;
 
 // `typed` maps a row to the full new name typed for it; `left_out` holds the
-// rows the user left out.
+// rows the user left out. Once `stop` is asked, the plan ends where it is
+// (unfinished: for no use).
 RenamePlan plan_rename(const RenameSpec& spec, const std::vector<RenameSource>& sources,
                        const std::map<size_t, std::string>& typed, const std::set<size_t>& left_out,
-                       const PathExistsFn& path_exists);
+                       const PathExistsFn& path_exists, std::stop_token stop = {});
 
 bool rename_plan_can_apply(const RenamePlan& plan);
 size_t rename_plan_count(const RenamePlan& plan, RenameRowState state);

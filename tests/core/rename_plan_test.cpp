@@ -147,6 +147,17 @@ TEST_F(RenamePlanTest, NamesThatStayAreNotGivenAgain) {
   p = plan(spec, before, {{0, "x (2).xmp"}});
   EXPECT_EQ(states(p), (std::vector<S>{S::Clash, S::Unchanged, S::Unchanged}));
 
+  // A name numbered before a later item turned out to stay is numbered again
+  // from the name it wanted: "c (2).txt" stays, so "c (3).txt".
+  dir.write("c.txt", "x");
+  dir.write("z.txt", "x");
+  auto renumbered = sources({"a.txt", "c (2).txt"});
+  p = plan({.mode = RenameMode::find_replace, .old = "a", .new_ = "c", .auto_number = true}, renumbered,
+           {{1, "z.txt"}});
+  EXPECT_EQ(new_names(p), (std::vector<std::string>{"c (3).txt", "z.txt"}));
+  EXPECT_EQ(states(p), (std::vector<S>{S::ToRename, S::Clash}));
+  EXPECT_EQ(p.items[0].message, "Numbered: c.txt is taken");
+
   // A clashing item stays where it is too.
   spec.auto_number = false;
   auto clash = sources({"v.jpg", "x (2).jpg"});

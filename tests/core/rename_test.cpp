@@ -14,7 +14,7 @@ RenameSource src(const char* name, bool folder = false) {
 }
 
 std::optional<std::string> rename_one(const RenameSpec& spec, const RenameSource& s, const char* number = "1") {
-  auto compiled = compile_rename_pattern(spec);
+  auto compiled = compile_rename(spec);
   EXPECT_TRUE(compiled) << (compiled ? "" : compiled.error());
   if (!compiled) return std::nullopt;
   return apply_rename_spec(spec, *compiled, s, number);

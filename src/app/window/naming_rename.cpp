@@ -5,8 +5,12 @@
 #include <QImageReader>
 #include <QTimer>
 #include <algorithm>
+#include <memory>
+#include <mutex>
+#include <stop_token>
 
 #include "app/settings.h"
+#include "app/ui_thread.h"
 #include "app/window/display_rows.h"
 #include "app/window/inline_rename_check.h"
 #include "app/window/naming_state.h"
@@ -134,15 +138,10 @@ class PreviewRows : public ui::RecordListModel<ui::RenamePreviewItem> {
   }
 };
 
-void show_preview(WindowState& w) {
-  NamingState& n = naming_of(w);
-  if (!n.rename) return;
-  ui::RenameState* s = rename_ui(w);
-  RenamePathProbe exists;
-  const RenameView view = show_rename_preview(*n.rename, std::ref(exists));
+std::vector<ui::RenamePreviewItem> preview_items(const std::vector<RenamePreviewLine>& lines) {
   std::vector<ui::RenamePreviewItem> rows;
-  rows.reserve(view.rows.size());
-  for (const RenamePreviewLine& line : view.rows) {
+  rows.reserve(lines.size());
+  for (const RenamePreviewLine& line : lines) {
     ui::RenamePreviewItem r;
     r.new_name = qt_text(line.new_name);
     r.note = qt_text(line.note);
@@ -151,21 +150,126 @@ void show_preview(WindowState& w) {
     r.typed = line.typed;
     rows.push_back(std::move(r));
   }
-  if (auto* model = dynamic_cast<PreviewRows*>(s->rows())) {
-    model->update(std::move(rows));
-  } else {
-    auto* fresh = new PreviewRows(s);
-    fresh->set_rows(std::move(rows));
-    QAbstractItemModel* old = s->rows();
-    s->set_rows(fresh);
-    if (old) old->deleteLater();
+  return rows;
+}
+
+// The dialog shows the session as it is; the preview's rows when given.
+void put_view(WindowState& w, std::optional<std::vector<ui::RenamePreviewItem>> rows) {
+  NamingState& n = naming_of(w);
+  if (!n.rename) return;
+  ui::RenameState* s = rename_ui(w);
+  if (rows) {
+    if (auto* model = dynamic_cast<PreviewRows*>(s->rows())) {
+      model->update(std::move(*rows));
+    } else {
+      auto* fresh = new PreviewRows(s);
+      fresh->set_rows(std::move(*rows));
+      QAbstractItemModel* old = s->rows();
+      s->set_rows(fresh);
+      if (old) old->deleteLater();
+    }
   }
+  const RenameView view = rename_view(*n.rename);
   s->set_summary(qt_text(view.summary));
   s->set_pattern_message(qt_text(view.error));
   s->set_rename_ready(view.can_rename);
   s->set_undo_ready(view.can_undo);
   s->set_selected_row(view.selected_row);
   s->set_case_label(qt_text(translate("", view.case_label)));
+}
+
+// A planned preview came back to the UI thread: shown when it is the last asked for.
+void put_planned_preview(WindowState& w, PlannedRenamePreview planned, std::vector<ui::RenamePreviewItem> rows) {
+  NamingState& n = naming_of(w);
+  if (!n.rename || !take_rename_preview(*n.rename, std::move(planned))) return;
+  put_view(w, std::move(rows));
+}
+
+}  // namespace
+
+// Plans one window's rename previews on a worker thread, the newest first: a
+// preview asked for while another is planned stops that one, and one that
+// waits is replaced by a newer one. Only finished previews come back.
+class RenamePreviewWorker : public std::enable_shared_from_this<RenamePreviewWorker> {
+ public:
+  explicit RenamePreviewWorker(uint64_t window_key) : window_key_(window_key) {}
+
+  // False when no thread could start for it (nothing is planned).
+  bool ask(RenamePreviewRequest request) {
+    std::lock_guard hold(lock_);
+    waiting_ = std::move(request);
+    planning_.request_stop();
+    if (running_) return true;
+    running_ = true;
+    if (start_worker([self = shared_from_this()] { self->run(); })) return true;
+    running_ = false;
+    waiting_.reset();
+    return false;
+  }
+
+  // Nothing asked so far is wanted any more.
+  void stop() {
+    std::lock_guard hold(lock_);
+    waiting_.reset();
+    planning_.request_stop();
+  }
+
+ private:
+  void run() {
+    for (;;) {
+      RenamePreviewRequest request;
+      std::stop_token stop;
+      {
+        std::lock_guard hold(lock_);
+        if (!waiting_) {
+          running_ = false;
+          return;
+        }
+        request = std::move(*waiting_);
+        waiting_.reset();
+        planning_ = std::stop_source();
+        stop = planning_.get_token();
+      }
+      RenamePathProbe exists;
+      PlannedRenamePreview planned = plan_rename_preview(request, std::ref(exists), stop);
+      if (stop.stop_requested()) continue;
+      std::vector<ui::RenamePreviewItem> rows = preview_items(planned.lines);
+      planned.lines.clear();
+      post_to_window(window_key_, [planned = std::move(planned), rows = std::move(rows)](WindowState& w) mutable {
+        put_planned_preview(w, std::move(planned), std::move(rows));
+      });
+    }
+  }
+
+  const uint64_t window_key_;
+  std::mutex lock_;
+  std::optional<RenamePreviewRequest> waiting_;
+  std::stop_source planning_;  // of the preview being planned
+  bool running_ = false;
+};
+
+namespace {
+
+// Plans the preview of the dialog as it is now, here, and shows it.
+void plan_preview_now(WindowState& w) {
+  NamingState& n = naming_of(w);
+  if (!n.rename) return;
+  if (n.preview_worker) n.preview_worker->stop();
+  RenamePathProbe exists;
+  PlannedRenamePreview planned = plan_rename_preview(ask_rename_preview(*n.rename), std::ref(exists));
+  std::vector<ui::RenamePreviewItem> rows = preview_items(planned.lines);
+  take_rename_preview(*n.rename, std::move(planned));
+  put_view(w, std::move(rows));
+}
+
+// A new preview for the dialog as it is now: planned on the worker, while the
+// dialog shows the rest of the session at once.
+void show_preview(WindowState& w) {
+  NamingState& n = naming_of(w);
+  if (!n.rename) return;
+  if (!n.preview_worker) n.preview_worker = std::make_shared<RenamePreviewWorker>(w.window_key);
+  if (!n.preview_worker->ask(ask_rename_preview(*n.rename))) return plan_preview_now(w);
+  put_view(w, std::nullopt);
 }
 
 void refresh_preview(WindowState& w) {
@@ -185,7 +289,9 @@ void load_rename_spec(WindowState& w, const core::RenameSpec& spec) {
 }
 
 void close_dialog(WindowState& w) {
-  naming_of(w).rename.reset();
+  NamingState& n = naming_of(w);
+  if (n.preview_worker) n.preview_worker->stop();
+  n.rename.reset();
   rename_ui(w)->set_open(false);
   if (w.displays.empty()) return;
   tab_rebuild_rows(*pane_active_tab(w, w.active_display));
@@ -507,6 +613,8 @@ void run_batch_rename(WindowState& w, int action) {
   records::serialize_rename_spec(spec_text, n.rename->spec);
   note_incidental("rename.last", set_setting_text("rename.last", spec_text));
   if (action == 1 || action == 2) {
+    // The rename is the one the fields show, even when its preview is still being planned.
+    if (!rename_preview_current(*n.rename)) plan_preview_now(w);
     auto pairs = rename_pairs_to_apply(*n.rename);
     if (!pairs) return;
     (void)store::store_add_rename_history(store::ui_store(), n.rename->spec);
@@ -520,6 +628,11 @@ void run_batch_rename(WindowState& w, int action) {
     }
   }
   close_dialog(w);
+}
+
+bool rename_preview_settled(WindowState& w) {
+  NamingState& n = naming_of(w);
+  return n.rename && rename_preview_current(*n.rename);
 }
 
 void undo_last_rename(WindowState& w) {

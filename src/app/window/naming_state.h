@@ -54,9 +54,12 @@ struct NamingMenuRow {
   std::function<void(WindowState&)> action;
 };
 
+class RenamePreviewWorker;
+
 struct NamingState {
   std::optional<NewFolderDialog> new_folder;
   std::optional<RenameSession> rename;
+  std::shared_ptr<RenamePreviewWorker> preview_worker;  // made on the first preview
   std::vector<store::RenamePreset> presets;
   std::optional<FolderRename> folder_rename;
   uint32_t tree_serial = 0;

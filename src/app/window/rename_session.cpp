@@ -1,6 +1,7 @@
 #include "app/window/rename_session.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <utility>
 
@@ -32,11 +33,11 @@ std::string names_text(size_t n) { return plural_text("{n} name", "{n} names", n
 
 // The old name as the preview lists it: below the dialog's folder, the
 // sub-folder's path before the name.
-std::string shown_old_name(const RenameSession& s, const core::RenameSource& row) {
-  if (row.folder == s.folder) return sys::display_name(row.name);
-  std::string base_key = core::path_key(s.folder);
+std::string shown_old_name(const std::string& folder, const core::RenameSource& row) {
+  if (row.folder == folder) return sys::display_name(row.name);
+  std::string base_key = core::path_key(folder);
   while (base_key.ends_with('\\')) base_key.pop_back();
-  if (core::path_key(row.folder).size() > base_key.size() && core::is_same_or_inside(row.folder, s.folder)) {
+  if (core::path_key(row.folder).size() > base_key.size() && core::is_same_or_inside(row.folder, folder)) {
     // The rest of the row's own folder path after as many steps as the
     // dialog's folder has, cut at a separator.
     const size_t steps = static_cast<size_t>(std::count(base_key.begin(), base_key.end(), '\\'));
@@ -80,6 +81,17 @@ std::string summary_line(const RenameSession& s) {
 }
 
 std::string trimmed(std::string_view text) { return std::string(core::trim_white(text)); }
+
+// Serials of previews, across sessions: a preview planned for a dialog that
+// closed meanwhile never fits the next one.
+std::atomic<uint64_t> g_preview_serial{0};
+
+// The plan and its shown rows no longer fit the rows.
+void drop_plan(RenameSession& s) {
+  s.plan = {};
+  s.shown.clear();
+  s.edited_row.reset();
+}
 
 }  // namespace
 
@@ -131,7 +143,7 @@ void collect_rename_rows(RenameSession& s) {
   s.details_loaded = false;
   s.typed.clear();
   s.left_out.clear();
-  s.edited_row.reset();
+  drop_plan(s);
 }
 
 void load_rename_details(RenameSession& s, const RenameDetailsReader& read) {
@@ -141,26 +153,63 @@ void load_rename_details(RenameSession& s, const RenameDetailsReader& read) {
   s.details_loaded = true;
 }
 
-RenameView show_rename_preview(RenameSession& s, const core::PathExistsFn& exists) {
-  s.plan = core::plan_rename(s.spec, s.rows, s.typed, s.left_out, exists);
-  s.shown.clear();
-  for (size_t i = 0; i < s.plan.items.size(); ++i)
-    if (!s.hide_unchanged || shown_when_hiding(s.plan.items[i].state)) s.shown.push_back(i);
-  if (s.edited_row && *s.edited_row >= s.shown.size()) s.edited_row.reset();
+RenamePreviewRequest ask_rename_preview(RenameSession& s) {
+  RenamePreviewRequest r;
+  r.serial = s.asked = ++g_preview_serial;
+  r.folder = s.folder;
+  r.rows = s.rows;
+  r.spec = s.spec;
+  r.typed = s.typed;
+  r.left_out = s.left_out;
+  r.hide_unchanged = s.hide_unchanged;
+  return r;
+}
 
-  RenameView view;
-  view.rows.reserve(s.shown.size());
-  for (size_t i : s.shown) {
-    const core::RenamePlanItem& item = s.plan.items[i];
-    view.rows.push_back(RenamePreviewLine{sys::display_name(item.new_name), sys::display_name(item.message),
-                                          shown_old_name(s, s.rows[i]), item.state, item.edited});
+PlannedRenamePreview plan_rename_preview(const RenamePreviewRequest& r, const core::PathExistsFn& exists,
+                                         std::stop_token stop) {
+  PlannedRenamePreview out;
+  out.serial = r.serial;
+  out.plan = core::plan_rename(r.spec, r.rows, r.typed, r.left_out, exists, stop);
+  if (stop.stop_requested()) return out;
+  for (size_t i = 0; i < out.plan.items.size(); ++i)
+    if (!r.hide_unchanged || shown_when_hiding(out.plan.items[i].state)) out.shown.push_back(i);
+  out.lines.reserve(out.shown.size());
+  for (size_t i : out.shown) {
+    core::RenamePlanItem& item = out.plan.items[i];
+    out.lines.push_back(RenamePreviewLine{sys::display_name(item.new_name), sys::display_name(item.message),
+                                          shown_old_name(r.folder, r.rows[i]), item.state, item.edited});
   }
+  return out;
+}
+
+bool take_rename_preview(RenameSession& s, PlannedRenamePreview planned) {
+  if (planned.serial != s.asked) return false;
+  s.plan = std::move(planned.plan);
+  s.shown = std::move(planned.shown);
+  s.planned = planned.serial;
+  if (s.edited_row && *s.edited_row >= s.shown.size()) s.edited_row.reset();
+  return true;
+}
+
+bool rename_preview_current(const RenameSession& s) { return s.planned == s.asked; }
+
+RenameView rename_view(const RenameSession& s) {
+  RenameView view;
   view.summary = summary_line(s);
   view.error = s.plan.error.value_or("");
   view.can_rename = core::rename_plan_can_apply(s.plan) && !s.pending;
   view.can_undo = s.applied && s.applied->undo_entry && !s.undo_job;
   view.selected_row = s.edited_row ? static_cast<int>(*s.edited_row) : -1;
   view.case_label = std::string(core::case_change_label(s.spec.case_));
+  return view;
+}
+
+RenameView show_rename_preview(RenameSession& s, const core::PathExistsFn& exists) {
+  PlannedRenamePreview planned = plan_rename_preview(ask_rename_preview(s), exists);
+  std::vector<RenamePreviewLine> lines = std::move(planned.lines);
+  take_rename_preview(s, std::move(planned));
+  RenameView view = rename_view(s);
+  view.rows = std::move(lines);
   return view;
 }
 
@@ -173,7 +222,7 @@ void refresh_rename_spec(RenameSession& s, const core::RenameSpec& spec, bool hi
 }
 
 std::optional<RenamePairs> rename_pairs_to_apply(const RenameSession& s) {
-  if (s.pending || !core::rename_plan_can_apply(s.plan)) return std::nullopt;
+  if (s.pending || !rename_preview_current(s) || !core::rename_plan_can_apply(s.plan)) return std::nullopt;
   return core::rename_plan_pairs(s.plan, s.rows);
 }
 
@@ -279,7 +328,7 @@ void finish_rename_undo(RenameSession& s, const std::function<bool(std::string_v
       s.items = std::move(s.applied->items);
       s.rows = std::move(s.applied->rows);
       s.typed.clear();
-      s.edited_row.reset();
+      drop_plan(s);
     }
     s.applied.reset();
   }

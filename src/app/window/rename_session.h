@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,8 +41,10 @@ struct RenameSession {
   std::vector<core::RenameSource> items;
   std::vector<core::RenameSource> rows;
   core::RenameSpec spec;
-  core::RenamePlan plan;
+  core::RenamePlan plan;      // may be for an earlier preview than the last asked
   std::vector<size_t> shown;  // row indices the preview lists
+  uint64_t asked = 0;         // the serial of the last preview asked for
+  uint64_t planned = 0;       // the serial of the preview `plan` and `shown` come from
   std::optional<std::string> chosen_preset;
   std::optional<PendingRename> pending;
   std::optional<AppliedRename> applied;
@@ -93,15 +96,48 @@ void collect_rename_rows(RenameSession& s);
 // Reads the rows' details once per set of rows, only when the patterns use them.
 void load_rename_details(RenameSession& s, const RenameDetailsReader& read);
 
-// Plans and gives what the dialog shows. `exists` answers whether an item is
-// at a path (the clash test with the disk).
+// What a preview is worked out from, copied from the session so that it can
+// be planned apart from it (on a worker). Serials grow across sessions.
+struct RenamePreviewRequest {
+  uint64_t serial = 0;
+  std::string folder;
+  std::vector<core::RenameSource> rows;
+  core::RenameSpec spec;
+  std::map<size_t, std::string> typed;
+  std::set<size_t> left_out;
+  bool hide_unchanged = false;
+};
+
+struct PlannedRenamePreview {
+  uint64_t serial = 0;
+  core::RenamePlan plan;
+  std::vector<size_t> shown;
+  std::vector<RenamePreviewLine> lines;  // one per shown row
+};
+
+// A preview of the session as it is now; it becomes the one the session waits for.
+RenamePreviewRequest ask_rename_preview(RenameSession& s);
+// Plans a preview, on any thread. `exists` answers whether an item is at a
+// path (the clash test with the disk); once `stop` is asked the result is
+// unfinished, for no use.
+PlannedRenamePreview plan_rename_preview(const RenamePreviewRequest& request, const core::PathExistsFn& exists,
+                                         std::stop_token stop = {});
+// Takes a planned preview into the session when it is the one asked for
+// last; an earlier one is dropped (false).
+bool take_rename_preview(RenameSession& s, PlannedRenamePreview planned);
+// Whether the session holds the plan of the last preview asked for.
+bool rename_preview_current(const RenameSession& s);
+// What the dialog shows from the session as it is, the rows aside.
+RenameView rename_view(const RenameSession& s);
+// Asks, plans and takes a preview on the calling thread, and gives what the
+// dialog shows, rows included.
 RenameView show_rename_preview(RenameSession& s, const core::PathExistsFn& exists);
 
 // A field changed: the rule read from the fields replaces the current one
 // (the rows are collected again when a row flag changed) and the note goes.
 void refresh_rename_spec(RenameSession& s, const core::RenameSpec& spec, bool hide_unchanged);
 
-// The pairs to rename when the plan can apply and nothing is pending.
+// The pairs to rename when the plan is current, can apply and nothing is pending.
 std::optional<RenamePairs> rename_pairs_to_apply(const RenameSession& s);
 
 // The starting state of the editor of a shown row, which becomes the edited row.

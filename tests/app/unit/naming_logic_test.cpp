@@ -305,6 +305,47 @@ core::RenameSpec replace(std::string old, std::string with) {
   return spec;
 }
 
+// Previews are planned apart from the session: only the one asked for last
+// is taken, and nothing renames by a plan older than the rule.
+TEST_F(RenamePreview, OnlyTheLastPreviewAskedIsTaken) {
+  for (const char* n : {"a.txt", "b.txt"}) dir_.write(n);
+  auto s = open({item(dir_, "a.txt"), item(dir_, "b.txt")}, replace(".txt", "-1.txt"));
+  show_rename_preview(s, exists);
+  ASSERT_TRUE(rename_pairs_to_apply(s));
+
+  RenamePreviewRequest first = ask_rename_preview(s);
+  refresh_rename_spec(s, replace(".txt", "-2.txt"), false);
+  RenamePreviewRequest second = ask_rename_preview(s);
+  EXPECT_GT(second.serial, first.serial);
+  // Meanwhile the plan held is older than the rule: nothing to apply.
+  EXPECT_FALSE(rename_preview_current(s));
+  EXPECT_FALSE(rename_pairs_to_apply(s));
+  EXPECT_EQ(rename_view(s).summary, "2 to rename");  // the rest shows at once
+
+  // The second comes back first; the first, late, is dropped.
+  EXPECT_TRUE(take_rename_preview(s, plan_rename_preview(second, exists)));
+  EXPECT_FALSE(take_rename_preview(s, plan_rename_preview(first, exists)));
+  auto pairs = rename_pairs_to_apply(s);
+  ASSERT_TRUE(pairs);
+  EXPECT_EQ(pairs->front().second, dir_.win_path("a-2.txt"));
+
+  // A planning stopped gives nothing to show; a preview of another session never fits.
+  std::stop_source stop;
+  stop.request_stop();
+  RenamePreviewRequest third = ask_rename_preview(s);
+  EXPECT_TRUE(plan_rename_preview(third, exists, stop.get_token()).lines.empty());
+  auto other = open({item(dir_, "a.txt")}, replace(".txt", "-3.txt"));
+  EXPECT_FALSE(take_rename_preview(other, plan_rename_preview(third, exists)));
+  EXPECT_TRUE(take_rename_preview(s, plan_rename_preview(third, exists)));
+
+  // New rows drop the plan at once: its rows no longer fit them.
+  auto spec = s.spec;
+  spec.recursive = true;
+  refresh_rename_spec(s, spec, false);
+  EXPECT_TRUE(s.plan.items.empty() && s.shown.empty());
+  EXPECT_FALSE(start_rename_row_edit(s, 0));
+}
+
 TEST_F(RenamePreview, CountsClashesAndNumbering) {
   for (const char* n : {"a-1.txt", "a-2.txt", "b.txt", "c.txt", "a 1.txt"}) dir_.write(n);
   auto s = open({item(dir_, "a-1.txt"), item(dir_, "a-2.txt"), item(dir_, "b.txt"), item(dir_, "c.txt")},

@@ -38,6 +38,8 @@ class NamingWindow : public WindowTest {
     TabRef tab = pane_active_tab(w, 0);
     return std::any_of(tab->entries.begin(), tab->entries.end(), [&](const ListedEntry& e) { return e.name() == name; });
   }
+  // Until the rename dialog shows the preview of its fields (planned on a worker).
+  static void settle(WindowState& w) { ASSERT_TRUE(wait_for([&] { return rename_preview_settled(w); })); }
   bool there(const std::string& rel) const { return fs::exists(dir_.host_path(rel)); }
   std::vector<std::string> listing() const {
     std::vector<std::string> out;
@@ -146,6 +148,7 @@ TEST_F(NamingWindow, BatchRenameAppliesAndUndoesItsOwnRename) {
   s->set_ignore_ext(true);
   s->set_companions(true);
   emit s->changed();
+  settle(*w);
   auto rows = preview(*w);
   ASSERT_EQ(rows.size(), 5u);  // photo.XMP goes with photo.jpg
   EXPECT_EQ(rows[3].new_name, QStringLiteral("Pic 4.jpg"));
@@ -160,6 +163,7 @@ TEST_F(NamingWindow, BatchRenameAppliesAndUndoesItsOwnRename) {
   EXPECT_EQ(s->case_choice().text, QStringLiteral("Pic 1.jpg"));
   EXPECT_EQ(s->case_choice().select_length, 5);
   emit s->row_name_edited(1, QStringLiteral("  First.jpg "));
+  settle(*w);
   rows = preview(*w);
   EXPECT_EQ(rows[0].new_name, QStringLiteral("First.jpg"));
   EXPECT_TRUE(rows[0].typed);
@@ -183,6 +187,7 @@ TEST_F(NamingWindow, BatchRenameAppliesAndUndoesItsOwnRename) {
   EXPECT_EQ(listing(), (std::vector<std::string>{"a.jpg", "b.jpg", "c.jpg", "made later", "other.txt", "photo.XMP",
                                                  "photo.jpg"}));
   EXPECT_FALSE(s->undo_ready());
+  settle(*w);
   EXPECT_EQ(preview(*w)[0].old_name, QStringLiteral("a.jpg"));
 
   // Close keeps the rule for the next time; the history has the rename.
@@ -209,10 +214,12 @@ TEST_F(NamingWindow, ClashesAreNumberedAndPresetsAreKept) {
   s->set_ignore_ext(false);
   s->set_companions(false);
   emit s->changed();
+  settle(*w);
   EXPECT_EQ(s->summary(), QStringLiteral("1 to rename · 2 clashes"));
   EXPECT_FALSE(s->rename_ready());
   s->set_auto_number(true);
   emit s->changed();
+  settle(*w);
   EXPECT_EQ(s->summary(), QStringLiteral("3 to rename"));
 
   // Saved under a group, marked, applied from the list, deleted.
@@ -240,6 +247,47 @@ TEST_F(NamingWindow, ClashesAreNumberedAndPresetsAreKept) {
   EXPECT_FALSE(s->open());
   ASSERT_TRUE(wait_for([&] { return there("same (2).txt") || there("same (3).txt"); }));
   ASSERT_TRUE(wait_for([&] { return listing().size() == 3 && there("same.txt"); }));
+}
+
+// The preview follows the fields on a worker: the rows change in place to
+// the last text typed, and the Rename button renames by the text the field
+// shows, even while its preview is still being planned.
+TEST_F(NamingWindow, RenameActsOnTheTextShown) {
+  for (const char* f : {"a.txt", "b.txt", "c.txt"}) dir_.write(f, "x");
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w);
+  select(*w, {"a.txt", "b.txt", "c.txt"});
+  open_rename_dialog(*w, 0);
+  ui::RenameState* s = w->globals->rename_state();
+  s->set_mode(0);
+  s->set_old_pattern(QStringLiteral("*"));
+  s->set_ignore_ext(true);
+  s->set_companions(false);
+  s->set_new_pattern(QStringLiteral("A [#]"));
+  emit s->changed();
+  settle(*w);
+  QAbstractItemModel* model = s->rows();
+  EXPECT_EQ(preview(*w)[2].new_name, QStringLiteral("A 3.txt"));
+  EXPECT_TRUE(s->rename_ready());
+
+  // Keys one after another: the last text wins, in the same rows.
+  for (const char* text : {"B", "B [", "B [#", "B [#]"}) {
+    s->set_new_pattern(QString::fromUtf8(text));
+    emit s->changed();
+  }
+  settle(*w);
+  EXPECT_EQ(s->rows(), model);
+  EXPECT_EQ(preview(*w)[2].new_name, QStringLiteral("B 3.txt"));
+
+  // Typed and renamed at once: the new text's names, not the preview's.
+  s->set_new_pattern(QStringLiteral("C [#]"));
+  emit s->changed();
+  EXPECT_FALSE(rename_preview_settled(*w));
+  EXPECT_EQ(preview(*w)[2].new_name, QStringLiteral("B 3.txt"));
+  emit s->accept(2);
+  EXPECT_FALSE(s->open());
+  ASSERT_TRUE(wait_for([&] { return listing() == std::vector<std::string>{"C 1.txt", "C 2.txt", "C 3.txt"}; }))
+      << listing().front();
 }
 
 TEST_F(NamingWindow, RenamingInPlace) {
