@@ -88,6 +88,8 @@ struct SettledItem {
   std::optional<std::string> new_name;
 };
 
+using KeyViews = std::unordered_set<std::string_view, TextHash>;
+
 // The clash test of the second pass.
 class ClashTest {
  public:
@@ -95,7 +97,7 @@ class ClashTest {
   // `old_keys`: the key of each item's old path.
   // `states`: each item's state after the first pass.
   ClashTest(const std::vector<RenameRowState>& states, const std::vector<std::string>& old_keys,
-            const PathExistsFn& exists, const TextSet& kept, const KeyMaker& key_of)
+            const PathExistsFn& exists, const KeyViews& kept, const KeyMaker& key_of)
       : exists_(exists),
         key_of_(key_of),
         given_message_(tr("Another item gets this name")),
@@ -274,7 +276,7 @@ RenamePlan plan_rename(const RenameSpec& spec, const std::vector<RenameSource>& 
     old_keys.push_back(key_of(sources[i].folder, plan.items[i].old_name));
     first_states.push_back(plan.items[i].state);
   }
-  TextSet kept;
+  KeyViews kept;  // views of `old_keys`
   std::vector<SettledItem> changed;
   for (;;) {
     ClashTest clash(first_states, old_keys, path_exists, kept, key_of);

@@ -138,16 +138,25 @@ class PreviewRows : public ui::RecordListModel<ui::RenamePreviewItem> {
   }
 };
 
-std::vector<ui::RenamePreviewItem> preview_items(const std::vector<RenamePreviewLine>& lines) {
+// The preview's rows for the lines. A text that a line shares with the one
+// in its place before shares that line's string (the old names, mostly).
+std::vector<ui::RenamePreviewItem> preview_items(const std::vector<RenamePreviewLine>& lines,
+                                                 const std::vector<RenamePreviewLine>& before = {},
+                                                 const std::vector<ui::RenamePreviewItem>& before_rows = {}) {
   std::vector<ui::RenamePreviewItem> rows;
   rows.reserve(lines.size());
-  for (const RenamePreviewLine& line : lines) {
+  const size_t shared = std::min(before.size(), before_rows.size());
+  auto text = [&](size_t i, const std::string RenamePreviewLine::*field, QString ui::RenamePreviewItem::*row) {
+    if (i < shared && before[i].*field == lines[i].*field) return before_rows[i].*row;
+    return qt_text(lines[i].*field);
+  };
+  for (size_t i = 0; i < lines.size(); ++i) {
     ui::RenamePreviewItem r;
-    r.new_name = qt_text(line.new_name);
-    r.note = qt_text(line.note);
-    r.old_name = qt_text(line.old_name);
-    r.state = int(line.state);
-    r.typed = line.typed;
+    r.new_name = text(i, &RenamePreviewLine::new_name, &ui::RenamePreviewItem::new_name);
+    r.note = text(i, &RenamePreviewLine::note, &ui::RenamePreviewItem::note);
+    r.old_name = text(i, &RenamePreviewLine::old_name, &ui::RenamePreviewItem::old_name);
+    r.state = int(lines[i].state);
+    r.typed = lines[i].typed;
     rows.push_back(std::move(r));
   }
   return rows;
@@ -233,8 +242,10 @@ class RenamePreviewWorker : public std::enable_shared_from_this<RenamePreviewWor
       RenamePathProbe exists;
       PlannedRenamePreview planned = plan_rename_preview(request, std::ref(exists), stop);
       if (stop.stop_requested()) continue;
-      std::vector<ui::RenamePreviewItem> rows = preview_items(planned.lines);
+      std::vector<ui::RenamePreviewItem> rows = preview_items(planned.lines, last_lines_, last_rows_);
+      last_lines_ = std::move(planned.lines);
       planned.lines.clear();
+      last_rows_ = rows;
       post_to_window(window_key_, [planned = std::move(planned), rows = std::move(rows)](WindowState& w) mutable {
         put_planned_preview(w, std::move(planned), std::move(rows));
       });
@@ -246,6 +257,9 @@ class RenamePreviewWorker : public std::enable_shared_from_this<RenamePreviewWor
   std::optional<RenamePreviewRequest> waiting_;
   std::stop_source planning_;  // of the preview being planned
   bool running_ = false;
+  // The last preview planned, whose texts the next one shares (the worker's own).
+  std::vector<RenamePreviewLine> last_lines_;
+  std::vector<ui::RenamePreviewItem> last_rows_;
 };
 
 namespace {
