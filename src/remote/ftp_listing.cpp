@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/unicode.h"
+#include "sys/utf8.h"
 
 namespace orv::remote {
 namespace {
@@ -53,6 +54,33 @@ bool valid_moment(int year, int month, int day, int hour, int minute, int second
 }
 
 int64_t clamp_before_1970(int64_t ms) { return ms < 0 ? 0 : ms; }
+
+// The date of a line that gives its year.
+bool set_unix_date(RemoteEntry& e, int year, int month, int day) {
+  if (!valid_moment(year, month, day, 0, 0, 0)) return false;
+  e.modified = clamp_before_1970(utc_ms(year, month, day, 0, 0, 0));
+  return true;
+}
+
+// The moment of a line that gives the time instead of the year: the current
+// year, or the one before when that moment lies over 180 days ahead.
+bool set_unix_time(RemoteEntry& e, int month, int day, int hour, int minute, int64_t now_ms) {
+  int64_t days = now_ms / 86400000;
+  int y = static_cast<int>(1970 + days / 366);
+  while (utc_ms(y + 1, 1, 1, 0, 0, 0) <= now_ms) ++y;
+  int year = y;
+  if (!valid_moment(year, month, day, hour, minute, 0)) {
+    if (!valid_moment(year - 1, month, day, hour, minute, 0)) return false;
+    year -= 1;  // 29 February of a year before
+  }
+  int64_t ms = utc_ms(year, month, day, hour, minute, 0);
+  if (ms - now_ms > 15552000LL * 1000) {
+    if (!valid_moment(year - 1, month, day, hour, minute, 0)) return false;
+    ms = utc_ms(year - 1, month, day, hour, minute, 0);
+  }
+  e.modified = clamp_before_1970(ms);
+  return true;
+}
 
 }  // namespace
 
@@ -118,7 +146,100 @@ std::optional<RemoteEntry> parse_mlsd_line(std::string_view line, bool* self_or_
   return e;
 }
 
+namespace {
+
+// The eight fields before the name of an "ls -l" line, and the name.
+struct UnixFields {
+  std::string_view field[8];
+  std::string_view name;
+};
+
+bool is_pattern_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
+
+// The fields of a line whose fields are separated by spaces only and which is
+// well-formed UTF-8 (the common case, read here without the pattern). `plain`
+// is false when the line needs the pattern, true when none is the answer.
+std::optional<UnixFields> split_unix_fields(std::string_view line, bool& plain) {
+  plain = false;
+  for (size_t i = 0; i < line.size();) {
+    if (static_cast<unsigned char>(line[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    const size_t n = sys::utf8_sequence_length(line, i);
+    if (n == 0) return std::nullopt;
+    i += n;
+  }
+  UnixFields out;
+  size_t i = 0;
+  for (int k = 0; k < 8; ++k) {
+    while (k > 0 && i < line.size() && line[i] == ' ') ++i;
+    const size_t start = i;
+    while (i < line.size() && line[i] != ' ') {
+      if (is_pattern_blank(line[i]) || line[i] == '\v') return std::nullopt;
+      ++i;
+    }
+    if (i == start) {
+      plain = true;
+      return std::nullopt;
+    }
+    out.field[k] = line.substr(start, i - start);
+  }
+  plain = true;
+  // The name follows the blanks after the date; a name of blanks keeps the last one.
+  size_t j = i;
+  while (j < line.size() && is_pattern_blank(line[j])) ++j;
+  if (j == line.size()) {
+    if (line.size() - i < 2) return std::nullopt;
+    j = line.size() - 1;
+  }
+  out.name = line.substr(j);
+  return out;
+}
+
+bool digits_between(std::string_view s, size_t least, size_t most) {
+  return s.size() >= least && s.size() <= most && all_digits(s);
+}
+
+// The entry of a line split by split_unix_fields, or none where the pattern
+// would refuse it.
+std::optional<RemoteEntry> unix_entry(const UnixFields& f, int64_t now_ms) {
+  const std::string_view mode = f.field[0];
+  if (mode.size() != 10 || std::string_view("-ld").find(mode[0]) == std::string_view::npos) return std::nullopt;
+  for (char c : mode.substr(1))
+    if (std::string_view("-rwxsStT").find(c) == std::string_view::npos) return std::nullopt;
+  if (!all_digits(f.field[1]) || !all_digits(f.field[4]) || !digits_between(f.field[6], 1, 2)) return std::nullopt;
+  const std::string_view when = f.field[7];
+  const size_t colon = when.find(':');
+  const bool has_time = colon != std::string_view::npos;
+  if (has_time ? !digits_between(when.substr(0, colon), 1, 2) || !digits_between(when.substr(colon + 1), 1, 2)
+               : !digits_between(when, 4, 4))
+    return std::nullopt;
+  auto month = month_number(f.field[5]);
+  if (!month) return std::nullopt;
+  RemoteEntry e;
+  e.is_dir = mode[0] == 'd';
+  e.is_link = mode[0] == 'l';
+  std::string_view name = f.name;
+  if (e.is_link) name = name.substr(0, name.find(" -> "));
+  e.name = std::string(name);
+  e.size = number<uint64_t>(f.field[4]).value_or(0);
+  const int day = *number<int>(f.field[6]);
+  if (!has_time) {
+    if (!set_unix_date(e, *number<int>(when), *month, day)) return std::nullopt;
+    return e;
+  }
+  if (!set_unix_time(e, *month, day, *number<int>(when.substr(0, colon)), *number<int>(when.substr(colon + 1)), now_ms))
+    return std::nullopt;
+  return e;
+}
+
+}  // namespace
+
 std::optional<RemoteEntry> parse_unix_line(std::string_view line, int64_t now_ms) {
+  bool plain = false;
+  if (auto fields = split_unix_fields(line, plain)) return unix_entry(*fields, now_ms);
+  if (plain) return std::nullopt;
   static const RE2 kUnix(
       R"(([\-ld])([\-rwxsStT]{9})\s+(\d+)\s+([^ ]+)\s+([^ ]+)\s+(\d+)\s+([^ ]+\s+\d{1,2}\s+(?:\d{1,2}:\d{1,2}|\d{4}))\s+(.+))");
   std::string type, perms, links, owner, group, size, date, name;
@@ -141,27 +262,10 @@ std::optional<RemoteEntry> parse_unix_line(std::string_view line, int64_t now_ms
   if (!month) return std::nullopt;
   int day = *number<int>(day_s);
   if (!year_s.empty()) {
-    int year = *number<int>(year_s);
-    if (!valid_moment(year, *month, day, 0, 0, 0)) return std::nullopt;
-    e.modified = clamp_before_1970(utc_ms(year, *month, day, 0, 0, 0));
+    if (!set_unix_date(e, *number<int>(year_s), *month, day)) return std::nullopt;
     return e;
   }
-  int hour = *number<int>(hh), minute = *number<int>(mm);
-  // The current year, or the one before when that moment lies over 180 days ahead.
-  int64_t days = now_ms / 86400000;
-  int y = static_cast<int>(1970 + days / 366);
-  while (utc_ms(y + 1, 1, 1, 0, 0, 0) <= now_ms) ++y;
-  int year = y;
-  if (!valid_moment(year, *month, day, hour, minute, 0)) {
-    if (!valid_moment(year - 1, *month, day, hour, minute, 0)) return std::nullopt;
-    year -= 1;  // 29 February of a year before
-  }
-  int64_t ms = utc_ms(year, *month, day, hour, minute, 0);
-  if (ms - now_ms > 15552000LL * 1000) {
-    if (!valid_moment(year - 1, *month, day, hour, minute, 0)) return std::nullopt;
-    ms = utc_ms(year - 1, *month, day, hour, minute, 0);
-  }
-  e.modified = clamp_before_1970(ms);
+  if (!set_unix_time(e, *month, day, *number<int>(hh), *number<int>(mm), now_ms)) return std::nullopt;
   return e;
 }
 
