@@ -6,13 +6,17 @@
 #include <QImage>
 #include <QQuickItem>
 #include <QTest>
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
 
 #include "app/job_engine.h"
 #include "app/prefs.h"
+#include "app/remote_sign_in.h"
 #include "app/settings.h"
+#include "app/sign_in.h"
 #include "app/ui_thread.h"
 #include "app/unit/window_fixture.h"
 #include "app/window/jobs_window.h"
@@ -20,13 +24,27 @@
 #include "app/window/window.h"
 #include "app/window/window_list.h"
 #include "app/window/window_notices.h"
+#include "remote/pool.h"
 #include "store/jobs.h"
+#include "store/remote.h"
 #include "store/store.h"
+#include "support/remote_servers.h"
 #include "support/temp_dir.h"
 #include "ui/record_model.h"
 #include "ui/records_gen.h"
 #include "ui/shared_globals.h"
 #include "ui/surfaces_gen.h"
+
+namespace {
+// A left click at the middle of an item, through the window system queue.
+void click_item(QWindow* window, QQuickItem* item) {
+  const QPointF at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+  const QPointF global = window->mapToGlobal(at.toPoint());
+  qt_handleMouseEvent(window, at, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress, Qt::NoModifier, 0);
+  qt_handleMouseEvent(window, at, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease, Qt::NoModifier, 0);
+  QCoreApplication::processEvents();
+}
+}  // namespace
 
 namespace orv::app {
 namespace {
@@ -59,11 +77,27 @@ class JobsWindow : public WindowTest {
   }
   bool there(const std::string& rel) const { return fs::exists(dir_.host_path(rel)); }
   std::string content(const std::string& rel) const { return test::read_file(dir_.host_path(rel)); }
+  // What the desktop's own trash tool lists from this test's folder, by name
+  // below it: the program's trash entries must read back there.
   std::vector<std::string> trash_list() const {
     std::vector<std::string> names;
-    const fs::path files = fs::path(trash_.host()) / "Trash" / "files";
-    if (!fs::exists(files)) return names;
-    for (const auto& e : fs::directory_iterator(files)) names.push_back(e.path().filename().string());
+    std::string out;
+    if (FILE* p = ::popen("trash-list 2>&1", "r")) {
+      char buf[4096];
+      while (size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+      EXPECT_EQ(::pclose(p), 0) << out;
+    }
+    // Each line: "YYYY-MM-DD HH:MM:SS /original/path".
+    const std::string below = dir_.host() + "/";
+    size_t start = 0;
+    while (start < out.size()) {
+      size_t end = out.find('\n', start);
+      if (end == std::string::npos) end = out.size();
+      const std::string line = out.substr(start, end - start);
+      start = end + 1;
+      const size_t at = line.find(" " + below);
+      if (line.size() > 20 && at == 19) names.push_back(line.substr(at + 1 + below.size()));
+    }
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -112,6 +146,7 @@ TEST_F(JobsWindow, DeleteAsksRecyclesLogsAndUndoBringsThemBack) {
   EXPECT_EQ(content("a.txt"), "alpha");
   EXPECT_EQ(content("b.txt"), "bravo");
   EXPECT_EQ(content("c.txt"), "charlie");
+  EXPECT_TRUE(trash_list().empty());
 
   // With the question turned off, Delete recycles at once.
   select(*w, {"keep.txt"});
@@ -353,6 +388,68 @@ TEST_F(JobsWindow, TheAnswerForTheRestAndASecondConflictThatWaits) {
   ASSERT_TRUE(wait_for([&] { return idle(*w); }));
   EXPECT_EQ(content("src2/a.txt"), "n2");
   EXPECT_EQ(content("dst2/a.txt"), "n2");
+}
+
+// An upload to a real SFTP server stopped part-way leaves the start of the
+// file there; copying it again offers Resume, which adds only the rest.
+TEST_F(JobsWindow, AnUploadStoppedPartWayResumesThroughTheDialog) {
+  if (!test::test_account()) GTEST_SKIP() << "the server needs root";
+  test::Sshd server;
+  const auto& account = server.account();
+  ASSERT_TRUE(store::store_save_known_host(store::ui_store(), "127.0.0.1", server.port(), "ssh-ed25519",
+                                           server.host_fingerprint("ed25519")));
+  remote::set_sign_in_provider(store_sign_in_provider(store::ui_store()));
+  const remote::ServerKey key{"127.0.0.1", server.port(), remote::RemoteProtocol::sftp, account.user};
+  ASSERT_TRUE(remember_password(key, account.password, false));
+  const std::string folder =
+      "sftp://" + account.user + "@127.0.0.1:" + std::to_string(server.port()) + server.data();
+  const std::string bytes = test::pattern_bytes(size_t(24) << 20, 7);
+  dir_.write("big.bin", bytes);
+  const std::string on_server = server.data() + "/big.bin";
+  const auto server_size = [&] {
+    std::error_code ec;
+    const auto n = fs::file_size(on_server, ec);
+    return ec ? uint64_t(0) : uint64_t(n);
+  };
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w);
+
+  // Held paused after its first piece, then stopped: the start of the file stays on the server.
+  start_next_job_paused(*w);
+  auto first = submit_job(*w, jobs::spec::Copy{{dir_.win_path("big.bin")}, folder});
+  ASSERT_TRUE(first);
+  ASSERT_TRUE(wait_for([&] { return server_size() > 0; }));
+  engine_cancel(*first);
+  ASSERT_TRUE(wait_for([&] { return idle(*w); }));
+  const uint64_t partial = server_size();
+  ASSERT_GT(partial, 0u);
+  ASSERT_LT(partial, bytes.size());
+  // A mark in the part that is there shows that Resume keeps it.
+  std::string expected = bytes;
+  expected[0] = char(~bytes[0]);
+  {
+    std::fstream part(on_server, std::ios::in | std::ios::out | std::ios::binary);
+    part.put(expected[0]);
+  }
+
+  // Copied again: the dialog offers Resume; a click on it adds the rest.
+  auto again = submit_job(*w, jobs::spec::Copy{{dir_.win_path("big.bin")}, folder});
+  ASSERT_TRUE(again);
+  ASSERT_TRUE(wait_for([&] { return w->face->conflict_open(); }));
+  EXPECT_TRUE(w->face->conflict_flag());
+  w->view->requestActivate();
+  ASSERT_TRUE(wait_for([&] {
+    QQuickItem* b = find_item(*w, "conflictResume");
+    return b && b->isVisible() && b->width() > 0;
+  }));
+  click_item(w->view.get(), find_item(*w, "conflictResume"));
+  ASSERT_TRUE(wait_for([&] { return !w->face->conflict_open() && idle(*w); }));
+  EXPECT_EQ(server_size(), bytes.size());
+  EXPECT_TRUE(test::read_file(on_server) == expected);
+
+  (void)forget_password(key);
+  remote::drop_pooled_connections(remote::RemoteTarget{"127.0.0.1", account.user, "/", server.port(), remote::RemoteProtocol::sftp});
+  remote::set_sign_in_provider(nullptr);
 }
 
 TEST_F(JobsWindow, BarCardQueuePauseAndStartNow) {
