@@ -179,6 +179,10 @@ void read_collection(const ListingRequest& r, const Texts& texts, LocationRead& 
   out.outcome = Listed{};
 }
 
+bool addressable_server_name(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string_view::npos;
+}
+
 void read_server(const ListingRequest& r, ListingFilter& filter, const Texts& texts, LocationRead& out,
                  uint64_t& total) {
   auto target = remote::parse_remote_target(r.location);
@@ -195,6 +199,13 @@ void read_server(const ListingRequest& r, ListingFilter& filter, const Texts& te
   forget_remote_error(r.location);
   total = items->size();
   for (remote::RemoteEntry& item : *items) {
+    // A name its address can't carry (a separator of either kind, "." or
+    // "..") would lead every action to another item, maybe outside this
+    // folder: it is counted with the hidden items and never shown.
+    if (!addressable_server_name(item.name)) {
+      if (out.left_out.size() < kLeftOutNames) out.left_out.push_back(std::move(item.name));
+      continue;
+    }
     core::Entry facts;
     facts.name = std::move(item.name);
     facts.size = item.size;

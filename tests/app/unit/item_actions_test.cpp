@@ -10,9 +10,14 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <map>
+#include <set>
 #include <sys/stat.h>
 
+#include "app/job_engine.h"
 #include "app/prefs.h"
+#include "app/remote_sign_in.h"
+#include "app/sign_in.h"
 #include "app/ui_thread.h"
 #include "app/unit/window_fixture.h"
 #include "app/window/item_clipboard.h"
@@ -30,7 +35,9 @@
 #include "app/window/window_list.h"
 #include "core/path.h"
 #include "shell/clipboard.h"
+#include "remote/pool.h"
 #include "store/store.h"
+#include "support/remote_servers.h"
 #include "support/temp_dir.h"
 #include "sys/paths.h"
 #include "ui/display_models.h"
@@ -720,6 +727,84 @@ TEST_F(ItemActions, SelectMenuAndTheSelectByPatternPrompt) {
   ASSERT_TRUE(rows);
   EXPECT_TRUE(rows->rows()[size_t(row_of(*w, "What's also in the other display"))].disabled);
   EXPECT_FALSE(rows->rows()[size_t(row_of(*w, "Empty folders"))].disabled);
+}
+
+// A real FTP server whose folder holds names meant to lead elsewhere: names
+// with the program's own separator (a file "..\x" and a folder "..\up", which
+// an address would read as steps to the server's "/x" and "/up"), and names
+// carrying a line break that makes the listing show made-up lines ("..\x",
+// ".."). The window never offers what an address can't name; opening the items
+// and copying them out write only inside the folders meant for them and never
+// reach the server's other files.
+TEST_F(ItemActions, HostileNamesOfAServerFolderStayInsideTheirFolders) {
+  if (!test::test_account()) GTEST_SKIP() << "the server needs root";
+  test::Vsftpd server(test::Vsftpd::Tls::None, "force_dot_files=YES\n");
+  server.mkdir("d");
+  server.put("d/normal.txt", "plain");
+  server.put("d/..\\x", "backslash");
+  server.mkdir("d/..\\up");
+  server.put("d/..\\up/inner.txt", "inner");
+  server.put("d/n\n-rw-r--r--    1 0 0 5 Jan 01  2020 ..\\x", "line break");
+  server.put("d/m\n-rw-r--r--    1 0 0 5 Jan 01  2020 ..", "parent");
+  server.put("d/...", "dots");
+  server.put("d/ctl\x01x", "control");
+  server.put("x", "outside the folder");
+  server.mkdir("up");
+  server.put("up/inner.txt", "outside inner");
+  const auto server_before = files_under(server.root());
+  const auto& account = server.account();
+  remote::set_sign_in_provider(store_sign_in_provider(store::ui_store()));
+  const remote::ServerKey key{"127.0.0.1", server.port(), remote::RemoteProtocol::ftp, account.user};
+  ASSERT_TRUE(remember_password(key, account.password, false));
+  const std::string folder = "ftp://" + account.user + "@127.0.0.1:" + std::to_string(server.port()) + "/d";
+  WindowRef w = open(folder);
+  ASSERT_TRUE(w);
+  TabRef tab = pane_active_tab(*w, 0);
+  ASSERT_FALSE(tab->listing_error);
+
+  // Shown: the names an address can carry, each at its place in the folder. The first line of a
+  // name with a line break stays (it names nothing there); the rest counts with the hidden items.
+  std::vector<std::string> shown;
+  for (const ListedEntry& e : tab->entries) {
+    shown.push_back(e.name());
+    EXPECT_EQ(e.path, folder + "/" + e.name());
+  }
+  std::sort(shown.begin(), shown.end());
+  EXPECT_EQ(shown, (std::vector<std::string>{"...", "ctl\x01x", "m", "n", "normal.txt"}));
+  std::vector<std::string> hidden = tab->left_out;
+  std::sort(hidden.begin(), hidden.end());
+  EXPECT_EQ(hidden, (std::vector<std::string>{"..\\up", "..\\x", "..\\x"}));
+  EXPECT_EQ(tab->hidden_count, 3u);
+
+  // Opened: each file in a new private folder under a safe name; the made-up ones fail.
+  for (const char* name : {"...", "ctl\x01x", "normal.txt", "m"}) open_item(*w, 0, *entry_named(*w, 0, name), false);
+  auto log = opened(3);
+  ASSERT_EQ(log.size(), 3u);
+  std::map<std::string, std::string> got;
+  for (const auto& args : log) {
+    ASSERT_EQ(args.size(), 1u);
+    const fs::path p(args[0]);
+    EXPECT_EQ(p.parent_path().parent_path().parent_path(), fs::path(open_parent_.host())) << args[0];
+    got[p.filename().string()] = test::read_file(args[0]);
+  }
+  EXPECT_EQ(got, (std::map<std::string, std::string>{{"file", "dots"}, {"ctl_x", "control"}, {"normal.txt", "plain"}}));
+
+  // Copied out: only into the target folder, only the files that are in the server's folder.
+  std::vector<std::string> paths;
+  for (const ListedEntry& e : tab->entries) paths.push_back(e.path);
+  dir_.mkdir("out");
+  ASSERT_TRUE(submit_job(*w, jobs::spec::Copy{paths, dir_.win_path("out")}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return job_rows(*w).empty(); }, 20000));
+  EXPECT_EQ(files_under(dir_.host()), (std::vector<std::string>{"out", "out/...", "out/ctl\x01x", "out/normal.txt"}));
+  EXPECT_EQ(test::read_file(dir_.host_path("out/normal.txt")), "plain");
+  EXPECT_EQ(files_under(server.root()), server_before);
+  for (const auto& e : fs::directory_iterator(open_parent_.host()))
+    EXPECT_TRUE(e.path().filename().string().starts_with("orvanel-open-")) << e.path();
+
+  (void)forget_password(key);
+  remote::drop_pooled_connections(
+      remote::RemoteTarget{"127.0.0.1", account.user, "/", server.port(), remote::RemoteProtocol::ftp});
+  remote::set_sign_in_provider(nullptr);
 }
 
 }  // namespace
