@@ -12,6 +12,7 @@ import pwd
 import re
 import signal
 import socket
+import statistics
 import subprocess
 import sys
 import time
@@ -149,6 +150,8 @@ use_localtime=NO
         for k in ("ORVANEL_LANG", "QT_QUICK_BACKEND"):
             env.pop(k, None)
 
+        parts = []  # (read, apply) of each listing line taken
+
         def open_in_window(address):
             """A new program whose start folder is the address: the total of its listing's line."""
             before = timing.read_text().splitlines() if timing.exists() else []
@@ -162,6 +165,7 @@ use_localtime=NO
                     if new:
                         fields = new[0].split("\t")
                         b.check_equal(fields[1], f"{FILES} items", f"{address}: every name listed")
+                        parts.append((seconds(fields[3]), seconds(fields[4])))
                         return seconds(fields[2])
                     if proc.poll() is not None:
                         raise SystemExit(f"remote_window: the program ended ({proc.returncode})")
@@ -200,6 +204,7 @@ use_localtime=NO
         ]
         for label, address, (peer_label, peer_argv, peer_in, count) in cases:
             ours, peer = Timing("ours"), Timing(peer_label)
+            load = os.getloadavg()[0]
 
             def run_peer():
                 t = time.perf_counter()
@@ -210,11 +215,17 @@ use_localtime=NO
             b.check_equal(count(run_peer()), FILES, f"{label}: the peer lists every name")
             peer.times.clear()
             open_in_window(address)  # warm: the page cache and the program's files
+            parts.clear()
             for _ in range(TURNS):
                 ours.times.append(open_in_window(address))
                 run_peer()
+            # Where our time went: the worker's read (connect, sign-in, listing, rows made) and the apply.
+            read = statistics.median(p[0] for p in parts)
+            apply = statistics.median(p[1] for p in parts)
             b.figure(f"{label}, {FILES:,} files until its rows are applied", ours, peer, target=1.5,
-                     note="each turn a new program (connect and sign-in included) and a whole peer process")
+                     note="each turn a new program (connect and sign-in included) and a whole peer process; "
+                          f"ours: read {read * 1000:.0f} ms + apply {apply * 1000:.0f} ms; "
+                          f"load {load:.1f} to {os.getloadavg()[0]:.1f}")
     finally:
         for p in procs:
             try:

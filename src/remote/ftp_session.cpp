@@ -163,17 +163,17 @@ class FtpControl {
     limits_ = time_limits();
     Conn data;
     net::Fd listener;
+    if (mode == DataMode::ExtendedPassive) {
+      // A server that refuses extended passive, or whose port can't be
+      // reached, is served by PASV from then on.
+      auto c = extended_passive();
+      if (c) data = std::move(*c);
+      else if (broken_) return std::unexpected(c.error());
+      else mode = DataMode::Passive;
+    }
     switch (mode) {
-      case DataMode::ExtendedPassive: {
-        auto reply = command("EPSV", {229});
-        if (!reply) return std::unexpected(reply.error());
-        auto port = epsv_port(reply->text);
-        if (!port) return std::unexpected(port.error());
-        auto c = connect_data(*port);
-        if (!c) return std::unexpected(c.error());
-        data = std::move(*c);
+      case DataMode::ExtendedPassive:
         break;
-      }
       case DataMode::Passive: {
         auto reply = command("PASV", {227});
         if (!reply) return std::unexpected(reply.error());
@@ -227,6 +227,14 @@ class FtpControl {
   FtpResult<Reply> finish_transfer() { return expect({226, 250}); }
 
  private:
+  FtpResult<Conn> extended_passive() {
+    auto reply = command("EPSV", {229});
+    if (!reply) return std::unexpected(reply.error());
+    auto port = epsv_port(reply->text);
+    if (!port) return std::unexpected(port.error());
+    return connect_data(*port);
+  }
+
   static constexpr size_t kMaxReply = 1 << 20;
 
   // The server answered the transfer command but its data connection failed:
@@ -361,16 +369,6 @@ class FtpSession final : public RemoteSession {
   }
 
   bool alive() override { return !control_->broken() && control_->command("NOOP", {200}).has_value(); }
-
-  FtpResult<void> probe_listing() {
-    std::string ignored;
-    StringSink sink(ignored);
-    auto r = transfer("LIST /", 0, &sink, nullptr, {});
-    if (!r) return std::unexpected(r.error());
-    return {};
-  }
-  bool control_broken() const { return control_->broken(); }
-  void set_mode(DataMode m) { control_->mode = m; }
 
   // Lists a folder into entries.
   FtpResult<std::vector<RemoteEntry>> list_lines(const std::string& path) {
@@ -569,15 +567,7 @@ RemoteResult<SessionPtr> connect_ftp_session(const RemoteTarget& target, const S
     return std::unexpected(ftp_error_to_remote(feat.error()));
   }
 
-  auto session = std::make_unique<FtpSession>(std::move(*control), uses_mlsd);
-  if (!sign_in.passive) return SessionPtr(std::move(session));
-  // Probe extended passive once; a server that fails it is served by PASV.
-  auto probe = session->probe_listing();
-  if (!probe) {
-    if (session->control_broken()) return std::unexpected(ftp_error_to_remote(probe.error()));
-    session->set_mode(DataMode::Passive);
-  }
-  return SessionPtr(std::move(session));
+  return SessionPtr(std::make_unique<FtpSession>(std::move(*control), uses_mlsd));
 }
 
 }  // namespace orv::remote

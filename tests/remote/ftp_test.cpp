@@ -226,7 +226,8 @@ TEST_F(FtpTest, ReplyCodesBecomeErrors) {
 
 TEST_F(FtpTest, DataConnectionsGoOnlyToTheServer) {
   provider->sign_in.password = "pw";
-  // EPSV refused: the sign-in's probe falls back to PASV, whose address is ignored.
+  // EPSV refused: the first transfer falls back to PASV, whose address is ignored, and the
+  // session asks no more for EPSV.
   FakeFtpServer fake({.epsv_fails = true,
                       .files = {{"/f", "0123456789"}},
                       .listings = {{"/", ""}}});
@@ -239,6 +240,11 @@ TEST_F(FtpTest, DataConnectionsGoOnlyToTheServer) {
   ASSERT_NE(rest, cmds.end());
   EXPECT_EQ(*(rest + 1), "RETR /f") << "REST goes right before RETR";
   EXPECT_TRUE(fake.saw("PASV"));
+  StringSink again;
+  ASSERT_TRUE(remote_read(at_fake(fake, "/f"), 0, again, {}));
+  EXPECT_EQ(again.data, "0123456789");
+  cmds = fake.commands();
+  EXPECT_EQ(std::count(cmds.begin(), cmds.end(), "EPSV"), 1);
 
   // Appending sends APPE and no REST.
   StringSource src("more");
