@@ -377,6 +377,7 @@ class FtpSession final : public RemoteSession {
     auto r = transfer((uses_mlsd_ ? "MLSD " : "LIST ") + path, 0, &sink, nullptr, {});
     if (!r) return std::unexpected(r.error());
     std::vector<RemoteEntry> entries;
+    entries.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')));
     int64_t now = sys::now_ms();
     for (std::string_view line : sys::split(text, '\n')) {
       if (!line.empty() && line.back() == '\r') line.remove_suffix(1);

@@ -198,6 +198,7 @@ void read_server(const ListingRequest& r, ListingFilter& filter, const Texts& te
   }
   forget_remote_error(r.location);
   total = items->size();
+  out.entries.reserve(items->size());
   for (remote::RemoteEntry& item : *items) {
     // A name its address can't carry (a separator of either kind, "." or
     // "..") would lead every action to another item, maybe outside this
@@ -228,6 +229,7 @@ void read_archive(const ListingRequest& r, const vfs::ArchivePathSplit& split, L
     return;
   }
   total = items->size();
+  out.entries.reserve(items->size());
   for (core::Entry& item : *items) {
     if (!filter.keeps(item)) continue;
     std::string path = core::join_path(r.location, item.name);
@@ -246,6 +248,7 @@ void read_shell(const ListingRequest& r, ListingFilter& filter, const Texts& tex
     return;
   }
   total = items->size();
+  out.entries.reserve(items->size());
   for (shell::ShellEntry& item : *items) {
     core::Entry facts;
     facts.name = std::move(item.name);
