@@ -7,9 +7,12 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTest>
+#include <filesystem>
 #include <gtest/gtest.h>
 
+#include "app/remote_sign_in.h"
 #include "app/settings.h"
+#include "app/sign_in.h"
 #include "app/ui_thread.h"
 #include "app/unit/window_fixture.h"
 #include "app/window/rows.h"
@@ -17,13 +20,18 @@
 #include "app/window/viewer_content.h"
 #include "app/window/window.h"
 #include "app/window/window_list.h"
+#include "remote/pool.h"
+#include "store/remote.h"
 #include "store/store.h"
+#include "support/remote_servers.h"
 #include "support/temp_dir.h"
 #include "ui/shared_globals.h"
 #include "ui/surfaces_gen.h"
 
 namespace orv::app {
 namespace {
+
+namespace fs = std::filesystem;
 
 class PreviewWindow : public WindowTest {
  protected:
@@ -33,8 +41,8 @@ class PreviewWindow : public WindowTest {
     ASSERT_TRUE(picture.save(QString::fromStdString(dir_.host_path("photo.png"))));
     dir_.write("notes.txt", "hello\n");
   }
-  WindowRef open() {
-    WindowRef w = WindowTest::open(dir_.win());
+  WindowRef open(const std::string& folder = {}) {
+    WindowRef w = WindowTest::open(folder.empty() ? dir_.win() : folder);
     if (!w) return nullptr;
     w->view->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(w->view.get()));
@@ -98,6 +106,41 @@ TEST_F(PreviewWindow, AltPDocksAndFollowsTheFocus) {
 
   click_key(w->view.get(), Qt::Key_P, Qt::AltModifier);
   EXPECT_FALSE(s->shown());
+}
+
+// Files of a real SFTP server: one up to the limit is fetched and shown, a
+// larger one only says why not.
+TEST_F(PreviewWindow, ServerFilesPreviewUpToTheLimit) {
+  if (!test::test_account()) GTEST_SKIP() << "the server needs root";
+  test::Sshd server;
+  server.put("notes.txt", "from the server\n");
+  server.put("big.bin", "b");
+  fs::resize_file(server.data() + "/big.bin", kServerPreviewLimit + 1);
+  const auto& account = server.account();
+  ASSERT_TRUE(store::store_save_known_host(store::ui_store(), "127.0.0.1", server.port(), "ssh-ed25519",
+                                           server.host_fingerprint("ed25519")));
+  remote::set_sign_in_provider(store_sign_in_provider(store::ui_store()));
+  const remote::ServerKey key{"127.0.0.1", server.port(), remote::RemoteProtocol::sftp, account.user};
+  ASSERT_TRUE(remember_password(key, account.password, false));
+  WindowRef w = open("sftp://" + account.user + "@127.0.0.1:" + std::to_string(server.port()) + server.data());
+  ASSERT_TRUE(w);
+  ASSERT_FALSE(pane_active_tab(*w, 0)->listing_error);
+  ui::PreviewState* s = w->globals->preview_state();
+  click_key(w->view.get(), Qt::Key_P, Qt::AltModifier);
+  ASSERT_TRUE(s->shown());
+
+  focus(*w, "notes.txt");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return s->content_kind() == kPreviewText; }, 20000)) << s->message().toStdString();
+  EXPECT_EQ(s->text(), QStringLiteral("from the server\n"));
+  EXPECT_EQ(s->preview_title(), QStringLiteral("notes.txt"));
+  focus(*w, "big.bin");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return s->content_kind() != kPreviewText; }, 20000));
+  EXPECT_EQ(s->message(), QStringLiteral("Too big to preview from the server (over 32 MB). Copy it here to see it."));
+
+  (void)forget_password(key);
+  remote::drop_pooled_connections(
+      remote::RemoteTarget{"127.0.0.1", account.user, "/", server.port(), remote::RemoteProtocol::sftp});
+  remote::set_sign_in_provider(nullptr);
 }
 
 }  // namespace
