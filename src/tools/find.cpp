@@ -178,11 +178,21 @@ class Walk {
  private:
   bool stopped() const { return r_.stop->load(std::memory_order_relaxed); }
 
-  // Whether an entry takes part at all; its path when it does.
-  bool admitted(std::string_view folder, std::string_view name, std::string& path) {
+  // An entry's path, made once the entry needs it (most names only go
+  // through the rule).
+  struct LazyPath {
+    std::string_view folder, name;
+    std::string path;
+    std::string& get() {
+      if (path.empty()) path = core::join_path(folder, name);
+      return path;
+    }
+  };
+
+  // Whether an entry takes part at all.
+  bool admitted(std::string_view name, LazyPath& path) {
     if (has_skip_ && core::skip_pattern_matches_name(r_.skip, name)) return false;
-    path = core::join_path(folder, name);
-    return !(has_exclude_ && shell::path_within_any(path, r_.exclude_keys));
+    return !(has_exclude_ && shell::path_within_any(path.get(), r_.exclude_keys));
   }
 
   void found(std::string path) {
@@ -193,18 +203,18 @@ class Walk {
   bool list_names(const std::string& folder, std::vector<std::string>& below) {
     auto entries = sys::list_folder_kinds(folder);
     if (!entries) return false;
-    std::string path;
     for (auto& e : *entries) {
-      if (!admitted(folder, e.name, path)) continue;
+      LazyPath path{folder, e.name, {}};
+      if (!admitted(e.name, path)) continue;
       const bool is_folder = e.kind == sys::EntryKind::Folder;
       core::RuleItem item;
       item.name = e.name;
       item.folder = folder;
       item.is_folder = is_folder;
-      if (core::rule_matches_with(r_.rule, item, [&] { return read_text_file(path); }, core::no_property_value))
-        found(path);
-      if (r_.archives && !is_folder && vfs::is_archive_path(e.name)) look_inside(path);
-      if (is_folder && r_.subfolders) below.push_back(std::move(path));
+      if (core::rule_matches_with(r_.rule, item, [&] { return read_text_file(path.get()); }, core::no_property_value))
+        found(path.get());
+      if (r_.archives && !is_folder && vfs::is_archive_path(e.name)) look_inside(path.get());
+      if (is_folder && r_.subfolders) below.push_back(std::move(path.get()));
     }
     return true;
   }
@@ -214,17 +224,17 @@ class Walk {
     if (!handle) return false;
     auto entries = sys::find_next_files(*handle);
     if (!entries) return false;
-    std::string path;
     for (auto& e : *entries) {
-      if (!admitted(folder, e.name, path)) continue;
+      LazyPath path{folder, e.name, {}};
+      if (!admitted(e.name, path)) continue;
       const bool is_folder = is_plain_folder(e);
-      if (core::rule_matches_with(r_.rule, rule_item(e, folder), [&] { return read_text_file(path); },
+      if (core::rule_matches_with(r_.rule, rule_item(e, folder), [&] { return read_text_file(path.get()); },
                                   core::no_property_value))
-        found(path);
+        found(path.get());
       if (r_.archives && !(e.attributes & sys::FILE_ATTRIBUTE_DIRECTORY) && vfs::is_archive_path(e.name))
-        look_inside(path);
+        look_inside(path.get());
       // Only plain folders are entered: never a link, a junction or another reparse point.
-      if (is_folder && r_.subfolders) below.push_back(std::move(path));
+      if (is_folder && r_.subfolders) below.push_back(std::move(path.get()));
     }
     return true;
   }
