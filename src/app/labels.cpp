@@ -1,5 +1,6 @@
 #include "app/labels.h"
 
+#include <atomic>
 #include <charconv>
 #include <mutex>
 #include <unordered_map>
@@ -20,6 +21,7 @@ struct Registry {
 
 std::mutex g_mutex;
 Registry g_registry;
+std::atomic<uint64_t> g_revision{1};
 
 store::Store store_handle() {
   std::lock_guard lock(g_mutex);
@@ -30,15 +32,17 @@ store::Store store_handle() {
 }  // namespace
 
 std::optional<Label> label_for_path(std::string_view path) {
-  const std::string key = core::path_key(path);
   std::lock_guard lock(g_mutex);
-  if (!g_registry.filled) return std::nullopt;
+  if (!g_registry.filled || g_registry.assignments.empty()) return std::nullopt;
+  const std::string key = core::path_key(path);
   auto it = g_registry.assignments.find(key);
   if (it == g_registry.assignments.end()) return std::nullopt;
   for (const Label& l : g_registry.labels)
     if (l.id == it->second) return l;
   return std::nullopt;
 }
+
+uint64_t labels_revision() { return g_revision.load(); }
 
 std::vector<Label> labels_snapshot() {
   std::lock_guard lock(g_mutex);
@@ -77,6 +81,7 @@ std::expected<std::vector<std::optional<std::string>>, std::string> assign_label
     else
       g_registry.assignments.erase(core::path_key(p));
   }
+  ++g_revision;
   for (auto& [path, before] : *changes) previous.push_back(std::move(before));
   return previous;
 }
@@ -99,6 +104,7 @@ void seed_default_labels() {
   g_registry.labels = std::move(labels);
   g_registry.assignments = std::move(assignments);
   g_registry.filled = true;
+  ++g_revision;
 }
 
 void load_labels(const store::Store& store) {
@@ -112,6 +118,7 @@ void load_labels(const store::Store& store) {
 void reset_labels_for_testing() {
   std::lock_guard lock(g_mutex);
   g_registry = Registry{};
+  ++g_revision;
 }
 
 }  // namespace orv::app

@@ -27,6 +27,9 @@ struct LabelColour {
 };
 
 std::optional<Label> label_for_path(std::string_view path);
+// Raised by every change of the labels or of which path carries which, so
+// that rows made before a change are known to be out of date.
+uint64_t labels_revision();
 std::vector<Label> labels_snapshot();
 // "#rrggbb" (any number of leading "#", either letter case) as an opaque
 // colour; anything else is fully transparent.

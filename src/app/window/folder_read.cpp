@@ -232,6 +232,7 @@ void apply_listing(WindowState& w, ListingResult r) {
     tab->left_out = std::move(r.read.left_out);
     tab->free_space = std::get<Listed>(r.read.outcome).free_space;
     retire_entries(std::exchange(tab->entries, std::move(r.read.entries)));
+    tab->row_key = std::move(r.read.row_key);
     retire_entries(std::exchange(tab->filtered_out, {}));
     retire_entries(std::exchange(tab->collapsed_entries, {}));
     tab->groups.clear();

@@ -314,7 +314,7 @@ LocationRead read_location(const ListingRequest& r) {
   }
   sort_entries(out.entries, r.format.sort);
   for (size_t i = 0; i < out.entries.size(); ++i) out.entries[i].position = uint32_t(i);
-  out.rows = pack_listing_rows(out.entries, r.cut_keys);
+  out.rows = pack_listing_rows(out.entries, r.cut_keys, out.row_key);
   std::stable_sort(out.left_out.begin(), out.left_out.end(),
                    [](const std::string& a, const std::string& b) { return core::to_lower_full(a) < core::to_lower_full(b); });
   out.hidden_count = total > out.entries.size() ? total - out.entries.size() : 0;

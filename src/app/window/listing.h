@@ -46,6 +46,7 @@ struct LocationRead {
   std::variant<Listed, ListFailed> outcome = Listed{};
   std::vector<ListedEntry> entries;  // kept, sorted and arranged, positions numbered
   std::vector<ui::ListRowModel::Packed> rows;  // one per entry, nothing selected
+  RowKey row_key;  // what the rows (kept by the entries too) were made with
   std::vector<std::string> left_out;
   uint64_t hidden_count = 0;
   bool truncated = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 
 #include "app/collections.h"
 #include "app/labels.h"
@@ -115,6 +116,31 @@ PackedRow pack_entry(const ListedEntry& e, const std::set<std::string>& cut_keys
   return p;
 }
 
+std::atomic<uint64_t> g_row_serial{0};
+
+// The key rows are made with now: the tab's own while nothing it holds
+// changed, else a new one.
+const RowKey& current_row_key(Tab& tab, std::vector<uint8_t> props) {
+  const uint64_t labels = labels_revision();
+  if (tab.row_key.serial == 0 || tab.row_key.labels != labels || tab.row_key.properties != props)
+    tab.row_key = RowKey{std::move(props), labels, ++g_row_serial};
+  return tab.row_key;
+}
+
+// The entry's row with its selected and cut marks, from its kept row when
+// that was made under `key`.
+PackedRow entry_row_now(ListedEntry& e, const RowKey& key, const std::set<std::string>& cut_keys, bool selected,
+                        const RowPlaces& at) {
+  if (e.row_key != key.serial) {
+    e.row = pack_entry(e, {}, false, key.properties, at);
+    e.row_key = key.serial;
+  }
+  PackedRow p = e.row;
+  set_flag(p, at.cut, !cut_keys.empty() && cut_keys.contains(core::path_key(e.path)));
+  set_flag(p, at.selected, selected);
+  return p;
+}
+
 PackedRow pack_heading(const EntryGroup& group, const RowPlaces& at) {
   PackedRow p;
   std::array<std::string_view, RowPlaces::kTexts> texts{};
@@ -162,19 +188,21 @@ ui::ListRow entry_to_row(const ListedEntry& e, const std::set<std::string>& cut_
   return row;
 }
 
-std::vector<PackedRow> pack_listing_rows(const std::vector<ListedEntry>& entries, const std::set<std::string>& cut_keys) {
+std::vector<PackedRow> pack_listing_rows(std::vector<ListedEntry>& entries, const std::set<std::string>& cut_keys,
+                                         RowKey& key) {
   const RowPlaces& at = row_places();
+  key = RowKey{{}, labels_revision(), ++g_row_serial};
   std::vector<PackedRow> rows;
   rows.reserve(entries.size());
-  for (const ListedEntry& e : entries) rows.push_back(pack_entry(e, cut_keys, false, {}, at));
+  for (ListedEntry& e : entries) rows.push_back(entry_row_now(e, key, cut_keys, false, at));
   return rows;
 }
 
-std::vector<PackedRow> build_tab_rows(const Tab& tab) {
+std::vector<PackedRow> build_tab_rows(Tab& tab) {
   const RowPlaces& at = row_places();
-  const std::vector<uint8_t> props = core::property_column_indexes(tab.format);
+  const RowKey& key = current_row_key(tab, core::property_column_indexes(tab.format));
   const auto& sel = tab.selection.selected;
-  auto item = [&](size_t i) { return pack_entry(tab.entries[i], tab.cut_keys, i < sel.size() && sel[i], props, at); };
+  auto item = [&](size_t i) { return entry_row_now(tab.entries[i], key, tab.cut_keys, i < sel.size() && sel[i], at); };
   std::vector<PackedRow> rows;
   if (tab.groups.empty()) {
     rows.reserve(tab.entries.size());

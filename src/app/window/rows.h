@@ -22,11 +22,14 @@ size_t cells_per_line(const Tab& tab);
 ui::ListRow entry_to_row(const ListedEntry& entry, const std::set<std::string>& cut_keys, bool selected,
                          const std::vector<uint8_t>& property_numbers);
 // The rows of a listing as the rows model keeps them, made on the listing
-// worker: one per entry, no property texts, nothing selected.
+// worker: one per entry, no property texts, nothing selected. The entries
+// keep their rows, made under `key`.
 using PackedRow = ui::ListRowModel::Packed;
-std::vector<PackedRow> pack_listing_rows(const std::vector<ListedEntry>& entries, const std::set<std::string>& cut_keys);
-// Every row of the tab's shown entries and groups.
-std::vector<PackedRow> build_tab_rows(const Tab& tab);
+std::vector<PackedRow> pack_listing_rows(std::vector<ListedEntry>& entries, const std::set<std::string>& cut_keys,
+                                         RowKey& key);
+// Every row of the tab's shown entries and groups. An entry's kept row is
+// used while the tab's row key holds; the others are made and kept.
+std::vector<PackedRow> build_tab_rows(Tab& tab);
 // How many rows (cells) build_tab_rows makes.
 size_t tab_cell_count(const Tab& tab);
 

@@ -15,6 +15,7 @@ std::string items_text(uint64_t n) {
 void measure(ListedEntry& e, uint64_t size) {
   e.facts.size = size;
   e.size_text = core::format_size_kb(size);
+  e.row_key = 0;
 }
 
 }  // namespace

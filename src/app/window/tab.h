@@ -20,6 +20,7 @@
 #include "core/format_choice.h"
 #include "core/view.h"
 #include "records/session.h"
+#include "ui/display_models.h"
 #include "vfs/listing.h"
 #include "vfs/watch.h"
 
@@ -59,9 +60,23 @@ struct ListedEntry {
   bool on_disk = true;        // a file-system item that opens by its path
   bool expanded_here = false; // a folder expanded in place (its items follow it)
   uint8_t depth = 0;          // level in the inline folder tree
+  // The entry's row as the file list keeps it (without the selected and cut
+  // marks), made under the tab's row key `row_key`; 0: not made. Whatever
+  // changes what the row shows sets row_key to 0.
+  ui::ListRowModel::Packed row;
+  uint64_t row_key = 0;
 
   const std::string& name() const { return facts.name; }
   bool is_dir() const { return facts.is_dir; }
+};
+
+// What the rows of a tab's entries are made with besides the entries: the
+// property columns shown and the labels. Entries keep their rows while it
+// holds; `serial` is new for every change.
+struct RowKey {
+  std::vector<uint8_t> properties;
+  uint64_t labels = 0;
+  uint64_t serial = 0;
 };
 
 struct EntryGroup {
@@ -136,6 +151,7 @@ struct Tab {
   std::set<std::string> expanded;          // path keys of folders open in place
   std::set<std::string> collapsed_groups;  // labels
   std::set<std::string> cut_keys;          // path keys of items cut to the clipboard
+  RowKey row_key;                          // what the entries' kept rows were made with
   std::map<std::string, uint64_t> folder_sizes;  // measured, by entry name
   uint32_t items_per_row = 0;
   uint64_t hidden_count = 0;

@@ -1,8 +1,8 @@
 #include "app/window/tab_view.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
-#include <numeric>
 #include <unordered_set>
 
 #include "app/collections.h"
@@ -67,18 +67,105 @@ Order reversed(Order o, bool reverse) {
 
 // Emits the items of `folder` and, after each folder expanded in place, the
 // items inside it.
-void emit_folder(const std::string& folder, std::map<std::string, std::vector<ListedEntry>>& lists,
-                 std::vector<ListedEntry>& out, int depth) {
+void emit_folder(const std::string& folder, std::map<std::string, std::vector<ListedEntry*>>& lists,
+                 std::vector<ListedEntry*>& out, int depth) {
   auto it = lists.find(folder);
   if (it == lists.end()) return;
-  std::vector<ListedEntry> items = std::move(it->second);
+  std::vector<ListedEntry*> items = std::move(it->second);
   lists.erase(it);
-  for (ListedEntry& e : items) {
-    const bool expanded = e.expanded_here;
-    std::string inner = expanded ? (folder.empty() ? e.name() : core::join_path(folder, e.name())) : std::string();
-    out.push_back(std::move(e));
-    if (expanded && depth < 256) emit_folder(inner, lists, out, depth + 1);
+  for (ListedEntry* e : items) {
+    out.push_back(e);
+    if (e->expanded_here && depth < 256)
+      emit_folder(folder.empty() ? e->name() : core::join_path(folder, e->name()), lists, out, depth + 1);
   }
+}
+
+// Puts the items of each folder expanded in place right after it.
+void arrange_folder_tree(std::vector<ListedEntry*>& sorted) {
+  if (std::none_of(sorted.begin(), sorted.end(), [](const ListedEntry* e) { return e->depth > 0; })) return;
+  std::map<std::string, std::vector<ListedEntry*>> lists;
+  std::vector<std::string> first_seen;
+  for (ListedEntry* e : sorted) {
+    auto [it, fresh] = lists.try_emplace(e->folder);
+    if (fresh) first_seen.push_back(e->folder);
+    it->second.push_back(e);
+  }
+  std::vector<ListedEntry*> out;
+  out.reserve(sorted.size());
+  emit_folder("", lists, out, 0);
+  for (const std::string& folder : first_seen) {
+    auto it = lists.find(folder);
+    if (it == lists.end()) continue;
+    out.insert(out.end(), it->second.begin(), it->second.end());
+    lists.erase(it);
+  }
+  sorted = std::move(out);
+}
+
+// Sorts stably by the sort, then arranges the folder tree. The order is
+// found on a small key per entry first (the folder placement and, for the
+// number columns, the number), so that most comparisons read no entry.
+void sort_pointers(std::vector<ListedEntry*>& entries, const core::SortSpec& sort) {
+  struct Key {
+    uint8_t rank;
+    uint64_t value;
+    ListedEntry* entry;
+  };
+  const core::ColumnKind kind = sort.column.kind;
+  const bool number = kind == core::ColumnKind::Size || kind == core::ColumnKind::Modified ||
+                      kind == core::ColumnKind::Created;
+  std::vector<Key> keys;
+  keys.reserve(entries.size());
+  for (ListedEntry* e : entries) {
+    const uint8_t rank =
+        sort.folders == core::FolderPlacement::Mixed ? 0 : (e->is_dir() == (sort.folders == core::FolderPlacement::First) ? 0 : 1);
+    uint64_t value = 0;
+    if (number) {
+      // Signed times keep their order as unsigned numbers with the sign bit flipped.
+      value = kind == core::ColumnKind::Size ? e->facts.size
+              : uint64_t(kind == core::ColumnKind::Modified ? e->facts.modified : e->facts.created) ^ (uint64_t(1) << 63);
+      if (sort.descending) value = ~value;
+    }
+    keys.push_back(Key{rank, value, e});
+  }
+  std::stable_sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
+    if (a.rank != b.rank) return a.rank < b.rank;
+    if (a.value != b.value) return a.value < b.value;
+    return entry_is_less(sort, *a.entry, *b.entry);
+  });
+  for (size_t i = 0; i < keys.size(); ++i) entries[i] = keys[i].entry;
+  arrange_folder_tree(entries);
+}
+
+// Orders by the place in the last full sort, stably. The lists a tab keeps
+// are each in that order already (unless grouped), so the runs are merged.
+void order_by_position(std::vector<ListedEntry*>& entries) {
+  std::vector<uint64_t> keys;
+  keys.reserve(entries.size());
+  for (size_t i = 0; i < entries.size(); ++i) keys.push_back(uint64_t(entries[i]->position) << 32 | uint64_t(i));
+  std::vector<size_t> runs{0};
+  for (size_t i = 1; i < keys.size(); ++i)
+    if (keys[i] < keys[i - 1]) runs.push_back(i);
+  if (runs.size() == 1) return;
+  if (runs.size() > 8) {
+    std::sort(keys.begin(), keys.end());
+  } else {
+    for (size_t r = 1; r < runs.size(); ++r)
+      std::inplace_merge(keys.begin(), keys.begin() + long(runs[r]),
+                         r + 1 < runs.size() ? keys.begin() + long(runs[r + 1]) : keys.end());
+  }
+  std::vector<ListedEntry*> ordered;
+  ordered.reserve(entries.size());
+  for (uint64_t k : keys) ordered.push_back(entries[size_t(k & 0xffffffffu)]);
+  entries = std::move(ordered);
+}
+
+// Moves the entries into a new list in the order given, each once.
+std::vector<ListedEntry> moved_list(const std::vector<ListedEntry*>& order) {
+  std::vector<ListedEntry> out;
+  out.reserve(order.size());
+  for (ListedEntry* e : order) out.push_back(std::move(*e));
+  return out;
 }
 
 core::GroupItem group_item(const ListedEntry& e, const core::GroupBy& by) {
@@ -115,19 +202,68 @@ core::GroupItem group_item(const ListedEntry& e, const core::GroupBy& by) {
   return item;
 }
 
-// A stable sort that moves each entry once: the order is found on indices
-// (an entry is large; moving it at every step of the sort was most of the
-// work on a big folder).
-template <class Less>
-void stable_sort_entries(std::vector<ListedEntry>& entries, Less less) {
-  std::vector<uint32_t> order(entries.size());
-  std::iota(order.begin(), order.end(), 0u);
-  std::stable_sort(order.begin(), order.end(),
-                   [&](uint32_t a, uint32_t b) { return less(entries[a], entries[b]); });
-  std::vector<ListedEntry> sorted;
-  sorted.reserve(entries.size());
-  for (uint32_t i : order) sorted.push_back(std::move(entries[i]));
-  entries = std::move(sorted);
+// Puts the entries of `order` into `list` in that order, moving each once.
+// When the ones already in `list` keep their order among themselves (the
+// filter changed) or `order` is a new order of `list` (a new sort), that
+// happens in place, so that no new list of a big folder is made; otherwise
+// into a new list. Entries of `list` left out of `order` must have been
+// moved away already.
+void settle(std::vector<ListedEntry>& list, const std::vector<ListedEntry*>& order) {
+  constexpr uint32_t kOutside = UINT32_MAX;
+  const ListedEntry* base = list.data();
+  const std::less<const ListedEntry*> before;
+  std::vector<uint32_t> from;
+  from.reserve(order.size());
+  bool increasing = true, all_inside = true;
+  uint32_t last = 0;
+  bool any = false;
+  for (const ListedEntry* e : order) {
+    if (before(e, base) || !before(e, base + list.size())) {
+      from.push_back(kOutside);
+      all_inside = false;
+      continue;
+    }
+    const auto i = uint32_t(e - base);
+    if (any && i <= last) increasing = false;
+    last = i;
+    any = true;
+    from.push_back(i);
+  }
+  if (increasing) {
+    // An entry moving to the front never lands on one still to move, nor one
+    // moving to the back, when the first go in rising and the second in
+    // falling order; the entries from other lists come last.
+    if (list.size() < order.size()) list.resize(order.size());
+    for (size_t k = 0; k < from.size(); ++k)
+      if (from[k] != kOutside && from[k] > k) list[k] = std::move(list[from[k]]);
+    for (size_t k = from.size(); k-- > 0;)
+      if (from[k] != kOutside && from[k] < k) list[k] = std::move(list[from[k]]);
+    for (size_t k = 0; k < from.size(); ++k)
+      if (from[k] == kOutside) list[k] = std::move(*order[k]);
+    list.resize(order.size());
+    return;
+  }
+  if (all_inside && from.size() == list.size()) {
+    // A permutation: each cycle moves its entries along, one held aside.
+    std::vector<bool> done(from.size());
+    for (size_t i = 0; i < from.size(); ++i) {
+      if (done[i] || from[i] == i) continue;
+      ListedEntry held = std::move(list[i]);
+      size_t j = i;
+      while (true) {
+        done[j] = true;
+        const size_t next = from[j];
+        if (next == i) {
+          list[j] = std::move(held);
+          break;
+        }
+        list[j] = std::move(list[next]);
+        j = next;
+      }
+    }
+    return;
+  }
+  list = moved_list(order);
 }
 
 }  // namespace
@@ -145,29 +281,11 @@ bool entry_is_less(const core::SortSpec& sort, const ListedEntry& a, const Liste
 }
 
 void sort_entries(std::vector<ListedEntry>& entries, const core::SortSpec& sort) {
-  stable_sort_entries(entries, [&](const ListedEntry& a, const ListedEntry& b) { return entry_is_less(sort, a, b); });
-  entries = arrange_folder_tree(std::move(entries));
-}
-
-std::vector<ListedEntry> arrange_folder_tree(std::vector<ListedEntry> sorted) {
-  if (std::none_of(sorted.begin(), sorted.end(), [](const ListedEntry& e) { return e.depth > 0; })) return sorted;
-  std::map<std::string, std::vector<ListedEntry>> lists;
-  std::vector<std::string> first_seen;
-  for (ListedEntry& e : sorted) {
-    auto [it, fresh] = lists.try_emplace(e.folder);
-    if (fresh) first_seen.push_back(e.folder);
-    it->second.push_back(std::move(e));
-  }
-  std::vector<ListedEntry> out;
-  out.reserve(sorted.size());
-  emit_folder("", lists, out, 0);
-  for (const std::string& folder : first_seen) {
-    auto it = lists.find(folder);
-    if (it == lists.end()) continue;
-    for (ListedEntry& e : it->second) out.push_back(std::move(e));
-    lists.erase(it);
-  }
-  return out;
+  std::vector<ListedEntry*> order;
+  order.reserve(entries.size());
+  for (ListedEntry& e : entries) order.push_back(&e);
+  sort_pointers(order, sort);
+  settle(entries, order);
 }
 
 bool quick_filter_active(const QuickFilter& filter) {
@@ -199,45 +317,45 @@ void apply_tab_view(Tab& tab, bool resort) {
   if (tab.selection.focus && *tab.selection.focus < tab.entries.size())
     focus_name = tab.entries[*tab.selection.focus].name();
 
-  // 2-4. Every entry, in order.
-  std::vector<ListedEntry> all = std::move(tab.entries);
-  for (ListedEntry& e : tab.filtered_out) all.push_back(std::move(e));
-  for (ListedEntry& e : tab.collapsed_entries) all.push_back(std::move(e));
-  tab.entries.clear();
-  tab.filtered_out.clear();
-  tab.collapsed_entries.clear();
+  // 2-4. Every entry, in order; the entries stay where they are until each
+  // moves once to the list it ends in.
+  std::vector<ListedEntry*> all;
+  all.reserve(tab.entries.size() + tab.filtered_out.size() + tab.collapsed_entries.size());
+  for (auto* list : {&tab.entries, &tab.filtered_out, &tab.collapsed_entries})
+    for (ListedEntry& e : *list) all.push_back(&e);
   if (resort)
-    sort_entries(all, tab.format.sort);
+    sort_pointers(all, tab.format.sort);
   else
-    stable_sort_entries(all, [](const ListedEntry& a, const ListedEntry& b) { return a.position < b.position; });
-  for (size_t i = 0; i < all.size(); ++i) all[i].position = uint32_t(i);
+    order_by_position(all);
+  for (size_t i = 0; i < all.size(); ++i) all[i]->position = uint32_t(i);
 
   // 5. The quick filter.
-  std::vector<ListedEntry> kept;
-  kept.reserve(all.size());
+  std::vector<ListedEntry*> kept, hidden;
   if (tab.show_all) {
     kept = std::move(all);
   } else {
+    kept.reserve(all.size());
     std::optional<core::NameFilter> filter;
     if (auto compiled = core::compile_name_filter(tab.quick_filter.text, quick_filter_options()); compiled)
       filter = std::move(*compiled);
-    for (ListedEntry& e : all) {
+    for (ListedEntry* e : all) {
       bool out;
-      if (e.is_dir() && tab.quick_filter.hide_folders)
+      if (e->is_dir() && tab.quick_filter.hide_folders)
         out = true;
-      else if (!e.is_dir() && tab.quick_filter.hide_files)
+      else if (!e->is_dir() && tab.quick_filter.hide_files)
         out = true;
       else
-        out = filter && !core::name_filter_matches(*filter, e.name());
-      (out ? tab.filtered_out : kept).push_back(std::move(e));
+        out = filter && !core::name_filter_matches(*filter, e->name());
+      (out ? hidden : kept).push_back(e);
     }
   }
 
   // 6-9. Groups.
-  tab.groups.clear();
+  std::vector<EntryGroup> groups;
+  std::vector<ListedEntry*> shown, collapsed;
   const std::optional<core::GroupBy> grouping = tab_grouping(tab);
   if (!grouping) {
-    tab.entries = std::move(kept);
+    shown = std::move(kept);
   } else {
     const core::LocalDate today = sys::local_from_utc(store::now_ms()).date();
     struct Keyed {
@@ -248,7 +366,7 @@ void apply_tab_view(Tab& tab, bool resort) {
     std::vector<Keyed> keyed;
     keyed.reserve(kept.size());
     for (size_t i = 0; i < kept.size(); ++i) {
-      core::GroupHeading h = core::group_heading(*grouping, group_item(kept[i], *grouping), today);
+      core::GroupHeading h = core::group_heading(*grouping, group_item(*kept[i], *grouping), today);
       std::string key = h.sort_text.empty() ? h.heading : h.sort_text;
       keyed.push_back(Keyed{std::move(h), std::move(key), i});
     }
@@ -272,12 +390,19 @@ void apply_tab_view(Tab& tab, bool resort) {
     else if (tab.format.group_order == core::GroupOrder::FewestFirst)
       std::stable_sort(cuts.begin(), cuts.end(),
                        [](const Cut& a, const Cut& b) { return a.members.size() < b.members.size(); });
+    shown.reserve(kept.size());
     for (Cut& cut : cuts) {
-      const bool collapsed = tab.collapsed_groups.contains(cut.label);
-      tab.groups.push_back(EntryGroup{cut.label, tab.entries.size(), cut.members.size(), collapsed});
-      for (size_t i : cut.members) (collapsed ? tab.collapsed_entries : tab.entries).push_back(std::move(kept[i]));
+      const bool folded = tab.collapsed_groups.contains(cut.label);
+      groups.push_back(EntryGroup{cut.label, shown.size(), cut.members.size(), folded});
+      for (size_t i : cut.members) (folded ? collapsed : shown).push_back(kept[i]);
     }
   }
+  std::vector<ListedEntry> new_filtered_out = moved_list(hidden);
+  std::vector<ListedEntry> new_collapsed = moved_list(collapsed);
+  settle(tab.entries, shown);
+  tab.filtered_out = std::move(new_filtered_out);
+  tab.collapsed_entries = std::move(new_collapsed);
+  tab.groups = std::move(groups);
 
   // 10. The selection, by name.
   TabSelection& sel = tab.selection;

@@ -17,7 +17,6 @@ bool entry_is_less(const core::SortSpec& sort, const ListedEntry& a, const Liste
 // Sorts stably by the sort, then puts the items of each folder expanded in
 // place right after it (the listing worker and the UI thread share this).
 void sort_entries(std::vector<ListedEntry>& entries, const core::SortSpec& sort);
-std::vector<ListedEntry> arrange_folder_tree(std::vector<ListedEntry> sorted);
 
 // The quick filter hides anything: its text compiles to a filter, or folders
 // or files are hidden.

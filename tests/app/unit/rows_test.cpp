@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 #include "app/labels.h"
 #include "app/window/rows.h"
+#include "app/window/status.h"
+#include "app/window/tab_view.h"
+#include "core/format.h"
 #include "core/path.h"
 #include "ui/display_models.h"
 
@@ -38,7 +42,7 @@ std::unique_ptr<Tab> grouped(const std::vector<size_t>& sizes, core::ViewMode vi
   return made;
 }
 
-std::string shape(const Tab& tab) {
+std::string shape(Tab& tab) {
   ui::ListRowModel model;
   model.set_packed_rows(build_tab_rows(tab));
   std::string out;
@@ -133,6 +137,96 @@ TEST(Rows, SixteenPropertyCellsAtMost) {
   EXPECT_TRUE(row.selected);
   EXPECT_EQ(row.name, QStringLiteral("a.txt"));
   EXPECT_EQ(row.extension.toStdString(), core::entry_extension(e.facts));
+}
+
+// The rows that entries keep between views: after every change of the
+// filter, the sort, a folder's size, the property columns and the cut marks
+// the model's rows are the rows made afresh from the entries, in the order
+// the view asks for.
+TEST(Rows, KeptRowsFollowEveryChange) {
+  Tab tab;
+  tab.format = core::default_folder_format();
+  const std::vector<std::pair<std::string, uint64_t>> items{
+      {"ab.txt", 5}, {"b.txt", 9}, {"ca.txt", 1}, {"dab.txt", 7}, {"e.txt", 3}, {"fa.txt", 9}, {"g", 0}};
+  for (const auto& [name, size] : items) {
+    ListedEntry e = named(name);
+    e.facts.size = size;
+    e.facts.is_dir = name == "g";
+    if (!e.is_dir()) e.size_text = core::format_size_kb(size);
+    e.properties = {{"P-" + name, ""}};
+    tab.entries.push_back(std::move(e));
+  }
+  ui::ListRowModel model;
+  tab.rows_model = &model;
+  apply_tab_view(tab, true);
+
+  auto shown = [&] {
+    std::string out;
+    for (const ListedEntry& e : tab.entries) out += e.name() + " ";
+    return out;
+  };
+  auto rows_are_fresh = [&](const std::string& when) {
+    ASSERT_EQ(size_t(model.rowCount()), tab.entries.size()) << when;
+    const std::vector<uint8_t> props = core::property_column_indexes(tab.format);
+    for (size_t i = 0; i < tab.entries.size(); ++i) {
+      const bool selected = tab.selection.selected[i];
+      EXPECT_EQ(model.row(int(i)), entry_to_row(tab.entries[i], tab.cut_keys, selected, props))
+          << when << ": row " << i << " " << tab.entries[i].name();
+    }
+  };
+  rows_are_fresh("first view");
+  EXPECT_EQ(shown(), "g ab.txt b.txt ca.txt dab.txt e.txt fa.txt ");
+
+  struct Step {
+    const char* filter;
+    std::optional<bool> size_descending;  // sorted again by size
+    const char* shown;
+  };
+  const Step steps[] = {
+      {"a", {}, "ab.txt ca.txt dab.txt fa.txt "},
+      {"ab", {}, "ab.txt dab.txt "},                 // fewer
+      {"b", {}, "ab.txt b.txt dab.txt "},            // some go, some come
+      {"", {}, "g ab.txt b.txt ca.txt dab.txt e.txt fa.txt "},  // all back
+      {"", true, "g fa.txt b.txt dab.txt ab.txt e.txt ca.txt "},  // equal sizes: names reversed too
+      {"a", false, "ca.txt ab.txt dab.txt fa.txt "},
+      {"", {}, "g ca.txt e.txt ab.txt dab.txt b.txt fa.txt "},
+  };
+  for (const Step& s : steps) {
+    tab.quick_filter.text = s.filter;
+    if (s.size_descending) {
+      tab.format.sort.column = core::Column::Size;
+      tab.format.sort.descending = *s.size_descending;
+    }
+    apply_tab_view(tab, bool(s.size_descending));
+    std::string what = std::string("filter \"") + s.filter + "\"";
+    EXPECT_EQ(shown(), s.shown) << what;
+    rows_are_fresh(what);
+  }
+
+  // A folder measured while the filter hides it shows its size when it comes back.
+  tab.quick_filter.text = "txt";
+  apply_tab_view(tab, false);
+  tab.folder_sizes["g"] = 4096;
+  tab_apply_folder_sizes(tab);
+  tab.quick_filter.text.clear();
+  apply_tab_view(tab, false);
+  EXPECT_EQ(model.row(0).size.toStdString(), core::format_size_kb(4096));
+  rows_are_fresh("measured while hidden");
+
+  // A property column shown, cut marks, a selection kept by name.
+  tab.format.columns.push_back(core::ColumnSpec{core::Column::property(0), 80});
+  tab.cut_keys.insert(core::path_key(tab.entries[2].path));
+  tab.selection.selected[3] = true;
+  apply_tab_view(tab, false);
+  EXPECT_EQ(model.row(1).p0.toStdString(), "P-" + tab.entries[1].name());
+  EXPECT_TRUE(model.row(2).cut);
+  EXPECT_TRUE(model.row(3).selected);
+  rows_are_fresh("property column, cut and selected");
+  tab.format.columns.pop_back();
+  tab.cut_keys.clear();
+  tab_rebuild_rows(tab);
+  rows_are_fresh("property column gone, nothing cut");
+  tab.rows_model = nullptr;
 }
 
 }  // namespace
