@@ -104,16 +104,22 @@ void arrange_folder_tree(std::vector<ListedEntry*>& sorted) {
 
 // Sorts stably by the sort, then arranges the folder tree. The order is
 // found on a small key per entry first (the folder placement and, for the
-// number columns, the number), so that most comparisons read no entry.
+// number columns, the number); where those tie, a sort by one column ends on
+// the names, copied side by side beforehand, so that most comparisons read
+// no entry.
 void sort_pointers(std::vector<ListedEntry*>& entries, const core::SortSpec& sort) {
   struct Key {
     uint8_t rank;
     uint64_t value;
+    uint32_t name_at, name_size;
     ListedEntry* entry;
   };
   const core::ColumnKind kind = sort.column.kind;
   const bool number = kind == core::ColumnKind::Size || kind == core::ColumnKind::Modified ||
                       kind == core::ColumnKind::Created;
+  const bool by_names = (number || kind == core::ColumnKind::Name) &&
+                        std::none_of(sort.then.begin(), sort.then.end(), [](const auto& k) { return bool(k); });
+  std::string names;
   std::vector<Key> keys;
   keys.reserve(entries.size());
   for (ListedEntry* e : entries) {
@@ -126,12 +132,20 @@ void sort_pointers(std::vector<ListedEntry*>& entries, const core::SortSpec& sor
               : uint64_t(kind == core::ColumnKind::Modified ? e->facts.modified : e->facts.created) ^ (uint64_t(1) << 63);
       if (sort.descending) value = ~value;
     }
-    keys.push_back(Key{rank, value, e});
+    Key key{rank, value, uint32_t(names.size()), 0, e};
+    if (by_names) {
+      names.append(e->name());
+      key.name_size = uint32_t(e->name().size());
+    }
+    keys.push_back(key);
   }
   std::stable_sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
     if (a.rank != b.rank) return a.rank < b.rank;
     if (a.value != b.value) return a.value < b.value;
-    return entry_is_less(sort, *a.entry, *b.entry);
+    if (!by_names) return entry_is_less(sort, *a.entry, *b.entry);
+    const auto order = core::natural_cmp(std::string_view(names).substr(a.name_at, a.name_size),
+                                         std::string_view(names).substr(b.name_at, b.name_size));
+    return sort.descending ? order > 0 : order < 0;
   });
   for (size_t i = 0; i < keys.size(); ++i) entries[i] = keys[i].entry;
   arrange_folder_tree(entries);
