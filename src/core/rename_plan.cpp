@@ -79,13 +79,11 @@ class KeyMaker {
   mutable std::optional<std::string> prefix_;
 };
 
-// An item as it was before the clash test changed it: its state, message
-// and, when it was numbered, its new name.
-struct SettledItem {
-  size_t index = 0;
-  RenameRowState state = RenameRowState::ToRename;
-  std::string message;
-  std::optional<std::string> new_name;
+// What the clash test changed: items it settled otherwise than as they
+// were (ToRename, with no message) and the first new names of those it numbered.
+struct SettledItems {
+  std::vector<size_t> items;
+  std::vector<std::pair<size_t, std::string>> numbered;
 };
 
 using KeyViews = std::unordered_set<std::string_view, TextHash>;
@@ -117,14 +115,14 @@ class ClashTest {
   // Tests one ToRename item, numbering or marking it as a clash; what it was
   // goes to `changed` before it changes.
   void settle(RenamePlanItem& item, size_t index, const RenameSource& source, const std::string& old_key,
-              bool auto_number, std::vector<SettledItem>& changed) {
+              bool auto_number, SettledItems& changed) {
     if (item.state != RenameRowState::ToRename) return;
     std::string new_key = key_of_(source.folder, item.new_name);
     if (!taken_key(source.folder, item.new_name, new_key, old_key)) {
       give(std::move(new_key));
       return;
     }
-    changed.push_back(SettledItem{index, item.state, std::move(item.message), std::nullopt});
+    changed.items.push_back(index);
     if (auto_number && !item.edited) {
       auto numbered = free_name(item.new_name, source.is_folder,
                                 [&](std::string_view candidate) -> sys::Result<bool> {
@@ -132,7 +130,7 @@ class ClashTest {
                                 });
       if (numbered) {
         item.message = fill_placeholders(translate("", "Numbered: {0} is taken"), {item.new_name});
-        changed.back().new_name = std::exchange(item.new_name, std::move(*numbered));
+        changed.numbered.emplace_back(index, std::exchange(item.new_name, std::move(*numbered)));
         give(key_of_(source.folder, item.new_name));
         // Numbered back onto its own name: nothing is renamed.
         if (item.new_name == item.old_name) item.state = RenameRowState::Unchanged;
@@ -277,7 +275,7 @@ RenamePlan plan_rename(const RenameSpec& spec, const std::vector<RenameSource>& 
     first_states.push_back(plan.items[i].state);
   }
   KeyViews kept;  // views of `old_keys`
-  std::vector<SettledItem> changed;
+  SettledItems changed;
   for (;;) {
     ClashTest clash(first_states, old_keys, path_exists, kept, key_of);
     size_t next_companion = 0;
@@ -307,13 +305,12 @@ RenamePlan plan_rename(const RenameSpec& spec, const std::vector<RenameSource>& 
           kept.insert(old_keys[i]).second)
         again |= clash.counted_as_freed(old_keys[i]);
     if (!again) return plan;
-    for (auto it = changed.rbegin(); it != changed.rend(); ++it) {
-      RenamePlanItem& item = plan.items[it->index];
-      item.state = it->state;
-      item.message = std::move(it->message);
-      if (it->new_name) item.new_name = std::move(*it->new_name);
+    for (size_t i : changed.items) {
+      plan.items[i].state = RenameRowState::ToRename;
+      plan.items[i].message.clear();
     }
-    changed.clear();
+    for (auto& [i, name] : changed.numbered) plan.items[i].new_name = std::move(name);
+    changed = {};
   }
 }
 
