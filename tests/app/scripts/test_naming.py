@@ -1,11 +1,12 @@
 """Naming in the real program: the demo scenes "rename-apply" and
 "new-folder" with --snapshot, and under a private X server the keys a user
 presses: a name typed into the in-place editor and Enter, then Ctrl+Shift+N
-with a typed name and Enter."""
+with a typed name and Enter; the batch rename dialog by keys and clicks,
+read through AT-SPI on a private D-Bus session."""
 import os
 import time
 
-from apptest import AppTest, WindowTest, main, until
+from apptest import AccessTest, AppTest, WindowTest, main_on_a_private_bus, until
 from uitest import pixel
 
 
@@ -74,5 +75,49 @@ class NamingKeys(WindowTest):
         self.home.stop(proc)
 
 
+class BatchRenameByKeys(AccessTest):
+    """Shift+F2 on four files in the real window, patterns typed, Apply and
+    Undo pressed; then a new name typed and Enter at once renames by the text
+    typed, not by a preview still being planned. Texts through AT-SPI."""
+
+    def label(self, prefix):
+        return self.matching(lambda n: (n.name or "").startswith(prefix), f"a text starting {prefix!r}")
+
+    def test_apply_undo_and_enter_right_after_typing(self):
+        folder = self.home.path("home", "pics")
+        files(folder, ["a.jpg", "b.jpg", "c.jpg", "d.jpg"])
+        proc = self.home.start_ready(folder, env=self.env)
+        self.find_app()
+        self.focus_main_window()
+        self.x.xdotool("mousemove", "700", "450")
+        time.sleep(0.5)
+        self.x.xdotool("key", "ctrl+a")
+        time.sleep(0.3)
+        self.x.xdotool("key", "shift+F2")
+        dialog = self.extents(self.node(self.pyatspi.ROLE_PANEL, "Rename 4 items"))
+        # The old-name field has the keyboard.
+        self.x.xdotool("type", "--delay", "40", "*")
+        self.x.xdotool("key", "Tab")
+        self.x.xdotool("type", "--delay", "40", "Photo [#]")
+        self.click(self.named("Leave extensions alone"))
+        self.label("4 to rename")
+        self.click(self.node(self.pyatspi.ROLE_PUSH_BUTTON, "Apply", within=dialog))
+        self.label("Renamed 4 items")
+        self.assertEqual(sorted(os.listdir(folder)), ["Photo 1.jpg", "Photo 2.jpg", "Photo 3.jpg", "Photo 4.jpg"])
+        # The dialog's Undo, not the notice's above it.
+        self.click(self.node(self.pyatspi.ROLE_PUSH_BUTTON, "Undo", within=dialog))
+        self.label("Undone")
+        until(lambda: sorted(os.listdir(folder)) == ["a.jpg", "b.jpg", "c.jpg", "d.jpg"], 20, "the old names back")
+
+        # The new name typed over and Enter straight after the last key.
+        self.click(self.named("New name (* and ? put back what they matched)"))
+        self.x.xdotool("key", "ctrl+a")
+        self.x.xdotool("type", "--delay", "20", "Trip [#]")
+        self.x.xdotool("key", "Return")
+        until(lambda: sorted(os.listdir(folder)) == ["Trip 1.jpg", "Trip 2.jpg", "Trip 3.jpg", "Trip 4.jpg"], 20,
+              "the typed names")
+        self.home.stop(proc)
+
+
 if __name__ == "__main__":
-    main()
+    main_on_a_private_bus()
