@@ -299,12 +299,15 @@ RenamePlan plan_rename(const RenameSpec& spec, const std::vector<RenameSource>& 
     }
     // Another pass only when a name that stays now was counted as freed:
     // otherwise it would give the same answers.
+    auto stays_now = [&](size_t i) {
+      return first_states[i] == RenameRowState::ToRename && plan.items[i].state != RenameRowState::ToRename &&
+             !kept.contains(old_keys[i]);
+    };
     bool again = false;
-    for (size_t i = 0; i < plan.items.size(); ++i)
-      if (first_states[i] == RenameRowState::ToRename && plan.items[i].state != RenameRowState::ToRename &&
-          kept.insert(old_keys[i]).second)
-        again |= clash.counted_as_freed(old_keys[i]);
+    for (size_t i = 0; i < plan.items.size() && !again; ++i) again = stays_now(i) && clash.counted_as_freed(old_keys[i]);
     if (!again) return plan;
+    for (size_t i = 0; i < plan.items.size(); ++i)
+      if (stays_now(i)) kept.insert(old_keys[i]);
     for (size_t i : changed.items) {
       plan.items[i].state = RenameRowState::ToRename;
       plan.items[i].message.clear();
