@@ -546,6 +546,7 @@ TEST_F(ServerSignIn, AChangedKeyIsShownAndTrustedOnlyWhenConfirmed) {
   open_location(*w, 0, address, HistoryMode::New);
   ASSERT_TRUE(wait_for([&] { return m->prompt_open(); }));
   EXPECT_EQ(pane_active_tab(*w, 0)->status.panel_title, "This server's key has changed");
+  EXPECT_EQ(pane_active_tab(*w, 0)->status.panel_action, "Check the key");
   EXPECT_EQ(m->prompt_title(), QStringLiteral("127.0.0.1's key has changed"));
   EXPECT_EQ(m->prompt_ok_text(), QStringLiteral("Trust the new key"));
   EXPECT_TRUE(m->prompt_confirm_only());
