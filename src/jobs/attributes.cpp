@@ -14,9 +14,9 @@
 #include "jobs/metadata_stream.h"
 #include "shell/pictures.h"
 #include "store/ids.h"
+#include "sys/entry_kinds.h"
 #include "sys/files.h"
 #include "sys/fs_file.h"
-#include "sys/fs_jobs.h"
 #include "sys/utf16.h"
 
 namespace orv::jobs {

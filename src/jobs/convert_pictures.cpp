@@ -12,9 +12,9 @@
 #include "jobs/metadata_stream.h"
 #include "shell/pictures.h"
 #include "store/ids.h"
+#include "sys/file_copy.h"
 #include "sys/files.h"
 #include "sys/fs_file.h"
-#include "sys/fs_jobs.h"
 #include "sys/utf16.h"
 #include "vfs/free_name.h"
 

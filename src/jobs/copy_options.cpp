@@ -2,9 +2,9 @@
 
 #include "core/filter.h"
 #include "jobs/item_steps.h"
-#include "sys/file_facts.h"
+#include "sys/file_storage.h"
 #include "sys/files.h"
-#include "sys/fs_jobs.h"
+#include "sys/item_settings.h"
 
 namespace orv::jobs {
 

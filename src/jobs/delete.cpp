@@ -13,8 +13,8 @@
 #include "remote/target.h"
 #include "shell/fileops.h"
 #include "store/jobs.h"
+#include "sys/entry_kinds.h"
 #include "sys/files.h"
-#include "sys/fs_jobs.h"
 #include "jobs/kinds.h"
 
 namespace orv::jobs {

@@ -14,7 +14,6 @@
 #include "store/ids.h"
 #include "sys/files.h"
 #include "sys/fs_file.h"
-#include "sys/fs_jobs.h"
 #include "sys/utf16.h"
 
 namespace orv::jobs {

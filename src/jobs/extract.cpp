@@ -13,7 +13,6 @@
 #include "store/jobs.h"
 #include "sys/files.h"
 #include "sys/fs_file.h"
-#include "sys/fs_jobs.h"
 #include "sys/fs_list.h"
 #include "vfs/archive_create.h"
 #include "vfs/archive_extract.h"

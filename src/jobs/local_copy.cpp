@@ -15,8 +15,9 @@
 #include "jobs/job_json.h"
 #include "shell/fileops.h"
 #include "store/jobs.h"
+#include "sys/entry_kinds.h"
 #include "sys/files.h"
-#include "sys/fs_jobs.h"
+#include "sys/fs_file.h"
 
 namespace orv::jobs {
 namespace {

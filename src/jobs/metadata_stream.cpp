@@ -11,8 +11,7 @@
 #include "jobs/item_steps.h"
 #include "shell/propstore.h"
 #include "store/labels.h"
-#include "sys/file_facts.h"
-#include "sys/fs_jobs.h"
+#include "sys/file_storage.h"
 
 namespace orv::jobs {
 namespace {

@@ -7,9 +7,9 @@
 #include "jobs/item_steps.h"
 #include "jobs/job_json.h"
 #include "store/ids.h"
+#include "sys/entry_kinds.h"
 #include "sys/files.h"
 #include "sys/fs_file.h"
-#include "sys/fs_jobs.h"
 #include "sys/fs_walk.h"
 #include "jobs/kinds.h"
 

@@ -8,7 +8,7 @@
 #include "core/unicode.h"
 #include "i18n/translate.h"
 #include "shell/blake3.h"
-#include "sys/file_facts.h"
+#include "sys/file_storage.h"
 #include "sys/files.h"
 #include "sys/fs_file.h"
 #include "sys/split.h"

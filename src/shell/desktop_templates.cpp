@@ -9,8 +9,9 @@
 #include "shell/places.h"
 #include "shell/shell_new.h"
 #include "sys/desktop_entry.h"
+#include "sys/entry_kinds.h"
 #include "sys/files.h"
-#include "sys/fs_jobs.h"
+#include "sys/fs_file.h"
 #include "sys/paths.h"
 #include "sys/xdg_dirs.h"
 

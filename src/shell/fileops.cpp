@@ -6,9 +6,9 @@
 #include "sys/clock.h"
 #include "core/path.h"
 #include "shell/shell_items.h"
+#include "sys/entry_kinds.h"
 #include "sys/files.h"
-#include "sys/fs_jobs.h"
-#include "sys/fs_tree.h"
+#include "sys/whole_items.h"
 #include "sys/trash.h"
 #include "vfs/free_name.h"
 

@@ -12,7 +12,7 @@
 
 #include "sys/files.h"
 #include "sys/fs_file.h"
-#include "sys/fs_tree.h"
+#include "sys/whole_items.h"
 #include "sys/host_names.h"
 #include "sys/paths.h"
 

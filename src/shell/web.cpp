@@ -9,11 +9,11 @@
 #include "core/unicode.h"
 #include "i18n/translate.h"
 #include "shell/computed_props.h"
+#include "sys/file_copy.h"
 #include "sys/files.h"
 #include "sys/fs_file.h"
 #include "sys/paths.h"
 #include "sys/utf16.h"
-#include "sys/fs_jobs.h"
 
 namespace orv::shell {
 namespace {

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "sys/error.h"
@@ -63,5 +64,17 @@ Status delete_file(std::string_view windows_path);
 
 // Sets only the last-write time (ms since 1970 UTC) ("touch" fault).
 Status set_file_time(std::string_view windows_path, int64_t modified_ms);
+
+// GetFinalPathNameByHandle: the path with every link on the way resolved
+// ("stat" fault).
+Result<std::string> final_path(std::string_view path);
+
+// Opens an existing file for writing without creating or truncating it and
+// without following a link at the name ("open" fault).
+Result<File> open_file_for_write(std::string_view path);
+// FlushFileBuffers.
+Status flush_file(File& file);
+// SetFileInformationByHandle(FileEndOfFileInfo).
+Status set_end_of_file(File& file, uint64_t size);
 
 }  // namespace orv::sys

@@ -9,9 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "sys/entry_kinds.h"
 #include "sys/error.h"
+#include "sys/file_copy.h"
 #include "sys/fs_file.h"
-#include "sys/fs_jobs.h"
 
 namespace orv::sys {
 

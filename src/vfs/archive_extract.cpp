@@ -11,7 +11,6 @@
 #include "core/path.h"
 #include "core/unicode.h"
 #include "sys/fs_file.h"
-#include "sys/fs_jobs.h"
 #include "vfs/archive_kind.h"
 #include "vfs/archive_list.h"
 #include "vfs/archive_reader.h"

@@ -17,9 +17,9 @@
 #include "jobs/copyback.h"
 #include "support/temp_dir.h"
 #include "sys/faults.h"
-#include "sys/file_facts.h"
+#include "sys/file_copy.h"
+#include "sys/file_storage.h"
 #include "sys/files.h"
-#include "sys/fs_jobs.h"
 #include "sys/paths.h"
 
 namespace orv::jobs {

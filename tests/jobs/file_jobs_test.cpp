@@ -12,9 +12,9 @@
 #include "jobs/attributes.h"
 #include "jobs/metadata_stream.h"
 #include "sys/faults.h"
-#include "sys/file_facts.h"
+#include "sys/file_storage.h"
 #include "sys/files.h"
-#include "sys/fs_jobs.h"
+#include "sys/item_settings.h"
 
 namespace orv::jobs {
 namespace {

@@ -8,9 +8,8 @@
 #include "helpers.h"
 #include "jobs/item_steps.h"
 #include "support/temp_dir.h"
-#include "sys/file_facts.h"
+#include "sys/file_storage.h"
 #include "sys/files.h"
-#include "sys/fs_jobs.h"
 
 namespace orv::jobs {
 namespace {

@@ -13,8 +13,9 @@
 #include "jobs/local_copy.h"
 #include "store/jobs.h"
 #include "sys/faults.h"
+#include "sys/file_copy.h"
 #include "sys/files.h"
-#include "sys/fs_jobs.h"
+#include "sys/item_settings.h"
 
 namespace orv::jobs {
 namespace {

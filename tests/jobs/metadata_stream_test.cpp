@@ -11,7 +11,7 @@
 #include "store/labels.h"
 #include "support/temp_dir.h"
 #include "sys/faults.h"
-#include "sys/file_facts.h"
+#include "sys/file_storage.h"
 
 namespace orv::jobs {
 namespace {

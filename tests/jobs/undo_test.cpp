@@ -12,7 +12,7 @@
 #include "shell/fileops.h"
 #include "store/ids.h"
 #include "store/labels.h"
-#include "sys/file_facts.h"
+#include "sys/file_storage.h"
 #include "sys/files.h"
 #include "sys/fs_file.h"
 #include "sys/fs_links.h"

@@ -12,7 +12,7 @@
 #include "commands.h"
 #include "support/temp_dir.h"
 #include "sys/faults.h"
-#include "sys/file_facts.h"
+#include "sys/file_storage.h"
 
 namespace orv::shell {
 namespace {

@@ -12,11 +12,12 @@
 #include <map>
 
 #include "support/temp_dir.h"
+#include "sys/entry_kinds.h"
 #include "sys/files.h"
 #include "sys/fs_file.h"
-#include "sys/fs_jobs.h"
 #include "sys/fs_volume.h"
 #include "sys/fs_watch.h"
+#include "sys/item_settings.h"
 #include "sys/paths.h"
 
 namespace orv::sys {

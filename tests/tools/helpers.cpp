@@ -1,10 +1,10 @@
 #include "helpers.h"
+#include "sys/item_settings.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 
-#include "sys/fs_jobs.h"
 
 namespace orv::tools::test {
 

@@ -14,7 +14,7 @@
 #include "jobs/engine.h"
 #include "store/store.h"
 #include "support/temp_dir.h"
-#include "sys/fs_jobs.h"
+#include "sys/item_settings.h"
 #include "sys/paths.h"
 #include "sys/systime.h"
 #include "tools/scans.h"

@@ -24,7 +24,7 @@
 #include "remote/pool.h"
 #include "remote/target.h"
 #include "shell/shell_items.h"
-#include "sys/fs_tree.h"
+#include "sys/whole_items.h"
 #include "sys/paths.h"
 #include "sys/private_folder.h"
 #include "tools/archive.h"

@@ -9,7 +9,7 @@
 #include "core/path.h"
 #include "sys/files.h"
 #include "sys/fs_file.h"
-#include "sys/fs_tree.h"
+#include "sys/whole_items.h"
 #include "sys/paths.h"
 #include "sys/private_folder.h"
 #include "sys/utf16.h"

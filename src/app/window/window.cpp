@@ -38,7 +38,7 @@
 #include "store/formats.h"
 #include "store/settings.h"
 #include "store/store.h"
-#include "sys/fs_tree.h"
+#include "sys/whole_items.h"
 #include "sys/paths.h"
 #include "ui/color_scheme.h"
 #include "ui/display_models.h"

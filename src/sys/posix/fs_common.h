@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "sys/error.h"
+#include "sys/file_copy.h"
 
 namespace orv::sys::detail {
 
@@ -67,5 +68,12 @@ inline std::string_view host_leaf(std::string_view host) {
   auto slash = host.find_last_of('/');
   return slash == std::string_view::npos ? host : host.substr(slash + 1);
 }
+
+// The data of the open file `in` into `out`, up to the `size` read at the
+// start: a clone where the file system on `device` offers one, else
+// in-kernel copies in large steps, else reads and writes. Failures name
+// `shown`; `progress` (when given) may stop it.
+Status copy_file_data(int in, int out, uint64_t size, uint64_t device, const std::string& shown,
+                      const CopyProgressFn& progress);
 
 }  // namespace orv::sys::detail

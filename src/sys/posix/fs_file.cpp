@@ -201,4 +201,45 @@ Status set_file_time(std::string_view windows_path, int64_t modified_ms) {
   return {};
 }
 
+Result<std::string> final_path(std::string_view path) {
+  auto host = host_of("stat", path);
+  if (!host) return std::unexpected(host.error());
+  char* real = ::realpath(host->c_str(), nullptr);
+  if (!real) return std::unexpected(last_error(std::string(path)));
+  std::string resolved(real);
+  ::free(real);
+  return to_windows(resolved);
+}
+
+Result<File> open_file_for_write(std::string_view path) {
+  auto host = host_of("open", path);
+  if (!host) return std::unexpected(host.error());
+  // Without waiting, so a named pipe never blocks; only files are written
+  // (overwriting a device or a pipe's reader is never what's meant).
+  int fd = ::open(host->c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0) {
+    Error e = last_error(std::string(path));
+    if (errno == ELOOP) e.code = ERROR_CANT_RESOLVE_FILENAME;
+    if (errno == ENXIO) e.code = ERROR_ACCESS_DENIED;  // a pipe nobody reads
+    return std::unexpected(e);
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return fail(ERROR_ACCESS_DENIED, std::string(path));
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return File(fd);
+}
+
+Status flush_file(File& file) {
+  if (::fsync(file.native_handle()) != 0) return std::unexpected(last_error());
+  return {};
+}
+
+Status set_end_of_file(File& file, uint64_t size) {
+  if (::ftruncate(file.native_handle(), off_t(size)) != 0) return std::unexpected(last_error());
+  return {};
+}
+
 }  // namespace orv::sys

@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "sys/faults.h"
-#include "sys/fs_jobs.h"
+#include "sys/file_copy.h"
 #include "sys/paths.h"
 #include "sys/posix/fs_common.h"
 

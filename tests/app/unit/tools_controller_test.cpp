@@ -22,7 +22,7 @@
 #include "store/settings.h"
 #include "store/store.h"
 #include "support/temp_dir.h"
-#include "sys/fs_jobs.h"
+#include "sys/item_settings.h"
 #include "sys/paths.h"
 #include "ui/record_model.h"
 #include "ui/shared_globals.h"

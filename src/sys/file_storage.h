@@ -1,6 +1,6 @@
-// Facts about one file that the own-property columns show: the bytes it
-// occupies, the cluster size of its volume, and its alternate data streams,
-// which live here as the item's "user." extended attributes.
+// How a file is stored: the bytes it occupies, the cluster size of its
+// volume, and its alternate data streams, which live here as the item's
+// "user." extended attributes.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -33,5 +33,9 @@ Result<std::string> read_stream(std::string_view windows_path, std::string_view 
 
 // Creates or replaces a stream ("streams" fault).
 Status write_stream(std::string_view windows_path, std::string_view name, std::string_view data);
+
+// DeleteFile of the stream path "item:name": ERROR_FILE_NOT_FOUND when the
+// item has no such stream ("streams" fault).
+Status delete_stream(std::string_view path, std::string_view name);
 
 }  // namespace orv::sys

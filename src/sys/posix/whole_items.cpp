@@ -1,4 +1,4 @@
-#include "sys/fs_tree.h"
+#include "sys/whole_items.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -102,31 +102,7 @@ Status copy_file_contents(int in, At to, const struct stat& st) {
     if (out < 0 && errno != EEXIST) break;
   }
   if (out < 0) return std::unexpected(last_error(to.shown));
-  Status result;
-  for (;;) {
-    ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
-    if (n == 0) break;
-    if (n > 0) continue;
-    if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) {
-      result = std::unexpected(last_error(to.shown));
-      break;
-    }
-    char buf[1 << 16];  // copy_file_range refused: plain reads and writes
-    ssize_t r;
-    while ((r = ::read(in, buf, sizeof buf)) > 0) {
-      for (ssize_t done = 0; done < r;) {
-        ssize_t w = ::write(out, buf + done, size_t(r - done));
-        if (w < 0) {
-          result = std::unexpected(last_error(to.shown));
-          break;
-        }
-        done += w;
-      }
-      if (!result) break;
-    }
-    if (r < 0 && result) result = std::unexpected(last_error(to.shown));
-    break;
-  }
+  Status result = detail::copy_file_data(in, out, uint64_t(st.st_size), uint64_t(st.st_dev), to.shown, nullptr);
   if (result) {
     ::fchmod(out, st.st_mode & 07777);
     struct timespec times[2] = {st.st_atim, st.st_mtim};

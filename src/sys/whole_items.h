@@ -1,5 +1,5 @@
-// Whole-item file operations for the shell's own copy, move and delete: a
-// file, link or folder with everything in it. Links are copied and moved as
+// Whole items copied, moved and removed: a file, link or folder with
+// everything in it. Links are copied and moved as
 // links, never followed.
 #pragma once
 #include <string_view>

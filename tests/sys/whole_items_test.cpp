@@ -1,6 +1,6 @@
 // Whole-tree removal and moves while another process swaps a folder of the
 // tree for a link to a folder outside it: nothing outside is touched.
-#include "sys/fs_tree.h"
+#include "sys/whole_items.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

@@ -1,4 +1,4 @@
-#include "sys/file_facts.h"
+#include "sys/file_storage.h"
 
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -7,26 +7,21 @@
 #include <cerrno>
 #include <cstring>
 
-#include "sys/faults.h"
 #include "sys/files.h"
 #include "sys/paths.h"
 #include "sys/posix/fs_common.h"
 #include "sys/utf8.h"
 
 namespace orv::sys {
+using detail::host_of;
 namespace {
 
 constexpr std::string_view kUserPrefix = "user.";
 
-Result<std::string> host_for(std::string_view op, std::string_view windows_path) {
-  if (auto f = injected_fault(op, detail::fault_path(windows_path))) return std::unexpected(*f);
-  return to_host(windows_path);
-}
-
 }  // namespace
 
 Result<uint64_t> compressed_file_size(std::string_view windows_path) {
-  auto host = host_for("stat", windows_path);
+  auto host = host_of("stat", windows_path);
   if (!host) return std::unexpected(host.error());
   struct stat st;
   if (::stat(host->c_str(), &st) != 0) return std::unexpected(last_error(*host));
@@ -36,7 +31,7 @@ Result<uint64_t> compressed_file_size(std::string_view windows_path) {
 }
 
 Result<uint64_t> cluster_size(std::string_view root) {
-  auto host = host_for("volume", root);
+  auto host = host_of("volume", root);
   if (!host) return std::unexpected(host.error());
   struct statvfs vfs;
   if (::statvfs(host->c_str(), &vfs) != 0) return std::unexpected(last_error(*host));
@@ -44,7 +39,7 @@ Result<uint64_t> cluster_size(std::string_view root) {
 }
 
 Result<std::vector<std::string>> list_streams(std::string_view windows_path) {
-  auto host = host_for("streams", windows_path);
+  auto host = host_of("streams", windows_path);
   if (!host) return std::unexpected(host.error());
   std::string names;
   for (;;) {
@@ -72,7 +67,7 @@ Result<std::vector<std::string>> list_streams(std::string_view windows_path) {
 }
 
 Result<std::string> read_stream(std::string_view windows_path, std::string_view name, size_t max_bytes) {
-  auto host = host_for("streams", windows_path);
+  auto host = host_of("streams", windows_path);
   if (!host) return std::unexpected(host.error());
   std::string attr = std::string(kUserPrefix) + std::string(name);
   for (;;) {
@@ -93,11 +88,22 @@ Result<std::string> read_stream(std::string_view windows_path, std::string_view 
 }
 
 Status write_stream(std::string_view windows_path, std::string_view name, std::string_view data) {
-  auto host = host_for("streams", windows_path);
+  auto host = host_of("streams", windows_path);
   if (!host) return std::unexpected(host.error());
   std::string attr = std::string(kUserPrefix) + std::string(name);
   if (::lsetxattr(host->c_str(), attr.c_str(), data.data(), data.size(), 0) != 0)
     return std::unexpected(last_error(*host));
+  return {};
+}
+
+Status delete_stream(std::string_view path, std::string_view name) {
+  auto host = host_of("streams", path);
+  if (!host) return std::unexpected(host.error());
+  std::string attr = "user." + std::string(name);
+  if (::lremovexattr(host->c_str(), attr.c_str()) != 0) {
+    if (errno == ENODATA) return fail(ERROR_FILE_NOT_FOUND, std::string(path));
+    return std::unexpected(last_error(std::string(path)));
+  }
   return {};
 }
 

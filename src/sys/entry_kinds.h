@@ -1,0 +1,56 @@
+// What the items of a folder are, read as cheaply as the listing allows:
+// their kinds, own sizes and identities, and the files and bytes below a
+// set of paths.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "sys/error.h"
+
+namespace orv::sys {
+
+// What a folder entry is, its link never followed.
+enum class EntryKind : uint8_t { File, Folder, Link };
+struct KindEntry {
+  std::string name;
+  EntryKind kind = EntryKind::File;
+};
+// What an item is and its own size (a link's own, 0 for a folder), by one
+// metadata read that never follows a link at the last step ("stat" fault).
+// A path without a last step (a drive root) is ERROR_FILE_NOT_FOUND, as for
+// find_first_file.
+struct KindSize {
+  EntryKind kind = EntryKind::File;
+  uint64_t size = 0;
+};
+Result<KindSize> item_kind(std::string_view path);
+
+// The entries of a folder with their kinds, in listing order, taken from the
+// listing itself wherever the file system tells them (no metadata read per
+// item); every name in the form a Windows path carries, as the folder listing
+// gives it ("list" fault with the folder).
+Result<std::vector<KindEntry>> list_folder_kinds(std::string_view folder);
+
+// An entry with what the duplicate search needs and nothing more: no Windows
+// attributes (no extended attribute is read per item), the link never followed.
+struct FactsEntry {
+  std::string name;
+  EntryKind kind = EntryKind::File;
+  uint64_t size = 0;  // 0 for folders and links
+  int64_t modified_ms = 0;
+  uint64_t device = 0;
+  uint64_t inode = 0;
+};
+// The entries of a folder with their facts, in listing order ("list" fault
+// with the folder); an item that goes away meanwhile is left out.
+Result<std::vector<FactsEntry>> list_folder_facts(std::string_view folder);
+
+// Files at or below the paths and their bytes: folders that are no links are
+// entered; files and links (with their own sizes) count; unreadable items
+// are passed over.
+std::pair<uint64_t, uint64_t> count_files(const std::vector<std::string>& paths);
+
+}  // namespace orv::sys

@@ -1,0 +1,44 @@
+// Copying and renaming one file: its data with progress (CopyFileEx), its
+// streams, attributes, permission bits and modification time, and renames
+// on one volume (MoveFileEx).
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+#include "sys/error.h"
+
+namespace orv::sys {
+
+// Told the bytes of the file copied so far; false stops the copy.
+using CopyProgressFn = std::function<bool(uint64_t copied)>;
+
+struct CopyFileFlags {
+  bool fail_if_exists = true;  // COPY_FILE_FAIL_IF_EXISTS
+  bool flush = false;          // flush the copy to disk before it takes its name
+};
+
+// CopyFileEx: the file's data (a clone of its extents where the file system
+// offers that, else an in-kernel copy in large steps), its alternate streams,
+// its stored attributes, its permission bits and its modification time.
+// With fail_if_exists the copy is created under its name with no-replace
+// semantics (ERROR_FILE_EXISTS when anything is there, a link too); otherwise
+// it is written to a temporary sibling and renamed over the target only when
+// complete. A stop (the progress function answered false) fails with
+// ERROR_OPERATION_ABORTED and, like every failure, leaves no partial file and
+// an existing target untouched ("copy_file" fault with the source).
+Status copy_file(std::string_view source, std::string_view target, const CopyFileFlags& flags,
+                 const CopyProgressFn& progress);
+
+// The process's umask, read once from its status: setting it to read it
+// would change it for every thread in that instant.
+uint32_t process_umask();
+
+// MoveFileEx without copying: renames the item (a file, link or folder) on
+// its volume. Without replace_existing an existing target fails with
+// ERROR_ALREADY_EXISTS (no-replace rename); with it a file or link at the
+// target is replaced. Another volume fails with ERROR_NOT_SAME_DEVICE
+// ("rename" fault with the source).
+Status move_file(std::string_view from, std::string_view to, bool replace_existing);
+
+}  // namespace orv::sys

@@ -1,0 +1,96 @@
+#include "sys/item_settings.h"
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "sys/paths.h"
+#include "sys/posix/fs_common.h"
+
+namespace orv::sys {
+using detail::host_of;
+
+Status set_file_times(std::string_view path, std::optional<int64_t> created_ms, std::optional<int64_t> modified_ms) {
+  auto host = host_of("touch", path);
+  if (!host) return std::unexpected(host.error());
+  struct statx sx {};
+  if (statx(AT_FDCWD, host->c_str(), AT_SYMLINK_NOFOLLOW, STATX_BTIME | STATX_CTIME, &sx) != 0)
+    return std::unexpected(last_error(std::string(path)));
+  if (created_ms) {
+    int64_t now = (sx.stx_mask & STATX_BTIME) ? detail::ms_of(sx.stx_btime) : detail::ms_of(sx.stx_ctime);
+    int64_t want = *created_ms < 0 ? 0 : *created_ms;
+    if (want != now) return fail(ERROR_NOT_SUPPORTED, std::string(path));
+  }
+  if (!modified_ms) return {};
+  int64_t ms = *modified_ms < 0 ? 0 : *modified_ms;
+  struct timespec ts[2];
+  ts[0].tv_sec = 0;
+  ts[0].tv_nsec = UTIME_OMIT;
+  ts[1].tv_sec = ms / 1000;
+  ts[1].tv_nsec = (ms % 1000) * 1000000;
+  if (::utimensat(AT_FDCWD, host->c_str(), ts, AT_SYMLINK_NOFOLLOW) != 0)
+    return std::unexpected(last_error(std::string(path)));
+  return {};
+}
+
+Status set_compression(std::string_view path, bool compressed) {
+  auto host = host_of("compress", path);
+  if (!host) return std::unexpected(host.error());
+  int fd = ::open(host->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return std::unexpected(last_error(std::string(path)));
+  int fl = 0;
+  Status result;
+  if (::ioctl(fd, FS_IOC_GETFLAGS, &fl) != 0) {
+    result = fail(ERROR_NOT_SUPPORTED, std::string(path));
+  } else {
+    int want = compressed ? (fl | FS_COMPR_FL) : (fl & ~FS_COMPR_FL);
+    if (want != fl && ::ioctl(fd, FS_IOC_SETFLAGS, &want) != 0) {
+      Error e = last_error(std::string(path));
+      if (errno == ENOTTY || errno == EOPNOTSUPP || errno == EINVAL) e.code = ERROR_NOT_SUPPORTED;
+      result = std::unexpected(e);
+    } else if (want != fl) {
+      int now = 0;  // some file systems take the flag without keeping it
+      if (::ioctl(fd, FS_IOC_GETFLAGS, &now) != 0 || (now & FS_COMPR_FL) != (want & FS_COMPR_FL))
+        result = fail(ERROR_NOT_SUPPORTED, std::string(path));
+    }
+  }
+  ::close(fd);
+  return result;
+}
+
+Status set_encryption(std::string_view path, bool encrypted) {
+  auto host = host_of("encrypt", path);
+  if (!host) return std::unexpected(host.error());
+  struct stat st {};
+  if (::lstat(host->c_str(), &st) != 0) return std::unexpected(last_error(std::string(path)));
+  if (encrypted) return fail(ERROR_NOT_SUPPORTED, std::string(path));
+  return {};
+}
+
+Status copy_security(std::string_view source, std::string_view target) {
+  auto from = to_host(source);
+  if (!from) return std::unexpected(from.error());
+  auto to = host_of("security", target);
+  if (!to) return std::unexpected(to.error());
+  struct stat st {};
+  if (::stat(from->c_str(), &st) != 0) return std::unexpected(last_error(std::string(source)));
+  if (::chmod(to->c_str(), st.st_mode & 07777) != 0) return std::unexpected(last_error(std::string(target)));
+  const char* acl = "system.posix_acl_access";
+  ssize_t n = ::getxattr(from->c_str(), acl, nullptr, 0);
+  if (n > 0) {
+    std::vector<char> v(static_cast<size_t>(n));
+    n = ::getxattr(from->c_str(), acl, v.data(), v.size());
+    if (n > 0 && ::setxattr(to->c_str(), acl, v.data(), size_t(n), 0) != 0)
+      return std::unexpected(last_error(std::string(target)));
+  }
+  return {};
+}
+
+}  // namespace orv::sys
