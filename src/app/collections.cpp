@@ -11,6 +11,7 @@
 #include "core/unicode.h"
 #include "i18n/translate.h"
 #include "store/labels.h"
+#include "sys/expected.h"
 
 namespace orv::app {
 namespace {
@@ -80,7 +81,7 @@ std::vector<CollectionSummary> collections_sorted() {
   return list;
 }
 
-std::expected<std::string, std::string> create_collection(std::string_view typed_name) {
+sys::Expected<std::string, std::string> create_collection(std::string_view typed_name) {
   const std::string name(core::trim_white(typed_name));
   if (auto problem = core::check_item_name(name)) return std::unexpected(*problem);
   const std::string path = std::string(kCollectionsRoot) + name;
@@ -98,7 +99,7 @@ std::expected<std::string, std::string> create_collection(std::string_view typed
   return stored_path;
 }
 
-std::expected<size_t, std::string> add_to_collection(std::string_view path, const std::vector<std::string>& paths) {
+sys::Expected<size_t, std::string> add_to_collection(std::string_view path, const std::vector<std::string>& paths) {
   std::vector<std::string> accepted;
   std::string name;
   bool stored = false;
@@ -146,7 +147,7 @@ void register_grouped_collection(std::string_view path, const std::vector<std::p
   g_map[key_of(path)] = std::move(c);
 }
 
-std::expected<void, std::string> remove_from_collection(std::string_view path, const std::vector<std::string>& paths) {
+sys::Expected<void, std::string> remove_from_collection(std::string_view path, const std::vector<std::string>& paths) {
   std::unordered_set<std::string> gone;
   for (const std::string& p : paths) gone.insert(core::path_key(p));
   std::string name;
@@ -181,7 +182,7 @@ std::expected<void, std::string> remove_from_collection(std::string_view path, c
   return {};
 }
 
-std::expected<void, std::string> delete_collection(std::string_view path) {
+sys::Expected<void, std::string> delete_collection(std::string_view path) {
   std::optional<Collection> found = find_collection(path);
   if (!found) return {};
   if (found->stored) {

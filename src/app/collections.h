@@ -7,7 +7,6 @@
 // when the store took it.
 #pragma once
 #include <cstddef>
-#include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "store/store.h"
+#include "sys/expected.h"
 
 namespace orv::app {
 
@@ -46,10 +46,10 @@ std::vector<CollectionSummary> collections_sorted();
 
 // A user collection of the typed name (trimmed): its path, or the message
 // that refuses the name (the name check, a built-in name, the store's error).
-std::expected<std::string, std::string> create_collection(std::string_view typed_name);
+sys::Expected<std::string, std::string> create_collection(std::string_view typed_name);
 // Appends the paths not there yet (by path key); the number added, or the
 // store's error (then nothing is added).
-std::expected<size_t, std::string> add_to_collection(std::string_view path, const std::vector<std::string>& paths);
+sys::Expected<size_t, std::string> add_to_collection(std::string_view path, const std::vector<std::string>& paths);
 // Appends every path (search results, batch by batch), making the entry when needed.
 void append_to_collection(std::string_view path, const std::vector<std::string>& paths);
 // Registers (or replaces) a built-in collection with no items.
@@ -57,9 +57,9 @@ void register_collection(std::string_view path, std::string_view base_folder);
 // Registers (or replaces) a built-in collection of items with their headings.
 void register_grouped_collection(std::string_view path, const std::vector<std::pair<std::string, std::string>>& pairs);
 // Takes the paths out (by path key); the store's error keeps them.
-std::expected<void, std::string> remove_from_collection(std::string_view path, const std::vector<std::string>& paths);
+sys::Expected<void, std::string> remove_from_collection(std::string_view path, const std::vector<std::string>& paths);
 // Removes the collection; the store's error keeps it.
-std::expected<void, std::string> delete_collection(std::string_view path);
+sys::Expected<void, std::string> delete_collection(std::string_view path);
 
 // The item's folder relative to the base folder ("a\b"), or the path itself.
 std::string relative_location(std::string_view base_folder, std::string_view path);

@@ -8,6 +8,7 @@
 #include "core/path.h"
 #include "i18n/translate.h"
 #include "store/labels.h"
+#include "sys/expected.h"
 
 namespace orv::app {
 namespace {
@@ -67,7 +68,7 @@ uint32_t packed_label_colour(std::string_view text) {
   return 0xFF000000u + uint32_t(c.blue) * 65536u + uint32_t(c.green) * 256u + c.red;
 }
 
-std::expected<std::vector<std::optional<std::string>>, std::string> assign_label(
+sys::Expected<std::vector<std::optional<std::string>>, std::string> assign_label(
     const std::vector<std::string>& paths, const std::optional<std::string>& label_id) {
   store::Store s = store_handle();
   if (!s) return std::unexpected(std::string(i18n::tr("Labels aren't available")));

@@ -4,13 +4,13 @@
 // follows only what the store took.
 #pragma once
 #include <cstdint>
-#include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "store/store.h"
+#include "sys/expected.h"
 
 namespace orv::app {
 
@@ -39,7 +39,7 @@ uint32_t packed_label_colour(std::string_view text);
 
 // Gives the paths the label (none removes it): the label each had before, in
 // order, or the message ("Labels aren't available", the store's error).
-std::expected<std::vector<std::optional<std::string>>, std::string> assign_label(
+sys::Expected<std::vector<std::optional<std::string>>, std::string> assign_label(
     const std::vector<std::string>& paths, const std::optional<std::string>& label_id);
 // Reloads the labels and assignments from the store (a new table gets the
 // six default labels).

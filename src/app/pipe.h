@@ -4,13 +4,13 @@
 // reply is one line, {"ok":bool,"text":string}.
 #pragma once
 #include <cstdint>
-#include <expected>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "sys/expected.h"
 #include "sys/local_socket.h"
 
 namespace orv::app {
@@ -27,7 +27,7 @@ struct Reply {
 std::string pipe_name(const std::optional<std::string>& db_path);
 uint64_t fnv1a64(std::string_view bytes);
 // The socket's path in the user's private folder, or the error.
-std::expected<std::string, std::string> pipe_path(const std::string& name);
+sys::Expected<std::string, std::string> pipe_path(const std::string& name);
 
 // The reply as one line: compact JSON and "\n".
 std::string reply_line(const Reply& reply);
@@ -63,7 +63,7 @@ void remove_pipe();
 std::vector<std::string> new_window_request(const std::optional<std::string>& folder);
 
 // Sends words to the running instance; its reply, or the error text.
-std::expected<Reply, std::string> send_to_instance(const std::string& name, const std::vector<std::string>& words);
+sys::Expected<Reply, std::string> send_to_instance(const std::string& name, const std::vector<std::string>& words);
 // --send: prints the reply or the error and gives the exit code (0, 1 or 2).
 int send_words(const std::string& name, const std::vector<std::string>& words);
 

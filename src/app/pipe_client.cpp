@@ -10,6 +10,7 @@
 
 #include "core/unicode.h"
 #include "i18n/translate.h"
+#include "sys/expected.h"
 #include "sys/msg_window.h"
 #include "sys/process.h"
 #include "sys/utf8.h"
@@ -46,7 +47,7 @@ std::string pipe_name(const std::optional<std::string>& db_path) {
   return std::string("orvanel-") + hex;
 }
 
-std::expected<std::string, std::string> pipe_path(const std::string& name) {
+sys::Expected<std::string, std::string> pipe_path(const std::string& name) {
   auto folder = sys::message_window_folder();
   if (!folder) return std::unexpected(folder.error().message());
   return *folder + "/" + name;
@@ -81,7 +82,7 @@ std::vector<std::string> new_window_request(const std::optional<std::string>& fo
   return words;
 }
 
-std::expected<Reply, std::string> send_to_instance(const std::string& name, const std::vector<std::string>& words) {
+sys::Expected<Reply, std::string> send_to_instance(const std::string& name, const std::vector<std::string>& words) {
   const std::string not_running(i18n::tr("Orvanel isn't running"));
   auto path = pipe_path(name);
   if (!path) return std::unexpected(not_running);

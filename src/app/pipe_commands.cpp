@@ -1,6 +1,5 @@
 #include "app/pipe_commands.h"
 
-#include <expected>
 
 #include "app/window/navigation.h"
 #include "app/window/typed_location.h"
@@ -11,6 +10,7 @@
 #include "app/window/status.h"
 #include "app/window/toolbars.h"
 #include "app/window/window.h"
+#include "sys/expected.h"
 #include "sys/files.h"
 #include "vfs/archive_kind.h"
 #include "core/filter.h"
@@ -49,7 +49,7 @@ Reply new_window(const std::string& argument) {
 }
 
 // The folder of a go or new-tab request, or the reply refusing it.
-std::expected<std::string, Reply> folder_argument(std::string_view command, const std::string& argument) {
+sys::Expected<std::string, Reply> folder_argument(std::string_view command, const std::string& argument) {
   if (argument.empty())
     return std::unexpected(Reply{false, i18n::fill_placeholders(i18n::tr("{0} needs a folder"), {std::string(command)})});
   const std::string location = normalize_location(take_out_password(argument));

@@ -9,6 +9,8 @@
 #include <system_error>
 #include <thread>
 
+#include "sys/expected.h"
+
 namespace orv::app {
 namespace {
 
@@ -57,7 +59,7 @@ bool post_to_ui(std::function<void()> work) {
 
 bool start_worker(std::function<void()> body) { return spawn_worker(std::move(body)).has_value(); }
 
-std::expected<void, std::string> spawn_worker(std::function<void()> body) {
+sys::Expected<void, std::string> spawn_worker(std::function<void()> body) {
   {
     std::lock_guard lock(g_failure_lock);
     if (g_failure) return std::unexpected(*g_failure);

@@ -3,11 +3,12 @@
 #pragma once
 #include <QTimer>
 #include <chrono>
-#include <expected>
 #include <functional>
 #include <optional>
 #include <string>
 #include <memory>
+
+#include "sys/expected.h"
 
 class QObject;
 
@@ -25,7 +26,7 @@ bool post_to_ui(std::function<void()> work);
 // (the caller ends that piece of work with its failure).
 bool start_worker(std::function<void()> body);
 // The same, with the system's text when no thread could be made.
-std::expected<void, std::string> spawn_worker(std::function<void()> body);
+sys::Expected<void, std::string> spawn_worker(std::function<void()> body);
 // Starts a thread that serves for the whole run (the pipe, the picture queues);
 // the exit doesn't wait for it. False when no thread could be made.
 bool start_service_thread(std::function<void()> body);

@@ -7,6 +7,7 @@
 #include "core/name.h"
 #include "core/unicode.h"
 #include "i18n/translate.h"
+#include "sys/expected.h"
 #include "sys/split.h"
 
 namespace orv::core {
@@ -49,7 +50,7 @@ std::string message(std::string_view tmpl, std::string_view inner) {
 }
 
 // Reads the counters of a text without expanding them.
-std::expected<CounterText, std::string> read_counters(std::string_view text) {
+sys::Expected<CounterText, std::string> read_counters(std::string_view text) {
   CounterText out;
   while (true) {
     size_t open = text.find('<');
@@ -127,7 +128,7 @@ std::string too_many_folders() {
 
 }  // namespace
 
-std::expected<std::vector<std::string>, std::string> expand_counters(std::string_view text) {
+sys::Expected<std::vector<std::string>, std::string> expand_counters(std::string_view text) {
   auto read = read_counters(text);
   if (!read) return std::unexpected(read.error());
   // Several counters multiply; stop before building more names than a list may hold.
@@ -138,7 +139,7 @@ std::expected<std::vector<std::string>, std::string> expand_counters(std::string
   return out;
 }
 
-std::expected<std::vector<std::string>, std::string> parse_new_folder_list(std::string_view text) {
+sys::Expected<std::vector<std::string>, std::string> parse_new_folder_list(std::string_view text) {
   std::vector<std::string> result;
   std::unordered_set<std::string> seen;  // lower-cased paths already in the result
   for (std::string_view line : sys::split(text, '\n')) {

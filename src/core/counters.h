@@ -3,10 +3,11 @@
 // levels, '|' between alternative names.
 #pragma once
 #include <cstddef>
-#include <expected>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "sys/expected.h"
 
 namespace orv::core {
 
@@ -17,10 +18,10 @@ inline constexpr size_t kMaxNewFolders = 1000;
 inline constexpr size_t kMaxCounterWidth = 65535;
 
 // The names a text's counters stand for, in order, or a message for the user.
-std::expected<std::vector<std::string>, std::string> expand_counters(std::string_view text);
+sys::Expected<std::vector<std::string>, std::string> expand_counters(std::string_view text);
 
 // The relative folder paths ('\' between levels) of the typed list, or the
 // first message for the user.
-std::expected<std::vector<std::string>, std::string> parse_new_folder_list(std::string_view text);
+sys::Expected<std::vector<std::string>, std::string> parse_new_folder_list(std::string_view text);
 
 }  // namespace orv::core

@@ -2,6 +2,7 @@
 
 #include "core/filter_text.h"
 #include "core/unicode.h"
+#include "sys/expected.h"
 #include "sys/split.h"
 
 namespace orv::core {
@@ -129,7 +130,7 @@ bool any_wildcard_matches(const std::vector<std::string>& patterns, std::string_
 
 std::string fold_accents(std::string_view text) { return remove_accents(text); }
 
-std::expected<std::optional<NameFilter>, std::string> compile_name_filter(std::string_view text,
+sys::Expected<std::optional<NameFilter>, std::string> compile_name_filter(std::string_view text,
                                                                           const FilterOptions& o) {
   std::string_view t = trim_white(text);
   if (t.empty()) return std::optional<NameFilter>{};
@@ -185,7 +186,7 @@ bool name_filter_matches(const NameFilter& filter, std::string_view name) {
   return false;
 }
 
-std::expected<SkipPattern, std::string> parse_skip_pattern(std::string_view text) {
+sys::Expected<SkipPattern, std::string> parse_skip_pattern(std::string_view text) {
   std::string_view t = trim_white(text);
   SkipPattern skip;
   if (t.starts_with("re:")) {

@@ -2,7 +2,6 @@
 // text turned into ready tests on names and paths. Also the shared wildcard
 // test, the ';'-list splitting and the removal of accents.
 #pragma once
-#include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "core/filter_regex.h"
+#include "sys/expected.h"
 
 namespace orv::core {
 
@@ -47,7 +47,7 @@ struct SkipPattern {
 
 // None when there is nothing to filter by; the message "That isn't a regular
 // expression that works" for a regex that does not build.
-std::expected<std::optional<NameFilter>, std::string> compile_name_filter(std::string_view text,
+sys::Expected<std::optional<NameFilter>, std::string> compile_name_filter(std::string_view text,
                                                                           const FilterOptions& options);
 // compile_name_filter with every option off.
 std::optional<NameFilter> plain_name_filter(std::string_view text);
@@ -64,7 +64,7 @@ std::string fold_accents(std::string_view text);
 
 // "re:" followed by an expression, or a ';'-list of wildcard patterns. The
 // message "The skip pattern isn't a valid regular expression" for a bad one.
-std::expected<SkipPattern, std::string> parse_skip_pattern(std::string_view text);
+sys::Expected<SkipPattern, std::string> parse_skip_pattern(std::string_view text);
 // Whether a step of `path` below `root` is skipped.
 bool skip_pattern_matches_path(const SkipPattern& skip, std::string_view root, std::string_view path);
 bool skip_pattern_matches_name(const SkipPattern& skip, std::string_view name);

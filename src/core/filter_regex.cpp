@@ -6,6 +6,8 @@
 
 #include <utility>
 
+#include "sys/expected.h"
+
 namespace orv::core {
 namespace {
 
@@ -234,7 +236,7 @@ int UserRegex::group_count() const { return re_->NumberOfCapturingGroups(); }
 
 std::string translate_regex_syntax(std::string_view p) { return translate_for(p, Target::Linear, nullptr); }
 
-std::expected<UserRegex, RegexBuildError> build_user_regex(std::string_view pattern,
+sys::Expected<UserRegex, RegexBuildError> build_user_regex(std::string_view pattern,
                                                            bool ignore_case) {
   bool has_boundary = false;
   auto re = compile_raw(translate_for(pattern, Target::Linear, &has_boundary), ignore_case);

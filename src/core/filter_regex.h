@@ -9,12 +9,13 @@
 // backtracking engine under a step limit, so it can't hang either.
 #pragma once
 #include <cstdint>
-#include <expected>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "sys/expected.h"
 
 namespace re2 {
 class RE2;
@@ -59,7 +60,7 @@ inline constexpr int64_t kUserRegexMaxMem = 10 * 1024 * 1024;
 std::string translate_regex_syntax(std::string_view pattern);
 
 // Builds a user's pattern; `ignore_case` folds case with the Unicode simple folding.
-std::expected<UserRegex, RegexBuildError> build_user_regex(std::string_view pattern,
+sys::Expected<UserRegex, RegexBuildError> build_user_regex(std::string_view pattern,
                                                            bool ignore_case);
 
 // The groups of one match: [0] is the whole match; none for a group that

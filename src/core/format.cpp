@@ -12,6 +12,7 @@
 
 #include "core/unicode.h"
 #include "i18n/translate.h"
+#include "sys/expected.h"
 
 namespace orv::core {
 namespace {
@@ -152,7 +153,7 @@ std::string format_list_date(const LocalDateTime& t, const LocalDateTime& today,
                 {std::to_string(t.day), std::move(month), std::to_string(t.year), std::move(time)});
 }
 
-std::expected<LocalDateTime, std::string> parse_date_text(std::string_view text) {
+sys::Expected<LocalDateTime, std::string> parse_date_text(std::string_view text) {
   auto fail = [](std::string_view m) { return std::unexpected(std::string(m)); };
   std::vector<std::string_view> words = split_white(text);
   if (words.empty() || words.size() > 2) return fail(kTypeDate);
@@ -183,7 +184,7 @@ std::expected<LocalDateTime, std::string> parse_date_text(std::string_view text)
                        static_cast<uint8_t>(*minute)};
 }
 
-std::expected<uint64_t, std::string> parse_size_text(std::string_view text) {
+sys::Expected<uint64_t, std::string> parse_size_text(std::string_view text) {
   std::string lower = to_lower_full(trim_white(text));
   size_t n = 0;
   while (n < lower.size() && ((lower[n] >= '0' && lower[n] <= '9') || lower[n] == '.')) ++n;

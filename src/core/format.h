@@ -5,12 +5,12 @@
 #pragma once
 #include <charconv>
 #include <cstdint>
-#include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "sys/calendar.h"
+#include "sys/expected.h"
 
 namespace orv::core {
 
@@ -49,10 +49,10 @@ std::string format_list_date(const LocalDateTime& t, const LocalDateTime& today,
 
 // A typed date ("2026-11-01", "2026/11/1 9:05", "2026.11.01 14:30:00"), or the
 // message for the user.
-std::expected<LocalDateTime, std::string> parse_date_text(std::string_view text);
+sys::Expected<LocalDateTime, std::string> parse_date_text(std::string_view text);
 
 // A typed size ("10 MB", "1.5gb", "2048"), or the message for the user.
-std::expected<uint64_t, std::string> parse_size_text(std::string_view text);
+sys::Expected<uint64_t, std::string> parse_size_text(std::string_view text);
 
 // A typed whole number: ASCII digits with an optional leading "+", within the
 // range of T; none for anything else (a sign alone, "-", other characters).

@@ -3,6 +3,7 @@
 #include "core/properties.h"
 #include "core/unicode.h"
 #include "i18n/translate.h"
+#include "sys/expected.h"
 #include "sys/split.h"
 
 namespace orv::core {
@@ -60,7 +61,7 @@ std::string meta_value_text(MetaKind kind, const MetaValue& v, const LocalFromUt
   return std::visit(Visitor{kind, local_from_utc}, v);
 }
 
-std::expected<MetaValue, std::string> parse_meta_value(MetaKind kind, std::string_view text,
+sys::Expected<MetaValue, std::string> parse_meta_value(MetaKind kind, std::string_view text,
                                                        const UtcFromLocalFn& utc_from_local) {
   std::string_view t = trim_white(text);
   if (t.empty()) return MetaEmpty{};

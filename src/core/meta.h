@@ -5,7 +5,6 @@
 #pragma once
 #include <array>
 #include <cstdint>
-#include <expected>
 #include <functional>
 #include <optional>
 #include <span>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "core/format.h"
+#include "sys/expected.h"
 
 namespace orv::core {
 
@@ -69,7 +69,7 @@ using UtcFromLocalFn = std::function<std::optional<int64_t>(const LocalDateTime&
 std::string meta_value_text(MetaKind kind, const MetaValue& v, const LocalFromUtcFn& local_from_utc);
 
 // A typed value, or the message for the user.
-std::expected<MetaValue, std::string> parse_meta_value(MetaKind kind, std::string_view text,
+sys::Expected<MetaValue, std::string> parse_meta_value(MetaKind kind, std::string_view text,
                                                        const UtcFromLocalFn& utc_from_local);
 
 // The value all items share; none for an empty list or when they differ.

@@ -5,6 +5,7 @@
 #include "core/filter_text.h"
 #include "core/rename_codes.h"
 #include "i18n/translate.h"
+#include "sys/expected.h"
 #include "sys/split.h"
 
 namespace orv::core {
@@ -91,7 +92,7 @@ std::string convert_backslash_groups(std::string_view text) {
   return out;
 }
 
-std::expected<CompiledPattern, std::string> compile_rename_pattern(const RenameSpec& spec) {
+sys::Expected<CompiledPattern, std::string> compile_rename_pattern(const RenameSpec& spec) {
   if (spec.old.empty()) return NoPattern{};
   auto re = build_user_regex(regex_source(spec), !spec.case_sensitive);
   if (!re) {

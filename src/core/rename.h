@@ -2,7 +2,6 @@
 // compiled match pattern and the new name of one item.
 #pragma once
 #include <cstdint>
-#include <expected>
 #include <map>
 #include <optional>
 #include <string>
@@ -11,6 +10,7 @@
 
 #include "core/filter_regex.h"
 #include "core/format.h"
+#include "sys/expected.h"
 
 namespace orv::core {
 
@@ -72,7 +72,7 @@ struct SearchPattern {
 using CompiledPattern = std::variant<NoPattern, WholeNamePattern, SearchPattern>;
 
 // Compiles `old` once per plan; the failure text is for the user.
-std::expected<CompiledPattern, std::string> compile_rename_pattern(const RenameSpec& spec);
+sys::Expected<CompiledPattern, std::string> compile_rename_pattern(const RenameSpec& spec);
 
 // The rule made ready for many items: the pattern compiled, and what the new
 // text asks of every name worked out once.

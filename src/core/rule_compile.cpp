@@ -7,6 +7,7 @@
 #include "core/filter_text.h"
 #include "core/unicode.h"
 #include "i18n/translate.h"
+#include "sys/expected.h"
 
 namespace orv::core {
 namespace {
@@ -40,7 +41,7 @@ std::optional<double> read_decimal(std::string_view s) {
   return negative ? -v : v;
 }
 
-std::expected<ClauseTest, std::string> compile_regex(const Clause& c, std::string_view v) {
+sys::Expected<ClauseTest, std::string> compile_regex(const Clause& c, std::string_view v) {
   std::string pattern = c.accents ? fold_accents(v) : std::string(v);
   auto re = build_user_regex(pattern, !c.case_);
   if (!re) {
@@ -50,7 +51,7 @@ std::expected<ClauseTest, std::string> compile_regex(const Clause& c, std::strin
   return RegexTest{std::move(*re), c.accents};
 }
 
-std::expected<ClauseTest, std::string> compile_words(const Clause& c, std::string_view v) {
+sys::Expected<ClauseTest, std::string> compile_words(const Clause& c, std::string_view v) {
   WordSets w;
   w.case_ = c.case_;
   w.accents = c.accents;
@@ -118,7 +119,7 @@ std::string fold_text(std::string_view text, bool case_counts, bool accents) {
   return case_counts ? s : to_lower_full(s);
 }
 
-std::expected<int64_t, std::string> parse_days_ago(std::string_view text, int64_t now) {
+sys::Expected<int64_t, std::string> parse_days_ago(std::string_view text, int64_t now) {
   std::string_view s = text;
   if (s.starts_with('+')) s.remove_prefix(1);
   uint64_t days = 0;
@@ -129,7 +130,7 @@ std::expected<int64_t, std::string> parse_days_ago(std::string_view text, int64_
   return now - static_cast<int64_t>(days) * kDayMs;
 }
 
-std::expected<int64_t, std::string> parse_clause_date(std::string_view text, const LocalTimeFn& local_time) {
+sys::Expected<int64_t, std::string> parse_clause_date(std::string_view text, const LocalTimeFn& local_time) {
   auto date = parse_date_text(text);
   if (!date) return std::unexpected(date.error());
   std::optional<int64_t> ms = local_time ? local_time(*date) : std::nullopt;
@@ -137,7 +138,7 @@ std::expected<int64_t, std::string> parse_clause_date(std::string_view text, con
   return *ms;
 }
 
-std::expected<std::pair<std::string, std::string>, std::string> parse_range_ends(std::string_view text) {
+sys::Expected<std::pair<std::string, std::string>, std::string> parse_range_ends(std::string_view text) {
   for (std::string_view sep : {" - ", " \u2013 ", " to ", "\u2013"}) {
     size_t at = text.find(sep);
     if (at == std::string_view::npos) continue;
@@ -147,7 +148,7 @@ std::expected<std::pair<std::string, std::string>, std::string> parse_range_ends
   return fail(tr("Type the two ends, such as 10 MB - 20 MB"));
 }
 
-std::expected<double, std::string> parse_clause_number(std::string_view text) {
+sys::Expected<double, std::string> parse_clause_number(std::string_view text) {
   std::string plain;
   for (char c : text)
     if (c != ',') plain += c;
@@ -156,7 +157,7 @@ std::expected<double, std::string> parse_clause_number(std::string_view text) {
   return fail("Type a number");
 }
 
-std::expected<uint32_t, std::string> parse_attribute_letters(std::string_view text) {
+sys::Expected<uint32_t, std::string> parse_attribute_letters(std::string_view text) {
   uint32_t mask = 0;
   bool any = false;
   size_t pos = 0;
@@ -184,7 +185,7 @@ std::expected<uint32_t, std::string> parse_attribute_letters(std::string_view te
   return mask;
 }
 
-std::expected<ClauseTest, std::string> compile_clause(const Clause& c, int64_t now,
+sys::Expected<ClauseTest, std::string> compile_clause(const Clause& c, int64_t now,
                                                       const LocalTimeFn& local_time) {
   const std::string_view v = trim_white(c.value);
   if (clause_op_has_value(c.op) && v.empty()) return fail(tr("Type a value"));
@@ -264,7 +265,7 @@ std::expected<ClauseTest, std::string> compile_clause(const Clause& c, int64_t n
   return fail(tr("Type a value"));
 }
 
-std::expected<CompiledRule, RuleCompileError> compile_rule(const Rule& rule, int64_t now,
+sys::Expected<CompiledRule, RuleCompileError> compile_rule(const Rule& rule, int64_t now,
                                                            const LocalTimeFn& local_time) {
   CompiledRule out;
   out.any = rule.any;

@@ -3,7 +3,6 @@
 // value that can't be read gives the user's message.
 #pragma once
 #include <cstdint>
-#include <expected>
 #include <functional>
 #include <optional>
 #include <string>
@@ -15,6 +14,7 @@
 #include "core/filter_regex.h"
 #include "core/format.h"
 #include "core/rules.h"
+#include "sys/expected.h"
 
 namespace orv::core {
 
@@ -82,20 +82,20 @@ struct RuleCompileError {
 // Local calendar time -> ms since 1970 in the current time zone; none when it can't be converted.
 using LocalTimeFn = std::function<std::optional<int64_t>(const LocalDateTime&)>;
 
-std::expected<CompiledRule, RuleCompileError> compile_rule(const Rule& rule, int64_t now,
+sys::Expected<CompiledRule, RuleCompileError> compile_rule(const Rule& rule, int64_t now,
                                                            const LocalTimeFn& local_time);
 // Each clause compiled by itself: its message, or none.
 std::vector<std::optional<std::string>> clause_errors(const std::vector<Clause>& clauses, int64_t now,
                                                       const LocalTimeFn& local_time);
-std::expected<ClauseTest, std::string> compile_clause(const Clause& clause, int64_t now,
+sys::Expected<ClauseTest, std::string> compile_clause(const Clause& clause, int64_t now,
                                                       const LocalTimeFn& local_time);
 
 // Value readers.
-std::expected<int64_t, std::string> parse_days_ago(std::string_view text, int64_t now);
-std::expected<int64_t, std::string> parse_clause_date(std::string_view text, const LocalTimeFn& local_time);
-std::expected<std::pair<std::string, std::string>, std::string> parse_range_ends(std::string_view text);
-std::expected<double, std::string> parse_clause_number(std::string_view text);
-std::expected<uint32_t, std::string> parse_attribute_letters(std::string_view text);
+sys::Expected<int64_t, std::string> parse_days_ago(std::string_view text, int64_t now);
+sys::Expected<int64_t, std::string> parse_clause_date(std::string_view text, const LocalTimeFn& local_time);
+sys::Expected<std::pair<std::string, std::string>, std::string> parse_range_ends(std::string_view text);
+sys::Expected<double, std::string> parse_clause_number(std::string_view text);
+sys::Expected<uint32_t, std::string> parse_attribute_letters(std::string_view text);
 
 // Accents removed when `accents`, then lower-cased unless `case_counts`.
 std::string fold_text(std::string_view text, bool case_counts, bool accents);

@@ -5,7 +5,6 @@
 // text for the file log on failure.
 #pragma once
 #include <cstdint>
-#include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,12 +14,13 @@
 #include "jobs/job_json.h"
 #include "jobs/spec.h"
 #include "store/store.h"
+#include "sys/expected.h"
 
 namespace orv::jobs {
 
 class JobControl;
 
-using StepResult = std::expected<void, std::string>;
+using StepResult = sys::Expected<void, std::string>;
 
 // True when the item's metadata can be read (a link itself counts).
 bool item_exists(std::string_view path);

@@ -13,6 +13,7 @@
 #include "remote/pool.h"
 #include "remote/target.h"
 #include "store/jobs.h"
+#include "sys/expected.h"
 #include "sys/files.h"
 #include "vfs/archive_kind.h"
 
@@ -59,7 +60,7 @@ JobOutcome run_kind(JobContext& ctx, spec::Link& s) {
   for (const auto& source : sources) {
     std::string wanted = core::join_path(dest, link_name(source, dest));
     std::string at;
-    std::expected<void, std::string> made;
+    sys::Expected<void, std::string> made;
     // A name free when looked at may be taken by the time the link is made:
     // the link is never made over anything, and the next free name is tried.
     for (int attempt = 0; attempt < 100; ++attempt) {

@@ -11,6 +11,7 @@
 #include "jobs/item_steps.h"
 #include "shell/propstore.h"
 #include "store/labels.h"
+#include "sys/expected.h"
 #include "sys/file_storage.h"
 
 namespace orv::jobs {
@@ -93,7 +94,7 @@ OwnValuesFallback store_own_values_fallback(store::Store store) {
     if (!v || !*v) return std::nullopt;
     return std::string((*v)->begin(), (*v)->end());
   };
-  f.write = [store](std::string_view path, const std::optional<std::string>& text) -> std::expected<void, std::string> {
+  f.write = [store](std::string_view path, const std::optional<std::string>& text) -> sys::Expected<void, std::string> {
     std::optional<std::vector<uint8_t>> bytes;
     if (text) bytes.emplace(text->begin(), text->end());
     if (auto s = store::store_set_custom_values(store, core::path_key(path), bytes); !s)
@@ -135,7 +136,7 @@ std::string own_values_text(const OwnValues& values) {
   return j.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
-std::expected<void, std::string> write_own_text(std::string_view path, const std::optional<std::string>& text) {
+sys::Expected<void, std::string> write_own_text(std::string_view path, const std::optional<std::string>& text) {
   std::shared_lock lock(g_fallback_lock);
   const auto& fb = g_fallback;
   if (text) {
@@ -174,7 +175,7 @@ std::vector<core::MetaValue> read_item_details(std::string_view path, const std:
   return values;
 }
 
-std::expected<SavedDetails, std::string> save_item_details(std::string_view path,
+sys::Expected<SavedDetails, std::string> save_item_details(std::string_view path,
                                                            const std::vector<DetailPair>& changes) {
   SavedDetails saved;
   // Each change's own before-value, so that undo gives every property back its own.

@@ -5,7 +5,6 @@
 // ones. Where the stream can't be written the same text goes to the store
 // through a fallback that start-up registers.
 #pragma once
-#include <expected>
 #include <functional>
 #include <map>
 #include <optional>
@@ -16,6 +15,7 @@
 #include "core/meta.h"
 #include "jobs/job_json.h"
 #include "store/store.h"
+#include "sys/expected.h"
 
 namespace orv::jobs {
 
@@ -25,7 +25,7 @@ using OwnValues = std::map<std::string, core::MetaValue>;
 struct OwnValuesFallback {
   std::function<std::optional<std::string>(std::string_view path)> read;
   // With a text: insert or replace; without: delete. A failure's text.
-  std::function<std::expected<void, std::string>(std::string_view path, const std::optional<std::string>& text)>
+  std::function<sys::Expected<void, std::string>(std::string_view path, const std::optional<std::string>& text)>
       write;
 };
 
@@ -40,7 +40,7 @@ std::optional<std::string> read_own_text(std::string_view path);
 OwnValues read_own_values(std::string_view path);
 // Writes the text to the stream (the fallback when the stream can't be
 // written, removing an older store copy when it can), or removes both.
-std::expected<void, std::string> write_own_text(std::string_view path, const std::optional<std::string>& text);
+sys::Expected<void, std::string> write_own_text(std::string_view path, const std::optional<std::string>& text);
 
 // The stream's text of own values (compact, key order, empty values left out).
 std::string own_values_text(const OwnValues& values);
@@ -58,7 +58,7 @@ struct SavedDetails {
 
 // Writes the changes through the property store, what it refuses into the
 // own values where the field may live there.
-std::expected<SavedDetails, std::string> save_item_details(std::string_view path,
+sys::Expected<SavedDetails, std::string> save_item_details(std::string_view path,
                                                            const std::vector<DetailPair>& changes);
 
 }  // namespace orv::jobs

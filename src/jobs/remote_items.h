@@ -4,7 +4,6 @@
 // make a folder, rename). Failures are texts ready for the job's messages.
 #pragma once
 #include <cstdint>
-#include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "remote/target.h"
+#include "sys/expected.h"
 
 namespace orv::jobs {
 
@@ -48,7 +48,7 @@ struct EndpointItem {
 };
 
 template <class T>
-using EndpointResult = std::expected<T, std::string>;
+using EndpointResult = sys::Expected<T, std::string>;
 
 // A server address (any letter case of the scheme) becomes Remote, or fails
 // with "{0} isn't a server's address"; any other text is Local, unchanged.

@@ -14,6 +14,7 @@
 #include "remote/error.h"
 #include "remote/local_files.h"
 #include "remote/pool.h"
+#include "sys/expected.h"
 #include "sys/thread_name.h"
 
 namespace orv::jobs {
@@ -35,11 +36,11 @@ TransferResult failed(const remote::RemoteError& e, bool moved = false) {
 class CountingSink final : public remote::ByteSink {
  public:
   explicit CountingSink(remote::ByteSink& inner) : inner_(inner) {}
-  std::expected<void, std::string> write(std::span<const char> bytes) override {
+  sys::Expected<void, std::string> write(std::span<const char> bytes) override {
     count += bytes.size();
     return inner_.write(bytes);
   }
-  std::expected<void, std::string> flush() override { return inner_.flush(); }
+  sys::Expected<void, std::string> flush() override { return inner_.flush(); }
   uint64_t count = 0;
 
  private:
@@ -49,7 +50,7 @@ class CountingSink final : public remote::ByteSink {
 class CountingSource final : public remote::ByteSource {
  public:
   explicit CountingSource(remote::ByteSource& inner) : inner_(inner) {}
-  std::expected<size_t, std::string> read(std::span<char> buffer) override {
+  sys::Expected<size_t, std::string> read(std::span<char> buffer) override {
     auto n = inner_.read(buffer);
     if (n) count += *n;
     return n;

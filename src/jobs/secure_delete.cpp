@@ -8,6 +8,7 @@
 #include "jobs/job_json.h"
 #include "store/ids.h"
 #include "sys/entry_kinds.h"
+#include "sys/expected.h"
 #include "sys/files.h"
 #include "sys/fs_file.h"
 #include "sys/fs_walk.h"
@@ -22,7 +23,7 @@ std::string os_text(const sys::Error& e) { return sys::io_error_text(e); }
 
 // Overwrites, cuts, renames and deletes the file `name` of the open folder;
 // what its descriptor says once open decides (a link is only removed).
-std::expected<void, std::string> wipe_at(JobControl& control, const sys::OpenFolder& folder, const std::string& name) {
+sys::Expected<void, std::string> wipe_at(JobControl& control, const sys::OpenFolder& folder, const std::string& name) {
   auto opened = sys::open_for_overwrite(folder, name);
   if (!opened && opened.error().code == sys::ERROR_CANT_RESOLVE_FILENAME) {
     // The link goes; what it points at stays untouched.
@@ -55,7 +56,7 @@ std::expected<void, std::string> wipe_at(JobControl& control, const sys::OpenFol
 
 }  // namespace
 
-std::expected<void, std::string> wipe_file(JobControl& control, const std::string& path) {
+sys::Expected<void, std::string> wipe_file(JobControl& control, const std::string& path) {
   auto parent = sys::open_walk_parent(path);
   if (!parent) return std::unexpected(os_text(parent.error()));
   return wipe_at(control, parent->first, parent->second);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "jobs/runner.h"
+#include "sys/expected.h"
 
 namespace orv::jobs {
 
@@ -14,6 +15,6 @@ JobOutcome run_wipe(JobContext& ctx, const std::vector<std::string>& paths);
 
 // Overwrites, cuts, renames and deletes one file (a link is only removed);
 // a failure's text.
-std::expected<void, std::string> wipe_file(JobControl& control, const std::string& path);
+sys::Expected<void, std::string> wipe_file(JobControl& control, const std::string& path);
 
 }  // namespace orv::jobs

@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "sys/expected.h"
 #include "sys/utf8.h"
 
 namespace orv::records {
@@ -514,7 +515,7 @@ bool JsonReader::finish() {
   return true;
 }
 
-std::expected<void, ReadError> check_json(std::string_view text) {
+sys::Expected<void, ReadError> check_json(std::string_view text) {
   JsonReader r(text);
   if (!r.skip_value() || !r.finish()) return std::unexpected(r.error());
   return {};

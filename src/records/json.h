@@ -3,9 +3,10 @@
 // tree in between. Record codecs (codec.h) are built on these.
 #pragma once
 #include <cstdint>
-#include <expected>
 #include <string>
 #include <string_view>
+
+#include "sys/expected.h"
 
 namespace orv::records {
 
@@ -33,7 +34,7 @@ struct ReadError {
 };
 
 template <class T>
-using ReadResult = std::expected<T, ReadError>;
+using ReadResult = sys::Expected<T, ReadError>;
 
 // Writers append to `out`.
 void write_string(std::string& out, std::string_view s);
@@ -116,6 +117,6 @@ ReadResult<T> read_whole(std::string_view text, F&& read) {
 }
 
 // Checks that the text is one well-formed JSON value.
-std::expected<void, ReadError> check_json(std::string_view text);
+sys::Expected<void, ReadError> check_json(std::string_view text);
 
 }  // namespace orv::records

@@ -5,6 +5,7 @@
 #include "records/edge.h"
 #include "records/look.h"
 #include "records/session.h"
+#include "sys/expected.h"
 
 namespace orv::records {
 namespace {
@@ -41,7 +42,7 @@ bool stored_text_reads(std::string_view key, std::string_view text) {
   return true;
 }
 
-std::expected<std::optional<std::string>, std::string> keep_unreadable_text(
+sys::Expected<std::optional<std::string>, std::string> keep_unreadable_text(
     SettingRows& rows, std::string_view key, std::optional<std::string_view> stored, int64_t now_ms,
     std::FILE* log) {
   if (!stored || stored_text_reads(key, *stored)) return std::optional<std::string>();
@@ -59,7 +60,7 @@ std::expected<std::optional<std::string>, std::string> keep_unreadable_text(
   return std::unexpected(std::string("no free key to keep ") + std::string(key) + " aside");
 }
 
-std::expected<std::optional<std::string>, std::string> keep_unreadable(SettingRows& rows, std::string_view key,
+sys::Expected<std::optional<std::string>, std::string> keep_unreadable(SettingRows& rows, std::string_view key,
                                                                        int64_t now_ms, std::FILE* log) {
   auto stored = rows.get(key);
   if (!stored) return std::unexpected(stored.error());
@@ -67,7 +68,7 @@ std::expected<std::optional<std::string>, std::string> keep_unreadable(SettingRo
   return keep_unreadable_text(rows, key, std::string_view(**stored), now_ms, log);
 }
 
-std::expected<std::vector<core::CustomField>, std::string> custom_fields_for_append(SettingRows& rows,
+sys::Expected<std::vector<core::CustomField>, std::string> custom_fields_for_append(SettingRows& rows,
                                                                                    int64_t now_ms,
                                                                                    std::FILE* log) {
   auto stored = rows.get(kCustomFields);

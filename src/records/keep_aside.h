@@ -4,13 +4,13 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
-#include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/properties.h"
+#include "sys/expected.h"
 
 namespace orv::records {
 
@@ -19,9 +19,9 @@ class SettingRows {
  public:
   virtual ~SettingRows() = default;
   // The stored text of a key; none when the key has no row.
-  virtual std::expected<std::optional<std::string>, std::string> get(std::string_view key) = 0;
+  virtual sys::Expected<std::optional<std::string>, std::string> get(std::string_view key) = 0;
   // Adds a row; false when the key has one already (it is left as it is).
-  virtual std::expected<bool, std::string> insert(std::string_view key, std::string_view text) = 0;
+  virtual sys::Expected<bool, std::string> insert(std::string_view key, std::string_view text) = 0;
 };
 
 // Whether a stored text reads as the record of its place: the settings
@@ -34,12 +34,12 @@ bool stored_text_reads(std::string_view key, std::string_view text);
 // "<key>.unreadable.<ms>" and prints one line on `log`. Gives the key it was
 // kept under, or none when nothing needed keeping. A failure means the text
 // could not be kept, and the save must not go ahead.
-std::expected<std::optional<std::string>, std::string> keep_unreadable_text(
+sys::Expected<std::optional<std::string>, std::string> keep_unreadable_text(
     SettingRows& rows, std::string_view key, std::optional<std::string_view> stored, int64_t now_ms,
     std::FILE* log = stderr);
 
 // The same for the text that `rows` holds under `key`.
-std::expected<std::optional<std::string>, std::string> keep_unreadable(SettingRows& rows, std::string_view key,
+sys::Expected<std::optional<std::string>, std::string> keep_unreadable(SettingRows& rows, std::string_view key,
                                                                        int64_t now_ms, std::FILE* log = stderr);
 
 // The list that a new custom field is appended to. When the stored list does
@@ -47,7 +47,7 @@ std::expected<std::optional<std::string>, std::string> keep_unreadable(SettingRo
 // deleted fields, so the new field takes no slot that an old one had (saved
 // columns name fields by slot). Refused, with a message for the user, when
 // the old text can't be kept or its slots can't be counted.
-std::expected<std::vector<core::CustomField>, std::string> custom_fields_for_append(SettingRows& rows,
+sys::Expected<std::vector<core::CustomField>, std::string> custom_fields_for_append(SettingRows& rows,
                                                                                    int64_t now_ms,
                                                                                    std::FILE* log = stderr);
 

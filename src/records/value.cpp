@@ -2,9 +2,11 @@
 
 #include <vector>
 
+#include "sys/expected.h"
+
 namespace orv::records {
 
-std::expected<std::string, ReadError> value_text(const nlohmann::json& value) {
+sys::Expected<std::string, ReadError> value_text(const nlohmann::json& value) {
   using json = nlohmann::json;
   // One frame per open array or object: the container and the next member.
   struct Frame {

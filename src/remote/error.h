@@ -1,9 +1,10 @@
 // The one failure type of the remote connections and its English texts.
 #pragma once
 #include <cstdint>
-#include <expected>
 #include <string>
 #include <variant>
+
+#include "sys/expected.h"
 
 namespace orv::remote {
 
@@ -42,8 +43,8 @@ using RemoteError = std::variant<err::LoginNeeded, err::UnknownHostKey, err::Hos
                                  err::NotFound, err::NotAllowed, err::Other>;
 
 template <class T>
-using RemoteResult = std::expected<T, RemoteError>;
-using RemoteStatus = std::expected<void, RemoteError>;
+using RemoteResult = sys::Expected<T, RemoteError>;
+using RemoteStatus = sys::Expected<void, RemoteError>;
 
 inline std::unexpected<RemoteError> remote_fail(RemoteError e) { return std::unexpected(std::move(e)); }
 inline std::unexpected<RemoteError> unreachable(std::string detail) {

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "sys/clock.h"
+#include "sys/expected.h"
 #include "sys/fatal.h"
 #include "remote/connectors.h"
 #include "remote/ftp_listing.h"
@@ -28,7 +29,7 @@ struct FtpFailure {
 };
 
 template <class T>
-using FtpResult = std::expected<T, FtpFailure>;
+using FtpResult = sys::Expected<T, FtpFailure>;
 
 std::unexpected<FtpFailure> fail_net(const NetError& e) {
   return std::unexpected(FtpFailure{e.kind == NetError::Tls ? FtpFailure::Tls : FtpFailure::Net, 0, e.text});
@@ -396,14 +397,14 @@ class FtpSession final : public RemoteSession {
   class StringSink final : public ByteSink {
    public:
     explicit StringSink(std::string& s) : s_(s), limits_(listing_limits()) {}
-    std::expected<void, std::string> write(std::span<const char> b) override {
+    sys::Expected<void, std::string> write(std::span<const char> b) override {
       lines_ += static_cast<uint64_t>(std::count(b.begin(), b.end(), '\n'));
       if (s_.size() + b.size() > limits_.max_bytes || lines_ > limits_.max_entries)
         return std::unexpected(listing_too_long_text());
       s_.append(b.data(), b.size());
       return {};
     }
-    std::expected<void, std::string> flush() override { return {}; }
+    sys::Expected<void, std::string> flush() override { return {}; }
 
    private:
     std::string& s_;

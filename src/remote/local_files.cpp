@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "sys/error.h"
+#include "sys/expected.h"
 #include "sys/faults.h"
 #include "sys/host_files.h"
 #include "sys/host_names.h"
@@ -19,14 +20,14 @@ std::unexpected<std::string> failure(const sys::Error& e) { return std::unexpect
 
 std::unexpected<std::string> code_failure(uint32_t code) { return failure(sys::Error{code, {}}); }
 
-std::expected<void, std::string> write_all(sys::File& file, std::span<const char> bytes) {
+sys::Expected<void, std::string> write_all(sys::File& file, std::span<const char> bytes) {
   if (auto w = file.write_all(bytes.data(), bytes.size()); !w) return failure(w.error());
   return {};
 }
 
 }  // namespace
 
-std::expected<std::unique_ptr<LocalFileSink>, std::string> LocalFileSink::create(std::string_view windows_path,
+sys::Expected<std::unique_ptr<LocalFileSink>, std::string> LocalFileSink::create(std::string_view windows_path,
                                                                                    bool replace) {
   if (auto fault = sys::injected_fault("open", windows_path)) return code_failure(fault->code);
   auto host = sys::to_host(windows_path);
@@ -52,7 +53,7 @@ std::expected<std::unique_ptr<LocalFileSink>, std::string> LocalFileSink::create
   return sink;
 }
 
-std::expected<std::unique_ptr<LocalFileSink>, std::string> LocalFileSink::resume(std::string_view windows_path,
+sys::Expected<std::unique_ptr<LocalFileSink>, std::string> LocalFileSink::resume(std::string_view windows_path,
                                                                                    uint64_t offset) {
   auto host = sys::to_host(windows_path);
   if (!host) return failure(host.error());
@@ -74,14 +75,14 @@ LocalFileSink::~LocalFileSink() {
   if (!temp_.empty()) (void)sys::remove_host_if_present(temp_);
 }
 
-std::expected<void, std::string> LocalFileSink::write(std::span<const char> bytes) {
+sys::Expected<void, std::string> LocalFileSink::write(std::span<const char> bytes) {
   if (!file_.is_open()) return code_failure(sys::ERROR_INVALID_HANDLE);
   return write_all(file_, bytes);
 }
 
-std::expected<void, std::string> LocalFileSink::flush() { return {}; }
+sys::Expected<void, std::string> LocalFileSink::flush() { return {}; }
 
-std::expected<void, std::string> LocalFileSink::commit() {
+sys::Expected<void, std::string> LocalFileSink::commit() {
   if (!file_.is_open()) return code_failure(sys::ERROR_INVALID_HANDLE);
   if (auto synced = file_.sync(); !synced) return failure(synced.error());
   if (auto closed = file_.close(); !closed) return failure(closed.error());
@@ -94,7 +95,7 @@ std::expected<void, std::string> LocalFileSink::commit() {
   return {};
 }
 
-std::expected<std::unique_ptr<LocalFileSource>, std::string> LocalFileSource::open(std::string_view windows_path,
+sys::Expected<std::unique_ptr<LocalFileSource>, std::string> LocalFileSource::open(std::string_view windows_path,
                                                                                      uint64_t offset) {
   auto host = sys::to_host(windows_path);
   if (!host) return failure(host.error());
@@ -110,7 +111,7 @@ std::expected<std::unique_ptr<LocalFileSource>, std::string> LocalFileSource::op
 
 LocalFileSource::~LocalFileSource() = default;
 
-std::expected<size_t, std::string> LocalFileSource::read(std::span<char> buffer) {
+sys::Expected<size_t, std::string> LocalFileSource::read(std::span<char> buffer) {
   auto n = file_.read(buffer.data(), buffer.size());
   if (!n) return failure(n.error());
   return *n;
@@ -121,15 +122,15 @@ namespace {
 class FileSink final : public ByteSink {
  public:
   explicit FileSink(sys::File& file) : file_(file) {}
-  std::expected<void, std::string> write(std::span<const char> bytes) override { return write_all(file_, bytes); }
-  std::expected<void, std::string> flush() override { return {}; }
+  sys::Expected<void, std::string> write(std::span<const char> bytes) override { return write_all(file_, bytes); }
+  sys::Expected<void, std::string> flush() override { return {}; }
 
  private:
   sys::File& file_;
 };
 }  // namespace
 
-std::expected<TransferTempFile, std::string> TransferTempFile::create() {
+sys::Expected<TransferTempFile, std::string> TransferTempFile::create() {
   std::error_code ec;
   std::string folder = std::filesystem::temp_directory_path(ec).string();
   if (ec) folder = "/tmp";
@@ -167,7 +168,7 @@ std::unique_ptr<ByteSink> TransferTempFile::sink() {
   return std::make_unique<FileSink>(file_);
 }
 
-std::expected<std::unique_ptr<LocalFileSource>, std::string> TransferTempFile::source() const {
+sys::Expected<std::unique_ptr<LocalFileSource>, std::string> TransferTempFile::source() const {
   return LocalFileSource::open(windows_path_, 0);
 }
 

@@ -2,12 +2,12 @@
 // uploads read, by Windows path.
 #pragma once
 #include <cstdint>
-#include <expected>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "remote/session.h"
+#include "sys/expected.h"
 #include "sys/fs_file.h"
 
 namespace orv::remote {
@@ -22,16 +22,16 @@ class LocalFileSink final : public ByteSink {
  public:
   // `replace`: an existing file of that name is replaced at commit(); without
   // it, commit() fails when the name has been taken meanwhile.
-  static std::expected<std::unique_ptr<LocalFileSink>, std::string> create(std::string_view windows_path,
+  static sys::Expected<std::unique_ptr<LocalFileSink>, std::string> create(std::string_view windows_path,
                                                                             bool replace);
-  static std::expected<std::unique_ptr<LocalFileSink>, std::string> resume(std::string_view windows_path,
+  static sys::Expected<std::unique_ptr<LocalFileSink>, std::string> resume(std::string_view windows_path,
                                                                             uint64_t offset);
   ~LocalFileSink() override;
 
-  std::expected<void, std::string> write(std::span<const char> bytes) override;
-  std::expected<void, std::string> flush() override;
+  sys::Expected<void, std::string> write(std::span<const char> bytes) override;
+  sys::Expected<void, std::string> flush() override;
   // Gives the finished file its name (nothing to do for a resumed download).
-  std::expected<void, std::string> commit();
+  sys::Expected<void, std::string> commit();
 
  private:
   LocalFileSink() = default;
@@ -44,10 +44,10 @@ class LocalFileSink final : public ByteSink {
 // An upload's source: a local file read from an offset.
 class LocalFileSource final : public ByteSource {
  public:
-  static std::expected<std::unique_ptr<LocalFileSource>, std::string> open(std::string_view windows_path,
+  static sys::Expected<std::unique_ptr<LocalFileSource>, std::string> open(std::string_view windows_path,
                                                                             uint64_t offset);
   ~LocalFileSource() override;
-  std::expected<size_t, std::string> read(std::span<char> buffer) override;
+  sys::Expected<size_t, std::string> read(std::span<char> buffer) override;
 
  private:
   LocalFileSource() = default;
@@ -59,7 +59,7 @@ class LocalFileSource final : public ByteSource {
 // exclusively with mode 0600 and removed when this object goes.
 class TransferTempFile {
  public:
-  static std::expected<TransferTempFile, std::string> create();
+  static sys::Expected<TransferTempFile, std::string> create();
   TransferTempFile(TransferTempFile&& o) noexcept;
   TransferTempFile& operator=(TransferTempFile&&) = delete;
   ~TransferTempFile();
@@ -67,7 +67,7 @@ class TransferTempFile {
   const std::string& windows_path() const { return windows_path_; }
   // A sink writing the file from its start, and a source reading it back.
   std::unique_ptr<ByteSink> sink();
-  std::expected<std::unique_ptr<LocalFileSource>, std::string> source() const;
+  sys::Expected<std::unique_ptr<LocalFileSource>, std::string> source() const;
 
  private:
   TransferTempFile() = default;

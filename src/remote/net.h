@@ -3,13 +3,13 @@
 // wait with a time-out, never a hang.
 #pragma once
 #include <cstdint>
-#include <expected>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 #include <utility>
 
+#include "sys/expected.h"
 #include "sys/tcp.h"
 
 typedef struct ssl_st SSL;
@@ -23,7 +23,7 @@ struct NetError {
   std::string text;
 };
 template <class T>
-using NetResult = std::expected<T, NetError>;
+using NetResult = sys::Expected<T, NetError>;
 
 using Address = sys::SocketAddress;
 // A socket that closes itself.

@@ -7,6 +7,7 @@
 #include "remote/connectors.h"
 #include "remote/hooks.h"
 #include "remote/limits.h"
+#include "sys/expected.h"
 
 namespace orv::remote {
 namespace {
@@ -41,11 +42,11 @@ std::string word_for(const RemoteTarget& t, std::string_view sftp_word, std::str
 class TouchedSink final : public ByteSink {
  public:
   explicit TouchedSink(ByteSink& inner) : inner_(inner) {}
-  std::expected<void, std::string> write(std::span<const char> bytes) override {
+  sys::Expected<void, std::string> write(std::span<const char> bytes) override {
     if (!bytes.empty()) touched = true;
     return inner_.write(bytes);
   }
-  std::expected<void, std::string> flush() override { return inner_.flush(); }
+  sys::Expected<void, std::string> flush() override { return inner_.flush(); }
   bool touched = false;
 
  private:
@@ -55,7 +56,7 @@ class TouchedSink final : public ByteSink {
 class TouchedSource final : public ByteSource {
  public:
   explicit TouchedSource(ByteSource& inner) : inner_(inner) {}
-  std::expected<size_t, std::string> read(std::span<char> buffer) override {
+  sys::Expected<size_t, std::string> read(std::span<char> buffer) override {
     auto n = inner_.read(buffer);
     if (n && *n > 0) touched = true;
     return n;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "remote/error.h"
+#include "sys/expected.h"
 
 namespace orv::remote {
 
@@ -28,15 +29,15 @@ struct RemoteEntry {
 class ByteSink {
  public:
   virtual ~ByteSink() = default;
-  virtual std::expected<void, std::string> write(std::span<const char> bytes) = 0;
-  virtual std::expected<void, std::string> flush() = 0;
+  virtual sys::Expected<void, std::string> write(std::span<const char> bytes) = 0;
+  virtual sys::Expected<void, std::string> flush() = 0;
 };
 
 // Where an upload's bytes come from; 0 bytes read is the end.
 class ByteSource {
  public:
   virtual ~ByteSource() = default;
-  virtual std::expected<size_t, std::string> read(std::span<char> buffer) = 0;
+  virtual sys::Expected<size_t, std::string> read(std::span<char> buffer) = 0;
 };
 
 // Called after each piece with the bytes moved so far by this call; false stops

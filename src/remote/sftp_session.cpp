@@ -14,6 +14,7 @@
 #include "remote/host_key.h"
 #include "remote/limits.h"
 #include "remote/net.h"
+#include "sys/expected.h"
 #include "sys/paths.h"
 #include "sys/clock.h"
 
@@ -140,7 +141,7 @@ struct SftpFailure {
   std::string text;
 };
 template <class T>
-using SftpResult = std::expected<T, SftpFailure>;
+using SftpResult = sys::Expected<T, SftpFailure>;
 
 std::unexpected<SftpFailure> sftp_fail(SftpFailure::Kind kind, std::string text, uint32_t code = 0) {
   return std::unexpected(SftpFailure{kind, code, std::move(text)});

@@ -1,6 +1,7 @@
 #include "shell/preview_host.h"
 
 #include "sys/error.h"
+#include "sys/expected.h"
 #include "sys/registry.h"
 #include "sys/utf16.h"
 
@@ -33,7 +34,7 @@ std::optional<sys::Guid> preview_handler_for(std::string_view extension) {
   return sys::parse_guid(*id);
 }
 
-std::expected<PreviewHost, PreviewError> open_preview_host(WindowHandle, std::string_view, const sys::Guid&,
+sys::Expected<PreviewHost, PreviewError> open_preview_host(WindowHandle, std::string_view, const sys::Guid&,
                                                            const PreviewRect&) {
   // No handler can be created on this platform: the step "start" fails.
   return std::unexpected(

@@ -3,12 +3,12 @@
 // preview handlers to run, so hosting one fails at its start.
 #pragma once
 #include <cstdint>
-#include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "shell/window.h"
+#include "sys/expected.h"
 #include "sys/guid.h"
 
 namespace orv::shell {
@@ -39,7 +39,7 @@ struct PreviewError {
 // extension's key or, failing that, of its ProgID's key.
 std::optional<sys::Guid> preview_handler_for(std::string_view extension);
 
-std::expected<PreviewHost, PreviewError> open_preview_host(WindowHandle parent, std::string_view path,
+sys::Expected<PreviewHost, PreviewError> open_preview_host(WindowHandle parent, std::string_view path,
                                                            const sys::Guid& clsid, const PreviewRect& rect);
 void move_preview_host(PreviewHost& host, const PreviewRect& rect);
 void show_preview_host(PreviewHost& host, bool shown);

@@ -21,6 +21,7 @@
 #include "shell/pictures.h"
 #include "shell/typenames.h"
 #include "sys/error.h"
+#include "sys/expected.h"
 #include "sys/files.h"
 #include "sys/paths.h"
 #include "sys/systime.h"
@@ -497,7 +498,7 @@ std::optional<Value> coerce(const Desc& desc, const core::MetaValue& mv) {
 
 std::string message_of(uint32_t code) { return sys::system_message(code); }
 
-std::expected<void, std::string> write_picture(const std::string& host, const std::vector<std::pair<const Desc*, Value>>& edits) {
+sys::Expected<void, std::string> write_picture(const std::string& host, const std::vector<std::pair<const Desc*, Value>>& edits) {
   std::lock_guard lock(exiv2_lock());
   ensure_exiv2();
   try {
@@ -573,7 +574,7 @@ std::expected<void, std::string> write_picture(const std::string& host, const st
   }
 }
 
-std::expected<void, std::string> write_audio(const std::string& host, const std::vector<std::pair<const Desc*, Value>>& edits) {
+sys::Expected<void, std::string> write_audio(const std::string& host, const std::vector<std::pair<const Desc*, Value>>& edits) {
   TagLib::FileRef f(host.c_str());
   if (f.isNull() || !f.file()) return std::unexpected(message_of(sys::ERROR_NOT_SUPPORTED));
   TagLib::PropertyMap map = f.file()->properties();
@@ -631,7 +632,7 @@ std::vector<std::optional<PropertyKey>> property_keys(const std::vector<std::str
   return out;
 }
 
-std::expected<void, std::string> write_shell_properties(std::string_view path, const std::vector<PropertyEdit>& edits) {
+sys::Expected<void, std::string> write_shell_properties(std::string_view path, const std::vector<PropertyEdit>& edits) {
   auto store = open_store(path);
   if (!store) return std::unexpected(store.error().message());
   if (store->handler == Handler::None) return std::unexpected(message_of(sys::ERROR_NOT_SUPPORTED));

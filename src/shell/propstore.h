@@ -6,7 +6,6 @@
 // does its work and closes it; nothing is cached.
 #pragma once
 #include <cstdint>
-#include <expected>
 #include <map>
 #include <optional>
 #include <string>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "core/meta.h"
+#include "sys/expected.h"
 #include "sys/guid.h"
 
 namespace orv::shell {
@@ -49,7 +49,7 @@ struct ItemProperty {
 
 // Writes every edit or none: "Windows doesn't know {0}" for an unknown name,
 // else the system message of the failure.
-std::expected<void, std::string> write_shell_properties(std::string_view path, const std::vector<PropertyEdit>& edits);
+sys::Expected<void, std::string> write_shell_properties(std::string_view path, const std::vector<PropertyEdit>& edits);
 
 std::vector<core::MetaValue> read_shell_properties(std::string_view path, const std::vector<PropertyField>& fields);
 std::vector<PropertyText> read_property_texts(std::string_view path, const std::vector<std::string>& names);

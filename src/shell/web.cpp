@@ -9,6 +9,7 @@
 #include "core/unicode.h"
 #include "i18n/translate.h"
 #include "shell/computed_props.h"
+#include "sys/expected.h"
 #include "sys/file_copy.h"
 #include "sys/files.h"
 #include "sys/fs_file.h"
@@ -181,7 +182,7 @@ std::optional<WebAddress> crack_web_address(std::string_view address) {
   return a;
 }
 
-std::expected<std::string, std::string> http_get(std::string_view address, size_t limit) {
+sys::Expected<std::string, std::string> http_get(std::string_view address, size_t limit) {
   auto a = crack_web_address(address);
   if (!a) return std::unexpected(not_an_address(address));
   std::string body;
@@ -199,7 +200,7 @@ std::expected<std::string, std::string> http_get(std::string_view address, size_
   return body;
 }
 
-std::expected<void, std::string> download_package(const Package& package, std::string_view destination,
+sys::Expected<void, std::string> download_package(const Package& package, std::string_view destination,
                                                   DownloadProgress& progress) {
   if (package.url.size() < 8 || !package.url.starts_with("https://"))
     return std::unexpected(message(i18n::translate("", "The download isn't on a secure (https) address")));
@@ -211,7 +212,7 @@ std::expected<void, std::string> download_package(const Package& package, std::s
     return std::unexpected(
         message(i18n::translate("", "Couldn't save {0}: {1}"), {partial, sys::io_error_text(file.error())}));
 
-  auto discard = [&](std::string msg) -> std::expected<void, std::string> {
+  auto discard = [&](std::string msg) -> sys::Expected<void, std::string> {
     (void)file->close();
     (void)sys::delete_file(partial);
     return std::unexpected(std::move(msg));

@@ -6,11 +6,12 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <expected>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "sys/expected.h"
 
 namespace orv::shell {
 
@@ -48,11 +49,11 @@ inline constexpr uint64_t kMaxPackageSize = 0x20000000;
 
 // GET of an http or https address; the body, or the message. A body longer
 // than `limit` bytes fails.
-std::expected<std::string, std::string> http_get(std::string_view address, size_t limit);
+sys::Expected<std::string, std::string> http_get(std::string_view address, size_t limit);
 
 // Downloads the package (https only) to `destination` (a Windows path) through
 // destination + ".partial", then replaces the destination with it in one rename.
-std::expected<void, std::string> download_package(const Package& package, std::string_view destination,
+sys::Expected<void, std::string> download_package(const Package& package, std::string_view destination,
                                                   DownloadProgress& progress);
 
 // Certificates (a PEM file, host path) trusted in addition to the system's,

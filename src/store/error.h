@@ -2,8 +2,9 @@
 // database interface. Its text is SQLite's message or a short English
 // description; callers show it as the detail of their own messages.
 #pragma once
-#include <expected>
 #include <string>
+
+#include "sys/expected.h"
 
 namespace orv::store {
 
@@ -29,8 +30,8 @@ struct StoreError {
 };
 
 template <class T>
-using StoreResult = std::expected<T, StoreError>;
-using StoreStatus = std::expected<void, StoreError>;
+using StoreResult = sys::Expected<T, StoreError>;
+using StoreStatus = sys::Expected<void, StoreError>;
 
 inline std::unexpected<StoreError> store_fail(StoreError::Kind kind, std::string message) {
   return std::unexpected(StoreError{kind, 0, 0, std::move(message)});

@@ -16,6 +16,7 @@
 #include "i18n/translate.h"
 #include "store/files.h"
 #include "store/migrations.h"
+#include "sys/expected.h"
 #include "sys/host_files.h"
 
 namespace orv::store {
@@ -104,7 +105,7 @@ bool is_database_file(const std::string& db, const std::string& path) {
 
 // ---- instance lock ----
 
-std::expected<InstanceLock, sys::Error> InstanceLock::acquire(std::string_view db_path, int wait_ms) {
+sys::Expected<InstanceLock, sys::Error> InstanceLock::acquire(std::string_view db_path, int wait_ms) {
   auto host = store_host_path(db_path);
   if (!host) return sys::fail(sys::ERROR_INVALID_NAME, std::string(db_path));
   sys::create_host_parent_folders(*host);
@@ -202,7 +203,7 @@ StoreStatus copy_database(std::string_view source, std::string_view dest) {
 
 // ---- staged restore ----
 
-std::expected<std::string, std::string> stage_restore(const Store& store, std::string_view backup) {
+sys::Expected<std::string, std::string> stage_restore(const Store& store, std::string_view backup) {
   auto db = db_host_path(store);
   if (!db) return std::unexpected(i18n::translate("", "This run keeps its settings in memory; there's nothing to restore into."));
   auto not_a_backup = [&] {
@@ -268,7 +269,7 @@ std::expected<std::string, std::string> stage_restore(const Store& store, std::s
   return sys::windows_form(staged);
 }
 
-std::expected<bool, sys::Error> apply_pending_restore(std::string_view db_path, const InstanceLock& lock) {
+sys::Expected<bool, sys::Error> apply_pending_restore(std::string_view db_path, const InstanceLock& lock) {
   auto host = store_host_path(db_path);
   if (!host) return sys::fail(sys::ERROR_INVALID_NAME, std::string(db_path));
   const std::string& db = *host;

@@ -6,13 +6,13 @@
 // store_abort_interrupted_jobs, prune_history, then InstanceLock::share.
 #pragma once
 #include <cstdint>
-#include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "store/store.h"
 #include "sys/error.h"
+#include "sys/expected.h"
 #include "sys/host_files.h"
 
 namespace orv::store {
@@ -26,7 +26,7 @@ class InstanceLock {
  public:
   // Waits up to `wait_ms` for another instance's start-up to finish; past
   // that the lock is taken as not sole.
-  static std::expected<InstanceLock, sys::Error> acquire(std::string_view db_path, int wait_ms = 15000);
+  static sys::Expected<InstanceLock, sys::Error> acquire(std::string_view db_path, int wait_ms = 15000);
   InstanceLock(InstanceLock&& o) noexcept;
   InstanceLock& operator=(InstanceLock&&) = delete;
   ~InstanceLock();
@@ -57,14 +57,14 @@ StoreStatus copy_database(std::string_view source, std::string_view dest);
 
 // Checks the backup and copies it beside the database as "<database>.restore".
 // Gives the staged file's path, or the message to show.
-std::expected<std::string, std::string> stage_restore(const Store& store, std::string_view backup);
+sys::Expected<std::string, std::string> stage_restore(const Store& store, std::string_view backup);
 
 // Puts a staged restore in place before the store is opened: the current
 // files move to "<database>.before-restore" (and "-wal", "-shm"). True when a
 // restore was put in place, false when there was none or another instance
 // holds the database. A swap that fails half-way is rolled back; when even
 // that fails, open_store refuses the database until a later start completes it.
-std::expected<bool, sys::Error> apply_pending_restore(std::string_view db_path, const InstanceLock& lock);
+sys::Expected<bool, sys::Error> apply_pending_restore(std::string_view db_path, const InstanceLock& lock);
 
 // What the start-up tells the user about a restore once its window is up.
 struct StartNotice {

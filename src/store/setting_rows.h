@@ -3,14 +3,15 @@
 #pragma once
 #include "records/keep_aside.h"
 #include "store/sqlite.h"
+#include "sys/expected.h"
 
 namespace orv::store {
 
 class LockedSettingRows : public records::SettingRows {
  public:
   LockedSettingRows(Connection& conn, int64_t now) : conn_(conn), now_(now) {}
-  std::expected<std::optional<std::string>, std::string> get(std::string_view key) override;
-  std::expected<bool, std::string> insert(std::string_view key, std::string_view text) override;
+  sys::Expected<std::optional<std::string>, std::string> get(std::string_view key) override;
+  sys::Expected<bool, std::string> insert(std::string_view key, std::string_view text) override;
 
  private:
   Connection& conn_;

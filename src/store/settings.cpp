@@ -11,12 +11,13 @@
 #include "records/sync.h"
 #include "store/json_text.h"
 #include "store/setting_rows.h"
+#include "sys/expected.h"
 
 namespace orv::store {
 
 // ---- rows kept aside ----
 
-std::expected<std::optional<std::string>, std::string> LockedSettingRows::get(std::string_view key) {
+sys::Expected<std::optional<std::string>, std::string> LockedSettingRows::get(std::string_view key) {
   const char* sql = key == "last_session" ? "SELECT snapshot FROM layouts WHERE kind = 'last_session'"
                                           : "SELECT value FROM settings WHERE key = ?1";
   auto st = conn_.prepare(sql);
@@ -28,7 +29,7 @@ std::expected<std::optional<std::string>, std::string> LockedSettingRows::get(st
   return *v;
 }
 
-std::expected<bool, std::string> LockedSettingRows::insert(std::string_view key, std::string_view text) {
+sys::Expected<bool, std::string> LockedSettingRows::insert(std::string_view key, std::string_view text) {
   auto s = conn_.run(
       "INSERT INTO settings (key, value, created_at, updated_at) VALUES (?1, ?2, ?3, ?3) ON CONFLICT (key) DO NOTHING",
       key, text, now_);
@@ -160,7 +161,7 @@ ORV_RECORD_SETTING(look, records::Look, true)
 
 #undef ORV_RECORD_SETTING
 
-std::expected<std::vector<core::CustomField>, std::string> store_custom_fields_for_append(const Store& store) {
+sys::Expected<std::vector<core::CustomField>, std::string> store_custom_fields_for_append(const Store& store) {
   int64_t now = now_ms();
   auto lock = lock_store(store);
   LockedSettingRows rows(lock.conn(), now);

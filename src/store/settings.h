@@ -22,6 +22,7 @@
 #include "records/options.h"
 #include "records/session.h"
 #include "store/store.h"
+#include "sys/expected.h"
 
 namespace orv::store {
 
@@ -88,7 +89,7 @@ SettingResult<records::Look> store_get_setting_look(const Store& store, std::str
 
 // The custom-field list to append a new field to; an unreadable stored list
 // is first kept aside (its slots carried over). The text is a message for the user.
-std::expected<std::vector<core::CustomField>, std::string> store_custom_fields_for_append(const Store& store);
+sys::Expected<std::vector<core::CustomField>, std::string> store_custom_fields_for_append(const Store& store);
 
 // One line on standard error for a setting that could not be saved, for
 // callers that carry on without it.

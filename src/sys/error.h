@@ -3,9 +3,10 @@
 // Windows gives for it.
 #pragma once
 #include <cstdint>
-#include <expected>
 #include <string>
 #include <string_view>
+
+#include "sys/expected.h"
 
 namespace orv::sys {
 
@@ -99,8 +100,8 @@ struct Error {
 };
 
 template <class T>
-using Result = std::expected<T, Error>;
-using Status = std::expected<void, Error>;
+using Result = Expected<T, Error>;
+using Status = Expected<void, Error>;
 
 inline std::unexpected<Error> fail(uint32_t code, std::string context = {}) {
   return std::unexpected(Error{code, std::move(context)});

@@ -4,9 +4,10 @@
 // wait is bounded by a deadline on the steady clock (sys::steady_ms()).
 #pragma once
 #include <cstdint>
-#include <expected>
 #include <string>
 #include <utility>
+
+#include "sys/expected.h"
 
 namespace orv::sys {
 
@@ -16,7 +17,7 @@ struct SocketError {
   std::string text;
 };
 template <class T>
-using SocketResult = std::expected<T, SocketError>;
+using SocketResult = sys::Expected<T, SocketError>;
 
 // An IPv4 or IPv6 address with its port.
 struct SocketAddress {

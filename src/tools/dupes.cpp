@@ -10,6 +10,7 @@
 #include "i18n/translate.h"
 #include "shell/shell_new.h"
 #include "sys/entry_kinds.h"
+#include "sys/expected.h"
 #include "sys/files.h"
 #include "tools/find.h"
 #include "tools/scans.h"
@@ -36,7 +37,7 @@ std::string copies_text(uint64_t n) {
 
 }  // namespace
 
-std::expected<DupesStart, std::string> check_dupes_start(std::string_view folders, std::string_view skip,
+sys::Expected<DupesStart, std::string> check_dupes_start(std::string_view folders, std::string_view skip,
                                                          const Normalize& normalize) {
   DupesStart start;
   start.folders = resolve_folder_input(folders, normalize);

@@ -4,7 +4,6 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
-#include <expected>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,6 +12,7 @@
 
 #include "core/dupes.h"
 #include "core/filter.h"
+#include "sys/expected.h"
 #include "tools/places.h"
 
 namespace orv::tools {
@@ -25,7 +25,7 @@ struct DupesStart {
 // "Type a folder to look in, or press This folder.", "{0} isn't a folder
 // that can be searched." (a place that is no plain folder, can't be read,
 // isn't a folder or is a folder link), or the skip pattern's message.
-std::expected<DupesStart, std::string> check_dupes_start(std::string_view folders, std::string_view skip,
+sys::Expected<DupesStart, std::string> check_dupes_start(std::string_view folders, std::string_view skip,
                                                          const Normalize& normalize);
 
 struct DupesRequest {

@@ -4,6 +4,7 @@
 #include "core/format.h"
 #include "core/path.h"
 #include "sys/clock.h"
+#include "sys/expected.h"
 #include "sys/files.h"
 #include "sys/fs_file.h"
 #include "sys/systime.h"
@@ -113,7 +114,7 @@ std::vector<core::SyncItem> walk_compare_side(std::string_view root, bool subfol
   return out;
 }
 
-std::expected<core::CompiledRule, std::string> compile_rule_now(const core::Rule& rule) {
+sys::Expected<core::CompiledRule, std::string> compile_rule_now(const core::Rule& rule) {
   auto compiled = core::compile_rule(rule, sys::now_ms(), sys::utc_from_local);
   if (!compiled) return std::unexpected(compiled.error().message);
   return std::move(*compiled);

@@ -4,7 +4,6 @@
 // the step that one ticked comparison row becomes in a synchronisation.
 #pragma once
 #include <atomic>
-#include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +14,7 @@
 #include "core/rule_match.h"
 #include "core/sync.h"
 #include "jobs/spec.h"
+#include "sys/expected.h"
 #include "sys/fs_list.h"
 
 namespace orv::tools {
@@ -48,7 +48,7 @@ std::vector<core::SyncItem> walk_compare_side(std::string_view root, bool subfol
 
 // The rule compiled against the current time in this time zone, or the
 // first failing clause's message.
-std::expected<core::CompiledRule, std::string> compile_rule_now(const core::Rule& rule);
+sys::Expected<core::CompiledRule, std::string> compile_rule_now(const core::Rule& rule);
 
 // The synchronisation step of one ticked row: a copy (a conflict goes from
 // the newer side when both ways, else left to right) or a deletion, with what

@@ -6,6 +6,7 @@
 #include "core/unicode.h"
 #include "i18n/translate.h"
 #include "shell/shell_new.h"
+#include "sys/expected.h"
 #include "sys/files.h"
 #include "sys/systime.h"
 #include "tools/find.h"
@@ -44,7 +45,7 @@ core::SyncAction conflict_way(const core::SyncRow& row, core::SyncDirection dire
 
 }  // namespace
 
-std::expected<SyncStart, std::string> check_sync_start(std::string_view left, std::string_view right,
+sys::Expected<SyncStart, std::string> check_sync_start(std::string_view left, std::string_view right,
                                                        const core::Rule& filter, std::string_view skip,
                                                        const Normalize& normalize) {
   auto l = existing_folder(left, normalize);

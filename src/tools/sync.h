@@ -4,7 +4,6 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
-#include <expected>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "core/rules.h"
 #include "core/sync.h"
 #include "jobs/spec.h"
+#include "sys/expected.h"
 #include "tools/places.h"
 
 namespace orv::tools {
@@ -30,7 +30,7 @@ struct SyncStart {
 // folder doesn't exist.", "The right folder doesn't exist.", "Pick two
 // different folders.", "One folder is inside the other; pick two separate
 // folders.", "The filter has a problem: {0}", or the skip pattern's message.
-std::expected<SyncStart, std::string> check_sync_start(std::string_view left, std::string_view right,
+sys::Expected<SyncStart, std::string> check_sync_start(std::string_view left, std::string_view right,
                                                        const core::Rule& filter, std::string_view skip,
                                                        const Normalize& normalize);
 

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "core/path.h"
+#include "sys/expected.h"
 #include "sys/files.h"
 #include "sys/fs_file.h"
 #include "sys/fs_list.h"
@@ -76,14 +77,14 @@ std::string stored_name(std::string_view archive_name, bool unicode_only) {
 
 int zip_level(uint8_t level) { return level == 1 ? 1 : level == 2 ? 6 : 9; }
 
-std::expected<void, std::string> set_up_writer(archive* a, ArchiveKind kind, uint8_t level,
+sys::Expected<void, std::string> set_up_writer(archive* a, ArchiveKind kind, uint8_t level,
                                                const std::string* password) {
-  auto opt = [&](const char* module, const char* name, const std::string& value) -> std::expected<void, std::string> {
+  auto opt = [&](const char* module, const char* name, const std::string& value) -> sys::Expected<void, std::string> {
     if (archive_write_set_option(a, module, name, value.c_str()) < ARCHIVE_WARN)
       return std::unexpected(writer_error(a));
     return {};
   };
-  std::expected<void, std::string> r;
+  sys::Expected<void, std::string> r;
   switch (kind) {
     case ArchiveKind::Zip:
       archive_write_set_format_zip(a);
@@ -124,7 +125,7 @@ std::expected<void, std::string> set_up_writer(archive* a, ArchiveKind kind, uin
   return r;
 }
 
-std::expected<void, std::string> write_item(archive* a, ArchiveKind kind, const ArchiveItem& item,
+sys::Expected<void, std::string> write_item(archive* a, ArchiveKind kind, const ArchiveItem& item,
                                             const OnFile& on_file, std::vector<char>& buffer) {
   // Zip names are UTF-8 (the writer flags them so), 7z names UTF-16.
   std::string name = stored_name(item.archive_name, kind == ArchiveKind::SevenZ || kind == ArchiveKind::Zip);
@@ -169,7 +170,7 @@ std::expected<void, std::string> write_item(archive* a, ArchiveKind kind, const 
 
 }  // namespace
 
-std::expected<std::vector<ArchiveItem>, std::string> walk_sources(const std::vector<std::string>& sources) {
+sys::Expected<std::vector<ArchiveItem>, std::string> walk_sources(const std::vector<std::string>& sources) {
   struct Pending {
     std::string source, archive_name;
     std::shared_ptr<const Chain> chain;
@@ -201,7 +202,7 @@ std::expected<std::vector<ArchiveItem>, std::string> walk_sources(const std::vec
   return items;
 }
 
-std::expected<uint64_t, std::string> create_archive(const std::vector<std::string>& sources,
+sys::Expected<uint64_t, std::string> create_archive(const std::vector<std::string>& sources,
                                                     std::string_view target, ArchiveKind kind, uint8_t level,
                                                     const std::string* password_in, const OnFile& on_file) {
   const std::string* password = password_in && !password_in->empty() ? password_in : nullptr;
@@ -223,7 +224,7 @@ std::expected<uint64_t, std::string> create_archive(const std::vector<std::strin
   detail::Utf8Names utf8_names;
   // The writer goes before the file it writes to: freeing it flushes to the descriptor.
   std::unique_ptr<archive, WriteFree> a;
-  auto fail = [&](std::string message) -> std::expected<uint64_t, std::string> {
+  auto fail = [&](std::string message) -> sys::Expected<uint64_t, std::string> {
     a.reset();
     (void)file->close();
     (void)sys::delete_file(lp);

@@ -1,11 +1,11 @@
 // Writing new zip, 7z, tar, tar.gz and tar.bz2 archives from files and folders.
 #pragma once
 #include <cstdint>
-#include <expected>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "sys/expected.h"
 #include "vfs/archive_extract.h"
 #include "vfs/archive_kind.h"
 
@@ -25,12 +25,12 @@ struct ArchiveItem {
 // contents in byte order of their names, the sources in the order given. A
 // link to a folder is walked through; one that leads back to a folder being
 // walked is written as an empty folder. Failure: "{source}: {I/O error}".
-std::expected<std::vector<ArchiveItem>, std::string> walk_sources(const std::vector<std::string>& sources);
+sys::Expected<std::vector<ArchiveItem>, std::string> walk_sources(const std::vector<std::string>& sources);
 
 // Writes a new archive at `target` (which must not exist) and gives the
 // number of files written. Level 0 to 3: none, fast, normal, smallest. An
 // empty password counts as none. On failure nothing of the archive stays.
-std::expected<uint64_t, std::string> create_archive(const std::vector<std::string>& sources,
+sys::Expected<uint64_t, std::string> create_archive(const std::vector<std::string>& sources,
                                                     std::string_view target, ArchiveKind kind, uint8_t level,
                                                     const std::string* password, const OnFile& on_file);
 

@@ -10,6 +10,7 @@
 
 #include "core/path.h"
 #include "core/unicode.h"
+#include "sys/expected.h"
 #include "sys/fs_file.h"
 #include "vfs/archive_kind.h"
 #include "vfs/archive_list.h"
@@ -59,7 +60,7 @@ ReadBlock entry_reader(archive* a, uint64_t size) {
   };
   const std::string& zeros = hole_zeros();
   auto st = std::make_shared<State>();
-  return [a, size, st, &zeros]() -> std::expected<std::string_view, std::string> {
+  return [a, size, st, &zeros]() -> sys::Expected<std::string_view, std::string> {
     auto hole = [&](uint64_t until) {
       size_t n = static_cast<size_t>(std::min<uint64_t>(until - st->pos, zeros.size()));
       st->pos += n;
@@ -245,7 +246,7 @@ class ItemIndex {
   size_t left_ = 0;
 };
 
-std::expected<void, std::string> extract_zip(std::string_view path, Plan& p,
+sys::Expected<void, std::string> extract_zip(std::string_view path, Plan& p,
                                              const std::optional<std::string>& password, const OnFile& on_file) {
   ExtractResult& result = p.result;
   for (const auto& i : p.items)
@@ -282,7 +283,7 @@ std::expected<void, std::string> extract_zip(std::string_view path, Plan& p,
     }
     // The first block tells whether the entry can be read at all.
     ReadBlock next = entry_reader(a, 0);
-    auto first = rc == ARCHIVE_FAILED ? std::expected<std::string_view, std::string>(std::unexpected(detail::reader_error(a)))
+    auto first = rc == ARCHIVE_FAILED ? sys::Expected<std::string_view, std::string>(std::unexpected(detail::reader_error(a)))
                                       : next();
     if (!first) {
       std::string text = detail::reader_error(a);
@@ -297,7 +298,7 @@ std::expected<void, std::string> extract_zip(std::string_view path, Plan& p,
     }
     bool first_given = false;
     std::string_view first_block = *first;
-    ReadBlock with_first = [&]() -> std::expected<std::string_view, std::string> {
+    ReadBlock with_first = [&]() -> sys::Expected<std::string_view, std::string> {
       if (!first_given) {
         first_given = true;
         return first_block;
@@ -310,7 +311,7 @@ std::expected<void, std::string> extract_zip(std::string_view path, Plan& p,
 }
 
 // A 7z archive with encrypted blocks, read by our own 7z reader.
-std::expected<void, std::string> extract_encrypted_seven_z(std::string_view path, Plan& p, const OnFile& on_file) {
+sys::Expected<void, std::string> extract_encrypted_seven_z(std::string_view path, Plan& p, const OnFile& on_file) {
   ExtractResult& result = p.result;
   ItemIndex m(p);
   auto file = detail::open_archive_file(path);
@@ -349,7 +350,7 @@ bool is_chosen(const std::vector<std::string>& chosen_keys, const std::string& k
   return false;
 }
 
-std::expected<void, std::string> extract_stream(std::string_view path, ArchiveKind kind, Plan& p,
+sys::Expected<void, std::string> extract_stream(std::string_view path, ArchiveKind kind, Plan& p,
                                                 const OnFile& on_file) {
   ExtractResult& result = p.result;
   ItemIndex m(p);
@@ -437,7 +438,7 @@ std::expected<void, std::string> extract_stream(std::string_view path, ArchiveKi
   return {};
 }
 
-std::expected<void, std::string> extract_single(std::string_view path, ArchiveKind kind, Plan& p,
+sys::Expected<void, std::string> extract_single(std::string_view path, ArchiveKind kind, Plan& p,
                                                 const OnFile& on_file) {
   ExtractResult& result = p.result;
   if (p.items.empty()) return {};
@@ -463,7 +464,7 @@ std::expected<void, std::string> extract_single(std::string_view path, ArchiveKi
   return {};
 }
 
-std::expected<void, std::string> extract_rar(std::string_view path, Plan& p,
+sys::Expected<void, std::string> extract_rar(std::string_view path, Plan& p,
                                              const std::optional<std::string>& password, const OnFile& on_file) {
   ExtractResult& result = p.result;
   ItemIndex m(p);
@@ -517,7 +518,7 @@ std::expected<void, std::string> extract_rar(std::string_view path, Plan& p,
 
 }  // namespace
 
-std::expected<ExtractResult, std::string> extract_archive_items(std::string_view archive,
+sys::Expected<ExtractResult, std::string> extract_archive_items(std::string_view archive,
                                                                 const std::vector<std::string>& selection,
                                                                 std::string_view destination,
                                                                 const OnFile& on_file) {
@@ -529,7 +530,7 @@ std::expected<ExtractResult, std::string> extract_archive_items(std::string_view
   plan(*list, selection, destination, p);
   auto password = remembered_archive_password(archive);
 
-  std::expected<void, std::string> r;
+  sys::Expected<void, std::string> r;
   switch (*kind) {
     case ArchiveKind::Zip: r = extract_zip(archive, p, password, on_file); break;
     case ArchiveKind::SevenZ:
@@ -564,7 +565,7 @@ std::expected<ExtractResult, std::string> extract_archive_items(std::string_view
   return std::move(p.result);
 }
 
-std::expected<void, std::string> write_extracted_file(const ReadBlock& read, std::string_view target,
+sys::Expected<void, std::string> write_extracted_file(const ReadBlock& read, std::string_view target,
                                                       int64_t modified) {
   std::string lp = long_path(target);
   if (auto parent = core::parent_path(target)) {
@@ -623,7 +624,7 @@ void set_modified_time(std::string_view path, int64_t modified) {
   (void)sys::set_file_time(long_path(path), std::max<int64_t>(modified, 0));
 }
 
-void add_outcome(ExtractResult& result, std::string_view path, const std::expected<void, std::string>& outcome) {
+void add_outcome(ExtractResult& result, std::string_view path, const sys::Expected<void, std::string>& outcome) {
   if (outcome) ++result.extracted;
   else result.failures.push_back({std::string(path), outcome.error()});
 }

@@ -2,11 +2,12 @@
 // fresh names, with a callback before each file.
 #pragma once
 #include <cstdint>
-#include <expected>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "sys/expected.h"
 
 namespace orv::vfs {
 
@@ -29,16 +30,16 @@ using OnFile = std::function<bool(std::string_view name, uint64_t size)>;
 
 // A source of a file's data in blocks; an empty block ends it. Errors carry
 // the reader's text.
-using ReadBlock = std::function<std::expected<std::string_view, std::string>()>;
+using ReadBlock = std::function<sys::Expected<std::string_view, std::string>()>;
 
-std::expected<ExtractResult, std::string> extract_archive_items(std::string_view archive,
+sys::Expected<ExtractResult, std::string> extract_archive_items(std::string_view archive,
                                                                 const std::vector<std::string>& selection,
                                                                 std::string_view destination,
                                                                 const OnFile& on_file);
 
 // Writes one extracted file as a new file at `target` (an existing item is
 // never replaced) and gives it the time `modified`.
-std::expected<void, std::string> write_extracted_file(const ReadBlock& read, std::string_view target,
+sys::Expected<void, std::string> write_extracted_file(const ReadBlock& read, std::string_view target,
                                                       int64_t modified);
 
 // The failure text of a file that couldn't be written to its destination
@@ -49,6 +50,6 @@ std::string destination_failure_text(std::string_view os_text);
 // counts as 1970-01-01); failures are ignored.
 void set_modified_time(std::string_view path, int64_t modified);
 
-void add_outcome(ExtractResult& result, std::string_view path, const std::expected<void, std::string>& outcome);
+void add_outcome(ExtractResult& result, std::string_view path, const sys::Expected<void, std::string>& outcome);
 
 }  // namespace orv::vfs

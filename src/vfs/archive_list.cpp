@@ -13,6 +13,7 @@
 
 #include "core/path.h"
 #include "core/unicode.h"
+#include "sys/expected.h"
 #include "sys/files.h"
 #include "sys/host_names.h"
 #include "vfs/archive_kind.h"
@@ -59,7 +60,7 @@ void sort_and_merge(std::vector<ArchiveEntry>& v) {
   v.resize(w);
 }
 
-std::expected<void, std::string> read_zip(std::string_view path, EntryMap& map) {
+sys::Expected<void, std::string> read_zip(std::string_view path, EntryMap& map) {
   auto r = detail::open_reader(path, ArchiveKind::Zip, nullptr);
   if (!r) {
     if (!detail::open_archive_file(path)) return std::unexpected(r.error());
@@ -90,7 +91,7 @@ std::expected<void, std::string> read_zip(std::string_view path, EntryMap& map) 
 }
 
 // Archives whose names are encrypted, read by our own 7z reader.
-std::expected<void, std::string> read_encrypted_seven_z(std::string_view path, EntryMap& map) {
+sys::Expected<void, std::string> read_encrypted_seven_z(std::string_view path, EntryMap& map) {
   auto file = detail::open_archive_file(path);
   if (!file) return std::unexpected(file.error());
   auto listing = sevenz::read_listing(*file, seven_z_password(path));
@@ -109,7 +110,7 @@ std::expected<void, std::string> read_encrypted_seven_z(std::string_view path, E
   return {};
 }
 
-std::expected<void, std::string> read_seven_z(std::string_view path, EntryMap& map) {
+sys::Expected<void, std::string> read_seven_z(std::string_view path, EntryMap& map) {
   std::string password = seven_z_password(path);
   auto r = detail::open_reader(path, ArchiveKind::SevenZ, &password);
   if (!r) {
@@ -256,7 +257,7 @@ class Unpacker {
   std::string error_;
 };
 
-std::expected<void, std::string> read_tar_entries(archive* a, ArchiveKind kind, EntryMap& map) {
+sys::Expected<void, std::string> read_tar_entries(archive* a, ArchiveKind kind, EntryMap& map) {
   archive_entry* e = nullptr;
   for (;;) {
     int rc = archive_read_next_header(a, &e);
@@ -281,7 +282,7 @@ std::expected<void, std::string> read_tar_entries(archive* a, ArchiveKind kind, 
 // A compressed tar read while it is unpacked beside; nothing when that
 // can't start (the file isn't of its kind, or no thread), and the caller
 // reads it the plain way.
-std::optional<std::expected<void, std::string>> read_tar_beside(std::string_view path, ArchiveKind kind,
+std::optional<sys::Expected<void, std::string>> read_tar_beside(std::string_view path, ArchiveKind kind,
                                                                 EntryMap& map) {
   if (kind != ArchiveKind::TarGz && kind != ArchiveKind::TarBz2) return std::nullopt;
   Unpacker unpacker;
@@ -292,11 +293,11 @@ std::optional<std::expected<void, std::string>> read_tar_beside(std::string_view
   archive_read_support_format_tar(a);
   if (!unpacker.start()) return std::nullopt;
   if (archive_read_open(a, &unpacker, nullptr, &Unpacker::read, nullptr) != ARCHIVE_OK)
-    return std::expected<void, std::string>(std::unexpected(damaged_archive_text(kind)));
+    return sys::Expected<void, std::string>(std::unexpected(damaged_archive_text(kind)));
   return read_tar_entries(a, kind, map);
 }
 
-std::expected<void, std::string> read_tar(std::string_view path, ArchiveKind kind, EntryMap& map) {
+sys::Expected<void, std::string> read_tar(std::string_view path, ArchiveKind kind, EntryMap& map) {
   if (auto beside = read_tar_beside(path, kind, map)) return std::move(*beside);
   auto r = detail::open_reader(path, kind, nullptr);
   if (!r) {
@@ -306,7 +307,7 @@ std::expected<void, std::string> read_tar(std::string_view path, ArchiveKind kin
   return read_tar_entries(r->a.get(), kind, map);
 }
 
-std::expected<void, std::string> read_single(std::string_view path, ArchiveKind kind, EntryMap& map) {
+sys::Expected<void, std::string> read_single(std::string_view path, ArchiveKind kind, EntryMap& map) {
   auto info = sys::file_info(long_path(path), true);
   if (!info) return std::unexpected(sys::io_error_text(info.error()));
   ArchiveEntry entry;
@@ -316,7 +317,7 @@ std::expected<void, std::string> read_single(std::string_view path, ArchiveKind 
     if (!file) return std::unexpected(file.error());
     uint8_t b[4];
     auto pos = file->seek(-4, SEEK_END);
-    auto n = pos ? file->read(b, 4) : std::expected<size_t, sys::Error>(0);
+    auto n = pos ? file->read(b, 4) : sys::Expected<size_t, sys::Error>(0);
     if (!pos || !n || *n != 4) return std::unexpected(damaged_archive_text(ArchiveKind::Gz));
     entry.size = b[0] | b[1] << 8 | b[2] << 16 | static_cast<uint64_t>(b[3]) << 24;
   }
@@ -329,7 +330,7 @@ std::expected<void, std::string> read_single(std::string_view path, ArchiveKind 
   return {};
 }
 
-std::expected<void, std::string> read_rar(std::string_view path, EntryMap& map) {
+sys::Expected<void, std::string> read_rar(std::string_view path, EntryMap& map) {
   auto password = remembered_archive_password(path);
   auto ar = unrar::Archive::open(path, password ? &*password : nullptr);
   if (!ar) return std::unexpected(rar_error_text(ar.error(), unrar::Step::Open));
@@ -428,11 +429,11 @@ std::string rar_error_text(int code, unrar::Step step) {
   return "This RAR file is damaged, or it isn't one: " + text;
 }
 
-std::expected<std::vector<ArchiveEntry>, std::string> list_archive(std::string_view path) {
+sys::Expected<std::vector<ArchiveEntry>, std::string> list_archive(std::string_view path) {
   auto kind = archive_kind(path);
   if (!kind) return std::unexpected("isn't an archive");
   EntryMap map;
-  std::expected<void, std::string> r;
+  sys::Expected<void, std::string> r;
   switch (*kind) {
     case ArchiveKind::Zip: r = read_zip(path, map); break;
     case ArchiveKind::SevenZ: r = read_seven_z(path, map); break;
@@ -479,7 +480,7 @@ std::expected<std::vector<ArchiveEntry>, std::string> list_archive(std::string_v
   return std::move(out);
 }
 
-std::expected<std::vector<core::Entry>, ListError> archive_folder_entries(std::string_view archive,
+sys::Expected<std::vector<core::Entry>, ListError> archive_folder_entries(std::string_view archive,
                                                                            std::string_view folder) {
   auto list = list_archive(archive);
   if (!list) return std::unexpected(ListError{ListError::Other, list.error()});

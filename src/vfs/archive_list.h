@@ -3,13 +3,13 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/entry.h"
+#include "sys/expected.h"
 #include "vfs/listing.h"
 #include "vfs/unrar.h"
 
@@ -40,10 +40,10 @@ int64_t local_time_to_ms(uint16_t dos_date, uint16_t dos_time);
 
 // Every item of the archive, folders it only implies filled in, sorted by
 // the lower-cased path.
-std::expected<std::vector<ArchiveEntry>, std::string> list_archive(std::string_view archive);
+sys::Expected<std::vector<ArchiveEntry>, std::string> list_archive(std::string_view archive);
 
 // The direct children of one folder inside the archive ("" for the top level).
-std::expected<std::vector<core::Entry>, ListError> archive_folder_entries(std::string_view archive,
+sys::Expected<std::vector<core::Entry>, ListError> archive_folder_entries(std::string_view archive,
                                                                            std::string_view folder);
 
 // True when extracting the selection (everything when empty) needs a

@@ -6,6 +6,7 @@
 
 #include "core/unicode.h"
 #include "sys/error.h"
+#include "sys/expected.h"
 #include "sys/utf8.h"
 #include "vfs/listing.h"
 
@@ -40,13 +41,13 @@ Utf8Names::~Utf8Names() {
   if (previous_) ::uselocale(previous_);
 }
 
-std::expected<sys::File, std::string> open_archive_file(std::string_view path) {
+sys::Expected<sys::File, std::string> open_archive_file(std::string_view path) {
   auto f = sys::open_file(long_path(path));
   if (!f) return std::unexpected(sys::io_error_text(f.error()));
   return std::move(*f);
 }
 
-std::expected<Reader, std::string> open_reader(std::string_view path, ArchiveKind kind,
+sys::Expected<Reader, std::string> open_reader(std::string_view path, ArchiveKind kind,
                                                 const std::string* password) {
   auto file = open_archive_file(path);
   if (!file) return std::unexpected(file.error());

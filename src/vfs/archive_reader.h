@@ -4,12 +4,12 @@
 #include <archive_entry.h>
 #include <locale.h>
 
-#include <expected>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "sys/expected.h"
 #include "sys/fs_file.h"
 #include "vfs/archive_kind.h"
 
@@ -47,11 +47,11 @@ struct Reader {
 };
 
 // Opens the archive file (the I/O error's text on failure).
-std::expected<sys::File, std::string> open_archive_file(std::string_view path);
+sys::Expected<sys::File, std::string> open_archive_file(std::string_view path);
 
 // A reader of the given kind over the archive file, with a password when one
 // is given. Failures: the I/O error's text, or the reader's own text.
-std::expected<Reader, std::string> open_reader(std::string_view path, ArchiveKind kind,
+sys::Expected<Reader, std::string> open_reader(std::string_view path, ArchiveKind kind,
                                                 const std::string* password);
 
 // The entry's name as UTF-8.

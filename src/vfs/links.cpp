@@ -1,6 +1,7 @@
 #include "vfs/links.h"
 
 #include "core/path.h"
+#include "sys/expected.h"
 #include "sys/files.h"
 #include "sys/fs_file.h"
 #include "sys/fs_links.h"
@@ -100,7 +101,7 @@ std::vector<uint8_t> junction_reparse_data(std::string_view target) {
   return d;
 }
 
-std::expected<void, std::string> make_junction(std::string_view target_in, std::string_view folder) {
+sys::Expected<void, std::string> make_junction(std::string_view target_in, std::string_view folder) {
   std::string target(target_in);
   if (target.starts_with("\\\\?\\")) target.erase(0, 4);
   if (target.starts_with("\\\\")) return std::unexpected(kJunctionToNetwork);
@@ -118,7 +119,7 @@ std::expected<void, std::string> make_junction(std::string_view target_in, std::
   return {};
 }
 
-std::expected<void, std::string> create_link(LinkKind kind, std::string_view target, std::string_view link) {
+sys::Expected<void, std::string> create_link(LinkKind kind, std::string_view target, std::string_view link) {
   // A relative target is read from the link's folder, where it will point.
   std::string where(target);
   if (!is_rooted_path(target)) {
@@ -178,7 +179,7 @@ std::optional<LinkSpec> read_link_spec(std::string_view path) {
   return spec;
 }
 
-std::expected<void, sys::Error> recreate_link(const LinkSpec& spec, std::string_view target, std::string_view link) {
+sys::Expected<void, sys::Error> recreate_link(const LinkSpec& spec, std::string_view target, std::string_view link) {
   if (spec.is_junction) {
     auto made = sys::create_directory(long_path(link));
     if (!made) return std::unexpected(made.error());
@@ -194,7 +195,7 @@ std::expected<void, sys::Error> recreate_link(const LinkSpec& spec, std::string_
   return sys::create_symbolic_link(long_path(link), target, flags);
 }
 
-std::expected<void, sys::Error> remove_link_itself(std::string_view path) {
+sys::Expected<void, sys::Error> remove_link_itself(std::string_view path) {
   std::string lp = long_path(path);
   auto info = sys::file_info(lp, false);
   if (!info) return std::unexpected(info.error());

@@ -2,13 +2,13 @@
 // and removing them without touching what they point at.
 #pragma once
 #include <cstdint>
-#include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "sys/error.h"
+#include "sys/expected.h"
 
 namespace orv::vfs {
 
@@ -23,11 +23,11 @@ struct LinkSpec {
 };
 
 // Makes a link at `link` to `target`; the failure is a short English text.
-std::expected<void, std::string> create_link(LinkKind kind, std::string_view target, std::string_view link);
+sys::Expected<void, std::string> create_link(LinkKind kind, std::string_view target, std::string_view link);
 
 // Turns the existing empty folder into a junction to `target`. A relative
 // target is taken from the folder's parent.
-std::expected<void, std::string> make_junction(std::string_view target, std::string_view folder);
+sys::Expected<void, std::string> make_junction(std::string_view target, std::string_view folder);
 
 // The mount-point reparse data of a junction to `target` (no trailing backslash).
 std::vector<uint8_t> junction_reparse_data(std::string_view target);
@@ -35,14 +35,14 @@ std::vector<uint8_t> junction_reparse_data(std::string_view target);
 std::optional<LinkSpec> read_link_spec(std::string_view path);
 
 // Makes a link like the one `spec` describes at `link`, to `target`.
-std::expected<void, sys::Error> recreate_link(const LinkSpec& spec, std::string_view target, std::string_view link);
+sys::Expected<void, sys::Error> recreate_link(const LinkSpec& spec, std::string_view target, std::string_view link);
 
 // The absolute form of a link target read in `folder`.
 std::string resolve_link_target(std::string_view folder, std::string_view target);
 
 // Removes a link (a symbolic link, a junction, or one name of a file that has
 // others); anything else is refused with ERROR_NOT_A_REPARSE_POINT.
-std::expected<void, sys::Error> remove_link_itself(std::string_view path);
+sys::Expected<void, sys::Error> remove_link_itself(std::string_view path);
 
 bool is_rooted_path(std::string_view text);
 bool is_privilege_error(const sys::Error& e);

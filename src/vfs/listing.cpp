@@ -1,5 +1,6 @@
 #include "vfs/listing.h"
 
+#include "sys/expected.h"
 #include "sys/files.h"
 #include "sys/fs_list.h"
 
@@ -65,7 +66,7 @@ core::CloudState cloud_state_of(uint32_t attributes, uint32_t reparse_tag) {
   return core::CloudState::NotCloud;
 }
 
-std::expected<std::vector<core::Entry>, ListError> list_folder(std::string_view folder) {
+sys::Expected<std::vector<core::Entry>, ListError> list_folder(std::string_view folder) {
   // A local folder: its items are "<folder>\*".
   std::string pattern(folder);
   if (!pattern.ends_with('\\')) pattern += '\\';
@@ -88,7 +89,7 @@ core::CloudState cloud_state(std::string_view path) {
 
 bool is_online_only(std::string_view path) { return cloud_state(path) == core::CloudState::OnlineOnly; }
 
-std::expected<void, sys::Error> set_cloud_pinned(std::string_view path, bool pinned) {
+sys::Expected<void, sys::Error> set_cloud_pinned(std::string_view path, bool pinned) {
   std::string p = long_path(path);
   auto a = sys::get_file_attributes(p);
   if (!a) return std::unexpected(a.error());

@@ -2,7 +2,6 @@
 // states, volume roots, free space and the job queue key of a disk.
 #pragma once
 #include <cstdint>
-#include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +9,7 @@
 
 #include "core/entry.h"
 #include "sys/error.h"
+#include "sys/expected.h"
 #include "sys/fs_list.h"
 
 namespace orv::vfs {
@@ -34,7 +34,7 @@ void fill_entry(core::Entry& entry, const sys::FindData& data);
 
 // The items of a local folder in the order the file system gives them
 // (nothing sorted, nothing filtered, no link followed).
-std::expected<std::vector<core::Entry>, ListError> list_folder(std::string_view folder);
+sys::Expected<std::vector<core::Entry>, ListError> list_folder(std::string_view folder);
 
 // The cloud state of a listed item, from its attributes and reparse tag.
 core::CloudState cloud_state_of(uint32_t attributes, uint32_t reparse_tag);
@@ -44,7 +44,7 @@ core::CloudState cloud_state(std::string_view path);
 bool is_online_only(std::string_view path);
 
 // Pins a cloud file to this PC (true) or lets its space be freed (false).
-std::expected<void, sys::Error> set_cloud_pinned(std::string_view path, bool pinned);
+sys::Expected<void, sys::Error> set_cloud_pinned(std::string_view path, bool pinned);
 
 // The root of the volume that holds the path ("C:\"), or none.
 std::optional<std::string> volume_path_of(std::string_view path);

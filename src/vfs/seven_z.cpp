@@ -12,6 +12,7 @@
 #include <span>
 #include <stdexcept>
 
+#include "sys/expected.h"
 #include "sys/utf16.h"
 #include "vfs/listing.h"
 
@@ -205,7 +206,7 @@ struct StreamsInfo {
 using Fail = std::unexpected<std::string>;
 const std::string kDamaged = "the archive's header is damaged";
 
-std::expected<void, std::string> read_folder(In& in, Folder& f) {
+sys::Expected<void, std::string> read_folder(In& in, Folder& f) {
   uint64_t n = in.number();
   if (n == 0 || n > 64) return Fail(kDamaged);
   for (uint64_t i = 0; i < n; ++i) {
@@ -260,7 +261,7 @@ std::vector<std::optional<uint32_t>> read_digests(In& in, size_t n) {
 // entry it counts takes at least one byte there), and reading stops at the
 // first number that runs past the end: a small hostile header can't ask for
 // much memory or time.
-std::expected<void, std::string> read_streams_info(In& in, StreamsInfo& s) {
+sys::Expected<void, std::string> read_streams_info(In& in, StreamsInfo& s) {
   auto left = [&in] { return static_cast<uint64_t>(in.d.size() - in.pos); };
   for (;;) {
     uint64_t id = in.number();
@@ -363,14 +364,14 @@ std::expected<void, std::string> read_streams_info(In& in, StreamsInfo& s) {
 
 struct Stage {
   virtual ~Stage() = default;
-  virtual std::expected<size_t, std::string> read(uint8_t* buf, size_t n) = 0;  // 0 at the end
+  virtual sys::Expected<size_t, std::string> read(uint8_t* buf, size_t n) = 0;  // 0 at the end
 };
 
 struct PackStage : Stage {
   sys::File& file;
   uint64_t pos, left;
   PackStage(sys::File& f, uint64_t p, uint64_t n) : file(f), pos(p), left(n) {}
-  std::expected<size_t, std::string> read(uint8_t* buf, size_t n) override {
+  sys::Expected<size_t, std::string> read(uint8_t* buf, size_t n) override {
     if (!left) return 0;
     if (!file.seek(static_cast<int64_t>(pos), SEEK_SET)) return Fail("the archive can't be read");
     auto r = file.read(buf, std::min<uint64_t>(n, left));
@@ -390,7 +391,7 @@ struct AesStage : Stage {
   size_t have = 0, given = 0;
   AesStage(std::unique_ptr<Stage> u, const std::array<uint8_t, 32>& key, const std::array<uint8_t, 16>& iv, uint64_t out)
       : up(std::move(u)), aes(key, iv, false), left(out) {}
-  std::expected<size_t, std::string> read(uint8_t* out, size_t n) override {
+  sys::Expected<size_t, std::string> read(uint8_t* out, size_t n) override {
     if (!left) return 0;
     if (given == have) {
       have = given = 0;
@@ -416,7 +417,7 @@ struct LimitStage : Stage {
   std::unique_ptr<Stage> up;
   uint64_t left;
   LimitStage(std::unique_ptr<Stage> u, uint64_t n) : up(std::move(u)), left(n) {}
-  std::expected<size_t, std::string> read(uint8_t* out, size_t n) override {
+  sys::Expected<size_t, std::string> read(uint8_t* out, size_t n) override {
     if (!left) return 0;
     auto r = up->read(out, static_cast<size_t>(std::min<uint64_t>(n, left)));
     if (r && *r == 0) return Fail("the data ends too early");
@@ -435,7 +436,7 @@ struct LzmaStage : Stage {
     ok = lzma_raw_decoder(&strm, filters) == LZMA_OK;
   }
   ~LzmaStage() override { lzma_end(&strm); }
-  std::expected<size_t, std::string> read(uint8_t* out, size_t n) override {
+  sys::Expected<size_t, std::string> read(uint8_t* out, size_t n) override {
     if (!ok) return Fail("unsupported compression settings");
     if (!left) return 0;
     strm.next_out = out;
@@ -517,7 +518,7 @@ struct Bcj2Stage : Stage {
     }
     return true;
   }
-  std::expected<size_t, std::string> read(uint8_t* out, size_t n) override {
+  sys::Expected<size_t, std::string> read(uint8_t* out, size_t n) override {
     if (!failure.empty()) return Fail(failure);
     size_t k = 0;
     while (k < n && left > 0) {
@@ -586,7 +587,7 @@ class FolderDecoder {
   bool encrypted() const { return encrypted_; }
 
   // The stages that give the data of coder `c`'s out stream.
-  std::expected<std::unique_ptr<Stage>, std::string> out_of(uint64_t c, size_t depth) {
+  sys::Expected<std::unique_ptr<Stage>, std::string> out_of(uint64_t c, size_t depth) {
     if (c >= f_.coders.size() || depth > f_.coders.size()) return Fail(kDamaged);
     const Coder& coder = f_.coders[c];
     uint64_t out_size = f_.unpack_sizes[c];
@@ -626,7 +627,7 @@ class FolderDecoder {
     return std::nullopt;
   }
 
-  std::expected<std::unique_ptr<Stage>, std::string> into(uint64_t in, size_t depth) {
+  sys::Expected<std::unique_ptr<Stage>, std::string> into(uint64_t in, size_t depth) {
     if (auto o = bound_to(in)) return out_of(*o, depth + 1);
     uint64_t offset = pack_offset_;
     for (size_t k = 0; k < f_.packed.size() && k < pack_sizes_.size(); ++k) {
@@ -636,7 +637,7 @@ class FolderDecoder {
     return Fail(kDamaged);
   }
 
-  std::expected<std::unique_ptr<Stage>, std::string> aes_stage(std::unique_ptr<Stage> up, const Coder& c,
+  sys::Expected<std::unique_ptr<Stage>, std::string> aes_stage(std::unique_ptr<Stage> up, const Coder& c,
                                                                uint64_t out_size) {
     encrypted_ = true;
     if (password_.empty()) return Fail("a password is required");
@@ -668,7 +669,7 @@ class FolderDecoder {
     return std::make_unique<AesStage>(std::move(up), known->key, iv, out_size);
   }
 
-  static std::expected<std::unique_ptr<Stage>, std::string> lzma_stage(std::unique_ptr<Stage> up, const Coder& c,
+  static sys::Expected<std::unique_ptr<Stage>, std::string> lzma_stage(std::unique_ptr<Stage> up, const Coder& c,
                                                                        uint64_t lzma_size, bool x86,
                                                                        uint64_t out_size) {
     lzma_filter filters[3];
@@ -711,7 +712,7 @@ class FolderDecoder {
   std::vector<DerivedKey> keys_;
 };
 
-std::expected<Chain, std::string> open_folder(sys::File& file, const StreamsInfo& s, size_t folder_index,
+sys::Expected<Chain, std::string> open_folder(sys::File& file, const StreamsInfo& s, size_t folder_index,
                                               const std::string& password) {
   const Folder& f = s.folders[folder_index];
   for (const auto& c : f.coders)
@@ -735,7 +736,7 @@ std::expected<Chain, std::string> open_folder(sys::File& file, const StreamsInfo
 }
 
 // The whole data of a small folder (an encoded header).
-std::expected<std::vector<uint8_t>, std::string> decode_all(sys::File& file, const StreamsInfo& s,
+sys::Expected<std::vector<uint8_t>, std::string> decode_all(sys::File& file, const StreamsInfo& s,
                                                             const std::string& password) {
   if (s.folders.empty() || s.folders[0].unpack_size() > kMaxHeader) return Fail(kDamaged);
   auto chain = open_folder(file, s, 0, password);
@@ -757,7 +758,7 @@ struct Archive {
   std::vector<FileEntry> files;
 };
 
-std::expected<void, std::string> read_files_info(In& in, std::vector<FileEntry>& files) {
+sys::Expected<void, std::string> read_files_info(In& in, std::vector<FileEntry>& files) {
   uint64_t n = in.number();
   if (n > in.d.size()) return Fail(kDamaged);  // every file takes at least a byte of the header
   files.resize(n);
@@ -825,7 +826,7 @@ std::expected<void, std::string> read_files_info(In& in, std::vector<FileEntry>&
   return {};
 }
 
-std::expected<Archive, std::string> parse_archive(sys::File& file, const std::string& password) {
+sys::Expected<Archive, std::string> parse_archive(sys::File& file, const std::string& password) {
   uint8_t sig[32];
   if (!file.seek(0, SEEK_SET)) return Fail("the archive can't be read");
   auto r = file.read(sig, sizeof sig);
@@ -891,7 +892,7 @@ std::expected<Archive, std::string> parse_archive(sys::File& file, const std::st
 }
 
 // Counts in a damaged or hostile header can ask for more memory than there is.
-std::expected<Archive, std::string> open_archive(sys::File& file, const std::string& password) {
+sys::Expected<Archive, std::string> open_archive(sys::File& file, const std::string& password) {
   try {
     return parse_archive(file, password);
   } catch (const std::bad_alloc&) {
@@ -963,12 +964,12 @@ class Packer {
   const std::vector<uint8_t>& props() const { return props_; }
   const std::vector<uint8_t>& method_id() const { return copy_ ? kIdCopy : kIdLzma2; }
 
-  std::expected<void, std::string> put(const uint8_t* data, size_t n) {
+  sys::Expected<void, std::string> put(const uint8_t* data, size_t n) {
     if (!ok_) return Fail("the compressor couldn't start");
     if (copy_) return cipher(data, n);
     return code(data, n, LZMA_RUN);
   }
-  std::expected<void, std::string> finish() {
+  sys::Expected<void, std::string> finish() {
     if (!copy_)
       if (auto r = code(nullptr, 0, LZMA_FINISH); !r) return r;
     if (pending_.size()) {
@@ -985,7 +986,7 @@ class Packer {
   uint64_t packed() const { return packed_; }
 
  private:
-  std::expected<void, std::string> code(const uint8_t* data, size_t n, lzma_action action) {
+  sys::Expected<void, std::string> code(const uint8_t* data, size_t n, lzma_action action) {
     strm_.next_in = data;
     strm_.avail_in = n;
     for (;;) {
@@ -998,7 +999,7 @@ class Packer {
       if (action == LZMA_RUN && strm_.avail_in == 0 && strm_.avail_out != 0) return {};
     }
   }
-  std::expected<void, std::string> cipher(const uint8_t* data, size_t n) {
+  sys::Expected<void, std::string> cipher(const uint8_t* data, size_t n) {
     method_size_ += n;
     pending_.insert(pending_.end(), data, data + n);
     size_t whole = pending_.size() - pending_.size() % 16;
@@ -1030,7 +1031,7 @@ std::vector<uint8_t> aes_props(const std::array<uint8_t, 16>& iv) {
 
 }  // namespace
 
-std::expected<void, std::string> write_encrypted(sys::File& out, const std::vector<SourceItem>& items, int preset,
+sys::Expected<void, std::string> write_encrypted(sys::File& out, const std::vector<SourceItem>& items, int preset,
                                                  const std::string& password, const BeforeFile& before_file) {
   std::array<uint8_t, 16> iv{}, header_iv{};
   if (RAND_bytes(iv.data(), 16) != 1 || RAND_bytes(header_iv.data(), 16) != 1) return Fail("no random numbers");
@@ -1156,7 +1157,7 @@ std::expected<void, std::string> write_encrypted(sys::File& out, const std::vect
   return {};
 }
 
-std::expected<Listing, std::string> read_listing(sys::File& file, const std::string& password) {
+sys::Expected<Listing, std::string> read_listing(sys::File& file, const std::string& password) {
   auto a = open_archive(file, password);
   if (!a) return Fail(a.error());
   Listing l;
@@ -1176,7 +1177,7 @@ std::expected<Listing, std::string> read_listing(sys::File& file, const std::str
   return l;
 }
 
-std::expected<void, std::string> read_files(sys::File& file, const std::string& password,
+sys::Expected<void, std::string> read_files(sys::File& file, const std::string& password,
                                             const std::function<bool(const FileEntry&, const BlockReader&)>& each) {
   auto a = open_archive(file, password);
   if (!a) return Fail(a.error());
@@ -1185,7 +1186,7 @@ std::expected<void, std::string> read_files(sys::File& file, const std::string& 
   std::vector<uint8_t> buf(kChunk);
   for (auto& f : a->files) {
     if (!f.has_stream) {
-      BlockReader none = []() -> std::expected<std::string_view, std::string> { return std::string_view(); };
+      BlockReader none = []() -> sys::Expected<std::string_view, std::string> { return std::string_view(); };
       if (!each(f, none)) return {};
       continue;
     }
@@ -1209,7 +1210,7 @@ std::expected<void, std::string> read_files(sys::File& file, const std::string& 
     bool encrypted = chain->encrypted;
     Stage* stage = chain->stage.get();
     std::string failure;
-    BlockReader reader = [&]() -> std::expected<std::string_view, std::string> {
+    BlockReader reader = [&]() -> sys::Expected<std::string_view, std::string> {
       if (!failure.empty()) return Fail(failure);
       if (left == 0) {
         if (want && *want != crc) failure = encrypted ? "wrong password (CRC error)" : "CRC error";

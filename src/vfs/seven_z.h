@@ -3,12 +3,12 @@
 // reading them (AES over LZMA, LZMA2 or stored data, with either x86 filter).
 #pragma once
 #include <cstdint>
-#include <expected>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "sys/expected.h"
 #include "sys/fs_file.h"
 
 namespace orv::vfs::sevenz {
@@ -30,7 +30,7 @@ using BeforeFile = std::function<bool(const SourceItem&)>;
 // Writes a whole archive into `out`: one solid block, LZMA2 at `preset` (or
 // stored data when `preset` is negative), encrypted with `password`, names
 // encrypted too. Failures are texts.
-std::expected<void, std::string> write_encrypted(sys::File& out, const std::vector<SourceItem>& items, int preset,
+sys::Expected<void, std::string> write_encrypted(sys::File& out, const std::vector<SourceItem>& items, int preset,
                                                  const std::string& password, const BeforeFile& before_file);
 
 struct FileEntry {
@@ -47,13 +47,13 @@ struct Listing {
   std::vector<FileEntry> files;
   bool encrypted = false;
 };
-std::expected<Listing, std::string> read_listing(sys::File& file, const std::string& password);
+sys::Expected<Listing, std::string> read_listing(sys::File& file, const std::string& password);
 
 // One pass over every file with data, in the archive's order. `each` gets the
 // file and a reader of its data (blocks; empty at the end); it answers
 // whether to go on. Data it doesn't read is decoded and passed over.
-using BlockReader = std::function<std::expected<std::string_view, std::string>()>;
-std::expected<void, std::string> read_files(sys::File& file, const std::string& password,
+using BlockReader = std::function<sys::Expected<std::string_view, std::string>()>;
+sys::Expected<void, std::string> read_files(sys::File& file, const std::string& password,
                                             const std::function<bool(const FileEntry&, const BlockReader&)>& each);
 
 }  // namespace orv::vfs::sevenz

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <vector>
 
+#include "sys/expected.h"
 #include "sys/fs_file.h"
 #include "vfs/listing.h"
 
@@ -114,7 +115,7 @@ std::optional<uint32_t> Archive::stored_crc(int64_t header_position) {
   return std::nullopt;
 }
 
-std::expected<Archive, int> Archive::open(std::string_view path, const std::string* password) {
+sys::Expected<Archive, int> Archive::open(std::string_view path, const std::string* password) {
   auto r = detail::open_reader(path, ArchiveKind::Rar, password);
   if (!r) {
     // A file that can't be read at all, or one that isn't RAR.

@@ -5,11 +5,11 @@
 // codes, or with ERAR_NO_DECRYPTION once a password is given.
 #pragma once
 #include <cstdint>
-#include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "sys/expected.h"
 #include "sys/fs_file.h"
 #include "vfs/archive_reader.h"
 
@@ -53,7 +53,7 @@ struct Header {
 class Archive {
  public:
   // RAROpenArchiveEx for listing or for extraction, with a password when given.
-  static std::expected<Archive, int> open(std::string_view path, const std::string* password);
+  static sys::Expected<Archive, int> open(std::string_view path, const std::string* password);
 
   // RARReadHeaderEx: ERAR_SUCCESS, ERAR_END_ARCHIVE, or an error code.
   int read_header(Header& out);

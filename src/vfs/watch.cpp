@@ -3,6 +3,7 @@
 
 #include <system_error>
 
+#include "sys/expected.h"
 #include "vfs/listing.h"
 #include "sys/thread_name.h"
 
@@ -23,7 +24,7 @@ void FolderWatch::stop() {
   thread_.join();
 }
 
-std::expected<FolderWatch, sys::Error> watch_folder(std::string_view folder, std::function<void()> on_change) {
+sys::Expected<FolderWatch, sys::Error> watch_folder(std::string_view folder, std::function<void()> on_change) {
   auto handle = sys::open_directory_for_changes(long_path(folder));
   if (!handle) return std::unexpected(handle.error());
   auto stop = sys::create_event();

@@ -1,13 +1,13 @@
 // Watching one folder for changes made by others: a thread of its own calls
 // back each time the folder's own items change; dropping the handle stops it.
 #pragma once
-#include <expected>
 #include <functional>
 #include <memory>
 #include <string_view>
 #include <thread>
 
 #include "sys/error.h"
+#include "sys/expected.h"
 #include "sys/fs_watch.h"
 
 namespace orv::vfs {
@@ -24,13 +24,13 @@ class FolderWatch {
   bool running() const { return thread_.joinable(); }
 
  private:
-  friend std::expected<FolderWatch, sys::Error> watch_folder(std::string_view, std::function<void()>);
+  friend sys::Expected<FolderWatch, sys::Error> watch_folder(std::string_view, std::function<void()>);
   std::shared_ptr<sys::Event> stop_event_;  // shared with the thread, which only waits on it
   std::thread thread_;
 };
 
 // Starts watching a folder; `on_change` runs on the watcher thread, once per
 // batch of changes, and says only that something changed.
-std::expected<FolderWatch, sys::Error> watch_folder(std::string_view folder, std::function<void()> on_change);
+sys::Expected<FolderWatch, sys::Error> watch_folder(std::string_view folder, std::function<void()> on_change);
 
 }  // namespace orv::vfs

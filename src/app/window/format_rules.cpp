@@ -8,6 +8,7 @@
 #include "core/unicode.h"
 #include "i18n/translate.h"
 #include "records/folder_format.h"
+#include "sys/expected.h"
 
 namespace orv::app {
 namespace {
@@ -31,7 +32,7 @@ bool pattern_matches(const CompiledRule& c, std::string_view path) {
 
 }  // namespace
 
-std::expected<CompiledRule, std::string> compile_format_rule(const store::FolderFormatRow& row) {
+sys::Expected<CompiledRule, std::string> compile_format_rule(const store::FolderFormatRow& row) {
   CompiledRule c;
   auto format = records::deserialize_folder_format(row.sections);
   if (!format) return std::unexpected("a format that doesn't read (" + row.scope + ")");

@@ -3,7 +3,6 @@
 // once, on the linear-time engine), and the format a folder opens with
 // chosen from memory in the rules' fixed order, with where it came from.
 #pragma once
-#include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +13,7 @@
 #include "core/format_choice.h"
 #include "store/formats.h"
 #include "store/store.h"
+#include "sys/expected.h"
 
 namespace orv::app {
 
@@ -25,7 +25,7 @@ struct CompiledRule {
   std::string key;                    // path_key of the pattern (Path, Automatic)
   std::optional<core::UserRegex> re;  // PathPattern with a regular expression
 };
-std::expected<CompiledRule, std::string> compile_format_rule(const store::FolderFormatRow& row);
+sys::Expected<CompiledRule, std::string> compile_format_rule(const store::FolderFormatRow& row);
 
 // Reads the rules from the store and installs the ones that compile; the
 // reasons of the others are written to the error output and kept for

@@ -21,6 +21,7 @@
 #include "shell/dialogs.h"
 #include "store/ids.h"
 #include "store/store.h"
+#include "sys/expected.h"
 #include "sys/files.h"
 #include "ui/record_model.h"
 #include "ui/shared_globals.h"
@@ -435,7 +436,7 @@ void set_ftp_protocol(WindowState& w, RemoteProtocol protocol) {
   if (protocol == RemoteProtocol::sftp && ui->login_kind() == 0) ui->set_login_kind(1);
 }
 
-std::expected<remote::RemoteTarget, std::string> read_ftp_form(WindowState& w) {
+sys::Expected<remote::RemoteTarget, std::string> read_ftp_form(WindowState& w) {
   SitesWindow& s = sites_of(w);
   ui::FtpSitesState* ui = ui_of(w);
   const std::string host(core::trim_white(str(ui->host())));
@@ -463,7 +464,7 @@ std::expected<remote::RemoteTarget, std::string> read_ftp_form(WindowState& w) {
   return remote::remote_target_at(t, folder);
 }
 
-std::expected<store::FtpSite, std::string> site_from_form(WindowState& w, std::optional<std::string> id) {
+sys::Expected<store::FtpSite, std::string> site_from_form(WindowState& w, std::optional<std::string> id) {
   SitesWindow& s = sites_of(w);
   ui::FtpSitesState* ui = ui_of(w);
   auto target = read_ftp_form(w);

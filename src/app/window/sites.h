@@ -6,7 +6,6 @@
 // UI thread only.
 #pragma once
 #include <cstddef>
-#include <expected>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "app/window/window_state.h"
 #include "remote/target.h"
 #include "store/remote.h"
+#include "sys/expected.h"
 
 namespace orv::app {
 
@@ -29,9 +29,9 @@ void select_ftp_site(WindowState& window, int row);
 // The kind of server chosen in the form: the port, sign-in and labels follow.
 void set_ftp_protocol(WindowState& window, remote::RemoteProtocol protocol);
 // The form as a server address, or the message of its first fault.
-std::expected<remote::RemoteTarget, std::string> read_ftp_form(WindowState& window);
+sys::Expected<remote::RemoteTarget, std::string> read_ftp_form(WindowState& window);
 // The form as a site (with the id given, or a new one), or the message.
-std::expected<store::FtpSite, std::string> site_from_form(WindowState& window, std::optional<std::string> id);
+sys::Expected<store::FtpSite, std::string> site_from_form(WindowState& window, std::optional<std::string> id);
 // Save: the selected folder's new name, the selected site, or a new site.
 bool site_editor_save(WindowState& window);
 // Connect: the address opens in the active display.

@@ -38,6 +38,7 @@
 #include "store/formats.h"
 #include "store/settings.h"
 #include "store/store.h"
+#include "sys/expected.h"
 #include "sys/whole_items.h"
 #include "sys/paths.h"
 #include "ui/color_scheme.h"
@@ -167,7 +168,7 @@ WindowRef target_window() {
   return windows.back();
 }
 
-std::expected<WindowRef, std::string> open_window(const std::optional<records::Session>& session_in,
+sys::Expected<WindowRef, std::string> open_window(const std::optional<records::Session>& session_in,
                                                   const std::optional<std::string>& folder,
                                                   const std::optional<std::string>& second_folder,
                                                   const std::optional<std::string>& snapshot) {

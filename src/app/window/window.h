@@ -5,13 +5,13 @@
 // the last one.
 #pragma once
 #include <cstdint>
-#include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "app/window/window_state.h"
 #include "records/session.h"
+#include "sys/expected.h"
 
 namespace orv::app {
 
@@ -28,7 +28,7 @@ void set_snapshot_delay_ms(uint64_t ms);
 // one), on `folder` (and `second_folder`) when given; with `snapshot` it
 // writes a PNG of itself to that file after the snapshot delay and ends the
 // event loop. The UI's error text when the window can't be made or shown.
-std::expected<WindowRef, std::string> open_window(const std::optional<records::Session>& session,
+sys::Expected<WindowRef, std::string> open_window(const std::optional<records::Session>& session,
                                                   const std::optional<std::string>& folder,
                                                   const std::optional<std::string>& second_folder,
                                                   const std::optional<std::string>& snapshot);
