@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
   auto r = orv::vfs::extract_archive_items(*path, {}, *dest, {});
   auto t1 = std::chrono::steady_clock::now();
   if (!r) {
-    std::fprintf(stderr, "%s\n", r.error().c_str());
+    std::fprintf(stderr, "%s\n", r.error().text.c_str());
     return 1;
   }
   std::fprintf(stderr, "%llu files in %.1f ms, %zu failures\n", static_cast<unsigned long long>(r->extracted),

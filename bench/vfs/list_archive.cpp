@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
   auto list = orv::vfs::list_archive(*path);
   auto t1 = std::chrono::steady_clock::now();
   if (!list) {
-    std::fprintf(stderr, "%s\n", list.error().c_str());
+    std::fprintf(stderr, "%s\n", list.error().text.c_str());
     return 1;
   }
   std::fprintf(stderr, "%zu entries in %.1f ms\n", list->size(),

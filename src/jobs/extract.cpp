@@ -86,10 +86,10 @@ JobOutcome run_kind(JobContext& ctx, spec::Extract& s) {
   ctx.send_progress();
   if (!result) {
     if (made_dest) (void)sys::remove_directory(dest);
-    if (vfs::is_password_error(result.error())) vfs::forget_archive_password(archive);
-    ctx.set_state(JobState::Failed, result.error());
+    if (result.error().kind == vfs::ArchiveError::Password) vfs::forget_archive_password(archive);
+    ctx.set_state(JobState::Failed, result.error().text);
     return JobFailed{
-        fill_placeholders(translate("", "Couldn't open {0}: {1}"), {core::path_leaf_name(archive), result.error()}),
+        fill_placeholders(translate("", "Couldn't open {0}: {1}"), {core::path_leaf_name(archive), result.error().text}),
         std::move(folders)};
   }
   // What the job made and is there now (a name it planned but couldn't write

@@ -518,10 +518,10 @@ sys::Expected<void, std::string> extract_rar(std::string_view path, Plan& p,
 
 }  // namespace
 
-sys::Expected<ExtractResult, std::string> extract_archive_items(std::string_view archive,
-                                                                const std::vector<std::string>& selection,
-                                                                std::string_view destination,
-                                                                const OnFile& on_file) {
+sys::Expected<ExtractResult, ArchiveError> extract_archive_items(std::string_view archive,
+                                                                 const std::vector<std::string>& selection,
+                                                                 std::string_view destination,
+                                                                 const OnFile& on_file) {
   auto kind = archive_kind(archive);
   if (!kind) return std::unexpected("isn't an archive");
   auto list = list_archive(archive);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "sys/expected.h"
+#include "vfs/archive_kind.h"
 
 namespace orv::vfs {
 
@@ -32,10 +33,10 @@ using OnFile = std::function<bool(std::string_view name, uint64_t size)>;
 // the reader's text.
 using ReadBlock = std::function<sys::Expected<std::string_view, std::string>()>;
 
-sys::Expected<ExtractResult, std::string> extract_archive_items(std::string_view archive,
-                                                                const std::vector<std::string>& selection,
-                                                                std::string_view destination,
-                                                                const OnFile& on_file);
+sys::Expected<ExtractResult, ArchiveError> extract_archive_items(std::string_view archive,
+                                                                 const std::vector<std::string>& selection,
+                                                                 std::string_view destination,
+                                                                 const OnFile& on_file);
 
 // Writes one extracted file as a new file at `target` (an existing item is
 // never replaced) and gives it the time `modified`.

@@ -1,5 +1,7 @@
 #include "vfs/archive_kind.h"
 
+#include <ostream>
+
 #include <array>
 #include <map>
 #include <memory>
@@ -76,6 +78,11 @@ std::string damaged_archive_text(ArchiveKind kind) {
 bool is_password_error(std::string_view message) {
   return message.size() >= kPasswordText.size() && message.starts_with(kPasswordText);
 }
+
+ArchiveError::ArchiveError(std::string message)
+    : kind(is_password_error(message) ? Password : Other), text(std::move(message)) {}
+
+std::ostream& operator<<(std::ostream& out, const ArchiveError& e) { return out << e.text; }
 
 std::optional<ArchivePathSplit> split_archive_path(std::string_view path) {
   size_t start = 0;

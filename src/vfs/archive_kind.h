@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,22 @@ using core::ArchiveKind;
 
 // The text every part of the archive code reports for a missing or wrong password.
 inline constexpr std::string_view kPasswordText = "This archive is protected with a password";
+
+// A failure of the archive code as its callers meet it: what they act on (a
+// password that is missing or wrong) and the text the user reads.
+struct ArchiveError {
+  enum Kind : uint8_t { Other, Password };
+  Kind kind = Other;
+  std::string text;
+
+  ArchiveError() = default;
+  // The failure a text of the archive code stands for (its password text is
+  // Password).
+  ArchiveError(std::string message);
+  ArchiveError(const char* message) : ArchiveError(std::string(message)) {}
+  bool operator==(std::string_view other) const { return text == other; }
+};
+std::ostream& operator<<(std::ostream& out, const ArchiveError& e);
 
 std::optional<ArchiveKind> archive_kind(std::string_view path);
 bool is_archive_path(std::string_view path);

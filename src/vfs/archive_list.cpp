@@ -429,7 +429,7 @@ std::string rar_error_text(int code, unrar::Step step) {
   return "This RAR file is damaged, or it isn't one: " + text;
 }
 
-sys::Expected<std::vector<ArchiveEntry>, std::string> list_archive(std::string_view path) {
+sys::Expected<std::vector<ArchiveEntry>, ArchiveError> list_archive(std::string_view path) {
   auto kind = archive_kind(path);
   if (!kind) return std::unexpected("isn't an archive");
   EntryMap map;
@@ -483,7 +483,9 @@ sys::Expected<std::vector<ArchiveEntry>, std::string> list_archive(std::string_v
 sys::Expected<std::vector<core::Entry>, ListError> archive_folder_entries(std::string_view archive,
                                                                            std::string_view folder) {
   auto list = list_archive(archive);
-  if (!list) return std::unexpected(ListError{ListError::Other, list.error()});
+  if (!list)
+    return std::unexpected(
+        ListError{list.error().kind == ArchiveError::Password ? ListError::Password : ListError::Other, list.error().text});
   std::string prefix;
   if (!folder.empty()) {
     prefix = detail::lower_key(folder) + "\\";

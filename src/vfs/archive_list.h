@@ -40,7 +40,7 @@ int64_t local_time_to_ms(uint16_t dos_date, uint16_t dos_time);
 
 // Every item of the archive, folders it only implies filled in, sorted by
 // the lower-cased path.
-sys::Expected<std::vector<ArchiveEntry>, std::string> list_archive(std::string_view archive);
+sys::Expected<std::vector<ArchiveEntry>, ArchiveError> list_archive(std::string_view archive);
 
 // The direct children of one folder inside the archive ("" for the top level).
 sys::Expected<std::vector<core::Entry>, ListError> archive_folder_entries(std::string_view archive,

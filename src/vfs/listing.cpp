@@ -47,7 +47,8 @@ std::string list_error_text(const ListError& e) {
     case ListError::NotFound: return "folder not found";
     case ListError::AccessDenied: return "access denied";
     case ListError::Unavailable: return "location unavailable";
-    case ListError::Other: return e.message;
+    case ListError::Other:
+    case ListError::Password: return e.message;
   }
   return e.message;
 }

@@ -16,14 +16,14 @@ namespace orv::vfs {
 
 // The failure of a folder listing (also of browsing a folder inside an archive).
 struct ListError {
-  enum Kind : uint8_t { NotFound, AccessDenied, Unavailable, Other };
+  enum Kind : uint8_t { NotFound, AccessDenied, Unavailable, Other, Password };
   Kind kind = Other;
-  std::string message;  // Other only: the system's message
+  std::string message;  // Other and Password only: the text to show
 
   bool operator==(const ListError&) const = default;
 };
 
-// "folder not found", "access denied", "location unavailable", or Other's message.
+// "folder not found", "access denied", "location unavailable", or the message.
 std::string list_error_text(const ListError& e);
 
 // The form in which paths are handed to the platform: "\\?\C:\x", "\\?\UNC\srv\share".

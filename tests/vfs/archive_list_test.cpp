@@ -187,7 +187,7 @@ TEST(ListArchive, Failures) {
   }
   auto seven = list_archive(dir.win_path("bad.7z"));
   ASSERT_FALSE(seven);
-  EXPECT_TRUE(seven.error().starts_with("This 7z file is damaged, or it isn't one: ")) << seven.error();
+  EXPECT_TRUE(seven.error().text.starts_with("This 7z file is damaged, or it isn't one: ")) << seven.error();
 }
 
 TEST(ListArchive, EncryptedArchives) {

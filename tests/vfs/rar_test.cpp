@@ -115,7 +115,7 @@ TEST(Rar, EncryptedEntriesAskForAPassword) {
   // With a password typed: the archive is fine, this build just can't decrypt RAR.
   remember_archive_password(dir.win_path("e.rar"), "pw");
   auto typed = extract_archive_items(dir.win_path("e.rar"), {}, dir.win_path("out"), {});
-  std::string said = typed ? (typed->failures.empty() ? "" : typed->failures.front().message) : typed.error();
+  std::string said = typed ? (typed->failures.empty() ? "" : typed->failures.front().message) : typed.error().text;
   EXPECT_EQ(said, "Encrypted RAR archives can't be opened");
   EXPECT_FALSE(fs::exists(dir.host_path("out/secret.txt")));
   forget_archive_password(dir.win_path("e.rar"));
@@ -135,7 +135,7 @@ TEST(Rar, DamagedArchives) {
   EXPECT_FALSE(fs::exists(dir.host_path("out/a.txt")));
   auto cut = list_archive(dir.win_path("cut.rar"));
   ASSERT_FALSE(cut);
-  EXPECT_TRUE(cut.error().starts_with("This RAR file is damaged, or it isn't one: ")) << cut.error();
+  EXPECT_TRUE(cut.error().text.starts_with("This RAR file is damaged, or it isn't one: ")) << cut.error();
 }
 
 

@@ -103,13 +103,14 @@ void set_failed_state(Tab& tab, const vfs::ListError& error) {
       panel(tab, ListingState::Failed, tr("This location isn't available"), tr("The network or drive may be disconnected."),
             PanelAction::TryAgain, try_again);
       return;
+    case vfs::ListError::Password:
+      panel(tab, ListingState::Failed, tr("This archive is protected with a password"),
+            tr("Type its password to see what's inside."), PanelAction::Password, tr("Enter the password"));
+      return;
     case vfs::ListError::Other:
       break;
   }
-  if (vfs::is_password_error(error.message))
-    panel(tab, ListingState::Failed, tr("This archive is protected with a password"),
-          tr("Type its password to see what's inside."), PanelAction::Password, tr("Enter the password"));
-  else if (is_inside_archive(tab.location))
+  if (is_inside_archive(tab.location))
     panel(tab, ListingState::Failed, tr("This archive couldn't be read"), error.message + ".", PanelAction::TryAgain,
           try_again);
   else if (core::is_server_address(tab.location))

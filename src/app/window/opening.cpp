@@ -94,7 +94,7 @@ void take_out_and_open(const std::string& archive, const std::string& inner, uin
   auto folder = new_opening_folder();
   if (!folder) return show_open_failure(key, name, folder.error().message());
   auto result = vfs::extract_archive_items(archive, {inner}, *folder, {});
-  if (!result) return show_open_failure(key, name, result.error());
+  if (!result) return show_open_failure(key, name, result.error().text);
   if (!result->failures.empty()) return show_open_failure(key, name, result->failures.front().message);
   if (result->top_targets.empty()) return show_open_failure(key, name, sys::system_message(sys::ERROR_FILE_NOT_FOUND));
   const std::string& target = result->top_targets.front();

@@ -225,8 +225,8 @@ void ToolsController::prompt_archive_password(size_t display) {
         vfs::remember_archive_password(archive, typed);
         if (auto listed = vfs::list_archive(archive); !listed) {
           vfs::forget_archive_password(archive);
-          if (vfs::is_password_error(listed.error())) return translate("", "That isn't its password.");
-          return listed.error();
+          if (listed.error().kind == vfs::ArchiveError::Password) return translate("", "That isn't its password.");
+          return listed.error().text;
         }
         c->host_.refresh_display(display);
         return std::nullopt;
