@@ -36,9 +36,13 @@ bool read_entries(int dirfd, std::vector<std::pair<std::string, unsigned char>>&
   return ok;
 }
 
-}  // namespace
-
-Result<std::vector<KindEntry>> list_folder_kinds(std::string_view folder) {
+// A folder's entries (name and d_type) and a second descriptor of it for
+// metadata reads (-1 when none could be had), closed by the caller.
+struct ReadFolder {
+  std::vector<std::pair<std::string, unsigned char>> raw;
+  int probe = -1;
+};
+Result<ReadFolder> read_folder(std::string_view folder) {
   auto host = host_of("list", folder);
   if (!host) return std::unexpected(host.error());
   int fd = ::open(host->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -53,6 +57,15 @@ Result<std::vector<KindEntry>> list_folder_kinds(std::string_view folder) {
     if (probe >= 0) ::close(probe);
     return std::unexpected(last_error(std::string(folder)));
   }
+  return ReadFolder{std::move(raw), probe};
+}
+
+}  // namespace
+
+Result<std::vector<KindEntry>> list_folder_kinds(std::string_view folder) {
+  auto read = read_folder(folder);
+  if (!read) return std::unexpected(read.error());
+  auto& [raw, probe] = *read;
   std::vector<KindEntry> out;
   out.reserve(raw.size());
   for (auto& [name, type] : raw) {
@@ -69,20 +82,10 @@ Result<std::vector<KindEntry>> list_folder_kinds(std::string_view folder) {
 }
 
 Result<std::vector<FactsEntry>> list_folder_facts(std::string_view folder) {
-  auto host = host_of("list", folder);
-  if (!host) return std::unexpected(host.error());
-  int fd = ::open(host->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) {
-    Error e = last_error(std::string(folder));
-    if (e.code == ERROR_FILE_NOT_FOUND) e.code = ERROR_PATH_NOT_FOUND;
-    return std::unexpected(e);
-  }
-  int probe = ::dup(fd);
-  std::vector<std::pair<std::string, unsigned char>> raw;
-  if (!read_entries(fd, raw) || probe < 0) {
-    if (probe >= 0) ::close(probe);
-    return std::unexpected(last_error(std::string(folder)));
-  }
+  auto read = read_folder(folder);
+  if (!read) return std::unexpected(read.error());
+  auto& [raw, probe] = *read;
+  if (probe < 0) return std::unexpected(last_error(std::string(folder)));
   std::vector<FactsEntry> out;
   out.reserve(raw.size());
   for (auto& [name, type] : raw) {

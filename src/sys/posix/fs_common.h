@@ -69,6 +69,13 @@ inline std::string_view host_leaf(std::string_view host) {
   return slash == std::string_view::npos ? host : host.substr(slash + 1);
 }
 
+// The end of opening a file for writing without waiting (O_NONBLOCK, so a
+// named pipe never blocks): the failure of the open (fd < 0, errno as it
+// left it), else the descriptor, checked to be a regular file (overwriting a
+// device or a pipe's reader is never what's meant) and blocking again, with
+// its metadata in `st`. Failures name `context`.
+Result<int> writable_regular_file(int fd, const std::string& context, struct stat& st);
+
 // The data of the open file `in` into `out`, up to the `size` read at the
 // start: a clone where the file system on `device` offers one, else
 // in-kernel copies in large steps, else reads and writes. Failures name

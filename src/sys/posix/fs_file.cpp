@@ -214,22 +214,26 @@ Result<std::string> final_path(std::string_view path) {
 Result<File> open_file_for_write(std::string_view path) {
   auto host = host_of("open", path);
   if (!host) return std::unexpected(host.error());
-  // Without waiting, so a named pipe never blocks; only files are written
-  // (overwriting a device or a pipe's reader is never what's meant).
   int fd = ::open(host->c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  struct stat st {};
+  auto opened = detail::writable_regular_file(fd, std::string(path), st);
+  if (!opened) return std::unexpected(opened.error());
+  return File(*opened);
+}
+
+Result<int> detail::writable_regular_file(int fd, const std::string& context, struct stat& st) {
   if (fd < 0) {
-    Error e = last_error(std::string(path));
+    Error e = last_error(context);
     if (errno == ELOOP) e.code = ERROR_CANT_RESOLVE_FILENAME;
     if (errno == ENXIO) e.code = ERROR_ACCESS_DENIED;  // a pipe nobody reads
     return std::unexpected(e);
   }
-  struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    return fail(ERROR_ACCESS_DENIED, std::string(path));
+    return fail(ERROR_ACCESS_DENIED, context);
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  return File(fd);
+  return fd;
 }
 
 Status flush_file(File& file) {

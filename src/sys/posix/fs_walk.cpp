@@ -179,19 +179,10 @@ Result<OpenedForWrite> open_for_overwrite(const OpenFolder& folder, std::string_
       errno = keep;
     }
   }
-  if (fd < 0) {
-    Error e = last_error(std::string(name));
-    if (errno == ELOOP) e.code = ERROR_CANT_RESOLVE_FILENAME;
-    if (errno == ENXIO) e.code = ERROR_ACCESS_DENIED;  // a pipe nobody reads
-    return std::unexpected(e);
-  }
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return fail(ERROR_ACCESS_DENIED, std::string(name));
-  }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  return OpenedForWrite{File(fd), uint64_t(st.st_size), uint64_t(st.st_nlink)};
+  auto opened = detail::writable_regular_file(fd, std::string(name), st);
+  if (!opened) return std::unexpected(opened.error());
+  return OpenedForWrite{File(*opened), uint64_t(st.st_size), uint64_t(st.st_nlink)};
 }
 
 Status remove_at(const OpenFolder& folder, std::string_view name, bool folder_item) {
