@@ -125,13 +125,13 @@ class Rows : public SettingRows {
  public:
   std::map<std::string, std::string, std::less<>> rows;
   bool fail = false;
-  std::expected<std::optional<std::string>, std::string> get(std::string_view key) override {
+  sys::Expected<std::optional<std::string>, std::string> get(std::string_view key) override {
     if (fail) return std::unexpected("disk I/O error");
     auto it = rows.find(key);
     if (it == rows.end()) return std::optional<std::string>();
     return it->second;
   }
-  std::expected<bool, std::string> insert(std::string_view key, std::string_view text) override {
+  sys::Expected<bool, std::string> insert(std::string_view key, std::string_view text) override {
     if (fail) return std::unexpected("disk I/O error");
     return rows.emplace(std::string(key), std::string(text)).second;
   }

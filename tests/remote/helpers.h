@@ -32,11 +32,11 @@ class Transcript {
 class StringSink : public remote::ByteSink {
  public:
   std::string data;
-  std::expected<void, std::string> write(std::span<const char> b) override {
+  sys::Expected<void, std::string> write(std::span<const char> b) override {
     data.append(b.data(), b.size());
     return {};
   }
-  std::expected<void, std::string> flush() override {
+  sys::Expected<void, std::string> flush() override {
     ++flushes;
     return {};
   }
@@ -48,7 +48,7 @@ class StringSource : public remote::ByteSource {
   explicit StringSource(std::string d, size_t piece = 1 << 20) : data(std::move(d)), piece_(piece) {}
   std::string data;
   size_t pos = 0;
-  std::expected<size_t, std::string> read(std::span<char> buf) override {
+  sys::Expected<size_t, std::string> read(std::span<char> buf) override {
     size_t n = std::min({buf.size(), data.size() - pos, piece_});
     std::copy_n(data.data() + pos, n, buf.data());
     pos += n;
