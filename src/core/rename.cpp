@@ -104,7 +104,7 @@ sys::Expected<CompiledPattern, std::string> compile_rename_pattern(const RenameS
   return SearchPattern{std::move(*re)};
 }
 
-std::expected<CompiledRename, std::string> compile_rename(const RenameSpec& spec) {
+sys::Expected<CompiledRename, std::string> compile_rename(const RenameSpec& spec) {
   auto pattern = compile_rename_pattern(spec);
   if (!pattern) return std::unexpected(std::move(pattern.error()));
   CompiledRename out{std::move(*pattern)};

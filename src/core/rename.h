@@ -81,7 +81,7 @@ struct CompiledRename {
   bool tidies_spaces = false;   // the new text holds detail codes
   bool appends_number = false;  // numbered, and the new text has no "[#]"
 };
-std::expected<CompiledRename, std::string> compile_rename(const RenameSpec& spec);
+sys::Expected<CompiledRename, std::string> compile_rename(const RenameSpec& spec);
 
 // The new full name of the source, or none when the pattern does not match.
 // `number_text` is the item's number, already padded.
