@@ -83,6 +83,12 @@ class BatchRenameByKeys(AccessTest):
     def label(self, prefix):
         return self.matching(lambda n: (n.name or "").startswith(prefix), f"a text starting {prefix!r}")
 
+    def footer_button(self, name):
+        """A button of the dialog's footer (the notice above the dialog has an Undo too)."""
+        footer = self.extents(self.named("Copy names")).y
+        return self.matching(lambda n: n.getRole() == self.pyatspi.ROLE_PUSH_BUTTON and n.name == name
+                             and abs(self.extents(n).y - footer) < 8, f"the footer's {name!r}")
+
     def test_apply_undo_and_enter_right_after_typing(self):
         folder = self.home.path("home", "pics")
         files(folder, ["a.jpg", "b.jpg", "c.jpg", "d.jpg"])
@@ -94,18 +100,17 @@ class BatchRenameByKeys(AccessTest):
         self.x.xdotool("key", "ctrl+a")
         time.sleep(0.3)
         self.x.xdotool("key", "shift+F2")
-        dialog = self.extents(self.node(self.pyatspi.ROLE_PANEL, "Rename 4 items"))
+        self.node(self.pyatspi.ROLE_PANEL, "Rename 4 items")
         # The old-name field has the keyboard.
         self.x.xdotool("type", "--delay", "40", "*")
         self.x.xdotool("key", "Tab")
         self.x.xdotool("type", "--delay", "40", "Photo [#]")
         self.click(self.named("Leave extensions alone"))
         self.label("4 to rename")
-        self.click(self.node(self.pyatspi.ROLE_PUSH_BUTTON, "Apply", within=dialog))
+        self.click(self.footer_button("Apply"))
         self.label("Renamed 4 items")
         self.assertEqual(sorted(os.listdir(folder)), ["Photo 1.jpg", "Photo 2.jpg", "Photo 3.jpg", "Photo 4.jpg"])
-        # The dialog's Undo, not the notice's above it.
-        self.click(self.node(self.pyatspi.ROLE_PUSH_BUTTON, "Undo", within=dialog))
+        self.click(self.footer_button("Undo"))
         self.label("Undone")
         until(lambda: sorted(os.listdir(folder)) == ["a.jpg", "b.jpg", "c.jpg", "d.jpg"], 20, "the old names back")
 
