@@ -6,7 +6,7 @@ read through AT-SPI on a private D-Bus session."""
 import os
 import time
 
-from apptest import AccessTest, AppTest, WindowTest, main_on_a_private_bus, until
+from apptest import AccessTest, AppTest, WindowTest, main_on_a_private_bus, sqlite, until
 from uitest import pixel
 
 
@@ -71,6 +71,9 @@ class NamingKeys(WindowTest):
         self.type("made by keys")
         self.keys("Return")
         until(lambda: os.path.isdir(os.path.join(folder, "made by keys")), 30, "the folder made")
+        # Made by a job: its file-log row.
+        until(lambda: sqlite(self.db, "SELECT result FROM file_log WHERE path LIKE '%made by keys'") == "ok", 20,
+              "the file-log row of the new folder")
 
         self.home.stop(proc)
 
