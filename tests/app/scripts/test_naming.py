@@ -1,6 +1,6 @@
 """Naming in the real program: the demo scenes "rename-apply" and
 "new-folder" with --snapshot, and under a private X server the keys a user
-presses: a name typed into the in-place editor and Enter, then Ctrl+Shift+N
+presses: a name typed into the in-place editor and Enter, Ctrl+Z, then Ctrl+Shift+N
 with a typed name and Enter; the batch rename dialog by keys and clicks,
 read through AT-SPI on a private D-Bus session."""
 import os
@@ -62,6 +62,11 @@ class NamingKeys(WindowTest):
         self.keys("Return")
         until(lambda: os.path.exists(os.path.join(folder, "typed.txt")), 30, "typed.txt renamed in place")
         self.assertFalse(os.path.exists(os.path.join(folder, "report.txt")))
+        # Ctrl+Z takes the rename back.
+        time.sleep(0.5)
+        self.keys("ctrl+z")
+        until(lambda: os.path.exists(os.path.join(folder, "report.txt")), 30, "report.txt back by Ctrl+Z")
+        self.assertFalse(os.path.exists(os.path.join(folder, "typed.txt")))
 
         # Ctrl+Shift+N: the names box has the keyboard with the suggested name selected.
         time.sleep(0.5)
