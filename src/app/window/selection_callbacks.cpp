@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "app/window/display_rows.h"
+#include "app/window/naming_state.h"
 #include "app/window/naming_window.h"
 #include "app/window/navigation.h"
 #include "app/window/pane_format.h"
@@ -39,6 +40,12 @@ void click_item(WindowState& w, size_t display, size_t row, bool ctrl, bool shif
   TabRef tab = pane_active_tab(w, display);
   const auto entry = row_item_index(*tab, row);
   if (!entry) return;
+  // A plain press on the item that already is the only one selected may
+  // become a rename in place (a slow second click), as the selection stood before it.
+  if (!ctrl && !shift && !right)
+    note_rename_press(w, display, *entry);
+  else
+    naming_of(w).pending_click.reset();
   tab_click_item(*tab, *entry, right, shift, ctrl);
   selection_shown(w, display);
 }
@@ -47,7 +54,9 @@ void release_item(WindowState& w, size_t display, size_t row) {
   if (display >= w.displays.size()) return;
   TabRef tab = pane_active_tab(w, display);
   const auto entry = row_item_index(*tab, row);
-  if (!entry || tab->selection.pressed != entry) return;
+  if (!entry) return;
+  rename_click_completed(w, display, *entry);
+  if (tab->selection.pressed != entry) return;
   tab_release_item(*tab, *entry);
   selection_shown(w, display);
 }

@@ -132,5 +132,39 @@ class BatchRenameByKeys(AccessTest):
         self.home.stop(proc)
 
 
+class RenameByClicks(AccessTest):
+    """A slow second click on the selected item starts its in-place editor;
+    F2 on the folder tree's current row renames that folder on the disk and
+    in the tree."""
+
+    def test_slow_second_click_and_the_tree(self):
+        root = self.home.path("home", "docs")
+        folder = os.path.join(root, "inner")
+        files(folder, ["slow.txt"])
+        proc = self.home.start_ready(folder, env=self.env)
+        self.find_app()
+        self.focus_main_window()
+        item = self.node(self.pyatspi.ROLE_LABEL, "slow.txt")
+        self.click(item)
+        time.sleep(1.2)  # longer than a double click
+        self.click(item)
+        time.sleep(1.0)  # the editor comes 650 ms after the click
+        self.x.xdotool("type", "--delay", "40", "slowly")
+        self.x.xdotool("key", "Return")
+        until(lambda: os.listdir(folder) == ["slowly.txt"], 30, "slow.txt renamed by a slow second click")
+
+        # The tree's row of the folder shown: F2 there, a new name, Enter.
+        self.click(self.node(self.pyatspi.ROLE_LABEL, "inner"))
+        time.sleep(0.5)
+        self.x.xdotool("key", "F2")
+        time.sleep(0.8)
+        self.x.xdotool("key", "ctrl+a")
+        self.x.xdotool("type", "--delay", "40", "outer")
+        self.x.xdotool("key", "Return")
+        until(lambda: os.listdir(root) == ["outer"], 30, "the folder renamed from the tree")
+        self.named("outer")
+        self.home.stop(proc)
+
+
 if __name__ == "__main__":
     main_on_a_private_bus()
