@@ -88,7 +88,7 @@ TEST_F(CredentialsTest, ReadsEntriesOfOtherPrograms) {
   secret_value_unref(value);
   ASSERT_TRUE(stored) << (err ? err->message : "");
   auto r = read_credential(target);
-  delete_credential(target);
+  (void)delete_credential(target);
   ASSERT_TRUE(r);
   EXPECT_EQ(r->user_name, "");
   EXPECT_EQ(r->secret, "pw\xEF\xBF\xBDz");

@@ -113,7 +113,7 @@ TEST(SyncCompare, TheDifferencesAreThoseRsyncLists) {
   t.write("r/gone/deeper/b", "b", kBaseMs);
   std::error_code ec;
   for (const auto& e : fs::recursive_directory_iterator(t.host())) {
-    if (e.is_directory()) sys::set_file_times(*sys::to_windows(e.path().string()), std::nullopt, kBaseMs);
+    if (e.is_directory()) (void)sys::set_file_times(*sys::to_windows(e.path().string()), std::nullopt, kBaseMs);
   }
 
   auto rows = compare(t.win("l"), t.win("r"), {.delete_orphans = true, .ignore_hour = false});
