@@ -16,8 +16,6 @@
 
 #include "app/job_engine.h"
 #include "app/prefs.h"
-#include "app/remote_sign_in.h"
-#include "app/sign_in.h"
 #include "app/ui_thread.h"
 #include "app/unit/window_fixture.h"
 #include "app/window/item_clipboard.h"
@@ -752,11 +750,8 @@ TEST_F(ItemActions, HostileNamesOfAServerFolderStayInsideTheirFolders) {
   server.mkdir("up");
   server.put("up/inner.txt", "outside inner");
   const auto server_before = files_under(server.root());
-  const auto& account = server.account();
-  remote::set_sign_in_provider(store_sign_in_provider(store::ui_store()));
-  const remote::ServerKey key{"127.0.0.1", server.port(), remote::RemoteProtocol::ftp, account.user};
-  ASSERT_TRUE(remember_password(key, account.password, false));
-  const std::string folder = "ftp://" + account.user + "@127.0.0.1:" + std::to_string(server.port()) + "/d";
+  const SignedInServer signed_in(server);
+  const std::string folder = signed_in.address("/d");
   WindowRef w = open(folder);
   ASSERT_TRUE(w);
   TabRef tab = pane_active_tab(*w, 0);
@@ -800,11 +795,6 @@ TEST_F(ItemActions, HostileNamesOfAServerFolderStayInsideTheirFolders) {
   EXPECT_EQ(files_under(server.root()), server_before);
   for (const auto& e : fs::directory_iterator(open_parent_.host()))
     EXPECT_TRUE(e.path().filename().string().starts_with("orvanel-open-")) << e.path();
-
-  (void)forget_password(key);
-  remote::drop_pooled_connections(
-      remote::RemoteTarget{"127.0.0.1", account.user, "/", server.port(), remote::RemoteProtocol::ftp});
-  remote::set_sign_in_provider(nullptr);
 }
 
 }  // namespace

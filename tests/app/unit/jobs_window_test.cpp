@@ -14,9 +14,7 @@
 
 #include "app/job_engine.h"
 #include "app/prefs.h"
-#include "app/remote_sign_in.h"
 #include "app/settings.h"
-#include "app/sign_in.h"
 #include "app/ui_thread.h"
 #include "app/unit/window_fixture.h"
 #include "app/window/jobs_window.h"
@@ -395,14 +393,8 @@ TEST_F(JobsWindow, TheAnswerForTheRestAndASecondConflictThatWaits) {
 TEST_F(JobsWindow, AnUploadStoppedPartWayResumesThroughTheDialog) {
   if (!test::test_account()) GTEST_SKIP() << "the server needs root";
   test::Sshd server;
-  const auto& account = server.account();
-  ASSERT_TRUE(store::store_save_known_host(store::ui_store(), "127.0.0.1", server.port(), "ssh-ed25519",
-                                           server.host_fingerprint("ed25519")));
-  remote::set_sign_in_provider(store_sign_in_provider(store::ui_store()));
-  const remote::ServerKey key{"127.0.0.1", server.port(), remote::RemoteProtocol::sftp, account.user};
-  ASSERT_TRUE(remember_password(key, account.password, false));
-  const std::string folder =
-      "sftp://" + account.user + "@127.0.0.1:" + std::to_string(server.port()) + server.data();
+  const SignedInServer signed_in(server);
+  const std::string folder = signed_in.address(server.data());
   const std::string bytes = test::pattern_bytes(size_t(24) << 20, 7);
   dir_.write("big.bin", bytes);
   const std::string on_server = server.data() + "/big.bin";
@@ -446,10 +438,6 @@ TEST_F(JobsWindow, AnUploadStoppedPartWayResumesThroughTheDialog) {
   ASSERT_TRUE(wait_for([&] { return !w->face->conflict_open() && idle(*w); }));
   EXPECT_EQ(server_size(), bytes.size());
   EXPECT_TRUE(test::read_file(on_server) == expected);
-
-  (void)forget_password(key);
-  remote::drop_pooled_connections(remote::RemoteTarget{"127.0.0.1", account.user, "/", server.port(), remote::RemoteProtocol::sftp});
-  remote::set_sign_in_provider(nullptr);
 }
 
 TEST_F(JobsWindow, BarCardQueuePauseAndStartNow) {

@@ -10,9 +10,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
-#include "app/remote_sign_in.h"
 #include "app/settings.h"
-#include "app/sign_in.h"
 #include "app/ui_thread.h"
 #include "app/unit/window_fixture.h"
 #include "app/window/rows.h"
@@ -116,13 +114,8 @@ TEST_F(PreviewWindow, ServerFilesPreviewUpToTheLimit) {
   server.put("notes.txt", "from the server\n");
   server.put("big.bin", "b");
   fs::resize_file(server.data() + "/big.bin", kServerPreviewLimit + 1);
-  const auto& account = server.account();
-  ASSERT_TRUE(store::store_save_known_host(store::ui_store(), "127.0.0.1", server.port(), "ssh-ed25519",
-                                           server.host_fingerprint("ed25519")));
-  remote::set_sign_in_provider(store_sign_in_provider(store::ui_store()));
-  const remote::ServerKey key{"127.0.0.1", server.port(), remote::RemoteProtocol::sftp, account.user};
-  ASSERT_TRUE(remember_password(key, account.password, false));
-  WindowRef w = open("sftp://" + account.user + "@127.0.0.1:" + std::to_string(server.port()) + server.data());
+  const SignedInServer signed_in(server);
+  WindowRef w = open(signed_in.address(server.data()));
   ASSERT_TRUE(w);
   ASSERT_FALSE(pane_active_tab(*w, 0)->listing_error);
   ui::PreviewState* s = w->globals->preview_state();
@@ -136,11 +129,6 @@ TEST_F(PreviewWindow, ServerFilesPreviewUpToTheLimit) {
   focus(*w, "big.bin");
   ASSERT_TRUE(QTest::qWaitFor([&] { return s->content_kind() != kPreviewText; }, 20000));
   EXPECT_EQ(s->message(), QStringLiteral("Too big to preview from the server (over 32 MB). Copy it here to see it."));
-
-  (void)forget_password(key);
-  remote::drop_pooled_connections(
-      remote::RemoteTarget{"127.0.0.1", account.user, "/", server.port(), remote::RemoteProtocol::sftp});
-  remote::set_sign_in_provider(nullptr);
 }
 
 }  // namespace

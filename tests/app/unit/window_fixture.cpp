@@ -5,9 +5,13 @@
 #include <QTest>
 #include <algorithm>
 
+#include "app/remote_sign_in.h"
+#include "app/sign_in.h"
 #include "app/ui_thread.h"
 #include "app/window/rows.h"
 #include "app/window/window_list.h"
+#include "remote/hooks.h"
+#include "remote/pool.h"
 
 namespace orv::app {
 
@@ -57,6 +61,32 @@ void WindowTest::select(WindowState& w, const std::vector<std::string>& names, s
 
 QQuickItem* WindowTest::find_item(WindowState& w, const char* name) {
   return w.view->rootObject()->findChild<QQuickItem*>(QString::fromLatin1(name));
+}
+
+SignedInServer::SignedInServer(remote::RemoteProtocol protocol, uint16_t port, const test::TestAccount& account)
+    : key_{"127.0.0.1", port, protocol, account.user} {
+  remote::set_sign_in_provider(store_sign_in_provider(store::ui_store()));
+  EXPECT_TRUE(remember_password(key_, account.password, false));
+}
+
+SignedInServer::SignedInServer(const test::Sshd& server)
+    : SignedInServer(remote::RemoteProtocol::sftp, server.port(), server.account()) {
+  EXPECT_TRUE(store::store_save_known_host(store::ui_store(), "127.0.0.1", server.port(), "ssh-ed25519",
+                                           server.host_fingerprint("ed25519")));
+}
+
+SignedInServer::SignedInServer(const test::Vsftpd& server)
+    : SignedInServer(remote::RemoteProtocol::ftp, server.port(), server.account()) {}
+
+SignedInServer::~SignedInServer() {
+  (void)forget_password(key_);
+  remote::drop_pooled_connections(remote::RemoteTarget{key_.host, key_.user, "/", key_.port, key_.protocol});
+  remote::set_sign_in_provider(nullptr);
+}
+
+std::string SignedInServer::address(const std::string& path) const {
+  const char* scheme = key_.protocol == remote::RemoteProtocol::sftp ? "sftp" : "ftp";
+  return std::string(scheme) + "://" + key_.user + "@127.0.0.1:" + std::to_string(key_.port) + path;
 }
 
 }  // namespace orv::app

@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include "app/window/window.h"
+#include "remote/target.h"
 #include "store/store.h"
+#include "support/remote_servers.h"
 
 namespace orv::app {
 
@@ -37,6 +39,25 @@ class WindowTest : public testing::Test {
   // one focused.
   static void select(WindowState& w, const std::vector<std::string>& names, size_t display = 0);
   static QQuickItem* find_item(WindowState& w, const char* name);
+};
+
+// While it lives, windows sign in to a test server by themselves: the
+// account's password is remembered and, over SFTP, the server's key trusted.
+// At its end the password is forgotten and the server's pooled connections
+// are closed.
+class SignedInServer {
+ public:
+  explicit SignedInServer(const test::Sshd& server);
+  explicit SignedInServer(const test::Vsftpd& server);
+  ~SignedInServer();
+  SignedInServer(const SignedInServer&) = delete;
+  SignedInServer& operator=(const SignedInServer&) = delete;
+  // The address of a path on the server.
+  std::string address(const std::string& path) const;
+
+ private:
+  SignedInServer(remote::RemoteProtocol protocol, uint16_t port, const test::TestAccount& account);
+  remote::ServerKey key_;
 };
 
 }  // namespace orv::app
