@@ -14,6 +14,17 @@
 #include <thread>
 
 namespace orv::test {
+namespace {
+
+// execv's argument array over the strings of `argv`, which outlive it.
+std::vector<char*> exec_args(std::vector<std::string>& argv) {
+  std::vector<char*> args;
+  for (auto& a : argv) args.push_back(a.data());
+  args.push_back(nullptr);
+  return args;
+}
+
+}  // namespace
 
 ScopedEnv::ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
   if (const char* o = std::getenv(name)) old_ = o;
@@ -64,10 +75,8 @@ Child::~Child() {
 bool Child::start(const std::vector<std::string>& argv) {
   int in[2], out[2];
   if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) return false;
-  std::vector<char*> args;
   std::vector<std::string> copy = argv;
-  for (auto& a : copy) args.push_back(a.data());
-  args.push_back(nullptr);
+  std::vector<char*> args = exec_args(copy);
   pid_t pid = ::fork();
   if (pid == 0) {
     ::dup2(in[0], 0);
@@ -146,10 +155,8 @@ bool wait_for_bus_name(const char* name) {
 }
 
 int run(const std::vector<std::string>& argv) {
-  std::vector<char*> args;
   std::vector<std::string> copy = argv;
-  for (auto& a : copy) args.push_back(a.data());
-  args.push_back(nullptr);
+  std::vector<char*> args = exec_args(copy);
   pid_t pid = ::fork();
   if (pid == 0) {
     int null = ::open("/dev/null", O_WRONLY);

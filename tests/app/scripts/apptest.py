@@ -221,17 +221,4 @@ def main():
 
 def main_on_a_private_bus():
     """The tests inside a private D-Bus session, where AT-SPI's bus starts on demand."""
-    if os.environ.get("ORV_PRIVATE_BUS"):
-        main()
-        return
-    if not shutil.which("dbus-run-session"):
-        print("skipped: dbus-run-session is missing")
-        sys.exit(0)
-    python = "/usr/bin/python3" if os.path.exists("/usr/bin/python3") else sys.executable
-    runtime = tempfile.mkdtemp(prefix="orv-a11y-")
-    env = dict(os.environ, ORV_PRIVATE_BUS="1", NO_AT_BRIDGE="0", XDG_RUNTIME_DIR=runtime)
-    try:
-        code = subprocess.call(["dbus-run-session", "--", python, *sys.argv], env=env)
-    finally:
-        shutil.rmtree(runtime, ignore_errors=True)
-    sys.exit(code)
+    uitest.main_on_a_private_bus(main)

@@ -231,8 +231,9 @@ def gallery_on_the_bus(pyatspi, timeout=60.0):
     return None
 
 
-def main_on_a_private_bus():
-    """Runs the tests inside a private D-Bus session, where AT-SPI's bus starts on demand."""
+def main_on_a_private_bus(run_tests=None):
+    """Runs the tests (`run_tests`, else the gallery's `main`) inside a private
+    D-Bus session, where AT-SPI's bus starts on demand."""
     if not os.environ.get("ORV_PRIVATE_BUS"):
         if not shutil.which("dbus-run-session"):
             print("skipped: dbus-run-session is missing")
@@ -248,7 +249,7 @@ def main_on_a_private_bus():
         finally:
             shutil.rmtree(runtime, ignore_errors=True)
         sys.exit(code)
-    main()
+    (run_tests or main)()
 
 
 def need(*tools):
