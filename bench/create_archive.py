@@ -5,7 +5,12 @@ job does, against `bsdtar -a -cf` (zip, deflate level 6: our "normal") and
 `7zz a` (LZMA2 level 1: our "fast"; 7zz as it runs by default, on every
 core, and on one thread as ours runs). Each side starts with its previous
 archive removed and every disk flushed, off the clock. Checked first: each
-archive of ours, unpacked by the peer's tool, gives back the tree."""
+archive of ours, unpacked by the peer's tool, gives back the tree; for the
+7z, the method, dictionary and blocks each side wrote are printed from 7zz's
+listing, so that "the same level" can be seen. The 7z turns skip the
+harness's untimed first run: each side has just run once untimed (ours for
+its check, the peers for their listing), and one of our 7z runs takes
+minutes."""
 import os
 import random
 import shutil
@@ -17,11 +22,11 @@ with Bench("create_archive") as b:
     rng = random.Random(12)
     tree = b.work / "tree"
     (tree / "media").mkdir(parents=True)
-    for i in range(12):
+    for i in range(14):
         with open(tree / "media" / f"clip {i}.mp4", "wb") as f:
             f.write(os.urandom(48 << 20))
     pool = text(rng, 4 << 20)
-    for i in range(1000):
+    for i in range(1100):
         folder = tree / "documents" / f"year {2000 + i // 100}"
         folder.mkdir(parents=True, exist_ok=True)
         n = rng.randrange(50_000, 550_000)
@@ -37,6 +42,7 @@ with Bench("create_archive") as b:
     want = tree_digest(tree)
     total = sum(size for size, _ in want[0].values())
     b.say(f"tree: {len(want[0]):,} files, {total / 2**30:.2f} GiB")
+    b.check(total >= 2**30, "the tree holds at least 1 GiB")
 
     def fresh(path):
         def prepare():
@@ -65,9 +71,24 @@ with Bench("create_archive") as b:
     ours = Cmd("create_archive", [b.bin("create_archive"), "7z", 1, ours_7z, tree], prepare=fresh(ours_7z))
     peer = Cmd("7zz a", ["7zz", "a", "-mx1", "-bd", peer_7z, tree], prepare=fresh(peer_7z))
     peer1 = Cmd("7zz a -mmt1", ["7zz", "a", "-mx1", "-mmt1", "-bd", peer_7z, tree], prepare=fresh(peer_7z))
-    ours.run()
+    def methods(cmd, archive):
+        """What 7zz lists of an archive the command just wrote: its methods
+        (with the dictionary size as a power of two) and its blocks."""
+        cmd.run()
+        listing = run(["7zz", "l", "-slt", archive], capture_output=True, text=True).stdout
+        found = sorted({line.split("=", 1)[1].strip() for line in listing.splitlines()
+                        if line.startswith("Method = ") and line.strip() != "Method ="})
+        blocks = next((line.split("=", 1)[1].strip() for line in listing.splitlines()
+                       if line.startswith("Blocks = ")), "?")
+        b.say(f"{cmd.label}: method {', '.join(found)}, {blocks} block(s), {archive.stat().st_size:,} bytes")
+        return found
+
+    ours_methods = methods(ours, ours_7z)
     b.check_equal(gives_back(ours_7z, lambda a, o: ["7zz", "x", "-bd", f"-o{o}", a]), want,
                   "our 7z, unpacked by 7zz, gives back the tree")
-    t = take_turns([ours, peer, peer1])
+    for cmd in (peer, peer1):
+        b.check(all(m.startswith("LZMA2") for m in methods(cmd, peer_7z) + ours_methods),
+                f"{cmd.label} and ours both write LZMA2")
+    t = take_turns([ours, peer, peer1], warm=False)
     b.figure("7z of 1 GiB, fast (LZMA2 1)", t["create_archive"], t["7zz a"], target=1.2)
     b.figure("7z of 1 GiB, fast, against one thread", t["create_archive"], t["7zz a -mmt1"], target=1.2)

@@ -6,6 +6,7 @@
 //   delete <path>             the item deleted for good (a folder with everything in it)
 // A copy is followed by a sync of every disk, timed with the job and without
 // a gap ("synced"), the way a copy tool is timed up to the end of its sync.
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -51,13 +52,16 @@ int main(int argc, char** argv) {
   if (mode == "copy" && argc >= 5) {
     spec = jobs::spec::Copy{{win(argv[3])}, win(argv[4])};
   } else if (mode == "recycle" || (mode == "move" && argc >= 5)) {
-    // The items of the folder, as a selection of all of them hands them over.
+    // The items of the folder, as a selection of all of them in a view
+    // sorted by name hands them over (the order a tool is given them by
+    // the shell's wildcard, too).
     std::string folder = win(argv[3]);
     auto h = sys::find_first_file_ex(folder + "\\*");
     if (!h) return 1;
     auto entries = sys::find_next_files(*h).value();
     std::vector<std::string> paths;
     for (const auto& e : entries) paths.push_back(folder + "\\" + e.name);
+    std::sort(paths.begin(), paths.end());
     if (mode == "move") spec = jobs::spec::Move{std::move(paths), win(argv[4])};
     else spec = jobs::spec::Recycle{std::move(paths)};
   } else if (mode == "delete") {

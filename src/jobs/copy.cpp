@@ -123,8 +123,11 @@ class Walk {
   Walk(CopyRun& run, const ConflictHandler& handler) : run_(run), handler_(handler) {}
 
   // copy_item of one source and destination, and everything it leads to.
-  CopyOutcome item(std::string_view source, std::string_view destination, const sys::KindSize* seen) {
+  CopyOutcome item(std::string_view source, std::string_view destination, const sys::KindSize* seen,
+                   const TopRename* at = nullptr) {
+    top_ = at;
     CopyOutcome first = weigh(std::string(source), std::string(destination), {}, seen);
+    top_ = nullptr;
     return drain(std::move(first));
   }
   CopyOutcome merge(std::string_view source, std::string_view destination) {
@@ -145,6 +148,7 @@ class Walk {
   CopyRun& run_;
   const ConflictHandler& handler_;
   std::vector<Frame> stack_;
+  const TopRename* top_ = nullptr;  // the top item's rename by folders, while it is weighed
 
   CopyOutcome drain(CopyOutcome first) {
     if (!is_done(first)) return unfinished(std::move(first));
@@ -215,6 +219,7 @@ class Walk {
     for (;;) {
       if (!pause_point(run_.progress)) return Stopped{};
       if (auto moved = rename_if_free(source, destination, seen, from)) return std::move(*moved);
+      top_ = nullptr;  // weighed by paths from here
       auto src = own_kind(source);
       if (!src) return Failed{io_failure(source, src.error())};
       ItemKind sk = kind_of(src->kind);
@@ -272,9 +277,14 @@ class Walk {
                                             const sys::KindSize* seen, const From& from) {
     if (!run_.is_move || !run_.options.only.empty() || run_.options.update == records::CopyUpdate::ExistingNewer)
       return std::nullopt;
-    if (!same_volume_as_folder(run_, source, destination)) return std::nullopt;
-    auto moved = from ? sys::move_file_from(from.in(source), destination, false)
-                      : sys::move_file(source, destination, false);
+    sys::Status moved;
+    if (top_) {
+      moved = sys::move_file_between({top_->folder, top_->name, source}, top_->dest_folder, top_->dest_name, false);
+    } else {
+      if (!same_volume_as_folder(run_, source, destination)) return std::nullopt;
+      moved = from ? sys::move_file_from(from.in(source), destination, false)
+                   : sys::move_file(source, destination, false);
+    }
     if (!moved) return std::nullopt;
     if (seen && seen->kind != sys::EntryKind::Folder) {
       ++run_.progress.files_done;
@@ -415,9 +425,9 @@ class Walk {
 }  // namespace
 
 CopyOutcome copy_top_item(CopyRun& run, std::string_view source, std::string_view destination,
-                          const ConflictHandler& handler, const sys::KindSize* seen) {
+                          const ConflictHandler& handler, const sys::KindSize* seen, const TopRename* at) {
   run.current = PathPair{std::string(source), std::string(destination)};
-  CopyOutcome r = Walk(run, handler).item(source, destination, seen);
+  CopyOutcome r = Walk(run, handler).item(source, destination, seen, at);
   run.current.reset();
   return r;
 }
@@ -436,6 +446,10 @@ CopyOutcome copy_new_item(CopyRun& run, std::string_view source, std::string_vie
                           bool replace) {
   ConflictHandler none;
   return Walk(run, none).new_item(source, destination, as_folder, replace);
+}
+
+bool folder_on_volume_of(std::string_view folder, std::string_view destination) {
+  return same_volume(folder, destination);
 }
 
 bool is_folder_path(std::string_view path) {

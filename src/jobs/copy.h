@@ -20,6 +20,7 @@
 
 namespace orv::sys {
 struct KindSize;
+class OpenFolder;
 }
 
 namespace orv::jobs {
@@ -74,12 +75,29 @@ inline bool is_done(const CopyOutcome& o) { return std::holds_alternative<copy_o
 // Decides an item whose destination exists (asked only when `update` is Ask).
 using ConflictHandler = std::function<CopyAction(std::string_view source, std::string_view destination)>;
 
+// Where a top item of a move is renamed when it is free to go: by its name
+// in its open folder to its name in the open destination folder, both
+// folders on one volume (as the move of a file between them would tell).
+struct TopRename {
+  const sys::OpenFolder& folder;
+  std::string_view name;
+  const sys::OpenFolder& dest_folder;
+  std::string_view dest_name;
+};
+
 // One item the user chose: `current` is set while it is copied, so links
 // inside a copied folder that point into it point into the copy.
 // `seen`: what was read of the source a moment before (its kind and size),
 // used only to count the progress of an item moved by a plain rename.
+// `at`: how a move renames the item when its destination is free (else by
+// their paths, after the volume check).
 CopyOutcome copy_top_item(CopyRun& run, std::string_view source, std::string_view destination,
-                          const ConflictHandler& handler, const sys::KindSize* seen = nullptr);
+                          const ConflictHandler& handler, const sys::KindSize* seen = nullptr,
+                          const TopRename* at = nullptr);
+
+// Whether an item of the folder moved to the destination path is renamed
+// (one volume) rather than copied and removed.
+bool folder_on_volume_of(std::string_view folder, std::string_view destination);
 // Copies or moves one item with all conflict handling.
 CopyOutcome copy_item(CopyRun& run, std::string_view source, std::string_view destination,
                       const ConflictHandler& handler);

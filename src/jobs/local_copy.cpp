@@ -2,10 +2,12 @@
 
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <system_error>
 #include <thread>
+#include <unordered_map>
 
 #include "core/path.h"
 #include "i18n/translate.h"
@@ -18,6 +20,7 @@
 #include "sys/entry_kinds.h"
 #include "sys/files.h"
 #include "sys/fs_file.h"
+#include "sys/fs_walk.h"
 
 namespace orv::jobs {
 namespace {
@@ -30,6 +33,9 @@ std::string num(uint64_t n) { return std::to_string(n); }
 // The log rows of the items created since the last handed over go to the
 // store's writer once there are enough of them (all of them when `all`).
 constexpr size_t kLogBatch = 8192;
+
+// The most folders of sources a copy or move holds open at once.
+constexpr size_t kHeldFolders = 64;
 
 }  // namespace
 
@@ -56,6 +62,21 @@ struct CopyMoveState {
   // What the plan read of each source (none when it couldn't): the walk's
   // progress after a plain rename, never its decisions.
   std::vector<std::optional<sys::KindSize>> seen;
+  // The folders that hold the sources (a selection's: one), held open with
+  // the destination folder so that each source is read and, when free to
+  // go, renamed by its name; a source without one is reached by its path.
+  struct SourceFolder {
+    std::string path;
+    std::shared_ptr<const sys::OpenFolder> open;  // none when it couldn't be opened
+    std::optional<bool> same_volume;              // as the move's rename check answers
+  };
+  std::vector<SourceFolder> source_folders;
+  struct SourcePlace {
+    int32_t folder = -1;  // in source_folders; -1 for none
+    uint32_t name_at = 0;  // where the name starts in the source's path
+  };
+  std::vector<SourcePlace> places;  // one for each source
+  std::optional<sys::OpenFolder> dest_folder;
   size_t logged = 0;                      // created items whose log rows went to the writer
   // Made and read by the store's writer only: the undo entry that the batches
   // of log rows extend (opened pending with the first batch, made done at the
@@ -99,6 +120,55 @@ void log_created(JobContext& ctx, CopyMoveState& st, const CopyRun& run, bool al
   });
 }
 
+// A name the path parser keeps as it is: no separator, no trailing space or dot.
+bool plain_name(std::string_view name) {
+  return !name.empty() && name.find_first_of("\\/") == std::string_view::npos && name.back() != ' ' &&
+         name.back() != '.';
+}
+
+// The folder of each source and where its name starts, the folders opened
+// once each (a move's, with the destination folder), so that the sources are
+// read and renamed by name; past kHeldFolders folders (sources from all over,
+// as found by a search) the others' sources go by their paths. A selection's
+// sources share their folder: the path of the next one is parsed only when it
+// isn't that folder's path and a plain name.
+void find_source_folders(CopyMoveState& st, const std::vector<std::string>& sources) {
+  st.places.assign(sources.size(), {});
+  std::string prefix;  // the last source's folder path with its separator
+  int32_t last = -1;   // and its index
+  std::unordered_map<std::string, int32_t> index;
+  size_t opened = 0;
+  for (size_t i = 0; i < sources.size(); ++i) {
+    const std::string& s = sources[i];
+    auto& at = st.places[i];
+    if (last >= 0 && s.starts_with(prefix) && plain_name(std::string_view(s).substr(prefix.size()))) {
+      at = {last, uint32_t(prefix.size())};
+      continue;
+    }
+    auto parent = core::parent_path(s);
+    if (!parent) continue;
+    std::string joined = core::join_path(*parent, "");
+    std::string_view name = std::string_view(s).substr(std::min(joined.size(), s.size()));
+    // Only a source that is its folder's path and a plain name is reached by name.
+    if (!s.starts_with(joined) || !plain_name(name) || core::parent_path(joined + "x") != *parent) continue;
+    auto [known, added] = index.try_emplace(*parent, int32_t(st.source_folders.size()));
+    if (added) {
+      std::shared_ptr<const sys::OpenFolder> held;
+      if (opened < kHeldFolders)
+        if (auto open = sys::open_item_folder(*parent)) {
+          held = std::make_shared<const sys::OpenFolder>(std::move(*open));
+          ++opened;
+        }
+      st.source_folders.push_back({std::move(*parent), std::move(held), {}});
+    }
+    prefix = std::move(joined);
+    last = known->second;
+    at = {last, uint32_t(prefix.size())};
+  }
+  if (st.move && !st.source_folders.empty())
+    if (auto open = sys::open_item_folder(st.dest)) st.dest_folder.emplace(std::move(*open));
+}
+
 // Plan: refuses a folder copied or moved into itself, then counts what is to
 // be done. The failure when the job can't start.
 // Each source's metadata is read once here: a folder is checked and counted
@@ -107,9 +177,14 @@ std::optional<JobOutcome> plan_copy_move(JobContext& ctx, CopyMoveState& st,
                                          const std::vector<std::string>& sources) {
   // The job's row is written by the store's writer while the sources are read.
   ctx.insert_row(st.kind, [&sources, &dest = st.dest] { return records::to_json(SpecCopy{sources, dest}); });
+  find_source_folders(st, sources);
   st.seen.reserve(sources.size());
-  for (const auto& s : sources) {
-    auto k = sys::item_kind(s);
+  for (size_t i = 0; i < sources.size(); ++i) {
+    const std::string& s = sources[i];
+    const auto& at = st.places[i];
+    auto k = at.folder >= 0 && st.source_folders[at.folder].open
+                 ? sys::item_kind_in({*st.source_folders[at.folder].open, std::string_view(s).substr(at.name_at), s})
+                 : sys::item_kind(s);
     st.seen.push_back(k ? std::optional<sys::KindSize>(*k) : std::nullopt);
   }
   std::vector<std::string> to_count;  // folders, and items whose metadata didn't read
@@ -151,20 +226,35 @@ void copy_sources(JobContext& ctx, CopyMoveState& st, CopyRun& run, const std::v
   // The sources of a selection share their folder: its key is made once.
   std::optional<std::string> last_parent;
   bool last_same = false;
+  const std::string dest_prefix = core::join_path(st.dest, "");
+  int32_t last_folder = -1;
   for (size_t i = 0; i < sources.size(); ++i) {
     const std::string& source = sources[i];
-    auto parent = core::parent_path(source);
-    if (parent != last_parent) {
-      last_same = parent && core::path_key(*parent) == st.dest_key;
-      if (st.move && parent && !last_same) st.folders.push_back(*parent);
-      last_parent = std::move(parent);
+    const auto at = i < st.places.size() ? st.places[i] : CopyMoveState::SourcePlace{};
+    CopyMoveState::SourceFolder* held = at.folder >= 0 ? &st.source_folders[at.folder] : nullptr;
+    if (!held || at.folder != last_folder) {
+      auto parent = held ? std::optional<std::string>(held->path) : core::parent_path(source);
+      if (parent != last_parent) {
+        last_same = parent && core::path_key(*parent) == st.dest_key;
+        if (st.move && parent && !last_same) st.folders.push_back(*parent);
+        last_parent = std::move(parent);
+      }
+      last_folder = at.folder;
     }
     const bool same_folder = last_same;
     if (st.move && same_folder) continue;
-    std::string target = core::join_path(st.dest, core::path_leaf_name(source));
+    const std::string_view name =
+        held ? std::string_view(source).substr(at.name_at) : std::string_view();
+    std::string target = held ? dest_prefix + std::string(name) : core::join_path(st.dest, core::path_leaf_name(source));
     if (!st.move && same_folder) target = free_name_beside(target);
     const sys::KindSize* seen = i < st.seen.size() && st.seen[i] ? &*st.seen[i] : nullptr;
-    CopyOutcome r = copy_top_item(run, source, target, ask, seen);
+    // A move within one volume renames the item by its names in the open folders.
+    std::optional<TopRename> by_name;
+    if (st.move && held && held->open && st.dest_folder) {
+      if (!held->same_volume) held->same_volume = folder_on_volume_of(held->path, target);
+      if (*held->same_volume) by_name.emplace(TopRename{*held->open, name, *st.dest_folder, name});
+    }
+    CopyOutcome r = copy_top_item(run, source, target, ask, seen, by_name ? &*by_name : nullptr);
     log_created(ctx, st, run, false);
     if (std::holds_alternative<copy_outcome::Stopped>(r)) {
       st.stopped = true;

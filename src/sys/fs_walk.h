@@ -69,6 +69,16 @@ Status copy_file_from(const ItemIn& source, std::string_view target, const CopyF
                       const CopyProgressFn& progress);
 // move_file of an item of an open folder ("rename" fault with its path).
 Status move_file_from(const ItemIn& item, std::string_view to, bool replace_existing);
+// move_file of an item of an open folder to the name `to_name` in the open
+// folder `to` ("rename" fault with the item's path).
+Status move_file_between(const ItemIn& item, const OpenFolder& to, std::string_view to_name, bool replace_existing);
+// item_kind of an item of an open folder ("stat" fault with its path).
+Result<KindSize> item_kind_in(const ItemIn& item);
+
+// The folder at the path, held only to reach its items by name: links on
+// the way and at the last step are followed as in a path to an item inside
+// it, and no right to list it is needed.
+Result<OpenFolder> open_item_folder(std::string_view windows_path);
 // DeleteFile of a file or link of an open folder ("delete" fault with its path).
 Status delete_file_at(const ItemIn& item);
 // RemoveDirectory of an empty folder of an open folder; a link there is left

@@ -130,6 +130,61 @@ TEST(LocalCopyJob, AMoveOfManyItemsNeverRenamesOverWhatIsThere) {
   EXPECT_EQ(tree_hashes(t.host("dest")), dest_before);
 }
 
+// The sources of a move come from several folders, taken in turns, one
+// already in the destination and one reached through a link to its folder:
+// each is renamed from its own folder, read-only ones too; the one in the
+// destination stays; a source gone before the job ends it with that
+// source's failure after what went before it; undo puts everything back.
+TEST(LocalCopyJob, AMoveFromSeveralFoldersTakesEachFromItsOwn) {
+  struct Case {
+    const char* label;
+    bool gone;  // a source removed before the job
+  };
+  for (const Case& c : {Case{"all there", false}, Case{"one gone", true}}) {
+    SCOPED_TRACE(c.label);
+    JobRun t;
+    t.dir.write("a/x.txt", "x");
+    t.dir.write("b/y.txt", "yy");
+    t.dir.write("a/z.txt", "zzz");
+    t.dir.write("a/sub/in.txt", "in");
+    t.dir.write("deep/er/w.txt", "w");
+    t.dir.write("dest/kept.txt", "kept");
+    fs::create_symlink(t.host("deep/er"), t.host("via"));
+    fs::permissions(t.host("b/y.txt"), fs::perms::owner_read);
+    std::vector<std::string> sources = {t.win("a/x.txt"), t.win("b/y.txt"),  t.win("a/z.txt"),
+                                        t.win("dest/kept.txt"), t.win("a/sub"), t.win("via/w.txt")};
+    if (c.gone) sources.insert(sources.begin() + 3, t.win("a/gone.txt"));
+    const auto before = tree_hashes(t.host(""));
+    std::string id;
+    auto f = t.run(spec::Move{sources, t.win("dest")}, &id);
+    std::vector<std::string> want_log;
+    for (const char* moved : {"a/x.txt", "b/y.txt", "a/z.txt", "a/sub", "via/w.txt"}) {
+      std::string leaf = std::string(moved).substr(std::string(moved).find('/') + 1);
+      want_log.push_back("move|" + t.win(moved) + "|" + t.win("dest/" + leaf) + "|ok|");
+      if (c.gone && want_log.size() == 3) break;
+    }
+    EXPECT_EQ(t.log(id), want_log);
+    if (c.gone) {
+      EXPECT_TRUE(f.failed);
+      EXPECT_EQ(f.text, t.win("a/gone.txt") + ": The system cannot find the file specified. (os error 2)");
+      EXPECT_EQ(read_host(t.host("a/sub/in.txt")), "in");
+    } else {
+      EXPECT_FALSE(f.failed) << f.text;
+      EXPECT_EQ(f.text, "Moved 5 items");
+      EXPECT_EQ(f.select, (std::vector<std::string>{"x.txt", "y.txt", "z.txt", "sub", "w.txt"}));
+      EXPECT_EQ(read_host(t.host("dest/sub/in.txt")), "in");
+      EXPECT_EQ(read_host(t.host("dest/w.txt")), "w");
+      EXPECT_FALSE(fs::exists(t.host("deep/er/w.txt")));
+      EXPECT_EQ(t.row(id, "CAST(files_done AS TEXT) || ' ' || CAST(bytes_done AS TEXT)"), "5 9");
+    }
+    EXPECT_EQ(read_host(t.host("dest/y.txt")), "yy");
+    EXPECT_EQ(read_host(t.host("dest/kept.txt")), "kept");
+    auto u = t.undo_last();
+    EXPECT_FALSE(u.failed) << u.text;
+    EXPECT_EQ(tree_hashes(t.host("")), before);
+  }
+}
+
 // The log rows of a long move are written while it runs, in batches: every
 // moved item has its one row, in the order the items went, whether it went
 // before or after a question, and undo still brings every item back.

@@ -218,4 +218,15 @@ Status move_file_from(const ItemIn& item, std::string_view to, bool replace_exis
   return {};
 }
 
+Status move_file_between(const ItemIn& item, const OpenFolder& to, std::string_view to_name, bool replace_existing) {
+  if (auto f = injected_fault("rename", detail::fault_path(item.path))) return std::unexpected(*f);
+  std::string name = name_to_host(item.name);
+  std::string target = name_to_host(to_name);
+  const int from_dir = item.folder.native_handle(), to_dir = to.native_handle();
+  int r = replace_existing ? ::renameat(from_dir, name.c_str(), to_dir, target.c_str())
+                           : ::renameat2(from_dir, name.c_str(), to_dir, target.c_str(), RENAME_NOREPLACE);
+  if (r != 0) return std::unexpected(last_error(std::string(item.path)));
+  return {};
+}
+
 }  // namespace orv::sys

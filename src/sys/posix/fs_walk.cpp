@@ -88,6 +88,25 @@ Result<OpenFolder> open_listing_folder(std::string_view windows_path) {
   return OpenFolder(fd);
 }
 
+Result<OpenFolder> open_item_folder(std::string_view windows_path) {
+  auto host = to_host(windows_path);
+  if (!host) return std::unexpected(host.error());
+  int fd = ::open(host->c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return std::unexpected(last_error(std::string(windows_path)));
+  return OpenFolder(fd);
+}
+
+Result<KindSize> item_kind_in(const ItemIn& item) {
+  if (auto f = injected_fault("stat", detail::fault_path(item.path))) return std::unexpected(*f);
+  std::string n = name_to_host(item.name);
+  if (n.empty()) return fail(ERROR_FILE_NOT_FOUND, std::string(item.path));
+  struct stat st {};
+  if (::fstatat(item.folder.native_handle(), n.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+    return std::unexpected(last_error(std::string(item.path)));
+  if (S_ISDIR(st.st_mode)) return KindSize{EntryKind::Folder, 0};
+  return KindSize{S_ISLNK(st.st_mode) ? EntryKind::Link : EntryKind::File, uint64_t(st.st_size)};
+}
+
 Result<OpenFolder> open_subfolder(const ItemIn& item) {
   if (auto f = injected_fault("list", detail::fault_path(item.path))) return std::unexpected(*f);
   std::string n = name_to_host(item.name);
