@@ -373,43 +373,63 @@ class FtpSession final : public RemoteSession {
 
   // Lists a folder into entries.
   FtpResult<std::vector<RemoteEntry>> list_lines(const std::string& path) {
-    std::string text;
-    StringSink sink(text);
+    LineSink sink(uses_mlsd_, sys::now_ms());
     auto r = transfer((uses_mlsd_ ? "MLSD " : "LIST ") + path, 0, &sink, nullptr, {});
     if (!r) return std::unexpected(r.error());
-    std::vector<RemoteEntry> entries;
-    entries.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')));
-    int64_t now = sys::now_ms();
-    for (std::string_view line : sys::split(text, '\n')) {
-      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-      if (line.empty()) continue;
-      // The folder itself and its parent are no entries, whatever names they carry.
-      bool self_or_parent = false;
-      auto e = uses_mlsd_ ? parse_mlsd_line(line, &self_or_parent) : parse_list_line(line, now, &self_or_parent);
-      if (!e || self_or_parent || e->name == "." || e->name == "..") continue;
-      entries.push_back(std::move(*e));
-    }
-    return entries;
+    return sink.take();
   }
 
  private:
-  // The listing's text, up to the listing limits.
-  class StringSink final : public ByteSink {
+  // The listing's lines made into entries as they arrive, up to the listing
+  // limits: only a line cut by the end of a piece is kept as text.
+  class LineSink final : public ByteSink {
    public:
-    explicit StringSink(std::string& s) : s_(s), limits_(listing_limits()) {}
+    LineSink(bool mlsd, int64_t now_ms) : mlsd_(mlsd), now_ms_(now_ms), limits_(listing_limits()) {}
     sys::Expected<void, std::string> write(std::span<const char> b) override {
-      lines_ += static_cast<uint64_t>(std::count(b.begin(), b.end(), '\n'));
-      if (s_.size() + b.size() > limits_.max_bytes || lines_ > limits_.max_entries)
-        return std::unexpected(listing_too_long_text());
-      s_.append(b.data(), b.size());
+      bytes_ += b.size();
+      if (bytes_ > limits_.max_bytes) return std::unexpected(listing_too_long_text());
+      std::string_view piece(b.data(), b.size());
+      for (;;) {
+        size_t nl = piece.find('\n');
+        if (nl == std::string_view::npos) break;
+        if (++lines_ > limits_.max_entries) return std::unexpected(listing_too_long_text());
+        if (partial_.empty()) {
+          take_line(piece.substr(0, nl));
+        } else {
+          partial_.append(piece.substr(0, nl));
+          take_line(partial_);
+          partial_.clear();
+        }
+        piece.remove_prefix(nl + 1);
+      }
+      partial_.append(piece);
       return {};
     }
-    sys::Expected<void, std::string> flush() override { return {}; }
+    // The end of the listing: its last line may lack a line break.
+    sys::Expected<void, std::string> flush() override {
+      if (!partial_.empty()) take_line(std::exchange(partial_, {}));
+      return {};
+    }
+    std::vector<RemoteEntry> take() { return std::move(entries_); }
 
    private:
-    std::string& s_;
+    void take_line(std::string_view line) {
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      if (line.empty()) return;
+      // The folder itself and its parent are no entries, whatever names they carry.
+      bool self_or_parent = false;
+      auto e = mlsd_ ? parse_mlsd_line(line, &self_or_parent) : parse_list_line(line, now_ms_, &self_or_parent);
+      if (!e || self_or_parent || e->name == "." || e->name == "..") return;
+      entries_.push_back(std::move(*e));
+    }
+
+    bool mlsd_;
+    int64_t now_ms_;
     ListingLimits limits_;
+    uint64_t bytes_ = 0;
     uint64_t lines_ = 0;
+    std::string partial_;
+    std::vector<RemoteEntry> entries_;
   };
 
   RemoteStatus simple(const std::string& cmd, std::initializer_list<int> accepted) {

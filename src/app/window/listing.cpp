@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
+#include <utility>
 
 #include "app/collections.h"
 #include "app/remote_sign_in.h"
@@ -50,17 +52,34 @@ core::LocalDateTime core_time(const shell::LocalDateTime& t) {
   return core::LocalDateTime{t.year, t.month, t.day, t.hour, t.minute};
 }
 
-// Makes the texts of a listed item.
+// Makes the texts of a listed item. Items of a folder often share a time
+// (server listings give minutes) and a type: the last of each is kept.
 struct Texts {
   core::LocalDateTime today, yesterday;
   bool created;
+  mutable int64_t last_ms = 0;
+  mutable std::string last_date;
+  mutable std::optional<std::pair<std::string, bool>> last_kind;  // extension, folder
+  mutable std::string last_type;
 
   std::string date(int64_t ms) const {
     if (ms == 0) return {};
-    return core::format_list_date(sys::local_from_utc(ms), today, yesterday);
+    if (ms != last_ms || last_date.empty()) {
+      last_date = core::format_list_date(sys::local_from_utc(ms), today, yesterday);
+      last_ms = ms;
+    }
+    return last_date;
+  }
+  std::string type(const core::Entry& facts) const {
+    std::string extension = core::entry_extension(facts);
+    if (!last_kind || last_kind->second != facts.is_dir || last_kind->first != extension) {
+      last_type = shell::file_type_name(extension, facts.is_dir);
+      last_kind.emplace(std::move(extension), facts.is_dir);
+    }
+    return last_type;
   }
   void fill(ListedEntry& e) const {
-    e.type_text = shell::file_type_name(core::entry_extension(e.facts), e.is_dir());
+    e.type_text = type(e.facts);
     if (!e.is_dir()) e.size_text = core::format_size_kb(e.facts.size);
     e.modified_text = date(e.facts.modified);
     if (created) e.created_text = date(e.facts.created);

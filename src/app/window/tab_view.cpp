@@ -139,14 +139,16 @@ void sort_pointers(std::vector<ListedEntry*>& entries, const core::SortSpec& sor
     }
     keys.push_back(key);
   }
-  std::stable_sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
+  const auto less = [&](const Key& a, const Key& b) {
     if (a.rank != b.rank) return a.rank < b.rank;
     if (a.value != b.value) return a.value < b.value;
     if (!by_names) return entry_is_less(sort, *a.entry, *b.entry);
     const auto order = core::natural_cmp(std::string_view(names).substr(a.name_at, a.name_size),
                                          std::string_view(names).substr(b.name_at, b.name_size));
     return sort.descending ? order > 0 : order < 0;
-  });
+  };
+  // Servers often list in name order already: then one pass finds it so.
+  if (!std::is_sorted(keys.begin(), keys.end(), less)) std::stable_sort(keys.begin(), keys.end(), less);
   for (size_t i = 0; i < keys.size(); ++i) entries[i] = keys[i].entry;
   arrange_folder_tree(entries);
 }
