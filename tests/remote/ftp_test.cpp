@@ -311,6 +311,34 @@ TEST_F(FtpTest, ListingsByMlsdOrList) {
   EXPECT_FALSE(broken.saw("LIST /d"));
 }
 
+// A listing read in pieces, lines and line ends cut anywhere, the last line
+// without its line break, gives the same entries as one read whole.
+TEST_F(FtpTest, AListingReadInPiecesGivesTheSameEntries) {
+  provider->sign_in.password = "pw";
+  const std::string list = "total 3\r\n-rw-r--r-- 1 u g 3 Jan 01 2020 one\r\n\r\nnonsense\r\n"
+                           "drwxr-xr-x 2 u g 4096 Feb 02 2021 a folder\r\n-rw-r--r-- 1 u g 12345 Mar 03 2022 last.txt";
+  const std::string mlsd = "type=cdir; .\r\ntype=file;size=3;modify=20200101000000; a b\ntype=dir; sub\r\n"
+                           "type=file;size=9;modify=20210101000000; end";
+  std::vector<RemoteEntry> whole_list, whole_mlsd;
+  for (size_t piece : {size_t(0), size_t(1), size_t(2), size_t(7)}) {
+    FakeFtpServer by_list({.feat_fails = true, .listing_piece = piece, .listings = {{"/d", list}}});
+    FakeFtpServer by_mlsd({.mlst = true, .listing_piece = piece, .listings = {{"/d", mlsd}}});
+    auto l = remote_list(at_fake(by_list, "/d"));
+    auto m = remote_list(at_fake(by_mlsd, "/d"));
+    ASSERT_TRUE(l && m) << piece;
+    EXPECT_EQ(names(*l), (std::vector<std::string>{"a folder", "last.txt", "one"})) << piece;
+    EXPECT_EQ(names(*m), (std::vector<std::string>{"a b", "end", "sub"})) << piece;
+    if (piece == 0) {
+      whole_list = *l;
+      whole_mlsd = *m;
+      for (auto& e : *l)
+        if (e.name == "last.txt") EXPECT_EQ(e.size, 12345u) << "the line without a line break is whole";
+    }
+    EXPECT_EQ(*l, whole_list) << piece;
+    EXPECT_EQ(*m, whole_mlsd) << piece;
+  }
+}
+
 TEST_F(FtpTest, SessionsStayInStepWithTheServer) {
   FakeFtpServer fake({.first_data_fails = true, .files = {{"/f", "bytes"}}, .listings = {{"/", ""}}});
   test::ShortLimits limits(400);

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <thread>
+#include <chrono>
 
 namespace orv::test {
 namespace {
@@ -236,7 +238,14 @@ void FakeFtpServer::serve(int fd) {
           ::close(d);
           goto done;
         }
-        send_all(d, body);
+        if (options_.listing_piece > 0 && verb != "RETR") {
+          for (size_t at = 0; at < body.size(); at += options_.listing_piece) {
+            send_all(d, body.substr(at, options_.listing_piece));
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+          }
+        } else {
+          send_all(d, body);
+        }
         ::close(d);
         send_all(fd, "226 Done\r\n");
       } else if (verb == "STOR" || verb == "APPE") {

@@ -22,6 +22,7 @@ class FakeFtpServer {
     bool feat_fails = false;
     std::string pasv_address = "10,9,8,7";  // the 227 reply's address (a client must ignore it)
     bool drop_mid_listing = false;     // closes everything halfway through a listing
+    size_t listing_piece = 0;          // above 0: a listing goes out in pieces of this many bytes, one by one
     std::string active_first_from;     // active mode: first connect from this address, then from the right one
     bool first_data_fails = false;     // the first transfer gets 150, no data connection, then 425
     std::map<std::string, std::string> replies;   // command line or verb -> reply instead of the usual
