@@ -13,13 +13,21 @@ Rules it keeps for all of them:
   failed check ends the benchmark with no figure.
 - Every ratio is our time divided by the peer's (below 1: we are faster), and
   a target is met when the ratio is at most the target.
+- A run of a throughput or time-to-finish figure lasts at least half a
+  second: where the size of the work is fixed, one run holds several repeats
+  of it (`repeats_for` picks how many, the same for every command of the
+  comparison) and the figures are per repeat. Runs shorter than that are
+  marked in the figure's note, except in a latency figure (one key press,
+  one frame, one start-up), whose run is the one event by nature.
 
 Figures go to stdout and, when ORV_BENCH_RESULTS names a file, one JSON line
 each to that file, from which `scripts/bench all` prints its table.
 """
 import json
+import math
 import os
 import re
+import shlex
 import shutil
 import statistics
 import subprocess
@@ -31,6 +39,9 @@ ROOT = Path(os.environ.get("ORV_ROOT") or Path(__file__).resolve().parent.parent
 MIN_TURNS = 5
 # Runs shorter than this are marked in the figures: their noise is large.
 MIN_RUN_SECONDS = 0.5
+# What `repeats_for` aims a run at: above the mark with a margin for a quieter
+# machine than the one it measured on.
+AIM_SECONDS = float(os.environ.get("ORV_BENCH_AIM", 0.8))
 
 
 def turns_wanted(n=None):
@@ -63,16 +74,19 @@ class Cmd:
     argv: the command; env: extra environment (None values remove a variable);
     prepare: a function run before every run, off the clock (a fresh output
     folder, a sync); own_time: a regular expression whose first group, found
-    in the command's stdout, is the seconds of the work it timed itself;
-    stdin: a file fed to the command.
+    in the command's stdout, is the seconds of the work it timed itself
+    (the sum of every match when `own_sum`: a series of runs each printing
+    its own); stdin: a file fed to the command.
     """
 
-    def __init__(self, label, argv, *, env=None, prepare=None, own_time=None, stdin=None, cwd=None):
+    def __init__(self, label, argv, *, env=None, prepare=None, own_time=None, own_sum=False, stdin=None,
+                 cwd=None):
         self.label = label
         self.argv = [str(a) for a in argv]
         self.env = env or {}
         self.prepare = prepare
         self.own_time = re.compile(own_time, re.M) if own_time else None
+        self.own_sum = own_sum
         self.stdin = stdin
         self.cwd = cwd
 
@@ -118,12 +132,12 @@ class Cmd:
         seconds, rss = float(fields[0]), int(fields[1])
         if self.own_time:
             text = Path(out_path).read_text(errors="replace")
-            m = self.own_time.search(text)
-            if not m:
+            found = self.own_time.findall(text)
+            if not found:
                 if scratch:
                     os.unlink(scratch)
                 raise CheckFailed(f"{self.label} printed no time ({self.own_time.pattern})")
-            seconds = float(m.group(1))
+            seconds = sum(map(float, found)) if self.own_sum else float(found[0])
         if scratch:
             os.unlink(scratch)
         return seconds, rss
@@ -136,6 +150,32 @@ class Cmd:
 
 def launcher():
     return os.path.join(os.environ["ORV_BENCH_BIN"], "orv_bench_launch")
+
+
+def series(argvs, env=None):
+    """One command running the commands of `argvs` one after another (each a
+    process of its own, stdout kept), stopping at the first that fails;
+    `env`: per command, a dict of variables set for it alone."""
+    steps = []
+    for i, argv in enumerate(argvs):
+        extra = (env[i] if env else None) or {}
+        prefix = ["env"] + [f"{k}={v}" for k, v in extra.items()] if extra else []
+        steps.append(shlex.join(prefix + [str(a) for a in argv]))
+    return ["sh", "-c", " && ".join(steps)]
+
+
+def repeats_for(make, aim=None, most=10_000):
+    """How many repeats of the measured work one run holds, so that the
+    quickest command's run lasts about `aim` seconds: `make(n)` gives the
+    commands of the comparison holding n repeats; each runs once untimed and
+    twice timed with one repeat, and the quickest of those runs sets the
+    count, the same for every command."""
+    aim = AIM_SECONDS if aim is None else aim
+    cmds = make(1)
+    for c in cmds:
+        c.run()
+    quickest = min(c.run()[0] for c in cmds for _ in range(2))
+    return max(1, min(most, math.ceil(aim / max(quickest, 1e-4))))
 
 
 def take_turns(cmds, turns=None, warm=True):
@@ -211,18 +251,26 @@ class Bench:
             raise CheckFailed(f"{what}: ours {short(ours)} vs peer {short(peer)}")
         self.say(f"checked: {what}")
 
-    def figure(self, label, ours, peer=None, *, target=None, per=1, note="", rate=None):
+    def figure(self, label, ours, peer=None, *, target=None, per=1, peer_per=None, note="", rate=None,
+               latency=False):
         """One line of the table. ours and peer are Timings; `per`: how many
-        repeats of the measured work one run holds (figures are per repeat);
+        repeats of the measured work one run holds (figures are per repeat),
+        `peer_per` the peer's if it differs (a peer whose one run is long);
         `rate`: (count, unit) for a throughput beside the time, in millions
-        a second: (2**30, "B") gives MB/s, (10**6, " names") M names/s."""
+        a second: (2**30, "B") gives MB/s, (10**6, " names") M names/s;
+        `latency`: the figure is the time of one user-felt event (a key, a
+        frame, a start-up), whose short runs are not marked."""
+        peer_per = per if peer_per is None else peer_per
         row = {"bench": self.name, "figure": label, "ours_s": ours.median / per, "turns": len(ours.times),
                "ours_mb": round(ours.peak_mb, 1)}
-        short_runs = [t.label for t in (ours, peer) if t is not None and t.median < MIN_RUN_SECONDS]
+        if latency:
+            row["latency"] = True
+        short_runs = [] if latency else \
+            [t.label for t in (ours, peer) if t is not None and t.median < MIN_RUN_SECONDS]
         text = f"{label}: ours {human_seconds(row['ours_s'])}"
         if peer is not None:
-            row.update(peer=peer.label, peer_s=peer.median / per, peer_mb=round(peer.peak_mb, 1),
-                       ratio=ours.median / peer.median)
+            row.update(peer=peer.label, peer_s=peer.median / peer_per, peer_mb=round(peer.peak_mb, 1))
+            row["ratio"] = row["ours_s"] / row["peer_s"]
             text += f" | {peer.label} {human_seconds(row['peer_s'])} | ratio {row['ratio']:.2f}"
         if target is not None:
             row["target"] = target
@@ -233,8 +281,9 @@ class Bench:
             row["rate"] = f"{count / row['ours_s'] / 1e6:.2f} M{unit}/s"
             text += f" | {row['rate']}"
         notes = [note] if note else []
-        if per != 1:
-            notes.append(f"{per} repeats a run")
+        if per != 1 or peer_per != per:
+            notes.append(f"{per} repeats a run" if peer_per == per or peer is None else
+                         f"{per} repeats a run, {peer_per} of the peer's")
         if short_runs:
             notes.append("runs under 0.5 s: " + ", ".join(short_runs))
         row["note"] = "; ".join(notes)

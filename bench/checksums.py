@@ -2,11 +2,13 @@
 """SHA-256 and BLAKE3 of a 1 GiB file (in the page cache), as the checksum
 column computes them: SHA-256 against `openssl dgst -sha256` (which uses the
 processor's SHA instructions, as ours does), BLAKE3 against `b3sum` on one
-thread (ours hashes on one) and, for the record, on every core. Checked
-first: the digests agree."""
+thread (ours hashes on one) and, for the record, on every core. A run hashes
+the file several times, each time in a new process (as many for each command
+of a comparison), so that the quicker side's run lasts most of a second.
+Checked first: the digests agree."""
 import os
 
-from benchlib import Bench, Cmd, take_turns
+from benchlib import Bench, Cmd, repeats_for, series, take_turns
 
 SIZE = 1 << 30
 
@@ -26,9 +28,17 @@ with Bench("checksums") as b:
     ours_b3 = digest(blake, "o2")
     b.check_equal(ours_b3, digest(b3_1, "p2"), "BLAKE3 digests agree with b3sum")
     b.check_equal(ours_b3, digest(b3, "p3"), "BLAKE3 digests agree with b3sum on all cores")
-    t = take_turns([sha, openssl])
-    b.figure("SHA-256, 1 GiB", t["ours sha256"], t["openssl dgst -sha256"], target=1.1,
-             rate=(SIZE, "B"))
-    t = take_turns([blake, b3_1, b3])
-    b.figure("BLAKE3, 1 GiB", t["ours blake3"], t["b3sum --num-threads 1"], rate=(SIZE, "B"))
-    b.figure("BLAKE3, 1 GiB, against all cores", t["ours blake3"], t["b3sum (all cores)"])
+
+    def turns(cmds):
+        """Timings of the commands repeated as many times each; gives them
+        and the count."""
+        make = lambda n: [Cmd(c.label, series([c.argv] * n)) for c in cmds]
+        n = repeats_for(make)
+        return take_turns(make(n)), n
+
+    t, n = turns([sha, openssl])
+    b.figure("SHA-256, 1 GiB", t["ours sha256"], t["openssl dgst -sha256"], target=1.1, per=n, rate=(SIZE, "B"))
+    t, n = turns([blake, b3_1])
+    b.figure("BLAKE3, 1 GiB", t["ours blake3"], t["b3sum --num-threads 1"], per=n, rate=(SIZE, "B"))
+    t, n = turns([blake, b3])
+    b.figure("BLAKE3, 1 GiB, against all cores", t["ours blake3"], t["b3sum (all cores)"], per=n)

@@ -5,7 +5,8 @@ only the rows' `selected` role changing), one letter typed in the filter bar
 (target under 50 ms: filter, rows and status), and a click on the Size
 heading (target under 150 ms: sorted again and the rows made, no read).
 No program does the same work on its own, so the figures stand alone (no
-peer); each is timed inside its program, per operation. Checked first: the
+peer); each is timed inside its program, per operation: the latency of one
+click or key. Checked first: the
 whole folder is selected, the filter keeps exactly the names holding the
 letter, and the largest item comes first after the click."""
 import random
@@ -39,4 +40,4 @@ with Bench("display_ops") as b:
                                       ("sort-size", REPEATS, "Size heading click (re-sort)", 150)]:
         cmd = Cmd(label, [b.bin("display_ops"), names, op, REPEATS], own_time=r"^seconds ([0-9.]+)$")
         t = take_turns([cmd])
-        b.figure(f"{COUNT:,} rows, {label}", t[label], per=per, note=f"target under {target_ms} ms")
+        b.figure(f"{COUNT:,} rows, {label}", t[label], per=per, note=f"target under {target_ms} ms", latency=True)

@@ -5,13 +5,13 @@ regular expression, each against grep over the same names in a file
 (`grep -c -i -F` for the word, `grep -c -i -E` with the same pattern written
 as an extended expression for the other two). Both read the file and test
 every name; ours tests a list already in memory, as the filter box does,
-and is timed inside its program. Each run makes thirty passes over the
-names (grep is given the file thirty times). Checked first: the same count
+and is timed inside its program. Each run makes several passes over the
+names (grep is given the file as many times), as many as make the quicker
+side's run last most of a second. Checked first: the same count
 of names passes."""
-from benchlib import Bench, Cmd, run, take_turns
+from benchlib import Bench, Cmd, repeats_for, run, take_turns
 
 COUNT = 1_000_000
-PASSES = 30
 CASES = [
     # label, our mode and text, grep's arguments
     ("plain word", "plain", "report", ["-c", "-i", "-F", "report"], 3.0),
@@ -24,13 +24,17 @@ with Bench("filter") as b:
     run([b.bin("natural_sort"), "gen", COUNT, names])
     env = {"LC_ALL": "C.UTF-8"}
     for label, mode, text, grep_args, target in CASES:
-        ours = Cmd("filter box", [b.bin("filter"), names, mode, text, PASSES], env=env,
-                   own_time=r"^seconds ([0-9.]+)$")
-        grep = Cmd("grep " + " ".join(grep_args[:-1]), ["grep"] + grep_args + [names] * PASSES, env=env)
+        def commands(passes):
+            return [Cmd("filter box", [b.bin("filter"), names, mode, text, passes], env=env,
+                        own_time=r"^seconds ([0-9.]+)$"),
+                    Cmd("grep " + " ".join(grep_args[:-1]), ["grep"] + grep_args + [names] * passes, env=env)]
+
         mine = int(Cmd("count", [b.bin("filter"), names, mode, text], env=env).output(b.work / "o").split()[0])
         one = Cmd("grep", ["grep"] + grep_args + [names], env=env)
         b.check(mine > 1000, f"{label}: {mine:,} names pass")
         b.check_equal(mine, int(one.output(b.work / "p")), f"{label}: as many as grep counts")
+        passes = repeats_for(commands)
+        ours, grep = commands(passes)
         t = take_turns([ours, grep])
         b.figure(f"{COUNT:,} names, {label} “{text}”", t["filter box"], t[grep.label], target=target,
-                 per=PASSES, rate=(COUNT, " names"))
+                 per=passes, rate=(COUNT, " names"))

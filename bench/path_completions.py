@@ -7,7 +7,8 @@ sorting them with sort -V (the work a completion does, without a window).
 Checked first: 40 completions come, and find gives the same first names.
 Also timed: the first letter in a freshly opened window, while the folder's
 20,000 subfolders are still being measured (their sizes reach the window in
-batches); it must not wait behind that work."""
+batches); it must not wait behind that work. Both figures are latencies of
+one key (no run to lengthen)."""
 import subprocess
 
 from benchlib import Bench, Cmd, take_turns
@@ -34,10 +35,11 @@ with Bench("path_completions") as b:
     t = take_turns([ours, peer])
     met = t["ours"].median <= 0.15
     b.figure(f"one more letter over {COUNT} subfolders, menu on screen", t["ours"], t["find"],
-             note=f"target 150 ms: {'met' if met else 'MISSED'}")
+             note=f"target 150 ms: {'met' if met else 'MISSED'}", latency=True)
     first = Cmd("ours_first", [b.bin("path_completions"), big, "a"], env={"QT_QPA_PLATFORM": "offscreen"},
                 own_time=r"^last ([0-9.]+)")
     tf = take_turns([first, peer])
     slowest = max(tf["ours_first"].times)
     b.figure(f"first letter in a fresh window over {COUNT} subfolders (slowest {slowest * 1000:.0f} ms)",
-             tf["ours_first"], tf["find"], note=f"slowest under 1 s: {'met' if slowest < 1 else 'MISSED'}")
+             tf["ours_first"], tf["find"], note=f"slowest under 1 s: {'met' if slowest < 1 else 'MISSED'}",
+             latency=True)

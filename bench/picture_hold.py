@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Right held in the picture window over 50 JPEGs of 6000 × 4000 (auto-repeat
 every 33 ms, then released on the last): the time from the release until the
-last picture is drawn, and the highest resident memory above the base. The
+last picture is drawn (a latency of one key release), and the highest resident memory above the base. The
 targets: on screen within 1 s, memory never above three decoded pictures
 (3 × 6000 × 4000 × 4 bytes). Peer: ImageMagick decoding that last picture
 once (`convert last.jpg ppm:-`), the least any viewer has to do."""
@@ -38,4 +38,4 @@ with Bench("picture_hold") as b:
     t = take_turns([ours, peer])
     b.figure("release to the last of 50 pictures 6000x4000", t["picture window"], t["convert to ppm"],
              note=f"ours within 1 s: {'yes' if t['picture window'].median <= 1.0 else 'NO'}; "
-                  f"peak above base {max(peaks):.0f} MB of {3 * PICTURE_MB:.0f}")
+                  f"peak above base {max(peaks):.0f} MB of {3 * PICTURE_MB:.0f}", latency=True)

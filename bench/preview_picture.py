@@ -2,7 +2,7 @@
 """A 24-megapixel JPEG (6000 × 4000, made by ImageMagick) previewed in the
 preview pane of a real window: from the focus reaching it until the pane has
 drawn the fitted picture (the 120-ms wait after the last focus change
-included), against `convert -resize 1600x1600` of the same file. Checked
+included), the latency of one focus change, against `convert -resize 1600x1600` of the same file. Checked
 first: the pane's picture fits 1,600 × 1,600 with the file's aspect, its
 caption gives the full size, and convert's output has the same size."""
 import subprocess
@@ -30,4 +30,4 @@ with Bench("preview_picture") as b:
     b.check(size == "1600x1067", f"convert makes the same size ({size})")
     t = take_turns([ours, peer])
     b.figure("24 MP JPEG from focus to the pane", t["preview pane"], t["convert -resize 1600x1600"], target=1.0,
-             note=f"ours under 400 ms: {'yes' if t['preview pane'].median <= 0.4 else 'NO'}")
+             note=f"ours under 400 ms: {'yes' if t['preview pane'].median <= 0.4 else 'NO'}", latency=True)

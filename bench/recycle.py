@@ -5,52 +5,62 @@ rename that never replaces) in one C process, and against `trash-put`. Each
 side has a trash of its own on the same disk. The job and the floor are
 timed from their first file to their last (the job from its queueing:
 listing the folder and opening the store are not its work); trash-put as
-its whole run (xargs hands it the names). Checked first: every file is in
-the trash with an info file naming it, and the folder is empty."""
+its whole run (xargs hands it the names). A run of the job and of the floor
+recycles several folders of 10,000 files, one after another, each with a
+fresh trash and store (all made before the run, off the clock), as many for
+both as make the floor's run last most of a second; trash-put's run, long
+by itself, recycles one. Checked first: every file is in the trash with an
+info file naming it, and the folder is empty."""
 import os
 import shutil
-from pathlib import Path
 
-from benchlib import Bench, Cmd, take_turns
+from benchlib import Bench, Cmd, repeats_for, series, take_turns
 
 COUNT = 10_000
+OWN = r"^seconds ([0-9.]+)$"
 
 with Bench("recycle") as b:
-    sides = {}
-    for who in ("job", "floor", "tool"):
-        root = b.work / who
-        sides[who] = (root / "files", root / "xdg", root / "xdg" / "Trash")
 
-    def fresh(who):
-        files, xdg, trash = sides[who]
+    def fixture(who, i):
+        """The folder, XDG data folder and trash of a side's i-th repeat."""
+        root = b.work / who / f"r{i}"
+        return root / "files", root / "xdg", root / "xdg" / "Trash"
 
+    def fresh(who, n):
         def prepare():
-            shutil.rmtree(files.parent, ignore_errors=True)
-            files.mkdir(parents=True)
-            xdg.mkdir()
-            for i in range(COUNT):
-                (files / f"f{i:05}.txt").touch()
-            for old in b.work.glob("store.db*"):
-                old.unlink()
+            shutil.rmtree(b.work / who, ignore_errors=True)
+            for i in range(n):
+                files, xdg, _ = fixture(who, i)
+                files.mkdir(parents=True)
+                xdg.mkdir()
+                for k in range(COUNT):
+                    (files / f"f{k:05}.txt").touch()
             os.sync()
 
         return prepare
 
-    job = Cmd("recycle job", [b.bin("jobs_run"), b.work / "store.db", "recycle", sides["job"][0]],
-              env={"XDG_DATA_HOME": sides["job"][1]}, prepare=fresh("job"), own_time=r"^seconds ([0-9.]+)$")
-    floor = Cmd("C floor", [b.bin("trash_floor"), sides["floor"][2], sides["floor"][0]], prepare=fresh("floor"),
-                own_time=r"^seconds ([0-9.]+)$")
+    def job(n):
+        steps = [[b.bin("jobs_run"), fixture("job", i)[0].parent / "store.db", "recycle", fixture("job", i)[0]]
+                 for i in range(n)]
+        env = [{"XDG_DATA_HOME": fixture("job", i)[1]} for i in range(n)]
+        return Cmd("recycle job", series(steps, env), prepare=fresh("job", n), own_time=OWN, own_sum=True)
+
+    def floor(n):
+        steps = [[b.bin("trash_floor"), fixture("floor", i)[2], fixture("floor", i)[0]] for i in range(n)]
+        return Cmd("C floor", series(steps), prepare=fresh("floor", n), own_time=OWN, own_sum=True)
+
     tool = Cmd("trash-put", ["sh", "-c", 'find . -maxdepth 1 -type f -print0 | xargs -0 trash-put'],
-               cwd=sides["tool"][0], env={"XDG_DATA_HOME": sides["tool"][1]}, prepare=fresh("tool"))
-    for who, cmd in (("job", job), ("floor", floor), ("tool", tool)):
+               cwd=fixture("tool", 0)[0], env={"XDG_DATA_HOME": fixture("tool", 0)[1]}, prepare=fresh("tool", 1))
+    for who, cmd in (("job", job(1)), ("floor", floor(1)), ("tool", tool)):
         cmd.run()
-        files, _, trash = sides[who]
+        files, _, trash = fixture(who, 0)
         infos = {p.name[:-len(".trashinfo")]: p.read_text() for p in (trash / "info").iterdir()}
         trashed = {p.name for p in (trash / "files").iterdir()}
         b.check(not any(files.iterdir()), f"{who}: the folder is empty")
         b.check_equal(trashed, {f"f{i:05}.txt" for i in range(COUNT)}, f"{who}: every file is in the trash")
         b.check(set(infos) == trashed and all(f"Path={files}/{n}\n" in t for n, t in infos.items()),
                 f"{who}: an info file names each")
-    t = take_turns([job, floor, tool])
-    b.figure(f"{COUNT:,} files to the Trash", t["recycle job"], t["C floor"], note="no target")
-    b.figure(f"{COUNT:,} files to the Trash, against trash-put", t["recycle job"], t["trash-put"])
+    n = repeats_for(lambda n: [job(n), floor(n)])
+    t = take_turns([job(n), floor(n), tool])
+    b.figure(f"{COUNT:,} files to the Trash", t["recycle job"], t["C floor"], per=n, note="no target")
+    b.figure(f"{COUNT:,} files to the Trash, against trash-put", t["recycle job"], t["trash-put"], per=n, peer_per=1)

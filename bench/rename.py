@@ -7,12 +7,16 @@
   worker);
 - 5,000 files renamed by the dialog as one rename job, from the press of
   Rename until the job has ended, against a shell loop of `mv` giving the
-  same names. Checked first: the preview's rows and last name, and the same
-  names on disk after both renames."""
+  same names. A run of ours renames several folders of 5,000 files (one
+  window each, made before the run) until it lasts most of a second; the
+  loop's run, tens of seconds by itself, renames one.
+The two key figures are latencies of one key (no run of their own to
+lengthen). Checked first: the preview's rows and last name, and the same
+names on disk after both renames."""
 import shutil
 import subprocess
 
-from benchlib import Bench, Cmd, take_turns
+from benchlib import Bench, Cmd, repeats_for, series, take_turns
 
 PREVIEW_FILES = 20_000
 APPLY_FILES = 5_000
@@ -30,21 +34,30 @@ with Bench("rename") as b:
     t = take_turns([preview, typing])
     slowest = max(t["preview"].times)
     b.figure(f"slowest key of the preview over {PREVIEW_FILES:,} files", t["preview"],
-             note=f"limit 0.1 s: {'met' if slowest <= 0.1 else 'MISSED'} (worst turn {slowest * 1000:.0f} ms)")
-    b.figure(f"slowest key's own time on the UI thread, {PREVIEW_FILES:,} files", t["typing"])
+             note=f"limit 0.1 s: {'met' if slowest <= 0.1 else 'MISSED'} (worst turn {slowest * 1000:.0f} ms)",
+             latency=True)
+    b.figure(f"slowest key's own time on the UI thread, {PREVIEW_FILES:,} files", t["typing"], latency=True)
 
-    def fresh(root):
+    def fresh(*roots):
         def prepare():
-            shutil.rmtree(root, ignore_errors=True)
-            subprocess.run([prog, "gen", root, str(APPLY_FILES)], check=True)
+            for root in roots:
+                shutil.rmtree(root, ignore_errors=True)
+                subprocess.run([prog, "gen", root, str(APPLY_FILES)], check=True)
         return prepare
 
     ours_root, peer_root = b.work / "dialog", b.work / "loop"
-    apply = Cmd("rename job", [prog, "apply", ours_root], prepare=fresh(ours_root), own_time=r"^seconds ([0-9.]+)$")
+
+    def apply(n):
+        roots = [ours_root / f"r{i}" for i in range(n)]
+        return Cmd("rename job", series([[prog, "apply", r] for r in roots]), prepare=fresh(*roots),
+                   own_time=r"^seconds ([0-9.]+)$", own_sum=True)
+
     loop = Cmd("mv loop", ["sh", "-c", LOOP], cwd=peer_root, prepare=fresh(peer_root))
     want = sorted(f"Holiday {i}.jpg" for i in range(1, APPLY_FILES + 1))
-    for root, cmd in ((ours_root, apply), (peer_root, loop)):
+    for root, cmd in ((ours_root / "r0", apply(1)), (peer_root, loop)):
         cmd.run()
         b.check_equal(sorted(p.name for p in root.iterdir()), want, f"{cmd.label}: the new names")
-    t = take_turns([apply, loop])
-    b.figure(f"rename {APPLY_FILES:,} files as one job", t["rename job"], t["mv loop"], target=1.0)
+    n = repeats_for(lambda n: [apply(n)])
+    t = take_turns([apply(n), loop])
+    b.figure(f"rename {APPLY_FILES:,} files as one job", t["rename job"], t["mv loop"], target=1.0, per=n,
+             peer_per=1)

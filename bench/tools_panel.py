@@ -2,11 +2,14 @@
 """The tool band's three searches as a user runs them: the window's
 controller in an offscreen window showing the band, from the press of the
 button until the frame that shows the result (the program's own span), each
-against its peer. Checked first: the same results as the peer.
+against its peer. Where one search is quick, a run repeats it (a new process
+each time, its spans added up; the peer as many times) until the quicker
+side's run lasts most of a second. Checked first: the same results as the
+peer.
   compare: two trees of 100,000 entries      vs rsync -an --delete (target 1.2)
   find *.png: a tree of 200,000 entries      vs find -name '*.png'  (target 1.3)
   duplicates: 20,000 files (traps included)  vs jdupes -r           (target 1.2)"""
-from benchlib import Bench, Cmd, run, take_turns
+from benchlib import Bench, Cmd, repeats_for, run, series, take_turns
 
 OWN = r"^elapsed_s=(\S+)$"
 COPY_RIGHT, DELETE_RIGHT, CONFLICT = 1, 3, 4
@@ -26,6 +29,12 @@ def body(text):
     """The listing between the status line and the time."""
     lines = text.decode().split("\n")
     return [l for l in lines[1:] if not l.startswith("elapsed_s=")]
+
+
+def repeated(cmds):
+    """The commands holding n repeats: gives f(n) for repeats_for."""
+    return lambda n: [Cmd(c.label, series([c.argv] * n), own_time=c.own_time and c.own_time.pattern,
+                          own_sum=True) for c in cmds]
 
 
 def sets_of(lines):
@@ -64,8 +73,10 @@ with Bench("tools_panel") as b:
     found = set(l for l in body(Cmd("results", [panel, "find", tree, "*.png", "--list"]).output(b.work / "f.txt")) if l)
     gnu = Cmd("find -name '*.png'", ["find", tree, "-name", "*.png"])
     b.check_equal(found, set(gnu.output(b.work / "gnu.txt").decode().split()), "the results are GNU find's")
-    t = take_turns([Cmd("find", [panel, "find", tree, "*.png"], own_time=OWN), gnu])
-    b.figure("find *.png in 200,000 entries", t["find"], t["find -name '*.png'"], target=1.3)
+    make = repeated([Cmd("find", [panel, "find", tree, "*.png"], own_time=OWN), gnu])
+    n = repeats_for(make)
+    t = take_turns(make(n))
+    b.figure("find *.png in 200,000 entries", t["find"], t["find -name '*.png'"], target=1.3, per=n)
 
     # Duplicates: the sets are jdupes'.
     mine = sets_of(body(Cmd("sets", [panel, "dupes", dupes, "--list"]).output(b.work / "d.txt")))
@@ -73,5 +84,7 @@ with Bench("tools_panel") as b:
     theirs = sets_of(jdupes.output(b.work / "j.txt").decode().split("\n"))
     b.check(len(mine) > 1000, f"{len(mine)} sets found")
     b.check_equal(mine, theirs, "the same sets as jdupes")
-    t = take_turns([Cmd("duplicates", [panel, "dupes", dupes], own_time=OWN), jdupes])
-    b.figure("duplicates of 20,000 files", t["duplicates"], t["jdupes -r"], target=1.2)
+    make = repeated([Cmd("duplicates", [panel, "dupes", dupes], own_time=OWN), jdupes])
+    n = repeats_for(make)
+    t = take_turns(make(n))
+    b.figure("duplicates of 20,000 files", t["duplicates"], t["jdupes -r"], target=1.2, per=n)

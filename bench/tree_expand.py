@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Expanding a folder of 10,000 subfolders in the folder tree of a real
 window: from the click on its expander until its rows are in the model and a
-frame with them is drawn (the program's own time). Target: within 300 ms; no
-peer. Checked first: 10,000 rows come."""
+frame with them is drawn (the program's own time): the latency of one click.
+Target: within 300 ms; no peer. Checked first: 10,000 rows come."""
 import subprocess
 
 from benchlib import Bench, Cmd, Timing, take_turns
@@ -23,4 +23,4 @@ with Bench("tree_expand") as b:
     t = take_turns([ours])
     met = t["expand"].median <= 0.3
     b.figure(f"{COUNT} subfolders expanded, rows on screen", t["expand"],
-             note=f"target 300 ms: {'met' if met else 'MISSED'}")
+             note=f"target 300 ms: {'met' if met else 'MISSED'}", latency=True)
