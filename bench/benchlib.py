@@ -168,14 +168,20 @@ def repeats_for(make, aim=None, most=10_000):
     """How many repeats of the measured work one run holds, so that the
     quickest command's run lasts about `aim` seconds: `make(n)` gives the
     commands of the comparison holding n repeats; each runs once untimed and
-    twice timed with one repeat, and the quickest of those runs sets the
-    count, the same for every command."""
+    twice timed with one repeat, the quickest of those sets a first count,
+    and one run of each with that count corrects it (a single repeat also
+    pays a process's start). The same count serves every command."""
     aim = AIM_SECONDS if aim is None else aim
     cmds = make(1)
     for c in cmds:
         c.run()
     quickest = min(c.run()[0] for c in cmds for _ in range(2))
-    return max(1, min(most, math.ceil(aim / max(quickest, 1e-4))))
+    n = max(1, min(most, math.ceil(aim / max(quickest, 1e-4))))
+    if n > 1:
+        quickest = min(c.run()[0] for c in make(n))
+        if quickest < aim:
+            n = max(n, min(most, math.ceil(n * aim / max(quickest, 1e-4))))
+    return n
 
 
 def take_turns(cmds, turns=None, warm=True):

@@ -4,13 +4,18 @@
 same work straight through the SQLite library (one prepared statement reused
 for all rows) in a database of the same schema and connection settings.
 Both are timed inside their programs from the first insert (opening the
-database is not timed). Checked first: both databases hold the same rows and
+database is not timed). A run of the inserts writes several databases, one
+after another, as many for both, until the quicker side's run lasts most of
+a second; the search, a few milliseconds, is made 200 times a run. Checked
+first: both databases hold the same rows and
 the searches find as many."""
-import re
 import shutil
 import sqlite3
 
-from benchlib import Bench, Cmd, take_turns
+from benchlib import Bench, Cmd, repeats_for, series, take_turns
+
+# The searches each program makes after its inserts (bench/store/filelog_rows.h).
+SEARCHES = 200
 
 
 def rows_of(path):
@@ -21,7 +26,7 @@ def rows_of(path):
 
 
 with Bench("store_filelog") as b:
-    ours_db, floor_db, empty_db = b.work / "store.db", b.work / "floor.db", b.work / "empty.db"
+    empty_db = b.work / "empty.db"
 
     def remove(db):
         for suffix in ("", "-wal", "-shm"):
@@ -34,23 +39,36 @@ with Bench("store_filelog") as b:
     c.execute("PRAGMA wal_checkpoint(TRUNCATE)")
     c.close()
 
-    def fresh_floor():
-        remove(floor_db)
-        shutil.copyfile(empty_db, floor_db)
+    def dbs(kind, n):
+        return [b.work / f"{kind}{i}.db" for i in range(n)]
 
-    ours = Cmd("store", [b.bin("store_filelog"), ours_db], prepare=lambda: remove(ours_db),
-               own_time=r"^insert_seconds ([0-9.]+)$")
-    floor = Cmd("SQLite library", [b.bin("filelog_sqlite"), floor_db], prepare=fresh_floor,
-                own_time=r"^insert_seconds ([0-9.]+)$")
+    def fresh(kind, n):
+        def prepare():
+            for db in dbs(kind, n):
+                remove(db)
+                if kind == "floor":
+                    shutil.copyfile(empty_db, db)
+        return prepare
+
+    def commands(n, what="insert"):
+        """Ours and the library, each writing n fresh databases one after
+        another (a process each), their times added up."""
+        own = rf"^{what}_seconds ([0-9.]+)$"
+        return [Cmd("store", series([[b.bin("store_filelog"), db] for db in dbs("ours", n)]),
+                    prepare=fresh("ours", n), own_time=own, own_sum=True),
+                Cmd("SQLite library", series([[b.bin("filelog_sqlite"), db] for db in dbs("floor", n)]),
+                    prepare=fresh("floor", n), own_time=own, own_sum=True)]
+
+    ours, floor = commands(1)
     found_ours = ours.output(b.work / "ours.txt").decode()
     found_floor = floor.output(b.work / "floor.txt").decode()
-    mine = rows_of(ours_db)
+    mine = rows_of(dbs("ours", 1)[0])
     b.check(len(mine) == 100_000, "100,000 rows written")
-    b.check_equal(mine, rows_of(floor_db), "the same rows as through the library")
+    b.check_equal(mine, rows_of(dbs("floor", 1)[0]), "the same rows as through the library")
     hits = lambda text: [l for l in text.splitlines() if l.startswith("found ")]
     b.check_equal(hits(found_ours), hits(found_floor), "the searches find as many rows")
-    t = take_turns([ours, floor])
-    b.figure("100,000 rows in 100 transactions", t["store"], t["SQLite library"], rate=(100_000, " rows"))
-    ours.own_time = floor.own_time = re.compile(r"^search_seconds ([0-9.]+)$", re.M)
-    t = take_turns([ours, floor])
-    b.figure("search of 100,000 rows, 2,000 hits", t["store"], t["SQLite library"], per=100)
+    n = repeats_for(commands)
+    t = take_turns(commands(n))
+    b.figure("100,000 rows in 100 transactions", t["store"], t["SQLite library"], per=n, rate=(100_000, " rows"))
+    t = take_turns(commands(1, "search"))
+    b.figure("search of 100,000 rows, 2,000 hits", t["store"], t["SQLite library"], per=SEARCHES)

@@ -11,8 +11,8 @@ namespace orv::bench {
 
 constexpr int kJobs = 100;
 constexpr int kRowsPerJob = 1000;
-// Searches a run makes, after the inserts.
-constexpr int kSearches = 100;
+// Searches a run makes, after the inserts: enough for most of a second.
+constexpr int kSearches = 200;
 
 inline std::vector<store::FileLogEntry> job_rows(int job) {
   std::vector<store::FileLogEntry> rows;
