@@ -4,10 +4,7 @@
 `bsdtar -tvf`, with the peak memory of each beside it. Each run lists the
 archive three times, each time in a new process (a shell loop, for both).
 Checked first: the same files with the same sizes."""
-import os
 import random
-import tarfile
-import zipfile
 
 from benchlib import Bench, Cmd, run, take_turns
 

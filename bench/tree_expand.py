@@ -5,7 +5,7 @@ frame with them is drawn (the program's own time): the latency of one click.
 Target: within 300 ms; no peer. Checked first: 10,000 rows come."""
 import subprocess
 
-from benchlib import Bench, Cmd, Timing, take_turns
+from benchlib import Bench, Cmd, take_turns
 
 COUNT = 10_000
 
