@@ -3,8 +3,16 @@ narrowed from 1360 to 720 px and widened back step by step while the
 toolbars re-fit (labels dropped in two stages, items moved behind "More
 buttons" and back): the time of every frame drawn meanwhile, read from the
 scene graph's own timing log (QSG_RENDER_TIMING). Target: no frame over
-16.7 ms. The same resize with no toolbar shown runs in the same session,
-so that the toolbars' own share shows."""
+16.7 ms.
+
+The same resize with no toolbar shown is the baseline. Both windows are open
+on the same X server at once and take their sweeps in turn, so that the
+X server's first work and the machine's load of the moment fall on both
+alike (one after the other, the first session paid for both). Every frame of
+every sweep counts, the first one after the rest between sweeps too; that
+one is also named apart. ORV_BENCH_OTHER=<another build's orvanel> adds that
+build's two windows to the same turns (old against new in one run);
+ORV_BENCH_VERBOSE=1 prints every slow frame."""
 import json
 import os
 import re
@@ -16,9 +24,12 @@ import tempfile
 import time
 
 PROGRAM, ROOT = sys.argv[1], sys.argv[2]
+OTHER = os.environ.get("ORV_BENCH_OTHER", "")
 STEP_PX = 8
 TURNS = max(3, int(os.environ.get("ORV_BENCH_TURNS", "3")))
 TARGET_MS = 16.7
+# A frame this long after the one before follows the rest between sweeps.
+AFTER_REST_MS = 500
 
 # Two toolbars full of labelled buttons: at 1360 px both need every stage.
 FIRST = ["tree", "dual", "layout.flip", "nav.lock", "Separator", "copy.other", "move.other", "Separator",
@@ -43,8 +54,26 @@ def config(shown):
                        "upgraded": 3})
 
 
+def load():
+    """The load average of the last minute and the share of time tasks waited for a processor."""
+    text = f"load average {os.getloadavg()[0]:.1f}"
+    try:
+        with open("/proc/pressure/cpu") as f:
+            waited = float(re.search(r"avg10=([\d.]+)", f.read()).group(1))
+        text += f", processor wait {waited:.0f}%"
+    except (OSError, AttributeError):
+        pass
+    return text
+
+
+def p95(values):
+    values = sorted(values)
+    return values[min(len(values) - 1, int(round(0.95 * (len(values) - 1))))]
+
+
 work = tempfile.mkdtemp(prefix="orv-bench-toolbar-")
 xvfb = None
+procs = []
 try:
     read_end, write_end = os.pipe()
     xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1600x1000x24", "-nolisten", "tcp"],
@@ -57,18 +86,7 @@ try:
     for n in range(200):
         with open(os.path.join(folder, f"file{n:03}.txt"), "w") as f:
             f.write("x" * n)
-    runtime = os.path.join(work, "runtime")
-    os.makedirs(runtime, mode=0o700)
-    db = os.path.join(work, "bench.db")
-    env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime, HOME=work,
-               XDG_DATA_HOME=os.path.join(work, "data"), ORVANEL_DB=db, QSG_RENDER_TIMING="1",
-               QT_LOGGING_RULES="qt.scenegraph.time.renderloop=true")
-    for k in ("ORVANEL_LANG", "QT_QUICK_BACKEND", "WAYLAND_DISPLAY"):
-        env.pop(k, None)
     xenv = dict(os.environ, DISPLAY=display)
-
-    def answers():
-        return subprocess.run([PROGRAM, "--send", "help"], env=env, capture_output=True).returncode == 0
 
     def wait(condition, what, timeout=60):
         end = time.time() + timeout
@@ -77,89 +95,125 @@ try:
                 sys.exit(f"toolbar_fit: {what} didn't happen in time")
             time.sleep(0.1)
 
-    def window_id():
-        out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "Orvanel$"], env=xenv,
-                             capture_output=True, text=True).stdout.split()
-        return out[0] if out else None
+    def windows():
+        return set(subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "Orvanel$"], env=xenv,
+                                  capture_output=True, text=True).stdout.split())
 
-    def size(wid, w):
-        subprocess.run(["xdotool", "windowsize", wid, str(w), "840"], env=xenv, check=True)
+    def xdo(*args):
+        subprocess.run(["xdotool", *args], env=xenv, check=True)
 
-    def start(shown, log):
-        subprocess.run(["sqlite3", db, "insert or replace into settings (key, value, created_at, updated_at) values "
-                        "('customize', '" + config(shown).replace("'", "''") + "', 0, 0)"], check=True)
-        proc = subprocess.Popen([PROGRAM, folder], env=env, stdout=subprocess.DEVNULL, stderr=open(log, "w"))
-        wait(lambda: proc.poll() is not None or answers(), "the program answering")
-        wait(window_id, "the window")
-        return proc
+    class Window:
+        """One program with its own store, showing the toolbars or not."""
 
-    def frames(text):
-        lines = [l for l in text.splitlines() if re.search(r"rendered (?:with '\w+' renderloop )?in \d+ms", l)]
-        if os.environ.get("ORV_BENCH_VERBOSE"):
-            for l in lines:
-                if int(re.search(r"in (\d+)ms", l).group(1)) > TARGET_MS:
-                    print("toolbar_fit: slow frame:", l.strip(), flush=True)
+        def __init__(self, label, program, shown, n):
+            self.label, self.frames = label, []
+            home = os.path.join(work, f"w{n}")
+            runtime = os.path.join(home, "runtime")
+            os.makedirs(runtime, mode=0o700)
+            self.log = os.path.join(home, "frames.log")
+            db = os.path.join(home, "bench.db")
+            env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime, HOME=home,
+                       XDG_DATA_HOME=os.path.join(home, "data"), ORVANEL_DB=db, QSG_RENDER_TIMING="1",
+                       QT_LOGGING_RULES="qt.scenegraph.time.renderloop=true")
+            for k in ("ORVANEL_LANG", "QT_QUICK_BACKEND", "WAYLAND_DISPLAY"):
+                env.pop(k, None)
+
+            def answers():
+                return subprocess.run([program, "--send", "help"], env=env, capture_output=True).returncode == 0
+
+            # The database first, so that the customization is there when the program reads it.
+            first = subprocess.Popen([program, folder], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            procs.append(first)
+            wait(answers, "the first start")
+            first.terminate()
+            first.wait(30)
+            subprocess.run(["sqlite3", db, "insert or replace into settings (key, value, created_at, updated_at) "
+                            "values ('customize', '" + config(shown).replace("'", "''") + "', 0, 0)"], check=True)
+            before = windows()
+            self.proc = subprocess.Popen([program, folder], env=env, stdout=subprocess.DEVNULL,
+                                         stderr=open(self.log, "w"))
+            procs.append(self.proc)
+            wait(lambda: self.proc.poll() is not None or answers(), "the program answering")
+            wait(lambda: windows() - before, "the window")
+            self.wid = sorted(windows() - before)[0]
+            self.put_aside()
+
+        def put_aside(self):
+            # Off the screen while another window takes its sweep.
+            xdo("windowmove", self.wid, "1700", "0")
+
+        def sweep(self):
+            """Narrows and widens the window once; keeps the frames drawn meanwhile."""
+            xdo("windowmove", self.wid, "0", "0")
+            xdo("windowraise", self.wid)
+            xdo("windowsize", self.wid, "1360", "840")
+            time.sleep(1.0)
+            with open(self.log) as f:
+                f.seek(0, 2)
+                start_at = f.tell()
+            for w in list(range(1360, 719, -STEP_PX)) + list(range(720, 1361, STEP_PX)):
+                xdo("windowsize", self.wid, str(w), "840")
+                time.sleep(0.025)
+            time.sleep(0.5)
+            with open(self.log, errors="replace") as f:
+                f.seek(start_at)
+                self.frames += frames(f.read(), self.label)
+            self.put_aside()
+
+    def frames(text, label):
         out = []
-        for l in lines:
-            parts = {k: int(v) for k, v in re.findall(r"(polish|render|swap)=(\d+)", l)}
-            out.append((int(re.search(r"in (\d+)ms", l).group(1)), parts.get("polish", 0), parts.get("render", 0),
-                        parts.get("swap", 0)))
+        for line in text.splitlines():
+            m = re.search(r"rendered (?:with '\w+' renderloop )?in (\d+)ms", line)
+            if not m:
+                continue
+            parts = {k: int(v) for k, v in re.findall(r"(polish|render|swap|frameDelta)=(\d+)", line)}
+            out.append((int(m.group(1)), parts.get("polish", 0), parts.get("render", 0), parts.get("swap", 0),
+                        parts.get("frameDelta", 0)))
+            if os.environ.get("ORV_BENCH_VERBOSE") and out[-1][0] > TARGET_MS:
+                print(f"toolbar_fit: slow frame ({label}):", line.strip(), flush=True)
         return out
 
-    def sweep(wid, log):
-        """Narrows and widens the window once; the frames drawn meanwhile."""
-        size(wid, 1360)
-        time.sleep(1.0)
-        with open(log) as f:
-            f.seek(0, 2)
-            start_at = f.tell()
-        for w in list(range(1360, 719, -STEP_PX)) + list(range(720, 1361, STEP_PX)):
-            size(wid, w)
-            time.sleep(0.025)
-        time.sleep(0.5)
-        with open(log, errors="replace") as f:
-            f.seek(start_at)
-            return frames(f.read())
+    kinds = [("two full toolbars", True), ("no toolbar shown", False)]
+    builds = [("", PROGRAM)] + ([(", other build", OTHER)] if OTHER else [])
+    all_windows = [Window(label + suffix, program, shown, i)
+                   for i, (label, shown, suffix, program) in
+                   enumerate((l, s, x, p) for x, p in builds for l, s in kinds)]
+    print(f"toolbar_fit: before the sweeps: {load()}", flush=True)
+    for turn in range(TURNS):
+        # The windows take turns, each turn in another order.
+        for window in all_windows[turn % len(all_windows):] + all_windows[:turn % len(all_windows)]:
+            window.sweep()
+    print(f"toolbar_fit: after the sweeps: {load()}", flush=True)
 
-    # The database first, so that the customization is there when the program reads it.
-    first = subprocess.Popen([PROGRAM, folder], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    wait(lambda: answers(), "the first start")
-    first.terminate()
-    first.wait(30)
-
-    results = {}
-    for label, shown in (("two full toolbars", True), ("no toolbar shown", False)):
-        log = os.path.join(work, f"{shown}.log")
-        proc = start(shown, log)
-        wid = window_id()
-        size(wid, 1360)
-        time.sleep(1.5)
-        all_frames = []
-        for _ in range(TURNS):
-            all_frames += sweep(wid, log)
-        proc.terminate()
-        proc.wait(30)
-        if not all_frames:
-            sys.exit(f"toolbar_fit: no frame timing in the log ({label}); is QSG_RENDER_TIMING honoured?")
-        results[label] = all_frames
-
-    for label, timed in results.items():
+    for window in all_windows:
+        timed = window.frames
+        if not timed:
+            sys.exit(f"toolbar_fit: no frame timing in the log ({window.label}); is QSG_RENDER_TIMING honoured?")
         fr = [t[0] for t in timed]
         slow = [t for t in timed if t[0] > TARGET_MS]
-        fr_sorted = sorted(fr)
-        p95 = fr_sorted[min(len(fr) - 1, int(round(0.95 * (len(fr) - 1))))]
-        over = sum(1 for t in fr if t > TARGET_MS)
-        verdict = "met" if over == 0 else "MISSED"
-        print(f"toolbar_fit: 1360 -> 720 -> 1360 px, {STEP_PX} px a step, {TURNS} sweeps, {label}: {len(fr)} frames;"
-              f" longest {max(fr)} ms, p95 {p95} ms, median {statistics.median(fr)} ms; {over} over {TARGET_MS} ms"
-              f" (target none: {verdict})", flush=True)
-        if slow:
-            # Where the slow frames went: polish is the items' layout (the toolbars' re-fit), render the
-            # drawing, swap the copy of the frame to the X server.
-            print(f"toolbar_fit:   frames over {TARGET_MS} ms ({label}): polish at most {max(t[1] for t in slow)} ms,"
-                  f" render at most {max(t[2] for t in slow)} ms, swap at most {max(t[3] for t in slow)} ms",
-                  flush=True)
+        after_rest = [t for t in slow if t[4] >= AFTER_REST_MS]
+        verdict = "met" if not slow else "MISSED"
+        print(f"toolbar_fit: 1360 -> 720 -> 1360 px, {STEP_PX} px a step, {TURNS} sweeps, {window.label}: {len(fr)}"
+              f" frames; longest {max(fr)} ms, p95 {p95(fr)} ms, median {statistics.median(fr)} ms; {len(slow)} over"
+              f" {TARGET_MS} ms, {len(after_rest)} of them the first after the rest (target none: {verdict})",
+              flush=True)
+        drawn = [t for t in timed if t[0] >= 2]
+        if drawn:
+            # Where the time of the frames that drew something went: polish is the items' layout (the
+            # toolbars' re-fit), render the drawing, swap the copy of the frame to the X server.
+            print(f"toolbar_fit:   {window.label}, {len(drawn)} frames of 2 ms or more: p95 of polish"
+                  f" {p95([t[1] for t in drawn])} ms, render {p95([t[2] for t in drawn])} ms, swap"
+                  f" {p95([t[3] for t in drawn])} ms" +
+                  (f"; the slow ones at most polish {max(t[1] for t in slow)}, render {max(t[2] for t in slow)},"
+                   f" swap {max(t[3] for t in slow)} ms" if slow else ""), flush=True)
 finally:
+    for p in procs:
+        if p.poll() is None:
+            p.terminate()
+            try:
+                p.wait(30)
+            except subprocess.TimeoutExpired:
+                p.kill()
     if xvfb:
         xvfb.terminate()
         xvfb.wait()

@@ -631,6 +631,55 @@ TEST_F(Commands, ToolbarFitsTheWindowByLevels) {
   EXPECT_TRUE(overflow_items(*w).empty());
 }
 
+// A toolbar's items sit from the left, 4 px apart, at every width the window
+// takes; a room takes the width the items leave, so the items after it end
+// at the right edge.
+TEST_F(Commands, ToolbarItemsKeepTheirPlacesFromTheLeft) {
+  records::Config c;
+  const records::Item back = records::Button{"back", std::nullopt};
+  const records::Item up = records::Button{"up", std::nullopt};
+  const records::Item line = records::Separator{};
+  const records::Item room = records::Space{};
+  c.toolbars.push_back({"plain", "Plain", true, {back, up, line, back, up}});
+  c.toolbars.push_back({"roomy", "Roomy", true, {back, room, up}});
+  set_customize_config(c);
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w);
+  QQuickItem* root = w->view->rootObject();
+  auto slot = [&](int bar, int item) {
+    return visual_item(root, QStringLiteral("toolbarSlot%1_%2").arg(bar).arg(item));
+  };
+  ASSERT_TRUE(QTest::qWaitFor([&] { return slot(1, 2) != nullptr; }, 5000));
+  auto settle = [&] {
+    for (int i = 0; i < 2; ++i) {
+      bool drawn = false;
+      auto conn = QObject::connect(w->view.get(), &QQuickWindow::frameSwapped, [&] { drawn = true; });
+      w->view->update();
+      QTest::qWaitFor([&] { return drawn; }, 5000);
+      QObject::disconnect(conn);
+    }
+  };
+  std::vector<double> first_places;
+  for (double width : {1360.0, 900.0, 1200.0}) {
+    root->setWidth(width);
+    settle();
+    std::vector<double> places;
+    for (int i = 0; i < 5; ++i) {
+      ASSERT_TRUE(slot(0, i));
+      places.push_back(slot(0, i)->x());
+      if (i > 0) EXPECT_EQ(places[i], places[i - 1] + slot(0, i - 1)->width() + 4) << width << " " << i;
+    }
+    EXPECT_EQ(places[0], 0) << width;
+    if (first_places.empty()) first_places = places;
+    EXPECT_EQ(places, first_places) << width;
+    // The room: the last item ends 8 px in from the window's right edge.
+    QQuickItem* last = slot(1, 2);
+    EXPECT_EQ(slot(1, 0)->x(), 0) << width;
+    EXPECT_EQ(8 + last->x() + last->width(), width - 8) << width;
+    EXPECT_GT(slot(1, 1)->width(), width - 200) << width;
+  }
+}
+
 // A user command with {file} on a file whose name holds quotes and braces
 // passes exactly that name as one argument, without a shell.
 TEST_F(Commands, UserCommandGetsOneArgumentPerPath) {

@@ -18,6 +18,7 @@ Item {
     readonly property real needed_none: none.implicitWidth
     readonly property int fit_level: needed_full <= width ? 0 : needed_some <= width ? 1 : 2
     readonly property bool overflow: width < needed_none
+    readonly property bool has_room: rooms.implicitWidth > 0
     objectName: "toolbarRow" + toolbar_index
     height: 44
     Accessible.role: Accessible.ToolBar
@@ -88,6 +89,17 @@ Item {
         }
     }
 
+    // 1 px for each room of the row, nothing for the other items.
+    Row {
+        id: rooms
+        objectName: "measure_rooms"
+        opacity: 0
+        Repeater {
+            model: row.items
+            delegate: Item { visible: model.kind === 3; width: 1; height: 1 }
+        }
+    }
+
     RowLayout {
         id: slots
         x: 8
@@ -114,6 +126,14 @@ Item {
                 always_labelled: model.always_labelled
                 labelled_when_compact: model.labelled_when_compact
             }
+        }
+        // Without a room the width the items leave stays past the last one:
+        // the items keep their places from the left as the window changes.
+        Item {
+            visible: !row.has_room
+            Layout.fillWidth: true
+            Layout.preferredWidth: 0
+            implicitHeight: 40
         }
     }
 
