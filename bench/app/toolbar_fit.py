@@ -9,8 +9,8 @@ The same resize with no toolbar shown is the baseline. Both windows are open
 on the same X server at once and take their sweeps in turn, so that the
 X server's first work and the machine's load of the moment fall on both
 alike (one after the other, the first session paid for both). Every frame of
-every sweep counts, the first one after the rest between sweeps too; that
-one is also named apart. ORV_BENCH_OTHER=<another build's orvanel> adds that
+every sweep counts, the first one after the rest before each sweep too;
+those are also counted apart. ORV_BENCH_OTHER=<another build's orvanel> adds that
 build's two windows to the same turns (old against new in one run);
 ORV_BENCH_VERBOSE=1 prints every slow frame."""
 import json
@@ -28,8 +28,6 @@ OTHER = os.environ.get("ORV_BENCH_OTHER", "")
 STEP_PX = 8
 TURNS = max(3, int(os.environ.get("ORV_BENCH_TURNS", "3")))
 TARGET_MS = 16.7
-# A frame this long after the one before follows the rest between sweeps.
-AFTER_REST_MS = 500
 
 # Two toolbars full of labelled buttons: at 1360 px both need every stage.
 FIRST = ["tree", "dual", "layout.flip", "nav.lock", "Separator", "copy.other", "move.other", "Separator",
@@ -106,7 +104,7 @@ try:
         """One program with its own store, showing the toolbars or not."""
 
         def __init__(self, label, program, shown, n):
-            self.label, self.frames = label, []
+            self.label, self.frames, self.first_frames = label, [], []
             home = os.path.join(work, f"w{n}")
             runtime = os.path.join(home, "runtime")
             os.makedirs(runtime, mode=0o700)
@@ -157,7 +155,10 @@ try:
             time.sleep(0.5)
             with open(self.log, errors="replace") as f:
                 f.seek(start_at)
-                self.frames += frames(f.read(), self.label)
+                drawn = frames(f.read(), self.label)
+            if drawn:
+                self.first_frames.append(drawn[0])
+            self.frames += drawn
             self.put_aside()
 
     def frames(text, label):
@@ -166,9 +167,8 @@ try:
             m = re.search(r"rendered (?:with '\w+' renderloop )?in (\d+)ms", line)
             if not m:
                 continue
-            parts = {k: int(v) for k, v in re.findall(r"(polish|render|swap|frameDelta)=(\d+)", line)}
-            out.append((int(m.group(1)), parts.get("polish", 0), parts.get("render", 0), parts.get("swap", 0),
-                        parts.get("frameDelta", 0)))
+            parts = {k: int(v) for k, v in re.findall(r"(polish|render|swap)=(\d+)", line)}
+            out.append((int(m.group(1)), parts.get("polish", 0), parts.get("render", 0), parts.get("swap", 0)))
             if os.environ.get("ORV_BENCH_VERBOSE") and out[-1][0] > TARGET_MS:
                 print(f"toolbar_fit: slow frame ({label}):", line.strip(), flush=True)
         return out
@@ -191,7 +191,7 @@ try:
             sys.exit(f"toolbar_fit: no frame timing in the log ({window.label}); is QSG_RENDER_TIMING honoured?")
         fr = [t[0] for t in timed]
         slow = [t for t in timed if t[0] > TARGET_MS]
-        after_rest = [t for t in slow if t[4] >= AFTER_REST_MS]
+        after_rest = [t for t in window.first_frames if t[0] > TARGET_MS]
         verdict = "met" if not slow else "MISSED"
         print(f"toolbar_fit: 1360 -> 720 -> 1360 px, {STEP_PX} px a step, {TURNS} sweeps, {window.label}: {len(fr)}"
               f" frames; longest {max(fr)} ms, p95 {p95(fr)} ms, median {statistics.median(fr)} ms; {len(slow)} over"
