@@ -167,14 +167,16 @@ def series(argvs, env=None):
 def repeats_for(make, aim=None, most=10_000):
     """How many repeats of the measured work one run holds, so that the
     quickest command's run lasts about `aim` seconds: `make(n)` gives the
-    commands of the comparison holding n repeats; each runs once untimed and
-    twice timed with one repeat, the quickest of those sets a first count,
+    commands of the comparison holding n repeats; each runs once (if the
+    quickest of those takes twice the aim, one repeat it is) and twice more
+    with one repeat, the quickest of those sets a first count,
     and one run of each with that count corrects it (a single repeat also
     pays a process's start). The same count serves every command."""
     aim = AIM_SECONDS if aim is None else aim
     cmds = make(1)
-    for c in cmds:
-        c.run()
+    # A first run twice as long as the aim (cold or not) needs no repeats.
+    if min(c.run()[0] for c in cmds) >= 2 * aim:
+        return 1
     quickest = min(c.run()[0] for c in cmds for _ in range(2))
     n = max(1, min(most, math.ceil(aim / max(quickest, 1e-4))))
     if n > 1:
@@ -324,6 +326,21 @@ def fresh_folder(path):
         os.sync()
 
     return prepare
+
+
+def into_folders(label, argv_for, out, n, **kw):
+    """A command running `argv_for(folder)` n times, one after another, each
+    into a folder of its own under `out` (out/r0 ...), all made empty and
+    every disk flushed before the run; gives it and the folders."""
+    folders = [Path(out) / f"r{i}" for i in range(n)]
+
+    def prepare():
+        shutil.rmtree(out, ignore_errors=True)
+        for f in folders:
+            f.mkdir(parents=True)
+        os.sync()
+
+    return Cmd(label, series([argv_for(f) for f in folders]), prepare=prepare, **kw), folders
 
 
 def run(argv, **kw):

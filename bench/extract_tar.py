@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """Extracting a 1 GiB tar (16 files of 64 MiB and 2,000 of 4 KiB) into a new
 folder, against `bsdtar -xf`, with the peak memory of each. Each side starts
-with its previous output removed and every disk flushed, off the clock.
+with its previous output removed and every disk flushed, off the clock. Should
+one extraction be quicker than most of a second, a run extracts the tar
+several times, into new folders, as many for both.
 Checked first: both outputs hold the archive's files with the same bytes."""
 import os
 
-from benchlib import Bench, Cmd, fresh_folder, run, take_turns, tree_digest
+from benchlib import Bench, into_folders, repeats_for, run, take_turns, tree_digest
 
 with Bench("extract_tar") as b:
     src = b.work / "src"
@@ -20,11 +22,15 @@ with Bench("extract_tar") as b:
     want = tree_digest(src)
     run(["rm", "-rf", src])
     o1, o2 = b.work / "o1", b.work / "o2"
-    ours = Cmd("extract", [b.bin("extract"), tar, o1], prepare=fresh_folder(o1))
-    peer = Cmd("bsdtar -xf", ["bsdtar", "-xf", tar, "-C", o2], prepare=fresh_folder(o2))
-    ours.run()
-    peer.run()
-    b.check_equal(tree_digest(o1), want, "our output holds the archive's files")
-    b.check_equal(tree_digest(o2), want, "bsdtar's output holds the same")
-    t = take_turns([ours, peer], turns=7)
-    b.figure("1 GiB tar", t["extract"], t["bsdtar -xf"], target=1.1)
+
+    def commands(n):
+        return [into_folders("extract", lambda f: [b.bin("extract"), tar, f], o1, n)[0],
+                into_folders("bsdtar -xf", lambda f: ["bsdtar", "-xf", tar, "-C", f], o2, n)[0]]
+
+    for c in commands(1):
+        c.run()
+    b.check_equal(tree_digest(o1 / "r0"), want, "our output holds the archive's files")
+    b.check_equal(tree_digest(o2 / "r0"), want, "bsdtar's output holds the same")
+    n = repeats_for(commands)
+    t = take_turns(commands(n), turns=7)
+    b.figure("1 GiB tar", t["extract"], t["bsdtar -xf"], target=1.1, per=n)

@@ -3,16 +3,17 @@
 of each: one of 10,000 files (text-like, sizes from a few bytes to a few
 hundred KiB) and one of a single 1 GiB file (compressible data); and a zip of
 1,000,000 one-byte files (made by Python's zipfile) for the memory that many
-entries take. Each side
-starts with its previous output removed and every disk flushed, off the
-clock. Checked first: both outputs hold the archive's files with the same
-bytes."""
+entries take. Each side starts with its previous output removed and every
+disk flushed, off the clock. Should one extraction of the first two be
+quicker than most of a second, a run extracts the zip several times, into new
+folders, as many for both. Checked first: both outputs hold the archive's
+files with the same bytes."""
 import os
 import random
 import shutil
 import zipfile
 
-from benchlib import Bench, Cmd, fresh_folder, run, take_turns, tree_digest
+from benchlib import Bench, Cmd, fresh_folder, into_folders, repeats_for, run, take_turns, tree_digest
 from folders import text
 
 
@@ -33,14 +34,18 @@ with Bench("extract_zip") as b:
         run(["bsdtar", "-cf", archive, "--format", "zip", "-C", src, "."])
         want = tree_digest(src)
         o1, o2 = b.work / "o1", b.work / "o2"
-        ours = Cmd("extract", [b.bin("extract"), archive, o1], prepare=fresh_folder(o1))
-        peer = Cmd("bsdtar -xf", ["bsdtar", "-xf", archive, "-C", o2], prepare=fresh_folder(o2))
-        ours.run()
-        peer.run()
-        b.check_equal(tree_digest(o1), want, f"{name}: our output holds the archive's files")
-        b.check_equal(tree_digest(o2), want, f"{name}: bsdtar's output holds the same")
-        t = take_turns([ours, peer], turns=7)
-        b.figure(label, t["extract"], t["bsdtar -xf"], target=1.1)
+
+        def commands(n):
+            return [into_folders("extract", lambda f: [b.bin("extract"), archive, f], o1, n)[0],
+                    into_folders("bsdtar -xf", lambda f: ["bsdtar", "-xf", archive, "-C", f], o2, n)[0]]
+
+        for c in commands(1):
+            c.run()
+        b.check_equal(tree_digest(o1 / "r0"), want, f"{name}: our output holds the archive's files")
+        b.check_equal(tree_digest(o2 / "r0"), want, f"{name}: bsdtar's output holds the same")
+        n = repeats_for(commands)
+        t = take_turns(commands(n), turns=7)
+        b.figure(label, t["extract"], t["bsdtar -xf"], target=1.1, per=n)
 
     # 1,000,000 entries: the memory a big table of contents takes.
     shutil.rmtree(many, ignore_errors=True)

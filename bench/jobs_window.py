@@ -168,7 +168,7 @@ with Bench("jobs_window") as b:
         frames_timing = Timing("frame render p95")
         frames_timing.times.append(p95 / 1000)
         b.figure("frame render time p95 during the copies", frames_timing,
-                 note=f"{len(frame_ms)} frames; target under 33 ms: {'met' if p95 < 33 else 'MISSED'}")
+                 note=f"{len(frame_ms)} frames; target under 33 ms: {'met' if p95 < 33 else 'MISSED'}", latency=True)
     finally:
         proc.terminate()
         try:
