@@ -3,8 +3,10 @@
 clients, on servers started here on 127.0.0.1 (run as root: the servers sign
 in an unprivileged test account, made when missing, shared with the tests):
 512 MiB download and upload over SFTP (against OpenSSH's sftp) and FTP
-(against curl), and a 30,000-file listing over each. Each run is a whole
-process, sign-in included, for both sides. Our downloads end with the file
+(against curl), and a 30,000-file listing over each. Each repeat is a whole
+process, sign-in included, for both sides; a run holds as many repeats (the
+same for both) as make the quicker side's run last most of a second. Our
+downloads end with the file
 flushed to disk before it is renamed into place, so the peers' downloads are
 flushed inside their time too. Checked first: every transfer gives the same
 bytes and every listing the same count of names."""
@@ -20,7 +22,7 @@ import sys
 import time
 from pathlib import Path
 
-from benchlib import Bench, Cmd, run, take_turns
+from benchlib import Bench, Cmd, repeats_for, run, series, take_turns
 
 SIZE_MIB = int(os.environ.get("ORV_BENCH_MIB", 512))
 FILES = int(os.environ.get("ORV_BENCH_FILES", 30_000))
@@ -28,6 +30,12 @@ USER = "orvtest"
 
 if os.geteuid() != 0:
     sys.exit("remote_transfer: needs root for the test servers")
+
+
+def repeated(*cmds):
+    """The commands each run n times in a row (a new process, sign-in
+    included, each time): gives f(n) for repeats_for."""
+    return lambda n: [Cmd(c.label, series([c.argv] * n), env=c.env) for c in cmds]
 
 
 def free_port():
@@ -132,15 +140,17 @@ use_localtime=NO
         client = b.bin("remote_client")
         S = f"sftp://{USER}@127.0.0.1:{sport}{data}"
         F = f"ftp://{USER}@127.0.0.1:{fport}"
-        sftp = ["sftp", "-q", "-b", "-", "-P", str(sport), "-i", str(work / "client_key"), "-o",
+        sftp_args = ["-P", str(sport), "-i", str(work / "client_key"), "-o",
                 "StrictHostKeyChecking=no", "-o", "UserKnownHostsFile=/dev/null", "-o", "BatchMode=yes",
                 f"{USER}@127.0.0.1"]
         curl = ["curl", "-sS", "--user", f"{USER}:{password}"]
 
-        def batch(name, command):
+        def sftp(name, command):
+            """sftp running `command` from a batch file (not stdin: a run may
+            start it several times)."""
             path = work / name
             path.write_text(command + "\n")
-            return path
+            return ["sftp", "-q", "-b", path] + sftp_args
 
         def synced(argv, file):
             return ["sh", "-c", '"$@" && sync "$0"', str(file)] + [str(a) for a in argv]
@@ -148,10 +158,10 @@ use_localtime=NO
         down, peer_down = local / "down.bin", local / "peer_down.bin"
         cases = [
             ("SFTP download", Cmd("ours", [client, "download", f"{S}/big.bin", down], env=env),
-             Cmd("sftp", synced(sftp, peer_down), stdin=batch("get", f"get {data}/big.bin {peer_down}")),
+             Cmd("sftp", synced(sftp("get", f"get {data}/big.bin {peer_down}"), peer_down)),
              (down, peer_down), data / "big.bin"),
             ("SFTP upload", Cmd("ours", [client, "upload", f"{S}/up.bin", local / "big.bin"], env=env),
-             Cmd("sftp", sftp, stdin=batch("put", f"put {local}/big.bin {data}/peer_up.bin")),
+             Cmd("sftp", sftp("put", f"put {local}/big.bin {data}/peer_up.bin")),
              (data / "up.bin", data / "peer_up.bin"), local / "big.bin"),
             ("FTP download", Cmd("ours", [client, "download", f"{F}/big.bin", down], env=env),
              Cmd("curl", synced(curl + ["-o", peer_down, f"ftp://127.0.0.1:{fport}/big.bin"], peer_down)),
@@ -165,8 +175,9 @@ use_localtime=NO
             peer.run()
             for out in outputs:
                 b.check(filecmp.cmp(out, source, shallow=False), f"{label}: {out.name} holds the same bytes")
-            t = take_turns([ours, peer])
-            b.figure(f"{label} {SIZE_MIB} MiB", t["ours"], t[peer.label], target=1.1,
+            n = repeats_for(repeated(ours, peer))
+            t = take_turns(repeated(ours, peer)(n))
+            b.figure(f"{label} {SIZE_MIB} MiB", t["ours"], t[peer.label], target=1.1, per=n,
                      note="target: at least 0.9× the peer's speed")
 
         # The names each side lists. sftp's batch mode echoes each command
@@ -181,7 +192,7 @@ use_localtime=NO
         want = {f"file_{i:05}.txt" for i in range(FILES)}
         listings = [
             ("SFTP listing", f"{S}/many",
-             Cmd("sftp ls -l", sftp, stdin=batch("ls", f"ls -l {data}/many")), sftp_names),
+             Cmd("sftp ls -l", sftp("ls", f"ls -l {data}/many")), sftp_names),
             ("FTP listing", f"{F}/many",
              Cmd("curl -l", curl + ["--list-only", f"ftp://127.0.0.1:{fport}/many/"]), curl_names),
         ]
@@ -191,8 +202,9 @@ use_localtime=NO
             b.check_equal(mine, want, f"{label}: every name listed, nothing else")
             b.check_equal(names(peer.output(work / "p")), want, f"{label}: the peer lists the same names")
             ours = Cmd("ours", [client, "list", address], env=env)
-            t = take_turns([ours, peer])
-            b.figure(f"{label}, {FILES:,} files", t["ours"], t[peer.label])
+            n = repeats_for(repeated(ours, peer))
+            t = take_turns(repeated(ours, peer)(n))
+            b.figure(f"{label}, {FILES:,} files", t["ours"], t[peer.label], per=n)
     finally:
         for s in servers:
             try:
