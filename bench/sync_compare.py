@@ -5,8 +5,10 @@ and resized files, files and folders on one side only) against
 first: the same files to copy and to delete (rsync lists every file of a
 folder that is on one side only, where the comparison has one row for the
 folder: those are folded into their folder; a file whose size changed but
-not its date is a conflict for the comparison, which rsync sends)."""
-from benchlib import Bench, Cmd, run, take_turns
+not its date is a conflict for the comparison, which rsync sends). Should one
+comparison be quicker than most of a second, a run compares several times (a
+new process each time), as many for both."""
+from benchlib import Bench, Cmd, repeats_for, run, series, take_turns
 
 COUNT = 100_000
 COPY_RIGHT, DELETE_RIGHT, CONFLICT = 1, 3, 4
@@ -44,5 +46,7 @@ with Bench("sync_compare") as b:
             f"{len(copy)} items to copy, {len(conflict)} conflicts, {len(delete)} to delete")
     b.check_equal(copy | conflict, fold(send), "the same items to copy (or decide) as rsync sends")
     b.check_equal(delete, fold(gone), "the same items to delete as rsync")
-    t = take_turns([ours, peer])
-    b.figure("2 × 100,000 entries", t["compare_for_sync"], t["rsync -an --delete"])
+    make = lambda n: [Cmd(c.label, series([c.argv] * n)) for c in (ours, peer)]
+    n = repeats_for(make)
+    t = take_turns(make(n))
+    b.figure("2 × 100,000 entries", t["compare_for_sync"], t["rsync -an --delete"], per=n)
