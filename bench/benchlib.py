@@ -292,6 +292,8 @@ class Bench:
         if per != 1 or peer_per != per:
             notes.append(f"{per} repeats a run" if peer_per == per or peer is None else
                          f"{per} repeats a run, {peer_per} of the peer's")
+        if latency:
+            notes.append("latency of one event")
         if short_runs:
             notes.append("runs under 0.5 s: " + ", ".join(short_runs))
         row["note"] = "; ".join(notes)
