@@ -5,6 +5,8 @@
 #include <QImageReader>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <stop_token>
@@ -139,7 +141,8 @@ class PreviewRows : public ui::RecordListModel<ui::RenamePreviewItem> {
 };
 
 // The preview's rows for the lines. A text that a line shares with the one
-// in its place before shares that line's string (the old names, mostly).
+// in its place before, or with the line above, shares that line's string
+// (the old names, mostly; the notes and names of clashes).
 std::vector<ui::RenamePreviewItem> preview_items(const std::vector<RenamePreviewLine>& lines,
                                                  const std::vector<RenamePreviewLine>& before = {},
                                                  const std::vector<ui::RenamePreviewItem>& before_rows = {}) {
@@ -148,6 +151,7 @@ std::vector<ui::RenamePreviewItem> preview_items(const std::vector<RenamePreview
   const size_t shared = std::min(before.size(), before_rows.size());
   auto text = [&](size_t i, const std::string RenamePreviewLine::*field, QString ui::RenamePreviewItem::*row) {
     if (i < shared && before[i].*field == lines[i].*field) return before_rows[i].*row;
+    if (i > 0 && lines[i - 1].*field == lines[i].*field) return rows[i - 1].*row;
     return qt_text(lines[i].*field);
   };
   for (size_t i = 0; i < lines.size(); ++i) {
@@ -198,68 +202,98 @@ void put_planned_preview(WindowState& w, PlannedRenamePreview planned, std::vect
 
 // Plans one window's rename previews on a worker thread, the newest first: a
 // preview asked for while another is planned stops that one, and one that
-// waits is replaced by a newer one. Only finished previews come back.
-class RenamePreviewWorker : public std::enable_shared_from_this<RenamePreviewWorker> {
+// waits is replaced by a newer one. Only finished previews come back. The
+// thread waits a while for the next key before it ends: a thread of its own
+// for every key would plan each in fresh memory (the first keys of a large
+// selection then took twice as long).
+class RenamePreviewWorker {
  public:
-  explicit RenamePreviewWorker(uint64_t window_key) : window_key_(window_key) {}
+  explicit RenamePreviewWorker(uint64_t window_key) : queue_(std::make_shared<Queue>(window_key)) {}
+  ~RenamePreviewWorker() { queue_->stop(); }
+  RenamePreviewWorker(const RenamePreviewWorker&) = delete;
+  RenamePreviewWorker& operator=(const RenamePreviewWorker&) = delete;
 
   // False when no thread could start for it (nothing is planned).
-  bool ask(RenamePreviewRequest request) {
-    std::lock_guard hold(lock_);
-    waiting_ = std::move(request);
-    planning_.request_stop();
-    if (running_) return true;
-    running_ = true;
-    if (start_worker([self = shared_from_this()] { self->run(); })) return true;
-    running_ = false;
-    waiting_.reset();
-    return false;
-  }
+  bool ask(RenamePreviewRequest request) { return queue_->ask(std::move(request)); }
 
-  // Nothing asked so far is wanted any more.
-  void stop() {
-    std::lock_guard hold(lock_);
-    waiting_.reset();
-    planning_.request_stop();
-  }
+  // Nothing asked so far is wanted any more; a waiting thread ends.
+  void stop() { queue_->stop(); }
 
  private:
-  void run() {
-    for (;;) {
-      RenamePreviewRequest request;
-      std::stop_token stop;
-      {
-        std::lock_guard hold(lock_);
-        if (!waiting_) {
-          running_ = false;
-          return;
-        }
-        request = std::move(*waiting_);
-        waiting_.reset();
-        planning_ = std::stop_source();
-        stop = planning_.get_token();
-      }
-      RenamePathProbe exists;
-      PlannedRenamePreview planned = plan_rename_preview(request, std::ref(exists), stop);
-      if (stop.stop_requested()) continue;
-      std::vector<ui::RenamePreviewItem> rows = preview_items(planned.lines, last_lines_, last_rows_);
-      last_lines_ = std::move(planned.lines);
-      planned.lines.clear();
-      last_rows_ = rows;
-      post_to_window(window_key_, [planned = std::move(planned), rows = std::move(rows)](WindowState& w) mutable {
-        put_planned_preview(w, std::move(planned), std::move(rows));
-      });
-    }
-  }
+  // How long the thread waits for another preview before it ends.
+  static constexpr std::chrono::seconds kIdle{2};
 
-  const uint64_t window_key_;
-  std::mutex lock_;
-  std::optional<RenamePreviewRequest> waiting_;
-  std::stop_source planning_;  // of the preview being planned
-  bool running_ = false;
-  // The last preview planned, whose texts the next one shares (the worker's own).
-  std::vector<RenamePreviewLine> last_lines_;
-  std::vector<ui::RenamePreviewItem> last_rows_;
+  class Queue : public std::enable_shared_from_this<Queue> {
+   public:
+    explicit Queue(uint64_t window_key) : window_key_(window_key) {}
+
+    bool ask(RenamePreviewRequest request) {
+      std::lock_guard hold(lock_);
+      waiting_ = std::move(request);
+      ending_ = false;
+      planning_.request_stop();
+      if (running_) {
+        wake_.notify_all();
+        return true;
+      }
+      running_ = true;
+      if (start_worker([self = shared_from_this()] { self->run(); })) return true;
+      running_ = false;
+      waiting_.reset();
+      return false;
+    }
+
+    void stop() {
+      std::lock_guard hold(lock_);
+      waiting_.reset();
+      ending_ = true;
+      planning_.request_stop();
+      wake_.notify_all();
+    }
+
+   private:
+    void run() {
+      for (;;) {
+        RenamePreviewRequest request;
+        std::stop_token stop;
+        {
+          std::unique_lock hold(lock_);
+          wake_.wait_for(hold, kIdle, [&] { return waiting_ || ending_; });
+          if (!waiting_) {
+            running_ = false;
+            return;
+          }
+          request = std::move(*waiting_);
+          waiting_.reset();
+          planning_ = std::stop_source();
+          stop = planning_.get_token();
+        }
+        RenamePathProbe exists;
+        PlannedRenamePreview planned = plan_rename_preview(request, std::ref(exists), stop);
+        if (stop.stop_requested()) continue;
+        std::vector<ui::RenamePreviewItem> rows = preview_items(planned.lines, last_lines_, last_rows_);
+        last_lines_ = std::move(planned.lines);
+        planned.lines.clear();
+        last_rows_ = rows;
+        post_to_window(window_key_, [planned = std::move(planned), rows = std::move(rows)](WindowState& w) mutable {
+          put_planned_preview(w, std::move(planned), std::move(rows));
+        });
+      }
+    }
+
+    const uint64_t window_key_;
+    std::mutex lock_;
+    std::condition_variable wake_;
+    std::optional<RenamePreviewRequest> waiting_;
+    bool ending_ = false;         // a thread with nothing to plan ends now
+    std::stop_source planning_;  // of the preview being planned
+    bool running_ = false;
+    // The last preview planned, whose texts the next one shares (the worker's own).
+    std::vector<RenamePreviewLine> last_lines_;
+    std::vector<ui::RenamePreviewItem> last_rows_;
+  };
+
+  std::shared_ptr<Queue> queue_;
 };
 
 namespace {
