@@ -8,26 +8,23 @@ both clocks end after a sync. The job's clock runs in its process from the
 moment it is queued (the fresh store it opens is not the copy's cost) to
 the end of its sync; cp's is the whole `cp -r` and `sync`. The shared disk's
 speed drifts between runs: the sides take turns, and each is judged by the
-median of its runs."""
-import os
-import shutil
-
-from benchlib import Cmd, take_turns
+median of its runs. Should one copy be quicker than most of a second, a run
+makes several, one after another, into new folders, as many for both."""
+from benchlib import into_folders, repeats_for, take_turns
 
 
 def copy_turns(b, source, turns=7):
-    """Gives the timings and the two copies of the last turn."""
-    def fresh(out):
-        def prepare():
-            shutil.rmtree(out, ignore_errors=True)
-            for old in b.work.glob("store.db*"):
-                old.unlink()
-            out.mkdir()
-            os.sync()
-        return prepare
-
+    """Gives the timings, the first copies of the last turn and how many
+    copies a run makes (the same for both: as many as make the quicker
+    side's run last most of a second, each into a new folder)."""
     by_job, by_cp = b.work / "by-job", b.work / "by-cp"
-    job = Cmd("copy job", [b.bin("jobs_run"), b.work / "store.db", "copy", source, by_job], prepare=fresh(by_job),
-              own_time=r"^synced ([0-9.]+)$")
-    cp = Cmd("cp -r", ["sh", "-c", 'cp -r "$0" "$1" && sync', source, by_cp], prepare=fresh(by_cp))
-    return take_turns([job, cp], turns=turns), by_job, by_cp
+
+    def commands(n):
+        # Each job opens a fresh store of its own, beside its folder.
+        job, _ = into_folders("copy job", lambda f: [b.bin("jobs_run"), f.with_suffix(".db"), "copy", source, f],
+                              by_job, n, own_time=r"^synced ([0-9.]+)$", own_sum=True)
+        cp, _ = into_folders("cp -r", lambda f: ["sh", "-c", 'cp -r "$0" "$1" && sync', source, f], by_cp, n)
+        return [job, cp]
+
+    n = repeats_for(commands)
+    return take_turns(commands(n), turns=turns), by_job / "r0", by_cp / "r0", n

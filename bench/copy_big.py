@@ -15,7 +15,7 @@ with Bench("copy_big") as b:
     with open(src / "big.bin", "wb") as f:
         for _ in range(32):
             f.write(os.urandom(64 << 20))
-    t, by_job, by_cp = copy_turns(b, src / "big.bin")
+    t, by_job, by_cp, n = copy_turns(b, src / "big.bin")
     b.check(filecmp.cmp(src / "big.bin", by_job / "big.bin", shallow=False), "the job's copy holds the same bytes")
     b.check(filecmp.cmp(src / "big.bin", by_cp / "big.bin", shallow=False), "cp's copy holds the same bytes")
-    b.figure("2 GiB file", t["copy job"], t["cp -r"], target=1.05)
+    b.figure("2 GiB file", t["copy job"], t["cp -r"], per=n, target=1.05)

@@ -17,8 +17,8 @@ with Bench("copy_small") as b:
         folder.mkdir(parents=True)
         for i in range(1000):
             (folder / f"f{i:04}.dat").write_bytes(block)
-    t, by_job, by_cp = copy_turns(b, src)
+    t, by_job, by_cp, n = copy_turns(b, src)
     want = tree_digest(src)
     b.check_equal(tree_digest(by_job / "src"), want, "the job's copy holds the same files")
     b.check_equal(tree_digest(by_cp / "src"), want, "cp's copy holds the same files")
-    b.figure("50,000 files of 4 KiB", t["copy job"], t["cp -r"], target=1.25)
+    b.figure("50,000 files of 4 KiB", t["copy job"], t["cp -r"], per=n, target=1.25)

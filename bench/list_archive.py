@@ -2,17 +2,18 @@
 """Listing the table of contents of a zip and of a tar.gz of 100,000 entries
 (1,000 folders of 100 files) as the program reads it, against
 `bsdtar -tvf`, with the peak memory of each beside it. Each run lists the
-archive three times, each time in a new process (a shell loop, for both).
+archive several times, each time in a new process (as many for both, at
+least three, and enough for the quicker side's run to last most of a
+second).
 Checked first: the same files with the same sizes."""
 import random
 
-from benchlib import Bench, Cmd, run, take_turns
-
-REPEATS = 3
+from benchlib import Bench, Cmd, repeats_for, run, take_turns
 
 
-def loop(argv):
-    return ["sh", "-c", f'for i in $(seq {REPEATS}); do "$@" >/dev/null || exit 1; done', "loop"] + [str(a) for a in argv]
+
+def loop(argv, n):
+    return ["sh", "-c", f'for i in $(seq {n}); do "$@" >/dev/null || exit 1; done', "loop"] + [str(a) for a in argv]
 
 
 with Bench("list_archive") as b:
@@ -41,7 +42,8 @@ with Bench("list_archive") as b:
                 theirs[fields[8].removeprefix("./")] = int(fields[4])
         b.check_equal(mine, sizes, f"{name}: every file with its size")
         b.check_equal(theirs, sizes, f"{name}: bsdtar lists the same")
-        ours = Cmd("list_archive", loop([b.bin("list_archive"), archive]))
-        peer = Cmd("bsdtar -tvf", loop(["bsdtar", "-tvf", archive]))
-        t = take_turns([ours, peer])
-        b.figure(f"{name[2:]} of 100,000 entries", t["list_archive"], t["bsdtar -tvf"], target=1.2, per=REPEATS)
+        commands = lambda n: [Cmd("list_archive", loop([b.bin("list_archive"), archive], n)),
+                              Cmd("bsdtar -tvf", loop(["bsdtar", "-tvf", archive], n))]
+        n = max(3, repeats_for(commands))
+        t = take_turns(commands(n))
+        b.figure(f"{name[2:]} of 100,000 entries", t["list_archive"], t["bsdtar -tvf"], target=1.2, per=n)
