@@ -48,13 +48,27 @@ constexpr size_t kProbesBeforeListing = 64;
 
 bool RenamePathProbe::operator()(std::string_view path) {
   if (core::is_server_address(path)) return rename_path_exists(path);
-  auto parent = core::parent_path(path);
-  if (!parent) return rename_path_exists(path);
-  auto it = folders_.find(*parent);
-  if (it == folders_.end()) it = folders_.emplace(*parent, Folder{}).first;
-  Folder& f = it->second;
+  // Most questions name the folder of the one before: a path whose text up to
+  // its last separator is the same, followed by a plain name, has its parent.
+  const size_t sep = path.find_last_of("\\/");
+  const std::string_view tail = sep == std::string_view::npos ? std::string_view() : path.substr(sep + 1);
+  const bool plain = !tail.empty() && tail != "." && tail != "..";
+  std::pair<const std::string, Folder>* folder = nullptr;
+  if (plain && last_folder_ && path.substr(0, sep + 1) == last_prefix_) {
+    folder = last_folder_;
+  } else {
+    auto parent = core::parent_path(path);
+    if (!parent) return rename_path_exists(path);
+    auto it = folders_.find(*parent);
+    if (it == folders_.end()) it = folders_.emplace(*parent, Folder{}).first;
+    folder = &*it;
+    last_folder_ = plain ? folder : nullptr;
+    if (plain) last_prefix_.assign(path.substr(0, sep + 1));
+  }
+  const std::string& parent = folder->first;
+  Folder& f = folder->second;
   if (!f.names && ++f.asked > kProbesBeforeListing) {
-    auto open = sys::open_listing_folder(*parent);
+    auto open = sys::open_listing_folder(parent);
     sys::Result<std::vector<sys::KindEntry>> listed =
         open ? sys::list_open_folder(*open) : sys::Result<std::vector<sys::KindEntry>>(std::unexpected(open.error()));
     if (listed) {

@@ -87,7 +87,9 @@ class RenamePathProbe {
     size_t asked = 0;
     std::optional<std::unordered_set<std::string>> names;  // once read
   };
-  std::map<std::string, Folder, std::less<>> folders_;
+  std::map<std::string, Folder, std::less<>> folders_;  // its nodes stay in place
+  std::string last_prefix_;                               // the last path up to its last separator
+  std::pair<const std::string, Folder>* last_folder_ = nullptr;  // that path's folder
 };
 
 }  // namespace orv::app

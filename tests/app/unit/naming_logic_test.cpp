@@ -275,6 +275,15 @@ TEST(RenameRows, PathProbeAnswersAsTheDisk) {
       EXPECT_EQ(probe(dir.win_path(other)), rename_path_exists(dir.win_path(other))) << other;
   }
   EXPECT_TRUE(probe(dir.win_path("dangling")));
+  // Questions that go back and forth between two folders, past the listing of both.
+  for (int i = 0; i < 80; ++i) dir.write("sub/s" + std::to_string(i));
+  for (int i = 0; i < 80; ++i) {
+    const std::string name = "s" + std::to_string(i);
+    EXPECT_TRUE(probe(dir.win_path("sub\\" + name))) << i;
+    EXPECT_FALSE(probe(dir.win_path(name))) << i;
+    EXPECT_TRUE(probe(dir.win_path("f" + std::to_string(i) + ".txt"))) << i;
+    EXPECT_FALSE(probe(dir.win_path("sub\\f" + std::to_string(i) + ".txt"))) << i;
+  }
 }
 
 // ---- The rename preview --------------------------------------------------------
