@@ -80,6 +80,8 @@ bool RenamePathProbe::operator()(std::string_view path) {
     }
   }
   if (!f.names) return rename_path_exists(path);
+  // A plain name after a backslash is the path's leaf as it stands.
+  if (plain && path[sep] == '\\') return f.names->contains(tail);
   return f.names->contains(core::path_leaf_name(path));
 }
 

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/filter_text.h"
 #include "core/rename.h"
 
 namespace orv::app {
@@ -85,7 +86,7 @@ class RenamePathProbe {
  private:
   struct Folder {
     size_t asked = 0;
-    std::optional<std::unordered_set<std::string>> names;  // once read
+    std::optional<std::unordered_set<std::string, core::TextHash, std::equal_to<>>> names;  // once read
   };
   std::map<std::string, Folder, std::less<>> folders_;  // its nodes stay in place
   std::string last_prefix_;                               // the last path up to its last separator
