@@ -11,7 +11,7 @@ import os
 import shutil
 from pathlib import Path
 
-from benchlib import Bench, Cmd, take_turns
+from benchlib import Bench, Cmd, repeats_for, series, take_turns
 
 COUNT = 50_000
 NAMES = [f"f{i:05}.dat" for i in range(COUNT)]
@@ -42,11 +42,31 @@ with Bench("move_delete") as b:
     t = take_turns([move, mv])
     b.figure(f"move {COUNT:,} files, same disk", t["move job"], t["mv -t"], target=1.2)
 
-    delete = Cmd("delete job", [b.bin("jobs_run"), store, "delete", ours_root / "src"],
-                 prepare=fresh(ours_root), own_time=r"^seconds ([0-9.]+)$")
-    rm = Cmd("rm -r", ["rm", "-r", peer_root / "src"], prepare=fresh(peer_root))
-    for root, cmd in ((ours_root, delete), (peer_root, rm)):
+    # One delete is shorter than most of a second here: a run deletes several folders of
+    # 50,000 files, one after another, each made before the clock starts.
+    def fresh_many(root, n):
+        def prepare():
+            shutil.rmtree(root, ignore_errors=True)
+            for i in range(n):
+                (root / f"src{i}").mkdir(parents=True)
+                for name in NAMES:
+                    (root / f"src{i}" / name).touch()
+            for old in b.work.glob("store.db*"):
+                old.unlink()
+            os.sync()
+        return prepare
+
+    def delete(n):
+        return Cmd("delete job", series([[b.bin("jobs_run"), store, "delete", ours_root / f"src{i}"] for i in range(n)]),
+                   prepare=fresh_many(ours_root, n), own_time=r"^seconds ([0-9.]+)$", own_sum=True)
+
+    def rm(n):
+        return Cmd("rm -r", series([["rm", "-r", peer_root / f"src{i}"] for i in range(n)]),
+                   prepare=fresh_many(peer_root, n))
+
+    for root, cmd in ((ours_root, delete(2)), (peer_root, rm(2))):
         cmd.run()
-        b.check(not (root / "src").exists(), f"{cmd.label}: the folder is gone")
-    t = take_turns([delete, rm])
-    b.figure(f"delete a folder of {COUNT:,} files", t["delete job"], t["rm -r"], target=1.2)
+        b.check(not any(root.iterdir()), f"{cmd.label}: the folders are gone")
+    n = repeats_for(lambda n: [delete(n), rm(n)])
+    t = take_turns([delete(n), rm(n)])
+    b.figure(f"delete a folder of {COUNT:,} files", t["delete job"], t["rm -r"], target=1.2, per=n)
