@@ -273,7 +273,7 @@ class Walk {
   // to write), nothing happened and the item is weighed as usual. Spares
   // reading both items' metadata for every item of a move. `seen` counts a
   // file's progress; anything else is counted where it arrived.
-  std::optional<CopyOutcome> rename_if_free(const std::string& source, const std::string& destination,
+  std::optional<CopyOutcome> rename_if_free(std::string& source, std::string& destination,
                                             const sys::KindSize* seen, const From& from) {
     if (!run_.is_move || !run_.options.only.empty() || run_.options.update == records::CopyUpdate::ExistingNewer)
       return std::nullopt;
@@ -294,7 +294,7 @@ class Walk {
       run_.progress.files_done += files;
       run_.progress.bytes_done += bytes;
     }
-    run_.created.emplace_back(source, destination);
+    run_.created.emplace_back(std::move(source), std::move(destination));  // the caller is done with them
     return CopyOutcome{Done{}};
   }
 
@@ -387,9 +387,9 @@ class Walk {
     run_.progress.set_current(core::path_leaf_name(source));
     std::string target = link.target;
     if (vfs::is_rooted_path(target) && run_.current && core::is_same_or_inside(target, run_.current->first)) {
-      std::string root = run_.current->first;
+      std::string root(run_.current->first);
       while (root.size() > 3 && root.back() == '\\') root.pop_back();
-      target = run_.current->second + target.substr(root.size());
+      target = std::string(run_.current->second) + target.substr(root.size());
     }
     // A link that replaces an item is made beside it and renamed over it.
     std::string made_at = destination;
@@ -426,7 +426,7 @@ class Walk {
 
 CopyOutcome copy_top_item(CopyRun& run, std::string_view source, std::string_view destination,
                           const ConflictHandler& handler, const sys::KindSize* seen, const TopRename* at) {
-  run.current = PathPair{std::string(source), std::string(destination)};
+  run.current.emplace(source, destination);
   CopyOutcome r = Walk(run, handler).item(source, destination, seen, at);
   run.current.reset();
   return r;

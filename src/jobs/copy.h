@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -43,7 +44,9 @@ struct CopyRun {
   std::vector<PathPair> denied;        // access denied: offered again as administrator
   std::vector<KeptSource> kept;        // moved, but the source stayed
   records::CopyOptions options;
-  std::optional<PathPair> current;     // (source root, destination root) of the top item in work
+  // (source root, destination root) of the top item in work: the caller's
+  // strings, valid while copy_top_item runs.
+  std::optional<std::pair<std::string_view, std::string_view>> current;
   JobControl& progress;
   uint64_t skipped = 0;
   uint64_t filtered = 0;

@@ -96,16 +96,17 @@ void log_created(JobContext& ctx, CopyMoveState& st, const CopyRun& run, bool al
   const bool whole = all && st.logged == 0;
   st.logged = n;
   ctx.write([&st, store = ctx.store, id = ctx.id, action = std::string(stored_job_kind(st.kind)),
-             pairs = std::move(pairs), whole] {
-    std::vector<store::FileLogEntry> rows;
-    rows.reserve(pairs.size());
+             pairs = std::move(pairs), whole]() mutable {
     std::string part = "[";
     for (size_t k = 0; k < pairs.size(); ++k) {
       if (k) part.push_back(',');
       records::append_json(part, pairs[k]);
-      rows.push_back({id, action, pairs[k].first, pairs[k].second, "ok", std::nullopt});
     }
     part.push_back(']');
+    // The rows take the pairs' strings: the undo items are written out above.
+    std::vector<store::FileLogEntry> rows;
+    rows.reserve(pairs.size());
+    for (auto& [from, to] : pairs) rows.push_back({id, action, std::move(from), std::move(to), "ok", std::nullopt});
     if (whole) {
       (void)store::store_add_file_log_rows(store, rows);
       st.undo_whole = "{\"pairs\":" + part + "}";
