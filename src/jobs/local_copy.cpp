@@ -414,6 +414,7 @@ JobOutcome run_local_copy_move(JobContext& ctx, JobKind kind, const std::vector<
   ctx.writer = &writer;
   if (auto refused = plan_copy_move(ctx, st, sources)) return std::move(*refused);
   CopyRun run(*ctx.control, options, st.move);
+  run.created.reserve(sources.size());  // at least one pair for each source that goes through
   copy_sources(ctx, st, run, sources);
   copy_denied_elevated(ctx, st, run);
   return finish_copy_move(ctx, st, run);
