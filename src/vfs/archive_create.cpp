@@ -98,14 +98,6 @@ sys::Expected<void, std::string> set_up_writer(archive* a, ArchiveKind kind, uin
         if (r && archive_write_set_passphrase(a, password->c_str()) != ARCHIVE_OK) r = std::unexpected(writer_error(a));
       }
       break;
-    case ArchiveKind::SevenZ:
-      archive_write_set_format_7zip(a);
-      if (level == 0) r = opt("7zip", "compression", "copy");
-      else {
-        r = opt("7zip", "compression", "lzma2");
-        if (r) r = opt("7zip", "compression-level", std::to_string(level == 1 ? 1 : level == 2 ? 6 : 9));
-      }
-      break;
     case ArchiveKind::Tar:
       archive_write_set_format_gnutar(a);
       break;
@@ -230,16 +222,16 @@ sys::Expected<uint64_t, std::string> create_archive(const std::vector<std::strin
     (void)sys::delete_file(lp);
     return std::unexpected(std::move(message));
   };
-  if (kind == ArchiveKind::SevenZ && password) {
+  if (kind == ArchiveKind::SevenZ) {
     std::vector<sevenz::SourceItem> sources7;
     for (const auto& item : *items) {
       std::string name = stored_name(item.archive_name, true);
       sources7.push_back({item.source, std::move(name), item.is_dir, item.size, item.modified});
     }
-    int preset = level == 0 ? -1 : level == 1 ? 1 : level == 2 ? 6 : 9;
-    auto r = sevenz::write_encrypted(*file, sources7, preset, *password, [&](const sevenz::SourceItem& i) {
-      return !on_file || on_file(core::path_leaf_name(i.source), i.size);
-    });
+    auto r = sevenz::write_archive(*file, sources7, level, password ? *password : std::string(),
+                                   [&](const sevenz::SourceItem& i) {
+                                     return !on_file || on_file(core::path_leaf_name(i.source), i.size);
+                                   });
     if (!r) return fail(r.error());
     if (auto c = file->close(); !c) {
       (void)sys::delete_file(lp);

@@ -6,11 +6,16 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <optional>
 #include <span>
 #include <stdexcept>
+#include <thread>
 
 #include "sys/expected.h"
 #include "sys/utf16.h"
@@ -904,25 +909,27 @@ sys::Expected<Archive, std::string> open_archive(sys::File& file, const std::str
 
 // ---- Writing ---------------------------------------------------------------
 
+// A folder of one coder (the method), or two: the method, then AES over it.
 void write_folder(Out& o, const std::vector<uint8_t>& method_id, const std::vector<uint8_t>& method_props,
-                  const std::vector<uint8_t>& aes_props) {
-  o.number(2);
+                  const std::vector<uint8_t>* aes_props) {
+  o.number(aes_props ? 2 : 1);
   o.byte(static_cast<uint8_t>(method_id.size() | (method_props.empty() ? 0 : 0x20)));
   o.bytes(method_id);
   if (!method_props.empty()) {
     o.number(method_props.size());
     o.bytes(method_props);
   }
+  if (!aes_props) return;
   o.byte(static_cast<uint8_t>(kIdAes.size() | 0x20));
   o.bytes(kIdAes);
-  o.number(aes_props.size());
-  o.bytes(aes_props);
+  o.number(aes_props->size());
+  o.bytes(*aes_props);
   o.number(0);  // the method's in stream takes
   o.number(1);  // the cipher's out stream
 }
 
 void write_streams(Out& o, uint64_t pack_pos, uint64_t pack_size, const std::vector<uint8_t>& method_id,
-                   const std::vector<uint8_t>& method_props, const std::vector<uint8_t>& aes_props,
+                   const std::vector<uint8_t>& method_props, const std::vector<uint8_t>* aes_props,
                    uint64_t data_size, uint64_t method_size, std::optional<uint32_t> crc) {
   o.byte(kPackInfo);
   o.number(pack_pos);
@@ -937,7 +944,7 @@ void write_streams(Out& o, uint64_t pack_pos, uint64_t pack_size, const std::vec
   write_folder(o, method_id, method_props, aes_props);
   o.byte(kCodersUnpackSize);
   o.number(data_size);
-  o.number(method_size);
+  if (aes_props) o.number(method_size);
   if (crc) {
     o.byte(kCRC);
     o.byte(1);
@@ -946,81 +953,199 @@ void write_streams(Out& o, uint64_t pack_pos, uint64_t pack_size, const std::vec
   o.byte(kEnd);
 }
 
-// Compresses (or passes on) and encrypts a stream of data into the file.
-class Packer {
+// Writes a packed stream into the file, through AES when there's a key.
+class Sink {
  public:
-  Packer(sys::File& out, int preset, const std::array<uint8_t, 32>& key, const std::array<uint8_t, 16>& iv)
-      : out_(out), aes_(key, iv, true), copy_(preset < 0) {
-    if (!copy_) {
-      lzma_lzma_preset(&opt_, static_cast<uint32_t>(preset));
-      lzma_filter f[2] = {{LZMA_FILTER_LZMA2, &opt_}, {LZMA_VLI_UNKNOWN, nullptr}};
-      ok_ = lzma_raw_encoder(&strm_, f) == LZMA_OK;
-      uint8_t p = 0;
-      lzma_properties_encode(&f[0], &p);
-      props_ = {p};
-    }
+  Sink(sys::File& out, const std::array<uint8_t, 32>* key, const std::array<uint8_t, 16>& iv) : out_(out) {
+    if (key) aes_ = std::make_unique<Aes>(*key, iv, true);
   }
-  ~Packer() { lzma_end(&strm_); }
-  const std::vector<uint8_t>& props() const { return props_; }
-  const std::vector<uint8_t>& method_id() const { return copy_ ? kIdCopy : kIdLzma2; }
-
   sys::Expected<void, std::string> put(const uint8_t* data, size_t n) {
-    if (!ok_) return Fail("the compressor couldn't start");
-    if (copy_) return cipher(data, n);
-    return code(data, n, LZMA_RUN);
+    method_size_ += n;
+    if (!aes_) {
+      if (auto w = out_.write_all(data, n); !w) return Fail(sys::io_error_text(w.error()));
+      packed_ += n;
+      return {};
+    }
+    pending_.insert(pending_.end(), data, data + n);
+    size_t whole = pending_.size() - pending_.size() % 16;
+    if (whole < kChunk) return {};
+    aes_->run(pending_.data(), whole);
+    if (auto w = out_.write_all(pending_.data(), whole); !w) return Fail(sys::io_error_text(w.error()));
+    packed_ += whole;
+    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(whole));
+    return {};
   }
   sys::Expected<void, std::string> finish() {
-    if (!copy_)
-      if (auto r = code(nullptr, 0, LZMA_FINISH); !r) return r;
-    if (pending_.size()) {
-      size_t pad = 16 - pending_.size() % 16;
-      if (pad != 16) pending_.insert(pending_.end(), pad, 0);
-      aes_.run(pending_.data(), pending_.size());
-      if (auto w = out_.write_all(pending_.data(), pending_.size()); !w) return Fail(sys::io_error_text(w.error()));
-      packed_ += pending_.size();
-      pending_.clear();
-    }
+    if (pending_.empty()) return {};
+    size_t pad = 16 - pending_.size() % 16;
+    if (pad != 16) pending_.insert(pending_.end(), pad, 0);
+    aes_->run(pending_.data(), pending_.size());
+    if (auto w = out_.write_all(pending_.data(), pending_.size()); !w) return Fail(sys::io_error_text(w.error()));
+    packed_ += pending_.size();
+    pending_.clear();
     return {};
   }
   uint64_t method_size() const { return method_size_; }
   uint64_t packed() const { return packed_; }
 
  private:
-  sys::Expected<void, std::string> code(const uint8_t* data, size_t n, lzma_action action) {
-    strm_.next_in = data;
-    strm_.avail_in = n;
-    for (;;) {
-      strm_.next_out = buf_.data();
-      strm_.avail_out = buf_.size();
-      lzma_ret r = lzma_code(&strm_, action);
-      if (r != LZMA_OK && r != LZMA_STREAM_END) return Fail("the compressor failed");
-      if (auto c = cipher(buf_.data(), buf_.size() - strm_.avail_out); !c) return c;
-      if (r == LZMA_STREAM_END) return {};
-      if (action == LZMA_RUN && strm_.avail_in == 0 && strm_.avail_out != 0) return {};
-    }
+  sys::File& out_;
+  std::unique_ptr<Aes> aes_;
+  std::vector<uint8_t> pending_;
+  uint64_t method_size_ = 0, packed_ = 0;
+};
+
+// How a level compresses: stored, or LZMA2 with these settings in
+// independent blocks of `block` bytes of input.
+struct Method {
+  bool copy = true;
+  lzma_options_lzma opt{};
+  size_t block = 0;
+  unsigned threads = 1;
+};
+
+constexpr uint64_t kMemoryBudget = 1ull << 30;  // for the encoders and their blocks together
+
+Method method_for(int level) {
+  Method m;
+  if (level <= 0) return m;
+  m.copy = false;
+  if (level == 1) {
+    // The fast level: a 256 KiB dictionary, the fast mode, hash chains of 4 bytes.
+    lzma_lzma_preset(&m.opt, 1);
+    m.opt.dict_size = 256u << 10;
+    m.opt.mode = LZMA_MODE_FAST;
+    m.opt.mf = LZMA_MF_HC4;
+    m.opt.nice_len = 32;
+    m.block = 2u << 20;
+  } else if (level == 2) {
+    lzma_lzma_preset(&m.opt, 6);  // 8 MiB dictionary
+    m.block = 32u << 20;
+  } else {
+    lzma_lzma_preset(&m.opt, 9);
+    m.opt.dict_size = 32u << 20;
+    m.block = 64u << 20;
   }
-  sys::Expected<void, std::string> cipher(const uint8_t* data, size_t n) {
-    method_size_ += n;
-    pending_.insert(pending_.end(), data, data + n);
-    size_t whole = pending_.size() - pending_.size() % 16;
-    if (whole < kChunk) return {};
-    aes_.run(pending_.data(), whole);
-    if (auto w = out_.write_all(pending_.data(), whole); !w) return Fail(sys::io_error_text(w.error()));
-    packed_ += whole;
-    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(whole));
+  lzma_filter f[2] = {{LZMA_FILTER_LZMA2, &m.opt}, {LZMA_VLI_UNKNOWN, nullptr}};
+  uint64_t each = lzma_raw_encoder_memusage(f) + 2 * uint64_t{m.block};
+  unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  m.threads = static_cast<unsigned>(std::clamp<uint64_t>(kMemoryBudget / each, 1, cores));
+  return m;
+}
+
+std::vector<uint8_t> lzma2_props(const lzma_options_lzma& opt) {
+  lzma_options_lzma o = opt;
+  lzma_filter f = {LZMA_FILTER_LZMA2, &o};
+  uint8_t p = 0;
+  lzma_properties_encode(&f, &p);
+  return {p};
+}
+
+// One block of input and its LZMA2 stream.
+struct Block {
+  std::vector<uint8_t> in, out;
+  bool last = false;
+  bool ok = false;
+  std::thread worker;
+};
+
+// Encodes a block on its own: a fresh encoder, so the stream starts with a
+// dictionary reset and doesn't need what went before. Gives up when `stop` is set.
+void encode(Block& b, const lzma_options_lzma& opt, const std::atomic<bool>& stop) {
+  lzma_options_lzma o = opt;
+  lzma_filter f[2] = {{LZMA_FILTER_LZMA2, &o}, {LZMA_VLI_UNKNOWN, nullptr}};
+  lzma_stream s = LZMA_STREAM_INIT;
+  if (lzma_raw_encoder(&s, f) != LZMA_OK) return;
+  b.out.resize(b.in.size() + b.in.size() / 32 + 4096);
+  s.next_out = b.out.data();
+  s.avail_out = b.out.size();
+  size_t fed = 0;
+  for (;;) {
+    if (stop.load(std::memory_order_relaxed)) break;
+    if (s.avail_in == 0 && fed < b.in.size()) {
+      size_t n = std::min<size_t>(1u << 20, b.in.size() - fed);
+      s.next_in = b.in.data() + fed;
+      s.avail_in = n;
+      fed += n;
+    }
+    if (s.avail_out == 0) {
+      size_t used = b.out.size();
+      b.out.resize(used + used / 2 + 4096);
+      s.next_out = b.out.data() + used;
+      s.avail_out = b.out.size() - used;
+    }
+    lzma_ret r = lzma_code(&s, fed == b.in.size() ? LZMA_FINISH : LZMA_RUN);
+    if (r == LZMA_STREAM_END) {
+      b.out.resize(s.total_out);
+      // Each block's stream ends with the end marker, a zero byte; all but
+      // the last block drop it, which joins them into one stream.
+      b.ok = !b.out.empty() && b.out.back() == 0;
+      if (b.ok && !b.last) b.out.pop_back();
+      break;
+    }
+    if (r != LZMA_OK) break;
+  }
+  lzma_end(&s);
+}
+
+// Compresses a stream in blocks, a few at a time on their own threads, and
+// puts their streams into the sink in order.
+class BlockPacker {
+ public:
+  BlockPacker(Sink& sink, const Method& m) : sink_(sink), opt_(m.opt), block_(m.block), threads_(m.threads) {}
+  ~BlockPacker() {
+    stop_ = true;
+    for (auto& b : blocks_)
+      if (b->worker.joinable()) b->worker.join();
+  }
+  sys::Expected<void, std::string> put(const uint8_t* data, size_t n) {
+    while (n > 0) {
+      if (cur_.capacity() < block_) cur_.reserve(block_);
+      size_t k = std::min(n, block_ - cur_.size());
+      cur_.insert(cur_.end(), data, data + k);
+      data += k;
+      n -= k;
+      if (cur_.size() == block_)
+        if (auto r = submit(false); !r) return r;
+    }
+    return {};
+  }
+  sys::Expected<void, std::string> finish() {
+    if (auto r = submit(true); !r) return r;
+    while (!blocks_.empty())
+      if (auto r = write_front(); !r) return r;
     return {};
   }
 
-  sys::File& out_;
-  Aes aes_;
-  bool copy_;
-  bool ok_ = true;
-  lzma_options_lzma opt_{};
-  lzma_stream strm_ = LZMA_STREAM_INIT;
-  std::vector<uint8_t> props_;
-  std::vector<uint8_t> buf_ = std::vector<uint8_t>(kChunk);
-  std::vector<uint8_t> pending_;
-  uint64_t method_size_ = 0, packed_ = 0;
+ private:
+  sys::Expected<void, std::string> submit(bool last) {
+    while (blocks_.size() >= threads_)
+      if (auto r = write_front(); !r) return r;
+    auto b = std::make_unique<Block>();
+    b->in = std::move(cur_);
+    cur_ = {};
+    b->last = last;
+    Block* p = b.get();
+    b->worker = std::thread([this, p] { encode(*p, opt_, stop_); });
+    blocks_.push_back(std::move(b));
+    return {};
+  }
+  sys::Expected<void, std::string> write_front() {
+    Block& b = *blocks_.front();
+    b.worker.join();
+    if (!b.ok) return Fail("the compressor failed");
+    auto r = sink_.put(b.out.data(), b.out.size());
+    blocks_.pop_front();
+    return r;
+  }
+
+  Sink& sink_;
+  lzma_options_lzma opt_;
+  size_t block_;
+  unsigned threads_;
+  std::atomic<bool> stop_{false};
+  std::vector<uint8_t> cur_;
+  std::deque<std::unique_ptr<Block>> blocks_;
 };
 
 std::vector<uint8_t> aes_props(const std::array<uint8_t, 16>& iv) {
@@ -1031,16 +1156,23 @@ std::vector<uint8_t> aes_props(const std::array<uint8_t, 16>& iv) {
 
 }  // namespace
 
-sys::Expected<void, std::string> write_encrypted(sys::File& out, const std::vector<SourceItem>& items, int preset,
-                                                 const std::string& password, const BeforeFile& before_file) {
+sys::Expected<void, std::string> write_archive(sys::File& out, const std::vector<SourceItem>& items, int level,
+                                               const std::string& password, const BeforeFile& before_file) {
+  bool encrypt = !password.empty();
   std::array<uint8_t, 16> iv{}, header_iv{};
-  if (RAND_bytes(iv.data(), 16) != 1 || RAND_bytes(header_iv.data(), 16) != 1) return Fail("no random numbers");
-  auto key = derive_key(password, {}, kCyclesPower);
+  std::array<uint8_t, 32> key{};
+  if (encrypt) {
+    if (RAND_bytes(iv.data(), 16) != 1 || RAND_bytes(header_iv.data(), 16) != 1) return Fail("no random numbers");
+    key = derive_key(password, {}, kCyclesPower);
+  }
   std::vector<uint8_t> zeros(32, 0);
   if (auto w = out.write_all(zeros.data(), zeros.size()); !w) return Fail(sys::io_error_text(w.error()));
 
   // The data of every file that has some, in one solid block.
-  Packer packer(out, preset, key, iv);
+  Method method = method_for(level);
+  Sink sink(out, encrypt ? &key : nullptr, iv);
+  std::optional<BlockPacker> packer;
+  if (!method.copy) packer.emplace(sink, method);
   std::vector<uint64_t> sizes;
   std::vector<uint32_t> crcs;
   std::vector<uint8_t> buf(kChunk);
@@ -1057,22 +1189,28 @@ sys::Expected<void, std::string> write_encrypted(sys::File& out, const std::vect
       if (!n) return Fail(item.source + ": " + sys::io_error_text(n.error()));
       if (*n == 0) return Fail(item.source + ": " + sys::io_error_text(sys::Error{sys::ERROR_HANDLE_EOF}));
       crc = crc32_of(buf.data(), *n, crc);
-      if (auto r = packer.put(buf.data(), *n); !r) return r;
+      auto r = packer ? packer->put(buf.data(), *n) : sink.put(buf.data(), *n);
+      if (!r) return r;
       left -= *n;
     }
     sizes.push_back(item.size);
     crcs.push_back(crc);
   }
-  if (auto r = packer.finish(); !r) return r;
+  if (packer && !sizes.empty())
+    if (auto r = packer->finish(); !r) return r;
+  packer.reset();
+  if (auto r = sink.finish(); !r) return r;
 
   Out h;
   h.byte(kHeader);
   if (!sizes.empty()) {
     uint64_t total = 0;
     for (auto s : sizes) total += s;
+    auto props = method.copy ? std::vector<uint8_t>{} : lzma2_props(method.opt);
+    auto aes = aes_props(iv);
     h.byte(kMainStreamsInfo);
-    write_streams(h, 0, packer.packed(), packer.method_id(), packer.props(), aes_props(iv), total,
-                  packer.method_size(), std::nullopt);
+    write_streams(h, 0, sink.packed(), method.copy ? kIdCopy : kIdLzma2, props, encrypt ? &aes : nullptr, total,
+                  sink.method_size(), std::nullopt);
     h.byte(kSubStreamsInfo);
     if (sizes.size() != 1) {
       h.byte(kNumUnpackStream);
@@ -1126,24 +1264,40 @@ sys::Expected<void, std::string> write_encrypted(sys::File& out, const std::vect
   h.number(2 + 4 * items.size());
   h.byte(1);
   h.byte(0);
-  for (const auto& item : items) h.u32(item.is_dir ? 0x10 : 0x20);
+  // Plain archives also carry the Unix modes (0755 folders, 0644 files) in the high half.
+  for (const auto& item : items) {
+    uint32_t attr = item.is_dir ? 0x10 : 0x20;
+    if (!encrypt) attr |= 0x8000u | ((item.is_dir ? 0040755u : 0100644u) << 16);
+    h.u32(attr);
+  }
   h.byte(kEnd);
   h.byte(kEnd);
 
-  // The header itself, compressed and encrypted after the data.
-  uint64_t data_packed = packer.packed();
-  Packer header_packer(out, 6, key, header_iv);
-  if (auto r = header_packer.put(h.b.data(), h.b.size()); !r) return r;
-  if (auto r = header_packer.finish(); !r) return r;
+  // The header itself, compressed (and encrypted with a password) after the data.
+  uint64_t data_packed = sink.packed();
+  Method header_method;
+  lzma_lzma_preset(&header_method.opt, 6);
+  header_method.opt.dict_size = std::max<uint32_t>(4096, std::min<uint32_t>(header_method.opt.dict_size,
+                                                                             static_cast<uint32_t>(h.b.size())));
+  Block hb;
+  hb.in = h.b;
+  hb.last = true;
+  std::atomic<bool> no_stop{false};
+  encode(hb, header_method.opt, no_stop);
+  if (!hb.ok) return Fail("the compressor failed");
+  Sink header_sink(out, encrypt ? &key : nullptr, header_iv);
+  if (auto r = header_sink.put(hb.out.data(), hb.out.size()); !r) return r;
+  if (auto r = header_sink.finish(); !r) return r;
   Out e;
   e.byte(kEncodedHeader);
-  write_streams(e, data_packed, header_packer.packed(), header_packer.method_id(), header_packer.props(),
-                aes_props(header_iv), h.b.size(), header_packer.method_size(), crc32_of(h.b.data(), h.b.size()));
+  auto header_aes = aes_props(header_iv);
+  write_streams(e, data_packed, header_sink.packed(), kIdLzma2, lzma2_props(header_method.opt),
+                encrypt ? &header_aes : nullptr, h.b.size(), header_sink.method_size(), crc32_of(h.b.data(), h.b.size()));
   e.byte(kEnd);
   if (auto w = out.write_all(e.b.data(), e.b.size()); !w) return Fail(sys::io_error_text(w.error()));
 
   Out start;
-  start.u64(data_packed + header_packer.packed());
+  start.u64(data_packed + header_sink.packed());
   start.u64(e.b.size());
   start.u32(crc32_of(e.b.data(), e.b.size()));
   Out sig;

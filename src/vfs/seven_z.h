@@ -1,6 +1,6 @@
-// 7z archives with AES-256 encryption, which the general archive reader
-// can't handle: writing them (LZMA2 or stored data, encrypted names) and
-// reading them (AES over LZMA, LZMA2 or stored data, with either x86 filter).
+// 7z archives: writing them (LZMA2 or stored data, with or without AES-256
+// and encrypted names), and reading those with AES-256 encryption, which the
+// general archive reader can't handle (AES over LZMA, LZMA2 or stored data, with either x86 filter).
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -27,11 +27,13 @@ struct SourceItem {
 // Called before each file's data is read; false stops with "Cancelled".
 using BeforeFile = std::function<bool(const SourceItem&)>;
 
-// Writes a whole archive into `out`: one solid block, LZMA2 at `preset` (or
-// stored data when `preset` is negative), encrypted with `password`, names
-// encrypted too. Failures are texts.
-sys::Expected<void, std::string> write_encrypted(sys::File& out, const std::vector<SourceItem>& items, int preset,
-                                                 const std::string& password, const BeforeFile& before_file);
+// Writes a whole archive into `out`: the files' data in one solid block,
+// stored (level 0) or LZMA2 (levels 1 fast, 2 normal, 3 best) encoded in
+// independent pieces on several threads. With a password, the data and the
+// names are encrypted. Failures are texts ("Cancelled" when `before_file`
+// says stop).
+sys::Expected<void, std::string> write_archive(sys::File& out, const std::vector<SourceItem>& items, int level,
+                                               const std::string& password, const BeforeFile& before_file);
 
 struct FileEntry {
   std::string name;

@@ -102,6 +102,57 @@ TEST(Create, EachKindAndLevelIsReadByOtherTools) {
   EXPECT_NE(modes.find("-rw-r--r--"), std::string::npos);
 }
 
+// 7z data goes in independent pieces encoded side by side and joined into
+// one stream: other tools and our reader give back every byte.
+TEST(Create, SevenZOfManyPiecesReadsBackEverywhere) {
+  test::TempDir dir;
+  // Text and random bytes over several pieces of the fast level, an empty
+  // file, an empty folder, names beyond ASCII.
+  ASSERT_TRUE(python(dir.host(),
+                     "import os, random\n"
+                     "os.makedirs('src/\u00fcn\u00ef/leer')\n"
+                     "r = random.Random(7)\n"
+                     "words = [''.join(r.choice('abcdefghij ') for _ in range(r.randint(1, 12))) for _ in range(500)]\n"
+                     "t = ' '.join(r.choice(words) for _ in range(1200000)).encode()\n"
+                     "open('src/big.bin', 'wb').write(t[:4000000] + os.urandom(3000000) + t[4000000:6500000])\n"
+                     "open('src/\u00fcn\u00ef/noise.bin', 'wb').write(os.urandom(300000))\n"
+                     "open('src/\u00fcn\u00ef/t\u00e9xt.txt', 'wb').write(t[:100000])\n"
+                     "open('src/\u00fcn\u00ef/empty', 'wb').close()\n"));
+  std::string pw = "pw";
+  struct Case {
+    std::string name;
+    uint8_t level;
+    const std::string* password;
+    std::string method;  // what 7zz lists
+  };
+  std::vector<Case> cases = {{"l0.7z", 0, nullptr, "Copy"},      {"l1.7z", 1, nullptr, "LZMA2:18"},
+                             {"l2.7z", 2, nullptr, "LZMA2:23"},  {"l3.7z", 3, nullptr, "LZMA2:25"},
+                             {"p1.7z", 1, &pw, "LZMA2:18 7zAES"}};
+  for (const auto& c : cases) {
+    auto n = create_archive({dir.win_path("src")}, dir.win_path(c.name), ArchiveKind::SevenZ, c.level, c.password, {});
+    ASSERT_TRUE(n) << c.name << ": " << n.error();
+    EXPECT_EQ(*n, 4u) << c.name;
+    std::string p = c.password ? " -p" + *c.password : "";
+    std::string out = "x-" + c.name, ours = "o-" + c.name;
+    EXPECT_TRUE(sh(dir.host(), "7zz t" + p + " " + c.name + " >/dev/null")) << c.name;
+    EXPECT_TRUE(sh(dir.host(), "7zz l -slt" + p + " " + c.name + " | grep -qx 'Method = " + c.method + "'")) << c.name;
+    EXPECT_TRUE(sh(dir.host(), "7zz x -o" + out + p + " " + c.name + " >/dev/null && diff -r src " + out + "/src"))
+        << c.name;
+    if (c.password) remember_archive_password(dir.win_path(c.name), *c.password);
+    auto r = extract_archive_items(dir.win_path(c.name), {}, dir.win_path(ours), {});
+    ASSERT_TRUE(r) << c.name;
+    EXPECT_TRUE(sh(dir.host(), "diff -r src " + ours + "/src")) << c.name;
+  }
+
+  // Stopped while pieces are being encoded: no half archive is left.
+  int files = 0;
+  auto stop = create_archive({dir.win_path("src")}, dir.win_path("stop.7z"), ArchiveKind::SevenZ, 1, nullptr,
+                             [&](std::string_view, uint64_t) { return ++files < 3; });
+  ASSERT_FALSE(stop);
+  EXPECT_EQ(stop.error(), "Cancelled");
+  EXPECT_FALSE(fs::exists(dir.host_path("stop.7z")));
+}
+
 // An archive to make and a shell test of it.
 struct KindCase {
   std::string name;

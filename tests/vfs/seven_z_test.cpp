@@ -17,7 +17,7 @@
 namespace orv::vfs::sevenz {
 namespace {
 
-std::string write_sample(const test::TempDir& dir, const std::string& name, int preset) {
+std::string write_sample(const test::TempDir& dir, const std::string& name, int level) {
   dir.write("a.txt", "alpha");
   dir.write("b.bin", std::string(70000, 'b'));
   std::vector<SourceItem> items = {{"", "d", true, 0, 0},
@@ -26,16 +26,16 @@ std::string write_sample(const test::TempDir& dir, const std::string& name, int 
                                    {"", "empty", false, 0, 0}};
   auto out = sys::create_file(dir.win_path(name), sys::CreateMode::CreateNew);
   EXPECT_TRUE(out);
-  auto r = write_encrypted(*out, items, preset, "pw", {});
+  auto r = write_archive(*out, items, level, "pw", {});
   EXPECT_TRUE(r) << (r ? "" : r.error());
   return dir.host_path(name);
 }
 
 TEST(SevenZ, RoundTripAndWrongPassword) {
   test::TempDir dir;
-  for (int preset : {-1, 1}) {
-    std::string name = "s" + std::to_string(preset + 1) + ".7z";
-    write_sample(dir, name, preset);
+  for (int level : {0, 1}) {
+    std::string name = "s" + std::to_string(level) + ".7z";
+    write_sample(dir, name, level);
     auto f = sys::open_file(dir.win_path(name));
     auto l = read_listing(*f, "pw");
     ASSERT_TRUE(l) << l.error();
@@ -67,7 +67,7 @@ TEST(SevenZ, RoundTripAndWrongPassword) {
 
 TEST(SevenZ, DamagedArchivesFailCleanly) {
   test::TempDir dir;
-  std::string host = write_sample(dir, "s.7z", 6);
+  std::string host = write_sample(dir, "s.7z", 2);
   std::string good = test::read_file(host);
   std::vector<std::string> variants;
   for (size_t cut : {size_t{0}, size_t{10}, size_t{32}, size_t{40}, good.size() / 2, good.size() - 1})
