@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstring>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -1049,43 +1051,109 @@ struct Block {
   std::thread worker;
 };
 
-// Encodes a block on its own: a fresh encoder, so the stream starts with a
-// dictionary reset and doesn't need what went before. Gives up when `stop` is set.
-void encode(Block& b, const lzma_options_lzma& opt, const std::atomic<bool>& stop) {
+// LZMA2's largest chunk of stored bytes.
+constexpr size_t kPiece = 64 * 1024;
+
+// Whether a piece of a block won't compress: its bytes spread nearly evenly
+// and hardly any 4 of them met within the dictionary before. `seen` holds
+// where in the block each hash of 4 bytes was last met, over such pieces.
+bool incompressible(const std::vector<uint8_t>& in, size_t from, size_t n, size_t dict, std::vector<uint32_t>& seen) {
+  std::array<uint32_t, 256> counts{};
+  for (size_t i = from; i < from + n; ++i) ++counts[in[i]];
+  double bits = 0;
+  for (uint32_t c : counts)
+    if (c) {
+      double p = static_cast<double>(c) / static_cast<double>(n);
+      bits -= p * std::log2(p);
+    }
+  if (bits < 7.9) return false;
+  size_t matched = 0;
+  for (size_t i = from; i + 4 <= from + n; ++i) {
+    uint32_t v;
+    std::memcpy(&v, in.data() + i, 4);
+    uint32_t k = (v * 2654435761u) >> 16;
+    uint32_t prev = seen[k];
+    if (prev != UINT32_MAX && i - prev <= dict && std::memcmp(in.data() + prev, in.data() + i, 4) == 0) ++matched;
+    seen[k] = static_cast<uint32_t>(i);
+  }
+  return matched < n / 128;
+}
+
+// Appends the LZMA2 stream of n bytes from a fresh encoder, without its end
+// marker (a zero byte): it starts with a dictionary reset, so it follows
+// anything. False when the encoder fails or `stop` is set.
+bool encode_run(const uint8_t* data, size_t n, const lzma_options_lzma& opt, const std::atomic<bool>& stop,
+                std::vector<uint8_t>& out) {
   lzma_options_lzma o = opt;
   lzma_filter f[2] = {{LZMA_FILTER_LZMA2, &o}, {LZMA_VLI_UNKNOWN, nullptr}};
   lzma_stream s = LZMA_STREAM_INIT;
-  if (lzma_raw_encoder(&s, f) != LZMA_OK) return;
-  b.out.resize(b.in.size() + b.in.size() / 32 + 4096);
-  s.next_out = b.out.data();
-  s.avail_out = b.out.size();
+  if (lzma_raw_encoder(&s, f) != LZMA_OK) return false;
+  size_t base = out.size();
+  out.resize(base + n + n / 32 + 4096);
+  s.next_out = out.data() + base;
+  s.avail_out = out.size() - base;
   size_t fed = 0;
+  bool ok = false;
   for (;;) {
     if (stop.load(std::memory_order_relaxed)) break;
-    if (s.avail_in == 0 && fed < b.in.size()) {
-      size_t n = std::min<size_t>(1u << 20, b.in.size() - fed);
-      s.next_in = b.in.data() + fed;
-      s.avail_in = n;
-      fed += n;
+    if (s.avail_in == 0 && fed < n) {
+      size_t k = std::min<size_t>(1u << 20, n - fed);
+      s.next_in = data + fed;
+      s.avail_in = k;
+      fed += k;
     }
     if (s.avail_out == 0) {
-      size_t used = b.out.size();
-      b.out.resize(used + used / 2 + 4096);
-      s.next_out = b.out.data() + used;
-      s.avail_out = b.out.size() - used;
+      size_t used = out.size();
+      out.resize(used + used / 2 + 4096);
+      s.next_out = out.data() + used;
+      s.avail_out = out.size() - used;
     }
-    lzma_ret r = lzma_code(&s, fed == b.in.size() ? LZMA_FINISH : LZMA_RUN);
+    lzma_ret r = lzma_code(&s, fed == n ? LZMA_FINISH : LZMA_RUN);
     if (r == LZMA_STREAM_END) {
-      b.out.resize(s.total_out);
-      // Each block's stream ends with the end marker, a zero byte; all but
-      // the last block drop it, which joins them into one stream.
-      b.ok = !b.out.empty() && b.out.back() == 0;
-      if (b.ok && !b.last) b.out.pop_back();
+      out.resize(base + s.total_out);
+      ok = out.size() > base && out.back() == 0;
+      if (ok) out.pop_back();
       break;
     }
     if (r != LZMA_OK) break;
   }
   lzma_end(&s);
+  if (!ok) out.resize(base);
+  return ok;
+}
+
+// Encodes a block on its own, so that it needs nothing that went before:
+// pieces that won't compress go in as stored chunks (each resets the
+// dictionary), the runs between them through fresh encoders. The blocks'
+// streams join into one; the last block's ends with the end marker.
+void encode(Block& b, const lzma_options_lzma& opt, const std::atomic<bool>& stop) {
+  size_t dict = std::min<size_t>(opt.dict_size, b.in.size());
+  std::vector<uint32_t> seen(size_t{1} << 16, UINT32_MAX);
+  std::vector<bool> stored;
+  for (size_t pos = 0; pos < b.in.size(); pos += kPiece)
+    stored.push_back(incompressible(b.in, pos, std::min(kPiece, b.in.size() - pos), dict, seen));
+  b.out.clear();
+  b.out.reserve(b.in.size() + b.in.size() / 32 + 4096);
+  for (size_t i = 0; i < stored.size();) {
+    size_t pos = i * kPiece;
+    if (stored[i]) {
+      size_t n = std::min(kPiece, b.in.size() - pos);
+      b.out.push_back(0x01);
+      b.out.push_back(static_cast<uint8_t>((n - 1) >> 8));
+      b.out.push_back(static_cast<uint8_t>(n - 1));
+      b.out.insert(b.out.end(), b.in.begin() + static_cast<std::ptrdiff_t>(pos),
+                   b.in.begin() + static_cast<std::ptrdiff_t>(pos + n));
+      ++i;
+      continue;
+    }
+    size_t j = i;
+    while (j < stored.size() && !stored[j]) ++j;
+    size_t end = std::min(j * kPiece, b.in.size());
+    if (!encode_run(b.in.data() + pos, end - pos, opt, stop, b.out)) return;
+    i = j;
+  }
+  if (b.last) b.out.push_back(0x00);
+  b.ok = true;
 }
 
 // Compresses a stream in blocks, a few at a time on their own threads, and
