@@ -17,6 +17,7 @@
 #include <optional>
 #include <span>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
 
 #include "sys/expected.h"
@@ -1194,13 +1195,17 @@ class BlockPacker {
     cur_ = {};
     b->last = last;
     Block* p = b.get();
-    b->worker = std::thread([this, p] { encode(*p, opt_, stop_); });
+    try {
+      b->worker = std::thread([this, p] { encode(*p, opt_, stop_); });
+    } catch (const std::system_error&) {
+      encode(*p, opt_, stop_);  // no thread to be had: this one does the work
+    }
     blocks_.push_back(std::move(b));
     return {};
   }
   sys::Expected<void, std::string> write_front() {
     Block& b = *blocks_.front();
-    b.worker.join();
+    if (b.worker.joinable()) b.worker.join();
     if (!b.ok) return Fail("the compressor failed");
     auto r = sink_.put(b.out.data(), b.out.size());
     blocks_.pop_front();
