@@ -8,8 +8,10 @@
 #include <QImageWriter>
 #include <QThread>
 #include <QTimer>
+#include <chrono>
 #include <cstdio>
 #include <map>
+#include <optional>
 
 namespace orv::app {
 namespace {
@@ -18,6 +20,31 @@ std::map<std::string, DemoScene, std::less<>>& scenes() {
   static std::map<std::string, DemoScene, std::less<>> table;
   return table;
 }
+
+std::map<std::string, DemoBusy, std::less<>>& waits() {
+  static std::map<std::string, DemoBusy, std::less<>> table;
+  return table;
+}
+
+// The scene asked for with --demo, and whether it has run yet.
+struct DemoRun {
+  std::string name;
+  bool ran = false;
+};
+std::optional<DemoRun>& demo_run() {
+  static std::optional<DemoRun> run;
+  return run;
+}
+
+bool demo_still_working(WindowState& window) {
+  const auto& run = demo_run();
+  if (!run) return false;
+  if (!run->ran) return true;
+  auto it = waits().find(run->name);
+  return it != waits().end() && it->second(window);
+}
+
+constexpr auto kLongestDemoWait = std::chrono::seconds(60);
 
 void say(const std::string& line) {
   std::fprintf(stderr, "%s\n", line.c_str());
@@ -28,6 +55,11 @@ void say(const std::string& line) {
 
 void take_snapshot(const WindowWeak& weak, const std::string& path) {
   WindowRef window = weak.lock();
+  static const auto first_try = std::chrono::steady_clock::now();
+  if (window && demo_still_working(*window) && std::chrono::steady_clock::now() - first_try < kLongestDemoWait) {
+    QTimer::singleShot(250, [weak, path] { take_snapshot(weak, path); });
+    return;
+  }
   if (window && window->view && window->view->thread() == QThread::currentThread()) {
     const QImage picture = window->view->grabWindow();
     if (picture.isNull()) {
@@ -50,6 +82,7 @@ void take_snapshot(const WindowWeak& weak, const std::string& path) {
 }
 
 void schedule_demo(const WindowWeak& window, const std::string& name) {
+  if (!demo_run() || demo_run()->name != name) demo_run() = DemoRun{name};
   QTimer::singleShot(300, [window, name] { run_demo_step(window, name); });
 }
 
@@ -61,8 +94,11 @@ void run_demo_step(const WindowWeak& weak, const std::string& name) {
     return;
   }
   if (auto it = scenes().find(name); it != scenes().end()) it->second(*window);
+  if (demo_run() && demo_run()->name == name) demo_run()->ran = true;
   refresh_pane(*window, window->active_display);
 }
+
+void add_demo_wait(std::string_view name, DemoBusy busy) { waits().insert_or_assign(std::string(name), std::move(busy)); }
 
 void add_demo_scene(std::string_view name, DemoScene scene) { scenes().insert_or_assign(std::string(name), std::move(scene)); }
 

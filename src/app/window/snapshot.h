@@ -23,5 +23,10 @@ void run_demo_step(const WindowWeak& window, const std::string& name);
 // A scene of --demo, added by the feature it shows.
 using DemoScene = std::function<void(WindowState&)>;
 void add_demo_scene(std::string_view name, DemoScene scene);
+// Whether a scene is still at work (a comparison, a search): the snapshot
+// waits for it, a minute at most, so that a slow machine pictures the scene
+// finished rather than half way.
+using DemoBusy = std::function<bool(WindowState&)>;
+void add_demo_wait(std::string_view name, DemoBusy busy);
 
 }  // namespace orv::app

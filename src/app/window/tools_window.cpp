@@ -362,6 +362,14 @@ void add_tool_demo_scenes() {
       c->start_sync_compare();
     }
   });
+  // The comparison (and the search) run on workers: the picture waits for their end.
+  const auto sync_busy = [](WindowState& w) {
+    return ui::SharedGlobals::of(w.engine.get())->tools_state()->sync_comparing();
+  };
+  add_demo_wait("sync", sync_busy);
+  add_demo_wait("find", [](WindowState& w) {
+    return ui::SharedGlobals::of(w.engine.get())->tools_state()->find_running();
+  });
   add_demo_scene("sync-run", [](WindowState& w) {
     auto c = controller_of(w);
     if (!c) return;
