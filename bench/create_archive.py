@@ -3,14 +3,13 @@
 media, text documents, many small files: about 11,000 files) as an archive
 job does, against `bsdtar -a -cf` (zip, deflate level 6: our "normal") and
 `7zz a` (LZMA2 level 1: our "fast"; 7zz as it runs by default, on every
-core, and on one thread as ours runs). Each side starts with its previous
+core as ours does; 7zz on one thread is shown beside it, without a target). Each side starts with its previous
 archive removed and every disk flushed, off the clock. Checked first: each
 archive of ours, unpacked by the peer's tool, gives back the tree; for the
 7z, the method, dictionary and blocks each side wrote are printed from 7zz's
 listing, so that "the same level" can be seen. The 7z turns skip the
 harness's untimed first run: each side has just run once untimed (ours for
-its check, the peers for their listing), and one of our 7z runs takes
-minutes."""
+its check, the peers for their listing)."""
 import os
 import random
 import shutil
@@ -91,4 +90,5 @@ with Bench("create_archive") as b:
                 f"{cmd.label} and ours both write LZMA2")
     t = take_turns([ours, peer, peer1], warm=False)
     b.figure("7z of 1 GiB, fast (LZMA2 1)", t["create_archive"], t["7zz a"], target=1.2)
-    b.figure("7z of 1 GiB, fast, against one thread", t["create_archive"], t["7zz a -mmt1"], target=1.2)
+    b.figure("7z of 1 GiB, fast, against 7zz on one thread", t["create_archive"], t["7zz a -mmt1"],
+             note="ours on every core")
