@@ -3,7 +3,7 @@
 media, text documents, many small files: about 11,000 files) as an archive
 job does, against `bsdtar -a -cf` (zip, deflate level 6: our "normal") and
 `7zz a` (LZMA2 level 1: our "fast"; 7zz as it runs by default, on every
-core as ours does; 7zz on one thread is shown beside it, without a target). Each side starts with its previous
+core as ours does). Each side starts with its previous
 archive removed and every disk flushed, off the clock. Checked first: each
 archive of ours, unpacked by the peer's tool, gives back the tree; for the
 7z, the method, dictionary and blocks each side wrote are printed from 7zz's
@@ -69,7 +69,6 @@ with Bench("create_archive") as b:
     ours_7z, peer_7z = b.work / "ours.7z", b.work / "peer.7z"
     ours = Cmd("create_archive", [b.bin("create_archive"), "7z", 1, ours_7z, tree], prepare=fresh(ours_7z))
     peer = Cmd("7zz a", ["7zz", "a", "-mx1", "-bd", peer_7z, tree], prepare=fresh(peer_7z))
-    peer1 = Cmd("7zz a -mmt1", ["7zz", "a", "-mx1", "-mmt1", "-bd", peer_7z, tree], prepare=fresh(peer_7z))
     def methods(cmd, archive):
         """What 7zz lists of an archive the command just wrote: its methods
         (with the dictionary size as a power of two) and its blocks."""
@@ -85,10 +84,7 @@ with Bench("create_archive") as b:
     ours_methods = methods(ours, ours_7z)
     b.check_equal(gives_back(ours_7z, lambda a, o: ["7zz", "x", "-bd", f"-o{o}", a]), want,
                   "our 7z, unpacked by 7zz, gives back the tree")
-    for cmd in (peer, peer1):
-        b.check(all(m.startswith("LZMA2") for m in methods(cmd, peer_7z) + ours_methods),
-                f"{cmd.label} and ours both write LZMA2")
-    t = take_turns([ours, peer, peer1], warm=False)
+    b.check(all(m.startswith("LZMA2") for m in methods(peer, peer_7z) + ours_methods),
+            f"{peer.label} and ours both write LZMA2")
+    t = take_turns([ours, peer], warm=False)
     b.figure("7z of 1 GiB, fast (LZMA2 1)", t["create_archive"], t["7zz a"], target=1.2)
-    b.figure("7z of 1 GiB, fast, against 7zz on one thread", t["create_archive"], t["7zz a -mmt1"],
-             note="ours on every core")
