@@ -88,6 +88,19 @@ Result<std::vector<std::string>> children(int dir, const std::string& shown) {
   return out;
 }
 
+// Hands `step` each item of the open folder `src` with the same name in the
+// open folder `dst`, both as names in those descriptors; stops at the first
+// failure. `from` and `to` are the two folders, for the shown paths.
+Status each_child(int src, int dst, At from, At to, Status (*step)(At, At)) {
+  auto names = children(src, from.shown);
+  if (!names) return std::unexpected(names.error());
+  for (const auto& n : *names) {
+    std::string a = join(from.shown, n), b = join(to.shown, n);
+    if (auto r = step({src, n, a}, {dst, n, b}); !r) return r;
+  }
+  return {};
+}
+
 // A fresh name beside `name` for writing its replacement.
 std::string temp_name(const std::string& name) {
   return host_temp_name(name, "tree");
@@ -126,12 +139,7 @@ Status copy_at(At from, At to) {
     if (!target_exists && ::mkdirat(to.dir, to.name.c_str(), 0700) != 0) return std::unexpected(last_error(to.shown));
     Fd dstd = open_folder_at(to.dir, to.name);
     if (!dstd) return std::unexpected(last_error(to.shown));
-    auto names = children(src.fd, from.shown);
-    if (!names) return std::unexpected(names.error());
-    for (const auto& n : *names) {
-      std::string a = join(from.shown, n), b = join(to.shown, n);
-      if (auto r = copy_at({src.fd, n, a}, {dstd.fd, n, b}); !r) return r;
-    }
+    if (auto r = each_child(src.fd, dstd.fd, from, to, copy_at); !r) return r;
     ::fchmod(dstd.fd, st.st_mode & 07777);
     struct timespec times[2] = {st.st_atim, st.st_mtim};
     ::futimens(dstd.fd, times);
@@ -195,12 +203,7 @@ Status move_at(At from, At to) {
     if (!src) return std::unexpected(last_error(from.shown));
     Fd dstd = open_folder_at(to.dir, to.name);
     if (!dstd) return std::unexpected(last_error(to.shown));
-    auto names = children(src.fd, from.shown);
-    if (!names) return std::unexpected(names.error());
-    for (const auto& n : *names) {
-      std::string a = join(from.shown, n), b = join(to.shown, n);
-      if (auto r = move_at({src.fd, n, a}, {dstd.fd, n, b}); !r) return r;
-    }
+    if (auto r = each_child(src.fd, dstd.fd, from, to, move_at); !r) return r;
     if (::unlinkat(from.dir, from.name.c_str(), AT_REMOVEDIR) != 0) return std::unexpected(last_error(from.shown));
     return {};
   }
