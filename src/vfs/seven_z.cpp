@@ -1090,9 +1090,17 @@ bool encode_run(const uint8_t* data, size_t n, const lzma_options_lzma& opt, con
   lzma_stream s = LZMA_STREAM_INIT;
   if (lzma_raw_encoder(&s, f) != LZMA_OK) return false;
   size_t base = out.size();
-  out.resize(base + n + n / 32 + 4096);
-  s.next_out = out.data() + base;
-  s.avail_out = out.size() - base;
+  // The encoder writes into a scratch buffer that is never cleared (only the
+  // bytes it wrote are copied), appended to `out` each time it is full.
+  size_t room = std::min<size_t>(1u << 20, n + n / 32 + 4096);
+  std::unique_ptr<uint8_t[]> scratch(new uint8_t[room]);
+  auto flush = [&] {
+    out.insert(out.end(), scratch.get(), s.next_out);
+    s.next_out = scratch.get();
+    s.avail_out = room;
+  };
+  s.next_out = scratch.get();
+  s.avail_out = room;
   size_t fed = 0;
   bool ok = false;
   for (;;) {
@@ -1103,15 +1111,10 @@ bool encode_run(const uint8_t* data, size_t n, const lzma_options_lzma& opt, con
       s.avail_in = k;
       fed += k;
     }
-    if (s.avail_out == 0) {
-      size_t used = out.size();
-      out.resize(used + used / 2 + 4096);
-      s.next_out = out.data() + used;
-      s.avail_out = out.size() - used;
-    }
+    if (s.avail_out == 0) flush();
     lzma_ret r = lzma_code(&s, fed == n ? LZMA_FINISH : LZMA_RUN);
     if (r == LZMA_STREAM_END) {
-      out.resize(base + s.total_out);
+      flush();
       ok = out.size() > base && out.back() == 0;
       if (ok) out.pop_back();
       break;

@@ -106,15 +106,17 @@ TEST(Create, EachKindAndLevelIsReadByOtherTools) {
 // one stream: other tools and our reader give back every byte.
 TEST(Create, SevenZOfManyPiecesReadsBackEverywhere) {
   test::TempDir dir;
-  // Text and random bytes over several pieces of the fast level, an empty
-  // file, an empty folder, names beyond ASCII.
+  // Text and random bytes over several pieces of the fast level, bytes of
+  // 200 values (one run that packs to over 1 MiB), an empty file, an empty
+  // folder, names beyond ASCII.
   ASSERT_TRUE(python(dir.host(),
                      "import os, random\n"
                      "os.makedirs('src/\u00fcn\u00ef/leer')\n"
                      "r = random.Random(7)\n"
                      "words = [''.join(r.choice('abcdefghij ') for _ in range(r.randint(1, 12))) for _ in range(500)]\n"
                      "t = ' '.join(r.choice(words) for _ in range(1200000)).encode()\n"
-                     "open('src/big.bin', 'wb').write(t[:4000000] + os.urandom(3000000) + t[4000000:6500000])\n"
+                     "open('src/big.bin', 'wb').write(t[:4000000] + os.urandom(3000000) + t[4000000:6500000]\n"
+                     "    + bytes(b % 200 for b in os.urandom(1200000)))\n"
                      "open('src/\u00fcn\u00ef/noise.bin', 'wb').write(os.urandom(300000))\n"
                      "open('src/\u00fcn\u00ef/t\u00e9xt.txt', 'wb').write(t[:100000])\n"
                      "open('src/\u00fcn\u00ef/empty', 'wb').close()\n"));
