@@ -105,6 +105,7 @@ try:
 
         def __init__(self, label, program, shown, n):
             self.label, self.frames, self.first_frames = label, [], []
+            self.step_faults = []  # the program's page faults at each resize step, sweep by sweep
             home = os.path.join(work, f"w{n}")
             runtime = os.path.join(home, "runtime")
             os.makedirs(runtime, mode=0o700)
@@ -134,6 +135,8 @@ try:
             wait(lambda: self.proc.poll() is not None or answers(), "the program answering")
             wait(lambda: windows() - before, "the window")
             self.wid = sorted(windows() - before)[0]
+            time.sleep(1.0)
+            self.resident_at_start = resident_mb(self.proc.pid)
             self.put_aside()
 
         def put_aside(self):
@@ -149,9 +152,15 @@ try:
             with open(self.log) as f:
                 f.seek(0, 2)
                 start_at = f.tell()
+            faults = []
+            before = minor_faults(self.proc.pid)
             for w in list(range(1360, 719, -STEP_PX)) + list(range(720, 1361, STEP_PX)):
                 xdo("windowsize", self.wid, str(w), "840")
                 time.sleep(0.025)
+                now = minor_faults(self.proc.pid)
+                faults.append(now - before)
+                before = now
+            self.step_faults.append(faults)
             time.sleep(0.5)
             with open(self.log, errors="replace") as f:
                 f.seek(start_at)
@@ -160,6 +169,15 @@ try:
                 self.first_frames.append(drawn[0])
             self.frames += drawn
             self.put_aside()
+
+    def minor_faults(pid):
+        # Field 10 of /proc/<pid>/stat, after the command name in parentheses.
+        with open(f"/proc/{pid}/stat") as f:
+            return int(f.read().rsplit(")", 1)[1].split()[7])
+
+    def resident_mb(pid):
+        with open(f"/proc/{pid}/status") as f:
+            return int(re.search(r"VmRSS:\s+(\d+)", f.read()).group(1)) / 1024
 
     def frames(text, label):
         out = []
@@ -197,6 +215,13 @@ try:
               f" frames; longest {max(fr)} ms, p95 {p95(fr)} ms, median {statistics.median(fr)} ms; {len(slow)} over"
               f" {TARGET_MS} ms, {len(after_rest)} of them the first after the rest (target none: {verdict})",
               flush=True)
+        first, later = window.first_frames[0], [t[0] for t in window.first_frames[1:]]
+        faults = window.step_faults
+        print(f"toolbar_fit:   {window.label}: the window's first resize drew in {first[0]} ms (polish {first[1]},"
+              f" render {first[2]}, swap {first[3]}), the first frames of the later sweeps in {later} ms; the"
+              f" program's page faults in its first sweep {sum(faults[0])} (first two steps {faults[0][0]} +"
+              f" {faults[0][1]}), in the later sweeps {[sum(s) for s in faults[1:]]}; resident"
+              f" {window.resident_at_start:.0f} MB once shown, {resident_mb(window.proc.pid):.0f} MB after the sweeps", flush=True)
         drawn = [t for t in timed if t[0] >= 2]
         if drawn:
             # Where the time of the frames that drew something went: polish is the items' layout (the

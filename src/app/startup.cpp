@@ -25,6 +25,7 @@
 #include "app/sign_in.h"
 #include "app/ui_thread.h"
 #include "app/update_cleanup.h"
+#include "app/window_memory.h"
 #include "sys/desktop_host.h"
 #include "sys/process.h"
 #include "app/window/pane_format.h"
@@ -169,6 +170,7 @@ int run_program(int argc, char** argv) {
   // sees no window shown.
   QGuiApplication::setQuitOnLastWindowClosed(false);
   QGuiApplication::setDesktopFileName(QStringLiteral("orvanel"));
+  keep_window_pictures_in_heap();
 
   // The store and its start-up maintenance.
   store::Store store;
