@@ -159,6 +159,8 @@ try:
                 time.sleep(0.025)
                 now = minor_faults(self.proc.pid)
                 faults.append(now - before)
+                if os.environ.get("ORV_BENCH_VERBOSE") and now - before > 100:
+                    print(f"toolbar_fit: {now - before} page faults at the step to {w} px ({self.label})", flush=True)
                 before = now
             self.step_faults.append(faults)
             time.sleep(0.5)
