@@ -1,5 +1,6 @@
 // Whole-tree removal and moves while another process swaps a folder of the
-// tree for a link to a folder outside it: nothing outside is touched.
+// tree for a link to a folder outside it: nothing outside is touched. And
+// copies and moves into a folder that is already there.
 #include "sys/whole_items.h"
 
 #include <gtest/gtest.h>
@@ -71,6 +72,37 @@ TEST(TreeWalks, MoveAcrossFileSystemsNeverFollowsAFolderSwappedForALink) {
   EXPECT_FALSE(fs::exists(shm + "/tree"));
   EXPECT_EQ(test::intact_files(d.host_path("moved/sub3"), kFiles, "inside"), kFiles);
   fs::remove_all(shm);
+}
+
+// Copying or moving a folder onto one of the same name merges the two, at
+// every depth; links are copied as links. A file where the source has a
+// folder stops the walk with "already exists".
+TEST(TreeWalks, CopyAndMoveMergeIntoAnExistingFolder) {
+  for (bool move : {false, true}) {
+    SCOPED_TRACE(move ? "move" : "copy");
+    test::TempDir d;
+    d.write("src/tree/one.txt", "1");
+    d.write("src/tree/deep/three.txt", "3");
+    ::symlink("one.txt", d.host_path("src/tree/link").c_str());
+    d.write("dst/tree/two.txt", "2");
+    d.write("dst/tree/deep/four.txt", "4");
+    auto op = move ? move_tree : copy_tree;
+    ASSERT_TRUE(op(d.win_path("src/tree"), d.win_path("dst/tree")));
+    for (const char* f : {"one.txt", "two.txt", "deep/three.txt", "deep/four.txt"})
+      EXPECT_TRUE(fs::is_regular_file(d.host_path(std::string("dst/tree/") + f))) << f;
+    EXPECT_EQ(test::read_file(d.host_path("dst/tree/deep/three.txt")), "3");
+    ASSERT_TRUE(fs::is_symlink(d.host_path("dst/tree/link")));
+    EXPECT_EQ(fs::read_symlink(d.host_path("dst/tree/link")), "one.txt");
+    EXPECT_EQ(fs::exists(d.host_path("src/tree")), !move);
+
+    d.write("src2/tree/deep/x.txt", "x");
+    d.write("dst2/tree/deep", "a file");
+    auto r = op(d.win_path("src2/tree"), d.win_path("dst2/tree"));
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().code, ERROR_ALREADY_EXISTS);
+    EXPECT_EQ(test::read_file(d.host_path("dst2/tree/deep")), "a file");
+    EXPECT_TRUE(fs::exists(d.host_path("src2/tree/deep/x.txt")));
+  }
 }
 
 }  // namespace
