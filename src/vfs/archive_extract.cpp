@@ -1,11 +1,15 @@
 #include "vfs/archive_extract.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <cstring>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <numeric>
 #include <optional>
 #include <set>
+#include <thread>
 #include <unordered_map>
 
 #include "core/path.h"
@@ -246,6 +250,9 @@ class ItemIndex {
   size_t left_ = 0;
 };
 
+// Files from this size on are written on a thread of their own.
+constexpr uint64_t kThreadedWriteBytes = 1 << 20;
+
 sys::Expected<void, std::string> extract_zip(std::string_view path, Plan& p,
                                              const std::optional<std::string>& password, const OnFile& on_file) {
   ExtractResult& result = p.result;
@@ -264,6 +271,7 @@ sys::Expected<void, std::string> extract_zip(std::string_view path, Plan& p,
   std::stable_sort(wanted.begin(), wanted.end(), [&](size_t x, size_t y) { return zip_index(x) < zip_index(y); });
   archive* a = r->a.get();
   archive_entry* e = nullptr;
+  ExtractWriter writer;
   size_t next_wanted = 0;
   for (size_t index = 0; next_wanted < wanted.size(); ++index) {
     int rc = archive_read_next_header(a, &e);
@@ -305,7 +313,9 @@ sys::Expected<void, std::string> extract_zip(std::string_view path, Plan& p,
       }
       return next();
     };
-    add_outcome(result, entry.path, write_extracted_file(with_first, p.target(item), entry.modified));
+    // Large files are written on the writer's thread while the next blocks are decompressed.
+    add_outcome(result, entry.path, write_extracted_file(with_first, p.target(item), entry.modified,
+                                                         entry.size >= kThreadedWriteBytes ? &writer : nullptr));
   }
   return {};
 }
@@ -565,8 +575,112 @@ sys::Expected<ExtractResult, ArchiveError> extract_archive_items(std::string_vie
   return std::move(p.result);
 }
 
+struct ExtractWriter::State {
+  struct Slot {
+    std::unique_ptr<char[]> data;  // made on first use
+    size_t used = 0;
+  };
+  // 4 MiB in all: the thread writes one slot while the caller fills others.
+  static constexpr size_t kSlots = 4;
+  static constexpr size_t kSlotBytes = 1 << 20;
+
+  Slot slots[kSlots];
+  // The caller fills slot `filling`; the thread writes `next`, and the
+  // `queued` slots from it on are handed over (filling == next + queued).
+  size_t filling = 0;
+  size_t next = 0;
+  size_t queued = 0;
+  sys::File* file = nullptr;
+  bool dropping = false;
+  bool quit = false;
+  std::string failure;
+  std::mutex m;
+  std::condition_variable changed;
+  std::thread thread;
+
+  // Gives the slot being filled to the thread and waits for a free one
+  // (after a failed write the thread drops slots quickly); false once a
+  // write failed.
+  bool hand_over() {
+    std::unique_lock l(m);
+    ++queued;
+    filling = (filling + 1) % kSlots;
+    changed.notify_all();
+    changed.wait(l, [&] { return queued < kSlots; });
+    return failure.empty();
+  }
+
+  void run() {
+    std::unique_lock l(m);
+    for (;;) {
+      changed.wait(l, [&] { return queued > 0 || quit; });
+      if (queued == 0) return;
+      Slot& s = slots[next];
+      bool write = failure.empty() && !dropping;
+      l.unlock();
+      std::string text;
+      if (write)
+        if (auto w = file->write_all(s.data.get(), s.used); !w) text = sys::io_error_text(w.error());
+      s.used = 0;
+      l.lock();
+      if (failure.empty()) failure = std::move(text);
+      next = (next + 1) % kSlots;
+      --queued;
+      changed.notify_all();
+    }
+  }
+};
+
+ExtractWriter::ExtractWriter() : s_(std::make_unique<State>()) {}
+
+ExtractWriter::~ExtractWriter() {
+  if (!s_->thread.joinable()) return;
+  {
+    std::lock_guard l(s_->m);
+    s_->quit = true;
+  }
+  s_->changed.notify_all();
+  s_->thread.join();
+}
+
+void ExtractWriter::begin(sys::File& file) {
+  s_->file = &file;
+  if (!s_->thread.joinable()) s_->thread = std::thread([s = s_.get()] { s->run(); });
+}
+
+bool ExtractWriter::put(std::string_view data) {
+  State& st = *s_;
+  while (!data.empty()) {
+    State::Slot& slot = st.slots[st.filling];
+    if (!slot.data) slot.data = std::make_unique_for_overwrite<char[]>(State::kSlotBytes);
+    size_t n = std::min(State::kSlotBytes - slot.used, data.size());
+    std::memcpy(slot.data.get() + slot.used, data.data(), n);
+    slot.used += n;
+    data.remove_prefix(n);
+    if (slot.used == State::kSlotBytes && !st.hand_over()) return false;
+  }
+  return true;
+}
+
+std::string ExtractWriter::finish() {
+  State& st = *s_;
+  if (st.slots[st.filling].used > 0) (void)st.hand_over();
+  std::unique_lock l(st.m);
+  st.changed.wait(l, [&] { return st.queued == 0; });
+  st.file = nullptr;
+  st.dropping = false;
+  return std::exchange(st.failure, std::string());
+}
+
+void ExtractWriter::abandon() {
+  State& st = *s_;
+  std::lock_guard l(st.m);
+  st.dropping = true;
+  st.slots[st.filling].used = 0;
+}
+
 sys::Expected<void, std::string> write_extracted_file(const ReadBlock& read, std::string_view target,
-                                                      int64_t modified) {
+                                                      int64_t modified, ExtractWriter* writer) {
   std::string lp = long_path(target);
   if (auto parent = core::parent_path(target)) {
     auto made = sys::create_directories(long_path(*parent));
@@ -577,6 +691,7 @@ sys::Expected<void, std::string> write_extracted_file(const ReadBlock& read, std
   std::string failure, write_failure;  // the archive's, or the destination's
   uint64_t written = 0;
   bool ends_in_hole = false;
+  if (writer) writer->begin(*file);
   for (;;) {
     auto block = read();
     if (!block) {
@@ -585,6 +700,11 @@ sys::Expected<void, std::string> write_extracted_file(const ReadBlock& read, std
     }
     if (block->empty()) break;
     written += block->size();
+    if (writer) {
+      // Holes are written as zeros here. A failed write shows in finish().
+      if (!writer->put(*block)) break;
+      continue;
+    }
     // A hole is passed over, as a hole of the new file.
     ends_in_hole = is_hole(*block);
     sys::Status w;
@@ -597,6 +717,10 @@ sys::Expected<void, std::string> write_extracted_file(const ReadBlock& read, std
       write_failure = sys::io_error_text(w.error());
       break;
     }
+  }
+  if (writer) {
+    if (!failure.empty()) writer->abandon();
+    write_failure = writer->finish();
   }
   if (failure.empty() && write_failure.empty() && ends_in_hole) {
     if (auto t = sys::set_end_of_file(*file, written); !t) write_failure = sys::io_error_text(t.error());

@@ -3,12 +3,17 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "sys/expected.h"
 #include "vfs/archive_kind.h"
+
+namespace orv::sys {
+class File;
+}
 
 namespace orv::vfs {
 
@@ -38,10 +43,39 @@ sys::Expected<ExtractResult, ArchiveError> extract_archive_items(std::string_vie
                                                                  std::string_view destination,
                                                                  const OnFile& on_file);
 
+// Writes the data of large files on a thread of its own while the caller
+// decompresses the next blocks, through a small ring of large buffers, so an
+// extraction takes about the longer of the two and not their sum. One lives
+// for a whole extraction (its buffers are made once); it serves one file at
+// a time.
+class ExtractWriter {
+ public:
+  ExtractWriter();
+  ~ExtractWriter();
+  ExtractWriter(const ExtractWriter&) = delete;
+  ExtractWriter& operator=(const ExtractWriter&) = delete;
+
+  // Starts a file: the blocks that follow go to `file` from its current
+  // position; the caller leaves the file alone until `finish`.
+  void begin(sys::File& file);
+  // Copies data in; false once a write failed.
+  bool put(std::string_view data);
+  // Waits until everything given is written (or, after `abandon`, dropped);
+  // gives the text of the first failed write, empty when none failed.
+  std::string finish();
+  // Drops what isn't written yet: the file is going away.
+  void abandon();
+
+ private:
+  struct State;
+  std::unique_ptr<State> s_;
+};
+
 // Writes one extracted file as a new file at `target` (an existing item is
-// never replaced) and gives it the time `modified`.
+// never replaced) and gives it the time `modified`; with a writer, its data
+// is written on the writer's thread.
 sys::Expected<void, std::string> write_extracted_file(const ReadBlock& read, std::string_view target,
-                                                      int64_t modified);
+                                                      int64_t modified, ExtractWriter* writer = nullptr);
 
 // The failure text of a file that couldn't be written to its destination
 // (a full disk), told apart from a damaged archive.

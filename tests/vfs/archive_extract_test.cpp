@@ -221,6 +221,71 @@ TEST(Extract, FilesAcrossManyReadBlocks) {
   }
 }
 
+// Large zip entries (written while the next data is decompressed, through a
+// ring of buffers they wrap around many times) come out as bsdtar writes them,
+// between small ones and at the edges of the buffers' sizes.
+TEST(Extract, LargeZipEntriesMatchBsdtarByteForByte) {
+  test::TempDir dir;
+  ASSERT_TRUE(python(dir.host(), "import os, random\n"
+                                 "os.makedirs('src/d')\n"
+                                 "r = random.Random(3)\n"
+                                 "words = [bytes(r.choice(b'abcdefgh') for _ in range(r.randint(1, 9))) for _ in range(500)]\n"
+                                 "def text(n):\n"
+                                 "    out = b' '.join(r.choice(words) for _ in range(n // 4))\n"
+                                 "    return (out * 2)[:n]\n"
+                                 "open('src/big.log', 'wb').write(text(9 * 1048576 + 7))\n"
+                                 "open('src/a.txt', 'wb').write(b'a')\n"
+                                 "open('src/d/exact.bin', 'wb').write(os.urandom(1048576))\n"
+                                 "open('src/d/two.bin', 'wb').write(text(2 * 1048576))\n"
+                                 "open('src/d/under.bin', 'wb').write(text(1048575))\n"
+                                 "open('src/z.txt', 'wb').write(b'z' * 5000)\n"));
+  ASSERT_TRUE(sh(dir.host(), "bsdtar -cf t.zip --format zip -C src a.txt big.log d z.txt && "
+                             "cd src && bsdtar -cf ../stored.zip --format zip --options zip:compression=store . && "
+                             "cd .. && mkdir peer && bsdtar -xf t.zip -C peer"));
+  for (const char* name : {"t.zip", "stored.zip"}) {
+    std::string out = std::string("out_") + name;
+    std::vector<std::string> seen;
+    auto r = extract_archive_items(dir.win_path(name), {}, dir.win_path(out), count_files(seen));
+    ASSERT_TRUE(r) << name << ": " << r.error();
+    EXPECT_EQ(r->extracted, 6u) << name;
+    EXPECT_TRUE(r->failures.empty()) << name;
+    EXPECT_EQ(seen.size(), 6u) << name;
+    EXPECT_TRUE(sh(dir.host(), "diff -r peer " + out + " && diff -r src " + out)) << name;
+  }
+}
+
+// A damaged large entry fails as damaged and leaves no part of itself, with
+// its data or its checksum changed, stored or deflated; the entries after it
+// are still written.
+TEST(Extract, DamagedLargeZipEntriesLeaveNothing) {
+  test::TempDir dir;
+  ASSERT_TRUE(python(dir.host(),
+                     "import os, struct, zipfile\n"
+                     "data = os.urandom(3 * 1048576 + 11)\n"
+                     "for name, method in (('stored', zipfile.ZIP_STORED), ('deflated', zipfile.ZIP_DEFLATED)):\n"
+                     "    z = zipfile.ZipFile(name + '.zip', 'w', method)\n"
+                     "    z.writestr('big.bin', data)\n    z.writestr('after.txt', 'after')\n    z.close()\n"
+                     "    d = bytearray(open(name + '.zip', 'rb').read())\n"
+                     "    # a byte near the end of the data\n"
+                     "    bad = bytearray(d)\n    i = d.find(b'PK\\x03\\x04', 4)\n    bad[i - 100] ^= 0x55\n"
+                     "    open(name + '_data.zip', 'wb').write(bad)\n"
+                     "    # the checksum, in the local and the central header alike\n"
+                     "    for sig, off in ((b'PK\\x03\\x04', 14), (b'PK\\x01\\x02', 16)):\n"
+                     "        i = d.find(sig)\n        d[i + off] ^= 0xFF\n"
+                     "    open(name + '_crc.zip', 'wb').write(d)\n"));
+  for (const char* name : {"stored_data.zip", "stored_crc.zip", "deflated_data.zip", "deflated_crc.zip"}) {
+    std::string out = std::string("out_") + name;
+    auto r = extract_archive_items(dir.win_path(name), {}, dir.win_path(out), {});
+    ASSERT_TRUE(r) << name << ": " << r.error();
+    EXPECT_EQ(r->extracted, 1u) << name;
+    ASSERT_EQ(r->failures.size(), 1u) << name;
+    EXPECT_EQ(r->failures[0].path, "big.bin") << name;
+    EXPECT_TRUE(r->failures[0].message.starts_with("the archive is damaged here (")) << name << ": " << r->failures[0].message;
+    EXPECT_FALSE(fs::exists(dir.host_path(out + "/big.bin"))) << name;
+    EXPECT_EQ(test::read_file(dir.host_path(out + "/after.txt")), "after") << name;
+  }
+}
+
 TEST(Extract, SingleCompressedFileTakesTheArchiveTime) {
   test::TempDir dir;
   dir.write("notes.txt", "some notes");
@@ -336,6 +401,8 @@ TEST(Extract, AFullDestinationIsNoDamagedArchive) {
     ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
   } unmount{dir.host_path("small")};
   ASSERT_TRUE(sh(dir.host(), "mkdir src && head -c 1000000 /dev/urandom > src/big.bin && printf s > src/small.txt && "
+                             "mkdir large && head -c 6000000 /dev/urandom > large/big.bin && printf s > large/small.txt && "
+                             "bsdtar -cf large.zip --format zip -C large big.bin small.txt && "
                              "bsdtar -cf t.tar -C src big.bin small.txt && cd src && 7zz a -bd -tzip ../t.zip big.bin small.txt && "
                              "7zz a -bd ../t.7z big.bin small.txt && 7zz a -bd -psecret ../p.7z big.bin small.txt"));
   ASSERT_TRUE(python(dir.host(), std::string("import struct, zlib\n"
@@ -345,7 +412,7 @@ TEST(Extract, AFullDestinationIsNoDamagedArchive) {
                                              "    return struct.pack('<H', zlib.crc32(head) & 0xFFFF) + head\n"
                                              "body = struct.pack('<IIBIIBBHI', len(d), len(d), 3, zlib.crc32(d), 0, 20, 0x30, 7, 0o100644) + b'big.bin'\n"
                                              "open('t.rar','wb').write(b'Rar!\\x1a\\x07\\x00' + block(0x73, 0, bytes(6)) + block(0x74, 0x8000, body) + d + bytes.fromhex('c43d7b00400700'))\n")));
-  for (const char* name : {"t.tar", "t.zip", "t.7z", "p.7z", "t.rar"}) {
+  for (const char* name : {"t.tar", "t.zip", "large.zip", "t.7z", "p.7z", "t.rar"}) {
     if (std::string(name) == "p.7z") remember_archive_password(dir.win_path(name), "secret");
     std::string out = std::string("small\\") + name;
     auto r = extract_archive_items(dir.win_path(name), {}, dir.win_path(out), {});
