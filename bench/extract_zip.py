@@ -3,7 +3,8 @@
 of each: one of 10,000 files (text-like, sizes from a few bytes to a few
 hundred KiB) and one of a single 1 GiB file (compressible data); and a zip of
 1,000,000 one-byte files (made by Python's zipfile) for the memory that many
-entries take. Each side starts with its previous output removed and every
+entries take, extracted once by each side (a million files take each about
+a minute to make). Each side starts with its previous output removed and every
 disk flushed, off the clock. Should one extraction of the first two be
 quicker than most of a second, a run extracts the zip several times, into new
 folders, as many for both. Checked first: both outputs hold the archive's
@@ -13,7 +14,7 @@ import random
 import shutil
 import zipfile
 
-from benchlib import Bench, Cmd, fresh_folder, into_folders, repeats_for, run, take_turns, tree_digest
+from benchlib import Bench, Cmd, Timing, fresh_folder, into_folders, repeats_for, run, take_turns, tree_digest
 from folders import text
 
 
@@ -47,7 +48,9 @@ with Bench("extract_zip") as b:
         t = take_turns(commands(n), turns=7)
         b.figure(label, t["extract"], t["bsdtar -xf"], target=1.1, per=n)
 
-    # 1,000,000 entries: the memory a big table of contents takes.
+    # 1,000,000 entries: the memory a big table of contents takes. One run
+    # of each side is enough for peak memory (each takes about a minute, most
+    # of it the file system making a million files), so its time is one run's.
     shutil.rmtree(many, ignore_errors=True)
     shutil.rmtree(one, ignore_errors=True)
     entries = int(os.environ.get("ORV_ZIP_ENTRIES", 1_000_000))
@@ -56,13 +59,21 @@ with Bench("extract_zip") as b:
         for i in range(entries):
             z.writestr(f"d{i // 1000:04}/f{i:07}.txt", "x")
     o1, o2 = b.work / "o1", b.work / "o2"
+    remove = lambda folder: run(["rm", "-rf", folder])
+    remove(o1)
+    remove(o2)
     ours = Cmd("extract", [b.bin("extract"), archive, o1], prepare=fresh_folder(o1))
     peer = Cmd("bsdtar -xf", ["bsdtar", "-xf", archive, "-C", o2], prepare=fresh_folder(o2))
-    ours.run()
-    peer.run()
+    t = {}
+    for c in (ours, peer):
+        t[c.label] = Timing(c.label)
+        seconds, rss = c.run()
+        t[c.label].times.append(seconds)
+        t[c.label].rss_kb.append(rss)
     count = lambda root: sum(len(files) for _, _, files in os.walk(root))
     b.check_equal(count(o1), entries, "every entry extracted by ours")
     b.check_equal(count(o2), entries, "and by bsdtar")
-    t = take_turns([ours, peer])
+    remove(o1)
+    remove(o2)
     b.figure(f"zip of {entries:,} one-byte files", t["extract"], t["bsdtar -xf"],
-             note=f"peak memory ratio {t['extract'].peak_mb / t['bsdtar -xf'].peak_mb:.2f}")
+             note=f"peak memory ratio {t['extract'].peak_mb / t['bsdtar -xf'].peak_mb:.2f}; one run each")
