@@ -123,11 +123,23 @@ class Walk {
   Walk(CopyRun& run, const ConflictHandler& handler) : run_(run), handler_(handler) {}
 
   // copy_item of one source and destination, and everything it leads to.
-  CopyOutcome item(std::string_view source, std::string_view destination, const sys::KindSize* seen,
-                   const TopRename* at = nullptr) {
-    top_ = at;
+  CopyOutcome item(std::string_view source, std::string_view destination, const sys::KindSize* seen) {
     CopyOutcome first = weigh(std::string(source), std::string(destination), {}, seen);
-    top_ = nullptr;
+    return drain(std::move(first));
+  }
+  // The same for a top item of a move that is renamed by its names in open
+  // folders when its destination is free; `destination` is taken then.
+  CopyOutcome top_item(std::string_view source, std::string& destination, const sys::KindSize* seen,
+                       const TopRename& at) {
+    if (!renames_free_items()) return item(source, destination, seen);
+    if (!pause_point(run_.progress)) return Stopped{};
+    if (sys::move_file_between({at.folder, at.name, source}, at.dest_folder, at.dest_name, false)) {
+      count_renamed(seen, destination);
+      run_.created.emplace_back(std::string(source), std::move(destination));
+      return Done{};
+    }
+    // Something is there, another volume, a fault: weighed by the paths.
+    CopyOutcome first = weigh(std::string(source), std::string(destination), {}, seen, /*rename_tried=*/true);
     return drain(std::move(first));
   }
   CopyOutcome merge(std::string_view source, std::string_view destination) {
@@ -148,7 +160,6 @@ class Walk {
   CopyRun& run_;
   const ConflictHandler& handler_;
   std::vector<Frame> stack_;
-  const TopRename* top_ = nullptr;  // the top item's rename by folders, while it is weighed
 
   CopyOutcome drain(CopyOutcome first) {
     if (!is_done(first)) return unfinished(std::move(first));
@@ -215,11 +226,14 @@ class Walk {
   }
 
   // copy_item: the weighing of one item against its destination.
-  CopyOutcome weigh(std::string source, std::string destination, From from, const sys::KindSize* seen = nullptr) {
+  // `rename_tried`: the item's rename to its destination failed a moment ago.
+  CopyOutcome weigh(std::string source, std::string destination, From from, const sys::KindSize* seen = nullptr,
+                    bool rename_tried = false) {
     for (;;) {
       if (!pause_point(run_.progress)) return Stopped{};
-      if (auto moved = rename_if_free(source, destination, seen, from)) return std::move(*moved);
-      top_ = nullptr;  // weighed by paths from here
+      if (!rename_tried)
+        if (auto moved = rename_if_free(source, destination, seen, from)) return std::move(*moved);
+      rename_tried = false;
       auto src = own_kind(source);
       if (!src) return Failed{io_failure(source, src.error())};
       ItemKind sk = kind_of(src->kind);
@@ -275,17 +289,24 @@ class Walk {
   // file's progress; anything else is counted where it arrived.
   std::optional<CopyOutcome> rename_if_free(std::string& source, std::string& destination,
                                             const sys::KindSize* seen, const From& from) {
-    if (!run_.is_move || !run_.options.only.empty() || run_.options.update == records::CopyUpdate::ExistingNewer)
-      return std::nullopt;
-    sys::Status moved;
-    if (top_) {
-      moved = sys::move_file_between({top_->folder, top_->name, source}, top_->dest_folder, top_->dest_name, false);
-    } else {
-      if (!same_volume_as_folder(run_, source, destination)) return std::nullopt;
-      moved = from ? sys::move_file_from(from.in(source), destination, false)
-                   : sys::move_file(source, destination, false);
-    }
+    if (!renames_free_items() || !same_volume_as_folder(run_, source, destination)) return std::nullopt;
+    auto moved = from ? sys::move_file_from(from.in(source), destination, false)
+                      : sys::move_file(source, destination, false);
     if (!moved) return std::nullopt;
+    count_renamed(seen, destination);
+    run_.created.emplace_back(std::move(source), std::move(destination));  // the caller is done with them
+    return CopyOutcome{Done{}};
+  }
+
+  // A move renames an item whose destination is free before weighing it,
+  // unless an option weighs every file first.
+  bool renames_free_items() const {
+    return run_.is_move && run_.options.only.empty() && run_.options.update != records::CopyUpdate::ExistingNewer;
+  }
+
+  // The progress of an item renamed to the destination: a file or link as
+  // read a moment before, anything else as it arrived.
+  void count_renamed(const sys::KindSize* seen, const std::string& destination) {
     if (seen && seen->kind != sys::EntryKind::Folder) {
       ++run_.progress.files_done;
       run_.progress.bytes_done += seen->size;
@@ -294,8 +315,6 @@ class Walk {
       run_.progress.files_done += files;
       run_.progress.bytes_done += bytes;
     }
-    run_.created.emplace_back(std::move(source), std::move(destination));  // the caller is done with them
-    return CopyOutcome{Done{}};
   }
 
   CopyAction decide(const std::string& source, const std::string& destination) {
@@ -424,10 +443,11 @@ class Walk {
 
 }  // namespace
 
-CopyOutcome copy_top_item(CopyRun& run, std::string_view source, std::string_view destination,
+CopyOutcome copy_top_item(CopyRun& run, std::string_view source, std::string destination,
                           const ConflictHandler& handler, const sys::KindSize* seen, const TopRename* at) {
   run.current.emplace(source, destination);
-  CopyOutcome r = Walk(run, handler).item(source, destination, seen, at);
+  Walk walk(run, handler);
+  CopyOutcome r = at ? walk.top_item(source, destination, seen, *at) : walk.item(source, destination, seen);
   run.current.reset();
   return r;
 }

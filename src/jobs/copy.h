@@ -93,8 +93,8 @@ struct TopRename {
 // `seen`: what was read of the source a moment before (its kind and size),
 // used only to count the progress of an item moved by a plain rename.
 // `at`: how a move renames the item when its destination is free (else by
-// their paths, after the volume check).
-CopyOutcome copy_top_item(CopyRun& run, std::string_view source, std::string_view destination,
+// their paths, after the volume check); the item's pair takes `destination`.
+CopyOutcome copy_top_item(CopyRun& run, std::string_view source, std::string destination,
                           const ConflictHandler& handler, const sys::KindSize* seen = nullptr,
                           const TopRename* at = nullptr);
 

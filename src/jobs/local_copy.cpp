@@ -1,5 +1,6 @@
 #include "jobs/local_copy.h"
 
+#include <bit>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -37,6 +38,16 @@ constexpr size_t kLogBatch = 8192;
 // The most folders of sources a copy or move holds open at once.
 constexpr size_t kHeldFolders = 64;
 
+// A move of this many sources or more, each from a folder on the
+// destination's volume, learns what its sources are from their folders'
+// listings: it is made of renames, whose time goes by items, not bytes.
+constexpr size_t kKindsFromListingFrom = 1000;
+// A folder's listing is read up to this many entries for each of its
+// sources (and kListingSlack more): a few sources from a huge folder are
+// read one by one instead.
+constexpr size_t kListingPerSource = 8;
+constexpr size_t kListingSlack = 1024;
+
 }  // namespace
 
 bool folder_into_itself(const std::string& source, const std::string& dest) {
@@ -55,6 +66,8 @@ struct CopyMoveState {
   bool move = false;
   std::string dest;
   std::string dest_key;                   // core::path_key(dest)
+  std::string dest_prefix;                // dest with its separator
+  bool plain_dest = false;                // dest_prefix and a plain name make a path as the parser gives it
   std::optional<std::string> error;       // the first error text
   bool stopped = false;
   uint64_t not_allowed = 0;               // items the user didn't let through with elevation
@@ -78,6 +91,9 @@ struct CopyMoveState {
   std::vector<SourcePlace> places;  // one for each source
   std::optional<sys::OpenFolder> dest_folder;
   size_t logged = 0;                      // created items whose log rows went to the writer
+  // The names to select in the destination: those of the created items are
+  // taken as their pairs go to the writer.
+  std::vector<std::string> select;
   // Made and read by the store's writer only: the undo entry that the batches
   // of log rows extend (opened pending with the first batch, made done at the
   // end; 0 when it couldn't be written), or, when every created item came in
@@ -89,10 +105,36 @@ struct CopyMoveState {
 
 UndoAction undo_action(const CopyMoveState& st) { return st.move ? UndoAction::Move : UndoAction::Copy; }
 
-void log_created(JobContext& ctx, CopyMoveState& st, const CopyRun& run, bool all) {
+// A name the path parser keeps as it is: no separator, no trailing space or dot.
+bool plain_name(std::string_view name) {
+  return !name.empty() && name.find_first_of("\\/") == std::string_view::npos && name.back() != ' ' &&
+         name.back() != '.';
+}
+
+// Takes the item's name to select when the item is right in the destination.
+// Most are: a parent spelled as the destination needs no key of its own, and
+// a plain name joined to it needs no parsing.
+void select_if_in_dest(CopyMoveState& st, const std::string& path) {
+  const std::string& joined = st.dest_prefix;
+  if (st.plain_dest && path.starts_with(joined) && plain_name(std::string_view(path).substr(joined.size()))) {
+    st.select.push_back(path.substr(joined.size()));
+    return;
+  }
+  auto parent = core::parent_path(path);
+  if (parent && (*parent == st.dest || core::path_key(*parent) == st.dest_key))
+    st.select.push_back(core::path_leaf_name(path));
+}
+
+// The created items' pairs go to the writer (the run keeps their number).
+void log_created(JobContext& ctx, CopyMoveState& st, CopyRun& run, bool all) {
   size_t n = run.created.size();
   if (n == st.logged || (!all && n - st.logged < kLogBatch)) return;
-  std::vector<PathPair> pairs(run.created.begin() + static_cast<ptrdiff_t>(st.logged), run.created.end());
+  std::vector<PathPair> pairs;
+  pairs.reserve(n - st.logged);
+  for (size_t k = st.logged; k < n; ++k) {
+    select_if_in_dest(st, run.created[k].second);
+    pairs.push_back(std::move(run.created[k]));
+  }
   const bool whole = all && st.logged == 0;
   st.logged = n;
   ctx.write([&st, store = ctx.store, id = ctx.id, action = std::string(stored_job_kind(st.kind)),
@@ -119,12 +161,6 @@ void log_created(JobContext& ctx, CopyMoveState& st, const CopyRun& run, bool al
     store::UndoPart undo{st.undo_entry, "pairs", std::move(part)};
     (void)store::store_add_file_log_rows(store, rows, st.undo_entry ? &undo : nullptr);
   });
-}
-
-// A name the path parser keeps as it is: no separator, no trailing space or dot.
-bool plain_name(std::string_view name) {
-  return !name.empty() && name.find_first_of("\\/") == std::string_view::npos && name.back() != ' ' &&
-         name.back() != '.';
 }
 
 // The folder of each source and where its name starts, the folders opened
@@ -170,15 +206,149 @@ void find_source_folders(CopyMoveState& st, const std::vector<std::string>& sour
     if (auto open = sys::open_item_folder(st.dest)) st.dest_folder.emplace(std::move(*open));
 }
 
+// The job's failure for a folder moved or copied into itself.
+JobOutcome into_itself(JobContext& ctx, const CopyMoveState& st, const std::string& source) {
+  std::string text = fill_placeholders(st.move ? translate("", "Can't move a folder into itself: {0}")
+                                               : translate("", "Can't copy a folder into itself: {0}"),
+                                       {core::path_leaf_name(source)});
+  ctx.set_state(JobState::Failed, text);
+  return JobFailed{std::move(text), {}};
+}
+
+// Whether the move is renames only, as far as the plan can tell: many
+// sources, each from a held folder on the destination's volume, and no
+// option that weighs items before they go.
+bool moved_by_renames(CopyMoveState& st, const std::vector<std::string>& sources,
+                      const records::CopyOptions& options) {
+  if (!st.move || sources.size() < kKindsFromListingFrom || !st.dest_folder || !options.only.empty() ||
+      options.update == records::CopyUpdate::ExistingNewer)
+    return false;
+  for (const auto& at : st.places)
+    if (at.folder < 0 || !st.source_folders[at.folder].open) return false;
+  const std::string inside = core::join_path(st.dest, "x");
+  for (auto& held : st.source_folders) {
+    if (!held.same_volume) held.same_volume = folder_on_volume_of(held.path, inside);
+    if (!*held.same_volume) return false;
+  }
+  return true;
+}
+
+// The sources of one folder found by their names: an open-addressed table
+// of their indexes.
+class SourceNames {
+ public:
+  explicit SourceNames(size_t count) : slots_(std::bit_ceil(count * 2 + 2), kNone) {}
+  // False when the name is there already (a source given twice).
+  bool add(std::string_view name, uint32_t index, const std::vector<std::string_view>& names) {
+    size_t at = slot_of(name, names);
+    if (slots_[at] != kNone) return false;
+    slots_[at] = index;
+    return true;
+  }
+  std::optional<uint32_t> find(std::string_view name, const std::vector<std::string_view>& names) const {
+    size_t at = slot_of(name, names);
+    if (slots_[at] == kNone) return std::nullopt;
+    return slots_[at];
+  }
+
+ private:
+  static constexpr uint32_t kNone = UINT32_MAX;
+  std::vector<uint32_t> slots_;
+  size_t slot_of(std::string_view name, const std::vector<std::string_view>& names) const {
+    const size_t mask = slots_.size() - 1;
+    size_t at = std::hash<std::string_view>{}(name) & mask;
+    while (slots_[at] != kNone && names[slots_[at]] != name) at = (at + 1) & mask;
+    return at;
+  }
+};
+
+// The plan of a move made of renames: what each source is comes from its
+// folder's listing (a source the listing didn't tell is read by itself); a
+// folder is checked and counted through, a file or link counts as one. The
+// totals are files without bytes: a rename's time goes by items.
+std::optional<JobOutcome> plan_renames(JobContext& ctx, CopyMoveState& st, const std::vector<std::string>& sources) {
+  const size_t n = sources.size();
+  std::vector<std::string_view> names(n);
+  for (size_t i = 0; i < n; ++i) names[i] = std::string_view(sources[i]).substr(st.places[i].name_at);
+  // The sources of each folder, folder by folder.
+  const size_t folders = st.source_folders.size();
+  std::vector<uint32_t> first(folders + 1, 0), order(n);
+  for (const auto& at : st.places) ++first[size_t(at.folder) + 1];
+  for (size_t f = 0; f < folders; ++f) first[f + 1] += first[f];
+  {
+    std::vector<uint32_t> next(first.begin(), first.end() - 1);
+    for (size_t i = 0; i < n; ++i) order[next[size_t(st.places[i].folder)]++] = uint32_t(i);
+  }
+  st.seen.assign(n, std::nullopt);
+  for (size_t f = 0; f < folders; ++f) {
+    const size_t count = first[f + 1] - first[f];
+    if (count == 0) continue;
+    SourceNames table(count);
+    for (size_t k = first[f]; k < first[f + 1]; ++k) table.add(names[order[k]], order[k], names);
+    const auto& held = st.source_folders[f];
+    (void)sys::read_folder_kinds(*held.open, held.path, count * kListingPerSource + kListingSlack,
+                                 [&](std::string_view name, std::optional<sys::EntryKind> kind) {
+                                   if (!kind) return;
+                                   if (auto i = table.find(name, names)) st.seen[*i] = sys::KindSize{*kind, 0};
+                                 });
+  }
+  // Sources the listings didn't tell (gone, given twice, past a listing's end).
+  for (size_t i = 0; i < n; ++i)
+    if (!st.seen[i]) {
+      const auto& held = st.source_folders[size_t(st.places[i].folder)];
+      if (auto k = sys::item_kind_in({*held.open, names[i], sources[i]})) st.seen[i] = sys::KindSize{k->kind, 0};
+    }
+  // A folder source can be the destination or hold it only where its own
+  // folder does, by the paths as given or by the real ones.
+  std::optional<std::optional<std::string>> real_dest;
+  std::vector<int8_t> may_hold(folders, -1);
+  auto folder_may_hold_dest = [&](size_t f) {
+    if (may_hold[f] < 0) {
+      const std::string& path = st.source_folders[f].path;
+      bool holds = core::is_same_or_inside(st.dest, path);
+      if (!holds) {
+        if (!real_dest) {
+          auto real = sys::final_path(st.dest);
+          real_dest.emplace(real ? std::optional<std::string>(std::move(*real)) : std::nullopt);
+        }
+        auto real_folder = sys::final_path(path);
+        holds = *real_dest && real_folder && core::is_same_or_inside(**real_dest, *real_folder);
+      }
+      may_hold[f] = holds;
+    }
+    return may_hold[f] == 1;
+  };
+  std::vector<std::string> to_count;  // folders, and sources that couldn't be read
+  uint64_t files = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const auto& k = st.seen[i];
+    if (k && k->kind != sys::EntryKind::Folder) {
+      ++files;
+      continue;
+    }
+    to_count.push_back(sources[i]);
+    if (k && folder_may_hold_dest(size_t(st.places[i].folder)) && folder_into_itself(sources[i], st.dest))
+      return into_itself(ctx, st, sources[i]);
+  }
+  if (!to_count.empty()) {
+    ctx.set_state(JobState::Counting);
+    files += sys::count_files(to_count).first;
+  }
+  ctx.set_totals(files, 0, JobState::Running);
+  ctx.send_progress();
+  return std::nullopt;
+}
+
 // Plan: refuses a folder copied or moved into itself, then counts what is to
 // be done. The failure when the job can't start.
 // Each source's metadata is read once here: a folder is checked and counted
 // through, a file or link counts as it is.
-std::optional<JobOutcome> plan_copy_move(JobContext& ctx, CopyMoveState& st,
-                                         const std::vector<std::string>& sources) {
+std::optional<JobOutcome> plan_copy_move(JobContext& ctx, CopyMoveState& st, const std::vector<std::string>& sources,
+                                         const records::CopyOptions& options) {
   // The job's row is written by the store's writer while the sources are read.
   ctx.insert_row(st.kind, [&sources, &dest = st.dest] { return records::to_json(SpecCopy{sources, dest}); });
   find_source_folders(st, sources);
+  if (moved_by_renames(st, sources, options)) return plan_renames(ctx, st, sources);
   st.seen.reserve(sources.size());
   for (size_t i = 0; i < sources.size(); ++i) {
     const std::string& s = sources[i];
@@ -199,12 +369,7 @@ std::optional<JobOutcome> plan_copy_move(JobContext& ctx, CopyMoveState& st,
       continue;
     }
     to_count.push_back(s);
-    if (!k || !folder_into_itself(s, st.dest)) continue;
-    std::string text = fill_placeholders(st.move ? translate("", "Can't move a folder into itself: {0}")
-                                                 : translate("", "Can't copy a folder into itself: {0}"),
-                                         {core::path_leaf_name(s)});
-    ctx.set_state(JobState::Failed, text);
-    return JobFailed{std::move(text), {}};
+    if (k && folder_into_itself(s, st.dest)) return into_itself(ctx, st, s);
   }
   // The row goes through counting only when there is something to count.
   if (!to_count.empty()) {
@@ -227,7 +392,6 @@ void copy_sources(JobContext& ctx, CopyMoveState& st, CopyRun& run, const std::v
   // The sources of a selection share their folder: its key is made once.
   std::optional<std::string> last_parent;
   bool last_same = false;
-  const std::string dest_prefix = core::join_path(st.dest, "");
   int32_t last_folder = -1;
   for (size_t i = 0; i < sources.size(); ++i) {
     const std::string& source = sources[i];
@@ -246,7 +410,13 @@ void copy_sources(JobContext& ctx, CopyMoveState& st, CopyRun& run, const std::v
     if (st.move && same_folder) continue;
     const std::string_view name =
         held ? std::string_view(source).substr(at.name_at) : std::string_view();
-    std::string target = held ? dest_prefix + std::string(name) : core::join_path(st.dest, core::path_leaf_name(source));
+    std::string target;
+    if (held) {
+      target.reserve(st.dest_prefix.size() + name.size());
+      target.append(st.dest_prefix).append(name);
+    } else {
+      target = core::join_path(st.dest, core::path_leaf_name(source));
+    }
     if (!st.move && same_folder) target = free_name_beside(target);
     const sys::KindSize* seen = i < st.seen.size() && st.seen[i] ? &*st.seen[i] : nullptr;
     // A move within one volume renames the item by its names in the open folders.
@@ -255,7 +425,7 @@ void copy_sources(JobContext& ctx, CopyMoveState& st, CopyRun& run, const std::v
       if (!held->same_volume) held->same_volume = folder_on_volume_of(held->path, target);
       if (*held->same_volume) by_name.emplace(TopRename{*held->open, name, *st.dest_folder, name});
     }
-    CopyOutcome r = copy_top_item(run, source, target, ask, seen, by_name ? &*by_name : nullptr);
+    CopyOutcome r = copy_top_item(run, source, std::move(target), ask, seen, by_name ? &*by_name : nullptr);
     log_created(ctx, st, run, false);
     if (std::holds_alternative<copy_outcome::Stopped>(r)) {
       st.stopped = true;
@@ -370,28 +540,10 @@ JobOutcome finish_copy_move(JobContext& ctx, CopyMoveState& st, CopyRun& run) {
                              {items_text(count), suffix});
   else
     text = fill_placeholders(st.move ? translate("", "Nothing moved{0}") : translate("", "Nothing copied{0}"), {suffix});
-  std::vector<std::string> select;
-  // Most items land right in the destination: a parent spelled as it is
-  // needs no key of its own, and a plain name joined to it needs no parsing.
-  const std::string joined = core::join_path(st.dest, "");
-  const bool plain_dest = core::parent_path(joined + "x") == st.dest;
-  auto plain_name = [](std::string_view name) {
-    return !name.empty() && name.find_first_of("\\/") == std::string_view::npos && name.back() != ' ' &&
-           name.back() != '.';
-  };
-  auto in_dest = [&](const std::string& p) {
-    if (plain_dest && p.starts_with(joined) && plain_name(std::string_view(p).substr(joined.size()))) {
-      select.push_back(p.substr(joined.size()));
-      return;
-    }
-    auto parent = core::parent_path(p);
-    if (parent && (*parent == st.dest || core::path_key(*parent) == st.dest_key))
-      select.push_back(core::path_leaf_name(p));
-  };
-  for (const auto& pair : run.created) in_dest(pair.second);
-  for (const auto& r : run.replaced) in_dest(r);
-  for (const auto& k : run.kept) in_dest(k.destination);
-  return JobDone{std::move(text), std::move(st.folders), std::move(select)};
+  // The created items' names were taken as they went to the writer.
+  for (const auto& r : run.replaced) select_if_in_dest(st, r);
+  for (const auto& k : run.kept) select_if_in_dest(st, k.destination);
+  return JobDone{std::move(text), std::move(st.folders), std::move(st.select)};
 }
 
 }  // namespace
@@ -400,6 +552,8 @@ JobOutcome run_local_copy_move(JobContext& ctx, JobKind kind, const std::vector<
                                const std::string& dest, const records::CopyOptions& options) {
   CopyMoveState st{.kind = kind, .move = kind == JobKind::Move, .dest = dest, .dest_key = core::path_key(dest)};
   st.folders.push_back(dest);
+  st.dest_prefix = core::join_path(dest, "");
+  st.plain_dest = core::parent_path(st.dest_prefix + "x") == dest;
   // The row, the file log and the undo items are written beside the work, in
   // their order; the job ends once the last is written.
   StoreWriter writer;
@@ -412,7 +566,7 @@ JobOutcome run_local_copy_move(JobContext& ctx, JobKind kind, const std::vector<
     }
   } writing{ctx, writer};
   ctx.writer = &writer;
-  if (auto refused = plan_copy_move(ctx, st, sources)) return std::move(*refused);
+  if (auto refused = plan_copy_move(ctx, st, sources, options)) return std::move(*refused);
   CopyRun run(*ctx.control, options, st.move);
   run.created.reserve(sources.size());  // at least one pair for each source that goes through
   copy_sources(ctx, st, run, sources);

@@ -5,6 +5,8 @@
 // any path.
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,6 +76,14 @@ Status move_file_from(const ItemIn& item, std::string_view to, bool replace_exis
 Status move_file_between(const ItemIn& item, const OpenFolder& to, std::string_view to_name, bool replace_existing);
 // item_kind of an item of an open folder ("stat" fault with its path).
 Result<KindSize> item_kind_in(const ItemIn& item);
+
+// Reads the entries of the open folder (one held only to reach its items
+// too) and hands `take` each name, in the form a Windows path carries it,
+// with its kind as the listing alone tells it (none where the file system
+// doesn't), in listing order, at most `most` of them. True when every entry
+// was handed ("list" fault with `path`, the folder's Windows path).
+Result<bool> read_folder_kinds(const OpenFolder& folder, std::string_view path, size_t most,
+                               const std::function<void(std::string_view, std::optional<EntryKind>)>& take);
 
 // The folder at the path, held only to reach its items by name: links on
 // the way and at the last step are followed as in a path to an item inside

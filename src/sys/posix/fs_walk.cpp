@@ -172,6 +172,47 @@ Result<std::vector<KindEntry>> list_open_folder(const OpenFolder& folder) {
   return out;
 }
 
+Result<bool> read_folder_kinds(const OpenFolder& folder, std::string_view path, size_t most,
+                               const std::function<void(std::string_view, std::optional<EntryKind>)>& take) {
+  if (auto f = injected_fault("list", detail::fault_path(path))) return std::unexpected(*f);
+  int fd = ::openat(folder.native_handle(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return std::unexpected(last_error(std::string(path)));
+  DIR* d = ::fdopendir(fd);
+  if (!d) {
+    Error e = last_error(std::string(path));
+    ::close(fd);
+    return std::unexpected(e);
+  }
+  std::string mapped;  // a name that isn't carried as it is
+  size_t handed = 0;
+  bool whole = true;
+  errno = 0;
+  while (struct dirent* e = ::readdir(d)) {
+    std::string_view n(e->d_name);
+    if (n == "." || n == "..") continue;
+    if (handed == most) {
+      whole = false;
+      break;
+    }
+    std::optional<EntryKind> kind;
+    if (e->d_type == DT_DIR) kind = EntryKind::Folder;
+    else if (e->d_type == DT_LNK) kind = EntryKind::Link;
+    else if (e->d_type != DT_UNKNOWN) kind = EntryKind::File;
+    if (host_name_is_plain(n)) {
+      take(n, kind);
+    } else {
+      mapped = name_from_host(n);
+      take(mapped, kind);
+    }
+    ++handed;
+    errno = 0;
+  }
+  Status read = !whole || errno == 0 ? Status{} : std::unexpected(last_error(std::string(path)));
+  ::closedir(d);
+  if (!read) return std::unexpected(read.error());
+  return whole;
+}
+
 Result<OpenedForWrite> open_for_overwrite(const OpenFolder& folder, std::string_view name) {
   std::string n = name_to_host(name);
   const int dir = folder.native_handle();
