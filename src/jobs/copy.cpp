@@ -364,7 +364,7 @@ class Walk {
     }
     if (kind == ItemKind::Link)
       if (auto link = vfs::read_link_spec(source))
-        return place_link(source, destination, *link, replace, record, from);
+        return place_link(source, destination, *link, replace, record, from, own_size);
     if (kind == ItemKind::Folder) {
       if (auto made = sys::create_directory(destination); !made) {
         if (denied(made.error())) return defer(run_, source, destination);
@@ -401,8 +401,11 @@ class Walk {
     return Done{};
   }
 
+  // `own_size`: the link's own size when the caller read it (the totals count it).
   CopyOutcome place_link(const std::string& source, const std::string& destination, const vfs::LinkSpec& link,
-                         bool replace, bool record, const From& from) {
+                         bool replace, bool record, const From& from, std::optional<uint64_t> own_size) {
+    if (!own_size)
+      if (auto k = from ? sys::item_kind_in(from.in(source)) : own_kind(source)) own_size = k->size;
     run_.progress.set_current(core::path_leaf_name(source));
     std::string target = link.target;
     if (vfs::is_rooted_path(target) && run_.current && core::is_same_or_inside(target, run_.current->first)) {
@@ -433,6 +436,7 @@ class Walk {
       return Failed{destination + ": " + os_error_text(made.error())};
     }
     ++run_.progress.files_done;
+    run_.progress.bytes_done += own_size.value_or(0);
     if (run_.is_move)
       if (auto removed = from ? sys::delete_file_at(from.in(source)) : vfs::remove_link_itself(source); !removed)
         run_.kept.push_back({source, destination, os_error_text(removed.error())});

@@ -2,6 +2,7 @@
 // file log, undo records, every conflict answer, and undo by content hash.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <thread>
@@ -183,6 +184,192 @@ TEST(LocalCopyJob, AMoveFromSeveralFoldersTakesEachFromItsOwn) {
     EXPECT_FALSE(u.failed) << u.text;
     EXPECT_EQ(tree_hashes(t.host("")), before);
   }
+}
+
+// A folder of `count` files "f0000.txt"... holding `content`; their paths as sources.
+std::vector<std::string> many_files(const JobRun& t, const std::string& folder, int count, const std::string& content) {
+  std::vector<std::string> sources;
+  for (int i = 0; i < count; ++i) {
+    char name[24];
+    std::snprintf(name, sizeof name, "f%04d.txt", i);
+    t.dir.write(folder + "/" + name, content);
+    sources.push_back(t.win(folder + "\\" + name));
+  }
+  return sources;
+}
+
+// The job's progress events, in order.
+std::vector<event::Progress> progress_of(const JobRun& t, const std::string& id) {
+  std::vector<event::Progress> out;
+  for (const auto& e : t.events->entries())
+    if (const auto* p = std::get_if<event::Progress>(&e.event); p && p->id == id) out.push_back(*p);
+  return out;
+}
+
+// A move of many items within one volume is renames: it learns what each
+// source is from its folder's listing and counts files without their bytes
+// (the window shows the files); a folder among them counts its files. A
+// short move, or one to another volume, counts bytes too. Either way the
+// progress ends at the totals, and undo brings everything back.
+TEST(LocalCopyJob, AMoveCountsTheFilesOfItsSourcesAndTheirBytesWhereTheyTakeTime) {
+  struct Case {
+    const char* label;
+    int files;
+    bool other_volume;
+    bool bytes;  // a byte total
+  };
+  for (const Case& c : {Case{"many, one volume", 1000, false, false}, Case{"few, one volume", 3, false, true},
+                        Case{"many, another volume", 1000, true, true}}) {
+    SCOPED_TRACE(c.label);
+    JobRun t;
+    auto sources = many_files(t, "src", c.files, "abc");
+    t.dir.write("src/sub/a.txt", "aaaa");
+    t.dir.write("src/sub/deep/b.txt", "bb");
+    fs::create_symlink("f0000.txt", t.host("src/ln"));
+    sources.insert(sources.begin() + 1, t.win("src\\sub"));
+    sources.push_back(t.win("src\\ln"));
+    t.dir.mkdir("dest");
+    const auto before = tree_hashes(t.host(""));
+    std::optional<sys::ScopedFault> across;
+    if (c.other_volume) across.emplace(sys::FaultRule{"volume", t.win("src"), sys::ERROR_PATH_NOT_FOUND, -1});
+    std::string id;
+    auto f = t.run(spec::Move{sources, t.win("dest")}, &id);
+    across.reset();
+    EXPECT_FALSE(f.failed) << f.text;
+    EXPECT_EQ(f.text, "Moved " + items_text(c.files + 2));
+    const std::string files = std::to_string(c.files + 3);  // sub's two files and the link
+    const std::string bytes = c.bytes ? std::to_string(c.files * 3 + 6 + 9) : "0";
+    EXPECT_EQ(t.row(id, "CAST(files_total AS TEXT) || ' ' || CAST(bytes_total AS TEXT)"), files + " " + bytes);
+    EXPECT_EQ(t.row(id, "CAST(files_done AS TEXT)"), files);
+    if (c.bytes) {
+      EXPECT_EQ(t.row(id, "CAST(bytes_done AS TEXT)"), bytes);
+    }
+    auto progress = progress_of(t, id);
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(std::to_string(progress.front().files_total) + " " + std::to_string(progress.front().bytes_total),
+              files + " " + bytes);
+    EXPECT_EQ(progress.front().files_done, 0u);
+    EXPECT_EQ(std::to_string(progress.back().files_done), files);
+    EXPECT_EQ(read_host(t.host("dest/sub/deep/b.txt")), "bb");
+    EXPECT_EQ(fs::read_symlink(t.host("dest/ln")).string(), "f0000.txt");
+    EXPECT_TRUE(fs::is_empty(t.host("src")));
+    EXPECT_EQ(t.log(id).size(), sources.size());
+    EXPECT_EQ(f.select.size(), sources.size());
+    EXPECT_EQ(f.select[1], "sub");
+    auto u = t.undo_last();
+    EXPECT_FALSE(u.failed) << u.text;
+    EXPECT_EQ(tree_hashes(t.host("")), before);
+  }
+}
+
+// The folder-into-itself refusal of a move made of renames: a folder among
+// the sources that is the destination or holds it, by the paths as given
+// or through a link, fails the job before anything is counted or moved; a
+// destination beside the sources in their own folder is no such case.
+TEST(LocalCopyJob, AMoveOfManyItemsRefusesAFolderMovedIntoItself) {
+  struct Case {
+    const char* label;
+    const char* dest;  // relative to the test folder
+    bool refused;
+  };
+  for (const Case& c : {Case{"the folder itself", "p/sub", true}, Case{"inside it", "p/sub/deeper", true},
+                        Case{"through a link", "via/deeper", true}, Case{"beside it", "p/other", false}}) {
+    SCOPED_TRACE(c.label);
+    JobRun t;
+    auto sources = many_files(t, "p", 1000, "");
+    t.dir.mkdir("p/sub/deeper");
+    t.dir.mkdir("p/other");
+    fs::create_directory_symlink(t.host("p/sub"), t.host("via"));
+    sources.insert(sources.begin() + 500, t.win("p\\sub"));
+    const auto before = tree_hashes(t.host(""));
+    std::string id;
+    auto f = t.run(spec::Move{sources, t.win(c.dest)}, &id);
+    if (c.refused) {
+      EXPECT_TRUE(f.failed);
+      EXPECT_EQ(f.text, "Can't move a folder into itself: sub");
+      EXPECT_EQ(t.row(id, "state"), "failed");
+      EXPECT_EQ(t.row(id, "files_total"), "NULL");
+      EXPECT_TRUE(t.log(id).empty());
+      EXPECT_EQ(tree_hashes(t.host("")), before);
+    } else {
+      EXPECT_FALSE(f.failed) << f.text;
+      EXPECT_EQ(f.text, "Moved " + items_text(1001));
+      EXPECT_TRUE(fs::is_directory(t.host("p/other/sub/deeper")));
+    }
+  }
+}
+
+// A source of a move made of renames that is gone before the job starts:
+// the items before it are moved and logged, the job fails with its
+// failure, and undo puts the moved ones back.
+TEST(LocalCopyJob, AMoveOfManyItemsWithASourceGoneFailsAtIt) {
+  JobRun t;
+  auto sources = many_files(t, "src", 1000, "x");
+  sources.insert(sources.begin() + 400, t.win("src\\gone.txt"));
+  t.dir.mkdir("dest");
+  const auto before = tree_hashes(t.host(""));
+  std::string id;
+  auto f = t.run(spec::Move{sources, t.win("dest")}, &id);
+  EXPECT_TRUE(f.failed);
+  EXPECT_EQ(f.text, t.win("src\\gone.txt") + ": The system cannot find the file specified. (os error 2)");
+  EXPECT_EQ(t.row(id, "state"), "failed");
+  auto log = t.log(id);
+  ASSERT_EQ(log.size(), 400u);
+  EXPECT_EQ(log.back(), "move|" + t.win("src\\f0399.txt") + "|" + t.win("dest\\f0399.txt") + "|ok|");
+  EXPECT_TRUE(fs::exists(t.host("src/f0400.txt")));
+  EXPECT_EQ(t.row(id, "CAST(files_done AS TEXT) || ' ' || CAST(files_total AS TEXT)"), "400 1000");
+  auto u = t.undo_last();
+  EXPECT_FALSE(u.failed) << u.text;
+  EXPECT_EQ(tree_hashes(t.host("")), before);
+}
+
+// In a move made of renames, an item whose rename fails goes the long way:
+// one already at the destination is asked about, a file and a folder whose
+// renames cross devices are copied and their originals removed; the totals
+// still hold every file, the log and undo every item that went.
+TEST(LocalCopyJob, AMoveOfManyItemsFallsBackWhereARenameFails) {
+  JobRun t;
+  auto sources = many_files(t, "src", 1000, "new");
+  t.dir.write("src/sub/a.txt", "aaaa");
+  t.dir.write("src/sub/deep/b.txt", "bb");
+  sources.push_back(t.win("src\\sub"));
+  t.dir.write("dest/f0005.txt", "old");
+  const auto src_before = tree_hashes(t.host("src"));
+
+  std::string id;
+  {
+    sys::ScopedFault file_across({"rename", t.win("src\\f0010.txt"), sys::ERROR_NOT_SAME_DEVICE, -1});
+    sys::ScopedFault folder_across({"rename", t.win("src\\sub"), sys::ERROR_NOT_SAME_DEVICE, -1});
+    id = t.start(spec::Move{sources, t.win("dest")});
+    auto q = t.conflict(id);
+    ASSERT_TRUE(q);
+    EXPECT_EQ(q->destination, t.win("dest\\f0005.txt"));
+    answer_job(t.engine, id, reply::Answer{ConflictChoice::Replace, {}, false});
+    ASSERT_TRUE(t.events->wait_finished(id));
+  }
+  auto f = *t.events->finished(id);
+  EXPECT_FALSE(f.failed) << f.text;
+  EXPECT_EQ(f.text, "Moved " + items_text(1001) + " (1 replaced)");
+  auto kinds = t.events->kinds_of(id);
+  EXPECT_EQ(std::count(kinds.begin(), kinds.end(), "Conflict"), 1);
+  EXPECT_TRUE(fs::is_empty(t.host("src")));
+  EXPECT_EQ(read_host(t.host("dest/f0005.txt")), "new");
+  EXPECT_EQ(read_host(t.host("dest/f0010.txt")), "new");
+  EXPECT_EQ(read_host(t.host("dest/sub/deep/b.txt")), "bb");
+  EXPECT_EQ(t.row(id, "CAST(files_done AS TEXT) || ' ' || CAST(files_total AS TEXT)"), "1002 1002");
+  auto log = t.log(id);
+  EXPECT_EQ(log.size(), 1001u);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "move|" + t.win("dest\\f0005.txt") + "||ok|replaced"), 1);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "move|" + t.win("src\\sub") + "|" + t.win("dest\\sub") + "|ok|"), 1);
+
+  // Undo brings back every item that went; the replaced one stays replaced.
+  auto u = t.undo_last();
+  EXPECT_FALSE(u.failed) << u.text;
+  auto src_after = tree_hashes(t.host("src"));
+  auto want = src_before;
+  want.erase("f0005.txt");
+  EXPECT_EQ(src_after, want);
+  EXPECT_EQ(read_host(t.host("dest/f0005.txt")), "new");
 }
 
 // The log rows of a long move are written while it runs, in batches: every
