@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -11,6 +12,8 @@
 #include <set>
 #include <thread>
 #include <unordered_map>
+
+#include <zlib.h>
 
 #include "core/path.h"
 #include "core/unicode.h"
@@ -250,8 +253,230 @@ class ItemIndex {
   size_t left_ = 0;
 };
 
+// Makes `target` as a new file, has `fill` write its data, and gives it the
+// time `modified`. `fill` sets the archive's failure text or the
+// destination's; on either the file goes again.
+sys::Expected<void, std::string> write_new_file(
+    std::string_view target, int64_t modified,
+    const std::function<void(sys::File& file, std::string& failure, std::string& write_failure)>& fill) {
+  std::string lp = long_path(target);
+  if (auto parent = core::parent_path(target)) {
+    auto made = sys::create_directories(long_path(*parent));
+    if (!made) return std::unexpected(sys::io_error_text(made.error()));
+  }
+  auto file = sys::create_file(lp, sys::CreateMode::CreateNew);
+  if (!file) return std::unexpected(sys::io_error_text(file.error()));
+  std::string failure, write_failure;  // the archive's, or the destination's
+  fill(*file, failure, write_failure);
+  if (failure.empty() && write_failure.empty()) {
+    if (auto c = file->close(); !c) write_failure = sys::io_error_text(c.error());
+  }
+  if (!failure.empty() || !write_failure.empty()) {
+    (void)file->close();
+    (void)sys::delete_file(lp);
+    if (!write_failure.empty()) return std::unexpected(destination_failure_text(write_failure));
+    if (detail::lower_key(failure).find("password") != std::string::npos) return std::unexpected(std::string(kPasswordText));
+    return std::unexpected("the archive is damaged here (" + failure + ")");
+  }
+  set_modified_time(target, modified);
+  return {};
+}
+
+// Where the data of a large zip entry that is neither encrypted nor compressed
+// by another method than deflate lies, from the zip's central directory: such
+// entries are decoded here, straight into the writer's buffers, and the
+// writer's thread takes their checksum.
+struct ZipData {
+  uint64_t header = 0;  // the local header's offset
+  uint64_t packed = 0;
+  uint64_t size = 0;
+  uint32_t crc = 0;
+  uint16_t method = 0;  // 0 stored, 8 deflated
+  std::string name;     // as stored
+};
+
+uint16_t le16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+uint32_t le32(const unsigned char* p) { return le16(p) | static_cast<uint32_t>(le16(p + 2)) << 16; }
+uint64_t le64(const unsigned char* p) { return le32(p) | static_cast<uint64_t>(le32(p + 4)) << 32; }
+
+// Reads n bytes at `offset`; none when the file is shorter.
+std::optional<std::string> read_at(sys::File& f, uint64_t offset, size_t n) {
+  if (!f.seek(static_cast<int64_t>(offset), SEEK_SET)) return std::nullopt;
+  std::string out(n, '\0');
+  for (size_t got = 0; got < n;) {
+    auto r = f.read(out.data() + got, n - got);
+    if (!r || *r == 0) return std::nullopt;
+    got += *r;
+  }
+  return out;
+}
+
+// The central directory's plain entries of at least `min_size` bytes, by
+// stored name (a name stored twice is left out: which entry the reader means
+// is unsure). Empty where the directory can't be read or is larger than
+// `most` bytes: those entries go through the archive reader.
+std::unordered_map<std::string, ZipData> large_zip_entries(sys::File& f, uint64_t min_size, uint64_t most) {
+  std::unordered_map<std::string, ZipData> out;
+  auto size = f.size();
+  if (!size || *size < 22) return out;
+  size_t tail_len = static_cast<size_t>(std::min<uint64_t>(*size, 22 + 65535));
+  auto tail = read_at(f, *size - tail_len, tail_len);
+  if (!tail) return out;
+  auto* t = reinterpret_cast<const unsigned char*>(tail->data());
+  size_t end = tail_len - 22;
+  while (!(t[end] == 'P' && t[end + 1] == 'K' && t[end + 2] == 5 && t[end + 3] == 6)) {
+    if (end == 0) return out;
+    --end;
+  }
+  uint64_t count = le16(t + end + 10), dir_size = le32(t + end + 12), dir_at = le32(t + end + 16);
+  if (count == 0xFFFF || dir_size == 0xFFFFFFFF || dir_at == 0xFFFFFFFF) {
+    // Zip64: the locator just before points at the larger record.
+    uint64_t end_at = *size - tail_len + end;
+    if (end_at < 20) return out;
+    auto loc = read_at(f, end_at - 20, 20);
+    if (!loc || loc->compare(0, 4, "PK\x06\x07") != 0) return out;
+    auto rec = read_at(f, le64(reinterpret_cast<const unsigned char*>(loc->data()) + 8), 56);
+    if (!rec || rec->compare(0, 4, "PK\x06\x06") != 0) return out;
+    auto* r = reinterpret_cast<const unsigned char*>(rec->data());
+    count = le64(r + 32);
+    dir_size = le64(r + 40);
+    dir_at = le64(r + 48);
+  }
+  if (dir_size > most) return out;
+  auto dir = read_at(f, dir_at, static_cast<size_t>(dir_size));
+  if (!dir) return out;
+  std::set<std::string> twice;
+  auto* d = reinterpret_cast<const unsigned char*>(dir->data());
+  for (size_t at = 0; at + 46 <= dir->size() && count > 0; --count) {
+    const unsigned char* h = d + at;
+    if (le32(h) != 0x02014b50) return {};
+    uint16_t flags = le16(h + 8), method = le16(h + 10);
+    size_t name_len = le16(h + 28), extra_len = le16(h + 30), note_len = le16(h + 32);
+    if (at + 46 + name_len + extra_len + note_len > dir->size()) return {};
+    ZipData z;
+    z.crc = le32(h + 16);
+    z.packed = le32(h + 20);
+    z.size = le32(h + 24);
+    z.header = le32(h + 42);
+    z.method = method;
+    z.name.assign(reinterpret_cast<const char*>(h + 46), name_len);
+    // Zip64 sizes and offset, each present where its short field is full.
+    const unsigned char* x = h + 46 + name_len;
+    for (size_t k = 0; k + 4 <= extra_len;) {
+      uint16_t id = le16(x + k), len = le16(x + k + 2);
+      if (k + 4 + len > extra_len) break;
+      if (id == 1) {
+        const unsigned char* v = x + k + 4;
+        size_t left = len;
+        for (uint64_t* field : {&z.size, &z.packed, &z.header}) {
+          if (*field != 0xFFFFFFFF) continue;
+          if (left < 8) break;
+          *field = le64(v);
+          v += 8;
+          left -= 8;
+        }
+      }
+      k += 4 + len;
+    }
+    at += 46 + name_len + extra_len + note_len;
+    // Bit 0: encrypted; bit 6: strong encryption.
+    bool plain = (flags & 0x41) == 0 && (method == 8 || (method == 0 && z.packed == z.size));
+    if (!plain || z.size < min_size) continue;
+    if (twice.contains(z.name)) continue;
+    if (auto [it, added] = out.try_emplace(z.name, z); !added) {
+      out.erase(it);
+      twice.insert(z.name);
+    }
+  }
+  return out;
+}
+
+// Where the entry's data starts, when its local header agrees with the
+// central directory (the same name, not encrypted); none otherwise.
+std::optional<uint64_t> zip_data_start(sys::File& f, const ZipData& z) {
+  auto head = read_at(f, z.header, 30);
+  if (!head || head->compare(0, 4, "PK\x03\x04") != 0) return std::nullopt;
+  auto* h = reinterpret_cast<const unsigned char*>(head->data());
+  if (le16(h + 6) & 0x41) return std::nullopt;
+  size_t name_len = le16(h + 26), extra_len = le16(h + 28);
+  auto name = read_at(f, z.header + 30, name_len);
+  if (!name || *name != z.name) return std::nullopt;
+  return z.header + 30 + name_len + extra_len;
+}
+
+// Decodes the entry's data from `start` into the writer, which writes it
+// and takes its checksum.
+void decode_zip_data(sys::File& zip, const ZipData& z, uint64_t start, sys::File& file, ExtractWriter& writer,
+                     std::string& failure, std::string& write_failure) {
+  writer.begin(file, /*checksum=*/true);
+  uint64_t left = z.packed;  // compressed bytes not read yet
+  auto read_some = [&](char* to, size_t n) -> size_t {
+    auto r = zip.read(to, n);
+    if (!r) {
+      failure = sys::io_error_text(r.error());
+      return 0;
+    }
+    if (*r == 0) failure = "the archive ends inside the data of this file";
+    left -= *r;
+    return *r;
+  };
+  if (!zip.seek(static_cast<int64_t>(start), SEEK_SET)) failure = "the data of this file can't be found";
+  if (failure.empty() && z.method == 0) {
+    while (left > 0) {
+      std::span<char> room = writer.space();
+      size_t got = read_some(room.data(), static_cast<size_t>(std::min<uint64_t>(room.size(), left)));
+      if (got == 0 || !writer.commit(got)) break;
+    }
+  } else if (failure.empty()) {
+    z_stream zs{};
+    if (inflateInit2(&zs, -MAX_WBITS) != Z_OK) {
+      failure = "the decompressor couldn't start";
+    } else {
+      constexpr size_t kInput = 256 * 1024;
+      auto input = std::make_unique_for_overwrite<char[]>(kInput);
+      uint64_t out_total = 0;
+      for (;;) {
+        if (zs.avail_in == 0 && left > 0) {
+          size_t got = read_some(input.get(), static_cast<size_t>(std::min<uint64_t>(kInput, left)));
+          if (got == 0) break;
+          zs.next_in = reinterpret_cast<Bytef*>(input.get());
+          zs.avail_in = static_cast<uInt>(got);
+        }
+        std::span<char> room = writer.space();
+        zs.next_out = reinterpret_cast<Bytef*>(room.data());
+        zs.avail_out = static_cast<uInt>(room.size());
+        int rc = inflate(&zs, Z_NO_FLUSH);
+        size_t made = room.size() - zs.avail_out;
+        out_total += made;
+        if (out_total > z.size) {
+          failure = "the data of this file is longer than its size";
+          break;
+        }
+        if (!writer.commit(made)) break;
+        if (rc == Z_STREAM_END) break;
+        // Input used up with the stream unfinished, or data that isn't deflate.
+        if ((rc == Z_BUF_ERROR && zs.avail_in == 0 && left == 0) || (rc != Z_OK && rc != Z_BUF_ERROR)) {
+          failure = "the compressed data is damaged (" + std::to_string(rc) + ")";
+          break;
+        }
+      }
+      if (failure.empty() && out_total != z.size) failure = "the data of this file is shorter than its size";
+      inflateEnd(&zs);
+    }
+  }
+  if (!failure.empty()) writer.abandon();
+  write_failure = writer.finish();
+  if (failure.empty() && write_failure.empty() && writer.checksum() != z.crc) {
+    char text[80];
+    std::snprintf(text, sizeof text, "bad CRC: 0x%08x should be 0x%08x", writer.checksum(), z.crc);
+    failure = text;
+  }
+}
+
 // Files from this size on are written on a thread of their own.
 constexpr uint64_t kThreadedWriteBytes = 1 << 20;
+// A larger central directory isn't read for them (the reader reads it as well).
+constexpr uint64_t kMostDirectoryBytes = 64 << 20;
 
 sys::Expected<void, std::string> extract_zip(std::string_view path, Plan& p,
                                              const std::optional<std::string>& password, const OnFile& on_file) {
@@ -272,6 +497,17 @@ sys::Expected<void, std::string> extract_zip(std::string_view path, Plan& p,
   archive* a = r->a.get();
   archive_entry* e = nullptr;
   ExtractWriter writer;
+  // Large plain entries are decoded here, from a file of their own.
+  std::optional<sys::File> direct_file;
+  std::unordered_map<std::string, ZipData> direct;
+  if (std::any_of(p.items.begin(), p.items.end(), [&](const ExtractItem& i) {
+        return !p.entry(i).encrypted && p.entry(i).size >= kThreadedWriteBytes;
+      })) {
+    if (auto f = detail::open_archive_file(path)) {
+      direct_file = std::move(*f);
+      direct = large_zip_entries(*direct_file, kThreadedWriteBytes, kMostDirectoryBytes);
+    }
+  }
   size_t next_wanted = 0;
   for (size_t index = 0; next_wanted < wanted.size(); ++index) {
     int rc = archive_read_next_header(a, &e);
@@ -288,6 +524,22 @@ sys::Expected<void, std::string> extract_zip(std::string_view path, Plan& p,
     if (entry.encrypted && !password) {
       result.failures.push_back({entry.path, std::string(kPasswordText)});
       continue;
+    }
+    if (entry.size >= kThreadedWriteBytes && rc == ARCHIVE_OK && archive_entry_filetype(e) == AE_IFREG &&
+        !archive_entry_is_encrypted(e)) {
+      auto d = direct.find(detail::entry_name(e));
+      std::optional<uint64_t> start;
+      if (d != direct.end() && d->second.size == entry.size &&
+          static_cast<uint64_t>(archive_entry_size(e)) == d->second.size)
+        start = zip_data_start(*direct_file, d->second);
+      if (start) {
+        add_outcome(result, entry.path,
+                    write_new_file(p.target(item), entry.modified, [&](sys::File& file, std::string& failure,
+                                                                       std::string& write_failure) {
+                      decode_zip_data(*direct_file, d->second, *start, file, writer, failure, write_failure);
+                    }));
+        continue;
+      }
     }
     // The first block tells whether the entry can be read at all.
     ReadBlock next = entry_reader(a, 0);
@@ -591,6 +843,8 @@ struct ExtractWriter::State {
   size_t next = 0;
   size_t queued = 0;
   sys::File* file = nullptr;
+  bool checksum = false;
+  uint32_t crc = 0;
   bool dropping = false;
   bool quit = false;
   std::string failure;
@@ -619,8 +873,10 @@ struct ExtractWriter::State {
       bool write = failure.empty() && !dropping;
       l.unlock();
       std::string text;
-      if (write)
+      if (write) {
+        if (checksum) crc = static_cast<uint32_t>(::crc32_z(crc, reinterpret_cast<const Bytef*>(s.data.get()), s.used));
         if (auto w = file->write_all(s.data.get(), s.used); !w) text = sys::io_error_text(w.error());
+      }
       s.used = 0;
       l.lock();
       if (failure.empty()) failure = std::move(text);
@@ -643,23 +899,38 @@ ExtractWriter::~ExtractWriter() {
   s_->thread.join();
 }
 
-void ExtractWriter::begin(sys::File& file) {
+void ExtractWriter::begin(sys::File& file, bool checksum) {
   s_->file = &file;
+  s_->checksum = checksum;
+  s_->crc = 0;
   if (!s_->thread.joinable()) s_->thread = std::thread([s = s_.get()] { s->run(); });
 }
 
 bool ExtractWriter::put(std::string_view data) {
-  State& st = *s_;
   while (!data.empty()) {
-    State::Slot& slot = st.slots[st.filling];
-    if (!slot.data) slot.data = std::make_unique_for_overwrite<char[]>(State::kSlotBytes);
-    size_t n = std::min(State::kSlotBytes - slot.used, data.size());
-    std::memcpy(slot.data.get() + slot.used, data.data(), n);
-    slot.used += n;
+    std::span<char> room = space();
+    size_t n = std::min(room.size(), data.size());
+    std::memcpy(room.data(), data.data(), n);
     data.remove_prefix(n);
-    if (slot.used == State::kSlotBytes && !st.hand_over()) return false;
+    if (!commit(n)) return false;
   }
   return true;
+}
+
+std::span<char> ExtractWriter::space() {
+  State::Slot& slot = s_->slots[s_->filling];
+  if (!slot.data) slot.data = std::make_unique_for_overwrite<char[]>(State::kSlotBytes);
+  return {slot.data.get() + slot.used, State::kSlotBytes - slot.used};
+}
+
+bool ExtractWriter::commit(size_t n) {
+  State::Slot& slot = s_->slots[s_->filling];
+  slot.used += n;
+  return slot.used < State::kSlotBytes || s_->hand_over();
+}
+
+uint32_t ExtractWriter::checksum() const {
+  return s_->crc;
 }
 
 std::string ExtractWriter::finish() {
@@ -681,62 +952,44 @@ void ExtractWriter::abandon() {
 
 sys::Expected<void, std::string> write_extracted_file(const ReadBlock& read, std::string_view target,
                                                       int64_t modified, ExtractWriter* writer) {
-  std::string lp = long_path(target);
-  if (auto parent = core::parent_path(target)) {
-    auto made = sys::create_directories(long_path(*parent));
-    if (!made) return std::unexpected(sys::io_error_text(made.error()));
-  }
-  auto file = sys::create_file(lp, sys::CreateMode::CreateNew);
-  if (!file) return std::unexpected(sys::io_error_text(file.error()));
-  std::string failure, write_failure;  // the archive's, or the destination's
-  uint64_t written = 0;
-  bool ends_in_hole = false;
-  if (writer) writer->begin(*file);
-  for (;;) {
-    auto block = read();
-    if (!block) {
-      failure = block.error();
-      break;
+  return write_new_file(target, modified, [&](sys::File& file, std::string& failure, std::string& write_failure) {
+    uint64_t written = 0;
+    bool ends_in_hole = false;
+    if (writer) writer->begin(file);
+    for (;;) {
+      auto block = read();
+      if (!block) {
+        failure = block.error();
+        break;
+      }
+      if (block->empty()) break;
+      written += block->size();
+      if (writer) {
+        // Holes are written as zeros here. A failed write shows in finish().
+        if (!writer->put(*block)) break;
+        continue;
+      }
+      // A hole is passed over, as a hole of the new file.
+      ends_in_hole = is_hole(*block);
+      sys::Status w;
+      if (!ends_in_hole) {
+        w = file.write_all(block->data(), block->size());
+      } else if (auto moved = file.seek(static_cast<int64_t>(block->size()), SEEK_CUR); !moved) {
+        w = std::unexpected(moved.error());
+      }
+      if (!w) {
+        write_failure = sys::io_error_text(w.error());
+        break;
+      }
     }
-    if (block->empty()) break;
-    written += block->size();
     if (writer) {
-      // Holes are written as zeros here. A failed write shows in finish().
-      if (!writer->put(*block)) break;
-      continue;
+      if (!failure.empty()) writer->abandon();
+      write_failure = writer->finish();
     }
-    // A hole is passed over, as a hole of the new file.
-    ends_in_hole = is_hole(*block);
-    sys::Status w;
-    if (!ends_in_hole) {
-      w = file->write_all(block->data(), block->size());
-    } else if (auto moved = file->seek(static_cast<int64_t>(block->size()), SEEK_CUR); !moved) {
-      w = std::unexpected(moved.error());
+    if (failure.empty() && write_failure.empty() && ends_in_hole) {
+      if (auto t = sys::set_end_of_file(file, written); !t) write_failure = sys::io_error_text(t.error());
     }
-    if (!w) {
-      write_failure = sys::io_error_text(w.error());
-      break;
-    }
-  }
-  if (writer) {
-    if (!failure.empty()) writer->abandon();
-    write_failure = writer->finish();
-  }
-  if (failure.empty() && write_failure.empty() && ends_in_hole) {
-    if (auto t = sys::set_end_of_file(*file, written); !t) write_failure = sys::io_error_text(t.error());
-  }
-  if (failure.empty() && write_failure.empty()) {
-    if (auto c = file->close(); !c) write_failure = sys::io_error_text(c.error());
-  }
-  if (!failure.empty() || !write_failure.empty()) {
-    (void)file->close();
-    (void)sys::delete_file(lp);
-    if (!write_failure.empty()) return std::unexpected(destination_failure_text(write_failure));
-    if (detail::lower_key(failure).find("password") != std::string::npos) return std::unexpected(std::string(kPasswordText));
-    return std::unexpected("the archive is damaged here (" + failure + ")");
-  }
-  set_modified_time(target, modified);
-  return {};
+  });
 }
 
 std::string destination_failure_text(std::string_view os_text) {

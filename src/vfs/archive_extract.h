@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,10 +57,17 @@ class ExtractWriter {
   ExtractWriter& operator=(const ExtractWriter&) = delete;
 
   // Starts a file: the blocks that follow go to `file` from its current
-  // position; the caller leaves the file alone until `finish`.
-  void begin(sys::File& file);
+  // position; the caller leaves the file alone until `finish`. With
+  // `checksum`, the thread also takes the CRC-32 of what it writes.
+  void begin(sys::File& file, bool checksum = false);
   // Copies data in; false once a write failed.
   bool put(std::string_view data);
+  // The free part of the buffer being filled, to decode into, and the
+  // bytes of it just filled; false once a write failed.
+  std::span<char> space();
+  bool commit(size_t n);
+  // The CRC-32 of what was written, after `finish`.
+  uint32_t checksum() const;
   // Waits until everything given is written (or, after `abandon`, dropped);
   // gives the text of the first failed write, empty when none failed.
   std::string finish();

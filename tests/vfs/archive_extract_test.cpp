@@ -238,11 +238,17 @@ TEST(Extract, LargeZipEntriesMatchBsdtarByteForByte) {
                                  "open('src/d/exact.bin', 'wb').write(os.urandom(1048576))\n"
                                  "open('src/d/two.bin', 'wb').write(text(2 * 1048576))\n"
                                  "open('src/d/under.bin', 'wb').write(text(1048575))\n"
-                                 "open('src/z.txt', 'wb').write(b'z' * 5000)\n"));
+                                 "open('src/z.txt', 'wb').write(b'z' * 5000)\n"
+                                 "import zipfile\n"
+                                 "with zipfile.ZipFile('py.zip', 'w', zipfile.ZIP_DEFLATED) as z:\n"
+                                 "    for p in ('a.txt', 'big.log', 'd/exact.bin', 'd/two.bin', 'd/under.bin', 'z.txt'):\n"
+                                 "        z.write('src/' + p, p)\n"));
+  // sfx.zip: data before the zip, as a self-extracting program has.
   ASSERT_TRUE(sh(dir.host(), "bsdtar -cf t.zip --format zip -C src a.txt big.log d z.txt && "
                              "cd src && bsdtar -cf ../stored.zip --format zip --options zip:compression=store . && "
-                             "cd .. && mkdir peer && bsdtar -xf t.zip -C peer"));
-  for (const char* name : {"t.zip", "stored.zip"}) {
+                             "cd .. && head -c 4097 /dev/urandom > sfx.zip && cat t.zip >> sfx.zip && "
+                             "mkdir peer && bsdtar -xf t.zip -C peer"));
+  for (const char* name : {"t.zip", "stored.zip", "py.zip", "sfx.zip"}) {
     std::string out = std::string("out_") + name;
     std::vector<std::string> seen;
     auto r = extract_archive_items(dir.win_path(name), {}, dir.win_path(out), count_files(seen));
@@ -403,6 +409,7 @@ TEST(Extract, AFullDestinationIsNoDamagedArchive) {
   ASSERT_TRUE(sh(dir.host(), "mkdir src && head -c 1000000 /dev/urandom > src/big.bin && printf s > src/small.txt && "
                              "mkdir large && head -c 6000000 /dev/urandom > large/big.bin && printf s > large/small.txt && "
                              "bsdtar -cf large.zip --format zip -C large big.bin small.txt && "
+                             "printf sfx > large_sfx.zip && cat large.zip >> large_sfx.zip && "
                              "bsdtar -cf t.tar -C src big.bin small.txt && cd src && 7zz a -bd -tzip ../t.zip big.bin small.txt && "
                              "7zz a -bd ../t.7z big.bin small.txt && 7zz a -bd -psecret ../p.7z big.bin small.txt"));
   ASSERT_TRUE(python(dir.host(), std::string("import struct, zlib\n"
@@ -412,7 +419,7 @@ TEST(Extract, AFullDestinationIsNoDamagedArchive) {
                                              "    return struct.pack('<H', zlib.crc32(head) & 0xFFFF) + head\n"
                                              "body = struct.pack('<IIBIIBBHI', len(d), len(d), 3, zlib.crc32(d), 0, 20, 0x30, 7, 0o100644) + b'big.bin'\n"
                                              "open('t.rar','wb').write(b'Rar!\\x1a\\x07\\x00' + block(0x73, 0, bytes(6)) + block(0x74, 0x8000, body) + d + bytes.fromhex('c43d7b00400700'))\n")));
-  for (const char* name : {"t.tar", "t.zip", "large.zip", "t.7z", "p.7z", "t.rar"}) {
+  for (const char* name : {"t.tar", "t.zip", "large.zip", "large_sfx.zip", "t.7z", "p.7z", "t.rar"}) {
     if (std::string(name) == "p.7z") remember_archive_password(dir.win_path(name), "secret");
     std::string out = std::string("small\\") + name;
     auto r = extract_archive_items(dir.win_path(name), {}, dir.win_path(out), {});
