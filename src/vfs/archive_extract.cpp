@@ -832,9 +832,11 @@ struct ExtractWriter::State {
     std::unique_ptr<char[]> data;  // made on first use
     size_t used = 0;
   };
-  // 4 MiB in all: the thread writes one slot while the caller fills others.
-  static constexpr size_t kSlots = 4;
-  static constexpr size_t kSlotBytes = 1 << 20;
+  // 2 MiB in all: the thread writes one slot while the caller fills others.
+  // Larger slots were slower (1 MiB ones by about 10% on a 1 GiB file): the
+  // data no longer stays in the caches between decoding and writing.
+  static constexpr size_t kSlots = 8;
+  static constexpr size_t kSlotBytes = 256 * 1024;
 
   Slot slots[kSlots];
   // The caller fills slot `filling`; the thread writes `next`, and the
