@@ -106,6 +106,7 @@ try:
         def __init__(self, label, program, shown, n):
             self.label, self.frames, self.first_frames = label, [], []
             self.step_faults = []  # the program's page faults at each resize step, sweep by sweep
+            self.server_faults = []  # the X server's page faults in each sweep
             home = os.path.join(work, f"w{n}")
             runtime = os.path.join(home, "runtime")
             os.makedirs(runtime, mode=0o700)
@@ -154,6 +155,7 @@ try:
                 start_at = f.tell()
             faults = []
             before = minor_faults(self.proc.pid)
+            server_before = minor_faults(xvfb.pid)
             for w in list(range(1360, 719, -STEP_PX)) + list(range(720, 1361, STEP_PX)):
                 xdo("windowsize", self.wid, str(w), "840")
                 time.sleep(0.025)
@@ -163,6 +165,7 @@ try:
                     print(f"toolbar_fit: {now - before} page faults at the step to {w} px ({self.label})", flush=True)
                 before = now
             self.step_faults.append(faults)
+            self.server_faults.append(minor_faults(xvfb.pid) - server_before)
             time.sleep(0.5)
             with open(self.log, errors="replace") as f:
                 f.seek(start_at)
@@ -222,7 +225,8 @@ try:
         print(f"toolbar_fit:   {window.label}: the window's first resize drew in {first[0]} ms (polish {first[1]},"
               f" render {first[2]}, swap {first[3]}), the first frames of the later sweeps in {later} ms; the"
               f" program's page faults in its first sweep {sum(faults[0])} (first two steps {faults[0][0]} +"
-              f" {faults[0][1]}), in the later sweeps {[sum(s) for s in faults[1:]]}; resident"
+              f" {faults[0][1]}), in the later sweeps {[sum(s) for s in faults[1:]]}, the X server's in each sweep"
+              f" {window.server_faults}; resident"
               f" {window.resident_at_start:.0f} MB once shown, {resident_mb(window.proc.pid):.0f} MB after the sweeps", flush=True)
         drawn = [t for t in timed if t[0] >= 2]
         if drawn:
