@@ -2,9 +2,9 @@
 """Extracting zips made by bsdtar, against `bsdtar -xf`, with the peak memory
 of each: one of 10,000 files (text-like, sizes from a few bytes to a few
 hundred KiB) and one of a single 1 GiB file (compressible data); and a zip of
-1,000,000 one-byte files (made by Python's zipfile) for the memory that many
-entries take, extracted once by each side (a million files take each about
-a minute to make). Each side starts with its previous output removed and every
+1,000,000 one-byte files (stored, as Python's zipfile writes them) for the
+memory that many entries take, extracted once by each side (a million files
+take each about a minute to make). Each side starts with its previous output removed and every
 disk flushed, off the clock. Should one extraction of the first two be
 quicker than most of a second, a run extracts the zip several times, into new
 folders, as many for both. Checked first: both outputs hold the archive's
@@ -12,10 +12,37 @@ files with the same bytes."""
 import os
 import random
 import shutil
-import zipfile
+import struct
+import zlib
 
 from benchlib import Bench, Cmd, Timing, fresh_folder, into_folders, repeats_for, run, take_turns, tree_digest
 from folders import text
+
+
+def write_one_byte_zip(path, names):
+    """A stored zip of one-byte files "x", as zipfile writes it (a minute
+    quicker for a million entries than zipfile itself)."""
+    crc = zlib.crc32(b"x")
+    stamp = (2024 - 1980) << 25 | 1 << 21 | 1 << 16  # 2024-01-01 00:00
+    local, central = bytearray(), bytearray()
+    for name in names:
+        n = name.encode()
+        central += struct.pack("<4s6H3I5H2I", b"PK\x01\x02", 3 << 8 | 20, 20, 0, 0, stamp & 0xFFFF, stamp >> 16, crc, 1, 1,
+                               len(n), 0, 0, 0, 0, 0o100644 << 16, len(local)) + n
+        local += struct.pack("<4s5H3I2H", b"PK\x03\x04", 20, 0, 0, stamp & 0xFFFF, stamp >> 16, crc, 1, 1, len(n), 0) \
+            + n + b"x"
+    count = len(names)
+    with open(path, "wb") as f:
+        f.write(local)
+        f.write(central)
+        if count < 0xFFFF:
+            f.write(struct.pack("<4s4H2IH", b"PK\x05\x06", 0, 0, count, count, len(central), len(local), 0))
+            return
+        # Zip64 end records: more entries than the short count holds.
+        at = len(local) + len(central)
+        f.write(struct.pack("<4sQ2H2I4Q", b"PK\x06\x06", 44, 45, 45, 0, 0, count, count, len(central), len(local)))
+        f.write(struct.pack("<4sIQI", b"PK\x06\x07", 0, at, 1))
+        f.write(struct.pack("<4s4H2IH", b"PK\x05\x06", 0, 0, 0xFFFF, 0xFFFF, len(central), len(local), 0))
 
 
 with Bench("extract_zip") as b:
@@ -55,9 +82,7 @@ with Bench("extract_zip") as b:
     shutil.rmtree(one, ignore_errors=True)
     entries = int(os.environ.get("ORV_ZIP_ENTRIES", 1_000_000))
     archive = b.work / "entries.zip"
-    with zipfile.ZipFile(archive, "w", zipfile.ZIP_STORED) as z:
-        for i in range(entries):
-            z.writestr(f"d{i // 1000:04}/f{i:07}.txt", "x")
+    write_one_byte_zip(archive, [f"d{i // 1000:04}/f{i:07}.txt" for i in range(entries)])
     o1, o2 = b.work / "o1", b.work / "o2"
     remove = lambda folder: run(["rm", "-rf", folder])
     remove(o1)
