@@ -39,7 +39,7 @@ struct CopyRun {
   explicit CopyRun(JobControl& control, records::CopyOptions opts = {}, bool move = false)
       : options(std::move(opts)), progress(control), is_move(move) {}
 
-  std::vector<PathPair> created;       // items made at a free destination
+  std::vector<PathPair> created;       // items made at a free destination (a job may take them as it goes)
   std::vector<std::string> replaced;   // destinations overwritten
   std::vector<PathPair> denied;        // access denied: offered again as administrator
   std::vector<KeptSource> kept;        // moved, but the source stayed

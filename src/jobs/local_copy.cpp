@@ -32,8 +32,11 @@ using i18n::translate;
 std::string num(uint64_t n) { return std::to_string(n); }
 
 // The log rows of the items created since the last handed over go to the
-// store's writer once there are enough of them (all of them when `all`).
+// store's writer once there are kLogBatch of them, or kLogBatchLeast while
+// the writer has nothing to do (so that little is left to write when the job
+// ends), and all of them at the end.
 constexpr size_t kLogBatch = 8192;
+constexpr size_t kLogBatchLeast = 1024;
 
 // The most folders of sources a copy or move holds open at once.
 constexpr size_t kHeldFolders = 64;
@@ -90,7 +93,7 @@ struct CopyMoveState {
   };
   std::vector<SourcePlace> places;  // one for each source
   std::optional<sys::OpenFolder> dest_folder;
-  size_t logged = 0;                      // created items whose log rows went to the writer
+  size_t logged = 0;                      // created items whose pairs went to the writer
   // The names to select in the destination: those of the created items are
   // taken as their pairs go to the writer.
   std::vector<std::string> select;
@@ -125,21 +128,26 @@ void select_if_in_dest(CopyMoveState& st, const std::string& path) {
     st.select.push_back(core::path_leaf_name(path));
 }
 
-// The created items' pairs go to the writer (the run keeps their number).
+// The created items' pairs go to the writer, out of the run's list; `logged`
+// counts them.
 void log_created(JobContext& ctx, CopyMoveState& st, CopyRun& run, bool all) {
-  size_t n = run.created.size();
-  if (n == st.logged || (!all && n - st.logged < kLogBatch)) return;
+  const size_t n = run.created.size();
+  if (n == 0 || (!all && (n < kLogBatchLeast || (n < kLogBatch && ctx.writer && !ctx.writer->idle())))) return;
   std::vector<PathPair> pairs;
-  pairs.reserve(n - st.logged);
-  for (size_t k = st.logged; k < n; ++k) {
-    select_if_in_dest(st, run.created[k].second);
-    pairs.push_back(std::move(run.created[k]));
+  pairs.reserve(n);
+  size_t json_size = 0;
+  for (auto& pair : run.created) {
+    select_if_in_dest(st, pair.second);
+    json_size += pair.first.size() + pair.second.size() + 8;
+    pairs.push_back(std::move(pair));
   }
+  run.created.clear();
   const bool whole = all && st.logged == 0;
-  st.logged = n;
+  st.logged += n;
   ctx.write([&st, store = ctx.store, id = ctx.id, action = std::string(stored_job_kind(st.kind)),
-             pairs = std::move(pairs), whole]() mutable {
+             pairs = std::move(pairs), json_size, whole]() mutable {
     std::string part = "[";
+    part.reserve(json_size + 2);
     for (size_t k = 0; k < pairs.size(); ++k) {
       if (k) part.push_back(',');
       records::append_json(part, pairs[k]);
@@ -237,27 +245,29 @@ bool moved_by_renames(CopyMoveState& st, const std::vector<std::string>& sources
 // of their indexes.
 class SourceNames {
  public:
-  explicit SourceNames(size_t count) : slots_(std::bit_ceil(count * 2 + 2), kNone) {}
-  // False when the name is there already (a source given twice).
-  bool add(std::string_view name, uint32_t index, const std::vector<std::string_view>& names) {
-    size_t at = slot_of(name, names);
-    if (slots_[at] != kNone) return false;
-    slots_[at] = index;
-    return true;
+  SourceNames(size_t count, const std::vector<std::string>& sources, const CopyMoveState& st)
+      : sources_(sources), st_(st), slots_(std::bit_ceil(count * 2 + 2), kNone) {}
+  std::string_view name(uint32_t i) const { return std::string_view(sources_[i]).substr(st_.places[i].name_at); }
+  // A source given twice is found once.
+  void add(uint32_t i) {
+    size_t at = slot_of(name(i));
+    if (slots_[at] == kNone) slots_[at] = i;
   }
-  std::optional<uint32_t> find(std::string_view name, const std::vector<std::string_view>& names) const {
-    size_t at = slot_of(name, names);
+  std::optional<uint32_t> find(std::string_view name) const {
+    size_t at = slot_of(name);
     if (slots_[at] == kNone) return std::nullopt;
     return slots_[at];
   }
 
  private:
   static constexpr uint32_t kNone = UINT32_MAX;
+  const std::vector<std::string>& sources_;
+  const CopyMoveState& st_;
   std::vector<uint32_t> slots_;
-  size_t slot_of(std::string_view name, const std::vector<std::string_view>& names) const {
+  size_t slot_of(std::string_view n) const {
     const size_t mask = slots_.size() - 1;
-    size_t at = std::hash<std::string_view>{}(name) & mask;
-    while (slots_[at] != kNone && names[slots_[at]] != name) at = (at + 1) & mask;
+    size_t at = std::hash<std::string_view>{}(n) & mask;
+    while (slots_[at] != kNone && name(slots_[at]) != n) at = (at + 1) & mask;
     return at;
   }
 };
@@ -268,35 +278,28 @@ class SourceNames {
 // totals are files without bytes: a rename's time goes by items.
 std::optional<JobOutcome> plan_renames(JobContext& ctx, CopyMoveState& st, const std::vector<std::string>& sources) {
   const size_t n = sources.size();
-  std::vector<std::string_view> names(n);
-  for (size_t i = 0; i < n; ++i) names[i] = std::string_view(sources[i]).substr(st.places[i].name_at);
-  // The sources of each folder, folder by folder.
   const size_t folders = st.source_folders.size();
-  std::vector<uint32_t> first(folders + 1, 0), order(n);
-  for (const auto& at : st.places) ++first[size_t(at.folder) + 1];
-  for (size_t f = 0; f < folders; ++f) first[f + 1] += first[f];
-  {
-    std::vector<uint32_t> next(first.begin(), first.end() - 1);
-    for (size_t i = 0; i < n; ++i) order[next[size_t(st.places[i].folder)]++] = uint32_t(i);
-  }
+  std::vector<uint32_t> count(folders, 0);
+  for (const auto& at : st.places) ++count[size_t(at.folder)];
   st.seen.assign(n, std::nullopt);
   for (size_t f = 0; f < folders; ++f) {
-    const size_t count = first[f + 1] - first[f];
-    if (count == 0) continue;
-    SourceNames table(count);
-    for (size_t k = first[f]; k < first[f + 1]; ++k) table.add(names[order[k]], order[k], names);
+    if (count[f] == 0) continue;
+    SourceNames table(count[f], sources, st);
+    for (size_t i = 0; i < n; ++i)
+      if (size_t(st.places[i].folder) == f) table.add(uint32_t(i));
     const auto& held = st.source_folders[f];
-    (void)sys::read_folder_kinds(*held.open, held.path, count * kListingPerSource + kListingSlack,
+    (void)sys::read_folder_kinds(*held.open, held.path, count[f] * kListingPerSource + kListingSlack,
                                  [&](std::string_view name, std::optional<sys::EntryKind> kind) {
                                    if (!kind) return;
-                                   if (auto i = table.find(name, names)) st.seen[*i] = sys::KindSize{*kind, 0};
+                                   if (auto i = table.find(name)) st.seen[*i] = sys::KindSize{*kind, 0};
                                  });
   }
   // Sources the listings didn't tell (gone, given twice, past a listing's end).
   for (size_t i = 0; i < n; ++i)
     if (!st.seen[i]) {
       const auto& held = st.source_folders[size_t(st.places[i].folder)];
-      if (auto k = sys::item_kind_in({*held.open, names[i], sources[i]})) st.seen[i] = sys::KindSize{k->kind, 0};
+      const std::string_view name = std::string_view(sources[i]).substr(st.places[i].name_at);
+      if (auto k = sys::item_kind_in({*held.open, name, sources[i]})) st.seen[i] = sys::KindSize{k->kind, 0};
     }
   // A folder source can be the destination or hold it only where its own
   // folder does, by the paths as given or by the real ones.
@@ -512,7 +515,7 @@ JobOutcome finish_copy_move(JobContext& ctx, CopyMoveState& st, CopyRun& run) {
   if (!rows.empty())
     ctx.write([store = ctx.store, rows = std::move(rows)] { (void)store::store_add_file_log_rows(store, rows); });
   // The undo entry of the created items, as the writer made it while logging them.
-  if (!run.created.empty())
+  if (st.logged > 0)
     ctx.write([&st, store = ctx.store, id = ctx.id] {
       if (st.undo_entry)
         (void)store::store_close_undo(store, st.undo_entry);
@@ -520,7 +523,7 @@ JobOutcome finish_copy_move(JobContext& ctx, CopyMoveState& st, CopyRun& run) {
         (void)store::store_push_undo_record(store, id, undo_action_text(undo_action(st)), std::move(st.undo_whole));
     });
 
-  uint64_t count = run.created.size() + run.kept.size() + run.replaced.size();
+  uint64_t count = st.logged + run.kept.size() + run.replaced.size();
   std::string suffix = summary_suffix(st, run);
   sorted_unique_paths(st.folders);
 
@@ -568,7 +571,8 @@ JobOutcome run_local_copy_move(JobContext& ctx, JobKind kind, const std::vector<
   ctx.writer = &writer;
   if (auto refused = plan_copy_move(ctx, st, sources, options)) return std::move(*refused);
   CopyRun run(*ctx.control, options, st.move);
-  run.created.reserve(sources.size());  // at least one pair for each source that goes through
+  run.created.reserve(std::min(sources.size(), kLogBatch));  // a pair for each source that goes through
+  st.select.reserve(sources.size());
   copy_sources(ctx, st, run, sources);
   copy_denied_elevated(ctx, st, run);
   return finish_copy_move(ctx, st, run);

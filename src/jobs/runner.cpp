@@ -97,6 +97,7 @@ void StoreWriter::add(std::function<void()> task) {
     task();
     return;
   }
+  pending_.fetch_add(1, std::memory_order_acq_rel);
   std::lock_guard lock(m_);
   queue_.push_back(std::move(task));
   cv_.notify_one();
@@ -122,6 +123,8 @@ void StoreWriter::loop() {
     queue_.pop_front();
     lock.unlock();
     task();
+    task = nullptr;  // what it held goes with it
+    pending_.fetch_sub(1, std::memory_order_acq_rel);
     lock.lock();
   }
 }

@@ -2,6 +2,7 @@
 // kind (the context), what that code answers (the outcome), and the rules all
 // kinds share for their row, file log, undo record and progress.
 #pragma once
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -40,9 +41,12 @@ class StoreWriter {
 
   void add(std::function<void()> task);
   void finish();
+  // Nothing waits to be written and nothing is being written.
+  bool idle() const { return pending_.load(std::memory_order_acquire) == 0; }
 
  private:
   void loop();
+  std::atomic<size_t> pending_{0};  // tasks added and not yet done
   std::mutex m_;
   std::condition_variable cv_;
   std::deque<std::function<void()>> queue_;
