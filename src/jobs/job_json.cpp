@@ -95,14 +95,27 @@ Overloaded(Ts...) -> Overloaded<Ts...>;
 bool UndoRecycle::operator==(const UndoRecycle& o) const { return same_items(recycled, o.recycled); }
 bool UndoSync::operator==(const UndoSync& o) const { return pairs == o.pairs && same_items(recycled, o.recycled); }
 
+std::string spec_copy_json(const std::vector<std::string>& sources, const std::string& dest) {
+  size_t size = dest.size() + 32;
+  for (const auto& s : sources) size += s.size() + 8;  // quotes, comma and a few escapes
+  std::string out;
+  out.reserve(size);
+  out += "{\"sources\":";
+  records::append_json(out, sources);
+  out += ",\"dest\":";
+  records::append_json(out, dest);
+  out += '}';
+  return out;
+}
+
 std::optional<std::string> job_spec_json(const JobSpec& spec) {
   using records::to_json;
   return std::visit(
       Overloaded{
-          [](const spec::Copy& s) -> std::optional<std::string> { return to_json(SpecCopy{s.sources, s.dest}); },
-          [](const spec::Move& s) -> std::optional<std::string> { return to_json(SpecCopy{s.sources, s.dest}); },
+          [](const spec::Copy& s) -> std::optional<std::string> { return spec_copy_json(s.sources, s.dest); },
+          [](const spec::Move& s) -> std::optional<std::string> { return spec_copy_json(s.sources, s.dest); },
           [](const spec::CopyWithOptions& s) -> std::optional<std::string> {
-            return to_json(SpecCopy{s.sources, s.dest});
+            return spec_copy_json(s.sources, s.dest);
           },
           [](const spec::Recycle& s) -> std::optional<std::string> { return to_json(SpecPaths{s.paths, {}}); },
           [](const spec::DeleteByName&) -> std::optional<std::string> { return std::nullopt; },

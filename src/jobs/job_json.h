@@ -176,6 +176,10 @@ struct UndoLabel {  // (path, former label id or none)
 // Attribute undo records are kept for this many changed items at most.
 inline constexpr size_t kMaxAttributeUndoStates = 20000;
 
+// The text of SpecCopy{sources, dest}, written without a copy of the sources
+// (a selection may hold a great many).
+std::string spec_copy_json(const std::vector<std::string>& sources, const std::string& dest);
+
 // The JobSpec a job row of this request gets, in its local form; none for the
 // requests whose row is written from what they find (undo, deletion by name).
 std::optional<std::string> job_spec_json(const JobSpec& spec);

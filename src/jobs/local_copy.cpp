@@ -349,7 +349,7 @@ std::optional<JobOutcome> plan_renames(JobContext& ctx, CopyMoveState& st, const
 std::optional<JobOutcome> plan_copy_move(JobContext& ctx, CopyMoveState& st, const std::vector<std::string>& sources,
                                          const records::CopyOptions& options) {
   // The job's row is written by the store's writer while the sources are read.
-  ctx.insert_row(st.kind, [&sources, &dest = st.dest] { return records::to_json(SpecCopy{sources, dest}); });
+  ctx.insert_row(st.kind, [&sources, &dest = st.dest] { return spec_copy_json(sources, dest); });
   find_source_folders(st, sources);
   if (moved_by_renames(st, sources, options)) return plan_renames(ctx, st, sources);
   st.seen.reserve(sources.size());
