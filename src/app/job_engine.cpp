@@ -42,9 +42,9 @@ void ensure_job_engine() {
 
 const jobs::JobEngine* job_engine() { return engine_slot() ? &*engine_slot() : nullptr; }
 
-std::optional<std::string> submit_to_engine(jobs::JobSpec spec) {
+std::optional<std::string> submit_to_engine(jobs::JobSpec spec, bool paused) {
   if (!engine_slot()) return std::nullopt;
-  return jobs::enqueue_job(*engine_slot(), std::move(spec));
+  return jobs::enqueue_job(*engine_slot(), std::move(spec), paused);
 }
 
 StartNow engine_start_now(std::string_view id) {

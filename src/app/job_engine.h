@@ -18,7 +18,7 @@ void ensure_job_engine();
 const jobs::JobEngine* job_engine();
 
 // Queues a job; its id, or none (the request dropped) when there is no engine.
-std::optional<std::string> submit_to_engine(jobs::JobSpec spec);
+std::optional<std::string> submit_to_engine(jobs::JobSpec spec, bool paused = false);
 enum class StartNow { Started, NotQueued, NoEngine };
 StartNow engine_start_now(std::string_view id);
 // False when there is no engine.

@@ -61,7 +61,7 @@ void queue_worker(store::Store store, std::shared_ptr<EngineState> state, std::s
       job = std::move(it->second.front());
       it->second.pop_front();
     }
-    run_job(store, state, sink, key, std::move(job.id), std::move(job.spec));
+    run_job(store, state, sink, key, std::move(job.id), std::move(job.spec), job.paused);
   }
 }
 
@@ -137,13 +137,13 @@ std::string job_thread_name(std::string_view key) {
   return name;
 }
 
-std::string enqueue_job(const JobEngine& engine, JobSpec spec) {
+std::string enqueue_job(const JobEngine& engine, JobSpec spec, bool paused) {
   std::string id = store::new_id();
   std::string key = (*engine.queue_key)(spec);
   bool start = false;
   {
     std::lock_guard lock(engine.state->queues_lock);
-    engine.state->queues[key].push_back(QueuedJob{id, std::move(spec)});
+    engine.state->queues[key].push_back(QueuedJob{id, std::move(spec), paused});
     start = engine.state->busy_keys.insert(key).second;
   }
   if (!start) return id;
@@ -181,10 +181,10 @@ bool start_job_now(const JobEngine& engine, std::string_view id) {
   auto taken = take_queued_job(*engine.state, id);
   if (!taken) return false;
   auto& [key, job] = *taken;
-  QueuedJob kept{job.id, job.spec};
+  QueuedJob kept{job.id, job.spec, job.paused};
   auto started = spawn_detached("ks-jobs now", [store = engine.store, state = engine.state, sink = engine.sink,
                                                 key = key, job = std::move(job)]() mutable {
-    run_job(store, state, sink, key, std::move(job.id), std::move(job.spec));
+    run_job(store, state, sink, key, std::move(job.id), std::move(job.spec), job.paused);
   });
   if (started) return true;
   send_finished_unstarted(engine, kept, start_failure_text(started.error()));

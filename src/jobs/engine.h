@@ -30,6 +30,7 @@ namespace orv::jobs {
 struct QueuedJob {
   std::string id;
   JobSpec spec;
+  bool paused = false;  // held paused from its start
 };
 
 // A job registered as running (or, for an undo job, waiting for its turn).
@@ -79,7 +80,8 @@ struct JobEngine {
 std::string job_queue_key(const JobSpec& spec);
 
 // Gives the job an id and appends it to its key's queue; sends no event.
-std::string enqueue_job(const JobEngine& engine, JobSpec spec);
+// A job queued `paused` is held paused from its start.
+std::string enqueue_job(const JobEngine& engine, JobSpec spec, bool paused = false);
 
 // Runs a waiting job at once on a thread of its own; false when no queue holds it.
 bool start_job_now(const JobEngine& engine, std::string_view id);

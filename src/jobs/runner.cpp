@@ -238,7 +238,7 @@ void sorted_unique_paths(std::vector<std::string>& paths) {
 }
 
 void run_job(store::Store store, std::shared_ptr<EngineState> state, std::shared_ptr<const EventSink> sink,
-             std::string queue_key, std::string id, JobSpec spec) {
+             std::string queue_key, std::string id, JobSpec spec, bool paused) {
   auto [sender, receiver] = reply_channel();
   JobContext ctx;
   ctx.store = std::move(store);
@@ -246,6 +246,7 @@ void run_job(store::Store store, std::shared_ptr<EngineState> state, std::shared
   ctx.title = job_title(spec);
   ctx.queue_key = std::move(queue_key);
   ctx.control = std::make_shared<JobControl>();
+  if (paused) ctx.control->set_paused(true);
   ctx.sink = std::move(sink);
   ctx.replies = std::move(receiver);
   ctx.clock = state->clock.get();

@@ -149,8 +149,9 @@ std::vector<std::string> touched_folders(const std::vector<std::string>& items);
 // Sorted as plain text, repeats dropped.
 void sorted_unique_paths(std::vector<std::string>& paths);
 
-// Carries one job from its start to its Finished event.
+// Carries one job from its start to its Finished event; a `paused` job is
+// held paused from its start.
 void run_job(store::Store store, std::shared_ptr<EngineState> state, std::shared_ptr<const EventSink> sink,
-             std::string queue_key, std::string id, JobSpec spec);
+             std::string queue_key, std::string id, JobSpec spec, bool paused = false);
 
 }  // namespace orv::jobs

@@ -193,6 +193,19 @@ TEST(JobEngine, APausedJobHoldsAtItsNextItemUntilResumedOrStopped) {
   EXPECT_EQ(t.row(b1, "state || files_done"), "aborted0");
 }
 
+TEST(JobEngine, AJobQueuedPausedHoldsFromItsStart) {
+  ScriptedEngine t;
+  // Opened before it starts: without the pause it would end at once.
+  t.script->open("p1");
+  std::string p1 = enqueue_job(t.engine, named("p1"), /*paused=*/true);
+  ASSERT_TRUE(t.script->wait_log("start p1"));
+  EXPECT_FALSE(t.script->wait_log_for("end p1", 300));
+  EXPECT_EQ(t.row(p1, "state"), "running");
+  set_job_paused(t.engine, p1, false);
+  ASSERT_TRUE(t.events->wait_finished(p1));
+  EXPECT_EQ(t.row(p1, "state || files_done"), "done1");
+}
+
 TEST(JobEngine, AFailingJobEndsFailedAndItsWorkerGoesOn) {
   i18n::set_language("en");
   ScriptedEngine t;

@@ -76,7 +76,8 @@ struct JobsState {
   std::optional<std::string> chosen;
   bool detail_hidden = false;
   bool bar_started = false;
-  bool start_paused = false;
+  bool start_paused = false;               // the next job submitted is held paused from its start
+  std::optional<std::string> paused_start;  // that job, until its Started event
   std::unique_ptr<QTimer> bar_timer;
   std::deque<WaitingQuestion> questions;
   std::optional<std::string> open_conflict;
@@ -530,13 +531,16 @@ void start_next_job_paused(WindowState& window) { jobs_of(window).start_paused =
 std::optional<std::string> submit_job(WindowState& w, jobs::JobSpec spec) {
   stop_folder_sizes(w);
   const std::string title = jobs::job_title(spec);
-  auto id = submit_to_engine(std::move(spec));
+  JobsState& s = jobs_of(w);
+  auto id = submit_to_engine(std::move(spec), s.start_paused);
   if (!id) return std::nullopt;
+  // The job is held paused by the engine from its start: it can't end before the pause.
+  if (std::exchange(s.start_paused, false)) s.paused_start = *id;
   remember_job_window(*id, w.window_key);
   JobRow row;
   row.id = *id;
   row.title = title;
-  jobs_of(w).rows.push_back(std::move(row));
+  s.rows.push_back(std::move(row));
   update_jobs_bar(w);
   return id;
 }
@@ -590,8 +594,8 @@ void update_jobs_bar(WindowState& w) {
 void handle_job_event(WindowState& w, const jobs::JobEvent& event) {
   JobsState& s = jobs_of(w);
   if (const auto* started = std::get_if<jobs::event::Started>(&event)) {
-    const bool paused = std::exchange(s.start_paused, false);
-    if (paused && job_engine()) jobs::set_job_paused(*job_engine(), started->id, true);
+    const bool paused = s.paused_start == started->id;
+    if (paused) s.paused_start.reset();
     JobRow* row = find_row(s, started->id);
     if (!row) {
       JobRow added;

@@ -39,7 +39,7 @@ void update_jobs_bar(WindowState& window);
 void toggle_job_pause(WindowState& window, std::string_view id);
 // Moves a queued job among the queued rows; false when the engine kept it.
 bool move_job_in_queue(WindowState& window, std::string_view id, int places);
-// The next job that starts is paused at once (the demo of a long copy).
+// The next job submitted is held paused from its start (the demo of a long copy).
 void start_next_job_paused(WindowState& window);
 
 // The copy-conflict dialog's answer.
