@@ -105,6 +105,7 @@ try:
 
         def __init__(self, label, program, shown, n):
             self.label, self.frames, self.first_frames = label, [], []
+            self.slow_by_sweep = []  # frames over the target in each sweep
             self.step_faults = []  # the program's page faults at each resize step, sweep by sweep
             self.server_faults = []  # the X server's page faults in each sweep
             home = os.path.join(work, f"w{n}")
@@ -172,6 +173,7 @@ try:
                 drawn = frames(f.read(), self.label)
             if drawn:
                 self.first_frames.append(drawn[0])
+            self.slow_by_sweep.append(sum(1 for t in drawn if t[0] > TARGET_MS))
             self.frames += drawn
             self.put_aside()
 
@@ -218,7 +220,8 @@ try:
         verdict = "met" if not slow else "MISSED"
         print(f"toolbar_fit: 1360 -> 720 -> 1360 px, {STEP_PX} px a step, {TURNS} sweeps, {window.label}: {len(fr)}"
               f" frames; longest {max(fr)} ms, p95 {p95(fr)} ms, median {statistics.median(fr)} ms; {len(slow)} over"
-              f" {TARGET_MS} ms, {len(after_rest)} of them the first after the rest (target none: {verdict})",
+              f" {TARGET_MS} ms ({window.slow_by_sweep} sweep by sweep), {len(after_rest)} of them the first after the rest"
+              f" (target none: {verdict})",
               flush=True)
         first, later = window.first_frames[0], [t[0] for t in window.first_frames[1:]]
         faults = window.step_faults

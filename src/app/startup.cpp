@@ -92,7 +92,7 @@ void toolkit_start_messages(QtMsgType type, const QMessageLogContext&, const QSt
 // software, the window's pixels go to the X server without shared memory: a
 // shared segment is made anew at every size of a resize, which took a frame
 // five times as long.
-void select_renderer() {
+bool select_renderer() {
   const char* renderer = std::getenv("ORVANEL_RENDERER");
   bool software = false;
   if (renderer && std::string_view(renderer) != "skia") {
@@ -105,6 +105,7 @@ void select_renderer() {
     software = true;
   }
   if (software && !qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
+  return software;
 }
 
 namespace {
@@ -159,7 +160,7 @@ int run_program(int argc, char** argv) {
   }
 
   // The toolkit, with Qt's own options kept off the program's command line.
-  select_renderer();
+  const bool software = select_renderer();
   static int qt_argc = 1;
   static char* qt_argv[] = {argv[0], nullptr};
   const QtMessageHandler previous = qInstallMessageHandler(toolkit_start_messages);
@@ -171,6 +172,7 @@ int run_program(int argc, char** argv) {
   QGuiApplication::setQuitOnLastWindowClosed(false);
   QGuiApplication::setDesktopFileName(QStringLiteral("orvanel"));
   keep_window_pictures_in_heap();
+  if (software) prepare_display_server_for_pictures();
 
   // The store and its start-up maintenance.
   store::Store store;

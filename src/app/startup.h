@@ -11,8 +11,9 @@ namespace orv::app {
 int run_program(int argc, char** argv);
 
 // Chooses how windows draw (ORVANEL_RENDERER, the toolkit's variables, the
-// graphics device); before the application object is made.
-void select_renderer();
+// graphics device); before the application object is made. True when they
+// draw in software.
+bool select_renderer();
 
 // "{n} job didn't finish" / "{n} jobs didn't finish" in the user's language.
 std::string interrupted_jobs_title(int64_t count);

@@ -4,6 +4,10 @@
 #include <QScreen>
 #include <malloc.h>
 
+#include <cstdlib>
+
+#include "sys/desktop_host.h"
+
 namespace orv::app {
 namespace {
 
@@ -13,6 +17,16 @@ constexpr size_t kSystemThreshold = size_t(128) << 10;
 constexpr size_t kLargestThreshold = size_t(32) << 20;
 // Room for a row's alignment and the block's header over the picture itself.
 constexpr size_t kSlack = size_t(64) << 10;
+
+// The largest screen in device pixels; 0 x 0 without one.
+QSize largest_screen() {
+  QSize largest(0, 0);
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    const QSize size = screen->size() * screen->devicePixelRatio();
+    if (int64_t(size.width()) * size.height() > int64_t(largest.width()) * largest.height()) largest = size;
+  }
+  return largest;
+}
 
 }  // namespace
 
@@ -24,17 +38,24 @@ HeapLimits heap_limits_for_screen(int64_t width, int64_t height) {
 }
 
 void keep_window_pictures_in_heap() {
-  int64_t width = 0, height = 0;
-  for (const QScreen* screen : QGuiApplication::screens()) {
-    const QSize size = screen->size() * screen->devicePixelRatio();
-    if (int64_t(size.width()) * size.height() > width * height) width = size.width(), height = size.height();
-  }
-  const HeapLimits limits = heap_limits_for_screen(width, height);
+  const QSize screen = largest_screen();
+  const HeapLimits limits = heap_limits_for_screen(screen.width(), screen.height());
   if (!limits.apply) return;
   // Both: with the map limit alone the heap's top would still be given back
   // from the system's 128 KiB.
   mallopt(M_TRIM_THRESHOLD, int(limits.trim_threshold));
   mallopt(M_MMAP_THRESHOLD, int(limits.mmap_threshold));
+}
+
+void prepare_display_server_for_pictures() {
+  const char* display = std::getenv("DISPLAY");
+  if (QGuiApplication::platformName() != QLatin1String("xcb") || !display || !sys::x11_display_is_local(display))
+    return;
+  // The server's heap has the same limits as ours: a block it may keep is one
+  // that this program would keep too.
+  const QSize screen = largest_screen();
+  const HeapLimits limits = heap_limits_for_screen(screen.width(), screen.height());
+  if (limits.apply) (void)sys::x11_send_and_drop_property(limits.mmap_threshold);
 }
 
 }  // namespace orv::app

@@ -25,4 +25,15 @@ HeapLimits heap_limits_for_screen(int64_t width, int64_t height);
 // and before the first window shows.
 void keep_window_pictures_in_heap();
 
+// Sent without shared memory, each frame of a window drawn in software goes to
+// the X server as one request holding the window's whole picture, read into a
+// buffer grown to its size. A server whose heap maps such blocks on their own
+// until it has freed one that large (glibc's rule) maps fresh pages for it at
+// every frame: about a thousand page faults, and frames of 15-20 ms instead of
+// 2 while the window is resized. One screen-sized block sent and dropped before
+// the first window shows puts the server's heap in its later state from the
+// start. Only for a display on this machine (nothing large goes over a network);
+// after the application object is made.
+void prepare_display_server_for_pictures();
+
 }  // namespace orv::app

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 #include <string>
 #include <vector>
@@ -96,6 +97,29 @@ bool x11_set_text_property(uint64_t window, const char* name, std::string_view t
   if (!x.d) return false;
   return set_property(x.d, static_cast<unsigned long>(window), name, XInternAtom(x.d, "UTF8_STRING", False), 8,
                       reinterpret_cast<const unsigned char*>(text.data()), int(text.size()));
+}
+
+bool x11_display_is_local(std::string_view display) {
+  if (display.starts_with('/')) return true;
+  const size_t colon = display.rfind(':');
+  if (colon == std::string_view::npos || colon + 1 == display.size()) return false;
+  const std::string_view host = display.substr(0, colon);
+  return host.empty() || host == "unix";
+}
+
+bool x11_send_and_drop_property(size_t bytes) {
+  XDisplay x;
+  if (!x.d) return false;
+  const long words = XExtendedMaxRequestSize(x.d) > 0 ? XExtendedMaxRequestSize(x.d) : XMaxRequestSize(x.d);
+  // The request's own header: 24 bytes.
+  if (bytes > size_t(INT32_MAX) || bytes + 24 > size_t(words) * 4) return false;
+  const Window window = XCreateWindow(x.d, DefaultRootWindow(x.d), -1, -1, 1, 1, 0, 0, InputOnly, CopyFromParent, 0,
+                                      nullptr);
+  const std::unique_ptr<unsigned char[]> zeros(new unsigned char[bytes]());
+  const bool taken = set_property(x.d, window, "_ORVANEL_DROPPED", XA_STRING, 8, zeros.get(), int(bytes));
+  XDestroyWindow(x.d, window);
+  XSync(x.d, False);
+  return taken;
 }
 
 bool has_graphics_device() {
