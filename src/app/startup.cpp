@@ -172,7 +172,7 @@ int run_program(int argc, char** argv) {
   QGuiApplication::setQuitOnLastWindowClosed(false);
   QGuiApplication::setDesktopFileName(QStringLiteral("orvanel"));
   keep_window_pictures_in_heap();
-  if (software) prepare_display_server_for_pictures();
+  if (software) prepare_for_software_drawing();
 
   // The store and its start-up maintenance.
   store::Store store;

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "app/ui_thread.h"
 #include "sys/desktop_host.h"
 
 namespace orv::app {
@@ -17,6 +18,8 @@ constexpr size_t kSystemThreshold = size_t(128) << 10;
 constexpr size_t kLargestThreshold = size_t(32) << 20;
 // Room for a row's alignment and the block's header over the picture itself.
 constexpr size_t kSlack = size_t(64) << 10;
+
+bool g_software_drawing = false;
 
 // The largest screen in device pixels; 0 x 0 without one.
 QSize largest_screen() {
@@ -47,7 +50,8 @@ void keep_window_pictures_in_heap() {
   mallopt(M_MMAP_THRESHOLD, int(limits.mmap_threshold));
 }
 
-void prepare_display_server_for_pictures() {
+void prepare_for_software_drawing() {
+  g_software_drawing = true;
   const char* display = std::getenv("DISPLAY");
   if (QGuiApplication::platformName() != QLatin1String("xcb") || !display || !sys::x11_display_is_local(display))
     return;
@@ -56,6 +60,26 @@ void prepare_display_server_for_pictures() {
   const QSize screen = largest_screen();
   const HeapLimits limits = heap_limits_for_screen(screen.width(), screen.height());
   if (limits.apply) (void)sys::x11_send_and_drop_property(limits.mmap_threshold);
+}
+
+void keep_heap_room(size_t bytes, bool here) {
+  // Taken here, so that it comes from this thread's heap; a worker's writes
+  // can't be dropped as unused, and any thread may give it back.
+  auto* room = static_cast<char*>(std::malloc(bytes));
+  if (!room) return;
+  auto touch = [room, bytes] {
+    for (size_t at = 0; at < bytes; at += 4096) static_cast<volatile char*>(room)[at] = 0;
+    std::free(room);
+  };
+  if (here || !start_worker(touch)) touch();
+}
+
+void keep_room_for_a_picture() {
+  if (!g_software_drawing) return;
+  const QSize screen = largest_screen();
+  const HeapLimits limits = heap_limits_for_screen(screen.width(), screen.height());
+  // Below the limit from which blocks are mapped on their own.
+  if (limits.apply) keep_heap_room(limits.mmap_threshold - kSlack);
 }
 
 }  // namespace orv::app

@@ -25,15 +25,28 @@ HeapLimits heap_limits_for_screen(int64_t width, int64_t height);
 // and before the first window shows.
 void keep_window_pictures_in_heap();
 
-// Sent without shared memory, each frame of a window drawn in software goes to
-// the X server as one request holding the window's whole picture, read into a
-// buffer grown to its size. A server whose heap maps such blocks on their own
-// until it has freed one that large (glibc's rule) maps fresh pages for it at
-// every frame: about a thousand page faults, and frames of 15-20 ms instead of
-// 2 while the window is resized. One screen-sized block sent and dropped before
-// the first window shows puts the server's heap in its later state from the
-// start. Only for a display on this machine (nothing large goes over a network);
-// after the application object is made.
-void prepare_display_server_for_pictures();
+// Prepares the X server for windows drawn in software; after the application
+// object is made, before the first window shows. Sent without shared memory,
+// each frame of such a window goes to the server as one request holding the
+// window's whole picture, read into a buffer grown to its size. A server whose
+// heap maps such blocks on their own until it has freed one that large (glibc's
+// rule) maps fresh pages for it at every frame: about a thousand page faults,
+// and frames of 15-20 ms instead of 2 while the window is resized. One
+// screen-sized block sent and dropped puts the server's heap in its later state
+// from the start. Only for a display on this machine (nothing large goes over a
+// network).
+void prepare_for_software_drawing();
+
+// Takes `bytes` from the heap, has each of its pages provided and gives them
+// back: the heap then holds that much where the next picture can go without a
+// page fault. The pages are touched on a worker unless `here`.
+void keep_heap_room(size_t bytes, bool here = false);
+
+// Keeps room for one screen-sized picture in the heap, once a window drawn in
+// software has drawn its first frames. Without it, the first size of a resize
+// whose picture no longer fits the old one's place takes fresh pages at the
+// heap's top: a thousand page faults in one frame (10-15 ms where each fault
+// costs the host, as on a virtual machine). Nothing when drawing otherwise.
+void keep_room_for_a_picture();
 
 }  // namespace orv::app

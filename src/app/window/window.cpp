@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QQuickItem>
+#include <QTimer>
 #include <algorithm>
 #include <atomic>
 
@@ -32,6 +33,7 @@
 #include "app/window/window_list.h"
 #include "app/window/window_notices.h"
 #include "app/window/wiring.h"
+#include "app/window_memory.h"
 #include "core/path.h"
 #include "i18n/translate.h"
 #include "shell/places.h"
@@ -261,6 +263,8 @@ sys::Expected<WindowRef, std::string> open_window(const std::optional<records::S
     view->showMaximized();
   else
     view->show();
+  // Room in the heap for the pictures of a resize, once the first frames are drawn.
+  QTimer::singleShot(1000, view, keep_room_for_a_picture);
   w->native_window = view;
   apply_backdrop(*w, w->face->dark(), true);
 

@@ -1,6 +1,10 @@
 #include "app/window_memory.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
+#include <sys/resource.h>
+
+#include <cstdlib>
 
 namespace orv::app {
 namespace {
@@ -32,6 +36,40 @@ TEST(WindowMemory, LimitsFollowTheLargestScreen) {
     // The picture of a resize's old size and the one of its new size stay mapped together.
     EXPECT_EQ(limits.trim_threshold, 2 * c.picture);
   }
+}
+
+long minor_faults() {
+  rusage usage{};
+  getrusage(RUSAGE_THREAD, &usage);
+  return usage.ru_minflt;
+}
+
+TEST(WindowMemory, KeptRoomTakesTheNextPictureWithoutPageFaults) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizer's allocator replaces the heap";
+#else
+  // The limits of a 1600 x 1000 screen, as the program sets them.
+  const HeapLimits limits = heap_limits_for_screen(1600, 1000);
+  ASSERT_TRUE(limits.apply);
+  mallopt(M_TRIM_THRESHOLD, int(limits.trim_threshold));
+  mallopt(M_MMAP_THRESHOLD, int(limits.mmap_threshold));
+  const size_t picture = 1600 * 1000 * 4;
+  auto faults_of_a_picture = [&] {
+    const long before = minor_faults();
+    auto* p = static_cast<volatile char*>(std::malloc(picture));
+    for (size_t at = 0; at < picture; at += 4096) p[at] = 1;
+    const long taken = minor_faults() - before;
+    std::free(const_cast<char*>(p));
+    return taken;
+  };
+  // Nothing free at the heap's top: the next picture would take fresh pages.
+  malloc_trim(0);
+  keep_heap_room(picture, true);
+  // A picture is 1,563 pages; on kept room almost none of them faults.
+  EXPECT_LT(faults_of_a_picture(), 100);
+  mallopt(M_TRIM_THRESHOLD, 128 << 10);
+  mallopt(M_MMAP_THRESHOLD, 128 << 10);
+#endif
 }
 
 }  // namespace
