@@ -52,14 +52,13 @@ void keep_window_pictures_in_heap() {
 
 void prepare_for_software_drawing() {
   g_software_drawing = true;
-  const char* display = std::getenv("DISPLAY");
-  if (QGuiApplication::platformName() != QLatin1String("xcb") || !display || !sys::x11_display_is_local(display))
-    return;
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
   // The server's heap has the same limits as ours: a block it may keep is one
-  // that this program would keep too.
+  // that this program would keep too. A few rows more than the screen, so that
+  // the block is larger than any window's whole picture with its request.
   const QSize screen = largest_screen();
-  const HeapLimits limits = heap_limits_for_screen(screen.width(), screen.height());
-  if (limits.apply) (void)sys::x11_send_and_drop_property(limits.mmap_threshold);
+  if (heap_limits_for_screen(screen.width(), screen.height()).apply)
+    (void)sys::x11_make_and_free_pixmap(screen.width(), screen.height() + 16);
 }
 
 void keep_heap_room(size_t bytes, bool here) {

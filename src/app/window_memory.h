@@ -31,10 +31,9 @@ void keep_window_pictures_in_heap();
 // window's whole picture, read into a buffer grown to its size. A server whose
 // heap maps such blocks on their own until it has freed one that large (glibc's
 // rule) maps fresh pages for it at every frame: about a thousand page faults,
-// and frames of 15-20 ms instead of 2 while the window is resized. One
-// screen-sized block sent and dropped puts the server's heap in its later state
-// from the start. Only for a display on this machine (nothing large goes over a
-// network).
+// and frames of 15-20 ms instead of 2 while the window is resized. A
+// screen-sized pixmap made and freed (nothing drawn, nothing sent) puts the
+// server's heap in its later state from the start.
 void prepare_for_software_drawing();
 
 // Takes `bytes` from the heap, has each of its pages provided and gives them

@@ -2,7 +2,6 @@
 // display's compositor and window properties. Each asks the display named by
 // DISPLAY over a connection of its own.
 #pragma once
-#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -22,15 +21,9 @@ bool x11_compositor_supports(const char* atom);
 bool x11_set_cardinal_property(uint64_t window, const char* name, const uint32_t* values, int count);
 bool x11_set_text_property(uint64_t window, const char* name, std::string_view text);
 
-// Whether `display` (DISPLAY's value) names an X server on this machine,
-// reached through its local socket: ":0", ":1.0", "unix:0" or a socket path.
-// False for a display over the network, such as SSH's "localhost:10.0".
-bool x11_display_is_local(std::string_view display);
-
-// Sets a property of `bytes` zero bytes on a window of its own on the X display
-// and deletes it again; true when the display took it. False without a
-// display, or when the request would be larger than the display accepts.
-bool x11_send_and_drop_property(size_t bytes);
+// Makes a pixmap of `width` x `height` of the screen's depth on the X display
+// and frees it again; true when the display took it.
+bool x11_make_and_free_pixmap(int width, int height);
 
 // Whether the machine has a graphics device to render with (a DRI or NVIDIA
 // device node). Without one, OpenGL is emulated on the processor and costs

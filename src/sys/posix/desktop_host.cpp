@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 
 #include <string>
 #include <vector>
@@ -99,27 +98,18 @@ bool x11_set_text_property(uint64_t window, const char* name, std::string_view t
                       reinterpret_cast<const unsigned char*>(text.data()), int(text.size()));
 }
 
-bool x11_display_is_local(std::string_view display) {
-  if (display.starts_with('/')) return true;
-  const size_t colon = display.rfind(':');
-  if (colon == std::string_view::npos || colon + 1 == display.size()) return false;
-  const std::string_view host = display.substr(0, colon);
-  return host.empty() || host == "unix";
-}
-
-bool x11_send_and_drop_property(size_t bytes) {
+bool x11_make_and_free_pixmap(int width, int height) {
   XDisplay x;
-  if (!x.d) return false;
-  const long words = XExtendedMaxRequestSize(x.d) > 0 ? XExtendedMaxRequestSize(x.d) : XMaxRequestSize(x.d);
-  // The request's own header: 24 bytes.
-  if (bytes > size_t(INT32_MAX) || bytes + 24 > size_t(words) * 4) return false;
-  const Window window = XCreateWindow(x.d, DefaultRootWindow(x.d), -1, -1, 1, 1, 0, 0, InputOnly, CopyFromParent, 0,
-                                      nullptr);
-  const std::unique_ptr<unsigned char[]> zeros(new unsigned char[bytes]());
-  const bool taken = set_property(x.d, window, "_ORVANEL_DROPPED", XA_STRING, 8, zeros.get(), int(bytes));
-  XDestroyWindow(x.d, window);
+  if (!x.d || width <= 0 || height <= 0) return false;
   XSync(x.d, False);
-  return taken;
+  g_x_error = 0;
+  auto* old = XSetErrorHandler(note_x_error);
+  const Pixmap pixmap = XCreatePixmap(x.d, DefaultRootWindow(x.d), unsigned(width), unsigned(height),
+                                      unsigned(DefaultDepth(x.d, DefaultScreen(x.d))));
+  XFreePixmap(x.d, pixmap);
+  XSync(x.d, False);
+  XSetErrorHandler(old);
+  return g_x_error == 0;
 }
 
 bool has_graphics_device() {
