@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <vector>
 #include "app/startup.h"
+#include "app/window_memory.h"
 #include "ui/display_models.h"
 #include "ui/objects_gen.h"
 #include "ui/record_model.h"
@@ -50,8 +51,11 @@ QQuickItem* find(QQuickItem* from, const QString& name) {
 
 int main(int argc, char** argv) {
   // As the program draws, unless the toolkit's own set-up is asked for.
-  if (!qEnvironmentVariableIsSet("ORV_BENCH_TOOLKIT_SETUP")) orv::app::select_renderer();
+  const bool as_program = !qEnvironmentVariableIsSet("ORV_BENCH_TOOLKIT_SETUP");
+  const bool software = as_program && orv::app::select_renderer();
   QGuiApplication app(argc, argv);
+  if (as_program) orv::app::keep_window_pictures_in_heap();
+  if (software) orv::app::prepare_for_software_drawing();
   const QString mode = argc > 1 ? QString::fromUtf8(argv[1]) : QStringLiteral("drag");
   auto engine = new_window_engine();
   MainWindow* window = SharedGlobals::of(engine.get())->main_window();
@@ -96,6 +100,11 @@ int main(int argc, char** argv) {
   view.show();
   if (!QTest::qWaitForWindowExposed(&view, 60'000)) return 1;
   for (int i = 0; i < 5; ++i) next_frame(view);
+  if (as_program) {
+    // The program keeps room for a picture once the first frames are drawn.
+    orv::app::keep_room_for_a_picture();
+    QTest::qWait(500);
+  }
   std::fprintf(stderr, "bench: start %s\n", qPrintable(mode));
 
   if (mode == "drag") {
