@@ -33,7 +33,8 @@ void keep_window_pictures_in_heap();
 // rule) maps fresh pages for it at every frame: about a thousand page faults,
 // and frames of 15-20 ms instead of 2 while the window is resized. A
 // screen-sized pixmap made and freed (nothing drawn, nothing sent) puts the
-// server's heap in its later state from the start.
+// server's heap in its later state from the start, long before the first
+// frame is sent.
 void prepare_for_software_drawing();
 
 // Takes `bytes` from the heap, has each of its pages provided and gives them

@@ -10,6 +10,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <xcb/xcb.h>
 #undef Status
 #undef Bool
 
@@ -99,17 +100,22 @@ bool x11_set_text_property(uint64_t window, const char* name, std::string_view t
 }
 
 bool x11_make_and_free_pixmap(int width, int height) {
-  XDisplay x;
-  if (!x.d || width <= 0 || height <= 0) return false;
-  XSync(x.d, False);
-  g_x_error = 0;
-  auto* old = XSetErrorHandler(note_x_error);
-  const Pixmap pixmap = XCreatePixmap(x.d, DefaultRootWindow(x.d), unsigned(width), unsigned(height),
-                                      unsigned(DefaultDepth(x.d, DefaultScreen(x.d))));
-  XFreePixmap(x.d, pixmap);
-  XSync(x.d, False);
-  XSetErrorHandler(old);
-  return g_x_error == 0;
+  if (width <= 0 || height <= 0 || width > 32767 || height > 32767) return false;
+  int screen_number = 0;
+  xcb_connection_t* c = xcb_connect(nullptr, &screen_number);
+  bool sent = false;
+  if (!xcb_connection_has_error(c)) {
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(c));
+    for (int i = 0; i < screen_number && screens.rem; ++i) xcb_screen_next(&screens);
+    if (screens.rem) {
+      const xcb_pixmap_t pixmap = xcb_generate_id(c);
+      xcb_create_pixmap(c, screens.data->root_depth, pixmap, screens.data->root, uint16_t(width), uint16_t(height));
+      xcb_free_pixmap(c, pixmap);
+      sent = xcb_flush(c) > 0;
+    }
+  }
+  xcb_disconnect(c);
+  return sent;
 }
 
 bool has_graphics_device() {
