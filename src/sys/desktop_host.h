@@ -21,9 +21,9 @@ bool x11_compositor_supports(const char* atom);
 bool x11_set_cardinal_property(uint64_t window, const char* name, const uint32_t* values, int count);
 bool x11_set_text_property(uint64_t window, const char* name, std::string_view text);
 
-// Asks the X display to make a pixmap of `width` x `height` of its screen's
-// depth and to free it again, without waiting for the display to do it; true
-// when the requests were sent.
+// Has the X display make a pixmap of `width` x `height` of its screen's depth
+// and free it again; true when the display did. It waits for the display's
+// answer.
 bool x11_make_and_free_pixmap(int width, int height);
 
 // Whether the machine has a graphics device to render with (a DRI or NVIDIA

@@ -103,7 +103,7 @@ bool x11_make_and_free_pixmap(int width, int height) {
   if (width <= 0 || height <= 0 || width > 32767 || height > 32767) return false;
   int screen_number = 0;
   xcb_connection_t* c = xcb_connect(nullptr, &screen_number);
-  bool sent = false;
+  bool done = false;
   if (!xcb_connection_has_error(c)) {
     xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(c));
     for (int i = 0; i < screen_number && screens.rem; ++i) xcb_screen_next(&screens);
@@ -111,11 +111,14 @@ bool x11_make_and_free_pixmap(int width, int height) {
       const xcb_pixmap_t pixmap = xcb_generate_id(c);
       xcb_create_pixmap(c, screens.data->root_depth, pixmap, screens.data->root, uint16_t(width), uint16_t(height));
       xcb_free_pixmap(c, pixmap);
-      sent = xcb_flush(c) > 0;
+      // Answered once both are done: a connection closed at once can be
+      // dropped by the server before it reads them.
+      std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+      done = !xcb_connection_has_error(c);
     }
   }
   xcb_disconnect(c);
-  return sent;
+  return done;
 }
 
 bool has_graphics_device() {
