@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 #include <string>
 
 #include "sys/faults.h"
@@ -22,6 +23,44 @@ Result<std::string> host_of(std::string_view windows_path) {
 
 // An item that turned out to be no folder (a link put in its place, too).
 Error not_a_folder(std::string_view context) { return Error{ERROR_DIRECTORY, std::string(context)}; }
+
+// The kind a listing's entry type tells; none where the file system doesn't.
+std::optional<EntryKind> listed_kind(unsigned char type) {
+  if (type == DT_DIR) return EntryKind::Folder;
+  if (type == DT_LNK) return EntryKind::Link;
+  if (type == DT_UNKNOWN) return std::nullopt;
+  return EntryKind::File;
+}
+
+// Reads the listing of the folder open at `fd` (taken over and closed),
+// from its start with `rewind` (a descriptor that shares its position with
+// another), and hands `take` each host name but "." and ".." with its entry
+// type, in listing order, until `take` returns false. True when every entry
+// was handed; errors carry `context`.
+template <class Take>
+Result<bool> read_listing(int fd, bool rewind, std::string_view context, Take&& take) {
+  DIR* d = ::fdopendir(fd);
+  if (!d) {
+    Error e = last_error(std::string(context));
+    ::close(fd);
+    return std::unexpected(e);
+  }
+  if (rewind) ::rewinddir(d);
+  bool whole = true;
+  errno = 0;
+  while (struct dirent* e = ::readdir(d)) {
+    std::string_view n(e->d_name);
+    if (n == "." || n == "..") continue;
+    if (!take(n, e->d_type)) {
+      whole = false;
+      break;
+    }
+    errno = 0;
+  }
+  Result<bool> read = !whole || errno == 0 ? Result<bool>(whole) : std::unexpected(last_error(std::string(context)));
+  ::closedir(d);
+  return read;
+}
 
 }  // namespace
 
@@ -144,30 +183,16 @@ Result<std::vector<KindEntry>> list_open_folder(const OpenFolder& folder) {
   // fdopendir takes the descriptor it is given: read through a copy.
   int fd = ::fcntl(folder.native_handle(), F_DUPFD_CLOEXEC, 0);
   if (fd < 0) return std::unexpected(last_error());
-  DIR* d = ::fdopendir(fd);
-  if (!d) {
-    Error e = last_error();
-    ::close(fd);
-    return std::unexpected(e);
-  }
-  ::rewinddir(d);
   std::vector<KindEntry> out;
-  errno = 0;
-  while (struct dirent* e = ::readdir(d)) {
-    std::string_view n(e->d_name);
-    if (n == "." || n == "..") continue;
-    unsigned char type = e->d_type;
+  auto read = read_listing(fd, /*rewind=*/true, {}, [&](std::string_view n, unsigned char type) {
     if (type == DT_UNKNOWN) {
       struct stat st {};
-      if (::fstatat(folder.native_handle(), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+      if (::fstatat(folder.native_handle(), n.data(), &st, AT_SYMLINK_NOFOLLOW) != 0) return true;
       type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISLNK(st.st_mode) ? DT_LNK : DT_REG;
     }
-    EntryKind k = type == DT_DIR ? EntryKind::Folder : type == DT_LNK ? EntryKind::Link : EntryKind::File;
-    out.push_back({name_from_host(n), k});
-    errno = 0;
-  }
-  Status read = errno == 0 ? Status{} : std::unexpected(last_error());
-  ::closedir(d);
+    out.push_back({name_from_host(n), listed_kind(type).value_or(EntryKind::File)});
+    return true;
+  });
   if (!read) return std::unexpected(read.error());
   return out;
 }
@@ -177,40 +202,21 @@ Result<bool> read_folder_kinds(const OpenFolder& folder, std::string_view path, 
   if (auto f = injected_fault("list", detail::fault_path(path))) return std::unexpected(*f);
   int fd = ::openat(folder.native_handle(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return std::unexpected(last_error(std::string(path)));
-  DIR* d = ::fdopendir(fd);
-  if (!d) {
-    Error e = last_error(std::string(path));
-    ::close(fd);
-    return std::unexpected(e);
-  }
   std::string mapped;  // a name that isn't carried as it is
   size_t handed = 0;
-  bool whole = true;
-  errno = 0;
-  while (struct dirent* e = ::readdir(d)) {
-    std::string_view n(e->d_name);
-    if (n == "." || n == "..") continue;
-    if (handed == most) {
-      whole = false;
-      break;
-    }
-    std::optional<EntryKind> kind;
-    if (e->d_type == DT_DIR) kind = EntryKind::Folder;
-    else if (e->d_type == DT_LNK) kind = EntryKind::Link;
-    else if (e->d_type != DT_UNKNOWN) kind = EntryKind::File;
+  auto read = read_listing(fd, /*rewind=*/false, path, [&](std::string_view n, unsigned char type) {
+    if (handed == most) return false;
     if (host_name_is_plain(n)) {
-      take(n, kind);
+      take(n, listed_kind(type));
     } else {
       mapped = name_from_host(n);
-      take(mapped, kind);
+      take(mapped, listed_kind(type));
     }
     ++handed;
-    errno = 0;
-  }
-  Status read = !whole || errno == 0 ? Status{} : std::unexpected(last_error(std::string(path)));
-  ::closedir(d);
+    return true;
+  });
   if (!read) return std::unexpected(read.error());
-  return whole;
+  return *read;
 }
 
 Result<OpenedForWrite> open_for_overwrite(const OpenFolder& folder, std::string_view name) {
