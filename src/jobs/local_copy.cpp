@@ -279,16 +279,24 @@ class SourceNames {
 std::optional<JobOutcome> plan_renames(JobContext& ctx, CopyMoveState& st, const std::vector<std::string>& sources) {
   const size_t n = sources.size();
   const size_t folders = st.source_folders.size();
-  std::vector<uint32_t> count(folders, 0);
-  for (const auto& at : st.places) ++count[size_t(at.folder)];
+  // The sources grouped by folder, in their order: folder f's are
+  // by_folder[from[f]] up to by_folder[from[f + 1]].
+  std::vector<uint32_t> from(folders + 1, 0);
+  for (const auto& at : st.places) ++from[size_t(at.folder) + 1];
+  for (size_t f = 0; f < folders; ++f) from[f + 1] += from[f];
+  std::vector<uint32_t> by_folder(n);
+  {
+    std::vector<uint32_t> next(from.begin(), from.end() - 1);
+    for (size_t i = 0; i < n; ++i) by_folder[next[size_t(st.places[i].folder)]++] = uint32_t(i);
+  }
   st.seen.assign(n, std::nullopt);
   for (size_t f = 0; f < folders; ++f) {
-    if (count[f] == 0) continue;
-    SourceNames table(count[f], sources, st);
-    for (size_t i = 0; i < n; ++i)
-      if (size_t(st.places[i].folder) == f) table.add(uint32_t(i));
+    const size_t count = from[f + 1] - from[f];
+    if (count == 0) continue;
+    SourceNames table(count, sources, st);
+    for (size_t k = from[f]; k < from[f + 1]; ++k) table.add(by_folder[k]);
     const auto& held = st.source_folders[f];
-    (void)sys::read_folder_kinds(*held.open, held.path, count[f] * kListingPerSource + kListingSlack,
+    (void)sys::read_folder_kinds(*held.open, held.path, count * kListingPerSource + kListingSlack,
                                  [&](std::string_view name, std::optional<sys::EntryKind> kind) {
                                    if (!kind) return;
                                    if (auto i = table.find(name)) st.seen[*i] = sys::KindSize{*kind, 0};

@@ -262,6 +262,36 @@ TEST(LocalCopyJob, AMoveCountsTheFilesOfItsSourcesAndTheirBytesWhereTheyTakeTime
   }
 }
 
+// A move of many items from several folders, given in a mixed order, learns
+// each source's kind from its own folder's listing: no source is looked up by
+// itself (a one-time failure of such a look-up in each folder is left unused).
+TEST(LocalCopyJob, AMoveOfManyItemsFromMixedFoldersKnowsEachFromItsFolder) {
+  JobRun t;
+  const std::vector<std::string> folders = {"a", "b", "c"};
+  std::vector<std::string> sources;
+  for (int i = 0; i < 400; ++i)
+    for (const auto& folder : folders) {
+      const std::string name = folder + std::to_string(1000 + i) + ".txt";
+      t.dir.write(folder + "/" + name, folder);
+      sources.push_back(t.win(folder + "\\" + name));
+    }
+  t.dir.mkdir("dest");
+  std::vector<std::unique_ptr<sys::ScopedFault>> look_up_fails;
+  for (const auto& folder : folders)
+    look_up_fails.push_back(
+        std::make_unique<sys::ScopedFault>(sys::FaultRule{"stat", t.win(folder), sys::ERROR_ACCESS_DENIED, 1}));
+  std::string id;
+  auto f = t.run(spec::Move{sources, t.win("dest")}, &id);
+  EXPECT_FALSE(f.failed) << f.text;
+  for (const auto& folder : folders) {
+    EXPECT_FALSE(sys::file_info(t.win(folder), false)) << folder;
+    EXPECT_TRUE(fs::is_empty(t.host(folder))) << folder;
+  }
+  EXPECT_EQ(t.row(id, "CAST(files_total AS TEXT)"), "1200");
+  EXPECT_EQ(t.log(id).size(), 1200u);
+  EXPECT_EQ(read_host(t.host("dest/c1399.txt")), "c");
+}
+
 // The folder-into-itself refusal of a move made of renames: a folder among
 // the sources that is the destination or holds it, by the paths as given
 // or through a link, fails the job before anything is counted or moved; a
