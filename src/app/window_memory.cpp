@@ -60,7 +60,11 @@ void prepare_for_software_drawing() {
   // long before the first frame.
   const QSize screen = largest_screen();
   if (!heap_limits_for_screen(screen.width(), screen.height()).apply) return;
-  auto ready = [w = screen.width(), h = screen.height() + 16] { (void)sys::x11_make_and_free_pixmap(w, h); };
+  // Once in the server's life: made again, the pixmap would come from the
+  // server's heap, which clears it, costing the server more than it saves.
+  auto ready = [w = screen.width(), h = screen.height() + 16] {
+    (void)sys::x11_make_and_free_pixmap_once("_ORVANEL_PICTURE_HEAP", w, h);
+  };
   if (!start_worker(ready)) ready();
 }
 

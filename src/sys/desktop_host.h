@@ -22,9 +22,11 @@ bool x11_set_cardinal_property(uint64_t window, const char* name, const uint32_t
 bool x11_set_text_property(uint64_t window, const char* name, std::string_view text);
 
 // Has the X display make a pixmap of `width` x `height` of its screen's depth
-// and free it again; true when the display did. It waits for the display's
-// answer.
-bool x11_make_and_free_pixmap(int width, int height);
+// and free it again, once in the display's life: its root window then carries
+// the property `marker` (the pixmap's size in bytes), and a display whose
+// marker is as large already is left alone. True when the display did it now
+// or before. It waits for the display's answers.
+bool x11_make_and_free_pixmap_once(const char* marker, int width, int height);
 
 // Whether the machine has a graphics device to render with (a DRI or NVIDIA
 // device node). Without one, OpenGL is emulated on the processor and costs

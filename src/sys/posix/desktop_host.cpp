@@ -2,7 +2,9 @@
 
 #include <gio/gio.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include <string>
@@ -99,22 +101,39 @@ bool x11_set_text_property(uint64_t window, const char* name, std::string_view t
                       reinterpret_cast<const unsigned char*>(text.data()), int(text.size()));
 }
 
-bool x11_make_and_free_pixmap(int width, int height) {
+bool x11_make_and_free_pixmap_once(const char* marker, int width, int height) {
   if (width <= 0 || height <= 0 || width > 32767 || height > 32767) return false;
+  const uint32_t bytes = uint32_t(std::min<uint64_t>(uint64_t(width) * uint64_t(height) * 4, UINT32_MAX));
   int screen_number = 0;
   xcb_connection_t* c = xcb_connect(nullptr, &screen_number);
   bool done = false;
+  const xcb_screen_t* screen = nullptr;
   if (!xcb_connection_has_error(c)) {
     xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(c));
     for (int i = 0; i < screen_number && screens.rem; ++i) xcb_screen_next(&screens);
-    if (screens.rem) {
-      const xcb_pixmap_t pixmap = xcb_generate_id(c);
-      xcb_create_pixmap(c, screens.data->root_depth, pixmap, screens.data->root, uint16_t(width), uint16_t(height));
-      xcb_free_pixmap(c, pixmap);
-      // Answered once both are done: a connection closed at once can be
-      // dropped by the server before it reads them.
-      std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-      done = !xcb_connection_has_error(c);
+    if (screens.rem) screen = screens.data;
+  }
+  if (screen) {
+    const xcb_window_t root = screen->root;
+    xcb_intern_atom_reply_t* atom =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(marker)), marker), nullptr);
+    if (atom) {
+      xcb_get_property_reply_t* mark =
+          xcb_get_property_reply(c, xcb_get_property(c, 0, root, atom->atom, XCB_ATOM_CARDINAL, 0, 1), nullptr);
+      done = mark && mark->format == 32 && xcb_get_property_value_length(mark) == 4 &&
+             *static_cast<const uint32_t*>(xcb_get_property_value(mark)) >= bytes;
+      std::free(mark);
+      if (!done) {
+        const xcb_pixmap_t pixmap = xcb_generate_id(c);
+        xcb_create_pixmap(c, screen->root_depth, pixmap, root, uint16_t(width), uint16_t(height));
+        xcb_free_pixmap(c, pixmap);
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, root, atom->atom, XCB_ATOM_CARDINAL, 32, 1, &bytes);
+        // Answered once all are done: a connection closed at once can be
+        // dropped by the server before it reads them.
+        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+        done = !xcb_connection_has_error(c);
+      }
+      std::free(atom);
     }
   }
   xcb_disconnect(c);
