@@ -116,12 +116,15 @@ TEST(FileUri, EscapedAsTheDesktopLibrariesDo) {
 TEST(LaunchDesktopApp, EveryNameStaysOneArgument) {
   test::TempDir dir;
   std::string out = dir.host_path("args.txt");
-  // Each argument on a line of its own, written by a program that no shell
-  // stands between.
+  // The arguments as a list, written by a program that no shell stands
+  // between; under a name of its own first, so that the file is whole once it
+  // shows.
   DesktopApp app;
   app.id = "printf.desktop";
-  app.exec = "/usr/bin/python3 -c \"import sys; open(sys.argv[1], 'w').write(repr(sys.argv[2:]))\" " +
-             quote_exec_argument(out) + " %F";
+  app.exec =
+      "/usr/bin/python3 -c \"import os, sys; open(sys.argv[1] + '.part', 'w').write(repr(sys.argv[2:])); "
+      "os.replace(sys.argv[1] + '.part', sys.argv[1])\" " +
+      quote_exec_argument(out) + " %F";
   std::vector<std::string> files = {dir.write("say \"hi\" $(touch pwned) `x` ; 'q'.txt"),
                                     dir.write("back\\slash\nnewline.txt")};
   ASSERT_TRUE(launch_desktop_app(app, files));
