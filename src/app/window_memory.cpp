@@ -55,13 +55,12 @@ void prepare_for_software_drawing() {
   if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
   // The server's heap has the same limits as ours: a block it may keep is one
   // that this program would keep too. A few rows more than the screen, so that
-  // the block is larger than any window's whole picture with its request.
-  // On a worker: the start doesn't wait for the display's answer, which comes
-  // long before the first frame.
+  // the block is larger than any window's whole picture with its request. Once
+  // in the server's life: made again, the pixmap would come from the server's
+  // heap, which clears it, costing more than it saves. On a worker: the start
+  // doesn't wait for the answer, which comes long before the first frame.
   const QSize screen = largest_screen();
   if (!heap_limits_for_screen(screen.width(), screen.height()).apply) return;
-  // Once in the server's life: made again, the pixmap would come from the
-  // server's heap, which clears it, costing the server more than it saves.
   auto ready = [w = screen.width(), h = screen.height() + 16] {
     (void)sys::x11_make_and_free_pixmap_once("_ORVANEL_PICTURE_HEAP", w, h);
   };
