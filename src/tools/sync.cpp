@@ -36,6 +36,23 @@ std::string side_text(const std::optional<core::SyncSide>& side, const core::Loc
          core::format_list_date(sys::local_from_utc(side->modified), today, yesterday);
 }
 
+// Nothing to do because both sides hold the same item; an item on one side
+// only that is left alone is not that.
+bool is_same(const core::SyncRow& row) { return row.action == core::SyncAction::Nothing && row.left && row.right; }
+
+// The symbol between the two sides: the way a copy goes, a deletion, a
+// conflict, "=" for the same item, none for a one-sided item left alone.
+std::string_view action_mark(core::SyncAction action, bool same) {
+  switch (action) {
+    case core::SyncAction::CopyRight: return "\u2192";
+    case core::SyncAction::CopyLeft: return "\u2190";
+    case core::SyncAction::DeleteRight: return "\u2715";
+    case core::SyncAction::Conflict: return "!";
+    case core::SyncAction::Nothing: break;
+  }
+  return same ? "=" : "";
+}
+
 // A ticked conflict copies from the newer side when both ways, else left to right.
 core::SyncAction conflict_way(const core::SyncRow& row, core::SyncDirection direction) {
   if (direction == core::SyncDirection::Both && row.left && row.right && row.left->modified < row.right->modified)
@@ -74,10 +91,10 @@ SyncCompareResult sync_compare_worker(const SyncCompareRequest& q) {
 }
 
 std::string sync_status_text(const std::vector<core::SyncRow>& rows) {
-  uint64_t same = 0, right = 0, left = 0, deletes = 0, conflicts = 0;
+  uint64_t same = 0, kept = 0, right = 0, left = 0, deletes = 0, conflicts = 0;
   for (const auto& r : rows) {
     switch (r.action) {
-      case core::SyncAction::Nothing: ++same; break;
+      case core::SyncAction::Nothing: ++(is_same(r) ? same : kept); break;
       case core::SyncAction::CopyRight: ++right; break;
       case core::SyncAction::CopyLeft: ++left; break;
       case core::SyncAction::DeleteRight: ++deletes; break;
@@ -94,6 +111,8 @@ std::string sync_status_text(const std::vector<core::SyncRow>& rows) {
                                       {counted(i18n::translate_plural("", "{n} conflict", "{n} conflicts",
                                                                       static_cast<int64_t>(conflicts)),
                                                conflicts)}));
+  // Only an item on the right alone can be left as it is (left to right, no deletions).
+  if (kept) part(translate("", "{0} only on the right (kept)"), kept);
   part(translate("", "{0} the same"), same);
   std::string out;
   for (const auto& p : parts) out += (out.empty() ? "" : " \u00b7 ") + p;
@@ -113,7 +132,7 @@ std::vector<size_t> sync_view(const std::vector<core::SyncRow>& rows, bool hide_
   std::vector<size_t> view;
   view.reserve(hide_same ? rows.size() / 8 : rows.size());
   for (size_t i = 0; i < rows.size(); ++i)
-    if (!hide_same || rows[i].action != core::SyncAction::Nothing) view.push_back(i);
+    if (!hide_same || !is_same(rows[i])) view.push_back(i);
   return view;
 }
 
@@ -127,6 +146,7 @@ SyncRowText sync_row_text(const core::SyncRow& row, bool ticked, core::SyncDirec
   core::SyncAction shown = row.action;
   if (shown == core::SyncAction::Conflict && ticked) shown = conflict_way(row, direction);
   t.action = static_cast<int>(shown);
+  t.mark = action_mark(shown, is_same(row));
   t.ticked = ticked;
   t.folder = row.left ? row.left->is_dir : row.right && row.right->is_dir;
   return t;

@@ -52,17 +52,19 @@ struct SyncCompareResult {
 // with the contents method). A side that can't be read lists nothing.
 SyncCompareResult sync_compare_worker(const SyncCompareRequest& request);
 
-// "3 to copy right · 1 conflict to decide (tick to copy) · 10 the same".
+// "3 to copy right · 1 conflict to decide (tick to copy) · 10 the same"; an
+// item on one side only is never counted as the same.
 std::string sync_status_text(const std::vector<core::SyncRow>& rows);
 // Ticked at first: every copy and deletion; never a conflict or a row with nothing to do.
 std::vector<bool> initial_ticks(const std::vector<core::SyncRow>& rows);
-// The rows the panel lists, by index: all, or those with something to do.
+// The rows the panel lists, by index: all, or all but the items that are the same on both sides.
 std::vector<size_t> sync_view(const std::vector<core::SyncRow>& rows, bool hide_same);
 
 // One row as the panel shows it.
 struct SyncRowText {
   std::string name, left, right, reason;
-  int action = 0;  // a ticked conflict shows the way it will go
+  int action = 0;    // a ticked conflict shows the way it will go
+  std::string mark;  // the symbol of that action; "=" only for the same item on both sides
   bool ticked = false;
   bool folder = false;
 };

@@ -233,6 +233,33 @@ TEST(SyncView, RowsTicksAndWhatTheyShow) {
   EXPECT_EQ(std::get<jobs::CopyEntry>(one_way[0]).source, "C:\\L\\b");
 }
 
+// An item on the right only that left to right leaves alone is counted and
+// listed apart from the items that are the same, and drawn without "=".
+TEST(SyncView, AnItemOnOneSideOnlyIsNeverTheSame) {
+  test::Tree t;
+  t.write("l/equal", "e", kBaseMs);
+  t.write("r/equal", "e", kBaseMs);
+  t.write("r/only-right", "o", kBaseMs);
+  const core::LocalDateTime today = sys::local_from_utc(kBaseMs), yesterday{};
+  struct Case {
+    core::SyncOptions options;
+    std::string status, orphan_mark;
+  };
+  for (const Case& c : {Case{{}, "1 only on the right (kept) \u00b7 1 the same", ""},
+                        Case{{.delete_orphans = true}, "1 to delete on the right \u00b7 1 the same", "\u2715"},
+                        Case{{.direction = core::SyncDirection::Both}, "1 to copy left \u00b7 1 the same", "\u2190"}}) {
+    SCOPED_TRACE(c.status);
+    auto rows = compare(t.win("l"), t.win("r"), c.options);
+    ASSERT_EQ(rows.size(), 2u);
+    ASSERT_EQ(rows[1].path, "only-right");
+    EXPECT_EQ(sync_status_text(rows), c.status);
+    EXPECT_EQ(sync_view(rows, true), std::vector<size_t>{1});
+    const auto ticks = initial_ticks(rows);
+    EXPECT_EQ(sync_row_text(rows[0], ticks[0], c.options.direction, today, yesterday).mark, "=");
+    EXPECT_EQ(sync_row_text(rows[1], ticks[1], c.options.direction, today, yesterday).mark, c.orphan_mark);
+  }
+}
+
 TEST(SyncView, TheSummaries) {
   EXPECT_EQ(sync_direction_label(core::SyncDirection::Both), "Both ways (newer wins)");
   EXPECT_EQ(sync_direction_label(core::SyncDirection::LeftToRight), "Left to right (right matches left)");

@@ -96,7 +96,7 @@ void ToolsController::show_sync_rows() {
   rows.reserve(sync_.view.size());
   for (size_t i : sync_.view) {
     auto t = tools::sync_row_text(sync_.rows[i], sync_.ticks[i], sync_.options.direction, today, yesterday);
-    rows.push_back({q(t.name), q(t.left), q(t.right), q(t.reason), t.action, t.ticked, t.folder});
+    rows.push_back({q(t.name), q(t.left), q(t.right), q(t.reason), t.action, t.ticked, t.folder, q(t.mark)});
   }
   auto* model = dynamic_cast<ui::RecordListModel<ui::SyncViewRow>*>(tools_->sync_rows());
   if (!model) {
@@ -115,10 +115,11 @@ void ToolsController::toggle_sync_row(int view_index) {
   show_sync_rows();
 }
 
+// The first display (at the left, or on top when stacked) gives the left
+// folder and the second the right one, whichever of them is active.
 void ToolsController::fill_sync_folders() {
-  if (auto left = plain_folder(host_.active_display())) tools_->set_sync_left(q(*left));
-  if (host_.display_count() >= 2)
-    if (auto right = plain_folder(host_.active_display() == 0 ? 1 : 0)) tools_->set_sync_right(q(*right));
+  if (auto left = plain_folder(0)) tools_->set_sync_left(q(*left));
+  if (auto right = plain_folder(1)) tools_->set_sync_right(q(*right));
   save_sync_options();
 }
 
@@ -242,9 +243,9 @@ void ToolsController::open_sync_row(int view_index) {
   const std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
   const std::string parent = cut == std::string::npos ? std::string() : path.substr(0, cut);
   auto folder_of = [&](const std::string& root) { return parent.empty() ? root : core::join_path(root, parent); };
-  host_.open_location(host_.active_display(), folder_of(sync_.left_folder), name);
-  if (host_.display_count() >= 2)
-    host_.open_location(host_.active_display() == 0 ? 1 : 0, folder_of(sync_.right_folder), name);
+  // Each side in the display it came from: the left one in the first.
+  host_.open_location(0, folder_of(sync_.left_folder), name);
+  if (host_.display_count() >= 2) host_.open_location(1, folder_of(sync_.right_folder), name);
 }
 
 }  // namespace orv::app

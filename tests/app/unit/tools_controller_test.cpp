@@ -257,6 +257,80 @@ TEST_F(Tools, SynchronizeRound) {
   EXPECT_EQ(lines_of("cat " + quote(dir.host_path("r/doc.txt"))), std::vector<std::string>{"left"});
 }
 
+// "Use the two displays" takes Left from the first display and Right from
+// the second, whichever is active; an item on one side only is never the
+// same; after the synchronisation the trees differ only by what the chosen
+// way leaves alone.
+TEST_F(Tools, TheSidesComeFromTheDisplaysAndOneSidedItemsAreNeverTheSame) {
+  struct Case {
+    size_t active;
+    bool swapped;  // the folders swapped after filling: the second display's on the left
+    std::string direction;
+    bool delete_orphans;
+    std::string status;
+    std::map<std::string, std::string> marks;  // by row name
+    std::string status_after;
+    bool only_b_stays;  // diff -r afterwards: only-b.txt alone on the second display's side
+  };
+  const std::vector<Case> cases = {
+      {1, false, "Left to right (right matches left)", false,
+       "2 to copy right \u00b7 1 only on the right (kept) \u00b7 1 the same",
+       {{"differ.txt", "\u2192"}, {"equal.txt", "="}, {"only-a.txt", "\u2192"}, {"only-b.txt", ""}},
+       "1 only on the right (kept) \u00b7 3 the same", true},
+      {0, false, "Left to right (right matches left)", true,
+       "2 to copy right \u00b7 1 to delete on the right \u00b7 1 the same",
+       {{"differ.txt", "\u2192"}, {"equal.txt", "="}, {"only-a.txt", "\u2192"}, {"only-b.txt", "\u2715"}},
+       "3 the same", false},
+      {1, true, "Both ways (newer wins)", false, "1 to copy right \u00b7 2 to copy left \u00b7 1 the same",
+       {{"differ.txt", "\u2190"}, {"equal.txt", "="}, {"only-a.txt", "\u2190"}, {"only-b.txt", "\u2192"}},
+       "4 the same", false},
+  };
+  for (size_t n = 0; n < cases.size(); ++n) {
+    const Case& c = cases[n];
+    SCOPED_TRACE(n);
+    const std::string a = "case" + std::to_string(n) + "/a", b = "case" + std::to_string(n) + "/b";
+    write(a + "/only-a.txt", "a");
+    write(b + "/only-b.txt", "b");
+    write(a + "/differ.txt", "a is newer", kBaseMs + 60'000);
+    write(b + "/differ.txt", "b", kBaseMs);
+    write(a + "/equal.txt", "e");
+    write(b + "/equal.txt", "e");
+    host.folders = {dir.win_path(a), dir.win_path(b)};
+    host.active = c.active;
+
+    emit tools()->sync_fill_folders();
+    EXPECT_EQ(tools()->sync_left().toStdString(), dir.win_path(a));
+    EXPECT_EQ(tools()->sync_right().toStdString(), dir.win_path(b));
+    if (c.swapped) controller->swap_sync_folders();
+    controller->show_sync_option_menu(0, 0, 0);
+    ASSERT_TRUE(host.choose(c.direction));
+    tools()->set_sync_delete_orphans(c.delete_orphans);
+    tools()->set_sync_view_option(false);
+    controller->save_sync_options();
+
+    controller->start_sync_compare();
+    ASSERT_TRUE(until([&] { return tools()->sync_stage() == 2; }));
+    EXPECT_EQ(tools()->sync_status().toStdString(), c.status);
+    std::map<std::string, std::string> marks;
+    for (const auto& row : static_cast<ui::RecordListModel<ui::SyncViewRow>*>(tools()->sync_rows())->rows())
+      marks[row.name.toStdString()] = row.mark.toStdString();
+    EXPECT_EQ(marks, c.marks);
+
+    controller->run_sync();
+    ASSERT_FALSE(host.jobs.empty());
+    const std::string job = host.jobs.back();
+    ASSERT_TRUE(until([&] { return engine.finished(job).has_value(); }));
+    EXPECT_FALSE(engine.finished(job)->failed) << engine.finished(job)->text;
+    controller->job_event(*engine.finished(job));
+    ASSERT_TRUE(until([&] { return tools()->sync_stage() == 2; }));
+    EXPECT_EQ(tools()->sync_status().toStdString(), c.status_after);
+    const std::vector<std::string> left_alone =
+        c.only_b_stays ? std::vector<std::string>{"Only in " + dir.host_path(b) + ": only-b.txt"}
+                       : std::vector<std::string>{};
+    EXPECT_EQ(lines_of("diff -r " + quote(dir.host_path(a)) + " " + quote(dir.host_path(b)) + " 2>&1"), left_alone);
+  }
+}
+
 TEST_F(Tools, SynchronizeRefusesAndKeepsPresets) {
   dir.mkdir("a/inner");
   dir.mkdir("b");

@@ -15,11 +15,11 @@ import uitest
 
 ROWS = [
     {"name": "2024\\beach.jpg", "left": "1,206 KB", "right": "\u2014", "reason": "only on the left",
-     "action": 1, "ticked": True, "folder": False},
+     "action": 1, "ticked": True, "folder": False, "mark": "\u2192"},
     {"name": "notes.txt", "left": "1 KB", "right": "2 KB", "reason": "newer on the right",
-     "action": 4, "ticked": False, "folder": False},
+     "action": 4, "ticked": False, "folder": False, "mark": "!"},
     {"name": "same.jpg", "left": "3 KB", "right": "3 KB", "reason": "the same", "action": 0,
-     "ticked": False, "folder": False},
+     "ticked": False, "folder": False, "mark": "="},
 ]
 STATE = {
     "ToolsState": {

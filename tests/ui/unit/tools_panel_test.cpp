@@ -8,6 +8,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+
 #include "ui/cell_row.h"
 #include "ui/record_model.h"
 #include "ui/shared_globals.h"
@@ -296,9 +299,11 @@ TEST_F(ToolBand, ResultRowsRaiseTheirModelIndex) {
   for (int i = 0; i < 3; ++i) {
     list[i].name = QString("item%1").arg(i);
     list[i].action = i == 2 ? 0 : 4;
+    list[i].mark = i == 2 ? "" : "!";
     list[i].reason = "newer on the right";
   }
   list[1].folder = true;
+  list[2].reason = "only on the right";
   rows->set_rows(list);
   tools()->set_sync_rows(rows);
   tools()->set_sync_stage(2);
@@ -309,6 +314,16 @@ TEST_F(ToolBand, ResultRowsRaiseTheirModelIndex) {
   QQuickItem* view = item("syncRowsView");
   ASSERT_TRUE(view);
   auto* list_view = view;
+  // Each row draws the mark it is given, from the top: none for an item on one side only left alone.
+  std::map<double, QString> marks;
+  std::function<void(QQuickItem*)> walk = [&](QQuickItem* at) {
+    if (at->objectName() == "syncRowMark") marks[at->mapToScene({0, 0}).y()] = at->property("text").toString();
+    for (QQuickItem* child : at->childItems()) walk(child);
+  };
+  walk(view);
+  std::vector<QString> drawn;
+  for (const auto& [y, mark] : marks) drawn.push_back(mark);
+  EXPECT_EQ(drawn, (std::vector<QString>{"!", "!", ""}));
   // Row 1's tick box, 8 px in, centred in the row.
   const double row_height = 28;
   QPointF box = list_view->mapToScene(QPointF(8 + 10, row_height + row_height / 2));

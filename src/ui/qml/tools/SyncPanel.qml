@@ -257,6 +257,7 @@ Item {
                         right_text: model.right
                         reason: model.reason
                         action: model.action
+                        mark: model.mark
                         ticked: model.ticked
                         folder: model.folder
                     }

@@ -12,6 +12,8 @@ Rectangle {
     property string right_text: ""
     property string reason: ""
     property int action: 0
+    // The action's symbol: "=" only for the same item on both sides.
+    property string mark: ""
     property bool ticked: false
     property bool folder: false
     // Name 36 %, each side 22 % of what the fixed cells leave.
@@ -74,8 +76,8 @@ Rectangle {
         x: 36 + row.share * 0.58 + 16
         width: 24
         height: row.height
-        text: row.action === 1 ? "\u2192" : row.action === 2 ? "\u2190" : row.action === 3 ? "\u2715"
-              : row.action === 4 ? "!" : "="
+        objectName: "syncRowMark"
+        text: row.mark
         color: row.action !== 0 && !row.ticked ? row.secondary : row.action_colour
         font.pixelSize: Theme.scaled_14
         font.family: Theme.text_font
