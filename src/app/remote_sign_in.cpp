@@ -45,6 +45,13 @@ Errors& errors() {
   return *e;
 }
 
+// Writes the password into the keyring; a failure is told on standard error too.
+sys::Status keep_in_keyring(const remote::ServerKey& k, std::string_view password) {
+  sys::Status saved = shell::write_credential(credential_target(k), k.user, password);
+  if (!saved) std::fprintf(stderr, "couldn't keep the password: %s\n", saved.error().message().c_str());
+  return saved;
+}
+
 }  // namespace
 
 std::string credential_target(const remote::ServerKey& key) {
@@ -58,12 +65,25 @@ sys::Status remember_password(const remote::ServerKey& key, std::string_view pas
     passwords().map[k] = std::string(password);
   }
   sys::Status saved;
-  if (save) {
-    saved = shell::write_credential(credential_target(k), k.user, password);
-    if (!saved) std::fprintf(stderr, "couldn't keep the password: %s\n", saved.error().message().c_str());
-  }
+  if (save) saved = keep_in_keyring(k, password);
   remote::drop_pooled_connections(target_of(k));
   return saved;
+}
+
+PasswordTry try_password(const remote::RemoteTarget& target, std::string_view password, bool save) {
+  const remote::ServerKey k = lowered(remote::server_key(target));
+  const std::optional<std::string> before = remembered_password(k);
+  // In memory first, the server's connections dropped: the sign-in uses it.
+  (void)remember_password(k, password, false);
+  PasswordTry tried{remote::remote_probe(target), {}};
+  if (!tried.signed_in && remote::is_login_needed(tried.signed_in.error())) {
+    std::lock_guard g(passwords().lock);
+    if (before) passwords().map[k] = *before;
+    else passwords().map.erase(k);
+    return tried;
+  }
+  if (tried.signed_in && save) tried.kept = keep_in_keyring(k, password);
+  return tried;
 }
 
 sys::Status forget_password(const remote::ServerKey& key) {

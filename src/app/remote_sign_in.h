@@ -23,6 +23,17 @@ std::string credential_target(const remote::ServerKey& key);
 // returned; the password still works for this run. Idle connections of the
 // server are dropped either way so the next operation signs in again.
 sys::Status remember_password(const remote::ServerKey& key, std::string_view password, bool save);
+// What came of signing in with a typed password.
+struct PasswordTry {
+  remote::RemoteStatus signed_in;  // the server's answer to a sign-in with it
+  sys::Status kept;                // the keyring's answer, when asked to keep it
+};
+// Signs in to the target's server with the password and waits for the answer
+// (a worker's call). A password the server took stays for the run and, with
+// `save`, goes into the keyring; one it refused is dropped and the password
+// kept for the run before comes back. The keyring is written only after the
+// server took the password, and a refused one leaves it as it was.
+PasswordTry try_password(const remote::RemoteTarget& target, std::string_view password, bool save);
 // Removes the password from memory and from the keyring; the keyring's
 // failure is returned (a password that was never saved is no failure).
 sys::Status forget_password(const remote::ServerKey& key);

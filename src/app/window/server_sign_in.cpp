@@ -83,27 +83,19 @@ void ask_password(WindowState& w, size_t display, const std::string& folder, con
                                 std::function<void(WindowState&, PromptResult)> done) {
         if (password.empty()) return done(window, tr("Type the password."));
         if (!remote::is_wire_safe(password)) return done(window, std::string(remote::kNotWireSafe));
-        const remote::ServerKey account = remote::server_key(target);
-        (void)remember_password(account, password, false);
         // The server is asked on a worker; the prompt waits, the window keeps painting.
         const uint64_t key = window.window_key;
-        auto finish = [key, done, display, folder, account, password, keep](remote::RemoteStatus tried) {
+        auto finish = [key, done, display, folder](PasswordTry tried) {
           (void)post_to_window(key, [=](WindowState& win) {
-            if (!tried && remote::is_login_needed(tried.error())) {
-              (void)forget_password(account);
+            if (!tried.signed_in && remote::is_login_needed(tried.signed_in.error()))
               return done(win, tr("The server didn't take that password."));
-            }
-            // Kept in the keyring only once the server took it.
-            if (tried && keep) {
-              auto kept = remember_password(account, password, true);
-              if (!kept)
-                show_notice(win, NoticeKind::Error, tr("Couldn't keep the password"), kept.error().message());
-            }
+            if (!tried.kept)
+              show_notice(win, NoticeKind::Error, tr("Couldn't keep the password"), tried.kept.error().message());
             read_again(win, display, folder);
             done(win, std::nullopt);
           });
         };
-        if (!start_worker([target, finish] { finish(remote::remote_probe(target)); }))
+        if (!start_worker([target, password, keep, finish] { finish(try_password(target, password, keep)); }))
           done(window, tr("The password couldn't be tried."));
       });
 }

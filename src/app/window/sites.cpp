@@ -6,12 +6,14 @@
 
 #include "app/remote_sign_in.h"
 #include "app/settings.h"
+#include "app/ui_thread.h"
 #include "app/window/navigation.h"
 #include "app/window/popup_menu.h"
 #include "app/window/prompt.h"
 #include "app/window/snapshot.h"
 #include "app/window/tree.h"
 #include "app/window/window.h"
+#include "app/window/window_list.h"
 #include "app/window/window_notices.h"
 #include "app/window/wiring.h"
 #include "remote/pool.h"
@@ -65,6 +67,8 @@ struct SitesWindow {
   bool loaded_passive = true;
   // The account whose kept password the form reports ("Forget it" acts on it).
   std::optional<remote::ServerKey> kept_account;
+  // A typed password is being tried on its server: Save and Connect wait.
+  bool trying = false;
   std::vector<MenuChoice> menu;
   QPointer<QAbstractItemModel> menu_model;
 };
@@ -178,18 +182,69 @@ bool is_unique_error(const store::StoreError& e) {
   return e.kind == store::StoreError::Kind::sqlite && e.extended_code == kSqliteConstraintUnique;
 }
 
-// Takes the typed password (kept for the run, and in the keyring when asked);
-// the field is emptied. A failed keyring write is the form's message.
-void remember_typed_password(WindowState& w, const remote::RemoteTarget& target) {
+// Why a password that was to be remembered isn't in the keyring.
+std::string not_kept_reason(const PasswordTry& tried) {
+  if (!tried.signed_in) return remote::remote_error_text(tried.signed_in.error());
+  return tried.kept ? std::string() : tried.kept.error().message();
+}
+
+// Whether the form names that server account now.
+bool form_names(WindowState& w, const remote::ServerKey& account) {
+  auto target = read_ftp_form(w);
+  return target && remote::server_key(*target) == account;
+}
+
+// A password typed in the form, and whether to remember it in the keyring.
+struct TypedPassword {
+  std::string text;
+  bool remember = false;
+};
+
+// Takes the typed password out of its field; none when the sign-in isn't by
+// password or nothing is typed.
+std::optional<TypedPassword> take_typed_password(WindowState& w) {
   ui::FtpSitesState* ui = ui_of(w);
-  const std::string password = str(ui->password());
-  if (ui->login_kind() != 1 || password.empty()) return;
+  std::string password = str(ui->password());
+  if (ui->login_kind() != 1 || password.empty()) return std::nullopt;
   ui->set_password({});
-  auto kept = remember_password(remote::server_key(target), password, ui->save_password());
-  if (!kept)
-    ui->set_message(qs(i18n::fill_placeholders(tr("Couldn't keep the password: {0}"), {kept.error().message()})));
-  else if (ui->save_password())
-    ui->set_has_password(true);
+  return TypedPassword{std::move(password), ui->save_password()};
+}
+
+// What came of a typed password: none was tried (none typed, or it is kept
+// for the run only), or the server's and the keyring's answers.
+using PasswordDone = std::function<void(WindowState&, const std::optional<PasswordTry>&)>;
+
+// Hands a typed password to the sign-in of the target's server. Not to be
+// remembered, it is kept for the run at once; to be remembered, the server is
+// asked first on a worker and the keyring gets it only once the server took
+// it. A refusal, or a password that couldn't be kept, is the form's message
+// while the form still names that account. `done` runs on the UI thread after.
+void use_password(WindowState& w, const remote::RemoteTarget& target, const std::optional<TypedPassword>& typed,
+                  PasswordDone done) {
+  const remote::ServerKey account = remote::server_key(target);
+  if (!typed || !typed->remember) {
+    if (typed) (void)remember_password(account, typed->text, false);
+    return done(w, std::nullopt);
+  }
+  sites_of(w).trying = true;
+  auto finish = [key = w.window_key, account, done](PasswordTry tried) {
+    (void)post_to_window(key, [account, done, tried](WindowState& win) {
+      sites_of(win).trying = false;
+      ui::FtpSitesState* ui = ui_of(win);
+      if (form_names(win, account)) {
+        if (!tried.signed_in && remote::is_login_needed(tried.signed_in.error()))
+          ui->set_message(qs(tr("The server didn't take that password.")));
+        else if (!tried.signed_in || !tried.kept)
+          ui->set_message(qs(i18n::fill_placeholders(tr("Couldn't keep the password: {0}"), {not_kept_reason(tried)})));
+        ui->set_has_password(has_saved_password(account));
+      }
+      done(win, tried);
+    });
+  };
+  if (!start_worker([target, password = typed->text, finish] { finish(try_password(target, password, true)); })) {
+    sites_of(w).trying = false;
+    ui_of(w)->set_message(qs(tr("The password couldn't be tried.")));
+  }
 }
 
 bool selected_is(WindowState& w, FtpRow::Kind kind) {
@@ -499,7 +554,12 @@ sys::Expected<store::FtpSite, std::string> site_from_form(WindowState& w, std::o
   return site;
 }
 
-bool site_editor_save(WindowState& w) {
+namespace {
+
+// Stores the folder or site of the form and lists the sites again with it
+// selected; the typed password goes to `password` first, before the form is
+// filled again. False (with the form's message) when nothing was stored.
+bool save_entry(WindowState& w, const std::function<void(WindowState&, const remote::RemoteTarget&)>& password) {
   SitesWindow& s = sites_of(w);
   ui::FtpSitesState* ui = ui_of(w);
   std::string saved_id;
@@ -532,20 +592,34 @@ bool site_editor_save(WindowState& w) {
     }
     saved_id = site->id;
   }
-  std::optional<std::string> kept_error;
-  if (auto target = read_ftp_form(w)) {
-    remember_typed_password(w, *target);
-    if (!ui->message().isEmpty()) kept_error = str(ui->message());
-  }
+  if (password)
+    if (auto target = read_ftp_form(w)) password(w, *target);
   show_ftp_sites(w, saved_id);
-  if (kept_error) ui->set_message(qs(*kept_error));
   ui->set_note(QStringLiteral("Saved."));
   return true;
 }
 
+// Opens the server folder of the form in the active display; the dialog closes.
+void go_to_server(WindowState& w, const remote::RemoteTarget& target, bool saved_site) {
+  const std::string address = remote::remote_target_url(target);
+  if (!saved_site) add_ftp_recent(address);
+  close_ftp_window(w);
+  forget_remote_error(address);
+  if (!w.displays.empty()) open_location(w, w.active_display, address, HistoryMode::New);
+}
+
+}  // namespace
+
+bool site_editor_save(WindowState& w) {
+  if (sites_of(w).trying) return false;
+  return save_entry(w, [](WindowState& window, const remote::RemoteTarget& target) {
+    use_password(window, target, take_typed_password(window), [](WindowState&, const std::optional<PasswordTry>&) {});
+  });
+}
+
 void connect_ftp(WindowState& w) {
   ui::FtpSitesState* ui = ui_of(w);
-  if (selected_is(w, FtpRow::Folder)) return;
+  if (selected_is(w, FtpRow::Folder) || sites_of(w).trying) return;
   auto target = read_ftp_form(w);
   if (!target) {
     ui->set_message(qs(target.error()));
@@ -556,18 +630,26 @@ void connect_ftp(WindowState& w) {
     ui->set_message(qs(tr("Save it as a site to log in with a key file.")));
     return;
   }
+  const std::optional<TypedPassword> typed = take_typed_password(w);
   if (saved_site) {
-    site_editor_save(w);
+    save_entry(w, {});
     if (auto again = read_ftp_form(w)) target = again;
   }
   ui->set_message({});
-  remember_typed_password(w, *target);
-  if (!ui->message().isEmpty()) return;  // the keyring refused: the user sees why before going on
-  const std::string address = remote::remote_target_url(*target);
-  if (!saved_site) add_ftp_recent(address);
-  close_ftp_window(w);
-  forget_remote_error(address);
-  if (!w.displays.empty()) open_location(w, w.active_display, address, HistoryMode::New);
+  if (typed && typed->remember) ui->set_note(qs(tr("Signing in\u2026")));
+  use_password(w, *target, typed, [target = *target, saved_site](WindowState& win, const std::optional<PasswordTry>& tried) {
+    if (tried) {
+      ui::FtpSitesState* ui = ui_of(win);
+      ui->set_note({});
+      // A refused password, or one the keyring couldn't keep: the dialog stays and says why.
+      if (tried->signed_in ? !tried->kept : remote::is_login_needed(tried->signed_in.error())) return;
+      if (!ui->open()) return;  // closed meanwhile: nothing to go on with
+      // The server couldn't be asked: the display shows why; the password is kept for the run only.
+      if (!tried->signed_in)
+        show_notice(win, NoticeKind::Error, tr("Couldn't keep the password"), not_kept_reason(*tried));
+    }
+    go_to_server(win, target, saved_site);
+  });
 }
 
 void close_ftp_window(WindowState& w) {

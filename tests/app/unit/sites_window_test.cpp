@@ -535,6 +535,85 @@ TEST_F(ServerSignIn, ARememberedPasswordIsKeptInTheKeyringOnly) {
   remote::drop_pooled_connections(target);
 }
 
+// A password to be remembered goes into the keyring only once the server
+// took it, from the site manager's Save and Connect as from the sign-in
+// prompt: a refused one leaves the keyring as it was.
+TEST_F(ServerSignIn, ARefusedPasswordLeavesTheKeyringAsItWas) {
+  std::string why;
+  if (!test::ensure_secret_service(&why)) GTEST_SKIP() << why;
+  test::Sshd server;
+  server.put("hello.txt", "hi");
+  const auto& account = server.account();
+  ASSERT_TRUE(store::store_save_known_host(store::ui_store(), "127.0.0.1", server.port(), "ssh-ed25519",
+                                           server.host_fingerprint("ed25519")));
+  const remote::ServerKey key{"127.0.0.1", server.port(), RemoteProtocol::sftp, account.user};
+  const std::string entry = shell::credential_target("sftp", "127.0.0.1", server.port(), account.user);
+  ASSERT_TRUE(shell::write_credential(entry, account.user, "kept before"));
+  const auto in_keyring = [&] {
+    auto saved = shell::read_credential(entry);
+    return saved ? saved->secret : std::string("(none)");
+  };
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w);
+  ui::FtpSitesState* f = ui(*w);
+  open_ftp_window(*w);
+  set_ftp_protocol(*w, RemoteProtocol::sftp);
+  f->set_host(QStringLiteral("127.0.0.1"));
+  f->set_port_text(QString::number(server.port()));
+  f->set_user(QString::fromStdString(account.user));
+  f->set_login_kind(1);
+  f->set_folder(QString::fromStdString(server.data()));
+  const auto refused = [&] {
+    EXPECT_TRUE(wait_for([&] { return !f->message().isEmpty(); }, 60'000));
+    EXPECT_EQ(message(*w), "The server didn't take that password.");
+    EXPECT_EQ(in_keyring(), "kept before");
+    EXPECT_EQ(remembered_password(key), std::nullopt);
+    EXPECT_TRUE(f->has_password());
+  };
+
+  // Save stores the site; the password it was to remember is refused.
+  f->set_password(QStringLiteral("wrong"));
+  f->set_save_password(true);
+  ASSERT_TRUE(site_editor_save(*w));
+  EXPECT_EQ(stored("127.0.0.1").username, account.user);
+  refused();
+
+  // Connect with another wrong one: the dialog stays open and says so.
+  f->set_password(QStringLiteral("wrong again"));
+  f->set_save_password(true);
+  connect_ftp(*w);
+  refused();
+  EXPECT_TRUE(f->open());
+
+  // The sign-in prompt of the folder, after the keyring's password failed there too.
+  close_ftp_window(*w);
+  ui::MainState* m = w->globals->main_state();
+  open_location(*w, 0, "sftp://" + account.user + "@127.0.0.1:" + std::to_string(server.port()) + server.data(),
+                HistoryMode::New);
+  ASSERT_TRUE(wait_for([&] { return m->prompt_open() && m->prompt_password(); }, 60'000));
+  answer(*w, "wrong once more", true);
+  ASSERT_TRUE(wait_for([&] { return !m->prompt_error().isEmpty(); }, 60'000));
+  EXPECT_EQ(m->prompt_error(), QStringLiteral("The server didn't take that password."));
+  EXPECT_EQ(in_keyring(), "kept before");
+  m->prompt_done(false);
+
+  // Connect with the right one: kept, and the folder lists.
+  open_ftp_window(*w);
+  show_ftp_sites(*w, stored("127.0.0.1").id);
+  f->set_password(QString::fromStdString(account.password));
+  f->set_save_password(true);
+  connect_ftp(*w);
+  ASSERT_TRUE(wait_for([&] { return !f->open(); }, 60'000)) << message(*w);
+  EXPECT_EQ(in_keyring(), account.password);
+  ASSERT_TRUE(wait_for([&] {
+    TabRef tab = pane_active_tab(*w, 0);
+    return tab->loaded && !tab->listing_error &&
+           std::any_of(tab->entries.begin(), tab->entries.end(), [](const ListedEntry& e) { return e.name() == "hello.txt"; });
+  }, 60'000));
+  (void)forget_password(key);
+  remote::drop_pooled_connections(remote::RemoteTarget{"127.0.0.1", account.user, "/", server.port(), RemoteProtocol::sftp});
+}
+
 TEST_F(ServerSignIn, AChangedKeyIsShownAndTrustedOnlyWhenConfirmed) {
   test::Sshd server;
   const std::string address = "sftp://" + server.account().user + "@127.0.0.1:" + std::to_string(server.port()) + "/";
