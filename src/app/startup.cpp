@@ -177,11 +177,12 @@ int run_program(int argc, char** argv) {
   // The store and its start-up maintenance.
   store::Store store;
   int64_t interrupted = 0;
+  std::optional<StartNotice> restored;  // told after the other start notices
   if (db) {
     auto opened = store::open_store_at_start(*db, *lock);
     if (!opened) return fail_start(opened.error().text());
     store = std::move(opened->store);
-    if (opened->notice) add_start_notice(restore_notice(*opened->notice));
+    if (opened->notice) restored = restore_notice(*opened->notice);
     interrupted = store::store_abort_interrupted_jobs(store, *lock).value_or(0);
     (void)store::prune_history(store, 1000);
     lock->share();
@@ -234,6 +235,7 @@ int run_program(int argc, char** argv) {
                                  std::string(i18n::tr("Orvanel closed while they were running. Check the destination "
                                                       "folders."))});
   if (!plan.snapshot) start_global_hotkeys();
+  if (restored) add_start_notice(*restored);
   auto first = open_window(session, plan.folder, plan.second_folder, plan.snapshot);
   if (!first) return fail_start(first.error());
   (void)session_found;
