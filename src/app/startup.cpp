@@ -46,6 +46,9 @@
 #include "store/settings.h"
 #include "store/store.h"
 #include "sys/host_files.h"
+#include "sys/paths.h"
+#include "sys/private_folder.h"
+#include "sys/whole_items.h"
 
 namespace orv::app {
 namespace {
@@ -82,6 +85,31 @@ void toolkit_start_messages(QtMsgType type, const QMessageLogContext&, const QSt
   }
   std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
 }
+
+// A snapshot leaves nothing in the user's files: what the program and the
+// toolkit would cache (thumbnails among it) goes to a private folder of its
+// own, removed when the snapshot is done, and the desktop's settings are read
+// as they come (the settings service marks its use in the session's folder).
+class SnapshotCache {
+ public:
+  SnapshotCache() {
+    ::setenv("GSETTINGS_BACKEND", "memory", 1);
+    auto made = sys::make_private_folder(temp_folder(), "orvanel-snapshot-");
+    if (!made) return;
+    auto host = sys::to_host(*made);
+    if (!host) return;
+    folder_ = *made;
+    ::setenv("XDG_CACHE_HOME", host->c_str(), 1);
+  }
+  ~SnapshotCache() {
+    if (!folder_.empty() && sys::is_private_folder(folder_)) (void)sys::remove_tree(folder_);
+  }
+  SnapshotCache(const SnapshotCache&) = delete;
+  SnapshotCache& operator=(const SnapshotCache&) = delete;
+
+ private:
+  std::string folder_;
+};
 
 }  // namespace
 
@@ -135,7 +163,10 @@ int run_program(int argc, char** argv) {
   choose_language(std::nullopt);
   if (plan.wait_for) sys::wait_for_process(*plan.wait_for, 30000);
 
-  // A snapshot runs on a store in memory; every other start on the database file.
+  // A snapshot runs on a store in memory, and caches in a folder of its own;
+  // every other start on the database file.
+  std::optional<SnapshotCache> snapshot_cache;
+  if (plan.snapshot) snapshot_cache.emplace();
   const std::optional<std::string> db = plan.snapshot ? std::nullopt : std::optional(database_path());
   const std::string pipe = pipe_name(db);
   if (plan.send_words) return send_words(pipe, *plan.send_words);
