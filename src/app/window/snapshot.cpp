@@ -56,6 +56,55 @@ constexpr auto kLongestDemoWait = std::chrono::seconds(60);
 constexpr size_t kDemoCopyItems = 2000;
 constexpr uint64_t kDemoCopyBytes = uint64_t(256) << 20;
 
+// A private copy of the folder's tree (files keep their times), inside
+// `parent`; its path, or none when the folder is not a local folder, holds
+// more than `max_items` items or `max_bytes` bytes, or the copy fails (then
+// nothing of it is left).
+std::optional<std::string> copy_folder_for_demo(const std::string& folder, const std::string& parent,
+                                                size_t max_items, uint64_t max_bytes) {
+  namespace fs = std::filesystem;
+  auto from = sys::to_host(folder);
+  auto leaf = core::path_leaf_name(folder);
+  if (!from || leaf.empty()) return std::nullopt;
+  // Measured first: a folder too large is left alone before anything is made.
+  std::error_code ec;
+  size_t items = 0;
+  uint64_t bytes = 0;
+  if (!fs::is_directory(fs::symlink_status(*from, ec))) return std::nullopt;
+  for (fs::recursive_directory_iterator it(*from, ec), end; !ec && it != end; it.increment(ec)) {
+    if (++items > max_items) return std::nullopt;
+    if (it->is_regular_file(ec) && !it->is_symlink(ec)) bytes += it->file_size(ec);
+    if (ec || bytes > max_bytes) return std::nullopt;
+  }
+  if (ec) return std::nullopt;
+  auto made = sys::make_private_folder(parent, "demo-");
+  if (!made) return std::nullopt;
+  const std::string target = core::join_path(*made, leaf);
+  auto to = sys::to_host(target);
+  auto made_host = sys::to_host(*made);
+  if (!to || !made_host) return std::nullopt;
+  const auto fail = [&]() -> std::optional<std::string> {
+    std::error_code ignored;
+    fs::remove_all(*made_host, ignored);
+    return std::nullopt;
+  };
+  if (!fs::create_directory(*to, ec)) return fail();
+  // Folders and plain files only; links are not followed.
+  for (fs::recursive_directory_iterator it(*from, ec), end; !ec && it != end; it.increment(ec)) {
+    const fs::path copy = fs::path(*to) / fs::relative(it->path(), *from, ec);
+    if (ec) return fail();
+    const fs::file_status status = it->symlink_status(ec);
+    if (fs::is_directory(status)) {
+      fs::create_directory(copy, ec);
+    } else if (fs::is_regular_file(status)) {
+      if (fs::copy_file(it->path(), copy, ec)) fs::last_write_time(copy, fs::last_write_time(it->path(), ec), ec);
+    }
+    if (ec) return fail();
+  }
+  if (ec) return fail();
+  return target;
+}
+
 void say(const std::string& line) {
   std::fprintf(stderr, "%s\n", line.c_str());
   std::fflush(stderr);
@@ -106,51 +155,6 @@ void run_demo_step(const WindowWeak& weak, const std::string& name) {
   if (auto it = scenes().find(name); it != scenes().end()) it->second(*window);
   if (demo_run() && demo_run()->name == name) demo_run()->ran = true;
   refresh_pane(*window, window->active_display);
-}
-
-std::optional<std::string> copy_folder_for_demo(const std::string& folder, const std::string& parent,
-                                                size_t max_items, uint64_t max_bytes) {
-  namespace fs = std::filesystem;
-  auto from = sys::to_host(folder);
-  auto leaf = core::path_leaf_name(folder);
-  if (!from || leaf.empty()) return std::nullopt;
-  // Measured first: a folder too large is left alone before anything is made.
-  std::error_code ec;
-  size_t items = 0;
-  uint64_t bytes = 0;
-  if (!fs::is_directory(fs::symlink_status(*from, ec))) return std::nullopt;
-  for (fs::recursive_directory_iterator it(*from, ec), end; !ec && it != end; it.increment(ec)) {
-    if (++items > max_items) return std::nullopt;
-    if (it->is_regular_file(ec) && !it->is_symlink(ec)) bytes += it->file_size(ec);
-    if (ec || bytes > max_bytes) return std::nullopt;
-  }
-  if (ec) return std::nullopt;
-  auto made = sys::make_private_folder(parent, "demo-");
-  if (!made) return std::nullopt;
-  const std::string target = core::join_path(*made, leaf);
-  auto to = sys::to_host(target);
-  auto made_host = sys::to_host(*made);
-  if (!to || !made_host) return std::nullopt;
-  const auto fail = [&]() -> std::optional<std::string> {
-    std::error_code ignored;
-    fs::remove_all(*made_host, ignored);
-    return std::nullopt;
-  };
-  if (!fs::create_directory(*to, ec)) return fail();
-  // Folders and plain files only; links are not followed.
-  for (fs::recursive_directory_iterator it(*from, ec), end; !ec && it != end; it.increment(ec)) {
-    const fs::path copy = fs::path(*to) / fs::relative(it->path(), *from, ec);
-    if (ec) return fail();
-    const fs::file_status status = it->symlink_status(ec);
-    if (fs::is_directory(status)) {
-      fs::create_directory(copy, ec);
-    } else if (fs::is_regular_file(status)) {
-      if (fs::copy_file(it->path(), copy, ec)) fs::last_write_time(copy, fs::last_write_time(it->path(), ec), ec);
-    }
-    if (ec) return fail();
-  }
-  if (ec) return fail();
-  return target;
 }
 
 bool demo_on_copies(WindowState& window, const std::vector<size_t>& displays, const std::string& then) {

@@ -2,7 +2,6 @@
 // and the demonstration scenes it is put into first (--demo).
 #pragma once
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,13 +27,6 @@ void run_demo_step(const WindowWeak& window, const std::string& name);
 // with nothing changed, when a folder can't be copied or is too large for a
 // demo: the scene then shows its dialog without applying it.
 bool demo_on_copies(WindowState& window, const std::vector<size_t>& displays, const std::string& then);
-
-// A private copy of the folder's tree (files keep their times), inside
-// `parent`; its path, or none when the folder is not a local folder, holds
-// more than `max_items` items or `max_bytes` bytes, or the copy fails (then
-// nothing of it is left).
-std::optional<std::string> copy_folder_for_demo(const std::string& folder, const std::string& parent,
-                                                size_t max_items, uint64_t max_bytes);
 
 // A scene of --demo, added by the feature it shows.
 using DemoScene = std::function<void(WindowState&)>;
