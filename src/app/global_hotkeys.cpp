@@ -63,44 +63,101 @@ std::optional<size_t> register_open_hotkey(const std::vector<OpenHotkeyCandidate
   return std::nullopt;
 }
 
+namespace {
+
+// The key (a virtual-key code) that types a character on a US keyboard, and
+// whether Shift is held for it. "*" and "+" without Shift are the keypad's
+// keys: a key press on the main keyboard's ones is recorded with Shift.
+struct CharacterKey {
+  char c;
+  uint32_t virtual_key;
+  bool shift;
+};
+constexpr CharacterKey kCharacterKeys[] = {
+    {';', 0xBA, false}, {'=', 0xBB, false}, {',', 0xBC, false}, {'-', 0xBD, false}, {'.', 0xBE, false},
+    {'/', 0xBF, false}, {'`', 0xC0, false}, {'[', 0xDB, false}, {'\\', 0xDC, false}, {']', 0xDD, false},
+    {'\'', 0xDE, false}, {':', 0xBA, true},  {'<', 0xBC, true},  {'_', 0xBD, true},  {'>', 0xBE, true},
+    {'?', 0xBF, true},  {'~', 0xC0, true},  {'{', 0xDB, true},  {'|', 0xDC, true},  {'}', 0xDD, true},
+    {'"', 0xDE, true},  {'!', '1', true},   {'@', '2', true},   {'#', '3', true},   {'$', '4', true},
+    {'%', '5', true},   {'^', '6', true},   {'&', '7', true},   {'(', '9', true},   {')', '0', true},
+    {'*', 0x6A, false}, {'+', 0x6B, false},
+};
+
+}  // namespace
+
 std::optional<GlobalKeys> global_keys_of(std::string_view keys) {
-  const auto parts = sys::split(keys, '+');
-  if (parts.empty()) return std::nullopt;
-  GlobalKeys out;
-  for (size_t i = 0; i + 1 < parts.size(); ++i) {
-    if (parts[i] == "Alt") out.modifiers |= shell::MOD_ALT;
-    else if (parts[i] == "Ctrl") out.modifiers |= shell::MOD_CONTROL;
-    else if (parts[i] == "Shift") out.modifiers |= shell::MOD_SHIFT;
-    else if (parts[i] == "Win") out.modifiers |= shell::MOD_WIN;
+  // "Ctrl++": the last part is the plus key itself.
+  std::string_view key;
+  std::string_view modifiers;
+  if (keys == "+" || keys.ends_with("++")) {
+    key = "+";
+    modifiers = keys.substr(0, keys.size() - std::min<size_t>(keys.size(), 2));
+  } else {
+    const size_t plus = keys.rfind('+');
+    key = plus == std::string_view::npos ? keys : keys.substr(plus + 1);
+    modifiers = plus == std::string_view::npos ? std::string_view() : keys.substr(0, plus);
   }
-  const std::string_view key = parts.back();
   if (key.empty()) return std::nullopt;
+  GlobalKeys out;
+  for (std::string_view part : sys::split(modifiers, '+')) {
+    if (part == "Alt") out.modifiers |= shell::MOD_ALT;
+    else if (part == "Ctrl") out.modifiers |= shell::MOD_CONTROL;
+    else if (part == "Shift") out.modifiers |= shell::MOD_SHIFT;
+    else if (part == "Win") out.modifiers |= shell::MOD_WIN;
+  }
   for (const KeyName& k : key_names())
     if (k.name == key) {
       out.virtual_key = uint32_t(k.virtual_key);
       return out;
     }
+  if (key.size() != 1) return std::nullopt;
   const char c = key.front();
-  if (c >= 'a' && c <= 'z') out.virtual_key = uint32_t(c - 'a' + 'A');
-  else if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) out.virtual_key = uint32_t(c);
-  else return std::nullopt;
-  return out;
+  if (c >= 'a' && c <= 'z') {
+    out.virtual_key = uint32_t(c - 'a' + 'A');
+    return out;
+  }
+  if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
+    out.virtual_key = uint32_t(c);
+    return out;
+  }
+  if (out.modifiers & shell::MOD_SHIFT) {
+    if (c == '*') out.virtual_key = '8';
+    if (c == '+') out.virtual_key = 0xBB;
+    if (out.virtual_key) return out;
+  }
+  for (const CharacterKey& k : kCharacterKeys)
+    if (k.c == c) {
+      out.virtual_key = k.virtual_key;
+      if (k.shift) out.modifiers |= shell::MOD_SHIFT;
+      return out;
+    }
+  return std::nullopt;
 }
 
 std::vector<std::string> register_global_hotkeys(const records::Config& config) {
+  std::vector<std::string> texts;  // every global hotkey, in order
+  std::vector<bool> refused;
   std::vector<shell::GlobalHotkey> keys;
-  std::vector<std::string> texts;
+  std::vector<size_t> key_text;  // the index in texts of each key handed on
   for (const records::Hotkey& h : config.hotkeys) {
     if (h.scope != records::HotkeyScope::Global) continue;
+    texts.push_back(h.keys);
+    refused.push_back(false);
     auto parsed = global_keys_of(h.keys);
-    if (!parsed) continue;
+    if (!parsed) {
+      // No key of the keyboard has that text: it can't be grabbed either.
+      refused.back() = true;
+      continue;
+    }
     keys.push_back(shell::GlobalHotkey{parsed->modifiers | shell::MOD_NOREPEAT, parsed->virtual_key,
                                        [command = h.command] { run_command_from_anywhere(command); }});
-    texts.push_back(h.keys);
+    key_text.push_back(texts.size() - 1);
   }
-  std::vector<std::string> refused;
-  for (size_t i : shell::register_global_hotkeys(std::move(keys))) refused.push_back(texts[i]);
-  return refused;
+  for (size_t i : shell::register_global_hotkeys(std::move(keys))) refused[key_text[i]] = true;
+  std::vector<std::string> out;
+  for (size_t i = 0; i < texts.size(); ++i)
+    if (refused[i]) out.push_back(texts[i]);
+  return out;
 }
 
 std::vector<std::string> register_global_hotkeys() { return register_global_hotkeys(customize_config()); }

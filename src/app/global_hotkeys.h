@@ -25,8 +25,10 @@ const std::vector<OpenHotkeyCandidate>& open_hotkey_candidates();
 std::optional<size_t> register_open_hotkey(const std::vector<OpenHotkeyCandidate>& candidates);
 
 // The modifiers and key code of a keys text as the global registration reads
-// it: modifier names compared exactly, the last part a named key or a letter
-// or digit; none when the text names no usable key.
+// it: modifier names compared exactly, the last part a named key, a letter or
+// digit, or a punctuation or keypad character as a US keyboard types it
+// (Shift added where that keyboard needs it: "Ctrl+#" is Ctrl+Shift+3); none
+// when the text names no key of that keyboard.
 struct GlobalKeys {
   uint32_t modifiers = 0;
   uint32_t virtual_key = 0;
@@ -34,7 +36,8 @@ struct GlobalKeys {
 std::optional<GlobalKeys> global_keys_of(std::string_view keys);
 
 // Registers the customization's global hotkeys anew (the earlier ones are
-// released first); the keys texts the display refused, in their order.
+// released first); the keys texts the display refused or that name no key
+// that can be grabbed, in their order.
 std::vector<std::string> register_global_hotkeys(const records::Config& config);
 // The same with the cached customization.
 std::vector<std::string> register_global_hotkeys();

@@ -1,6 +1,5 @@
 #include "app/notices.h"
 
-#include <utility>
 
 namespace orv::app {
 namespace {
@@ -11,7 +10,12 @@ std::vector<StartNotice>& pending() {
 }  // namespace
 
 void add_start_notice(StartNotice notice) { pending().push_back(std::move(notice)); }
-std::vector<StartNotice> take_start_notices() { return std::exchange(pending(), {}); }
+std::optional<StartNotice> take_next_start_notice() {
+  if (pending().empty()) return std::nullopt;
+  StartNotice next = std::move(pending().front());
+  pending().erase(pending().begin());
+  return next;
+}
 const std::vector<StartNotice>& start_notices() { return pending(); }
 
 }  // namespace orv::app

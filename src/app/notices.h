@@ -1,7 +1,8 @@
 // Notices that the start-up leaves for the first window (jobs that didn't
 // finish, the outcome of a staged restore), kept in order until the window
-// shows them.
+// shows them, one after the other.
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,9 @@ struct StartNotice {
 };
 
 void add_start_notice(StartNotice notice);
-// The notices left so far, oldest first; the window that shows them takes them.
-std::vector<StartNotice> take_start_notices();
+// The oldest notice left, taken by the window that shows it; none when all
+// were shown.
+std::optional<StartNotice> take_next_start_notice();
 const std::vector<StartNotice>& start_notices();
 
 }  // namespace orv::app

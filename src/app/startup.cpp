@@ -46,6 +46,9 @@
 #include "store/settings.h"
 #include "store/store.h"
 #include "sys/host_files.h"
+#include "sys/paths.h"
+#include "sys/private_folder.h"
+#include "sys/whole_items.h"
 
 namespace orv::app {
 namespace {
@@ -82,6 +85,31 @@ void toolkit_start_messages(QtMsgType type, const QMessageLogContext&, const QSt
   }
   std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
 }
+
+// A snapshot leaves nothing in the user's files: what the program and the
+// toolkit would cache (thumbnails among it) goes to a private folder of its
+// own, removed when the snapshot is done, and the desktop's settings are read
+// as they come (the settings service marks its use in the session's folder).
+class SnapshotCache {
+ public:
+  SnapshotCache() {
+    ::setenv("GSETTINGS_BACKEND", "memory", 1);
+    auto made = sys::make_private_folder(temp_folder(), "orvanel-snapshot-");
+    if (!made) return;
+    auto host = sys::to_host(*made);
+    if (!host) return;
+    folder_ = *made;
+    ::setenv("XDG_CACHE_HOME", host->c_str(), 1);
+  }
+  ~SnapshotCache() {
+    if (!folder_.empty() && sys::is_private_folder(folder_)) (void)sys::remove_tree(folder_);
+  }
+  SnapshotCache(const SnapshotCache&) = delete;
+  SnapshotCache& operator=(const SnapshotCache&) = delete;
+
+ private:
+  std::string folder_;
+};
 
 }  // namespace
 
@@ -135,7 +163,10 @@ int run_program(int argc, char** argv) {
   choose_language(std::nullopt);
   if (plan.wait_for) sys::wait_for_process(*plan.wait_for, 30000);
 
-  // A snapshot runs on a store in memory; every other start on the database file.
+  // A snapshot runs on a store in memory, and caches in a folder of its own;
+  // every other start on the database file.
+  std::optional<SnapshotCache> snapshot_cache;
+  if (plan.snapshot) snapshot_cache.emplace();
   const std::optional<std::string> db = plan.snapshot ? std::nullopt : std::optional(database_path());
   const std::string pipe = pipe_name(db);
   if (plan.send_words) return send_words(pipe, *plan.send_words);
@@ -177,11 +208,12 @@ int run_program(int argc, char** argv) {
   // The store and its start-up maintenance.
   store::Store store;
   int64_t interrupted = 0;
+  std::optional<StartNotice> restored;  // told after the other start notices
   if (db) {
     auto opened = store::open_store_at_start(*db, *lock);
     if (!opened) return fail_start(opened.error().text());
     store = std::move(opened->store);
-    if (opened->notice) add_start_notice(restore_notice(*opened->notice));
+    if (opened->notice) restored = restore_notice(*opened->notice);
     interrupted = store::store_abort_interrupted_jobs(store, *lock).value_or(0);
     (void)store::prune_history(store, 1000);
     lock->share();
@@ -234,6 +266,7 @@ int run_program(int argc, char** argv) {
                                  std::string(i18n::tr("Orvanel closed while they were running. Check the destination "
                                                       "folders."))});
   if (!plan.snapshot) start_global_hotkeys();
+  if (restored) add_start_notice(*restored);
   auto first = open_window(session, plan.folder, plan.second_folder, plan.snapshot);
   if (!first) return fail_start(first.error());
   (void)session_found;

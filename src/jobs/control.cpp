@@ -11,11 +11,9 @@ namespace orv::jobs {
 // how long a flag change can go unseen.
 constexpr auto kBeat = std::chrono::milliseconds(50);
 
-std::optional<ConflictChoice> conflict_dialog_choice(int index) {
-  if (index >= 0 && index < 6) return static_cast<ConflictChoice>(index);
-  if (index == 6) return ConflictChoice::Stop;
-  if (index == 7) return ConflictChoice::Resume;
-  return std::nullopt;
+ConflictChoice conflict_dialog_choice(int index) {
+  if (index < 0 || index > int(ConflictChoice::Stop)) return ConflictChoice::Stop;
+  return static_cast<ConflictChoice>(index);
 }
 
 std::string JobControl::current() const {

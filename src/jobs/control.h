@@ -20,9 +20,10 @@ namespace orv::jobs {
 // The engine and the UI share this one list.
 enum class ConflictChoice : uint8_t { Replace, KeepBoth, RenameExisting, KeepNewer, Skip, SkipIdentical, Resume, Stop };
 
-// The choice behind the conflict dialog's answer button `index` (0 to 7): the
-// first six choices in order, then Stop, then Resume; none for other indexes.
-std::optional<ConflictChoice> conflict_dialog_choice(int index);
+// The choice behind the conflict dialog's answer `index`: 0 to 7 name the
+// choices in the order above (6 Resume, 7 Stop); any other value is Stop, so
+// an answer that can't be read never lets a job go on.
+ConflictChoice conflict_dialog_choice(int index);
 
 namespace reply {
 struct Answer {

@@ -27,6 +27,8 @@ enum Value { Info = 0, Success = 1, Warning = 2, Error = 3 };
 Q_ENUM_NS(Value)
 }  // namespace NoticeKind
 
+// The job engine reads these numbers as its own choices (jobs::ConflictChoice,
+// tied value by value where the window hands an answer on).
 namespace ConflictChoice {
 Q_NAMESPACE
 QML_ELEMENT

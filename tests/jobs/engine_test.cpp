@@ -330,11 +330,12 @@ TEST(JobEngine, ThreadNamesFitFifteenBytes) {
 }
 
 TEST(JobEngine, TheConflictDialogsButtonsAndTheirChoices) {
-  std::vector<std::optional<ConflictChoice>> got;
-  for (int i = -1; i <= 8; ++i) got.push_back(conflict_dialog_choice(i));
+  // The dialog's numbering: 6 is Resume, 7 Stop, and anything else Stop.
+  std::vector<ConflictChoice> got;
+  for (int i : {-1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 255}) got.push_back(conflict_dialog_choice(i));
   using C = ConflictChoice;
-  EXPECT_EQ(got, (std::vector<std::optional<C>>{std::nullopt, C::Replace, C::KeepBoth, C::RenameExisting, C::KeepNewer,
-                                                C::Skip, C::SkipIdentical, C::Stop, C::Resume, std::nullopt}));
+  EXPECT_EQ(got, (std::vector<C>{C::Stop, C::Replace, C::KeepBoth, C::RenameExisting, C::KeepNewer, C::Skip,
+                                 C::SkipIdentical, C::Resume, C::Stop, C::Stop, C::Stop}));
 }
 
 }  // namespace

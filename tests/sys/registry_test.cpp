@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "support/temp_dir.h"
 #include "sys/faults.h"
@@ -30,6 +31,15 @@ class RegistryTest : public ::testing::Test {
 };
 
 std::vector<uint8_t> bytes(std::initializer_list<uint8_t> b) { return b; }
+
+TEST_F(RegistryTest, ReadingAHiveNobodyWroteMakesNothing) {
+  EXPECT_EQ(reg_open_key(RegHive::CurrentUser, "Software\\Classes").error().code, ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(reg_open_key(RegHive::ClassesRoot, ".txt").error().code, ERROR_FILE_NOT_FOUND);
+  EXPECT_FALSE(std::filesystem::exists(dir_.host() + "/orvanel"));
+  // The first write makes the folder; reads then lock as before.
+  ASSERT_TRUE(reg_create_key(RegHive::CurrentUser, "Software"));
+  EXPECT_TRUE(reg_open_key(RegHive::CurrentUser, "software"));
+}
 
 TEST_F(RegistryTest, KeysAndValuesRoundTripIgnoringCase) {
   EXPECT_EQ(registry_folder(), dir_.host() + "/orvanel/registry");

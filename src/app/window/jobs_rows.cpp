@@ -7,6 +7,7 @@
 #include "core/path.h"
 #include "i18n/translate.h"
 #include "sys/systime.h"
+#include "ui/enums.h"
 
 namespace orv::app {
 namespace {
@@ -15,6 +16,13 @@ using i18n::fill_placeholders;
 using i18n::translate;
 
 std::string quoted(const std::string& s) { return "\u201C" + s + "\u201D"; }
+
+// The names a question lists: the first six, then how many more there are.
+std::vector<std::string> listed_names(const std::vector<std::string>& names) {
+  std::vector<std::string> out(names.begin(), names.begin() + std::ptrdiff_t(std::min<size_t>(names.size(), 6)));
+  if (names.size() > 6) out.push_back(fill_placeholders(translate("", "and {0} more"), {std::to_string(names.size() - 6)}));
+  return out;
+}
 
 }  // namespace
 
@@ -96,10 +104,22 @@ std::optional<size_t> queued_swap_target(const std::vector<JobRow>& rows, size_t
   return queued[size_t(to)];
 }
 
-jobs::ConflictChoice conflict_choice_of(int answer) {
-  if (answer < 0 || answer > int(jobs::ConflictChoice::Stop)) return jobs::ConflictChoice::Stop;
-  return jobs::ConflictChoice(answer);
-}
+// The dialog sends the markup's numbers; the engine reads them as its own
+// choices, so the two lists must agree on every value.
+namespace {
+using Engine = jobs::ConflictChoice;
+namespace Dialog = ui::ConflictChoice;
+static_assert(int(Engine::Replace) == Dialog::Replace);
+static_assert(int(Engine::KeepBoth) == Dialog::KeepBoth);
+static_assert(int(Engine::RenameExisting) == Dialog::RenameExisting);
+static_assert(int(Engine::KeepNewer) == Dialog::KeepNewer);
+static_assert(int(Engine::Skip) == Dialog::Skip);
+static_assert(int(Engine::SkipIdentical) == Dialog::SkipIdentical);
+static_assert(int(Engine::Resume) == Dialog::Resume);
+static_assert(int(Engine::Stop) == Dialog::Stop);
+}  // namespace
+
+jobs::ConflictChoice conflict_choice_of(int answer) { return jobs::conflict_dialog_choice(answer); }
 
 std::string conflict_badge(uint64_t size, int64_t modified, uint64_t other_size, int64_t other_modified) {
   const bool newer = modified > other_modified;
@@ -151,9 +171,9 @@ Question delete_question(const std::vector<std::string>& paths, size_t read_only
     name = quoted(core::path_leaf_name(paths[0]));
   } else {
     name = fill_placeholders(translate("", "these {0} items"), {std::to_string(paths.size())});
-    for (size_t i = 0; i < paths.size() && i < 6; ++i) q.items.push_back(core::path_leaf_name(paths[i]));
-    if (paths.size() > 6)
-      q.items.push_back(fill_placeholders(translate("", "and {0} more"), {std::to_string(paths.size() - 6)}));
+    std::vector<std::string> leaves;
+    for (const std::string& p : paths) leaves.push_back(core::path_leaf_name(p));
+    q.items = listed_names(leaves);
   }
   if (server)
     q.message = translate("", "Servers have no Recycle Bin. This can't be undone.");
@@ -195,6 +215,21 @@ Question delete_item_question(const std::string& path, size_t number, size_t tot
   q.cancel_text = translate("", "Keep");
   q.danger = permanent;
   q.check_text = translate("", "Do the same for the rest");
+  return q;
+}
+
+Question delete_collections_question(const std::vector<std::string>& names) {
+  Question q;
+  if (names.size() == 1) {
+    q.title = fill_placeholders(translate("", "Delete the collection \u201C{0}\u201D?"), {names[0]});
+    q.message = translate("", "The files in it stay where they are.");
+  } else {
+    q.title = fill_placeholders(translate("", "Delete {0} collections?"), {std::to_string(names.size())});
+    q.message = translate("", "The files in them stay where they are.");
+    q.items = listed_names(names);
+  }
+  q.ok_text = translate("", "Delete");
+  q.cancel_text = translate("", "Cancel");
   return q;
 }
 

@@ -79,6 +79,8 @@ Question delete_question(const std::vector<std::string>& paths, size_t read_only
 // The question about one item of several: item `number` of `total`.
 Question delete_item_question(const std::string& path, size_t number, size_t total, bool permanent);
 Question wipe_question(const std::vector<std::string>& paths);
+// The question before collections (of these names) are deleted; their files stay.
+Question delete_collections_question(const std::vector<std::string>& names);
 // Whether a delete of these paths can only be permanent (a server path among them).
 bool delete_is_permanent(const std::vector<std::string>& paths, bool asked_permanent);
 

@@ -68,8 +68,11 @@ struct Each {
 struct Wipe {
   std::vector<std::string> paths;
 };
+struct Collections {
+  std::vector<std::string> paths;  // "coll://" and each name
+};
 }  // namespace pending
-using PendingConfirm = std::variant<pending::DeleteAll, pending::Each, pending::Wipe>;
+using PendingConfirm = std::variant<pending::DeleteAll, pending::Each, pending::Wipe, pending::Collections>;
 
 struct JobsState {
   std::vector<JobRow> rows;
@@ -82,6 +85,7 @@ struct JobsState {
   std::deque<WaitingQuestion> questions;
   std::optional<std::string> open_conflict;
   std::optional<PendingConfirm> pending;
+  bool always_ask = false;  // a demo's window: no delete starts without its question
   ui::RecordListModel<ui::JobBarRow>* rows_model = nullptr;  // owned by the face
   ui::TextListModel* queued_model = nullptr;
   ui::TextListModel* confirm_items = nullptr;
@@ -484,8 +488,10 @@ void add_jobs_demo_scenes() {
     TabRef tab = pane_active_tab(w, w.active_display);
     if (tab->entries.empty()) return;
     // Everything in the folder is chosen, so the question lists the names.
+    // It shows even when the user said not to ask: a demo deletes nothing.
     tab->selection.selected.assign(tab->entries.size(), true);
     tab_put_selection(*tab);
+    jobs_of(w).always_ask = true;
     take_out_of_collection(w, w.active_display, false);
   });
   add_demo_scene("progress", [](WindowState& w) {
@@ -672,34 +678,60 @@ void show_next_question(WindowState& w) {
 
 // ---- delete, recycle and wipe ----
 
+namespace {
+
+// The tab lists the collections themselves ("coll://").
+bool lists_collections(const Tab& tab) { return core::path_key(tab.location) == core::path_key(kCollectionsRoot); }
+
+// Delete and Shift+Delete in the list of collections: the selected
+// collections go once the user says yes (nothing brings them back); the
+// files in them are never touched.
+void ask_delete_collections(WindowState& w, const Tab& tab) {
+  std::vector<std::string> paths;
+  for (size_t i = 0; i < tab.entries.size() && i < tab.selection.selected.size(); ++i)
+    if (tab.selection.selected[i]) paths.push_back(tab.entries[i].path);
+  if (paths.empty()) return;
+  std::vector<std::string> names;
+  for (const std::string& c : paths) names.push_back(collection_title(c));
+  const Question question = delete_collections_question(names);
+  jobs_of(w).pending = pending::Collections{std::move(paths)};
+  show_confirmation(w, question);
+}
+
+void delete_collections(WindowState& w, const std::vector<std::string>& paths) {
+  std::vector<std::string> names;
+  std::string failure;
+  for (const std::string& c : paths) {
+    names.push_back(collection_title(c));
+    if (auto done = delete_collection(c); !done) failure = done.error();
+  }
+  for (size_t d = 0; d < w.displays.size(); ++d)
+    if (TabRef tab = pane_active_tab(w, d); lists_collections(*tab)) start_folder_read(w, tab, {}, false);
+  if (!failure.empty()) {
+    show_notice(w, NoticeKind::Error, translate("", "Couldn't delete the collection"), failure);
+    return;
+  }
+  const std::string what = names.size() == 1 ? "\u201C" + names[0] + "\u201D"
+                                             : fill_placeholders(translate("", "{0} collections"),
+                                                                 {std::to_string(names.size())});
+  show_notice(w, NoticeKind::Info, fill_placeholders(translate("", "Deleted {0}"), {what}),
+              translate("", "The files that were in it are where they were."));
+}
+
+}  // namespace
+
 void take_out_of_collection(WindowState& w, size_t display, bool permanent) {
   if (w.displays.empty()) return;
   display = std::min(display, w.displays.size() - 1);
   TabRef tab = pane_active_tab(w, display);
+  if (lists_collections(*tab)) {
+    ask_delete_collections(w, *tab);
+    return;
+  }
   std::vector<std::string> selected;
   for (size_t i = 0; i < tab->entries.size() && i < tab->selection.selected.size(); ++i)
     if (tab->selection.selected[i]) selected.push_back(tab->entries[i].path);
   const std::string& location = tab->location;
-  if (core::path_key(location) == core::path_key("coll://")) {
-    if (selected.empty()) return;
-    std::vector<std::string> names;
-    std::string failure;
-    for (const std::string& c : selected) {
-      names.push_back(collection_title(c));
-      if (auto done = delete_collection(c); !done) failure = done.error();
-    }
-    start_folder_read(w, tab, {}, false);
-    if (!failure.empty()) {
-      show_notice(w, NoticeKind::Error, translate("", "Couldn't delete the collection"), failure);
-      return;
-    }
-    const std::string what = names.size() == 1 ? "\u201C" + names[0] + "\u201D"
-                                               : fill_placeholders(translate("", "{0} collections"),
-                                                                   {std::to_string(names.size())});
-    show_notice(w, NoticeKind::Info, fill_placeholders(translate("", "Deleted {0}"), {what}),
-                translate("", "The files that were in it are where they were."));
-    return;
-  }
   if (!permanent && location.starts_with("coll://")) {
     if (selected.empty()) return;
     if (auto done = remove_from_collection(location, selected); !done) {
@@ -719,6 +751,12 @@ void take_out_of_collection(WindowState& w, size_t display, bool permanent) {
 void check_can_delete_here(WindowState& w, size_t display, bool permanent) {
   if (w.displays.empty()) return;
   TabRef tab = pane_active_tab(w, std::min(display, w.displays.size() - 1));
+  // The rows there are collections, not files: the command, the menus and
+  // the toolbar delete them as the Delete key does.
+  if (lists_collections(*tab)) {
+    ask_delete_collections(w, *tab);
+    return;
+  }
   if (tab->location.starts_with("::")) {
     show_notice(w, NoticeKind::Info, translate("", "Use the right-click menu here"),
                 translate("", "It has the right delete and restore commands for this place."));
@@ -743,7 +781,7 @@ void confirm_delete(WindowState& w, std::vector<std::string> paths, size_t read_
   if (paths.empty()) return;
   JobsState& s = jobs_of(w);
   permanent = delete_is_permanent(paths, permanent);
-  if (!permanent && get_setting_bool("confirm.recycle") == false) {
+  if (!permanent && !s.always_ask && get_setting_bool("confirm.recycle") == false) {
     start_delete_job(w, std::move(paths), false);
     return;
   }
@@ -824,6 +862,8 @@ void answer_delete_confirmation(WindowState& w, bool accepted) {
         deselect_in_displays(w, wipe->paths);
         submit_job(w, jobs::spec::Wipe{std::move(wipe->paths)});
       }
+    } else if (auto* collections = std::get_if<pending::Collections>(&*taken)) {
+      if (accepted) delete_collections(w, collections->paths);
     }
   }
   focus_active_display(w);

@@ -753,7 +753,9 @@ void add_rename_demo_scenes() {
     s->set_number_width(QStringLiteral("2"));
     refresh_preview(w);
   });
-  add_demo_scene("rename-apply", [](WindowState& w) {
+  // The rename is applied to private copies of the files, never to the
+  // user's own; without copies the dialog shows what it would do.
+  const auto rename_photos = [](WindowState& w, bool apply) {
     select_demo_files(w, 4);
     open_rename_dialog(w, w.active_display);
     ui::RenameState* s = rename_ui(w);
@@ -762,8 +764,12 @@ void add_rename_demo_scenes() {
     s->set_new_pattern(QStringLiteral("Photo [#]"));
     s->set_ignore_ext(true);
     refresh_preview(w);
-    run_batch_rename(w, 1);
+    if (apply) run_batch_rename(w, 1);
+  };
+  add_demo_scene("rename-apply", [rename_photos](WindowState& w) {
+    if (!demo_on_copies(w, {w.active_display}, "rename-apply-copies")) rename_photos(w, false);
   });
+  add_demo_scene("rename-apply-copies", [rename_photos](WindowState& w) { rename_photos(w, true); });
   add_demo_scene("rename-inline", [](WindowState& w) {
     select_demo_files(w, 1);
     start_inline_rename(w, w.active_display);

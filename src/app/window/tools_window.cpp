@@ -370,15 +370,22 @@ void add_tool_demo_scenes() {
   add_demo_wait("find", [](WindowState& w) {
     return ui::SharedGlobals::of(w.engine.get())->tools_state()->find_running();
   });
-  add_demo_scene("sync-run", [](WindowState& w) {
+  // The sync runs between private copies of the two folders, never the
+  // user's own; without copies only the comparison shows.
+  const auto compare_then_sync = [](WindowState& w, bool run) {
     auto c = controller_of(w);
     if (!c) return;
     c->open_tool(1);
     c->start_sync_compare();
+    if (!run) return;
     QTimer::singleShot(1500, [key = w.window_key] {
       if (auto again = tools_controller(key)) again->run_sync();
     });
+  };
+  add_demo_scene("sync-run", [compare_then_sync](WindowState& w) {
+    if (!demo_on_copies(w, {0, 1}, "sync-run-copies")) compare_then_sync(w, false);
   });
+  add_demo_scene("sync-run-copies", [compare_then_sync](WindowState& w) { compare_then_sync(w, true); });
   add_demo_scene("zip", [](WindowState& w) {
     auto c = controller_of(w);
     auto entry = hosts().find(w.window_key);

@@ -90,12 +90,17 @@ void run_notice_action(WindowState& w) {
 }
 
 void show_start_notices(WindowState& w) {
-  for (const StartNotice& n : take_start_notices()) show_notice(w, n.kind, n.title, n.detail);
+  if (auto next = take_next_start_notice()) show_notice(w, next->kind, next->title, next->detail);
 }
 
 void wire_notices(WindowState& w) {
   on(w, w.face, &ui::MainWindow::notice_action_clicked, [](WindowState& window) { run_notice_action(window); });
   on(w, w.face, &ui::MainWindow::dismiss_notice, [](WindowState& window) { dismiss_notice(window); });
+  // The start-up's notices come one after the other: the next once the bar
+  // has closed, so none replaces another unseen.
+  on(w, w.face, &ui::MainWindow::notice_openChanged, [](WindowState& window) {
+    if (!window.face->notice_open()) show_start_notices(window);
+  });
 }
 
 }  // namespace orv::app

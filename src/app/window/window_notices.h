@@ -26,7 +26,8 @@ void dismiss_notice(WindowState& window);
 // The action button: hides the bar, then runs the notice's action.
 void run_notice_action(WindowState& window);
 
-// Shows the notices the start-up left (the last one stays on the bar).
+// Shows the next notice the start-up left; each further one follows when the
+// bar closes.
 void show_start_notices(WindowState& window);
 
 // What the Undo action runs (the jobs feature installs it).

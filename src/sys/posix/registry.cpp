@@ -123,18 +123,23 @@ int make_folders(const std::string& dir) {
   return 0;
 }
 
-// Holds the hive's lock file (flock) for one operation across processes.
+// Holds the hive's lock file (flock) for one operation across processes. A
+// read makes nothing: without the lock file no write has happened yet, and
+// a hive file is only ever replaced whole, so the read goes on unlocked.
 class HiveLock {
  public:
   HiveLock(RegHive hive, bool exclusive) {
     std::string dir = registry_folder();
-    if (int e = make_folders(dir)) {
-      err_ = e;
-      return;
+    if (exclusive) {
+      if (int e = make_folders(dir)) {
+        err_ = e;
+        return;
+      }
     }
     std::string lock = dir + "/" + std::string(hive_name(hive)) + ".lock";
-    fd_ = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    fd_ = ::open(lock.c_str(), O_RDWR | O_CLOEXEC | (exclusive ? O_CREAT : 0), 0600);
     if (fd_ < 0) {
+      if (!exclusive && (errno == ENOENT || errno == ENOTDIR)) return;
       err_ = errno;
       return;
     }

@@ -146,7 +146,8 @@ class CommandsInTheWindow(WindowTest):
         self.addCleanup(other.close)
 
         config = ('{"toolbars":[],"commands":[],"hotkeys":[{"keys":"Ctrl+Alt+K","command":"select.all",'
-                  '"scope":"Global"}],"type_menus":[],"upgraded":3}')
+                  '"scope":"Global"},{"keys":"Ctrl+Alt+;","command":"select.invert","scope":"Global"}],'
+                  '"type_menus":[],"upgraded":3}')
         first = self.home.start_ready(self.folder, env=self.env)
         sqlite(self.db, "insert or replace into settings (key, value, created_at, updated_at) values "
                         "('customize', '" + config + "', 0, 0)")
@@ -163,6 +164,9 @@ class CommandsInTheWindow(WindowTest):
         # The user's key runs its command in the window, wherever the focus is.
         self.keys("ctrl+alt+k")
         until(lambda: len(self.selected()) == 4, 10, "everything selected by the global key")
+        # A punctuation key is grabbed as well.
+        self.keys("ctrl+alt+semicolon")
+        until(lambda: self.selected() == [], 10, "the selection inverted by Ctrl+Alt+;")
         # The held key stays the other program's; the next one opens a window on the same folder.
         self.keys("super+shift+e")
         time.sleep(1.0)

@@ -1,8 +1,9 @@
-"""Naming in the real program: the demo scenes "rename-apply" and
-"new-folder" with --snapshot, and under a private X server the keys a user
+"""Naming in the real program: the demo scenes "rename-apply" (on private
+copies of the files) and "new-folder" with --snapshot, and under a private X server the keys a user
 presses: a name typed into the in-place editor and Enter, Ctrl+Z, then Ctrl+Shift+N
 with a typed name and Enter; the batch rename dialog by keys and clicks,
 read through AT-SPI on a private D-Bus session."""
+import glob
 import os
 import time
 
@@ -24,15 +25,25 @@ class NamingScenes(AppTest):
         self.assertEqual(done.returncode, 0, done.stderr)
         return png
 
-    def test_rename_apply_renames_and_offers_undo(self):
+    def test_rename_apply_renames_copies_and_leaves_the_files(self):
         folder = self.home.path("home", "photos")
-        files(folder, ["a.jpg", "b.jpg", "c.jpg", "d.jpg", "keep.txt"])
+        names = ["a.jpg", "b.jpg", "c.jpg", "d.jpg", "keep.txt"]
+        files(folder, names)
         png = self.snapshot(folder, "--demo", "rename-apply")
-        self.assertEqual(sorted(os.listdir(folder)),
-                         ["Photo 1.jpg", "Photo 2.jpg", "Photo 3.jpg", "Photo 4.jpg", "keep.txt"])
+        self.assertEqual(sorted(os.listdir(folder)), names)
         # The dialog's card over the dimmed window.
         self.assertNotEqual(pixel(png, 20, 20), "F3F3F3")
         self.assertEqual(pixel(png, 680, 120), "FFFFFF")
+        # The copies went with the program.
+        self.assertEqual(os.listdir(self.home.path("tmp")), [])
+        # While it runs, its private copies carry the new names.
+        proc = self.home.start(folder, "--demo", "rename-apply")
+        copy = until(lambda: glob.glob(self.home.path("tmp", "orvanel-preview-*", "demo-*", "photos")), 60,
+                     "the copy of the folder")[0]
+        until(lambda: sorted(os.listdir(copy)) == ["Photo 1.jpg", "Photo 2.jpg", "Photo 3.jpg", "Photo 4.jpg",
+                                                   "keep.txt"], 60, "the copies renamed")
+        self.assertEqual(sorted(os.listdir(folder)), names)
+        self.home.stop(proc)
 
     def test_new_folder_previews_and_makes_nothing_yet(self):
         folder = self.home.path("home", "work")

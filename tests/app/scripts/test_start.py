@@ -1,9 +1,11 @@
 """The start as a user sees it: the database it makes or brings over, its
 start-up maintenance, the snapshot and --wait-for."""
 import os
+import struct
 import subprocess
 import time
 import unittest
+import zlib
 
 from apptest import AppTest, main, need, sqlite, until
 
@@ -55,7 +57,37 @@ class Database(AppTest):
         self.home.stop(proc)
 
 
+def write_png(path, width=64, height=48):
+    """A small red picture."""
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    rows = b"".join(b"\0" + b"\xff\x00\x00" * width for _ in range(height))
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+                + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+
+
+def everything_under(root):
+    found = set()
+    for base, dirs, files in os.walk(root):
+        found.update(os.path.join(base, n) for n in dirs + files)
+    return found
+
+
 class Snapshot(AppTest):
+    def test_a_snapshot_writes_nothing_but_its_picture(self):
+        # Pictures in the Thumbnails view: their thumbnails are made for the snapshot.
+        folder = self.home.path("home", "pictures")
+        os.makedirs(folder)
+        for i in range(3):
+            write_png(os.path.join(folder, f"p{i}.png"))
+        png = self.home.path("out.png")
+        before = everything_under(self.home.root)
+        done = self.home.run(folder, "--demo", "thumbnails", "--snapshot", png, timeout=120)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(everything_under(self.home.root) - before, {png})
+
+
     def test_a_snapshot_is_written_and_nothing_is_stored(self):
         need("identify")
         png = self.home.path("out.png")

@@ -1,6 +1,7 @@
-"""The tools in the real program: the demo scenes "sync", "sync-run", "find"
-and "zip" with --snapshot, and under a private X server a click on
-Synchronize that copies the ticked items."""
+"""The tools in the real program: the demo scenes "sync", "sync-run" (between
+private copies of the folders), "find" and "zip" with --snapshot, and under a
+private X server a click on Synchronize that copies the ticked items."""
+import glob
 import os
 import time
 
@@ -51,13 +52,22 @@ class ToolDemos(AppTest):
         self.assertTrue(os.path.exists(os.path.join(self.left, "new0.png")))
         self.assertFalse(os.path.exists(os.path.join(self.right, "new0.png")))
 
-    def test_sync_run_copies_the_ticked_items(self):
+    def test_sync_run_copies_the_ticked_items_between_copies(self):
+        before = {side: sorted(os.listdir(side)) for side in (self.left, self.right)}
         self.snapshot(self.left, "--second", self.right, "--demo", "sync-run")
-        for i in range(3):
-            self.assertTrue(os.path.exists(os.path.join(self.right, f"new{i}.png")))
+        self.assertEqual({side: sorted(os.listdir(side)) for side in (self.left, self.right)}, before)
+        self.assertEqual(os.listdir(self.home.path("tmp")), [])
+        # While it runs, the private copy of the right folder gets the ticked items.
+        proc = self.home.start(self.left, "--second", self.right, "--demo", "sync-run")
+        right = until(lambda: glob.glob(self.home.path("tmp", "orvanel-preview-*", "demo-*", "r")), 60,
+                      "the copy of the right folder")[0]
+        until(lambda: all(os.path.exists(os.path.join(right, f"new{i}.png")) for i in range(3)), 60,
+              "the copies synchronized")
         # The conflict was not ticked: the newer right file stays.
-        with open(os.path.join(self.right, "doc.txt")) as f:
+        with open(os.path.join(right, "doc.txt")) as f:
             self.assertEqual(f.read(), "right, newer")
+        self.assertEqual({side: sorted(os.listdir(side)) for side in (self.left, self.right)}, before)
+        self.home.stop(proc)
 
     def test_find_and_zip_scenes(self):
         png = self.snapshot(self.left, "--demo", "find")

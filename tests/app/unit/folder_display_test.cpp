@@ -246,6 +246,21 @@ TEST_F(FolderDisplay, StartNoticesCountTheJobsThatDidNotFinish) {
   }
 }
 
+TEST_F(FolderDisplay, StartNoticesFollowOneAnotherAndNoneIsLost) {
+  add_start_notice(StartNotice{NoticeKind::Warning, interrupted_jobs_title(2), "detail"});
+  add_start_notice(StartNotice{NoticeKind::Error, "Couldn't restore your backup", "why"});
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w);
+  EXPECT_EQ(w->face->notice_title().toStdString(), "2 jobs didn't finish");
+  // Closing one shows the next, in the order the start-up left them.
+  w->face->dismiss_notice();
+  EXPECT_TRUE(w->face->notice_open());
+  EXPECT_EQ(w->face->notice_title().toStdString(), "Couldn't restore your backup");
+  EXPECT_EQ(w->face->notice_kind(), int(NoticeKind::Error));
+  w->face->dismiss_notice();
+  EXPECT_FALSE(w->face->notice_open());
+}
+
 TEST_F(FolderDisplay, NewStoreHasTheSixLabelsAndAStoredLabelMarksItsRow) {
   std::vector<std::string> names_of;
   for (const Label& l : labels_snapshot()) names_of.push_back(l.name);

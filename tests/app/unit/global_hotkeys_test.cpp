@@ -30,7 +30,21 @@ TEST(GlobalHotkeys, KeysTextsBecomeModifiersAndKeyCodes) {
       {"Ctrl+", false, 0, 0},
       {"Ctrl+é", false, 0, 0},
       {"", false, 0, 0},
-      {"Ctrl+#", false, 0, 0},
+      // Punctuation as a US keyboard types it: Shift is added where it needs it.
+      {"Ctrl+Alt+;", true, 3, 0xBA},
+      {"Ctrl+,", true, 2, 0xBC},
+      {"Ctrl+Shift+:", true, 6, 0xBA},
+      {"Ctrl+#", true, 6, '3'},
+      {"Alt+\\", true, 1, 0xDC},
+      {"Win+'", true, 8, 0xDE},
+      {"Ctrl+=", true, 2, 0xBB},
+      {"Ctrl+SS", false, 0, 0},  // one key is one character
+      // "*" and "+" alone are the keypad's; with Shift the main keyboard's.
+      {"Ctrl+*", true, 2, 0x6A},
+      {"Ctrl++", true, 2, 0x6B},
+      {"+", true, 0, 0x6B},
+      {"Ctrl+Shift+*", true, 6, '8'},
+      {"Ctrl+Shift++", true, 6, 0xBB},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
@@ -68,9 +82,9 @@ TEST(GlobalHotkeys, CommandFilterMatchesTheTranslatedMenuText) {
   i18n::set_language("en");
 }
 
-TEST(GlobalHotkeys, WithoutADisplayEveryUsableKeyIsReportedInOrder) {
-  // No X display here: the desktop refuses every key, and keys that name no
-  // usable key are skipped without a report.
+TEST(GlobalHotkeys, WithoutADisplayEveryKeyIsReportedInOrder) {
+  // No X display here: the desktop refuses every key; keys that name no key
+  // are refused too, in their place.
   const char* saved = std::getenv("DISPLAY");
   std::string keep = saved ? saved : "";
   unsetenv("DISPLAY");
@@ -81,7 +95,7 @@ TEST(GlobalHotkeys, WithoutADisplayEveryUsableKeyIsReportedInOrder) {
                     {"Win+F5", "refresh", records::HotkeyScope::Global}};
   const auto refused = register_global_hotkeys(config);
   if (saved) setenv("DISPLAY", keep.c_str(), 1);
-  EXPECT_EQ(refused, (std::vector<std::string>{"Ctrl+Alt+K", "Win+F5"}));
+  EXPECT_EQ(refused, (std::vector<std::string>{"Ctrl+Alt+K", "Ctrl+", "Win+F5"}));
   EXPECT_TRUE(register_global_hotkeys(records::Config{}).empty());
 }
 

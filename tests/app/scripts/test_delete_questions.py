@@ -1,0 +1,107 @@
+"""Delete questions in the real program under a private X server: in the
+list of collections every Delete (the key, Shift+Delete, the Delete command)
+asks first whether the collection may go, never about the Recycle Bin, and a
+yes deletes the collection and not the files in it; the demo scene "delete"
+asks even when the user said not to ask. The questions are read through
+AT-SPI on a private D-Bus session."""
+import os
+import time
+
+from apptest import AccessTest, main_on_a_private_bus, sqlite, uitest, until
+
+
+class DeleteQuestions(AccessTest):
+    tools = ("sqlite3",)
+
+    def setUp(self):
+        super().setUp()
+        self.folder = self.home.path("home", "work")
+        os.makedirs(self.folder)
+        self.file = os.path.join(self.folder, "a.txt")
+        with open(self.file, "w") as f:
+            f.write("kept")
+
+    def collections(self):
+        return sqlite(self.db, "select name from collections order by name").split()
+
+    def key(self, *keys):
+        for k in keys:
+            self.x.xdotool("key", "--delay", "80", k)
+
+    def shown(self, name, prefix=False):
+        """The node of that name (or one that begins with it) on the screen now, or None."""
+        def named(n):
+            return (n.name or "").startswith(name) if prefix else n.name == name
+        return uitest.find_accessible(
+            self.app, lambda n: named(n) and n.getState().contains(self.pyatspi.STATE_SHOWING))
+
+    def question(self, title):
+        until(lambda: self.shown(title), 20, f"the question {title!r}")
+
+    def test_every_delete_in_the_list_asks_and_keeps_the_files(self):
+        first = self.home.start_ready(self.folder, env=self.env)
+        windows_folder = self.send("path").stdout.strip()
+        self.home.stop(first)
+        for cid, name in (("c1", "Trip"), ("c2", "Work")):
+            sqlite(self.db, f"insert into collections (id, name, created_at, updated_at) values ('{cid}', '{name}', 1, 1)")
+            sqlite(self.db, "insert into collection_items (collection_id, path, added_at) values "
+                            f"('{cid}', '{windows_folder}\\a.txt', 1)")
+
+        proc = self.home.start_ready(self.folder, env=self.env)
+        self.find_app()
+        self.assertEqual(self.send("run", "collections").returncode, 0)
+        until(lambda: self.send("path").stdout.strip() == "coll://", 20, "the list of collections")
+        until(lambda: self.send("select", "Trip").stdout.strip() == "1 item selected", 20, "Trip selected")
+        self.x.xdotool("mousemove", "700", "450")
+        time.sleep(0.5)
+        self.focus_main_window()
+
+        # The key and Shift+Delete ask; Escape keeps the collection.
+        title = "Delete the collection \u201cTrip\u201d?"
+        for keys in ("Delete", "shift+Delete"):
+            self.key(keys)
+            self.question(title)
+            self.assertEqual(self.collections(), ["Trip", "Work"])
+            self.key("Escape")
+            until(lambda: not self.shown(title), 20, "the question closed")
+        self.assertEqual(self.collections(), ["Trip", "Work"])
+
+        # The command asks the same, and a yes deletes the collection only.
+        self.assertEqual(self.send("run", "delete").returncode, 0)
+        self.question(title)
+        self.key("Return")
+        until(lambda: self.collections() == ["Work"], 20, "Trip deleted")
+        until(lambda: self.shown("Deleted \u201cTrip\u201d", prefix=True), 20, "the notice")
+        self.assertTrue(os.path.exists(self.file))
+
+        # Several at once.
+        sqlite(self.db, "insert into collections (id, name, created_at, updated_at) values ('c3', 'Zoo', 1, 1)")
+        self.home.stop(proc)
+        proc = self.home.start_ready(self.folder, env=self.env)
+        self.find_app()
+        self.send("run", "collections")
+        until(lambda: self.send("path").stdout.strip() == "coll://", 20, "the list of collections again")
+        until(lambda: self.send("select", "*").stdout.strip() == "2 items selected", 20, "both selected")
+        self.assertEqual(self.send("run", "delete").returncode, 0)
+        self.question("Delete 2 collections?")
+        self.focus_main_window()
+        self.key("Return")
+        until(lambda: self.collections() == [], 20, "both deleted")
+        self.assertTrue(os.path.exists(self.file))
+        self.home.stop(proc)
+
+    def test_the_demo_scene_asks_even_when_told_not_to(self):
+        self.home.stop(self.home.start_ready(self.folder, env=self.env))
+        sqlite(self.db, "insert or replace into settings (key, value, created_at, updated_at) "
+                        "values ('confirm.recycle', 'false', 0, 0)")
+        with open(os.path.join(self.folder, "b.txt"), "w") as f:
+            f.write("kept too")
+        proc = self.home.start_ready(self.folder, "--demo", "delete", env=self.env)
+        self.find_app()
+        self.question("Move these 2 items to the Recycle Bin?")
+        self.assertEqual(sorted(os.listdir(self.folder)), ["a.txt", "b.txt"])
+        self.home.stop(proc)
+
+
+if __name__ == "__main__":
+    main_on_a_private_bus()
