@@ -21,12 +21,15 @@ struct CopyFileFlags {
 // CopyFileEx: the file's data (a clone of its extents where the file system
 // offers that, else an in-kernel copy in large steps), its alternate streams,
 // its stored attributes, its permission bits and its modification time.
-// With fail_if_exists the copy is created under its name with no-replace
-// semantics (ERROR_FILE_EXISTS when anything is there, a link too); otherwise
-// it is written to a temporary sibling and renamed over the target only when
-// complete. A stop (the progress function answered false) fails with
-// ERROR_OPERATION_ABORTED and, like every failure, leaves no partial file and
-// an existing target untouched ("copy_file" fault with the source).
+// The copy is written where no one sees it (a file without a name in the
+// target's folder, or a temporary sibling where the file system has no such
+// files) and takes the target's name only when complete: with
+// fail_if_exists never over anything there (ERROR_FILE_EXISTS when anything
+// is, a link too), otherwise over the target. So a file under the target's
+// name is always whole, even when the process ends midway. A stop (the
+// progress function answered false) fails with ERROR_OPERATION_ABORTED and,
+// like every failure, leaves no partial file and an existing target
+// untouched ("copy_file" fault with the source).
 Status copy_file(std::string_view source, std::string_view target, const CopyFileFlags& flags,
                  const CopyProgressFn& progress);
 

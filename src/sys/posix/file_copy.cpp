@@ -125,6 +125,73 @@ uint32_t process_umask() {
 
 namespace {
 
+// Whether a file made without a name can be given one: through its
+// descriptor's entry in /proc.
+bool can_link_unnamed() {
+  static const bool yes = ::access("/proc/self/fd", X_OK) == 0;
+  return yes;
+}
+
+// A new file being written where no one sees it until it is whole: made
+// without a name in the target's folder where the file system allows that,
+// else under a temporary sibling name.
+struct NewFile {
+  int fd = -1;
+  std::string temp;  // the sibling's host path; empty for a file without a name
+
+  // Gives the whole file the target's name, never over anything there
+  // (EEXIST then); errno tells a failure.
+  bool name(const std::string& target) const {
+    if (temp.empty()) {
+      char self[32];
+      std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+      return ::linkat(AT_FDCWD, self, AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    }
+    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL) return false;
+    // A file system without no-replace renames: a second link, which fails
+    // on a taken name, then the temporary name goes.
+    if (::link(temp.c_str(), target.c_str()) == 0) {
+      ::unlink(temp.c_str());
+      return true;
+    }
+    if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS) return false;
+    // Nor links: the name is checked just before the rename.
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) == 0) {
+      errno = EEXIST;
+      return false;
+    }
+    return ::rename(temp.c_str(), target.c_str()) == 0;
+  }
+};
+
+// A new file under a temporary sibling name of the target.
+NewFile open_sibling(const std::string& target, mode_t mode) {
+  NewFile f;
+  for (int tries = 0; tries < 100; ++tries) {
+    f.temp = temp_beside(target);
+    f.fd = ::open(f.temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (f.fd >= 0 || errno != EEXIST) break;
+  }
+  return f;
+}
+
+NewFile open_new_file(const std::string& target, mode_t mode) {
+  if (can_link_unnamed()) {
+    NewFile f{::open(detail::host_parent(target).c_str(), O_WRONLY | O_TMPFILE | O_CLOEXEC, mode), {}};
+    if (f.fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return f;
+  }
+  return open_sibling(target, mode);
+}
+
+// The last failure of the target's file: a name taken is ERROR_FILE_EXISTS.
+Error target_error(std::string_view target) {
+  Error e = last_error(std::string(target));
+  if (e.code == ERROR_ALREADY_EXISTS) e.code = ERROR_FILE_EXISTS;
+  return e;
+}
+
 // copy_file from a source already open for reading (the descriptor is closed here).
 Status copy_open_file(int in, std::string_view source, std::string_view target, const CopyFileFlags& flags,
                       const CopyProgressFn& progress) {
@@ -139,23 +206,16 @@ Status copy_open_file(int in, std::string_view source, std::string_view target, 
     ::close(in);
     return std::unexpected(e);
   }
-  std::string written = *to;
-  int out = -1;
   // Made with the source's permission bits where the umask keeps them all.
   mode_t want = st.st_mode & 0777;
   mode_t created_mode = (want & ~process_umask()) == want ? want : (want & 0700) | 0600;
-  if (flags.fail_if_exists) {
-    out = ::open(to->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, created_mode);
-  } else {
-    for (int tries = 0; tries < 100 && out < 0; ++tries) {
-      written = temp_beside(*to);
-      out = ::open(written.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, created_mode);
-      if (out < 0 && errno != EEXIST) break;
-    }
-  }
+  // Written out of sight and named only when whole: a copy cut off at any
+  // point (a stop, a failure, the end of the process) never leaves a short
+  // file under the target's name.
+  const NewFile file = flags.fail_if_exists ? open_new_file(*to, created_mode) : open_sibling(*to, created_mode);
+  const int out = file.fd;
   if (out < 0) {
-    Error e = last_error(std::string(target));
-    if (e.code == ERROR_ALREADY_EXISTS) e.code = ERROR_FILE_EXISTS;
+    Error e = target_error(target);
     ::close(in);
     return std::unexpected(e);
   }
@@ -167,11 +227,20 @@ Status copy_open_file(int in, std::string_view source, std::string_view target, 
     ::futimens(out, times);
     if (flags.flush && ::fdatasync(out) != 0) result = std::unexpected(last_error(std::string(target)));
   }
-  if (::close(out) != 0 && result) result = std::unexpected(last_error(std::string(target)));
   ::close(in);
-  if (result && written != *to && ::rename(written.c_str(), to->c_str()) != 0)
-    result = std::unexpected(last_error(std::string(target)));
-  if (!result) ::unlink(written.c_str());
+  if (file.temp.empty()) {
+    // A file without a name gets one through its descriptor, then is closed.
+    if (result && !file.name(*to)) result = std::unexpected(target_error(target));
+    if (::close(out) != 0 && result) {
+      result = std::unexpected(last_error(std::string(target)));
+      ::unlink(to->c_str());
+    }
+    return result;
+  }
+  if (::close(out) != 0 && result) result = std::unexpected(last_error(std::string(target)));
+  if (result && !(flags.fail_if_exists ? file.name(*to) : ::rename(file.temp.c_str(), to->c_str()) == 0))
+    result = std::unexpected(target_error(target));
+  if (!result) ::unlink(file.temp.c_str());
   return result;
 }
 

@@ -1,0 +1,74 @@
+// Copying one file on real folders: the copy is out of sight until it is
+// whole, and takes its name never over an item that came meanwhile.
+#include "sys/file_copy.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.h"
+
+namespace orv::sys {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> names_in(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(FileCopy, ANewCopyIsOutOfSightUntilWholeAndNeverTakesANameFromAnother) {
+  const std::string data(3 << 20, 'd');
+  struct Case {
+    const char* what;
+    bool other_takes_the_name;  // another program makes the target while the data is copied
+    bool stop;                  // the progress answers false
+    std::optional<ErrorCode> fails;
+    const char* target_holds;   // nullptr: no target
+  };
+  const Case cases[] = {
+      {"a plain copy", false, false, std::nullopt, "copy"},
+      {"a name taken meanwhile", true, false, ERROR_FILE_EXISTS, "theirs"},
+      {"a stop", false, true, ERROR_OPERATION_ABORTED, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempDir dir;
+    dir.write("src.bin", data);
+    const std::string target = dir.host_path("copy.bin");
+    std::vector<std::vector<std::string>> seen;  // the folder's names at each progress call
+    auto progress = [&](uint64_t) {
+      seen.push_back(names_in(dir.host()));
+      if (c.other_takes_the_name) std::ofstream(target) << "theirs";
+      return !c.stop;
+    };
+    auto done = copy_file(dir.win_path("src.bin"), dir.win_path("copy.bin"), CopyFileFlags{}, progress);
+    ASSERT_FALSE(seen.empty());
+    // While the data goes, nothing of the copy shows in the folder.
+    for (const auto& names : seen) EXPECT_EQ(names, std::vector<std::string>{"src.bin"});
+    if (c.fails) {
+      ASSERT_FALSE(done);
+      EXPECT_EQ(done.error().code, *c.fails) << done.error().message();
+    } else {
+      ASSERT_TRUE(done) << done.error().message();
+    }
+    if (!c.target_holds) {
+      EXPECT_EQ(names_in(dir.host()), std::vector<std::string>{"src.bin"});
+      continue;
+    }
+    EXPECT_EQ(names_in(dir.host()), (std::vector<std::string>{"copy.bin", "src.bin"}));
+    const std::string want = std::string(c.target_holds) == "copy" ? data : c.target_holds;
+    EXPECT_TRUE(test::read_file(target) == want);
+  }
+}
+
+}  // namespace
+}  // namespace orv::sys
