@@ -114,8 +114,14 @@ struct Frame {
   std::shared_ptr<const sys::OpenFolder> folder;  // the source folder
   From at;                                        // the source folder in its parent
   // In a new folder: the items inside it that are done, recorded one by one
-  // should the folder not be finished (a failure or a stop midway).
+  // should the folder not be finished (a failure, a stop, or a record
+  // written while it is copied).
   std::vector<PathPair> done;
+  // Its items go to `created` one by one as they are done (the folder is
+  // one of the run's made folders), and how many of them there are, a
+  // finished folder inside counting as one.
+  bool apart = false;
+  int64_t items_apart = 0;
 };
 
 class Walk {
@@ -184,9 +190,13 @@ class Walk {
           r = place(src, dst, k, false, false, std::move(from));
           // A file or link placed (a folder reports once it is finished).
           if (auto* d = std::get_if<Done>(&r); d && !d->deferred && stack_.size() == depth)
-            stack_[depth - 1].done.emplace_back(std::move(src), std::move(dst));
+            done_inside(stack_[depth - 1], std::move(src), std::move(dst));
         }
         if (!is_done(r)) return unfinished(std::move(r));
+        if (run_.checkpoint && std::chrono::steady_clock::now() - run_.last_written >= run_.checkpoint_every) {
+          record_apart();
+          run_.checkpoint();
+        }
         continue;
       }
       Frame done = std::move(f);
@@ -197,19 +207,50 @@ class Walk {
         else
           remove_emptied_folder(done.source);
       }
-      if (done.record_created)
+      const bool in_new_folder = !stack_.empty() && stack_.back().kind == Frame::NewFolder;
+      if (done.apart) {
+        // Its items are recorded: the folder counts as one item.
+        run_.recorded_within += done.items_apart - 1;
+        if (in_new_folder) ++stack_.back().items_apart;
+      } else if (done.record_created) {
         run_.created.emplace_back(done.source, done.destination);
-      else if (!stack_.empty() && stack_.back().kind == Frame::NewFolder)
-        stack_.back().done.emplace_back(std::move(done.source), std::move(done.destination));
+      } else if (in_new_folder) {
+        done_inside(stack_.back(), std::move(done.source), std::move(done.destination));
+      }
     }
     return Done{};
+  }
+
+  // An item done inside the new folder `f`.
+  void done_inside(Frame& f, std::string source, std::string destination) {
+    if (!f.apart) {
+      f.done.emplace_back(std::move(source), std::move(destination));
+      return;
+    }
+    run_.created.emplace_back(std::move(source), std::move(destination));
+    ++f.items_apart;
+  }
+
+  // The new folders being walked record their items one by one from here
+  // on, those done so far first: the record then covers what is done while
+  // the folders are unfinished.
+  void record_apart() {
+    for (auto& f : stack_) {
+      if (f.kind != Frame::NewFolder) continue;
+      if (!f.apart) {
+        f.apart = true;
+        run_.made_folders.push_back(f.destination);
+      }
+      f.items_apart += int64_t(f.done.size());
+      for (auto& pair : f.done) run_.created.push_back(std::move(pair));
+      f.done.clear();
+    }
   }
 
   // A failure or a stop leaves new folders unfinished: what is done inside
   // them is recorded item by item, so the log and undo cover it.
   CopyOutcome unfinished(CopyOutcome r) {
-    for (auto& f : stack_)
-      for (auto& pair : f.done) run_.created.push_back(std::move(pair));
+    record_apart();
     stack_.clear();
     return r;
   }

@@ -4,6 +4,7 @@
 // records what it created, replaced, was denied and could not remove. The
 // walks are iterative: deep trees cost no stack.
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -43,6 +44,22 @@ struct CopyRun {
   std::vector<std::string> replaced;   // destinations overwritten
   std::vector<PathPair> denied;        // access denied: offered again as administrator
   std::vector<KeptSource> kept;        // moved, but the source stayed
+  // Folders the walk made whose items went to `created` one by one instead
+  // of the folder as one item (a job that writes its record as it goes, or
+  // one cut short): an undo takes the items back, then removes these
+  // folders where they are empty.
+  std::vector<std::string> made_folders;
+  // The pairs of `created` that stand for less than a whole item: the items
+  // recorded one by one inside a made folder that was finished after all,
+  // less one for each such folder. Items done = pairs - this.
+  int64_t recorded_within = 0;
+  // A job that writes its record as it goes sets `checkpoint`: once
+  // `checkpoint_every` has passed since `last_written` while an item (a
+  // folder) is being copied, the walk hands what it has done inside so far
+  // to `created` and calls it.
+  std::function<void()> checkpoint;
+  std::chrono::steady_clock::duration checkpoint_every{};
+  std::chrono::steady_clock::time_point last_written{};
   records::CopyOptions options;
   // (source root, destination root) of the top item in work: the caller's
   // strings, valid while copy_top_item runs.

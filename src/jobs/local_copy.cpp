@@ -1,6 +1,7 @@
 #include "jobs/local_copy.h"
 
 #include <bit>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -34,9 +35,12 @@ std::string num(uint64_t n) { return std::to_string(n); }
 // The log rows of the items created since the last handed over go to the
 // store's writer once there are kLogBatch of them, or kLogBatchLeast while
 // the writer has nothing to do (so that little is left to write when the job
-// ends), and all of them at the end.
+// ends), or kWriteEvery after the last were handed (then from inside a
+// folder being copied too), and all of them at the end: a job cut off by the
+// end of the program leaves the record of nearly all it did.
 constexpr size_t kLogBatch = 8192;
 constexpr size_t kLogBatchLeast = 1024;
+constexpr std::chrono::milliseconds kWriteEvery{1000};
 
 // The most folders of sources a copy or move holds open at once.
 constexpr size_t kHeldFolders = 64;
@@ -94,6 +98,7 @@ struct CopyMoveState {
   std::vector<SourcePlace> places;  // one for each source
   std::optional<sys::OpenFolder> dest_folder;
   size_t logged = 0;                      // created items whose pairs went to the writer
+  bool handed = false;                    // something went to the writer's undo entry
   // The names to select in the destination: those of the created items are
   // taken as their pairs go to the writer.
   std::vector<std::string> select;
@@ -128,11 +133,23 @@ void select_if_in_dest(CopyMoveState& st, const std::string& path) {
     st.select.push_back(core::path_leaf_name(path));
 }
 
-// The created items' pairs go to the writer, out of the run's list; `logged`
-// counts them.
-void log_created(JobContext& ctx, CopyMoveState& st, CopyRun& run, bool all) {
+// When the created items' pairs go to the writer.
+enum class Hand : uint8_t {
+  InBatches,  // a batch's worth, or kWriteEvery after the last
+  Now,        // whatever there is (a checkpoint inside a folder)
+  All,        // the job's end
+};
+
+// The created items' pairs go to the writer, out of the run's list, with the
+// folders made whose items are recorded one by one; `logged` counts the pairs.
+void log_created(JobContext& ctx, CopyMoveState& st, CopyRun& run, Hand when) {
   const size_t n = run.created.size();
-  if (n == 0 || (!all && (n < kLogBatchLeast || (n < kLogBatch && ctx.writer && !ctx.writer->idle())))) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (when == Hand::InBatches && (n == 0 || now - run.last_written < kWriteEvery) &&
+      (n < kLogBatchLeast || (n < kLogBatch && ctx.writer && !ctx.writer->idle())))
+    return;
+  run.last_written = now;
+  if (n == 0 && run.made_folders.empty()) return;
   std::vector<PathPair> pairs;
   pairs.reserve(n);
   size_t json_size = 0;
@@ -142,10 +159,19 @@ void log_created(JobContext& ctx, CopyMoveState& st, CopyRun& run, bool all) {
     pairs.push_back(std::move(pair));
   }
   run.created.clear();
-  const bool whole = all && st.logged == 0;
+  std::string folders;  // the made folders' array
+  for (const auto& made : run.made_folders) {
+    select_if_in_dest(st, made);
+    folders.push_back(folders.empty() ? '[' : ',');
+    records::append_json(folders, made);
+  }
+  if (!folders.empty()) folders.push_back(']');
+  run.made_folders.clear();
+  const bool whole = when == Hand::All && !st.handed;
+  st.handed = true;
   st.logged += n;
   ctx.write([&st, store = ctx.store, id = ctx.id, action = std::string(stored_job_kind(st.kind)),
-             pairs = std::move(pairs), json_size, whole]() mutable {
+             pairs = std::move(pairs), json_size, folders = std::move(folders), whole]() mutable {
     std::string part = "[";
     part.reserve(json_size + 2);
     for (size_t k = 0; k < pairs.size(); ++k) {
@@ -159,15 +185,19 @@ void log_created(JobContext& ctx, CopyMoveState& st, CopyRun& run, bool all) {
     for (auto& [from, to] : pairs) rows.push_back({id, action, std::move(from), std::move(to), "ok", std::nullopt});
     if (whole) {
       (void)store::store_add_file_log_rows(store, rows);
-      st.undo_whole = "{\"pairs\":" + part + "}";
+      st.undo_whole = "{\"pairs\":" + part + (folders.empty() ? "" : ",\"dirs\":" + folders) + "}";
       return;
     }
     if (!st.undo_opened) {
       st.undo_opened = true;
       st.undo_entry = store::store_open_undo(store, id, undo_action_text(undo_action(st)), "{\"pairs\":[]}").value_or(0);
     }
-    store::UndoPart undo{st.undo_entry, "pairs", std::move(part)};
-    (void)store::store_add_file_log_rows(store, rows, st.undo_entry ? &undo : nullptr);
+    std::vector<store::UndoPart> undo;
+    if (st.undo_entry) {
+      if (!pairs.empty()) undo.push_back({st.undo_entry, "pairs", std::move(part)});
+      if (!folders.empty()) undo.push_back({st.undo_entry, "dirs", std::move(folders)});
+    }
+    (void)store::store_add_file_log_rows(store, rows, std::move(undo));
   });
 }
 
@@ -437,7 +467,7 @@ void copy_sources(JobContext& ctx, CopyMoveState& st, CopyRun& run, const std::v
       if (*held->same_volume) by_name.emplace(TopRename{*held->open, name, *st.dest_folder, name});
     }
     CopyOutcome r = copy_top_item(run, source, std::move(target), ask, seen, by_name ? &*by_name : nullptr);
-    log_created(ctx, st, run, false);
+    log_created(ctx, st, run, Hand::InBatches);
     if (std::holds_alternative<copy_outcome::Stopped>(r)) {
       st.stopped = true;
       return;
@@ -514,7 +544,7 @@ JobOutcome finish_copy_move(JobContext& ctx, CopyMoveState& st, CopyRun& run) {
   if (!run.kept.empty()) ctx.warning = true;
 
   // The created items' rows (most already written), then the others'.
-  log_created(ctx, st, run, true);
+  log_created(ctx, st, run, Hand::All);
   std::vector<store::FileLogEntry> rows;
   for (const auto& k : run.kept)
     rows.push_back({ctx.id, action, k.source, k.destination, "ok",
@@ -523,7 +553,7 @@ JobOutcome finish_copy_move(JobContext& ctx, CopyMoveState& st, CopyRun& run) {
   if (!rows.empty())
     ctx.write([store = ctx.store, rows = std::move(rows)] { (void)store::store_add_file_log_rows(store, rows); });
   // The undo entry of the created items, as the writer made it while logging them.
-  if (st.logged > 0)
+  if (st.handed)
     ctx.write([&st, store = ctx.store, id = ctx.id] {
       if (st.undo_entry)
         (void)store::store_close_undo(store, st.undo_entry);
@@ -531,7 +561,7 @@ JobOutcome finish_copy_move(JobContext& ctx, CopyMoveState& st, CopyRun& run) {
         (void)store::store_push_undo_record(store, id, undo_action_text(undo_action(st)), std::move(st.undo_whole));
     });
 
-  uint64_t count = st.logged + run.kept.size() + run.replaced.size();
+  uint64_t count = uint64_t(int64_t(st.logged) - run.recorded_within) + run.kept.size() + run.replaced.size();
   std::string suffix = summary_suffix(st, run);
   sorted_unique_paths(st.folders);
 
@@ -580,6 +610,9 @@ JobOutcome run_local_copy_move(JobContext& ctx, JobKind kind, const std::vector<
   if (auto refused = plan_copy_move(ctx, st, sources, options)) return std::move(*refused);
   CopyRun run(*ctx.control, options, st.move);
   run.created.reserve(std::min(sources.size(), kLogBatch));  // a pair for each source that goes through
+  run.checkpoint = [&ctx, &st, &run] { log_created(ctx, st, run, Hand::Now); };
+  run.checkpoint_every = kWriteEvery;
+  run.last_written = std::chrono::steady_clock::now();
   st.select.reserve(sources.size());
   copy_sources(ctx, st, run, sources);
   copy_denied_elevated(ctx, st, run);

@@ -81,8 +81,15 @@ Undone undo_copy(JobContext& ctx, const nlohmann::json& items) {
   copies = existing(copies);
   std::vector<std::string> folders;
   for (const auto& c : copies) add_parent(folders, c);
-  if (copies.empty()) return done(translate("", "The copies were already gone"), {});
+  // The folders it made whose items it recorded one by one go once empty.
+  auto made = undo_member<std::vector<std::string>>(items, "dirs");
+  for (const auto& m : made) add_parent(folders, m);
+  if (copies.empty()) {
+    (void)remove_created_folders(std::move(made));
+    return done(translate("", "The copies were already gone"), folders);
+  }
   if (auto r = shell::recycle_items(ctx.owner_window, copies); !r) return failed(r.error().message(), folders);
+  (void)remove_created_folders(std::move(made));
   return done(undid_copy_text(copies.size()), folders);
 }
 
@@ -96,6 +103,8 @@ Undone undo_move(JobContext& ctx, const nlohmann::json& items) {
     if (auto r = copy_back(now, former, *ctx.control); !r) return failed(r.error(), folders);
     ++moved;
   }
+  // The folders it made whose items it recorded one by one go once empty.
+  (void)remove_created_folders(undo_member<std::vector<std::string>>(items, "dirs"));
   return done(fill(translate("", "Moved {0} back"), {items_text(moved)}), folders);
 }
 

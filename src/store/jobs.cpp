@@ -217,11 +217,17 @@ StoreStatus store_add_file_log(const Store& store, const std::optional<std::stri
 }
 
 StoreStatus store_add_file_log_rows(const Store& store, const std::vector<FileLogEntry>& rows, const UndoPart* part) {
-  std::optional<std::string> part_text;
-  if (part) {
-    auto text = record_json(part->items_json, "undo items serialize");
+  return store_add_file_log_rows(store, rows, part ? std::vector<UndoPart>{*part} : std::vector<UndoPart>{});
+}
+
+StoreStatus store_add_file_log_rows(const Store& store, const std::vector<FileLogEntry>& rows,
+                                    std::vector<UndoPart> parts) {
+  std::vector<std::string> part_texts;
+  part_texts.reserve(parts.size());
+  for (auto& part : parts) {
+    auto text = record_json(std::move(part.items_json), "undo items serialize");
     if (!text) return std::unexpected(text.error());
-    part_text = std::move(*text);
+    part_texts.push_back(std::move(*text));
   }
   int64_t now = now_ms();
   auto lock = lock_store(store);
@@ -237,10 +243,10 @@ StoreStatus store_add_file_log_rows(const Store& store, const std::vector<FileLo
     if (auto s = st->run(); !s) return s;
   }
   *st = Statement();
-  if (part)
+  for (size_t k = 0; k < parts.size(); ++k)
     if (auto s = lock->run("INSERT INTO undo_parts (entry_id, part, member, items) VALUES "
                            "(?1, (SELECT coalesce(max(part), 0) + 1 FROM undo_parts WHERE entry_id = ?1), ?2, ?3)",
-                           part->entry_id, part->member, *part_text);
+                           parts[k].entry_id, parts[k].member, part_texts[k]);
         !s)
       return s;
   return tx->commit();

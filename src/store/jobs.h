@@ -97,6 +97,9 @@ struct UndoPart {
 // time; with the undo part of the same items when there is one.
 StoreStatus store_add_file_log_rows(const Store& store, const std::vector<FileLogEntry>& rows,
                                     const UndoPart* part = nullptr);
+// The same with parts for several members of the entry.
+StoreStatus store_add_file_log_rows(const Store& store, const std::vector<FileLogEntry>& rows,
+                                    std::vector<UndoPart> parts);
 
 // Rows whose path, destination, action or result contain the trimmed text
 // (ASCII letters in any case), newest first, at most `limit`.

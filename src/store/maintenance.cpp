@@ -410,19 +410,37 @@ StoreResult<StartedStore> open_store_at_start(std::string_view db_path, const In
 
 // ---- start-up maintenance ----
 
-StoreResult<int64_t> store_abort_interrupted_jobs(const Store& store, const InstanceLock& instance) {
+StoreResult<int64_t> store_abort_interrupted_jobs(const Store& store, const InstanceLock& instance,
+                                                  std::vector<InterruptedJob>* closed) {
   if (!instance.sole()) return 0;  // their jobs may still be running
   int64_t now = now_ms();
   auto lock = lock_store(store);
+  auto tx = Transaction::begin(lock.conn());
+  if (!tx) return std::unexpected(tx.error());
+  if (closed) {
+    auto st = lock->prepare(
+        "SELECT j.id, j.kind, CASE WHEN json_type(s.settings, '$.dest') = 'text' "
+        "THEN json_extract(s.settings, '$.dest') END, "
+        "EXISTS (SELECT 1 FROM undo_entries u WHERE u.job_id = j.id AND u.state = 'pending') "
+        "FROM jobs j LEFT JOIN job_settings s ON s.job_id = j.id "
+        "WHERE j.state NOT IN ('failed', 'aborted', 'done') ORDER BY j.created_at, j.id");
+    if (!st) return std::unexpected(st.error());
+    auto jobs = st->all([](Row& r) { return InterruptedJob{r.text(0), r.text(1), r.opt_text(2), r.i64(3) != 0}; });
+    if (!jobs) return std::unexpected(jobs.error());
+    *closed = std::move(*jobs);
+  }
   auto s = lock->run(
       "UPDATE jobs SET state = 'aborted', error = 'interrupted', finished_at = ?1, updated_at = ?1 "
       "WHERE state NOT IN ('failed', 'aborted', 'done')",
       now);
   if (!s) return std::unexpected(s.error());
-  int64_t closed = lock->changes();
-  // The undo entries those jobs were still writing.
-  if (auto d = lock->run("DELETE FROM undo_entries WHERE state = 'pending'"); !d) return std::unexpected(d.error());
-  return closed;
+  int64_t count = lock->changes();
+  // The undo entries those jobs were writing hold what they finished, in
+  // batches as they went: each is kept as it was last written.
+  if (auto d = lock->run("UPDATE undo_entries SET state = 'done', updated_at = ?1 WHERE state = 'pending'", now); !d)
+    return std::unexpected(d.error());
+  if (auto c = tx->commit(); !c) return std::unexpected(c.error());
+  return count;
 }
 
 StoreStatus prune_history(const Store& store, int64_t keep_file_log) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "store/store.h"
 #include "sys/error.h"
@@ -85,10 +86,21 @@ struct StartedStore {
 // happened to a restore, for the start-up to show.
 StoreResult<StartedStore> open_store_at_start(std::string_view db_path, const InstanceLock& lock);
 
-// Marks every unfinished job "aborted" with the error "interrupted" and removes
-// the undo entries they left pending (only the sole instance; another gets 0).
-// Gives the number of jobs closed.
-StoreResult<int64_t> store_abort_interrupted_jobs(const Store& store, const InstanceLock& lock);
+// A job that the last run left unfinished.
+struct InterruptedJob {
+  std::string id;
+  std::string kind;                 // as the job's row names it
+  std::optional<std::string> dest;  // the folder or file it was writing to, when it names one
+  bool undoable = false;            // it left a record of what it finished
+  bool operator==(const InterruptedJob&) const = default;
+};
+
+// Marks every unfinished job "aborted" with the error "interrupted" and makes
+// the undo entries they were writing done: what they finished can be undone
+// (only the sole instance; another gets 0). Gives the number of jobs closed,
+// and those jobs, oldest first, in `closed` when given.
+StoreResult<int64_t> store_abort_interrupted_jobs(const Store& store, const InstanceLock& lock,
+                                                  std::vector<InterruptedJob>* closed = nullptr);
 
 // Keeps the newest `keep_file_log` file-log rows, expires undo entries older
 // than 30 days and deletes jobs that finished more than 30 days ago.

@@ -479,17 +479,30 @@ TEST(StartUp, AbortsUnfinishedJobs) {
       ASSERT_TRUE(store_update_job(s, id, state, 0, 0, "boom"));
     }
   }
-  // The undo entry a cut-off job was writing goes, with its parts; a finished one stays.
-  int64_t pending = store_open_undo(s, "a", "move", R"({"pairs":[]})").value();
+  ASSERT_TRUE(store_insert_job_record(s, "g", "move", "q", R"({"sources":["C:\\a"],"dest":"C:\\to"})"));
+  ASSERT_TRUE(store_update_job(s, "g", "running", 0, 0, std::nullopt));
+  // The undo entry a cut-off job was writing holds what it finished, as far
+  // as it was written: it is kept with its parts, done; a finished one stays.
+  int64_t pending = store_open_undo(s, "g", "move", R"({"pairs":[]})").value();
   UndoPart part{pending, "pairs", R"([["x","y"]])"};
-  ASSERT_TRUE(store_add_file_log_rows(s, {FileLogEntry{"a", "move", "x", "y", "ok", std::nullopt}}, &part));
+  ASSERT_TRUE(store_add_file_log_rows(s, {FileLogEntry{"g", "move", "x", "y", "ok", std::nullopt}}, &part));
   int64_t done = store_push_undo(s, "d", "copy", nlohmann::json::object()).value();
-  EXPECT_EQ(store_abort_interrupted_jobs(s, lock), 4);
+  std::vector<InterruptedJob> closed;
+  EXPECT_EQ(store_abort_interrupted_jobs(s, lock, &closed), 5);
   EXPECT_EQ(sqlite_cli(db, "SELECT id, state, coalesce(error, ''), finished_at = updated_at FROM jobs ORDER BY id;"),
             "a|aborted|interrupted|1\nb|aborted|interrupted|1\nc|aborted|interrupted|1\n"
-            "d|done|boom|1\ne|failed|boom|1\nf|aborted|interrupted|1");
-  EXPECT_EQ(sqlite_cli(db, "SELECT group_concat(id) FROM undo_entries; SELECT count(*) FROM undo_parts;"),
-            std::to_string(done) + "\n0");
+            "d|done|boom|1\ne|failed|boom|1\nf|aborted|interrupted|1\ng|aborted|interrupted|1");
+  EXPECT_EQ(sqlite_cli(db, "SELECT group_concat(id || ':' || state) FROM (SELECT * FROM undo_entries ORDER BY id); "
+                           "SELECT count(*) FROM undo_parts;"),
+            std::to_string(pending) + ":done," + std::to_string(done) + ":done\n1");
+  auto kept = store_done_undo_entry(s, pending).value();
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->items, nlohmann::json::parse(R"({"pairs":[["x","y"]]})"));
+  // The jobs closed, oldest first: each with its destination, and whether it left a record.
+  std::vector<InterruptedJob> want;
+  for (const char* id : {"a", "b", "c", "f"}) want.push_back({id, "copy", std::nullopt, false});
+  want.push_back({"g", "move", "C:\\to", true});
+  EXPECT_EQ(closed, want);
 }
 
 TEST(StartUp, PruneHistory) {
