@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+namespace orv::store {
+struct InterruptedJob;
+}
+
 namespace orv::app {
 
 enum class NoticeKind { Info = 0, Success = 1, Warning = 2, Error = 3 };
@@ -22,5 +26,9 @@ void add_start_notice(StartNotice notice);
 // were shown.
 std::optional<StartNotice> take_next_start_notice();
 const std::vector<StartNotice>& start_notices();
+
+// The warning about the jobs that the last run left unfinished: each named
+// with its destination, and whether Undo takes back what they finished.
+StartNotice interrupted_jobs_notice(const std::vector<store::InterruptedJob>& jobs);
 
 }  // namespace orv::app

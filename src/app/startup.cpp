@@ -207,14 +207,14 @@ int run_program(int argc, char** argv) {
 
   // The store and its start-up maintenance.
   store::Store store;
-  int64_t interrupted = 0;
+  std::vector<store::InterruptedJob> interrupted;
   std::optional<StartNotice> restored;  // told after the other start notices
   if (db) {
     auto opened = store::open_store_at_start(*db, *lock);
     if (!opened) return fail_start(opened.error().text());
     store = std::move(opened->store);
     if (opened->notice) restored = restore_notice(*opened->notice);
-    interrupted = store::store_abort_interrupted_jobs(store, *lock).value_or(0);
+    (void)store::store_abort_interrupted_jobs(store, *lock, &interrupted);
     (void)store::prune_history(store, 1000);
     lock->share();
   } else {
@@ -261,10 +261,7 @@ int run_program(int argc, char** argv) {
   if (!plan.snapshot) start_pipe_server(pipe);
   if (plan.demo) set_snapshot_delay_ms(5000);
 
-  if (interrupted > 0)
-    add_start_notice(StartNotice{NoticeKind::Warning, interrupted_jobs_title(interrupted),
-                                 std::string(i18n::tr("Orvanel closed while they were running. Check the destination "
-                                                      "folders."))});
+  if (!interrupted.empty()) add_start_notice(interrupted_jobs_notice(interrupted));
   if (!plan.snapshot) start_global_hotkeys();
   if (restored) add_start_notice(*restored);
   auto first = open_window(session, plan.folder, plan.second_folder, plan.snapshot);

@@ -22,6 +22,7 @@
 #include "app/window/window_list.h"
 #include "core/format.h"
 #include "store/labels.h"
+#include "store/maintenance.h"
 #include "store/store.h"
 #include "sys/faults.h"
 #include "support/temp_dir.h"
@@ -259,6 +260,34 @@ TEST_F(FolderDisplay, StartNoticesFollowOneAnotherAndNoneIsLost) {
   EXPECT_EQ(w->face->notice_kind(), int(NoticeKind::Error));
   w->face->dismiss_notice();
   EXPECT_FALSE(w->face->notice_open());
+}
+
+// The jobs the last run left unfinished are named with their destinations,
+// and the notice says when Undo takes back what they finished.
+TEST_F(FolderDisplay, StartNoticeNamesEachJobThatDidNotFinishWithItsDestination) {
+  const std::string dest = dir_.win_path("to");
+  struct Case {
+    std::vector<store::InterruptedJob> jobs;
+    const char* title;
+    std::string message;
+  };
+  const std::string closed = "Orvanel closed while they were running. Check the destination folders.";
+  const Case cases[] = {
+      {{{"j1", "copy", dest, true}, {"j2", "delete", std::nullopt, false}},
+       "2 jobs didn't finish",
+       "Copy to " + dest + "\nDelete permanently\n" + closed + " Undo takes back what they finished."},
+      {{{"j3", "extract", dest, false}}, "1 job didn't finish", "Extract to " + dest + "\n" + closed},
+  };
+  for (const Case& c : cases) {
+    add_start_notice(interrupted_jobs_notice(c.jobs));
+    WindowRef w = open(dir_.win());
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->face->notice_open());
+    EXPECT_EQ(w->face->notice_kind(), int(NoticeKind::Warning));
+    EXPECT_EQ(w->face->notice_title().toStdString(), c.title);
+    EXPECT_EQ(w->face->notice_message().toStdString(), c.message);
+    w->face->dismiss_notice();
+  }
 }
 
 TEST_F(FolderDisplay, NewStoreHasTheSixLabelsAndAStoredLabelMarksItsRow) {
