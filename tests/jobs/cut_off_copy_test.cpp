@@ -54,7 +54,10 @@ bool kill_when(pid_t child, const std::function<bool()>& ready) {
       killed = ::kill(child, SIGKILL) == 0;
       break;
     }
-    if (::waitpid(child, nullptr, WNOHANG) == child) return false;
+    if (int status = 0; ::waitpid(child, &status, WNOHANG) == child) {
+      ADD_FAILURE() << "the child ended first: " << status;
+      return false;
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   if (!killed) ::kill(child, SIGKILL);
@@ -67,10 +70,10 @@ std::string rel_of(const fs::path& p, const std::string& root) { return fs::rela
 
 TEST(CutOffCopy, KilledAtSeveralPointsLeavesWholeFilesAndARecordThatUndoTakesBack) {
   i18n::set_language("en");
+  orv::test::TempDir dir;
   // Each file's copy waits a little first, so that the job lasts some
   // seconds and writes its record several times.
-  test::ScopedEnv slow("ORVANEL_FAULT_DELAY", "copy_file 5");
-  orv::test::TempDir dir;
+  test::ScopedEnv slow("ORVANEL_FAULT_DELAY", "copy_file 5 " + dir.win_path("src"));
   std::mt19937_64 random(7);
   auto bytes = [&](size_t n) {
     std::string s(n, '\0');
@@ -91,7 +94,7 @@ TEST(CutOffCopy, KilledAtSeveralPointsLeavesWholeFilesAndARecordThatUndoTakesBac
   };
   // How many times the job wrote its file log (each write has its own time).
   auto writes = [](const store::Store& db) {
-    return std::atoi(test::scalar(db, "SELECT count(DISTINCT created_at) FROM file_log").c_str());
+    return std::atoi(test::scalar(db, "SELECT CAST(count(DISTINCT created_at) AS TEXT) FROM file_log").c_str());
   };
   const std::vector<Point> points = {
       {"as a big file's name shows", false,
