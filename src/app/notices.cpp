@@ -4,6 +4,7 @@
 
 #include "app/startup.h"
 #include "i18n/translate.h"
+#include "jobs/undo.h"
 #include "store/maintenance.h"
 #include "sys/host_names.h"
 
@@ -26,23 +27,15 @@ const std::vector<StartNotice>& start_notices() { return pending(); }
 
 namespace {
 
-// What a job of each kind is called, by the kind its row names.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 14> kJobNames = {{
-    {"copy", ORV_N("Copy")},
-    {"move", ORV_N("Move")},
-    {"recycle", ORV_N("Delete")},
-    {"delete", ORV_N("Delete permanently")},
-    {"secure_delete", ORV_N("Wipe")},
-    {"rename", ORV_N("Rename")},
-    {"create_folder", ORV_N("New folder")},
-    {"extract", ORV_N("Extract")},
-    {"archive", ORV_N("New zip")},
-    {"attributes", ORV_N("Attribute change")},
-    {"metadata", ORV_N("Details change")},
-    {"sync", ORV_N("Synchronize")},
-    {"link", ORV_N("New link")},
-    {"image_convert", ORV_N("Picture conversion")},
-}};
+// What a job of the kind its row names is called: as its undo record is,
+// for the kinds whose name differs from their record's or that leave none.
+std::string job_name(std::string_view kind) {
+  if (kind == "delete") return std::string(i18n::tr("Delete permanently"));
+  if (kind == "secure_delete") return std::string(i18n::tr("Wipe"));
+  if (kind == "archive") kind = "zip";
+  if (kind == "image_convert") kind = "convert";
+  return jobs::describe_undo_entry(kind, nullptr);
+}
 
 // The most jobs the notice names one by one.
 constexpr size_t kNamed = 5;
@@ -57,9 +50,7 @@ StartNotice interrupted_jobs_notice(const std::vector<store::InterruptedJob>& jo
     undoable = undoable || job.undoable;
     if (i == kNamed) detail += "…\n";
     if (i >= kNamed) continue;
-    std::string name = job.kind;
-    for (const auto& [kind, text] : kJobNames)
-      if (kind == job.kind) name = std::string(i18n::translate_static("", text));
+    const std::string name = job_name(job.kind);
     detail += job.dest ? i18n::fill_placeholders(i18n::translate("", "{0} to {1}"), {name, sys::display_name(*job.dest)})
                        : name;
     detail += '\n';
