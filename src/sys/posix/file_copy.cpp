@@ -7,6 +7,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <string>
@@ -143,6 +144,14 @@ struct NewFile {
   // (EEXIST then); errno tells a failure.
   bool name(const std::string& target) const {
     if (temp.empty()) {
+      // Straight from the descriptor where the process may (it costs no
+      // look-up in /proc), else through its entry there.
+      static std::atomic<bool> from_descriptor{true};
+      if (from_descriptor.load(std::memory_order_relaxed)) {
+        if (::linkat(fd, "", AT_FDCWD, target.c_str(), AT_EMPTY_PATH) == 0) return true;
+        if (errno != ENOENT && errno != EPERM) return false;
+        from_descriptor.store(false, std::memory_order_relaxed);
+      }
       char self[32];
       std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
       return ::linkat(AT_FDCWD, self, AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0;
