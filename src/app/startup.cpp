@@ -148,7 +148,7 @@ int run_program(int argc, char** argv) {
   static std::optional<store::InstanceLock> lock;
   if (db) {
     auto taken = store::InstanceLock::acquire(*db);
-    if (!taken) return fail_start(taken.error().message());
+    if (!taken) return fail_start(store::start_failure_text(*db, taken.error()));
     if (!taken->sole()) {
       auto reply = send_to_instance(pipe, new_window_request(plan.folder));
       if (reply && reply->ok) return 0;
@@ -178,12 +178,16 @@ int run_program(int argc, char** argv) {
   store::Store store;
   int64_t interrupted = 0;
   if (db) {
+    // A database the start can't write stops it: nothing the program did would be kept.
     auto opened = store::open_store_at_start(*db, *lock);
-    if (!opened) return fail_start(opened.error().text());
+    if (!opened) return fail_start(store::start_failure_text(*db, opened.error()));
     store = std::move(opened->store);
     if (opened->notice) add_start_notice(restore_notice(*opened->notice));
-    interrupted = store::store_abort_interrupted_jobs(store, *lock).value_or(0);
-    (void)store::prune_history(store, 1000);
+    auto aborted = store::store_abort_interrupted_jobs(store, *lock);
+    if (!aborted) return fail_start(store::start_failure_text(*db, aborted.error()));
+    interrupted = *aborted;
+    if (auto pruned = store::prune_history(store, 1000); !pruned)
+      return fail_start(store::start_failure_text(*db, pruned.error()));
     lock->share();
   } else {
     auto opened = store::open_store_in_memory();
