@@ -154,11 +154,19 @@ class Pipe(AppTest):
 
     def test_idle_clients_past_the_served_ones_are_told_busy(self):
         self.home.start_ready(env=self.env)
-        idle = [self.connect() for _ in range(40)]
+        # Each idle client is let go soon (told busy at once, or dropped at the
+        # end of its time): within the time one client's request may take
+        # and more, all of them have their answer.
+        waiting = {self.connect(): b"" for _ in range(40)}
         answers = set()
-        for client in idle:
-            client.settimeout(30)
-            answers.add(client.makefile("rb").readline())
+        end = time.time() + 20
+        while waiting and time.time() < end:
+            for client in select.select(list(waiting), [], [], 0.5)[0]:
+                data = client.recv(4096)
+                waiting[client] += data
+                if not data or data.endswith(b"\n"):
+                    answers.add(waiting.pop(client))
+        self.assertEqual(len(waiting), 0, answers)
         busy = b'{"ok":false,"text":"Orvanel is busy"}\n'
         self.assertIn(busy, answers)
         self.assertEqual(answers - {busy}, {b'{"ok":false,"text":"That isn\'t a command"}\n'})

@@ -79,8 +79,10 @@ class Database(AppTest):
                     os.chmod(db, 0o444)
                     self.home.as_user(65534)
                 env = self.home.env(ORVANEL_DB=db, DB=db, DIR=os.path.dirname(db))
-                self.assertEqual(self.refused(env), f"Error: {db} is read-only: Orvanel needs to write it.\n")
-                self.home.wrap = []
+                try:
+                    self.assertEqual(self.refused(env), f"Error: {db} is read-only: Orvanel needs to write it.\n")
+                finally:
+                    self.home.wrap = []
                 self.assertEqual(sqlite(db, "select state from jobs"), "running")
 
     def test_a_full_disk_is_said_in_words(self):
