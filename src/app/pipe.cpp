@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <future>
@@ -19,8 +20,10 @@
 namespace orv::app {
 namespace {
 
-constexpr int kReadChunkMs = 10000;      // a client that sends nothing is dropped after this
+constexpr int kRequestMs = 2000;  // a client's whole request arrives within this, or it is dropped
 constexpr int kWriteMs = 5000;
+constexpr int kBusyWriteMs = 200;
+constexpr int kMaxServed = 16;  // connections read at once; more are told the pipe is busy
 
 std::string g_bound_path;  // set once by start_pipe_server
 
@@ -50,10 +53,13 @@ std::optional<std::vector<std::string>> parse_request(std::string_view line) {
 }
 
 std::optional<std::string> read_request_line(sys::LocalSocket& socket, int timeout_ms) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
   std::string gathered;
   char chunk[4096];
   for (;;) {
-    auto n = socket.read_some(chunk, sizeof chunk, timeout_ms);
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return std::nullopt;
+    auto n = socket.read_some(chunk, sizeof chunk, int(left.count()));
     if (!n) return std::nullopt;
     if (*n == 0) break;
     gathered.append(chunk, *n);
@@ -76,7 +82,7 @@ Reply ask_ui_thread(const std::vector<std::string>& words, int answer_ms) {
 
 void serve_connection(sys::LocalSocket socket, const RequestHandler& answer) {
   std::optional<std::vector<std::string>> words;
-  if (auto line = read_request_line(socket, kReadChunkMs)) words = parse_request(*line);
+  if (auto line = read_request_line(socket, kRequestMs)) words = parse_request(*line);
   const Reply reply = words ? answer(*words) : Reply{false, std::string(i18n::tr("That isn't a command"))};
   (void)socket.write_all(reply_line(reply), kWriteMs);
 }
@@ -94,13 +100,23 @@ bool start_pipe_server(const std::string& name) {
   g_bound_path = *path;
   auto shared = std::make_shared<sys::LocalServer>(std::move(*server));
   const bool started = start_service_thread([shared] {
+    // Each connection is read on a thread of its own, so one slow client
+    // holds up no other.
+    auto served = std::make_shared<std::atomic<int>>(0);
     for (;;) {
       auto connection = shared->accept();
       if (!connection) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         continue;
       }
-      serve_connection(std::move(*connection), [](const std::vector<std::string>& w) { return ask_ui_thread(w); });
+      auto socket = std::make_shared<sys::LocalSocket>(std::move(*connection));
+      if (served->fetch_add(1) < kMaxServed && start_worker([socket, served] {
+            serve_connection(std::move(*socket), [](const std::vector<std::string>& w) { return ask_ui_thread(w); });
+            served->fetch_sub(1);
+          }))
+        continue;
+      served->fetch_sub(1);
+      (void)socket->write_all(reply_line(Reply{false, std::string(i18n::tr("Orvanel is busy"))}), kBusyWriteMs);
     }
   });
   if (!started) {

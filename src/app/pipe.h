@@ -39,7 +39,7 @@ std::optional<std::vector<std::string>> parse_request(std::string_view line);
 inline constexpr size_t kMaxRequestBytes = 65535;
 // Reads a request up to its "\n" (a "\r" before it dropped), the end of the
 // data, or past 65,535 bytes; the text must be UTF-8. `timeout_ms` bounds
-// the wait for each chunk.
+// the whole request: a client that sends slowly gets no more time.
 std::optional<std::string> read_request_line(sys::LocalSocket& socket, int timeout_ms);
 
 // What answers a request's words.
@@ -53,7 +53,9 @@ Reply ask_ui_thread(const std::vector<std::string>& words, int answer_ms = 10000
 // that is no request gets "That isn't a command") and writes the reply.
 void serve_connection(sys::LocalSocket socket, const RequestHandler& answer);
 
-// Binds the pipe and starts the server thread. On failure writes
+// Binds the pipe and starts the server thread, which serves each connection
+// on a thread of its own (a few at once; past that a client is told the pipe
+// is busy). On failure writes
 // "remote control: no pipe ({0})" on standard error and gives false.
 bool start_pipe_server(const std::string& name);
 // Removes the pipe's socket file at exit.

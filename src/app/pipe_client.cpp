@@ -19,6 +19,7 @@ namespace orv::app {
 namespace {
 
 constexpr int kClientReplyMs = 60000;  // a client gives up on a server that never answers
+constexpr int kClientBusyMs = 3000;    // and on one whose queue stays full
 
 bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
 
@@ -86,17 +87,21 @@ sys::Expected<Reply, std::string> send_to_instance(const std::string& name, cons
   const std::string not_running(i18n::tr("Orvanel isn't running"));
   auto path = pipe_path(name);
   if (!path) return std::unexpected(not_running);
+  // A full queue is a server that is there but busy: it is given a while.
   std::optional<sys::LocalSocket> socket;
-  for (int attempt = 0; attempt <= 20; ++attempt) {
+  bool busy = false;
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds(kClientBusyMs);
+  for (;;) {
     auto s = sys::LocalSocket::connect(*path);
     if (s) {
       socket.emplace(std::move(*s));
       break;
     }
-    if (s.error().code != sys::ERROR_PIPE_BUSY) break;
-    if (attempt < 20) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    busy = s.error().code == sys::ERROR_PIPE_BUSY;
+    if (!busy || std::chrono::steady_clock::now() >= give_up) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
-  if (!socket) return std::unexpected(not_running);
+  if (!socket) return std::unexpected(busy ? std::string(i18n::tr("Orvanel is busy")) : not_running);
   const std::string request = nlohmann::json(words).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
   if (auto w = socket->write_all(request, kClientReplyMs); !w) return std::unexpected(w.error().message());
   std::string answer;

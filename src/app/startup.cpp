@@ -179,7 +179,7 @@ int run_program(int argc, char** argv) {
   static std::optional<store::InstanceLock> lock;
   if (db) {
     auto taken = store::InstanceLock::acquire(*db);
-    if (!taken) return fail_start(taken.error().message());
+    if (!taken) return fail_start(store::start_failure_text(*db, taken.error()));
     if (!taken->sole()) {
       auto reply = send_to_instance(pipe, new_window_request(plan.folder));
       if (reply && reply->ok) return 0;
@@ -210,12 +210,15 @@ int run_program(int argc, char** argv) {
   std::vector<store::InterruptedJob> interrupted;
   std::optional<StartNotice> restored;  // told after the other start notices
   if (db) {
+    // A database the start can't write stops it: nothing the program did would be kept.
     auto opened = store::open_store_at_start(*db, *lock);
-    if (!opened) return fail_start(opened.error().text());
+    if (!opened) return fail_start(store::start_failure_text(*db, opened.error()));
     store = std::move(opened->store);
     if (opened->notice) restored = restore_notice(*opened->notice);
-    (void)store::store_abort_interrupted_jobs(store, *lock, &interrupted);
-    (void)store::prune_history(store, 1000);
+    if (auto aborted = store::store_abort_interrupted_jobs(store, *lock, &interrupted); !aborted)
+      return fail_start(store::start_failure_text(*db, aborted.error()));
+    if (auto pruned = store::prune_history(store, 1000); !pruned)
+      return fail_start(store::start_failure_text(*db, pruned.error()));
     lock->share();
   } else {
     auto opened = store::open_store_in_memory();

@@ -25,6 +25,7 @@ struct StoreError {
   int code = 0;           // primary SQLite result code (sqlite kind)
   int extended_code = 0;  // extended SQLite result code (sqlite kind)
   std::string message;    // SQLite's message, or details of the condition
+  int system_errno = 0;   // the system's error behind a SQLite failure, when it tells one
 
   std::string text() const;
 };

@@ -18,6 +18,7 @@
 #include "store/migrations.h"
 #include "sys/expected.h"
 #include "sys/host_files.h"
+#include "sys/proc_files.h"
 
 namespace orv::store {
 namespace {
@@ -105,23 +106,28 @@ bool is_database_file(const std::string& db, const std::string& path) {
 
 // ---- instance lock ----
 
-sys::Expected<InstanceLock, sys::Error> InstanceLock::acquire(std::string_view db_path, int wait_ms) {
+sys::Expected<InstanceLock, sys::Error> InstanceLock::acquire(std::string_view db_path, int wait_ms, int held_ms) {
   auto host = store_host_path(db_path);
   if (!host) return sys::fail(sys::ERROR_INVALID_NAME, std::string(db_path));
   sys::create_host_parent_folders(*host);
+  // Failures name the file as the caller wrote the database's path.
+  auto about = [&](sys::Error e, const char* suffix) {
+    e.context = std::string(db_path) + suffix;
+    return std::unexpected(std::move(e));
+  };
   InstanceLock lock;
   auto start = sys::FileLock::open(*host + ".start-lock");
-  if (!start) return std::unexpected(start.error());
+  if (!start) return about(start.error(), ".start-lock");
   lock.start_ = std::move(*start);
   auto held = sys::FileLock::open(*host + ".lock");
-  if (!held) return std::unexpected(held.error());
+  if (!held) return about(held.error(), ".lock");
   lock.lock_ = std::move(*held);
   // One start-up at a time: an instance holds the start lock from here to share().
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);
   bool starting = false;
   for (;;) {
     auto taken = lock.start_.try_exclusive();
-    if (!taken) return std::unexpected(taken.error());
+    if (!taken) return about(taken.error(), ".start-lock");
     if (*taken) {
       starting = true;
       break;
@@ -135,10 +141,10 @@ sys::Expected<InstanceLock, sys::Error> InstanceLock::acquire(std::string_view d
       return lock;
     }
   }
-  // Others run: hold a share like them. Only a starting instance ever holds
-  // the exclusive lock, and it holds the start lock too, so this does not wait
-  // long.
-  if (auto shared = lock.lock_.share(); !shared) return std::unexpected(shared.error());
+  // Others run: hold a share like them. Only a starting instance holds the
+  // exclusive lock, and it holds the start lock too, so this does not wait
+  // long; a program that holds it for longer is not one of them.
+  if (auto shared = lock.lock_.share(held_ms); !shared) return about(shared.error(), ".lock");
   if (starting) lock.start_.unlock();
   return lock;
 }
@@ -152,7 +158,7 @@ void InstanceLock::share() {
   if (sole_) {
     // Other starters wait on the start lock, so the change from exclusive to
     // shared is not observed half-done.
-    (void)lock_.share();
+    (void)lock_.share(0);
     sole_ = false;
   }
   start_.close();
@@ -406,6 +412,79 @@ StoreResult<StartedStore> open_store_at_start(std::string_view db_path, const In
       i18n::translate("", "The backup's settings didn't open ({0}), so your settings from before are back."),
       {opened.error().text()}));
   return out;
+}
+
+// ---- why a start fails ----
+
+namespace {
+
+std::string read_only_text(std::string_view file) {
+  return i18n::fill_placeholders(i18n::translate("", "{0} is read-only: Orvanel needs to write it."),
+                                 {std::string(file)});
+}
+
+std::string disk_full_text(std::string_view file) {
+  return i18n::fill_placeholders(i18n::translate("", "{0} can't be written: the disk is full."), {std::string(file)});
+}
+
+std::string not_a_database_text(std::string_view file) {
+  return i18n::fill_placeholders(i18n::translate("", "{0} is not an Orvanel database"), {std::string(file)});
+}
+
+// Names the program holding a lock on the file (or on the database's log
+// files, where the database's own writers lock).
+std::string locked_text(std::string_view file, const std::vector<std::string>& host_paths) {
+  for (const auto& path : host_paths) {
+    if (auto holder = sys::lock_holder(path))
+      return i18n::fill_placeholders(
+          i18n::translate("", "{0} is locked by {1} (process {2}), so Orvanel can't open the database."),
+          {std::string(file), holder->app_name, std::to_string(holder->pid)});
+  }
+  return i18n::fill_placeholders(
+      i18n::translate("", "{0} is locked by another program, so Orvanel can't open the database."),
+      {std::string(file)});
+}
+
+std::string could_not_open_text(std::string_view file, const std::string& why) {
+  return i18n::fill_placeholders(i18n::translate("", "Couldn't open {0}: {1}"), {std::string(file), why});
+}
+
+}  // namespace
+
+std::string start_failure_text(std::string_view db_path, const sys::Error& e) {
+  const std::string file = e.context.empty() ? std::string(db_path) : e.context;
+  switch (e.code) {
+    case sys::ERROR_WRITE_PROTECT:
+      return read_only_text(db_path);
+    case sys::ERROR_DISK_FULL:
+    case sys::ERROR_HANDLE_DISK_FULL:
+    case sys::ERROR_DISK_QUOTA_EXCEEDED:
+      return disk_full_text(file);
+    case sys::ERROR_LOCK_VIOLATION: {
+      auto host = store_host_path(file);
+      return locked_text(file, host ? std::vector{*host} : std::vector<std::string>{});
+    }
+    default:
+      return could_not_open_text(file, e.message());
+  }
+}
+
+std::string start_failure_text(std::string_view db_path, const StoreError& e) {
+  if (e.kind != StoreError::Kind::sqlite) return could_not_open_text(db_path, e.text());
+  // The program's own words about a restore left half-way.
+  if (e.code == 0) return e.text();
+  const int err = e.system_errno;
+  if (e.code == SQLITE_READONLY || err == EROFS || (e.code == SQLITE_CANTOPEN && err == EACCES))
+    return read_only_text(db_path);
+  if (e.code == SQLITE_FULL || err == ENOSPC || err == EDQUOT) return disk_full_text(db_path);
+  if (e.code == SQLITE_NOTADB || (e.code == SQLITE_CANTOPEN && err == EISDIR)) return not_a_database_text(db_path);
+  if (e.code == SQLITE_BUSY || e.code == SQLITE_LOCKED) {
+    std::vector<std::string> hosts;
+    if (auto host = store_host_path(db_path))
+      for (const char* suffix : kSuffixes) hosts.push_back(*host + suffix);
+    return locked_text(db_path, hosts);
+  }
+  return could_not_open_text(db_path, e.text());
 }
 
 // ---- start-up maintenance ----

@@ -26,8 +26,12 @@ namespace orv::store {
 class InstanceLock {
  public:
   // Waits up to `wait_ms` for another instance's start-up to finish; past
-  // that the lock is taken as not sole.
-  static sys::Expected<InstanceLock, sys::Error> acquire(std::string_view db_path, int wait_ms = 15000);
+  // that the lock is taken as not sole. A program that holds the lock file
+  // exclusively without starting is waited for `held_ms`; past that the
+  // failure is ERROR_LOCK_VIOLATION. A failure's context is the file it is
+  // about, as `db_path` is written with its suffix (".lock").
+  static sys::Expected<InstanceLock, sys::Error> acquire(std::string_view db_path, int wait_ms = 15000,
+                                                         int held_ms = 5000);
   InstanceLock(InstanceLock&& o) noexcept;
   InstanceLock& operator=(InstanceLock&&) = delete;
   ~InstanceLock();
@@ -101,6 +105,14 @@ struct InterruptedJob {
 // and those jobs, oldest first, in `closed` when given.
 StoreResult<int64_t> store_abort_interrupted_jobs(const Store& store, const InstanceLock& lock,
                                                   std::vector<InterruptedJob>* closed = nullptr);
+
+// Why a start can't go on with the database at `db_path`, in words that name
+// the file: read-only, a full disk, not a database of this program, locked by
+// another program (which one, when the system's lock table tells), or the
+// failure's own text. For the failures of InstanceLock::acquire and of
+// opening the store and its start-up maintenance.
+std::string start_failure_text(std::string_view db_path, const sys::Error& e);
+std::string start_failure_text(std::string_view db_path, const StoreError& e);
 
 // Keeps the newest `keep_file_log` file-log rows, expires undo entries older
 // than 30 days and deletes jobs that finished more than 30 days ago.

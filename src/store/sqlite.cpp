@@ -17,6 +17,9 @@ StoreError sqlite_error(sqlite3* db, int rc) {
   e.code = rc & 0xff;
   const char* msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
   e.message = msg ? msg : "";
+  // SQLite keeps the system's error only for these; for others it is an older one.
+  if (db && (e.code == SQLITE_CANTOPEN || e.code == SQLITE_IOERR || e.code == SQLITE_FULL))
+    e.system_errno = sqlite3_system_errno(db);
   return e;
 }
 

@@ -59,6 +59,10 @@ StoreResult<Store> open_store(std::string_view path) {
   }
   auto conn = Connection::open(*host, kOpenFlags);
   if (!conn) return std::unexpected(conn.error());
+  // A file the program may not write opens read-only: nothing it does would be kept.
+  if (sqlite3_db_readonly(conn->handle(), "main") == 1)
+    return std::unexpected(StoreError{StoreError::Kind::sqlite, SQLITE_READONLY, SQLITE_READONLY,
+                                      "the database file can't be written"});
   return migrate_store(std::move(*conn));
 }
 
@@ -69,16 +73,28 @@ StoreResult<Store> open_store_in_memory() {
 }
 
 StoreResult<Store> migrate_store(Connection conn) {
-  // The foreign keys are off while the scripts run: a table rebuilt there is
-  // dropped without touching the rows that refer to it.
-  if (auto s = conn.exec("PRAGMA foreign_keys = OFF; PRAGMA journal_mode = WAL; PRAGMA busy_timeout = 2000;"); !s)
-    return std::unexpected(s.error());
+  if (auto s = conn.exec("PRAGMA busy_timeout = 2000;"); !s) return std::unexpected(s.error());
   auto st = conn.prepare("PRAGMA user_version");
   if (!st) return std::unexpected(st.error());
   auto version = st->first([](Row& r) { return r.i64(0); });
   *st = Statement();
   if (!version) return std::unexpected(version.error());
   if (!*version) return store_fail(StoreError::Kind::no_row, "user_version");
+  if (**version == 0) {
+    // Version 0 is a new file; one that holds tables is another program's database.
+    auto tables = conn.prepare("SELECT count(*) FROM sqlite_schema");
+    if (!tables) return std::unexpected(tables.error());
+    auto count = tables->first([](Row& r) { return r.i64(0); });
+    *tables = Statement();
+    if (!count) return std::unexpected(count.error());
+    if (count->value_or(0) > 0)
+      return std::unexpected(StoreError{StoreError::Kind::sqlite, SQLITE_NOTADB, SQLITE_NOTADB,
+                                        "the file holds another program's database"});
+  }
+  // The foreign keys are off while the scripts run: a table rebuilt there is
+  // dropped without touching the rows that refer to it.
+  if (auto s = conn.exec("PRAGMA foreign_keys = OFF; PRAGMA journal_mode = WAL;"); !s)
+    return std::unexpected(s.error());
   // Compared as unsigned: a negative version counts as newer than any script.
   uint32_t current = static_cast<uint32_t>(**version);
   if (current < kSchemaVersion) {

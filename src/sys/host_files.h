@@ -75,8 +75,9 @@ class FileLock {
   bool is_open() const { return fd_ >= 0; }
   // The exclusive lock if no one holds any: true when taken (never waits).
   Result<bool> try_exclusive();
-  // A shared lock, waiting for an exclusive holder to go.
-  Status share();
+  // A shared lock, waiting at most `wait_ms` for an exclusive holder to go
+  // (ERROR_LOCK_VIOLATION past that, with the lock file's path as context).
+  Status share(int wait_ms);
   void unlock();
   void close();
 

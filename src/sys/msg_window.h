@@ -1,6 +1,6 @@
 // Message windows between programs of this user: a window is a listening Unix
-// socket in the user's private runtime folder (0700, owned by the user, else
-// refused), found by its class name or, for reply windows, by its 32-bit
+// socket in the user's private folder (0700, owned by the user, else refused),
+// found by its class name or, for reply windows, by its 32-bit
 // handle. A sent message carries a message number, two parameters and a data
 // block, and waits for the receiver's result. Every connection's peer is
 // checked to be this user.
@@ -22,7 +22,10 @@ inline constexpr uint32_t WM_USER = 0x0400;
 // The largest data block a message may carry.
 inline constexpr uint64_t kMaxMessageData = 64ull << 20;
 
-// The private folder of the message windows ("msgwin" fault).
+// The private folder of the message windows: "orvanel-msg" in the runtime
+// folder (or "/tmp/orvanel-msg-<uid>" without one), else, when that one is
+// someone else's or open to others, in the cache or the data folder
+// ("msgwin" fault).
 Result<std::string> message_window_folder();
 
 // The socket path of a window of that class, when one is there and answers.

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -32,6 +33,48 @@ std::string setting(const std::string& host_db, const std::string& key) {
 }
 
 std::string not_a_backup(const std::string& path) { return path + " isn't a Orvanel backup."; }
+
+// Another process that holds a lock (flock: LOCK_SH or LOCK_EX) on a file
+// until released.
+class LockHolder {
+ public:
+  LockHolder(const std::string& file, int how) {
+    int ready[2];
+    if (::pipe(ready) != 0 || ::pipe(done_) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      int fd = ::open(file.c_str(), O_RDWR | O_CREAT, 0600);
+      if (fd < 0 || ::flock(fd, how) != 0) _exit(1);
+      char c = 1;
+      if (::write(ready[1], &c, 1) != 1) _exit(1);
+      (void)::read(done_[0], &c, 1);
+      _exit(0);
+    }
+    char c;
+    holds_ = pid_ > 0 && ::read(ready[0], &c, 1) == 1;
+    ::close(ready[0]);
+    ::close(ready[1]);
+  }
+  ~LockHolder() { release(); }
+  bool holds() const { return holds_; }
+  pid_t pid() const { return pid_; }
+  // Lets go and waits for the process: its exit code.
+  int release() {
+    if (pid_ <= 0) return -1;
+    char c = 1;
+    (void)!::write(done_[1], &c, 1);
+    int status = 0;
+    ::waitpid(std::exchange(pid_, 0), &status, 0);
+    ::close(done_[0]);
+    ::close(done_[1]);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+ private:
+  int done_[2] = {-1, -1};
+  pid_t pid_ = -1;
+  bool holds_ = false;
+};
 
 TEST(Backup, BackupStageApplyRoundTrip) {
   test::StoreFile f;
@@ -428,23 +471,9 @@ TEST(InstanceLockTest, SecondProcessHoldingTheLockStopsStartUpMaintenance) {
     ASSERT_TRUE(store_update_job(s, "job-1", "running", 0, 0, std::nullopt));
   }
   dir.write("orvanel.db.restore", "staged");
-  std::string lock_file = db + ".lock";
-  int ready[2], done[2];
-  ASSERT_EQ(pipe(ready), 0);
-  ASSERT_EQ(pipe(done), 0);
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    // Another running instance: a shared hold on the lock file.
-    int fd = ::open(lock_file.c_str(), O_RDWR | O_CREAT, 0600);
-    if (fd < 0 || ::flock(fd, LOCK_SH) != 0) _exit(1);
-    char c = 1;
-    if (::write(ready[1], &c, 1) != 1) _exit(1);
-    (void)::read(done[0], &c, 1);
-    _exit(0);
-  }
-  char c;
-  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  // Another running instance: a shared hold on the lock file.
+  LockHolder other(db + ".lock", LOCK_SH);
+  ASSERT_TRUE(other.holds());
   {
     auto lock = InstanceLock::acquire(db).value();
     EXPECT_FALSE(lock.sole());
@@ -454,16 +483,87 @@ TEST(InstanceLockTest, SecondProcessHoldingTheLockStopsStartUpMaintenance) {
     EXPECT_EQ(store_abort_interrupted_jobs(s, lock), 0);
     EXPECT_EQ(scalar(s, "SELECT state FROM jobs"), "running");
   }
-  ASSERT_EQ(::write(done[1], &c, 1), 1);
-  int status = 0;
-  waitpid(child, &status, 0);
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-  for (int fd : {ready[0], ready[1], done[0], done[1]}) ::close(fd);
+  EXPECT_EQ(other.release(), 0);
   // Alone now: this start does the maintenance.
   auto lock = InstanceLock::acquire(db).value();
   EXPECT_TRUE(lock.sole());
   auto s = open_store(db).value();
   EXPECT_EQ(store_abort_interrupted_jobs(s, lock), 1);
+}
+
+// A program that holds the lock file and never lets go (no start of ours)
+// ends the wait, and the words name the file and the holder.
+TEST(InstanceLockTest, AProgramHoldingTheLockEndsTheWaitAndIsNamed) {
+  orv::test::TempDir dir;
+  std::string db = dir.host_path("orvanel.db");
+  LockHolder holder(db + ".lock", LOCK_EX);
+  ASSERT_TRUE(holder.holds());
+  const auto begun = std::chrono::steady_clock::now();
+  auto lock = InstanceLock::acquire(db, 15000, 300);
+  const auto waited = std::chrono::steady_clock::now() - begun;
+  const std::string words = lock ? std::string() : start_failure_text(db, lock.error());  // while it holds on
+  const pid_t child = holder.pid();
+  EXPECT_EQ(holder.release(), 0);
+  ASSERT_FALSE(lock);
+  EXPECT_LT(waited, std::chrono::seconds(10));
+  EXPECT_EQ(lock.error().code, sys::ERROR_LOCK_VIOLATION);
+  const std::string self = fs::read_symlink("/proc/self/exe").filename().string();
+  EXPECT_EQ(words, db + ".lock is locked by " + self + " (process " + std::to_string(child) +
+                       "), so Orvanel can't open the database.");
+}
+
+// What the start can't use is refused before anything is written to it, in
+// words that name the file.
+TEST(StartFailure, WhatCantBeUsedIsRefusedUntouched) {
+  orv::test::TempDir dir;
+  const std::string folder = dir.host_path("folder.db");
+  dir.mkdir("folder.db");
+  const std::string garbage = dir.write("garbage.db", std::string(4096, 'x'));
+  const std::string foreign = dir.host_path("notes.db");
+  sqlite_cli(foreign, "CREATE TABLE notes (text TEXT); INSERT INTO notes VALUES ('mine');");
+  // A database the program may not write opens read-only.
+  const std::string ours = dir.host_path("orvanel.db");
+  ASSERT_TRUE(open_store(ours));
+  const std::string read_only = "file:" + ours + "?mode=ro";
+  const std::pair<std::string, std::string> cases[] = {
+      {folder, folder + " is not an Orvanel database"},
+      {garbage, garbage + " is not an Orvanel database"},
+      {foreign, foreign + " is not an Orvanel database"},
+      {read_only, read_only + " is read-only: Orvanel needs to write it."},
+  };
+  for (const auto& [path, words] : cases) {
+    auto opened = open_store(path);
+    ASSERT_FALSE(opened) << path;
+    EXPECT_EQ(start_failure_text(path, opened.error()), words);
+  }
+  EXPECT_EQ(sqlite_cli(foreign, "SELECT name FROM sqlite_schema; PRAGMA journal_mode; PRAGMA user_version;"),
+            "notes\ndelete\n0");
+  EXPECT_EQ(orv::test::read_file(garbage), std::string(4096, 'x'));
+}
+
+// The words for the failures that can't be made here for real.
+TEST(StartFailure, Words) {
+  const std::string db = "C:\\data\\orvanel.db";
+  auto sqlite = [](int code, int system_errno) {
+    StoreError e{StoreError::Kind::sqlite, code, code, "disk I/O error"};
+    e.system_errno = system_errno;
+    return e;
+  };
+  const std::pair<StoreError, std::string> store_cases[] = {
+      {sqlite(SQLITE_CANTOPEN, EROFS), db + " is read-only: Orvanel needs to write it."},
+      {sqlite(SQLITE_FULL, 0), db + " can't be written: the disk is full."},
+      {sqlite(SQLITE_IOERR, ENOSPC), db + " can't be written: the disk is full."},
+      {sqlite(SQLITE_IOERR, EIO), "Couldn't open " + db + ": disk I/O error"},
+      {StoreError{StoreError::Kind::io, 0, 0, "Access is denied. (os error 5)"},
+       "Couldn't open " + db + ": Access is denied. (os error 5)"},
+  };
+  for (const auto& [e, words] : store_cases) EXPECT_EQ(start_failure_text(db, e), words);
+  const std::pair<sys::Error, std::string> lock_cases[] = {
+      {sys::Error{sys::ERROR_WRITE_PROTECT, db + ".start-lock"}, db + " is read-only: Orvanel needs to write it."},
+      {sys::Error{sys::ERROR_DISK_FULL, db + ".lock"}, db + ".lock can't be written: the disk is full."},
+      {sys::Error{sys::ERROR_ACCESS_DENIED, db + ".lock"}, "Couldn't open " + db + ".lock: Access is denied."},
+  };
+  for (const auto& [e, words] : lock_cases) EXPECT_EQ(start_failure_text(db, e), words);
 }
 
 TEST(StartUp, AbortsUnfinishedJobs) {

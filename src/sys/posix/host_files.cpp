@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <utility>
 
 #include "sys/faults.h"
@@ -170,10 +172,14 @@ Result<bool> FileLock::try_exclusive() {
   }
 }
 
-Status FileLock::share() {
+Status FileLock::share(int wait_ms) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);
   for (;;) {
-    if (::flock(fd_, LOCK_SH) == 0) return {};
-    if (errno != EINTR) return std::unexpected(last_error(path_));
+    if (::flock(fd_, LOCK_SH | LOCK_NB) == 0) return {};
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK) return std::unexpected(last_error(path_));
+    if (std::chrono::steady_clock::now() >= deadline) return fail(ERROR_LOCK_VIOLATION, path_);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
 }
 

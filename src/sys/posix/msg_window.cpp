@@ -13,9 +13,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <random>
+#include <vector>
 
 #include "sys/faults.h"
+#include "sys/xdg_dirs.h"
 
 namespace orv::sys {
 namespace {
@@ -99,15 +102,25 @@ uint64_t get_le(const uint8_t* p, int bytes) {
 
 Result<std::string> message_window_folder() {
   if (auto f = injected_fault("msgwin", "")) return std::unexpected(*f);
-  std::string folder;
+  // The fixed folder in the runtime folder, else in /tmp. Another user may
+  // have made the one in /tmp first: then a folder in the user's own cache
+  // (else data) folder serves. Every program of the user looks in this order,
+  // so a server and its clients agree on the folder.
+  std::vector<std::string> folders;
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   struct stat st;
   if (runtime && runtime[0] == '/' && ::stat(runtime, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid())
-    folder = std::string(runtime) + "/orvanel-msg";
+    folders.push_back(std::string(runtime) + "/orvanel-msg");
   else
-    folder = "/tmp/orvanel-msg-" + std::to_string(::geteuid());
-  if (!private_folder(folder)) return fail(ERROR_ACCESS_DENIED, folder);
-  return folder;
+    folders.push_back("/tmp/orvanel-msg-" + std::to_string(::geteuid()));
+  for (const auto& home : {xdg_cache_home(), xdg_data_home()})
+    if (home) folders.push_back(*home + "/orvanel-msg");
+  for (const auto& folder : folders) {
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(folder).parent_path(), ec);
+    if (private_folder(folder)) return folder;
+  }
+  return fail(ERROR_ACCESS_DENIED, folders.front());
 }
 
 std::optional<std::string> find_window(std::string_view class_name) {

@@ -2,11 +2,14 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <fstream>
+#include <sstream>
 
 #include "sys/faults.h"
 #include "sys/paths.h"
@@ -74,6 +77,30 @@ Result<std::vector<HoldingProcess>> processes_holding(std::string_view windows_p
   for (int pid : process_ids())
     if (holds(pid, target.st_dev, target.st_ino)) out.push_back({pid, app_name(pid)});
   return out;
+}
+
+std::optional<HoldingProcess> lock_holder(const std::string& host_path) {
+  struct stat target;
+  if (::stat(host_path.c_str(), &target) != 0) return std::nullopt;
+  char want[64];
+  std::snprintf(want, sizeof want, "%02x:%02x:%llu", major(target.st_dev), minor(target.st_dev),
+                static_cast<unsigned long long>(target.st_ino));
+  // Lines read "1: FLOCK  ADVISORY  WRITE 1234 08:01:5678 0 EOF"; a waiter's
+  // line has "->" after the number.
+  std::ifstream table("/proc/locks");
+  std::optional<HoldingProcess> reader;
+  for (std::string line; std::getline(table, line);) {
+    std::istringstream fields(line);
+    std::string number, type, advisory, access, file;
+    int pid = 0;
+    if (!(fields >> number >> type) || type == "->") continue;
+    if (!(fields >> advisory >> access >> pid >> file) || file != want) continue;
+    if (pid <= 0 || pid == ::getpid()) continue;
+    HoldingProcess holder{pid, app_name(pid)};
+    if (access == "WRITE") return holder;
+    if (!reader) reader = std::move(holder);
+  }
+  return reader;
 }
 
 }  // namespace orv::sys

@@ -35,7 +35,17 @@ def until(condition, timeout=30.0, what="the condition"):
 
 
 def sqlite(db, sql):
-    return subprocess.run(["sqlite3", db, sql], capture_output=True, text=True, check=True).stdout.strip()
+    return subprocess.run(["sqlite3", "-cmd", ".timeout 5000", db, sql], capture_output=True, text=True,
+                          check=True).stdout.strip()
+
+
+def in_private_mounts(script):
+    """A command that runs the shell script as root in a mount namespace of its own
+    (its mounts go with it), then the program: `exec "$@"` at its end."""
+    need("unshare", "mount")
+    if subprocess.run(["unshare", "-m", "--propagation", "private", "true"], capture_output=True).returncode:
+        raise unittest.SkipTest("no mount namespace here")
+    return ["unshare", "-m", "--propagation", "private", "sh", "-c", "set -e; " + script, "sh"]
 
 
 class Home:
@@ -48,6 +58,7 @@ class Home:
             os.makedirs(os.path.join(self.root, sub))
         os.chmod(os.path.join(self.root, "runtime"), 0o700)
         self.procs = []
+        self.wrap = []  # a command the program runs under (another user, a private mount)
 
     def path(self, *parts):
         return os.path.join(self.root, *parts)
@@ -63,12 +74,20 @@ class Home:
         env.update({k: v for k, v in extra.items() if v is not None})
         return env
 
+    def as_user(self, uid):
+        """Runs the program as that user (no name needed), who owns these folders."""
+        need("setpriv")
+        for folder, subs, files in os.walk(self.root):
+            for name in [folder] + [os.path.join(folder, n) for n in subs + files]:
+                os.lchown(name, uid, uid)
+        self.wrap = ["setpriv", f"--reuid={uid}", f"--regid={uid}", "--clear-groups", "--"]
+
     def run(self, *args, env=None, timeout=60):
-        return subprocess.run([PROGRAM, *args], env=env or self.env(), capture_output=True, text=True,
+        return subprocess.run([*self.wrap, PROGRAM, *args], env=env or self.env(), capture_output=True, text=True,
                               timeout=timeout)
 
     def start(self, *args, env=None):
-        proc = subprocess.Popen([PROGRAM, *args], env=env or self.env(), stdout=subprocess.PIPE,
+        proc = subprocess.Popen([*self.wrap, PROGRAM, *args], env=env or self.env(), stdout=subprocess.PIPE,
                                 stderr=subprocess.PIPE, text=True)
         self.procs.append(proc)
         return proc

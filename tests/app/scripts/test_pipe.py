@@ -1,12 +1,18 @@
 """The instance pipe as later starts and other clients use it: --send,
 socat as an outside client, the folder's and socket's modes, another user,
-the database path in other letter case, --open-window."""
+the database path in other letter case, --open-window, slow and idle
+clients, a shared folder taken by another user."""
 import glob
 import json
 import os
+import random
+import select
 import shutil
+import socket
 import stat
 import subprocess
+import threading
+import time
 import unittest
 
 from apptest import PROGRAM, AppTest, main, need, until
@@ -20,10 +26,16 @@ class Pipe(AppTest):
         self.db = self.home.path("Data", "Orv.db")
         self.env = self.home.env(ORVANEL_DB=self.db)
 
-    def socket(self):
-        found = glob.glob(self.home.path("runtime", "orvanel-msg", "orvanel-*"))
+    def socket(self, folder=("runtime", "orvanel-msg")):
+        found = glob.glob(self.home.path(*folder, "orvanel-*"))
         self.assertEqual(len(found), 1, found)
         return found[0]
+
+    def connect(self):
+        client = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        self.addCleanup(client.close)
+        client.connect(self.socket())
+        return client
 
     def socat(self, line, user=None):
         cmd = ["socat", "-t", "5", "-", "UNIX-CONNECT:" + self.socket()]
@@ -111,6 +123,76 @@ class Pipe(AppTest):
         done = self.home.run(self.home.path("tmp"), env=self.env)
         self.assertEqual(done.returncode, 0, done.stderr)
         self.assertEqual(self.home.run("--send", "path", env=self.env).stdout,
+                         "C:" + self.home.path("tmp").replace("/", "\\") + "\n")
+
+    def test_a_slow_client_holds_up_no_other(self):
+        self.home.start_ready(env=self.env)
+        # A client that sends a byte every half second and never ends its line.
+        slow = self.connect()
+        ended = []
+
+        def drip():
+            begun = time.time()
+            try:
+                while time.time() - begun < 40:
+                    slow.sendall(b" ")
+                    if select.select([slow], [], [], 0.5)[0]:
+                        ended.append(time.time() - begun)
+                        return
+            except OSError:
+                ended.append(time.time() - begun)
+
+        dripping = threading.Thread(target=drip)
+        dripping.start()
+        try:
+            done = self.home.run("--send", "help", env=self.env, timeout=30)
+            self.assertEqual(done.returncode, 0, done.stderr)
+        finally:
+            dripping.join()
+        # Its whole request had a bound: it was let go long before it stopped.
+        self.assertTrue(ended and ended[0] < 15, ended)
+
+    def test_idle_clients_past_the_served_ones_are_told_busy(self):
+        self.home.start_ready(env=self.env)
+        # Each idle client is let go soon (told busy at once, or dropped at the
+        # end of its time): within the time one client's request may take
+        # and more, all of them have their answer.
+        waiting = {self.connect(): b"" for _ in range(40)}
+        answers = set()
+        end = time.time() + 20
+        while waiting and time.time() < end:
+            for client in select.select(list(waiting), [], [], 0.5)[0]:
+                data = client.recv(4096)
+                waiting[client] += data
+                if not data or data.endswith(b"\n"):
+                    answers.add(waiting.pop(client))
+        self.assertEqual(len(waiting), 0, answers)
+        busy = b'{"ok":false,"text":"Orvanel is busy"}\n'
+        self.assertIn(busy, answers)
+        self.assertEqual(answers - {busy}, {b'{"ok":false,"text":"That isn\'t a command"}\n'})
+        self.assertTrue(self.home.answers(self.env))
+
+    def test_a_shared_folder_taken_by_another_user_gives_way_to_a_private_one(self):
+        # Without a runtime folder the pipe's folder is one in /tmp that anyone
+        # could make first; here another user (root) did, open to all.
+        uid = random.randrange(20000, 60000)
+        taken = f"/tmp/orvanel-msg-{uid}"
+        os.mkdir(taken)
+        self.addCleanup(shutil.rmtree, taken, True)
+        os.chmod(taken, 0o777)
+        self.home.as_user(uid)
+        env = dict(self.env)
+        env.pop("XDG_RUNTIME_DIR")
+        self.home.start_ready(env=env)
+        # The user's own folder in the cache folder holds the pipe; the launcher finds it.
+        own = self.home.path("cache", "orvanel-msg")
+        self.assertEqual(os.path.dirname(self.socket(("cache", "orvanel-msg"))), own)
+        st = os.stat(own)
+        self.assertEqual((st.st_uid, stat.S_IMODE(st.st_mode)), (uid, 0o700))
+        self.assertEqual(os.listdir(taken), [])
+        done = self.home.run(self.home.path("tmp"), env=env)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(self.home.run("--send", "path", env=env).stdout,
                          "C:" + self.home.path("tmp").replace("/", "\\") + "\n")
 
 

@@ -1,13 +1,15 @@
 """The start as a user sees it: the database it makes or brings over, its
-start-up maintenance, the snapshot and --wait-for."""
+start-up maintenance, a database it can't use, the snapshot and --wait-for."""
 import os
+import signal
+import sqlite3
 import struct
 import subprocess
 import time
 import unittest
 import zlib
 
-from apptest import AppTest, main, need, sqlite, until
+from apptest import AppTest, in_private_mounts, main, need, sqlite, until
 
 
 class Database(AppTest):
@@ -44,8 +46,83 @@ class Database(AppTest):
         for db in (folder, garbage):
             done = self.home.run(env=self.home.env(ORVANEL_DB=db), timeout=60)
             self.assertEqual(done.returncode, 1, done.stderr)
-            self.assertTrue(done.stderr.startswith("Error: "), done.stderr)
+            self.assertEqual(done.stderr, f"Error: {db} is not an Orvanel database\n")
             self.assertFalse(self.home.answers(self.home.env(ORVANEL_DB=db)))
+
+    def made(self, *parts):
+        """A database made by a start and left by its end."""
+        db = self.home.path(*parts)
+        self.home.stop(self.home.start_ready(env=self.home.env(ORVANEL_DB=db)))
+        return db
+
+    def refused(self, env):
+        """The start ends by itself, without a window, with one error line: that line."""
+        proc = self.home.start(env=env)
+        try:
+            proc.wait(60)
+        except subprocess.TimeoutExpired:
+            self.fail("the start went on")
+        self.assertEqual(proc.returncode, 1)
+        return proc.stderr.read()
+
+    def test_a_database_that_cant_be_written_stops_the_start(self):
+        # The file, then its whole folder, on a read-only mount; then the file
+        # in mode 0444 for a user (root writes it all the same).
+        for what, script in (("file", 'mount --bind "$DB" "$DB"; mount -o remount,bind,ro "$DB"'),
+                             ("folder", 'mount --bind "$DIR" "$DIR"; mount -o remount,bind,ro "$DIR"'),
+                             ("mode", None)):
+            with self.subTest(what):
+                db = self.made(what, "orv.db")
+                sqlite(db, "insert into jobs (id, kind, state, queue_key, created_at, updated_at) "
+                           "values ('j1', 'copy', 'running', 'other', 1, 1)")
+                if script:
+                    self.home.wrap = in_private_mounts(script + '; exec "$@"')
+                else:
+                    os.chmod(db, 0o444)
+                    self.home.as_user(65534)
+                env = self.home.env(ORVANEL_DB=db, DB=db, DIR=os.path.dirname(db))
+                try:
+                    self.assertEqual(self.refused(env), f"Error: {db} is read-only: Orvanel needs to write it.\n")
+                finally:
+                    self.home.wrap = []
+                self.assertEqual(sqlite(db, "select state from jobs"), "running")
+
+    def test_a_full_disk_is_said_in_words(self):
+        source = self.made("made", "orv.db")
+        disk = self.home.path("disk")
+        os.makedirs(disk)
+        db = os.path.join(disk, "orv.db")
+        self.home.wrap = in_private_mounts(
+            'mount -t tmpfs -o size=4m tmpfs "$DISK"; cp "$SOURCE" "$DISK/orv.db"; '
+            'dd if=/dev/zero of="$DISK/fill" bs=64k 2>/dev/null || true; exec "$@"')
+        env = self.home.env(ORVANEL_DB=db, DISK=disk, SOURCE=source)
+        self.assertEqual(self.refused(env), f"Error: {db} can't be written: the disk is full.\n")
+
+    def test_a_lock_held_by_another_program_ends_the_start_and_names_it(self):
+        need("flock")
+        db = self.made("locked", "orv.db")
+        env = self.home.env(ORVANEL_DB=db)
+        # The instance lock, held by a program that never lets go.
+        holder = subprocess.Popen(["flock", db + ".lock", "-c", "echo held; exec sleep 300"], stdout=subprocess.PIPE,
+                                  text=True, start_new_session=True)
+        try:
+            self.assertEqual(holder.stdout.readline(), "held\n")
+            self.assertEqual(self.refused(env), f"Error: {db}.lock is locked by flock (process {holder.pid}), "
+                                                "so Orvanel can't open the database.\n")
+        finally:
+            os.killpg(holder.pid, signal.SIGKILL)
+            holder.wait()
+            holder.stdout.close()
+        # The database itself, in the middle of a write of this process.
+        writer = sqlite3.connect(db, isolation_level=None, timeout=5)
+        try:
+            writer.execute("begin immediate")
+            me = os.path.basename(os.readlink("/proc/self/exe"))
+            self.assertEqual(self.refused(env), f"Error: {db} is locked by {me} (process {os.getpid()}), "
+                                                "so Orvanel can't open the database.\n")
+        finally:
+            writer.close()
+        self.home.stop(self.home.start_ready(env=env))
 
     def test_a_job_left_running_reads_interrupted(self):
         db = self.home.path("jobs.db")

@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
+#include <vector>
 
 #include "app/ui_thread.h"
 #include "support/temp_dir.h"
@@ -157,6 +159,37 @@ TEST_F(PipeServe, AnotherUsersConnectionIsClosedUnanswered) {
   (void)own->write_all("[]\n", 1000);
   server.join();
   EXPECT_EQ(served_uid, 0u);
+}
+
+// A server whose queue stays full is there but busy, and the client says so.
+TEST(PipeClient, AFullQueueReadsAsBusy) {
+  test::TempDir dir;
+  struct Runtime {  // the runtime folder for this test, the former one back after it
+    std::optional<std::string> kept;
+    explicit Runtime(const std::string& folder) {
+      if (const char* v = std::getenv("XDG_RUNTIME_DIR")) kept = v;
+      ::setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+    }
+    ~Runtime() { kept ? (void)::setenv("XDG_RUNTIME_DIR", kept->c_str(), 1) : (void)::unsetenv("XDG_RUNTIME_DIR"); }
+  } runtime(dir.host());
+  const std::string name = pipe_name(std::string("C:\\data\\busy.db"));
+  auto path = pipe_path(name);
+  ASSERT_TRUE(path) << path.error();
+  auto server = sys::LocalServer::listen(*path);  // it never accepts
+  ASSERT_TRUE(server);
+  std::vector<sys::LocalSocket> queued;
+  for (;;) {
+    auto s = sys::LocalSocket::connect(*path);
+    if (!s) {
+      ASSERT_EQ(s.error().code, sys::ERROR_PIPE_BUSY);
+      break;
+    }
+    queued.push_back(std::move(*s));
+    ASSERT_LT(queued.size(), 1000u);
+  }
+  auto reply = send_to_instance(name, {"help"});
+  ASSERT_FALSE(reply);
+  EXPECT_EQ(reply.error(), "Orvanel is busy");
 }
 
 TEST(PipeHandOver, NoLoopOrASilentLoopAnswersInTime) {
