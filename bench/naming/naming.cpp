@@ -21,9 +21,9 @@
 #include <string>
 #include <vector>
 
-#include "app/ui_thread.h"
-#include "app/window/naming_window.h"
-#include "app/window/rows.h"
+#include "app/base/ui_thread.h"
+#include "app/naming/naming_window.h"
+#include "app/tab/rows.h"
 #include "app/window/window.h"
 #include "store/store.h"
 #include "sys/paths.h"

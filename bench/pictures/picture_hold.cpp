@@ -9,7 +9,7 @@
 #include <fstream>
 #include <unistd.h>
 
-#include "app/picture_window.h"
+#include "app/viewer/picture_window.h"
 #include "sys/paths.h"
 #include "ui/surfaces_gen.h"
 #include "window_bench.h"

@@ -5,9 +5,9 @@
 //   orv_bench_preview_picture <folder (host path)> <picture name>
 #include <QQuickView>
 
-#include "app/window/rows.h"
-#include "app/window/viewer.h"
-#include "app/window/viewer_content.h"
+#include "app/tab/rows.h"
+#include "app/viewer/viewer.h"
+#include "app/viewer/viewer_content.h"
 #include "sys/paths.h"
 #include "ui/shared_globals.h"
 #include "ui/surfaces_gen.h"

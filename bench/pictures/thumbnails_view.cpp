@@ -7,10 +7,10 @@
 #include <QQuickView>
 #include <algorithm>
 
-#include "app/pictures.h"
+#include "app/display/pictures.h"
 #include "app/window/display_rows.h"
-#include "app/window/item_pictures.h"
-#include "app/window/rows.h"
+#include "app/display/item_pictures.h"
+#include "app/tab/rows.h"
 #include "sys/paths.h"
 #include "ui/display_models.h"
 #include "ui/surfaces_gen.h"

@@ -4,7 +4,7 @@
 //   orv_bench_tree_expand <parent folder (host path)> <name of the big folder>
 #include <QQuickView>
 
-#include "app/window/tree.h"
+#include "app/tree/tree.h"
 #include "sys/paths.h"
 #include "ui/record_model.h"
 #include "ui/records_gen.h"

@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <functional>
 
-#include "app/collections.h"
-#include "app/labels.h"
-#include "app/ui_thread.h"
+#include "app/base/collections.h"
+#include "app/base/labels.h"
+#include "app/base/ui_thread.h"
 #include "app/window/window.h"
 #include "store/store.h"
 #include "ui/window_engine.h"

@@ -19,11 +19,11 @@
 #include <fstream>
 #include <string>
 
-#include "app/window/rows.h"
-#include "app/window/selection.h"
-#include "app/window/status.h"
-#include "app/window/tab.h"
-#include "app/window/tab_view.h"
+#include "app/tab/rows.h"
+#include "app/tab/selection.h"
+#include "app/tab/status.h"
+#include "app/tab/tab.h"
+#include "app/tab/tab_view.h"
 #include "core/format.h"
 #include "ui/display_models.h"
 

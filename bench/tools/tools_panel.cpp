@@ -24,7 +24,7 @@
 #include <set>
 #include <thread>
 
-#include "app/window/tools.h"
+#include "app/tools/tools.h"
 #include "store/store.h"
 #include "sys/paths.h"
 #include "ui/shared_globals.h"

@@ -15,7 +15,7 @@
 #include <cstdio>
 #include <vector>
 #include "app/startup.h"
-#include "app/window_memory.h"
+#include "app/base/window_memory.h"
 #include "ui/display_models.h"
 #include "ui/objects_gen.h"
 #include "ui/record_model.h"

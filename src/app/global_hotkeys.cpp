@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
-#include "app/customization.h"
-#include "app/key_combos.h"
-#include "app/notices.h"
-#include "app/prefs.h"
+#include "app/base/customization.h"
+#include "app/base/key_combos.h"
+#include "app/base/notices.h"
+#include "app/base/prefs.h"
 #include "app/window/commands.h"
 #include "app/window/window.h"
 #include "app/window/window_list.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/command_table.h"
+#include "app/base/command_table.h"
 #include "records/customize.h"
 
 namespace orv::app {

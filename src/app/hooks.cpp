@@ -5,8 +5,8 @@
 #include <set>
 #include <tuple>
 
-#include "app/prefs.h"
-#include "app/ui_thread.h"
+#include "app/base/prefs.h"
+#include "app/base/ui_thread.h"
 #include "app/window/window.h"
 #include "app/window/window_list.h"
 #include "core/path.h"

@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "app/pipe_commands.h"
-#include "app/ui_thread.h"
+#include "app/base/ui_thread.h"
 #include "core/unicode.h"
 #include "i18n/translate.h"
 #include "sys/msg_window.h"

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "app/locations.h"
+#include "app/launch/locations.h"
 #include "core/path.h"
 #include "sys/paths.h"
 #include "sys/host_files.h"

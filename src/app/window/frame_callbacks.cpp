@@ -3,7 +3,7 @@
 // from the settings.
 #include <cmath>
 
-#include "app/settings.h"
+#include "app/base/settings.h"
 #include "app/window/title.h"
 #include "app/window/window.h"
 #include "app/window/wiring.h"

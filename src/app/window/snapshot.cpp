@@ -1,8 +1,8 @@
 #include "app/window/snapshot.h"
 
 #include "app/window/display_rows.h"
-#include "app/window/navigation.h"
-#include "app/window/viewer_files.h"
+#include "app/display/navigation.h"
+#include "app/viewer/viewer_files.h"
 #include "app/window/window.h"
 #include "core/path.h"
 #include "sys/paths.h"

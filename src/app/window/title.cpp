@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "app/window/location_text.h"
+#include "app/tab/location_text.h"
 #include "app/window/window.h"
 #include "i18n/translate.h"
 #include "shell/places.h"

@@ -30,7 +30,7 @@ bool post_to_window(uint64_t key, F handler);
 
 }  // namespace orv::app
 
-#include "app/ui_thread.h"
+#include "app/base/ui_thread.h"
 
 template <class F>
 bool orv::app::post_to_window(uint64_t key, F handler) {

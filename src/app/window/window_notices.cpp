@@ -1,6 +1,6 @@
 #include "app/window/window_notices.h"
 
-#include "app/prefs.h"
+#include "app/base/prefs.h"
 #include "app/window/wiring.h"
 #include "i18n/translate.h"
 #include "shell/shell_items.h"

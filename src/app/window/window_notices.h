@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "app/notices.h"
+#include "app/base/notices.h"
 #include "app/window/window_state.h"
 
 namespace orv::app {

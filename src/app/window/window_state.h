@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "app/window/tab.h"
+#include "app/tab/tab.h"
 #include "shell/places.h"
 #include "shell/window.h"
 

@@ -1,11 +1,11 @@
 #include "app/window/wiring.h"
 
-#include "app/window/item_pictures.h"
-#include "app/window/navigation_wiring.h"
-#include "app/window/quick_filter.h"
-#include "app/window/selection_callbacks.h"
-#include "app/window/tree.h"
-#include "app/window/window_keys.h"
+#include "app/display/item_pictures.h"
+#include "app/navigation/navigation_wiring.h"
+#include "app/display/quick_filter.h"
+#include "app/display/selection_callbacks.h"
+#include "app/tree/tree.h"
+#include "app/display/window_keys.h"
 #include "app/window/window_list.h"
 #include "ui/surfaces_gen.h"
 

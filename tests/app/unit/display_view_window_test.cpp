@@ -7,14 +7,14 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "app/settings.h"
-#include "app/ui_thread.h"
+#include "app/base/settings.h"
+#include "app/base/ui_thread.h"
 #include "app/unit/window_fixture.h"
 #include "app/window/display_rows.h"
-#include "app/window/pane_format.h"
+#include "app/display/pane_format.h"
 #include "app/window/popup_menu.h"
-#include "app/window/quick_filter.h"
-#include "app/window/selection_callbacks.h"
+#include "app/display/quick_filter.h"
+#include "app/display/selection_callbacks.h"
 #include "app/window/window.h"
 #include "app/window/window_list.h"
 #include "core/filter.h"

@@ -5,7 +5,7 @@
 
 #include <random>
 
-#include "app/folder_tree.h"
+#include "app/tree/folder_tree.h"
 #include "core/path.h"
 
 namespace orv::app {

@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "app/command_table.h"
+#include "app/base/command_table.h"
 #include "app/global_hotkeys.h"
 #include "i18n/translate.h"
 #include "shell/hotkeys.h"

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "app/hooks.h"
-#include "app/job_engine.h"
-#include "app/sign_in.h"
-#include "app/ui_thread.h"
+#include "app/base/job_engine.h"
+#include "app/base/sign_in.h"
+#include "app/base/ui_thread.h"
 #include "store/remote.h"
 #include "store/store.h"
 

@@ -13,12 +13,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "app/ui_thread.h"
+#include "app/base/ui_thread.h"
 #include "app/unit/window_fixture.h"
 #include "app/window/commands.h"
-#include "app/window/jobs_log.h"
-#include "app/window/jobs_window.h"
-#include "app/window/path_chooser.h"
+#include "app/jobs/jobs_log.h"
+#include "app/jobs/jobs_window.h"
+#include "app/file_dialogs/path_chooser.h"
 #include "app/window/window.h"
 #include "app/window/window_list.h"
 #include "shell/dialogs.h"

@@ -3,7 +3,7 @@
 // conflict cards and the delete, recycle and wipe questions.
 #include <gtest/gtest.h>
 
-#include "app/window/jobs_rows.h"
+#include "app/jobs/jobs_rows.h"
 
 namespace orv::app {
 namespace {

@@ -12,13 +12,13 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
-#include "app/job_engine.h"
-#include "app/prefs.h"
-#include "app/settings.h"
-#include "app/ui_thread.h"
+#include "app/base/job_engine.h"
+#include "app/base/prefs.h"
+#include "app/base/settings.h"
+#include "app/base/ui_thread.h"
 #include "app/unit/window_fixture.h"
-#include "app/window/jobs_window.h"
-#include "app/window/rows.h"
+#include "app/jobs/jobs_window.h"
+#include "app/tab/rows.h"
 #include "app/window/window.h"
 #include "app/window/window_list.h"
 #include "app/window/window_notices.h"

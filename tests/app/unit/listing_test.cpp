@@ -10,8 +10,8 @@
 #include <fstream>
 #include <set>
 
-#include "app/collections.h"
-#include "app/window/listing.h"
+#include "app/base/collections.h"
+#include "app/display/listing.h"
 #include "core/path.h"
 #include "store/store.h"
 #include "support/temp_dir.h"

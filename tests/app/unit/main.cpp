@@ -3,7 +3,7 @@
 #include <QGuiApplication>
 #include <gtest/gtest.h>
 
-#include "app/ui_thread.h"
+#include "app/base/ui_thread.h"
 #include "ui/window_engine.h"
 
 int main(int argc, char** argv) {

@@ -12,12 +12,12 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "app/window/inline_rename_check.h"
-#include "app/window/new_folder_check.h"
-#include "app/window/rename_items.h"
-#include "app/window/rename_presets.h"
-#include "app/window/rename_session.h"
-#include "app/window/terminal_here.h"
+#include "app/naming/inline_rename_check.h"
+#include "app/naming/new_folder_check.h"
+#include "app/naming/rename_items.h"
+#include "app/naming/rename_presets.h"
+#include "app/naming/rename_session.h"
+#include "app/naming/terminal_here.h"
 #include "core/path.h"
 #include "records/rename.h"
 #include "support/temp_dir.h"

@@ -8,13 +8,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "app/job_engine.h"
-#include "app/settings.h"
-#include "app/ui_thread.h"
+#include "app/base/job_engine.h"
+#include "app/base/settings.h"
+#include "app/base/ui_thread.h"
 #include "app/unit/window_fixture.h"
-#include "app/window/naming_window.h"
-#include "app/window/rows.h"
-#include "app/window/tree.h"
+#include "app/naming/naming_window.h"
+#include "app/tab/rows.h"
+#include "app/tree/tree.h"
 #include "app/window/window.h"
 #include "app/window/window_list.h"
 #include "store/saved.h"

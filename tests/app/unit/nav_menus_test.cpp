@@ -7,15 +7,15 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "app/ui_thread.h"
+#include "app/base/ui_thread.h"
 #include "app/unit/window_fixture.h"
 #include "app/window/commands.h"
 #include "app/window/display_rows.h"
-#include "app/window/format_rules.h"
-#include "app/window/location_text.h"
-#include "app/window/nav_menus.h"
-#include "app/window/navigation.h"
-#include "app/window/typed_location.h"
+#include "app/tab/format_rules.h"
+#include "app/tab/location_text.h"
+#include "app/navigation/nav_menus.h"
+#include "app/display/navigation.h"
+#include "app/display/typed_location.h"
 #include "app/window/window.h"
 #include "app/window/window_list.h"
 #include "core/path.h"

@@ -14,7 +14,7 @@
 #include <cmath>
 #include <fstream>
 
-#include "app/picture_window.h"
+#include "app/viewer/picture_window.h"
 #include "support/temp_dir.h"
 #include "ui/shared_globals.h"
 

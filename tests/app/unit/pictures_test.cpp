@@ -10,9 +10,9 @@
 #include <fstream>
 #include <map>
 
-#include "app/pictures.h"
-#include "app/ui_thread.h"
-#include "app/window/item_pictures.h"
+#include "app/display/pictures.h"
+#include "app/base/ui_thread.h"
+#include "app/display/item_pictures.h"
 #include "core/path.h"
 #include "support/temp_dir.h"
 

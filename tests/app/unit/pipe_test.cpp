@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/ui_thread.h"
+#include "app/base/ui_thread.h"
 #include "support/temp_dir.h"
 
 namespace orv::app {

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/prefs.h"
-#include "app/settings.h"
+#include "app/base/prefs.h"
+#include "app/base/settings.h"
 #include "jobs/remote_items.h"
 #include "store/settings.h"
 #include "store/store.h"

@@ -2,8 +2,8 @@
 // refuses leaves them as they were; what the store holds comes back on load.
 #include <gtest/gtest.h>
 
-#include "app/collections.h"
-#include "app/labels.h"
+#include "app/base/collections.h"
+#include "app/base/labels.h"
 #include "store/sqlite.h"
 #include "store/store.h"
 

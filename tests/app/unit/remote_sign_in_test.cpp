@@ -1,12 +1,12 @@
 // Sign-in state of this run: passwords typed for a server, the remembered
 // failures of server folders, the address of a stored site.
-#include "app/remote_sign_in.h"
+#include "app/base/remote_sign_in.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
-#include "app/sign_in.h"
+#include "app/base/sign_in.h"
 #include "store/store.h"
 
 namespace orv::app {

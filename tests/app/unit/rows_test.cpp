@@ -6,10 +6,10 @@
 #include <memory>
 #include <optional>
 
-#include "app/labels.h"
-#include "app/window/rows.h"
-#include "app/window/status.h"
-#include "app/window/tab_view.h"
+#include "app/base/labels.h"
+#include "app/tab/rows.h"
+#include "app/tab/status.h"
+#include "app/tab/tab_view.h"
 #include "core/format.h"
 #include "core/path.h"
 #include "ui/display_models.h"

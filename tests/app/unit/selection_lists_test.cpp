@@ -7,8 +7,8 @@
 
 #include <unistd.h>
 
-#include "app/prefs.h"
-#include "app/window/selection_lists.h"
+#include "app/base/prefs.h"
+#include "app/tab/selection_lists.h"
 #include "store/store.h"
 #include "support/temp_dir.h"
 

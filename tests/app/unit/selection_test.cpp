@@ -7,8 +7,8 @@
 
 #include <map>
 
-#include "app/window/rows.h"
-#include "app/window/selection.h"
+#include "app/tab/rows.h"
+#include "app/tab/selection.h"
 #include "core/path.h"
 #include "support/temp_dir.h"
 #include "ui/display_models.h"

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <random>
 
-#include "app/window/tab_view.h"
+#include "app/tab/tab_view.h"
 
 namespace orv::app {
 namespace {

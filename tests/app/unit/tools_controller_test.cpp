@@ -15,7 +15,7 @@
 #include <set>
 #include <thread>
 
-#include "app/window/tools.h"
+#include "app/tools/tools.h"
 #include "core/path.h"
 #include "jobs/engine.h"
 #include "store/saved.h"

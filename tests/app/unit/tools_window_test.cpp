@@ -13,15 +13,15 @@
 #include <filesystem>
 #include <set>
 
-#include "app/collections.h"
-#include "app/ui_thread.h"
+#include "app/base/collections.h"
+#include "app/base/ui_thread.h"
 #include "app/unit/window_fixture.h"
 #include "app/window/commands.h"
-#include "app/window/rows.h"
-#include "app/window/selection.h"
-#include "app/window/status.h"
-#include "app/window/tools.h"
-#include "app/window/tools_window.h"
+#include "app/tab/rows.h"
+#include "app/tab/selection.h"
+#include "app/tab/status.h"
+#include "app/tools/tools.h"
+#include "app/tools/tools_window.h"
 #include "app/window/window.h"
 #include "app/window/window_list.h"
 #include "core/path.h"

@@ -8,15 +8,15 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "app/collections.h"
+#include "app/base/collections.h"
 #include "app/hooks.h"
-#include "app/labels.h"
-#include "app/pictures.h"
-#include "app/settings.h"
-#include "app/ui_thread.h"
+#include "app/base/labels.h"
+#include "app/display/pictures.h"
+#include "app/base/settings.h"
+#include "app/base/ui_thread.h"
 #include "app/unit/window_fixture.h"
 #include "app/window/display_rows.h"
-#include "app/window/tree.h"
+#include "app/tree/tree.h"
 #include "app/window/window.h"
 #include "app/window/window_list.h"
 #include "store/remote.h"

@@ -9,8 +9,8 @@
 #include <sstream>
 #include <sys/stat.h>
 
-#include "app/window/viewer_content.h"
-#include "app/window/viewer_files.h"
+#include "app/viewer/viewer_content.h"
+#include "app/viewer/viewer_files.h"
 #include "support/temp_dir.h"
 #include "sys/paths.h"
 

@@ -11,12 +11,12 @@
 #include <filesystem>
 #include <functional>
 
-#include "app/job_engine.h"
-#include "app/ui_thread.h"
+#include "app/base/job_engine.h"
+#include "app/base/ui_thread.h"
 #include "app/unit/window_fixture.h"
-#include "app/window/rows.h"
-#include "app/window/viewer.h"
-#include "app/window/viewer_details.h"
+#include "app/tab/rows.h"
+#include "app/viewer/viewer.h"
+#include "app/viewer/viewer_details.h"
 #include "app/window/window.h"
 #include "app/window/window_list.h"
 #include "core/format.h"

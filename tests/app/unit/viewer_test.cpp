@@ -10,9 +10,9 @@
 #include <fstream>
 #include <map>
 
-#include "app/picture_window.h"
-#include "app/window/viewer.h"
-#include "app/window/viewer_files.h"
+#include "app/viewer/picture_window.h"
+#include "app/viewer/viewer.h"
+#include "app/viewer/viewer_files.h"
 #include "support/temp_dir.h"
 #include "sys/paths.h"
 #include "ui/shared_globals.h"

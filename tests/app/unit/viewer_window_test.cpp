@@ -10,12 +10,12 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
-#include "app/settings.h"
-#include "app/ui_thread.h"
+#include "app/base/settings.h"
+#include "app/base/ui_thread.h"
 #include "app/unit/window_fixture.h"
-#include "app/window/rows.h"
-#include "app/window/viewer.h"
-#include "app/window/viewer_content.h"
+#include "app/tab/rows.h"
+#include "app/viewer/viewer.h"
+#include "app/viewer/viewer_content.h"
 #include "app/window/window.h"
 #include "app/window/window_list.h"
 #include "remote/pool.h"

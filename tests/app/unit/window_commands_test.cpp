@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "app/pipe_commands.h"
-#include "app/ui_thread.h"
+#include "app/base/ui_thread.h"
 #include "app/unit/window_fixture.h"
 #include "app/window/window.h"
 #include "app/window/window_list.h"

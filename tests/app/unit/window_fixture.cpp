@@ -5,10 +5,10 @@
 #include <QTest>
 #include <algorithm>
 
-#include "app/remote_sign_in.h"
-#include "app/sign_in.h"
-#include "app/ui_thread.h"
-#include "app/window/rows.h"
+#include "app/base/remote_sign_in.h"
+#include "app/base/sign_in.h"
+#include "app/base/ui_thread.h"
+#include "app/tab/rows.h"
 #include "app/window/window_list.h"
 #include "remote/hooks.h"
 #include "remote/pool.h"

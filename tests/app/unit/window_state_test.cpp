@@ -7,12 +7,12 @@
 #include <gtest/gtest.h>
 
 #include "app/startup.h"
-#include "app/ui_thread.h"
+#include "app/base/ui_thread.h"
 #include "app/unit/window_fixture.h"
 #include "app/window/display_rows.h"
-#include "app/window/folder_read.h"
-#include "app/window/listing.h"
-#include "app/window/status.h"
+#include "app/display/folder_read.h"
+#include "app/display/listing.h"
+#include "app/tab/status.h"
 #include "app/window/window.h"
 #include "app/window/window_list.h"
 #include "app/window/window_notices.h"

@@ -1,0 +1,225 @@
+#include "app/base/collections.h"
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+#include <unordered_set>
+
+#include "core/group.h"
+#include "core/name.h"
+#include "core/path.h"
+#include "core/unicode.h"
+#include "i18n/translate.h"
+#include "store/labels.h"
+#include "sys/expected.h"
+
+namespace orv::app {
+namespace {
+
+std::mutex g_mutex;
+std::map<std::string, Collection> g_map;  // by the lower-cased path
+
+std::mutex g_store_mutex;
+store::Store g_store;
+
+std::string key_of(std::string_view path) { return core::to_lower_full(path); }
+
+bool ascii_ieq(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = char(x + 32);
+    if (y >= 'A' && y <= 'Z') y = char(y + 32);
+    if (x != y) return false;
+  }
+  return true;
+}
+
+store::Store store_handle() {
+  std::lock_guard lock(g_store_mutex);
+  return g_store;
+}
+
+std::string name_of_path(std::string_view path) {
+  return std::string(path.size() >= kCollectionsRoot.size() ? path.substr(kCollectionsRoot.size()) : path);
+}
+
+}  // namespace
+
+std::string collection_title(std::string_view path) {
+  if (path.size() == kCollectionsRoot.size() && ascii_ieq(path, kCollectionsRoot))
+    return std::string(i18n::tr("Collections"));
+  {
+    std::lock_guard lock(g_mutex);
+    if (auto it = g_map.find(key_of(path)); it != g_map.end() && !it->second.name.empty()) return it->second.name;
+  }
+  return path.size() < kCollectionsRoot.size() ? std::string(path) : name_of_path(path);
+}
+
+std::optional<Collection> find_collection(std::string_view path) {
+  std::lock_guard lock(g_mutex);
+  if (auto it = g_map.find(key_of(path)); it != g_map.end()) return it->second;
+  return std::nullopt;
+}
+
+bool collection_flag(std::string_view path) {
+  std::lock_guard lock(g_mutex);
+  auto it = g_map.find(key_of(path));
+  return it != g_map.end() && !it->second.groups.empty();
+}
+
+std::vector<CollectionSummary> collections_sorted() {
+  std::vector<CollectionSummary> list;
+  {
+    std::lock_guard lock(g_mutex);
+    for (const auto& [key, c] : g_map)
+      if (!c.name.empty())
+        list.push_back(CollectionSummary{std::string(kCollectionsRoot) + c.name, c.name, c.items.size(), c.stored});
+  }
+  std::stable_sort(list.begin(), list.end(),
+                   [](const CollectionSummary& a, const CollectionSummary& b) { return core::natural_cmp(a.name, b.name) < 0; });
+  return list;
+}
+
+sys::Expected<std::string, std::string> create_collection(std::string_view typed_name) {
+  const std::string name(core::trim_white(typed_name));
+  if (auto problem = core::check_item_name(name)) return std::unexpected(*problem);
+  const std::string path = std::string(kCollectionsRoot) + name;
+  if (ascii_ieq(path, kFindResults) || ascii_ieq(path, kDuplicates))
+    return std::unexpected(i18n::fill_placeholders(i18n::tr("“{0}” is Orvanel's own; pick another name"), {name}));
+  std::string stored_name = name;
+  if (store::Store s = store_handle()) {
+    auto created = store::store_create_collection(s, name);
+    if (!created) return std::unexpected(created.error().text());
+    stored_name = *created;
+  }
+  const std::string stored_path = std::string(kCollectionsRoot) + stored_name;
+  std::lock_guard lock(g_mutex);
+  g_map.try_emplace(key_of(stored_path), Collection{stored_name, {}, {}, {}, true});
+  return stored_path;
+}
+
+sys::Expected<size_t, std::string> add_to_collection(std::string_view path, const std::vector<std::string>& paths) {
+  std::vector<std::string> accepted;
+  std::string name;
+  bool stored = false;
+  {
+    std::lock_guard lock(g_mutex);
+    auto it = g_map.find(key_of(path));
+    if (it == g_map.end()) return 0;
+    std::unordered_set<std::string> keys;
+    for (const std::string& item : it->second.items) keys.insert(core::path_key(item));
+    for (const std::string& p : paths)
+      if (keys.insert(core::path_key(p)).second) accepted.push_back(p);
+    name = it->second.name;
+    stored = it->second.stored;
+  }
+  if (stored) {
+    if (store::Store s = store_handle()) {
+      if (auto done = store::store_add_to_collection(s, name, accepted); !done) return std::unexpected(done.error().text());
+    }
+  }
+  std::lock_guard lock(g_mutex);
+  if (auto it = g_map.find(key_of(path)); it != g_map.end())
+    it->second.items.insert(it->second.items.end(), accepted.begin(), accepted.end());
+  return accepted.size();
+}
+
+void append_to_collection(std::string_view path, const std::vector<std::string>& paths) {
+  std::lock_guard lock(g_mutex);
+  auto [it, fresh] = g_map.try_emplace(key_of(path));
+  it->second.items.insert(it->second.items.end(), paths.begin(), paths.end());
+}
+
+void register_collection(std::string_view path, std::string_view base_folder) {
+  std::string title = collection_title(path);
+  std::lock_guard lock(g_mutex);
+  g_map[key_of(path)] = Collection{std::move(title), std::string(base_folder), {}, {}, false};
+}
+
+void register_grouped_collection(std::string_view path, const std::vector<std::pair<std::string, std::string>>& pairs) {
+  Collection c{collection_title(path), {}, {}, {}, false};
+  for (const auto& [item, heading] : pairs) {
+    c.items.push_back(item);
+    c.groups.push_back(heading);
+  }
+  std::lock_guard lock(g_mutex);
+  g_map[key_of(path)] = std::move(c);
+}
+
+sys::Expected<void, std::string> remove_from_collection(std::string_view path, const std::vector<std::string>& paths) {
+  std::unordered_set<std::string> gone;
+  for (const std::string& p : paths) gone.insert(core::path_key(p));
+  std::string name;
+  bool stored = false;
+  {
+    std::lock_guard lock(g_mutex);
+    auto it = g_map.find(key_of(path));
+    if (it == g_map.end()) return {};
+    name = it->second.name;
+    stored = it->second.stored;
+  }
+  if (stored) {
+    if (store::Store s = store_handle()) {
+      if (auto done = store::store_remove_from_collection(s, name, paths); !done)
+        return std::unexpected(done.error().text());
+    }
+  }
+  std::lock_guard lock(g_mutex);
+  auto it = g_map.find(key_of(path));
+  if (it == g_map.end()) return {};
+  Collection& c = it->second;
+  std::vector<std::string> items, groups;
+  for (size_t i = 0; i < c.items.size(); ++i) {
+    if (gone.contains(core::path_key(c.items[i]))) continue;
+    items.push_back(std::move(c.items[i]));
+    if (i < c.groups.size()) groups.push_back(std::move(c.groups[i]));
+  }
+  // Headings past the end of the items stay.
+  for (size_t i = c.items.size(); i < c.groups.size(); ++i) groups.push_back(std::move(c.groups[i]));
+  c.items = std::move(items);
+  if (!c.groups.empty()) c.groups = std::move(groups);
+  return {};
+}
+
+sys::Expected<void, std::string> delete_collection(std::string_view path) {
+  std::optional<Collection> found = find_collection(path);
+  if (!found) return {};
+  if (found->stored) {
+    if (store::Store s = store_handle()) {
+      if (auto done = store::store_delete_collection(s, found->name); !done) return std::unexpected(done.error().text());
+    }
+  }
+  std::lock_guard lock(g_mutex);
+  g_map.erase(key_of(path));
+  return {};
+}
+
+std::string relative_location(std::string_view base_folder, std::string_view path) {
+  while (!base_folder.empty() && base_folder.back() == '\\') base_folder.remove_suffix(1);
+  if (!base_folder.empty() && path.size() > base_folder.size() && path[base_folder.size()] == '\\' &&
+      ascii_ieq(path.substr(0, base_folder.size()), base_folder))
+    return std::string(path.substr(base_folder.size() + 1));
+  return std::string(path);
+}
+
+void load_collections(const store::Store& store) {
+  if (auto stored = store::store_load_collections(store)) {
+    std::lock_guard lock(g_mutex);
+    for (auto& [name, paths] : *stored)
+      g_map[key_of(std::string(kCollectionsRoot) + name)] = Collection{name, {}, std::move(paths), {}, true};
+  }
+  std::lock_guard lock(g_store_mutex);
+  g_store = store;
+}
+
+void reset_collections_for_testing() {
+  {
+    std::lock_guard lock(g_mutex);
+    g_map.clear();
+  }
+  std::lock_guard lock(g_store_mutex);
+  g_store = store::Store();
+}
+
+}  // namespace orv::app

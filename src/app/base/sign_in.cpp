@@ -1,0 +1,59 @@
+#include "app/base/sign_in.h"
+
+#include "app/base/remote_sign_in.h"
+#include "core/unicode.h"
+#include "shell/credentials.h"
+#include "store/remote.h"
+
+namespace orv::app {
+namespace {
+
+class StoreSignIn : public remote::SignInProvider {
+ public:
+  explicit StoreSignIn(store::Store store) : store_(std::move(store)) {}
+
+  remote::SignIn sign_in_for(const remote::RemoteTarget& target) override {
+    remote::SignIn answer;
+    if (auto site = site_of(target)) {
+      if (site->auth == "key") answer.key_path = site->key_path;
+      answer.agent = site->auth == "agent";
+      answer.passive = site->passive != "off";
+    }
+    if (!answer.agent) answer.password = remembered_password(remote::server_key(target));
+    if (!answer.agent && !answer.password) {
+      auto saved = shell::read_credential(shell::credential_target(remote::protocol_scheme(target.protocol),
+                                                                   target.host, target.port, target.user));
+      if (saved) answer.password = saved->secret;
+    }
+    return answer;
+  }
+
+  remote::HostKeyVerdict host_key_verdict(std::string_view host, uint16_t port, std::string_view key_type,
+                                          std::string_view fingerprint) override {
+    auto known = store::store_known_host_fingerprint(store_, host, port, key_type);
+    if (!known || !*known) return remote::HostKeyVerdict::Unknown;
+    return **known == fingerprint ? remote::HostKeyVerdict::Trusted : remote::HostKeyVerdict::Changed;
+  }
+
+ private:
+  std::optional<store::FtpSite> site_of(const remote::RemoteTarget& target) {
+    auto sites = store::store_list_ftp_sites(store_);
+    if (!sites) return std::nullopt;
+    for (store::FtpSite& site : *sites) {
+      if (core::equals_ignore_ascii_case(site.host, target.host) && site.port == target.port &&
+          site.username == target.user && remote::protocol_from_site_text(site.protocol) == target.protocol)
+        return std::move(site);
+    }
+    return std::nullopt;
+  }
+
+  store::Store store_;
+};
+
+}  // namespace
+
+std::shared_ptr<remote::SignInProvider> store_sign_in_provider(store::Store store) {
+  return std::make_shared<StoreSignIn>(std::move(store));
+}
+
+}  // namespace orv::app

@@ -1,0 +1,90 @@
+#include "app/base/window_memory.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <malloc.h>
+
+#include <cstdlib>
+
+#include "app/base/ui_thread.h"
+#include "sys/desktop_host.h"
+
+namespace orv::app {
+namespace {
+
+// The system maps every block from 128 KiB by itself and refuses a limit over
+// half its largest heap (32 MiB with 64-bit pointers).
+constexpr size_t kSystemThreshold = size_t(128) << 10;
+constexpr size_t kLargestThreshold = size_t(32) << 20;
+// Room for a row's alignment and the block's header over the picture itself.
+constexpr size_t kSlack = size_t(64) << 10;
+
+bool g_software_drawing = false;
+
+// The largest screen in device pixels; 0 x 0 without one.
+QSize largest_screen() {
+  QSize largest(0, 0);
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    const QSize size = screen->size() * screen->devicePixelRatio();
+    if (int64_t(size.width()) * size.height() > int64_t(largest.width()) * largest.height()) largest = size;
+  }
+  return largest;
+}
+
+}  // namespace
+
+HeapLimits heap_limits_for_screen(int64_t width, int64_t height) {
+  if (width <= 0 || height <= 0) return {};
+  const size_t picture = size_t(width) * size_t(height) * 4 + kSlack;
+  if (picture <= kSystemThreshold || picture > kLargestThreshold) return {};
+  return HeapLimits{.apply = true, .mmap_threshold = picture, .trim_threshold = 2 * picture};
+}
+
+void keep_window_pictures_in_heap() {
+  const QSize screen = largest_screen();
+  const HeapLimits limits = heap_limits_for_screen(screen.width(), screen.height());
+  if (!limits.apply) return;
+  // Both: with the map limit alone the heap's top would still be given back
+  // from the system's 128 KiB.
+  mallopt(M_TRIM_THRESHOLD, int(limits.trim_threshold));
+  mallopt(M_MMAP_THRESHOLD, int(limits.mmap_threshold));
+}
+
+void prepare_for_software_drawing() {
+  g_software_drawing = true;
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
+  // The server's heap has the same limits as ours: a block it may keep is one
+  // that this program would keep too. A few rows more than the screen, so that
+  // the block is larger than any window's whole picture with its request. Once
+  // in the server's life: made again, the pixmap would come from the server's
+  // heap, which clears it, costing more than it saves. On a worker: the start
+  // doesn't wait for the answer, which comes long before the first frame.
+  const QSize screen = largest_screen();
+  if (!heap_limits_for_screen(screen.width(), screen.height()).apply) return;
+  auto ready = [w = screen.width(), h = screen.height() + 16] {
+    (void)sys::x11_make_and_free_pixmap_once("_ORVANEL_PICTURE_HEAP", w, h);
+  };
+  if (!start_worker(ready)) ready();
+}
+
+void keep_heap_room(size_t bytes, bool here) {
+  // Taken here, so that it comes from this thread's heap; a worker's writes
+  // can't be dropped as unused, and any thread may give it back.
+  auto* room = static_cast<char*>(std::malloc(bytes));
+  if (!room) return;
+  auto touch = [room, bytes] {
+    for (size_t at = 0; at < bytes; at += 4096) static_cast<volatile char*>(room)[at] = 0;
+    std::free(room);
+  };
+  if (here || !start_worker(touch)) touch();
+}
+
+void keep_room_for_a_picture() {
+  if (!g_software_drawing) return;
+  const QSize screen = largest_screen();
+  const HeapLimits limits = heap_limits_for_screen(screen.width(), screen.height());
+  // Below the limit from which blocks are mapped on their own.
+  if (limits.apply) keep_heap_room(limits.mmap_threshold - kSlack);
+}
+
+}  // namespace orv::app

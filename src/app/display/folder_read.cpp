@@ -1,0 +1,331 @@
+#include "app/display/folder_read.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <unordered_set>
+
+#include "app/base/prefs.h"
+#include "app/base/ui_thread.h"
+#include "app/window/display_rows.h"
+#include "app/display/folder_sizes.h"
+#include "app/display/listing_state.h"
+#include "app/naming/naming_window.h"
+#include "app/tab/location_text.h"
+#include "app/tab/rows.h"
+#include "app/display/server_sign_in.h"
+#include "app/tab/status.h"
+#include "app/tab/tab_view.h"
+#include "app/tree/tree.h"
+#include "app/window/window.h"
+#include "app/window/window_list.h"
+#include "app/window/window_notices.h"
+#include "core/format.h"
+#include "core/path.h"
+#include "core/unicode.h"
+#include "i18n/translate.h"
+#include "store/ids.h"
+
+namespace orv::app {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Arms a single-shot timer of the tab that runs `fire` with the window and
+// the tab while both exist (a running timer restarts).
+void arm(std::unique_ptr<QTimer>& timer, int ms, WindowWeak window, TabWeak tab,
+         std::function<void(WindowState&, const TabRef&)> fire) {
+  if (!timer) {
+    timer = std::make_unique<QTimer>();
+    timer->setSingleShot(true);
+  }
+  QObject::disconnect(timer.get(), &QTimer::timeout, nullptr, nullptr);
+  QObject::connect(timer.get(), &QTimer::timeout, [window, tab, fire = std::move(fire)] {
+    WindowRef w = window.lock();
+    TabRef t = tab.lock();
+    if (w && t && window_by_key(w->window_key)) fire(*w, t);
+  });
+  timer->start(ms);
+}
+
+// The display showing the tab as its active tab, if any.
+std::optional<size_t> display_showing(const WindowState& w, const Tab& tab) {
+  for (size_t d = 0; d < w.displays.size(); ++d)
+    if (w.displays[d].tabs[w.displays[d].active].get() == &tab) return d;
+  return std::nullopt;
+}
+
+TabRef tab_by_id(const WindowState& w, uint64_t id) {
+  if (auto place = find_tab(w, id)) return w.displays[place->display].tabs[place->index];
+  return nullptr;
+}
+
+void write_timing_line(const ListingResult& r, size_t listed, Clock::duration apply) {
+  const char* path = std::getenv("ORVANEL_TIMING");
+  if (!path || !*path) return;
+  const auto total = r.elapsed + std::chrono::duration_cast<std::chrono::nanoseconds>(apply);
+  const std::string line = r.location + "\t" + std::to_string(listed) + " items\t" + debug_duration(total) + " total\t" +
+                           debug_duration(r.elapsed) + " read+format\t" +
+                           debug_duration(std::chrono::duration_cast<std::chrono::nanoseconds>(apply)) + " apply\n";
+  if (FILE* f = std::fopen(path, "a")) {
+    std::fwrite(line.data(), 1, line.size(), f);
+    std::fclose(f);
+  }
+}
+
+// Frees `data` on a worker (here when no thread can be had).
+template <class T>
+void free_on_worker(T&& data) {
+  auto* held = new std::decay_t<T>(std::move(data));
+  if (!start_worker([held] { delete held; })) delete held;
+}
+
+// A running watch that its last holder lets go of is stopped on a worker.
+std::shared_ptr<vfs::FolderWatch> watch_box(vfs::FolderWatch watch) {
+  return std::shared_ptr<vfs::FolderWatch>(new vfs::FolderWatch(std::move(watch)), [](vfs::FolderWatch* held) {
+    if (!held->running() || !start_worker([held] { delete held; })) delete held;
+  });
+}
+
+// The folder watch of the tab's folder, set up on a worker (opening and
+// closing a watch may wait on the system); each change posts folder_changed.
+void watch(WindowState& w, Tab& tab) {
+  stop_tab_watch(tab);
+  if (!is_plain_folder(tab.location)) return;
+  tab.watching = true;
+  const uint64_t serial = tab.watch_serial;
+  const bool started = start_worker([key = w.window_key, id = tab.id, serial, location = tab.location] {
+    auto watching = vfs::watch_folder(location, [key, id, serial] {
+      (void)post_to_window(key, [id, serial](WindowState& window) {
+        // A change reported after the tab stopped watching (or watched anew) is not its own.
+        TabRef t = tab_by_id(window, id);
+        if (t && t->watching && t->watch_serial == serial) folder_changed(window, id);
+      });
+    });
+    if (!watching) return;  // the tab goes without a watch, silently
+    // Taken by the tab that still wants it; otherwise stopped off the UI thread.
+    (void)post_to_window(key, [id, serial, box = watch_box(std::move(*watching))](WindowState& window) {
+      TabRef t = tab_by_id(window, id);
+      if (t && t->watching && t->watch_serial == serial) t->watcher.emplace(std::move(*box));
+    });
+  });
+  if (!started) tab.watching = false;
+}
+
+void apply_failure(WindowState& w, Tab& tab, const vfs::ListError& error) {
+  retire_entries(std::exchange(tab.entries, {}));
+  retire_entries(std::exchange(tab.filtered_out, {}));
+  retire_entries(std::exchange(tab.collapsed_entries, {}));
+  tab.groups.clear();
+  tab.selection = TabSelection{};
+  tab.loaded = true;
+  tab.listing_error = error;
+  tab.free_space.reset();
+  tab.hidden_count = 0;
+  tab.left_out.clear();
+  tab_put_packed_rows(tab, {});
+  tab_update_row_count(tab);
+  stop_tab_watch(tab);
+  set_failed_state(tab, error);
+  tab_update_status(tab);
+  (void)w;
+}
+
+}  // namespace
+
+std::string debug_duration(std::chrono::nanoseconds d) {
+  const uint64_t ns = uint64_t(std::max<int64_t>(0, d.count()));
+  auto scaled = [](uint64_t whole, uint64_t frac, int digits, const char* unit) {
+    std::string text = std::to_string(whole);
+    if (frac != 0) {
+      std::string f = std::to_string(frac);
+      f.insert(0, size_t(digits) - f.size(), '0');
+      while (!f.empty() && f.back() == '0') f.pop_back();
+      text += "." + f;
+    }
+    return text + unit;
+  };
+  if (ns >= 1'000'000'000) return scaled(ns / 1'000'000'000, ns % 1'000'000'000, 9, "s");
+  if (ns >= 1'000'000) return scaled(ns / 1'000'000, ns % 1'000'000, 6, "ms");
+  if (ns >= 1'000) return scaled(ns / 1'000, ns % 1'000, 3, "µs");
+  return std::to_string(ns) + "ns";
+}
+
+void start_folder_read(WindowState& w, const TabRef& tab, std::vector<std::string> names, bool fresh) {
+  stop_tab_folder_sizes(*tab);
+  // A fresh read shows whatever changed before it; a change waiting to be read would
+  // replace it with a read in place that keeps the old selection.
+  if (fresh && tab->change_timer) tab->change_timer->stop();
+  ListingRequest r;
+  r.generation = ++tab->generation;
+  r.location = tab->location;
+  r.format = listing_format(*tab, tab->show_all ? std::string() : pref_text("hide.always"));
+  r.select_names = std::move(names);
+  r.cut_keys = tab->cut_keys;
+  r.expanded = tab->expanded;
+  r.started_ms = store::now_ms();
+  r.window_key = w.window_key;
+  r.tab_id = tab->id;
+  r.navigation = fresh;
+  r.flat_view = tab->flat_view;
+
+  if (fresh) {
+    arm(tab->progress_timer, kLoadingDelayMs, w.weak_from_this(), tab,
+        [generation = r.generation](WindowState& window, const TabRef& t) {
+          if (t->generation != generation || t->loaded) return;
+          tab_put_packed_rows(*t, {});
+          tab_update_row_count(*t);
+          t->status.listing_state = ListingState::Loading;
+          if (auto d = display_showing(window, *t)) refresh_pane(window, *d);
+        });
+  }
+
+  ListingRequest copy = r;
+  auto started = spawn_worker([r = std::move(r)]() mutable { listing_worker(std::move(r), &take_listing); });
+  if (!started) {
+    // No thread: the read fails now, with the system's words and "Try again".
+    ListingResult failed;
+    failed.read.outcome = ListFailed{vfs::ListError{vfs::ListError::Other, started.error()}};
+    failed.location = copy.location;
+    failed.tab_id = copy.tab_id;
+    failed.generation = copy.generation;
+    failed.navigation = copy.navigation;
+    failed.window_key = copy.window_key;
+    apply_listing(w, std::move(failed));
+    if (tab->progress_timer) tab->progress_timer->stop();
+    tab->status.panel_hint = started.error() + ".";
+    if (auto d = display_showing(w, *tab)) refresh_pane(w, *d);
+  }
+}
+
+void take_listing(ListingResult result) {
+  if (WindowRef w = window_by_key(result.window_key)) apply_listing(*w, std::move(result));
+}
+
+void apply_listing(WindowState& w, ListingResult r) {
+  TabRef tab = tab_by_id(w, r.tab_id);
+  if (!tab || tab->generation != r.generation) return;
+  const auto started = Clock::now();
+  const bool fresh = r.navigation;
+
+  if (auto* failed = std::get_if<ListFailed>(&r.read.outcome)) {
+    apply_failure(w, *tab, failed->error);
+    ask_after_failed_listing(w, tab->id);
+  } else {
+    if (r.read.truncated)
+      show_notice(w, NoticeKind::Info,
+                  i18n::fill_placeholders(i18n::tr("Flat view shows the first {0} items"), {core::group_digits(kListingCap)}),
+                  std::string(i18n::tr("Open a subfolder, or turn Flat view off, to see the rest.")));
+
+    // What stays selected (by name, letter case aside) and focused.
+    std::unordered_set<std::string> keep;
+    std::optional<std::string> focus_name;
+    if (!r.select_names.empty()) {
+      for (const std::string& n : r.select_names) keep.insert(core::to_upper_full(n));
+    } else if (!fresh) {
+      for (size_t i = 0; i < tab->entries.size() && i < tab->selection.selected.size(); ++i)
+        if (tab->selection.selected[i]) keep.insert(core::to_upper_full(tab->entries[i].name()));
+    }
+    if (!fresh && tab->selection.focus && *tab->selection.focus < tab->entries.size())
+      focus_name = tab->entries[*tab->selection.focus].name();
+
+    tab->hidden_count = r.read.hidden_count;
+    tab->left_out = std::move(r.read.left_out);
+    tab->free_space = std::get<Listed>(r.read.outcome).free_space;
+    retire_entries(std::exchange(tab->entries, std::move(r.read.entries)));
+    tab->row_key = std::move(r.read.row_key);
+    retire_entries(std::exchange(tab->filtered_out, {}));
+    retire_entries(std::exchange(tab->collapsed_entries, {}));
+    tab->groups.clear();
+    TabSelection& sel = tab->selection;
+    // The names selected before the last change live as long as the tab.
+    std::vector<std::string> previous = std::move(sel.previous);
+    sel = TabSelection{};
+    sel.previous = std::move(previous);
+    sel.selected.assign(tab->entries.size(), false);
+    std::optional<size_t> first_selected;
+    for (size_t i = 0; i < tab->entries.size(); ++i) {
+      const std::string& name = tab->entries[i].name();
+      if (!keep.empty() && keep.contains(core::to_upper_full(name))) {
+        sel.selected[i] = true;
+        if (!first_selected) first_selected = i;
+      }
+      if (!sel.focus && focus_name && name == *focus_name) sel.focus = i;
+    }
+    if (!sel.focus) sel.focus = first_selected;
+    sel.anchor = sel.focus;
+    tab->loaded = true;
+    tab->listing_error.reset();
+    const size_t listed = tab->entries.size();
+
+    tab_put_packed_rows(*tab, std::move(r.read.rows));
+    if (first_selected) tab_put_selection(*tab);
+    if (tab_needs_view(*tab))
+      apply_tab_view(*tab, false);
+    else
+      tab_update_row_count(*tab);
+    tab_apply_folder_sizes(*tab);
+
+    set_listed_state(*tab, listed, tab->entries.size());
+    if (fresh) ++tab->status.top_serial;
+    if (sel.focus) {
+      tab->status.scroll_to = uint32_t(*sel.focus);
+      ++tab->status.scroll_revision;
+    }
+    tab_update_status(*tab);
+
+    const std::optional<size_t> shown_in = display_showing(w, *tab);
+    // Folder sizes of a local folder (not a network path), worked out while it shows.
+    if (shown_in && pref_bool("sizes.auto"))
+      start_folder_sizes(w, *shown_in, std::nullopt);
+    if (shown_in && (fresh || !tab->watching)) watch(w, *tab);
+
+    if (fresh) save_session(w);
+    select_pending_new_item(w, *tab);
+    write_timing_line(r, listed, Clock::now() - started);
+    // A folder read again may have new or fewer subfolders in the tree.
+    if (!fresh) queue_tree_relisting(w, {tab->location});
+  }
+  if (tab->progress_timer) tab->progress_timer->stop();
+  if (auto d = display_showing(w, *tab)) refresh_pane(w, *d);
+}
+
+void folder_changed(WindowState& w, uint64_t tab_id) {
+  TabRef tab = tab_by_id(w, tab_id);
+  if (!tab) return;
+  arm(tab->change_timer, kChangeDelayMs, w.weak_from_this(), tab, [](WindowState& window, const TabRef& t) {
+    // While a fresh read is on its way it is left to finish; the change is looked at after it.
+    if (!t->loaded) {
+      folder_changed(window, t->id);
+      return;
+    }
+    start_folder_read(window, t, {}, false);
+  });
+}
+
+void stop_tab_watch(Tab& tab, bool now) {
+  ++tab.watch_serial;
+  tab.watching = false;
+  if (tab.change_timer) tab.change_timer->stop();
+  if (!tab.watcher) return;
+  if (!now && tab.watcher->running()) free_on_worker(std::move(*tab.watcher));
+  tab.watcher.reset();
+}
+
+void stop_folder_watches(WindowState& w, bool now) {
+  for (Pane& pane : w.displays)
+    for (const TabRef& tab : pane.tabs) stop_tab_watch(*tab, now);
+  if (w.hidden_second_display)
+    for (const TabRef& tab : w.hidden_second_display->tabs) stop_tab_watch(*tab, now);
+}
+
+void retire_entries(std::vector<ListedEntry>&& entries) {
+  // Below this many a worker costs more than freeing them here.
+  constexpr size_t kRetireOnWorker = 2000;
+  if (entries.size() < kRetireOnWorker) {
+    std::vector<ListedEntry>().swap(entries);
+    return;
+  }
+  free_on_worker(std::move(entries));
+}
+
+}  // namespace orv::app

@@ -1,0 +1,138 @@
+#include "app/display/item_pictures.h"
+
+#include <algorithm>
+
+#include "app/display/pictures.h"
+#include "app/window/display_rows.h"
+#include "app/tab/rows.h"
+#include "app/window/snapshot.h"
+#include "app/window/window.h"
+#include "app/window/window_list.h"
+#include "app/window/wiring.h"
+#include "ui/display_models.h"
+
+namespace orv::app {
+namespace {
+
+WindowPictures& state_of(WindowState& w) {
+  if (!w.item_pictures) w.item_pictures = std::make_unique<WindowPictures>();
+  return *w.item_pictures;
+}
+
+// The cells a display wants pictures for: the visible ones and a line more on each side.
+std::pair<size_t, size_t> wanted_cells(const Pane& pane, size_t cells) {
+  const size_t last = cells - 1;
+  const size_t margin = std::max<uint32_t>(pane.items_per_row, 1);
+  const size_t from = std::min<size_t>(pane.first_visible_row < margin ? 0 : pane.first_visible_row - margin, last);
+  const size_t to = std::min<size_t>(last, size_t(pane.last_visible_row) + margin);
+  return {from, to};
+}
+
+// Shows the cached pictures of the wanted cells of one display; with `waiting`
+// the entries of the cells still without a picture are collected.
+void fill_display(WindowState& w, size_t display, std::vector<const ListedEntry*>* waiting) {
+  const Pane& pane = w.displays[display];
+  Tab& tab = *pane.tabs[pane.active];
+  ui::TextListModel* images = tab.images_model;
+  if (!images || tab.entries.empty()) return;
+  const size_t cells = size_t(images->rowCount());
+  if (cells == 0) return;
+  WindowPictures& pictures = state_of(w);
+  ui::ItemPictures* provider = ui::item_pictures(w.engine.get());
+  // The provider holds what this window showed; emptied with the cache.
+  if (pictures.urls.size() > kImageCacheLimit) {
+    pictures.urls.clear();
+    if (provider) provider->clear();
+    for (Pane& p : w.displays) tab_update_row_count(*p.tabs[p.active]);
+  }
+  const auto [from, to] = wanted_cells(pane, cells);
+  for (const WaitingCell& c : cells_without_image(tab, images->rows(), from, to)) {
+    const ImageCacheKey key = image_cache_key(*c.entry, tab.format);
+    auto url = pictures.urls.find(key.key);
+    if (url == pictures.urls.end()) {
+      std::optional<QImage> picture = lookup_image_cache(key.key);
+      if (!picture || !provider) {
+        if (waiting) waiting->push_back(c.entry);
+        continue;
+      }
+      url = pictures.urls.emplace(key.key, provider->put(QString::fromStdString(key.key), *picture)).first;
+    }
+    images->set_row(int(c.cell), url->second);
+  }
+}
+
+}  // namespace
+
+std::vector<size_t> cell_range_entries(const Tab& tab, size_t first, size_t last) {
+  std::vector<size_t> entries;
+  for (size_t p = first; p <= last && last != size_t(-1); ++p)
+    if (auto entry = row_item_index(tab, p); entry && *entry < tab.entries.size()) entries.push_back(*entry);
+  return entries;
+}
+
+std::vector<WaitingCell> cells_without_image(const Tab& tab, const QStringList& images, size_t first, size_t last) {
+  std::vector<WaitingCell> cells;
+  for (size_t p = first; p <= last && last != size_t(-1); ++p) {
+    const auto entry = row_item_index(tab, p);
+    if (!entry || *entry >= tab.entries.size()) continue;
+    if (p < size_t(images.size()) && !images[qsizetype(p)].isEmpty()) continue;
+    cells.push_back(WaitingCell{p, &tab.entries[*entry]});
+  }
+  return cells;
+}
+
+void schedule_visible_pictures(WindowState& w) {
+  if (!w.thumb_timer) return;
+  w.thumb_timer->start();
+}
+
+void request_visible_thumbnails(WindowState& w) {
+  for (size_t d = 0; d < w.displays.size(); ++d) {
+    const Pane& pane = w.displays[d];
+    const Tab& tab = *pane.tabs[pane.active];
+    std::vector<const ListedEntry*> waiting;
+    fill_display(w, d, &waiting);
+    request_item_images(w.window_key, uint32_t(d), waiting, tab.format);
+  }
+}
+
+void fill_visible_pictures(WindowState& w) {
+  for (size_t d = 0; d < w.displays.size(); ++d) fill_display(w, d, nullptr);
+}
+
+void wire_pictures(WindowState& w) {
+  static bool listening = false;
+  if (!listening) {
+    listening = true;
+    // Every window shows what arrived (two windows on one folder ask once).
+    set_item_image_listener([](uint64_t, const std::string&) {
+      for (const WindowRef& window : all_windows()) {
+        WindowPictures& pictures = state_of(*window);
+        if (pictures.fill_timer && !pictures.fill_timer->isActive()) pictures.fill_timer->start();
+      }
+    });
+  }
+  auto weak = w.weak_from_this();
+  w.thumb_timer = std::make_unique<QTimer>();
+  w.thumb_timer->setSingleShot(true);
+  w.thumb_timer->setInterval(40);
+  QObject::connect(w.thumb_timer.get(), &QTimer::timeout, [weak] {
+    if (WindowRef window = open_window_of(weak)) request_visible_thumbnails(*window);
+  });
+  // --demo large-icons: the active display in the Large icons view.
+  add_demo_scene("large-icons", [](WindowState& window) {
+    TabRef tab = pane_active_tab(window, window.active_display);
+    tab->format.view = core::ViewMode::LargeIcons;
+    tab_rebuild_rows(*tab);
+    refresh_pane(window, window.active_display);
+  });
+  WindowPictures& pictures = state_of(w);
+  pictures.fill_timer = std::make_unique<QTimer>();
+  pictures.fill_timer->setSingleShot(true);
+  pictures.fill_timer->setInterval(30);
+  QObject::connect(pictures.fill_timer.get(), &QTimer::timeout, [weak] {
+    if (WindowRef window = open_window_of(weak)) fill_visible_pictures(*window);
+  });
+}
+
+}  // namespace orv::app

@@ -1,0 +1,161 @@
+#include "app/display/listing_state.h"
+
+#include "app/base/remote_sign_in.h"
+#include "app/window/display_rows.h"
+#include "app/display/folder_read.h"
+#include "app/tab/location_text.h"
+#include "app/display/navigation.h"
+#include "app/display/quick_filter.h"
+#include "app/display/server_sign_in.h"
+#include "app/tab/status.h"
+#include "app/tab/tab_view.h"
+#include "app/tools/tools_window.h"
+#include "app/window/window_state.h"
+#include "core/path.h"
+#include "i18n/translate.h"
+#include "vfs/archive_kind.h"
+
+namespace orv::app {
+namespace {
+
+std::string tr(std::string_view text) { return std::string(i18n::tr(text)); }
+
+void panel(Tab& tab, ListingState state, std::string title, std::string hint, PanelAction action,
+           std::string action_text) {
+  tab.status.listing_state = state;
+  tab.status.panel_title = std::move(title);
+  tab.status.panel_hint = std::move(hint);
+  tab.status.panel_action = std::move(action_text);
+  tab.status.panel_action_code = action;
+  tab.status.panel_is_failure = state == ListingState::Failed;
+}
+
+void no_match_panel(Tab& tab, size_t listed, size_t hidden_by_filter) {
+  (void)hidden_by_filter;
+  const auto n = int64_t(listed);
+  panel(tab, ListingState::Empty, tr("No items match the filter"),
+        i18n::fill_placeholders(
+            i18n::translate_plural("", "{n} item is in this folder.", "{n} items are in this folder.", n), {}, n),
+        PanelAction::ClearFilter, tr("Clear filter"));
+}
+
+// A server folder that wants a sign-in or a host-key decision asks for it;
+// one that couldn't be reached says why.
+void server_panel(Tab& tab, const vfs::ListError& error) {
+  auto remembered = lookup_remote_error(tab.location);
+  if (auto trouble = remembered ? server_trouble_panel(*remembered) : std::nullopt) {
+    const bool ask = !remote::is_unreachable(*remembered);
+    panel(tab, ListingState::Failed, trouble->title, trouble->hint, ask ? PanelAction::LogIn : PanelAction::TryAgain,
+          trouble->action);
+    return;
+  }
+  panel(tab, ListingState::Failed, tr("This folder couldn't be read"),
+        (error.message.empty() ? vfs::list_error_text(error) : error.message) + ".", PanelAction::TryAgain,
+        tr("Try again"));
+}
+
+}  // namespace
+
+void set_listed_state(Tab& tab, size_t listed, size_t shown) {
+  if (listed > 0 && shown > 0) {
+    tab.status.listing_state = ListingState::Shown;
+    return;
+  }
+  if (listed > 0) {
+    no_match_panel(tab, listed, listed);
+    return;
+  }
+  if (tab.hidden_count > 0) {
+    const auto h = int64_t(tab.hidden_count);
+    panel(tab, ListingState::Empty, tr("Nothing to show here"),
+          i18n::fill_placeholders(
+              i18n::translate_plural("", "{n} hidden item isn't shown.", "{n} hidden items aren't shown.", h), {}, h),
+          PanelAction::None, {});
+    return;
+  }
+  if (is_collection_location(tab.location))
+    panel(tab, ListingState::Empty, tr("Nothing found yet"), tr("What Find finds shows up here."), PanelAction::None, {});
+  else if (is_inside_archive(tab.location))
+    panel(tab, ListingState::Empty, tr("Nothing in here"), {}, PanelAction::None, {});
+  else if (is_shell_location(tab.location))
+    panel(tab, ListingState::Empty, tr("Nothing here"), {}, PanelAction::None, {});
+  else
+    panel(tab, ListingState::Empty, tr("This folder is empty"), tr("Drop files here, or paste with Ctrl+V."),
+          PanelAction::None, {});
+}
+
+void set_failed_state(Tab& tab, const vfs::ListError& error) {
+  const std::string try_again = tr("Try again");
+  if (core::is_server_address(tab.location) && error.kind == vfs::ListError::Unavailable) {
+    server_panel(tab, error);
+    return;
+  }
+  switch (error.kind) {
+    case vfs::ListError::NotFound:
+      panel(tab, ListingState::Failed, tr("This folder doesn't exist"), tr("It may have been moved, renamed or deleted."),
+            PanelAction::GoUp, tr("Go up"));
+      return;
+    case vfs::ListError::AccessDenied:
+      panel(tab, ListingState::Failed, tr("You don't have access to this folder"),
+            tr("Windows needs administrator permission to open it."), PanelAction::TryAgain, try_again);
+      return;
+    case vfs::ListError::Unavailable:
+      panel(tab, ListingState::Failed, tr("This location isn't available"), tr("The network or drive may be disconnected."),
+            PanelAction::TryAgain, try_again);
+      return;
+    case vfs::ListError::Password:
+      panel(tab, ListingState::Failed, tr("This archive is protected with a password"),
+            tr("Type its password to see what's inside."), PanelAction::Password, tr("Enter the password"));
+      return;
+    case vfs::ListError::Other:
+      break;
+  }
+  if (is_inside_archive(tab.location))
+    panel(tab, ListingState::Failed, tr("This archive couldn't be read"), error.message + ".", PanelAction::TryAgain,
+          try_again);
+  else if (core::is_server_address(tab.location))
+    server_panel(tab, error);
+  else
+    panel(tab, ListingState::Failed, tr("This folder couldn't be read"), tr("Something went wrong while reading it."),
+          PanelAction::TryAgain, try_again);
+}
+
+void update_filter_state(Tab& tab) {
+  const ListingState state = tab.status.listing_state;
+  if (state != ListingState::Shown && state != ListingState::Empty) return;
+  if (!tab.entries.empty()) {
+    tab.status.listing_state = ListingState::Shown;
+  } else if (!tab.filtered_out.empty()) {
+    no_match_panel(tab, tab.entries.size() + tab.filtered_out.size() + tab.collapsed_entries.size(),
+                   tab.filtered_out.size());
+  }
+}
+
+void run_listing_action(WindowState& w, size_t display) {
+  if (display >= w.displays.size()) return;
+  Pane& pane = w.displays[display];
+  TabRef tab = pane.tabs[pane.active];
+  if (quick_filter_active(tab->quick_filter)) {
+    clear_filter(w, display);
+    return;
+  }
+  switch (tab->status.panel_action_code) {
+    case PanelAction::GoUp:
+      if (parent_location(tab->location)) {
+        go_up(w, display);
+        return;
+      }
+      break;
+    case PanelAction::Password:
+      prompt_archive_password(w, display);
+      return;
+    case PanelAction::LogIn:
+      if (prompt_server_login(w, display)) return;
+      break;
+    default:
+      break;
+  }
+  start_folder_read(w, tab, {}, false);
+}
+
+}  // namespace orv::app

@@ -1,0 +1,245 @@
+#include "app/display/navigation.h"
+
+#include <algorithm>
+
+#include "app/window/display_rows.h"
+#include "app/display/folder_read.h"
+#include "app/display/listing_state.h"
+#include "app/tab/location_text.h"
+#include "app/navigation/nav_menus.h"
+#include "app/window/title.h"
+#include "app/tree/tree.h"
+#include "app/display/typed_location.h"
+#include "app/window/window.h"
+#include "app/window/window_notices.h"
+#include "core/path.h"
+#include "i18n/translate.h"
+#include "store/places.h"
+#include "store/store.h"
+
+namespace orv::app {
+namespace {
+
+void record_visit(WindowState& w, const std::string& location) {
+  if (w.snapshot || is_collection_location(location) || location.empty()) return;
+  // Only the location without a password is ever recorded.
+  (void)store::store_record_folder_visit(store::ui_store(), core::path_key(location), location);
+}
+
+void forget_folder_view(Tab& tab) {
+  tab.folder_sizes.clear();
+  tab.expanded.clear();
+  tab.collapsed_groups.clear();
+  tab.quick_filter.text.clear();
+  tab.quick_filter.shown = false;
+  tab.quick_filter.hide_folders = false;
+  tab.quick_filter.hide_files = false;
+  update_filter_state(tab);
+}
+
+void after_tab_change(WindowState& w, size_t display) {
+  refresh_pane(w, display);
+  update_title(w);
+  sync_tree_to_pane(w);
+  save_session(w);
+}
+
+}  // namespace
+
+void open_location(WindowState& w, size_t display, const std::string& location_in, HistoryMode mode,
+                   std::vector<std::string> names) {
+  if (display >= w.displays.size()) return;
+  const std::string location = normalize_location(take_out_password(location_in));
+  record_visit(w, location);
+  Pane& pane = w.displays[display];
+  TabRef tab = pane.tabs[pane.active];
+  const std::string old = tab->location;
+  const bool moved = core::path_key(old) != core::path_key(location);
+  if (mode == HistoryMode::New && tab->locked && moved) {
+    TabRef fresh = insert_tab(w, display, create_tab(location), true);
+    if (!names.empty()) start_folder_read(w, fresh, std::move(names), true);
+    return;
+  }
+  if (moved) {
+    tab->trail = next_trail(tab->trail, old, location);
+    forget_folder_view(*tab);
+    if (!old.empty()) {
+      if (mode == HistoryMode::New) {
+        tab->history.back.push_back(old);
+        tab->history.forward.clear();
+      } else if (mode == HistoryMode::Back) {
+        tab->history.forward.push_back(old);
+      } else {
+        tab->history.back.push_back(old);
+      }
+    }
+  }
+  tab->loaded = false;
+  tab->location = location;
+  if (moved) apply_resolved_format(*tab);
+  tab->address_editing = false;
+  start_folder_read(w, tab, std::move(names), true);
+  if (display == w.active_display) {
+    update_title(w);
+    sync_tree_to_pane(w);
+  }
+  refresh_pane(w, display);
+  if (moved) nav_lock_follow(w, display, old, location);
+}
+
+void step_history(WindowState& w, size_t display, bool forward, size_t steps) {
+  if (display >= w.displays.size()) return;
+  TabRef tab = pane_active_tab(w, display);
+  std::vector<std::string>& from = forward ? tab->history.forward : tab->history.back;
+  steps = std::max<size_t>(steps, 1);
+  std::vector<std::string> taken;
+  for (size_t i = 0; i < steps && !from.empty(); ++i) {
+    taken.push_back(std::move(from.back()));
+    from.pop_back();
+  }
+  if (taken.empty()) return;
+  const std::string target = std::move(taken.back());
+  taken.pop_back();
+  // The location left goes to the other list first, then the entries passed
+  // over, so that one step the other way reaches the nearest of them.
+  open_location(w, display, target, forward ? HistoryMode::Forward : HistoryMode::Back);
+  TabRef now = pane_active_tab(w, display);
+  std::vector<std::string>& other = forward ? now->history.back : now->history.forward;
+  for (std::string& passed : taken) other.push_back(std::move(passed));
+  refresh_pane(w, display);
+}
+
+void go_up(WindowState& w, size_t display) {
+  if (display >= w.displays.size()) return;
+  const std::string location = pane_active_tab(w, display)->location;
+  const std::optional<std::string> up = parent_location(location);
+  if (!up) return;
+  const std::string name = is_shell_location(*up) ? path_title(location, w.places) : core::path_leaf_name(location);
+  open_location(w, display, *up, HistoryMode::New, {name});
+}
+
+TabRef insert_tab(WindowState& w, size_t display, TabRef tab, bool activate) {
+  if (display >= w.displays.size() || !tab) return tab;
+  Pane& pane = w.displays[display];
+  const size_t at = std::min(pane.active + 1, pane.tabs.size());
+  pane.tabs.insert(pane.tabs.begin() + ptrdiff_t(at), tab);
+  if (activate) {
+    stop_tab_watch(*pane.tabs[pane.active]);
+    pane.active = at;
+  }
+  start_folder_read(w, tab, {}, true);
+  if (activate) {
+    ++tab->status.focus_revision;
+    if (display == w.active_display) {
+      update_title(w);
+      sync_tree_to_pane(w);
+    }
+  }
+  refresh_pane(w, display);
+  save_session(w);
+  return tab;
+}
+
+TabRef open_tab_at(WindowState& w, size_t display, const std::string& location, bool activate) {
+  return insert_tab(w, display, create_tab(normalize_location(take_out_password(location))), activate);
+}
+
+void switch_tab(WindowState& w, size_t display, size_t index) {
+  if (display >= w.displays.size()) return;
+  Pane& pane = w.displays[display];
+  if (index >= pane.tabs.size() || index == pane.active) return;
+  stop_tab_watch(*pane.tabs[pane.active]);
+  pane.active = index;
+  TabRef tab = pane.tabs[index];
+  start_folder_read(w, tab, {}, !tab->loaded);
+  ++tab->status.focus_revision;
+  w.active_display = display;
+  refresh_panes(w);
+  update_title(w);
+  sync_tree_to_pane(w);
+  save_session(w);
+}
+
+size_t active_after_close(size_t active, size_t closed, size_t count) {
+  if (active >= count || active > closed || (closed != 0 && active == closed))
+    return std::min(count - 1, active == 0 ? 0 : active - 1);
+  return active;
+}
+
+void close_tab(WindowState& w, size_t display, size_t index) {
+  if (display >= w.displays.size()) return;
+  Pane& pane = w.displays[display];
+  if (pane.tabs.size() < 2 || index >= pane.tabs.size() || pane.tabs[index]->locked) return;
+  TabRef gone = pane.tabs[index];
+  pane.tabs.erase(pane.tabs.begin() + ptrdiff_t(index));
+  stop_tab_watch(*gone);
+  pane.active = active_after_close(pane.active, index, pane.tabs.size());
+  w.closed_tabs.push_back(ClosedTab{display, tab_snapshot(*gone)});
+  TabRef now = pane.tabs[pane.active];
+  start_folder_read(w, now, {}, !now->loaded);
+  ++now->status.focus_revision;
+  after_tab_change(w, display);
+}
+
+void reopen_closed_tab(WindowState& w, size_t index) {
+  if (index >= w.closed_tabs.size()) return;
+  ClosedTab closed = std::move(w.closed_tabs[index]);
+  w.closed_tabs.erase(w.closed_tabs.begin() + ptrdiff_t(index));
+  const size_t display = std::min(closed.display, w.displays.size() - 1);
+  insert_tab(w, display, tab_from_snapshot(normalize_location(closed.snapshot.path), closed.snapshot), true);
+  refresh_pane(w, display);
+}
+
+void move_tab(WindowState& w, size_t from_display, size_t from_index, size_t to_display, size_t slot) {
+  if (from_display >= w.displays.size() || to_display >= w.displays.size()) return;
+  Pane& from = w.displays[from_display];
+  if (from_index >= from.tabs.size()) return;
+  if (from_display == to_display) {
+    slot = std::min(slot, from.tabs.size());
+    if (slot == from_index || slot == from_index + 1) return;
+    const uint64_t active_id = from.tabs[from.active]->id;
+    TabRef tab = from.tabs[from_index];
+    from.tabs.erase(from.tabs.begin() + ptrdiff_t(from_index));
+    if (slot > from_index) --slot;
+    from.tabs.insert(from.tabs.begin() + ptrdiff_t(slot), tab);
+    for (size_t i = 0; i < from.tabs.size(); ++i)
+      if (from.tabs[i]->id == active_id) from.active = i;
+    after_tab_change(w, from_display);
+    return;
+  }
+  if (from.tabs.size() < 2) return;
+  Pane& to = w.displays[to_display];
+  TabRef tab = from.tabs[from_index];
+  const bool was_active = from.active == from_index;
+  from.tabs.erase(from.tabs.begin() + ptrdiff_t(from_index));
+  if (was_active) stop_tab_watch(*tab);
+  from.active = active_after_close(from.active, from_index, from.tabs.size());
+  if (was_active) start_folder_read(w, from.tabs[from.active], {}, !from.tabs[from.active]->loaded);
+  stop_tab_watch(*to.tabs[to.active]);
+  slot = std::min(slot, to.tabs.size());
+  to.tabs.insert(to.tabs.begin() + ptrdiff_t(slot), tab);
+  to.active = slot;
+  start_folder_read(w, tab, {}, !tab->loaded);
+  ++tab->status.focus_revision;
+  w.active_display = to_display;
+  refresh_panes(w);
+  update_title(w);
+  sync_tree_to_pane(w);
+  save_session(w);
+}
+
+void open_window_on_current_folder(WindowState& w) {
+  const std::string folder = pane_active_tab(w, w.active_display)->location;
+  auto opened = open_window(std::nullopt, folder, std::nullopt, std::nullopt);
+  if (!opened) show_notice(w, NoticeKind::Error, std::string(i18n::tr("Couldn't open a new window")), opened.error());
+}
+
+void activate_display(WindowState& w, size_t display) {
+  if (display >= w.displays.size() || display == w.active_display) return;
+  w.active_display = display;
+  refresh_panes(w);
+  update_title(w);
+  sync_tree_to_pane(w);
+}
+
+}  // namespace orv::app

@@ -1,0 +1,458 @@
+#include "app/display/pictures.h"
+
+#include <atomic>
+#include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "app/base/ui_thread.h"
+#include "app/tab/location_text.h"
+#include "core/path.h"
+#include "shell/icons.h"
+#include "shell/places.h"
+
+namespace orv::app {
+namespace {
+
+std::atomic<float> g_scale{1.0f};
+std::atomic<bool> g_overlays{false};
+
+// Every cache and set, under one lock (the UI thread and the providers' loader threads).
+struct Caches {
+  std::mutex lock;
+  std::unordered_map<std::string, QImage> images;
+  std::unordered_set<std::string> failed;
+  std::unordered_set<std::string> requested;
+  std::unordered_map<std::string, QImage> small_icons;
+  std::unordered_set<std::string> small_requests;
+  std::unordered_map<std::string, std::optional<QImage>> overlay_icons;  // path key -> picture or "none"
+  std::unordered_set<std::string> overlay_requests;
+  std::optional<std::unordered_set<std::string>> place_keys;
+};
+Caches& caches() {
+  static Caches* c = new Caches;
+  return *c;
+}
+
+// The item-picture queue and its two workers.
+struct Queue {
+  std::mutex lock;
+  std::condition_variable wake;
+  std::deque<ImageRequest> requests;
+  bool started = false;
+  bool held = false;
+};
+Queue& queue() {
+  static Queue* q = new Queue;
+  return *q;
+}
+
+std::mutex g_maker_lock;
+PictureMaker& maker_slot() {
+  static PictureMaker* m = new PictureMaker;
+  return *m;
+}
+
+std::function<void(uint64_t, const std::string&)>& image_listener() {
+  static auto* l = new std::function<void(uint64_t, const std::string&)>;
+  return *l;
+}
+std::function<void()>& icon_listener() {
+  static auto* l = new std::function<void()>;
+  return *l;
+}
+
+QImage to_qimage(const shell::RgbaImage& rgba) {
+  if (rgba.width == 0 || rgba.height == 0) return {};
+  QImage view(rgba.pixels.data(), int(rgba.width), int(rgba.height), int(rgba.width) * 4,
+              QImage::Format_RGBA8888_Premultiplied);
+  return view.copy();
+}
+
+std::optional<QImage> made(const sys::Result<shell::RgbaImage>& picture) {
+  if (!picture || picture->width == 0 || picture->height == 0) return std::nullopt;
+  return to_qimage(*picture);
+}
+
+void thumbnail_worker() {
+  Queue& q = queue();
+  // The overlay badges this worker drew already, by index and size.
+  for (;;) {
+    ImageRequest request;
+    {
+      std::unique_lock lock(q.lock);
+      q.wake.wait(lock, [&] { return !q.requests.empty() && !q.held; });
+      request = std::move(q.requests.front());
+      q.requests.pop_front();
+    }
+    if (!begin_service_work()) return;  // the application is ending
+    PictureMaker maker;
+    {
+      std::lock_guard lock(g_maker_lock);
+      maker = maker_slot();
+    }
+    std::optional<QImage> picture = maker ? maker(request) : make_item_picture(request);
+    post_to_ui([window = request.window, key = std::move(request.key), picture = std::move(picture)]() mutable {
+      store_item_image(window, key, std::move(picture));
+    });
+    end_service_work();
+  }
+}
+
+void start_thumbnail_workers() {
+  Queue& q = queue();
+  if (q.started) return;
+  q.started = true;
+  for (int i = 0; i < 2; ++i) (void)start_service_thread(thumbnail_worker);
+}
+
+// A channel with one worker: requests served first in, first out.
+class Channel {
+ public:
+  explicit Channel(std::function<void(const std::string&, uint32_t)> serve) : m_serve(std::move(serve)) {}
+  void send(std::string path, uint32_t px) {
+    std::lock_guard lock(m_lock);
+    m_items.emplace_back(std::move(path), px);
+    if (!m_started) {
+      m_started = true;
+      (void)start_service_thread([this] { run(); });
+    }
+    m_wake.notify_one();
+  }
+
+ private:
+  void run() {
+    for (;;) {
+      std::pair<std::string, uint32_t> item;
+      {
+        std::unique_lock lock(m_lock);
+        m_wake.wait(lock, [&] { return !m_items.empty(); });
+        item = std::move(m_items.front());
+        m_items.pop_front();
+      }
+      if (!begin_service_work()) return;  // the application is ending
+      m_serve(item.first, item.second);
+      end_service_work();
+    }
+  }
+  std::function<void(const std::string&, uint32_t)> m_serve;
+  std::mutex m_lock;
+  std::condition_variable m_wake;
+  std::deque<std::pair<std::string, uint32_t>> m_items;
+  bool m_started = false;
+};
+
+Channel& small_icon_channel() {
+  static Channel* c = new Channel([](const std::string& path, uint32_t px) {
+    std::optional<QImage> picture = made(shell::path_icon(path, px));
+    post_to_ui([path, px, picture = std::move(picture)]() mutable { store_small_icon(path, px, std::move(picture)); });
+  });
+  return *c;
+}
+
+Channel& overlay_channel() {
+  static Channel* c = new Channel([](const std::string& path, uint32_t px) {
+    static std::map<int, std::optional<QImage>> badges;  // this worker's own
+    std::optional<QImage> picture;
+    if (int index = shell::icon_overlay_index(path); index >= 1) {
+      auto it = badges.find(index);
+      if (it == badges.end()) it = badges.emplace(index, made(shell::image_list_icon(index, px))).first;
+      picture = it->second;
+    }
+    post_to_ui([path, picture = std::move(picture)]() mutable { store_overlay_icon(path, std::move(picture)); });
+  });
+  return *c;
+}
+
+bool per_type_extension(const std::string& ext) {
+  static const char* const own[] = {"appref-ms", "exe", "ico", "lnk", "url", "cur", "ani", "msc", "cpl", "scr"};
+  if (ext.empty()) return false;
+  for (const char* o : own)
+    if (ext == o) return false;
+  return true;
+}
+
+bool is_local_drive_path(std::string_view path) {
+  return path.size() >= 3 && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')) &&
+         path[1] == ':' && path[2] == '\\';
+}
+
+}  // namespace
+
+float picture_scale() { return g_scale.load(); }
+void set_picture_scale(float scale) { g_scale.store(scale > 1.0f ? scale : 1.0f); }
+
+uint32_t scaled_px(uint32_t base) {
+  const float v = float(base) * picture_scale();
+  if (!(v > 0)) return 0;
+  if (v >= 4294967295.0f) return 4294967295u;
+  return uint32_t(std::floor(v + 0.5f));
+}
+
+bool overlay_icons() { return g_overlays.load(); }
+
+bool set_overlay_icons(bool on) {
+  if (g_overlays.exchange(on) == on) return false;
+  Caches& c = caches();
+  std::lock_guard lock(c.lock);
+  c.images.clear();
+  c.failed.clear();
+  c.overlay_icons.clear();
+  c.overlay_requests.clear();
+  return true;
+}
+
+ImageCacheKey image_cache_key(const ListedEntry& item, const core::FolderFormat& format) {
+  uint32_t base = 16;
+  switch (format.view) {
+    case core::ViewMode::LargeIcons: base = 64; break;
+    case core::ViewMode::Tiles: base = 48; break;
+    case core::ViewMode::Thumbnails: base = (std::max<uint32_t>(format.thumb_size, 1) + 63) / 64 * 64; break;
+    default: break;
+  }
+  ImageCacheKey k;
+  k.px = scaled_px(base);
+  k.overlay = overlay_icons() && item.on_disk && !core::is_server_address(item.path) && !is_inside_archive(item.path);
+  const std::string px = std::to_string(k.px);
+  if (format.view == core::ViewMode::Thumbnails) {
+    k.key = px + "|true|" + core::path_key(item.path) + (k.overlay ? "|ov" : "");
+    k.thumbnail = true;
+    return k;
+  }
+  const std::string ext = item.is_dir() ? std::string() : core::entry_extension(item.facts);
+  if (item.on_disk && !k.overlay && !item.is_dir() && per_type_extension(ext)) {
+    k.key = px + "|." + ext;
+    return k;
+  }
+  k.key = px + "|false|" + core::path_key(item.path) + (k.overlay ? "|ov" : "");
+  return k;
+}
+
+std::optional<QImage> lookup_image_cache(const std::string& key) {
+  Caches& c = caches();
+  std::lock_guard lock(c.lock);
+  auto it = c.images.find(key);
+  if (it == c.images.end()) return std::nullopt;
+  return it->second;
+}
+
+void cache_image(const std::string& key, const QImage& picture) {
+  Caches& c = caches();
+  std::lock_guard lock(c.lock);
+  if (c.images.size() >= kImageCacheLimit) c.images.clear();
+  c.images[key] = picture;
+}
+
+bool mark_image_failed(const std::string& key) {
+  Caches& c = caches();
+  std::lock_guard lock(c.lock);
+  return c.failed.insert(key).second;
+}
+
+bool unrequest_image(const std::string& key) {
+  Caches& c = caches();
+  std::lock_guard lock(c.lock);
+  return c.requested.erase(key) > 0;
+}
+
+bool image_failed(const std::string& key) {
+  Caches& c = caches();
+  std::lock_guard lock(c.lock);
+  return c.failed.contains(key);
+}
+
+bool image_requested(const std::string& key) {
+  Caches& c = caches();
+  std::lock_guard lock(c.lock);
+  return c.requested.contains(key);
+}
+
+size_t image_cache_size() {
+  Caches& c = caches();
+  std::lock_guard lock(c.lock);
+  return c.images.size();
+}
+
+void request_item_images(uint64_t window, uint32_t display, const std::vector<const ListedEntry*>& items,
+                         const core::FolderFormat& format) {
+  Queue& q = queue();
+  Caches& c = caches();
+  {
+    std::lock_guard qlock(q.lock);
+    std::lock_guard clock(c.lock);
+    std::erase_if(q.requests, [&](const ImageRequest& r) {
+      if (r.window != window || r.display != display) return false;
+      c.requested.erase(r.key);
+      return true;
+    });
+    for (const ListedEntry* item : items) {
+      ImageCacheKey k = image_cache_key(*item, format);
+      if (c.images.contains(k.key) || c.failed.contains(k.key)) continue;
+      if (!c.requested.insert(k.key).second) continue;
+      q.requests.push_back(ImageRequest{std::move(k.key), item->path, window, display, k.px, k.thumbnail, k.overlay});
+    }
+    if (!q.requests.empty()) start_thumbnail_workers();
+    q.wake.notify_all();
+  }
+}
+
+void drop_window_image_requests(uint64_t window) {
+  Queue& q = queue();
+  Caches& c = caches();
+  std::lock_guard qlock(q.lock);
+  std::lock_guard clock(c.lock);
+  std::erase_if(q.requests, [&](const ImageRequest& r) {
+    if (r.window != window) return false;
+    c.requested.erase(r.key);
+    return true;
+  });
+}
+
+std::vector<ImageRequest> queued_image_requests() {
+  Queue& q = queue();
+  std::lock_guard lock(q.lock);
+  return {q.requests.begin(), q.requests.end()};
+}
+
+void store_item_image(uint64_t window, const std::string& key, std::optional<QImage> picture) {
+  unrequest_image(key);
+  if (picture && picture->width() > 0 && picture->height() > 0)
+    cache_image(key, *picture);
+  else
+    mark_image_failed(key);
+  if (image_listener()) image_listener()(window, key);
+}
+
+void set_item_image_listener(std::function<void(uint64_t, const std::string&)> listener) {
+  image_listener() = std::move(listener);
+}
+
+void hold_picture_workers_for_testing(bool held) {
+  Queue& q = queue();
+  std::lock_guard lock(q.lock);
+  q.held = held;
+  q.wake.notify_all();
+}
+
+void set_picture_maker_for_testing(PictureMaker maker) {
+  std::lock_guard lock(g_maker_lock);
+  maker_slot() = std::move(maker);
+}
+
+std::optional<QImage> make_item_picture(const ImageRequest& request) {
+  auto picture = shell::shell_item_image(request.path, request.px, request.thumbnail);
+  if (!picture || picture->width == 0 || picture->height == 0) return std::nullopt;
+  if (request.overlay) {
+    // Each worker keeps the badges it made, by index and size.
+    thread_local std::map<std::pair<int, uint32_t>, std::optional<shell::RgbaImage>> badges;
+    if (int index = shell::icon_overlay_index(request.path); index >= 1) {
+      auto it = badges.find({index, request.px});
+      if (it == badges.end()) {
+        auto badge = shell::image_list_icon(index, request.px);
+        it = badges.emplace(std::pair{index, request.px},
+                            badge ? std::optional<shell::RgbaImage>(*badge) : std::nullopt).first;
+      }
+      if (it->second) shell::draw_overlay(*picture, *it->second);
+    }
+  }
+  return to_qimage(*picture);
+}
+
+std::optional<QImage> small_icon_for_path(std::string_view path) {
+  const uint32_t px = scaled_px(16);
+  const std::string key = std::to_string(px) + "|" + core::path_key(path);
+  Caches& c = caches();
+  {
+    std::lock_guard lock(c.lock);
+    if (auto it = c.small_icons.find(key); it != c.small_icons.end()) return it->second;
+    if (!c.small_requests.insert(key).second) return std::nullopt;
+  }
+  small_icon_channel().send(std::string(path), px);
+  return std::nullopt;
+}
+
+void store_small_icon(const std::string& path, uint32_t px, std::optional<QImage> picture) {
+  if (!picture || picture->width() <= 0 || picture->height() <= 0) return;
+  {
+    Caches& c = caches();
+    std::lock_guard lock(c.lock);
+    c.small_icons[std::to_string(px) + "|" + core::path_key(path)] = *picture;
+  }
+  if (icon_listener()) icon_listener()();
+}
+
+std::optional<QImage> overlay_icon_for_path(std::string_view path) {
+  if (!is_local_drive_path(path) || !overlay_icons() || is_inside_archive(path)) return std::nullopt;
+  const std::string key = core::path_key(path);
+  Caches& c = caches();
+  {
+    std::lock_guard lock(c.lock);
+    if (auto it = c.overlay_icons.find(key); it != c.overlay_icons.end()) return it->second;
+    if (!c.overlay_requests.insert(key).second) return std::nullopt;
+  }
+  overlay_channel().send(std::string(path), scaled_px(16));
+  return std::nullopt;
+}
+
+void store_overlay_icon(const std::string& path, std::optional<QImage> picture) {
+  const bool shown = picture && picture->width() > 0 && picture->height() > 0;
+  {
+    Caches& c = caches();
+    std::lock_guard lock(c.lock);
+    c.overlay_icons[core::path_key(path)] = shown ? picture : std::nullopt;
+  }
+  if (shown && icon_listener()) icon_listener()();
+}
+
+void set_icon_listener(std::function<void()> listener) { icon_listener() = std::move(listener); }
+
+void forget_folder_overlays(std::string_view folder) {
+  const std::string key = core::path_key(folder);
+  const std::string inside = "|" + key;
+  auto overlaid_inside = [&](const std::string& k) { return k.ends_with("|ov") && k.find(inside) != std::string::npos; };
+  Caches& c = caches();
+  std::lock_guard lock(c.lock);
+  std::erase_if(c.images, [&](const auto& e) { return overlaid_inside(e.first); });
+  std::erase_if(c.failed, overlaid_inside);
+  std::erase_if(c.overlay_icons, [&](const auto& e) { return e.first.starts_with(key); });
+  std::erase_if(c.overlay_requests, [&](const std::string& k) { return k.starts_with(key); });
+}
+
+bool is_place_path(std::string_view path) {
+  Caches& c = caches();
+  {
+    std::lock_guard lock(c.lock);
+    if (c.place_keys) return c.place_keys->contains(core::path_key(path));
+  }
+  std::unordered_set<std::string> keys;
+  for (const shell::Place& p : shell::list_places()) keys.insert(core::path_key(p.path));
+  std::lock_guard lock(c.lock);
+  if (!c.place_keys) c.place_keys = std::move(keys);
+  return c.place_keys->contains(core::path_key(path));
+}
+
+void reset_pictures_for_testing() {
+  {
+    Queue& q = queue();
+    std::lock_guard lock(q.lock);
+    q.requests.clear();
+  }
+  Caches& c = caches();
+  std::lock_guard lock(c.lock);
+  c.images.clear();
+  c.failed.clear();
+  c.requested.clear();
+  c.small_icons.clear();
+  c.small_requests.clear();
+  c.overlay_icons.clear();
+  c.overlay_requests.clear();
+  c.place_keys.reset();
+  g_overlays = false;
+  g_scale = 1.0f;
+}
+
+}  // namespace orv::app

@@ -1,0 +1,112 @@
+// The pictures of items on the UI thread: the keys of item pictures (one per
+// file type and size, or one per item), the caches of item pictures, small
+// icons and overlay icons with the sets that keep a picture from being asked
+// for twice, the one process-wide queue of item-picture requests served by
+// two worker threads, and the channels of small and overlay icons (one
+// worker each). Workers only make pictures; their results come back to the
+// UI thread through the event loop. The caches are also read by the image
+// providers' loader threads, so they are locked.
+#pragma once
+#include <QImage>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/tab/tab.h"
+
+namespace orv::app {
+
+// Item pictures the cache holds at most; the next one empties it first.
+inline constexpr size_t kImageCacheLimit = 4000;
+
+struct ImageCacheKey {
+  std::string key;
+  uint32_t px = 0;
+  bool thumbnail = false;
+  bool overlay = false;
+  bool operator==(const ImageCacheKey&) const = default;
+};
+
+// The display scale (1 until a window opens with a larger one) and a base
+// size in logical pixels times it, rounded half up and clamped to 32 bits.
+float picture_scale();
+void set_picture_scale(float scale);
+uint32_t scaled_px(uint32_t base);
+
+// Overlay icons shown (icons.overlays). Switching to a new value empties the
+// item pictures, the failed marks and the overlay icons; true when it changed.
+bool overlay_icons();
+bool set_overlay_icons(bool on);
+
+// The key of an item's picture in a folder format's view.
+ImageCacheKey image_cache_key(const ListedEntry& item, const core::FolderFormat& format);
+
+// Item pictures.
+std::optional<QImage> lookup_image_cache(const std::string& key);
+void cache_image(const std::string& key, const QImage& picture);
+bool mark_image_failed(const std::string& key);
+bool unrequest_image(const std::string& key);
+bool image_failed(const std::string& key);
+bool image_requested(const std::string& key);
+size_t image_cache_size();
+
+// One queued request of an item picture.
+struct ImageRequest {
+  std::string key;
+  std::string path;
+  uint64_t window = 0;
+  uint32_t display = 0;
+  uint32_t px = 0;
+  bool thumbnail = false;
+  bool overlay = false;
+};
+
+// Replaces the queued requests of that window and display by requests for
+// the items that have no picture yet and are not failed or asked for.
+void request_item_images(uint64_t window, uint32_t display, const std::vector<const ListedEntry*>& items,
+                         const core::FolderFormat& format);
+// A window that closed: its queued requests go.
+void drop_window_image_requests(uint64_t window);
+// The queued, not yet started requests (tests).
+std::vector<ImageRequest> queued_image_requests();
+
+// A worker's result on the UI thread: the key is no longer asked for; a
+// picture goes into the cache, none marks the key failed. Then the listener
+// runs (every window shows the pictures it waits for).
+void store_item_image(uint64_t window, const std::string& key, std::optional<QImage> picture);
+void set_item_image_listener(std::function<void(uint64_t window, const std::string& key)> listener);
+
+// What the workers make a picture with (tests may put a slow or counting
+// maker in front); none restores the real one.
+using PictureMaker = std::function<std::optional<QImage>(const ImageRequest&)>;
+void set_picture_maker_for_testing(PictureMaker maker);
+// Tests: while held the workers take no request, so the queue can be read.
+void hold_picture_workers_for_testing(bool held);
+// The real maker: the shell's picture of the item, with its overlay drawn.
+std::optional<QImage> make_item_picture(const ImageRequest& request);
+
+// Small icons (16 px times the scale) of any path, for the folder tree and
+// the bars: the cached picture, else none while it is asked for once.
+std::optional<QImage> small_icon_for_path(std::string_view path);
+void store_small_icon(const std::string& path, uint32_t px, std::optional<QImage> picture);
+// Overlay icons of local paths ("X:\..."), while overlays are on: the
+// cached picture, else none (also for "no overlay").
+std::optional<QImage> overlay_icon_for_path(std::string_view path);
+void store_overlay_icon(const std::string& path, std::optional<QImage> picture);
+// Runs after a small or overlay icon arrived (trees and bars redraw).
+void set_icon_listener(std::function<void()> listener);
+
+// F5 on a folder: its overlay pictures and those of everything inside it
+// are asked for again.
+void forget_folder_overlays(std::string_view folder);
+
+// The path is one of the places (known folders and drives).
+bool is_place_path(std::string_view path);
+
+// Tests: every cache, set and queue empty again.
+void reset_pictures_for_testing();
+
+}  // namespace orv::app

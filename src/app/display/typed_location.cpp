@@ -1,0 +1,202 @@
+#include "app/display/typed_location.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "app/launch/locations.h"
+#include "app/base/remote_sign_in.h"
+#include "app/display/navigation.h"
+#include "app/window/window.h"
+#include "app/window/window_notices.h"
+#include "core/path.h"
+#include "core/unicode.h"
+#include "i18n/translate.h"
+#include "remote/target.h"
+#include "shell/places.h"
+#include "shell/shell_folders.h"
+#include "store/places.h"
+#include "store/store.h"
+#include "sys/files.h"
+
+namespace orv::app {
+namespace {
+
+std::string trim_blanks(std::string_view t) {
+  while (!t.empty() && (t.front() == ' ' || t.front() == '\t' || t.front() == '\n' || t.front() == '\r'))
+    t.remove_prefix(1);
+  while (!t.empty() && (t.back() == ' ' || t.back() == '\t' || t.back() == '\n' || t.back() == '\r'))
+    t.remove_suffix(1);
+  return std::string(t);
+}
+
+std::string trim_quotes(std::string t) {
+  t = trim_blanks(t);
+  while (!t.empty() && t.front() == '"') t.erase(t.begin());
+  while (!t.empty() && t.back() == '"') t.pop_back();
+  return t;
+}
+
+constexpr std::string_view kNetworkPath = "::{F02C1A0D-BE21-4350-88B0-7367FC96EF3C}";
+
+std::optional<std::string> builtin_alias(const std::string& word) {
+  using namespace shell::folder_id;
+  auto known = [](const sys::Guid& id) { return shell::known_folder_path(id); };
+  if (word == "~" || word == "home" || word == "profile") return known(kProfile);
+  if (word == "docs" || word == "documents") return known(kDocuments);
+  if (word == "desktop") return known(kDesktop);
+  if (word == "downloads") return known(kDownloads);
+  if (word == "pictures") return known(kPictures);
+  if (word == "music") return known(kMusic);
+  if (word == "videos") return known(kVideos);
+  if (word == "appdata") return roaming_folder();
+  if (word == "localappdata") return local_folder();
+  if (word == "temp") {
+    const char* value = std::getenv("TEMP");
+    if (!value || !*value) return std::nullopt;
+    return normalize_location(value);
+  }
+  if (word == "pc" || word == "thispc" || word == "computer") return std::string(shell::kThisPcPath);
+  if (word == "bin" || word == "recycle" || word == "recyclebin") return std::string(shell::kRecycleBinPath);
+  if (word == "network") return std::string(kNetworkPath);
+  // programfiles, windows, system: no such folders here.
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string take_out_password(std::string_view location) {
+  if (!core::is_server_address(location)) return std::string(location);
+  auto parsed = remote::parse_remote_url(trim_blanks(location));
+  if (!parsed) return std::string(location);
+  // Kept for the run only, where the server sign-in finds it.
+  if (parsed->password) (void)remember_password(remote::server_key(parsed->target), *parsed->password, false);
+  return remote::remote_target_url(parsed->target);
+}
+
+std::optional<std::string> typed_password(std::string_view location) {
+  auto target = remote::parse_remote_target(location);
+  if (!target) return std::nullopt;
+  return remembered_password(remote::server_key(*target));
+}
+
+std::string expand_percent_vars(std::string_view text) {
+  std::string out;
+  size_t i = 0;
+  while (i < text.size()) {
+    const size_t open = text.find('%', i);
+    if (open == std::string_view::npos) {
+      out += text.substr(i);
+      break;
+    }
+    out += text.substr(i, open - i);
+    const size_t close = text.find('%', open + 1);
+    if (close == std::string_view::npos) {
+      out += text.substr(open);
+      break;
+    }
+    const std::string name(text.substr(open + 1, close - open - 1));
+    const char* value = name.empty() ? nullptr : std::getenv(name.c_str());
+    if (value)
+      out += value;
+    else
+      out += text.substr(open, close - open + 1);
+    i = close + 1;
+  }
+  return out;
+}
+
+const std::vector<std::string_view>& builtin_alias_names() {
+  static const std::vector<std::string_view> kNames{
+      "home",    "desktop",  "documents",    "downloads", "pictures", "music",  "videos", "appdata",
+      "localappdata", "programfiles", "windows", "system", "temp", "thispc", "recycle", "network"};
+  return kNames;
+}
+
+bool is_builtin_alias_word(std::string_view name) {
+  std::string_view t = name;
+  while (!t.empty() && (t.front() == '/' || t.front() == '\\')) t.remove_prefix(1);
+  static const std::vector<std::string_view> kWords{
+      "~",      "home",     "profile", "docs",         "documents",    "desktop", "downloads", "pictures",
+      "music",  "videos",   "appdata", "localappdata", "programfiles", "windows", "system",    "temp",
+      "pc",     "thispc",   "computer", "bin",         "recycle",      "recyclebin", "network"};
+  const std::string lower = core::to_lower_full(t);
+  for (std::string_view w : kWords)
+    if (lower == w) return true;
+  return false;
+}
+
+std::optional<std::string> resolve_alias(std::string_view word,
+                                         const std::vector<std::pair<std::string, std::string>>& user_aliases) {
+  std::string_view bare = word;
+  while (!bare.empty() && (bare.front() == '/' || bare.front() == '\\')) bare.remove_prefix(1);
+  const std::string lower = core::to_lower_full(bare);
+  if (auto found = builtin_alias(lower)) return found;
+  for (const auto& [name, target] : user_aliases)
+    if (core::equals_ignore_ascii_case(name, lower)) return target;
+  if (auto drive = shell::fixed_drive_with_label(trim_blanks(bare))) return drive;
+  return std::nullopt;
+}
+
+TypedTarget resolve_typed_location(WindowState& w, size_t display, std::string_view text_in) {
+  const std::string text = trim_quotes(std::string(text_in));
+  TypedTarget out;
+  auto problem = [&](std::string_view title, std::string_view detail) {
+    out.ok = false;
+    out.title = i18n::fill_placeholders(title, {text});
+    out.detail = std::string(detail);
+    return out;
+  };
+  if (text.starts_with('/')) {
+    std::vector<std::pair<std::string, std::string>> aliases;
+    if (auto listed = store::store_list_aliases(store::ui_store())) aliases = std::move(*listed);
+    if (auto location = resolve_alias(text, aliases)) {
+      out.ok = true;
+      out.location = *location;
+      return out;
+    }
+    std::string list;
+    for (std::string_view n : builtin_alias_names()) list += (list.empty() ? "" : ", /") + std::string(n);
+    return problem(i18n::tr("There's no alias “{0}”"), i18n::fill_placeholders(i18n::tr("Built in: /{0}"), {list}));
+  }
+  if (!text.empty() && core::is_server_address(text)) {
+    out.ok = true;
+    out.location = take_out_password(text);
+    return out;
+  }
+  std::string expanded = expand_percent_vars(text);
+  // A variable may give a host path ("/home/me"): its steps take either separator.
+  if (expanded.starts_with('/')) std::replace(expanded.begin(), expanded.end(), '\\', '/');
+  std::string path = normalize_location(expanded);
+  if (path.empty()) return problem(i18n::tr("Can't find “{0}”"), i18n::tr("Check the spelling and try again."));
+  if (is_shell_location(path)) {
+    out.ok = true;
+    out.location = path;
+    return out;
+  }
+  if (core::path_crumbs(path).empty()) path = core::join_path(pane_active_tab(w, display)->location, path);
+  auto info = sys::file_info(path, true);
+  if (!info) return problem(i18n::tr("Can't find “{0}”"), i18n::tr("Check the spelling and try again."));
+  if (info->is_dir) {
+    out.ok = true;
+    out.location = path;
+    return out;
+  }
+  if (auto parent = core::parent_path(path)) {
+    out.ok = true;
+    out.location = *parent;
+    out.names = {core::path_leaf_name(path)};
+    return out;
+  }
+  return problem(i18n::tr("Can't open “{0}”"), i18n::tr("It isn't in a folder."));
+}
+
+void go_to_typed_path(WindowState& w, size_t display, std::string_view text) {
+  if (trim_quotes(std::string(text)).empty()) return;
+  TypedTarget target = resolve_typed_location(w, display, text);
+  if (target.ok)
+    open_location(w, display, target.location, HistoryMode::New, std::move(target.names));
+  else
+    show_notice(w, NoticeKind::Error, target.title, target.detail);
+}
+
+}  // namespace orv::app

@@ -1,0 +1,405 @@
+#include "app/display/window_keys.h"
+
+#include <algorithm>
+
+#include "app/base/customization.h"
+#include "app/base/key_combos.h"
+#include "app/base/prefs.h"
+#include "app/window/command_menus.h"
+#include "app/window/commands.h"
+#include "app/window/display_rows.h"
+#include "app/toolbar/menu_bar.h"
+#include "app/naming/naming_window.h"
+#include "app/display/navigation.h"
+#include "app/display/pane_format.h"
+#include "app/display/quick_filter.h"
+#include "app/tab/rows.h"
+#include "app/tab/selection.h"
+#include "app/window/title.h"
+#include "app/toolbar/toolbars.h"
+#include "app/tree/tree.h"
+#include "app/window/window.h"
+#include "app/window/wiring.h"
+#include "shell/shell_items.h"
+#include "ui/shared_globals.h"
+#include "ui/surfaces_gen.h"
+
+namespace orv::app {
+namespace {
+
+QString ch(char16_t c) { return QString(QChar(c)); }
+const QString kUp = ch(0xF700), kDown = ch(0xF701), kLeft = ch(0xF702), kRight = ch(0xF703);
+const QString kHome = ch(0xF729), kEnd = ch(0xF72B), kPageUp = ch(0xF72C), kPageDown = ch(0xF72D);
+const QString kInsert = ch(0xF727), kEnter = ch(u'\n'), kEscape = ch(0x1B), kBackspace = ch(0x08);
+const QString kTab = ch(u'\t'), kBacktab = ch(0x19), kSpace = ch(u' ');
+const QString kF4 = ch(0xF707), kF5 = ch(0xF708), kF6 = ch(0xF709), kF8 = ch(0xF70B);
+
+// "a" for the control character 1 (Ctrl+A as some systems send it) ... "z"
+// for 26; other texts in lower case.
+QString key_letter(const QString& key) {
+  if (key.size() == 1 && key[0].unicode() >= 1 && key[0].unicode() <= 26)
+    return QString(QChar(char16_t(u'a' + key[0].unicode() - 1)));
+  return key.toLower();
+}
+
+// Ctrl+Shift+1 to 6 whether the keyboard reports the digit or its US symbol.
+std::optional<int> view_key_index(const QString& key) {
+  static const QString kDigits = QStringLiteral("123456"), kSymbols = QStringLiteral("!@#$%^");
+  if (key.size() != 1) return std::nullopt;
+  if (qsizetype i = kDigits.indexOf(key[0]); i >= 0) return int(i);
+  if (qsizetype i = kSymbols.indexOf(key[0]); i >= 0) return int(i);
+  return std::nullopt;
+}
+
+struct Steps {
+  long line = 1, column = 0, page = 1;
+};
+
+// The steps of the keys in the tab's view: Details by entries, List by
+// entries with columns of n, the icon views by lines of n.
+Steps list_steps(WindowState& w, size_t display) {
+  const Pane& pane = w.displays[display];
+  const TabRef tab = pane.tabs[pane.active];
+  const long n = std::max<long>(pane.items_per_row, 1);
+  const long r = std::max<long>(long(pane.page_rows) - 1, 1);
+  switch (tab->format.view) {
+    case core::ViewMode::Details: return {1, 0, r};
+    case core::ViewMode::List: return {1, n, r * n};
+    default: return {n, 1, r};
+  }
+}
+
+bool icon_view(const Tab& tab) { return tab.format.view >= core::ViewMode::SmallIcons; }
+
+// The entry `lines` lines away from the cursor (from entry 0 without one).
+size_t lines_away(WindowState& w, size_t display, long lines) {
+  TabRef tab = pane_active_tab(w, display);
+  const Steps s = list_steps(w, display);
+  const size_t last = tab->entries.size() - 1;
+  const size_t from = std::min(tab->selection.focus.value_or(0), last);
+  if (icon_view(*tab) && !tab->groups.empty()) return std::min(item_rows_away(*tab, from, lines), last);
+  const long target = long(from) + lines * s.line;
+  return size_t(std::clamp<long>(target, 0, long(last)));
+}
+
+// The list keys of a display; true when taken.
+bool list_key(WindowState& w, size_t d, const QString& key, bool ctrl, bool shift) {
+  TabRef tab = pane_active_tab(w, d);
+  const bool empty = tab->entries.empty();
+  const Steps s = list_steps(w, d);
+  const std::optional<size_t> cursor = tab->selection.focus;
+  const bool moves = key == kUp || key == kDown || key == kLeft || key == kRight || key == kHome || key == kEnd ||
+                     key == kPageUp || key == kPageDown;
+  if ((key == kLeft || key == kRight) && s.column == 0 && !ctrl && !shift) return false;
+  if (moves) {
+    if (empty) return true;
+    const size_t last = tab->entries.size() - 1;
+    size_t target = 0;
+    if (key == kDown)
+      target = cursor ? lines_away(w, d, 1) : 0;
+    else if (key == kUp)
+      target = lines_away(w, d, -1);
+    else if (key == kRight)
+      target = cursor ? std::min(last, *cursor + size_t(std::max<long>(s.column, 1))) : 0;
+    else if (key == kLeft)
+      target = cursor ? size_t(std::max<long>(long(*cursor) - std::max<long>(s.column, 1), 0)) : 0;
+    else if (key == kPageDown)
+      target = lines_away(w, d, s.page);
+    else if (key == kPageUp)
+      target = lines_away(w, d, -s.page);
+    else if (key == kEnd)
+      target = last;
+    move_cursor(w, d, target, shift, ctrl);
+    return true;
+  }
+  if (key == kSpace && !ctrl) {
+    run_command(w, "peek");
+    return true;
+  }
+  if ((key == kSpace && ctrl) || key == kInsert) {
+    if (cursor && *cursor < tab->entries.size()) {
+      tab_toggle_item(*tab, *cursor);
+      if (key == kInsert) move_cursor(w, d, std::min(*cursor + 1, tab->entries.size() - 1), false, true);
+      refresh_pane(w, d);
+      refresh_toolbars(w);
+    }
+    return true;
+  }
+  if (ctrl) return false;
+  if (key == QStringLiteral("*")) {
+    run_command(w, "filter");
+    return true;
+  }
+  if (key == kEnter) {
+    open_selection(w, d);
+    return true;
+  }
+  if (key == kBackspace) {
+    run_command(w, pref_choice("keys.backspace") == 1 ? "up" : "back");
+    return true;
+  }
+  if (key == kF5 && !shift) {
+    run_command(w, "refresh");
+    return true;
+  }
+  if (key == kF5 && shift) {
+    const Pane& pane = w.displays[d];
+    open_types_menu(w, d, pane.anchor_x, pane.anchor_y);
+    return true;
+  }
+  if (key == kEscape) {
+    if (tab->quick_filter.shown) {
+      clear_filter(w, d);
+      return true;
+    }
+    tab_select_none(*tab);
+    refresh_pane(w, d);
+    refresh_toolbars(w);
+    return true;
+  }
+  return false;
+}
+
+// The Ctrl table after key_letter.
+bool ctrl_key(WindowState& w, size_t d, const QString& letter, bool shift) {
+  const char c = letter.size() == 1 && letter[0].unicode() < 0x80 ? char(letter[0].unicode()) : 0;
+  const char* id = nullptr;
+  switch (c) {
+    case 'a': id = "select.all"; break;
+    case 'c': id = shift ? "copy.other" : "copy"; break;
+    case 'e': id = shift ? nullptr : "search.box"; break;
+    case 'f': id = shift ? "filter" : "find"; break;
+    case 'g': id = shift ? nullptr : "goto"; break;
+    case 'i': id = shift ? nullptr : "select.invert"; break;
+    case 'm': id = shift ? "move.other" : nullptr; break;
+    case 'n': id = shift ? "folder.new" : "window.new"; break;
+    case 'p': id = shift ? "palette" : nullptr; break;
+    case 's': id = shift ? "sync" : nullptr; break;
+    case 't': id = shift ? nullptr : "tab.new"; break;
+    case 'v': id = "paste"; break;
+    case 'w': id = "tab.close"; break;
+    case 'x': id = "cut"; break;
+    case 'z': id = "undo"; break;
+    default: break;
+  }
+  if (!id) return false;
+  if ((std::string_view(id) == "find" || std::string_view(id) == "sync")) {
+    // Shows the tool; never closes the panel.
+    const ui::ToolsState* tools = w.globals->tools_state();
+    const int kind = std::string_view(id) == "find" ? 0 : 1;
+    if (tools->panel_open() && tools->panel_kind() == kind) return true;
+  }
+  (void)d;
+  run_command(w, id);
+  return true;
+}
+
+}  // namespace
+
+bool run_hotkey(WindowState& w, records::HotkeyScope scope, const QString& key, bool ctrl, bool shift, bool alt) {
+  const auto keys = key_text(key, ctrl, shift, alt);
+  if (!keys) return false;
+  const records::Config config = customize_config();
+  const auto command = hotkey_command(config, *keys, scope);
+  if (!command) return false;
+  run_command(w, *command);
+  return true;
+}
+
+void move_cursor(WindowState& w, size_t display, size_t entry, bool shift, bool ctrl) {
+  if (display >= w.displays.size()) return;
+  TabRef tab = pane_active_tab(w, display);
+  if (tab->entries.empty()) return;
+  tab_move_focus(*tab, entry, shift, ctrl);
+  refresh_pane(w, display);
+  refresh_toolbars(w);
+}
+
+void open_selection(WindowState& w, size_t display) {
+  TabRef tab = pane_active_tab(w, display);
+  std::vector<std::string> folders, files;
+  for (size_t i = 0; i < tab->entries.size() && i < tab->selection.selected.size(); ++i) {
+    if (!tab->selection.selected[i]) continue;
+    const ListedEntry& e = tab->entries[i];
+    if (e.is_dir())
+      folders.push_back(e.path);
+    else if (e.on_disk && files.size() < 16)
+      files.push_back(e.path);
+  }
+  if (!folders.empty()) {
+    open_location(w, display, normalize_location(folders.front()), HistoryMode::New);
+    return;
+  }
+  for (const std::string& file : files) shell::shell_open(file);
+}
+
+void move_focus(WindowState& w, bool from_tree, bool backwards) {
+  const size_t n = w.displays.size();
+  const size_t a = w.active_display;
+  const size_t c = std::min(a, n - 1);
+  std::optional<size_t> target;
+  bool tree = false;
+  if (from_tree)
+    target = backwards ? n - 1 : 0;
+  else if (backwards)
+    tree = w.tree_shown && c == 0, target = tree ? std::nullopt : std::optional<size_t>(c == 0 ? n - 1 : c - 1);
+  else
+    tree = w.tree_shown && a >= n - 1, target = tree ? std::nullopt : std::optional<size_t>(a < n - 1 ? c + 1 : 0);
+  if (tree) {
+    const bool per_display = w.tree && w.tree->per_display;
+    activate_display(w, per_display ? c : 0);
+    if (per_display && c != 0)
+      w.face->set_tree2_serial(w.face->tree2_serial() + 1);
+    else
+      w.face->set_tree_serial(w.face->tree_serial() + 1);
+    return;
+  }
+  if (*target != a && *target < n) activate_display(w, *target);
+  ++pane_active_tab(w, *target)->status.focus_revision;
+  refresh_panes(w);
+  update_title(w);
+}
+
+bool window_key_first(WindowState& w, int display, const QString& key, bool ctrl, bool shift, bool alt) {
+  if (key.isEmpty()) {
+    // A modifier alone: Alt by itself may toggle the menu bar when released.
+    note_key_for_menubar(w, alt && !ctrl && !shift);
+    return false;
+  }
+  note_key_for_menubar(w, false);
+  if (menubar_navigate_key(w, key, alt)) return true;
+  if (display >= 0 && size_t(display) < w.displays.size() && size_t(display) != w.active_display)
+    activate_display(w, size_t(display));
+  if (run_hotkey(w, records::HotkeyScope::Window, key, ctrl, shift, alt)) return true;
+  return menubar_key_press(w, key, ctrl, shift, alt);
+}
+
+bool window_key_last(WindowState& w, int display, const QString& key, bool ctrl, bool shift, bool alt) {
+  if (key.isEmpty() || w.displays.empty()) return false;
+  const bool in_list = display >= 0 && size_t(display) < w.displays.size();
+  const size_t d = in_list ? size_t(display) : w.active_display;
+  if (alt) {
+    const char* id = nullptr;
+    if (key == kEnter) id = shift ? "attributes" : "properties";
+    else if (key == kLeft) id = "back";
+    else if (key == kRight) id = "forward";
+    else if (key == kUp) id = "up";
+    else if (key.compare(QStringLiteral("p"), Qt::CaseInsensitive) == 0) id = "preview";
+    if (!id) return false;
+    run_command(w, id);
+    return true;
+  }
+  if ((key == kTab || key == kBacktab) && !ctrl) {
+    move_focus(w, false, shift || key == kBacktab);
+    return true;
+  }
+  if (key == kF6) {
+    run_command(w, ctrl ? "layout.flip" : "dual");
+    return true;
+  }
+  if (key == kF8) {
+    run_command(w, "tree");
+    return true;
+  }
+  if (!ctrl) return in_list && list_key(w, d, key, false, shift);
+  if (key == kTab) return false;  // the tab switcher isn't in this program yet
+  if (key == kLeft || key == kRight) return false;
+  if (key == kEnter) {
+    open_selection(w, d);
+    return true;
+  }
+  if (key == kUp || key == kDown || key == kHome || key == kEnd || key == kSpace)
+    return in_list && list_key(w, d, key, true, shift);
+  if (shift)
+    if (auto mode = view_key_index(key)) {
+      set_pane_view_mode(w, d, core::ViewMode(*mode));
+      return true;
+    }
+  const QString letter = key_letter(key);
+  if (letter.size() != 1) return false;
+  return ctrl_key(w, d, letter, shift);
+}
+
+bool tree_key(WindowState& w, int display, const QString& key, bool ctrl, bool shift, bool alt) {
+  if (key.isEmpty()) {
+    note_key_for_menubar(w, alt && !ctrl && !shift);
+    return false;
+  }
+  if (display >= 0 && size_t(display) < w.displays.size()) activate_display(w, size_t(display));
+  note_key_for_menubar(w, false);
+  if (menubar_navigate_key(w, key, alt) || run_hotkey(w, records::HotkeyScope::Tree, key, ctrl, shift, alt) ||
+      menubar_key_press(w, key, ctrl, shift, alt))
+    return true;
+  if (!w.tree) return false;
+  const size_t side = display >= 0 && w.tree->per_display ? std::min<size_t>(size_t(display), 1) : 0;
+  FolderTree& tree = tree_of_display(w, side).tree;
+  if (tree.nodes.empty()) return false;
+  const size_t n = tree.nodes.size();
+  const size_t r = std::min(tree.current ? *tree.current : tree.selected.value_or(0), n - 1);
+  const TreeNode& node = tree.nodes[r];
+  auto select_row = [&](size_t row) {
+    tree.current = row;
+    refresh_trees(w);
+    reveal_tree_row(w, side, row, false);
+  };
+  if (key == kDown) {
+    select_row(std::min(n - 1, r + 1));
+  } else if (key == kUp) {
+    select_row(r == 0 ? 0 : r - 1);
+  } else if (key == kRight) {
+    if (node.expanded)
+      select_row(std::min(n - 1, r + 1));
+    else if (node.expandable)
+      expand_tree_node(w, side, r);
+  } else if (key == kLeft) {
+    if (node.expanded) {
+      collapse_tree_row(w, side, r);
+    } else if (node.level > 0) {
+      size_t p = r;
+      while (p > 0 && tree.nodes[p].level >= node.level) --p;
+      select_row(tree.nodes[p].level < node.level ? p : 0);
+    }
+  } else if (key == QStringLiteral("*")) {
+    expand_tree_branch(w, side, r);
+  } else if (key == QStringLiteral("-")) {
+    if (node.expanded) collapse_tree_row(w, side, r);
+  } else if (key == QStringLiteral("+")) {
+    expand_tree_node(w, side, r);
+  } else if (key == kEnter || key == kSpace) {
+    activate_tree_row(w, side, r);
+  } else if (key == ch(0xF705)) {
+    start_folder_rename(w, int(r), node.path, side);
+  } else if (key == kF5) {
+    run_command(w, "refresh");
+  } else if (key == kBackspace) {
+    run_command(w, pref_choice("keys.backspace") == 1 ? "up" : "back");
+  } else if ((key == kTab || key == kBacktab) && !ctrl) {
+    move_focus(w, true, shift || key == kBacktab);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void wire_commands(WindowState& w) {
+  ui::MainWindow* face = w.face;
+  wire_action_menus(w);
+  wire_menu_bar(w);
+  add_display_key_handler(w, window_key_first);
+  answer(w, face, &ui::MainWindow::set_tree_key_pressed_handler, tree_key);
+  answer(w, w.globals->key_input(), &ui::KeyInput::set_key_pressed_handler, [](WindowState& window, const QString& key) {
+    // A field passes keys pressed with Alt (and F10): the menu bar's keys.
+    return menubar_key_press(window, key, false, false, key != QString(QChar(char16_t(0xF70D))));
+  });
+  on(w, face, &ui::MainWindow::toggle_tree, [](WindowState& window) { run_command(window, "tree"); });
+  on(w, face, &ui::MainWindow::toggle_second_pane, [](WindowState& window) { run_command(window, "dual"); });
+  on(w, face, &ui::MainWindow::toggle_vertical, [](WindowState& window) { run_command(window, "layout.flip"); });
+  face->set_dual(w.displays.size() > 1);
+}
+
+void wire_late_keys(WindowState& w) {
+  add_display_key_handler(w, window_key_last);
+  wire_toolbars(w);
+}
+
+}  // namespace orv::app

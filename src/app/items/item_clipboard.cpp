@@ -1,0 +1,187 @@
+#include "app/items/item_clipboard.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QQuickView>
+#include <algorithm>
+
+#include "app/window/display_rows.h"
+#include "app/jobs/jobs_window.h"
+#include "app/tab/location_text.h"
+#include "app/naming/naming_window.h"
+#include "app/tab/rows.h"
+#include "app/tab/status.h"
+#include "app/window/window.h"
+#include "app/window/window_list.h"
+#include "app/window/window_notices.h"
+#include "app/window/wiring.h"
+#include "core/path.h"
+#include "i18n/translate.h"
+#include "shell/clipboard.h"
+#include "shell/drag_drop.h"
+#include "ui/surfaces_gen.h"
+
+namespace orv::app {
+namespace {
+
+using i18n::translate;
+
+// The selected paths of the display's active tab without shell namespace items.
+std::vector<std::string> selected_real_paths(WindowState& w, size_t display) {
+  std::vector<std::string> paths = tab_selected_paths(*pane_active_tab(w, display));
+  std::erase_if(paths, [](const std::string& p) { return p.starts_with("::"); });
+  return paths;
+}
+
+void forget_cut_marks(WindowState& w) {
+  auto clear = [](Pane& pane) {
+    for (const TabRef& tab : pane.tabs) {
+      if (tab->cut_keys.empty()) continue;
+      tab->cut_keys.clear();
+      tab_rebuild_rows(*tab);
+    }
+  };
+  for (Pane& pane : w.displays) clear(pane);
+  if (w.hidden_second_display) clear(*w.hidden_second_display);
+  refresh_panes(w);
+}
+
+// Cut items stay dimmed only while the clipboard still holds them as cut.
+void clipboard_changed() {
+  std::vector<std::string> held;
+  if (auto files = shell::read_clipboard_files(); files && *files && (*files)->cut)
+    for (const std::string& p : (*files)->paths) held.push_back(core::path_key(p));
+  std::sort(held.begin(), held.end());
+  for (const WindowRef& w : all_windows()) {
+    bool stale = false;
+    for (const Pane& pane : w->displays)
+      for (const TabRef& tab : pane.tabs)
+        for (const std::string& key : tab->cut_keys)
+          stale = stale || !std::binary_search(held.begin(), held.end(), key);
+    if (stale) forget_cut_marks(*w);
+  }
+}
+
+}  // namespace
+
+bool is_writable_location(std::string_view location) {
+  return is_plain_folder(location) || core::is_server_address(location);
+}
+
+bool put_paths_on_clipboard(WindowState& w, const std::vector<std::string>& paths, bool cut) {
+  if (paths.empty()) return false;
+  if (auto put = shell::put_files_on_clipboard(paths, cut); !put) {
+    show_notice(w, NoticeKind::Error, translate("", "Couldn't use the clipboard"), put.error().message());
+    return false;
+  }
+  for (const WindowRef& window : all_windows()) forget_cut_marks(*window);
+  return true;
+}
+
+void copy_to_clipboard(WindowState& w, size_t display, bool cut) {
+  if (display >= w.displays.size()) return;
+  TabRef tab = pane_active_tab(w, display);
+  if (is_inside_archive(tab->location)) {
+    show_notice(w, NoticeKind::Info, translate("", "Items in a zip can't go on the clipboard yet"),
+                translate("", "Use Copy to other (Ctrl+Shift+C) or Extract from the right-click menu."));
+    return;
+  }
+  if (core::is_server_address(tab->location)) {
+    show_notice(w, NoticeKind::Info, translate("", "Items on a server can't go on the clipboard"),
+                translate("", "Use Copy to other (Ctrl+Shift+C), or drag them to the other display."));
+    return;
+  }
+  const std::vector<std::string> paths = selected_real_paths(w, display);
+  if (!put_paths_on_clipboard(w, paths, cut)) return;
+  tab->cut_keys.clear();
+  if (cut)
+    for (const std::string& p : paths) tab->cut_keys.insert(core::path_key(p));
+  tab_rebuild_rows(*tab);
+  refresh_pane(w, display);
+}
+
+void paste_into_display(WindowState& w, size_t display) {
+  if (display >= w.displays.size()) return;
+  TabRef tab = pane_active_tab(w, display);
+  const std::string location = tab->location;
+  if (!is_writable_location(location)) {
+    show_notice(w, NoticeKind::Info, translate("", "You can't paste here"),
+                translate("", "Open a folder on a drive or a server first."));
+    return;
+  }
+  auto files = shell::read_clipboard_files();
+  if (!files) {
+    show_notice(w, NoticeKind::Error, translate("", "Couldn't read the clipboard"), files.error().message());
+    return;
+  }
+  if (!*files || (*files)->paths.empty()) {
+    show_notice(w, NoticeKind::Info, translate("", "Nothing to paste"), translate("", "Copy or cut some files first."));
+    return;
+  }
+  shell::ClipboardFiles taken = std::move(**files);
+  if (taken.cut) {
+    submit_job(w, jobs::spec::Move{std::move(taken.paths), location});
+    tab->cut_keys.clear();
+  } else {
+    submit_job(w, jobs::spec::Copy{std::move(taken.paths), location});
+  }
+}
+
+void release_list_pointer(WindowState& w) {
+  if (!w.view) return;
+  const QPointF outside(-1, -1);
+  QMouseEvent release(QEvent::MouseButtonRelease, outside, outside, w.view->mapToGlobal(outside), Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(w.view.get(), &release);
+  QMouseEvent move(QEvent::MouseMove, outside, outside, w.view->mapToGlobal(outside), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+  QCoreApplication::sendEvent(w.view.get(), &move);
+}
+
+void drag_selection_out(WindowState& w, size_t display) {
+  note_drag_started(w);
+  if (display >= w.displays.size()) return;
+  TabRef tab = pane_active_tab(w, display);
+  const std::vector<std::string> paths = selected_real_paths(w, display);
+  if (paths.empty() || !w.native_window) return;
+  // The release after the drag leaves the selection as it is.
+  tab->selection.pressed.reset();
+  if (is_inside_archive(tab->location)) {
+    show_notice(w, NoticeKind::Info, translate("", "Items in a zip can't be dragged out yet"),
+                translate("", "Use Copy to other (Ctrl+Shift+C) or Extract from the right-click menu."));
+    return;
+  }
+  if (core::is_server_address(tab->location)) {
+    show_notice(w, NoticeKind::Info, translate("", "Items on a server can't be dragged out yet"),
+                translate("", "Use Copy to other (Ctrl+Shift+C) or Move to other (Ctrl+Shift+M)."));
+    return;
+  }
+  release_list_pointer(w);
+  if (auto dragged = shell::drag_out_files(w.native_window, paths); !dragged)
+    show_notice(w, NoticeKind::Error, translate("", "Drag and drop failed"), dragged.error().message());
+}
+
+void wire_item_clipboard(WindowState& w) {
+  static bool watching = false;
+  if (!watching && qobject_cast<QGuiApplication*>(QCoreApplication::instance()) && QGuiApplication::clipboard()) {
+    watching = true;
+    QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, QGuiApplication::clipboard(),
+                     [] { clipboard_changed(); });
+  }
+  // Copy and Move to the other display.
+  on(w, w.face, &ui::MainWindow::notice_zip_read_only, [](WindowState& window, int) { copy_to_other(window, false); });
+  on(w, w.face, &ui::MainWindow::notice_zip_read_only_b, [](WindowState& window, int) { copy_to_other(window, true); });
+  // Run from the event loop, after the list's pointer callback has returned.
+  on(w, w.face, &ui::MainWindow::drag_out_started, [](WindowState& window, int display) {
+    if (display < 0) return;
+    QMetaObject::invokeMethod(
+        window.face,
+        [weak = window.weak_from_this(), display] {
+          if (WindowRef opened = open_window_of(weak)) drag_selection_out(*opened, size_t(display));
+        },
+        Qt::QueuedConnection);
+  });
+}
+
+}  // namespace orv::app

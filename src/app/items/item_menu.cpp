@@ -1,0 +1,372 @@
+#include "app/items/item_menu.h"
+
+#include <QGuiApplication>
+#include <algorithm>
+
+#include "app/base/command_table.h"
+#include "app/base/customization.h"
+#include "app/window/commands.h"
+#include "app/window/display_rows.h"
+#include "app/display/folder_read.h"
+#include "app/items/item_clipboard.h"
+#include "app/jobs/jobs_log.h"
+#include "app/jobs/jobs_window.h"
+#include "app/tab/location_text.h"
+#include "app/naming/naming_window.h"
+#include "app/display/navigation.h"
+#include "app/items/opening.h"
+#include "app/window/popup_menu.h"
+#include "app/tab/rows.h"
+#include "app/items/select_menu.h"
+#include "app/tab/selection_lists.h"
+#include "app/window/snapshot.h"
+#include "app/tab/status.h"
+#include "app/tools/tools_window.h"
+#include "app/window/window.h"
+#include "app/window/window_notices.h"
+#include "app/window/wiring.h"
+#include "core/path.h"
+#include "i18n/translate.h"
+#include "records/customize.h"
+#include "shell/clipboard.h"
+#include "shell/context_menu.h"
+#include "shell/open_with.h"
+#include "shell/shell_items.h"
+#include "sys/files.h"
+#include "ui/shared_globals.h"
+#include "ui/surfaces_gen.h"
+#include "vfs/archive_kind.h"
+
+namespace orv::app {
+namespace {
+
+using i18n::fill_placeholders;
+using i18n::translate;
+using Action = std::function<void(WindowState&)>;
+
+void add_row(BuiltMenu& m, const std::string& label, Action action, const std::string& shortcut = {},
+             bool disabled = false) {
+  ui::MenuRow row;
+  row.label = QString::fromStdString(label);
+  row.shortcut = QString::fromStdString(shortcut);
+  row.disabled = disabled;
+  m.rows.push_back(row);
+  m.actions.push_back(disabled ? Action{} : std::move(action));
+}
+
+void add_separator(BuiltMenu& m) {
+  ui::MenuRow row;
+  row.separator = true;
+  m.rows.push_back(row);
+  m.actions.emplace_back();
+}
+
+// A command's menu text and its key, as the command table has them.
+std::pair<std::string, std::string> command_row(std::string_view id) {
+  const CommandDef* def = find_command(id);
+  if (!def) return {std::string(id), {}};
+  return {translate("", def->menu_text), std::string(def->shortcut)};
+}
+
+std::optional<std::string> other_location(WindowState& w, size_t display) {
+  if (w.displays.size() < 2 || display > 1) return std::nullopt;
+  return pane_active_tab(w, 1 - display)->location;
+}
+
+// The entry the item menu's Open acts on: the one in focus, else the first selected.
+std::optional<size_t> entry_to_open(const Tab& tab) {
+  if (tab.selection.focus && *tab.selection.focus < tab.entries.size()) return tab.selection.focus;
+  for (size_t i = 0; i < tab.entries.size() && i < tab.selection.selected.size(); ++i)
+    if (tab.selection.selected[i]) return i;
+  return std::nullopt;
+}
+
+// An item inside an archive (the archive file itself is none).
+bool is_archive_member(const std::string& path) {
+  if (!is_inside_archive(path)) return false;
+  auto split = vfs::split_archive_path(path);
+  return split && !split->inner.empty();
+}
+
+// Runs the desktop's verb chosen in the item menu.
+void run_verb(WindowState& w, size_t display, const shell::MenuEntry& entry,
+              const std::vector<shell::MenuEntry>& entries, const std::vector<std::string>& paths) {
+  if (entry.verb == "open") {
+    TabRef tab = pane_active_tab(w, display);
+    if (auto e = entry_to_open(*tab)) open_item(w, display, *e, false);
+    return;
+  }
+  if (entry.verb == "properties" && !show_properties_of_paths(paths)) {
+    show_notice(w, NoticeKind::Info, translate("", "Properties aren't available"),
+                translate("", "No file manager on this desktop answered the request."));
+    return;
+  }
+  if (entry.verb == "properties") return;
+  auto choice = shell::context_menu_choice(entry.id, entries, paths);
+  if (!choice) {
+    show_notice(w, NoticeKind::Error, translate("", "The menu couldn't run that command"), choice.error().message());
+    return;
+  }
+  switch (choice->kind) {
+    case shell::ContextMenuChoice::Rename: start_inline_rename(w, display); break;
+    case shell::ContextMenuChoice::Delete:
+      check_can_delete_here(w, display, QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier));
+      break;
+    case shell::ContextMenuChoice::Cut:
+    case shell::ContextMenuChoice::Copy:
+      copy_to_clipboard(w, display, choice->kind == shell::ContextMenuChoice::Cut);
+      break;
+    default: break;
+  }
+}
+
+// The program's rows of the item menu outside archives.
+void add_program_rows(WindowState& w, size_t display, const std::vector<std::string>& paths, BuiltMenu& m) {
+  TabRef tab = pane_active_tab(w, display);
+  const std::string location = tab->location;
+  const auto other = other_location(w, display);
+  const bool other_plain = other && is_plain_folder(*other);
+
+  const records::Config config = customize_config();
+  for (const records::TypeMenu& entry : config.type_menus)
+    if (records::type_menu_applies(entry.applies, paths, config))
+      add_row(m, entry.label, [command = entry.command](WindowState& window) { run_command(window, command); });
+
+  const std::vector<std::string> folders = folder_paths_among(tab->entries, paths);
+  if (!folders.empty())
+    add_row(m, translate("", "Open in new tab"), [display, folders](WindowState& window) {
+      for (size_t i = 0; i < folders.size() && i < 10; ++i) open_tab_at(window, display, folders[i], false);
+    });
+
+  if (paths.size() == 1 && !core::is_server_address(paths[0]) && !archive_file_paths_among(paths).empty()) {
+    const std::string archive = paths[0];
+    add_row(m, translate("", "Extract here"),
+            [archive](WindowState& window) { extract_whole_archive(window, archive, std::nullopt); });
+    if (other_plain)
+      add_row(m, fill_placeholders(translate("", "Extract to {0}"), {path_title(*other, w.places)}),
+              [archive, to = *other](WindowState& window) { extract_whole_archive(window, archive, to); });
+  }
+  if (is_plain_folder(location))
+    add_row(m, translate("", "Add to an archive…"),
+            [display](WindowState& window) { open_archive_dialog(window, display); });
+
+  // The real items: no shell places, nothing inside an archive, no collections.
+  std::vector<std::string> real;
+  for (const std::string& p : paths)
+    if (!p.starts_with("::") && !is_archive_member(p) && !is_collection_location(p)) real.push_back(p);
+  if (!real.empty() && is_collection_location(location))
+    add_row(m, translate("", "Delete the files (to the Recycle Bin)"),
+            [display](WindowState& window) { check_can_delete_here(window, display, false); });
+  const bool any_server = std::any_of(real.begin(), real.end(), [](const std::string& p) {
+    return core::is_server_address(p);
+  });
+  if (!real.empty() && !any_server)
+    add_row(m, command_row("wipe").first, [real](WindowState& window) { confirm_wipe(window, real); });
+}
+
+// The desktop's verbs for local items; on a server only what works there.
+void add_verb_rows(WindowState& w, size_t display, const std::vector<std::string>& paths, BuiltMenu& m) {
+  const bool local = std::none_of(paths.begin(), paths.end(), [](const std::string& p) {
+    return core::is_server_address(p) || p.starts_with("::");
+  });
+  auto entries = std::make_shared<std::vector<shell::MenuEntry>>(shell::context_menu_entries(
+      paths.size(), false, {}, local ? shell::open_with_apps(paths) : std::vector<shell::OpenWithApp>{}));
+  for (const shell::MenuEntry& e : *entries) {
+    if (!e.submenu.empty()) {
+      ui::MenuRow row;
+      row.label = QString::fromStdString(e.text);
+      row.submenu = true;
+      m.rows.push_back(row);
+      // The applications open as a menu of their own at the same place.
+      m.actions.push_back([display, entries, sub = e.submenu, paths](WindowState& window) {
+        BuiltMenu apps;
+        for (const shell::MenuEntry& app : sub)
+          add_row(apps, app.text, [display, entries, app, paths](WindowState& again) {
+            run_verb(again, display, app, *entries, paths);
+          });
+        const double x = window.face->popup_x(), y = window.face->popup_y();
+        QMetaObject::invokeMethod(
+            window.face,
+            [weak = window.weak_from_this(), apps, display, x, y] {
+              if (WindowRef opened = open_window_of(weak))
+                show_popup_menu(*opened, MenuKind::Actions, display, apps.rows, apps.actions, x + 24, y, true, -1);
+            },
+            Qt::QueuedConnection);
+      });
+      continue;
+    }
+    if (e.id == 0) continue;
+    if (!local && (e.verb == "properties")) continue;
+    add_row(m, e.text, [display, e, entries, paths](WindowState& window) { run_verb(window, display, e, *entries, paths); });
+  }
+}
+
+}  // namespace
+
+bool show_properties_of_paths(const std::vector<std::string>& paths) {
+  auto items = shell::shell_item_array_from_paths(paths);
+  return items && shell::show_properties_of(items->items).has_value();
+}
+
+void show_selection_properties(WindowState& w, size_t display) {
+  TabRef tab = pane_active_tab(w, display);
+  if (!tab) return;
+  auto paths = tab_selected_paths(*tab);
+  if (paths.empty()) return;
+  if (!show_properties_of_paths(paths))
+    show_notice(w, NoticeKind::Info, translate("", "Properties aren't available"),
+                translate("", "No file manager on this desktop answered the request."));
+}
+
+BuiltMenu item_menu_rows(WindowState& w, size_t display) {
+  BuiltMenu m;
+  if (display >= w.displays.size()) return m;
+  TabRef tab = pane_active_tab(w, display);
+  const std::vector<std::string> paths = tab_selected_paths(*tab);
+  if (paths.empty()) return m;
+  if (is_inside_archive(tab->location)) {
+    add_row(m, translate("", "Open"), [display](WindowState& window) {
+      TabRef t = pane_active_tab(window, display);
+      if (auto e = entry_to_open(*t)) open_item(window, display, *e, false);
+    });
+    add_row(m, translate("", "Extract next to the zip"), [display](WindowState& window) {
+      auto split = vfs::split_archive_path(pane_active_tab(window, display)->location);
+      if (!split) return;
+      const std::string leaf = core::path_leaf_name(split->archive);
+      const auto dot = leaf.rfind('.');
+      const std::string stem = dot == std::string::npos || dot == 0 ? leaf : leaf.substr(0, dot);
+      const std::string folder = core::parent_path(split->archive).value_or(std::string());
+      extract_archive(window, display, vfs::unused_path(core::join_path(folder, stem)));
+    });
+    if (auto other = other_location(w, display); other && is_plain_folder(*other))
+      add_row(m, fill_placeholders(translate("", "Extract to {0}"), {path_title(*other, w.places)}),
+              [display, to = *other](WindowState& window) { extract_archive(window, display, to); });
+    return m;
+  }
+  add_program_rows(w, display, paths, m);
+  if (!m.rows.empty()) add_separator(m);
+  add_verb_rows(w, display, paths, m);
+  return m;
+}
+
+BuiltMenu background_menu_rows(WindowState& w, size_t display, double x, double y) {
+  BuiltMenu m;
+  if (display >= w.displays.size()) return m;
+  const std::string location = pane_active_tab(w, display)->location;
+  const bool writable = is_writable_location(location);
+  // Find and Properties work on folders of this PC only.
+  const bool plain = is_plain_folder(location);
+  auto [paste, paste_key] = command_row("paste");
+  add_row(m, paste, [display](WindowState& window) { paste_into_display(window, display); }, paste_key,
+          !writable || !shell::clipboard_has_files());
+  auto [refresh, refresh_key] = command_row("refresh");
+  add_row(m, refresh, [display](WindowState& window) {
+    start_folder_read(window, pane_active_tab(window, display), {}, false);
+  }, refresh_key.empty() ? "F5" : refresh_key);
+  auto [all, all_key] = command_row("select.all");
+  add_row(m, all, [](WindowState& window) { run_command(window, "select.all"); }, all_key);
+  // The Select menu opens as a menu of its own where this one was.
+  add_row(m, translate("", "Select"), [display, x, y](WindowState& window) {
+    QMetaObject::invokeMethod(
+        window.face,
+        [weak = window.weak_from_this(), display, x, y] {
+          if (WindowRef opened = open_window_of(weak)) show_select_menu(*opened, display, x, y);
+        },
+        Qt::QueuedConnection);
+  });
+  m.rows.back().submenu = true;
+  add_separator(m);
+  add_row(m, translate("", "New folder…"),
+          [display](WindowState& window) { open_new_folder_dialog(window, display); }, "Ctrl+Shift+N", !writable);
+  add_row(m, translate("", "Find in this folder…"), [](WindowState& window) {
+    const ui::ToolsState* tools = window.globals->tools_state();
+    if (!(tools->panel_open() && tools->panel_kind() == 0)) open_find_tool(window, 0);
+  }, "Ctrl+F", !plain);
+  add_separator(m);
+  add_row(m, translate("", "Open in new tab"), [display](WindowState& window) {
+    open_tab_at(window, display, pane_active_tab(window, display)->location, true);
+  }, "Ctrl+T");
+  add_row(m, translate("", "Open in new window"),
+          [](WindowState& window) { open_window_on_current_folder(window); }, "Ctrl+N");
+  add_separator(m);
+  auto [properties, properties_key] = command_row("properties");
+  add_row(m, properties, [location](WindowState& window) {
+    if (!shell::show_shell_properties(window.native_window, location))
+      show_notice(window, NoticeKind::Info, translate("", "Properties aren't available"),
+                  translate("", "No file manager on this desktop answered the request."));
+  }, properties_key.empty() ? "Alt+Enter" : properties_key, !plain);
+  add_separator(m);
+  // The undo list opens as a menu of its own where this one was.
+  add_row(m, translate("", "Undo list"), [x, y](WindowState& window) {
+    QMetaObject::invokeMethod(
+        window.face,
+        [weak = window.weak_from_this(), x, y] {
+          if (WindowRef opened = open_window_of(weak)) show_undo_menu(*opened, x, y);
+        },
+        Qt::QueuedConnection);
+  });
+  m.rows.back().submenu = true;
+  add_row(m, translate("", "Undo and file log…"), [](WindowState& window) { load_undo_log(window); });
+  return m;
+}
+
+void open_item_menu(WindowState& w, size_t display, double x, double y) {
+  if (display >= w.displays.size() || !w.native_window) return;
+  BuiltMenu m = item_menu_rows(w, display);
+  if (m.rows.empty()) return;
+  show_popup_menu(w, MenuKind::Actions, display, std::move(m.rows), std::move(m.actions), x, y, true, -1);
+}
+
+void list_background_click(WindowState& w, size_t display, bool right, bool ctrl, double x, double y) {
+  commit_inline_renames(w);
+  if (display < w.displays.size() && display != w.active_display) activate_display(w, display);
+  const size_t d = std::min(display, w.displays.size() - 1);
+  TabRef tab = pane_active_tab(w, d);
+  if (!right) {
+    if (!ctrl && std::find(tab->selection.selected.begin(), tab->selection.selected.end(), true) !=
+                     tab->selection.selected.end()) {
+      std::fill(tab->selection.selected.begin(), tab->selection.selected.end(), false);
+      tab_put_selection(*tab);
+    }
+    tab->selection.band_base = tab->selection.selected;
+  }
+  refresh_pane(w, d);
+  if (!right) return;
+  BuiltMenu m = background_menu_rows(w, d, x, y);
+  show_popup_menu(w, MenuKind::Actions, d, std::move(m.rows), std::move(m.actions), x, y, true, -1);
+}
+
+void wire_item_menus(WindowState& w) {
+  on(w, w.face, &ui::MainWindow::open_item_menu, [](WindowState& window, int display, int row, double x, double y) {
+    if (display < 0 || row < 0 || size_t(display) >= window.displays.size()) return;
+    if (!row_item_index(*pane_active_tab(window, size_t(display)), size_t(row))) return;
+    open_item_menu(window, size_t(display), x, y);
+  });
+  on(w, w.face, &ui::MainWindow::list_background_clicked,
+     [](WindowState& window, int display, bool right, bool ctrl, double x, double y) {
+       if (display < 0) return;
+       list_background_click(window, size_t(display), right, ctrl, x, y);
+     });
+
+  // --demo item-menu: the first file selected with its menu open; --demo
+  // background-menu: the menu of the empty list area.
+  add_demo_scene("item-menu", [](WindowState& window) {
+    TabRef tab = pane_active_tab(window, window.active_display);
+    tab->selection.selected.assign(tab->entries.size(), false);
+    for (size_t i = 0; i < tab->entries.size(); ++i)
+      if (!tab->entries[i].is_dir()) {
+        tab->selection.selected[i] = true;
+        tab->selection.focus = i;
+        break;
+      }
+    tab_put_selection(*tab);
+    refresh_pane(window, window.active_display);
+    const Pane& pane = window.displays[window.active_display];
+    open_item_menu(window, window.active_display, pane.anchor_x + 160, 150);
+  });
+  add_demo_scene("background-menu", [](WindowState& window) {
+    list_background_click(window, window.active_display, true, false, 360, 260);
+  });
+}
+
+}  // namespace orv::app

@@ -1,0 +1,245 @@
+#include "app/items/opening.h"
+
+#include <array>
+#include <cstdlib>
+#include <mutex>
+#include <optional>
+
+#include "app/base/prefs.h"
+#include "app/base/ui_thread.h"
+#include "app/tab/location_text.h"
+#include "app/naming/naming_window.h"
+#include "app/display/navigation.h"
+#include "app/window/prompt.h"
+#include "app/tab/rows.h"
+#include "app/viewer/viewer_files.h"
+#include "app/window/window.h"
+#include "app/window/window_list.h"
+#include "app/window/window_notices.h"
+#include "app/window/wiring.h"
+#include "core/path.h"
+#include "core/unicode.h"
+#include "i18n/translate.h"
+#include "remote/local_files.h"
+#include "remote/pool.h"
+#include "remote/target.h"
+#include "shell/shell_items.h"
+#include "sys/whole_items.h"
+#include "sys/paths.h"
+#include "sys/private_folder.h"
+#include "tools/archive.h"
+#include "ui/surfaces_gen.h"
+#include "vfs/archive_extract.h"
+#include "vfs/archive_kind.h"
+#include "vfs/archive_list.h"
+
+namespace orv::app {
+namespace {
+
+using i18n::fill_placeholders;
+using i18n::translate;
+
+struct OpenFolderState {
+  std::mutex lock;
+  std::string parent;  // tests: where the folder is made
+  std::string folder;  // made on first use
+};
+
+OpenFolderState& open_state() {
+  static OpenFolderState s;
+  return s;
+}
+
+bool is_reserved_device(std::string_view leaf) {
+  static constexpr std::array<std::string_view, 4> kNames = {"CON", "PRN", "AUX", "NUL"};
+  std::string base = core::to_upper_ascii(leaf.substr(0, leaf.find('.')));
+  while (!base.empty() && (base.back() == ' ')) base.pop_back();
+  for (std::string_view n : kNames)
+    if (base == n) return true;
+  if (base.size() == 4 && (base.starts_with("COM") || base.starts_with("LPT")) && base[3] >= '0' && base[3] <= '9')
+    return true;
+  return false;
+}
+
+void show_open_failure(uint64_t key, std::string name, std::string why) {
+  post_to_window(key, [name = std::move(name), why = std::move(why)](WindowState& w) {
+    show_notice(w, NoticeKind::Error, fill_placeholders(translate("", "Couldn't open {0}"), {name}), why);
+  });
+}
+
+// The path of the leaf inside the opening's folder, checked to stay in it.
+std::optional<std::string> path_in(const std::string& folder, std::string_view name) {
+  std::string path = core::join_path(folder, safe_open_leaf(name));
+  if (!core::is_same_or_inside(path, folder) || core::parent_path(path) != folder) return std::nullopt;
+  return path;
+}
+
+// The worker's part of opening a server file: download into a new private
+// folder, then open it. Holds only the window's key.
+void open_server_file(const remote::RemoteTarget& target, const std::string& name, uint64_t key) {
+  auto folder = new_opening_folder();
+  if (!folder) return show_open_failure(key, name, folder.error().message());
+  auto path = path_in(*folder, name);
+  if (!path) return show_open_failure(key, name, sys::system_message(sys::ERROR_INVALID_NAME));
+  auto sink = remote::LocalFileSink::create(*path, false);
+  if (!sink) return show_open_failure(key, name, sink.error());
+  auto read = remote::remote_read(target, 0, **sink, [](uint64_t) { return true; });
+  if (!read) return show_open_failure(key, name, remote::remote_error_text(read.error()));
+  if (auto done = (*sink)->commit(); !done) return show_open_failure(key, name, done.error());
+  shell::shell_open(*path);
+}
+
+void take_out_and_open(const std::string& archive, const std::string& inner, uint64_t key) {
+  const std::string name = core::path_leaf_name(inner);
+  auto folder = new_opening_folder();
+  if (!folder) return show_open_failure(key, name, folder.error().message());
+  auto result = vfs::extract_archive_items(archive, {inner}, *folder, {});
+  if (!result) return show_open_failure(key, name, result.error().text);
+  if (!result->failures.empty()) return show_open_failure(key, name, result->failures.front().message);
+  if (result->top_targets.empty()) return show_open_failure(key, name, sys::system_message(sys::ERROR_FILE_NOT_FOUND));
+  const std::string& target = result->top_targets.front();
+  // The extraction's own checks keep names inside; this one guards the opening.
+  if (!core::is_same_or_inside(target, *folder) || core::path_key(target) == core::path_key(*folder))
+    return show_open_failure(key, name, sys::system_message(sys::ERROR_INVALID_NAME));
+  shell::shell_open(target);
+}
+
+void ask_archive_password(WindowState& w, const std::string& archive, const std::string& inner) {
+  WindowPrompt prompt;
+  prompt.title = translate("", "This archive has a password");
+  prompt.label = fill_placeholders(translate("", "Type the password for {0}."), {core::path_leaf_name(archive)});
+  prompt.ok_text = translate("", "Extract");
+  prompt.password = true;
+  open_window_prompt(w, prompt, [archive, inner](WindowState& window, const std::string& text, bool) -> PromptResult {
+    if (text.empty()) return translate("", "Type the password.");
+    if (auto problem = tools::archive_password_problem(archive, text)) return *problem;
+    vfs::remember_archive_password(archive, text);
+    open_archive_item(window, archive, inner);
+    return std::nullopt;
+  });
+}
+
+}  // namespace
+
+std::string safe_open_leaf(std::string_view name) {
+  const size_t cut = name.find_last_of("/\\");
+  std::string_view leaf = cut == std::string_view::npos ? name : name.substr(cut + 1);
+  std::string out;
+  out.reserve(leaf.size());
+  for (char c : leaf) {
+    const auto u = static_cast<unsigned char>(c);
+    const bool bad = u < 0x20 || u == 0x7F || std::string_view("<>:\"|?*").find(c) != std::string_view::npos;
+    out += bad ? '_' : c;
+  }
+  // Windows drops trailing dots and blanks; "." and ".." are no names.
+  while (!out.empty() && (out.back() == '.' || out.back() == ' ')) out.pop_back();
+  while (!out.empty() && out.front() == ' ') out.erase(0, 1);
+  if (out.size() > 200) {
+    size_t end = 200;
+    while (end > 0 && (static_cast<unsigned char>(out[end]) & 0xC0) == 0x80) --end;
+    out.resize(end);
+  }
+  if (out.empty()) return "file";
+  if (is_reserved_device(out)) out.insert(0, "_");
+  return out;
+}
+
+sys::Result<std::string> new_opening_folder() {
+  std::string base;
+  {
+    auto& s = open_state();
+    std::lock_guard guard(s.lock);
+    if (s.folder.empty() || !sys::is_private_folder(s.folder)) {
+      auto made = sys::make_private_folder(s.parent.empty() ? temp_folder_parent() : s.parent, "orvanel-open-");
+      if (!made) return std::unexpected(made.error());
+      s.folder = *made;
+    }
+    base = s.folder;
+  }
+  return sys::make_private_folder(base, "item-");
+}
+
+void remove_open_folder() {
+  auto& s = open_state();
+  std::lock_guard guard(s.lock);
+  if (s.folder.empty()) return;
+  if (sys::is_private_folder(s.folder)) (void)sys::remove_tree(s.folder);
+  s.folder.clear();
+}
+
+void set_open_parent_for_testing(std::string parent) {
+  auto& s = open_state();
+  std::lock_guard guard(s.lock);
+  s.parent = std::move(parent);
+  s.folder.clear();
+}
+
+bool opens_as_folder(const ListedEntry& e) {
+  return e.is_dir() || (e.on_disk && vfs::is_archive_path(e.name()) && pref_bool("zip.browse"));
+}
+
+bool opens_with_program(const ListedEntry& e) {
+  return !e.is_dir() && e.on_disk && (!vfs::is_archive_path(e.name()) || !pref_bool("zip.browse"));
+}
+
+void open_item(WindowState& w, size_t display, size_t index, bool new_tab) {
+  // An opened item never turns into a rename by a late second click.
+  note_drag_started(w);
+  if (display >= w.displays.size()) return;
+  TabRef tab = pane_active_tab(w, display);
+  if (index >= tab->entries.size()) return;
+  const ListedEntry entry = tab->entries[index];
+  if (opens_as_folder(entry)) {
+    if (new_tab)
+      open_tab_at(w, display, entry.path, false);
+    else
+      open_location(w, display, normalize_location(entry.path), HistoryMode::New);
+    return;
+  }
+  if (entry.on_disk) {
+    shell::shell_open(entry.path);
+    return;
+  }
+  if (is_inside_archive(tab->location)) {
+    auto split = vfs::split_archive_path(entry.path);
+    if (!split || split->inner.empty()) return;
+    if (vfs::archive_needs_password(split->archive, {split->inner})) {
+      ask_archive_password(w, split->archive, split->inner);
+      return;
+    }
+    open_archive_item(w, split->archive, split->inner);
+    return;
+  }
+  if (core::is_server_address(tab->location)) {
+    auto target = remote::parse_remote_target(tab->location);
+    if (!target) return;
+    const std::string name = entry.name();
+    const remote::RemoteTarget file = remote::remote_target_at(*target, remote::remote_child_path(target->path, name));
+    const uint64_t key = w.window_key;
+    if (!start_worker([file, name, key] { open_server_file(file, name, key); }))
+      show_notice(w, NoticeKind::Error, fill_placeholders(translate("", "Couldn't open {0}"), {name}), {});
+    return;
+  }
+  show_notice(w, NoticeKind::Info, translate("", "Use the right-click menu for this item"),
+              translate("", "Items here can be restored or deleted from their menu."));
+}
+
+void open_archive_item(WindowState& w, const std::string& archive, const std::string& inner) {
+  const uint64_t key = w.window_key;
+  if (!start_worker([archive, inner, key] { take_out_and_open(archive, inner, key); }))
+    show_notice(w, NoticeKind::Error,
+                fill_placeholders(translate("", "Couldn't open {0}"), {core::path_leaf_name(inner)}), {});
+}
+
+void wire_opening(WindowState& w) {
+  auto open = [](WindowState& window, int display, int row, int flags) {
+    if (display < 0 || row < 0 || size_t(display) >= window.displays.size()) return;
+    TabRef tab = pane_active_tab(window, size_t(display));
+    auto entry = row_item_index(*tab, size_t(row));
+    if (entry) open_item(window, size_t(display), *entry, flags == 1);
+  };
+  on(w, w.face, &ui::MainWindow::open_item, open);
+  on(w, w.face, &ui::MainWindow::open_item_b, open);
+}
+
+}  // namespace orv::app

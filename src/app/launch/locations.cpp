@@ -1,0 +1,59 @@
+#include "app/launch/locations.h"
+
+#include <cstdlib>
+
+#include "core/path.h"
+#include "shell/env_path.h"
+#include "sys/paths.h"
+
+namespace orv::app {
+namespace {
+
+// A desktop variable that names a folder by an absolute host path, as a Windows path.
+std::optional<std::string> host_folder_variable(const char* name, const char* below_home = nullptr) {
+  const char* v = std::getenv(name);
+  std::string host;
+  if (v && v[0] == '/') {
+    host = v;
+  } else if (below_home) {
+    const char* home = std::getenv("HOME");
+    if (!home || home[0] != '/') return std::nullopt;
+    host = std::string(home) + "/" + below_home;
+  } else {
+    return std::nullopt;
+  }
+  auto win = sys::to_windows(host);
+  if (!win) return std::nullopt;
+  return *win;
+}
+
+}  // namespace
+
+std::string temp_folder() {
+  if (auto t = host_folder_variable("TMPDIR")) return *t;
+  return sys::to_windows("/tmp").value_or("C:\\tmp");
+}
+
+std::optional<std::string> roaming_folder() {
+  if (auto a = shell::env_path("APPDATA")) return a;
+  return host_folder_variable("XDG_DATA_HOME", ".local/share");
+}
+
+std::string local_folder() {
+  if (auto a = shell::env_path("LOCALAPPDATA")) return *a;
+  if (auto c = host_folder_variable("XDG_CACHE_HOME", ".cache")) return *c;
+  return temp_folder();
+}
+
+std::string data_folder() { return core::join_path(roaming_folder().value_or(temp_folder()), "Orvanel"); }
+
+std::string database_path() {
+  if (const char* db = std::getenv("ORVANEL_DB")) return db;
+  return core::join_path(data_folder(), "orvanel.db");
+}
+
+std::string former_database_path() {
+  return core::join_path(core::join_path(roaming_folder().value_or(temp_folder()), "Kestrin"), "kestrin.db");
+}
+
+}  // namespace orv::app

@@ -1,3 +1,0 @@
-#include "app/launcher.h"
-
-int main(int argc, char** argv) { return orv::app::run_launcher(argc, argv); }

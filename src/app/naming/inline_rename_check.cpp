@@ -1,0 +1,52 @@
+#include "app/naming/inline_rename_check.h"
+
+#include "core/name.h"
+#include "core/path.h"
+#include "core/unicode.h"
+#include "i18n/translate.h"
+#include "jobs/remote_items.h"
+#include "shell/shell_folders.h"
+#include "sys/host_names.h"
+#include "vfs/archive_kind.h"
+
+namespace orv::app {
+
+NamingPlace naming_place_of(std::string_view location) {
+  if (core::is_server_address(location)) return NamingPlace::Server;
+  if (shell::is_shell_namespace_path(location) || core::equals_ignore_ascii_case(location.substr(0, 7), "coll://") ||
+      vfs::split_archive_path(location))
+    return NamingPlace::Special;
+  return NamingPlace::Folder;
+}
+
+std::optional<std::string> typed_name_problem(std::string_view name) {
+  if (auto problem = core::check_item_name(name)) return problem;
+  if (!jobs::usable_listed_name(name, jobs::endpoint::Local{})) return jobs::unusable_name_text(name);
+  return std::nullopt;
+}
+
+std::string typing_message(std::string_view text) {
+  if (core::forbidden_name_chars(text).empty()) return {};
+  return core::check_item_name(text).value_or("");
+}
+
+InlineRenameEnd end_inline_rename(int mode, std::string_view old_name, std::string_view text, std::string_view folder,
+                                  const std::function<bool(std::string_view)>& exists) {
+  InlineRenameEnd end;
+  const std::string name(core::trim_white(text));
+  if (mode == int(CommitMode::Cancel) || name == old_name || name == sys::display_name(old_name)) return end;
+  std::optional<std::string> problem = typed_name_problem(name);
+  if (!problem && core::to_lower_full(name) != core::to_lower_full(old_name) &&
+      exists(core::join_path(folder, name)))
+    problem = i18n::fill_placeholders(i18n::translate("", "There's already an item called \u201C{0}\u201D here"), {name});
+  if (!problem) {
+    end.kind = InlineRenameEnd::Kind::Rename;
+    end.new_name = name;
+  } else {
+    end.kind = mode == int(CommitMode::Confirm) ? InlineRenameEnd::Kind::KeepOpen : InlineRenameEnd::Kind::GaveUp;
+    end.problem = std::move(*problem);
+  }
+  return end;
+}
+
+}  // namespace orv::app

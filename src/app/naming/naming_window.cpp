@@ -1,0 +1,414 @@
+#include "app/naming/naming_window.h"
+
+#include <QTimer>
+#include <algorithm>
+#include <map>
+
+#include "app/base/job_engine.h"
+#include "app/base/settings.h"
+#include "app/window/display_rows.h"
+#include "app/display/folder_read.h"
+#include "app/naming/inline_rename_check.h"
+#include "app/jobs/jobs_window.h"
+#include "app/naming/naming_state.h"
+#include "app/display/navigation.h"
+#include "app/window/popup_menu.h"
+#include "app/tab/rows.h"
+#include "app/window/snapshot.h"
+#include "app/naming/terminal_here.h"
+#include "app/tools/tools_window.h"
+#include "app/window/window.h"
+#include "app/window/window_list.h"
+#include "app/window/window_notices.h"
+#include "app/window/wiring.h"
+#include "core/path.h"
+#include "core/unicode.h"
+#include "i18n/translate.h"
+#include "shell/shell_new.h"
+#include "store/jobs.h"
+#include "store/store.h"
+#include "sys/fs_file.h"
+#include "ui/record_model.h"
+#include "ui/shared_globals.h"
+#include "vfs/free_name.h"
+
+namespace orv::app {
+namespace {
+
+using i18n::fill_placeholders;
+using i18n::translate;
+
+std::map<uint64_t, NamingState>& naming_states() {
+  static std::map<uint64_t, NamingState> map;
+  return map;
+}
+
+ui::NewFolderState* new_folder_ui(WindowState& w) { return w.globals->new_folder_state(); }
+
+std::string tab_folder(WindowState& w, size_t display) { return pane_active_tab(w, display)->location; }
+
+// "The other display": the second when two show, else the same one.
+size_t other_display(WindowState& w, size_t display) {
+  if (w.displays.size() < 2) return std::min(display, w.displays.empty() ? size_t(0) : w.displays.size() - 1);
+  return display == 0 ? 1 : 0;
+}
+
+void open_in_new_tab(WindowState& w, size_t display, const std::string& folder) {
+  if (display >= w.displays.size()) return;
+  Pane& pane = w.displays[display];
+  TabRef tab = create_tab(folder);
+  pane.tabs.push_back(tab);
+  pane.active = pane.tabs.size() - 1;
+  start_folder_read(w, tab, {}, true);
+  refresh_pane(w, display);
+}
+
+void run_after_making(WindowState& w, const AfterMaking& a) {
+  switch (a.then) {
+    case NewFolderThen::Stay: break;
+    case NewFolderThen::Open: open_location(w, std::min(a.display, w.displays.size() - 1), a.first_folder, HistoryMode::New); break;
+    case NewFolderThen::OpenOther: open_location(w, other_display(w, a.display), a.first_folder, HistoryMode::New); break;
+    case NewFolderThen::OpenTab: open_in_new_tab(w, std::min(a.display, w.displays.size() - 1), a.first_folder); break;
+    case NewFolderThen::OtherTab: open_in_new_tab(w, other_display(w, a.display), a.first_folder); break;
+  }
+}
+
+void refresh_active(WindowState& w) {
+  if (w.displays.empty()) return;
+  tab_rebuild_rows(*pane_active_tab(w, w.active_display));
+  refresh_pane(w, w.active_display);
+}
+
+// ---- the new-folder dialog ----
+
+void preview_new_folders(WindowState& w) {
+  NamingState& n = naming_of(w);
+  if (!n.new_folder) return;
+  ui::NewFolderState* s = new_folder_ui(w);
+  const NewFolderCheck c =
+      check_new_folders(n.new_folder->folder, s->names_text().toStdString(), rename_path_exists);
+  s->set_summary(qt_text(c.problem));
+  s->set_warning(qt_text(c.warning));
+  s->set_check_flag(c.too_long);
+  QStringList folders;
+  for (const std::string& f : c.folders) folders << qt_text(f);
+  auto* model = new ui::TextListModel(std::move(folders), s);
+  QAbstractItemModel* old = s->folders();
+  s->set_folders(model);
+  if (old) old->deleteLater();
+}
+
+void show_then_menu(WindowState& w, double x, double y) {
+  NamingState& n = naming_of(w);
+  const NewFolderThen current = n.new_folder ? n.new_folder->then : NewFolderThen::Stay;
+  std::vector<NamingMenuRow> rows;
+  for (int r = 0; r <= 4; ++r) {
+    const auto then = NewFolderThen(r);
+    NamingMenuRow row;
+    row.label = new_folder_then_label(then);
+    row.checked = then == current;
+    row.disabled = (then == NewFolderThen::OpenOther || then == NewFolderThen::OtherTab) && w.displays.size() < 2;
+    row.action = [then](WindowState& window) {
+      NamingState& ns = naming_of(window);
+      if (ns.new_folder) ns.new_folder->then = then;
+      new_folder_ui(window)->set_then_label(qt_text(new_folder_then_label(then)));
+      note_incidental("new_folder.then", set_setting_i64("new_folder.then", int64_t(then)));
+    };
+    rows.push_back(std::move(row));
+  }
+  show_naming_menu(w, std::move(rows), x, y);
+}
+
+// ---- keys ----
+
+bool naming_key(WindowState& w, int display, const QString& key, bool ctrl, bool shift, bool alt) {
+  if (display < 0 || size_t(display) >= w.displays.size() || alt) return false;
+  const QString f2(QChar(char16_t(0xF705)));
+  if (key == f2 && !ctrl) {
+    if (shift)
+      open_rename_dialog(w, size_t(display));
+    else
+      start_inline_rename(w, size_t(display));
+    return true;
+  }
+  if (ctrl && shift && key.compare(QStringLiteral("n"), Qt::CaseInsensitive) == 0) {
+    open_new_folder_dialog(w, size_t(display));
+    return true;
+  }
+  return tools_key(w, key, ctrl, shift, alt);
+}
+
+void choose_menu_row(WindowState& w, int row) {
+  NamingState& n = naming_of(w);
+  if (!n.menu_model || w.face->popup_rows() != n.menu_model.data()) return;
+  if (row < 0 || size_t(row) >= n.menu.size()) return;
+  auto action = n.menu[size_t(row)].action;
+  n.menu.clear();
+  n.menu_model.clear();
+  w.face->set_popup_menu_open(false);
+  if (action) action(w);
+}
+
+void add_naming_demo_scenes() {
+  static bool added = false;
+  if (added) return;
+  added = true;
+  add_demo_scene("new-folder", [](WindowState& w) {
+    open_new_folder_dialog(w, w.active_display);
+    if (!naming_of(w).new_folder) return;
+    ui::NewFolderState* s = new_folder_ui(w);
+    s->set_flag(true);
+    s->set_names_text(QStringLiteral("2026\\Q<1-4>|Archive"));
+    preview_new_folders(w);
+  });
+  add_rename_demo_scenes();
+}
+
+void observe_job_event(const jobs::JobEvent& event) {
+  const auto* finished = std::get_if<jobs::event::Finished>(&event);
+  if (!finished) return;
+  const std::optional<uint64_t> key = job_window_key(finished->id);
+  if (!key) return;
+  if (WindowRef w = window_by_key(*key)) naming_job_finished(*w, *finished);
+}
+
+}  // namespace
+
+NamingState& naming_of(WindowState& window) { return naming_states()[window.window_key]; }
+
+QString qt_text(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+void show_naming_menu(WindowState& w, std::vector<NamingMenuRow> rows, double x, double y) {
+  NamingState& n = naming_of(w);
+  std::vector<ui::MenuRow> shown;
+  for (const NamingMenuRow& r : rows) {
+    ui::MenuRow m;
+    m.label = qt_text(r.label);
+    m.shortcut = qt_text(r.shortcut);
+    m.checked = r.checked;
+    m.separator = r.separator;
+    m.disabled = r.disabled || (!r.separator && !r.action);
+    shown.push_back(m);
+  }
+  n.menu = std::move(rows);
+  n.menu_model = new_menu_rows(*w.face, std::move(shown));
+  open_popup_menu(*w.face, n.menu_model, x, y, w.view.get());
+}
+
+std::optional<std::string> submit_window_job(WindowState& window, jobs::JobSpec spec) {
+  return submit_job(window, std::move(spec));
+}
+
+std::optional<int64_t> undo_entry_of_job(std::string_view job_id) {
+  auto entries = store::store_list_undo_entries(store::ui_store(), 50);
+  if (!entries) return std::nullopt;
+  for (const store::UndoEntry& e : *entries)
+    if (e.job_id && *e.job_id == job_id) return e.state == "done" ? std::optional<int64_t>(e.id) : std::nullopt;
+  return std::nullopt;
+}
+
+bool naming_dialog_open(WindowState& window) {
+  NamingState& n = naming_of(window);
+  return n.new_folder.has_value() || n.rename.has_value();
+}
+
+void open_new_folder_dialog(WindowState& w, size_t display) {
+  if (w.displays.empty()) return;
+  display = std::min(display, w.displays.size() - 1);
+  const std::string folder = tab_folder(w, display);
+  if (naming_place_of(folder) == NamingPlace::Special) {
+    show_notice(w, NoticeKind::Info, translate("", "You can't make a folder here"),
+                translate("", "Open a folder on a drive first."));
+    return;
+  }
+  const NewFolderThen then = new_folder_then_of(get_setting_i64("new_folder.then"));
+  ui::NewFolderState* s = new_folder_ui(w);
+  s->set_title(qt_text(folder));
+  s->set_names_text(qt_text(suggested_folder_name(folder)));
+  s->set_flag(false);
+  s->set_then_label(qt_text(new_folder_then_label(then)));
+  naming_of(w).new_folder = NewFolderDialog{folder, display, then};
+  preview_new_folders(w);
+  s->set_open(true);
+}
+
+void create_new_folders(WindowState& w, bool create) {
+  NamingState& n = naming_of(w);
+  ui::NewFolderState* s = new_folder_ui(w);
+  if (!create) {
+    n.new_folder.reset();
+    s->set_open(false);
+    refresh_active(w);
+    return;
+  }
+  if (!n.new_folder) return;
+  const NewFolderCheck c =
+      check_new_folders(n.new_folder->folder, s->names_text().toStdString(), rename_path_exists);
+  if (!c.problem.empty() || c.paths.empty() || !s->summary().isEmpty()) return;
+  const NewFolderDialog dialog = *std::exchange(n.new_folder, std::nullopt);
+  s->set_open(false);
+  auto id = submit_window_job(w, jobs::spec::NewFolders{dialog.folder, c.paths});
+  if (id && dialog.then != NewFolderThen::Stay)
+    n.after_making[*id] = AfterMaking{core::join_path(dialog.folder, c.paths.front()), dialog.display, dialog.then};
+  refresh_active(w);
+}
+
+void naming_job_finished(WindowState& w, const jobs::event::Finished& finished) {
+  NamingState& n = naming_of(w);
+  if (auto it = n.after_making.find(finished.id); it != n.after_making.end()) {
+    const AfterMaking a = it->second;
+    n.after_making.erase(it);
+    if (!finished.failed && !w.displays.empty()) run_after_making(w, a);
+  }
+  rename_job_finished(w, finished);
+}
+
+// ---- the New menu ----
+
+void show_new_menu(WindowState& w, double x, double y) {
+  if (w.displays.empty()) return;
+  const size_t display = w.active_display;
+  const NamingPlace place = naming_place_of(tab_folder(w, display));
+  std::vector<NamingMenuRow> rows;
+  NamingMenuRow folder_row;
+  folder_row.label = translate("", "Folder");
+  folder_row.disabled = place == NamingPlace::Special;
+  folder_row.action = [display](WindowState& window) { make_new_folder(window, display); };
+  rows.push_back(std::move(folder_row));
+  const auto& kinds = shell::list_shell_new_entries();
+  for (size_t i = 0; i < kinds.size(); ++i) {
+    NamingMenuRow row;
+    row.label = kinds[i].label;
+    row.disabled = place != NamingPlace::Folder;
+    row.action = [display, i](WindowState& window) { make_new_file(window, display, i); };
+    rows.push_back(std::move(row));
+  }
+  show_naming_menu(w, std::move(rows), x, y);
+}
+
+// Remembers the new item to rename in place once the folder is read again.
+void reload_selecting_new_item(WindowState& w, size_t display, const std::string& name) {
+  TabRef tab = pane_active_tab(w, display);
+  tab->pending_rename = name;
+  start_folder_read(w, tab, {name}, false);
+}
+
+void make_new_folder(WindowState& w, size_t display) {
+  if (w.displays.empty()) return;
+  display = std::min(display, w.displays.size() - 1);
+  const std::string folder = tab_folder(w, display);
+  const NamingPlace place = naming_place_of(folder);
+  if (place == NamingPlace::Server) {
+    open_new_folder_dialog(w, display);
+    return;
+  }
+  if (place == NamingPlace::Special) return;
+  auto made = vfs::make_with_free_name(folder, translate("", "New folder"), true,
+                                        [](const std::string& path) { return sys::create_directory(path); });
+  if (!made) {
+    show_notice(w, NoticeKind::Error, translate("", "Couldn't make the folder"), made.error().message());
+    return;
+  }
+  reload_selecting_new_item(w, display, *made);
+}
+
+void make_new_file(WindowState& w, size_t display, size_t kind) {
+  if (w.displays.empty()) return;
+  display = std::min(display, w.displays.size() - 1);
+  const auto& kinds = shell::list_shell_new_entries();
+  if (kind >= kinds.size()) return;
+  const shell::ShellNewEntry& entry = kinds[kind];
+  const std::string folder = tab_folder(w, display);
+  if (naming_place_of(folder) != NamingPlace::Folder) return;
+  auto made = shell::create_shell_new_item(folder, entry);
+  if (!made) {
+    show_notice(w, NoticeKind::Error,
+                fill_placeholders(translate("", "Couldn't make a new {0}"), {core::to_lower_ascii(entry.label)}),
+                made.error().message());
+    return;
+  }
+  const std::string name = core::path_leaf_name(*made);
+  // A command works on the file it was given: the file is only selected.
+  if (std::holds_alternative<shell::ShellNewCommand>(entry.kind))
+    start_folder_read(w, pane_active_tab(w, display), {name}, false);
+  else
+    reload_selecting_new_item(w, display, name);
+}
+
+void select_pending_new_item(WindowState& w, Tab& tab) {
+  if (!tab.pending_rename) return;
+  const std::string wanted = core::to_lower_ascii(*std::exchange(tab.pending_rename, std::nullopt));
+  std::optional<size_t> display;
+  for (size_t d = 0; d < w.displays.size(); ++d)
+    if (pane_active_tab(w, d).get() == &tab) display = d;
+  if (!display) return;
+  for (size_t i = 0; i < tab.entries.size(); ++i) {
+    if (core::to_lower_ascii(tab.entries[i].name()) != wanted) continue;
+    TabSelection& sel = tab.selection;
+    sel.selected.assign(tab.entries.size(), false);
+    sel.selected[i] = true;
+    sel.focus = sel.anchor = i;
+    tab_put_selection(tab);
+    start_inline_rename(w, *display);
+    return;
+  }
+}
+
+// ---- terminals ----
+
+void open_terminal_here(WindowState& w, bool powershell) {
+  if (w.displays.empty()) return;
+  TabRef tab = pane_active_tab(w, w.active_display);
+  std::string folder = tab->location;
+  std::optional<size_t> only;
+  for (size_t i = 0; i < tab->selection.selected.size() && i < tab->entries.size(); ++i) {
+    if (!tab->selection.selected[i]) continue;
+    if (only) {
+      only.reset();
+      break;
+    }
+    only = i;
+  }
+  if (only && tab->entries[*only].is_dir()) folder = tab->entries[*only].path;
+  if (naming_place_of(folder) != NamingPlace::Folder) {
+    show_notice(w, NoticeKind::Info, translate("", "A command prompt opens in a folder on a drive"),
+                translate("", "Open one first, or select one."));
+    return;
+  }
+  auto launch = terminal_launch(folder, powershell);
+  sys::Status started = launch ? start_terminal(*launch) : sys::Status(std::unexpected(launch.error()));
+  if (!started)
+    show_notice(w, NoticeKind::Error,
+                fill_placeholders(translate("", "Couldn't open {0}"), {terminal_name(powershell)}),
+                started.error().message());
+}
+
+void wire_naming(WindowState& w) {
+  naming_states()[w.window_key];
+  QObject::connect(w.engine.get(), &QObject::destroyed, [key = w.window_key] { naming_states().erase(key); });
+  static bool observing = false;
+  if (!observing) {
+    observing = true;
+    add_job_event_observer(observe_job_event);
+  }
+  ui::NewFolderState* nf = new_folder_ui(w);
+  on(w, nf, &ui::NewFolderState::names_changed, [](WindowState& window, const QString&) { preview_new_folders(window); });
+  on(w, nf, &ui::NewFolderState::accept, [](WindowState& window, bool ok) { create_new_folders(window, ok); });
+  on(w, nf, &ui::NewFolderState::then_menu, show_then_menu);
+  on(w, w.face, &ui::MainWindow::open_new_folder_dialog,
+     [](WindowState& window) { open_new_folder_dialog(window, window.active_display); });
+  on(w, w.face, &ui::MainWindow::open_rename_dialog,
+     [](WindowState& window) { open_rename_dialog(window, window.active_display); });
+  on(w, w.face, &ui::MainWindow::popup_choose, choose_menu_row);
+  on(w, w.face, &ui::MainWindow::close_popup_menu, [](WindowState& window, bool) {
+    NamingState& n = naming_of(window);
+    n.menu.clear();
+    n.menu_model.clear();
+  });
+  add_display_key_handler(w, naming_key);
+  wire_rename_dialog(w);
+  wire_inline_rename(w);
+  add_naming_demo_scenes();
+}
+
+}  // namespace orv::app

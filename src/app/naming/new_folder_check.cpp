@@ -1,0 +1,92 @@
+#include "app/naming/new_folder_check.h"
+
+#include <algorithm>
+
+#include "core/counters.h"
+#include "core/path.h"
+#include "i18n/translate.h"
+#include "sys/utf16.h"
+#include "vfs/free_name.h"
+
+namespace orv::app {
+namespace {
+
+using i18n::fill_placeholders;
+using i18n::translate;
+
+size_t utf16_length(std::string_view text) { return sys::utf8_to_utf16(text).size(); }
+
+std::string plural_text(std::string_view singular, std::string_view plural, size_t n) {
+  const auto count = static_cast<int64_t>(n);
+  return fill_placeholders(i18n::translate_plural("", singular, plural, count), {}, count);
+}
+
+}  // namespace
+
+NewFolderCheck check_new_folders(std::string_view folder, std::string_view names_text,
+                                 const std::function<bool(std::string_view)>& exists) {
+  NewFolderCheck check;
+  auto parsed = core::parse_new_folder_list(names_text);
+  if (!parsed) {
+    check.problem = parsed.error();
+    return check;
+  }
+  check.paths = std::move(*parsed);
+  const size_t n = check.paths.size();
+  if (n == 0) return check;
+
+  size_t longest = 0;
+  bool all_there = true;
+  for (const std::string& rel : check.paths) {
+    const std::string full = core::join_path(folder, rel);
+    longest = std::max(longest, utf16_length(full));
+    if (all_there && !exists(full)) all_there = false;
+  }
+  if (all_there)
+    check.problem = n == 1 ? translate("", "That folder is already here") : translate("", "Those folders are all here already");
+  check.too_long = longest > kLongPath;
+  if (check.too_long) {
+    check.warning = fill_placeholders(
+        translate("", "The longest path is {0} characters. Many programs can't open paths over 259."),
+        {std::to_string(longest)});
+  } else if (n == 1) {
+    check.warning = fill_placeholders(translate("", "{0} · path {1} of 259 characters"),
+                                      {plural_text("{n} character", "{n} characters", utf16_length(check.paths[0])),
+                                       std::to_string(longest)});
+  } else {
+    check.warning = fill_placeholders(translate("", "{0} · longest path {1} of 259 characters"),
+                                      {plural_text("{n} folder", "{n} folders", n), std::to_string(longest)});
+  }
+  if (n > 1 || check.paths[0].find('\\') != std::string::npos) {
+    const size_t shown = std::min(n, kNewFolderPreviewRows);
+    check.folders.assign(check.paths.begin(), check.paths.begin() + static_cast<std::ptrdiff_t>(shown));
+    if (n > kNewFolderPreviewRows)
+      check.folders.push_back(
+          fill_placeholders(translate("", "\u2026and {0} more"), {std::to_string(n - kNewFolderPreviewRows)}));
+  }
+  return check;
+}
+
+NewFolderThen new_folder_then_of(std::optional<int64_t> stored) {
+  if (!stored || *stored < 0 || *stored > 4) return NewFolderThen::Stay;
+  return static_cast<NewFolderThen>(*stored);
+}
+
+std::string new_folder_then_label(NewFolderThen then) {
+  switch (then) {
+    case NewFolderThen::Stay: return translate("", "Stay here");
+    case NewFolderThen::Open: return translate("", "Open it");
+    case NewFolderThen::OpenOther: return translate("", "Open it in the other display");
+    case NewFolderThen::OpenTab: return translate("", "Open it in a new tab");
+    case NewFolderThen::OtherTab: return translate("", "New tab in the other display");
+  }
+  return {};
+}
+
+std::string suggested_folder_name(std::string_view folder) {
+  std::string name = translate("", "New folder");
+  auto free = vfs::free_name_in_folder(folder, name, true);
+  return free ? *free : name;
+}
+
+}  // namespace orv::app

@@ -1,0 +1,238 @@
+#include "app/naming/rename_items.h"
+
+#include <algorithm>
+#include <map>
+#include <unordered_set>
+
+#include "core/path.h"
+#include "core/rename_codes.h"
+#include "core/unicode.h"
+#include "sys/files.h"
+#include "sys/fs_list.h"
+#include "sys/fs_walk.h"
+#include "sys/systime.h"
+
+namespace orv::app {
+namespace {
+
+std::optional<core::LocalDate> date_of(int64_t ms) {
+  if (ms <= 0) return std::nullopt;
+  return sys::local_from_utc(ms).date();
+}
+
+std::string full_path(const core::RenameSource& item) { return core::join_path(item.folder, item.name); }
+
+// The lower-cased stem of a file's name.
+std::string stem_key(std::string_view name) { return core::to_lower_full(core::split_name_ext(name, false).first); }
+
+char separator_of(std::string_view path) { return core::is_server_address(path) ? '/' : '\\'; }
+
+// Where the part of `path` after its first `steps` separators begins.
+size_t after_separators(std::string_view path, char sep, size_t steps) {
+  size_t pos = 0;
+  for (size_t n = 0; n <= steps; ++n) {
+    pos = path.find(sep, n == 0 ? 0 : pos + 1);
+    if (pos == std::string_view::npos) return path.size();
+  }
+  return pos;
+}
+
+}  // namespace
+
+bool rename_path_exists(std::string_view path) { return sys::path_exists(path); }
+
+namespace {
+// Questions about one folder answered one by one before its names are read.
+constexpr size_t kProbesBeforeListing = 64;
+}  // namespace
+
+bool RenamePathProbe::operator()(std::string_view path) {
+  if (core::is_server_address(path)) return rename_path_exists(path);
+  // Most questions name the folder of the one before: a path whose text up to
+  // its last separator is the same, followed by a plain name, has its parent.
+  const size_t sep = path.find_last_of("\\/");
+  const std::string_view tail = sep == std::string_view::npos ? std::string_view() : path.substr(sep + 1);
+  const bool plain = !tail.empty() && tail != "." && tail != "..";
+  std::pair<const std::string, Folder>* folder = nullptr;
+  if (plain && last_folder_ && path.substr(0, sep + 1) == last_prefix_) {
+    folder = last_folder_;
+  } else {
+    auto parent = core::parent_path(path);
+    if (!parent) return rename_path_exists(path);
+    auto it = folders_.find(*parent);
+    if (it == folders_.end()) it = folders_.emplace(*parent, Folder{}).first;
+    folder = &*it;
+    last_folder_ = plain ? folder : nullptr;
+    if (plain) last_prefix_.assign(path.substr(0, sep + 1));
+  }
+  const std::string& parent = folder->first;
+  Folder& f = folder->second;
+  if (!f.names && ++f.asked > kProbesBeforeListing) {
+    auto open = sys::open_listing_folder(parent);
+    sys::Result<std::vector<sys::KindEntry>> listed =
+        open ? sys::list_open_folder(*open) : sys::Result<std::vector<sys::KindEntry>>(std::unexpected(open.error()));
+    if (listed) {
+      f.names.emplace();
+      f.names->reserve(listed->size());
+      for (sys::KindEntry& e : *listed) f.names->insert(std::move(e.name));
+    } else {
+      f.asked = 0;  // asked one by one again
+    }
+  }
+  if (!f.names) return rename_path_exists(path);
+  // A plain name after a backslash is the path's leaf as it stands.
+  if (plain && path[sep] == '\\') return f.names->contains(tail);
+  return f.names->contains(core::path_leaf_name(path));
+}
+
+std::vector<ListedRenameItem> list_rename_items(std::string_view folder) {
+  std::vector<ListedRenameItem> out;
+  auto handle = sys::find_first_file_ex(core::join_path(folder, "*"));
+  if (!handle) return out;
+  auto found = sys::find_next_files(*handle);
+  if (!found) return out;
+  out.reserve(found->size());
+  std::vector<std::string> keys;
+  keys.reserve(found->size());
+  for (sys::FindData& d : *found) {
+    const bool link = d.attributes & sys::FILE_ATTRIBUTE_REPARSE_POINT;
+    ListedRenameItem listed;
+    listed.item.folder = std::string(folder);
+    listed.item.modified = date_of(d.modified_ms);
+    listed.item.created = date_of(d.created_ms);
+    listed.item.is_folder = (d.attributes & sys::FILE_ATTRIBUTE_DIRECTORY) && !link;
+    listed.is_link = link;
+    keys.push_back(core::to_lower_full(d.name));
+    listed.item.name = std::move(d.name);
+    out.push_back(std::move(listed));
+  }
+  std::vector<size_t> order(out.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return keys[a] < keys[b]; });
+  std::vector<ListedRenameItem> sorted;
+  sorted.reserve(out.size());
+  for (size_t i : order) sorted.push_back(std::move(out[i]));
+  return sorted;
+}
+
+bool add_folder_contents(std::string_view folder, std::vector<core::RenameSource>& list) {
+  for (ListedRenameItem& entry : list_rename_items(folder)) {
+    if (list.size() >= kRenameItemLimit) return false;
+    const bool walk = entry.item.is_folder && !entry.is_link;
+    std::string path = full_path(entry.item);
+    list.push_back(std::move(entry.item));
+    if (walk && !add_folder_contents(path, list)) return false;
+  }
+  return true;
+}
+
+ExpandedRenameItems expand_rename_items(const std::vector<core::RenameSource>& selected, bool recursive,
+                                        bool companions) {
+  ExpandedRenameItems out;
+  for (const core::RenameSource& item : selected) {
+    out.items.push_back(item);
+    if (recursive && item.is_folder && !out.truncated && !add_folder_contents(full_path(item), out.items))
+      out.truncated = true;
+  }
+  if (!companions) return out;
+
+  // Keys of the list before companions join: a file found as a companion of
+  // two items goes with each; a listed file is never a companion.
+  std::unordered_set<std::string> listed;
+  for (const core::RenameSource& item : out.items) listed.insert(core::path_key(full_path(item)));
+  std::map<std::string, std::vector<ListedRenameItem>> folders;
+  std::vector<core::RenameSource> with;
+  with.reserve(out.items.size());
+  for (core::RenameSource& item : out.items) {
+    const auto [stem, ext] = core::split_name_ext(item.name, item.is_folder);
+    const bool has_companions = !item.is_folder && !ext.empty();
+    const std::string key = has_companions ? core::to_lower_full(stem) : std::string();
+    const std::string folder = item.folder;
+    with.push_back(std::move(item));
+    if (!has_companions) continue;
+    const size_t main = with.size() - 1;
+    auto [it, fresh] = folders.try_emplace(core::path_key(folder));
+    if (fresh) it->second = list_rename_items(folder);
+    for (const ListedRenameItem& file : it->second) {
+      if (file.item.is_folder || stem_key(file.item.name) != key) continue;
+      if (listed.contains(core::path_key(full_path(file.item)))) continue;
+      core::RenameSource companion = file.item;
+      companion.companion_of = main;
+      with.push_back(std::move(companion));
+    }
+  }
+  out.items = std::move(with);
+  return out;
+}
+
+RenameRemapper::RenameRemapper(const RenamePairs& pairs) {
+  for (const auto& pair : pairs) add(pair);
+}
+
+void RenameRemapper::add(const std::pair<std::string, std::string>& pair) {
+  by_key_[core::path_key(pair.first)].push_back(pairs_.size());
+  pairs_.push_back(pair);
+}
+
+std::optional<size_t> RenameRemapper::latest_before(const std::string& key, size_t end) const {
+  std::optional<size_t> best;
+  auto consider = [&](std::string_view old_key, bool whole) {
+    auto it = by_key_.find(old_key);
+    if (it == by_key_.end()) return;
+    // The latest pair before `end` whose old path is the path or a folder above it.
+    for (auto k = it->second.rbegin(); k != it->second.rend(); ++k) {
+      if (*k >= end) continue;
+      if (!whole && key[old_key.size()] != separator_of(pairs_[*k].first)) continue;
+      if (!best || *k > *best) best = *k;
+      break;
+    }
+  };
+  consider(key, true);
+  for (size_t p = 0; p < key.size(); ++p)
+    if (key[p] == '\\' || key[p] == '/') consider(std::string_view(key).substr(0, p), false);
+  return best;
+}
+
+std::string RenameRemapper::remap(std::string_view path) const {
+  std::string current(path);
+  if (pairs_.empty()) return current;
+  size_t end = pairs_.size();
+  for (;;) {
+    const std::string key = core::path_key(current);
+    const auto found = latest_before(key, end);
+    if (!found) return current;
+    end = *found;
+    const auto& [from, to] = pairs_[*found];
+    const std::string old_key = core::path_key(from);
+    if (key == old_key) {
+      current = to;
+      continue;
+    }
+    // Case mapping may change byte lengths: cut the current path after as
+    // many separators as the old path's key holds, never inside a character.
+    const char sep = separator_of(from);
+    const size_t steps = static_cast<size_t>(std::count(old_key.begin(), old_key.end(), sep));
+    const size_t cut = after_separators(current, sep, steps);
+    std::string moved = to;
+    while (!moved.empty() && moved.back() == sep) moved.pop_back();
+    current = moved + current.substr(cut);
+  }
+}
+
+core::RenameSource RenameRemapper::remap(const core::RenameSource& item) const {
+  core::RenameSource out = item;
+  const std::string path = remap(full_path(item));
+  if (auto parent = core::parent_path(path)) out.folder = *parent;
+  out.name = core::path_leaf_name(path);
+  return out;
+}
+
+std::string remap_renamed_path(std::string_view path, const RenamePairs& pairs) {
+  return RenameRemapper(pairs).remap(path);
+}
+
+core::RenameSource remap_rename_item(const core::RenameSource& item, const RenamePairs& pairs) {
+  return RenameRemapper(pairs).remap(item);
+}
+
+}  // namespace orv::app

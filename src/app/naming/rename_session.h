@@ -1,0 +1,183 @@
+// The batch rename dialog's working state, apart from the UI: the selected
+// items and the rows planned for them, the rename rule, typed names and
+// rows left out, the rename started from the dialog and the one it can undo,
+// and what the preview shows. The window's naming controller owns one while
+// the dialog is open and copies each RenameView into RenameState.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <stop_token>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/naming/rename_items.h"
+#include "core/rename_plan.h"
+
+namespace orv::app {
+
+// What the metadata codes of a pattern read for a file ("artist", "taken"...).
+using RenameDetailsReader = std::function<std::map<std::string, std::string>(std::string_view path)>;
+
+struct PendingRename {
+  std::string job;  // the job id
+  RenamePairs pairs;
+};
+
+// Items and rows as they were before the last finished rename, and that
+// rename's own undo entry.
+struct AppliedRename {
+  std::vector<core::RenameSource> items, rows;
+  std::optional<int64_t> undo_entry;
+};
+
+struct RenameSession {
+  std::optional<size_t> edited_row;  // the shown row whose new name is being typed
+  std::string folder;                // the tab's path when the dialog opened
+  std::vector<core::RenameSource> items;
+  std::vector<core::RenameSource> rows;
+  core::RenameSpec spec;
+  core::RenamePlan plan;      // may be for an earlier preview than the last asked
+  std::vector<size_t> shown;  // row indices the preview lists
+  uint64_t asked = 0;         // the serial of the last preview asked for
+  uint64_t planned = 0;       // the serial of the preview `plan` and `shown` come from
+  std::optional<std::string> chosen_preset;
+  std::optional<PendingRename> pending;
+  std::optional<AppliedRename> applied;
+  std::optional<std::string> undo_job;
+  std::optional<std::string> note;
+  std::map<size_t, std::string> typed;
+  std::set<size_t> left_out;
+  uint32_t editor_request = 0;
+  bool truncated = false;
+  bool details_loaded = false;
+  bool hide_unchanged = false;
+};
+
+struct RenamePreviewLine {
+  std::string new_name, note, old_name;  // as the user sees them
+  core::RenameRowState state = core::RenameRowState::Unchanged;
+  bool typed = false;
+  bool operator==(const RenamePreviewLine&) const = default;
+};
+
+// The starting state of a preview row's name editor; lengths in UTF-8 bytes.
+struct RenameRowEditor {
+  std::string text;
+  int text_length = 0;
+  uint32_t serial = 0;
+  int select_length = 0;  // the name before its extension
+};
+
+// Everything the dialog shows after a preview.
+struct RenameView {
+  std::vector<RenamePreviewLine> rows;
+  std::string summary, error, case_label;
+  bool can_rename = false, can_undo = false;
+  int selected_row = -1;
+};
+
+// The rename rule used when none was stored.
+core::RenameSpec default_rename_spec();
+
+// "Rename “a.txt”" or "Rename 12 items".
+std::string rename_dialog_title(const std::vector<core::RenameSource>& items);
+
+// A new session for the items (in the order of the tab's entries).
+RenameSession new_rename_session(std::string folder, std::vector<core::RenameSource> items, core::RenameSpec spec);
+
+// The rows again from the items and the rule's two row flags; typed names,
+// rows left out and the edited row go (their row numbers no longer fit).
+void collect_rename_rows(RenameSession& s);
+// Reads the rows' details once per set of rows, only when the patterns use them.
+void load_rename_details(RenameSession& s, const RenameDetailsReader& read);
+
+// What a preview is worked out from, copied from the session so that it can
+// be planned apart from it (on a worker). Serials grow across sessions.
+struct RenamePreviewRequest {
+  uint64_t serial = 0;
+  std::string folder;
+  std::vector<core::RenameSource> rows;
+  core::RenameSpec spec;
+  std::map<size_t, std::string> typed;
+  std::set<size_t> left_out;
+  bool hide_unchanged = false;
+};
+
+struct PlannedRenamePreview {
+  uint64_t serial = 0;
+  core::RenamePlan plan;
+  std::vector<size_t> shown;
+  std::vector<RenamePreviewLine> lines;  // one per shown row
+};
+
+// A preview of the session as it is now; it becomes the one the session waits for.
+RenamePreviewRequest ask_rename_preview(RenameSession& s);
+// Plans a preview, on any thread. `exists` answers whether an item is at a
+// path (the clash test with the disk); once `stop` is asked the result is
+// unfinished, for no use.
+PlannedRenamePreview plan_rename_preview(const RenamePreviewRequest& request, const core::PathExistsFn& exists,
+                                         std::stop_token stop = {});
+// Takes a planned preview into the session when it is the one asked for
+// last; an earlier one is dropped (false).
+bool take_rename_preview(RenameSession& s, PlannedRenamePreview planned);
+// Whether the session holds the plan of the last preview asked for.
+bool rename_preview_current(const RenameSession& s);
+// What the dialog shows from the session as it is, the rows aside.
+RenameView rename_view(const RenameSession& s);
+// Asks, plans and takes a preview on the calling thread, and gives what the
+// dialog shows, rows included.
+RenameView show_rename_preview(RenameSession& s, const core::PathExistsFn& exists);
+
+// A field changed: the rule read from the fields replaces the current one
+// (the rows are collected again when a row flag changed) and the note goes.
+void refresh_rename_spec(RenameSession& s, const core::RenameSpec& spec, bool hide_unchanged);
+
+// The pairs to rename when the plan is current, can apply and nothing is pending.
+std::optional<RenamePairs> rename_pairs_to_apply(const RenameSession& s);
+
+// The starting state of the editor of a shown row, which becomes the edited row.
+std::optional<RenameRowEditor> start_rename_row_edit(RenameSession& s, size_t shown_row);
+// The row editor closed (commit false: cancelled).
+void finish_rename_row_edit(RenameSession& s, bool commit, std::string_view text);
+// Leaves a shown row out, or takes it back.
+void toggle_rename_row(RenameSession& s, size_t shown_row);
+
+// Every row's current name, CR LF between them.
+std::string rename_names_text(const RenameSession& s);
+// "Copied 3 names".
+std::string copied_names_note(size_t count);
+// Gives the clipboard's lines to the rows not left out, in order; sets the note.
+void paste_rename_names(RenameSession& s, std::string_view clipboard);
+
+// The pending rename's job ended: the pairs that are done (checked from the
+// shallowest), items and rows carried along, typed names dropped, the note
+// "Renamed {0}". `undo_entry` is the rename's own undo entry, if any.
+void finish_pending_rename(RenameSession& s, const std::function<bool(std::string_view)>& exists,
+                           std::optional<int64_t> undo_entry);
+// The undo job ended: the old items and rows come back when all are there again.
+void finish_rename_undo(RenameSession& s, const std::function<bool(std::string_view)>& exists);
+
+// The pairs of a rename that really happened, shallowest first, as checked
+// against the disk.
+RenamePairs done_rename_pairs(const RenamePairs& pairs, const std::function<bool(std::string_view)>& exists);
+
+// Rule fields as the dialog holds them: a number as typed ("12", " -3 ",
+// "+7"; anything else reads as 1) and the digits clamped to 1..9.
+int64_t rename_number_from_text(std::string_view text);
+uint8_t rename_width_from_text(std::string_view text);
+
+// One line for the recent-renames menu: "IMG_*  →  Photo [#], numbered".
+std::string rename_rule_summary(const core::RenameSpec& spec);
+
+// The pattern codes of the Codes menu: (code, English description).
+struct RenameToken {
+  std::string_view code, description;
+};
+extern const std::array<RenameToken, 15> RENAME_TOKENS;
+
+}  // namespace orv::app

@@ -1,0 +1,36 @@
+#include "app/naming/terminal_here.h"
+
+#include "i18n/translate.h"
+#include "sys/paths.h"
+#include "sys/process.h"
+
+namespace orv::app {
+
+sys::Result<TerminalLaunch> terminal_launch(std::string_view folder, bool powershell) {
+  auto host = sys::to_host(folder);
+  if (!host) return std::unexpected(host.error());
+  auto terminal = sys::find_in_path("x-terminal-emulator");
+  if (!terminal) return sys::fail(sys::ERROR_FILE_NOT_FOUND, "x-terminal-emulator");
+  TerminalLaunch launch{*terminal, {}, *host};
+  if (powershell) {
+    auto shell = sys::find_in_path("pwsh");
+    if (!shell) shell = sys::find_in_path("powershell");
+    if (!shell) return sys::fail(sys::ERROR_FILE_NOT_FOUND, "pwsh");
+    launch.args = {"-e", *shell};
+  }
+  return launch;
+}
+
+sys::Status start_terminal(const TerminalLaunch& launch) {
+  sys::SpawnOptions options;
+  options.working_folder = launch.working_folder;
+  auto pid = sys::spawn_detached(launch.program, launch.args, options);
+  if (!pid) return std::unexpected(pid.error());
+  return {};
+}
+
+std::string terminal_name(bool powershell) {
+  return powershell ? std::string("PowerShell") : i18n::translate("", "the command prompt");
+}
+
+}  // namespace orv::app

@@ -1,0 +1,63 @@
+#include "app/tab/location_text.h"
+
+#include "app/base/collections.h"
+#include "app/tab/tab.h"
+#include "shell/shell_folders.h"
+#include "sys/host_names.h"
+#include "vfs/archive_kind.h"
+
+namespace orv::app {
+namespace {
+
+bool is_drive_root(std::string_view location) {
+  return (location.size() == 2 || (location.size() == 3 && location[2] == '\\')) && location[1] == ':';
+}
+
+}  // namespace
+
+std::string path_title(std::string_view location, const std::vector<shell::Place>& places) {
+  if (is_shell_location(location)) return shell::shell_display_name(location);
+  if (is_collection_location(location)) return collection_title(location);
+  if (is_drive_root(location)) {
+    const std::string key = core::path_key(location);
+    for (const shell::Place& p : places)
+      if (p.is_drive && core::path_key(p.path) == key) return p.label;
+  }
+  const std::string leaf = core::path_leaf_name(location);
+  return sys::display_name(leaf.empty() ? std::string(location) : leaf);
+}
+
+std::vector<core::Crumb> location_crumbs(std::string_view location) {
+  std::vector<core::Crumb> crumbs;
+  if (is_shell_location(location)) {
+    crumbs.push_back(core::Crumb{shell::shell_display_name(location), std::string(location)});
+    return crumbs;
+  }
+  if (is_collection_location(location)) {
+    crumbs.push_back(core::Crumb{collection_title(kCollectionsRoot), std::string(kCollectionsRoot)});
+    if (location.size() > kCollectionsRoot.size())
+      crumbs.push_back(core::Crumb{collection_title(location), std::string(location)});
+    return crumbs;
+  }
+  crumbs = core::path_crumbs(location);
+  for (core::Crumb& c : crumbs) c.label = sys::display_name(c.label);
+  if (!crumbs.empty() && location.size() >= 2 && location[1] == ':')
+    crumbs.insert(crumbs.begin(), core::Crumb{shell::shell_display_name(shell::kThisPcPath), std::string(shell::kThisPcPath)});
+  return crumbs;
+}
+
+std::optional<std::string> parent_location(std::string_view location) {
+  if (is_shell_location(location)) return std::nullopt;
+  if (is_collection_location(location))
+    return location.size() > kCollectionsRoot.size() ? std::optional(std::string(kCollectionsRoot)) : std::nullopt;
+  if (is_drive_root(location)) return std::string(shell::kThisPcPath);
+  return core::parent_path(location);
+}
+
+bool is_inside_archive(std::string_view location) {
+  if (is_shell_location(location) || is_collection_location(location) || core::is_server_address(location))
+    return false;
+  return vfs::split_archive_path(location).has_value();
+}
+
+}  // namespace orv::app

@@ -1,0 +1,192 @@
+#include "app/tab/selection_lists.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "app/base/prefs.h"
+#include "app/display/folder_read.h"
+#include "app/tab/location_text.h"
+#include "app/tab/rows.h"
+#include "app/viewer/viewer_files.h"
+#include "shell/shell_folders.h"
+#include "sys/files.h"
+#include "vfs/archive_kind.h"
+
+namespace orv::app {
+namespace {
+
+// Attributes of the item itself (a link is not followed), or none.
+std::optional<sys::FileInfo> own_info(const std::string& path) {
+  auto info = sys::file_info(path, false);
+  if (!info) return std::nullopt;
+  return *info;
+}
+
+// Every link this platform has (symbolic links, mount points) is a name
+// surrogate: it stands for another item.
+bool is_name_surrogate(const sys::FileInfo& info) {
+  return info.is_link || (info.attributes & sys::FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
+size_t bounded(size_t last, const std::vector<ListedEntry>& entries, const std::vector<bool>& flags) {
+  return std::min({last, entries.size(), flags.size()});
+}
+
+}  // namespace
+
+std::vector<records::TabSnapshot> take_closing_tabs(std::vector<TabRef>& tabs, CloseMode mode, size_t clicked) {
+  std::vector<records::TabSnapshot> closed;
+  std::vector<TabRef> kept;
+  kept.reserve(tabs.size());
+  for (size_t i = 0; i < tabs.size(); ++i) {
+    const bool candidate = mode == CloseMode::Others ? i != clicked : mode == CloseMode::Left ? i < clicked : i > clicked;
+    if (!candidate || tabs[i]->locked) {
+      kept.push_back(std::move(tabs[i]));
+      continue;
+    }
+    stop_tab_watch(*tabs[i]);
+    closed.push_back(tab_snapshot(*tabs[i]));
+  }
+  tabs = std::move(kept);
+  return closed;
+}
+
+std::vector<TabRef> flatten_handles(const std::vector<Pane>& displays) {
+  std::vector<TabRef> all;
+  for (const Pane& pane : displays)
+    for (const TabRef& tab : pane.tabs) all.push_back(tab);
+  return all;
+}
+
+std::vector<std::string> active_tab_paths(const std::vector<Pane>& displays) {
+  std::vector<std::string> paths;
+  for (const Pane& pane : displays)
+    if (pane.active < pane.tabs.size()) paths.push_back(pane.tabs[pane.active]->location);
+  return paths;
+}
+
+void tab_item_rows(const Tab& tab, size_t first, size_t last, const std::vector<uint8_t>& property_numbers,
+                   std::vector<ui::ListRow>& out) {
+  const auto& sel = tab.selection.selected;
+  for (size_t i = first; i < last && i < tab.entries.size(); ++i)
+    out.push_back(entry_to_row(tab.entries[i], tab.cut_keys, i < sel.size() && sel[i], property_numbers));
+}
+
+std::vector<size_t> changed_selection_rows(const std::vector<bool>& before, const std::vector<bool>& current,
+                                           size_t first, size_t last) {
+  std::vector<size_t> changed;
+  for (size_t i = first; i < last && i < current.size(); ++i)
+    if (i >= before.size() || before[i] != current[i]) changed.push_back(i);
+  return changed;
+}
+
+std::vector<const ListedEntry*> collect_selected_entries(const std::vector<ListedEntry>& entries,
+                                                         const std::vector<bool>& flags, size_t first, size_t last) {
+  std::vector<const ListedEntry*> out;
+  for (size_t i = first, end = bounded(last, entries, flags); i < end; ++i)
+    if (flags[i]) out.push_back(&entries[i]);
+  return out;
+}
+
+std::vector<std::string> collect_selected_paths(const std::vector<ListedEntry>& entries,
+                                                const std::vector<bool>& flags, size_t first, size_t last) {
+  std::vector<std::string> out;
+  for (size_t i = first, end = bounded(last, entries, flags); i < end; ++i)
+    if (flags[i]) out.push_back(entries[i].path);
+  return out;
+}
+
+std::vector<std::string> collect_selected_names(const std::vector<ListedEntry>& entries,
+                                                const std::vector<bool>& flags, size_t first, size_t last) {
+  std::vector<std::string> out;
+  for (size_t i = first, end = bounded(last, entries, flags); i < end; ++i)
+    if (flags[i]) out.push_back(entries[i].name());
+  return out;
+}
+
+std::vector<const ListedEntry*> tab_selected_entries(const Tab& tab) {
+  return collect_selected_entries(tab.entries, tab.selection.selected, 0, tab.entries.size());
+}
+
+std::vector<std::string> tab_selected_names(const Tab& tab) {
+  return collect_selected_names(tab.entries, tab.selection.selected, 0, tab.entries.size());
+}
+
+std::vector<std::string> archive_member_names(const std::vector<ListedEntry>& entries, const std::vector<bool>& flags,
+                                              const std::string& prefix) {
+  std::vector<std::string> names = collect_selected_names(entries, flags, 0, entries.size());
+  if (!prefix.empty())
+    for (std::string& name : names) name = prefix + "\\" + name;
+  return names;
+}
+
+bool zip_browse_on() {
+  if (auto stored = cached_pref_value("zip.browse"); stored && stored->is_boolean()) return stored->get<bool>();
+  // pref_bool falls back on the table's default, and counts a row that
+  // isn't yes/no (or is missing) as off.
+  return pref_bool("zip.browse");
+}
+
+std::vector<std::string> folders_to_open(const std::vector<const ListedEntry*>& entries) {
+  const bool browse = zip_browse_on();
+  std::vector<std::string> out;
+  for (const ListedEntry* e : entries)
+    if (e->is_dir() || (e->on_disk && browse && vfs::is_archive_path(e->path))) out.push_back(e->path);
+  return out;
+}
+
+std::vector<std::string> files_to_start(const std::vector<const ListedEntry*>& entries, size_t limit) {
+  const bool browse = zip_browse_on();
+  std::vector<std::string> out;
+  for (const ListedEntry* e : entries) {
+    if (out.size() >= limit) break;
+    if (!e->is_dir() && e->on_disk && (!browse || !vfs::is_archive_path(e->path))) out.push_back(e->path);
+  }
+  return out;
+}
+
+std::vector<std::string> folder_paths_among(const std::vector<ListedEntry>& entries,
+                                            const std::vector<std::string>& paths) {
+  const std::unordered_set<std::string> wanted(paths.begin(), paths.end());
+  std::vector<std::string> out;
+  for (const ListedEntry& e : entries)
+    if (e.is_dir() && wanted.contains(e.path)) out.push_back(e.path);
+  return out;
+}
+
+std::vector<std::string> picture_paths_among(const std::vector<std::string>& paths) {
+  std::vector<std::string> out;
+  for (const std::string& p : paths)
+    if (!is_inside_archive(p) && is_picture_file(p)) out.push_back(p);
+  return out;
+}
+
+std::vector<std::string> plain_paths_among(const std::vector<std::string>& paths) {
+  std::vector<std::string> out;
+  for (const std::string& p : paths)
+    if (!shell::is_shell_namespace_path(p) && !is_inside_archive(p) && !p.starts_with("coll://")) out.push_back(p);
+  return out;
+}
+
+std::vector<std::string> real_folder_paths_among(const std::vector<std::string>& paths) {
+  std::vector<std::string> out;
+  for (const std::string& p : paths) {
+    const auto info = own_info(p);
+    if (info && (info->attributes & sys::FILE_ATTRIBUTE_DIRECTORY) != 0 && !is_name_surrogate(*info))
+      out.push_back(p);
+  }
+  return out;
+}
+
+std::vector<const std::string*> archive_file_paths_among(const std::vector<std::string>& paths) {
+  std::vector<const std::string*> out;
+  for (const std::string& p : paths) {
+    if (!vfs::is_archive_path(p)) continue;
+    const auto info = own_info(p);
+    if (info && (info->attributes & sys::FILE_ATTRIBUTE_DIRECTORY) == 0 && !info->is_dir && !is_name_surrogate(*info))
+      out.push_back(&p);
+  }
+  return out;
+}
+
+}  // namespace orv::app

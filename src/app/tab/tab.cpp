@@ -1,0 +1,104 @@
+#include "app/tab/tab.h"
+
+#include <atomic>
+#include <mutex>
+
+#include "app/tab/format_rules.h"
+#include "core/path.h"
+#include "vfs/archive_kind.h"
+
+namespace orv::app {
+namespace {
+
+std::atomic<uint64_t> g_next_tab_id{1};
+
+std::mutex g_filter_options_mutex;
+core::FilterOptions g_filter_options;
+
+bool starts_with_ascii_nocase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i) {
+    char a = text[i];
+    if (a >= 'A' && a <= 'Z') a = char(a + 32);
+    if (a != prefix[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool is_collection_location(std::string_view location) { return starts_with_ascii_nocase(location, "coll://"); }
+
+bool is_shell_location(std::string_view location) { return location.size() >= 2 && location.starts_with("::"); }
+
+bool is_plain_folder(std::string_view location) {
+  return !is_shell_location(location) && !is_collection_location(location) && !core::is_server_address(location) &&
+         !vfs::split_archive_path(location);
+}
+
+std::pair<core::FolderFormat, FormatSource> resolve_folder_format(const std::string& location) {
+  ChosenFormat chosen = choose_format(location);
+  return {std::move(chosen.format), chosen.source};
+}
+
+void apply_resolved_format(Tab& tab) {
+  ChosenFormat chosen = choose_format(tab.location);
+  tab.format = std::move(chosen.format);
+  tab.format_source = chosen.source;
+  tab.format_origin = std::move(chosen.origin);
+  tab.format_kind = chosen.kind;
+  tab.format_set_in_tab = false;
+  tab.format_changed = false;
+}
+
+TabRef create_tab(const std::string& location) {
+  auto tab = std::make_shared<Tab>();
+  tab->id = g_next_tab_id.fetch_add(1);
+  tab->location = location;
+  apply_resolved_format(*tab);
+  return tab;
+}
+
+TabRef tab_from_snapshot(const std::string& location, const records::TabSnapshot& snapshot) {
+  TabRef tab = create_tab(location);
+  tab->locked = snapshot.locked;
+  if (snapshot.format) {
+    tab->format = core::normalize_folder_format(*snapshot.format);
+    tab->format_set_in_tab = true;
+  }
+  return tab;
+}
+
+records::TabSnapshot tab_snapshot(const Tab& tab) {
+  return records::TabSnapshot{tab.location, tab.locked,
+                              tab.format_set_in_tab ? std::optional(tab.format) : std::nullopt};
+}
+
+bool tab_allows_folder_tree(const Tab& tab) {
+  if (tab.flat_view != FlatView::Off || tab.format.view != core::ViewMode::Details || tab.format.group_by)
+    return false;
+  return !is_shell_location(tab.location) && !is_collection_location(tab.location) &&
+         !core::is_server_address(tab.location) && !vfs::split_archive_path(tab.location);
+}
+
+std::optional<std::string> next_trail(const std::optional<std::string>& trail, const std::string& old_location,
+                                      const std::string& new_location) {
+  if (old_location.empty()) return std::nullopt;
+  const std::string& base =
+      trail && core::is_same_or_inside(*trail, old_location) ? *trail : old_location;
+  if (core::path_key(base) != core::path_key(new_location) && core::is_same_or_inside(base, new_location))
+    return base;
+  return std::nullopt;
+}
+
+core::FilterOptions quick_filter_options() {
+  std::lock_guard lock(g_filter_options_mutex);
+  return g_filter_options;
+}
+
+void set_quick_filter_options(const core::FilterOptions& options) {
+  std::lock_guard lock(g_filter_options_mutex);
+  g_filter_options = options;
+}
+
+}  // namespace orv::app

@@ -1,0 +1,34 @@
+// The arrangement of a tab's entries: sorted by its format (folders first,
+// last or mixed; a main key, two further keys, the name last), passed
+// through the quick filter, grouped with headings, collapsed groups set
+// aside; the selection and focus carried over by name.
+#pragma once
+#include <optional>
+#include <vector>
+
+#include "app/tab/tab.h"
+#include "core/filter.h"
+
+namespace orv::app {
+
+// Whether `a` goes before `b` under the sort.
+bool entry_is_less(const core::SortSpec& sort, const ListedEntry& a, const ListedEntry& b);
+
+// Sorts stably by the sort, then puts the items of each folder expanded in
+// place right after it (the listing worker and the UI thread share this).
+void sort_entries(std::vector<ListedEntry>& entries, const core::SortSpec& sort);
+
+// The quick filter hides anything: its text compiles to a filter, or folders
+// or files are hidden.
+bool quick_filter_active(const QuickFilter& filter);
+
+// The grouping the tab shows (none in the List view).
+std::optional<core::GroupBy> tab_grouping(const Tab& tab);
+// The tab is grouped in a way that needs the whole view on a new listing.
+bool tab_needs_view(const Tab& tab);
+
+// Arranges the tab again (re-sorting when `resort`), rebuilds the selection
+// by name, the rows and the status texts.
+void apply_tab_view(Tab& tab, bool resort);
+
+}  // namespace orv::app

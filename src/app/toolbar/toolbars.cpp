@@ -1,0 +1,312 @@
+#include "app/toolbar/toolbars.h"
+
+#include <QPointer>
+#include <map>
+
+#include "app/base/command_table.h"
+#include "app/base/customization.h"
+#include "app/base/prefs.h"
+#include "app/base/settings.h"
+#include "app/window/command_menus.h"
+#include "app/window/commands.h"
+#include "app/naming/naming_window.h"
+#include "app/window/window.h"
+#include "app/window/window_list.h"
+#include "app/window/wiring.h"
+#include "core/path.h"
+#include "core/view.h"
+#include "i18n/translate.h"
+#include "ui/record_model.h"
+#include "ui/shared_globals.h"
+#include "ui/surfaces_gen.h"
+
+namespace orv::app {
+namespace {
+
+QString q(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+struct ShownToolbar {
+  size_t position = 0;  // in the customization's list
+  std::vector<records::Item> items;
+  QPointer<ui::RecordListModel<ui::ToolbarEntry>> model;
+};
+
+struct Toolbars {
+  std::vector<ShownToolbar> shown;
+  QPointer<ui::RecordListModel<ui::ToolbarRowData>> rows;
+  std::set<std::pair<int, int>> overflow;
+};
+
+std::map<uint64_t, Toolbars>& all_toolbars() {
+  static std::map<uint64_t, Toolbars> t;
+  return t;
+}
+
+Toolbars& toolbars_of(WindowState& w) { return all_toolbars()[w.window_key]; }
+
+const records::Item* item_at(WindowState& w, int toolbar, int item) {
+  Toolbars& t = toolbars_of(w);
+  if (toolbar < 0 || size_t(toolbar) >= t.shown.size()) return nullptr;
+  const auto& items = t.shown[size_t(toolbar)].items;
+  if (item < 0 || size_t(item) >= items.size()) return nullptr;
+  return &items[size_t(item)];
+}
+
+// The entry with the command's current state applied.
+ui::ToolbarEntry current_entry(WindowState& w, const records::Config& config, const records::Item& item) {
+  ui::ToolbarEntry e = toolbar_entry(config, item);
+  const auto* button = std::get_if<records::Button>(&item);
+  if (!button) return e;
+  CommandState s;
+  s.label = e.label.toStdString();
+  s.tooltip = e.tooltip.toStdString();
+  s.icon = e.icon;
+  s.enabled = e.enabled;
+  command_state(w, button->command, s);
+  if (button->command == "view") s.label = w.face->view_mode_name().toStdString();
+  e.label = q(s.label);
+  e.tooltip = q(s.tooltip);
+  e.icon = s.icon;
+  e.checkable = s.checkable;
+  e.checked = s.checkable && s.checked;
+  e.enabled = s.enabled;
+  return e;
+}
+
+ui::MenuRow menu_row(const std::string& text) {
+  ui::MenuRow r;
+  r.label = q(text);
+  return r;
+}
+
+ActionRow separator_row() {
+  ActionRow r;
+  r.row.separator = true;
+  return r;
+}
+
+void store_customization(WindowState& w, records::Config config) {
+  if (auto saved = set_setting_config("customize", config); !saved)
+    note_incidental("customize", saved);
+  set_customize_config(std::move(config));
+  refresh_toolbars_everywhere();
+  (void)w;
+}
+
+// The bars of the Toolbars menu: text and preference.
+constexpr std::pair<const char*, const char*> kBars[] = {
+    {ORV_N("Favorites bar"), "bar.favorites"},
+    {ORV_N("Drives on the favorites bar"), "bar.drives"},
+    {ORV_N("Tab bar"), "bar.tabs"},
+    {ORV_N("Address bar"), "bar.address"},
+};
+
+void apply_bars(WindowState& w) {
+  w.face->set_favorites_bar_shown(pref_bool("bar.favorites"));
+  ui::MainState* main = w.globals->main_state();
+  main->set_tab_bar_shown(pref_bool("bar.tabs"));
+  main->set_address_bar_shown(pref_bool("bar.address"));
+  main->set_drives_bar_shown(pref_bool("bar.drives"));
+}
+
+}  // namespace
+
+ui::ToolbarEntry toolbar_entry(const records::Config& config, const records::Item& item) {
+  ui::ToolbarEntry e;
+  e.enabled = true;
+  if (std::holds_alternative<records::Separator>(item)) {
+    e.kind = 2;
+  } else if (std::holds_alternative<records::Space>(item)) {
+    e.kind = 3;
+  } else if (const auto* menu = std::get_if<records::Menu>(&item)) {
+    e.kind = 1;
+    e.label = q(menu->label);
+    e.tooltip = q(i18n::fill_placeholders(i18n::tr("{0}: a menu"), {menu->label}));
+    e.icon = icon_by_name(menu->icon);
+    e.has_menu = true;
+    e.always_labelled = true;
+  } else if (const auto* button = std::get_if<records::Button>(&item)) {
+    const std::string& id = button->command;
+    if (const CommandDef* def = find_command(id)) {
+      e.label = def->toolbar_label.empty() ? QString() : q(i18n::tr(def->toolbar_label));
+      e.tooltip = q(command_tooltip(*def));
+      e.icon = def->icon;
+      e.always_labelled = id == "view" || id == "find" || id == "rename" || id == "copy.other" ||
+                          id == "move.other" || id == "folder.new";
+      e.has_menu = id == "view" || id == "admin" || id == "styles" || id == "layouts" || id == "custom.props" ||
+                   id == "copy.special";
+    } else if (auto user = records::find_user_command(config, id)) {
+      e.label = q(user->label);
+      e.icon = icon_by_name(user->icon);
+      e.tooltip = q(user->tooltip.empty() ? user->label : user->tooltip);
+    } else {
+      e.label = QStringLiteral("?");
+      e.tooltip = q(i18n::fill_placeholders(i18n::tr("{0} isn't a command any more"), {id}));
+    }
+    if (button->label) {
+      e.label = q(*button->label);
+      e.always_labelled = true;
+    }
+    // Of the plain buttons with a label, these keep it one stage longer: their
+    // icons say least on their own.
+    e.labelled_when_compact = !e.label.isEmpty() && (id == "filter" || id == "sync");
+  }
+  return e;
+}
+
+void rebuild_window_toolbars(WindowState& w) {
+  Toolbars& t = toolbars_of(w);
+  const records::Config config = customize_config();
+  t.overflow.clear();
+  t.shown.clear();
+  std::vector<ui::ToolbarRowData> rows;
+  for (size_t i = 0; i < config.toolbars.size(); ++i) {
+    const records::Toolbar& bar = config.toolbars[i];
+    if (!bar.shown) continue;
+    ShownToolbar shown{i, bar.items, new ui::RecordListModel<ui::ToolbarEntry>(w.face)};
+    std::vector<ui::ToolbarEntry> entries;
+    for (const records::Item& item : bar.items) entries.push_back(current_entry(w, config, item));
+    shown.model->set_rows(std::move(entries));
+    ui::ToolbarRowData row;
+    row.name = q(bar.name);
+    row.items = shown.model;
+    rows.push_back(row);
+    t.shown.push_back(std::move(shown));
+  }
+  auto* old = t.rows.data();
+  t.rows = new ui::RecordListModel<ui::ToolbarRowData>(w.face);
+  t.rows->set_rows(std::move(rows));
+  w.face->set_command_rows(t.rows);
+  if (old) old->deleteLater();
+}
+
+void refresh_toolbars_everywhere() {
+  for (const WindowRef& w : all_windows())
+    if (w->face) rebuild_window_toolbars(*w);
+}
+
+void refresh_toolbars(WindowState& w) {
+  Toolbars& t = toolbars_of(w);
+  if (w.displays.empty()) return;
+  TabRef tab = pane_active_tab(w, w.active_display);
+  bool any = false;
+  for (bool s : tab->selection.selected) any = any || s;
+  w.face->set_has_selection(any);
+  w.face->set_tab_locked(tab->locked);
+  w.face->set_plain_folder(is_plain_folder(tab->location) || core::is_server_address(tab->location));
+  w.face->set_view_mode_name(QString::fromStdString(core::view_mode_label(tab->format.view)));
+  const records::Config config = customize_config();
+  for (ShownToolbar& shown : t.shown) {
+    if (!shown.model) continue;
+    for (size_t i = 0; i < shown.items.size(); ++i) {
+      ui::ToolbarEntry e = current_entry(w, config, shown.items[i]);
+      if (!(shown.model->rows()[i] == e)) shown.model->set_row(int(i), e);
+    }
+  }
+}
+
+void press_toolbar_item(WindowState& w, int toolbar, int item, double x, double y) {
+  commit_inline_renames(w);
+  const records::Item* found = item_at(w, toolbar, item);
+  if (!found) return;
+  if (const auto* button = std::get_if<records::Button>(found)) {
+    const std::string id = button->command;
+    run_command(w, id, x, y);
+  } else if (const auto* menu = std::get_if<records::Menu>(found)) {
+    const records::Config config = customize_config();
+    std::vector<ActionRow> rows;
+    for (const std::string& id : menu->commands)
+      rows.push_back({menu_row(command_menu_text(config, id)),
+                      [id, x, y](WindowState& window) { run_command(window, id, x, y); }});
+    show_action_menu(w, std::move(rows), x, y);
+  }
+}
+
+void show_toolbar_menu(WindowState& w, int toolbar, double x, double y) {
+  Toolbars& t = toolbars_of(w);
+  if (toolbar < 0 || size_t(toolbar) >= t.shown.size()) return;
+  const records::Config config = customize_config();
+  std::vector<ActionRow> rows;
+  for (const auto& [bar, index] : t.overflow) {
+    if (bar != toolbar) continue;
+    const records::Item* item = item_at(w, bar, index);
+    if (!item) continue;
+    auto press = [bar, index, x, y](WindowState& window) { press_toolbar_item(window, bar, index, x, y); };
+    if (const auto* button = std::get_if<records::Button>(item)) {
+      ui::MenuRow r = menu_row(command_menu_text(config, button->command));
+      if (const CommandDef* def = find_command(button->command)) r.shortcut = q(def->shortcut);
+      const ui::ToolbarEntry e = current_entry(w, config, *item);
+      r.checked = e.checkable && e.checked;
+      r.disabled = !e.enabled;
+      rows.push_back({r, press});
+    } else if (const auto* menu = std::get_if<records::Menu>(item)) {
+      ui::MenuRow r = menu_row(menu->label);
+      r.submenu = true;
+      rows.push_back({r, press});
+    }
+  }
+  if (!rows.empty()) show_action_menu(w, std::move(rows), x, y);
+}
+
+void show_toolbars_menu(WindowState& w, double x, double y) {
+  const records::Config config = customize_config();
+  std::vector<ActionRow> rows;
+  for (size_t i = 0; i < config.toolbars.size(); ++i) {
+    ui::MenuRow r = menu_row(config.toolbars[i].name);
+    r.checked = config.toolbars[i].shown;
+    rows.push_back({r, [i](WindowState& window) {
+                      records::Config c = customize_config();
+                      if (i >= c.toolbars.size()) return;
+                      c.toolbars[i].shown = !c.toolbars[i].shown;
+                      store_customization(window, std::move(c));
+                    }});
+  }
+  for (const auto& [text, key] : kBars) {
+    ui::MenuRow r = menu_row(std::string(i18n::tr(text)));
+    r.checked = pref_bool(key);
+    rows.push_back({r, [key](WindowState&) {
+                      set_pref_bool(key, !pref_bool(key));
+                      reload_preferences();
+                      for (const WindowRef& other : all_windows())
+                        if (other->face) apply_bars(*other);
+                    }});
+  }
+  rows.push_back(separator_row());
+  ui::MenuRow customize = menu_row(std::string(i18n::tr("Customize…")));
+  customize.disabled = !command_available("customize");
+  rows.push_back({customize, [](WindowState& window) { run_command(window, "customize", 0, 0); }});
+  show_action_menu(w, std::move(rows), x, y);
+}
+
+void show_toolbar_item_menu(WindowState& w, int toolbar, int item, double x, double y) {
+  // The edit rows belong to Customize, which this program doesn't have yet.
+  if (w.globals->customize_state()->open()) return;
+  if (const records::Item* found = item_at(w, toolbar, item)) {
+    const auto* button = std::get_if<records::Button>(found);
+    if (button && (button->command == "copy.other" || button->command == "move.other")) {
+      if (w.displays.size() > 1) emit w.face->open_copy_options(button->command == "move.other");
+      return;
+    }
+  }
+  show_toolbars_menu(w, x, y);
+}
+
+const std::set<std::pair<int, int>>& overflow_items(WindowState& w) { return toolbars_of(w).overflow; }
+
+void wire_toolbars(WindowState& w) {
+  ui::MainWindow* face = w.face;
+  on(w, face, &ui::MainWindow::press_toolbar_item, press_toolbar_item);
+  on(w, face, &ui::MainWindow::show_toolbar_menu, show_toolbar_menu);
+  on(w, face, &ui::MainWindow::show_toolbar_item_menu, show_toolbar_item_menu);
+  on(w, face, &ui::MainWindow::toolbar_event, [](WindowState& window, int toolbar, int item, bool hidden) {
+    auto& set = toolbars_of(window).overflow;
+    if (hidden)
+      set.insert({toolbar, item});
+    else
+      set.erase({toolbar, item});
+  });
+  QObject::connect(w.engine.get(), &QObject::destroyed, [key = w.window_key] { all_toolbars().erase(key); });
+  rebuild_window_toolbars(w);
+}
+
+}  // namespace orv::app

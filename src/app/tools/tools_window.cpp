@@ -1,0 +1,464 @@
+#include "app/tools/tools_window.h"
+
+#include <QTimer>
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "app/base/job_engine.h"
+#include "app/base/ui_thread.h"
+#include "app/jobs/jobs_window.h"
+#include "app/window/snapshot.h"
+#include "app/toolbar/toolbars.h"
+#include "app/tools/tools.h"
+#include "app/window/window.h"
+#include "app/window/window_list.h"
+#include "app/window/display_rows.h"
+#include "app/display/folder_read.h"
+#include "app/display/navigation.h"
+#include "app/window/popup_menu.h"
+#include "app/window/prompt.h"
+#include "app/tab/rows.h"
+#include "app/tab/status.h"
+#include "sys/host_names.h"
+#include "core/format.h"
+#include "core/path.h"
+#include "core/unicode.h"
+#include "i18n/translate.h"
+#include "ui/record_model.h"
+#include "ui/shared_globals.h"
+#include "vfs/listing.h"
+
+namespace orv::app {
+namespace {
+
+using i18n::fill_placeholders;
+using i18n::translate;
+
+QString q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+// The tools' results as the displays list them: the record of the search
+// that owns it goes into the collection of that name, appended batch by
+// batch while the same run goes on, registered afresh for a new run.
+struct Published {
+  uint64_t window = 0, run = 0;
+  size_t count = 0;
+};
+void publish_results(std::string_view collection) {
+  static std::map<std::string, Published, std::less<>> published;
+  auto record = results_record(collection);
+  if (!record) return;
+  auto& seen = published[std::string(collection)];
+  const bool grouped = collection == kDuplicates;
+  if (grouped || seen.window != record->window || seen.run != record->run || seen.count > record->items.size()) {
+    if (grouped) {
+      std::vector<std::pair<std::string, std::string>> pairs;
+      for (const auto& item : record->items) pairs.emplace_back(item.path, item.heading);
+      register_grouped_collection(collection, pairs);
+      seen = {record->window, record->run, record->items.size()};
+      return;
+    }
+    register_collection(collection, record->source);
+    seen = {record->window, record->run, 0};
+  }
+  std::vector<std::string> added;
+  for (size_t i = seen.count; i < record->items.size(); ++i) added.push_back(record->items[i].path);
+  if (!added.empty()) append_to_collection(collection, added);
+  seen.count = record->items.size();
+}
+
+// The window's services as the tools use them. Menus are the window's popup
+// menu with rows that carry their action; prompts the window's text prompt
+// with one pending answer.
+class WindowToolsHost : public ToolsHost {
+ public:
+  explicit WindowToolsHost(const WindowRef& window)
+      : window_(window), key_(window->window_key), globals_(ui::SharedGlobals::of(window->engine.get())) {
+    ui::MainWindow* face = globals_->main_window();
+    QObject::connect(face, &ui::MainWindow::popup_choose, face, [this](int row) { choose(row); });
+    QObject::connect(face, &ui::MainWindow::close_popup_menu, face, [this](bool) {
+      if (!menu_.empty()) close_menu();
+    });
+  }
+
+  uint64_t window_key() const override { return key_; }
+  size_t display_count() const override {
+    auto w = window_.lock();
+    return w ? w->displays.size() : 0;
+  }
+  size_t active_display() const override {
+    auto w = window_.lock();
+    return w ? w->active_display : 0;
+  }
+  std::string display_folder(size_t display) const override {
+    auto w = window_.lock();
+    if (!w || w->displays.empty()) return {};
+    return pane_active_tab(*w, display)->location;
+  }
+  // The selected items of the display's active tab (what a demo scene chose instead).
+  std::vector<std::string> selection(size_t display) const override {
+    if (!chosen.empty()) return chosen;
+    auto w = window_.lock();
+    if (!w || display >= w->displays.size()) return {};
+    return tab_selected_paths(*pane_active_tab(*w, display));
+  }
+  std::vector<std::string> chosen;
+
+  void show_menu(std::vector<ToolMenuRow> rows, double x, double y) override {
+    ui::MainWindow* face = globals_->main_window();
+    std::vector<ui::MenuRow> shown;
+    for (const auto& r : rows) {
+      ui::MenuRow m;
+      m.label = q(r.label);
+      m.checked = r.checked;
+      m.disabled = r.disabled || (!r.separator && !r.action);
+      m.separator = r.separator;
+      shown.push_back(m);
+    }
+    menu_ = std::move(rows);
+    auto w = window_.lock();
+    open_popup_menu(*face, new_menu_rows(*face, std::move(shown)), x, y, w ? w->view.get() : nullptr);
+  }
+
+  // The window's one text prompt: a question of the tools replaces any other pending there.
+  void show_prompt(const ToolPrompt& p, PromptAnswer answer) override {
+    auto w = window_.lock();
+    if (!w) return;
+    WindowPrompt prompt;
+    prompt.title = p.title;
+    prompt.label = p.label;
+    prompt.ok_text = p.ok_text;
+    prompt.text = p.text;
+    prompt.password = p.password;
+    open_window_prompt(*w, prompt,
+                       [answer = std::move(answer)](WindowState&, const std::string& text, bool) { return answer(text); });
+  }
+
+  void show_notice(int kind, const std::string& title, const std::string& detail) override {
+    ui::MainWindow* face = globals_->main_window();
+    face->set_notice_kind(kind);
+    face->set_notice_title(q(title));
+    face->set_notice_message(q(detail));
+    face->set_notice_action({});
+    face->set_notice_is_tip(false);
+    face->set_notice_open(true);
+    // Information and success go by themselves after 8 s.
+    if (kind <= 1)
+      QTimer::singleShot(8000, face, [face, title = q(title)] {
+        if (face->notice_title() == title) face->set_notice_open(false);
+      });
+  }
+
+  std::optional<std::string> submit_job(jobs::JobSpec spec) override {
+    if (auto w = window_.lock()) return app::submit_job(*w, std::move(spec));
+    auto id = submit_to_engine(std::move(spec));
+    if (id) remember_job_window(*id, key_);
+    return id;
+  }
+
+  void open_location(size_t display, const std::string& folder, const std::string& select) override {
+    auto w = window_.lock();
+    if (!w || display >= w->displays.size()) return;
+    std::vector<std::string> names;
+    if (!select.empty()) names.push_back(select);
+    app::open_location(*w, display, folder, HistoryMode::New, std::move(names));
+  }
+
+  void collection_changed(std::string_view collection, bool) override {
+    publish_results(collection);
+    // Every window's display on the collection lists it again, keeping its selection.
+    for (const WindowRef& w : all_windows())
+      for (size_t d = 0; d < w->displays.size(); ++d) {
+        TabRef tab = pane_active_tab(*w, d);
+        if (core::path_key(tab->location) == core::path_key(collection)) start_folder_read(*w, tab, {}, false);
+      }
+  }
+
+  // The collection in the active display: its own tab again when the display
+  // has one, the active tab when it shows a collection, else a new tab after it.
+  void show_collection(std::string_view collection) override {
+    publish_results(collection);
+    auto w = window_.lock();
+    if (!w || w->displays.empty()) return;
+    const size_t d = w->active_display;
+    Pane& pane = w->displays[d];
+    const std::string path(collection);
+    for (size_t i = 0; i < pane.tabs.size(); ++i)
+      if (core::path_key(pane.tabs[i]->location) == core::path_key(path)) {
+        pane.active = i;
+        start_folder_read(*w, pane.tabs[i], {}, true);
+        refresh_pane(*w, d);
+        return;
+      }
+    if (is_collection_location(pane_active_tab(*w, d)->location)) {
+      app::open_location(*w, d, path, HistoryMode::New);
+      return;
+    }
+    TabRef tab = create_tab(path);
+    const size_t at = std::min(pane.active + 1, pane.tabs.size());
+    pane.tabs.insert(pane.tabs.begin() + static_cast<std::ptrdiff_t>(at), tab);
+    pane.active = at;
+    start_folder_read(*w, tab, {}, true);
+    refresh_pane(*w, d);
+  }
+
+  std::vector<std::string> collection_selection(std::string_view collection) const override {
+    auto w = window_.lock();
+    if (!w) return {};
+    auto found = collection_tab(*w, collection);
+    return found ? tab_selected_paths(*found->second) : std::vector<std::string>{};
+  }
+
+  bool select_in_collection(std::string_view collection, const std::set<std::string>& paths) override {
+    auto w = window_.lock();
+    if (!w) return false;
+    auto found = collection_tab(*w, collection);
+    if (!found) return false;
+    std::set<std::string> keys;
+    for (const auto& p : paths) keys.insert(core::path_key(p));
+    Tab& tab = *found->second;
+    tab.selection.selected.assign(tab.entries.size(), false);
+    tab.selection.focus.reset();
+    for (size_t i = 0; i < tab.entries.size(); ++i)
+      if (keys.contains(core::path_key(tab.entries[i].path))) {
+        tab.selection.selected[i] = true;
+        if (!tab.selection.focus) tab.selection.focus = i;
+      }
+    tab_put_selection(tab);
+    refresh_pane(*w, found->first);
+    return true;
+  }
+
+  // Asks, then moves the selected items of the collection's tab to the Recycle Bin.
+  void delete_collection_selection(std::string_view collection) override {
+    std::vector<std::string> paths = collection_selection(collection);
+    if (paths.empty()) return;
+    auto w = window_.lock();
+    if (!w) return;
+    const std::string what =
+        paths.size() == 1
+            ? "\u201C" + sys::display_name(core::path_leaf_name(paths.front())) + "\u201D"
+            : fill_placeholders(translate("", "{0} items"), {core::group_digits(paths.size())});
+    WindowPrompt prompt;
+    prompt.title = fill_placeholders(translate("", "Move {0} to the Recycle Bin?"), {what});
+    prompt.ok_text = translate("", "Delete");
+    prompt.confirm_only = true;
+    open_window_prompt(*w, prompt, [this, paths](WindowState&, const std::string&, bool) -> PromptResult {
+      if (auto id = submit_job(jobs::spec::Recycle{paths})) recycling_.insert(*id);
+      return std::nullopt;
+    });
+  }
+
+  // A recycling this host started ended: the collections list what is left.
+  void job_finished(const std::string& id) {
+    if (!recycling_.erase(id)) return;
+    collection_changed(kDuplicates, false);
+    collection_changed(kFindResults, false);
+  }
+
+  void refresh_toolbars() override {
+    if (auto w = window_.lock()) app::refresh_toolbars(*w);
+  }
+  void focus_list() override { ui::request_list_focus(globals_->main_window()); }
+  // The display's rows again; a folder inside an archive is read again (a
+  // password may just have been given).
+  void refresh_display(size_t display) override {
+    auto w = window_.lock();
+    if (!w || display >= w->displays.size()) return;
+    TabRef tab = pane_active_tab(*w, display);
+    if (vfs::split_archive_path(tab->location)) {
+      start_folder_read(*w, tab, {}, false);
+      return;
+    }
+    tab_rebuild_rows(*tab);
+    refresh_pane(*w, display);
+  }
+
+  std::function<void(std::function<void()>)> poster() const override {
+    return [key = key_](std::function<void()> work) {
+      post_to_window(key, [work = std::move(work)](WindowState&) { work(); });
+    };
+  }
+  bool start_worker(std::function<void()> body) override { return app::start_worker(std::move(body)); }
+
+ private:
+  void close_menu() {
+    menu_.clear();
+    globals_->main_window()->set_popup_menu_open(false);
+  }
+  void choose(int row) {
+    if (row < 0 || static_cast<size_t>(row) >= menu_.size()) return;
+    auto action = menu_[static_cast<size_t>(row)].action;
+    close_menu();
+    if (action) action();
+    // The keyboard goes back where it was, unless the choice opened a dialog.
+    ui::request_list_focus(globals_->main_window());
+  }
+  // The display (and its tab) of this window that shows the collection: the active display first.
+  static std::optional<std::pair<size_t, TabRef>> collection_tab(WindowState& w, std::string_view collection) {
+    for (size_t k = 0; k < w.displays.size(); ++k) {
+      const size_t d = (w.active_display + k) % w.displays.size();
+      TabRef tab = pane_active_tab(w, d);
+      if (core::path_key(tab->location) == core::path_key(collection)) return std::make_pair(d, tab);
+    }
+    return std::nullopt;
+  }
+
+  WindowWeak window_;
+  uint64_t key_;
+  ui::SharedGlobals* globals_;
+  std::vector<ToolMenuRow> menu_;
+  std::set<std::string> recycling_;
+};
+
+struct ToolsEntry {
+  std::unique_ptr<WindowToolsHost> host;
+};
+std::map<uint64_t, ToolsEntry>& hosts() {
+  static std::map<uint64_t, ToolsEntry> map;
+  return map;
+}
+
+std::shared_ptr<ToolsController> controller_of(WindowState& window) { return tools_controller(window.window_key); }
+
+// The demo's selection: what the display has selected, else everything it shows.
+std::vector<std::string> demo_items(WindowState& window) {
+  const std::string folder = pane_active_tab(window, window.active_display)->location;
+  std::vector<std::string> out;
+  auto listed = vfs::list_folder(folder);
+  if (!listed) return out;
+  std::vector<std::string> names;
+  for (const auto& e : *listed)
+    if (!e.hidden) names.push_back(e.name);
+  std::sort(names.begin(), names.end());
+  for (const auto& n : names) out.push_back(core::join_path(folder, n));
+  return out;
+}
+
+// The ends of the jobs a window's tools started reach that window's tools.
+void observe_tool_jobs(const jobs::JobEvent& event) {
+  const auto* finished = std::get_if<jobs::event::Finished>(&event);
+  if (!finished) return;
+  const std::optional<uint64_t> key = job_window_key(finished->id);
+  if (!key) return;
+  if (WindowRef w = window_by_key(*key)) tools_job_event(*w, event);
+}
+
+void add_tool_demo_scenes() {
+  static bool added = false;
+  if (added) return;
+  added = true;
+  add_job_event_observer(observe_tool_jobs);
+  add_demo_scene("find", [](WindowState& w) {
+    auto c = controller_of(w);
+    if (!c) return;
+    c->open_tool(0);
+    ui::SharedGlobals::of(w.engine.get())->tools_state()->set_find_name(QStringLiteral("*.png"));
+    c->start_find();
+  });
+  add_demo_scene("sync", [](WindowState& w) {
+    if (auto c = controller_of(w)) {
+      c->open_tool(1);
+      c->start_sync_compare();
+    }
+  });
+  // The comparison (and the search) run on workers: the picture waits for their end.
+  const auto sync_busy = [](WindowState& w) {
+    return ui::SharedGlobals::of(w.engine.get())->tools_state()->sync_comparing();
+  };
+  add_demo_wait("sync", sync_busy);
+  add_demo_wait("find", [](WindowState& w) {
+    return ui::SharedGlobals::of(w.engine.get())->tools_state()->find_running();
+  });
+  // The sync runs between private copies of the two folders, never the
+  // user's own; without copies only the comparison shows.
+  const auto compare_then_sync = [](WindowState& w, bool run) {
+    auto c = controller_of(w);
+    if (!c) return;
+    c->open_tool(1);
+    c->start_sync_compare();
+    if (!run) return;
+    QTimer::singleShot(1500, [key = w.window_key] {
+      if (auto again = tools_controller(key)) again->run_sync();
+    });
+  };
+  add_demo_scene("sync-run", [compare_then_sync](WindowState& w) {
+    if (!demo_on_copies(w, {0, 1}, "sync-run-copies")) compare_then_sync(w, false);
+  });
+  add_demo_scene("sync-run-copies", [compare_then_sync](WindowState& w) { compare_then_sync(w, true); });
+  add_demo_scene("zip", [](WindowState& w) {
+    auto c = controller_of(w);
+    auto entry = hosts().find(w.window_key);
+    if (!c || entry == hosts().end()) return;
+    // The first item of the folder, as if the user had selected it.
+    auto items = demo_items(w);
+    if (!items.empty()) entry->second.host->chosen = {items.front()};
+    c->open_archive_dialog(w.active_display);
+    entry->second.host->chosen.clear();
+  });
+}
+
+}  // namespace
+
+void wire_tools(const WindowRef& window) {
+  auto host = std::make_unique<WindowToolsHost>(window);
+  auto* globals = ui::SharedGlobals::of(window->engine.get());
+  auto controller = std::make_shared<ToolsController>(*host, globals->tools_state(), globals->archive_state());
+  controller->wire();
+  const uint64_t key = window->window_key;
+  set_tools_controller(key, controller);
+  hosts()[key] = ToolsEntry{std::move(host)};
+  // The controller and its host go with the window's engine.
+  QObject::connect(window->engine.get(), &QObject::destroyed, [key] {
+    drop_tools_controller(key);
+    hosts().erase(key);
+  });
+  add_tool_demo_scenes();
+}
+
+void open_find_tool(WindowState& window, int kind) {
+  if (auto c = controller_of(window)) c->open_tool(kind);
+}
+
+bool tools_key(WindowState& window, const QString& key, bool ctrl, bool shift, bool alt) {
+  if (!ctrl || alt) return false;
+  if (!shift && key.compare(QStringLiteral("f"), Qt::CaseInsensitive) == 0) {
+    open_find_tool(window, 0);
+    return true;
+  }
+  if (shift && key.compare(QStringLiteral("s"), Qt::CaseInsensitive) == 0) {
+    open_find_tool(window, 1);
+    return true;
+  }
+  return false;
+}
+
+void open_archive_dialog(WindowState& window, size_t display) {
+  if (auto c = controller_of(window)) c->open_archive_dialog(display);
+}
+
+bool archive_dialog_open(WindowState& window) {
+  return ui::SharedGlobals::of(window.engine.get())->archive_state()->open();
+}
+
+void extract_archive(WindowState& window, size_t display, const std::string& destination) {
+  if (auto c = controller_of(window)) c->extract_archive_items(display, destination);
+}
+
+void extract_whole_archive(WindowState& window, const std::string& archive,
+                           const std::optional<std::string>& destination) {
+  if (auto c = controller_of(window)) c->extract_whole_archive(archive, destination);
+}
+
+void prompt_archive_password(WindowState& window, size_t display) {
+  if (auto c = controller_of(window)) c->prompt_archive_password(display);
+}
+
+void tools_job_event(WindowState& window, const jobs::JobEvent& event) {
+  if (auto c = controller_of(window)) c->job_event(event);
+  auto entry = hosts().find(window.window_key);
+  if (const auto* finished = std::get_if<jobs::event::Finished>(&event); finished && entry != hosts().end())
+    entry->second.host->job_finished(finished->id);
+}
+
+}  // namespace orv::app

@@ -1,0 +1,602 @@
+#include "app/tree/tree.h"
+
+#include <QQuickView>
+#include <algorithm>
+#include <set>
+
+#include "app/display/pictures.h"
+#include "app/base/settings.h"
+#include "app/base/ui_thread.h"
+#include "app/window/display_rows.h"
+#include "app/display/folder_read.h"
+#include "app/display/navigation.h"
+#include "app/window/popup_menu.h"
+#include "app/window/window.h"
+#include "app/window/window_list.h"
+#include "app/window/wiring.h"
+#include "core/path.h"
+#include "core/unicode.h"
+#include "app/hooks.h"
+#include "shell/drag_drop.h"
+#include "shell/places.h"
+#include "i18n/translate.h"
+#include "store/places.h"
+#include "store/settings.h"
+#include "store/remote.h"
+#include "store/store.h"
+#include "ui/record_model.h"
+#include "ui/records_gen.h"
+#include "ui/shared_globals.h"
+#include "ui/surfaces_gen.h"
+#include "vfs/listing.h"
+
+namespace orv::app {
+namespace {
+
+constexpr double kMinTreeWidth = 140;
+
+QString q(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+TreeControl& control(WindowState& w) {
+  if (!w.tree) w.tree = std::make_unique<TreeControl>();
+  return *w.tree;
+}
+
+// The side (0 or 1) that serves a display.
+size_t side_of(const WindowState& w, size_t display) { return w.tree && w.tree->per_display && display >= 1 ? 1 : 0; }
+
+bool is_section_path(std::string_view path) {
+  return path == "group:ftp" || path == "group:recent" || path == "group:favorites" || path.starts_with("group:ftp:");
+}
+
+std::string site_address(const store::FtpSite& site) {
+  std::string scheme = "ftp://";
+  uint16_t standard = 21;
+  if (site.protocol == "sftp") scheme = "sftp://", standard = 22;
+  else if (site.protocol == "ftps_explicit") scheme = "ftpes://";
+  else if (site.protocol == "ftps_implicit") scheme = "ftps://", standard = 990;
+  std::string address = scheme + site.host;
+  if (site.port != standard) address += ":" + std::to_string(site.port);
+  return address;
+}
+
+// The FTP section: folders of sites (top-level folders only) and the sites outside any folder.
+std::vector<FtpTreeItem> ftp_tree_items() {
+  std::vector<FtpTreeItem> items;
+  auto folders = store::store_list_ftp_folders(store::ui_store());
+  auto sites = store::store_list_ftp_sites(store::ui_store());
+  if (!folders || !sites) return items;
+  for (const store::FtpFolder& f : *folders) {
+    if (f.parent_id) continue;
+    FtpTreeItem item{f.name, "group:ftp:" + f.id, {}};
+    for (const store::FtpSite& s : *sites)
+      if (s.folder_id == f.id) item.children.push_back(TreeItem{s.name, site_address(s)});
+    items.push_back(std::move(item));
+  }
+  for (const store::FtpSite& s : *sites)
+    if (!s.folder_id) items.push_back(FtpTreeItem{s.name, site_address(s), {}});
+  return items;
+}
+
+TreeSections tree_sections() {
+  TreeSections s;
+  if (tree_setting("tree.favorites")) {
+    // The favourites that have a path, by their names (none on a store error).
+    s.favorites = std::vector<TreeItem>{};
+    if (auto favorites = store::store_list_favorites(store::ui_store()))
+      for (const store::FavoriteRow& f : *favorites)
+        if (f.path) s.favorites->push_back(TreeItem{f.name, *f.path});
+  }
+  if (tree_setting("tree.recent")) {
+    s.recent = std::vector<std::string>{};
+    if (auto recent = store::store_recent_folders(store::ui_store(), 10)) s.recent = *recent;
+  }
+  if (tree_setting("tree.ftp")) s.ftp = ftp_tree_items();
+  s.libraries = tree_setting("tree.libraries");
+  return s;
+}
+
+TreeSide new_side(const WindowState& w) { return TreeSide{build_folder_tree(w.places, tree_sections()), {}, {}}; }
+
+TreeSide& side(WindowState& w, size_t s) {
+  TreeControl& c = control(w);
+  if (!c.sides[s]) c.sides[s] = new_side(w);
+  return *c.sides[s];
+}
+
+bool row_ok(WindowState& w, size_t display, size_t row) {
+  return display < 2 && row < tree_of_display(w, display).tree.nodes.size();
+}
+
+// Starts listing a row's subfolders; a listing that can't start gives none.
+void start_row_listing(WindowState& w, const std::string& path) {
+  const uint64_t key = w.window_key;
+  if (!start_worker([key, path] {
+        std::vector<std::string> names = list_folder_names(path);
+        post_to_ui([key, path, names = std::move(names)]() mutable { take_tree_listing(key, path, std::move(names)); });
+      }))
+    post_to_ui([key, path] { take_tree_listing(key, path, {}); });
+}
+
+void continue_tree_branch(WindowState& w, size_t display, size_t row) {
+  TreeSide& s = tree_of_display(w, display);
+  if (!s.branch || row >= s.tree.nodes.size()) return;
+  const TreeNode& node = s.tree.nodes[row];
+  if (!core::is_same_or_inside(node.path, s.branch->first) || node.level + 1 >= s.branch->second) return;
+  std::vector<size_t> children;
+  for (size_t i = row + 1; i < subtree_end(s.tree, row); ++i)
+    if (s.tree.nodes[i].level == node.level + 1) children.push_back(i);
+  for (auto it = children.rbegin(); it != children.rend(); ++it) expand_tree_node(w, display, *it);
+}
+
+void start_relisting(const WindowWeak& weak) {
+  WindowRef w = open_window_of(weak);
+  if (!w) return;
+  TreeControl& c = control(*w);
+  if (c.relisting || c.relist_queue.empty()) return;
+  c.relisting = true;
+  std::vector<std::string> paths = std::move(c.relist_queue);
+  c.relist_queue.clear();
+  const uint64_t key = w->window_key;
+  auto body = [key, paths] {
+    std::vector<std::pair<std::string, std::vector<std::string>>> batch;
+    for (const std::string& path : paths) {
+      auto listed = vfs::list_folder(path);
+      if (!listed) continue;
+      std::vector<std::string> names;
+      for (const core::Entry& e : *listed)
+        if (e.is_dir && !e.hidden) names.push_back(e.name);
+      batch.emplace_back(path, std::move(names));
+    }
+    post_to_ui([key, batch = std::move(batch)]() mutable {
+      WindowRef window = window_by_key(key);
+      if (!window) return;
+      TreeControl& tc = control(*window);
+      bool changed = false;
+      for (auto& [path, names] : batch)
+        for (auto& s : tc.sides)
+          if (s) changed |= apply_folder_listing(s->tree, path, names);
+      tc.relisting = false;
+      if (changed) refresh_trees(*window);
+      if (!tc.relist_queue.empty() && !tc.relist_timer->isActive()) tc.relist_timer->start();
+    });
+  };
+  if (!start_worker(body)) c.relisting = false;
+}
+
+}  // namespace
+
+bool tree_setting(std::string_view key) {
+  if (auto value = get_setting_bool(key)) return *value;
+  return key == "tree.ftp";
+}
+
+double clamp_tree_width(double width, double window_width) {
+  return std::max(std::min(width, std::max(window_width * 0.5, kMinTreeWidth)), kMinTreeWidth);
+}
+
+std::vector<std::string> list_folder_names(const std::string& folder) {
+  std::vector<std::string> names;
+  auto listed = vfs::list_folder(folder);
+  if (!listed) return names;
+  for (const core::Entry& e : *listed)
+    if (e.is_dir && !e.hidden) names.push_back(e.name);
+  return names;
+}
+
+TreeSide& tree_of_display(WindowState& w, size_t display) { return side(w, side_of(w, display)); }
+
+void apply_tree_per_display(WindowState& w) {
+  TreeControl& c = control(w);
+  c.per_display = tree_setting("tree.per_display");
+  c.sides[0] = new_side(w);
+  c.sides[1].reset();
+  if (c.per_display && w.displays.size() > 1) c.sides[1] = new_side(w);
+  if (w.face) w.face->set_tree_per_display(c.per_display);
+  refresh_trees(w);
+  sync_tree_to_pane(w);
+}
+
+void sync_tree_to_pane(WindowState& w) {
+  if (w.displays.empty()) return;
+  TreeControl& c = control(w);
+  std::vector<size_t> order;
+  if (c.per_display && w.displays.size() > 1) {
+    order = {w.active_display == 0 ? size_t(1) : size_t(0), w.active_display};
+  } else {
+    order = {w.active_display};
+  }
+  for (size_t display : order) {
+    tree_of_display(w, display).follow_path = pane_active_tab(w, display)->location;
+    follow_tree_path(w, display);
+  }
+}
+
+void follow_tree_path(WindowState& w, size_t display) {
+  TreeSide& s = tree_of_display(w, display);
+  if (!s.follow_path) return;
+  const std::string path = *s.follow_path;
+  std::optional<size_t> row;
+  if (path.starts_with("::") || path.starts_with("coll://")) {
+    for (size_t i = 0; i < s.tree.nodes.size() && !row; ++i)
+      if (core::to_lower_ascii(s.tree.nodes[i].path) == core::to_lower_ascii(path)) row = i;
+  } else {
+    row = find_tree_row(s.tree, path);
+  }
+  if (!row) {
+    s.tree.selected.reset();
+    s.follow_path.reset();
+    refresh_trees(w);
+    return;
+  }
+  const TreeNode& node = s.tree.nodes[*row];
+  const bool itself = core::path_key(node.path) == core::path_key(path);
+  if (!itself && !node.loaded) {
+    if (node.loading) return;
+    expand_tree_node(w, display, *row);
+    TreeSide& again = tree_of_display(w, display);
+    if (*row < again.tree.nodes.size() && again.tree.nodes[*row].loading) return;
+    again.tree.selected = *row;
+    again.follow_path.reset();
+    refresh_trees(w);
+    return;
+  }
+  s.tree.selected = *row;
+  s.tree.current = *row;
+  s.follow_path.reset();
+  refresh_trees(w);
+  reveal_tree_row(w, display, *row, true);
+}
+
+void activate_tree_row(WindowState& w, size_t display, size_t row) {
+  if (!row_ok(w, display, row)) return;
+  TreeSide& s = tree_of_display(w, display);
+  const std::string path = s.tree.nodes[row].path;
+  s.tree.current = row;
+  if (is_section_path(path)) {
+    toggle_tree_node(w, display, row);
+    return;
+  }
+  s.tree.selected = row;
+  refresh_trees(w);
+  const size_t target = w.tree && w.tree->per_display ? std::min(display, w.displays.size() - 1) : w.active_display;
+  open_location(w, target, path, HistoryMode::New);
+}
+
+void toggle_tree_node(WindowState& w, size_t display, size_t row) {
+  if (!row_ok(w, display, row)) return;
+  TreeSide& s = tree_of_display(w, display);
+  s.tree.last_toggled = s.tree.nodes[row].path;
+  s.tree.last_toggled_depth = s.tree.nodes[row].level + 2;
+  if (s.tree.nodes[row].expanded) {
+    collapse_tree_node(s.tree, row);
+    refresh_trees(w);
+  } else {
+    expand_tree_node(w, display, row);
+  }
+}
+
+void expand_tree_node(WindowState& w, size_t display, size_t row) {
+  if (!row_ok(w, display, row)) return;
+  TreeSide& s = tree_of_display(w, display);
+  TreeNode& node = s.tree.nodes[row];
+  if (!node.expanded && expand_from_known(s.tree, row)) {
+    refresh_trees(w);
+    return;
+  }
+  if (node.loading || node.expanded || !node.expandable || node.path.starts_with("::") || is_group_path(node.path) ||
+      core::is_server_address(node.path))
+    return;
+  node.loading = true;
+  const std::string path = node.path;
+  refresh_trees(w);
+  start_row_listing(w, path);
+}
+
+void expand_tree_branch(WindowState& w, size_t display, size_t row) {
+  if (!row_ok(w, display, row)) return;
+  TreeSide& s = tree_of_display(w, display);
+  s.branch = std::pair{s.tree.nodes[row].path, s.tree.nodes[row].level + 2};
+  if (s.tree.nodes[row].expanded)
+    continue_tree_branch(w, display, row);
+  else
+    expand_tree_node(w, display, row);
+}
+
+void collapse_tree_row(WindowState& w, size_t display, size_t row) {
+  if (!row_ok(w, display, row)) return;
+  TreeSide& s = tree_of_display(w, display);
+  collapse_tree_node(s.tree, row);
+  s.tree.current = row;
+  refresh_trees(w);
+  reveal_tree_row(w, display, row, false);
+}
+
+void collapse_all_tree_rows(WindowState& w, size_t display) {
+  if (display >= 2) return;
+  TreeSide& s = tree_of_display(w, display);
+  for (size_t i = s.tree.nodes.size(); i-- > 0;)
+    if (s.tree.nodes[i].expanded && s.tree.nodes[i].path != kThisPcPath) collapse_tree_node(s.tree, i);
+  refresh_trees(w);
+  reveal_tree_row(w, display, 0, false);
+}
+
+void take_tree_listing(uint64_t window_key, const std::string& path, std::vector<std::string> names) {
+  WindowRef w = window_by_key(window_key);
+  if (!w || !w->tree) return;
+  TreeControl& c = *w->tree;
+  // The tree that waits for this path.
+  std::optional<size_t> display;
+  for (size_t s = 0; s < 2 && !display; ++s)
+    if (c.sides[s])
+      for (const TreeNode& n : c.sides[s]->tree.nodes)
+        if (n.loading && n.path == path) {
+          display = s;
+          break;
+        }
+  if (!display) return;
+  const std::optional<size_t> row = apply_first_listing(c.sides[*display]->tree, path, std::move(names));
+  refresh_trees(*w);
+  follow_tree_path(*w, *display);
+  if (row) continue_tree_branch(*w, *display, *row);
+}
+
+void queue_tree_relisting(WindowState& w, const std::vector<std::string>& paths) {
+  TreeControl& c = control(w);
+  for (const std::string& path : paths) {
+    if (path.starts_with("::") || is_section_path(path)) continue;
+    bool shown = false;
+    for (auto& s : c.sides) shown |= s && tree_contains_path(s->tree, path);
+    if (!shown) continue;
+    const std::string key = core::path_key(path);
+    if (std::none_of(c.relist_queue.begin(), c.relist_queue.end(),
+                     [&](const std::string& p) { return core::path_key(p) == key; }))
+      c.relist_queue.push_back(path);
+  }
+  if (!c.relist_queue.empty() && !c.relisting && c.relist_timer && !c.relist_timer->isActive()) c.relist_timer->start();
+}
+
+void refresh_trees(WindowState& w) {
+  if (!w.face) return;
+  TreeControl& c = control(w);
+  std::set<std::string> open_keys;
+  for (const Pane& pane : w.displays)
+    for (const TabRef& tab : pane.tabs) open_keys.insert(core::path_key(tab->location));
+  for (size_t s = 0; s < 2; ++s) {
+    ui::RecordListModel<ui::TreeRow>* model = c.models[s];
+    if (!model) continue;
+    std::vector<ui::TreeRow> rows;
+    int current = -1;
+    double width = 0;
+    if (c.sides[s]) {
+      const FolderTree& t = c.sides[s]->tree;
+      rows.reserve(t.nodes.size());
+      bool in_ftp = false;
+      for (size_t i = 0; i < t.nodes.size(); ++i) {
+        const TreeNode& n = t.nodes[i];
+        if (n.level == 0) in_ftp = n.path == kFtpGroup;
+        ui::TreeRow r;
+        r.label = q(n.label);
+        r.level = int(n.level);
+        r.expanded = n.expanded;
+        r.expandable = n.expandable;
+        r.loading = n.loading;
+        r.selected = t.selected == i;
+        r.open = !n.path.starts_with("::") && !is_group_path(n.path) && open_keys.contains(core::path_key(n.path));
+        r.ftp = in_ftp || tree_has_ftp_path(t, n.path);
+        if (tree_row_has_icon(n.path, n.level)) {
+          if (auto icon = small_icon_for_path(n.path)) r.icon = *icon;
+          if (!n.path.starts_with("::"))
+            if (auto overlay = overlay_icon_for_path(n.path)) r.overlay = *overlay;
+        }
+        width = std::max(width, 76 + 16.0 * n.level + 7.6 * double(QString::fromStdString(n.label).size()));
+        rows.push_back(std::move(r));
+      }
+      if (t.current && *t.current < t.nodes.size()) current = int(*t.current);
+    }
+    // Only the rows that changed, when the count stays.
+    if (model->rows().size() == rows.size()) {
+      for (size_t i = 0; i < rows.size(); ++i)
+        if (!(model->rows()[i] == rows[i])) model->set_row(int(i), rows[i]);
+    } else {
+      model->set_rows(std::move(rows));
+    }
+    if (s == 0) {
+      w.face->set_tree_edit_b(current);
+      w.face->set_tree_content_width(width);
+    } else {
+      w.face->set_tree2_edit_b(current);
+      w.face->set_tree2_content_width(width);
+    }
+  }
+}
+
+bool tree_row_has_icon(std::string_view path, unsigned level) {
+  if (is_group_path(path)) return false;
+  if (level == 0 || path.starts_with("::")) return true;
+  const bool letter = !path.empty() && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+  if (letter && (path.size() == 2 || (path.size() == 3 && path[2] == '\\')) && path[1] == ':') return true;
+  return is_place_path(path);
+}
+
+void reveal_tree_row(WindowState& w, size_t display, size_t row, bool follow) {
+  if (!w.face) return;
+  if (side_of(w, display) == 0) {
+    w.face->set_tree_reveal_row(int(row));
+    w.face->set_tree_focus(follow);
+    w.face->set_tree_reveal_serial(w.face->tree_reveal_serial() + 1);
+  } else {
+    w.face->set_tree2_reveal_row(int(row));
+    w.face->set_tree2_focus(follow);
+    w.face->set_tree2_reveal_serial(w.face->tree2_reveal_serial() + 1);
+  }
+}
+
+void apply_drive_list(const std::vector<TreeItem>& drives) {
+  for (const WindowRef& w : all_windows()) {
+    if (!w->tree) continue;
+    for (auto& s : w->tree->sides)
+      if (s) update_tree_drives(s->tree, drives);
+    refresh_trees(*w);
+    // This PC lists the drives: a display showing it reads it again.
+    for (size_t d = 0; d < w->displays.size(); ++d) {
+      TabRef tab = pane_active_tab(*w, d);
+      if (tab->location == kThisPcPath) start_folder_read(*w, tab, {}, false);
+    }
+  }
+}
+
+void refresh_ftp_trees() {
+  const std::vector<FtpTreeItem> items = tree_setting("tree.ftp") ? ftp_tree_items() : std::vector<FtpTreeItem>{};
+  for (const WindowRef& w : all_windows()) {
+    if (!w->tree) continue;
+    for (auto& s : w->tree->sides)
+      if (s) refresh_ftp_group(s->tree, items);
+    refresh_trees(*w);
+  }
+}
+
+void show_tree_options_menu(WindowState& w, double x, double y) {
+  struct Option {
+    const char* label;
+    const char* key;
+  };
+  static constexpr Option kOptions[] = {{ORV_N("Favorites"), "tree.favorites"}, {ORV_N("Recent"), "tree.recent"},
+                                        {ORV_N("OneDrive"), "tree.cloud"},      {ORV_N("FTP sites"), "tree.ftp"},
+                                        {ORV_N("Libraries"), "tree.libraries"}, {nullptr, nullptr},
+                                        {ORV_N("A tree for each display"), "tree.per_display"}};
+  std::vector<ui::MenuRow> rows;
+  std::vector<MenuAction> actions;
+  for (const Option& o : kOptions) {
+    ui::MenuRow r;
+    if (!o.key) {
+      r.separator = true;
+      rows.push_back(r);
+      actions.emplace_back();
+      continue;
+    }
+    r.label = q(std::string(i18n::tr(o.label)));
+    r.checked = tree_setting(o.key);
+    rows.push_back(r);
+    actions.push_back([key = std::string(o.key)](WindowState&) {
+      (void)store::store_set_setting_bool(store::ui_store(), key, !tree_setting(key));
+      for (const WindowRef& window : all_windows()) apply_tree_per_display(*window);
+    });
+  }
+  show_popup_menu(w, MenuKind::Actions, w.active_display, std::move(rows), std::move(actions), x, y, true, 0);
+}
+
+std::optional<std::string> tree_row_drag_path(WindowState& w, size_t display, size_t row) {
+  if (!row_ok(w, display, row)) return std::nullopt;
+  const std::string& path = tree_of_display(w, display).tree.nodes[row].path;
+  if (path.starts_with("::") || is_group_path(path) || core::is_server_address(path) || !core::parent_path(path))
+    return std::nullopt;
+  return path;
+}
+
+void drag_tree_row(WindowState& w, size_t display, size_t row) {
+  auto path = tree_row_drag_path(w, display, row);
+  if (!path || !w.native_window) return;
+  (void)shell::drag_out_files(w.native_window, {*path});
+}
+
+void wire_tree(WindowState& w) {
+  static bool drives_wired = false;
+  if (!drives_wired) {
+    drives_wired = true;
+    set_drives_listener([] {
+      std::vector<TreeItem> drives;
+      for (const shell::Place& p : shell::list_drive_places()) drives.push_back(TreeItem{p.label, p.path});
+      for (const WindowRef& w : all_windows()) {
+        std::erase_if(w->places, [](const shell::Place& p) { return p.is_drive; });
+        for (const TreeItem& d : drives) w->places.push_back(shell::Place{d.label, d.path, true});
+      }
+      apply_drive_list(drives);
+    });
+    set_icon_listener([] {
+      for (const WindowRef& w : all_windows()) refresh_trees(*w);
+    });
+  }
+  TreeControl& c = control(w);
+  for (size_t s = 0; s < 2; ++s) c.models[s] = new ui::RecordListModel<ui::TreeRow>(w.face);
+  w.face->set_tree_area_model(c.models[0]);
+  w.face->set_open_model(c.models[1]);
+  c.relist_timer = std::make_unique<QTimer>();
+  c.relist_timer->setSingleShot(true);
+  c.relist_timer->setInterval(200);
+  QObject::connect(c.relist_timer.get(), &QTimer::timeout, [weak = w.weak_from_this()] { start_relisting(weak); });
+
+  ui::MainWindow* face = w.face;
+  auto display_of = [](WindowState& w, int display) -> std::optional<size_t> {
+    if (display < 0 || display > 1) return std::nullopt;
+    return size_t(display);
+  };
+  // A tree's display becomes the active one (trees per display only).
+  auto activate = [](WindowState& w, size_t display) {
+    if (w.tree && w.tree->per_display && display < w.displays.size() && display != w.active_display)
+      activate_display(w, display);
+  };
+  on(w, face, &ui::MainWindow::tree_row_clicked, [=](WindowState& w, int display, int row) {
+    auto d = display_of(w, display);
+    if (!d || row < 0) return;
+    activate(w, *d);
+    activate_tree_row(w, *d, size_t(row));
+  });
+  on(w, face, &ui::MainWindow::tree_expander_clicked, [=](WindowState& w, int display, int row) {
+    auto d = display_of(w, display);
+    if (!d || row < 0) return;
+    activate(w, *d);
+    toggle_tree_node(w, *d, size_t(row));
+  });
+  // A row dragged out: the drag starts from the event loop, after the pointer event.
+  on(w, face, &ui::MainWindow::tree_drag_started, [=](WindowState& w, int display, int row) {
+    auto d = display_of(w, display);
+    if (!d || row < 0) return;
+    activate(w, *d);
+    QTimer::singleShot(0, w.face, [weak = w.weak_from_this(), d = *d, row = size_t(row)] {
+      if (WindowRef window = open_window_of(weak)) drag_tree_row(*window, d, row);
+    });
+  });
+  on(w, face, &ui::MainWindow::tree_width_changed, [](WindowState& w, double width) {
+    if (w.tree) w.tree->wanted_width = width;
+  });
+  ui::MainState* state = w.globals->main_state();
+  on(w, state, &ui::MainState::tree_collapse_all, [=](WindowState& w, int display) {
+    auto d = display_of(w, display);
+    if (!d) return;
+    activate(w, *d);
+    collapse_all_tree_rows(w, *d);
+  });
+  on(w, state, &ui::MainState::tree_collapse, [](WindowState& w, int row) {
+    if (row >= 0) collapse_tree_row(w, w.active_display, size_t(row));
+  });
+  on(w, state, &ui::MainState::tree_sync, [=](WindowState& w, int display) {
+    auto d = display_of(w, display);
+    if (!d) return;
+    activate(w, *d);
+    sync_tree_to_pane(w);
+  });
+  on(w, state, &ui::MainState::tree_options_menu, show_tree_options_menu);
+  on(w, state, &ui::MainState::tree_toggle, [](WindowState& w) {
+    w.tree_shown = !w.tree_shown;
+    w.face->set_tree_shown(w.tree_shown);
+    save_session(w);
+  });
+
+  // The width: the stored one (140 to 4000) kept, at most half the window when shown.
+  if (auto stored = get_setting_f32("tree.width"); stored && *stored >= 140 && *stored <= 4000)
+    c.wanted_width = *stored;
+  else
+    c.wanted_width = w.face->tree_width();
+  auto fit = [weak = w.weak_from_this()] {
+    if (WindowRef window = open_window_of(weak); window && window->view && window->tree)
+      window->face->set_tree_width(clamp_tree_width(window->tree->wanted_width, window->view->width()));
+  };
+  if (w.view) {
+    fit();
+    QObject::connect(w.view.get(), &QWindow::widthChanged, w.face, fit);
+  }
+  apply_tree_per_display(w);
+}
+
+}  // namespace orv::app
