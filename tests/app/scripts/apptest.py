@@ -17,21 +17,8 @@ import uitest  # noqa: E402
 from uitest import Xvfb  # noqa: E402
 
 
-def need(*tools):
-    missing = [t for t in tools if not shutil.which(t)]
-    if missing:
-        raise unittest.SkipTest("missing " + ", ".join(missing))
-
-
-def until(condition, timeout=30.0, what="the condition"):
-    end = time.time() + timeout
-    while True:
-        value = condition()
-        if value:
-            return value
-        if time.time() >= end:
-            raise AssertionError(f"{what} did not hold within {timeout}s")
-        time.sleep(0.05)
+need = uitest.need
+until = uitest.until
 
 
 def sqlite(db, sql):
@@ -189,14 +176,8 @@ class AccessTest(WindowTest):
 
     def find_app(self):
         """The program's node on the accessibility bus, once it is there."""
-        def look():
-            desktop = self.pyatspi.Registry.getDesktop(0)
-            for i in range(desktop.childCount):
-                a = desktop.getChildAtIndex(i)
-                if a is not None and "orvanel" in (a.name or "").lower():
-                    return a
-            return None
-        self.app = until(look, 60, "the program on the accessibility bus")
+        self.app = until(lambda: uitest.application_on_the_bus(self.pyatspi, "orvanel"), 60,
+                         "the program on the accessibility bus")
         return self.app
 
     def extents(self, node):

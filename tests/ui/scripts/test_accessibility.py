@@ -3,31 +3,18 @@ a glyph-only button is named by its tooltip, a mixed check box reports
 "mixed" and is not checked, a drop-down is a combo box with its value, and a
 masked field reports no text."""
 import os
-import unittest
 import uitest
 
 WIDGETS = os.path.join(uitest.PAGES, "Widgets.qml")
 
 
-class Accessibility(unittest.TestCase):
+class Accessibility(uitest.GalleryUnderX):
+    component = WIDGETS
+    accessible = True
+
     @classmethod
-    def setUpClass(cls):
-        uitest.need("Xvfb")
-        cls.pyatspi = pyatspi = uitest.atspi()
-        cls.x = uitest.Xvfb()
-        cls.g = uitest.Gallery(WIDGETS, cls.x.env(QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"))
+    def gallery_started(cls):
         cls.g.command(object="triBox", set={"state": 2})
-        cls.app = uitest.gallery_on_the_bus(pyatspi)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.g.close()
-        cls.x.close()
-
-    def node(self, role, name=None):
-        """The first node of that role (and name), waited for while the tree fills."""
-        self.assertIsNotNone(self.app, "the gallery is not on the accessibility bus")
-        return uitest.wait_accessible(self.app, lambda n: n.getRole() == role and (name is None or n.name == name))
 
     def test_glyph_button_is_named_by_its_tooltip(self):
         button = self.node(self.pyatspi.ROLE_PUSH_BUTTON, "Search")

@@ -3,38 +3,25 @@ D-Bus session: rows are list items named by the item with a description of
 its type, size and date and their selected state; a group heading is a
 button with its count; a sorted column title says so."""
 import json
-import unittest
 import uitest
 from displays import COLUMNS, display, folder, globals_for, item
 
 PANE = "display/DisplayPane.qml"
 
 
-class FileListAccessibility(unittest.TestCase):
+class FileListAccessibility(uitest.GalleryUnderX):
+    component = PANE
+    accessible = True
+
     @classmethod
-    def setUpClass(cls):
-        uitest.need("Xvfb")
-        cls.pyatspi = uitest.atspi()
-        cls.x = uitest.Xvfb()
+    def gallery_args(cls):
         columns = [dict(COLUMNS[0], sort_mark=0, sort_level=0), COLUMNS[1], COLUMNS[2],
                    dict(COLUMNS[3], sort_mark=2, sort_level=2)]
         rows = [{"is_heading": True, "heading": "Texts", "group_count": 2},
                 item("notes.txt", selected=True), item("todo.txt"),
                 {"is_heading": True, "heading": "Folders", "group_count": 1}, folder("Photos")]
         g = globals_for(display(rows, columns=columns))
-        cls.g = uitest.Gallery(PANE, cls.x.env(QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"),
-                               ["--size", "1000x400", "--props", json.dumps({"display": 0}),
-                                "--globals", json.dumps(g)])
-        cls.app = uitest.gallery_on_the_bus(cls.pyatspi)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.g.close()
-        cls.x.close()
-
-    def node(self, role, name):
-        self.assertIsNotNone(self.app, "the gallery is not on the accessibility bus")
-        return uitest.wait_accessible(self.app, lambda n: n.getRole() == role and n.name == name)
+        return ["--size", "1000x400", "--props", json.dumps({"display": 0}), "--globals", json.dumps(g)]
 
     def test_rows_are_named_list_items_with_a_description(self):
         row = self.node(self.pyatspi.ROLE_LIST_ITEM, "notes.txt")

@@ -4,7 +4,6 @@ column header, the in-place editor, the listing panel and the item tip each
 reach MainWindow as the callbacks the application answers."""
 import json
 import time
-import unittest
 import uitest
 from displays import COLUMNS, FILE_Y, HEADER_Y, ROW, display, folder, globals_for, item
 
@@ -12,21 +11,19 @@ PANE = "display/DisplayPane.qml"
 ROWS = [folder("Documents"), item("notes.txt"), item("a.tar.gz"), item("b.txt"), item("c.txt")]
 
 
-class Input(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        uitest.need("Xvfb", "xdotool")
-        cls.x = uitest.Xvfb()
-        cls.g = uitest.Gallery(PANE, cls.x.env(), ["--trace", "--size", "1000x500",
-                                                   "--props", json.dumps({"display": 0}),
-                                                   "--globals", json.dumps(globals_for(display(ROWS, current_row=0)))])
-        geometry = cls.g.command(geometry=True)
-        cls.ox, cls.oy = geometry["x"], geometry["y"]
+class Input(uitest.GalleryUnderX):
+    component = PANE
+    tools = ("Xvfb", "xdotool")
 
     @classmethod
-    def tearDownClass(cls):
-        cls.g.close()
-        cls.x.close()
+    def gallery_args(cls):
+        return ["--trace", "--size", "1000x500", "--props", json.dumps({"display": 0}),
+                "--globals", json.dumps(globals_for(display(ROWS, current_row=0)))]
+
+    @classmethod
+    def gallery_started(cls):
+        geometry = cls.g.command(geometry=True)
+        cls.ox, cls.oy = geometry["x"], geometry["y"]
 
     def setUp(self):
         self.g.command(display=0, set={"rename_row": -1, "listing_state": 0, "view_mode": 0, "rows": ROWS,

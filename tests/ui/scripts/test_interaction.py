@@ -4,34 +4,30 @@ Escape and Alt+letter handling. Every step waits for what the gallery reports,
 never for a fixed time, so a busy machine only makes it slower."""
 import os
 import time
-import unittest
 import uitest
 
 WIDGETS = os.path.join(uitest.PAGES, "Widgets.qml")
 F5 = "\uf708"
 
 
-class Interaction(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        uitest.need("Xvfb", "xdotool")
-        cls.x = uitest.Xvfb()
-        cls.g = uitest.Gallery(WIDGETS, cls.x.env(), ["--trace", "--answer", "KeyInput.key_pressed=true"])
-        cls.items = cls.g.command(geometry=True)["items"]
+class Interaction(uitest.GalleryUnderX):
+    component = WIDGETS
+    tools = ("Xvfb", "xdotool")
 
     @classmethod
-    def tearDownClass(cls):
-        cls.g.close()
-        cls.x.close()
+    def gallery_args(cls):
+        return ["--trace", "--answer", "KeyInput.key_pressed=true"]
+
+    @classmethod
+    def gallery_started(cls):
+        cls.items = cls.g.command(geometry=True)["items"]
 
     def centre(self, name):
         item = self.items[name]
         return int(item["x"] + item["width"] / 2), int(item["y"] + item["height"] / 2)
 
     def click(self, name, button="1"):
-        x, y = self.centre(name)
-        self.x.xdotool("mousemove", str(x), str(y))
-        self.x.xdotool("click", button)
+        self.click_at(*self.centre(name), button)
 
     def prop(self, name, prop):
         return self.g.command(object=name, get=prop)["value"]

@@ -6,7 +6,6 @@ a test card."""
 import json
 import os
 import time
-import unittest
 import uitest
 
 MAIN = "window/MainWindow.qml"
@@ -32,24 +31,21 @@ def close_to(hex_colour, expected, tolerance=3):
     return all(abs(x - y) <= tolerance for x, y in zip(a, b))
 
 
-class UnderX(unittest.TestCase):
+class UnderX(uitest.GalleryUnderX):
     """A gallery of `component` with the window's globals on a private X server."""
     component = MAIN
+    screen = "1600x1200"
+    tools = ("Xvfb", "xdotool", "convert")
     extra = []
 
     @classmethod
-    def setUpClass(cls):
-        uitest.need("Xvfb", "xdotool", "convert")
-        cls.x = uitest.Xvfb("1600x1200")
-        cls.g = uitest.Gallery(cls.component, cls.x.env(), ["--size", "1016x840", "--globals",
-                                                            json.dumps({"MainWindow": WINDOW}), *cls.extra])
-        geometry = cls.g.command(geometry=True)
-        cls.origin = (geometry["x"], geometry["y"])
+    def gallery_args(cls):
+        return ["--size", "1016x840", "--globals", json.dumps({"MainWindow": WINDOW}), *cls.extra]
 
     @classmethod
-    def tearDownClass(cls):
-        cls.g.close()
-        cls.x.close()
+    def gallery_started(cls):
+        geometry = cls.g.command(geometry=True)
+        cls.origin = (geometry["x"], geometry["y"])
 
     def at(self, x, y):
         """Window coordinates to screen coordinates for xdotool."""

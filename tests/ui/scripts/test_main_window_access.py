@@ -3,7 +3,6 @@ private D-Bus session: the splitter is a slider with its value, the popup
 menu's rows are a list of buttons, the notice is named "title. message" and
 its buttons act; in German the root's own names are German."""
 import json
-import unittest
 import uitest
 
 WINDOW = {"tree_shown": False, "displays_model": [{"display": 0, "active": True}, {"display": 1}],
@@ -13,25 +12,14 @@ WINDOW = {"tree_shown": False, "displays_model": [{"display": 0, "active": True}
           "popup_rows": [{"label": "Open"}, {"label": "Rename"}]}
 
 
-class MainWindowAccess(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        uitest.need("Xvfb")
-        cls.pyatspi = pyatspi = uitest.atspi()
-        cls.x = uitest.Xvfb("1600x1200")
-        env = cls.x.env(QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-        globals_ = json.dumps({"MainWindow": WINDOW})
-        cls.g = uitest.Gallery("window/MainWindow.qml", env, ["--size", "1016x840", "--globals", globals_])
-        cls.app = uitest.gallery_on_the_bus(pyatspi)
+class MainWindowAccess(uitest.GalleryUnderX):
+    component = "window/MainWindow.qml"
+    screen = "1600x1200"
+    accessible = True
 
     @classmethod
-    def tearDownClass(cls):
-        cls.g.close()
-        cls.x.close()
-
-    def node(self, predicate):
-        self.assertIsNotNone(self.app, "the gallery is not on the accessibility bus")
-        return uitest.wait_accessible(self.app, predicate)
+    def gallery_args(cls):
+        return ["--size", "1016x840", "--globals", json.dumps({"MainWindow": WINDOW})]
 
     def test_splitter_is_a_slider_with_its_value(self):
         splitter = self.node(lambda n: n.getRole() == self.pyatspi.ROLE_SLIDER)

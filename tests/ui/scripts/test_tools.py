@@ -9,8 +9,6 @@ import os
 import shutil
 import subprocess
 import sys
-import time
-import unittest
 import uitest
 
 ROWS = [
@@ -32,32 +30,25 @@ STATE = {
 }
 
 
-def band(env):
-    return uitest.Gallery("tools/ToolPanelColumn.qml", env,
-                          ["--size", "1360x360", "--trace", "--globals", json.dumps(STATE)])
-
-
-class ToolBandKeys(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        uitest.need("Xvfb", "xdotool")
-        cls.x = uitest.Xvfb("1400x400")
-        cls.g = band(cls.x.env())
+class Band(uitest.GalleryUnderX):
+    """The tool band in the gallery."""
+    component = "tools/ToolPanelColumn.qml"
+    screen = "1400x400"
 
     @classmethod
-    def tearDownClass(cls):
-        cls.g.close()
-        cls.x.close()
+    def gallery_args(cls):
+        return ["--size", "1360x360", "--trace", "--globals", json.dumps(STATE)]
+
+
+class ToolBandKeys(Band):
+    tools = ("Xvfb", "xdotool")
 
     def rect(self, name):
         return self.g.command(geometry=True)["items"][name]
 
     def click(self, name, button="1", dx=None, repeat=1):
         r = self.rect(name)
-        x = int(r["x"] + (dx if dx is not None else r["width"] / 2))
-        y = int(r["y"] + r["height"] / 2)
-        self.x.xdotool("mousemove", str(x), str(y))
-        self.x.xdotool("click", "--repeat", str(repeat), "--delay", "80", button)
+        self.click_at(r["x"] + (dx if dx is not None else r["width"] / 2), r["y"] + r["height"] / 2, button, repeat)
 
     def test_1_tick_box_and_double_click_raise_their_row(self):
         self.g.drain()
@@ -93,56 +84,8 @@ class ToolBandKeys(unittest.TestCase):
         self.g.wait_calls("ToolsState", "close")
 
 
-def find(node, predicate, depth=0):
-    if node is None or depth > 40:
-        return None
-    try:
-        if predicate(node):
-            return node
-        for i in range(node.childCount):
-            found = find(node.getChildAtIndex(i), predicate, depth + 1)
-            if found is not None:
-                return found
-    except Exception:
-        return None
-    return None
-
-
-class ToolBandAccessibility(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        uitest.need("Xvfb")
-        try:
-            import pyatspi
-        except ImportError:
-            raise unittest.SkipTest("python3-pyatspi is missing")
-        cls.pyatspi = pyatspi
-        pyatspi.Registry.getDesktop(0).childCount
-        cls.x = uitest.Xvfb("1400x400")
-        cls.g = band(cls.x.env(QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"))
-        cls.app = None
-        end = time.time() + 60
-        while time.time() < end and cls.app is None:
-            desktop = pyatspi.Registry.getDesktop(0)
-            for i in range(desktop.childCount):
-                app = desktop.getChildAtIndex(i)
-                if app is not None and "gallery" in (app.name or ""):
-                    cls.app = app
-            time.sleep(0.1)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.g.close()
-        cls.x.close()
-
-    def node(self, role, name):
-        self.assertIsNotNone(self.app, "the gallery is not on the accessibility bus")
-        end = time.time() + 30
-        while True:
-            found = find(self.app, lambda n: n.getRole() == role and n.name == name)
-            if found is not None or time.time() >= end:
-                return found
-            time.sleep(0.2)
+class ToolBandAccessibility(Band):
+    accessible = True
 
     def test_tick_boxes_are_named_after_their_item(self):
         ticked = self.node(self.pyatspi.ROLE_CHECK_BOX, "Include 2024\\beach.jpg")
@@ -150,7 +93,7 @@ class ToolBandAccessibility(unittest.TestCase):
         self.assertTrue(ticked.getState().contains(self.pyatspi.STATE_CHECKED))
         self.assertIsNotNone(self.node(self.pyatspi.ROLE_CHECK_BOX, "Include notes.txt"))
         # A row with nothing to do has none.
-        self.assertIsNone(find(self.app, lambda n: n.name == "Include same.jpg"))
+        self.assertIsNone(uitest.find_accessible(self.app, lambda n: n.name == "Include same.jpg"))
 
     def test_choices_are_combo_boxes_and_the_card_is_named(self):
         combo = self.node(self.pyatspi.ROLE_COMBO_BOX, "Direction")
@@ -158,7 +101,7 @@ class ToolBandAccessibility(unittest.TestCase):
         texts = [combo.getChildAtIndex(i).name for i in range(combo.childCount)]
         self.assertIn("Left to right (right matches left)", texts)
         self.assertIsNotNone(self.node(self.pyatspi.ROLE_PUSH_BUTTON, "Close the panel"))
-        self.assertIsNotNone(find(self.app, lambda n: n.name == "Synchronize" and n.childCount > 0))
+        self.assertIsNotNone(uitest.find_accessible(self.app, lambda n: n.name == "Synchronize" and n.childCount > 0))
 
 
 if __name__ == "__main__":

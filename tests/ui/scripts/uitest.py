@@ -173,9 +173,12 @@ class Xvfb:
 
 
 def until(condition, timeout=30.0, what="the condition"):
-    """Polls `condition` until it holds; fails after `timeout` seconds."""
+    """Polls `condition` until it holds and gives its value; fails after `timeout` seconds."""
     end = time.time() + timeout
-    while not condition():
+    while True:
+        value = condition()
+        if value:
+            return value
         if time.time() >= end:
             raise AssertionError(f"{what} did not hold within {timeout}s")
         time.sleep(0.05)
@@ -218,15 +221,23 @@ def wait_accessible(app, predicate, timeout=30.0):
         time.sleep(0.2)
 
 
+def application_on_the_bus(pyatspi, name):
+    """The application node on the accessibility bus whose name holds `name` (any case), or None."""
+    desktop = pyatspi.Registry.getDesktop(0)
+    for i in range(desktop.childCount):
+        app = desktop.getChildAtIndex(i)
+        if app is not None and name in (app.name or "").lower():
+            return app
+    return None
+
+
 def gallery_on_the_bus(pyatspi, timeout=60.0):
     """The gallery's application node on the accessibility bus, or None."""
     end = time.time() + timeout  # the bridge can be slow to register on a busy machine
     while time.time() < end:
-        desktop = pyatspi.Registry.getDesktop(0)
-        for i in range(desktop.childCount):
-            app = desktop.getChildAtIndex(i)
-            if app is not None and "gallery" in (app.name or ""):
-                return app
+        app = application_on_the_bus(pyatspi, "gallery")
+        if app is not None:
+            return app
         time.sleep(0.1)
     return None
 
@@ -250,6 +261,58 @@ def main_on_a_private_bus(run_tests=None):
             shutil.rmtree(runtime, ignore_errors=True)
         sys.exit(code)
     (run_tests or main)()
+
+
+class GalleryUnderX(unittest.TestCase):
+    """One gallery of `component` on a private X server for the whole class.
+    A subclass may set `screen`, the `tools` it needs, `accessible` (the
+    gallery joins the accessibility bus: `app` and `node`), and override
+    `gallery_args` and `gallery_started`."""
+    component = None
+    screen = "1024x768"
+    tools = ("Xvfb",)
+    accessible = False
+
+    @classmethod
+    def gallery_args(cls):
+        return []
+
+    @classmethod
+    def gallery_started(cls):
+        """Runs once the gallery is up, before it is looked for on the accessibility bus."""
+
+    @classmethod
+    def setUpClass(cls):
+        need(*cls.tools)
+        if cls.accessible:
+            cls.pyatspi = atspi()
+        cls.x = Xvfb(cls.screen)
+        env = cls.x.env(QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1") if cls.accessible else cls.x.env()
+        cls.g = Gallery(cls.component, env, cls.gallery_args())
+        cls.gallery_started()
+        if cls.accessible:
+            cls.app = gallery_on_the_bus(cls.pyatspi)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.g.close()
+        cls.x.close()
+
+    def node(self, what, name=None):
+        """The first accessible node that `what` accepts (a predicate), or of the
+        role `what` (and `name`), waited for while the tree fills."""
+        self.assertIsNotNone(self.app, "the gallery is not on the accessibility bus")
+        if callable(what):
+            return wait_accessible(self.app, what)
+        return wait_accessible(self.app, lambda n: n.getRole() == what and (name is None or n.name == name))
+
+    def click_at(self, x, y, button="1", repeat=None):
+        """Moves the pointer to (x, y) on the screen and clicks (`repeat` times, 80 ms apart)."""
+        self.x.xdotool("mousemove", str(int(x)), str(int(y)))
+        if repeat is None:
+            self.x.xdotool("click", button)
+        else:
+            self.x.xdotool("click", "--repeat", str(repeat), "--delay", "80", button)
 
 
 def need(*tools):
