@@ -25,6 +25,7 @@
 #include "app/naming/naming_window.h"
 #include "app/tab/rows.h"
 #include "app/window/window.h"
+#include "app/window_features.h"
 #include "store/store.h"
 #include "sys/paths.h"
 #include "ui/objects_gen.h"
@@ -85,6 +86,7 @@ int main(int argc, char** argv) {
   app::set_ui_loop(QCoreApplication::instance());
   const auto folder = sys::to_windows(fs::absolute(argv[2]).string());
   if (!folder) return 2;
+  app::install_window_features();
   auto w = app::open_window(std::nullopt, *folder, std::nullopt, std::nullopt);
   if (!w) {
     std::fprintf(stderr, "%s\n", w.error().c_str());

@@ -11,6 +11,7 @@
 #include "app/base/labels.h"
 #include "app/base/ui_thread.h"
 #include "app/window/window.h"
+#include "app/window_features.h"
 #include "store/store.h"
 #include "ui/window_engine.h"
 
@@ -22,6 +23,7 @@ inline store::Store open_bench_store() {
   app::load_labels(s);
   app::load_collections(s);
   app::set_ui_loop(QCoreApplication::instance());
+  app::install_window_features();
   return s;
 }
 

@@ -164,6 +164,7 @@ std::vector<std::string> register_global_hotkeys() { return register_global_hotk
 
 void start_global_hotkeys() {
   if (!pref_bool("hotkey.enabled")) return;
+  if (!g_started) add_hotkeys_listener(global_hotkeys_changed);
   g_started = true;
   (void)register_open_hotkey(open_hotkey_candidates());
   const auto refused = register_global_hotkeys();

@@ -31,11 +31,6 @@ std::function<void()>& log_listener() {
   return listener;
 }
 
-std::function<void()>& drives_listener() {
-  static std::function<void()> listener;
-  return listener;
-}
-
 }  // namespace
 
 int keepalive_period_seconds(uint64_t choice) {
@@ -85,19 +80,6 @@ void ftp_keepalive_tick(int64_t now_ms) {
 void start_keepalive_timer() {
   keep_timer(TimerSlot::KeepAlive, repeating_timer(15000, [] { ftp_keepalive_tick(remote::monotonic_ms()); }));
   ftp_keepalive_tick(remote::monotonic_ms());
-}
-
-void set_drives_listener(std::function<void()> listener) { drives_listener() = std::move(listener); }
-
-void start_drive_timer() {
-  static uint32_t last_mask = shell::logical_drive_mask();
-  keep_timer(TimerSlot::Drives, repeating_timer(1000, [] {
-    sys::refresh_drives();
-    const uint32_t mask = shell::logical_drive_mask();
-    if (mask == last_mask) return;
-    last_mask = mask;
-    if (drives_listener()) drives_listener()();
-  }));
 }
 
 void install_custom_value_providers(const store::Store& store) {

@@ -28,11 +28,6 @@ std::vector<remote::RemoteTarget> servers_on_screen();
 // Pings the pooled connection of each server in turn.
 void keep_alive_pass(const std::vector<remote::RemoteTarget>& servers);
 
-// Starts the 1-second drive timer: when the set of drives changes, the drive
-// table is read again and the listener (the windows' drive lists) is told.
-void start_drive_timer();
-void set_drives_listener(std::function<void()> listener);
-
 // The program's own file properties that can't live in a stream go to the store.
 void install_custom_value_providers(const store::Store& store);
 

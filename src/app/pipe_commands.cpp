@@ -8,7 +8,6 @@
 #include "app/window/display_rows.h"
 #include "app/tab/selection.h"
 #include "app/tab/status.h"
-#include "app/toolbar/toolbars.h"
 #include "app/window/window.h"
 #include "sys/expected.h"
 #include "sys/files.h"
@@ -84,7 +83,7 @@ Reply select_matching(WindowState& w, const std::string& argument) {
   TabRef tab = pane_active_tab(w, w.active_display);
   const size_t count = tab_select_wildcards(*tab, patterns);
   refresh_pane(w, w.active_display);
-  refresh_toolbars(w);
+  command_states_changed(w);
   return Reply{true, i18n::fill_placeholders(
                          i18n::translate_plural("", "{n} item selected", "{n} items selected", int64_t(count)), {},
                          int64_t(count))};

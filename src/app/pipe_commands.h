@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/pipe.h"
+#include "app/launch/pipe_client.h"
 #include "app/window/window_state.h"
 
 namespace orv::app {

@@ -13,6 +13,7 @@
 #include "app/base/collections.h"
 #include "app/launch/command_line.h"
 #include "app/global_hotkeys.h"
+#include "app/base/drives.h"
 #include "app/hooks.h"
 #include "app/base/job_engine.h"
 #include "app/base/labels.h"
@@ -34,6 +35,7 @@
 #include "app/tab/tab.h"
 #include "app/window/title.h"
 #include "app/window/window.h"
+#include "app/window_features.h"
 #include "core/format.h"
 #include "core/properties.h"
 #include "i18n/language.h"
@@ -148,11 +150,6 @@ StartNotice restore_notice(const store::StartNotice& n) {
 
 }  // namespace
 
-std::string interrupted_jobs_title(int64_t count) {
-  return i18n::fill_placeholders(i18n::translate_plural("", "{n} job didn't finish", "{n} jobs didn't finish", count),
-                                 {}, count);
-}
-
 int run_program(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   const StartPlan plan = parse_command_line(args);
@@ -261,6 +258,7 @@ int run_program(int argc, char** argv) {
   }
 
   set_ui_loop(&app);
+  install_window_features();
   if (!plan.snapshot) start_pipe_server(pipe);
   if (plan.demo) set_snapshot_delay_ms(5000);
 

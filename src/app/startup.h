@@ -15,7 +15,4 @@ int run_program(int argc, char** argv);
 // draw in software.
 bool select_renderer();
 
-// "{n} job didn't finish" / "{n} jobs didn't finish" in the user's language.
-std::string interrupted_jobs_title(int64_t count);
-
 }  // namespace orv::app

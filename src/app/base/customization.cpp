@@ -1,8 +1,8 @@
 #include "app/base/customization.h"
 
-#include "app/global_hotkeys.h"
-
+#include <functional>
 #include <optional>
+#include <vector>
 
 #include "app/base/command_table.h"
 #include "app/base/settings.h"
@@ -10,6 +10,12 @@
 
 namespace orv::app {
 namespace {
+
+// Told when the user's hotkeys change (the global hotkeys register again).
+std::vector<std::function<void()>>& hotkeys_listeners() {
+  static std::vector<std::function<void()>> listeners;
+  return listeners;
+}
 
 std::optional<records::Config>& cache() {
   static std::optional<records::Config> cached;
@@ -61,8 +67,11 @@ records::Config customize_config() {
 void set_customize_config(records::Config config) {
   const bool keys_changed = !cache() || cache()->hotkeys != config.hotkeys;
   cache() = std::move(config);
-  if (keys_changed) global_hotkeys_changed();
+  if (keys_changed)
+    for (size_t i = 0; i < hotkeys_listeners().size(); ++i) hotkeys_listeners()[i]();
 }
+
+void add_hotkeys_listener(std::function<void()> listener) { hotkeys_listeners().push_back(std::move(listener)); }
 
 void forget_customize_config() { cache().reset(); }
 

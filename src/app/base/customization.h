@@ -3,6 +3,8 @@
 // toolbar when it has no toolbar, upgraded, and without buttons of commands
 // that don't exist.
 #pragma once
+#include <functional>
+
 #include "records/customize.h"
 
 namespace orv::app {
@@ -15,6 +17,8 @@ records::Config customize_config();
 
 // Replaces the cached customization (the caller stores it first).
 void set_customize_config(records::Config config);
+// Called after set_customize_config changed the hotkeys. UI thread only.
+void add_hotkeys_listener(std::function<void()> listener);
 
 // Drops the cached copy, so the next read takes the store's again.
 void forget_customize_config();

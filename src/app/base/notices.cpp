@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "app/startup.h"
 #include "i18n/translate.h"
 #include "jobs/undo.h"
 #include "store/maintenance.h"
@@ -41,6 +40,11 @@ std::string job_name(std::string_view kind) {
 constexpr size_t kNamed = 5;
 
 }  // namespace
+
+std::string interrupted_jobs_title(int64_t count) {
+  return i18n::fill_placeholders(i18n::translate_plural("", "{n} job didn't finish", "{n} jobs didn't finish", count),
+                                 {}, count);
+}
 
 StartNotice interrupted_jobs_notice(const std::vector<store::InterruptedJob>& jobs) {
   std::string detail;

@@ -2,6 +2,7 @@
 // finish, the outcome of a staged restore), kept in order until the window
 // shows them, one after the other.
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,5 +31,8 @@ const std::vector<StartNotice>& start_notices();
 // The warning about the jobs that the last run left unfinished: each named
 // with its destination, and whether Undo takes back what they finished.
 StartNotice interrupted_jobs_notice(const std::vector<store::InterruptedJob>& jobs);
+
+// "{n} job didn't finish" / "{n} jobs didn't finish" in the user's language.
+std::string interrupted_jobs_title(int64_t count);
 
 }  // namespace orv::app

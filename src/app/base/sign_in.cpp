@@ -1,5 +1,7 @@
 #include "app/base/sign_in.h"
 
+#include <vector>
+
 #include "app/base/remote_sign_in.h"
 #include "core/unicode.h"
 #include "shell/credentials.h"
@@ -54,6 +56,21 @@ class StoreSignIn : public remote::SignInProvider {
 
 std::shared_ptr<remote::SignInProvider> store_sign_in_provider(store::Store store) {
   return std::make_shared<StoreSignIn>(std::move(store));
+}
+
+namespace {
+
+std::vector<std::function<void()>>& saved_sites_listeners() {
+  static std::vector<std::function<void()>> listeners;
+  return listeners;
+}
+
+}  // namespace
+
+void add_saved_sites_listener(std::function<void()> listener) { saved_sites_listeners().push_back(std::move(listener)); }
+
+void saved_sites_changed() {
+  for (size_t i = 0; i < saved_sites_listeners().size(); ++i) saved_sites_listeners()[i]();
 }
 
 }  // namespace orv::app

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/display/display_callbacks.h"
+
 #include "app/base/collections.h"
 #include "app/base/prefs.h"
 #include "app/window/display_rows.h"
@@ -14,13 +16,17 @@
 #include "app/display/folder_sizes.h"
 #include "app/display/item_pictures.h"
 #include "app/display/listing_state.h"
+#include "app/display/quick_filter.h"
+#include "app/display/server_sign_in.h"
 #include "app/tab/location_text.h"
 #include "app/display/navigation.h"
 #include "app/display/row_actions.h"
 #include "app/tab/rows.h"
+#include "app/tab/tab_view.h"
 #include "app/window/snapshot.h"
 #include "app/window/window.h"
 #include "app/window/window_list.h"
+#include "app/window/commands.h"
 #include "app/window/wiring.h"
 #include "ui/shared_globals.h"
 #include "ui/surfaces_gen.h"
@@ -84,6 +90,34 @@ void toggle_thumbnail_fill() {
   const bool fill = pref_bool("thumbs.fill");
   for (const WindowRef& window : all_windows())
     if (window->globals) window->globals->thumbs_state()->set_fill(fill);
+}
+
+// The panel's button in a display.
+void run_listing_action(WindowState& w, size_t display) {
+  if (display >= w.displays.size()) return;
+  Pane& pane = w.displays[display];
+  TabRef tab = pane.tabs[pane.active];
+  if (quick_filter_active(tab->quick_filter)) {
+    clear_filter(w, display);
+    return;
+  }
+  switch (tab->status.panel_action_code) {
+    case PanelAction::GoUp:
+      if (parent_location(tab->location)) {
+        go_up(w, display);
+        return;
+      }
+      break;
+    case PanelAction::Password:
+      run_command(w, "archive.password", CommandCall{.display = display});
+      return;
+    case PanelAction::LogIn:
+      if (prompt_server_login(w, display)) return;
+      break;
+    default:
+      break;
+  }
+  start_folder_read(w, tab, {}, false);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "app/display/folder_read.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <unordered_set>
@@ -9,16 +10,14 @@
 #include "app/window/display_rows.h"
 #include "app/display/folder_sizes.h"
 #include "app/display/listing_state.h"
-#include "app/naming/naming_window.h"
 #include "app/tab/location_text.h"
 #include "app/tab/rows.h"
-#include "app/display/server_sign_in.h"
 #include "app/tab/status.h"
 #include "app/tab/tab_view.h"
-#include "app/tree/tree.h"
 #include "app/window/window.h"
 #include "app/window/window_list.h"
 #include "app/window/window_notices.h"
+#include "app/window/wiring.h"
 #include "core/format.h"
 #include "core/path.h"
 #include "core/unicode.h"
@@ -209,7 +208,7 @@ void apply_listing(WindowState& w, ListingResult r) {
 
   if (auto* failed = std::get_if<ListFailed>(&r.read.outcome)) {
     apply_failure(w, *tab, failed->error);
-    ask_after_failed_listing(w, tab->id);
+    tell(w, w.listeners.listing_failed, tab->id);
   } else {
     if (r.read.truncated)
       show_notice(w, NoticeKind::Info,
@@ -280,10 +279,10 @@ void apply_listing(WindowState& w, ListingResult r) {
     if (shown_in && (fresh || !tab->watching)) watch(w, *tab);
 
     if (fresh) save_session(w);
-    select_pending_new_item(w, *tab);
+    tell(w, w.listeners.listing_applied, *tab, fresh);
     write_timing_line(r, listed, Clock::now() - started);
     // A folder read again may have new or fewer subfolders in the tree.
-    if (!fresh) queue_tree_relisting(w, {tab->location});
+    if (!fresh) tell(w, w.listeners.folders_changed, FoldersChanged{{tab->location}, {}, {}});
   }
   if (tab->progress_timer) tab->progress_timer->stop();
   if (auto d = display_showing(w, *tab)) refresh_pane(w, *d);
@@ -326,6 +325,22 @@ void retire_entries(std::vector<ListedEntry>&& entries) {
     return;
   }
   free_on_worker(std::move(entries));
+}
+
+void list_touched_folders(const std::vector<std::string>& folders, const std::vector<std::string>& select,
+                          std::optional<uint64_t> starter) {
+  if (folders.empty()) return;
+  std::vector<std::string> keys;
+  for (const std::string& f : folders) keys.push_back(core::path_key(f));
+  for (const WindowRef& w : all_windows()) {
+    for (Pane& pane : w->displays) {
+      TabRef tab = pane.tabs[pane.active];
+      if (std::find(keys.begin(), keys.end(), core::path_key(tab->location)) == keys.end()) continue;
+      start_folder_read(*w, tab, starter == w->window_key ? select : std::vector<std::string>{}, false);
+    }
+    // The tree's rows of those folders are listed again too (shown or not).
+    tell(*w, w->listeners.folders_changed, FoldersChanged{folders, {}, {}});
+  }
 }
 
 }  // namespace orv::app

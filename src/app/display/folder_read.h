@@ -6,6 +6,7 @@
 #pragma once
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,5 +44,11 @@ void retire_entries(std::vector<ListedEntry>&& entries);
 
 // A duration as "1.5s", "12.345ms", "250µs", "80ns".
 std::string debug_duration(std::chrono::nanoseconds d);
+
+// Lists again every shown folder among `folders` (a finished job touched
+// them), selecting `select` in the windows whose key is `starter`; the
+// windows' "folders changed" listeners hear of them.
+void list_touched_folders(const std::vector<std::string>& folders, const std::vector<std::string>& select,
+                          std::optional<uint64_t> starter);
 
 }  // namespace orv::app

@@ -101,6 +101,7 @@ void fill_visible_pictures(WindowState& w) {
 }
 
 void wire_pictures(WindowState& w) {
+  w.listeners.pane_refreshed.push_back([](WindowState& window, size_t) { schedule_visible_pictures(window); });
   static bool listening = false;
   if (!listening) {
     listening = true;

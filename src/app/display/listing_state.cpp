@@ -1,18 +1,12 @@
 #include "app/display/listing_state.h"
 
 #include "app/base/remote_sign_in.h"
-#include "app/window/display_rows.h"
-#include "app/display/folder_read.h"
 #include "app/tab/location_text.h"
-#include "app/display/navigation.h"
-#include "app/display/quick_filter.h"
-#include "app/display/server_sign_in.h"
 #include "app/tab/status.h"
 #include "app/tab/tab_view.h"
-#include "app/tools/tools_window.h"
-#include "app/window/window_state.h"
 #include "core/path.h"
 #include "i18n/translate.h"
+#include "remote/error.h"
 #include "vfs/archive_kind.h"
 
 namespace orv::app {
@@ -55,6 +49,22 @@ void server_panel(Tab& tab, const vfs::ListError& error) {
 }
 
 }  // namespace
+
+std::optional<ServerTrouble> server_trouble_panel(const remote::RemoteError& error) {
+  if (remote::is_login_needed(error))
+    return ServerTrouble{tr("Log in to see this folder"), tr("The server wants a user name and password."), tr("Log in")};
+  if (auto* k = std::get_if<remote::err::UnknownHostKey>(&error))
+    return ServerTrouble{tr("A server this PC hasn't seen before"),
+                         i18n::fill_placeholders(tr("Check {0}'s key before connecting."), {k->host}), tr("Check the key")};
+  if (auto* k = std::get_if<remote::err::HostKeyChanged>(&error))
+    return ServerTrouble{tr("This server's key has changed"),
+                         i18n::fill_placeholders(tr("Someone could be between this PC and {0}. Check before connecting."),
+                                           {k->host}),
+                         tr("Check the key")};
+  if (auto* u = std::get_if<remote::err::Unreachable>(&error))
+    return ServerTrouble{tr("The server couldn't be reached"), remote::remote_error_text(*u), tr("Try again")};
+  return std::nullopt;
+}
 
 void set_listed_state(Tab& tab, size_t listed, size_t shown) {
   if (listed > 0 && shown > 0) {
@@ -129,33 +139,6 @@ void update_filter_state(Tab& tab) {
     no_match_panel(tab, tab.entries.size() + tab.filtered_out.size() + tab.collapsed_entries.size(),
                    tab.filtered_out.size());
   }
-}
-
-void run_listing_action(WindowState& w, size_t display) {
-  if (display >= w.displays.size()) return;
-  Pane& pane = w.displays[display];
-  TabRef tab = pane.tabs[pane.active];
-  if (quick_filter_active(tab->quick_filter)) {
-    clear_filter(w, display);
-    return;
-  }
-  switch (tab->status.panel_action_code) {
-    case PanelAction::GoUp:
-      if (parent_location(tab->location)) {
-        go_up(w, display);
-        return;
-      }
-      break;
-    case PanelAction::Password:
-      prompt_archive_password(w, display);
-      return;
-    case PanelAction::LogIn:
-      if (prompt_server_login(w, display)) return;
-      break;
-    default:
-      break;
-  }
-  start_folder_read(w, tab, {}, false);
 }
 
 }  // namespace orv::app

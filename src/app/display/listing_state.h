@@ -5,12 +5,13 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "app/tab/tab.h"
+#include "remote/error.h"
 
 namespace orv::app {
-
-struct WindowState;
 
 // After a successful read: `listed` entries read, `shown` after the view.
 void set_listed_state(Tab& tab, size_t listed, size_t shown);
@@ -20,7 +21,13 @@ void set_failed_state(Tab& tab, const vfs::ListError& error);
 // Loading and Failed stay.
 void update_filter_state(Tab& tab);
 
-// The panel's button in a display.
-void run_listing_action(WindowState& window, size_t display);
+// What a display shows for a server folder that wants a sign-in or a decision
+// about its host key, or that couldn't be reached; none for other failures.
+struct ServerTrouble {
+  std::string title;
+  std::string hint;
+  std::string action;
+};
+std::optional<ServerTrouble> server_trouble_panel(const remote::RemoteError& error);
 
 }  // namespace orv::app

@@ -6,12 +6,11 @@
 #include "app/display/folder_read.h"
 #include "app/display/listing_state.h"
 #include "app/tab/location_text.h"
-#include "app/navigation/nav_menus.h"
 #include "app/window/title.h"
-#include "app/tree/tree.h"
 #include "app/display/typed_location.h"
 #include "app/window/window.h"
 #include "app/window/window_notices.h"
+#include "app/window/wiring.h"
 #include "core/path.h"
 #include "i18n/translate.h"
 #include "store/places.h"
@@ -40,7 +39,7 @@ void forget_folder_view(Tab& tab) {
 void after_tab_change(WindowState& w, size_t display) {
   refresh_pane(w, display);
   update_title(w);
-  sync_tree_to_pane(w);
+  tell(w, w.listeners.active_shown);
   save_session(w);
 }
 
@@ -81,10 +80,10 @@ void open_location(WindowState& w, size_t display, const std::string& location_i
   start_folder_read(w, tab, std::move(names), true);
   if (display == w.active_display) {
     update_title(w);
-    sync_tree_to_pane(w);
+    tell(w, w.listeners.active_shown);
   }
   refresh_pane(w, display);
-  if (moved) nav_lock_follow(w, display, old, location);
+  if (moved) tell(w, w.listeners.location_moved, display, old, location);
 }
 
 void step_history(WindowState& w, size_t display, bool forward, size_t steps) {
@@ -132,7 +131,7 @@ TabRef insert_tab(WindowState& w, size_t display, TabRef tab, bool activate) {
     ++tab->status.focus_revision;
     if (display == w.active_display) {
       update_title(w);
-      sync_tree_to_pane(w);
+      tell(w, w.listeners.active_shown);
     }
   }
   refresh_pane(w, display);
@@ -156,7 +155,7 @@ void switch_tab(WindowState& w, size_t display, size_t index) {
   w.active_display = display;
   refresh_panes(w);
   update_title(w);
-  sync_tree_to_pane(w);
+  tell(w, w.listeners.active_shown);
   save_session(w);
 }
 
@@ -224,7 +223,7 @@ void move_tab(WindowState& w, size_t from_display, size_t from_index, size_t to_
   w.active_display = to_display;
   refresh_panes(w);
   update_title(w);
-  sync_tree_to_pane(w);
+  tell(w, w.listeners.active_shown);
   save_session(w);
 }
 
@@ -239,7 +238,47 @@ void activate_display(WindowState& w, size_t display) {
   w.active_display = display;
   refresh_panes(w);
   update_title(w);
-  sync_tree_to_pane(w);
+  tell(w, w.listeners.active_shown);
+}
+
+std::vector<records::TabSnapshot> take_closing_tabs(std::vector<TabRef>& tabs, CloseMode mode, size_t clicked) {
+  std::vector<records::TabSnapshot> closed;
+  std::vector<TabRef> kept;
+  kept.reserve(tabs.size());
+  for (size_t i = 0; i < tabs.size(); ++i) {
+    const bool candidate = mode == CloseMode::Others ? i != clicked : mode == CloseMode::Left ? i < clicked : i > clicked;
+    if (!candidate || tabs[i]->locked) {
+      kept.push_back(std::move(tabs[i]));
+      continue;
+    }
+    stop_tab_watch(*tabs[i]);
+    closed.push_back(tab_snapshot(*tabs[i]));
+  }
+  tabs = std::move(kept);
+  return closed;
+}
+
+std::vector<TabRef> flatten_handles(const std::vector<Pane>& displays) {
+  std::vector<TabRef> all;
+  for (const Pane& pane : displays)
+    for (const TabRef& tab : pane.tabs) all.push_back(tab);
+  return all;
+}
+
+std::vector<std::string> active_tab_paths(const std::vector<Pane>& displays) {
+  std::vector<std::string> paths;
+  for (const Pane& pane : displays)
+    if (pane.active < pane.tabs.size()) paths.push_back(pane.tabs[pane.active]->location);
+  return paths;
+}
+
+void go_to_typed_path(WindowState& w, size_t display, std::string_view text) {
+  if (trim_quotes(std::string(text)).empty()) return;
+  TypedTarget target = resolve_typed_location(w, display, text);
+  if (target.ok)
+    open_location(w, display, target.location, HistoryMode::New, std::move(target.names));
+  else
+    show_notice(w, NoticeKind::Error, target.title, target.detail);
 }
 
 }  // namespace orv::app

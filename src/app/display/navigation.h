@@ -6,9 +6,11 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/window/window_state.h"
+#include "records/session.h"
 
 namespace orv::app {
 
@@ -56,5 +58,21 @@ void activate_display(WindowState& window, size_t display);
 // The new active index after closing `closed` of a display's tabs, `count`
 // being the number of tabs left.
 size_t active_after_close(size_t active, size_t closed, size_t count);
+
+// Which tabs "close others" removes, seen from the clicked tab.
+enum class CloseMode : uint8_t { Others = 0, Left = 1, Right = 2 };
+
+// Removes from `tabs` every unlocked tab that the mode names (another than
+// the clicked one, those before it or those after it), stopping its folder
+// watch; returns their snapshots in the former tab order.
+std::vector<records::TabSnapshot> take_closing_tabs(std::vector<TabRef>& tabs, CloseMode mode, size_t clicked);
+// Every tab of every display, displays in order, tabs in tab order.
+std::vector<TabRef> flatten_handles(const std::vector<Pane>& displays);
+// The location of each display's active tab.
+std::vector<std::string> active_tab_paths(const std::vector<Pane>& displays);
+
+// Opens what a typed text names in the display, or shows its problem as an
+// error notice; nothing for a text of blanks and quotes.
+void go_to_typed_path(WindowState& window, size_t display, std::string_view text);
 
 }  // namespace orv::app

@@ -8,13 +8,11 @@
 #include <cmath>
 
 #include "app/window/display_rows.h"
-#include "app/naming/naming_state.h"
-#include "app/naming/naming_window.h"
 #include "app/display/navigation.h"
 #include "app/display/pane_format.h"
 #include "app/tab/rows.h"
 #include "app/tab/selection.h"
-#include "app/toolbar/toolbars.h"
+#include "app/window/commands.h"
 #include "app/window/window.h"
 #include "app/window/wiring.h"
 #include "ui/surfaces_gen.h"
@@ -28,24 +26,23 @@ bool valid_display(WindowState& w, int display) { return display >= 0 && size_t(
 // follow it).
 void selection_shown(WindowState& w, size_t display) {
   refresh_pane(w, display);
-  refresh_toolbars(w);
+  command_states_changed(w);
 }
 
 }  // namespace
 
 void click_item(WindowState& w, size_t display, size_t row, bool ctrl, bool shift, bool right) {
   if (display >= w.displays.size()) return;
-  commit_inline_renames(w);
+  commit_pending_edits(w);
   if (display != w.active_display) activate_display(w, display);
   TabRef tab = pane_active_tab(w, display);
   const auto entry = row_item_index(*tab, row);
   if (!entry) return;
   // A plain press on the item that already is the only one selected may
   // become a rename in place (a slow second click), as the selection stood before it.
-  if (!ctrl && !shift && !right)
-    note_rename_press(w, display, *entry);
-  else
-    naming_of(w).pending_click.reset();
+  tell(w, w.listeners.item_pointer,
+       ItemPointer{!ctrl && !shift && !right ? ItemPointer::Kind::Press : ItemPointer::Kind::PressWithKeys, display,
+                   *entry});
   tab_click_item(*tab, *entry, right, shift, ctrl);
   selection_shown(w, display);
 }
@@ -55,7 +52,7 @@ void release_item(WindowState& w, size_t display, size_t row) {
   TabRef tab = pane_active_tab(w, display);
   const auto entry = row_item_index(*tab, row);
   if (!entry) return;
-  rename_click_completed(w, display, *entry);
+  tell(w, w.listeners.item_pointer, ItemPointer{ItemPointer::Kind::Release, display, *entry});
   if (tab->selection.pressed != entry) return;
   tab_release_item(*tab, *entry);
   selection_shown(w, display);

@@ -5,9 +5,10 @@
 #include "app/base/remote_sign_in.h"
 #include "app/base/ui_thread.h"
 #include "app/display/folder_read.h"
+#include "app/display/listing_state.h"
 #include "app/display/navigation.h"
 #include "app/window/prompt.h"
-#include "app/tools/tools_window.h"
+#include "app/window/commands.h"
 #include "app/window/window.h"
 #include "app/window/window_list.h"
 #include "app/window/window_notices.h"
@@ -118,22 +119,6 @@ void ask_user_name(WindowState& w, size_t display, const remote::RemoteTarget& t
 
 }  // namespace
 
-std::optional<ServerTrouble> server_trouble_panel(const remote::RemoteError& error) {
-  if (remote::is_login_needed(error))
-    return ServerTrouble{tr("Log in to see this folder"), tr("The server wants a user name and password."), tr("Log in")};
-  if (auto* k = std::get_if<remote::err::UnknownHostKey>(&error))
-    return ServerTrouble{tr("A server this PC hasn't seen before"),
-                         i18n::fill_placeholders(tr("Check {0}'s key before connecting."), {k->host}), tr("Check the key")};
-  if (auto* k = std::get_if<remote::err::HostKeyChanged>(&error))
-    return ServerTrouble{tr("This server's key has changed"),
-                         i18n::fill_placeholders(tr("Someone could be between this PC and {0}. Check before connecting."),
-                                           {k->host}),
-                         tr("Check the key")};
-  if (auto* u = std::get_if<remote::err::Unreachable>(&error))
-    return ServerTrouble{tr("The server couldn't be reached"), remote::remote_error_text(*u), tr("Try again")};
-  return std::nullopt;
-}
-
 bool prompt_server_login(WindowState& w, size_t display) {
   if (display >= w.displays.size()) return false;
   const std::string folder = pane_active_tab(w, display)->location;
@@ -167,10 +152,12 @@ void ask_after_failed_listing(WindowState& w, uint64_t tab_id) {
       if (tab->status.panel_action_code == PanelAction::LogIn)
         prompt_server_login(*win, d);
       else if (tab->status.panel_action_code == PanelAction::Password)
-        prompt_archive_password(*win, d);
+        run_command(*win, "archive.password", CommandCall{.display = d});
       return;
     }
   });
 }
+
+void wire_server_sign_in(WindowState& w) { w.listeners.listing_failed.push_back(ask_after_failed_listing); }
 
 }  // namespace orv::app

@@ -14,15 +14,6 @@
 
 namespace orv::app {
 
-// What a display shows for a server folder that wants a sign-in or a decision
-// about its host key, or that couldn't be reached; none for other failures.
-struct ServerTrouble {
-  std::string title;
-  std::string hint;
-  std::string action;
-};
-std::optional<ServerTrouble> server_trouble_panel(const remote::RemoteError& error);
-
 // Opens the question the display's server folder is waiting for; false when
 // there is none (a local folder, a listing that didn't fail, a failure no
 // answer can mend).
@@ -31,5 +22,7 @@ bool prompt_server_login(WindowState& window, size_t display);
 // After a listing of the tab failed: the question that can answer it opens
 // once the current callback has returned.
 void ask_after_failed_listing(WindowState& window, uint64_t tab_id);
+// Joins the window's "listing failed" list with ask_after_failed_listing.
+void wire_server_sign_in(WindowState& window);
 
 }  // namespace orv::app

@@ -5,7 +5,7 @@
 
 #include "app/launch/locations.h"
 #include "app/base/remote_sign_in.h"
-#include "app/display/navigation.h"
+#include "app/tab/location_kinds.h"
 #include "app/window/window.h"
 #include "app/window/window_notices.h"
 #include "core/path.h"
@@ -29,14 +29,6 @@ std::string trim_blanks(std::string_view t) {
   return std::string(t);
 }
 
-std::string trim_quotes(std::string t) {
-  t = trim_blanks(t);
-  while (!t.empty() && t.front() == '"') t.erase(t.begin());
-  while (!t.empty() && t.back() == '"') t.pop_back();
-  return t;
-}
-
-constexpr std::string_view kNetworkPath = "::{F02C1A0D-BE21-4350-88B0-7367FC96EF3C}";
 
 std::optional<std::string> builtin_alias(const std::string& word) {
   using namespace shell::folder_id;
@@ -63,6 +55,13 @@ std::optional<std::string> builtin_alias(const std::string& word) {
 }
 
 }  // namespace
+
+std::string trim_quotes(std::string t) {
+  t = trim_blanks(t);
+  while (!t.empty() && t.front() == '"') t.erase(t.begin());
+  while (!t.empty() && t.back() == '"') t.pop_back();
+  return t;
+}
 
 std::string take_out_password(std::string_view location) {
   if (!core::is_server_address(location)) return std::string(location);
@@ -188,15 +187,6 @@ TypedTarget resolve_typed_location(WindowState& w, size_t display, std::string_v
     return out;
   }
   return problem(i18n::tr("Can't open “{0}”"), i18n::tr("It isn't in a folder."));
-}
-
-void go_to_typed_path(WindowState& w, size_t display, std::string_view text) {
-  if (trim_quotes(std::string(text)).empty()) return;
-  TypedTarget target = resolve_typed_location(w, display, text);
-  if (target.ok)
-    open_location(w, display, target.location, HistoryMode::New, std::move(target.names));
-  else
-    show_notice(w, NoticeKind::Error, target.title, target.detail);
 }
 
 }  // namespace orv::app

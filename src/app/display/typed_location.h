@@ -39,8 +39,7 @@ struct TypedTarget {
   std::string title, detail;  // a problem, for the user
 };
 TypedTarget resolve_typed_location(WindowState& window, size_t display, std::string_view text);
-// Opens what the text names in the display, or shows its problem as an error
-// notice; nothing for a text of blanks and quotes.
-void go_to_typed_path(WindowState& window, size_t display, std::string_view text);
+// The text without the blanks around it and the quotes at its ends.
+std::string trim_quotes(std::string text);
 
 }  // namespace orv::app

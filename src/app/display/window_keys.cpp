@@ -8,16 +8,12 @@
 #include "app/window/command_menus.h"
 #include "app/window/commands.h"
 #include "app/window/display_rows.h"
-#include "app/toolbar/menu_bar.h"
-#include "app/naming/naming_window.h"
 #include "app/display/navigation.h"
 #include "app/display/pane_format.h"
 #include "app/display/quick_filter.h"
 #include "app/tab/rows.h"
 #include "app/tab/selection.h"
 #include "app/window/title.h"
-#include "app/toolbar/toolbars.h"
-#include "app/tree/tree.h"
 #include "app/window/window.h"
 #include "app/window/wiring.h"
 #include "shell/shell_items.h"
@@ -121,7 +117,7 @@ bool list_key(WindowState& w, size_t d, const QString& key, bool ctrl, bool shif
       tab_toggle_item(*tab, *cursor);
       if (key == kInsert) move_cursor(w, d, std::min(*cursor + 1, tab->entries.size() - 1), false, true);
       refresh_pane(w, d);
-      refresh_toolbars(w);
+      command_states_changed(w);
     }
     return true;
   }
@@ -154,7 +150,7 @@ bool list_key(WindowState& w, size_t d, const QString& key, bool ctrl, bool shif
     }
     tab_select_none(*tab);
     refresh_pane(w, d);
-    refresh_toolbars(w);
+    command_states_changed(w);
     return true;
   }
   return false;
@@ -212,7 +208,7 @@ void move_cursor(WindowState& w, size_t display, size_t entry, bool shift, bool 
   if (tab->entries.empty()) return;
   tab_move_focus(*tab, entry, shift, ctrl);
   refresh_pane(w, display);
-  refresh_toolbars(w);
+  command_states_changed(w);
 }
 
 void open_selection(WindowState& w, size_t display) {
@@ -246,7 +242,7 @@ void move_focus(WindowState& w, bool from_tree, bool backwards) {
   else
     tree = w.tree_shown && a >= n - 1, target = tree ? std::nullopt : std::optional<size_t>(a < n - 1 ? c + 1 : 0);
   if (tree) {
-    const bool per_display = w.tree && w.tree->per_display;
+    const bool per_display = w.tree_per_display;
     activate_display(w, per_display ? c : 0);
     if (per_display && c != 0)
       w.face->set_tree2_serial(w.face->tree2_serial() + 1);
@@ -261,17 +257,12 @@ void move_focus(WindowState& w, bool from_tree, bool backwards) {
 }
 
 bool window_key_first(WindowState& w, int display, const QString& key, bool ctrl, bool shift, bool alt) {
-  if (key.isEmpty()) {
-    // A modifier alone: Alt by itself may toggle the menu bar when released.
-    note_key_for_menubar(w, alt && !ctrl && !shift);
-    return false;
-  }
-  note_key_for_menubar(w, false);
-  if (menubar_navigate_key(w, key, alt)) return true;
+  if (menu_keys_first(w, key, ctrl, shift, alt)) return true;
+  if (key.isEmpty()) return false;
   if (display >= 0 && size_t(display) < w.displays.size() && size_t(display) != w.active_display)
     activate_display(w, size_t(display));
   if (run_hotkey(w, records::HotkeyScope::Window, key, ctrl, shift, alt)) return true;
-  return menubar_key_press(w, key, ctrl, shift, alt);
+  return menu_keys_press(w, key, ctrl, shift, alt);
 }
 
 bool window_key_last(WindowState& w, int display, const QString& key, bool ctrl, bool shift, bool alt) {
@@ -320,86 +311,10 @@ bool window_key_last(WindowState& w, int display, const QString& key, bool ctrl,
   return ctrl_key(w, d, letter, shift);
 }
 
-bool tree_key(WindowState& w, int display, const QString& key, bool ctrl, bool shift, bool alt) {
-  if (key.isEmpty()) {
-    note_key_for_menubar(w, alt && !ctrl && !shift);
-    return false;
-  }
-  if (display >= 0 && size_t(display) < w.displays.size()) activate_display(w, size_t(display));
-  note_key_for_menubar(w, false);
-  if (menubar_navigate_key(w, key, alt) || run_hotkey(w, records::HotkeyScope::Tree, key, ctrl, shift, alt) ||
-      menubar_key_press(w, key, ctrl, shift, alt))
-    return true;
-  if (!w.tree) return false;
-  const size_t side = display >= 0 && w.tree->per_display ? std::min<size_t>(size_t(display), 1) : 0;
-  FolderTree& tree = tree_of_display(w, side).tree;
-  if (tree.nodes.empty()) return false;
-  const size_t n = tree.nodes.size();
-  const size_t r = std::min(tree.current ? *tree.current : tree.selected.value_or(0), n - 1);
-  const TreeNode& node = tree.nodes[r];
-  auto select_row = [&](size_t row) {
-    tree.current = row;
-    refresh_trees(w);
-    reveal_tree_row(w, side, row, false);
-  };
-  if (key == kDown) {
-    select_row(std::min(n - 1, r + 1));
-  } else if (key == kUp) {
-    select_row(r == 0 ? 0 : r - 1);
-  } else if (key == kRight) {
-    if (node.expanded)
-      select_row(std::min(n - 1, r + 1));
-    else if (node.expandable)
-      expand_tree_node(w, side, r);
-  } else if (key == kLeft) {
-    if (node.expanded) {
-      collapse_tree_row(w, side, r);
-    } else if (node.level > 0) {
-      size_t p = r;
-      while (p > 0 && tree.nodes[p].level >= node.level) --p;
-      select_row(tree.nodes[p].level < node.level ? p : 0);
-    }
-  } else if (key == QStringLiteral("*")) {
-    expand_tree_branch(w, side, r);
-  } else if (key == QStringLiteral("-")) {
-    if (node.expanded) collapse_tree_row(w, side, r);
-  } else if (key == QStringLiteral("+")) {
-    expand_tree_node(w, side, r);
-  } else if (key == kEnter || key == kSpace) {
-    activate_tree_row(w, side, r);
-  } else if (key == ch(0xF705)) {
-    start_folder_rename(w, int(r), node.path, side);
-  } else if (key == kF5) {
-    run_command(w, "refresh");
-  } else if (key == kBackspace) {
-    run_command(w, pref_choice("keys.backspace") == 1 ? "up" : "back");
-  } else if ((key == kTab || key == kBacktab) && !ctrl) {
-    move_focus(w, true, shift || key == kBacktab);
-  } else {
-    return false;
-  }
-  return true;
-}
-
-void wire_commands(WindowState& w) {
-  ui::MainWindow* face = w.face;
-  wire_action_menus(w);
-  wire_menu_bar(w);
+void wire_window_keys(WindowState& w) {
   add_display_key_handler(w, window_key_first);
-  answer(w, face, &ui::MainWindow::set_tree_key_pressed_handler, tree_key);
-  answer(w, w.globals->key_input(), &ui::KeyInput::set_key_pressed_handler, [](WindowState& window, const QString& key) {
-    // A field passes keys pressed with Alt (and F10): the menu bar's keys.
-    return menubar_key_press(window, key, false, false, key != QString(QChar(char16_t(0xF70D))));
-  });
-  on(w, face, &ui::MainWindow::toggle_tree, [](WindowState& window) { run_command(window, "tree"); });
-  on(w, face, &ui::MainWindow::toggle_second_pane, [](WindowState& window) { run_command(window, "dual"); });
-  on(w, face, &ui::MainWindow::toggle_vertical, [](WindowState& window) { run_command(window, "layout.flip"); });
-  face->set_dual(w.displays.size() > 1);
 }
 
-void wire_late_keys(WindowState& w) {
-  add_display_key_handler(w, window_key_last);
-  wire_toolbars(w);
-}
+void wire_late_keys(WindowState& w) { add_display_key_handler(w, window_key_last); }
 
 }  // namespace orv::app

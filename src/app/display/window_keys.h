@@ -2,7 +2,7 @@
 // menu bar's title keys, the user's hotkeys, F10 and Alt with an access
 // letter, the features' own keys (renaming, jobs, tools) and last the
 // built-in keys of the window and the list; the folder tree's keys likewise
-// end in the tree's key table. A key runs its command through the command
+// end in the tree's key table (tree/tree_keys.cpp). A key runs its command through the command
 // table, so a command this program doesn't have yet does nothing.
 #pragma once
 #include <QString>
@@ -27,15 +27,14 @@ void open_selection(WindowState& window, size_t display);
 // Moves the keyboard focus between the displays and the folder tree.
 void move_focus(WindowState& window, bool from_tree, bool backwards);
 
-// The window's and the tree's key handlers. The first part goes before the
-// features' keys, the last after them.
+// The window's key handlers. The first part goes before the features' keys,
+// the last after them.
 bool window_key_first(WindowState& window, int display, const QString& key, bool ctrl, bool shift, bool alt);
 bool window_key_last(WindowState& window, int display, const QString& key, bool ctrl, bool shift, bool alt);
-bool tree_key(WindowState& window, int display, const QString& key, bool ctrl, bool shift, bool alt);
 
-// Wires the keys, the command callbacks of the frame and the toolbars and the
-// menu bar; the last part of the keys is added after every feature's.
-void wire_commands(WindowState& window);
+// Adds the window's first key handler; the last part is added after every
+// feature's handler.
+void wire_window_keys(WindowState& window);
 void wire_late_keys(WindowState& window);
 
 }  // namespace orv::app

@@ -7,12 +7,12 @@
 #include <algorithm>
 
 #include "app/window/display_rows.h"
-#include "app/jobs/jobs_window.h"
 #include "app/tab/location_text.h"
-#include "app/naming/naming_window.h"
 #include "app/tab/rows.h"
 #include "app/tab/status.h"
+#include "app/window/commands.h"
 #include "app/window/window.h"
+#include "app/window/window_jobs.h"
 #include "app/window/window_list.h"
 #include "app/window/window_notices.h"
 #include "app/window/wiring.h"
@@ -121,10 +121,10 @@ void paste_into_display(WindowState& w, size_t display) {
   }
   shell::ClipboardFiles taken = std::move(**files);
   if (taken.cut) {
-    submit_job(w, jobs::spec::Move{std::move(taken.paths), location});
+    submit_window_job(w, jobs::spec::Move{std::move(taken.paths), location});
     tab->cut_keys.clear();
   } else {
-    submit_job(w, jobs::spec::Copy{std::move(taken.paths), location});
+    submit_window_job(w, jobs::spec::Copy{std::move(taken.paths), location});
   }
 }
 
@@ -140,7 +140,7 @@ void release_list_pointer(WindowState& w) {
 }
 
 void drag_selection_out(WindowState& w, size_t display) {
-  note_drag_started(w);
+  tell(w, w.listeners.item_pointer, ItemPointer{ItemPointer::Kind::DragStart, 0, 0});
   if (display >= w.displays.size()) return;
   TabRef tab = pane_active_tab(w, display);
   const std::vector<std::string> paths = selected_real_paths(w, display);
@@ -162,6 +162,51 @@ void drag_selection_out(WindowState& w, size_t display) {
     show_notice(w, NoticeKind::Error, translate("", "Drag and drop failed"), dragged.error().message());
 }
 
+void copy_to_other(WindowState& w, bool move) {
+  if (w.displays.size() < 2) {
+    show_notice(w, NoticeKind::Info, translate("", "Show the second display first"),
+                translate("", "Items are copied or moved to the folder of the other display."));
+    return;
+  }
+  TabRef tab = pane_active_tab(w, w.active_display);
+  TabRef other = pane_active_tab(w, w.active_display == 0 ? 1 : 0);
+  if (is_inside_archive(other->location)) {
+    show_notice(w, NoticeKind::Info, translate("", "Zips open read-only"),
+                translate("", "Nothing can be copied into a zip yet."));
+    return;
+  }
+  // Collections and places like This PC take nothing.
+  if (!is_plain_folder(other->location) && !core::is_server_address(other->location)) return;
+  if (is_inside_archive(tab->location)) {
+    // Items are taken out of the zip; a move leaves them in it.
+    if (move)
+      show_notice(w, NoticeKind::Info, translate("", "Zips open read-only"),
+                  translate("", "Copy takes items out of the zip; they stay in it."));
+    run_command(w, "extract.to", CommandCall{.display = w.active_display, .target = other->location});
+    return;
+  }
+  std::vector<std::string> paths;
+  for (size_t i = 0; i < tab->entries.size() && i < tab->selection.selected.size(); ++i)
+    if (tab->selection.selected[i] && !tab->entries[i].path.starts_with("::")) paths.push_back(tab->entries[i].path);
+  if (paths.empty()) return;
+  if (move)
+    submit_window_job(w, jobs::spec::Move{std::move(paths), other->location});
+  else
+    submit_window_job(w, jobs::spec::Copy{std::move(paths), other->location});
+}
+
+namespace {
+
+void selection_needed(WindowState& w, CommandState& s) {
+  const TabRef tab = pane_active_tab(w, w.active_display);
+  s.enabled = s.enabled && std::find(tab->selection.selected.begin(), tab->selection.selected.end(), true) !=
+                               tab->selection.selected.end();
+}
+
+void two_displays_needed(WindowState& w, CommandState& s) { s.enabled = s.enabled && w.displays.size() > 1; }
+
+}  // namespace
+
 void wire_item_clipboard(WindowState& w) {
   static bool watching = false;
   if (!watching && qobject_cast<QGuiApplication*>(QCoreApplication::instance()) && QGuiApplication::clipboard()) {
@@ -169,6 +214,23 @@ void wire_item_clipboard(WindowState& w) {
     QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, QGuiApplication::clipboard(),
                      [] { clipboard_changed(); });
   }
+  add_command(w, "copy", [](WindowState& window, const CommandCall& c) { copy_to_clipboard(window, c.display, false); },
+              selection_needed);
+  add_command(w, "cut", [](WindowState& window, const CommandCall& c) { copy_to_clipboard(window, c.display, true); },
+              selection_needed);
+  add_command(w, "paste", [](WindowState& window, const CommandCall& c) { paste_into_display(window, c.display); });
+  add_command(
+      w, "copy.other",
+      [](WindowState& window, const CommandCall&) {
+        if (window.displays.size() > 1) copy_to_other(window, false);
+      },
+      two_displays_needed);
+  add_command(
+      w, "move.other",
+      [](WindowState& window, const CommandCall&) {
+        if (window.displays.size() > 1) copy_to_other(window, true);
+      },
+      two_displays_needed);
   // Copy and Move to the other display.
   on(w, w.face, &ui::MainWindow::notice_zip_read_only, [](WindowState& window, int) { copy_to_other(window, false); });
   on(w, w.face, &ui::MainWindow::notice_zip_read_only_b, [](WindowState& window, int) { copy_to_other(window, true); });

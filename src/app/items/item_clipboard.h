@@ -32,4 +32,7 @@ void release_list_pointer(WindowState& window);
 // Connects the drag-out callback and the clipboard's change (once per window).
 void wire_item_clipboard(WindowState& window);
 
+// Copies (or moves) the selection of the active display to the other display's folder.
+void copy_to_other(WindowState& window, bool move);
+
 }  // namespace orv::app

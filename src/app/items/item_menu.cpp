@@ -9,10 +9,7 @@
 #include "app/window/display_rows.h"
 #include "app/display/folder_read.h"
 #include "app/items/item_clipboard.h"
-#include "app/jobs/jobs_log.h"
-#include "app/jobs/jobs_window.h"
 #include "app/tab/location_text.h"
-#include "app/naming/naming_window.h"
 #include "app/display/navigation.h"
 #include "app/items/opening.h"
 #include "app/window/popup_menu.h"
@@ -21,7 +18,6 @@
 #include "app/tab/selection_lists.h"
 #include "app/window/snapshot.h"
 #include "app/tab/status.h"
-#include "app/tools/tools_window.h"
 #include "app/window/window.h"
 #include "app/window/window_notices.h"
 #include "app/window/wiring.h"
@@ -108,9 +104,10 @@ void run_verb(WindowState& w, size_t display, const shell::MenuEntry& entry,
     return;
   }
   switch (choice->kind) {
-    case shell::ContextMenuChoice::Rename: start_inline_rename(w, display); break;
+    case shell::ContextMenuChoice::Rename: run_command(w, "rename.inline", CommandCall{.display = display}); break;
     case shell::ContextMenuChoice::Delete:
-      check_can_delete_here(w, display, QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier));
+      run_command(w, QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier) ? "delete.permanent" : "delete",
+                  CommandCall{.display = display});
       break;
     case shell::ContextMenuChoice::Cut:
     case shell::ContextMenuChoice::Copy:
@@ -141,14 +138,16 @@ void add_program_rows(WindowState& w, size_t display, const std::vector<std::str
   if (paths.size() == 1 && !core::is_server_address(paths[0]) && !archive_file_paths_among(paths).empty()) {
     const std::string archive = paths[0];
     add_row(m, translate("", "Extract here"),
-            [archive](WindowState& window) { extract_whole_archive(window, archive, std::nullopt); });
+            [archive](WindowState& window) { run_command(window, "extract.archive", CommandCall{.path = archive}); });
     if (other_plain)
       add_row(m, fill_placeholders(translate("", "Extract to {0}"), {path_title(*other, w.places)}),
-              [archive, to = *other](WindowState& window) { extract_whole_archive(window, archive, to); });
+              [archive, to = *other](WindowState& window) {
+                run_command(window, "extract.archive", CommandCall{.path = archive, .target = to});
+              });
   }
   if (is_plain_folder(location))
     add_row(m, translate("", "Add to an archive…"),
-            [display](WindowState& window) { open_archive_dialog(window, display); });
+            [display](WindowState& window) { run_command(window, "zip", CommandCall{.display = display}); });
 
   // The real items: no shell places, nothing inside an archive, no collections.
   std::vector<std::string> real;
@@ -156,12 +155,12 @@ void add_program_rows(WindowState& w, size_t display, const std::vector<std::str
     if (!p.starts_with("::") && !is_archive_member(p) && !is_collection_location(p)) real.push_back(p);
   if (!real.empty() && is_collection_location(location))
     add_row(m, translate("", "Delete the files (to the Recycle Bin)"),
-            [display](WindowState& window) { check_can_delete_here(window, display, false); });
+            [display](WindowState& window) { run_command(window, "delete", CommandCall{.display = display}); });
   const bool any_server = std::any_of(real.begin(), real.end(), [](const std::string& p) {
     return core::is_server_address(p);
   });
   if (!real.empty() && !any_server)
-    add_row(m, command_row("wipe").first, [real](WindowState& window) { confirm_wipe(window, real); });
+    add_row(m, command_row("wipe").first, [real](WindowState& window) { run_command(window, "wipe.items", CommandCall{.paths = real}); });
 }
 
 // The desktop's verbs for local items; on a server only what works there.
@@ -236,11 +235,14 @@ BuiltMenu item_menu_rows(WindowState& w, size_t display) {
       const auto dot = leaf.rfind('.');
       const std::string stem = dot == std::string::npos || dot == 0 ? leaf : leaf.substr(0, dot);
       const std::string folder = core::parent_path(split->archive).value_or(std::string());
-      extract_archive(window, display, vfs::unused_path(core::join_path(folder, stem)));
+      run_command(window, "extract.to",
+                  CommandCall{.display = display, .target = vfs::unused_path(core::join_path(folder, stem))});
     });
     if (auto other = other_location(w, display); other && is_plain_folder(*other))
       add_row(m, fill_placeholders(translate("", "Extract to {0}"), {path_title(*other, w.places)}),
-              [display, to = *other](WindowState& window) { extract_archive(window, display, to); });
+              [display, to = *other](WindowState& window) {
+                run_command(window, "extract.to", CommandCall{.display = display, .target = to});
+              });
     return m;
   }
   add_program_rows(w, display, paths, m);
@@ -277,10 +279,11 @@ BuiltMenu background_menu_rows(WindowState& w, size_t display, double x, double 
   m.rows.back().submenu = true;
   add_separator(m);
   add_row(m, translate("", "New folder…"),
-          [display](WindowState& window) { open_new_folder_dialog(window, display); }, "Ctrl+Shift+N", !writable);
+          [display](WindowState& window) { run_command(window, "folder.new", CommandCall{.display = display}); },
+          "Ctrl+Shift+N", !writable);
   add_row(m, translate("", "Find in this folder…"), [](WindowState& window) {
     const ui::ToolsState* tools = window.globals->tools_state();
-    if (!(tools->panel_open() && tools->panel_kind() == 0)) open_find_tool(window, 0);
+    if (!(tools->panel_open() && tools->panel_kind() == 0)) run_command(window, "find");
   }, "Ctrl+F", !plain);
   add_separator(m);
   add_row(m, translate("", "Open in new tab"), [display](WindowState& window) {
@@ -301,12 +304,12 @@ BuiltMenu background_menu_rows(WindowState& w, size_t display, double x, double 
     QMetaObject::invokeMethod(
         window.face,
         [weak = window.weak_from_this(), x, y] {
-          if (WindowRef opened = open_window_of(weak)) show_undo_menu(*opened, x, y);
+          if (WindowRef opened = open_window_of(weak)) run_command(*opened, "undo.menu", x, y);
         },
         Qt::QueuedConnection);
   });
   m.rows.back().submenu = true;
-  add_row(m, translate("", "Undo and file log…"), [](WindowState& window) { load_undo_log(window); });
+  add_row(m, translate("", "Undo and file log…"), [](WindowState& window) { run_command(window, "log"); });
   return m;
 }
 
@@ -318,7 +321,7 @@ void open_item_menu(WindowState& w, size_t display, double x, double y) {
 }
 
 void list_background_click(WindowState& w, size_t display, bool right, bool ctrl, double x, double y) {
-  commit_inline_renames(w);
+  commit_pending_edits(w);
   if (display < w.displays.size() && display != w.active_display) activate_display(w, display);
   const size_t d = std::min(display, w.displays.size() - 1);
   TabRef tab = pane_active_tab(w, d);
@@ -336,7 +339,27 @@ void list_background_click(WindowState& w, size_t display, bool right, bool ctrl
   show_popup_menu(w, MenuKind::Actions, d, std::move(m.rows), std::move(m.actions), x, y, true, -1);
 }
 
+namespace {
+
+bool active_selection(WindowState& w) {
+  const TabRef tab = pane_active_tab(w, w.active_display);
+  return std::find(tab->selection.selected.begin(), tab->selection.selected.end(), true) !=
+         tab->selection.selected.end();
+}
+
+}  // namespace
+
 void wire_item_menus(WindowState& w) {
+  add_command(
+      w, "properties", [](WindowState& window, const CommandCall& c) { show_selection_properties(window, c.display); },
+      [](WindowState& window, CommandState& s) { s.enabled = s.enabled && active_selection(window); });
+  add_command(w, "select.pattern",
+              [](WindowState& window, const CommandCall& c) { prompt_select_pattern(window, c.display); });
+  // Not in this program yet: its state follows the selection all the same.
+  add_command(w, "attributes", {}, [](WindowState& window, CommandState& s) {
+    s.enabled = s.enabled && active_selection(window) &&
+                is_plain_folder(pane_active_tab(window, window.active_display)->location);
+  });
   on(w, w.face, &ui::MainWindow::open_item_menu, [](WindowState& window, int display, int row, double x, double y) {
     if (display < 0 || row < 0 || size_t(display) >= window.displays.size()) return;
     if (!row_item_index(*pane_active_tab(window, size_t(display)), size_t(row))) return;

@@ -5,14 +5,13 @@
 #include <mutex>
 #include <optional>
 
+#include "app/launch/locations.h"
 #include "app/base/prefs.h"
 #include "app/base/ui_thread.h"
 #include "app/tab/location_text.h"
-#include "app/naming/naming_window.h"
 #include "app/display/navigation.h"
 #include "app/window/prompt.h"
 #include "app/tab/rows.h"
-#include "app/viewer/viewer_files.h"
 #include "app/window/window.h"
 #include "app/window/window_list.h"
 #include "app/window/window_notices.h"
@@ -150,7 +149,7 @@ sys::Result<std::string> new_opening_folder() {
     auto& s = open_state();
     std::lock_guard guard(s.lock);
     if (s.folder.empty() || !sys::is_private_folder(s.folder)) {
-      auto made = sys::make_private_folder(s.parent.empty() ? temp_folder_parent() : s.parent, "orvanel-open-");
+      auto made = sys::make_private_folder(s.parent.empty() ? temp_folder() : s.parent, "orvanel-open-");
       if (!made) return std::unexpected(made.error());
       s.folder = *made;
     }
@@ -184,7 +183,7 @@ bool opens_with_program(const ListedEntry& e) {
 
 void open_item(WindowState& w, size_t display, size_t index, bool new_tab) {
   // An opened item never turns into a rename by a late second click.
-  note_drag_started(w);
+  tell(w, w.listeners.item_pointer, ItemPointer{ItemPointer::Kind::DragStart, 0, 0});
   if (display >= w.displays.size()) return;
   TabRef tab = pane_active_tab(w, display);
   if (index >= tab->entries.size()) return;

@@ -10,7 +10,7 @@
 #include "app/window/prompt.h"
 #include "app/tab/selection.h"
 #include "app/tab/status.h"
-#include "app/toolbar/toolbars.h"
+#include "app/window/commands.h"
 #include "app/window/window.h"
 #include "app/window/window_notices.h"
 #include "core/filter.h"
@@ -47,7 +47,7 @@ void finish_pattern_selection(WindowState& w, size_t display) {
   TabRef tab = pane_active_tab(w, display);
   tab_update_status(*tab);
   refresh_pane(w, display);
-  refresh_toolbars(w);
+  command_states_changed(w);
   const auto& s = tab->selection.selected;
   if (std::find(s.begin(), s.end(), true) == s.end())
     show_notice(w, NoticeKind::Info, translate("", "Nothing matched"), translate("", "Nothing is selected."));

@@ -7,6 +7,7 @@
 #include "app/jobs/jobs_window.h"
 #include "app/window/snapshot.h"
 #include "app/window/window_notices.h"
+#include "app/window/commands.h"
 #include "app/window/wiring.h"
 #include "core/format.h"
 #include "core/path.h"
@@ -302,6 +303,8 @@ void show_undo_menu(WindowState& w, double x, double y) {
 
 void wire_jobs_log(WindowState& w) {
   LogWindow& s = log_of(w);
+  add_command(w, "log", [](WindowState& window, const CommandCall&) { load_undo_log(window); });
+  add_command(w, "undo.menu", [](WindowState& window, const CommandCall& c) { show_undo_menu(window, c.x, c.y); });
   QObject::connect(w.engine.get(), &QObject::destroyed, [key = w.window_key] { log_windows().erase(key); });
   ui::LogState* log = ui_of(w);
   s.undo_model = new ui::RecordListModel<ui::UndoRowData>(log);

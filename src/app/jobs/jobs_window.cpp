@@ -17,16 +17,15 @@
 #include "app/base/ui_thread.h"
 #include "app/window/display_rows.h"
 #include "app/display/folder_read.h"
-#include "app/display/folder_sizes.h"
 #include "app/tab/location_text.h"
 #include "app/window/popup_menu.h"
 #include "app/tab/rows.h"
 #include "app/window/snapshot.h"
-#include "app/tools/tools_window.h"
-#include "app/tree/tree.h"
 #include "app/window/window.h"
 #include "app/window/window_list.h"
 #include "app/window/window_notices.h"
+#include "app/window/window_jobs.h"
+#include "app/window/commands.h"
 #include "app/window/wiring.h"
 #include "core/path.h"
 #include "i18n/translate.h"
@@ -79,7 +78,6 @@ struct JobsState {
   std::optional<std::string> chosen;
   bool detail_hidden = false;
   bool bar_started = false;
-  bool start_paused = false;               // the next job submitted is held paused from its start
   std::optional<std::string> paused_start;  // that job, until its Started event
   std::unique_ptr<QTimer> bar_timer;
   std::deque<WaitingQuestion> questions;
@@ -266,22 +264,6 @@ void job_finished(WindowState& w, const jobs::event::Finished& finished) {
                           [id = *entry](WindowState& window) { submit_job(window, jobs::spec::UndoEntries{{id}}); });
 }
 
-// Lists again every shown folder that a finished job touched.
-void list_touched_folders(const jobs::event::Finished& finished, std::optional<uint64_t> starter) {
-  if (finished.refresh.empty()) return;
-  std::vector<std::string> keys;
-  for (const std::string& f : finished.refresh) keys.push_back(core::path_key(f));
-  for (const WindowRef& w : all_windows()) {
-    for (Pane& pane : w->displays) {
-      TabRef tab = pane.tabs[pane.active];
-      if (std::find(keys.begin(), keys.end(), core::path_key(tab->location)) == keys.end()) continue;
-      start_folder_read(*w, tab, starter == w->window_key ? finished.select : std::vector<std::string>{}, false);
-    }
-    // The tree's rows of those folders are listed again too (shown or not).
-    queue_tree_relisting(*w, finished.refresh);
-  }
-}
-
 // The engine's events on the UI thread: to the window that started the job,
 // else (it closed) to another open window, which takes the job on.
 void deliver_job_event(jobs::JobEvent event) {
@@ -305,7 +287,7 @@ void deliver_job_event(jobs::JobEvent event) {
     }
   }
   if (const auto* finished = std::get_if<jobs::event::Finished>(&event)) {
-    list_touched_folders(*finished, w ? std::optional<uint64_t>(w->window_key) : std::nullopt);
+    list_touched_folders(finished->refresh, finished->select, w ? std::optional<uint64_t>(w->window_key) : std::nullopt);
     if (w) handle_job_event(*w, event);
     forget_job_window(id);
     return;
@@ -532,23 +514,22 @@ void add_jobs_demo_scenes() {
 
 const std::vector<JobRow>& job_rows(WindowState& window) { return jobs_of(window).rows; }
 
-void start_next_job_paused(WindowState& window) { jobs_of(window).start_paused = true; }
+void start_next_job_paused(WindowState& window) { window.next_job_paused = true; }
 
 std::optional<std::string> submit_job(WindowState& w, jobs::JobSpec spec) {
-  stop_folder_sizes(w);
-  const std::string title = jobs::job_title(spec);
+  return submit_window_job(w, std::move(spec));
+}
+
+// A job the window queued gets its row in the jobs bar.
+static void add_job_row(WindowState& w, const SubmittedJob& job) {
   JobsState& s = jobs_of(w);
-  auto id = submit_to_engine(std::move(spec), s.start_paused);
-  if (!id) return std::nullopt;
   // The job is held paused by the engine from its start: it can't end before the pause.
-  if (std::exchange(s.start_paused, false)) s.paused_start = *id;
-  remember_job_window(*id, w.window_key);
+  if (job.paused) s.paused_start = job.id;
   JobRow row;
-  row.id = *id;
-  row.title = title;
+  row.id = job.id;
+  row.title = job.title;
   s.rows.push_back(std::move(row));
   update_jobs_bar(w);
-  return id;
 }
 
 std::optional<std::string> selected_job_id(WindowState& w) {
@@ -890,43 +871,18 @@ void deselect_in_displays(WindowState& w, const std::vector<std::string>& paths)
   }
 }
 
-void copy_to_other(WindowState& w, bool move) {
-  if (w.displays.size() < 2) {
-    show_notice(w, NoticeKind::Info, translate("", "Show the second display first"),
-                translate("", "Items are copied or moved to the folder of the other display."));
-    return;
-  }
-  TabRef tab = pane_active_tab(w, w.active_display);
-  TabRef other = pane_active_tab(w, w.active_display == 0 ? 1 : 0);
-  if (is_inside_archive(other->location)) {
-    show_notice(w, NoticeKind::Info, translate("", "Zips open read-only"),
-                translate("", "Nothing can be copied into a zip yet."));
-    return;
-  }
-  // Collections and places like This PC take nothing.
-  if (!is_plain_folder(other->location) && !core::is_server_address(other->location)) return;
-  if (is_inside_archive(tab->location)) {
-    // Items are taken out of the zip; a move leaves them in it.
-    if (move)
-      show_notice(w, NoticeKind::Info, translate("", "Zips open read-only"),
-                  translate("", "Copy takes items out of the zip; they stay in it."));
-    extract_archive(w, w.active_display, other->location);
-    return;
-  }
-  std::vector<std::string> paths;
-  for (size_t i = 0; i < tab->entries.size() && i < tab->selection.selected.size(); ++i)
-    if (tab->selection.selected[i] && !tab->entries[i].path.starts_with("::")) paths.push_back(tab->entries[i].path);
-  if (paths.empty()) return;
-  if (move)
-    submit_job(w, jobs::spec::Move{std::move(paths), other->location});
-  else
-    submit_job(w, jobs::spec::Copy{std::move(paths), other->location});
-}
-
 void undo_last(WindowState& w) { submit_job(w, jobs::spec::UndoLast{}); }
 
 void wire_jobs(WindowState& w) {
   JobsState& s = jobs_of(w);
+  w.listeners.job_submitted.push_back(add_job_row);
+  add_command(w, "delete",
+              [](WindowState& window, const CommandCall& c) { check_can_delete_here(window, c.display, false); });
+  add_command(w, "delete.permanent",
+              [](WindowState& window, const CommandCall& c) { check_can_delete_here(window, c.display, true); });
+  add_command(w, "wipe", [](WindowState& window, const CommandCall& c) { wipe_selection(window, c.display); });
+  add_command(w, "wipe.items", [](WindowState& window, const CommandCall& c) { confirm_wipe(window, c.paths); });
+  add_command(w, "undo", [](WindowState& window, const CommandCall&) { undo_last(window); });
   QObject::connect(w.engine.get(), &QObject::destroyed, [key = w.window_key] { jobs_states().erase(key); });
   static bool dispatching = false;
   if (!dispatching) {

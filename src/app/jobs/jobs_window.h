@@ -60,8 +60,6 @@ void answer_delete_confirmation(WindowState& window, bool accepted);
 // Takes the paths out of the selection of every display's active tab.
 void deselect_in_displays(WindowState& window, const std::vector<std::string>& paths);
 
-// Copies (or moves) the selection of the active display to the other display's folder.
-void copy_to_other(WindowState& window, bool move);
 // Ctrl+Z: the newest undo entry that can still be undone.
 void undo_last(WindowState& window);
 

@@ -5,7 +5,7 @@
 
 #include "app/launch/command_line.h"
 #include "app/launch/locations.h"
-#include "app/pipe.h"
+#include "app/launch/pipe_client.h"
 #include "core/format.h"
 #include "i18n/language.h"
 #include "i18n/translate.h"

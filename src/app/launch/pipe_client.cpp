@@ -1,6 +1,6 @@
 // The client end of the instance pipe: what a later start needs to reach the
 // running copy. It is all the small launcher links, so it stays free of the UI.
-#include "app/pipe.h"
+#include "app/launch/pipe_client.h"
 
 #include <nlohmann/json.hpp>
 
@@ -11,6 +11,7 @@
 #include "core/unicode.h"
 #include "i18n/translate.h"
 #include "sys/expected.h"
+#include "sys/local_socket.h"
 #include "sys/msg_window.h"
 #include "sys/process.h"
 #include "sys/utf8.h"

@@ -9,7 +9,7 @@
 #include "app/naming/naming_state.h"
 #include "app/naming/naming_window.h"
 #include "app/tab/rows.h"
-#include "app/tree/tree.h"
+#include "app/window/window_jobs.h"
 #include "app/window/window.h"
 #include "app/window/window_notices.h"
 #include "app/window/wiring.h"
@@ -77,7 +77,7 @@ void tree_editor(WindowState& w, bool open) {
   w.face->set_tree_rename(e);
   const int row = open && n.folder_rename ? n.folder_rename->row : -1;
   // A second tree (one per display) shows the box of display 1.
-  const bool second = n.folder_rename && n.folder_rename->display == 1 && w.tree && w.tree->per_display;
+  const bool second = n.folder_rename && n.folder_rename->display == 1 && w.tree_per_display;
   w.face->set_tree_rename_row(second ? -1 : row);
   w.face->set_tree2_rename_row(second ? row : -1);
 }
@@ -199,7 +199,7 @@ void start_folder_rename(WindowState& w, int tree_row, const std::string& path, 
   }
   naming_of(w).folder_rename = FolderRename{path, core::path_leaf_name(path), {}, tree_row, display};
   tree_editor(w, true);
-  if (w.tree) reveal_tree_row(w, display, size_t(tree_row), false);
+  tell(w, w.listeners.tree_row_edited, display, size_t(tree_row));
 }
 
 void commit_folder_rename(WindowState& w, int mode, const std::string& text) {
@@ -221,11 +221,8 @@ void commit_folder_rename(WindowState& w, int mode, const std::string& text) {
     case InlineRenameEnd::Kind::Rename: {
       const std::string renamed = core::join_path(*parent, end.new_name);
       // The tree's rows take the new name at once, the rows below the new prefix.
-      if (w.tree)
-        for (auto& side : w.tree->sides)
-          if (side) rename_tree_path(side->tree, r.path, renamed);
+      tell(w, w.listeners.folders_changed, FoldersChanged{{}, r.path, renamed});
       end_it();
-      if (w.tree) refresh_trees(w);
       submit_window_job(w, jobs::spec::Rename{{{r.path, renamed}}});
       return;
     }

@@ -81,9 +81,6 @@ NamingState& naming_of(WindowState& window);
 // The window's popup menu with the naming code's rows at (x, y).
 void show_naming_menu(WindowState& window, std::vector<NamingMenuRow> rows, double x, double y);
 
-// Starts a job for the window; its id, or none without a job engine.
-std::optional<std::string> submit_window_job(WindowState& window, jobs::JobSpec spec);
-
 // The undo entry a finished job made, when it is still to undo.
 std::optional<int64_t> undo_entry_of_job(std::string_view job_id);
 

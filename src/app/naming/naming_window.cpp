@@ -9,17 +9,17 @@
 #include "app/window/display_rows.h"
 #include "app/display/folder_read.h"
 #include "app/naming/inline_rename_check.h"
-#include "app/jobs/jobs_window.h"
 #include "app/naming/naming_state.h"
+#include "app/window/window_jobs.h"
 #include "app/display/navigation.h"
 #include "app/window/popup_menu.h"
 #include "app/tab/rows.h"
 #include "app/window/snapshot.h"
 #include "app/naming/terminal_here.h"
-#include "app/tools/tools_window.h"
 #include "app/window/window.h"
 #include "app/window/window_list.h"
 #include "app/window/window_notices.h"
+#include "app/window/commands.h"
 #include "app/window/wiring.h"
 #include "core/path.h"
 #include "core/unicode.h"
@@ -135,7 +135,7 @@ bool naming_key(WindowState& w, int display, const QString& key, bool ctrl, bool
     open_new_folder_dialog(w, size_t(display));
     return true;
   }
-  return tools_key(w, key, ctrl, shift, alt);
+  return false;
 }
 
 void choose_menu_row(WindowState& w, int row) {
@@ -193,10 +193,6 @@ void show_naming_menu(WindowState& w, std::vector<NamingMenuRow> rows, double x,
   n.menu = std::move(rows);
   n.menu_model = new_menu_rows(*w.face, std::move(shown));
   open_popup_menu(*w.face, n.menu_model, x, y, w.view.get());
-}
-
-std::optional<std::string> submit_window_job(WindowState& window, jobs::JobSpec spec) {
-  return submit_job(window, std::move(spec));
 }
 
 std::optional<int64_t> undo_entry_of_job(std::string_view job_id) {
@@ -406,6 +402,36 @@ void wire_naming(WindowState& w) {
     n.menu_model.clear();
   });
   add_display_key_handler(w, naming_key);
+  add_command(
+      w, "folder.new", [](WindowState& window, const CommandCall& c) { open_new_folder_dialog(window, c.display); },
+      [](WindowState& window, CommandState& s) {
+        s.enabled = s.enabled && is_plain_folder(pane_active_tab(window, window.active_display)->location);
+      });
+  add_command(
+      w, "rename", [](WindowState& window, const CommandCall& c) { open_rename_dialog(window, c.display); },
+      [](WindowState& window, CommandState& s) {
+        const TabRef tab = pane_active_tab(window, window.active_display);
+        s.enabled = s.enabled && std::find(tab->selection.selected.begin(), tab->selection.selected.end(), true) !=
+                                     tab->selection.selected.end();
+      });
+  add_command(w, "terminal.cmd", [](WindowState& window, const CommandCall&) { open_terminal_here(window, false); });
+  add_command(w, "terminal.ps", [](WindowState& window, const CommandCall&) { open_terminal_here(window, true); });
+  add_command(w, "rename.inline",
+              [](WindowState& window, const CommandCall& c) { start_inline_rename(window, c.display); });
+  add_command(w, "rename.folder", [](WindowState& window, const CommandCall& c) {
+    start_folder_rename(window, c.row, c.path, c.display);
+  });
+  add_command(w, "new.menu", [](WindowState& window, const CommandCall& c) { show_new_menu(window, c.x, c.y); });
+  w.listeners.listing_applied.push_back([](WindowState& window, Tab& tab, bool) { select_pending_new_item(window, tab); });
+  w.listeners.commit_edits.push_back(commit_inline_renames);
+  w.listeners.item_pointer.push_back([](WindowState& window, const ItemPointer& p) {
+    switch (p.kind) {
+      case ItemPointer::Kind::Press: note_rename_press(window, p.display, p.entry); break;
+      case ItemPointer::Kind::PressWithKeys: naming_of(window).pending_click.reset(); break;
+      case ItemPointer::Kind::Release: rename_click_completed(window, p.display, p.entry); break;
+      case ItemPointer::Kind::DragStart: note_drag_started(window); break;
+    }
+  });
   wire_rename_dialog(w);
   wire_inline_rename(w);
   add_naming_demo_scenes();

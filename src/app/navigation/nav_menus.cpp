@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/tree/folder_tree.h"
+#include "app/tab/location_kinds.h"
 #include "app/display/pictures.h"
 #include "app/window/display_rows.h"
 #include "app/display/folder_read.h"
@@ -11,10 +11,10 @@
 #include "app/window/popup_menu.h"
 #include "app/window/prompt.h"
 #include "app/window/title.h"
-#include "app/tree/tree.h"
 #include "app/display/typed_location.h"
 #include "app/window/window.h"
 #include "app/window/window_notices.h"
+#include "app/window/commands.h"
 #include "app/window/wiring.h"
 #include "core/path.h"
 #include "core/unicode.h"
@@ -310,7 +310,7 @@ void duplicate_tab(WindowState& w, size_t display, size_t index, size_t target) 
     w.active_display = target;
     refresh_panes(w);
     update_title(w);
-    sync_tree_to_pane(w);
+    tell(w, w.listeners.active_shown);
   }
   refresh_panes(w);
 }
@@ -411,7 +411,7 @@ void show_recent_folders_menu(WindowState& w, int display, double x, double y) {
     (void)store::store_hide_recent_folders(store::ui_store());
     show_notice(win, NoticeKind::Info, std::string(i18n::tr("Recent list cleared")),
                 std::string(i18n::tr("Folders you open from now on are listed again.")));
-    apply_tree_per_display(win);
+    run_command(win, "tree.per_display");
   });
   rows.push_back(row(i18n::tr("Folder aliases…")));
   actions.push_back([d](WindowState& win) { open_folder_aliases(win, d); });

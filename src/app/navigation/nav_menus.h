@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/tab/selection_lists.h"
+#include "app/display/navigation.h"
 #include "app/window/window_state.h"
 
 namespace orv::app {

@@ -8,7 +8,6 @@
 #include "app/window/display_rows.h"
 #include "app/display/folder_read.h"
 #include "app/tab/location_text.h"
-#include "app/naming/naming_window.h"
 #include "app/navigation/nav_menus.h"
 #include "app/display/navigation.h"
 #include "app/navigation/navigation_wiring.h"
@@ -17,6 +16,7 @@
 #include "app/navigation/tab_drag.h"
 #include "app/window/window.h"
 #include "app/window/window_list.h"
+#include "app/window/commands.h"
 #include "app/window/wiring.h"
 #include "core/group.h"
 #include "core/path.h"
@@ -47,7 +47,7 @@ std::vector<core::Crumb> shown_crumbs(WindowState& w, size_t display) {
 
 void open_crumb(WindowState& w, int display, int crumb) {
   if (!display_ok(w, display) || crumb < 0) return;
-  commit_inline_renames(w);
+  commit_pending_edits(w);
   const std::vector<core::Crumb> crumbs = shown_crumbs(w, size_t(display));
   if (size_t(crumb) >= crumbs.size()) return;
   open_location(w, size_t(display), crumbs[size_t(crumb)].path, HistoryMode::New);
@@ -138,6 +138,17 @@ void show_history_menu(WindowState& w, int display, bool forward, double x, doub
 
 void wire_navigation(WindowState& w) {
   ui::MainWindow* face = w.face;
+  add_command(w, "goto", [](WindowState& window, const CommandCall& c) {
+    prompt_go_to_path(window, c.display, std::nullopt);
+  });
+  add_command(
+      w, "nav.lock", [](WindowState& window, const CommandCall&) { window.nav_lock = !window.nav_lock; },
+      [](WindowState& window, CommandState& s) {
+        s.checkable = true;
+        s.checked = window.nav_lock;
+        s.enabled = s.enabled && window.displays.size() > 1;
+      });
+  w.listeners.location_moved.push_back(nav_lock_follow);
   on(w, face, &ui::MainWindow::step_history, [](WindowState& window, int display, bool forward, int steps) {
     if (display_ok(window, display)) step_history(window, size_t(display), forward, size_t(std::max(steps, 1)));
   });
@@ -153,7 +164,7 @@ void wire_navigation(WindowState& w) {
   on(w, face, &ui::MainWindow::history_menu, show_history_menu);
 
   on(w, face, &ui::MainWindow::switch_tab, [](WindowState& window, int display, int tab) {
-    commit_inline_renames(window);
+    commit_pending_edits(window);
     if (display_ok(window, display) && tab >= 0) switch_tab(window, size_t(display), size_t(tab));
   });
   on(w, face, &ui::MainWindow::close_tab, [](WindowState& window, int display, int tab) {

@@ -11,10 +11,11 @@
 #include "app/window/popup_menu.h"
 #include "app/window/prompt.h"
 #include "app/window/snapshot.h"
-#include "app/tree/tree.h"
+#include "app/base/sign_in.h"
 #include "app/window/window.h"
 #include "app/window/window_list.h"
 #include "app/window/window_notices.h"
+#include "app/window/commands.h"
 #include "app/window/wiring.h"
 #include "remote/pool.h"
 #include "core/path.h"
@@ -372,7 +373,7 @@ void add_ftp_recent(const std::string& address) {
 
 void show_ftp_sites(WindowState& w, const std::optional<std::string>& reselect) {
   // Shown after every change of the sites: the trees' FTP sections follow.
-  refresh_ftp_trees();
+  saved_sites_changed();
   SitesWindow& s = sites_of(w);
   std::vector<store::FtpSite> sites;
   if (auto read = store::store_list_ftp_sites(store::ui_store())) sites = std::move(*read);
@@ -707,6 +708,12 @@ void open_ftp_window(WindowState& w) {
 
 void wire_sites(WindowState& w) {
   sites_windows()[w.window_key];
+  add_command(w, "ftp", [](WindowState& window, const CommandCall&) { open_ftp_window(window); });
+  // The FTP log panel's button shows whether the panel is open.
+  add_command(w, "ftp.log", {}, [](WindowState& window, CommandState& s) {
+    s.checkable = true;
+    s.checked = window.globals->ftp_log_state()->shown();
+  });
   QObject::connect(w.engine.get(), &QObject::destroyed, [key = w.window_key] { sites_windows().erase(key); });
   ui::FtpSitesState* ui = ui_of(w);
   on(w, ui, &ui::FtpSitesState::select_site, select_ftp_site);

@@ -3,12 +3,12 @@
 // once, on the linear-time engine), and the format a folder opens with
 // chosen from memory in the rules' fixed order, with where it came from.
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "app/tab/tab.h"
 #include "core/filter_regex.h"
 #include "core/format_choice.h"
 #include "store/formats.h"
@@ -16,6 +16,11 @@
 #include "sys/expected.h"
 
 namespace orv::app {
+
+// Where a tab's folder format came from.
+enum class FormatSource : uint8_t {
+  BuiltIn = 0, Default = 1, OwnSaved = 2, Ancestor = 3, Pattern = 4, Remembered = 5, Automatic = 6,
+};
 
 // A stored row made into a rule; none (with the reason) for a row that
 // doesn't parse, has a wrong pattern for its scope, or a pattern that

@@ -1,7 +1,7 @@
 #include "app/tab/location_text.h"
 
 #include "app/base/collections.h"
-#include "app/tab/tab.h"
+#include "app/tab/location_kinds.h"
 #include "shell/shell_folders.h"
 #include "sys/host_names.h"
 #include "vfs/archive_kind.h"

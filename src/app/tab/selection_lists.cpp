@@ -1,13 +1,13 @@
 #include "app/tab/selection_lists.h"
 
 #include <algorithm>
+#include <array>
 #include <unordered_set>
 
+#include "core/path.h"
 #include "app/base/prefs.h"
-#include "app/display/folder_read.h"
 #include "app/tab/location_text.h"
 #include "app/tab/rows.h"
-#include "app/viewer/viewer_files.h"
 #include "shell/shell_folders.h"
 #include "sys/files.h"
 #include "vfs/archive_kind.h"
@@ -33,37 +33,6 @@ size_t bounded(size_t last, const std::vector<ListedEntry>& entries, const std::
 }
 
 }  // namespace
-
-std::vector<records::TabSnapshot> take_closing_tabs(std::vector<TabRef>& tabs, CloseMode mode, size_t clicked) {
-  std::vector<records::TabSnapshot> closed;
-  std::vector<TabRef> kept;
-  kept.reserve(tabs.size());
-  for (size_t i = 0; i < tabs.size(); ++i) {
-    const bool candidate = mode == CloseMode::Others ? i != clicked : mode == CloseMode::Left ? i < clicked : i > clicked;
-    if (!candidate || tabs[i]->locked) {
-      kept.push_back(std::move(tabs[i]));
-      continue;
-    }
-    stop_tab_watch(*tabs[i]);
-    closed.push_back(tab_snapshot(*tabs[i]));
-  }
-  tabs = std::move(kept);
-  return closed;
-}
-
-std::vector<TabRef> flatten_handles(const std::vector<Pane>& displays) {
-  std::vector<TabRef> all;
-  for (const Pane& pane : displays)
-    for (const TabRef& tab : pane.tabs) all.push_back(tab);
-  return all;
-}
-
-std::vector<std::string> active_tab_paths(const std::vector<Pane>& displays) {
-  std::vector<std::string> paths;
-  for (const Pane& pane : displays)
-    if (pane.active < pane.tabs.size()) paths.push_back(pane.tabs[pane.active]->location);
-  return paths;
-}
 
 void tab_item_rows(const Tab& tab, size_t first, size_t last, const std::vector<uint8_t>& property_numbers,
                    std::vector<ui::ListRow>& out) {
@@ -187,6 +156,23 @@ std::vector<const std::string*> archive_file_paths_among(const std::vector<std::
       out.push_back(&p);
   }
   return out;
+}
+
+std::string lowercase_extension(std::string_view path) {
+  std::string leaf = core::path_leaf_name(path);
+  auto dot = leaf.find_last_of('.');
+  if (dot == std::string::npos) return {};
+  std::string ext = leaf.substr(dot + 1);
+  if (leaf.find_first_not_of('.') == std::string::npos) return {};
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; });
+  return ext;
+}
+
+bool is_picture_file(std::string_view path) {
+  static constexpr std::array<std::string_view, 14> kPictures = {
+      "jpg", "png", "bmp", "gif", "tif", "ico", "dib", "jxr", "jpeg", "jfif", "tiff", "heic", "heif", "webp"};
+  std::string ext = lowercase_extension(path);
+  return std::find(kPictures.begin(), kPictures.end(), ext) != kPictures.end();
 }
 
 }  // namespace orv::app

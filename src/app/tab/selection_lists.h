@@ -1,5 +1,4 @@
-// Short lists derived from a window's displays and a tab's entries: the tabs
-// a "close others" removes, every tab of a window, the rows to redraw after
+// Short lists derived from a tab's entries: the rows to redraw after
 // the selection changed, the selected entries, paths and names, and the
 // items one command may act on (folders to open, files to start, pictures,
 // archives). Each walks its source once, in order, and keeps that order;
@@ -9,25 +8,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "app/window/window_state.h"
+#include "app/tab/tab.h"
 #include "records/session.h"
 #include "ui/records_gen.h"
 
 namespace orv::app {
-
-// Which tabs "close others" removes, seen from the clicked tab.
-enum class CloseMode : uint8_t { Others = 0, Left = 1, Right = 2 };
-
-// Removes from `tabs` every unlocked tab that the mode names (another than
-// the clicked one, those before it or those after it), stopping its folder
-// watch; returns their snapshots in the former tab order.
-std::vector<records::TabSnapshot> take_closing_tabs(std::vector<TabRef>& tabs, CloseMode mode, size_t clicked);
-// Every tab of every display, displays in order, tabs in tab order.
-std::vector<TabRef> flatten_handles(const std::vector<Pane>& displays);
-// The location of each display's active tab.
-std::vector<std::string> active_tab_paths(const std::vector<Pane>& displays);
 
 // Appends the rows of entries first .. last - 1 of the tab.
 void tab_item_rows(const Tab& tab, size_t first, size_t last, const std::vector<uint8_t>& property_numbers,
@@ -71,5 +59,11 @@ std::vector<std::string> plain_paths_among(const std::vector<std::string>& paths
 std::vector<std::string> real_folder_paths_among(const std::vector<std::string>& paths);
 // Archive files now: an archive suffix, existing, no folder, no link.
 std::vector<const std::string*> archive_file_paths_among(const std::vector<std::string>& paths);
+
+// "jpg" for "C:\a\Photo.JPG"; empty for a name without an extension.
+std::string lowercase_extension(std::string_view path);
+
+// A picture the program decodes itself, by its extension.
+bool is_picture_file(std::string_view path);
 
 }  // namespace orv::app

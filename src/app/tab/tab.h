@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/tab/format_rules.h"
+#include "app/tab/location_kinds.h"
 #include "core/entry.h"
 #include "core/filter.h"
 #include "core/format_choice.h"
@@ -40,11 +42,6 @@ enum class ListingState : int { Shown = 0, Loading = 1, Empty = 2, Failed = 3 };
 // What the listing panel's button does; kept with the panel, never told from
 // its (translated) text.
 enum class PanelAction : uint8_t { None = 0, ClearFilter, GoUp, TryAgain, Password, LogIn };
-
-// Where a tab's folder format came from.
-enum class FormatSource : uint8_t {
-  BuiltIn = 0, Default = 1, OwnSaved = 2, Ancestor = 3, Pattern = 4, Remembered = 5, Automatic = 6,
-};
 
 // One listed item: the file-system facts and what the listing made of them.
 struct ListedEntry {
@@ -208,13 +205,6 @@ std::optional<std::string> next_trail(const std::optional<std::string>& trail, c
 std::pair<core::FolderFormat, FormatSource> resolve_folder_format(const std::string& location);
 // Gives the tab the format its location gets, with its source.
 void apply_resolved_format(Tab& tab);
-
-// Location kinds.
-bool is_collection_location(std::string_view location);
-bool is_shell_location(std::string_view location);
-// A location that is none of a shell item, a collection, a path into an
-// archive and a server address.
-bool is_plain_folder(std::string_view location);
 
 // The process-wide options of the quick filter ("filter.options").
 core::FilterOptions quick_filter_options();

@@ -7,7 +7,6 @@
 #include "app/base/prefs.h"
 #include "app/window/command_menus.h"
 #include "app/window/commands.h"
-#include "app/naming/naming_window.h"
 #include "app/toolbar/toolbars.h"
 #include "app/window/window_notices.h"
 #include "app/window/wiring.h"
@@ -136,7 +135,7 @@ void show_menubar_menu(WindowState& w, int index, double x, double y) {
       r.row.separator = true;
       rows.push_back(std::move(r));
     } else if (id == "@new") {
-      rows.push_back(submenu_row(ORV_N("New"), 40, [x, y](WindowState& window) { show_new_menu(window, x, y); }));
+      rows.push_back(submenu_row(ORV_N("New"), 40, [x, y](WindowState& window) { run_command(window, "new.menu", x, y); }));
     } else if (id == "@toolbars") {
       rows.push_back(submenu_row(ORV_N("Toolbars"), 39, [x, y](WindowState& window) { show_toolbars_menu(window, x, y); }));
     } else if (id == "@language") {
@@ -239,6 +238,20 @@ void toggle_menubar_after_alt(WindowState& w) {
 
 void wire_menu_bar(WindowState& w) {
   ui::MainWindow* face = w.face;
+  w.menu_keys.first = [](WindowState& window, const QString& key, bool ctrl, bool shift, bool alt) {
+    if (key.isEmpty()) {
+      // A modifier alone: Alt by itself may toggle the menu bar when released.
+      note_key_for_menubar(window, alt && !ctrl && !shift);
+      return false;
+    }
+    note_key_for_menubar(window, false);
+    return menubar_navigate_key(window, key, alt);
+  };
+  w.menu_keys.press = menubar_key_press;
+  answer(w, w.globals->key_input(), &ui::KeyInput::set_key_pressed_handler, [](WindowState& window, const QString& key) {
+    // A field passes keys pressed with Alt (and F10): the menu bar's keys.
+    return menubar_key_press(window, key, false, false, key != QString(QChar(char16_t(0xF70D))));
+  });
   const std::vector<QString> titles = translated_titles();
   const std::vector<QString> letters = access_letters(titles);
   QStringList shown, prefixes, letter_texts;

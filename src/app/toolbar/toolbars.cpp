@@ -9,7 +9,6 @@
 #include "app/base/settings.h"
 #include "app/window/command_menus.h"
 #include "app/window/commands.h"
-#include "app/naming/naming_window.h"
 #include "app/window/window.h"
 #include "app/window/window_list.h"
 #include "app/window/wiring.h"
@@ -206,7 +205,7 @@ void refresh_toolbars(WindowState& w) {
 }
 
 void press_toolbar_item(WindowState& w, int toolbar, int item, double x, double y) {
-  commit_inline_renames(w);
+  commit_pending_edits(w);
   const records::Item* found = item_at(w, toolbar, item);
   if (!found) return;
   if (const auto* button = std::get_if<records::Button>(found)) {
@@ -306,6 +305,7 @@ void wire_toolbars(WindowState& w) {
       set.erase({toolbar, item});
   });
   QObject::connect(w.engine.get(), &QObject::destroyed, [key = w.window_key] { all_toolbars().erase(key); });
+  add_command_states_listener(w, refresh_toolbars);
   rebuild_window_toolbars(w);
 }
 

@@ -6,6 +6,7 @@
 #include <map>
 #include <mutex>
 
+#include "app/tools/tools_text.h"
 #include "app/base/prefs.h"
 #include "sys/clock.h"
 #include "core/path.h"
@@ -25,8 +26,7 @@ namespace {
 using i18n::fill_placeholders;
 using i18n::translate;
 
-QString q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-std::string s(const QString& text) { return text.toStdString(); }
+using tools_text::q, tools_text::s;
 
 std::mutex g_results_lock;
 std::map<std::string, ResultsRecord, std::less<>>& results_map() {

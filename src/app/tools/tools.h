@@ -218,6 +218,8 @@ class ToolsController : public std::enable_shared_from_this<ToolsController> {
   const std::optional<ArchiveDraft>& archive_draft() const { return draft_; }
 
  private:
+  // Queues the extraction, asking first for the archive's password when it has one.
+  void submit_extract(jobs::spec::Extract job);
   template <class F>
   void later(F work);
   std::optional<std::string> plain_folder(size_t display) const;

@@ -2,6 +2,7 @@
 // extracting items or a whole archive, asking for a password first when
 // the archive has one. A typed password lives in memory for this run only.
 #include "app/base/prefs.h"
+#include "app/tools/tools_text.h"
 #include "app/tools/tools.h"
 #include "core/path.h"
 #include "core/unicode.h"
@@ -21,8 +22,7 @@ namespace {
 using i18n::fill_placeholders;
 using i18n::translate;
 
-QString q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-std::string s(const QString& text) { return text.toStdString(); }
+using tools_text::q, tools_text::s;
 
 // The places a new archive can't be made in.
 bool plain(std::string_view folder) { return tools::is_plain_place(folder); }
@@ -176,7 +176,14 @@ void ToolsController::extract_archive_items(size_t display, const std::string& d
     if (!rest.empty()) inner.push_back(std::move(rest));
   }
   if (inner.empty()) return;
-  jobs::spec::Extract job{split->archive, std::move(inner), destination};
+  submit_extract(jobs::spec::Extract{split->archive, std::move(inner), destination});
+}
+
+void ToolsController::extract_whole_archive(const std::string& archive, const std::optional<std::string>& destination) {
+  submit_extract(jobs::spec::Extract{archive, {}, tools::whole_archive_target(archive, destination)});
+}
+
+void ToolsController::submit_extract(jobs::spec::Extract job) {
   if (!vfs::archive_needs_password(job.archive, job.items)) {
     host_.submit_job(std::move(job));
     return;
@@ -187,24 +194,6 @@ void ToolsController::extract_archive_items(size_t display, const std::string& d
                       if (!c) return std::nullopt;
                       if (typed.empty()) return translate("", "Type the password.");
                       // Tried first, so that a wrong one is said here and not by a failed job.
-                      if (auto problem = tools::archive_password_problem(job.archive, typed)) return *problem;
-                      vfs::remember_archive_password(job.archive, typed);
-                      c->host_.submit_job(job);
-                      return std::nullopt;
-                    });
-}
-
-void ToolsController::extract_whole_archive(const std::string& archive, const std::optional<std::string>& destination) {
-  jobs::spec::Extract job{archive, {}, tools::whole_archive_target(archive, destination)};
-  if (!vfs::archive_needs_password(archive, {})) {
-    host_.submit_job(std::move(job));
-    return;
-  }
-  host_.show_prompt(password_prompt(archive, translate("", "Type the password for {0}."), translate("", "Extract")),
-                    [weak = weak_from_this(), job](const std::string& typed) -> std::optional<std::string> {
-                      auto c = weak.lock();
-                      if (!c) return std::nullopt;
-                      if (typed.empty()) return translate("", "Type the password.");
                       if (auto problem = tools::archive_password_problem(job.archive, typed)) return *problem;
                       vfs::remember_archive_password(job.archive, typed);
                       c->host_.submit_job(job);

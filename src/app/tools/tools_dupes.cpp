@@ -4,6 +4,7 @@
 #include <set>
 
 #include "app/tools/tools.h"
+#include "app/tools/tools_text.h"
 #include "core/path.h"
 #include "i18n/translate.h"
 #include "tools/places.h"
@@ -14,8 +15,7 @@ namespace {
 
 using i18n::translate;
 
-QString q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-std::string s(const QString& text) { return text.toStdString(); }
+using tools_text::q, tools_text::s;
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "app/tools/tools.h"
+#include "app/tools/tools_text.h"
 #include "core/path.h"
 #include "sys/clock.h"
 #include "core/unicode.h"
@@ -23,8 +24,7 @@ namespace {
 using i18n::fill_placeholders;
 using i18n::translate;
 
-QString q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-std::string s(const QString& text) { return text.toStdString(); }
+using tools_text::q, tools_text::s;
 
 core::LocalDateTime local_of(const shell::LocalDateTime& t) { return {t.year, t.month, t.day, t.hour, t.minute}; }
 

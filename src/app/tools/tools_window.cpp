@@ -5,11 +5,13 @@
 #include <map>
 #include <set>
 
+#include "app/tools/tools_text.h"
 #include "app/base/job_engine.h"
 #include "app/base/ui_thread.h"
-#include "app/jobs/jobs_window.h"
+#include "app/display/demo_copies.h"
 #include "app/window/snapshot.h"
-#include "app/toolbar/toolbars.h"
+#include "app/window/commands.h"
+#include "app/window/window_jobs.h"
 #include "app/tools/tools.h"
 #include "app/window/window.h"
 #include "app/window/window_list.h"
@@ -35,7 +37,7 @@ namespace {
 using i18n::fill_placeholders;
 using i18n::translate;
 
-QString q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+using tools_text::q;
 
 // The tools' results as the displays list them: the record of the search
 // that owns it goes into the collection of that name, appended batch by
@@ -150,7 +152,7 @@ class WindowToolsHost : public ToolsHost {
   }
 
   std::optional<std::string> submit_job(jobs::JobSpec spec) override {
-    if (auto w = window_.lock()) return app::submit_job(*w, std::move(spec));
+    if (auto w = window_.lock()) return submit_window_job(*w, std::move(spec));
     auto id = submit_to_engine(std::move(spec));
     if (id) remember_job_window(*id, key_);
     return id;
@@ -257,7 +259,7 @@ class WindowToolsHost : public ToolsHost {
   }
 
   void refresh_toolbars() override {
-    if (auto w = window_.lock()) app::refresh_toolbars(*w);
+    if (auto w = window_.lock()) command_states_changed(*w);
   }
   void focus_list() override { ui::request_list_focus(globals_->main_window()); }
   // The display's rows again; a folder inside an archive is read again (a
@@ -401,6 +403,25 @@ void add_tool_demo_scenes() {
 }  // namespace
 
 void wire_tools(const WindowRef& window) {
+  WindowState& w = *window;
+  for (const char* id : {"find", "sync", "duplicates"}) {
+    const int kind = std::string_view(id) == "find" ? 0 : std::string_view(id) == "sync" ? 1 : 2;
+    add_command(
+        w, id, [kind](WindowState& win, const CommandCall&) { open_find_tool(win, kind); },
+        [kind](WindowState& win, CommandState& s) {
+          const ui::ToolsState* tools = win.globals->tools_state();
+          s.checkable = true;
+          s.checked = tools->panel_open() && tools->panel_kind() == kind;
+        });
+  }
+  add_command(w, "zip", [](WindowState& win, const CommandCall& c) { open_archive_dialog(win, c.display); });
+  add_command(w, "extract.to",
+              [](WindowState& win, const CommandCall& c) { extract_archive(win, c.display, c.target); });
+  add_command(w, "extract.archive", [](WindowState& win, const CommandCall& c) {
+    extract_whole_archive(win, c.path, c.target.empty() ? std::nullopt : std::optional<std::string>(c.target));
+  });
+  add_command(w, "archive.password",
+              [](WindowState& win, const CommandCall& c) { prompt_archive_password(win, c.display); });
   auto host = std::make_unique<WindowToolsHost>(window);
   auto* globals = ui::SharedGlobals::of(window->engine.get());
   auto controller = std::make_shared<ToolsController>(*host, globals->tools_state(), globals->archive_state());
@@ -418,6 +439,11 @@ void wire_tools(const WindowRef& window) {
 
 void open_find_tool(WindowState& window, int kind) {
   if (auto c = controller_of(window)) c->open_tool(kind);
+}
+
+bool tools_list_key(WindowState& window, int display, const QString& key, bool ctrl, bool shift, bool alt) {
+  if (display < 0 || size_t(display) >= window.displays.size() || alt) return false;
+  return tools_key(window, key, ctrl, shift, alt);
 }
 
 bool tools_key(WindowState& window, const QString& key, bool ctrl, bool shift, bool alt) {

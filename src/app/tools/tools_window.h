@@ -21,6 +21,8 @@ void wire_tools(const WindowRef& window);
 void open_find_tool(WindowState& window, int kind);
 // The tools' keys of a file list: Ctrl+F opens or closes Find, Ctrl+Shift+S Synchronize.
 bool tools_key(WindowState& window, const QString& key, bool ctrl, bool shift, bool alt);
+// The same as a key handler of the file lists (a key of a display, without Alt).
+bool tools_list_key(WindowState& window, int display, const QString& key, bool ctrl, bool shift, bool alt);
 // The command zip and the item menu's "Add to an archive…".
 void open_archive_dialog(WindowState& window, size_t display);
 bool archive_dialog_open(WindowState& window);

@@ -11,14 +11,12 @@
 #include <string_view>
 #include <vector>
 
+#include "app/tab/location_kinds.h"
 #include "shell/places.h"
 
 namespace orv::app {
 
-// The shell paths of the fixed rows.
-inline constexpr std::string_view kThisPcPath = "::{20D04FE0-3AEA-1069-A2D8-08002B30309D}";
-inline constexpr std::string_view kRecycleBinPath = "::{645FF040-5081-101B-9F08-00AA002F954E}";
-inline constexpr std::string_view kNetworkPath = "::{F02C1A0D-BE21-4350-88B0-7367FC96EF3C}";
+// The shell paths of the fixed rows (This PC, the Recycle Bin and Network in tab/location_kinds.h).
 inline constexpr std::string_view kLibrariesPath = "::{031E4825-7B94-4DC3-B131-E946B44C8DD5}";
 inline constexpr std::string_view kFavoritesGroup = "group:favorites";
 inline constexpr std::string_view kRecentGroup = "group:recent";

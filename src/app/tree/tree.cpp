@@ -16,7 +16,9 @@
 #include "app/window/wiring.h"
 #include "core/path.h"
 #include "core/unicode.h"
-#include "app/hooks.h"
+#include "app/base/drives.h"
+#include "app/base/sign_in.h"
+#include "app/window/commands.h"
 #include "shell/drag_drop.h"
 #include "shell/places.h"
 #include "i18n/translate.h"
@@ -43,7 +45,7 @@ TreeControl& control(WindowState& w) {
 }
 
 // The side (0 or 1) that serves a display.
-size_t side_of(const WindowState& w, size_t display) { return w.tree && w.tree->per_display && display >= 1 ? 1 : 0; }
+size_t side_of(const WindowState& w, size_t display) { return w.tree_per_display && display >= 1 ? 1 : 0; }
 
 bool is_section_path(std::string_view path) {
   return path == "group:ftp" || path == "group:recent" || path == "group:favorites" || path.starts_with("group:ftp:");
@@ -188,20 +190,20 @@ TreeSide& tree_of_display(WindowState& w, size_t display) { return side(w, side_
 
 void apply_tree_per_display(WindowState& w) {
   TreeControl& c = control(w);
-  c.per_display = tree_setting("tree.per_display");
+  w.tree_per_display = tree_setting("tree.per_display");
   c.sides[0] = new_side(w);
   c.sides[1].reset();
-  if (c.per_display && w.displays.size() > 1) c.sides[1] = new_side(w);
-  if (w.face) w.face->set_tree_per_display(c.per_display);
+  if (w.tree_per_display && w.displays.size() > 1) c.sides[1] = new_side(w);
+  if (w.face) w.face->set_tree_per_display(w.tree_per_display);
   refresh_trees(w);
   sync_tree_to_pane(w);
 }
 
 void sync_tree_to_pane(WindowState& w) {
   if (w.displays.empty()) return;
-  TreeControl& c = control(w);
+  control(w);
   std::vector<size_t> order;
-  if (c.per_display && w.displays.size() > 1) {
+  if (w.tree_per_display && w.displays.size() > 1) {
     order = {w.active_display == 0 ? size_t(1) : size_t(0), w.active_display};
   } else {
     order = {w.active_display};
@@ -259,7 +261,7 @@ void activate_tree_row(WindowState& w, size_t display, size_t row) {
   }
   s.tree.selected = row;
   refresh_trees(w);
-  const size_t target = w.tree && w.tree->per_display ? std::min(display, w.displays.size() - 1) : w.active_display;
+  const size_t target = w.tree_per_display ? std::min(display, w.displays.size() - 1) : w.active_display;
   open_location(w, target, path, HistoryMode::New);
 }
 
@@ -516,6 +518,7 @@ void wire_tree(WindowState& w) {
     set_icon_listener([] {
       for (const WindowRef& w : all_windows()) refresh_trees(*w);
     });
+    add_saved_sites_listener(refresh_ftp_trees);
   }
   TreeControl& c = control(w);
   for (size_t s = 0; s < 2; ++s) c.models[s] = new ui::RecordListModel<ui::TreeRow>(w.face);
@@ -533,7 +536,7 @@ void wire_tree(WindowState& w) {
   };
   // A tree's display becomes the active one (trees per display only).
   auto activate = [](WindowState& w, size_t display) {
-    if (w.tree && w.tree->per_display && display < w.displays.size() && display != w.active_display)
+    if (w.tree_per_display && display < w.displays.size() && display != w.active_display)
       activate_display(w, display);
   };
   on(w, face, &ui::MainWindow::tree_row_clicked, [=](WindowState& w, int display, int row) {
@@ -596,6 +599,20 @@ void wire_tree(WindowState& w) {
     fit();
     QObject::connect(w.view.get(), &QWindow::widthChanged, w.face, fit);
   }
+  w.listeners.active_shown.push_back(sync_tree_to_pane);
+  w.listeners.folders_changed.push_back([](WindowState& window, const FoldersChanged& changed) {
+    if (!window.tree) return;
+    if (!changed.renamed_from.empty()) {
+      for (auto& side : window.tree->sides)
+        if (side) rename_tree_path(side->tree, changed.renamed_from, changed.renamed_to);
+      refresh_trees(window);
+    }
+    if (!changed.paths.empty()) queue_tree_relisting(window, changed.paths);
+  });
+  w.listeners.tree_row_edited.push_back([](WindowState& window, size_t side, size_t row) {
+    if (window.tree) reveal_tree_row(window, side, row, false);
+  });
+  add_command(w, "tree.per_display", [](WindowState& window, const CommandCall&) { apply_tree_per_display(window); });
   apply_tree_per_display(w);
 }
 

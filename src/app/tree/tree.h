@@ -33,7 +33,6 @@ struct TreeSide {
 };
 
 struct TreeControl {
-  bool per_display = false;
   std::array<std::optional<TreeSide>, 2> sides;  // [0] the shared or first display's, [1] the second's
   std::array<ui::RecordListModel<ui::TreeRow>*, 2> models{};
   std::vector<std::string> relist_queue;

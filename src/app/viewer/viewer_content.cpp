@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "app/tab/selection_lists.h"
 #include "app/viewer/viewer_files.h"
 #include "core/format.h"
 #include "core/path.h"

@@ -5,6 +5,7 @@
 #include <array>
 #include <thread>
 
+#include "app/tab/selection_lists.h"
 #include "app/viewer/viewer_files.h"
 #include "core/format.h"
 #include "core/path.h"

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <random>
 
+#include "app/launch/locations.h"
 #include "core/path.h"
 #include "sys/files.h"
 #include "sys/fs_file.h"
@@ -40,17 +41,6 @@ std::optional<std::string> read_head(std::string_view path, size_t n) {
   return out;
 }
 
-struct PreviewFolderState {
-  std::mutex lock;
-  std::string parent;  // tests: where the folder is made
-  std::string folder;  // made on first use
-};
-
-PreviewFolderState& folder_state() {
-  static PreviewFolderState s;
-  return s;
-}
-
 std::string random_step() {
   static thread_local std::mt19937_64 rng{std::random_device{}()};
   static constexpr char kDigits[] = "0123456789abcdef";
@@ -73,13 +63,6 @@ std::string safe_leaf(std::string_view name) {
 }
 
 }  // namespace
-
-std::string temp_folder_parent() {
-  const char* tmp = std::getenv("TMPDIR");
-  std::string host = tmp && tmp[0] == '/' ? tmp : "/tmp";
-  auto windows = sys::to_windows(host);
-  return windows ? *windows : std::string("C:\\tmp");
-}
 
 std::optional<PreviewText> preview_text_of(std::string_view bytes, size_t limit, bool more) {
   PreviewText out;
@@ -131,33 +114,6 @@ std::string hex_dump(std::string_view path, size_t limit) {
   return head ? hex_dump_of(*head) : std::string();
 }
 
-std::string lowercase_extension(std::string_view path) {
-  std::string leaf = core::path_leaf_name(path);
-  auto dot = leaf.find_last_of('.');
-  if (dot == std::string::npos) return {};
-  std::string ext = leaf.substr(dot + 1);
-  if (leaf.find_first_not_of('.') == std::string::npos) return {};
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; });
-  return ext;
-}
-
-bool is_picture_file(std::string_view path) {
-  static constexpr std::array<std::string_view, 14> kPictures = {
-      "jpg", "png", "bmp", "gif", "tif", "ico", "dib", "jxr", "jpeg", "jfif", "tiff", "heic", "heif", "webp"};
-  std::string ext = lowercase_extension(path);
-  return std::find(kPictures.begin(), kPictures.end(), ext) != kPictures.end();
-}
-
-sys::Result<std::string> preview_folder() {
-  auto& s = folder_state();
-  std::lock_guard guard(s.lock);
-  if (!s.folder.empty() && sys::is_private_folder(s.folder)) return s.folder;
-  auto made = sys::make_private_folder(s.parent.empty() ? temp_folder_parent() : s.parent, "orvanel-preview-");
-  if (!made) return std::unexpected(made.error());
-  s.folder = *made;
-  return s.folder;
-}
-
 sys::Result<std::string> new_preview_copy_path(std::string_view file_name) {
   auto base = preview_folder();
   if (!base) return std::unexpected(base.error());
@@ -170,32 +126,12 @@ sys::Result<std::string> new_preview_copy_path(std::string_view file_name) {
 }
 
 void discard_preview_file(std::string_view path) {
-  std::string base;
-  {
-    auto& s = folder_state();
-    std::lock_guard guard(s.lock);
-    base = s.folder;
-  }
+  const std::string base = current_preview_folder();
   if (base.empty() || !core::is_same_or_inside(path, base)) return;
   (void)sys::delete_file(path);
   auto parent = core::parent_path(path);
   if (parent && core::is_same_or_inside(*parent, base) && core::path_key(*parent) != core::path_key(base))
     (void)sys::remove_directory(*parent);  // only when empty
-}
-
-void remove_preview_folder() {
-  auto& s = folder_state();
-  std::lock_guard guard(s.lock);
-  if (s.folder.empty()) return;
-  if (sys::is_private_folder(s.folder)) (void)sys::remove_tree(s.folder);
-  s.folder.clear();
-}
-
-void set_preview_parent_for_testing(std::string parent) {
-  auto& s = folder_state();
-  std::lock_guard guard(s.lock);
-  s.parent = std::move(parent);
-  s.folder.clear();
 }
 
 }  // namespace orv::app

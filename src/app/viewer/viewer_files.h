@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/base/preview_folder.h"
 #include "sys/error.h"
 
 namespace orv::app {
@@ -31,24 +32,10 @@ std::optional<PreviewText> read_preview_text(std::string_view path, size_t limit
 // The same for bytes already read (`more` = the file goes on after them).
 std::optional<PreviewText> preview_text_of(std::string_view bytes, size_t limit, bool more);
 
-// The folder that private copies are made in: TMPDIR when it is a host path, else /tmp.
-std::string temp_folder_parent();
-
 // One line per 16 bytes: offset, the bytes in upper-case hex padded to 47
 // characters, the printable bytes (others "."). Empty when unreadable.
 std::string hex_dump(std::string_view path, size_t limit);
 std::string hex_dump_of(std::string_view bytes);
-
-// "jpg" for "C:\a\Photo.JPG"; empty for a name without an extension.
-std::string lowercase_extension(std::string_view path);
-
-// A picture the program decodes itself, by its extension.
-bool is_picture_file(std::string_view path);
-
-// The program's own preview folder: made on first use, exclusively and
-// private to the user (0700), inside the temporary folder; none when it
-// can't be made. Each running instance has its own.
-sys::Result<std::string> preview_folder();
 
 // A new folder inside the preview folder for one fetched file, and the path
 // the file takes there: the name reduced to one safe step (no separator,
@@ -59,12 +46,5 @@ sys::Result<std::string> new_preview_copy_path(std::string_view file_name);
 // preview folder and is then empty; failures are ignored.
 void discard_preview_file(std::string_view path);
 
-// Removes this instance's preview folder with everything in it (the exit
-// step); never another instance's, never through a link.
-void remove_preview_folder();
-
-// Tests: the folder is made inside `parent` from now on (empty: the
-// temporary folder); the current one is forgotten, not removed.
-void set_preview_parent_for_testing(std::string parent);
 
 }  // namespace orv::app

@@ -1,6 +1,9 @@
 // The preview pane and the picture window of a main window: what they need
 // of the window (the focused item, the listed facts of server items, the
 // tab's pictures, the settings they keep, the download of a server file).
+#include "app/tab/selection_lists.h"
+#include "app/viewer/viewer_wiring.h"
+
 #include "app/base/job_engine.h"
 #include "app/viewer/picture_window.h"
 #include "app/base/settings.h"
@@ -12,6 +15,7 @@
 #include "app/viewer/viewer_files.h"
 #include "app/window/window.h"
 #include "app/window/window_list.h"
+#include "app/window/commands.h"
 #include "app/window/wiring.h"
 #include "core/properties.h"
 #include "remote/local_files.h"
@@ -162,6 +166,28 @@ void attach_viewer(WindowState& w) {
   if (auto v = get_setting_f32("viewer.width")) width = *v;
   if (auto v = get_setting_f32("viewer.height")) height = *v;
   w.viewer->apply_settings(get_setting_bool("viewer.bottom"), width, height);
+  add_command(
+      w, "preview",
+      [](WindowState& window, const CommandCall&) {
+        if (window.viewer) window.viewer->toggle_preview_pane();
+      },
+      [](WindowState& window, CommandState& s) {
+        s.checkable = true;
+        s.checked = window.globals->preview_state()->shown();
+      });
+  add_command(
+      w, "preview.bottom",
+      [](WindowState& window, const CommandCall&) {
+        if (window.viewer) window.viewer->toggle_preview_bottom(window.globals->preview_state()->docked_bottom() ? 0 : 1);
+      },
+      [](WindowState& window, CommandState& s) {
+        s.checkable = true;
+        s.checked = window.globals->preview_state()->docked_bottom();
+      });
+  // The preview follows the item in focus of the active display.
+  w.listeners.pane_refreshed.push_back([](WindowState& window, size_t display) {
+    if (display == window.active_display && window.viewer) window.viewer->schedule_preview();
+  });
 }
 
 }  // namespace orv::app

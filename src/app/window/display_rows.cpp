@@ -4,13 +4,12 @@
 
 #include "app/base/prefs.h"
 #include "app/tab/format_rules.h"
-#include "app/display/item_pictures.h"
 #include "app/tab/location_text.h"
 #include "app/tab/rows.h"
 #include "app/tab/status.h"
 #include "app/tab/tab_view.h"
-#include "app/toolbar/toolbars.h"
-#include "app/viewer/viewer.h"
+#include "app/window/commands.h"
+#include "app/window/wiring.h"
 #include "sys/host_names.h"
 #include "ui/display_models.h"
 #include "ui/objects_gen.h"
@@ -209,11 +208,10 @@ void refresh_pane(WindowState& w, size_t display) {
   }
   if (display == w.active_display) {
     note_active_tab_mru(w);
-    if (w.viewer) w.viewer->schedule_preview();
-    refresh_toolbars(w);
+    command_states_changed(w);
   }
   write(*w.displays_model->at(int(display)), build_display_row(w, display));
-  schedule_visible_pictures(w);
+  tell(w, w.listeners.pane_refreshed, display);
 }
 
 void refresh_panes(WindowState& w) {

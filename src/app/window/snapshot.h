@@ -4,7 +4,6 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "app/window/window_state.h"
 
@@ -20,13 +19,6 @@ void schedule_demo(const WindowWeak& window, const std::string& name);
 // The scene's step: waits (300 ms at a time) until the active tab shows its
 // listing, then runs the scene of that name, then refreshes the display.
 void run_demo_step(const WindowWeak& window, const std::string& name);
-
-// For a scene that changes files: the displays' active tabs move to private
-// copies of their folders (made in the program's private temporary folder,
-// which goes at exit), and the scene `then` runs once they are listed. False,
-// with nothing changed, when a folder can't be copied or is too large for a
-// demo: the scene then shows its dialog without applying it.
-bool demo_on_copies(WindowState& window, const std::vector<size_t>& displays, const std::string& then);
 
 // A scene of --demo, added by the feature it shows.
 using DemoScene = std::function<void(WindowState&)>;

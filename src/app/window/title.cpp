@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "app/tab/location_text.h"
-#include "app/window/window.h"
 #include "i18n/translate.h"
 #include "shell/places.h"
 #include "ui/surfaces_gen.h"

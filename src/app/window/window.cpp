@@ -9,27 +9,10 @@
 #include "app/base/job_engine.h"
 #include "app/launch/locations.h"
 #include "app/base/prefs.h"
-#include "app/viewer/picture_window.h"
 #include "app/window/display_rows.h"
-#include "app/display/folder_read.h"
-#include "app/display/folder_sizes.h"
-#include "app/naming/naming_window.h"
 #include "app/window/prompt.h"
-#include "app/sites/sites.h"
-#include "app/display/item_pictures.h"
-#include "app/jobs/jobs_log.h"
-#include "app/items/item_clipboard.h"
-#include "app/items/item_menu.h"
-#include "app/jobs/jobs_window.h"
-#include "app/items/opening.h"
-#include "app/file_dialogs/path_chooser.h"
-#include "app/display/pictures.h"
-#include "app/tree/tree.h"
 #include "app/window/snapshot.h"
 #include "app/window/title.h"
-#include "app/viewer/viewer.h"
-#include "app/tools/tools_window.h"
-#include "app/display/window_keys.h"
 #include "app/window/window_list.h"
 #include "app/window/window_notices.h"
 #include "app/window/wiring.h"
@@ -55,6 +38,11 @@ namespace orv::app {
 namespace {
 
 std::atomic<uint64_t> g_snapshot_delay_ms{1800};
+
+WindowFeatures& features() {
+  static WindowFeatures wire;
+  return wire;
+}
 
 records::Session default_session() { return records::Session{}; }
 
@@ -134,6 +122,9 @@ class CloseWatcher : public QObject {
 
 WindowState::~WindowState() { release_ui(*this, QCoreApplication::closingDown() || !qApp); }
 
+void set_window_features(WindowFeatures wire) { features() = std::move(wire); }
+const WindowFeatures& window_features() { return features(); }
+
 uint64_t snapshot_delay_ms() { return g_snapshot_delay_ms.load(); }
 void set_snapshot_delay_ms(uint64_t ms) { g_snapshot_delay_ms.store(ms); }
 
@@ -153,11 +144,6 @@ std::string normalize_location(std::string_view text) {
   }
   std::replace(t.begin(), t.end(), '/', '\\');
   return t;
-}
-
-TabRef pane_active_tab(WindowState& window, size_t display) {
-  Pane& pane = window.displays[std::min(display, window.displays.size() - 1)];
-  return pane.tabs[pane.active];
 }
 
 WindowRef target_window() {
@@ -229,20 +215,9 @@ sys::Expected<WindowRef, std::string> open_window(const std::optional<records::S
                  std::max<int>(int(std::min<uint32_t>(*session.height, 1u << 20)), kMinWindowHeight));
   if (session.x && session.y) view->setPosition(*session.x, *session.y);
 
-  wire_callbacks(*w);
-  wire_tools(w);
-  wire_naming(*w);
-  wire_jobs(*w);
-  wire_jobs_log(*w);
-  wire_opening(*w);
-  wire_item_clipboard(*w);
-  wire_item_menus(*w);
-  wire_window_prompt(*w);
-  wire_sites(*w);
-  wire_late_keys(*w);
-  attach_viewer(*w);
+  if (window_features()) window_features()(*w);
   refresh_panes(*w);
-  for (Pane& pane : w->displays) start_folder_read(*w, pane.tabs[pane.active], {}, true);
+  tell(*w, w->listeners.opened);
   update_title(*w);
 
   view->setSource(ui::component_url(QStringLiteral("window/MainWindow.qml")));
@@ -269,7 +244,6 @@ sys::Expected<WindowRef, std::string> open_window(const std::optional<records::S
   apply_backdrop(*w, w->face->dark(), true);
 
   ensure_job_engine();
-  install_window_path_chooser();
   if (all_windows().front() == w) jobs::set_job_owner_window(*job_engine(), view);
 
   // The active list takes the keyboard focus.
@@ -313,9 +287,7 @@ void save_session(WindowState& window) {
 }
 
 void unregister_window(WindowState& window) {
-  stop_folder_watches(window);
-  stop_folder_sizes(window);
-  drop_window_image_requests(window.window_key);
+  tell(window, window.listeners.closing);
   remove_window(window.window_key);
 }
 
@@ -327,12 +299,9 @@ void close_all_windows() {
   QCoreApplication::quit();
 }
 
-void exit_cleanup() {
-  // Only this instance's own preview folder: another instance's copies stay.
-  ViewerController::remove_previews();
-  remove_open_folder();
+void release_all_windows(const std::function<void(WindowState&)>& before) {
   for (WindowRef& w : take_all_windows()) {
-    stop_folder_watches(*w, true);
+    if (before) before(*w);
     release_ui(*w, true);
   }
 }

@@ -5,6 +5,7 @@
 // the last one.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,12 @@ inline constexpr int kMinWindowHeight = 480;
 uint64_t snapshot_delay_ms();
 void set_snapshot_delay_ms(uint64_t ms);
 
+// What makes a main window of the bare frame: wires every feature of the
+// window in order (the program registers it at start; see window_features.cpp).
+using WindowFeatures = std::function<void(WindowState&)>;
+void set_window_features(WindowFeatures wire);
+const WindowFeatures& window_features();
+
 // Builds, registers and shows a main window: from the session (or a default
 // one), on `folder` (and `second_folder`) when given; with `snapshot` it
 // writes a PNG of itself to that file after the snapshot delay and ends the
@@ -39,23 +46,17 @@ void save_session(WindowState& window);
 void unregister_window(WindowState& window);
 // Unregisters and hides every window, oldest first, and ends the event loop.
 void close_all_windows();
-// After the event loop: removes the temporary preview folder and releases
-// every window still listed.
-void exit_cleanup();
+// After the event loop: takes every window off the list and releases its UI
+// at once, `before` running on each first.
+void release_all_windows(const std::function<void(WindowState&)>& before);
 // Restores the window when minimised and makes it the active window.
 void bring_to_front(WindowState& window);
-
-// The active tab of a display (an index past the last display means the last).
-TabRef pane_active_tab(WindowState& window, size_t display);
 
 // The user's home folder, or "C:\" when it can't be told.
 std::string home_folder();
 // A typed location made regular: a host path ("/home/me") becomes its
 // Windows path, a local path gets backslashes, a server address stays.
 std::string normalize_location(std::string_view text);
-
-// Gives the window its preview pane controller and picture window.
-void attach_viewer(WindowState& window);
 
 // The window the user works in: the focused main window, else the one
 // opened last; null with none open.

@@ -8,6 +8,7 @@
 #include <QQmlEngine>
 #include <QQuickView>
 #include <QTimer>
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -33,6 +34,7 @@ class ViewerController;
 class PictureWindowSlot;
 struct TreeControl;
 struct WindowPictures;
+struct CommandRegistry;
 
 // One display (pane): its tabs, never empty, the active one, and what the UI
 // reports of its layout.
@@ -66,6 +68,50 @@ struct NoticeState {
   std::unique_ptr<QTimer> timer;                      // hides info and success notices
 };
 
+// Folders whose listings changed (jobs, a fresh read), or one folder renamed
+// from → to (its rows in the tree take the new name at once).
+struct FoldersChanged {
+  std::vector<std::string> paths;
+  std::string renamed_from, renamed_to;
+};
+
+// A pointer event on an item of a file list.
+struct ItemPointer {
+  enum class Kind : uint8_t { Press, PressWithKeys, Release, DragStart } kind = Kind::Press;
+  size_t display = 0;
+  size_t entry = 0;
+};
+
+// A job the window queued.
+struct SubmittedJob {
+  std::string id;
+  std::string title;
+  bool paused = false;  // held paused from its start
+};
+
+template <class... Args>
+using WindowListenerList = std::vector<std::function<void(WindowState&, Args...)>>;
+
+// The lists through which features follow the window core and one another
+// without knowing each other: a feature joins them in its wire_*, and the
+// part that the event belongs to tells them (wiring.h's tell), in the order
+// they joined.
+struct WindowListeners {
+  WindowListenerList<> opened;                    // wired and first shown: the displays start reading
+  WindowListenerList<> closing;                   // the window leaves the window list
+  WindowListenerList<size_t> pane_refreshed;      // a display's state went to the UI
+  WindowListenerList<> active_shown;              // the active display shows another folder, tab or display
+  WindowListenerList<size_t, const std::string&, const std::string&> location_moved;  // display, from, to
+  WindowListenerList<Tab&, bool> listing_applied;  // a read of the tab applied (fresh: a new visit)
+  WindowListenerList<uint64_t> listing_failed;     // the read of the tab (its id) failed
+  WindowListenerList<const FoldersChanged&> folders_changed;
+  WindowListenerList<size_t, size_t> tree_row_edited;  // an editor opened on a row (tree side, row) of the tree
+  WindowListenerList<> commit_edits;              // before a command, a menu or a navigation runs
+  WindowListenerList<const ItemPointer&> item_pointer;
+  WindowListenerList<const SubmittedJob&> job_submitted;
+  WindowListenerList<> command_states;            // the states of commands may have changed
+};
+
 struct WindowState : std::enable_shared_from_this<WindowState> {
   WindowState() = default;
   WindowState(const WindowState&) = delete;
@@ -89,31 +135,52 @@ struct WindowState : std::enable_shared_from_this<WindowState> {
   size_t active_display = 0;
   bool vertical = false;
   bool tree_shown = true;
+  bool tree_per_display = false;  // a folder tree beside each display
   float split = 0.5f;
   std::vector<shell::Place> places;
   std::vector<uint64_t> recent_tab_ids;  // most recently used first
   std::vector<ClosedTab> closed_tabs;    // oldest first
   bool nav_lock = false, nav_lock_busy = false;
+  bool next_job_paused = false;  // the next job the window queues is held paused from its start
   std::shared_ptr<PopupMenuState> popup;     // the window's one popup menu
   std::shared_ptr<AddressState> address;     // path box completions
 
   NoticeState notice;
   std::unique_ptr<QTimer> thumb_timer;  // asks for the visible thumbnails 40 ms after the last change
-  std::unique_ptr<WindowPictures> item_pictures;  // what the window's image provider shows
-  std::unique_ptr<TreeControl> tree;              // the folder tree(s)
+  std::shared_ptr<WindowPictures> item_pictures;  // what the window's image provider shows
+  std::shared_ptr<TreeControl> tree;              // the folder tree(s)
   std::unique_ptr<QTimer> snapshot_timer;
 
-  // The preview pane and the picture window.
-  std::unique_ptr<ViewerController> viewer;
-  std::unique_ptr<PictureWindowSlot> pictures;
+  // The preview pane and the picture window. Features own these: a shared
+  // pointer made where the type is whole deletes it, so the core needs no feature.
+  std::shared_ptr<ViewerController> viewer;
+  std::shared_ptr<PictureWindowSlot> pictures;
 
   // The file lists' key handlers, asked in the order they were added; the
   // first that takes the key ends the search.
   std::vector<std::function<bool(WindowState&, int, const QString&, bool, bool, bool)>> display_keys;
 
+  // The menu bar's part of every key of the lists and the tree: `first`
+  // before any other handler (a modifier alone, F10, its open menu: true when
+  // taken), `press` after the user's hotkeys (Alt with an access letter).
+  struct MenuKeys {
+    std::function<bool(WindowState&, const QString&, bool, bool, bool)> first;
+    std::function<bool(WindowState&, const QString&, bool, bool, bool)> press;
+  } menu_keys;
+
+  // The commands the window's features run for each other and the user.
+  std::shared_ptr<CommandRegistry> commands;
+  WindowListeners listeners;
+
 };
 
 using WindowRef = std::shared_ptr<WindowState>;
 using WindowWeak = std::weak_ptr<WindowState>;
+
+// The active tab of a display (an index past the last display means the last).
+inline TabRef pane_active_tab(WindowState& window, size_t display) {
+  Pane& pane = window.displays[std::min(display, window.displays.size() - 1)];
+  return pane.tabs[pane.active];
+}
 
 }  // namespace orv::app

@@ -1,11 +1,5 @@
 #include "app/window/wiring.h"
 
-#include "app/display/item_pictures.h"
-#include "app/navigation/navigation_wiring.h"
-#include "app/display/quick_filter.h"
-#include "app/display/selection_callbacks.h"
-#include "app/tree/tree.h"
-#include "app/display/window_keys.h"
 #include "app/window/window_list.h"
 #include "ui/surfaces_gen.h"
 
@@ -29,16 +23,12 @@ void add_display_key_handler(WindowState& window,
   window.display_keys.push_back(std::move(handler));
 }
 
-void wire_callbacks(WindowState& window) {
-  wire_window_frame(window);
-  wire_displays(window);
-  wire_notices(window);
-  wire_pictures(window);
-  wire_tree(window);
-  wire_commands(window);
-  wire_navigation(window);
-  wire_selection(window);
-  wire_quick_filter(window);
+bool menu_keys_first(WindowState& w, const QString& key, bool ctrl, bool shift, bool alt) {
+  return w.menu_keys.first && w.menu_keys.first(w, key, ctrl, shift, alt);
+}
+
+bool menu_keys_press(WindowState& w, const QString& key, bool ctrl, bool shift, bool alt) {
+  return w.menu_keys.press && w.menu_keys.press(w, key, ctrl, shift, alt);
 }
 
 }  // namespace orv::app

@@ -3,8 +3,10 @@
 // opens; the handler holds only a weak reference to the window, runs with
 // the window while it is open, and does nothing once it has closed (a
 // callback with a result then answers its empty value). Each feature wires
-// its own callbacks in one function, `wire_<feature>(WindowState&)`, which
-// wire_callbacks calls.
+// its own callbacks in one function, `wire_<feature>(WindowState&)`; the
+// program's window_features.cpp lists them in order. There a feature also
+// registers its commands (commands.h) and joins the window's listener lists
+// (WindowListeners in window_state.h), which `tell` runs.
 //
 //   void wire_jobs(WindowState& w) {
 //     on(w, w.face, &ui::MainWindow::toggle_job_pause, [](WindowState& w) { ... });
@@ -48,12 +50,22 @@ void answer(WindowState& window, Sender* sender, void (Sender::*setter)(std::fun
 void add_display_key_handler(WindowState& window,
                              std::function<bool(WindowState&, int, const QString&, bool, bool, bool)> handler);
 
-// Installs every handler of the window (before it shows).
-void wire_callbacks(WindowState& window);
+// The menu bar's part of a key (see WindowState::menu_keys); false without a menu bar.
+bool menu_keys_first(WindowState& window, const QString& key, bool ctrl, bool shift, bool alt);
+bool menu_keys_press(WindowState& window, const QString& key, bool ctrl, bool shift, bool alt);
 
-// The features' wiring, one function each.
-void wire_notices(WindowState& window);
-void wire_displays(WindowState& window);
+// Tells every listener of one of the window's lists, in the order they
+// joined (one that joins meanwhile is told too).
+template <class... Params, class... Args>
+void tell(WindowState& window, const WindowListenerList<Params...>& list, Args&&... args) {
+  for (size_t i = 0; i < list.size(); ++i) list[i](window, args...);
+}
+
+// The frame's own callbacks (split, tree width, light and dark).
 void wire_window_frame(WindowState& window);
+
+// Ends the edits in progress (an in-place rename) before a command, a menu or
+// a navigation runs.
+inline void commit_pending_edits(WindowState& window) { tell(window, window.listeners.commit_edits); }
 
 }  // namespace orv::app

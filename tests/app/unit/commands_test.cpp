@@ -250,6 +250,36 @@ TEST_F(Commands, PipeRunsCommandsByIdAndNamesUnknownOnes) {
   EXPECT_EQ(handle_pipe_command({"run", "palette"}), (Reply{true, ""}));
 }
 
+// Every command the program has runs through a handler that a feature of a
+// real window registered. The ids features use among themselves are no rows
+// of the command table, which Customize, the toolbar editor and the command
+// palette list: a stored toolbar button of one is dropped like an unknown
+// command, and the pipe refuses them as it refuses unknown ids.
+TEST_F(Commands, EveryCommandHasItsHandlerAndInternalIdsStayInside) {
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w);
+  for (const CommandDef& def : COMMANDS) {
+    if (command_available(def.id)) EXPECT_TRUE(has_command(*w, def.id)) << def.id;
+  }
+  ASSERT_FALSE(internal_commands().empty());
+  records::Toolbar bar{"mine", "Mine", true, {records::Button{"tree", std::nullopt}}};
+  for (std::string_view id : internal_commands()) {
+    const std::string name(id);
+    EXPECT_TRUE(has_command(*w, id)) << name;
+    EXPECT_EQ(find_command(id), nullptr) << name;
+    EXPECT_FALSE(command_available(id)) << name;
+    EXPECT_EQ(handle_pipe_command({"run", name}),
+              (Reply{false, "There's no command " + name + ". Customize › Commands lists them."}));
+    bar.items.push_back(records::Button{name, std::nullopt});
+  }
+  records::Config stored;
+  stored.toolbars.push_back(bar);
+  const records::Config ready = prepared_customization(stored);
+  ASSERT_EQ(ready.toolbars.size(), 1u);
+  ASSERT_EQ(ready.toolbars[0].items.size(), 1u);
+  EXPECT_EQ(std::get<records::Button>(ready.toolbars[0].items[0]).command, "tree");
+}
+
 TEST_F(Commands, DualFlipThemeAndStates) {
   dir_.write("a.txt", "a");
   WindowRef w = open(dir_.win());

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/base/ui_thread.h"
+#include "app/window_features.h"
 #include "ui/window_engine.h"
 
 int main(int argc, char** argv) {
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
   qputenv("QT_QUICK_BACKEND", "software");
   QGuiApplication app(argc, argv);
   orv::ui::register_types();
+  orv::app::install_window_features();
   testing::InitGoogleTest(&argc, argv);
   const int code = RUN_ALL_TESTS();
   // Workers the last test left running use statics that the exit takes down.

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "app/base/prefs.h"
+#include "app/display/navigation.h"
 #include "app/tab/selection_lists.h"
 #include "store/store.h"
 #include "support/temp_dir.h"

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "app/base/collections.h"
+#include "app/base/drives.h"
 #include "app/hooks.h"
 #include "app/base/labels.h"
 #include "app/display/pictures.h"

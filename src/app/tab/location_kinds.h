@@ -1,0 +1,20 @@
+// What kind of place a location is: a plain folder, a collection, a shell
+// place (This PC, Network, the Recycle Bin), inside an archive or on a
+// server; and the shell paths of the fixed places.
+#pragma once
+#include <string_view>
+
+namespace orv::app {
+
+// The shell paths of the fixed places.
+inline constexpr std::string_view kThisPcPath = "::{20D04FE0-3AEA-1069-A2D8-08002B30309D}";
+inline constexpr std::string_view kRecycleBinPath = "::{645FF040-5081-101B-9F08-00AA002F954E}";
+inline constexpr std::string_view kNetworkPath = "::{F02C1A0D-BE21-4350-88B0-7367FC96EF3C}";
+
+bool is_collection_location(std::string_view location);
+bool is_shell_location(std::string_view location);
+// A location that is none of a shell item, a collection, a path into an
+// archive and a server address.
+bool is_plain_folder(std::string_view location);
+
+}  // namespace orv::app

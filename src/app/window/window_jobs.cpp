@@ -1,0 +1,20 @@
+#include "app/window/window_jobs.h"
+
+#include "app/base/job_engine.h"
+#include "app/window/wiring.h"
+#include "jobs/events.h"
+
+namespace orv::app {
+
+std::optional<std::string> submit_window_job(WindowState& w, jobs::JobSpec spec) {
+  const std::string title = jobs::job_title(spec);
+  const bool paused = w.next_job_paused;
+  auto id = submit_to_engine(std::move(spec), paused);
+  if (!id) return std::nullopt;
+  w.next_job_paused = false;
+  remember_job_window(*id, w.window_key);
+  tell(w, w.listeners.job_submitted, SubmittedJob{*id, title, paused});
+  return id;
+}
+
+}  // namespace orv::app

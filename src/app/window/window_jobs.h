@@ -1,0 +1,17 @@
+// A window queues a job: the job engine takes it, the job is remembered as
+// the window's (its events and questions come back here), and the window's
+// "job submitted" listeners hear of it (the jobs bar adds its row, the
+// displays stop measuring folder sizes). UI thread only.
+#pragma once
+#include <optional>
+#include <string>
+
+#include "app/window/window_state.h"
+#include "jobs/engine.h"
+
+namespace orv::app {
+
+// Queues the job for the window; its id, or none when the engine refused it.
+std::optional<std::string> submit_window_job(WindowState& window, jobs::JobSpec spec);
+
+}  // namespace orv::app

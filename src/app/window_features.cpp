@@ -1,0 +1,83 @@
+// The one place that names every feature of the main window. Features meet
+// only through the window core: commands by id (window/commands.h), the
+// window's listener lists (window/window_state.h) and helpers on lower floors.
+#include "app/window_features.h"
+
+#include "app/display/display_callbacks.h"
+#include "app/display/display_commands.h"
+#include "app/display/folder_read.h"
+#include "app/display/item_pictures.h"
+#include "app/display/quick_filter.h"
+#include "app/display/selection_callbacks.h"
+#include "app/display/server_sign_in.h"
+#include "app/display/window_keys.h"
+#include "app/file_dialogs/path_chooser.h"
+#include "app/items/item_clipboard.h"
+#include "app/items/item_menu.h"
+#include "app/items/opening.h"
+#include "app/jobs/jobs_log.h"
+#include "app/jobs/jobs_window.h"
+#include "app/naming/naming_window.h"
+#include "app/navigation/navigation_wiring.h"
+#include "app/sites/sites.h"
+#include "app/toolbar/menu_bar.h"
+#include "app/toolbar/toolbars.h"
+#include "app/tools/tools_window.h"
+#include "app/tree/tree.h"
+#include "app/tree/tree_keys.h"
+#include "app/viewer/viewer.h"
+#include "app/viewer/viewer_wiring.h"
+#include "app/window/command_menus.h"
+#include "app/window/commands.h"
+#include "app/window/prompt.h"
+#include "app/window/window.h"
+#include "app/window/window_notices.h"
+#include "app/window/wiring.h"
+
+namespace orv::app {
+
+void wire_window_features(WindowState& w) {
+  // The frame and the displays.
+  wire_window_frame(w);
+  wire_displays(w);
+  wire_notices(w);
+  wire_pictures(w);
+  wire_tree(w);
+  wire_tree_keys(w);
+  wire_action_menus(w);
+  wire_menu_bar(w);
+  // The keys of the lists: the window's first, the features', the window's last.
+  wire_window_keys(w);
+  wire_window_commands(w);
+  wire_display_commands(w);
+  wire_server_sign_in(w);
+  wire_navigation(w);
+  wire_selection(w);
+  wire_quick_filter(w);
+  // The features.
+  wire_tools(w.shared_from_this());
+  wire_naming(w);
+  add_display_key_handler(w, tools_list_key);
+  wire_jobs(w);
+  wire_jobs_log(w);
+  wire_opening(w);
+  wire_item_clipboard(w);
+  wire_item_menus(w);
+  wire_window_prompt(w);
+  wire_sites(w);
+  wire_late_keys(w);
+  wire_toolbars(w);
+  attach_viewer(w);
+  install_window_path_chooser();
+}
+
+void install_window_features() { set_window_features(wire_window_features); }
+
+void exit_cleanup() {
+  // Only this instance's own preview folder: another instance's copies stay.
+  ViewerController::remove_previews();
+  remove_open_folder();
+  release_all_windows([](WindowState& w) { stop_folder_watches(w, true); });
+}
+
+}  // namespace orv::app
