@@ -97,11 +97,10 @@ JobOutcome run_kind(JobContext& ctx, spec::Extract& s) {
   std::vector<std::string> made_items;
   std::vector<MadeItem> made;
   for (const auto& m : made_dest ? std::vector<std::string>{dest} : result->top_targets) {
-    auto info = sys::file_info(m, /*follow_links=*/false);
-    if (!info) continue;
+    auto item = read_made_item(m);
+    if (!item) continue;
     made_items.push_back(m);
-    made.push_back({m, info->device, info->inode, info->is_dir ? 0 : info->size, info->is_dir ? 0 : info->modified_ms,
-                    info->is_dir});
+    made.push_back(std::move(*item));
   }
   std::vector<store::FileLogEntry> rows;
   for (const auto& m : made_items) rows.push_back({ctx.id, "extract", archive, m, "ok", std::nullopt});

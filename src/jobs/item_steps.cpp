@@ -52,6 +52,27 @@ size_t depth_of(std::string_view path) { return static_cast<size_t>(std::count(p
 
 bool item_exists(std::string_view path) { return own_info(path).has_value(); }
 
+std::optional<MadeItem> read_made_item(const std::string& path) {
+  auto info = sys::file_info(path, /*follow_links=*/false);
+  if (!info) return std::nullopt;
+  return MadeItem{path, info->device, info->inode, info->is_dir ? 0 : info->size,
+                  info->is_dir ? 0 : info->modified_ms, info->is_dir};
+}
+
+std::vector<MadeItem> read_made_items(const std::vector<PathPair>& pairs) {
+  std::vector<MadeItem> out;
+  out.reserve(pairs.size());
+  for (const auto& [from, to] : pairs)
+    if (auto m = read_made_item(to)) out.push_back(std::move(*m));
+  return out;
+}
+
+bool still_made(const MadeItem& m) {
+  auto now = read_made_item(m.path);
+  return now && now->device == m.device && now->inode == m.inode && now->folder == m.folder &&
+         now->size == m.size && now->modified == m.modified;
+}
+
 bool is_real_folder(std::string_view path) {
   auto k = sys::item_kind(path);
   return k && k->kind == sys::EntryKind::Folder;

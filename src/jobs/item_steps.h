@@ -36,6 +36,15 @@ std::string free_name_beside(std::string_view path);
 // unreadable items are passed over.
 std::pair<uint64_t, uint64_t> count_items(const std::vector<std::string>& paths);
 
+// What the item at the path is now, its link not followed; none when its
+// metadata can't be read. A job records it for what it made, and undo takes
+// the item away only while it still is that item.
+std::optional<MadeItem> read_made_item(const std::string& path);
+bool still_made(const MadeItem& m);
+// What the items at the pairs' second paths are now (those that read), for
+// the undo record of the job that made them.
+std::vector<MadeItem> read_made_items(const std::vector<PathPair>& pairs);
+
 // The item's own attribute bits; none when they can't be read.
 std::optional<uint32_t> read_attributes(std::string_view path);
 // The item's attributes and times as an attribute change records them.

@@ -93,7 +93,9 @@ Overloaded(Ts...) -> Overloaded<Ts...>;
 }  // namespace
 
 bool UndoRecycle::operator==(const UndoRecycle& o) const { return same_items(recycled, o.recycled); }
-bool UndoSync::operator==(const UndoSync& o) const { return pairs == o.pairs && same_items(recycled, o.recycled); }
+bool UndoSync::operator==(const UndoSync& o) const {
+  return pairs == o.pairs && same_items(recycled, o.recycled) && made == o.made;
+}
 
 std::string spec_copy_json(const std::vector<std::string>& sources, const std::string& dest) {
   size_t size = dest.size() + 32;

@@ -139,11 +139,6 @@ struct UndoRecycle {
   std::vector<shell::RecycledItem> recycled;
   bool operator==(const UndoRecycle&) const;
 };
-struct UndoSync {
-  std::vector<PathPair> pairs;
-  std::vector<shell::RecycledItem> recycled;
-  bool operator==(const UndoSync&) const;
-};
 // An item a job made, as it was when the job ended: undo takes it away only
 // while it is still that item.
 struct MadeItem {
@@ -154,6 +149,12 @@ struct MadeItem {
   int64_t modified = 0;   // files only; ms since 1970
   bool folder = false;
   bool operator==(const MadeItem&) const = default;
+};
+struct UndoSync {
+  std::vector<PathPair> pairs;
+  std::vector<shell::RecycledItem> recycled;
+  std::optional<std::vector<MadeItem>> made;  // where recorded: what each copy was
+  bool operator==(const UndoSync&) const;
 };
 struct UndoPaths {  // "zip" (the archive alone), "extract", "convert"
   std::vector<std::string> paths;
@@ -358,11 +359,6 @@ struct Record<jobs::UndoRecycle> {
   static constexpr auto fields = std::tuple{field("recycled", &jobs::UndoRecycle::recycled, Missing::Required)};
 };
 template <>
-struct Record<jobs::UndoSync> {
-  static constexpr auto fields = std::tuple{field("pairs", &jobs::UndoSync::pairs, Missing::Required),
-                                            field("recycled", &jobs::UndoSync::recycled, Missing::Required)};
-};
-template <>
 struct Record<jobs::MadeItem> {
   static constexpr auto fields = std::tuple{field("path", &jobs::MadeItem::path, Missing::Required),
                                             field("device", &jobs::MadeItem::device, Missing::Required),
@@ -370,6 +366,13 @@ struct Record<jobs::MadeItem> {
                                             field("size", &jobs::MadeItem::size, Missing::Required),
                                             field("modified", &jobs::MadeItem::modified, Missing::Required),
                                             field("folder", &jobs::MadeItem::folder, Missing::Required)};
+};
+template <>
+struct Record<jobs::UndoSync> {
+  static constexpr auto fields =
+      std::tuple{field("pairs", &jobs::UndoSync::pairs, Missing::Required),
+                 field("recycled", &jobs::UndoSync::recycled, Missing::Required),
+                 field("made", &jobs::UndoSync::made, Missing::Default, /*omit_when_absent=*/true)};
 };
 template <>
 struct Record<jobs::UndoPaths> {

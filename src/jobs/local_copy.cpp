@@ -179,13 +179,16 @@ void log_created(JobContext& ctx, CopyMoveState& st, CopyRun& run, Hand when) {
       records::append_json(part, pairs[k]);
     }
     part.push_back(']');
+    // A copy's undo takes a copy away only while it is still that copy.
+    std::string made = st.move || pairs.empty() ? std::string() : records::to_json(read_made_items(pairs));
     // The rows take the pairs' strings: the undo items are written out above.
     std::vector<store::FileLogEntry> rows;
     rows.reserve(pairs.size());
     for (auto& [from, to] : pairs) rows.push_back({id, action, std::move(from), std::move(to), "ok", std::nullopt});
     if (whole) {
       (void)store::store_add_file_log_rows(store, rows);
-      st.undo_whole = "{\"pairs\":" + part + (folders.empty() ? "" : ",\"dirs\":" + folders) + "}";
+      st.undo_whole = "{\"pairs\":" + part + (folders.empty() ? "" : ",\"dirs\":" + folders) +
+                      (made.empty() ? "" : ",\"made\":" + made) + "}";
       return;
     }
     if (!st.undo_opened) {
@@ -196,6 +199,7 @@ void log_created(JobContext& ctx, CopyMoveState& st, CopyRun& run, Hand when) {
     if (st.undo_entry) {
       if (!pairs.empty()) undo.push_back({st.undo_entry, "pairs", std::move(part)});
       if (!folders.empty()) undo.push_back({st.undo_entry, "dirs", std::move(folders)});
+      if (!made.empty()) undo.push_back({st.undo_entry, "made", std::move(made)});
     }
     (void)store::store_add_file_log_rows(store, rows, std::move(undo));
   });
@@ -552,6 +556,11 @@ JobOutcome finish_copy_move(JobContext& ctx, CopyMoveState& st, CopyRun& run) {
   for (const auto& r : run.replaced) rows.push_back({ctx.id, action, r, std::nullopt, "ok", "replaced"});
   if (!rows.empty())
     ctx.write([store = ctx.store, rows = std::move(rows)] { (void)store::store_add_file_log_rows(store, rows); });
+  // Older undo records that made or moved a replaced item leave it alone.
+  if (!run.replaced.empty())
+    ctx.write([store = ctx.store, id = ctx.id, replaced = run.replaced] {
+      (void)store::store_mark_undo_changed(store, id, replaced);
+    });
   // The undo entry of the created items, as the writer made it while logging them.
   if (st.handed)
     ctx.write([&st, store = ctx.store, id = ctx.id] {

@@ -124,8 +124,10 @@ JobOutcome run_kind(JobContext& ctx, spec::Sync& s) {
   for (const auto& r : run.replaced) rows.push_back({ctx.id, "sync", r, std::nullopt, "ok", "replaced"});
   for (const auto& r : recycled) rows.push_back({ctx.id, "sync", r.former_path, std::nullopt, "ok", "recycled"});
   if (!rows.empty()) (void)store::store_add_file_log_rows(ctx.store, rows);
+  // Older undo records that made or moved a replaced item leave it alone.
+  if (!run.replaced.empty()) (void)store::store_mark_undo_changed(ctx.store, ctx.id, run.replaced);
   if (!run.created.empty() || !recycled.empty())
-    ctx.push_undo(UndoAction::Sync, records::to_json(UndoSync{run.created, recycled}));
+    ctx.push_undo(UndoAction::Sync, records::to_json(UndoSync{run.created, recycled, read_made_items(run.created)}));
 
   std::vector<std::string> parts;
   if (!run.created.empty()) parts.push_back(fill_placeholders(translate("", "copied {0}"), {items_text(run.created.size())}));

@@ -1,6 +1,9 @@
 #include "jobs/undo.h"
 
+#include <algorithm>
 #include <array>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "core/path.h"
@@ -8,9 +11,7 @@
 #include "jobs/item_steps.h"
 #include "jobs/job_json.h"
 #include "store/labels.h"
-#include "sys/files.h"
 #include "vfs/links.h"
-#include <algorithm>
 #include "jobs/kinds.h"
 #include "store/jobs.h"
 
@@ -68,44 +69,107 @@ void add_parent(std::vector<std::string>& folders, std::string_view path) {
 
 std::string fill(std::string_view tmpl, std::vector<std::string> args) { return fill_placeholders(tmpl, args); }
 
-std::vector<std::string> existing(const std::vector<std::string>& paths) {
-  std::vector<std::string> out;
+// What came since the job of the items its undo would take away or move
+// back: a later job replaced some (the record's "changed"), and where the
+// job recorded what it made, an item that is no longer that item has
+// changed too (an item it made but didn't record counts as changed).
+class Since {
+ public:
+  explicit Since(const nlohmann::json& items) {
+    for (const auto& p : undo_member<std::vector<std::string>>(items, "changed")) replaced_.insert(core::path_key(p));
+    if (auto recorded = undo_member<std::optional<std::vector<MadeItem>>>(items, "made")) {
+      made_.emplace();
+      for (auto& m : *recorded) made_->emplace(core::path_key(m.path), std::move(m));
+    }
+  }
+  bool changed(const std::string& path) const {
+    std::string key = core::path_key(path);
+    if (replaced_.contains(key)) return true;
+    if (!made_) return false;
+    auto it = made_->find(key);
+    return it == made_->end() || !still_made(it->second);
+  }
+
+ private:
+  std::unordered_set<std::string> replaced_;
+  std::optional<std::unordered_map<std::string, MadeItem>> made_;
+};
+
+// The items at the paths that are still there: those the same as the job
+// left them, and those changed since.
+struct Sorted {
+  std::vector<std::string> same, changed;
+};
+
+Sorted sort_items(const std::vector<std::string>& paths, const nlohmann::json& items) {
+  const Since since(items);
+  Sorted out;
   for (const auto& p : paths)
-    if (item_exists(p)) out.push_back(p);
+    if (item_exists(p)) (since.changed(p) ? out.changed : out.same).push_back(p);
+  return out;
+}
+
+// The end of an undo that took back `taken` items and left those changed
+// since as they are: `text` tells what was taken back.
+Undone with_changed(std::string text, size_t taken, const std::vector<std::string>& changed,
+                    std::vector<std::string> folders) {
+  if (changed.empty()) return done(std::move(text), std::move(folders));
+  const std::string first = core::path_leaf_name(changed.front());
+  std::string told;
+  if (taken > 0)
+    told = fill(translate("", "{0}; left {1} that changed since ({2})"), {text, items_text(changed.size()), first});
+  else if (changed.size() == 1)
+    told = fill(translate("", "It was changed since; left as it is ({0})"), {first});
+  else
+    told = fill(translate("", "Left {0} that changed since ({1})"), {items_text(changed.size()), first});
+  return failed(std::move(told), std::move(folders));
+}
+
+std::vector<std::string> second_paths(const nlohmann::json& items) {
+  std::vector<std::string> out;
+  for (auto& [from, to] : undo_pairs(items)) out.push_back(std::move(to));
   return out;
 }
 
 Undone undo_copy(JobContext& ctx, const nlohmann::json& items) {
-  std::vector<std::string> copies;
-  for (const auto& [from, to] : undo_pairs(items)) copies.push_back(to);
-  copies = existing(copies);
+  // Only what is still the copy goes: an item put in a copy's place since
+  // (a replacing move, the user's own file) stays.
+  auto [copies, changed] = sort_items(second_paths(items), items);
   std::vector<std::string> folders;
   for (const auto& c : copies) add_parent(folders, c);
+  for (const auto& c : changed) add_parent(folders, c);
   // The folders it made whose items it recorded one by one go once empty.
   auto made = undo_member<std::vector<std::string>>(items, "dirs");
   for (const auto& m : made) add_parent(folders, m);
-  if (copies.empty()) {
+  if (copies.empty() && changed.empty()) {
     (void)remove_created_folders(std::move(made));
     return done(translate("", "The copies were already gone"), folders);
   }
-  if (auto r = shell::recycle_items(ctx.owner_window, copies); !r) return failed(r.error().message(), folders);
+  if (!copies.empty())
+    if (auto r = shell::recycle_items(ctx.owner_window, copies); !r) return failed(r.error().message(), folders);
   (void)remove_created_folders(std::move(made));
-  return done(undid_copy_text(copies.size()), folders);
+  return with_changed(undid_copy_text(copies.size()), copies.size(), changed, std::move(folders));
 }
 
 Undone undo_move(JobContext& ctx, const nlohmann::json& items) {
-  std::vector<std::string> folders;
+  std::vector<std::string> folders, changed;
   size_t moved = 0;
+  const Since since(items);
   for (const auto& [former, now] : undo_pairs(items)) {
     if (!item_exists(now) || item_exists(former)) continue;
     add_parent(folders, former);
     add_parent(folders, now);
+    // An item that a later job put in the moved item's place stays.
+    if (since.changed(now)) {
+      changed.push_back(now);
+      continue;
+    }
     if (auto r = copy_back(now, former, *ctx.control); !r) return failed(r.error(), folders);
     ++moved;
   }
   // The folders it made whose items it recorded one by one go once empty.
   (void)remove_created_folders(undo_member<std::vector<std::string>>(items, "dirs"));
-  return done(fill(translate("", "Moved {0} back"), {items_text(moved)}), folders);
+  return with_changed(fill(translate("", "Moved {0} back"), {items_text(moved)}), moved, changed, std::move(folders));
 }
 
 Undone undo_recycle(JobContext& ctx, const nlohmann::json& items) {
@@ -193,12 +257,11 @@ Undone undo_attributes(const nlohmann::json& items) {
 }
 
 Undone undo_sync(JobContext& ctx, const nlohmann::json& items) {
-  std::vector<std::string> copies;
-  for (const auto& [from, to] : undo_pairs(items)) copies.push_back(to);
-  copies = existing(copies);
+  auto [copies, changed] = sort_items(second_paths(items), items);
   auto recycled = undo_recycled_items(items);
   std::vector<std::string> folders;
   for (const auto& c : copies) add_parent(folders, c);
+  for (const auto& c : changed) add_parent(folders, c);
   for (const auto& r : recycled) add_parent(folders, r.former_path);
   if (!copies.empty())
     if (auto r = shell::recycle_items(ctx.owner_window, copies); !r) return failed(r.error().message(), folders);
@@ -212,9 +275,9 @@ Undone undo_sync(JobContext& ctx, const nlohmann::json& items) {
     return failed(fill(translate("", "Removed the copies; restored {0} of {1} deleted items"),
                        {std::to_string(restored), std::to_string(recycled.size())}),
                   folders);
-  return done(fill(translate("", "Undid the sync: removed {0}, restored {1}"),
-                   {items_text(copies.size()), items_text(restored)}),
-              folders);
+  return with_changed(fill(translate("", "Undid the sync: removed {0}, restored {1}"),
+                           {items_text(copies.size()), items_text(restored)}),
+                      copies.size() + restored, changed, std::move(folders));
 }
 
 Undone undo_label(JobContext& ctx, const nlohmann::json& items) {
@@ -248,26 +311,11 @@ Undone undo_metadata(JobContext& ctx, const nlohmann::json& items) {
   return done(fill(translate("", "Put back the details of {0}"), {items_text(restored)}), folders);
 }
 
-// Whether the item at the path is still the one the job made.
-bool still_made(const MadeItem& m) {
-  auto info = sys::file_info(m.path, /*follow_links=*/false);
-  if (!info || info->device != m.device || info->inode != m.inode || info->is_dir != m.folder) return false;
-  return m.folder || (info->size == m.size && info->modified_ms == m.modified);
-}
-
 Undone undo_made_items(JobContext& ctx, const nlohmann::json& items, bool zip) {
-  auto made = existing(undo_member<std::vector<std::string>>(items, "paths"));
   // Where the job recorded what it made, an item put under one of its names
-  // since (another file, the user's own) stays.
-  std::vector<std::string> other;
-  if (auto recorded = undo_member<std::optional<std::vector<MadeItem>>>(items, "made")) {
-    std::vector<std::string> same;
-    for (const auto& m : *recorded) {
-      if (!item_exists(m.path)) continue;
-      (still_made(m) ? same : other).push_back(m.path);
-    }
-    made = std::move(same);
-  }
+  // since (another file, the user's own) stays; so does one a later job
+  // replaced.
+  auto [made, other] = sort_items(undo_member<std::vector<std::string>>(items, "paths"), items);
   std::vector<std::string> folders;
   for (const auto& p : made) add_parent(folders, p);
   for (const auto& p : other) add_parent(folders, p);

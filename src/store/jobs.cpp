@@ -1,5 +1,9 @@
 #include "store/jobs.h"
 
+#include <map>
+#include <set>
+
+#include "core/path.h"
 #include "core/unicode.h"
 #include "store/json_text.h"
 
@@ -53,6 +57,13 @@ StoreResult<std::optional<UndoEntry>> with_parts(Connection& c, StoreResult<std:
   if (entry && *entry)
     if (auto s = add_parts(c, **entry); !s) return std::unexpected(s.error());
   return entry;
+}
+
+// Appends elements (a JSON array text) to the array `member` of an entry's items.
+StoreStatus insert_part(Connection& c, int64_t entry_id, std::string_view member, const std::string& items_json) {
+  return c.run("INSERT INTO undo_parts (entry_id, part, member, items) VALUES "
+               "(?1, (SELECT coalesce(max(part), 0) + 1 FROM undo_parts WHERE entry_id = ?1), ?2, ?3)",
+               entry_id, member, items_json);
 }
 
 }  // namespace
@@ -205,6 +216,68 @@ StoreStatus store_mark_undo_undone(const Store& store, int64_t id) {
   return lock->run("UPDATE undo_entries SET state = 'undone', updated_at = ?2 WHERE id = ?1", id, now);
 }
 
+namespace {
+
+// The key under which the marking matches paths: letters in upper case (as
+// SQL's upper() makes ASCII letters), no separator at the end.
+std::string match_key(std::string_view path) {
+  while (path.size() > 1 && path.back() == '\\') path.remove_suffix(1);
+  std::string key(path);
+  for (char& c : key)
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  return key;
+}
+
+}  // namespace
+
+StoreStatus store_mark_undo_changed(const Store& store, const std::optional<std::string>& job_id,
+                                    const std::vector<std::string>& replaced) {
+  if (replaced.empty()) return {};
+  // A replaced path touches an entry that names it or a folder around it.
+  std::set<std::string> keys;
+  for (const auto& path : replaced) {
+    std::optional<std::string> at = path;
+    while (at && keys.insert(match_key(*at)).second) at = core::parent_path(*at);
+  }
+  auto keys_text = json_text(nlohmann::json(keys), "undo marks serialize");
+  if (!keys_text) return std::unexpected(keys_text.error());
+  auto lock = lock_store(store);
+  auto tx = Transaction::begin(lock.conn());
+  if (!tx) return std::unexpected(tx.error());
+  // The paths an entry's undo takes away or moves back: the second of each
+  // pair of a copy, move or sync (written whole or in parts), and the made
+  // paths of an extraction, conversion or new zip.
+  auto st = lock->prepare(
+      "WITH keys(key) AS (SELECT value FROM json_each(?1)), "
+      "done(id, action, items) AS (SELECT id, action, items FROM undo_entries "
+      "  WHERE state = 'done' AND (?2 IS NULL OR job_id IS NOT ?2)), "
+      "named(id, path) AS ("
+      "  SELECT d.id, t.atom FROM done d, json_tree(d.items, '$.pairs') t "
+      "    WHERE d.action IN ('copy', 'move', 'sync') AND t.type = 'text' AND t.key = 1 "
+      "  UNION ALL SELECT d.id, t.atom FROM done d JOIN undo_parts p ON p.entry_id = d.id, json_tree(p.items) t "
+      "    WHERE d.action IN ('copy', 'move', 'sync') AND p.member = 'pairs' AND t.type = 'text' AND t.key = 1 "
+      "  UNION ALL SELECT d.id, t.atom FROM done d, json_tree(d.items, '$.paths') t "
+      "    WHERE d.action IN ('extract', 'convert', 'zip') AND t.type = 'text') "
+      "SELECT DISTINCT id, path FROM named WHERE upper(rtrim(path, '\\')) IN keys ORDER BY id");
+  if (!st) return std::unexpected(st.error());
+  if (auto b = st->bind_all(*keys_text, job_id); !b) return b;
+  auto found = st->all([](Row& r) { return std::pair{r.i64(0), r.text(1)}; });
+  if (!found) return std::unexpected(found.error());
+  *st = Statement();
+  std::map<int64_t, nlohmann::json> marks;
+  for (auto& [id, path] : *found) {
+    auto& list = marks[id];
+    if (list.is_null()) list = nlohmann::json::array();
+    list.push_back(std::move(path));
+  }
+  for (const auto& [id, list] : marks) {
+    auto text = json_text(list, "undo marks serialize");
+    if (!text) return std::unexpected(text.error());
+    if (auto s = insert_part(lock.conn(), id, "changed", *text); !s) return s;
+  }
+  return tx->commit();
+}
+
 StoreStatus store_add_file_log(const Store& store, const std::optional<std::string>& job_id, std::string_view action,
                                std::string_view path, const std::optional<std::string>& dest, std::string_view result,
                                const std::optional<std::string>& detail) {
@@ -244,11 +317,7 @@ StoreStatus store_add_file_log_rows(const Store& store, const std::vector<FileLo
   }
   *st = Statement();
   for (size_t k = 0; k < parts.size(); ++k)
-    if (auto s = lock->run("INSERT INTO undo_parts (entry_id, part, member, items) VALUES "
-                           "(?1, (SELECT coalesce(max(part), 0) + 1 FROM undo_parts WHERE entry_id = ?1), ?2, ?3)",
-                           parts[k].entry_id, parts[k].member, part_texts[k]);
-        !s)
-      return s;
+    if (auto s = insert_part(lock.conn(), parts[k].entry_id, parts[k].member, part_texts[k]); !s) return s;
   return tx->commit();
 }
 

@@ -73,6 +73,13 @@ StoreResult<std::optional<UndoEntry>> store_last_done_undo(const Store& store);
 StoreResult<bool> store_last_done_undo_is(const Store& store, std::string_view job_id);
 StoreResult<std::optional<UndoEntry>> store_done_undo_entry(const Store& store, int64_t id);
 StoreStatus store_mark_undo_undone(const Store& store, int64_t id);
+// Marks the done undo entries of other jobs that made or moved an item at
+// one of the replaced paths, or a folder that holds one: each such entry's
+// items get the paths of theirs that were changed since under "changed" (a
+// part of the entry), so that its undo leaves those items alone. Called by a
+// job that replaced items, with the paths it replaced.
+StoreStatus store_mark_undo_changed(const Store& store, const std::optional<std::string>& job_id,
+                                    const std::vector<std::string>& replaced);
 StoreResult<std::vector<UndoEntry>> store_list_undo_entries(const Store& store, int64_t limit);
 
 StoreStatus store_add_file_log(const Store& store, const std::optional<std::string>& job_id, std::string_view action,

@@ -24,10 +24,7 @@ using test::JobRun;
 using test::read_host;
 using test::tree_hashes;
 
-// A trash of its own for each test.
-struct TrashRun : JobRun {
-  test::ScopedEnv data{"XDG_DATA_HOME", dir.host_path("xdg")};
-};
+using test::TrashRun;
 
 // A 2 × 2 24-bit BMP.
 std::string bmp_bytes() {

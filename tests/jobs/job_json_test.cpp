@@ -67,6 +67,8 @@ TEST(JobJson, EveryFormRoundTripsByteForByte) {
   EXPECT_TRUE(round_trips<UndoLinks>(R"({"links":["C:\\l"]})"));
   EXPECT_TRUE(round_trips<UndoRecycle>(R"({"recycled":[{"path":"C:\\a","deleted_after":1}]})"));
   EXPECT_TRUE(round_trips<UndoSync>(R"({"pairs":[["C:\\s","D:\\t"]],"recycled":[]})"));
+  EXPECT_TRUE(round_trips<UndoSync>(R"({"pairs":[["C:\\s","D:\\t"]],"recycled":[],"made":[{"path":"D:\\t",)"
+                                    R"("device":1,"inode":2,"size":3,"modified":4,"folder":false}]})"));
   EXPECT_TRUE(round_trips<UndoPaths>(R"({"paths":["C:\\a.zip"]})"));
   EXPECT_TRUE(round_trips<UndoAttributes>(R"({"before":[{"path":"C:\\a","attrs":1,"created":2,"modified":3}]})"));
   EXPECT_TRUE(round_trips<UndoMetadata>(R"({"files":[{"path":"C:\\a","before":[],"stream":null}]})"));

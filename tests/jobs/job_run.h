@@ -47,6 +47,11 @@ struct JobRun {
   event::Finished undo_last();
 };
 
+// A job run with a Recycle Bin of its own (under its folder, in "xdg").
+struct TrashRun : JobRun {
+  ScopedEnv data{"XDG_DATA_HOME", dir.host_path("xdg")};
+};
+
 std::string read_host(const std::string& host_path);
 
 }  // namespace orv::jobs::test

@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <thread>
 
+#include "core/path.h"
 #include "i18n/translate.h"
 #include "job_run.h"
 #include "support/folder_swap.h"
@@ -570,6 +573,121 @@ TEST(LocalCopyJob, AMoveAcrossVolumesFailedAtEachCopyLosesNothing) {
     auto u = t.undo_last();
     EXPECT_FALSE(u.failed) << u.text << ", skip " << skip;
     EXPECT_EQ(tree_hashes(t.host("w")), before) << "skip " << skip;
+  }
+}
+
+// Runs the job and answers its first conflict question, and the rest with it, with Replace.
+event::Finished run_replacing(JobRun& t, JobSpec spec) {
+  std::string id = t.start(std::move(spec));
+  EXPECT_TRUE(t.conflict(id));
+  answer_job(t.engine, id, reply::Answer{ConflictChoice::Replace, {}, true});
+  EXPECT_TRUE(t.events->wait_finished(id));
+  return t.events->finished(id).value_or(event::Finished{});
+}
+
+uint64_t inode_of(const JobRun& t, const std::string& rel) {
+  auto info = sys::file_info(t.win(rel), false);
+  return info ? info->inode : 0;
+}
+
+// a.txt copied from A into B, then the same a.txt moved from A to B over
+// its copy: the move made nothing that undo could take back, and undoing
+// the older copy leaves the moved original where the move put it.
+TEST(LocalCopyJob, UndoOfACopyLeavesTheFileAMoveReplacedItWith) {
+  test::TrashRun t;
+  t.dir.write("A/a.txt", "the only one");
+  t.dir.mkdir("B");
+  const auto original = tree_hashes(t.host("A")).at("a.txt");
+  const uint64_t inode = inode_of(t, "A/a.txt");
+  EXPECT_EQ(t.run(spec::Copy{{t.win("A\\a.txt")}, t.win("B")}).text, "Copied 1 item");
+
+  auto moved = run_replacing(t, spec::Move{{t.win("A\\a.txt")}, t.win("B")});
+  EXPECT_EQ(moved.text, "Moved 1 item (1 replaced)");
+  EXPECT_FALSE(moved.undoable);
+  const auto before = tree_hashes(t.dir.host());
+  EXPECT_EQ(before, (test::TreeHashes{{"A", "dir"}, {"B", "dir"}, {"B/a.txt", original}}));
+
+  auto u = t.undo_last();
+  EXPECT_TRUE(u.failed);
+  EXPECT_EQ(u.text, "It was changed since; left as it is (a.txt)");
+  EXPECT_EQ(tree_hashes(t.dir.host()), before);  // nothing went to the Recycle Bin either
+  EXPECT_EQ(inode_of(t, "B/a.txt"), inode);
+  EXPECT_EQ(test::scalar(t.db.store, "SELECT group_concat(state) FROM undo_entries"), "undone");
+}
+
+// A copy records what each copy is; its undo takes away only what still is:
+// a copy replaced by another file or changed in place stays.
+TEST(LocalCopyJob, UndoOfACopyTakesAwayOnlyWhatIsStillTheCopy) {
+  test::TrashRun t;
+  for (const char* name : {"a.txt", "b.txt", "c.txt"}) t.dir.write(std::string("src/") + name, name);
+  t.dir.mkdir("dest");
+  auto f = t.run(spec::Copy{{t.win("src\\a.txt"), t.win("src\\b.txt"), t.win("src\\c.txt")}, t.win("dest")});
+  ASSERT_EQ(f.text, "Copied 3 items");
+  t.dir.write("other.txt", "someone else's");
+  fs::rename(t.host("other.txt"), t.host("dest/b.txt"));
+  { std::ofstream(t.host("dest/c.txt"), std::ios::app) << " and more"; }
+
+  auto after = tree_hashes(t.host("dest"));
+  after.erase("a.txt");
+
+  auto u = t.undo_last();
+  EXPECT_TRUE(u.failed);
+  EXPECT_EQ(u.text, "Undid copy of 1 item; left 2 items that changed since (b.txt)");
+  EXPECT_EQ(tree_hashes(t.host("dest")), after);
+  EXPECT_EQ(read_host(t.host("dest/b.txt")), "someone else's");
+  EXPECT_EQ(read_host(t.host("dest/c.txt")), "c.txt and more");
+}
+
+// A job that replaces items marks the older undo records that made or moved
+// them, or a folder holding them, records without what each copy is too:
+// their undo leaves the replaced items alone.
+TEST(LocalCopyJob, ReplacedItemsAreLeftAloneByTheUndoOfOlderRecords) {
+  using Paths = std::vector<std::string>;
+  struct Case {
+    std::string name;
+    std::map<std::string, std::string> files;  // made first: path -> content
+    bool record_only;                           // the older copy's record as an earlier version wrote it
+    bool older_moves;
+    Paths older;                                // sources of the older job, into B
+    bool replacing_moves;
+    std::string replacing_source;               // into B, replacing
+    std::string replaced_text, undo_text, kept, kept_content;
+  } cases[] = {
+      {"a copy recorded without what the copy is", {{"A/x.txt", "x"}, {"B/x.txt", "x"}}, true, false, {"A/x.txt"},
+       true, "A/x.txt", "Moved 1 item (1 replaced)", "It was changed since; left as it is (x.txt)", "B/x.txt", "x"},
+      {"a move", {{"X/m.txt", "moved"}, {"C/m.txt", "copied over it"}}, false, true, {"X/m.txt"}, false, "C/m.txt",
+       "Copied 1 item (1 replaced)", "It was changed since; left as it is (m.txt)", "B/m.txt", "copied over it"},
+      {"a file replaced inside a copied folder", {{"A/dir/f.txt", "first"}, {"C/dir/f.txt", "second"}}, false, false,
+       {"A/dir"}, true, "C/dir", "Moved 1 item (1 replaced)", "It was changed since; left as it is (dir)",
+       "B/dir/f.txt", "second"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TrashRun t;
+    for (const auto& [path, content] : c.files) t.dir.write(path, content);
+    t.dir.mkdir("B");
+    Paths older;
+    for (const auto& p : c.older) older.push_back(t.win(p));
+    if (c.record_only) {
+      nlohmann::json pairs = nlohmann::json::array();
+      for (const auto& p : older)
+        pairs.push_back(nlohmann::json::array({p, core::join_path(t.win("B"), core::path_leaf_name(p))}));
+      ASSERT_TRUE(store::store_push_undo(t.db.store, std::nullopt, "copy", {{"pairs", pairs}}));
+    } else if (c.older_moves) {
+      EXPECT_FALSE(t.run(spec::Move{older, t.win("B")}).failed);
+    } else {
+      EXPECT_FALSE(t.run(spec::Copy{older, t.win("B")}).failed);
+    }
+    const Paths replacing{t.win(c.replacing_source)};
+    auto r = c.replacing_moves ? run_replacing(t, spec::Move{replacing, t.win("B")})
+                               : run_replacing(t, spec::Copy{replacing, t.win("B")});
+    EXPECT_EQ(r.text, c.replaced_text);
+    const auto before = tree_hashes(t.dir.host());
+    auto u = t.undo_last();
+    EXPECT_TRUE(u.failed);
+    EXPECT_EQ(u.text, c.undo_text);
+    EXPECT_EQ(tree_hashes(t.dir.host()), before);
+    EXPECT_EQ(read_host(t.host(c.kept)), c.kept_content);
   }
 }
 

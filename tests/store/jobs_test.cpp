@@ -157,6 +157,44 @@ TEST_F(JobsTest, AnEntryWrittenInPartsReadsWholeOnceClosed) {
   EXPECT_EQ(scalar(s, "SELECT state FROM undo_entries WHERE id = " + std::to_string(e)), "undone");
 }
 
+// A job that replaced items marks the done entries of the other jobs that
+// made or moved an item at a replaced path, or a folder that holds one,
+// letter case aside: each gets its own paths that changed under "changed".
+TEST_F(JobsTest, ReplacedPathsMarkTheOlderEntriesThatMadeThem) {
+  for (const char* id : {"old", "new"}) ASSERT_TRUE(store_insert_job(s, id, "copy", "q", json::object()));
+  auto push = [&](const std::optional<std::string>& job, const char* action, const char* items) {
+    return store_push_undo(s, job, action, json::parse(items)).value();
+  };
+  // The second pair's source is a replaced path: a copy's undo never takes a source away.
+  int64_t copy = push("old", "copy", R"({"pairs":[["C:\\s\\a.txt","C:\\d\\a.txt"],["C:\\d\\b.txt","C:\\e\\b.txt"]]})");
+  int64_t folder = push("old", "sync", R"({"pairs":[["C:\\s\\dir","C:\\D\\DIR\\"]],"recycled":[]})");
+  int64_t extract = push(std::nullopt, "extract", R"({"paths":["C:\\d\\b.txt","C:\\d\\other.txt"]})");
+  int64_t own = push("new", "copy", R"({"pairs":[["C:\\s\\c.txt","C:\\d\\b.txt"]]})");
+  int64_t rename = push("old", "rename", R"({"pairs":[["C:\\d\\z.txt","C:\\d\\a.txt"]],"dirs":[]})");
+  int64_t undone = push("old", "move", R"({"pairs":[["C:\\x","C:\\d\\a.txt"]]})");
+  ASSERT_TRUE(store_mark_undo_undone(s, undone));
+  int64_t in_parts = store_open_undo(s, "old", "move", R"({"pairs":[]})").value();
+  UndoPart part{in_parts, "pairs", R"([["C:\\m\\a.txt","C:\\d\\a.txt"],["C:\\m\\q.txt","C:\\d\\q.txt"]])"};
+  ASSERT_TRUE(store_add_file_log_rows(s, {}, &part));
+  ASSERT_TRUE(store_close_undo(s, in_parts));
+
+  ASSERT_TRUE(store_mark_undo_changed(s, "new", {"C:\\d\\a.txt", "C:\\d\\B.TXT", "C:\\d\\dir\\f.txt"}));
+  auto changed = [&](int64_t id) {
+    auto entry = store_done_undo_entry(s, id).value();
+    return entry && entry->items.contains("changed") ? entry->items["changed"] : json();
+  };
+  EXPECT_EQ(changed(copy), json::parse(R"(["C:\\d\\a.txt"])"));
+  EXPECT_EQ(changed(folder), json::parse(R"(["C:\\D\\DIR\\"])"));
+  EXPECT_EQ(changed(extract), json::parse(R"(["C:\\d\\b.txt"])"));
+  EXPECT_EQ(changed(in_parts), json::parse(R"(["C:\\d\\a.txt"])"));
+  EXPECT_EQ(changed(own), json());
+  EXPECT_EQ(changed(rename), json());
+  EXPECT_EQ(scalar(s, "SELECT count(*) FROM undo_parts WHERE entry_id = " + std::to_string(undone)), "0");
+  // Records written before the marks read as they did.
+  EXPECT_EQ(store_done_undo_entry(s, copy).value()->items["pairs"].size(), 2u);
+  ASSERT_TRUE(store_mark_undo_changed(s, "new", {}));
+}
+
 TEST_F(JobsTest, LookupOfAChosenEntryScansTheNewest10000) {
   {
     auto lock = lock_store(s);

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <gtest/gtest.h>
 
 #include "app/base/job_engine.h"
@@ -151,6 +152,38 @@ TEST_F(JobsWindow, DeleteAsksRecyclesLogsAndUndoBringsThemBack) {
   ASSERT_TRUE(w->face->key_pressed(0, QString(QChar(0x7F)), false, false, false));
   EXPECT_FALSE(w->face->confirm_open());
   EXPECT_TRUE(wait_for([&] { return idle(*w) && !there("keep.txt"); }));
+}
+
+// a.txt copied from A into B, then moved from A to B with "Replace": the
+// move's notice offers no Undo, and Ctrl+Z, which undoes the older copy,
+// leaves the moved original in B and sends nothing to the Recycle Bin.
+TEST_F(JobsWindow, CtrlZAfterAReplacingMoveLeavesTheMovedFileInPlace) {
+  dir_.write("A/a.txt", "the only one");
+  dir_.mkdir("B");
+  WindowRef w = open(dir_.win_path("A"));
+  ASSERT_TRUE(w);
+  auto title = [&] { return w->face->notice_open() ? w->face->notice_title().toStdString() : std::string(); };
+  submit_job(*w, jobs::spec::Copy{{dir_.win_path("A/a.txt")}, dir_.win_path("B")});
+  ASSERT_TRUE(wait_for([&] { return idle(*w) && title() == "Copied 1 item"; }));
+  submit_job(*w, jobs::spec::Move{{dir_.win_path("A/a.txt")}, dir_.win_path("B")});
+  ASSERT_TRUE(wait_for([&] { return w->face->conflict_open(); }));
+  emit w->face->conflict_answer(0, false, QString());  // Replace
+  ASSERT_TRUE(wait_for([&] { return idle(*w) && title() == "Moved 1 item (1 replaced)"; }));
+  EXPECT_EQ(w->face->notice_action().toStdString(), "");
+  auto files = [&] {
+    std::map<std::string, std::string> out;
+    for (const auto& e : fs::recursive_directory_iterator(dir_.host()))
+      out[fs::relative(e.path(), dir_.host()).string()] = e.is_regular_file() ? test::read_file(e.path().string()) : "";
+    return out;
+  };
+  const auto before = files();
+  EXPECT_EQ(before, (std::map<std::string, std::string>{{"A", ""}, {"B", ""}, {"B/a.txt", "the only one"}}));
+
+  ASSERT_TRUE(w->face->key_pressed(0, QStringLiteral("z"), true, false, false));
+  ASSERT_TRUE(wait_for([&] { return idle(*w) && !title().empty() && title() != "Moved 1 item (1 replaced)"; }));
+  EXPECT_EQ(title(), "It was changed since; left as it is (a.txt)");
+  EXPECT_EQ(files(), before);
+  EXPECT_TRUE(trash_list().empty());
 }
 
 TEST_F(JobsWindow, PermanentDeleteIsNotConfirmedByReturnOrSpace) {
