@@ -14,6 +14,9 @@
 #include "vfs/archive_kind.h"
 
 namespace orv::vfs {
+
+void PrintTo(const ExtractFailure& f, std::ostream* os) { *os << "{" << f.path << ": " << f.message << "}"; }
+
 namespace {
 
 namespace fs = std::filesystem;
