@@ -212,12 +212,13 @@ TEST_F(RemoteCopyJob, AStopEndsAJobBlockedInAReadAtOnce) {
         t.start(spec::Copy{{"ftp://127.0.0.1:" + std::to_string(stalling.port()) + "/f.bin"}, t.win("dest")});
     ASSERT_TRUE(test::eventually([&] { return stalling.open_connections() == 1; })) << in_download;
     // In the download: once its first half arrived, the job waits for the rest.
-    if (in_download)
+    if (in_download) {
       ASSERT_TRUE(t.events->wait([&](const std::vector<test::Recorder::Entry>& es) {
         for (const auto& e : es)
           if (const auto* p = std::get_if<event::Progress>(&e.event); p && p->id == id && p->bytes_done > 0) return true;
         return false;
       }));
+    }
     EXPECT_FALSE(t.events->finished(id)) << in_download;
     const auto stopped = std::chrono::steady_clock::now();
     cancel_job(t.engine, id);

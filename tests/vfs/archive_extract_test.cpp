@@ -190,8 +190,6 @@ TEST(Extract, LeftOutLinkEntriesAreReported) {
   }
 }
 
-// The holes are written as holes: a gigabyte of them in a small tar takes
-
 // Of a whole archive every entry is written or named among the failures:
 // links and special files at the top level too, in each kind that stores
 // them, and files whose names can't be used here.
@@ -230,6 +228,8 @@ TEST(Extract, WholeArchiveNamesEveryEntryItLeavesOut) {
     EXPECT_EQ(tree(dir.host_path(out)), (std::vector<std::string>{"dir/", "dir/real.txt", "top.txt"})) << c.archive;
   }
 }
+
+// The holes are written as holes: a gigabyte of them in a small tar takes
 // next to no disk, also where the file ends in one.
 TEST(Extract, SparseTarEntriesKeepTheirHoles) {
   test::TempDir dir;
