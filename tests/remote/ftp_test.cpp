@@ -472,15 +472,23 @@ TEST_F(FtpTest, AReplyIsBoundInTimeAndInLines) {
 }
 
 // A cancel from another thread ends an operation blocked in a read at once:
-// in an endless greeting, and in a download whose server fell silent. The
-// connection is closed, and later operations of the thread fail before they
-// connect.
+// in an endless greeting, in one that fell silent, and in a download whose
+// server fell silent. The connection is closed, and later operations of the
+// thread fail before they connect.
 TEST_F(FtpTest, ACancelEndsABlockedReadAtOnce) {
   provider->sign_in.password = "pw";
-  for (bool in_download : {false, true}) {
-    FakeFtpServer stalling({.greeting_lines = in_download ? 0u : 1u,
-                            .greeting_drip_ms = 100,
-                            .retr_stalls = in_download,
+  struct Case {
+    const char* what;
+    size_t greeting_lines;
+    int drip_ms;
+    bool in_download;
+  };
+  for (const Case& c : {Case{"a greeting that keeps coming", 1, 100, false},
+                        Case{"a greeting that fell silent", 1, 0, false},
+                        Case{"a download that fell silent", 0, 0, true}}) {
+    FakeFtpServer stalling({.greeting_lines = c.greeting_lines,
+                            .greeting_drip_ms = c.drip_ms,
+                            .retr_stalls = c.in_download,
                             .files = {{"/f", std::string(100000, 'x')}}});
     auto cancel = std::make_shared<RemoteCancel>();
     std::atomic<bool> ended{false};
@@ -494,18 +502,20 @@ TEST_F(FtpTest, ACancelEndsABlockedReadAtOnce) {
       EXPECT_EQ(remote_error_text(again.error()), "Cancelled");
     });
     ASSERT_TRUE(test::eventually([&] {
-      return stalling.open_connections() == 1 && (!in_download || stalling.saw("RETR"));
-    })) << in_download;
+      // Blocked: in the download, or waiting on the silent greeting.
+      return stalling.open_connections() == 1 &&
+             (c.in_download ? stalling.saw("RETR") : c.drip_ms > 0 || cancel->waiting() == 1);
+    })) << c.what;
     EXPECT_FALSE(ended);
     const auto start = std::chrono::steady_clock::now();
     cancel->cancel();
     EXPECT_TRUE(test::eventually([&] { return ended.load(); }));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << in_download;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << c.what;
     worker.join();
-    ASSERT_FALSE(result) << in_download;
-    EXPECT_EQ(remote_error_text(result.error()), "Cancelled") << in_download;
-    EXPECT_TRUE(test::eventually([&] { return stalling.open_connections() == 0; })) << in_download;
-    EXPECT_EQ(stalling.connections(), 1) << in_download;
+    ASSERT_FALSE(result) << c.what;
+    EXPECT_EQ(remote_error_text(result.error()), "Cancelled") << c.what;
+    EXPECT_TRUE(test::eventually([&] { return stalling.open_connections() == 0; })) << c.what;
+    EXPECT_EQ(stalling.connections(), 1) << c.what;
   }
 }
 
