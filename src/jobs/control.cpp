@@ -32,6 +32,7 @@ void JobControl::stop() {
     stop_ = true;
   }
   changed_.notify_all();
+  remote_cancel_->cancel();
 }
 
 void JobControl::set_paused(bool paused) {

@@ -14,6 +14,8 @@
 #include <utility>
 #include <variant>
 
+#include "remote/cancel.h"
+
 namespace orv::jobs {
 
 // The answers to a conflict question, in the order of the conflict dialog.
@@ -51,9 +53,12 @@ class JobControl {
 
   bool stopped() const { return stop_; }
   bool paused() const { return paused_; }
-  // Stop is final; pause may be set and cleared any number of times.
+  // Stop is final (it also cuts short the job's remote operations); pause
+  // may be set and cleared any number of times.
   void stop();
   void set_paused(bool paused);
+  // What the job's threads answer to in their remote operations (a CancelScope each).
+  const std::shared_ptr<remote::RemoteCancel>& remote_cancel() const { return remote_cancel_; }
 
   // Holds the job's thread while it is paused; false when the job is stopped.
   bool wait_while_paused();
@@ -66,6 +71,7 @@ class JobControl {
   std::string current_;
   std::atomic<bool> stop_{false};
   std::atomic<bool> paused_{false};
+  std::shared_ptr<remote::RemoteCancel> remote_cancel_ = std::make_shared<remote::RemoteCancel>();
 };
 
 struct ReplyQueue;

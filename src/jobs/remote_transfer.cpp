@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "i18n/translate.h"
+#include "remote/cancel.h"
 #include "remote/error.h"
 #include "remote/local_files.h"
 #include "remote/pool.h"
@@ -117,6 +118,8 @@ TransferResult between_servers(JobControl& control, const TransferItem& item, co
 }  // namespace
 
 TransferResult transfer_file(JobControl& control, const TransferItem& item) {
+  // Transfers run on threads of their own: a stop cuts theirs short too.
+  remote::CancelScope remote_scope(control.remote_cancel());
   control.set_current(endpoint_leaf_name(item.from));
   uint64_t added = 0;  // what this transfer put into bytes_done
   remote::Progress counting = [&](uint64_t moved) {

@@ -10,6 +10,7 @@
 #include "jobs/job_json.h"
 #include "jobs/kinds.h"
 #include "jobs/remote_items.h"
+#include "remote/cancel.h"
 #include "store/jobs.h"
 #include "sys/host_names.h"
 #include "sys/thread_name.h"
@@ -271,6 +272,7 @@ void run_job(store::Store store, std::shared_ptr<EngineState> state, std::shared
     outcome = JobFailed{i18n::translate("", "Cancelled before it started"), {}};
   } else {
     ctx.send(event::Started{ctx.id, ctx.title});
+    remote::CancelScope remote_scope(ctx.control->remote_cancel());
     outcome = run_guarded(*state, ctx, spec);
   }
 

@@ -112,8 +112,11 @@ class FtpControl {
     return {};
   }
 
+  // One reply, within a bound on its time and its lines: a server that
+  // keeps sending continuation lines ("220-...") never holds a session.
   FtpResult<Reply> read_reply() {
-    auto first = read_line();
+    const int64_t deadline = sys::steady_ms() + time_limits().ftp_reply_ms;
+    auto first = read_line(deadline);
     if (!first) return std::unexpected(first.error());
     const std::string& line = *first;
     if (line.size() < 3 || !std::all_of(line.begin(), line.begin() + 3, [](char c) { return c >= '0' && c <= '9'; }) ||
@@ -122,9 +125,10 @@ class FtpControl {
     Reply reply{std::stoi(line.substr(0, 3)), line};
     if (line.size() > 3 && line[3] == '-') {
       std::string end = line.substr(0, 3) + " ";
-      for (;;) {
-        auto next = read_line();
-        if (!next) return std::unexpected(next.error());
+      for (size_t lines = 1;; ++lines) {
+        if (lines >= kMaxReplyLines) return broken(std::unexpected(endless_reply()));
+        auto next = read_line(deadline);
+        if (!next) return std::unexpected(sys::steady_ms() >= deadline ? endless_reply() : next.error());
         if (reply.text.size() > kMaxReply) return broken(std::unexpected(FtpFailure{FtpFailure::NotFtp, 0, {}}));
         reply.text += "\n" + *next;
         if (next->starts_with(end) || *next == end.substr(0, 3)) break;
@@ -237,6 +241,9 @@ class FtpControl {
   }
 
   static constexpr size_t kMaxReply = 1 << 20;
+  static constexpr size_t kMaxReplyLines = 1000;
+
+  static FtpFailure endless_reply() { return FtpFailure{FtpFailure::Net, 0, "its reply goes on without end"}; }
 
   // The server answered the transfer command but its data connection failed:
   // its final reply is taken so the next command's reply is its own.
@@ -251,7 +258,8 @@ class FtpControl {
     return failure;
   }
 
-  FtpResult<std::string> read_line() {
+  // A line of a reply that must be whole by `deadline_ms` (a sys::steady_ms() reading).
+  FtpResult<std::string> read_line(int64_t deadline_ms) {
     if (broken_) return std::unexpected(FtpFailure{FtpFailure::Net, 0, "the connection was closed"});
     for (;;) {
       size_t nl = in_.find('\n');
@@ -262,8 +270,10 @@ class FtpControl {
         return line;
       }
       if (in_.size() > kMaxReply) return broken(std::unexpected(FtpFailure{FtpFailure::NotFtp, 0, {}}));
+      const int64_t left = deadline_ms - sys::steady_ms();
+      if (left <= 0) return broken(std::unexpected(endless_reply()));
       char buf[4096];
-      auto n = conn_.read_some(buf, sizeof buf, time_limits().ftp_idle_ms);
+      auto n = conn_.read_some(buf, sizeof buf, static_cast<int>(std::min<int64_t>(left, time_limits().ftp_idle_ms)));
       if (!n) return broken(fail_net(n.error()));
       if (*n == 0) return broken(std::unexpected(FtpFailure{FtpFailure::Net, 0, "the server closed the connection"}));
       in_.append(buf, *n);

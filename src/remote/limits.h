@@ -11,6 +11,7 @@ struct TimeLimits {
   int connect_ms = 10000;         // one TCP connection attempt
   int tls_handshake_ms = 15000;   // a TLS handshake (control or data connection)
   int ftp_idle_ms = 30000;        // an FTP read or write that makes no progress
+  int ftp_reply_ms = 30000;       // one whole FTP reply, however it trickles in
   int ssh_handshake_ms = 15000;   // resolve, connect and the first key exchange
   int sftp_request_ms = 10000;    // one SFTP request
   int ssh_inactivity_ms = 120000; // an SSH connection with no traffic ends itself

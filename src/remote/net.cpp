@@ -1,4 +1,6 @@
 #include "remote/net.h"
+#include "remote/cancel.h"
+#include "remote/error.h"
 #include "sys/clock.h"
 
 #include <openssl/err.h>
@@ -13,6 +15,8 @@ namespace orv::remote::net {
 namespace {
 
 std::string errno_text(int e) { return std::strerror(e); }
+
+std::unexpected<NetError> cancelled() { return std::unexpected(NetError{NetError::Io, std::string(kCancelled)}); }
 
 NetError net_error(sys::SocketError e) {
   return NetError{e.kind == sys::SocketError::Resolve ? NetError::Resolve : NetError::Io, std::move(e.text)};
@@ -158,6 +162,8 @@ void Conn::close_gracefully(int timeout_ms) {
 }
 
 NetResult<void> Conn::wait(bool for_write, int64_t deadline_ms) {
+  CancelWatch watch(fd_.get());
+  if (watch.cancelled()) return cancelled();
   return from_socket(sys::socket_wait(fd_.get(), for_write, deadline_ms));
 }
 
@@ -208,6 +214,7 @@ NetResult<void> Conn::start_tls(const std::shared_ptr<TlsContext>& tls, const st
 }
 
 NetResult<size_t> Conn::read_some(char* buf, size_t n, int idle_ms) {
+  if (remote_cancelled()) return cancelled();
   int64_t deadline = sys::steady_ms() + idle_ms;
   for (;;) {
     if (ssl_) {
@@ -232,6 +239,7 @@ NetResult<size_t> Conn::read_some(char* buf, size_t n, int idle_ms) {
 }
 
 NetResult<void> Conn::write_all(const char* buf, size_t n, int idle_ms) {
+  if (remote_cancelled()) return cancelled();
   int64_t deadline = sys::steady_ms() + idle_ms;
   while (n > 0) {
     size_t done = 0;
@@ -270,6 +278,8 @@ Address Conn::local() const { return sys::socket_local(fd_.get()); }
 NetResult<Fd> tcp_listen(const Address& local_ip) { return from_socket(sys::tcp_listen(local_ip)); }
 
 NetResult<Fd> accept_from(const Fd& listener, const Address& expected_peer, int timeout_ms) {
+  CancelWatch watch(listener.get());
+  if (watch.cancelled()) return cancelled();
   return from_socket(sys::tcp_accept_from(listener, expected_peer, timeout_ms));
 }
 

@@ -1,6 +1,7 @@
 // TCP connections with time limits, plain or inside TLS (OpenSSL), as the FTP
 // client uses them. Every wait is bounded: a peer that stays silent ends the
-// wait with a time-out, never a hang.
+// wait with a time-out, never a hang; a cancel of the thread's remote
+// operations (remote/cancel.h) ends it at once.
 #pragma once
 #include <cstdint>
 #include <memory>

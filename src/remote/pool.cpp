@@ -4,6 +4,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "remote/cancel.h"
 #include "remote/connectors.h"
 #include "remote/hooks.h"
 #include "remote/limits.h"
@@ -70,14 +71,26 @@ class TouchedSource final : public ByteSource {
 template <class T>
 using Op = std::function<RemoteResult<T>(RemoteSession&)>;
 
+// After a cancel of the thread's remote operations the session is closed
+// (a wait on it may have been cut short) and a failure is the cancel's.
+template <class T>
+bool ended_by_cancel(SessionPtr& session, RemoteResult<T>& result) {
+  if (!remote_cancelled()) return false;
+  session.reset();
+  if (!result) result = other_error(std::string(kCancelled));
+  return true;
+}
+
 // Runs one operation by the pool's rules: an idle session that still answers,
 // else a new connection; one more try on a new connection when the idle one
 // proved gone, unless `may_repeat` says the first try already moved bytes.
 template <class T>
 RemoteResult<T> run_pooled(const RemoteTarget& target, Op<T> op, const std::function<bool()>& may_repeat) {
+  if (remote_cancelled()) return other_error(std::string(kCancelled));
   if (SessionPtr session = take_pooled_connection(target)) {
     if (session->alive()) {
       RemoteResult<T> result = op(*session);
+      if (ended_by_cancel(session, result)) return result;
       if (!result && is_unreachable(result.error())) {
         session.reset();
         if (may_repeat && !may_repeat()) return result;
@@ -90,6 +103,7 @@ RemoteResult<T> run_pooled(const RemoteTarget& target, Op<T> op, const std::func
   auto session = connect_remote(target);
   if (!session) return std::unexpected(session.error());
   RemoteResult<T> result = op(**session);
+  if (ended_by_cancel(*session, result)) return result;
   if (!result && is_unreachable(result.error()))
     session->reset();
   else
@@ -252,6 +266,7 @@ bool remote_keep_alive(const RemoteTarget& target) {
 }
 
 RemoteResult<SessionPtr> connect_remote(const RemoteTarget& target) {
+  if (remote_cancelled()) return other_error(std::string(kCancelled));
   SignIn sign_in = current_sign_in_provider()->sign_in_for(target);
   log_remote_line(target,
                   "Connecting to " + printable_text(target.host) + ":" + std::to_string(target.port) + " (" +
@@ -266,6 +281,8 @@ RemoteResult<SessionPtr> connect_remote(const RemoteTarget& target) {
     session = connect_sftp(target, sign_in);
   else
     session = connect_ftp_session(target, sign_in);
+  // A sign-in cut short by a cancel leaves no session.
+  if (remote_cancelled()) session = other_error(std::string(kCancelled));
   if (session)
     log_remote_line(target,
                     target.user.empty() ? std::string("Logged in (anonymous)")

@@ -10,6 +10,7 @@
 #include <optional>
 #include <unordered_set>
 
+#include "remote/cancel.h"
 #include "remote/connectors.h"
 #include "remote/host_key.h"
 #include "remote/limits.h"
@@ -438,7 +439,12 @@ class SftpClient {
       char* into = direct ? dest : in_.get();
       size_t ask = direct ? n : consumed_ >= kChannelWindow / 2 ? kChannelWindow : 32768;
       in_pos_ = in_end_ = 0;
-      int got = ssh_channel_read_timeout(ch_, into, static_cast<uint32_t>(ask), 0, limit);
+      int got = SSH_ERROR;
+      {
+        // A cancel of the thread's remote operations ends the wait at once.
+        CancelWatch watch(ssh_get_fd(ssh_.get()));
+        if (!watch.cancelled()) got = ssh_channel_read_timeout(ch_, into, static_cast<uint32_t>(ask), 0, limit);
+      }
       if (ask >= kChannelWindow) consumed_ = 0;
       if (got > 0) consumed_ += static_cast<size_t>(got);
       if (got > 0) {
@@ -957,6 +963,7 @@ RemoteResult<SshPtr> handshake(const RemoteTarget& target, SignInProvider& provi
     int rc = ssh_connect(s.get());
     if (rc == SSH_OK) break;
     if (rc == SSH_ERROR) return unreachable(ssh_error_text(s.get()));
+    if (remote_cancelled()) return other_error(std::string(kCancelled));
     if (left() == 0) return unreachable("it didn't answer");
     int flags = ssh_get_poll_flags(s.get());
     sys::socket_poll(raw_fd, (flags & SSH_WRITE_PENDING) != 0, std::min(left(), 100));

@@ -67,6 +67,9 @@ SocketResult<size_t> socket_recv(int fd, char* buf, size_t n);
 SocketResult<size_t> socket_send(int fd, const char* buf, size_t n);
 // Ends the sending side (the peer reads the end of the stream).
 void socket_shutdown_write(int fd);
+// Ends both directions: a wait on the socket in another thread ends at once
+// (on a listening socket too); the socket stays open.
+void socket_shutdown(int fd);
 // Sends small writes at once instead of waiting to fill a packet.
 void socket_set_no_delay(int fd);
 SocketAddress socket_peer(int fd);

@@ -112,6 +112,19 @@ struct Plan {
   ExtractResult result;
   std::vector<std::string> chosen_keys;  // the selected items' lower-cased paths
   bool folder_chosen = false;            // a link entry may stand anywhere below one
+  bool whole = false;                    // the whole archive: every entry is chosen
+
+  // Whether the entry of this lower-cased path is chosen: the whole archive,
+  // a selected item, or below one.
+  bool covers(const std::string& key) const {
+    if (whole) return true;
+    for (const auto& c : chosen_keys)
+      if (key == c || (key.size() > c.size() && key.starts_with(c) && key[c.size()] == '\\')) return true;
+    return false;
+  }
+  // Entries the listing leaves out (links, special files, unsafe names) are
+  // met only by reading the archive to its end.
+  bool reads_to_end() const { return whole || folder_chosen; }
 
   const ArchiveEntry& entry(const ExtractItem& i) const { return (*list)[i.entry]; }
   const std::string& path(const ExtractItem& i) const { return entry(i).path; }
@@ -140,6 +153,7 @@ void plan(const std::vector<ArchiveEntry>& list, const std::vector<std::string>&
     while (v.starts_with('\\')) v.remove_prefix(1);
     selection.emplace_back(v);
   }
+  p.whole = selection.empty();
   if (selection.empty())
     for (const auto& e : list)
       if (e.path.find('\\') == std::string::npos) selection.push_back(e.path);
@@ -252,6 +266,33 @@ class ItemIndex {
   std::vector<bool> taken_;
   size_t left_ = 0;
 };
+
+// The path of a file entry to extract (a regular file whose name is safe).
+// Any other entry, which no listing shows and no extraction writes, is named
+// among the failures where it is chosen: a link, a special file, or (of the
+// whole archive) a file whose name can't be used safely.
+std::optional<std::string> file_entry_path(Plan& p, archive_entry* e) {
+  const auto type = archive_entry_filetype(e);
+  std::string_view text;
+  if (archive_entry_hardlink(e))
+    text = "it's a hard link, and links aren't extracted";
+  else if (type == AE_IFLNK)
+    text = "it's a symbolic link, and links aren't extracted";
+  else if (type != AE_IFREG && type != AE_IFDIR)
+    text = "it's a device, pipe or socket, and those aren't extracted";
+  else if (type == AE_IFDIR)
+    return std::nullopt;
+  std::string name = detail::entry_name(e);
+  auto safe = safe_entry_path(name);
+  if (!safe) {
+    if (p.whole && !name.empty())
+      p.result.failures.push_back({std::move(name), "its name can't be used safely here, so it isn't extracted"});
+    return std::nullopt;
+  }
+  if (text.empty()) return safe;
+  if (p.covers(detail::lower_key(*safe))) p.result.failures.push_back({std::move(*safe), std::string(text)});
+  return std::nullopt;
+}
 
 // Makes `target` as a new file, has `fill` write its data, and gives it the
 // time `modified`. `fill` sets the archive's failure text or the
@@ -509,12 +550,16 @@ sys::Expected<void, std::string> extract_zip(std::string_view path, Plan& p,
     }
   }
   size_t next_wanted = 0;
-  for (size_t index = 0; next_wanted < wanted.size(); ++index) {
+  const bool read_to_end = p.reads_to_end();
+  for (size_t index = 0; next_wanted < wanted.size() || read_to_end; ++index) {
     int rc = archive_read_next_header(a, &e);
     if (rc == ARCHIVE_EOF) break;
     if (rc == ARCHIVE_FATAL) return std::unexpected(damaged_archive_text(ArchiveKind::Zip));
     while (next_wanted + 1 < wanted.size() && zip_index(wanted[next_wanted + 1]) == index) ++next_wanted;
-    if (zip_index(wanted[next_wanted]) != index) continue;
+    if (next_wanted == wanted.size() || zip_index(wanted[next_wanted]) != index) {
+      if (rc != ARCHIVE_FAILED) (void)file_entry_path(p, e);
+      continue;
+    }
     const ExtractItem item = p.items[wanted[next_wanted++]];
     const ArchiveEntry& entry = p.entry(item);
     if (on_file && !on_file(leaf_of(entry.path), entry.size)) {
@@ -605,13 +650,6 @@ sys::Expected<void, std::string> extract_encrypted_seven_z(std::string_view path
   return {};
 }
 
-// Whether the entry is one of the selected items or below one.
-bool is_chosen(const std::vector<std::string>& chosen_keys, const std::string& key) {
-  for (const auto& c : chosen_keys)
-    if (key == c || (key.size() > c.size() && key.starts_with(c) && key[c.size()] == '\\')) return true;
-  return false;
-}
-
 sys::Expected<void, std::string> extract_stream(std::string_view path, ArchiveKind kind, Plan& p,
                                                 const OnFile& on_file) {
   ExtractResult& result = p.result;
@@ -636,24 +674,12 @@ sys::Expected<void, std::string> extract_stream(std::string_view path, ArchiveKi
     bool ok = false;
   };
   std::map<std::string, Written> written;
-  // Link entries are left out, each reported: below a chosen folder they may
-  // come after its last file, so the pass reads on to the end.
-  bool read_to_end = p.folder_chosen;
+  bool read_to_end = p.reads_to_end();
   while (!m.empty() || read_to_end) {
     int rc = archive_read_next_header(a, &e);
     if (rc == ARCHIVE_EOF) break;
     if (rc < ARCHIVE_WARN) return std::unexpected(fail_text(detail::reader_error(a)));
-    auto type = archive_entry_filetype(e);
-    bool hard_link = archive_entry_hardlink(e) != nullptr;
-    if (hard_link || type == AE_IFLNK) {
-      auto safe = safe_entry_path(detail::entry_name(e));
-      if (safe && is_chosen(p.chosen_keys, detail::lower_key(*safe)))
-        result.failures.push_back({*safe, hard_link ? "it's a hard link, and links aren't extracted"
-                                                    : "it's a symbolic link, and links aren't extracted"});
-      continue;
-    }
-    if (type != AE_IFREG) continue;
-    auto safe = safe_entry_path(detail::entry_name(e));
+    auto safe = file_entry_path(p, e);
     if (!safe) continue;
     std::string key = detail::lower_key(*safe);
     ExtractItem item;

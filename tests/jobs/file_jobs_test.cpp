@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -324,6 +326,29 @@ TEST(ArchiveJobs, ZipExtractAndTheirUndo) {
   EXPECT_TRUE(missing.failed);
   EXPECT_EQ(missing.text, "1 couldn't be (missing.txt: isn't in the archive)");
   EXPECT_EQ(t.row(id, "state"), "failed");
+}
+
+// A whole tar with hard links, one of them at the top: the job names each
+// link it leaves out, and is not done without a word about them.
+TEST(ArchiveJobs, ExtractingAWholeTarNamesItsHardLinks) {
+  TrashRun t;
+  t.dir.write("src/dir/real.txt", "real");
+  t.dir.write("src/top.txt", "top");
+  const std::string cmd = "cd '" + t.host("src") + "' && ln dir/real.txt dir/h_in && ln top.txt h_top && " +
+                          "bsdtar -cnf ../links.tar dir dir/real.txt dir/h_in top.txt h_top";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  std::string id;
+  auto e = t.run(spec::Extract{t.win("links.tar"), {}, t.win("out")}, &id);
+  EXPECT_TRUE(e.failed);
+  EXPECT_EQ(e.text, "Extracted 2 files; 2 couldn't be (h_in: it's a hard link, and links aren't extracted)");
+  EXPECT_EQ(t.row(id, "state"), "failed");
+  const std::vector<std::string> log = t.log(id);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "extract|dir\\h_in||failed|it's a hard link, and links aren't extracted"), 1)
+      << ::testing::PrintToString(log);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "extract|h_top||failed|it's a hard link, and links aren't extracted"), 1)
+      << ::testing::PrintToString(log);
+  EXPECT_EQ(read_host(t.host("out/dir/real.txt")), "real");
+  EXPECT_EQ(read_host(t.host("out/top.txt")), "top");
 }
 
 // The item at a path as a comparison of this moment sees it.

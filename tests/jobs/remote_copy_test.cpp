@@ -5,6 +5,7 @@
 // connection limit of a server.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <mutex>
 
@@ -193,6 +194,41 @@ TEST_F(RemoteCopyJob, AStopInTheMiddleOfAFileLeavesTheFileItWasToReplace) {
   EXPECT_EQ(test::read_host(t.host("dest/big.bin")), "mine");
   EXPECT_TRUE(test::names_starting(t.host("dest"), ".").empty()) << "no partial download is left";
   EXPECT_TRUE(t.log(id).empty());
+}
+
+// Stop ends a job blocked in a read of a server that keeps it waiting (a
+// greeting that never ends, a download that fell silent) within moments, and
+// closes its connection.
+TEST_F(RemoteCopyJob, AStopEndsAJobBlockedInAReadAtOnce) {
+  for (bool in_download : {false, true}) {
+    orv::test::FakeFtpServer stalling({.greeting_lines = in_download ? 0u : 1u,
+                                       .greeting_drip_ms = 100,
+                                       .retr_stalls = in_download,
+                                       .files = {{"/f.bin", pattern_bytes(100000, 1)}},
+                                       .listings = {{"/", "-rw-r--r-- 1 u g 100000 Jan 01 2020 f.bin\r\n"}}});
+    JobRun t;
+    t.dir.mkdir("dest");
+    const std::string id =
+        t.start(spec::Copy{{"ftp://127.0.0.1:" + std::to_string(stalling.port()) + "/f.bin"}, t.win("dest")});
+    ASSERT_TRUE(test::eventually([&] { return stalling.open_connections() == 1; })) << in_download;
+    // In the download: once its first half arrived, the job waits for the rest.
+    if (in_download) {
+      ASSERT_TRUE(t.events->wait([&](const std::vector<test::Recorder::Entry>& es) {
+        for (const auto& e : es)
+          if (const auto* p = std::get_if<event::Progress>(&e.event); p && p->id == id && p->bytes_done > 0) return true;
+        return false;
+      }));
+    }
+    EXPECT_FALSE(t.events->finished(id)) << in_download;
+    const auto stopped = std::chrono::steady_clock::now();
+    cancel_job(t.engine, id);
+    ASSERT_TRUE(t.events->wait_finished(id)) << in_download;
+    EXPECT_LT(std::chrono::steady_clock::now() - stopped, std::chrono::seconds(2)) << in_download;
+    EXPECT_TRUE(t.events->finished(id)->failed) << in_download;
+    EXPECT_EQ(t.row(id, "state"), "aborted") << in_download;
+    EXPECT_TRUE(test::eventually([&] { return stalling.open_connections() == 0; })) << in_download;
+    EXPECT_TRUE(test::names_starting(t.host("dest"), "").empty()) << in_download;
+  }
 }
 
 TEST_F(RemoteCopyJob, WhatAServerRefusesForTooManyConnectionsIsCopiedAfterwardsOneAtATime) {

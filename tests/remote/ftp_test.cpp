@@ -5,6 +5,10 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <atomic>
+#include <thread>
+
+#include "remote/cancel.h"
 #include "remote/limits.h"
 #include "support/fake_peers.h"
 #include "helpers.h"
@@ -441,6 +445,78 @@ TEST_F(FtpTest, CancelledTransfersKeepTheSession) {
       << "the server keeps what it received";
   ASSERT_TRUE(remote_list(target(server, "/")));
   EXPECT_EQ(transcript.count_starting("Connecting to"), 1) << transcript.joined();
+}
+
+// A reply that never ends (continuation lines that keep coming, or more of
+// them than any reply has) fails within its bounds, and its connection is closed.
+TEST_F(FtpTest, AReplyIsBoundInTimeAndInLines) {
+  provider->sign_in.password = "pw";
+  struct Case {
+    const char* what;
+    size_t lines;
+    int drip_ms;
+    int reply_ms;
+  };
+  for (const Case& c : {Case{"a line every 50 ms", 1, 50, 1000}, Case{"5000 lines at once", 5000, 0, 20000}}) {
+    FakeFtpServer endless({.greeting_lines = c.lines, .greeting_drip_ms = c.drip_ms});
+    set_time_limits({.ftp_idle_ms = 20000, .ftp_reply_ms = c.reply_ms});
+    const auto start = std::chrono::steady_clock::now();
+    auto r = remote_list(at_fake(endless, "/"));
+    const auto took = std::chrono::steady_clock::now() - start;
+    set_time_limits({});
+    ASSERT_FALSE(r) << c.what;
+    EXPECT_EQ(remote_error_text(r.error()), "The server couldn't be reached: its reply goes on without end") << c.what;
+    EXPECT_LT(took, std::chrono::seconds(5)) << c.what;
+    EXPECT_TRUE(test::eventually([&] { return endless.open_connections() == 0; })) << c.what;
+  }
+}
+
+// A cancel from another thread ends an operation blocked in a read at once:
+// in an endless greeting, in one that fell silent, and in a download whose
+// server fell silent. The connection is closed, and later operations of the
+// thread fail before they connect.
+TEST_F(FtpTest, ACancelEndsABlockedReadAtOnce) {
+  provider->sign_in.password = "pw";
+  struct Case {
+    const char* what;
+    size_t greeting_lines;
+    int drip_ms;
+    bool in_download;
+  };
+  for (const Case& c : {Case{"a greeting that keeps coming", 1, 100, false},
+                        Case{"a greeting that fell silent", 1, 0, false},
+                        Case{"a download that fell silent", 0, 0, true}}) {
+    FakeFtpServer stalling({.greeting_lines = c.greeting_lines,
+                            .greeting_drip_ms = c.drip_ms,
+                            .retr_stalls = c.in_download,
+                            .files = {{"/f", std::string(100000, 'x')}}});
+    auto cancel = std::make_shared<RemoteCancel>();
+    std::atomic<bool> ended{false};
+    RemoteResult<uint64_t> result = 0;
+    std::thread worker([&] {
+      CancelScope scope(cancel);
+      StringSink sink;
+      result = remote_read(at_fake(stalling, "/f"), 0, sink, {});
+      ended = true;
+      auto again = remote_list(at_fake(stalling, "/"));
+      EXPECT_EQ(remote_error_text(again.error()), "Cancelled");
+    });
+    ASSERT_TRUE(test::eventually([&] {
+      // Blocked: in the download, or waiting on the silent greeting.
+      return stalling.open_connections() == 1 &&
+             (c.in_download ? stalling.saw("RETR") : c.drip_ms > 0 || cancel->waiting() == 1);
+    })) << c.what;
+    EXPECT_FALSE(ended);
+    const auto start = std::chrono::steady_clock::now();
+    cancel->cancel();
+    EXPECT_TRUE(test::eventually([&] { return ended.load(); }));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << c.what;
+    worker.join();
+    ASSERT_FALSE(result) << c.what;
+    EXPECT_EQ(remote_error_text(result.error()), "Cancelled") << c.what;
+    EXPECT_TRUE(test::eventually([&] { return stalling.open_connections() == 0; })) << c.what;
+    EXPECT_EQ(stalling.connections(), 1) << c.what;
+  }
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 
 #include <openssl/evp.h>
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "remote/limits.h"
 #include "support/remote_servers.h"
@@ -59,11 +61,21 @@ std::string file_sha256(const std::string& host_path) {
   return sha256_hex(ss.str());
 }
 
+bool eventually(const std::function<bool()>& ok, int ms) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (!ok()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
 ShortLimits::ShortLimits(int ms) {
   remote::TimeLimits l;
   l.connect_ms = ms;
   l.tls_handshake_ms = ms;
   l.ftp_idle_ms = ms;
+  l.ftp_reply_ms = ms;
   l.ssh_handshake_ms = ms;
   l.sftp_request_ms = ms;
   remote::set_time_limits(l);

@@ -3,6 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -61,6 +62,9 @@ class StringSource : public remote::ByteSource {
 
 std::string sha256_hex(const std::string& data);
 std::string file_sha256(const std::string& host_path);
+
+// Polls `ok` until it holds, for at most `ms`.
+bool eventually(const std::function<bool()>& ok, int ms = 20000);
 
 // Shortens the time limits for the test's lifetime.
 class ShortLimits {

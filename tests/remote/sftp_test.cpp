@@ -7,9 +7,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
+#include <thread>
 
 #include "support/fake_peers.h"
 #include "helpers.h"
+#include "remote/cancel.h"
 #include "remote/limits.h"
 #include "remote/pool.h"
 #include "support/remote_servers.h"
@@ -435,6 +437,33 @@ TEST_F(SftpTest, DroppedMidListingAndRefusedConnections) {
   auto refused = remote_list(at(server, "", test::free_port()));
   ASSERT_FALSE(refused);
   EXPECT_TRUE(is_unreachable(refused.error()));
+}
+
+// A cancel from another thread ends a request waiting on a server that fell
+// silent at once, not at the end of the request's time limit.
+TEST_F(SftpTest, ACancelEndsABlockedReadAtOnce) {
+  Sshd server;
+  test::TcpRelay relay(server.port());
+  provider->trust("127.0.0.1", relay.port(), "ssh-ed25519", server.host_fingerprint("ed25519"));
+  ASSERT_TRUE(remote_list(at(server, "", relay.port())));  // a signed-in session waits in the pool
+  relay.go_silent();
+  auto cancel = std::make_shared<RemoteCancel>();
+  std::atomic<bool> ended{false};
+  RemoteResult<std::vector<RemoteEntry>> result;
+  std::thread worker([&] {
+    CancelScope scope(cancel);
+    result = remote_list(at(server, "", relay.port()));
+    ended = true;
+  });
+  ASSERT_TRUE(test::eventually([&] { return cancel->waiting() == 1; }));
+  const auto start = std::chrono::steady_clock::now();
+  cancel->cancel();
+  EXPECT_TRUE(test::eventually([&] { return ended.load(); }));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  worker.join();
+  ASSERT_FALSE(result);
+  EXPECT_EQ(remote_error_text(result.error()), "Cancelled");
+  drop_pooled_connections(at(server, "", relay.port()));
 }
 
 }  // namespace

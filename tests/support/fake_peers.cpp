@@ -72,6 +72,14 @@ int connect_to(const std::string& ip, uint16_t port, const std::string& from_ip 
   return fd;
 }
 
+// Waits up to `ms` for the peer to close `fd`; true when it did (what it
+// sends meanwhile is dropped).
+bool peer_closed(int fd, int ms, const std::atomic<bool>& stop) {
+  if (!readable(fd, ms, stop)) return false;
+  char buf[256];
+  return ::recv(fd, buf, sizeof buf, MSG_DONTWAIT) <= 0;
+}
+
 // Accepts connections until `stop`, serving each on a thread of its own.
 std::thread accept_loop(int listener, const std::atomic<bool>& stop, std::atomic<int>& count, std::mutex& mutex,
                         std::vector<std::thread>& threads, std::function<void(int)> serve) {
@@ -118,6 +126,24 @@ std::string FakeFtpServer::stored(const std::string& path) const {
 }
 
 void FakeFtpServer::serve(int fd) {
+  ++open_;
+  serve_connection(fd);
+  --open_;
+}
+
+void FakeFtpServer::serve_connection(int fd) {
+  if (options_.greeting_lines > 0) {
+    std::string lines;
+    for (size_t i = 0; i < options_.greeting_lines; ++i) lines += "220-Welcome, line " + std::to_string(i) + "\r\n";
+    send_all(fd, lines);
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (size_t i = options_.greeting_lines; !stop_ && std::chrono::steady_clock::now() < give_up; ++i) {
+      if (peer_closed(fd, options_.greeting_drip_ms > 0 ? options_.greeting_drip_ms : 100, stop_)) break;
+      if (options_.greeting_drip_ms > 0) send_all(fd, "220-Welcome, line " + std::to_string(i) + "\r\n");
+    }
+    ::close(fd);
+    return;
+  }
   if (options_.silent) {
     while (readable(fd, 100000, stop_)) {
       char buf[256];
@@ -233,6 +259,16 @@ void FakeFtpServer::serve(int fd) {
           continue;
         }
         int d = open_data();
+        if (options_.retr_stalls && verb == "RETR") {
+          // Half the file, then silence on both connections until the client closes one.
+          send_all(d, body.substr(0, body.size() / 2));
+          const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+          while (!stop_ && std::chrono::steady_clock::now() < give_up && !peer_closed(d, 50, stop_) &&
+                 !peer_closed(fd, 50, stop_)) {
+          }
+          ::close(d);
+          goto done;
+        }
         if (options_.drop_mid_listing && verb != "RETR" && arg != "/") {
           send_all(d, body.substr(0, body.size() / 2));
           ::close(d);

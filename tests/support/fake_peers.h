@@ -17,6 +17,12 @@ class FakeFtpServer {
   struct Options {
     std::string greeting = "220 Fake FTP ready";
     bool silent = false;               // accepts, never says a word
+    // Above 0: a greeting that never ends, this many continuation lines
+    // ("220-...") at once, then one more every `greeting_drip_ms` (when above
+    // 0) for up to 10 s, when the server gives up and closes.
+    size_t greeting_lines = 0;
+    int greeting_drip_ms = 0;
+    bool retr_stalls = false;          // RETR sends half the file, then nothing while the client stays
     bool epsv_fails = false;
     bool mlst = false;
     bool feat_fails = false;
@@ -36,15 +42,19 @@ class FakeFtpServer {
   std::vector<std::string> commands() const;
   std::string stored(const std::string& path) const;
   int connections() const { return connections_; }
+  // Control connections open now (the client hasn't closed them).
+  int open_connections() const { return open_; }
   bool saw(const std::string& prefix) const;
 
  private:
   void serve(int fd);
+  void serve_connection(int fd);
   Options options_;
   int listener_ = -1;
   uint16_t port_ = 0;
   std::atomic<bool> stop_{false};
   std::atomic<int> connections_{0};
+  std::atomic<int> open_{0};
   std::atomic<bool> data_failed_{false};
   mutable std::mutex mutex_;
   std::vector<std::string> commands_;

@@ -14,6 +14,9 @@
 #include "vfs/archive_kind.h"
 
 namespace orv::vfs {
+
+void PrintTo(const ExtractFailure& f, std::ostream* os) { *os << "{" << f.path << ": " << f.message << "}"; }
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -184,6 +187,45 @@ TEST(Extract, LeftOutLinkEntriesAreReported) {
           << name;
       EXPECT_EQ(test::read_file(dir.host_path(out + "/d/a.txt")), "data") << name;
     }
+  }
+}
+
+// Of a whole archive every entry is written or named among the failures:
+// links and special files at the top level too, in each kind that stores
+// them, and files whose names can't be used here.
+TEST(Extract, WholeArchiveNamesEveryEntryItLeavesOut) {
+  test::TempDir dir;
+  ASSERT_TRUE(sh(dir.host(), "mkdir -p src/dir && printf real > src/dir/real.txt && ln src/dir/real.txt src/dir/h_in && "
+                             "printf top > src/top.txt && ln src/top.txt src/h_top && mkfifo src/fifo && "
+                             "ln -s top.txt src/s_top && ln -s real.txt src/dir/s_in && "
+                             "bsdtar -cnf links.tar -C src dir dir/real.txt dir/h_in top.txt h_top fifo && "
+                             "bsdtar -cjnf links.tar.bz2 -C src dir dir/real.txt dir/h_in top.txt h_top fifo && "
+                             "cd src && 7zz a -bd -snl ../links.7z dir/real.txt dir/s_in top.txt s_top"));
+  ASSERT_TRUE(python(dir.host(), "import zipfile\nz = zipfile.ZipFile('links.zip', 'w')\n"
+                                 "z.writestr('dir/real.txt', 'real')\nz.writestr('top.txt', 'top')\n"
+                                 "for n, t in [('dir/s_in', 'real.txt'), ('s_top', 'top.txt')]:\n"
+                                 "    i = zipfile.ZipInfo(n)\n    i.external_attr = 0o120777 << 16\n    z.writestr(i, t)\n"
+                                 "z.writestr('../up.txt', 'up')\nz.close()"));
+  const ExtractFailure h_in{"dir\\h_in", "it's a hard link, and links aren't extracted"};
+  const ExtractFailure h_top{"h_top", "it's a hard link, and links aren't extracted"};
+  const ExtractFailure fifo{"fifo", "it's a device, pipe or socket, and those aren't extracted"};
+  const ExtractFailure s_in{"dir\\s_in", "it's a symbolic link, and links aren't extracted"};
+  const ExtractFailure s_top{"s_top", "it's a symbolic link, and links aren't extracted"};
+  const ExtractFailure up{"../up.txt", "its name can't be used safely here, so it isn't extracted"};
+  struct Case {
+    const char* archive;
+    std::vector<ExtractFailure> failures;
+  };
+  for (const Case& c : {Case{"links.tar", {h_in, fifo, h_top}}, Case{"links.tar.bz2", {h_in, fifo, h_top}},
+                        Case{"links.7z", {s_in, s_top}}, Case{"links.zip", {up, s_in, s_top}}}) {
+    const std::string out = std::string("out_") + c.archive;
+    auto r = extract_archive_items(dir.win_path(c.archive), {}, dir.win_path(out), {});
+    ASSERT_TRUE(r) << c.archive << ": " << r.error();
+    EXPECT_EQ(r->extracted, 2u) << c.archive;
+    auto failures = r->failures;
+    std::sort(failures.begin(), failures.end(), [](const auto& a, const auto& b) { return a.path < b.path; });
+    EXPECT_EQ(failures, c.failures) << c.archive;
+    EXPECT_EQ(tree(dir.host_path(out)), (std::vector<std::string>{"dir/", "dir/real.txt", "top.txt"})) << c.archive;
   }
 }
 

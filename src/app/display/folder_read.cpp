@@ -151,6 +151,8 @@ std::string debug_duration(std::chrono::nanoseconds d) {
 
 void start_folder_read(WindowState& w, const TabRef& tab, std::vector<std::string> names, bool fresh) {
   stop_tab_folder_sizes(*tab);
+  // The read before this one is no longer wanted: a server read ends now.
+  if (tab->read_cancel) std::exchange(tab->read_cancel, nullptr)->cancel();
   // A fresh read shows whatever changed before it; a change waiting to be read would
   // replace it with a read in place that keeps the old selection.
   if (fresh && tab->change_timer) tab->change_timer->stop();
@@ -166,6 +168,7 @@ void start_folder_read(WindowState& w, const TabRef& tab, std::vector<std::strin
   r.tab_id = tab->id;
   r.navigation = fresh;
   r.flat_view = tab->flat_view;
+  if (core::is_server_address(r.location)) r.cancel = tab->read_cancel = std::make_shared<remote::RemoteCancel>();
 
   if (fresh) {
     arm(tab->progress_timer, kLoadingDelayMs, w.weak_from_this(), tab,
@@ -203,6 +206,7 @@ void take_listing(ListingResult result) {
 void apply_listing(WindowState& w, ListingResult r) {
   TabRef tab = tab_by_id(w, r.tab_id);
   if (!tab || tab->generation != r.generation) return;
+  tab->read_cancel.reset();
   const auto started = Clock::now();
   const bool fresh = r.navigation;
 

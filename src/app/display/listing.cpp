@@ -344,7 +344,10 @@ void listing_worker(ListingRequest request, void (*deliver)(ListingResult)) {
   auto com = shell::com_init_sta();
   const auto start = std::chrono::steady_clock::now();
   ListingResult result;
-  result.read = read_location(request);
+  {
+    remote::CancelScope cancel(request.cancel);
+    result.read = read_location(request);
+  }
   result.elapsed = std::chrono::steady_clock::now() - start;
   result.location = std::move(request.location);
   result.select_names = std::move(request.select_names);

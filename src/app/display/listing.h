@@ -5,6 +5,7 @@
 #pragma once
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "app/tab/tab.h"
+#include "remote/cancel.h"
 #include "ui/display_models.h"
 #include "vfs/listing.h"
 
@@ -32,6 +34,9 @@ struct ListingRequest {
   uint64_t generation = 0;
   bool navigation = false;  // a fresh visit: loading indication, no earlier selection kept
   FlatView flat_view = FlatView::Off;
+  // Cancelled when the tab no longer wants this read: a server read ends then,
+  // with its connection.
+  std::shared_ptr<remote::RemoteCancel> cancel;
 };
 
 struct Listed {

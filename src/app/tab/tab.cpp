@@ -31,6 +31,10 @@ void apply_resolved_format(Tab& tab) {
   tab.format_changed = false;
 }
 
+Tab::~Tab() {
+  if (read_cancel) read_cancel->cancel();
+}
+
 TabRef create_tab(const std::string& location) {
   auto tab = std::make_shared<Tab>();
   tab->id = g_next_tab_id.fetch_add(1);

@@ -22,6 +22,7 @@
 #include "core/format_choice.h"
 #include "core/view.h"
 #include "records/session.h"
+#include "remote/cancel.h"
 #include "ui/display_models.h"
 #include "vfs/listing.h"
 #include "vfs/watch.h"
@@ -124,6 +125,8 @@ struct InlineRename {
 
 struct Tab {
   Tab() = default;
+  // A server read still running for the tab is abandoned.
+  ~Tab();
   Tab(const Tab&) = delete;
   Tab& operator=(const Tab&) = delete;
 
@@ -178,6 +181,9 @@ struct Tab {
   uint64_t watch_serial = 0;
   // Raised to stop the tab's running measuring of folder sizes.
   std::shared_ptr<std::atomic<bool>> sizes_stop;
+  // The newest read of a server folder while it runs: cancelled when the
+  // tab reads again or goes, so a read left behind ends with its connection.
+  std::shared_ptr<remote::RemoteCancel> read_cancel;
 
   // The rows and images models of the display showing this tab (none while
   // the tab is in the background; its rows are made again when it shows).

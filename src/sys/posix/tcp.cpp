@@ -122,6 +122,8 @@ SocketResult<size_t> socket_send(int fd, const char* buf, size_t n) {
 
 void socket_shutdown_write(int fd) { ::shutdown(fd, SHUT_WR); }
 
+void socket_shutdown(int fd) { ::shutdown(fd, SHUT_RDWR); }
+
 void socket_set_no_delay(int fd) {
   int one = 1;
   ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);

@@ -29,6 +29,7 @@
 #include "store/formats.h"
 #include "store/places.h"
 #include "store/store.h"
+#include "support/fake_peers.h"
 #include "support/temp_dir.h"
 #include "ui/display_models.h"
 #include "ui/objects_gen.h"
@@ -430,6 +431,23 @@ TEST_F(Navigation, APasswordInALocationIsKeptForTheRunOnly) {
   ASSERT_TRUE(recent);
   for (const std::string& r : *recent) EXPECT_EQ(r.find("secret"), std::string::npos) << r;
   EXPECT_EQ(w->face->title().toStdString().find("secret"), std::string::npos);
+}
+
+// A server folder whose reading the user left (a greeting that never ends)
+// is abandoned with its connection, long before the server gives up.
+TEST_F(Navigation, AServerReadLeftBehindEndsWithItsConnection) {
+  dir_.mkdir("a");
+  test::FakeFtpServer endless({.greeting_lines = 1, .greeting_drip_ms = 100});
+  WindowRef w = open(p("a"));
+  ASSERT_TRUE(w);
+  open_location(*w, 0, "ftp://127.0.0.1:" + std::to_string(endless.port()) + "/", HistoryMode::New);
+  ASSERT_TRUE(wait_for([&] { return endless.open_connections() == 1; }));
+  open_location(*w, 0, p("a"), HistoryMode::New);
+  // The server holds the connection for 10 s unless the client closes it.
+  EXPECT_TRUE(wait_for([&] { return endless.open_connections() == 0; }, 8000));
+  EXPECT_EQ(endless.connections(), 1);
+  EXPECT_TRUE(wait_for([&] { return pane_active_tab(*w, 0)->loaded; }));
+  EXPECT_EQ(at(*w), p("a"));
 }
 
 TEST_F(Navigation, AccessLettersAreUniqueAndStartWordsFirst) {
