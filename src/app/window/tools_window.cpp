@@ -73,13 +73,7 @@ void publish_results(std::string_view collection) {
 class WindowToolsHost : public ToolsHost {
  public:
   explicit WindowToolsHost(const WindowRef& window)
-      : window_(window), key_(window->window_key), globals_(ui::SharedGlobals::of(window->engine.get())) {
-    ui::MainWindow* face = globals_->main_window();
-    QObject::connect(face, &ui::MainWindow::popup_choose, face, [this](int row) { choose(row); });
-    QObject::connect(face, &ui::MainWindow::close_popup_menu, face, [this](bool) {
-      if (!menu_.empty()) close_menu();
-    });
-  }
+      : window_(window), key_(window->window_key), globals_(ui::SharedGlobals::of(window->engine.get())) {}
 
   uint64_t window_key() const override { return key_; }
   size_t display_count() const override {
@@ -115,9 +109,12 @@ class WindowToolsHost : public ToolsHost {
       m.separator = r.separator;
       shown.push_back(m);
     }
-    menu_ = std::move(rows);
     auto w = window_.lock();
-    open_popup_menu(*face, new_menu_rows(*face, std::move(shown)), x, y, w ? w->view.get() : nullptr);
+    if (!w) return;
+    menu_ = std::move(rows);
+    // The menu calls back through the window's face, which goes with the engine as this host does.
+    PopupOwner owner{[this](WindowState&, int row) { choose(row); }, [this](WindowState&, bool) { menu_.clear(); }};
+    open_popup_menu(*w, new_menu_rows(*face, std::move(shown)), std::move(owner), x, y);
   }
 
   // The window's one text prompt: a question of the tools replaces any other pending there.
