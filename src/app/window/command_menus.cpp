@@ -35,8 +35,8 @@ void choose(WindowState& w, int row) {
   const ui::MenuRow& shown = slot->model->rows()[size_t(row)];
   if (shown.disabled || shown.separator) return;
   auto action = std::move(slot->actions[size_t(row)]);
-  close_action_menu(w, !shown.submenu);
-  if (action) action(w);
+  close_action_menu(w, false);
+  run_chosen_row(w, action, [](WindowState& window) { ui::request_list_focus(window.face); });
 }
 
 }  // namespace

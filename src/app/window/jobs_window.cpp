@@ -407,7 +407,7 @@ void choose_job_menu_row(WindowState& w, int row) {
   s.menu_actions.clear();
   s.menu_model.clear();
   w.face->set_popup_menu_open(false);
-  if (action) action(w);
+  run_chosen_row(w, action, [](WindowState& window) { ui::request_list_focus(window.face); });
 }
 
 void show_job_menu(WindowState& w, int row_index, double x, double y) {

@@ -153,7 +153,7 @@ void choose_menu_row(WindowState& w, int row) {
   n.menu.clear();
   n.menu_model.clear();
   w.face->set_popup_menu_open(false);
-  if (action) action(w);
+  run_chosen_row(w, action, [](WindowState& window) { ui::request_list_focus(window.face); });
 }
 
 void add_naming_demo_scenes() {

@@ -33,9 +33,7 @@ void choose(WindowState& w, int row) {
   s->paths.clear();
   s->kind = MenuKind::None;
   w.face->set_popup_menu_open(false);
-  if (action) action(w);
-  // A row that opened another menu or a prompt leaves the keyboard to it.
-  if (restore && !w.face->popup_menu_open() && !w.globals->main_state()->prompt_open()) give_focus_back(w);
+  run_chosen_row(w, action, restore ? give_focus_back : MenuAction{});
 }
 
 // The owner of the menu on screen, when there is one.
@@ -100,6 +98,14 @@ int row_for_letter(const std::vector<ui::MenuRow>& rows, const QString& key) {
     if (!r.separator && !r.disabled && !r.letter.isEmpty() && r.letter.toLower() == lower) return int(i);
   }
   return -1;
+}
+
+void run_chosen_row(WindowState& w, const MenuAction& action, const MenuAction& give_back) {
+  const QQuickItem* before = w.view ? w.view->activeFocusItem() : nullptr;
+  if (action) action(w);
+  if (!give_back || !w.face || w.face->popup_menu_open() || w.globals->main_state()->prompt_open()) return;
+  if (w.view && w.view->activeFocusItem() != before) return;
+  give_back(w);
 }
 
 void show_popup_menu(WindowState& w, MenuKind kind, size_t display, std::vector<ui::MenuRow> rows,

@@ -88,7 +88,7 @@ void choose_menu_row(WindowState& w, int row) {
   s.menu.clear();
   s.menu_model.clear();
   w.face->set_popup_menu_open(false);
-  if (action) action(w);
+  run_chosen_row(w, action, [](WindowState& window) { ui::request_list_focus(window.face); });
 }
 
 void show_menu(WindowState& w, std::vector<MenuChoice> rows, double x, double y) {

@@ -287,9 +287,12 @@ class WindowToolsHost : public ToolsHost {
     if (row < 0 || static_cast<size_t>(row) >= menu_.size()) return;
     auto action = menu_[static_cast<size_t>(row)].action;
     close_menu();
-    if (action) action();
-    // The keyboard goes back where it was, unless the choice opened a dialog.
-    ui::request_list_focus(globals_->main_window());
+    auto w = window_.lock();
+    if (!w) return;
+    // The keyboard goes back where it was, unless the choice gave it to something else.
+    run_chosen_row(
+        *w, [&action](WindowState&) { if (action) action(); },
+        [](WindowState& window) { ui::request_list_focus(window.face); });
   }
   // The display (and its tab) of this window that shows the collection: the active display first.
   static std::optional<std::pair<size_t, TabRef>> collection_tab(WindowState& w, std::string_view collection) {
