@@ -30,13 +30,7 @@ namespace fs = std::filesystem;
 
 class PopupMenus : public WindowTest {
  protected:
-  static std::vector<std::string> labels(WindowState& w) {
-    std::vector<std::string> out;
-    auto* m = dynamic_cast<ui::RecordListModel<ui::MenuRow>*>(w.face->popup_rows());
-    for (const ui::MenuRow& r : m ? m->rows() : std::vector<ui::MenuRow>{})
-      out.push_back(r.separator ? "-" : r.label.toStdString());
-    return out;
-  }
+  static std::vector<std::string> labels(WindowState& w) { return popup_labels(w); }
   static int index_of(WindowState& w, const std::string& label) {
     const auto all = labels(w);
     auto it = std::find(all.begin(), all.end(), label);
