@@ -381,6 +381,17 @@ std::optional<size_t> queued_row_index(JobsState& s, int queued_index) {
 
 // ---- the menu of a strip item ----
 
+void choose_job_menu_row(WindowState& w, int row) {
+  JobsState& s = jobs_of(w);
+  if (!popup_menu_shows(w, s.menu_model)) return;
+  if (row < 0 || size_t(row) >= s.menu_actions.size()) return;
+  auto action = s.menu_actions[size_t(row)];
+  s.menu_actions.clear();
+  s.menu_model.clear();
+  w.face->set_popup_menu_open(false);
+  run_chosen_row(w, action, [](WindowState& window) { ui::request_list_focus(window.face); });
+}
+
 void show_job_menu(WindowState& w, int row_index, double x, double y) {
   JobsState& s = jobs_of(w);
   if (row_index < 0 || size_t(row_index) >= s.rows.size()) return;
@@ -433,18 +444,7 @@ void show_job_menu(WindowState& w, int row_index, double x, double y) {
   }
   s.menu_model = new_menu_rows(*w.face, std::move(rows));
   s.menu_actions = std::move(actions);
-  open_popup_menu(*w.face, s.menu_model, x, y, w.view.get());
-}
-
-void choose_job_menu_row(WindowState& w, int row) {
-  JobsState& s = jobs_of(w);
-  if (!s.menu_model || w.face->popup_rows() != s.menu_model.data()) return;
-  if (row < 0 || size_t(row) >= s.menu_actions.size()) return;
-  auto action = s.menu_actions[size_t(row)];
-  s.menu_actions.clear();
-  s.menu_model.clear();
-  w.face->set_popup_menu_open(false);
-  if (action) action(w);
+  open_popup_menu(w, s.menu_model, PopupOwner{choose_job_menu_row, {}}, x, y);
 }
 
 // ---- keys ----
@@ -939,7 +939,6 @@ void wire_jobs(WindowState& w) {
      [](WindowState& window, bool accepted) { answer_delete_confirmation(window, accepted); });
   on(w, f, &ui::MainWindow::show_job_menu,
      [](WindowState& window, int row, double x, double y) { show_job_menu(window, row, x, y); });
-  on(w, f, &ui::MainWindow::popup_choose, choose_job_menu_row);
   add_display_key_handler(w, jobs_key);
   add_jobs_demo_scenes();
 }

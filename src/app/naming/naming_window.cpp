@@ -2,9 +2,11 @@
 
 #include <QTimer>
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 
 #include "app/base/job_engine.h"
+#include "app/base/prefs.h"
 #include "app/base/settings.h"
 #include "app/window/display_rows.h"
 #include "app/display/folder_read.h"
@@ -24,10 +26,15 @@
 #include "core/path.h"
 #include "core/unicode.h"
 #include "i18n/translate.h"
+#include "shell/local_time.h"
 #include "shell/shell_new.h"
 #include "store/jobs.h"
 #include "store/store.h"
+#include "sys/clock.h"
+#include "sys/file_copy.h"
 #include "sys/fs_file.h"
+#include "sys/utf8.h"
+#include "sys/whole_items.h"
 #include "ui/record_model.h"
 #include "ui/shared_globals.h"
 #include "vfs/free_name.h"
@@ -140,13 +147,13 @@ bool naming_key(WindowState& w, int display, const QString& key, bool ctrl, bool
 
 void choose_menu_row(WindowState& w, int row) {
   NamingState& n = naming_of(w);
-  if (!n.menu_model || w.face->popup_rows() != n.menu_model.data()) return;
+  if (!popup_menu_shows(w, n.menu_model)) return;
   if (row < 0 || size_t(row) >= n.menu.size()) return;
   auto action = n.menu[size_t(row)].action;
   n.menu.clear();
   n.menu_model.clear();
   w.face->set_popup_menu_open(false);
-  if (action) action(w);
+  run_chosen_row(w, action, [](WindowState& window) { ui::request_list_focus(window.face); });
 }
 
 void add_naming_demo_scenes() {
@@ -192,7 +199,12 @@ void show_naming_menu(WindowState& w, std::vector<NamingMenuRow> rows, double x,
   }
   n.menu = std::move(rows);
   n.menu_model = new_menu_rows(*w.face, std::move(shown));
-  open_popup_menu(*w.face, n.menu_model, x, y, w.view.get());
+  PopupOwner owner{choose_menu_row, [](WindowState& window, bool) {
+                     NamingState& ns = naming_of(window);
+                     ns.menu.clear();
+                     ns.menu_model.clear();
+                   }};
+  open_popup_menu(w, n.menu_model, std::move(owner), x, y);
 }
 
 std::optional<int64_t> undo_entry_of_job(std::string_view job_id) {
@@ -279,6 +291,23 @@ void show_new_menu(WindowState& w, double x, double y) {
     row.action = [display, i](WindowState& window) { make_new_file(window, display, i); };
     rows.push_back(std::move(row));
   }
+  // The companion tool's templates, read again each time the menu opens.
+  std::optional<shell::NewPlusTemplates> templates;
+  if (pref_bool("powertoys.newplus")) templates = shell::newplus_templates();
+  if (templates && !templates->templates.empty()) {
+    NamingMenuRow separator;
+    separator.separator = true;
+    rows.push_back(std::move(separator));
+    for (const shell::NewPlusTemplate& t : templates->templates) {
+      NamingMenuRow row;
+      row.label = t.is_folder ? fill_placeholders(translate("", "{0} (folder)"), {t.display_name}) : t.display_name;
+      row.disabled = place != NamingPlace::Folder;
+      row.action = [display, t, settings = templates->settings](WindowState& window) {
+        make_from_template(window, display, t, settings);
+      };
+      rows.push_back(std::move(row));
+    }
+  }
   show_naming_menu(w, std::move(rows), x, y);
 }
 
@@ -329,6 +358,38 @@ void make_new_file(WindowState& w, size_t display, size_t kind) {
     start_folder_read(w, pane_active_tab(w, display), {name}, false);
   else
     reload_selecting_new_item(w, display, name);
+}
+
+void make_from_template(WindowState& w, size_t display, const shell::NewPlusTemplate& item,
+                        const shell::NewPlusSettings& settings) {
+  if (w.displays.empty()) return;
+  display = std::min(display, w.displays.size() - 1);
+  const std::string folder = tab_folder(w, display);
+  if (naming_place_of(folder) != NamingPlace::Folder) return;
+  const int64_t now = sys::now_ms();
+  const shell::LocalDateTime local = shell::local_date_time(now);
+  const shell::TemplateTime time{local.year, local.month, local.day, local.hour, local.minute,
+                                 uint32_t(now / 1000 % 60)};
+  const auto variable = [](std::string_view name) -> std::optional<std::string> {
+    const char* value = std::getenv(std::string(name).c_str());
+    if (!value || !sys::is_valid_utf8(value)) return std::nullopt;
+    return std::string(value);
+  };
+  const std::string name = shell::template_item_name(core::path_leaf_name(item.path), item.is_folder, settings,
+                                                     core::path_leaf_name(folder), time, variable);
+  // Made under a name nothing has: a folder is made empty first and filled,
+  // a file copied with no replacing.
+  auto made = vfs::make_with_free_name(folder, name, item.is_folder, [&item](const std::string& path) -> sys::Status {
+    if (!item.is_folder) return sys::copy_file(item.path, path, sys::CopyFileFlags{}, {});
+    if (auto created = sys::create_directory(path); !created) return created;
+    return sys::copy_tree(item.path, path);
+  });
+  if (!made) {
+    show_notice(w, NoticeKind::Error, fill_placeholders(translate("", "Couldn't make {0}"), {item.display_name}),
+                made.error().message());
+    return;
+  }
+  reload_selecting_new_item(w, display, *made);
 }
 
 void select_pending_new_item(WindowState& w, Tab& tab) {
@@ -395,12 +456,6 @@ void wire_naming(WindowState& w) {
      [](WindowState& window) { open_new_folder_dialog(window, window.active_display); });
   on(w, w.face, &ui::MainWindow::open_rename_dialog,
      [](WindowState& window) { open_rename_dialog(window, window.active_display); });
-  on(w, w.face, &ui::MainWindow::popup_choose, choose_menu_row);
-  on(w, w.face, &ui::MainWindow::close_popup_menu, [](WindowState& window, bool) {
-    NamingState& n = naming_of(window);
-    n.menu.clear();
-    n.menu_model.clear();
-  });
   add_display_key_handler(w, naming_key);
   add_command(
       w, "folder.new", [](WindowState& window, const CommandCall& c) { open_new_folder_dialog(window, c.display); },

@@ -11,6 +11,7 @@
 
 #include "app/window/window_state.h"
 #include "jobs/events.h"
+#include "shell/newplus.h"
 
 namespace orv::app {
 
@@ -55,14 +56,19 @@ void note_drag_started(WindowState& window);
 void start_folder_rename(WindowState& window, int tree_row, const std::string& path, size_t display = 0);
 void commit_folder_rename(WindowState& window, int mode, const std::string& text);
 
-// The New menu of the active display's folder at (x, y): "Folder", then the
-// shell's New kinds.
+// The New menu of the active display's folder at (x, y): "Folder", the
+// shell's New kinds, then (with "powertoys.newplus" on) the companion tool's
+// templates after a separator.
 void show_new_menu(WindowState& window, double x, double y);
 // New › Folder: "New folder" (or the next free "New folder (n)") made at
 // once, then selected in its in-place editor; on a server the dialog opens.
 void make_new_folder(WindowState& window, size_t display);
 // New › a kind of file, by its place in the list of kinds.
 void make_new_file(WindowState& window, size_t display, size_t kind);
+// New › a template: a copy of the template file (or folder, with all it
+// holds) under the name the template's settings give it, numbered when taken.
+void make_from_template(WindowState& window, size_t display, const shell::NewPlusTemplate& item,
+                        const shell::NewPlusSettings& settings);
 // The listing of a tab that waits for a new item applied: the item is
 // selected and its in-place rename starts.
 void select_pending_new_item(WindowState& window, Tab& tab);

@@ -81,6 +81,17 @@ std::map<uint64_t, SitesWindow>& sites_windows() {
 SitesWindow& sites_of(WindowState& w) { return sites_windows()[w.window_key]; }
 ui::FtpSitesState* ui_of(WindowState& w) { return w.globals->ftp_sites_state(); }
 
+void choose_menu_row(WindowState& w, int row) {
+  SitesWindow& s = sites_of(w);
+  if (!popup_menu_shows(w, s.menu_model)) return;
+  if (row < 0 || size_t(row) >= s.menu.size()) return;
+  auto action = s.menu[size_t(row)].action;
+  s.menu.clear();
+  s.menu_model.clear();
+  w.face->set_popup_menu_open(false);
+  run_chosen_row(w, action, [](WindowState& window) { ui::request_list_focus(window.face); });
+}
+
 void show_menu(WindowState& w, std::vector<MenuChoice> rows, double x, double y) {
   SitesWindow& s = sites_of(w);
   std::vector<ui::MenuRow> shown;
@@ -92,18 +103,12 @@ void show_menu(WindowState& w, std::vector<MenuChoice> rows, double x, double y)
   }
   s.menu = std::move(rows);
   s.menu_model = new_menu_rows(*w.face, std::move(shown));
-  open_popup_menu(*w.face, s.menu_model, x, y, w.view.get());
-}
-
-void choose_menu_row(WindowState& w, int row) {
-  SitesWindow& s = sites_of(w);
-  if (!s.menu_model || w.face->popup_rows() != s.menu_model.data()) return;
-  if (row < 0 || size_t(row) >= s.menu.size()) return;
-  auto action = s.menu[size_t(row)].action;
-  s.menu.clear();
-  s.menu_model.clear();
-  w.face->set_popup_menu_open(false);
-  if (action) action(w);
+  PopupOwner owner{choose_menu_row, [](WindowState& window, bool) {
+                     SitesWindow& sw = sites_of(window);
+                     sw.menu.clear();
+                     sw.menu_model.clear();
+                   }};
+  open_popup_menu(w, s.menu_model, std::move(owner), x, y);
 }
 
 std::string badge_of(const store::FtpSite& site) {
@@ -727,12 +732,6 @@ void wire_sites(WindowState& w) {
   on(w, ui, &ui::FtpSitesState::save, [](WindowState& window) { site_editor_save(window); });
   on(w, ui, &ui::FtpSitesState::connect, connect_ftp);
   on(w, ui, &ui::FtpSitesState::close, close_ftp_window);
-  on(w, w.face, &ui::MainWindow::popup_choose, choose_menu_row);
-  on(w, w.face, &ui::MainWindow::close_popup_menu, [](WindowState& window, bool) {
-    SitesWindow& s = sites_of(window);
-    s.menu.clear();
-    s.menu_model.clear();
-  });
   add_sites_demo_scene();
 }
 

@@ -75,13 +75,7 @@ void publish_results(std::string_view collection) {
 class WindowToolsHost : public ToolsHost {
  public:
   explicit WindowToolsHost(const WindowRef& window)
-      : window_(window), key_(window->window_key), globals_(ui::SharedGlobals::of(window->engine.get())) {
-    ui::MainWindow* face = globals_->main_window();
-    QObject::connect(face, &ui::MainWindow::popup_choose, face, [this](int row) { choose(row); });
-    QObject::connect(face, &ui::MainWindow::close_popup_menu, face, [this](bool) {
-      if (!menu_.empty()) close_menu();
-    });
-  }
+      : window_(window), key_(window->window_key), globals_(ui::SharedGlobals::of(window->engine.get())) {}
 
   uint64_t window_key() const override { return key_; }
   size_t display_count() const override {
@@ -117,9 +111,12 @@ class WindowToolsHost : public ToolsHost {
       m.separator = r.separator;
       shown.push_back(m);
     }
-    menu_ = std::move(rows);
     auto w = window_.lock();
-    open_popup_menu(*face, new_menu_rows(*face, std::move(shown)), x, y, w ? w->view.get() : nullptr);
+    if (!w) return;
+    menu_ = std::move(rows);
+    // The menu calls back through the window's face, which goes with the engine as this host does.
+    PopupOwner owner{[this](WindowState&, int row) { choose(row); }, [this](WindowState&, bool) { menu_.clear(); }};
+    open_popup_menu(*w, new_menu_rows(*face, std::move(shown)), std::move(owner), x, y);
   }
 
   // The window's one text prompt: a question of the tools replaces any other pending there.
@@ -292,9 +289,12 @@ class WindowToolsHost : public ToolsHost {
     if (row < 0 || static_cast<size_t>(row) >= menu_.size()) return;
     auto action = menu_[static_cast<size_t>(row)].action;
     close_menu();
-    if (action) action();
-    // The keyboard goes back where it was, unless the choice opened a dialog.
-    ui::request_list_focus(globals_->main_window());
+    auto w = window_.lock();
+    if (!w) return;
+    // The keyboard goes back where it was, unless the choice gave it to something else.
+    run_chosen_row(
+        *w, [&action](WindowState&) { if (action) action(); },
+        [](WindowState& window) { ui::request_list_focus(window.face); });
   }
   // The display (and its tab) of this window that shows the collection: the active display first.
   static std::optional<std::pair<size_t, TabRef>> collection_tab(WindowState& w, std::string_view collection) {

@@ -6,7 +6,6 @@
 #include "app/window/display_rows.h"
 #include "app/window/popup_menu.h"
 #include "app/window/window.h"
-#include "app/window/wiring.h"
 #include "ui/record_model.h"
 #include "ui/shared_globals.h"
 #include "ui/surfaces_gen.h"
@@ -26,9 +25,7 @@ std::map<uint64_t, MenuSlot>& menu_slots() {
 
 MenuSlot* open_slot(WindowState& w) {
   auto it = menu_slots().find(w.window_key);
-  if (it == menu_slots().end() || !it->second.model || !w.face->popup_menu_open() ||
-      w.face->popup_rows() != it->second.model.data())
-    return nullptr;
+  if (it == menu_slots().end() || !popup_menu_shows(w, it->second.model)) return nullptr;
   return &it->second;
 }
 
@@ -38,8 +35,8 @@ void choose(WindowState& w, int row) {
   const ui::MenuRow& shown = slot->model->rows()[size_t(row)];
   if (shown.disabled || shown.separator) return;
   auto action = std::move(slot->actions[size_t(row)]);
-  close_action_menu(w, !shown.submenu);
-  if (action) action(w);
+  close_action_menu(w, false);
+  run_chosen_row(w, action, [](WindowState& window) { ui::request_list_focus(window.face); });
 }
 
 }  // namespace
@@ -56,7 +53,8 @@ void show_action_menu(WindowState& w, std::vector<ActionRow> rows, double x, dou
   }
   slot.model = new_menu_rows(*w.face, std::move(shown));
   w.face->set_open_menu(menu_bar_menu);
-  open_popup_menu(*w.face, slot.model, x, y, w.view.get(), true, highlight);
+  PopupOwner owner{choose, [](WindowState& window, bool restore_focus) { close_action_menu(window, restore_focus); }};
+  open_popup_menu(w, slot.model, std::move(owner), x, y, true, highlight);
 }
 
 bool action_menu_open(WindowState& w) { return open_slot(w) != nullptr; }
@@ -75,10 +73,6 @@ void close_action_menu(WindowState& w, bool restore_focus) {
 }
 
 void wire_action_menus(WindowState& w) {
-  on(w, w.face, &ui::MainWindow::popup_choose, choose);
-  on(w, w.face, &ui::MainWindow::close_popup_menu, [](WindowState& window, bool restore_focus) {
-    if (open_slot(window)) close_action_menu(window, restore_focus);
-  });
   QObject::connect(w.engine.get(), &QObject::destroyed, [key = w.window_key] { menu_slots().erase(key); });
 }
 

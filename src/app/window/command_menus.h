@@ -27,7 +27,7 @@ bool action_menu_open(WindowState& window);
 // Closes it; the list takes the keyboard back when `restore_focus`.
 void close_action_menu(WindowState& window, bool restore_focus);
 
-// Handles the popup menu's choice and close callbacks.
+// Forgets the window's menu when the window goes.
 void wire_action_menus(WindowState& window);
 
 }  // namespace orv::app

@@ -33,9 +33,33 @@ void choose(WindowState& w, int row) {
   s->paths.clear();
   s->kind = MenuKind::None;
   w.face->set_popup_menu_open(false);
-  if (action) action(w);
-  // A row that opened another menu or a prompt leaves the keyboard to it.
-  if (restore && !w.face->popup_menu_open() && !w.globals->main_state()->prompt_open()) give_focus_back(w);
+  run_chosen_row(w, action, restore ? give_focus_back : MenuAction{});
+}
+
+// The owner of the menu on screen, when there is one.
+PopupOwner* owner_on_screen(WindowState& w) {
+  if (!w.popup || !w.popup->owned_rows || !popup_menu_shows(w, w.popup->owned_rows)) return nullptr;
+  return &w.popup->owner;
+}
+
+// The choice goes to the menu's owner only. The owner may open another menu
+// while it runs, which replaces it: it runs from a copy.
+void hand_choice(WindowState& w, int row) {
+  PopupOwner* owner = owner_on_screen(w);
+  if (!owner || !owner->choose) return;
+  auto chosen = owner->choose;
+  chosen(w, row);
+}
+
+void hand_close(WindowState& w, bool restore_focus) {
+  PopupOwner* owner = owner_on_screen(w);
+  auto closed = owner ? std::exchange(owner->closed, {}) : nullptr;
+  if (owner) w.popup->owner = {};
+  if (closed) closed(w, restore_focus);
+  if (!closed || popup_menu_shows(w, w.popup ? w.popup->owned_rows : nullptr)) {
+    w.face->set_popup_menu_open(false);
+    w.face->set_open_menu(-1);
+  }
 }
 
 }  // namespace
@@ -76,6 +100,14 @@ int row_for_letter(const std::vector<ui::MenuRow>& rows, const QString& key) {
   return -1;
 }
 
+void run_chosen_row(WindowState& w, const MenuAction& action, const MenuAction& give_back) {
+  const QQuickItem* before = w.view ? w.view->activeFocusItem() : nullptr;
+  if (action) action(w);
+  if (!give_back || !w.face || w.face->popup_menu_open() || w.globals->main_state()->prompt_open()) return;
+  if (w.view && w.view->activeFocusItem() != before) return;
+  give_back(w);
+}
+
 void show_popup_menu(WindowState& w, MenuKind kind, size_t display, std::vector<ui::MenuRow> rows,
                      std::vector<MenuAction> actions, double x, double y, bool takes_focus, int highlighted) {
   if (!w.face) return;
@@ -83,7 +115,6 @@ void show_popup_menu(WindowState& w, MenuKind kind, size_t display, std::vector<
   assign_access_letters(rows);
   actions.resize(rows.size());
   auto* model = new_menu_rows(*w.face, std::move(rows));
-  QObject* previous = s.model;
   s.kind = kind;
   s.display = display;
   s.actions = std::move(actions);
@@ -91,8 +122,8 @@ void show_popup_menu(WindowState& w, MenuKind kind, size_t display, std::vector<
   s.restore_focus = takes_focus;
   w.face->set_menu_bar_focus(-1);
   w.face->set_popup_menu_open(false);
-  open_popup_menu(*w.face, model, x, y, w.view.get(), takes_focus, highlighted);
-  if (previous) previous->deleteLater();
+  open_popup_menu(w, model, PopupOwner{choose, [](WindowState& window, bool restore) { close_nav_popup(window, restore); }},
+                  x, y, takes_focus, highlighted);
 }
 
 PopupMenuState* shown_popup(WindowState& w) {
@@ -114,9 +145,8 @@ void close_nav_popup(WindowState& w, bool restore_focus) {
 }
 
 void wire_popup_menus(WindowState& w) {
-  on(w, w.face, &ui::MainWindow::popup_choose, choose);
-  on(w, w.face, &ui::MainWindow::close_popup_menu,
-     [](WindowState& window, bool restore) { close_nav_popup(window, restore); });
+  on(w, w.face, &ui::MainWindow::popup_choose, hand_choice);
+  on(w, w.face, &ui::MainWindow::close_popup_menu, hand_close);
   // A typed letter picks its row in whichever menu shows.
   answer(w, w.face, &ui::MainWindow::set_popup_rows_event_handler, [](WindowState& window, const QString& key) {
     auto* rows = dynamic_cast<ui::RecordListModel<ui::MenuRow>*>(window.face->popup_rows());
@@ -134,15 +164,26 @@ ui::RecordListModel<ui::MenuRow>* new_menu_rows(ui::MainWindow& face, std::vecto
   return model;
 }
 
-void open_popup_menu(ui::MainWindow& face, QAbstractItemModel* rows, double x, double y, const QQuickView* view,
-                     bool takes_focus, std::optional<int> highlighted) {
+void open_popup_menu(WindowState& w, QAbstractItemModel* rows, PopupOwner owner, double x, double y, bool takes_focus,
+                     std::optional<int> highlighted) {
+  if (!w.face) return;
+  PopupMenuState& s = state_of(w);
+  QPointer<QAbstractItemModel> previous = s.owned_rows;
+  s.owned_rows = rows;
+  s.owner = std::move(owner);
+  ui::MainWindow& face = *w.face;
   face.set_popup_rows(rows);
   face.set_popup_x(x);
   face.set_popup_y(y);
-  face.set_popup_height(ui::popup_menu_height(rows, view ? view->height() : 840));
+  face.set_popup_height(ui::popup_menu_height(rows, w.view ? w.view->height() : 840));
   face.set_popup_is_menu(takes_focus);
   if (highlighted) face.set_completion_row(*highlighted);
   face.set_popup_menu_open(true);
+  if (previous && previous != rows) previous->deleteLater();
+}
+
+bool popup_menu_shows(const WindowState& w, const QAbstractItemModel* rows) {
+  return rows && w.face && w.face->popup_menu_open() && w.face->popup_rows() == rows;
 }
 
 }  // namespace orv::app

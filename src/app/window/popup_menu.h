@@ -1,7 +1,8 @@
-// The window's one popup menu as the navigation code uses it: rows with
-// their access letters, an action per row, what the menu is for (history,
-// completions, crumb subfolders...), showing, choosing and closing, and
-// the keyboard focus given back after it.
+// The window's one popup menu: who opened it, so that its choice and its
+// closing reach that owner alone; and the menu as the navigation code uses
+// it: rows with their access letters, an action per row, what the menu is
+// for (history, completions, crumb subfolders...), showing, choosing and
+// closing, and the keyboard focus given back after it.
 #pragma once
 #include <QPointer>
 #include <functional>
@@ -13,8 +14,6 @@
 #include "ui/record_model.h"
 #include "ui/records_gen.h"
 
-class QQuickView;
-
 namespace orv::app {
 
 // What a menu is for; the completion menu is looked up by its key handler.
@@ -22,7 +21,19 @@ enum class MenuKind : int { None = 0, Locations = 1, History = 2, Completion = 3
 
 using MenuAction = std::function<void(WindowState&)>;
 
+// Who opened the menu on screen: it alone hears the row chosen there and the
+// menu closed without a choice (Escape, a press outside). A menu opened
+// later takes the place of the one before, whose owner hears nothing more.
+struct PopupOwner {
+  std::function<void(WindowState&, int row)> choose;
+  std::function<void(WindowState&, bool restore_focus)> closed;  // none: the menu is only hidden
+};
+
 struct PopupMenuState {
+  QPointer<QAbstractItemModel> owned_rows;  // the rows of the menu on screen
+  PopupOwner owner;                         // who opened them
+
+  // The navigation code's menu.
   MenuKind kind = MenuKind::None;
   size_t display = 0;
   std::vector<std::string> paths;  // the completion menu's folders, row by row
@@ -46,19 +57,25 @@ PopupMenuState* shown_popup(WindowState& window);
 // Hides this code's menu (nothing while another feature's menu shows); with
 // `restore_focus` the file list of the active display takes the keyboard.
 void close_nav_popup(WindowState& window, bool restore_focus);
+// Runs the action of a chosen row (its menu closed before), then `give_back`
+// hands the keyboard back, unless the action opened another menu or
+// something that took the keyboard (a dialog, a prompt, an in-place editor).
+void run_chosen_row(WindowState& window, const MenuAction& action, const MenuAction& give_back);
 // The row whose letter is the typed key, of whatever menu shows; -1 for none.
 int row_for_letter(const std::vector<ui::MenuRow>& rows, const QString& key);
 
 void wire_popup_menus(WindowState& window);
 
 // The window's popup menu, for every feature that shows one: a rows model
-// owned by the window's face (its owner tells its menu from others' by it),
-// and the menu put on screen with those rows, its corner at (x, y) in window
-// coordinates and as high as the rows allow in the window `view` shows.
+// owned by the window's face, and the menu put on screen with those rows for
+// `owner`, its corner at (x, y) in window coordinates and as high as the rows
+// allow in the window. The rows of the menu it replaces are let go.
 // `highlighted` is the row lit at first (-1 none; not given, it stays as it
 // is); `takes_focus` false leaves the keyboard where it is.
 ui::RecordListModel<ui::MenuRow>* new_menu_rows(ui::MainWindow& face, std::vector<ui::MenuRow> rows);
-void open_popup_menu(ui::MainWindow& face, QAbstractItemModel* rows, double x, double y, const QQuickView* view,
+void open_popup_menu(WindowState& window, QAbstractItemModel* rows, PopupOwner owner, double x, double y,
                      bool takes_focus = true, std::optional<int> highlighted = std::nullopt);
+// Whether the menu on screen is the one of these rows.
+bool popup_menu_shows(const WindowState& window, const QAbstractItemModel* rows);
 
 }  // namespace orv::app

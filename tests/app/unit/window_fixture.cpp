@@ -12,6 +12,9 @@
 #include "app/window/window_list.h"
 #include "remote/hooks.h"
 #include "remote/pool.h"
+#include "ui/record_model.h"
+#include "ui/records_gen.h"
+#include "ui/surfaces_gen.h"
 
 namespace orv::app {
 
@@ -57,6 +60,14 @@ void WindowTest::select(WindowState& w, const std::vector<std::string>& names, s
       tab->selection.focus = i;
     }
   tab_put_selection(*tab);
+}
+
+std::vector<std::string> WindowTest::popup_labels(WindowState& w) {
+  std::vector<std::string> out;
+  auto* m = dynamic_cast<ui::RecordListModel<ui::MenuRow>*>(w.face->popup_rows());
+  for (const ui::MenuRow& r : m ? m->rows() : std::vector<ui::MenuRow>{})
+    out.push_back(r.separator ? "-" : r.label.toStdString());
+  return out;
 }
 
 QQuickItem* WindowTest::find_item(WindowState& w, const char* name) {

@@ -39,6 +39,8 @@ class WindowTest : public testing::Test {
   // one focused.
   static void select(WindowState& w, const std::vector<std::string>& names, size_t display = 0);
   static QQuickItem* find_item(WindowState& w, const char* name);
+  // The labels of the popup menu's rows ("-" for a separator).
+  static std::vector<std::string> popup_labels(WindowState& w);
 };
 
 // While it lives, windows sign in to a test server by themselves: the

@@ -148,6 +148,7 @@ Item {
                 height: Math.max(0, frame.height - 8)
                 flickable: rows
                 Accessible.role: Accessible.List
+                Accessible.name: qsTr("Menu")
 
                 ListView {
                     id: rows

@@ -55,8 +55,12 @@ Item {
         height: 32
         radius: Theme.radius
         color: root.lit ? Theme.fill_hover : "transparent"
+        // A checked row reads as checked, a disabled one says so (the
+        // item's enabled flag doesn't reach the accessibility tree).
         Accessible.role: Accessible.Button
         Accessible.name: root.label
+        Accessible.description: root.disabled ? qsTr("Not available now") : ""
+        Accessible.checked: root.checked
         Accessible.ignored: root.separator
         Accessible.onPressAction: root.choose()
 

@@ -38,6 +38,8 @@ Item {
     implicitHeight: 32
     Accessible.role: Accessible.Button
     Accessible.name: label !== "" ? label : tooltip
+    // The enabled flag doesn't reach the accessibility tree: a disabled item says so.
+    Accessible.description: enabled ? "" : qsTr("Not available now")
     Accessible.checkable: checkable
     Accessible.checked: checked
     Accessible.onPressAction: activate()
