@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <charconv>
+#include <memory>
 
 #include "core/unicode.h"
 #include "i18n/translate.h"
@@ -160,15 +161,16 @@ std::unique_ptr<FileHasher> make_file_hasher(HashKind kind) {
 std::optional<std::string> hash_file(std::string_view path, HashKind kind, const std::atomic<uint8_t>& cancel) {
   auto file = sys::open_file(path);
   if (!file) return std::nullopt;
-  std::vector<uint8_t> buf(kReadSize);
+  // Left uncleared: each read fills what is hashed (many small files are common).
+  auto buf = std::make_unique_for_overwrite<uint8_t[]>(kReadSize);
   auto hasher = make_file_hasher(kind);
   if (!hasher) return std::nullopt;
   for (;;) {
     if (cancel.load(std::memory_order_relaxed) != 0) return std::nullopt;
-    auto n = file->read(buf.data(), buf.size());
+    auto n = file->read(buf.get(), kReadSize);
     if (!n) return std::nullopt;
     if (*n == 0) break;
-    if (!hasher->update(std::span(buf.data(), *n))) return std::nullopt;
+    if (!hasher->update(std::span(buf.get(), *n))) return std::nullopt;
   }
   auto digest = hasher->finish();
   if (!digest) return std::nullopt;

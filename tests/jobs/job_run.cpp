@@ -59,13 +59,16 @@ event::Finished JobRun::run(JobSpec spec, std::string* id_out) {
 
 std::optional<Conflict> JobRun::conflict(const std::string& id, size_t n) const {
   std::optional<Conflict> found;
+  // A finished job asks nothing more: no need to wait out the patience then.
   events->wait([&](const std::vector<Recorder::Entry>& es) {
     size_t seen = 0;
-    for (const auto& e : es)
+    for (const auto& e : es) {
       if (const auto* c = std::get_if<event::Conflict>(&e.event); c && c->id == id && seen++ == n) {
         found = c->conflict;
         return true;
       }
+      if (const auto* f = std::get_if<event::Finished>(&e.event); f && f->id == id) return true;
+    }
     return false;
   });
   return found;

@@ -33,7 +33,8 @@ struct JobRun {
   event::Finished run(JobSpec spec, std::string* id_out = nullptr);
   // Starts a job and hands back its id (the caller answers its questions).
   std::string start(JobSpec spec) { return enqueue_job(engine, std::move(spec)); }
-  // The conflict question number `n` (from 0) of the job, waited for.
+  // The conflict question number `n` (from 0) of the job, waited for (none
+  // once the job finished without asking it).
   std::optional<Conflict> conflict(const std::string& id, size_t n = 0) const;
   bool wait_elevation(const std::string& id) const;
 

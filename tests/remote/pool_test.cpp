@@ -117,8 +117,18 @@ TEST_F(PoolTest, ATransferThatMovedBytesIsNotRepeated) {
   server.put("f", content);
   RemoteTarget t = *parse_remote_target("sftp://orvtest@127.0.0.1:" + std::to_string(relay.port()) + server.data() + "/f");
   ASSERT_TRUE(remote_stat(t));
-  relay.cut_after(1 << 20);
-  test::StringSink sink;
+  // The connection is cut once bytes have reached the sink: a cut counted in
+  // bytes on the wire could come before any of them got there, when the
+  // client is slow to take what the relay passed, and then a second try
+  // would be right.
+  struct CuttingSink : test::StringSink {
+    test::TcpRelay* relay = nullptr;
+    sys::Expected<void, std::string> write(std::span<const char> b) override {
+      if (data.empty() && !b.empty()) relay->cut_all();
+      return StringSink::write(b);
+    }
+  } sink;
+  sink.relay = &relay;
   auto r = remote_read(t, 0, sink, {});
   ASSERT_FALSE(r);
   EXPECT_TRUE(is_unreachable(r.error()));

@@ -19,7 +19,7 @@ static std::string shell_quote(const std::string& s) {
 }
 
 std::string sqlite_cli(const std::string& host_db, const std::string& sql) {
-  std::string cmd = "sqlite3 -batch " + shell_quote(host_db) + " " + shell_quote(sql) + " 2>&1";
+  std::string cmd = "sqlite3 -batch -cmd '.timeout 5000' " + shell_quote(host_db) + " " + shell_quote(sql) + " 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return "popen failed";
   std::string out;

@@ -7,9 +7,11 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -92,14 +94,17 @@ Status detail::copy_file_data(int in, int out, uint64_t size, uint64_t device, c
     if (progress && !progress(done)) return fail(ERROR_OPERATION_ABORTED, src_name);
   }
   if (!plain) return {};
-  std::vector<char> buf(size_t(1) << 20);
+  // A buffer no larger than the file needs (many small files are common),
+  // left uncleared: each read fills what is written.
+  const size_t step = size_t(std::clamp<uint64_t>(size, uint64_t(64) << 10, uint64_t(1) << 20));
+  auto buf = std::make_unique_for_overwrite<char[]>(step);
   for (;;) {
-    ssize_t r = ::read(in, buf.data(), buf.size());
+    ssize_t r = ::read(in, buf.get(), step);
     if (r < 0 && errno == EINTR) continue;
     if (r < 0) return std::unexpected(last_error(src_name));
     if (r == 0) break;
     for (ssize_t w = 0; w < r;) {
-      ssize_t k = ::write(out, buf.data() + w, size_t(r - w));
+      ssize_t k = ::write(out, buf.get() + w, size_t(r - w));
       if (k < 0 && errno == EINTR) continue;
       if (k < 0) return std::unexpected(last_error(src_name));
       w += k;

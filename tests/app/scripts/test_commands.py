@@ -60,9 +60,7 @@ class CommandsInTheWindow(WindowTest):
         self.assertEqual(self.send("run", "theme").returncode, 0)
         mode = sqlite(self.db, "select value from settings where key = 'theme.mode'")
         self.assertIn(mode, ("1", "2"))
-        time.sleep(0.8)
-        after = pixel(self.screen(), 700, 600)
-        self.assertNotEqual(before, after)
+        until(lambda: pixel(self.screen(), 700, 600) != before, 20, "the background following the theme")
         self.send("run", "theme")
         self.assertNotEqual(sqlite(self.db, "select value from settings where key = 'theme.mode'"), mode)
 

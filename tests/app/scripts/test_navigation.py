@@ -6,7 +6,6 @@ store without the password typed into a server address. What assistive
 technology reads of the navigation bar (names and roles) comes through AT-SPI
 on a private D-Bus session and gives the points to click."""
 import os
-import subprocess
 import time
 
 from apptest import AccessTest, main_on_a_private_bus, sqlite, uitest, until
@@ -111,7 +110,7 @@ class NavigationInTheWindow(AccessTest):
         session = sqlite(self.db, "select snapshot from layouts where kind = 'last_session'")
         self.assertIn("beta", session)
         self.assertIn("alpha", session)
-        dump = subprocess.run(["sqlite3", self.db, ".dump"], capture_output=True, text=True, check=True).stdout
+        dump = sqlite(self.db, ".dump")
         self.assertNotIn("secret", dump)
 
 

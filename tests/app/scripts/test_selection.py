@@ -151,7 +151,7 @@ class SelectionInTheWindow(AccessTest):
         self.click_name("b.txt", button=3)
         self.choose("Cut")
         until(lambda: self.clipboard("x-special/gnome-copied-files").startswith("cut\n"), 10, "b.txt cut")
-        self.assertNotEqual(self.region("b.txt"), before_b)
+        until(lambda: self.region("b.txt") != before_b, 10, "b.txt dimmed")
         self.assertEqual(self.region("c.txt"), before_c)
         b_hash = digest(os.path.join(self.folder, "b.txt"))
         self.send("go", self.dest)

@@ -17,7 +17,7 @@ namespace {
 
 std::string sqlite(const std::string& db, const std::string& sql) {
   std::string out;
-  FILE* p = ::popen(("sqlite3 '" + db + "' \"" + sql + "\"").c_str(), "r");
+  FILE* p = ::popen(("sqlite3 -cmd '.timeout 5000' '" + db + "' \"" + sql + "\"").c_str(), "r");
   char buf[512];
   size_t n;
   while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
