@@ -6,6 +6,7 @@
 #include <unicode/ustring.h>
 #include <unicode/utf16.h>
 
+#include "core/filter_text.h"
 #include "sys/fatal.h"
 #include "sys/utf8.h"
 
@@ -15,12 +16,6 @@ namespace {
 constexpr char32_t kEscapeBase = 0xDC00;
 
 bool is_cont(unsigned char b) { return (b & 0xC0) == 0x80; }
-
-bool is_ascii(std::string_view s) {
-  for (unsigned char b : s)
-    if (b >= 0x80) return false;
-  return true;
-}
 
 // UTF-8 -> UTF-16 with invalid bytes as lone surrogates (they pass through ICU
 // unchanged).

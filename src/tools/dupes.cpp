@@ -1,6 +1,5 @@
 #include "tools/dupes.h"
 
-#include <chrono>
 #include <set>
 #include <unordered_set>
 
@@ -9,6 +8,7 @@
 #include "core/unicode.h"
 #include "i18n/translate.h"
 #include "shell/shell_new.h"
+#include "sys/clock.h"
 #include "sys/entry_kinds.h"
 #include "sys/expected.h"
 #include "sys/files.h"
@@ -23,11 +23,6 @@ using i18n::fill_placeholders;
 using i18n::translate;
 
 constexpr int64_t kProgressEveryMs = 300;
-
-int64_t monotonic_ms() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
 
 int64_t signed_count(uint64_t n) { return static_cast<int64_t>(n); }
 std::string files_text(uint64_t n) { return counted(i18n::translate_plural("", "{n} file", "{n} files", signed_count(n)), n); }
@@ -60,7 +55,7 @@ DupesResult duplicates_worker(const DupesRequest& q, const std::function<void(Du
   out.window = q.window;
   auto stopped = [&] { return q.stop->load(std::memory_order_relaxed); };
   const bool has_skip = !q.skip.patterns.empty() || q.skip.regex;
-  int64_t last = monotonic_ms();
+  int64_t last = sys::steady_ms();
   for (const auto& root : q.folders) {
     std::vector<std::string> stack{root};
     while (!stack.empty() && !stopped()) {
@@ -81,9 +76,9 @@ DupesResult duplicates_worker(const DupesRequest& q, const std::function<void(Du
             {std::move(path), std::move(e.name), e.size, std::max<int64_t>(e.modified_ms, 0), e.device, e.inode});
       }
       for (auto it = below.rbegin(); it != below.rend(); ++it) stack.push_back(std::move(*it));
-      if (monotonic_ms() - last > kProgressEveryMs) {
+      if (sys::steady_ms() - last > kProgressEveryMs) {
         progress({q.run, out.files.size(), q.window, false});
-        last = monotonic_ms();
+        last = sys::steady_ms();
       }
     }
   }

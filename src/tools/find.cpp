@@ -1,6 +1,5 @@
 #include "tools/find.h"
 
-#include <chrono>
 #include <unordered_set>
 
 #include "core/format.h"
@@ -12,6 +11,7 @@
 #include "shell/everything.h"
 #include "shell/find_index.h"
 #include "shell/search_index.h"
+#include "sys/clock.h"
 #include "sys/entry_kinds.h"
 #include "sys/files.h"
 #include "sys/fs_list.h"
@@ -30,11 +30,6 @@ using i18n::fill_placeholders;
 using i18n::translate;
 
 constexpr int64_t kBatchEveryMs = 300;
-
-int64_t monotonic_ms() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
 
 bool has_wildcard(std::string_view s) { return s.find_first_of("*?") != std::string_view::npos; }
 
@@ -103,7 +98,7 @@ class Sink {
     ++batch_.found_count;
   }
   void flush_if_due() {
-    if (monotonic_ms() - last_ > kBatchEveryMs) flush(false);
+    if (sys::steady_ms() - last_ > kBatchEveryMs) flush(false);
   }
   void flush(bool done) {
     FindBatch b = batch_;
@@ -112,7 +107,7 @@ class Sink {
     b.window = request_.window;
     b.done = done;
     pending_ = {};
-    last_ = monotonic_ms();
+    last_ = sys::steady_ms();
     post_(std::move(b));
   }
   FindBatch& counters() { return batch_; }
@@ -122,7 +117,7 @@ class Sink {
   const FindPost& post_;
   FindBatch batch_;
   std::vector<std::string> pending_;
-  int64_t last_ = monotonic_ms();
+  int64_t last_ = sys::steady_ms();
 };
 
 // An outside index's search, its matches fed into the sink as they come.

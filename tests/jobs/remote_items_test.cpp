@@ -176,7 +176,7 @@ TEST(RemoteItems, FirstPathStepIsTheTextBeforeTheFirstBackslash) {
 
 TEST(RemoteItems, LocalPlacesAreStatedListedMadeAndRenamed) {
   i18n::set_language("en");
-  test::TempDir dir;
+  orv::test::TempDir dir;
   dir.write("f.txt", "12345");
   dir.mkdir("folder");
   fs::create_directory_symlink(dir.host_path("folder"), dir.host_path("folder-link"));
@@ -206,7 +206,7 @@ TEST(RemoteItems, LocalPlacesAreStatedListedMadeAndRenamed) {
 
   dir.write("g.txt", "g");
   ASSERT_TRUE(rename_endpoint(endpoint_join(root, "g.txt"), endpoint_join(root, "f.txt")));
-  EXPECT_EQ(test::read_file(dir.host_path("f.txt")), "g") << "a file of the new name is replaced";
+  EXPECT_EQ(orv::test::read_file(dir.host_path("f.txt")), "g") << "a file of the new name is replaced";
   auto mixed = rename_endpoint(endpoint_join(root, "f.txt"), remote_at("sftp://h/f.txt"));
   ASSERT_FALSE(mixed);
   EXPECT_EQ(mixed.error(), "not on the same server");

@@ -38,7 +38,7 @@ class SftpTest : public test::ServerTest {
 
 };
 
-std::vector<std::string> names(std::vector<RemoteEntry> entries) {
+std::vector<std::string> entry_names(std::vector<RemoteEntry> entries) {
   std::vector<std::string> out;
   for (auto& e : entries) out.push_back(e.name);
   std::sort(out.begin(), out.end());
@@ -178,7 +178,7 @@ TEST_F(SftpTest, Operations) {
 
   auto list = remote_list(at(server, "/d"));
   ASSERT_TRUE(list) << remote_error_text(list.error());
-  EXPECT_EQ(names(*list), (std::vector<std::string>{"a.txt", "dangling", "empty", "sub", "to_sub"}));
+  EXPECT_EQ(entry_names(*list), (std::vector<std::string>{"a.txt", "dangling", "empty", "sub", "to_sub"}));
   for (auto& e : *list) {
     SCOPED_TRACE(e.name);
     if (e.name == "a.txt") {

@@ -1,7 +1,11 @@
 #include "shell/credentials.h"
 
 #include <gtest/gtest.h>
+// GLib's headers name a member after a macro of Qt's headers.
+#pragma push_macro("signals")
+#undef signals
 #include <libsecret/secret.h>
+#pragma pop_macro("signals")
 #include <spawn.h>
 #include <sys/wait.h>
 

@@ -1,5 +1,10 @@
-#include <gio/gio.h>
 #include <gtest/gtest.h>
+
+// GLib's headers name a member after a macro of Qt's headers.
+#pragma push_macro("signals")
+#undef signals
+#include <gio/gio.h>
+#pragma pop_macro("signals")
 
 #include <atomic>
 #include <condition_variable>

@@ -12,7 +12,7 @@ namespace {
 using test::python;
 using test::sh;
 
-std::vector<std::string> paths_of(const std::vector<ArchiveEntry>& v) {
+std::vector<std::string> listed_paths(const std::vector<ArchiveEntry>& v) {
   std::vector<std::string> out;
   for (const auto& e : v) out.push_back(e.path + (e.is_dir ? "/" : ""));
   return out;
@@ -58,7 +58,7 @@ TEST(ListArchive, ZipInfersFoldersSortsAndMerges) {
   make_zip(dir, "deep.zip", {"a/b/c.txt"});
   auto deep = list_archive(dir.win_path("deep.zip"));
   ASSERT_TRUE(deep) << deep.error();
-  EXPECT_EQ(paths_of(*deep), (std::vector<std::string>{"a/", "a\\b/", "a\\b\\c.txt"}));
+  EXPECT_EQ(listed_paths(*deep), (std::vector<std::string>{"a/", "a\\b/", "a\\b\\c.txt"}));
   EXPECT_FALSE((*deep)[0].index);
   EXPECT_EQ((*deep)[0].modified, 0);
   EXPECT_EQ((*deep)[2].index, 0u);
@@ -69,7 +69,7 @@ TEST(ListArchive, ZipInfersFoldersSortsAndMerges) {
                              "dir/..", "./", "a-b/z"});
   auto list = list_archive(dir.win_path("case.zip"));
   ASSERT_TRUE(list) << list.error();
-  EXPECT_EQ(paths_of(*list),
+  EXPECT_EQ(listed_paths(*list),
             (std::vector<std::string>{"a-b/", "a-b\\z", "A.TXT", "C\uF03A/", "C\uF03A\\x.txt", "dir/", "Docs/",
                                       "Docs\\x.txt", "docs\\y.txt"}));
   EXPECT_EQ((*list)[2].index, 3u);  // the later of the two same names
@@ -91,13 +91,13 @@ TEST(ListArchive, OtherKindsMadeByOtherTools) {
   for (const char* name : {"t.tar", "t.tar.gz", "t.tbz", "t.zip"}) {
     auto list = list_archive(dir.win_path(name));
     ASSERT_TRUE(list) << name << ": " << list.error();
-    EXPECT_EQ(paths_of(*list), tar_expected) << name;  // links are left out
+    EXPECT_EQ(listed_paths(*list), tar_expected) << name;  // links are left out
     EXPECT_EQ(list->at(1).size, 10u);
     EXPECT_GT(list->at(1).modified, 1'600'000'000'000);
   }
   auto seven = list_archive(dir.win_path("t.7z"));
   ASSERT_TRUE(seven) << seven.error();
-  auto p = paths_of(*seven);
+  auto p = listed_paths(*seven);
   auto inner = std::find(p.begin(), p.end(), "sub\\inner.txt");
   ASSERT_NE(inner, p.end());
   EXPECT_EQ(seven->at(static_cast<size_t>(inner - p.begin())).modified, 1'609'459'200'567);  // to the millisecond

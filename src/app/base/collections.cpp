@@ -16,7 +16,7 @@
 namespace orv::app {
 namespace {
 
-std::mutex g_mutex;
+std::mutex g_map_mutex;
 std::map<std::string, Collection> g_map;  // by the lower-cased path
 
 std::mutex g_store_mutex;
@@ -35,7 +35,7 @@ bool ascii_ieq(std::string_view a, std::string_view b) {
   return true;
 }
 
-store::Store store_handle() {
+store::Store collections_store() {
   std::lock_guard lock(g_store_mutex);
   return g_store;
 }
@@ -50,20 +50,20 @@ std::string collection_title(std::string_view path) {
   if (path.size() == kCollectionsRoot.size() && ascii_ieq(path, kCollectionsRoot))
     return std::string(i18n::tr("Collections"));
   {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_map_mutex);
     if (auto it = g_map.find(key_of(path)); it != g_map.end() && !it->second.name.empty()) return it->second.name;
   }
   return path.size() < kCollectionsRoot.size() ? std::string(path) : name_of_path(path);
 }
 
 std::optional<Collection> find_collection(std::string_view path) {
-  std::lock_guard lock(g_mutex);
+  std::lock_guard lock(g_map_mutex);
   if (auto it = g_map.find(key_of(path)); it != g_map.end()) return it->second;
   return std::nullopt;
 }
 
 bool collection_flag(std::string_view path) {
-  std::lock_guard lock(g_mutex);
+  std::lock_guard lock(g_map_mutex);
   auto it = g_map.find(key_of(path));
   return it != g_map.end() && !it->second.groups.empty();
 }
@@ -71,7 +71,7 @@ bool collection_flag(std::string_view path) {
 std::vector<CollectionSummary> collections_sorted() {
   std::vector<CollectionSummary> list;
   {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_map_mutex);
     for (const auto& [key, c] : g_map)
       if (!c.name.empty())
         list.push_back(CollectionSummary{std::string(kCollectionsRoot) + c.name, c.name, c.items.size(), c.stored});
@@ -88,13 +88,13 @@ sys::Expected<std::string, std::string> create_collection(std::string_view typed
   if (ascii_ieq(path, kFindResults) || ascii_ieq(path, kDuplicates))
     return std::unexpected(i18n::fill_placeholders(i18n::tr("“{0}” is Orvanel's own; pick another name"), {name}));
   std::string stored_name = name;
-  if (store::Store s = store_handle()) {
+  if (store::Store s = collections_store()) {
     auto created = store::store_create_collection(s, name);
     if (!created) return std::unexpected(created.error().text());
     stored_name = *created;
   }
   const std::string stored_path = std::string(kCollectionsRoot) + stored_name;
-  std::lock_guard lock(g_mutex);
+  std::lock_guard lock(g_map_mutex);
   g_map.try_emplace(key_of(stored_path), Collection{stored_name, {}, {}, {}, true});
   return stored_path;
 }
@@ -104,7 +104,7 @@ sys::Expected<size_t, std::string> add_to_collection(std::string_view path, cons
   std::string name;
   bool stored = false;
   {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_map_mutex);
     auto it = g_map.find(key_of(path));
     if (it == g_map.end()) return 0;
     std::unordered_set<std::string> keys;
@@ -115,25 +115,25 @@ sys::Expected<size_t, std::string> add_to_collection(std::string_view path, cons
     stored = it->second.stored;
   }
   if (stored) {
-    if (store::Store s = store_handle()) {
+    if (store::Store s = collections_store()) {
       if (auto done = store::store_add_to_collection(s, name, accepted); !done) return std::unexpected(done.error().text());
     }
   }
-  std::lock_guard lock(g_mutex);
+  std::lock_guard lock(g_map_mutex);
   if (auto it = g_map.find(key_of(path)); it != g_map.end())
     it->second.items.insert(it->second.items.end(), accepted.begin(), accepted.end());
   return accepted.size();
 }
 
 void append_to_collection(std::string_view path, const std::vector<std::string>& paths) {
-  std::lock_guard lock(g_mutex);
+  std::lock_guard lock(g_map_mutex);
   auto [it, fresh] = g_map.try_emplace(key_of(path));
   it->second.items.insert(it->second.items.end(), paths.begin(), paths.end());
 }
 
 void register_collection(std::string_view path, std::string_view base_folder) {
   std::string title = collection_title(path);
-  std::lock_guard lock(g_mutex);
+  std::lock_guard lock(g_map_mutex);
   g_map[key_of(path)] = Collection{std::move(title), std::string(base_folder), {}, {}, false};
 }
 
@@ -143,7 +143,7 @@ void register_grouped_collection(std::string_view path, const std::vector<std::p
     c.items.push_back(item);
     c.groups.push_back(heading);
   }
-  std::lock_guard lock(g_mutex);
+  std::lock_guard lock(g_map_mutex);
   g_map[key_of(path)] = std::move(c);
 }
 
@@ -153,19 +153,19 @@ sys::Expected<void, std::string> remove_from_collection(std::string_view path, c
   std::string name;
   bool stored = false;
   {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_map_mutex);
     auto it = g_map.find(key_of(path));
     if (it == g_map.end()) return {};
     name = it->second.name;
     stored = it->second.stored;
   }
   if (stored) {
-    if (store::Store s = store_handle()) {
+    if (store::Store s = collections_store()) {
       if (auto done = store::store_remove_from_collection(s, name, paths); !done)
         return std::unexpected(done.error().text());
     }
   }
-  std::lock_guard lock(g_mutex);
+  std::lock_guard lock(g_map_mutex);
   auto it = g_map.find(key_of(path));
   if (it == g_map.end()) return {};
   Collection& c = it->second;
@@ -186,11 +186,11 @@ sys::Expected<void, std::string> delete_collection(std::string_view path) {
   std::optional<Collection> found = find_collection(path);
   if (!found) return {};
   if (found->stored) {
-    if (store::Store s = store_handle()) {
+    if (store::Store s = collections_store()) {
       if (auto done = store::store_delete_collection(s, found->name); !done) return std::unexpected(done.error().text());
     }
   }
-  std::lock_guard lock(g_mutex);
+  std::lock_guard lock(g_map_mutex);
   g_map.erase(key_of(path));
   return {};
 }
@@ -205,7 +205,7 @@ std::string relative_location(std::string_view base_folder, std::string_view pat
 
 void load_collections(const store::Store& store) {
   if (auto stored = store::store_load_collections(store)) {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_map_mutex);
     for (auto& [name, paths] : *stored)
       g_map[key_of(std::string(kCollectionsRoot) + name)] = Collection{name, {}, std::move(paths), {}, true};
   }
@@ -215,7 +215,7 @@ void load_collections(const store::Store& store) {
 
 void reset_collections_for_testing() {
   {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_map_mutex);
     g_map.clear();
   }
   std::lock_guard lock(g_store_mutex);

@@ -20,12 +20,12 @@ struct Registry {
   store::Store store;
 };
 
-std::mutex g_mutex;
+std::mutex g_labels_mutex;
 Registry g_registry;
 std::atomic<uint64_t> g_revision{1};
 
-store::Store store_handle() {
-  std::lock_guard lock(g_mutex);
+store::Store labels_store() {
+  std::lock_guard lock(g_labels_mutex);
   return g_registry.store;
 }
 
@@ -33,7 +33,7 @@ store::Store store_handle() {
 }  // namespace
 
 std::optional<Label> label_for_path(std::string_view path) {
-  std::lock_guard lock(g_mutex);
+  std::lock_guard lock(g_labels_mutex);
   if (!g_registry.filled || g_registry.assignments.empty()) return std::nullopt;
   const std::string key = core::path_key(path);
   auto it = g_registry.assignments.find(key);
@@ -46,7 +46,7 @@ std::optional<Label> label_for_path(std::string_view path) {
 uint64_t labels_revision() { return g_revision.load(); }
 
 std::vector<Label> labels_snapshot() {
-  std::lock_guard lock(g_mutex);
+  std::lock_guard lock(g_labels_mutex);
   return g_registry.labels;
 }
 
@@ -70,12 +70,12 @@ uint32_t packed_label_colour(std::string_view text) {
 
 sys::Expected<std::vector<std::optional<std::string>>, std::string> assign_label(
     const std::vector<std::string>& paths, const std::optional<std::string>& label_id) {
-  store::Store s = store_handle();
+  store::Store s = labels_store();
   if (!s) return std::unexpected(std::string(i18n::tr("Labels aren't available")));
   auto changes = store::store_set_label_for_paths(s, paths, label_id);
   if (!changes) return std::unexpected(changes.error().text());
   std::vector<std::optional<std::string>> previous;
-  std::lock_guard lock(g_mutex);
+  std::lock_guard lock(g_labels_mutex);
   for (const std::string& p : paths) {
     if (label_id)
       g_registry.assignments[core::path_key(p)] = *label_id;
@@ -88,7 +88,7 @@ sys::Expected<std::vector<std::optional<std::string>>, std::string> assign_label
 }
 
 void seed_default_labels() {
-  store::Store s = store_handle();
+  store::Store s = labels_store();
   if (!s) return;
   const std::vector<store::DefaultLabel> defaults{
       {std::string(i18n::tr("Important")), "#d13438", true}, {std::string(i18n::tr("Orange")), "#ca5010", false},
@@ -101,7 +101,7 @@ void seed_default_labels() {
   std::unordered_map<std::string, std::string> assignments;
   if (auto pairs = store::store_list_label_assignments(s))
     for (auto& [path, id] : *pairs) assignments[core::path_key(path)] = std::move(id);
-  std::lock_guard lock(g_mutex);
+  std::lock_guard lock(g_labels_mutex);
   g_registry.labels = std::move(labels);
   g_registry.assignments = std::move(assignments);
   g_registry.filled = true;
@@ -110,14 +110,14 @@ void seed_default_labels() {
 
 void load_labels(const store::Store& store) {
   {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_labels_mutex);
     g_registry.store = store;
   }
   seed_default_labels();
 }
 
 void reset_labels_for_testing() {
-  std::lock_guard lock(g_mutex);
+  std::lock_guard lock(g_labels_mutex);
   g_registry = Registry{};
   ++g_revision;
 }

@@ -1,4 +1,5 @@
 #include "app/display/quick_filter.h"
+#include "app/base/qt_text.h"
 
 #include <algorithm>
 #include <map>
@@ -24,7 +25,6 @@
 namespace orv::app {
 namespace {
 
-QString q(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
 size_t clamp_display(WindowState& w, size_t display) { return std::min(display, w.displays.size() - 1); }
 

@@ -1,4 +1,5 @@
 #include "app/file_dialogs/path_chooser.h"
+#include "app/base/qt_text.h"
 
 #include <QEventLoop>
 #include <QPointer>
@@ -29,7 +30,6 @@ namespace {
 using i18n::fill_placeholders;
 using i18n::translate;
 
-QString q(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
 // The folder the next chooser opens in: the last one chosen in this run.
 std::string& last_folder() {

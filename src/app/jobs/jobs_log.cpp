@@ -1,4 +1,5 @@
 #include "app/jobs/jobs_log.h"
+#include "app/base/qt_text.h"
 
 #include <cstddef>
 #include <map>
@@ -29,7 +30,6 @@ namespace {
 using i18n::fill_placeholders;
 using i18n::translate;
 
-QString q(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
 // One listed undo entry: its id, whether it can be undone, the user's tick.
 struct UndoMark {

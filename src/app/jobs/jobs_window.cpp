@@ -1,4 +1,5 @@
 #include "app/jobs/jobs_window.h"
+#include "app/base/qt_text.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -45,7 +46,6 @@ namespace {
 using i18n::fill_placeholders;
 using i18n::translate;
 
-QString q(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
 struct ConflictQuestion {
   std::string id;

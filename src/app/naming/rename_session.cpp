@@ -20,7 +20,7 @@ using core::RenameRowState;
 using i18n::fill_placeholders;
 using i18n::translate;
 
-std::string full_path(const core::RenameSource& row) { return core::join_path(row.folder, row.name); }
+std::string source_path(const core::RenameSource& row) { return core::join_path(row.folder, row.name); }
 
 std::string count_text(std::string_view tmpl, size_t n) {
   return fill_placeholders(translate("", tmpl), {}, static_cast<int64_t>(n));
@@ -149,7 +149,7 @@ void collect_rename_rows(RenameSession& s) {
 void load_rename_details(RenameSession& s, const RenameDetailsReader& read) {
   if (s.details_loaded || !core::rename_spec_uses_metadata(s.spec) || !read) return;
   for (core::RenameSource& row : s.rows)
-    if (!row.is_folder) row.details = read(full_path(row));
+    if (!row.is_folder) row.details = read(source_path(row));
   s.details_loaded = true;
 }
 
@@ -323,7 +323,7 @@ void finish_rename_undo(RenameSession& s, const std::function<bool(std::string_v
   s.undo_job.reset();
   if (s.applied) {
     const bool back = std::all_of(s.applied->rows.begin(), s.applied->rows.end(),
-                                  [&](const core::RenameSource& row) { return exists(full_path(row)); });
+                                  [&](const core::RenameSource& row) { return exists(source_path(row)); });
     if (back) {
       s.items = std::move(s.applied->items);
       s.rows = std::move(s.applied->rows);

@@ -1,4 +1,5 @@
 #include "app/navigation/nav_menus.h"
+#include "app/base/qt_text.h"
 
 #include <algorithm>
 
@@ -37,7 +38,6 @@ namespace {
 constexpr size_t kRecentClosedRows = 20;
 constexpr int64_t kRecentFolderRows = 20;
 
-QString q(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
 ui::MenuRow row(std::string_view label, std::string_view side = {}) {
   ui::MenuRow r;
@@ -205,12 +205,6 @@ void set_clipboard(WindowState& w, const std::string& text, std::string_view wha
     show_notice(w, NoticeKind::Error, std::string(i18n::tr("Couldn't copy")), copied.error().message());
 }
 
-// The crumbs a display shows: its trail's when it has one, else its folder's.
-std::vector<core::Crumb> shown_crumbs(WindowState& w, size_t display) {
-  const TabRef tab = pane_active_tab(w, display);
-  return location_crumbs(tab->trail ? *tab->trail : tab->location);
-}
-
 std::vector<std::pair<std::string, std::string>> user_aliases() {
   auto aliases = store::store_list_aliases(store::ui_store());
   return aliases ? std::move(*aliases) : std::vector<std::pair<std::string, std::string>>{};
@@ -238,6 +232,11 @@ void follow_locked_move(WindowState& w, size_t display, const std::string& old_f
 }
 
 }  // namespace
+
+std::vector<core::Crumb> shown_crumbs(WindowState& w, size_t display) {
+  const TabRef tab = pane_active_tab(w, display);
+  return location_crumbs(tab->trail ? *tab->trail : tab->location);
+}
 
 void show_tab_menu(WindowState& w, int display_in, int tab_in, double x, double y) {
   if (display_in < 0 || tab_in < 0 || !tab_exists(w, size_t(display_in), size_t(tab_in))) return;

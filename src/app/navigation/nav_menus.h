@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/display/navigation.h"
 #include "app/window/window_state.h"
@@ -25,6 +26,9 @@ void close_other_tabs(WindowState& window, size_t display, size_t clicked, Close
 void move_tab_to_new_window(WindowState& window, size_t display, size_t tab);
 
 // The context menu of crumb `crumb` of the display.
+// The crumbs a display shows: its trail's when it has one, else its folder's.
+std::vector<core::Crumb> shown_crumbs(WindowState& window, size_t display);
+
 void show_crumb_context_menu(WindowState& window, int display, int crumb, double x, double y);
 // The display's recent folders (the shown one left out), "Clear the list"
 // and "Folder aliases…".

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/base/ui_thread.h"
+#include "app/base/qt_text.h"
 #include "app/window/display_rows.h"
 #include "app/display/folder_read.h"
 #include "app/tab/location_text.h"
@@ -29,7 +30,6 @@ namespace {
 
 constexpr size_t kHistoryMenuRows = 15;
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
 
 bool display_ok(const WindowState& w, int display) { return display >= 0 && size_t(display) < w.displays.size(); }
 
@@ -37,12 +37,6 @@ ui::MenuRow label_row(const std::string& label) {
   ui::MenuRow row;
   row.label = q(label);
   return row;
-}
-
-// The crumbs a display shows: its trail's when it has one, else its folder's.
-std::vector<core::Crumb> shown_crumbs(WindowState& w, size_t display) {
-  const TabRef tab = pane_active_tab(w, display);
-  return location_crumbs(tab->trail ? *tab->trail : tab->location);
 }
 
 void open_crumb(WindowState& w, int display, int crumb) {

@@ -1,4 +1,5 @@
 #include "app/navigation/path_box.h"
+#include "app/base/qt_text.h"
 
 #include <QQuickItem>
 #include <QQuickView>
@@ -45,7 +46,6 @@ TabRef editing_tab(WindowState& w, size_t display) {
   return tab->address_editing ? tab : nullptr;
 }
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
 
 // The bottom-left corner of the display's path box in the window, when it shows.
 std::optional<QPointF> path_box_corner(WindowState& w, size_t display) {

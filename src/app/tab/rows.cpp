@@ -1,4 +1,5 @@
 #include "app/tab/rows.h"
+#include "app/base/qt_text.h"
 
 #include <algorithm>
 #include <array>
@@ -12,7 +13,6 @@
 namespace orv::app {
 namespace {
 
-QString q(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
 bool icon_view(core::ViewMode m) { return m != core::ViewMode::Details && m != core::ViewMode::List; }
 

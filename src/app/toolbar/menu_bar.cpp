@@ -1,4 +1,5 @@
 #include "app/toolbar/menu_bar.h"
+#include "app/base/qt_text.h"
 
 #include <map>
 #include <optional>
@@ -19,7 +20,6 @@
 namespace orv::app {
 namespace {
 
-QString q(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
 struct MenuBarState {
   bool from_keyboard = false;

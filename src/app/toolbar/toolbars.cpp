@@ -1,4 +1,5 @@
 #include "app/toolbar/toolbars.h"
+#include "app/base/qt_text.h"
 
 #include <QPointer>
 #include <map>
@@ -22,7 +23,6 @@
 namespace orv::app {
 namespace {
 
-QString q(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
 struct ShownToolbar {
   size_t position = 0;  // in the customization's list

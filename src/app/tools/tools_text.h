@@ -2,12 +2,14 @@
 // UTF-8, s() the UTF-8 of a QString.
 #pragma once
 #include <QString>
+
+#include "app/base/qt_text.h"
 #include <string>
 #include <string_view>
 
 namespace orv::app::tools_text {
 
-inline QString q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+using app::q;
 inline std::string s(const QString& text) { return text.toStdString(); }
 
 }  // namespace orv::app::tools_text

@@ -1,4 +1,5 @@
 #include "app/tree/tree.h"
+#include "app/base/qt_text.h"
 
 #include <QQuickView>
 #include <algorithm>
@@ -37,7 +38,6 @@ namespace {
 
 constexpr double kMinTreeWidth = 140;
 
-QString q(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
 TreeControl& control(WindowState& w) {
   if (!w.tree) w.tree = std::make_unique<TreeControl>();

@@ -40,7 +40,7 @@ RowsModel* rows_model(ui::PreviewState* state) {
   return model;
 }
 
-core::LocalDateTime as_core(const shell::LocalDateTime& t) {
+core::LocalDateTime as_core_time(const shell::LocalDateTime& t) {
   return core::LocalDateTime{t.year, t.month, t.day, t.hour, t.minute};
 }
 
@@ -58,8 +58,8 @@ std::vector<std::pair<std::string, std::string>> item_facts(const std::string& p
   if (info->modified_ms) {
     auto days = shell::today_and_yesterday(now_ms);
     rows.emplace_back(i18n::translate("", "Modified"),
-                      core::format_list_date(as_core(shell::local_date_time(info->modified_ms)), as_core(days.today),
-                                             as_core(days.yesterday)));
+                      core::format_list_date(as_core_time(shell::local_date_time(info->modified_ms)), as_core_time(days.today),
+                                             as_core_time(days.yesterday)));
   }
   return rows;
 }

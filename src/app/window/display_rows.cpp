@@ -1,4 +1,5 @@
 #include "app/window/display_rows.h"
+#include "app/base/qt_text.h"
 
 #include <algorithm>
 
@@ -17,7 +18,6 @@
 namespace orv::app {
 namespace {
 
-QString q(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
 
 // The stem of a name without its extension, in bytes (folders: the whole name).

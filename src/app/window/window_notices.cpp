@@ -1,4 +1,5 @@
 #include "app/window/window_notices.h"
+#include "app/base/qt_text.h"
 
 #include "app/base/prefs.h"
 #include "app/window/wiring.h"
@@ -15,7 +16,6 @@ std::function<void(WindowState&)>& undo_runner() {
   return run;
 }
 
-QString q(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
 }  // namespace
 

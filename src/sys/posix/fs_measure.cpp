@@ -24,7 +24,7 @@ namespace {
 
 using detail::linux_dirent64;
 
-constexpr size_t kReadBytes = 64 * 1024;
+constexpr size_t kMeasureReadBytes = 64 * 1024;
 // Threads that walk a tree together.
 constexpr unsigned kThreads = 4;
 
@@ -33,7 +33,7 @@ void add_folder(const std::string& host, TreeSize& total, std::vector<std::strin
   int fd = ::open(host.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return;  // unreadable, or replaced by a link meanwhile
   for (;;) {
-    long n = ::syscall(SYS_getdents64, fd, buf, kReadBytes);
+    long n = ::syscall(SYS_getdents64, fd, buf, kMeasureReadBytes);
     if (n <= 0) break;
     for (long off = 0; off < n;) {
       auto* d = reinterpret_cast<linux_dirent64*>(buf + off);
@@ -78,7 +78,7 @@ std::optional<TreeSize> measure_tree(std::string_view windows_path, const std::a
   ::free(real);
   // The first folder is read here; when it has subfolders, a few threads
   // share the rest of the tree (a stat per file is most of the work).
-  std::unique_ptr<char[]> buf(new char[kReadBytes]);
+  std::unique_ptr<char[]> buf(new char[kMeasureReadBytes]);
   TreeSize total;
   std::string first = std::move(pending.back());
   pending.pop_back();
@@ -91,7 +91,7 @@ std::optional<TreeSize> measure_tree(std::string_view windows_path, const std::a
   unsigned busy = 0;
   bool stopped = false;
   auto worker = [&] {
-    std::unique_ptr<char[]> names(new char[kReadBytes]);
+    std::unique_ptr<char[]> names(new char[kMeasureReadBytes]);
     TreeSize mine;
     std::vector<std::string> found;
     std::unique_lock lock(m);

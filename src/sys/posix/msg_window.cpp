@@ -40,7 +40,7 @@ bool private_folder(const std::string& path) {
          (st.st_mode & 077) == 0;
 }
 
-bool fill_address(const std::string& path, sockaddr_un& addr) {
+bool fill_socket_address(const std::string& path, sockaddr_un& addr) {
   std::memset(&addr, 0, sizeof addr);
   addr.sun_family = AF_UNIX;
   if (path.size() >= sizeof addr.sun_path) return false;
@@ -63,7 +63,7 @@ std::optional<ucred> peer_of(int fd) {
 // Connects to a window's socket; -1 when nobody answers there.
 int connect_to(const std::string& path) {
   sockaddr_un addr;
-  if (!fill_address(path, addr)) return -1;
+  if (!fill_socket_address(path, addr)) return -1;
   int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return -1;
   if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
@@ -189,7 +189,7 @@ Result<MessageWindow> MessageWindow::create(std::string_view class_name) {
       path = window_of_handle(w.handle_).value();
     }
     sockaddr_un addr;
-    if (!fill_address(path, addr)) return fail(ERROR_FILENAME_EXCED_RANGE, path);
+    if (!fill_socket_address(path, addr)) return fail(ERROR_FILENAME_EXCED_RANGE, path);
     int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) return std::unexpected(last_error(path));
     if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 && ::listen(fd, 16) == 0) {

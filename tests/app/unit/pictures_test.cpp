@@ -231,7 +231,7 @@ uint32_t crc32_of(const std::string& bytes) {
 }
 
 // Resident memory in bytes.
-size_t resident_bytes() {
+size_t resident_size() {
   std::ifstream statm("/proc/self/statm");
   size_t pages = 0, resident = 0;
   statm >> pages >> resident;
@@ -268,9 +268,9 @@ TEST_F(Pictures, WorkersMakeRealPicturesAndRefuseBombs) {
   // (after a first picture and a first refused file, so that the decoders and the icon theme are loaded)
   (void)make_item_picture(ImageRequest{"k", dir.win_path("small.png"), 7, 0, 256, true, false});
   (void)make_item_picture(ImageRequest{"k", dir.win_path("cut.jpg"), 7, 0, 256, true, false});
-  const size_t before = resident_bytes();
+  const size_t before = resident_size();
   const auto bomb = make_item_picture(ImageRequest{"k", dir.win_path("bomb.png"), 7, 0, 256, true, false});
-  EXPECT_LT(resident_bytes(), before + (16u << 20));
+  EXPECT_LT(resident_size(), before + (16u << 20));
   if (bomb) {
     EXPECT_LE(bomb->width(), 256);
   }

@@ -16,7 +16,7 @@
 namespace orv::app {
 namespace {
 
-ListedEntry item(const std::string& name, bool folder = false, bool on_disk = true) {
+ListedEntry list_item(const std::string& name, bool folder = false, bool on_disk = true) {
   ListedEntry e;
   e.facts.name = name;
   e.facts.is_dir = folder;
@@ -89,7 +89,7 @@ TEST(SelectionLists, ChangedRows) {
 
 TEST(SelectionLists, SelectedEntriesPathsNamesAndRows) {
   Tab tab;
-  tab.entries = {item("a.txt"), item("b", true), item("c.txt")};
+  tab.entries = {list_item("a.txt"), list_item("b", true), list_item("c.txt")};
   tab.selection.selected = {true, false, true};
   EXPECT_EQ(collect_selected_paths(tab.entries, tab.selection.selected, 0, 3),
             (std::vector<std::string>{"C:\\x\\a.txt", "C:\\x\\c.txt"}));
@@ -110,7 +110,7 @@ TEST(SelectionLists, SelectedEntriesPathsNamesAndRows) {
 }
 
 TEST(SelectionLists, ArchiveMemberNames) {
-  const std::vector<ListedEntry> entries{item("a.txt"), item("x"), item("b", true)};
+  const std::vector<ListedEntry> entries{list_item("a.txt"), list_item("x"), list_item("b", true)};
   const std::vector<bool> flags{true, false, true};
   EXPECT_EQ(archive_member_names(entries, flags, "docs"), (std::vector<std::string>{"docs\\a.txt", "docs\\b"}));
   EXPECT_EQ(archive_member_names(entries, flags, ""), (std::vector<std::string>{"a.txt", "b"}));
@@ -129,8 +129,8 @@ class OpeningLists : public testing::Test {
 };
 
 TEST_F(OpeningLists, FoldersToOpenAndFilesToStart) {
-  const std::vector<ListedEntry> entries{item("d", true), item("x.zip"), item("inner.zip", false, false),
-                                         item("t.txt"), item("far.txt", false, false)};
+  const std::vector<ListedEntry> entries{list_item("d", true), list_item("x.zip"), list_item("inner.zip", false, false),
+                                         list_item("t.txt"), list_item("far.txt", false, false)};
   std::vector<const ListedEntry*> refs;
   for (const ListedEntry& e : entries) refs.push_back(&e);
   struct Case {
@@ -150,7 +150,7 @@ TEST_F(OpeningLists, FoldersToOpenAndFilesToStart) {
 
 TEST_F(OpeningLists, AtMostTheLimitOfFilesStart) {
   std::vector<ListedEntry> entries;
-  for (int i = 0; i < 20; ++i) entries.push_back(item("f" + std::to_string(i) + ".txt"));
+  for (int i = 0; i < 20; ++i) entries.push_back(list_item("f" + std::to_string(i) + ".txt"));
   std::vector<const ListedEntry*> refs;
   for (const ListedEntry& e : entries) refs.push_back(&e);
   const auto started = files_to_start(refs, 16);
@@ -181,7 +181,7 @@ TEST(SelectionLists, ItemMenuTestsOnRealItems) {
             (std::vector<std::string>{"ftp://host/dir", "C:\\plain.txt"}));
   EXPECT_EQ(picture_paths_among({"C:\\a.png", picture, "C:\\c.txt"}), (std::vector<std::string>{"C:\\a.png"}));
 
-  const std::vector<ListedEntry> entries{item("d", true), item("e.txt"), item("f", true)};
+  const std::vector<ListedEntry> entries{list_item("d", true), list_item("e.txt"), list_item("f", true)};
   EXPECT_EQ(folder_paths_among(entries, {"C:\\x\\f", "C:\\x\\e.txt", "C:\\X\\D"}),
             (std::vector<std::string>{"C:\\x\\f"}));
 }

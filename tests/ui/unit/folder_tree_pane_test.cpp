@@ -15,11 +15,11 @@
 #include "ui/shared_globals.h"
 #include "ui/surfaces_gen.h"
 #include "ui/window_engine.h"
+#include "patience.h"
 
 namespace orv::ui {
 namespace {
 
-constexpr int kPatienceMs = 60'000;
 constexpr double kRow = 28;  // the row height at the normal density
 
 TreeRow tree_row(const QString& label, int level, bool expandable, bool loading = false) {

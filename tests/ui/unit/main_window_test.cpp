@@ -13,11 +13,11 @@
 #include "ui/record_model.h"
 #include "ui/shared_globals.h"
 #include "ui/window_engine.h"
+#include "patience.h"
 
 namespace orv::ui {
 namespace {
 
-constexpr int kPatienceMs = 60'000;
 
 QAbstractItemModel* text_model(const QStringList& rows, QObject* parent) { return new TextListModel(rows, parent); }
 

@@ -11,11 +11,11 @@
 #include "ui/shared_globals.h"
 #include "ui/translations.h"
 #include "ui/window_engine.h"
+#include "patience.h"
 
 namespace orv::ui {
 namespace {
 
-constexpr int kPatienceMs = 60'000;
 
 class NamingDialogs : public testing::Test {
  protected:

@@ -15,11 +15,11 @@
 #include "ui/record_model.h"
 #include "ui/shared_globals.h"
 #include "ui/window_engine.h"
+#include "patience.h"
 
 namespace orv::ui {
 namespace {
 
-constexpr int kPatienceMs = 60'000;
 
 TEST(CellRowLayout, FixedOwnAndStretchingCells) {
   // The find panel's first row: 72 fixed, name (120, 2), 190 fixed, a button,

@@ -8,12 +8,12 @@
 #include <gtest/gtest.h>
 #include "ui/shared_globals.h"
 #include "ui/window_engine.h"
+#include "patience.h"
 
 namespace orv::ui {
 namespace {
 
 // How long a wait for the window or a timer may take before the test fails.
-constexpr int kPatienceMs = 60'000;
 
 class WidgetPage : public testing::Test {
  protected:
