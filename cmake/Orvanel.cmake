@@ -9,12 +9,14 @@ endif()
 
 find_package(PkgConfig REQUIRED)
 
-# orv_library(<name> [DEPS <orv libs>...] [LIBS <other link items>...] [EXCLUDE <files>...])
+# orv_library(<name> [FILE_BY_FILE] [DEPS <orv libs>...] [LIBS <other link items>...] [EXCLUDE <files>...])
 # Builds src/<name>/*.cpp (and posix/*.cpp) into the static library orv_<name>,
 # namespace orv::<name>, leaving out the EXCLUDE files (relative to the folder).
-# Headers are included as "<name>/file.h" from src/.
+# Headers are included as "<name>/file.h" from src/. FILE_BY_FILE keeps one
+# object per file in a unity build: the launcher links these libraries and
+# takes only the objects it needs, and with them only their system libraries.
 function(orv_library name)
-  cmake_parse_arguments(A "" "" "DEPS;LIBS;SOURCES;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(A "FILE_BY_FILE" "" "DEPS;LIBS;SOURCES;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
   foreach(excluded IN LISTS A_EXCLUDE)
@@ -29,6 +31,9 @@ function(orv_library name)
   endforeach()
   if(A_LIBS)
     target_link_libraries(orv_${name} PUBLIC ${A_LIBS})
+  endif()
+  if(A_FILE_BY_FILE)
+    set_target_properties(orv_${name} PROPERTIES UNITY_BUILD OFF)
   endif()
 endfunction()
 
