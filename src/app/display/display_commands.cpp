@@ -78,14 +78,27 @@ void wire_display_commands(WindowState& w) {
     start_folder_read(window, pane_active_tab(window, c.display), {}, false);
   });
   add_command(w, "up", [](WindowState& window, const CommandCall& c) { go_up(window, c.display); });
-  add_command(w, "back", [](WindowState& window, const CommandCall& c) { step_history(window, c.display, false, 1); });
-  add_command(w, "forward", [](WindowState& window, const CommandCall& c) { step_history(window, c.display, true, 1); });
+  // Back, Forward and Close tab are dimmed where they would do nothing.
+  add_command(
+      w, "back", [](WindowState& window, const CommandCall& c) { step_history(window, c.display, false, 1); },
+      [](WindowState& window, CommandState& s) { s.enabled = s.enabled && !active_tab(window)->history.back.empty(); });
+  add_command(
+      w, "forward", [](WindowState& window, const CommandCall& c) { step_history(window, c.display, true, 1); },
+      [](WindowState& window, CommandState& s) {
+        s.enabled = s.enabled && !active_tab(window)->history.forward.empty();
+      });
   add_command(w, "tab.new", [](WindowState& window, const CommandCall& c) {
     open_tab_at(window, c.display, pane_active_tab(window, c.display)->location, true);
   });
-  add_command(w, "tab.close", [](WindowState& window, const CommandCall& c) {
-    close_tab(window, c.display, window.displays[c.display].active);
-  });
+  add_command(
+      w, "tab.close",
+      [](WindowState& window, const CommandCall& c) {
+        close_tab(window, c.display, window.displays[c.display].active);
+      },
+      [](WindowState& window, CommandState& s) {
+        const Pane& pane = window.displays[std::min(window.active_display, window.displays.size() - 1)];
+        s.enabled = s.enabled && pane.tabs.size() > 1 && !pane.tabs[pane.active]->locked;
+      });
   add_command(w, "collections", [](WindowState& window, const CommandCall& c) {
     open_location(window, c.display, "coll://", HistoryMode::New);
   });

@@ -755,6 +755,11 @@ void check_can_delete_here(WindowState& w, size_t display, bool permanent) {
     paths.push_back(tab->entries[i].path);
     if (tab->entries[i].facts.readonly) ++read_only;
   }
+  if (paths.empty()) {
+    show_notice(w, NoticeKind::Info, translate("", "Nothing selected"),
+                translate("", "Select the files or folders to delete first."));
+    return;
+  }
   confirm_delete(w, std::move(paths), read_only, permanent);
 }
 

@@ -1706,4 +1706,25 @@
         <translation>Filter löschen (Esc)</translation>
     </message>
 </context>
+<context>
+    <name>BarItem</name>
+    <message>
+        <source>Not available now</source>
+        <translation>Gerade nicht verfügbar</translation>
+    </message>
+</context>
+<context>
+    <name>PopupMenu</name>
+    <message>
+        <source>Menu</source>
+        <translation>Menü</translation>
+    </message>
+</context>
+<context>
+    <name>PopupMenuRow</name>
+    <message>
+        <source>Not available now</source>
+        <translation>Gerade nicht verfügbar</translation>
+    </message>
+</context>
 </TS>

@@ -1706,4 +1706,25 @@
         <translation>Borrar el filtro (Esc)</translation>
     </message>
 </context>
+<context>
+    <name>BarItem</name>
+    <message>
+        <source>Not available now</source>
+        <translation>No disponible ahora</translation>
+    </message>
+</context>
+<context>
+    <name>PopupMenu</name>
+    <message>
+        <source>Menu</source>
+        <translation>Menú</translation>
+    </message>
+</context>
+<context>
+    <name>PopupMenuRow</name>
+    <message>
+        <source>Not available now</source>
+        <translation>No disponible ahora</translation>
+    </message>
+</context>
 </TS>

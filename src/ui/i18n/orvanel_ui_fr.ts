@@ -1706,4 +1706,25 @@
         <translation>Effacer le filtre (Esc)</translation>
     </message>
 </context>
+<context>
+    <name>BarItem</name>
+    <message>
+        <source>Not available now</source>
+        <translation>Indisponible pour le moment</translation>
+    </message>
+</context>
+<context>
+    <name>PopupMenu</name>
+    <message>
+        <source>Menu</source>
+        <translation>Menu</translation>
+    </message>
+</context>
+<context>
+    <name>PopupMenuRow</name>
+    <message>
+        <source>Not available now</source>
+        <translation>Indisponible pour le moment</translation>
+    </message>
+</context>
 </TS>

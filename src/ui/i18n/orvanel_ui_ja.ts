@@ -1706,4 +1706,25 @@
         <translation>フィルターをクリア (Esc)</translation>
     </message>
 </context>
+<context>
+    <name>BarItem</name>
+    <message>
+        <source>Not available now</source>
+        <translation>現在は使用できません</translation>
+    </message>
+</context>
+<context>
+    <name>PopupMenu</name>
+    <message>
+        <source>Menu</source>
+        <translation>メニュー</translation>
+    </message>
+</context>
+<context>
+    <name>PopupMenuRow</name>
+    <message>
+        <source>Not available now</source>
+        <translation>現在は使用できません</translation>
+    </message>
+</context>
 </TS>

@@ -1706,4 +1706,25 @@
         <translation>清除筛选 (Esc)</translation>
     </message>
 </context>
+<context>
+    <name>BarItem</name>
+    <message>
+        <source>Not available now</source>
+        <translation>当前不可用</translation>
+    </message>
+</context>
+<context>
+    <name>PopupMenu</name>
+    <message>
+        <source>Menu</source>
+        <translation>菜单</translation>
+    </message>
+</context>
+<context>
+    <name>PopupMenuRow</name>
+    <message>
+        <source>Not available now</source>
+        <translation>当前不可用</translation>
+    </message>
+</context>
 </TS>

@@ -307,10 +307,9 @@ EXPECT = {
     "New": Menu("Folder"),
     "New window": Windows(2),
     "New tab": Tabs(+1),
-    "Close tab": Known("closing the only tab does nothing though the row is enabled"),
     "New folder": Shows("New folder"),
     "Add to a zip": Notice("Select what goes in the archive"),
-    "Delete to the Recycle Bin": Known("with nothing selected it does nothing, with no notice"),
+    "Delete to the Recycle Bin": Notice("Nothing selected"),
     "Wipe permanently…": Notice("Nothing selected"),
     # File › New
     "Folder": Made("New folder"),
@@ -344,8 +343,6 @@ EXPECT = {
     "Address bar": Checked(),
     "Customize…": Shows("Customize"),
     # Go
-    "Back": Known("nothing to go back to in a new window, yet the row is enabled"),
-    "Forward": Known("nothing to go forward to in a new window, yet the row is enabled"),
     "Up": Went("home"),
     "Go to path…": Shows("Go to path"),
     "Navigation lock": Checked(),
