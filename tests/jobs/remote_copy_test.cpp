@@ -342,9 +342,19 @@ TEST_F(RemoteCopyJob, ADownloadThatMovedBytesIsNotRequeued) {
     if (line.text.starts_with("READ")) ++reads;
   });
   std::string url = "sftp://" + sshd.account().user + "@127.0.0.1:" + std::to_string(relay.port()) + sshd.data() + "/f.bin";
-  // The cut comes once the job has looked at the file.
+  // The cut comes once the job has looked at the file and bytes of it have
+  // arrived: the relay holds the connection after 1 MiB, and cuts it once the
+  // job counts bytes done. A cut counted in bytes on the wire alone could come
+  // before any reached the file on a loaded machine (the SSH library drops
+  // what it holds when the socket closes), and a second try would be right.
   std::string id = t.start(spec::Copy{{url}, t.win("dest")});
-  relay.cut_after(1 << 20);
+  relay.silent_after(1 << 20);
+  ASSERT_TRUE(t.events->wait([&](const auto& all) {
+    for (const auto& e : all)
+      if (const auto* p = std::get_if<event::Progress>(&e.event); p && p->id == id && p->bytes_done > 0) return true;
+    return false;
+  }));
+  relay.cut_all();
   ASSERT_TRUE(t.events->wait_finished(id));
   remote::set_transcript_receiver({});
   auto f = t.events->finished(id);

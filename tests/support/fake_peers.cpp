@@ -331,10 +331,11 @@ void TcpRelay::relay(int client) {
     return;
   }
   bool cut_now_seen = cut_now_;
+  bool quiet = false;  // this connection went silent after its bytes
   char buf[65536];
   while (!stop_) {
     if (cut_now_ && !cut_now_seen) break;
-    if (silent_) {
+    if (silent_ || quiet) {
       ::usleep(20000);
       continue;
     }
@@ -349,6 +350,18 @@ void TcpRelay::relay(int client) {
     if (p[1].revents) {
       ssize_t n = ::recv(server, buf, sizeof buf, 0);
       if (n <= 0) break;
+      if (long quiet_budget = silent_after_; quiet_budget >= 0) {
+        size_t pass = std::min<size_t>(static_cast<size_t>(quiet_budget), static_cast<size_t>(n));
+        send_all(client, std::string(buf, pass));
+        long left = quiet_budget - static_cast<long>(pass);
+        if (pass < static_cast<size_t>(n) || left == 0) {
+          silent_after_ = -1;
+          quiet = true;
+        } else {
+          silent_after_ = left;
+        }
+        continue;
+      }
       long budget = cut_after_;
       if (budget >= 0) {
         size_t pass = std::min<size_t>(static_cast<size_t>(budget), static_cast<size_t>(n));

@@ -72,6 +72,9 @@ class TcpRelay {
   void cut_after(size_t server_bytes) { cut_after_ = static_cast<long>(server_bytes); }
   // Stops passing bytes in both directions; the connections stay open.
   void go_silent() { silent_ = true; }
+  // The next connection to pass this many more bytes from the server stops
+  // passing bytes there and stays open (later connections pass again).
+  void silent_after(size_t server_bytes) { silent_after_ = static_cast<long>(server_bytes); }
   // Closes every connection now.
   void cut_all() { cut_now_ = true; }
   int connections() const { return connections_; }
@@ -82,7 +85,7 @@ class TcpRelay {
   int listener_ = -1;
   uint16_t port_ = 0;
   std::atomic<bool> stop_{false}, silent_{false}, cut_now_{false};
-  std::atomic<long> cut_after_{-1};
+  std::atomic<long> cut_after_{-1}, silent_after_{-1};
   std::atomic<int> connections_{0};
   std::mutex mutex_;
   std::vector<std::thread> threads_;
