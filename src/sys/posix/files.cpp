@@ -42,8 +42,8 @@ constexpr long kListxattrat = 465;
 std::atomic<bool> g_no_getxattrat{false};
 std::atomic<bool> g_no_listxattrat{false};
 
-// A call the kernel doesn't have (ENOSYS) or a sandbox refuses (EPERM,
-// which these calls never give for a user attribute otherwise).
+// A call the kernel doesn't have (ENOSYS) or a sandbox refuses (EPERM; a
+// file system that gives it only has the path forms used, which read the same).
 bool refused(long n) { return n < 0 && (errno == ENOSYS || errno == EPERM); }
 
 // True when the item has no extended attribute at all: the list of its
