@@ -1,18 +1,25 @@
 #include "sys/fs_list.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstddef>
 #include <filesystem>
 #include <map>
 
 #include "support/temp_dir.h"
 #include "sys/entry_kinds.h"
+#include "sys/faults.h"
 #include "sys/files.h"
 #include "sys/fs_file.h"
 #include "sys/fs_volume.h"
@@ -73,6 +80,110 @@ TEST(FindFiles, LargeFolderIsListedWhole) {
       EXPECT_EQ(f.modified_ms, before->modified_ms);
       EXPECT_EQ(f.created_ms, before->created_ms);
     }
+  }
+}
+
+// Empty files "f0" ... in the folder, made straight through the host.
+void make_files(const test::TempDir& dir, int count) {
+  for (int i = 0; i < count; ++i) {
+    int fd = ::open(dir.host_path("f" + std::to_string(i)).c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0) << i;
+    ::close(fd);
+  }
+}
+
+// Stored bits on `marked` items of the listing (positions in its order);
+// gives the bits of each marked name.
+std::map<std::string, uint32_t> mark(const test::TempDir& dir, const std::vector<FindData>& listed,
+                                     const std::vector<size_t>& marked) {
+  const uint32_t bits[] = {FILE_ATTRIBUTE_SYSTEM, FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_PINNED,
+                           FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM};
+  std::map<std::string, uint32_t> want;
+  for (size_t k = 0; k < marked.size(); ++k) {
+    const std::string& name = listed.at(marked[k]).name;
+    want[name] = bits[k % std::size(bits)];
+    EXPECT_TRUE(set_file_attributes(dir.win_path(name), want[name])) << name;
+  }
+  return want;
+}
+
+// Every item of the listing has the stored bits `want` gives it, and none other.
+void expect_stored(const std::vector<FindData>& items, size_t count, const std::map<std::string, uint32_t>& want) {
+  ASSERT_EQ(items.size(), count);
+  size_t found = 0;
+  for (const auto& f : items) {
+    auto it = want.find(f.name);
+    EXPECT_EQ(f.attributes, it == want.end() ? 0u : it->second) << f.name;
+    found += it != want.end();
+  }
+  EXPECT_EQ(found, want.size());
+}
+
+// The three items that carry stored bits in a folder of 100,000 plain files
+// are all read, wherever they come in the listing's order: after more than a
+// thousand items without, in the middle, and last; both where the items'
+// lists of attribute names are asked for first and where a fault stands for
+// a file system whose lists can't be trusted (each attribute read itself).
+TEST(FindFiles, StoredBitsOfAFewItemsInAHugeFolderAreAllRead) {
+  test::TempDir dir;
+  constexpr size_t kCount = 100'000;
+  make_files(dir, kCount);
+  auto first = list(dir.win() + "\\*");
+  ASSERT_TRUE(first);
+  ASSERT_EQ(first->size(), kCount);
+  for (const auto& f : *first) ASSERT_EQ(f.attributes, 0u) << f.name;
+  auto want = mark(dir, *first, {1500, kCount / 2, kCount - 1});
+  auto items = list(dir.win() + "\\*");
+  ASSERT_TRUE(items);
+  // The order the positions were taken in holds.
+  EXPECT_EQ(items->at(1500).name, first->at(1500).name);
+  EXPECT_EQ(items->back().name, first->back().name);
+  expect_stored(*items, kCount, want);
+  ScopedFault direct({"list_xattr_names", dir.win(), ERROR_NOT_SUPPORTED});
+  auto read_each = list(dir.win() + "\\*");
+  ASSERT_TRUE(read_each);
+  expect_stored(*read_each, kCount, want);
+}
+
+// Where a sandbox refuses the calls that read an item's attributes relative
+// to its folder (or the kernel lacks them), the listing reads them by the
+// whole path: no stored bits are lost. Run in a child, whose refusal filter
+// stays its own.
+TEST(FindFiles, StoredBitsAreReadWhereTheNewerCallsAreRefused) {
+  test::TempDir dir;
+  constexpr size_t kCount = 5000;  // enough to be described by several threads
+  make_files(dir, kCount);
+  auto first = list(dir.win() + "\\*");
+  ASSERT_TRUE(first);
+  auto want = mark(dir, *first, {0, 2100, kCount - 1});
+  for (int refusal : {ENOSYS, EPERM}) {
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      // getxattrat and listxattrat fail with `refusal`; 2: no filter here, 1: a wrong listing.
+      sock_filter filter[] = {
+          BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+          BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, 464, 2, 0),
+          BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, 465, 1, 0),
+          BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+          BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (static_cast<uint32_t>(refusal) & SECCOMP_RET_DATA)),
+      };
+      sock_fprog prog{static_cast<unsigned short>(std::size(filter)), filter};
+      if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &prog) != 0)
+        ::_exit(2);
+      auto items = list(dir.win() + "\\*");
+      if (!items || items->size() != kCount) ::_exit(1);
+      for (const auto& f : *items) {
+        auto it = want.find(f.name);
+        if (f.attributes != (it == want.end() ? 0u : it->second)) ::_exit(1);
+      }
+      ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "no system call filter here";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "refused with " << refusal;
   }
 }
 

@@ -30,14 +30,31 @@ uint32_t parse_stored(const char* buf, ssize_t n) {
   return v & kStoredAttributeMask;
 }
 
-// getxattrat (Linux 6.13): reads an extended attribute relative to a folder.
+// getxattrat and listxattrat (Linux 6.13): read an extended attribute and
+// list an item's attribute names relative to a folder.
 struct XattrArgs {
   uint64_t value;
   uint32_t size;
   uint32_t flags;
 };
 constexpr long kGetxattrat = 464;
+constexpr long kListxattrat = 465;
 std::atomic<bool> g_no_getxattrat{false};
+std::atomic<bool> g_no_listxattrat{false};
+
+// A call the kernel doesn't have (ENOSYS) or a sandbox refuses (EPERM; a
+// file system that gives it only has the path forms used, which read the same).
+bool refused(long n) { return n < 0 && (errno == ENOSYS || errno == EPERM); }
+
+// True when the item has no extended attribute at all: the list of its
+// names is empty. False when it has some, or when the list can't be had.
+bool lists_no_xattrs_at(int dirfd, const char* name) {
+  if (g_no_listxattrat.load(std::memory_order_relaxed)) return false;
+  // Size 0: only the length of the list is asked for, nothing is copied.
+  long n = ::syscall(kListxattrat, dirfd, name, AT_SYMLINK_NOFOLLOW, nullptr, 0);
+  if (refused(n)) g_no_listxattrat.store(true, std::memory_order_relaxed);
+  return n == 0;
+}
 
 }  // namespace
 
@@ -46,16 +63,21 @@ uint32_t stored_attributes(const char* host_path) {
   return parse_stored(buf, ::lgetxattr(host_path, kAttributeXattr, buf, sizeof buf));
 }
 
-uint32_t stored_attributes_at(int dirfd, const std::string& host_dir, const char* name, bool* unsupported) {
+uint32_t stored_attributes_at(int dirfd, const std::string& host_dir, const char* name, bool* unsupported,
+                              bool names_first) {
+  if (unsupported) *unsupported = false;
+  // Where an empty list of names is known to mean no attribute, asking for
+  // the list's length is cheaper than asking for the attribute.
+  if (names_first && lists_no_xattrs_at(dirfd, name)) return 0;
   char buf[32];
   ssize_t n = -1;
   if (!g_no_getxattrat.load(std::memory_order_relaxed)) {
     XattrArgs args{reinterpret_cast<uint64_t>(buf), sizeof buf, 0};
     n = ::syscall(kGetxattrat, dirfd, name, AT_SYMLINK_NOFOLLOW, kAttributeXattr, &args, sizeof args);
-    if (n < 0 && errno == ENOSYS) g_no_getxattrat.store(true, std::memory_order_relaxed);
+    if (refused(n)) g_no_getxattrat.store(true, std::memory_order_relaxed);
   }
   if (g_no_getxattrat.load(std::memory_order_relaxed)) {
-    // Older kernels: by the whole path.
+    // Older kernels, and sandboxes that refuse the newer calls: by the whole path.
     std::string full = host_dir == "/" ? "/" + std::string(name) : host_dir + "/" + name;
     n = ::lgetxattr(full.c_str(), kAttributeXattr, buf, sizeof buf);
   }

@@ -28,9 +28,11 @@ inline int64_t ms_of(const statx_timestamp& t) {
 uint32_t stored_attributes(const char* host_path);
 // The same for the item `name` of the open folder `dirfd` at `host_dir`;
 // `unsupported` tells whether the item's file system keeps no extended
-// attributes at all.
+// attributes at all. `names_first`: the item's file system lists every
+// attribute it would read (an empty list means none), so the list's length
+// is asked for first, and the attribute itself only when there are names.
 uint32_t stored_attributes_at(int dirfd, const std::string& host_dir, const char* name,
-                              bool* unsupported = nullptr);
+                              bool* unsupported = nullptr, bool names_first = false);
 
 // The attribute bits that the mode and name give: folder, read-only (no
 // write bit on a file), hidden (a dot name).

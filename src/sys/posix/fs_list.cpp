@@ -1,7 +1,9 @@
 #include "sys/fs_list.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -45,6 +47,24 @@ struct Fd {
   ~Fd() { if (fd >= 0) ::close(fd); }
 };
 
+// The local file systems whose list of an item's extended attribute names
+// holds every attribute a read would find (with a user attribute among
+// them): on these an empty list is the cheaper way to learn there is none.
+// Elsewhere (network and FUSE file systems, whose lists a server makes)
+// the attribute is read itself.
+bool lists_every_xattr(long type) {
+  switch (type) {
+    case EXT4_SUPER_MAGIC:  // also ext2 and ext3
+    case XFS_SUPER_MAGIC:
+    case BTRFS_SUPER_MAGIC:
+    case TMPFS_MAGIC:
+    case F2FS_SUPER_MAGIC:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // The open folder whose items are described.
 struct Folder {
   int fd = -1;
@@ -54,6 +74,9 @@ struct Folder {
   // Set once the folder's file system has said it keeps no extended
   // attributes: its items then carry no stored attribute bits to ask for.
   std::atomic<bool> no_xattrs{false};
+  // The folder's file system lists every extended attribute that it would
+  // read: an item whose list is empty has none (see lists_every_xattr).
+  bool names_first = false;
 
   Folder(int fd, const std::string& host) : fd(fd), host(host) {
     struct statx sx {};
@@ -93,11 +116,14 @@ bool describe(Folder& folder, int fd, const char* name, FindData& out) {
     return true;
   }
   out.size = S_ISDIR(sx.stx_mode) ? 0 : sx.stx_size;
+  // User attributes are kept on files and folders only: on anything else
+  // (a pipe, a socket, a device) none can be read.
+  if (!S_ISREG(sx.stx_mode) && !S_ISDIR(sx.stx_mode)) return true;
   // A folder mounted here is on a file system of its own.
   bool same_fs = folder.mount_id != 0 && (sx.stx_mask & STATX_MNT_ID) && sx.stx_mnt_id == folder.mount_id;
   if (same_fs && folder.no_xattrs.load(std::memory_order_relaxed)) return true;
   bool unsupported = false;
-  out.attributes |= detail::stored_attributes_at(fd, folder.host, name, &unsupported);
+  out.attributes |= detail::stored_attributes_at(fd, folder.host, name, &unsupported, same_fs && folder.names_first);
   if (unsupported && same_fs) folder.no_xattrs.store(true, std::memory_order_relaxed);
   return true;
 }
@@ -243,6 +269,12 @@ Status find_next_files_into(FindHandle& h, FindRecords& records) {
   h.fd_ = -1;
   const std::string& folder_text = h.folder_;
   Folder folder(dir.fd, h.host_);
+  // Items are asked for their list of attribute names first where the file
+  // system's lists can be trusted; a fault here stands for a file system
+  // whose lists can't, whose items have their attribute read directly.
+  struct statfs fs {};
+  folder.names_first = ::fstatfs(dir.fd, &fs) == 0 && lists_every_xattr(fs.f_type) &&
+                       !injected_fault("list_xattr_names", detail::fault_path(folder_text));
   // The names are read in one pass of large reads, each straight into its
   // record; in a big folder other threads describe the items already read
   // meanwhile. The records of a big folder go on large pages: filling 100,000
