@@ -105,6 +105,14 @@ def fmt_load(r):
     return text + (f" / {r['cores']}" if r.get("cores") else "")
 
 
+def fmt_mem(r):
+    """Peak memory of ours / the peer's, "?" for a side whose is unknown."""
+    if "ours_mb" not in r and "peer_mb" not in r:
+        return ""
+    mb = lambda key: f"{r[key]:.0f}" if key in r else "?"
+    return mb("ours_mb") + (f" / {mb('peer_mb')}" if "peer" in r else "")
+
+
 def table(rows):
     out = ["| Benchmark | Figure | Ours (min–max) | Peer | Peer (min–max) | Ours/peer (min–max) | "
            "CPU ours; peer; ratio | Target | Result | Load / cores | Peak MB ours / peer | Notes |",
@@ -119,7 +127,7 @@ def table(rows):
             continue
         target = f"≤ {r['target']}" if "target" in r else ""
         result = ("met" if r["met"] else "MISSED") if "target" in r else ""
-        mem = f"{r['ours_mb']:.0f}" + (f" / {r['peer_mb']:.0f}" if "peer_mb" in r else "")
+        mem = fmt_mem(r)
         cpu = ""
         if r.get("show_cpu"):
             cpu = "; ".join(x for x in (fmt_side(r, "ours_cpu"), fmt_side(r, "peer_cpu"), fmt_ratio(r, "cpu_ratio")) if x)

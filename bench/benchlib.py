@@ -330,7 +330,9 @@ class Bench:
         run in brackets; the ratio is the median of the paired ratios, with
         theirs."""
         peer_per = per if peer_per is None else peer_per
-        row = {"bench": self.name, "figure": label, "turns": len(ours.times), "ours_mb": round(ours.peak_mb, 1)}
+        row = {"bench": self.name, "figure": label, "turns": len(ours.times)}
+        if ours.rss_kb:
+            row["ours_mb"] = round(ours.peak_mb, 1)
         self._spread(row, "ours", [t / per for t in ours.times])
         if latency:
             row["latency"] = True
@@ -338,7 +340,9 @@ class Bench:
             [t.label for t in (ours, peer) if t is not None and t.median < MIN_RUN_SECONDS]
         text = f"{label}: ours {human_spread(row['ours_s'], row['ours_min_s'], row['ours_max_s'])}"
         if peer is not None:
-            row.update(peer=peer.label, peer_mb=round(peer.peak_mb, 1))
+            row["peer"] = peer.label
+            if peer.rss_kb:
+                row["peer_mb"] = round(peer.peak_mb, 1)
             self._spread(row, "peer", [t / peer_per for t in peer.times])
             ratios = paired_ratios(ours.times, peer.times, per, peer_per)
             if not ratios:
@@ -386,7 +390,9 @@ class Bench:
         if short_runs:
             notes.append("runs under 0.5 s: " + ", ".join(short_runs))
         row["note"] = "; ".join(notes)
-        text += f" | peak {row['ours_mb']} MB" + (f" vs {row['peer_mb']} MB" if peer is not None else "")
+        if "ours_mb" in row or "peer_mb" in row:
+            known = lambda key: f"{row[key]} MB" if key in row else "unknown"
+            text += f" | peak {known('ours_mb')}" + (f" vs {known('peer_mb')}" if peer is not None else "")
         text += f" | load {row['load'][0]}-{row['load'][1]} on {row['cores']} cores"
         text += f" | medians (smallest-largest) of {row['turns']} turns" + (f" ({row['note']})" if row["note"] else "")
         print(text, flush=True)

@@ -22,7 +22,7 @@ import time
 import uuid
 from pathlib import Path
 
-from benchlib import Bench, Timing, run
+from benchlib import Bench, Cmd, Timing, run
 
 FILES = int(os.environ.get("ORV_BENCH_FILES", 10_000))
 TURNS = max(5, int(os.environ.get("ORV_BENCH_TURNS", "7")))
@@ -167,7 +167,8 @@ use_localtime=NO
         parts = []  # (read, apply) of each listing line taken
 
         def open_in_window(address):
-            """A new program whose start folder is the address: the total of its listing's line."""
+            """A new program whose start folder is the address: the total of its listing's line, and the
+            program's peak memory (KB) by then."""
             before = timing.read_text().splitlines() if timing.exists() else []
             proc = subprocess.Popen([program, address], env=env, stdout=subprocess.DEVNULL,
                                     stderr=open(work / "program.log", "w"))
@@ -180,7 +181,9 @@ use_localtime=NO
                         fields = new[0].split("\t")
                         b.check_equal(fields[1], f"{FILES} items", f"{address}: every name listed")
                         parts.append((seconds(fields[3]), seconds(fields[4])))
-                        return seconds(fields[2])
+                        with open(f"/proc/{proc.pid}/status") as status:
+                            peak = int(re.search(r"VmHWM:\s+(\d+)", status.read()).group(1))
+                        return seconds(fields[2]), peak
                     if proc.poll() is not None:
                         raise SystemExit(f"remote_window: the program ended ({proc.returncode})")
                     time.sleep(0.01)
@@ -206,32 +209,29 @@ use_localtime=NO
                f"'{USER}', 'key', '{windows_path(work / 'client_key')}', '', 'inherit', {now_ms}, {now_ms});")
         run(["sqlite3", db, sql])
 
+        (work / "sftp_batch").write_text(f"ls -l {data}/many\n")
         sftp = ["sftp", "-q", "-b", "-", "-P", str(sport), "-i", str(work / "client_key"), "-o",
                 "StrictHostKeyChecking=no", "-o", "UserKnownHostsFile=/dev/null", "-o", "BatchMode=yes",
                 f"{USER}@127.0.0.1"]
         curl = ["curl", "-sS", "--request", "LIST", f"ftp://127.0.0.1:{fport}/many/"]
         cases = [
-            ("SFTP folder", f"sftp://{USER}@127.0.0.1:{sport}{data}/many", ("sftp ls -l", sftp, f"ls -l {data}/many\n")),
-            ("FTP folder", f"ftp://127.0.0.1:{fport}/many", ("curl LIST", curl, None)),
+            ("SFTP folder", f"sftp://{USER}@127.0.0.1:{sport}{data}/many",
+             Cmd("sftp ls -l", sftp, stdin=work / "sftp_batch")),
+            ("FTP folder", f"ftp://127.0.0.1:{fport}/many", Cmd("curl LIST", curl)),
         ]
-        for label, address, (peer_label, peer_argv, peer_in) in cases:
-            ours, peer = Timing("ours"), Timing(peer_label)
-
-            def run_peer():
-                t = time.perf_counter()
-                done = subprocess.run(peer_argv, input=peer_in, capture_output=True, text=True, check=True)
-                return time.perf_counter() - t, done.stdout
-
-            b.check_equal(long_listing(run_peer()[1]), sizes, f"{label}: the peer lists every name with its size")
+        for label, address, peer_cmd in cases:
+            ours, peer = Timing("ours"), Timing(peer_cmd.label)
+            listing = peer_cmd.output(work / "peer.out").decode(errors="replace")
+            b.check_equal(long_listing(listing), sizes, f"{label}: the peer lists every name with its size")
             open_in_window(address)  # warm: the page cache and the program's files
             parts.clear()
             for k in range(TURNS):
                 if k % 2:
-                    peer.add(run_peer()[0])
-                    ours.add(open_in_window(address))
+                    peer.add(*peer_cmd.measure())
+                    ours.add(*open_in_window(address))
                 else:
-                    ours.add(open_in_window(address))
-                    peer.add(run_peer()[0])
+                    ours.add(*open_in_window(address))
+                    peer.add(*peer_cmd.measure())
             # Where our time went: the worker's read (connect, sign-in, listing, rows made) and the apply.
             read = statistics.median(p[0] for p in parts)
             apply = statistics.median(p[1] for p in parts)
