@@ -105,6 +105,11 @@ def fmt_load(r):
     return text + (f" / {r['cores']}" if r.get("cores") else "")
 
 
+def cell(text):
+    """Text for a cell of the table: a "|" in it (a pattern's) would end the cell."""
+    return str(text).replace("|", "\\|")
+
+
 def fmt_mem(r):
     """Peak memory of ours / the peer's, "?" for a side whose is unknown."""
     if "ours_mb" not in r and "peer_mb" not in r:
@@ -120,10 +125,11 @@ def table(rows):
     for r in rows:
         if r.get("free"):
             result = {True: "met", False: "MISSED", None: ""}[r["met"]]
-            out.append(f"| {r['bench']} | {r['figure'].replace('|', '/')} | | | | | | | {result} | {fmt_load(r)} | | |")
+            out.append(f"| {r['bench']} | {cell(r['figure'])} | | | | | | | {result} | {fmt_load(r)} | | |")
             continue
         if "failed" in r:
-            out.append(f"| {r['bench']} | {r['figure']} | | | | | | | NO FIGURE: {r['failed']} | {fmt_load(r)} | | |")
+            out.append(f"| {r['bench']} | {cell(r['figure'])} | | | | | | | NO FIGURE: {cell(r['failed'])} | "
+                       f"{fmt_load(r)} | | |")
             continue
         target = f"≤ {r['target']}" if "target" in r else ""
         result = ("met" if r["met"] else "MISSED") if "target" in r else ""
@@ -132,9 +138,9 @@ def table(rows):
         if r.get("show_cpu"):
             cpu = "; ".join(x for x in (fmt_side(r, "ours_cpu"), fmt_side(r, "peer_cpu"), fmt_ratio(r, "cpu_ratio")) if x)
         notes = "; ".join(x for x in (r.get("rate", ""), r.get("note", "")) if x)
-        out.append(f"| {r['bench']} | {r['figure']} | {fmt_side(r, 'ours')} | {r.get('peer', '')} | "
+        out.append(f"| {r['bench']} | {cell(r['figure'])} | {fmt_side(r, 'ours')} | {cell(r.get('peer', ''))} | "
                    f"{fmt_side(r, 'peer')} | {fmt_ratio(r, 'ratio')} | {cpu} | {target} | {result} | {fmt_load(r)} | "
-                   f"{mem} | {notes} |")
+                   f"{mem} | {cell(notes)} |")
     return "\n".join(out)
 
 
