@@ -240,13 +240,13 @@ def take_turns(cmds, turns=None, warm=True):
     return timings
 
 
-def human_seconds(s):
-    return f"{s * 1000:.0f} ms" if s < 10 else f"{s:.2f} s"
-
-
 def human_spread(median, low, high):
     """A median with its smallest and largest, in the median's unit:
     "120 ms (110-130)"."""
+    if median < 0.001:
+        return f"{median * 1e6:.0f} µs ({low * 1e6:.0f}-{high * 1e6:.0f})"
+    if median < 0.1:
+        return f"{median * 1000:.1f} ms ({low * 1000:.1f}-{high * 1000:.1f})"
     if median < 10:
         return f"{median * 1000:.0f} ms ({low * 1000:.0f}-{high * 1000:.0f})"
     return f"{median:.2f} s ({low:.2f}-{high:.2f})"
