@@ -5,9 +5,14 @@
 
 Every benchmark of bench/ runs: the Python ones (which record their figures
 through benchlib) and the shell ones, whose printed lines become rows of the
-table as they stand (with "met" or "missed" read from the line). A benchmark
-whose check fails, or which fails to run, gets a row saying so; the others
-still run.
+table as they stand (with "met" or "missed" read from the line, and the load
+average before and after the benchmark). A benchmark whose check fails, or
+which fails to run, gets a row saying so; the others still run.
+
+Each time of the table is the median of its runs with the smallest and the
+largest in brackets; the ratio is the median of the paired ratios (our run
+of a turn over the peer's of the same turn), with their smallest and
+largest; the load is the one-minute load average over the turns.
 """
 import json
 import os
@@ -69,24 +74,73 @@ def fmt_time(s):
     return f"{s * 1000:.1f} ms" if s < 1 else f"{s:.3f} s"
 
 
+def fmt_spread(median, low, high):
+    """A median time and, in brackets, the smallest and largest run, all in
+    the median's unit."""
+    if median is None:
+        return ""
+    if low is None or high is None:
+        return fmt_time(median)
+    scale, unit, digits = (1e6, "µs", 0) if median < 0.001 else (1e3, "ms", 1) if median < 1 else (1, "s", 3)
+    return f"{median * scale:.{digits}f} {unit} ({low * scale:.{digits}f}–{high * scale:.{digits}f})"
+
+
+def fmt_side(r, key):
+    return fmt_spread(r.get(f"{key}_s"), r.get(f"{key}_min_s"), r.get(f"{key}_max_s"))
+
+
+def fmt_ratio(r, key):
+    if key not in r:
+        return ""
+    if f"{key}_min" not in r:
+        return f"{r[key]:.2f}"
+    return f"{r[key]:.2f} ({r[f'{key}_min']:.2f}–{r[f'{key}_max']:.2f})"
+
+
+def fmt_load(r):
+    load = r.get("load")
+    if not load:
+        return ""
+    text = f"{load[0]:.1f}" if load[0] == load[1] else f"{load[0]:.1f}–{load[1]:.1f}"
+    return text + (f" / {r['cores']}" if r.get("cores") else "")
+
+
+def cell(text):
+    """Text for a cell of the table: a "|" in it (a pattern's) would end the cell."""
+    return str(text).replace("|", "\\|")
+
+
+def fmt_mem(r):
+    """Peak memory of ours / the peer's, "?" for a side whose is unknown."""
+    if "ours_mb" not in r and "peer_mb" not in r:
+        return ""
+    mb = lambda key: f"{r[key]:.0f}" if key in r else "?"
+    return mb("ours_mb") + (f" / {mb('peer_mb')}" if "peer" in r else "")
+
+
 def table(rows):
-    out = ["| Benchmark | Figure | Ours | Peer | Peer time | Ours/peer | Target | Result | Peak MB ours / peer | Notes |",
-           "|---|---|---|---|---|---|---|---|---|---|"]
+    out = ["| Benchmark | Figure | Ours (min–max) | Peer | Peer (min–max) | Ours/peer (min–max) | "
+           "CPU ours; peer; ratio | Target | Result | Load / cores | Peak MB ours / peer | Notes |",
+           "|---|---|---|---|---|---|---|---|---|---|---|---|"]
     for r in rows:
         if r.get("free"):
             result = {True: "met", False: "MISSED", None: ""}[r["met"]]
-            out.append(f"| {r['bench']} | {r['figure'].replace('|', '/')} | | | | | | {result} | | |")
+            out.append(f"| {r['bench']} | {cell(r['figure'])} | | | | | | | {result} | {fmt_load(r)} | | |")
             continue
         if "failed" in r:
-            out.append(f"| {r['bench']} | {r['figure']} | | | | | | NO FIGURE: {r['failed']} | | |")
+            out.append(f"| {r['bench']} | {cell(r['figure'])} | | | | | | | NO FIGURE: {cell(r['failed'])} | "
+                       f"{fmt_load(r)} | | |")
             continue
-        ratio = f"{r['ratio']:.2f}" if "ratio" in r else ""
         target = f"≤ {r['target']}" if "target" in r else ""
         result = ("met" if r["met"] else "MISSED") if "target" in r else ""
-        mem = f"{r['ours_mb']:.0f}" + (f" / {r['peer_mb']:.0f}" if "peer_mb" in r else "")
+        mem = fmt_mem(r)
+        cpu = ""
+        if r.get("show_cpu"):
+            cpu = "; ".join(x for x in (fmt_side(r, "ours_cpu"), fmt_side(r, "peer_cpu"), fmt_ratio(r, "cpu_ratio")) if x)
         notes = "; ".join(x for x in (r.get("rate", ""), r.get("note", "")) if x)
-        out.append(f"| {r['bench']} | {r['figure']} | {fmt_time(r['ours_s'])} | {r.get('peer', '')} | "
-                   f"{fmt_time(r.get('peer_s'))} | {ratio} | {target} | {result} | {mem} | {notes} |")
+        out.append(f"| {r['bench']} | {cell(r['figure'])} | {fmt_side(r, 'ours')} | {cell(r.get('peer', ''))} | "
+                   f"{fmt_side(r, 'peer')} | {fmt_ratio(r, 'ratio')} | {cpu} | {target} | {result} | {fmt_load(r)} | "
+                   f"{mem} | {cell(notes)} |")
     return "\n".join(out)
 
 
@@ -102,14 +156,17 @@ def main(argv):
     for k, name in enumerate(names):
         print(f"=== {name}", flush=True)
         t0 = time.time()
+        load_before = os.getloadavg()[0]
         try:
             if (HERE / f"{name}.py").exists():
                 r = subprocess.run(script_of(name), env=env)
             else:
                 r = subprocess.run(script_of(name), env=env, stdout=subprocess.PIPE, text=True)
                 print(r.stdout, end="", flush=True)
+                loads = sorted((load_before, os.getloadavg()[0]))
                 with open(results, "a") as f:
                     for row in free_rows(name, r.stdout):
+                        row.update(load=[round(x, 1) for x in loads], cores=os.cpu_count())
                         f.write(json.dumps(row) + "\n")
         except KeyboardInterrupt:
             # Stopped by hand (Ctrl+C or SIGINT): the table of what ran so far.
@@ -128,8 +185,9 @@ def main(argv):
     rows = [json.loads(l) for l in open(results)]
     os.unlink(results)
     print()
-    print(f"All benchmarks: {time.time() - started:.0f} s; times are medians of the turns, ratios ours/peer "
-          "(below 1: faster), Release build, this machine.")
+    print(f"All benchmarks: {time.time() - started:.0f} s; times are medians of the turns with the smallest and "
+          "largest run in brackets, ratios the medians of the paired ratios ours/peer of each turn (below 1: faster), "
+          "the load the one-minute load average over the turns on this machine's cores; Release build.")
     print(table(rows))
     return 1 if any("failed" in r for r in rows) else 0
 

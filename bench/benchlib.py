@@ -7,8 +7,15 @@ Rules it keeps for all of them:
   job runners do, whose store opening is no part of a job.
 - The commands of one comparison take turns: at least five turns, the order
   rotating each turn, so that a slow spell of the shared machine doesn't fall
-  on one side; each is judged by the median of its turns. One untimed run of
-  each comes first.
+  on one side. One untimed run of each comes first. Every run is kept: a
+  figure gives the median of each side with its smallest and largest run,
+  and the ratio as the median of the paired ratios (our run of a turn over
+  the peer's run of the same turn), with their smallest and largest, and the
+  load average (one minute) seen over the turns.
+- The CPU time of every run (user and system, of the process and of every
+  process it waited for) is kept beside its wall time; a figure prints it on
+  asking (`cpu=True`): a side that works on several threads may win on the
+  clock and lose on the CPU.
 - Outputs are checked against the peer's before any figure is printed: a
   failed check ends the benchmark with no figure.
 - Every ratio is our time divided by the peer's (below 1: we are faster), and
@@ -27,6 +34,7 @@ import json
 import math
 import os
 import re
+import resource
 import shlex
 import shutil
 import statistics
@@ -54,14 +62,33 @@ class CheckFailed(Exception):
 
 
 class Timing:
+    """Every run of one command: wall seconds, peak RSS (KB), CPU seconds
+    (user and system; None where unknown) and the load average (one minute)
+    when it started."""
+
     def __init__(self, label):
         self.label = label
         self.times = []
         self.rss_kb = []
+        self.cpu = []
+        self.loads = []
+
+    def add(self, seconds, rss_kb=None, cpu=None):
+        """One run, with the load average of now."""
+        self.loads.append(os.getloadavg()[0])
+        self.times.append(seconds)
+        if rss_kb is not None:
+            self.rss_kb.append(rss_kb)
+        self.cpu.append(cpu)
 
     @property
     def median(self):
         return statistics.median(self.times)
+
+    @property
+    def cpu_times(self):
+        """The CPU seconds of every run, or [] when any run lacks them."""
+        return self.cpu if self.cpu and len(self.cpu) == len(self.times) and None not in self.cpu else []
 
     @property
     def peak_mb(self):
@@ -103,6 +130,13 @@ class Cmd:
         """Runs once; gives (seconds, peak RSS in KB). stdout goes to
         out_path, else to a scratch file: never to /dev/null, which some
         tools notice and then stop at the first result (grep does)."""
+        seconds, rss, _ = self.measure(out_path)
+        return seconds, rss
+
+    def measure(self, out_path=None):
+        """Runs once as `run` does; gives (seconds, peak RSS in KB, CPU
+        seconds). The CPU is the whole process's (with every process it
+        waited for), even where the seconds are its own span of work."""
         if self.prepare:
             self.prepare()
         scratch = None
@@ -114,6 +148,7 @@ class Cmd:
         out = open(out_path, "wb")
         inp = open(self.stdin, "rb") if self.stdin else subprocess.DEVNULL
         with tempfile.NamedTemporaryFile(prefix="orv-bench-time.", mode="r") as timing:
+            before = resource.getrusage(resource.RUSAGE_CHILDREN)
             try:
                 p = subprocess.run([launcher(), timing.name] + self.argv, stdout=out, stderr=err, stdin=inp,
                                    env=self.environment(), cwd=self.cwd)
@@ -121,7 +156,11 @@ class Cmd:
                 out.close()
                 if self.stdin:
                     inp.close()
+            after = resource.getrusage(resource.RUSAGE_CHILDREN)
             fields = timing.read().split()
+        # The launcher waits for the command, so the command's CPU is in the launcher's, which
+        # comes here when it is waited for; the launcher's own is a few microseconds.
+        cpu = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
         if p.returncode != 0 or len(fields) != 3:
             if scratch:
                 os.unlink(scratch)
@@ -140,7 +179,7 @@ class Cmd:
             seconds = sum(map(float, found)) if self.own_sum else float(found[0])
         if scratch:
             os.unlink(scratch)
-        return seconds, rss
+        return seconds, rss, cpu
 
     def output(self, path):
         """Runs once with stdout into `path` (untimed); gives its bytes."""
@@ -197,14 +236,31 @@ def take_turns(cmds, turns=None, warm=True):
         r = k % len(cmds)
         order = cmds[r:] + cmds[:r]
         for c in order:
-            seconds, rss = c.run()
-            timings[c.label].times.append(seconds)
-            timings[c.label].rss_kb.append(rss)
+            timings[c.label].add(*c.measure())
     return timings
 
 
-def human_seconds(s):
-    return f"{s * 1000:.0f} ms" if s < 10 else f"{s:.2f} s"
+def human_spread(median, low, high):
+    """A median with its smallest and largest, in the median's unit:
+    "120 ms (110-130)"."""
+    if median < 0.001:
+        return f"{median * 1e6:.0f} µs ({low * 1e6:.0f}-{high * 1e6:.0f})"
+    if median < 0.1:
+        return f"{median * 1000:.1f} ms ({low * 1000:.1f}-{high * 1000:.1f})"
+    if median < 10:
+        return f"{median * 1000:.0f} ms ({low * 1000:.0f}-{high * 1000:.0f})"
+    return f"{median:.2f} s ({low:.2f}-{high:.2f})"
+
+
+def spread(values):
+    """(median, smallest, largest) of a list of numbers."""
+    return statistics.median(values), min(values), max(values)
+
+
+def paired_ratios(ours, peer, per=1, peer_per=1):
+    """Our run of each turn over the peer's run of the same turn (per
+    repeat): the runs of two Timings taken in turn pair up by their order."""
+    return [(a / per) / (b / peer_per) for a, b in zip(ours, peer) if b > 0]
 
 
 class Bench:
@@ -260,30 +316,67 @@ class Bench:
         self.say(f"checked: {what}")
 
     def figure(self, label, ours, peer=None, *, target=None, per=1, peer_per=None, note="", rate=None,
-               latency=False):
+               latency=False, cpu=False):
         """One line of the table. ours and peer are Timings; `per`: how many
         repeats of the measured work one run holds (figures are per repeat),
         `peer_per` the peer's if it differs (a peer whose one run is long);
         `rate`: (count, unit) for a throughput beside the time, in millions
         a second: (2**30, "B") gives MB/s, (10**6, " names") M names/s;
         `latency`: the figure is the time of one user-felt event (a key, a
-        frame, a start-up), whose short runs are not marked."""
+        frame, a start-up), whose short runs are not marked;
+        `cpu`: the CPU time of each side (and its paired ratio) is printed
+        beside the wall time.
+        Every time is the median of the runs with the smallest and largest
+        run in brackets; the ratio is the median of the paired ratios, with
+        theirs."""
         peer_per = per if peer_per is None else peer_per
-        row = {"bench": self.name, "figure": label, "ours_s": ours.median / per, "turns": len(ours.times),
-               "ours_mb": round(ours.peak_mb, 1)}
+        row = {"bench": self.name, "figure": label, "turns": len(ours.times)}
+        if ours.rss_kb:
+            row["ours_mb"] = round(ours.peak_mb, 1)
+        self._spread(row, "ours", [t / per for t in ours.times])
         if latency:
             row["latency"] = True
         short_runs = [] if latency else \
             [t.label for t in (ours, peer) if t is not None and t.median < MIN_RUN_SECONDS]
-        text = f"{label}: ours {human_seconds(row['ours_s'])}"
+        text = f"{label}: ours {human_spread(row['ours_s'], row['ours_min_s'], row['ours_max_s'])}"
         if peer is not None:
-            row.update(peer=peer.label, peer_s=peer.median / peer_per, peer_mb=round(peer.peak_mb, 1))
-            row["ratio"] = row["ours_s"] / row["peer_s"]
-            text += f" | {peer.label} {human_seconds(row['peer_s'])} | ratio {row['ratio']:.2f}"
+            row["peer"] = peer.label
+            if peer.rss_kb:
+                row["peer_mb"] = round(peer.peak_mb, 1)
+            self._spread(row, "peer", [t / peer_per for t in peer.times])
+            ratios = paired_ratios(ours.times, peer.times, per, peer_per)
+            if not ratios:
+                raise CheckFailed(f"{label}: no run of {peer.label} to pair with ours")
+            row["ratio"], row["ratio_min"], row["ratio_max"] = spread(ratios)
+            row["ratios"] = [round(r, 4) for r in ratios]
+            text += (f" | {peer.label} {human_spread(row['peer_s'], row['peer_min_s'], row['peer_max_s'])}"
+                     f" | ratio {row['ratio']:.2f} ({row['ratio_min']:.2f}-{row['ratio_max']:.2f})")
         if target is not None:
             row["target"] = target
             row["met"] = peer is not None and row["ratio"] <= target
             text += f" (target {target}: {'met' if row['met'] else 'MISSED'})"
+        ours_cpu = [c / per for c in ours.cpu_times]
+        peer_cpu = [c / peer_per for c in peer.cpu_times] if peer is not None else []
+        if ours_cpu:
+            self._spread(row, "ours_cpu", ours_cpu)
+        if peer_cpu:
+            self._spread(row, "peer_cpu", peer_cpu)
+            if ours_cpu:
+                cpu_ratios = paired_ratios(ours_cpu, peer_cpu)
+                if cpu_ratios:
+                    row["cpu_ratio"], row["cpu_ratio_min"], row["cpu_ratio_max"] = spread(cpu_ratios)
+        if cpu:
+            row["show_cpu"] = True
+            if not ours_cpu:
+                raise CheckFailed(f"{label}: no CPU time of {ours.label} to print")
+            text += f" | CPU ours {human_spread(row['ours_cpu_s'], row['ours_cpu_min_s'], row['ours_cpu_max_s'])}"
+            if peer_cpu:
+                text += f", {peer.label} {human_spread(row['peer_cpu_s'], row['peer_cpu_min_s'], row['peer_cpu_max_s'])}"
+            if "cpu_ratio" in row:
+                text += f", ratio {row['cpu_ratio']:.2f} ({row['cpu_ratio_min']:.2f}-{row['cpu_ratio_max']:.2f})"
+        loads = ours.loads + (peer.loads if peer is not None else [])
+        row["load"] = [round(min(loads), 1), round(max(loads), 1)] if loads else [round(os.getloadavg()[0], 1)] * 2
+        row["cores"] = os.cpu_count()
         if rate:
             count, unit = rate
             row["rate"] = f"{count / row['ours_s'] / 1e6:.2f} M{unit}/s"
@@ -297,11 +390,21 @@ class Bench:
         if short_runs:
             notes.append("runs under 0.5 s: " + ", ".join(short_runs))
         row["note"] = "; ".join(notes)
-        text += f" | peak {row['ours_mb']} MB" + (f" vs {row['peer_mb']} MB" if peer is not None else "")
-        text += f" | medians of {row['turns']} turns" + (f" ({row['note']})" if row["note"] else "")
+        if "ours_mb" in row or "peer_mb" in row:
+            known = lambda key: f"{row[key]} MB" if key in row else "unknown"
+            text += f" | peak {known('ours_mb')}" + (f" vs {known('peer_mb')}" if peer is not None else "")
+        text += f" | load {row['load'][0]}-{row['load'][1]} on {row['cores']} cores"
+        text += f" | medians (smallest-largest) of {row['turns']} turns" + (f" ({row['note']})" if row["note"] else "")
         print(text, flush=True)
         self._record(row)
         self.figures += 1
+
+    @staticmethod
+    def _spread(row, key, values):
+        """row[key_s] the median of values, key_min_s and key_max_s the
+        smallest and largest, key_runs every one."""
+        row[f"{key}_s"], row[f"{key}_min_s"], row[f"{key}_max_s"] = spread(values)
+        row[f"{key}_runs"] = [round(v, 6) for v in values]
 
     def _record(self, row):
         if self.results:

@@ -3,13 +3,15 @@
 the natural-sort benchmark makes them): a plain word, a wildcard and a
 regular expression, each against grep over the same names in a file
 (`grep -c -i -F` for the word, `grep -c -i -E` with the same pattern written
-as an extended expression for the other two). Both read the file and test
-every name; ours tests a list already in memory, as the filter box does,
-and is timed inside its program. Each run makes several passes over the
-names (grep is given the file as many times), as many as make the quicker
-side's run last most of a second. Checked first: the same count
-of names passes."""
-from benchlib import Bench, Cmd, repeats_for, run, take_turns
+as an extended expression for the other two). Both sides are timed as whole
+processes that read the same file and test every name: ours reads the names
+into a list, as the filter box holds them, compiles the text and tests each;
+grep reads and tests. A run is several such processes one after another, as
+many on each side, so that the quicker side's run lasts most of a second;
+the note gives how long the tests alone took in ours (the span the program
+times itself, in the check's run). Checked first: the same count of names
+passes."""
+from benchlib import Bench, Cmd, repeats_for, run, series, take_turns
 
 COUNT = 1_000_000
 CASES = [
@@ -24,17 +26,20 @@ with Bench("filter") as b:
     run([b.bin("natural_sort"), "gen", COUNT, names])
     env = {"LC_ALL": "C.UTF-8"}
     for label, mode, text, grep_args, target in CASES:
-        def commands(passes):
-            return [Cmd("filter box", [b.bin("filter"), names, mode, text, passes], env=env,
-                        own_time=r"^seconds ([0-9.]+)$"),
-                    Cmd("grep " + " ".join(grep_args[:-1]), ["grep"] + grep_args + [names] * passes, env=env)]
+        ours_argv = [b.bin("filter"), names, mode, text]
+        grep_argv = ["grep"] + grep_args + [names]
+        grep_label = "grep " + " ".join(grep_args[:-1])
 
-        mine = int(Cmd("count", [b.bin("filter"), names, mode, text], env=env).output(b.work / "o").split()[0])
-        one = Cmd("grep", ["grep"] + grep_args + [names], env=env)
+        def commands(n):
+            return [Cmd("filter box", series([ours_argv] * n), env=env),
+                    Cmd(grep_label, series([grep_argv] * n), env=env)]
+
+        out = Cmd("count", ours_argv, env=env).output(b.work / "o").split()
+        mine, tests = int(out[0]), float(out[2])
         b.check(mine > 1000, f"{label}: {mine:,} names pass")
-        b.check_equal(mine, int(one.output(b.work / "p")), f"{label}: as many as grep counts")
-        passes = repeats_for(commands)
-        ours, grep = commands(passes)
-        t = take_turns([ours, grep])
-        b.figure(f"{COUNT:,} names, {label} “{text}”", t["filter box"], t[grep.label], target=target,
-                 per=passes, rate=(COUNT, " names"))
+        b.check_equal(mine, int(Cmd("grep", grep_argv, env=env).output(b.work / "p")), f"{label}: as many as grep counts")
+        n = repeats_for(commands)
+        t = take_turns(commands(n))
+        b.figure(f"{COUNT:,} names, {label} “{text}”", t["filter box"], t[grep_label], target=target, per=n,
+                 rate=(COUNT, " names"),
+                 note=f"whole processes reading the file; the tests alone {tests * 1000:.0f} ms of ours (its check run)")

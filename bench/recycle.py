@@ -1,16 +1,14 @@
 #!/usr/bin/env python3
 """10,000 files sent to the Trash by a recycle job, against the floor of the
 same freedesktop steps (per file an info file made with O_EXCL, then a
-rename that never replaces) in one C process, and against `trash-put`. Each
-side has a trash of its own on the same disk. The job and the floor are
-timed from their first file to their last (the job from its queueing:
-listing the folder and opening the store are not its work); trash-put as
-its whole run (xargs hands it the names). A run of the job and of the floor
-recycles several folders of 10,000 files, one after another, each with a
-fresh trash and store (all made before the run, off the clock), as many for
-both as make the floor's run last most of a second; trash-put's run, long
-by itself, recycles one. Checked first: every file is in the trash with an
-info file naming it, and the folder is empty."""
+rename that never replaces) in one C process. Each side has a trash of its
+own on the same disk. Both are timed from their first file to their last
+(the job from its queueing: listing the folder and opening the store are not
+its work). A run of each recycles several folders of 10,000 files, one after
+another, each with a fresh trash and store (all made before the run, off the
+clock), as many for both as make the floor's run last most of a second.
+Checked first: every file is in the trash with an info file naming it, and
+the folder is empty."""
 import os
 import shutil
 
@@ -49,9 +47,7 @@ with Bench("recycle") as b:
         steps = [[b.bin("trash_floor"), fixture("floor", i)[2], fixture("floor", i)[0]] for i in range(n)]
         return Cmd("C floor", series(steps), prepare=fresh("floor", n), own_time=OWN, own_sum=True)
 
-    tool = Cmd("trash-put", ["sh", "-c", 'find . -maxdepth 1 -type f -print0 | xargs -0 trash-put'],
-               cwd=fixture("tool", 0)[0], env={"XDG_DATA_HOME": fixture("tool", 0)[1]}, prepare=fresh("tool", 1))
-    for who, cmd in (("job", job(1)), ("floor", floor(1)), ("tool", tool)):
+    for who, cmd in (("job", job(1)), ("floor", floor(1))):
         cmd.run()
         files, _, trash = fixture(who, 0)
         infos = {p.name[:-len(".trashinfo")]: p.read_text() for p in (trash / "info").iterdir()}
@@ -61,6 +57,5 @@ with Bench("recycle") as b:
         b.check(set(infos) == trashed and all(f"Path={files}/{n}\n" in t for n, t in infos.items()),
                 f"{who}: an info file names each")
     n = repeats_for(lambda n: [job(n), floor(n)])
-    t = take_turns([job(n), floor(n), tool])
+    t = take_turns([job(n), floor(n)])
     b.figure(f"{COUNT:,} files to the Trash", t["recycle job"], t["C floor"], per=n, note="no target")
-    b.figure(f"{COUNT:,} files to the Trash, against trash-put", t["recycle job"], t["trash-put"], per=n, peer_per=1)

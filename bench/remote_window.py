@@ -2,11 +2,14 @@
 """A server folder of 10,000 files opened in the program's window, until its
 rows are applied (the `total` of the listing's ORVANEL_TIMING line: connect,
 sign-in, read, format and applying the rows), against OpenSSH's `sftp`
-running `ls -l` on it and `curl` fetching its full listing (LIST, without
---list-only). Each turn is a new program under a private X server whose
-start folder is the server folder, and a whole process of the peer, sign-in
-included on both sides: SFTP with a key (a saved site of the program),
-FTP anonymous. Run as root: the servers sign in an unprivileged test account."""
+running `ls -l` on it and `curl` reading its full listing (the LIST command
+asked for by name: every line with its size and time, not the names alone
+that NLST or --list-only give). Each turn is a new program under a private
+X server whose start folder is the server folder, and a whole process of the
+peer, sign-in included on both sides, the two taken in turn (which goes
+first alternating): SFTP with a key (a saved site of the program), FTP
+anonymous. Checked first: the peer's listing gives every name with its size.
+Run as root: the servers sign in an unprivileged test account."""
 import os
 import pwd
 import re
@@ -19,7 +22,7 @@ import time
 import uuid
 from pathlib import Path
 
-from benchlib import Bench, Timing, run
+from benchlib import Bench, Cmd, Timing, run
 
 FILES = int(os.environ.get("ORV_BENCH_FILES", 10_000))
 TURNS = max(5, int(os.environ.get("ORV_BENCH_TURNS", "7")))
@@ -65,6 +68,16 @@ def windows_path(path):
     return "C:" + str(path).replace("/", "\\")
 
 
+def long_listing(out):
+    """{name: size} of the lines of an `ls -l` style listing."""
+    found = {}
+    for line in out.splitlines():
+        fields = line.split(None, 8)
+        if len(fields) == 9 and fields[0].startswith("-"):
+            found[fields[8].rsplit("/", 1)[-1]] = int(fields[4])
+    return found
+
+
 def seconds(text):
     value, unit = re.match(r"([\d.]+)(s|ms|µs|ns)", text).groups()
     return float(value) * {"s": 1, "ms": 1e-3, "µs": 1e-6, "ns": 1e-9}[unit]
@@ -82,8 +95,9 @@ with Bench("remote_window") as b:
         data, empty = work / "data", work / "empty"
         (data / "many").mkdir(parents=True)
         empty.mkdir()
-        for i in range(FILES):
-            (data / "many" / f"file_{i:05}.txt").write_bytes(b"x" * (i % 97))
+        sizes = {f"file_{i:05}.txt": i % 97 for i in range(FILES)}
+        for name, size in sizes.items():
+            (data / "many" / name).write_bytes(b"x" * size)
         run(["chown", "-R", USER, data])
 
         # sshd: the account signs in with a key
@@ -153,7 +167,8 @@ use_localtime=NO
         parts = []  # (read, apply) of each listing line taken
 
         def open_in_window(address):
-            """A new program whose start folder is the address: the total of its listing's line."""
+            """A new program whose start folder is the address: the total of its listing's line, and the
+            program's peak memory (KB) by then."""
             before = timing.read_text().splitlines() if timing.exists() else []
             proc = subprocess.Popen([program, address], env=env, stdout=subprocess.DEVNULL,
                                     stderr=open(work / "program.log", "w"))
@@ -166,7 +181,9 @@ use_localtime=NO
                         fields = new[0].split("\t")
                         b.check_equal(fields[1], f"{FILES} items", f"{address}: every name listed")
                         parts.append((seconds(fields[3]), seconds(fields[4])))
-                        return seconds(fields[2])
+                        with open(f"/proc/{proc.pid}/status") as status:
+                            peak = int(re.search(r"VmHWM:\s+(\d+)", status.read()).group(1))
+                        return seconds(fields[2]), peak
                     if proc.poll() is not None:
                         raise SystemExit(f"remote_window: the program ended ({proc.returncode})")
                     time.sleep(0.01)
@@ -192,40 +209,35 @@ use_localtime=NO
                f"'{USER}', 'key', '{windows_path(work / 'client_key')}', '', 'inherit', {now_ms}, {now_ms});")
         run(["sqlite3", db, sql])
 
+        (work / "sftp_batch").write_text(f"ls -l {data}/many\n")
         sftp = ["sftp", "-q", "-b", "-", "-P", str(sport), "-i", str(work / "client_key"), "-o",
                 "StrictHostKeyChecking=no", "-o", "UserKnownHostsFile=/dev/null", "-o", "BatchMode=yes",
                 f"{USER}@127.0.0.1"]
-        curl = ["curl", "-sS", f"ftp://127.0.0.1:{fport}/many/"]
+        curl = ["curl", "-sS", "--request", "LIST", f"ftp://127.0.0.1:{fport}/many/"]
         cases = [
             ("SFTP folder", f"sftp://{USER}@127.0.0.1:{sport}{data}/many",
-             ("sftp ls -l", sftp, f"ls -l {data}/many\n", lambda out: sum(1 for l in out.splitlines() if "file_" in l))),
-            ("FTP folder", f"ftp://127.0.0.1:{fport}/many",
-             ("curl LIST", curl, None, lambda out: sum(1 for l in out.splitlines() if "file_" in l))),
+             Cmd("sftp ls -l", sftp, stdin=work / "sftp_batch")),
+            ("FTP folder", f"ftp://127.0.0.1:{fport}/many", Cmd("curl LIST", curl)),
         ]
-        for label, address, (peer_label, peer_argv, peer_in, count) in cases:
-            ours, peer = Timing("ours"), Timing(peer_label)
-            load = os.getloadavg()[0]
-
-            def run_peer():
-                t = time.perf_counter()
-                done = subprocess.run(peer_argv, input=peer_in, capture_output=True, text=True, check=True)
-                peer.times.append(time.perf_counter() - t)
-                return done.stdout
-
-            b.check_equal(count(run_peer()), FILES, f"{label}: the peer lists every name")
-            peer.times.clear()
+        for label, address, peer_cmd in cases:
+            ours, peer = Timing("ours"), Timing(peer_cmd.label)
+            listing = peer_cmd.output(work / "peer.out").decode(errors="replace")
+            b.check_equal(long_listing(listing), sizes, f"{label}: the peer lists every name with its size")
             open_in_window(address)  # warm: the page cache and the program's files
             parts.clear()
-            for _ in range(TURNS):
-                ours.times.append(open_in_window(address))
-                run_peer()
+            for k in range(TURNS):
+                if k % 2:
+                    peer.add(*peer_cmd.measure())
+                    ours.add(*open_in_window(address))
+                else:
+                    ours.add(*open_in_window(address))
+                    peer.add(*peer_cmd.measure())
             # Where our time went: the worker's read (connect, sign-in, listing, rows made) and the apply.
             read = statistics.median(p[0] for p in parts)
             apply = statistics.median(p[1] for p in parts)
             b.figure(f"{label}, {FILES:,} files until its rows are applied", ours, peer, target=1.5,
                      note="each turn a new program (connect and sign-in included) and a whole peer process; "
-                          f"ours: read {read * 1000:.0f} ms + apply {apply * 1000:.0f} ms; "
-                          f"load {load:.1f} to {os.getloadavg()[0]:.1f}")
+                          f"ours: read {read * 1000:.0f} ms + apply {apply * 1000:.0f} ms")
     finally:
         for p in procs:
             try:

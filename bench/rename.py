@@ -6,10 +6,13 @@
   time the UI thread spent on a key itself (the preview is planned on a
   worker);
 - 5,000 files renamed by the dialog as one rename job, from the press of
-  Rename until the job has ended, against a shell loop of `mv` giving the
-  same names. A run of ours renames several folders of 5,000 files (one
-  window each, made before the run) until it lasts most of a second; the
-  loop's run, tens of seconds by itself, renames one.
+  Rename until the job has ended, against one process renaming the same
+  files to the same names in a loop (a rename call per file, in the folder
+  it opened; timed from its first rename to its last, as the names are known
+  to the dialog before its press). A run of each side renames several
+  folders of 5,000 files (one window or loop process each, made before the
+  run), as many for both, until the quicker side's run lasts most of a
+  second.
 The two key figures are latencies of one key (no run of their own to
 lengthen). Checked first: the preview's rows and last name, and the same
 names on disk after both renames."""
@@ -20,7 +23,16 @@ from benchlib import Bench, Cmd, repeats_for, series, take_turns
 
 PREVIEW_FILES = 20_000
 APPLY_FILES = 5_000
-LOOP = 'i=1; for f in IMG_*.jpg; do mv -- "$f" "Holiday $i.jpg"; i=$((i+1)); done'
+# The peer: one process, a rename per file in name order.
+LOOP = """
+import os, sys, time
+fd = os.open(sys.argv[1], os.O_RDONLY | os.O_DIRECTORY)
+names = sorted(n for n in os.listdir(fd) if n.startswith("IMG_") and n.endswith(".jpg"))
+start = time.perf_counter()
+for i, name in enumerate(names, 1):
+    os.rename(name, f"Holiday {i}.jpg", src_dir_fd=fd, dst_dir_fd=fd)
+print(f"seconds {time.perf_counter() - start:.6f}")
+"""
 
 with Bench("rename") as b:
     prog = b.bin("naming")
@@ -52,12 +64,15 @@ with Bench("rename") as b:
         return Cmd("rename job", series([[prog, "apply", r] for r in roots]), prepare=fresh(*roots),
                    own_time=r"^seconds ([0-9.]+)$", own_sum=True)
 
-    loop = Cmd("mv loop", ["sh", "-c", LOOP], cwd=peer_root, prepare=fresh(peer_root))
+    def loop(n):
+        roots = [peer_root / f"r{i}" for i in range(n)]
+        return Cmd("rename loop", series([["python3", "-c", LOOP, r] for r in roots]), prepare=fresh(*roots),
+                   own_time=r"^seconds ([0-9.]+)$", own_sum=True)
+
     want = sorted(f"Holiday {i}.jpg" for i in range(1, APPLY_FILES + 1))
-    for root, cmd in ((ours_root / "r0", apply(1)), (peer_root, loop)):
+    for root, cmd in ((ours_root / "r0", apply(1)), (peer_root / "r0", loop(1))):
         cmd.run()
         b.check_equal(sorted(p.name for p in root.iterdir()), want, f"{cmd.label}: the new names")
-    n = repeats_for(lambda n: [apply(n)])
-    t = take_turns([apply(n), loop])
-    b.figure(f"rename {APPLY_FILES:,} files as one job", t["rename job"], t["mv loop"], target=1.0, per=n,
-             peer_per=1)
+    n = repeats_for(lambda n: [apply(n), loop(n)])
+    t = take_turns([apply(n), loop(n)])
+    b.figure(f"rename {APPLY_FILES:,} files as one job", t["rename job"], t["rename loop"], target=1.0, per=n)

@@ -10,6 +10,7 @@
 
 #include "app/display/navigation.h"
 #include "app/window/window_state.h"
+#include "core/path.h"
 
 namespace orv::app {
 
