@@ -32,7 +32,7 @@ struct One {
   static V set1(uint32_t w) { return w; }
   static V loadu(const uint32_t* w) { return *w; }
   static void hide(const V*&) {}
-  static void rounds(V* v, const V* m) { seven_rounds<One>(v, m); }
+  static void block(V* h, const V* m, const V* tail) { block_in_c<One>(h, m, tail); }
   static void load_message(const uint8_t* in, size_t, size_t offset, V* m) {
     for (int i = 0; i < 16; ++i) m[i] = load32(in + offset + 4 * i);
   }

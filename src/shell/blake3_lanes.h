@@ -115,17 +115,29 @@ __attribute__((always_inline)) inline void seven_rounds(typename T::V* v, const 
   T::hide(m), round<T, 6>(v, m);
 }
 
+// One block of T::N inputs: the chaining values h (eight registers) after
+// compressing the message m, the last eight words of the state starting as
+// tail (the IV's first four words, the counter's low and high words, the
+// block's length, its flags).
+template <class T>
+__attribute__((always_inline)) inline void block_in_c(typename T::V* h, const typename T::V* m,
+                                                      const typename T::V* tail) {
+  typename T::V v[16];
+  for (int i = 0; i < 8; ++i) v[i] = h[i], v[i + 8] = tail[i];
+  seven_rounds<T>(v, m);
+  for (int i = 0; i < 8; ++i) h[i] = T::xor_(v[i], v[i + 8]);
+}
+
 // T::N inputs of a job, from the first. Besides the round's operations T
-// gives rounds (the seven rounds of one block), set1 and loadu (a register
-// from one word, and from T::N words),
-// load_message (the words of one block of every input, transposed: register
-// j holds word j of each input) and store_cvs (the reverse for the eight
-// words of the chaining values).
+// gives block (as block_in_c), set1 and loadu (a register from one word, and
+// from T::N words), load_message (the words of one block of every input,
+// transposed: register j holds word j of each input) and store_cvs (the
+// reverse for the eight words of the chaining values).
 template <class T>
 void hash_group(const Job& job) {
   using V = typename T::V;
   constexpr size_t N = T::N;
-  V h[8];
+  alignas(64) V h[8];
   for (int i = 0; i < 8; ++i) h[i] = T::set1(job.key[i]);
   uint32_t lo[N], hi[N];
   for (size_t i = 0; i < N; ++i) {
@@ -133,30 +145,15 @@ void hash_group(const Job& job) {
     lo[i] = uint32_t(c);
     hi[i] = uint32_t(c >> 32);
   }
-  const V ctr_lo = T::loadu(lo), ctr_hi = T::loadu(hi);
+  alignas(64) V tail[8] = {T::set1(kIv[0]), T::set1(kIv[1]), T::set1(kIv[2]),              T::set1(kIv[3]),
+                           T::loadu(lo),    T::loadu(hi),    T::set1(uint32_t(kBlockLen)), T::set1(0)};
   uint32_t flags = job.flags | job.flags_start;
   for (size_t b = 0; b < job.blocks; ++b) {
     if (b + 1 == job.blocks) flags |= job.flags_end;
-    V m[16];
+    alignas(64) V m[16];
     T::load_message(job.in, job.stride, b * kBlockLen, m);
-    V v[16] = {h[0],
-               h[1],
-               h[2],
-               h[3],
-               h[4],
-               h[5],
-               h[6],
-               h[7],
-               T::set1(kIv[0]),
-               T::set1(kIv[1]),
-               T::set1(kIv[2]),
-               T::set1(kIv[3]),
-               ctr_lo,
-               ctr_hi,
-               T::set1(uint32_t(kBlockLen)),
-               T::set1(flags)};
-    T::rounds(v, m);
-    for (int i = 0; i < 8; ++i) h[i] = T::xor_(v[i], v[i + 8]);
+    tail[7] = T::set1(flags);
+    T::block(h, m, tail);
     flags = job.flags;
   }
   T::store_cvs(h, job.out);
@@ -193,7 +190,7 @@ struct Sixteen {
   static V set1(uint32_t w) { return P::set1(w); }
   static V loadu(const uint32_t* w) { return P::loadu(w); }
   static void hide(const V*& p) { P::hide(p); }
-  static void rounds(V* v, const V* m) { seven_rounds<Sixteen>(v, m); }
+  static void block(V* h, const V* m, const V* tail) { block_in_c<Sixteen>(h, m, tail); }
 
   // Row i of r becomes column i.
   static void transpose(V* r) {
