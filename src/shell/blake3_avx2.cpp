@@ -7,12 +7,13 @@
 namespace orv::shell::blake3_lanes {
 namespace {
 
-// The seven rounds in assembly: with sixteen registers for the sixteen words
-// of state the compiler spills them in the middle of the dependency chains,
-// where it costs most. Here the message is read from memory, the byte
-// rotations' masks too, and one word of the state, v8, lives in memory,
-// leaving its register for the shift rotations: it is read
-// where it is added to and stored at once, long before its next use.
+// A block's compression in assembly: with sixteen registers for the sixteen
+// words of state the compiler spills them in the middle of the dependency
+// chains, where it costs most (the same code in C ran a third slower). Here
+// the message is read from memory, the byte rotations' masks too, and one
+// word of the state, v8, lives in memory, leaving its register for the shift
+// rotations: it is read where it is added to and stored at once, long before
+// its next use.
 #define ORV_V(i) "%%ymm" #i
 #define ORV_V8 "%[v8]"
 #define ORV_MSG(k) "32*" #k "(%[m])"
