@@ -177,7 +177,7 @@ void hash_many(const Job& job) {
     // A few parents left (the top levels of a subtree): eight lanes with
     // some idle cost less than one compression after another.
     size_t left = job.n - done;
-    if (left >= 3 && job.blocks == 1) {
+    if (left >= 2 && job.blocks == 1) {
       alignas(32) uint8_t in[8 * kBlockLen] = {}, out[8 * 32];
       for (size_t i = 0; i < left; ++i) std::memcpy(in + i * kBlockLen, job.in + (done + i) * job.stride, kBlockLen);
       Job padded = skip(job, done);

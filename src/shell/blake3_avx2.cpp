@@ -9,7 +9,7 @@ namespace {
 
 // A block's compression in assembly: with sixteen registers for the sixteen
 // words of state the compiler spills them in the middle of the dependency
-// chains, where it costs most (the same code in C ran a third slower). Here
+// chains, where it costs most (the same code in C took a quarter longer). Here
 // the message is read from memory, the byte rotations' masks too, and one
 // word of the state, v8, lives in memory, leaving its register for the shift
 // rotations: it is read where it is added to and stored at once, long before
