@@ -2,11 +2,14 @@
 """SHA-256 and BLAKE3 of a 1 GiB file (in the page cache), as the checksum
 column computes them: SHA-256 against `openssl dgst -sha256` (which uses the
 processor's SHA instructions, as ours does), BLAKE3 against `b3sum` on one
-thread (ours hashes on one) and, for the record, on every core. A run hashes
+thread (ours hashes on one), reading the file as ours does (`--no-mmap`: the
+page faults of a mapped file cost it a varying share of a second here) and,
+for the record, on every core (which needs the mapping). A run hashes
 the file several times, each time in a new process (as many for each command
 of a comparison), so that the quicker side's run lasts most of a second.
 Checked first: the digests agree."""
 import os
+import statistics
 
 from benchlib import Bench, Cmd, repeats_for, series, take_turns
 
@@ -21,7 +24,7 @@ with Bench("checksums") as b:
     sha = Cmd("ours sha256", [prog, "sha256", data])
     openssl = Cmd("openssl dgst -sha256", ["openssl", "dgst", "-sha256", "-r", data])
     blake = Cmd("ours blake3", [prog, "blake3", data])
-    b3_1 = Cmd("b3sum --num-threads 1", ["b3sum", "--num-threads", "1", data])
+    b3_1 = Cmd("b3sum --num-threads 1 --no-mmap", ["b3sum", "--num-threads", "1", "--no-mmap", data])
     b3 = Cmd("b3sum (all cores)", ["b3sum", data])
     digest = lambda c, name: c.output(b.work / name).split()[0].lstrip(b"*").decode()
     b.check_equal(digest(sha, "o1"), digest(openssl, "p1"), "SHA-256 digests agree with openssl")
@@ -36,9 +39,18 @@ with Bench("checksums") as b:
         n = repeats_for(make)
         return take_turns(make(n)), n
 
+    def spread(t, ours, peer):
+        """The paired ratios of the turns (ours / peer, one turn each)."""
+        r = sorted(a / p for a, p in zip(t[ours].times, t[peer].times))
+        load = " ".join(f"{x:.2f}" for x in os.getloadavg())
+        print(f"  paired ratios of {len(r)} turns: min {r[0]:.3f} median {statistics.median(r):.3f} "
+              f"max {r[-1]:.3f} | load average {load}", flush=True)
+
     t, n = turns([sha, openssl])
     b.figure("SHA-256, 1 GiB", t["ours sha256"], t["openssl dgst -sha256"], target=1.1, per=n, rate=(SIZE, "B"))
     t, n = turns([blake, b3_1])
-    b.figure("BLAKE3, 1 GiB", t["ours blake3"], t["b3sum --num-threads 1"], per=n, rate=(SIZE, "B"))
+    b.figure("BLAKE3, 1 GiB", t["ours blake3"], t["b3sum --num-threads 1 --no-mmap"], target=1.0, per=n,
+             rate=(SIZE, "B"))
+    spread(t, "ours blake3", "b3sum --num-threads 1 --no-mmap")
     t, n = turns([blake, b3])
     b.figure("BLAKE3, 1 GiB, against all cores", t["ours blake3"], t["b3sum (all cores)"], per=n)

@@ -1,70 +1,126 @@
 #include "shell/blake3.h"
 
-#include <immintrin.h>
-
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cstring>
+#include <utility>
+
+#include "shell/blake3_lanes.h"
 
 namespace orv::shell {
+namespace blake3_lanes {
 namespace {
-
-constexpr uint32_t kIv[8] = {0x6A09E667, 0xBB67AE85, 0x3C6EF372, 0xA54FF53A,
-                             0x510E527F, 0x9B05688C, 0x1F83D9AB, 0x5BE0CD19};
-constexpr uint32_t kChunkStart = 1, kChunkEnd = 2, kParent = 4, kRoot = 8;
-constexpr size_t kChunkLen = 1024, kBlockLen = 64;
-
-// The message word order of each of the seven rounds: the permutation applied
-// again before every round.
-constexpr std::array<std::array<uint8_t, 16>, 7> make_schedule() {
-  constexpr uint8_t perm[16] = {2, 6, 3, 10, 7, 0, 4, 13, 1, 11, 12, 5, 9, 14, 15, 8};
-  std::array<std::array<uint8_t, 16>, 7> s{};
-  for (uint8_t i = 0; i < 16; ++i) s[0][i] = i;
-  for (size_t r = 1; r < 7; ++r)
-    for (size_t i = 0; i < 16; ++i) s[r][i] = s[r - 1][perm[i]];
-  return s;
-}
-constexpr auto kSchedule = make_schedule();
-
-inline uint32_t rotr(uint32_t x, int n) { return (x >> n) | (x << (32 - n)); }
 
 inline uint32_t load32(const uint8_t* p) {
   return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
-
-inline void load_block(const uint8_t* p, uint32_t w[16]) {
-  for (int i = 0; i < 16; ++i) w[i] = load32(p + 4 * i);
+inline void store32(uint8_t* p, uint32_t w) {
+  for (int k = 0; k < 4; ++k) p[k] = uint8_t(w >> (8 * k));
 }
 
-inline void g(uint32_t* s, int a, int b, int c, int d, uint32_t x, uint32_t y) {
-  s[a] = s[a] + s[b] + x;
-  s[d] = rotr(s[d] ^ s[a], 16);
-  s[c] = s[c] + s[d];
-  s[b] = rotr(s[b] ^ s[c], 12);
-  s[a] = s[a] + s[b] + y;
-  s[d] = rotr(s[d] ^ s[a], 8);
-  s[c] = s[c] + s[d];
-  s[b] = rotr(s[b] ^ s[c], 7);
-}
+// One input at a time, in plain words.
+struct One {
+  using V = uint32_t;
+  static constexpr size_t N = 1;
+  static V add(V a, V b) { return a + b; }
+  static V xor_(V a, V b) { return a ^ b; }
+  template <int n>
+  static V rot(V x) {
+    return (x >> n) | (x << (32 - n));
+  }
+  static V set1(uint32_t w) { return w; }
+  static V loadu(const uint32_t* w) { return *w; }
+  static void hide(const V*&) {}
+  static void block(V* h, const V* m, const V* tail) { block_in_c<One>(h, m, tail); }
+  static void load_message(const uint8_t* in, size_t, size_t offset, V* m) {
+    for (int i = 0; i < 16; ++i) m[i] = load32(in + offset + 4 * i);
+  }
+  static void store_cvs(const V* h, uint8_t* out) {
+    for (int i = 0; i < 8; ++i) store32(out + 4 * i, h[i]);
+  }
+};
+
+// The AVX-512 instructions the sixteen-lane code uses, in plain code with
+// their documented meaning.
+struct Emulated {
+  struct V {
+    uint32_t w[16];
+  };
+  static V add(V a, V b) {
+    for (int i = 0; i < 16; ++i) a.w[i] += b.w[i];
+    return a;
+  }
+  static V xor_(V a, V b) {
+    for (int i = 0; i < 16; ++i) a.w[i] ^= b.w[i];
+    return a;
+  }
+  template <int n>
+  static V ror(V x) {
+    for (auto& w : x.w) w = One::rot<n>(w);
+    return x;
+  }
+  static V set1(uint32_t w) {
+    V r;
+    std::fill(std::begin(r.w), std::end(r.w), w);
+    return r;
+  }
+  static V loadu(const void* p) {
+    V r;
+    std::memcpy(r.w, p, 64);
+    return r;
+  }
+  static void storeu8(void* p, V x) { std::memcpy(p, x.w, 32); }
+  // Within each 128-bit quarter: the low (or high) two words of a and b in turn.
+  static V unpack32(V a, V b, int half) {
+    V r;
+    for (int q = 0; q < 16; q += 4) {
+      r.w[q] = a.w[q + 2 * half];
+      r.w[q + 1] = b.w[q + 2 * half];
+      r.w[q + 2] = a.w[q + 2 * half + 1];
+      r.w[q + 3] = b.w[q + 2 * half + 1];
+    }
+    return r;
+  }
+  static V unpacklo32(V a, V b) { return unpack32(a, b, 0); }
+  static V unpackhi32(V a, V b) { return unpack32(a, b, 1); }
+  // Within each quarter: the low (or high) 64 bits of a, then of b.
+  static V unpack64(V a, V b, int half) {
+    V r;
+    for (int q = 0; q < 16; q += 4) {
+      r.w[q] = a.w[q + 2 * half];
+      r.w[q + 1] = a.w[q + 2 * half + 1];
+      r.w[q + 2] = b.w[q + 2 * half];
+      r.w[q + 3] = b.w[q + 2 * half + 1];
+    }
+    return r;
+  }
+  static V unpacklo64(V a, V b) { return unpack64(a, b, 0); }
+  static V unpackhi64(V a, V b) { return unpack64(a, b, 1); }
+  // Quarters 0 and 1 from a, 2 and 3 from b, each chosen by two bits of imm.
+  template <int imm>
+  static V shuffle128(V a, V b) {
+    V r;
+    for (int q = 0; q < 4; ++q) {
+      const V& src = q < 2 ? a : b;
+      int from = (imm >> (2 * q)) & 3;
+      for (int k = 0; k < 4; ++k) r.w[4 * q + k] = src.w[4 * from + k];
+    }
+    return r;
+  }
+  static void hide(const V*&) {}
+  static void prefetch(const void*) {}
+};
 
 // The full 16-word state after the compression of one block.
 void compress(const uint32_t cv[8], const uint32_t m[16], uint64_t counter, uint32_t block_len, uint32_t flags,
               uint32_t out[16]) {
-  uint32_t s[16] = {cv[0],  cv[1],  cv[2],  cv[3],  cv[4],           cv[5],                   cv[6],     cv[7],
+  uint32_t v[16] = {cv[0],  cv[1],  cv[2],  cv[3],  cv[4],           cv[5],                   cv[6],     cv[7],
                     kIv[0], kIv[1], kIv[2], kIv[3], uint32_t(counter), uint32_t(counter >> 32), block_len, flags};
-  for (const auto& r : kSchedule) {
-    g(s, 0, 4, 8, 12, m[r[0]], m[r[1]]);
-    g(s, 1, 5, 9, 13, m[r[2]], m[r[3]]);
-    g(s, 2, 6, 10, 14, m[r[4]], m[r[5]]);
-    g(s, 3, 7, 11, 15, m[r[6]], m[r[7]]);
-    g(s, 0, 5, 10, 15, m[r[8]], m[r[9]]);
-    g(s, 1, 6, 11, 12, m[r[10]], m[r[11]]);
-    g(s, 2, 7, 8, 13, m[r[12]], m[r[13]]);
-    g(s, 3, 4, 9, 14, m[r[14]], m[r[15]]);
-  }
+  seven_rounds<One>(v, m);
   for (int i = 0; i < 8; ++i) {
-    out[i] = s[i] ^ s[i + 8];
-    out[i + 8] = s[i + 8] ^ cv[i];
+    out[i] = v[i] ^ v[i + 8];
+    out[i + 8] = v[i + 8] ^ cv[i];
   }
 }
 
@@ -74,146 +130,116 @@ void compress_cv(uint32_t cv[8], const uint32_t m[16], uint64_t counter, uint32_
   std::memcpy(cv, out, 32);
 }
 
-std::array<uint32_t, 8> parent_cv(const std::array<uint32_t, 8>& left, const std::array<uint32_t, 8>& right) {
-  uint32_t m[16];
-  std::memcpy(m, left.data(), 32);
-  std::memcpy(m + 8, right.data(), 32);
-  std::array<uint32_t, 8> cv;
-  std::memcpy(cv.data(), kIv, 32);
-  compress_cv(cv.data(), m, 0, kBlockLen, kParent);
-  return cv;
-}
+using Path = Blake3::Path;
 
-// The chaining value of one whole chunk.
-std::array<uint32_t, 8> whole_chunk_cv(const uint8_t* p, uint64_t counter) {
-  std::array<uint32_t, 8> cv;
-  std::memcpy(cv.data(), kIv, 32);
-  for (size_t b = 0; b < kChunkLen / kBlockLen; ++b) {
-    uint32_t m[16];
-    load_block(p + b * kBlockLen, m);
-    uint32_t flags = (b == 0 ? kChunkStart : 0) | (b == 15 ? kChunkEnd : 0);
-    compress_cv(cv.data(), m, counter, kBlockLen, flags);
+bool runs(Path p) {
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  static const bool avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl");
+  switch (p) {
+    case Path::Portable:
+    case Path::Avx512Emulated: return true;
+    case Path::Avx2: return avx2;
+    case Path::Avx512: return avx512;
   }
-  return cv;
+  return false;
 }
 
-// ---- eight chunks side by side (AVX2): lane i works on chunk i ----
-
-#define ORV_AVX2 __attribute__((target("avx2")))
-
-ORV_AVX2 inline __m256i add(__m256i a, __m256i b) { return _mm256_add_epi32(a, b); }
-ORV_AVX2 inline __m256i xr(__m256i a, __m256i b) { return _mm256_xor_si256(a, b); }
-ORV_AVX2 inline __m256i rot16(__m256i x) {
-  return _mm256_shuffle_epi8(x, _mm256_set_epi8(13, 12, 15, 14, 9, 8, 11, 10, 5, 4, 7, 6, 1, 0, 3, 2, 13, 12, 15,
-                                                14, 9, 8, 11, 10, 5, 4, 7, 6, 1, 0, 3, 2));
-}
-ORV_AVX2 inline __m256i rot8(__m256i x) {
-  return _mm256_shuffle_epi8(x, _mm256_set_epi8(12, 15, 14, 13, 8, 11, 10, 9, 4, 7, 6, 5, 0, 3, 2, 1, 12, 15, 14,
-                                                13, 8, 11, 10, 9, 4, 7, 6, 5, 0, 3, 2, 1));
-}
-ORV_AVX2 inline __m256i rot12(__m256i x) { return _mm256_or_si256(_mm256_srli_epi32(x, 12), _mm256_slli_epi32(x, 20)); }
-ORV_AVX2 inline __m256i rot7(__m256i x) { return _mm256_or_si256(_mm256_srli_epi32(x, 7), _mm256_slli_epi32(x, 25)); }
-
-ORV_AVX2 inline void g8(__m256i* v, int a, int b, int c, int d, __m256i x, __m256i y) {
-  v[a] = add(add(v[a], v[b]), x);
-  v[d] = rot16(xr(v[d], v[a]));
-  v[c] = add(v[c], v[d]);
-  v[b] = rot12(xr(v[b], v[c]));
-  v[a] = add(add(v[a], v[b]), y);
-  v[d] = rot8(xr(v[d], v[a]));
-  v[c] = add(v[c], v[d]);
-  v[b] = rot7(xr(v[b], v[c]));
+Path widest() {
+  static const Path p = runs(Path::Avx512) ? Path::Avx512 : runs(Path::Avx2) ? Path::Avx2 : Path::Portable;
+  return p;
 }
 
-// Rows become columns: v[k] word j  <->  v[j] word k.
-ORV_AVX2 inline void transpose8(__m256i* v) {
-  __m256i ab0 = _mm256_unpacklo_epi32(v[0], v[1]), ab2 = _mm256_unpackhi_epi32(v[0], v[1]);
-  __m256i cd0 = _mm256_unpacklo_epi32(v[2], v[3]), cd2 = _mm256_unpackhi_epi32(v[2], v[3]);
-  __m256i ef0 = _mm256_unpacklo_epi32(v[4], v[5]), ef2 = _mm256_unpackhi_epi32(v[4], v[5]);
-  __m256i gh0 = _mm256_unpacklo_epi32(v[6], v[7]), gh2 = _mm256_unpackhi_epi32(v[6], v[7]);
-  __m256i abcd04 = _mm256_unpacklo_epi64(ab0, cd0), abcd15 = _mm256_unpackhi_epi64(ab0, cd0);
-  __m256i abcd26 = _mm256_unpacklo_epi64(ab2, cd2), abcd37 = _mm256_unpackhi_epi64(ab2, cd2);
-  __m256i efgh04 = _mm256_unpacklo_epi64(ef0, gh0), efgh15 = _mm256_unpackhi_epi64(ef0, gh0);
-  __m256i efgh26 = _mm256_unpacklo_epi64(ef2, gh2), efgh37 = _mm256_unpackhi_epi64(ef2, gh2);
-  v[0] = _mm256_permute2x128_si256(abcd04, efgh04, 0x20);
-  v[1] = _mm256_permute2x128_si256(abcd15, efgh15, 0x20);
-  v[2] = _mm256_permute2x128_si256(abcd26, efgh26, 0x20);
-  v[3] = _mm256_permute2x128_si256(abcd37, efgh37, 0x20);
-  v[4] = _mm256_permute2x128_si256(abcd04, efgh04, 0x31);
-  v[5] = _mm256_permute2x128_si256(abcd15, efgh15, 0x31);
-  v[6] = _mm256_permute2x128_si256(abcd26, efgh26, 0x31);
-  v[7] = _mm256_permute2x128_si256(abcd37, efgh37, 0x31);
+std::atomic<int> g_chosen{-1};  // a path a test chose, or -1 for the widest
+
+Path current() {
+  int c = g_chosen.load(std::memory_order_relaxed);
+  return c < 0 ? widest() : Path(c);
 }
 
-ORV_AVX2 void eight_chunk_cvs(const uint8_t* p, uint64_t counter, std::array<uint32_t, 8>* out) {
-  __m256i h[8];
-  for (int i = 0; i < 8; ++i) h[i] = _mm256_set1_epi32(int(kIv[i]));
-  alignas(32) uint32_t lo[8], hi[8];
-  for (int i = 0; i < 8; ++i) {
-    lo[i] = uint32_t(counter + i);
-    hi[i] = uint32_t((counter + i) >> 32);
-  }
-  const __m256i ctr_lo = _mm256_load_si256(reinterpret_cast<const __m256i*>(lo));
-  const __m256i ctr_hi = _mm256_load_si256(reinterpret_cast<const __m256i*>(hi));
-  for (size_t b = 0; b < kChunkLen / kBlockLen; ++b) {
-    __m256i m[16];
-    for (int i = 0; i < 8; ++i) {
-      const uint8_t* block = p + i * kChunkLen + b * kBlockLen;
-      m[i] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block));
-      m[i + 8] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + 32));
+Job skip(Job job, size_t done) {
+  job.in += done * job.stride;
+  job.n -= done;
+  if (job.increment) job.counter += done;
+  job.out += 32 * done;
+  return job;
+}
+
+// A job on the widest lanes it fills, the rest on narrower ones.
+void hash_many(const Job& job) {
+  Path p = current();
+  size_t done = 0;
+  if (p == Path::Avx512)
+    done = hash_avx512(job);
+  else if (p == Path::Avx512Emulated)
+    done = hash_sixteen_emulated(job);
+  if (p != Path::Portable && runs(Path::Avx2)) {
+    if (job.n - done >= 8) done += hash_avx2(skip(job, done));
+    // A few parents left (the top levels of a subtree): eight lanes with
+    // some idle cost less than one compression after another.
+    size_t left = job.n - done;
+    if (left >= 2 && job.blocks == 1) {
+      alignas(32) uint8_t in[8 * kBlockLen] = {}, out[8 * 32];
+      for (size_t i = 0; i < left; ++i) std::memcpy(in + i * kBlockLen, job.in + (done + i) * job.stride, kBlockLen);
+      Job padded = skip(job, done);
+      padded.in = in;
+      padded.stride = kBlockLen;
+      padded.n = 8;
+      padded.out = out;
+      hash_avx2(padded);
+      std::memcpy(job.out + 32 * done, out, 32 * left);
+      done = job.n;
     }
-    transpose8(m);
-    transpose8(m + 8);
-    uint32_t flags = (b == 0 ? kChunkStart : 0) | (b == 15 ? kChunkEnd : 0);
-    __m256i v[16] = {h[0],
-                     h[1],
-                     h[2],
-                     h[3],
-                     h[4],
-                     h[5],
-                     h[6],
-                     h[7],
-                     _mm256_set1_epi32(int(kIv[0])),
-                     _mm256_set1_epi32(int(kIv[1])),
-                     _mm256_set1_epi32(int(kIv[2])),
-                     _mm256_set1_epi32(int(kIv[3])),
-                     ctr_lo,
-                     ctr_hi,
-                     _mm256_set1_epi32(int(kBlockLen)),
-                     _mm256_set1_epi32(int(flags))};
-    for (const auto& r : kSchedule) {
-      g8(v, 0, 4, 8, 12, m[r[0]], m[r[1]]);
-      g8(v, 1, 5, 9, 13, m[r[2]], m[r[3]]);
-      g8(v, 2, 6, 10, 14, m[r[4]], m[r[5]]);
-      g8(v, 3, 7, 11, 15, m[r[6]], m[r[7]]);
-      g8(v, 0, 5, 10, 15, m[r[8]], m[r[9]]);
-      g8(v, 1, 6, 11, 12, m[r[10]], m[r[11]]);
-      g8(v, 2, 7, 8, 13, m[r[12]], m[r[13]]);
-      g8(v, 3, 4, 9, 14, m[r[14]], m[r[15]]);
-    }
-    for (int i = 0; i < 8; ++i) h[i] = xr(v[i], v[i + 8]);
   }
-  transpose8(h);
-  for (int i = 0; i < 8; ++i) _mm256_storeu_si256(reinterpret_cast<__m256i*>(out[i].data()), h[i]);
+  if (done < job.n) hash_groups<One>(skip(job, done));
 }
 
-bool cpu_has_avx2() {
-  static const bool has = __builtin_cpu_supports("avx2");
-  return has;
+// The largest subtree hashed in one go (its chaining values stay in the cache).
+constexpr size_t kMaxSubtreeChunks = 512;
+
+// The two children of the root of a subtree of whole chunks (a power of two,
+// at least two): its chunks side by side, then each level of parents.
+void subtree_children(const uint8_t* data, size_t chunks, uint64_t counter, uint8_t out[64]) {
+  alignas(64) uint8_t a[kMaxSubtreeChunks * 32];
+  alignas(64) uint8_t b[kMaxSubtreeChunks * 16];
+  hash_many({data, kChunkLen, chunks, kChunkLen / kBlockLen, kIv, counter, true, 0, kChunkStart, kChunkEnd, a});
+  uint8_t *cur = a, *next = b;
+  for (size_t n = chunks; n > 2; n /= 2) {
+    hash_many({cur, 2 * 32, n / 2, 1, kIv, 0, false, kParent, 0, 0, next});
+    std::swap(cur, next);
+  }
+  std::memcpy(out, cur, 64);
 }
-std::atomic<bool> g_wide_allowed{true};
 
 }  // namespace
 
-void Blake3::set_wide_path_for_testing(bool allowed) { g_wide_allowed = allowed; }
+size_t hash_sixteen_emulated(const Job& job) { return hash_groups<Sixteen<Emulated>>(job); }
 
-Blake3::Blake3() { std::memcpy(chunk_.cv.data(), kIv, 32); }
+}  // namespace blake3_lanes
+
+using namespace blake3_lanes;
+
+bool Blake3::can_run(Path p) { return runs(p); }
+Blake3::Path Blake3::path() { return current(); }
+bool Blake3::set_path_for_testing(Path p) {
+  if (!runs(p)) return false;
+  g_chosen = int(p);
+  return true;
+}
+void Blake3::reset_path_for_testing() { g_chosen = -1; }
+
+Blake3::Blake3() { start_chunk(0); }
+
+void Blake3::start_chunk(uint64_t counter) {
+  chunk_ = Chunk{};
+  std::memcpy(chunk_.cv.data(), kIv, 32);
+  chunk_.counter = counter;
+}
 
 void Blake3::chunk_update(const uint8_t* data, size_t len) {
   while (len > 0) {
-    if (chunk_.block_len == kBlockLen) {
+    if (chunk_.block_len == kBlockLen) {  // a full block and more input: it isn't the chunk's last
       uint32_t m[16];
-      load_block(chunk_.block, m);
+      One::load_message(chunk_.block, 0, 0, m);
       compress_cv(chunk_.cv.data(), m, chunk_.counter, kBlockLen, chunk_.blocks_done == 0 ? kChunkStart : 0);
       ++chunk_.blocks_done;
       chunk_.block_len = 0;
@@ -230,63 +256,83 @@ void Blake3::chunk_update(const uint8_t* data, size_t len) {
 Blake3::Output Blake3::chunk_output() const {
   Output o;
   o.cv = chunk_.cv;
-  load_block(chunk_.block, o.block);
+  One::load_message(chunk_.block, 0, 0, o.block);
   o.counter = chunk_.counter;
   o.block_len = chunk_.block_len;
   o.flags = kChunkEnd | (chunk_.blocks_done == 0 ? kChunkStart : 0);
   return o;
 }
 
-// Adds the chaining value of a finished chunk; merges every subtree that it
-// completes (more input follows, so none of them is the root).
-void Blake3::push_chunk_cv(std::array<uint32_t, 8> cv, uint64_t total_chunks) {
-  while ((total_chunks & 1) == 0) {
-    cv = parent_cv(stack_[--stack_len_], cv);
-    total_chunks >>= 1;
-  }
-  stack_[stack_len_++] = cv;
+Blake3::Output Blake3::parent_output(const Cv& left, const Cv& right) {
+  Blake3::Output o;
+  std::memcpy(o.cv.data(), kIv, 32);
+  std::memcpy(o.block, left.data(), 32);
+  std::memcpy(o.block + 8, right.data(), 32);
+  o.counter = 0;
+  o.block_len = kBlockLen;
+  o.flags = kParent;
+  return o;
 }
 
-void Blake3::hash_whole_chunks(const uint8_t* data, size_t chunks) {
-  uint64_t counter = chunk_.counter;
-  if (g_wide_allowed && cpu_has_avx2()) {
-    std::array<uint32_t, 8> cvs[8];
-    for (; chunks >= 8; chunks -= 8, data += 8 * kChunkLen, counter += 8) {
-      eight_chunk_cvs(data, counter, cvs);
-      for (uint64_t i = 0; i < 8; ++i) push_chunk_cv(cvs[i], counter + i + 1);
-    }
+Blake3::Cv Blake3::output_cv(const Output& o) {
+  Cv cv = o.cv;
+  compress_cv(cv.data(), o.block, o.counter, o.block_len, o.flags);
+  return cv;
+}
+
+// Merges the subtrees that more input has shown complete: after
+// `total_chunks` chunks as many remain as it has bits set.
+void Blake3::merge_stack(uint64_t total_chunks) {
+  size_t keep = size_t(std::popcount(total_chunks));
+  while (stack_len_ > keep) {
+    Cv right = stack_[--stack_len_];
+    stack_[stack_len_ - 1] = output_cv(parent_output(stack_[stack_len_ - 1], right));
   }
-  for (; chunks > 0; --chunks, data += kChunkLen, ++counter) push_chunk_cv(whole_chunk_cv(data, counter), counter + 1);
-  chunk_ = Chunk{};
-  std::memcpy(chunk_.cv.data(), kIv, 32);
-  chunk_.counter = counter;
+}
+
+void Blake3::push_cv(const Cv& cv, uint64_t chunks_before) {
+  merge_stack(chunks_before);
+  stack_[stack_len_++] = cv;
 }
 
 void Blake3::update(const void* input, size_t len) {
   auto data = static_cast<const uint8_t*>(input);
-  while (len > 0) {
-    if (chunk_.len() == kChunkLen) {  // a full chunk and more input: it is no root
-      Output o = chunk_output();
-      uint32_t cv[8];
-      std::memcpy(cv, o.cv.data(), 32);
-      compress_cv(cv, o.block, o.counter, o.block_len, o.flags);
-      uint64_t next = chunk_.counter + 1;
-      push_chunk_cv(std::to_array(cv), next);
-      chunk_ = Chunk{};
-      std::memcpy(chunk_.cv.data(), kIv, 32);
-      chunk_.counter = next;
-    }
-    if (chunk_.len() == 0 && len > kChunkLen) {
-      size_t whole = (len - 1) / kChunkLen;  // keep at least one byte back for the last chunk
-      hash_whole_chunks(data, whole);
-      data += whole * kChunkLen;
-      len -= whole * kChunkLen;
-      continue;
-    }
+  if (chunk_.len() > 0) {
     size_t take = std::min(kChunkLen - chunk_.len(), len);
     chunk_update(data, take);
     data += take;
     len -= take;
+    if (len == 0) return;
+    // The chunk is full and more input follows: it isn't the root.
+    push_cv(output_cv(chunk_output()), chunk_.counter);
+    start_chunk(chunk_.counter + 1);
+  }
+  // Whole subtrees while more than a chunk is left (the last chunk may be the root).
+  while (len > kChunkLen) {
+    size_t chunks = std::bit_floor(std::min(len / kChunkLen, kMaxSubtreeChunks));
+    while ((chunk_.counter & (chunks - 1)) != 0) chunks /= 2;  // a subtree starts at a multiple of its size
+    uint64_t counter = chunk_.counter;
+    if (chunks == 1) {
+      Cv cv;
+      hash_many({data, kChunkLen, 1, kChunkLen / kBlockLen, kIv, counter, true, 0, kChunkStart, kChunkEnd,
+                 reinterpret_cast<uint8_t*>(cv.data())});
+      push_cv(cv, counter);
+    } else {
+      uint8_t pair[64];
+      subtree_children(data, chunks, counter, pair);
+      Cv left, right;
+      std::memcpy(left.data(), pair, 32);
+      std::memcpy(right.data(), pair + 32, 32);
+      push_cv(left, counter);
+      push_cv(right, counter + chunks / 2);
+    }
+    chunk_.counter += chunks;  // the chunk is still empty: only its counter moves
+    data += chunks * kChunkLen;
+    len -= chunks * kChunkLen;
+  }
+  if (len > 0) {
+    chunk_update(data, len);
+    merge_stack(chunk_.counter);
   }
 }
 
@@ -302,20 +348,15 @@ void Blake3::root_bytes(const Output& out, std::span<uint8_t> dest) const {
 }
 
 void Blake3::finalize_xof(std::span<uint8_t> dest) const {
-  Output out = chunk_output();
-  for (size_t n = stack_len_; n > 0; --n) {
-    uint32_t cv[8];
-    std::memcpy(cv, out.cv.data(), 32);
-    compress_cv(cv, out.block, out.counter, out.block_len, out.flags);
-    Output parent;
-    std::memcpy(parent.block, stack_[n - 1].data(), 32);
-    std::memcpy(parent.block + 8, cv, 32);
-    std::memcpy(parent.cv.data(), kIv, 32);
-    parent.counter = 0;
-    parent.block_len = kBlockLen;
-    parent.flags = kParent;
-    out = parent;
+  size_t n = stack_len_;
+  Output out;
+  if (n == 0 || chunk_.len() > 0) {
+    out = chunk_output();
+  } else {  // the input ended on a subtree: the root joins the last two
+    out = parent_output(stack_[n - 2], stack_[n - 1]);
+    n -= 2;
   }
+  while (n > 0) out = parent_output(stack_[--n], output_cv(out));
   root_bytes(out, dest);
 }
 

@@ -1,6 +1,7 @@
 // BLAKE3, unkeyed: the digest of the checksum column and of the file-hash
-// tool. Whole chunks are compressed eight at a time where the processor has
-// AVX2, one at a time otherwise.
+// tool. Whole chunks, and the parent nodes above them, are compressed many at
+// a time in the lanes of the widest vector registers the processor has:
+// sixteen with AVX-512, eight with AVX2, one at a time otherwise.
 #pragma once
 #include <array>
 #include <cstddef>
@@ -20,12 +21,24 @@ class Blake3 {
   // Extended output of any length (the first 32 bytes are the digest).
   void finalize_xof(std::span<uint8_t> out) const;
 
-  // Turns the eight-way path off (false) or back to what the processor allows.
-  static void set_wide_path_for_testing(bool allowed);
+  // The ways many inputs are compressed side by side. The last is the code
+  // of the sixteen-lane path on registers emulated in plain code: slow, it
+  // runs anywhere, for tests.
+  enum class Path { Portable, Avx2, Avx512, Avx512Emulated };
+  // Whether this processor runs the path.
+  static bool can_run(Path path);
+  // The path every hasher uses: the widest the processor runs, unless a test
+  // chose another.
+  static Path path();
+  // Makes every hasher use the path (false, and no change, where the
+  // processor can't run it); reset goes back to the widest.
+  static bool set_path_for_testing(Path path);
+  static void reset_path_for_testing();
 
  private:
+  using Cv = std::array<uint32_t, 8>;
   struct Chunk {
-    std::array<uint32_t, 8> cv;
+    Cv cv;
     uint64_t counter = 0;
     uint8_t block[64] = {};
     uint8_t block_len = 0;
@@ -33,7 +46,7 @@ class Blake3 {
     size_t len() const { return size_t(blocks_done) * 64 + block_len; }
   };
   struct Output {
-    std::array<uint32_t, 8> cv;
+    Cv cv;
     uint32_t block[16];
     uint64_t counter;
     uint32_t block_len;
@@ -42,12 +55,17 @@ class Blake3 {
 
   void chunk_update(const uint8_t* data, size_t len);
   Output chunk_output() const;
-  void push_chunk_cv(std::array<uint32_t, 8> cv, uint64_t total_chunks);
-  void hash_whole_chunks(const uint8_t* data, size_t chunks);
+  void start_chunk(uint64_t counter);
+  void merge_stack(uint64_t total_chunks);
+  void push_cv(const Cv& cv, uint64_t chunks_before);
   void root_bytes(const Output& out, std::span<uint8_t> dest) const;
+  static Output parent_output(const Cv& left, const Cv& right);
+  static Cv output_cv(const Output& o);
 
   Chunk chunk_;
-  std::array<std::array<uint32_t, 8>, 54> stack_;
+  // Chaining values of the subtrees not yet merged, largest first; merged
+  // only when more input shows that they aren't the root.
+  std::array<Cv, 56> stack_;
   size_t stack_len_ = 0;
 };
 
