@@ -8,6 +8,7 @@ import os
 import time
 
 from apptest import AccessTest, AppTest, WindowTest, main_on_a_private_bus, sqlite, until
+import uitest
 from uitest import pixel
 
 
@@ -148,6 +149,25 @@ class RenameByClicks(AccessTest):
     F2 on the folder tree's current row renames that folder on the disk and
     in the tree."""
 
+    def editor(self, text):
+        """The focused text field holding that text: an in-place editor that opened."""
+        a = self.pyatspi
+
+        def focused_editor(n):
+            if n.getRole() != a.ROLE_TEXT or not n.getState().contains(a.STATE_FOCUSED):
+                return False
+            t = n.queryText()
+            return t.getText(0, t.characterCount) == text
+        return self.matching(focused_editor, f"an editor holding {text!r}", timeout=30.0)
+
+    def tree_row(self, name):
+        """The folder tree's row of that name (a crumb or a tab may have the same name)."""
+        a = self.pyatspi
+        tree = self.matching(lambda n: n.getRole() == a.ROLE_LIST and n.name == "Folders", "folder tree")
+        row = uitest.wait_accessible(tree, lambda n: n.getRole() == a.ROLE_LIST_ITEM and n.name == name, 20.0)
+        self.assertIsNotNone(row, f"no tree row {name!r}")
+        return row
+
     def test_slow_second_click_and_the_tree(self):
         root = self.home.path("home", "docs")
         folder = os.path.join(root, "inner")
@@ -157,18 +177,20 @@ class RenameByClicks(AccessTest):
         self.focus_main_window()
         item = self.node(self.pyatspi.ROLE_LABEL, "slow.txt")
         self.click(item)
-        time.sleep(1.2)  # longer than a double click
+        time.sleep(1.2)  # at least longer than a double click
         self.click(item)
-        time.sleep(1.0)  # the editor comes 650 ms after the click
+        # The editor comes 650 ms after the click.
+        self.editor("slow.txt")
         self.x.xdotool("type", "--delay", "40", "slowly")
         self.x.xdotool("key", "Return")
         until(lambda: os.listdir(folder) == ["slowly.txt"], 30, "slow.txt renamed by a slow second click")
 
         # The tree's row of the folder shown: F2 there, a new name, Enter.
-        self.click(self.node(self.pyatspi.ROLE_LABEL, "inner"))
-        time.sleep(0.5)
+        row = self.tree_row("inner")
+        self.click(row)
+        until(lambda: row.getState().contains(self.pyatspi.STATE_SELECTED), 30, "the tree's row of inner chosen")
         self.x.xdotool("key", "F2")
-        time.sleep(0.8)
+        self.editor("inner")
         self.x.xdotool("key", "ctrl+a")
         self.x.xdotool("type", "--delay", "40", "outer")
         self.x.xdotool("key", "Return")
