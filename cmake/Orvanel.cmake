@@ -1,6 +1,10 @@
 # Build helpers shared by every library, test and benchmark.
 
 set(ORV_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
+# Test code itself is compiled without optimisation in Debug builds (the code
+# it tests keeps the build's flags): it compiles in little more than half the
+# time, and its own speed hardly counts.
+set(ORV_TEST_CODE_OPTIONS $<$<CONFIG:Debug>:-O0>)
 
 if(ORV_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
@@ -49,7 +53,7 @@ function(orv_test name)
   endif()
   add_executable(orv_${name}_tests ${srcs})
   target_include_directories(orv_${name}_tests PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
-  target_compile_options(orv_${name}_tests PRIVATE ${ORV_WARNINGS})
+  target_compile_options(orv_${name}_tests PRIVATE ${ORV_WARNINGS} ${ORV_TEST_CODE_OPTIONS})
   foreach(dep IN LISTS A_DEPS)
     target_link_libraries(orv_${name}_tests PRIVATE orv_${dep})
   endforeach()
