@@ -185,4 +185,39 @@ bool is_same_or_inside(std::string_view path, std::string_view folder) {
   return pk.starts_with(prefix);
 }
 
+std::string without_dot_steps(std::string_view path) {
+  if (path.starts_with("\\\\?\\")) return std::string(path);
+  std::string_view root, rest;
+  char sep = '\\';
+  if (auto split = split_server_address(path)) {
+    root = split->server;
+    rest = split->rest;
+    sep = '/';
+  } else {
+    root = local_root(path);
+    rest = path.substr(root.size());
+  }
+  if (root.empty()) return std::string(path);
+  std::vector<std::string_view> steps;
+  bool dotted = false;
+  for (std::string_view step : sys::split(rest, sep)) {
+    if (step == "." || step == "..") {
+      dotted = true;
+      if (step == ".." && !steps.empty()) steps.pop_back();
+    } else if (!step.empty()) {
+      steps.push_back(step);
+    }
+  }
+  if (!dotted) return std::string(path);
+  std::string out(root);
+  for (std::string_view step : steps) {
+    if (out.back() != sep) out.push_back(sep);
+    out.append(step);
+  }
+  // A drive keeps its root's backslash ("C:" and "C:\..", "C:\").
+  if (sep == '\\' && out.size() == 2 && out[1] == ':') out.push_back('\\');
+  if (sep == '/' && out == root && !out.ends_with('/')) out.push_back('/');
+  return out;
+}
+
 }  // namespace orv::core

@@ -51,4 +51,10 @@ std::string path_leaf_name(std::string_view path);
 // True when `path` is `folder` itself or lies anywhere below it (whole steps).
 bool is_same_or_inside(std::string_view path, std::string_view folder);
 
+// The path with its "." steps taken out and each ".." step taken out with the
+// step before it, never above the root ("C:\a\..\..\b" is "C:\b"), read as
+// text alone; the steps are then joined by single separators. A path with no
+// such step, a path without a root and a "\\?\" path come back unchanged.
+std::string without_dot_steps(std::string_view path);
+
 }  // namespace orv::core

@@ -39,6 +39,14 @@ Result<std::string> to_host(std::string_view windows_path);
 // host bytes back.
 Result<std::string> to_windows(std::string_view host_path);
 
+// A location a user typed or pasted in the host's own form, mapped through
+// to_windows: an absolute host path ("/home/me"), the home folder ("~",
+// "~/x") or a file URL of this machine ("file:///home/me",
+// "file://localhost/home/me", escapes decoded). ERROR_INVALID_NAME for any
+// other text (a Windows path, a file URL of another machine), and the errors
+// of to_windows.
+Result<std::string> typed_host_path_to_windows(std::string_view text);
+
 // The drive of a Windows path ('C' for "C:\x"), or 0.
 char drive_letter_of(std::string_view windows_path);
 

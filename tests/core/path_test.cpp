@@ -153,5 +153,31 @@ TEST(Path, SameOrInside) {
     EXPECT_EQ(is_same_or_inside(c.path, c.folder), c.inside) << c.path << " in " << c.folder;
 }
 
+TEST(Path, DotStepsTakenOut) {
+  struct Case {
+    const char* path;
+    const char* normal;
+  } cases[] = {
+      {"C:\\tmp\\x\\..\\..\\etc", "C:\\etc"},
+      {"C:\\a\\.\\b\\.", "C:\\a\\b"},
+      {"C:\\a\\..", "C:\\"},
+      {"C:\\..\\..\\x", "C:\\x"},
+      {"C:..", "C:\\"},
+      {"c:\\A\\\\b\\..\\", "c:\\A"},
+      {"\\\\srv\\share\\a\\..\\..\\b", "\\\\srv\\share\\b"},
+      {"C:\\a.zip\\in\\..\\out", "C:\\a.zip\\out"},
+      {"sftp://me@host/a/b/../c", "sftp://me@host/a/c"},
+      {"ftp://host/a/..", "ftp://host/"},
+      // Unchanged: nothing to take out, no root, the literal form.
+      {"C:\\a\\\\b\\", "C:\\a\\\\b\\"},
+      {"C:\\a\\...\\..b", "C:\\a\\...\\..b"},
+      {"..\\x", "..\\x"},
+      {"\\\\?\\C:\\a\\..", "\\\\?\\C:\\a\\.."},
+      {"::{645FF040-5081-101B-9F08-00AA002F954E}", "::{645FF040-5081-101B-9F08-00AA002F954E}"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(without_dot_steps(c.path), c.normal) << c.path;
+}
+
 }  // namespace
 }  // namespace orv::core

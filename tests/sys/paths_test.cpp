@@ -1,5 +1,7 @@
 #include "sys/paths.h"
 
+#include <cstdlib>
+#include <string>
 #include <gtest/gtest.h>
 
 namespace orv::sys {
@@ -66,6 +68,42 @@ TEST_F(DriveTable, HostNamesWindowsCannotHoldAreCarriedLosslessly) {
   EXPECT_EQ(to_windows("/mnt/data/back\\slash").value(), "D:\\back\uF05Cslash");
   EXPECT_EQ(to_host("C:\\tmp\\meeting 12\uF03A30.txt").value(), "/tmp/meeting 12:30.txt");
   EXPECT_EQ(to_windows("relative").error().code, ERROR_INVALID_NAME);
+}
+
+TEST_F(DriveTable, TypedHostForms) {
+  const char* old_home = std::getenv("HOME");
+  const std::string saved = old_home ? old_home : "";
+  ::setenv("HOME", "/home/me/", 1);
+  struct Case {
+    const char* typed;
+    const char* windows;  // nullptr: refused with `code`
+    ErrorCode code;
+  };
+  for (const Case& c : {Case{"/tmp/x", "C:\\tmp\\x", {}},
+                        Case{"/", "C:\\", {}},
+                        Case{"/mnt/data/y/", "D:\\y", {}},
+                        Case{"~", "C:\\home\\me", {}},
+                        Case{"~/Documents/a b", "C:\\home\\me\\Documents\\a b", {}},
+                        Case{"file:///tmp/a%20b/%C3%BC", "C:\\tmp\\a b\\\u00fc", {}},
+                        Case{"FILE://localhost/mnt/data/z?x=1#top", "D:\\z", {}},
+                        Case{"file:///tmp/bad%zz%4", "C:\\tmp\\bad%zz%4", {}},
+                        Case{"file://elsewhere/tmp", nullptr, ERROR_BAD_NETPATH},
+                        Case{"file:///tmp/nul%00here", nullptr, ERROR_BAD_NETPATH},
+                        Case{"~me/x", nullptr, ERROR_INVALID_NAME},
+                        Case{"C:\\tmp", nullptr, ERROR_INVALID_NAME},
+                        Case{"tmp/x", nullptr, ERROR_INVALID_NAME}}) {
+    auto got = typed_host_path_to_windows(c.typed);
+    if (c.windows) {
+      ASSERT_TRUE(got) << c.typed << ": " << got.error().code;
+      EXPECT_EQ(*got, c.windows) << c.typed;
+    } else {
+      ASSERT_FALSE(got) << c.typed << " gave " << *got;
+      EXPECT_EQ(got.error().code, c.code) << c.typed;
+    }
+  }
+  ::unsetenv("HOME");
+  EXPECT_FALSE(typed_host_path_to_windows("~/x"));
+  if (old_home) ::setenv("HOME", saved.c_str(), 1);
 }
 
 TEST_F(DriveTable, RoundTrip) {

@@ -17,6 +17,7 @@
 #include "store/places.h"
 #include "store/store.h"
 #include "sys/files.h"
+#include "sys/paths.h"
 
 namespace orv::app {
 namespace {
@@ -136,6 +137,24 @@ std::optional<std::string> resolve_alias(std::string_view word,
   return std::nullopt;
 }
 
+namespace {
+
+// True for "/name": one step after the slash (a separator at its end aside).
+bool single_step(std::string_view text) {
+  std::string_view t = text;
+  while (!t.empty() && (t.front() == '/' || t.front() == '\\')) t.remove_prefix(1);
+  while (!t.empty() && (t.back() == '/' || t.back() == '\\')) t.remove_suffix(1);
+  return !t.empty() && t.find_first_of("/\\") == std::string_view::npos;
+}
+
+}  // namespace
+
+std::optional<std::string> typed_host_location(std::string_view text) {
+  auto win = sys::typed_host_path_to_windows(text);
+  if (!win) return std::nullopt;
+  return core::without_dot_steps(*win);
+}
+
 TypedTarget resolve_typed_location(WindowState& w, size_t display, std::string_view text_in) {
   const std::string text = trim_quotes(std::string(text_in));
   TypedTarget out;
@@ -145,36 +164,54 @@ TypedTarget resolve_typed_location(WindowState& w, size_t display, std::string_v
     out.detail = std::string(detail);
     return out;
   };
+  auto not_found = [&] { return problem(i18n::tr("Can't find “{0}”"), i18n::tr("Check the spelling and try again.")); };
+  std::string path;
   if (text.starts_with('/')) {
-    std::vector<std::pair<std::string, std::string>> aliases;
-    if (auto listed = store::store_list_aliases(store::ui_store())) aliases = std::move(*listed);
-    if (auto location = resolve_alias(text, aliases)) {
-      out.ok = true;
-      out.location = *location;
-      return out;
+    // An alias word first; any other text is a path of the host.
+    const bool alias_like = single_step(text);
+    if (alias_like) {
+      std::vector<std::pair<std::string, std::string>> aliases;
+      if (auto listed = store::store_list_aliases(store::ui_store())) aliases = std::move(*listed);
+      std::string_view word = text;
+      while (word.ends_with('/') || word.ends_with('\\')) word.remove_suffix(1);
+      if (auto location = resolve_alias(word, aliases)) {
+        out.ok = true;
+        out.location = *location;
+        return out;
+      }
     }
-    std::string list;
-    for (std::string_view n : builtin_alias_names()) list += (list.empty() ? "" : ", /") + std::string(n);
-    return problem(i18n::tr("There's no alias “{0}”"), i18n::fill_placeholders(i18n::tr("Built in: /{0}"), {list}));
-  }
-  if (!text.empty() && core::is_server_address(text)) {
+    auto host = typed_host_location(text);
+    if (!host || !sys::file_info(*host, true)) {
+      if (!alias_like) return not_found();
+      std::string list;
+      for (std::string_view n : builtin_alias_names()) list += (list.empty() ? "" : ", /") + std::string(n);
+      return problem(i18n::tr("There's no alias “{0}”"), i18n::fill_placeholders(i18n::tr("Built in: /{0}"), {list}));
+    }
+    path = *host;
+  } else if (!text.empty() && core::is_server_address(text)) {
     out.ok = true;
     out.location = take_out_password(text);
     return out;
+  } else if (auto host = typed_host_location(text)) {
+    path = *host;  // ~, ~/x, a file URL
+  } else if (text.size() >= 5 && core::equals_ignore_ascii_case(text.substr(0, 5), "file:")) {
+    return not_found();  // another machine's file
+  } else {
+    std::string expanded = expand_percent_vars(text);
+    // A variable may give a host path ("/home/me"): its steps take either separator.
+    if (expanded.starts_with('/')) std::replace(expanded.begin(), expanded.end(), '\\', '/');
+    path = normalize_location(expanded);
+    if (path.empty()) return not_found();
+    if (is_shell_location(path)) {
+      out.ok = true;
+      out.location = path;
+      return out;
+    }
+    if (core::path_crumbs(path).empty())
+      path = core::without_dot_steps(core::join_path(pane_active_tab(w, display)->location, path));
   }
-  std::string expanded = expand_percent_vars(text);
-  // A variable may give a host path ("/home/me"): its steps take either separator.
-  if (expanded.starts_with('/')) std::replace(expanded.begin(), expanded.end(), '\\', '/');
-  std::string path = normalize_location(expanded);
-  if (path.empty()) return problem(i18n::tr("Can't find “{0}”"), i18n::tr("Check the spelling and try again."));
-  if (is_shell_location(path)) {
-    out.ok = true;
-    out.location = path;
-    return out;
-  }
-  if (core::path_crumbs(path).empty()) path = core::join_path(pane_active_tab(w, display)->location, path);
   auto info = sys::file_info(path, true);
-  if (!info) return problem(i18n::tr("Can't find “{0}”"), i18n::tr("Check the spelling and try again."));
+  if (!info) return not_found();
   if (info->is_dir) {
     out.ok = true;
     out.location = path;

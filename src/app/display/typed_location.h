@@ -31,7 +31,14 @@ bool is_builtin_alias_word(std::string_view name);
 std::optional<std::string> resolve_alias(std::string_view word,
                                          const std::vector<std::pair<std::string, std::string>>& user_aliases);
 
-// What a typed text opens: a location with names to select, or why not.
+// The Windows path of a text typed in the host's own form ("/home/me", "~",
+// "~/x", a local file URL), its "." and ".." steps taken out; none for
+// any other text.
+std::optional<std::string> typed_host_location(std::string_view text);
+
+// What a typed text opens: a location with names to select, or why not. A
+// text "/name" that names an alias opens the alias; any other text beginning
+// with "/" is a host path.
 struct TypedTarget {
   bool ok = false;
   std::string location;

@@ -163,15 +163,24 @@ bool ctrl_key(WindowState& w, size_t d, const QString& letter, bool shift) {
   switch (c) {
     case 'a': id = "select.all"; break;
     case 'c': id = shift ? "copy.other" : "copy"; break;
+    case 'd': return !shift;  // Add to Favorites: the favourites aren't in this program yet
     case 'e': id = shift ? nullptr : "search.box"; break;
     case 'f': id = shift ? "filter" : "find"; break;
     case 'g': id = shift ? nullptr : "goto"; break;
     case 'i': id = shift ? nullptr : "select.invert"; break;
+    case 'l': id = shift ? nullptr : "path.edit"; break;
     case 'm': id = shift ? "move.other" : nullptr; break;
     case 'n': id = shift ? "folder.new" : "window.new"; break;
     case 'p': id = shift ? "palette" : nullptr; break;
     case 's': id = shift ? "sync" : nullptr; break;
-    case 't': id = shift ? nullptr : "tab.new"; break;
+    case 't':
+      if (!shift) {
+        id = "tab.new";
+      } else {
+        if (!w.closed_tabs.empty()) reopen_closed_tab(w, w.closed_tabs.size() - 1);
+        return true;
+      }
+      break;
     case 'v': id = "paste"; break;
     case 'w': id = "tab.close"; break;
     case 'x': id = "cut"; break;
@@ -185,8 +194,7 @@ bool ctrl_key(WindowState& w, size_t d, const QString& letter, bool shift) {
     const int kind = std::string_view(id) == "find" ? 0 : 1;
     if (tools->panel_open() && tools->panel_kind() == kind) return true;
   }
-  (void)d;
-  run_command(w, id);
+  run_command(w, id, CommandCall{.display = d});
   return true;
 }
 
@@ -293,7 +301,7 @@ bool window_key_last(WindowState& w, int display, const QString& key, bool ctrl,
     return true;
   }
   if (!ctrl) return in_list && list_key(w, d, key, false, shift);
-  if (key == kTab) return false;  // the tab switcher isn't in this program yet
+  if (key == kTab || key == kBacktab) return true;  // the tab switcher isn't in this program yet
   if (key == kLeft || key == kRight) return false;
   if (key == kEnter) {
     open_selection(w, d);

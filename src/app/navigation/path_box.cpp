@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "app/base/ui_thread.h"
+#include "app/window/commands.h"
 #include "app/window/display_rows.h"
 #include "app/display/navigation.h"
 #include "app/window/popup_menu.h"
@@ -47,15 +48,26 @@ TabRef editing_tab(WindowState& w, size_t display) {
 }
 
 
-// The bottom-left corner of the display's path box in the window, when it shows.
-std::optional<QPointF> path_box_corner(WindowState& w, size_t display) {
-  if (!w.view || !w.view->rootObject()) return std::nullopt;
-  for (QQuickItem* box : w.view->rootObject()->findChildren<QQuickItem*>("path_box")) {
-    QQuickItem* bar = box->parentItem();
-    if (box->isVisible() && bar && bar->property("display").toInt() == int(display))
-      return box->mapToScene(QPointF(0, box->height() + 2));
+// The display's shown path box among the items drawn under `item`.
+QQuickItem* find_path_box(QQuickItem* item, int display) {
+  if (!item || !item->isVisible()) return nullptr;
+  if (item->objectName() == QLatin1String("path_box")) {
+    QQuickItem* bar = item->parentItem();
+    return bar && bar->property("display").toInt() == display ? item : nullptr;
   }
-  return std::nullopt;
+  for (QQuickItem* child : item->childItems())
+    if (QQuickItem* box = find_path_box(child, display)) return box;
+  return nullptr;
+}
+
+// The bottom-left corner of the display's path box in the window, when it
+// shows. The box lives in the display's delegate, which only the tree of
+// drawn items reaches.
+std::optional<QPointF> path_box_corner(WindowState& w, size_t display) {
+  if (!w.view || !w.view->contentItem()) return std::nullopt;
+  QQuickItem* box = find_path_box(w.view->contentItem(), int(display));
+  if (!box) return std::nullopt;
+  return box->mapToScene(QPointF(0, box->height() + 2));
 }
 
 void take_completions(uint64_t key, size_t display, uint64_t serial, std::vector<std::string> paths) {
@@ -177,6 +189,22 @@ std::vector<std::string> list_completions(const std::string& folder_part, const 
   return paths;
 }
 
+std::optional<CompletionAsk> completion_ask(const std::string& text) {
+  // A host path ("/tmp/x", "~/x", a file URL) up to its last slash, in its Windows form.
+  if (text.starts_with('/') || text.starts_with("~/") || core::starts_with_ignore_ascii_case(text, "file://")) {
+    const size_t cut = text.rfind('/');
+    auto folder = typed_host_location(text.substr(0, cut + 1));
+    if (!folder) return std::nullopt;
+    if (!folder->ends_with('\\')) folder->push_back('\\');
+    return CompletionAsk{std::move(*folder), text.substr(cut + 1)};
+  }
+  const size_t cut = text.find_last_of("\\/");
+  if (cut == std::string::npos) return std::nullopt;
+  std::string folder = text.substr(0, cut + 1);
+  std::replace(folder.begin(), folder.end(), '/', '\\');
+  return CompletionAsk{std::move(folder), text.substr(cut + 1)};
+}
+
 void begin_path_edit(WindowState& w, size_t display) {
   if (display >= w.displays.size()) return;
   TabRef tab = pane_active_tab(w, display);
@@ -191,16 +219,13 @@ void update_path_completions(WindowState& w, size_t display, const std::string& 
   tab->address_text = text;
   AddressState& a = address_of(w);
   a.serial = g_completion_serial.fetch_add(1) + 1;
-  // A backslash, or a forward slash in a path that isn't an alias word.
-  const size_t cut = text.starts_with('/') ? text.rfind('\\') : text.find_last_of("\\/");
-  if (cut == std::string::npos) {
+  std::optional<CompletionAsk> ask = completion_ask(text);
+  if (!ask) {
     if (completion_menu(w, display) || (shown_popup(w) && shown_popup(w)->kind == MenuKind::Completion))
       close_nav_popup(w, false);
     return;
   }
-  std::string folder = text.substr(0, cut + 1);
-  std::replace(folder.begin(), folder.end(), '/', '\\');
-  const std::string prefix = text.substr(cut + 1);
+  const std::string folder = std::move(ask->folder), prefix = std::move(ask->prefix);
   const uint64_t key = w.window_key, serial = a.serial;
   // No worker, no menu.
   (void)start_worker([key, display, serial, folder, prefix] {
@@ -254,6 +279,8 @@ void end_path_edit(WindowState& w, size_t display) {
 
 void wire_path_box(WindowState& w) {
   ui::MainWindow* face = w.face;
+  // Ctrl+L and the like: the display's location as text to type over.
+  add_command(w, "path.edit", [](WindowState& window, const CommandCall& c) { begin_path_edit(window, c.display); });
   on(w, face, &ui::MainWindow::path_edit_begin, [](WindowState& window, int display) {
     if (display >= 0) begin_path_edit(window, size_t(display));
   });

@@ -4,6 +4,7 @@
 #pragma once
 #include <QString>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,15 @@ inline constexpr size_t kMaxCompletions = 40;
 // start with `prefix` (any case): no files, no hidden folders, natural
 // order, at most 40, as full paths.
 std::vector<std::string> list_completions(const std::string& folder_part, const std::string& prefix);
+
+// The folder whose subfolders complete a typed text and the start of their
+// names: the text up to its last separator and the rest. A host path's folder
+// is its Windows form (a slash is then its separator). None without a separator.
+struct CompletionAsk {
+  std::string folder;  // ends in a backslash
+  std::string prefix;
+};
+std::optional<CompletionAsk> completion_ask(const std::string& text);
 
 void begin_path_edit(WindowState& window, size_t display);
 void update_path_completions(WindowState& window, size_t display, const std::string& text);

@@ -18,6 +18,7 @@
 #include "app/window/wiring.h"
 #include "app/base/window_memory.h"
 #include "core/path.h"
+#include "core/unicode.h"
 #include "i18n/translate.h"
 #include "shell/places.h"
 #include "store/formats.h"
@@ -137,13 +138,12 @@ std::string normalize_location(std::string_view text) {
   std::string t(text);
   while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.pop_back();
   while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.erase(t.begin());
-  if (t.empty() || core::is_server_address(t) || t.starts_with("::") || t.starts_with("coll://")) return t;
-  if (t.starts_with('/')) {
-    if (auto win = sys::to_windows(t)) return *win;
-    return t;
-  }
+  if (t.empty() || t.starts_with("::") || t.starts_with("coll://")) return t;
+  if (core::is_server_address(t)) return core::without_dot_steps(t);
+  if (auto win = sys::typed_host_path_to_windows(t)) return core::without_dot_steps(*win);
+  if (t.starts_with('/') || core::starts_with_ignore_ascii_case(t, "file:")) return t;
   std::replace(t.begin(), t.end(), '/', '\\');
-  return t;
+  return core::without_dot_steps(t);
 }
 
 WindowRef target_window() {

@@ -54,8 +54,9 @@ void bring_to_front(WindowState& window);
 
 // The user's home folder, or "C:\" when it can't be told.
 std::string home_folder();
-// A typed location made regular: a host path ("/home/me") becomes its
-// Windows path, a local path gets backslashes, a server address stays.
+// A typed location made regular: a host path ("/home/me", "~/x", a local
+// file URL) becomes its Windows path, a local path gets backslashes, and the
+// "." and ".." steps of either and of a server address are taken out.
 std::string normalize_location(std::string_view text);
 
 // The window the user works in: the focused main window, else the one

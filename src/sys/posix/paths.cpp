@@ -4,11 +4,13 @@
 #include "sys/host_names.h"
 #include "sys/posix/fs_common.h"
 #include "sys/split.h"
+#include "sys/xdg_dirs.h"
 
 #include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <sstream>
 
 namespace orv::sys {
@@ -192,6 +194,67 @@ Result<std::string> to_windows(std::string_view host) {
     out += name_from_host(step);
   }
   return out;
+}
+
+namespace {
+
+int hex_value(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The host path of a file URL of this machine; none for another machine's.
+std::optional<std::string> file_url_path(std::string_view url) {
+  std::string_view rest = url.substr(7);  // after "file://"
+  const size_t slash = rest.find('/');
+  if (slash == std::string_view::npos) return std::nullopt;
+  const std::string_view host = rest.substr(0, slash);
+  if (!host.empty() && host != "localhost") return std::nullopt;
+  rest = rest.substr(slash);
+  // A query or a fragment is no part of the path.
+  rest = rest.substr(0, rest.find_first_of("?#"));
+  std::string out;
+  for (size_t i = 0; i < rest.size(); ++i) {
+    if (rest[i] == '%' && i + 2 < rest.size() && hex_value(rest[i + 1]) >= 0 &&
+        hex_value(rest[i + 2]) >= 0) {
+      out.push_back(char(hex_value(rest[i + 1]) * 16 + hex_value(rest[i + 2])));
+      i += 2;
+    } else {
+      out.push_back(rest[i]);
+    }
+  }
+  // A NUL can't be in a host path.
+  if (out.find('\0') != std::string::npos) return std::nullopt;
+  return out;
+}
+
+bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+  return true;
+}
+
+}  // namespace
+
+Result<std::string> typed_host_path_to_windows(std::string_view text) {
+  std::string host;
+  if (text.starts_with('/')) {
+    host = std::string(text);
+  } else if (text == "~" || text.starts_with("~/")) {
+    auto home = home_folder();
+    if (!home) return fail(ERROR_PATH_NOT_FOUND, std::string(text));
+    host = *home + std::string(text.substr(1));
+  } else if (starts_with_ignoring_case(text, "file://")) {
+    auto path = file_url_path(text);
+    if (!path) return fail(ERROR_BAD_NETPATH, std::string(text));
+    host = std::move(*path);
+  } else {
+    return fail(ERROR_INVALID_NAME, std::string(text));
+  }
+  return to_windows(host);
 }
 
 }  // namespace orv::sys

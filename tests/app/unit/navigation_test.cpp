@@ -396,6 +396,96 @@ TEST_F(Navigation, TypedLocationsOpenWhatTheyName) {
   EXPECT_EQ(w->face->notice_title().toStdString(), "There's no alias “/no-such-alias”");
 }
 
+TEST_F(Navigation, HostFormsAndDotStepsOpenTheSamePlace) {
+  dir_.mkdir("top/sub");
+  dir_.mkdir("top/a b");
+  dir_.write("top/file.txt", "x");
+  WindowRef w = open(p("top"));
+  ASSERT_TRUE(w);
+  const char* old_home = std::getenv("HOME");
+  const std::string saved_home = old_home ? old_home : "";
+  ::setenv("HOME", dir_.host().c_str(), 1);
+  ASSERT_TRUE(store::store_save_alias(store_, "mine", p("top/sub")));
+  const std::string host = dir_.host();
+  struct Case {
+    std::string typed;
+    std::string location;  // empty: a problem with `title`
+    std::vector<std::string> names;
+    std::string title;
+  };
+  for (const Case& c : {
+           Case{host + "/top/sub", p("top/sub"), {}, ""},
+           Case{host + "/top/file.txt", p("top"), {"file.txt"}, ""},
+           Case{"\"" + host + "/top/a b/\"", p("top/a b"), {}, ""},
+           Case{"~", dir_.win(), {}, ""},
+           Case{"~/top/sub", p("top/sub"), {}, ""},
+           Case{"file://" + host + "/top/a%20b", p("top/a b"), {}, ""},
+           Case{"file://localhost" + host + "/top/file.txt", p("top"), {"file.txt"}, ""},
+           Case{host + "/top/sub/../../top/./sub", p("top/sub"), {}, ""},
+           Case{p("top/sub/../../top/file.txt"), p("top"), {"file.txt"}, ""},
+           Case{"sub\\..\\sub\\.", p("top/sub"), {}, ""},
+           Case{"..", dir_.win(), {}, ""},
+           Case{"/mine", p("top/sub"), {}, ""},
+           Case{"/Mine/", p("top/sub"), {}, ""},
+           Case{"/nosuchword", "", {}, "There's no alias “/nosuchword”"},
+           Case{"/nosuchword/deeper", "", {}, "Can't find “/nosuchword/deeper”"},
+           Case{host + "/top/none", "", {}, "Can't find “" + host + "/top/none”"},
+           Case{"file://elsewhere/top", "", {}, "Can't find “file://elsewhere/top”"},
+       }) {
+    const TypedTarget t = resolve_typed_location(*w, 0, c.typed);
+    EXPECT_EQ(t.ok, c.title.empty()) << c.typed << ": " << t.title;
+    EXPECT_EQ(t.location, c.location) << c.typed;
+    EXPECT_EQ(t.names, c.names) << c.typed;
+    if (!c.title.empty()) EXPECT_EQ(t.title, c.title) << c.typed;
+  }
+  // A built-in alias keeps its meaning over a host folder of that name.
+  EXPECT_EQ(resolve_typed_location(*w, 0, "/home").location, dir_.win());
+  // Opening takes the dots out, so history and visits hold the plain form.
+  open_location(*w, 0, p("top/sub/../sub/./.."), HistoryMode::New);
+  EXPECT_EQ(at(*w), p("top"));
+  go_to_typed_path(*w, 0, "~/top/sub/..");
+  EXPECT_EQ(at(*w), p("top"));
+  open_location(*w, 0, p("top/sub"), HistoryMode::New);
+  go_to_typed_path(*w, 0, host + "/top/sub/../a b");
+  EXPECT_EQ(at(*w), p("top/a b"));
+  EXPECT_EQ(pane_active_tab(*w, 0)->history.back.back(), p("top/sub"));
+  for (const std::string& back : pane_active_tab(*w, 0)->history.back)
+    EXPECT_EQ(back.find("\\."), std::string::npos) << back;
+  EXPECT_EQ(normalize_location("~/top/./sub/"), p("top/sub"));
+  EXPECT_EQ(normalize_location("sftp://me@host/a/../b"), "sftp://me@host/b");
+  if (old_home) ::setenv("HOME", saved_home.c_str(), 1);
+}
+
+TEST_F(Navigation, CompletionsAskTheFolderOfTheTypedText) {
+  const char* old_home = std::getenv("HOME");
+  const std::string saved_home = old_home ? old_home : "";
+  ::setenv("HOME", dir_.host().c_str(), 1);
+  struct Case {
+    std::string typed;
+    std::optional<CompletionAsk> ask;
+  };
+  for (const Case& c : {
+           Case{"C:\\tmp\\x", CompletionAsk{"C:\\tmp\\", "x"}},
+           Case{"C:/tmp/x", CompletionAsk{"C:\\tmp\\", "x"}},
+           Case{"/tmp/x", CompletionAsk{"C:\\tmp\\", "x"}},
+           Case{"/", CompletionAsk{"C:\\", ""}},
+           Case{"/ho", CompletionAsk{"C:\\", "ho"}},
+           Case{"~/", CompletionAsk{dir_.win() + "\\", ""}},
+           Case{"~/to", CompletionAsk{dir_.win() + "\\", "to"}},
+           Case{"file:///tmp/a%20b/c", CompletionAsk{"C:\\tmp\\a b\\", "c"}},
+           Case{"file://elsewhere/x/y", std::nullopt},
+           Case{"~", std::nullopt},
+           Case{"sub", std::nullopt},
+       }) {
+    const auto ask = completion_ask(c.typed);
+    ASSERT_EQ(ask.has_value(), c.ask.has_value()) << c.typed;
+    if (!ask) continue;
+    EXPECT_EQ(ask->folder, c.ask->folder) << c.typed;
+    EXPECT_EQ(ask->prefix, c.ask->prefix) << c.typed;
+  }
+  if (old_home) ::setenv("HOME", saved_home.c_str(), 1);
+}
+
 TEST_F(Navigation, PercentVariables) {
   ::setenv("ORV_A", "x", 1);
   ::setenv("ORV_B", "y", 1);
@@ -555,7 +645,10 @@ TEST_F(Navigation, PipeGoAndNewTab) {
   for (const Case& c : {Case{{"go"}, false, "go needs a folder"}, Case{{"new-tab"}, false, "new-tab needs a folder"},
                         Case{{"go", p("missing")}, false, "There's no folder " + p("missing")},
                         Case{{"go", "ftp://host/"}, false, "There's no folder ftp://host/"},
-                        Case{{"go", p("b")}, true, ""}}) {
+                        Case{{"go", p("b")}, true, ""},
+                        Case{{"go", "file://" + dir_.host() + "/a"}, true, ""},
+                        Case{{"go", dir_.host() + "/a/../b/."}, true, ""},
+                        Case{{"go", "file://elsewhere/a"}, false, "There's no folder file://elsewhere/a"}}) {
     const Reply r = handle_pipe_command(c.words);
     EXPECT_EQ(r.ok, c.ok) << c.words.size();
     EXPECT_EQ(r.text, c.text);

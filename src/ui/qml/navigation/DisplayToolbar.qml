@@ -104,12 +104,23 @@ Item {
         width: root.location_width
         height: 32
         sourceComponent: TextField {
+            id: path_field
+            // Until the user types, the whole text is selected, so that typing
+            // replaces it (the location may arrive after the box is made).
+            property bool typed: false
             objectName: "path_field"
             width: root.location_width
             text: root.record ? root.record.address_text : ""
             placeholder: qsTr("Type a folder path, or %VARIABLE%")
             accessible_label: qsTr("Path")
-            onEdited: text => MainWindow.path_text_changed(root.display, text)
+            onTextChanged: {
+                if (!typed && root.record && text === root.record.address_text)
+                    focus_and_select_all()
+            }
+            onEdited: text => {
+                path_field.typed = true
+                MainWindow.path_text_changed(root.display, text)
+            }
             onAccepted: text => MainWindow.path_submitted(root.display, text)
             onEscape_pressed: MainWindow.path_edit_end(root.display)
             onNavigation_key: event => {

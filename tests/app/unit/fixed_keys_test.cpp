@@ -1,0 +1,201 @@
+// The keys the file list answers itself, row by row, each pressed through the
+// window's whole key handling (the text the markup makes of the Qt key, then
+// every handler in order) on a real offscreen window with two displays. A row
+// whose feature this program doesn't have yet is marked as waiting: its key
+// must do nothing, without a notice or a menu.
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+
+#include "app/display/navigation.h"
+#include "app/display/pane_format.h"
+#include "app/unit/window_fixture.h"
+#include "app/window/display_rows.h"
+#include "app/window/window.h"
+#include "support/temp_dir.h"
+#include "ui/display_models.h"
+#include "ui/keys.h"
+#include "ui/objects_gen.h"
+#include "ui/surfaces_gen.h"
+
+namespace orv::app {
+namespace {
+
+class FixedKeys : public WindowTest {
+ protected:
+  void SetUp() override {
+    store_ = *store::open_store_in_memory();
+    use_store(store_);
+    for (const char* f : {"a", "b"}) dir_.mkdir(std::string("top/") + f);
+    for (const char* f : {"c.txt", "d.txt", "e.txt", "f.txt"}) dir_.write(std::string("top/") + f, "x");
+  }
+  std::string p(const std::string& rel) const { return dir_.win_path(rel); }
+
+  store::Store store_;
+  test::TempDir dir_;
+};
+
+// What a window shows that a key may change, to see that a waiting key changes none of it.
+struct Seen {
+  std::string location;
+  size_t display = 0, tabs = 0;
+  std::optional<size_t> focus;
+  std::vector<bool> selected;
+  bool popup = false, notice = false, confirm = false, editing = false;
+  int menu_serial = 0;
+  bool operator==(const Seen&) const = default;
+};
+
+Seen seen(WindowState& w) {
+  TabRef tab = pane_active_tab(w, 0);
+  return Seen{tab->location,
+              w.active_display,
+              w.displays[0].tabs.size(),
+              tab->selection.focus,
+              tab->selection.selected,
+              w.face->popup_menu_open(),
+              w.face->notice_open(),
+              w.face->confirm_open(),
+              tab->address_editing,
+              w.face->menu_open_request_serial()};
+}
+
+// Presses the key in the first display as the markup passes it on.
+bool press(WindowState& w, int qt_key, Qt::KeyboardModifiers mods, const QString& text = {}) {
+  const QString key = ui::key_text(qt_key, text, mods);
+  return w.face->key_pressed(0, key, mods & Qt::ControlModifier, mods & Qt::ShiftModifier, mods & Qt::AltModifier);
+}
+
+TEST_F(FixedKeys, EveryKeyOfTheTableDoesWhatItSays) {
+  using Check = std::function<void(WindowState&, const Seen& before)>;
+  struct Row {
+    const char* keys;
+    const char* says;
+    int qt_key;
+    Qt::KeyboardModifiers mods;
+    QString text;
+    std::function<void(WindowState&)> prepare;  // beyond "c.txt" focused and selected
+    Check check;
+    const char* waiting_for = nullptr;  // the feature the key waits for
+  };
+  const Qt::KeyboardModifiers none = Qt::NoModifier, ctrl = Qt::ControlModifier, shift = Qt::ShiftModifier,
+                              alt = Qt::AltModifier;
+  auto menu = [](int index) {
+    return [index](WindowState& w, const Seen& before) {
+      EXPECT_EQ(w.face->menu_open_request(), index);
+      EXPECT_EQ(w.face->menu_open_request_serial(), before.menu_serial + 1);
+    };
+  };
+  auto focus_at = [](size_t entry) {
+    return [entry](WindowState& w, const Seen&) { EXPECT_EQ(pane_active_tab(w, 0)->selection.focus, entry); };
+  };
+  auto list_view = [](WindowState& w) { set_pane_view_mode(w, 0, core::ViewMode::List); };
+  auto in_folder_a = [this](WindowState& w) {
+    open_location(w, 0, p("top/a"), HistoryMode::New);
+    ASSERT_TRUE(wait_for([&] { return pane_active_tab(w, 0)->loaded; }));
+  };
+  auto details_on_a = [this](WindowState& w) {
+    set_pane_view_mode(w, 0, core::ViewMode::Details);
+    select(w, {"a"});
+  };
+  auto nothing = [](WindowState& w, const Seen& before) { EXPECT_EQ(seen(w), before); };
+  // Entries in natural order, folders first: a, b, c.txt (2), d.txt, e.txt, f.txt (5).
+  const std::vector<Row> rows = {
+      {"F2", "Rename in place", Qt::Key_F2, none, {}, {},
+       [](WindowState& w, const Seen&) { EXPECT_GE(w.displays_model->at(0)->rename_row(), 0); }},
+      {"F10", "The File menu", Qt::Key_F10, none, {}, {}, menu(0)},
+      {"Alt+F", "The File menu", Qt::Key_F, alt, "f", {}, menu(0)},
+      {"Alt+E", "The Edit menu", Qt::Key_E, alt, "e", {}, menu(1)},
+      {"Alt+V", "The View menu", Qt::Key_V, alt, "v", {}, menu(2)},
+      {"Alt+G", "The Go menu", Qt::Key_G, alt, "g", {}, menu(3)},
+      {"Alt+T", "The Tools menu", Qt::Key_T, alt, "t", {}, menu(4)},
+      {"Alt+H", "The Help menu", Qt::Key_H, alt, "h", {}, menu(5)},
+      {"Del", "Delete", Qt::Key_Delete, none, {}, {},
+       [](WindowState& w, const Seen&) {
+         EXPECT_TRUE(w.face->confirm_open());
+         EXPECT_FALSE(w.face->confirm_permanent());
+       }},
+      {"Shift+Del", "Delete for good", Qt::Key_Delete, shift, {}, {},
+       [](WindowState& w, const Seen&) {
+         EXPECT_TRUE(w.face->confirm_open());
+         EXPECT_TRUE(w.face->confirm_permanent());
+       }},
+      {"Enter", "Open", Qt::Key_Return, none, "\r",
+       [this](WindowState& w) { select(w, {"b"}); },
+       [this](WindowState& w, const Seen&) { EXPECT_EQ(pane_active_tab(w, 0)->location, p("top/b")); }},
+      {"Backspace", "Back (or Up: Preferences > Navigation)", Qt::Key_Backspace, none, {}, in_folder_a,
+       [this](WindowState& w, const Seen&) { EXPECT_EQ(pane_active_tab(w, 0)->location, p("top")); }},
+      {"Ctrl+Tab", "Switch tabs", Qt::Key_Tab, ctrl, {}, {}, nothing, "the tab switcher"},
+      {"Ctrl+Shift+Tab", "Switch tabs", Qt::Key_Backtab, ctrl | shift, {}, {}, nothing, "the tab switcher"},
+      {"Ctrl+L", "Type a path", Qt::Key_L, ctrl, {}, {},
+       [this](WindowState& w, const Seen&) {
+         EXPECT_TRUE(pane_active_tab(w, 0)->address_editing);
+         EXPECT_EQ(w.displays_model->at(0)->address_text().toStdString(), p("top"));
+       }},
+      {"Ctrl+D", "Add to Favorites", Qt::Key_D, ctrl, {}, {}, nothing, "the favourites"},
+      {"Ctrl+Shift+T", "Reopen a closed tab", Qt::Key_T, ctrl | shift, {},
+       [this](WindowState& w) {
+         open_tab_at(w, 0, p("top/a"), true);
+         close_tab(w, 0, w.displays[0].active);
+         ASSERT_EQ(w.displays[0].tabs.size(), 1u);
+       },
+       [this](WindowState& w, const Seen&) {
+         EXPECT_EQ(w.displays[0].tabs.size(), 2u);
+         EXPECT_EQ(pane_active_tab(w, 0)->location, p("top/a"));
+         EXPECT_TRUE(w.closed_tabs.empty());
+       }},
+      {"Ctrl+Space", "Toggle the selection", Qt::Key_Space, ctrl, " ", {},
+       [](WindowState& w, const Seen&) {
+         TabRef tab = pane_active_tab(w, 0);
+         EXPECT_FALSE(tab->selection.selected[2]);
+         EXPECT_EQ(tab->selection.focus, 2u);
+       }},
+      {"Insert", "Toggle the selection and move on", Qt::Key_Insert, none, {}, {},
+       [](WindowState& w, const Seen&) {
+         TabRef tab = pane_active_tab(w, 0);
+         EXPECT_FALSE(tab->selection.selected[2]);
+         EXPECT_EQ(tab->selection.focus, 3u);
+       }},
+      {"Tab", "The other display", Qt::Key_Tab, none, {}, {},
+       [](WindowState& w, const Seen&) { EXPECT_EQ(w.active_display, 1u); }},
+      {"Esc", "Close or cancel", Qt::Key_Escape, none, {}, {},
+       [](WindowState& w, const Seen&) {
+         for (bool s : pane_active_tab(w, 0)->selection.selected) EXPECT_FALSE(s);
+       }},
+      {"Up", "Move the focus", Qt::Key_Up, none, {}, {}, focus_at(1)},
+      {"Down", "Move the focus", Qt::Key_Down, none, {}, {}, focus_at(3)},
+      {"Left", "Move the focus", Qt::Key_Left, none, {}, list_view,
+       [](WindowState& w, const Seen&) { EXPECT_LT(*pane_active_tab(w, 0)->selection.focus, 2u); }},
+      {"Right", "Move the focus", Qt::Key_Right, none, {}, list_view,
+       [](WindowState& w, const Seen&) { EXPECT_GT(*pane_active_tab(w, 0)->selection.focus, 2u); }},
+      {"Left", "Move the focus (on a folder in the Details view)", Qt::Key_Left, none, {}, details_on_a, nothing,
+       "folders opened in place in the Details view"},
+      {"Right", "Move the focus (on a folder in the Details view)", Qt::Key_Right, none, {}, details_on_a, nothing,
+       "folders opened in place in the Details view"},
+      {"Home", "First item", Qt::Key_Home, none, {}, {}, focus_at(0)},
+      {"End", "Last item", Qt::Key_End, none, {}, {}, focus_at(5)},
+      {"PageUp", "A page up", Qt::Key_PageUp, none, {}, {},
+       [](WindowState& w, const Seen&) { EXPECT_LT(*pane_active_tab(w, 0)->selection.focus, 2u); }},
+      {"PageDown", "A page down", Qt::Key_PageDown, none, {}, {},
+       [](WindowState& w, const Seen&) { EXPECT_GT(*pane_active_tab(w, 0)->selection.focus, 2u); }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.keys) + " (" + row.says + ")" +
+                 (row.waiting_for ? std::string(", waiting for ") + row.waiting_for : ""));
+    WindowRef w = WindowTest::open(p("top"), p("top"));
+    ASSERT_TRUE(w);
+    ASSERT_EQ(pane_active_tab(*w, 0)->entries.size(), 6u);
+    select(*w, {"c.txt"});
+    if (row.prepare) row.prepare(*w);
+    const Seen before = seen(*w);
+    press(*w, row.qt_key, row.mods, row.text);
+    QCoreApplication::processEvents();
+    row.check(*w, before);
+    if (row.waiting_for) EXPECT_FALSE(w->face->notice_open());
+    w->view->close();
+    QCoreApplication::processEvents();
+  }
+}
+
+}  // namespace
+}  // namespace orv::app
