@@ -921,8 +921,13 @@ void wire_jobs(WindowState& w) {
     if (auto id = selected_job_id(window)) engine_cancel(*id);
   });
   on(w, f, &ui::MainWindow::cancel_all_jobs, [](WindowState& window) {
+    // The waiting jobs go first: a running job stopped first would let the
+    // engine start the next waiting one, which could end before its turn here.
     std::vector<std::string> ids;
-    for (const JobRow& r : jobs_of(window).rows) ids.push_back(r.id);
+    for (const JobRow& r : jobs_of(window).rows)
+      if (r.state == JobRowState::Queued) ids.push_back(r.id);
+    for (const JobRow& r : jobs_of(window).rows)
+      if (r.state != JobRowState::Queued) ids.push_back(r.id);
     for (const std::string& id : ids) engine_cancel(id);
   });
   on(w, f, &ui::MainWindow::cancel_job_row, [](WindowState& window, int row) {
