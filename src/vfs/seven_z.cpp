@@ -1014,16 +1014,16 @@ Method method_for(int level) {
   if (level <= 0) return m;
   m.copy = false;
   if (level == 1) {
-    // The fast level: the fast mode over hash chains of 4 bytes, walked 8
-    // deep, in a 1 MiB dictionary (text often repeats itself farther back than
-    // a smaller one sees, for about the same time), in blocks of 4 MiB.
+    // The fast level: a 256 KiB dictionary, the fast mode, hash chains of 4
+    // bytes. (A 1 MiB dictionary walked 8 deep packs text that repeats itself
+    // far back much smaller, but took a fifth longer on other text: its
+    // tables no longer stay in the caches.)
     lzma_lzma_preset(&m.opt, 1);
-    m.opt.dict_size = 1u << 20;
+    m.opt.dict_size = 256u << 10;
     m.opt.mode = LZMA_MODE_FAST;
     m.opt.mf = LZMA_MF_HC4;
     m.opt.nice_len = 32;
-    m.opt.depth = 8;
-    m.block = 4u << 20;
+    m.block = 2u << 20;
   } else if (level == 2) {
     lzma_lzma_preset(&m.opt, 6);  // 8 MiB dictionary
     m.block = 32u << 20;

@@ -127,9 +127,9 @@ TEST(Create, SevenZOfManyPiecesReadsBackEverywhere) {
     const std::string* password;
     std::string method;  // what 7zz lists
   };
-  std::vector<Case> cases = {{"l0.7z", 0, nullptr, "Copy"},      {"l1.7z", 1, nullptr, "LZMA2:20"},
+  std::vector<Case> cases = {{"l0.7z", 0, nullptr, "Copy"},      {"l1.7z", 1, nullptr, "LZMA2:18"},
                              {"l2.7z", 2, nullptr, "LZMA2:23"},  {"l3.7z", 3, nullptr, "LZMA2:25"},
-                             {"p1.7z", 1, &pw, "LZMA2:20 7zAES"}};
+                             {"p1.7z", 1, &pw, "LZMA2:18 7zAES"}};
   for (const auto& c : cases) {
     auto n = create_archive({dir.win_path("src")}, dir.win_path(c.name), ArchiveKind::SevenZ, c.level, c.password, {});
     ASSERT_TRUE(n) << c.name << ": " << n.error();
