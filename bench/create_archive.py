@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writing a zip and a 7z of a 1 GiB tree of mixed files (incompressible
 media, text documents, many small files: about 11,000 files) as an archive
-job does, against `bsdtar -a -cf` (zip, deflate level 6: our "normal") and
+job does, and a 7z of a tree of text files alone (128 MiB of C-like source
+in about 7,700 files, made here from a fixed seed), against `bsdtar -a -cf` (zip, deflate level 6: our "normal") and
 `7zz a` (LZMA2 level 1: our "fast"; 7zz as it runs by default, on every
 core as ours does). Each side starts with its previous
 archive removed and every disk flushed, off the clock. Checked first: each
@@ -9,13 +10,84 @@ archive of ours, unpacked by the peer's tool, gives back the tree; for the
 7z, the method, dictionary and blocks each side wrote are printed from 7zz's
 listing, so that "the same level" can be seen. The 7z turns skip the
 harness's untimed first run: each side has just run once untimed (ours for
-its check, the peers for their listing)."""
+its check, the peers for their listing). The text row also prints the size
+of each side's archive and their ratio."""
 import os
 import random
 import shutil
 
 from benchlib import Bench, Cmd, run, take_turns, tree_digest
 from folders import text
+
+WORDS = ("buffer count index name value size node list item state error result offset length next prev data key "
+         "entry table flags mode path file handle start end cursor limit total queue task event timer stream block "
+         "chunk page parse read write open close find insert remove update check make free copy move").split()
+TYPES = ["int", "size_t", "uint32_t", "bool", "char *", "const char *", "double", "uint8_t *", "void *", "long"]
+NOTICE = ("/*\n * This file is part of the sample project.\n *\n * Permission is granted to use, copy, modify and\n"
+          " * distribute this file, with or without changes, provided that this notice is kept.\n"
+          " * It comes without any warranty.\n */\n\n")
+
+
+def source_file(rng, want, module_names):
+    """A C-like source file of about `want` bytes: the notice, includes, then
+    functions whose statements use a dozen names of the file's own and the
+    names of its module."""
+    names = ["_".join(rng.sample(WORDS, rng.randrange(1, 3))) for _ in range(12)] + module_names
+
+    def name():
+        return rng.choice(names)
+
+    def expr():
+        a, b = name(), name()
+        return (f"{a} + {b}", f"{a}->{b}", f"{a}[{b}]", f"{a}({b}, {rng.randrange(100)})",
+                f"{a} & 0x{rng.randrange(256):02x}", f"sizeof({b})", f"{a} == NULL", f"!{a}")[rng.randrange(8)]
+
+    def statement(pad):
+        r = rng.random()
+        if r < 0.35:
+            return f"{pad}{name()} = {expr()};\n"
+        if r < 0.5:
+            return f"{pad}{rng.choice(TYPES)} {name()} = {expr()};\n"
+        if r < 0.6:
+            return f"{pad}if ({expr()})\n{pad}    return {expr()};\n"
+        if r < 0.7:
+            return f"{pad}/* {' '.join(rng.choice(WORDS) for _ in range(rng.randrange(3, 10)))} */\n"
+        if r < 0.9:
+            return f"{pad}{name()}({expr()}, {expr()});\n"
+        return "\n"
+
+    out = [NOTICE] + [f'#include "{m}.h"\n' for m in rng.sample(module_names, 4)]
+    n = sum(map(len, out))
+    while n < want:
+        body = [f"\nstatic {rng.choice(TYPES)} {name()}({rng.choice(TYPES)} {name()}, {rng.choice(TYPES)} {name()})\n{{\n"]
+        for _ in range(rng.randrange(3, 25)):
+            if rng.random() < 0.15:
+                body.append(f"    for (size_t i = 0; i < {name()}; ++i) {{\n")
+                body += [statement("        ") for _ in range(rng.randrange(1, 5))]
+                body.append("    }\n")
+            else:
+                body.append(statement("    "))
+        body.append("}\n")
+        part = "".join(body)
+        out.append(part)
+        n += len(part)
+    return "".join(out).encode()
+
+
+def source_tree(root, total, seed=7):
+    """About `total` bytes of source files, 150 to a folder (a module whose
+    files share 30 names); sizes spread as a code base's do."""
+    rng = random.Random(seed)
+    made, i = 0, 0
+    while made < total:
+        if i % 150 == 0:
+            module_names = ["_".join(rng.sample(WORDS, 2)) for _ in range(30)]
+        folder = root / f"module_{i // 150:03}"
+        folder.mkdir(parents=True, exist_ok=True)
+        data = source_file(rng, min(int(rng.paretovariate(1.3) * 5000), 400_000), module_names)
+        (folder / f"{rng.choice(module_names)}_{i}.c").write_bytes(data)
+        made += len(data)
+        i += 1
 
 with Bench("create_archive") as b:
     rng = random.Random(12)
@@ -88,3 +160,25 @@ with Bench("create_archive") as b:
             f"{peer.label} and ours both write LZMA2")
     t = take_turns([ours, peer], warm=False)
     b.figure("7z of 1 GiB, fast (LZMA2 1)", t["create_archive"], t["7zz a"], target=1.2)
+
+    # A tree of text files alone.
+    shutil.rmtree(tree)
+    for path in (ours_zip, peer_zip, ours_7z, peer_7z):
+        path.unlink(missing_ok=True)
+    source_tree(tree, 128 << 20)
+    want = tree_digest(tree)
+    total = sum(size for size, _ in want[0].values())
+    b.say(f"text tree: {len(want[0]):,} files, {total / 2**20:.0f} MiB")
+    ours = Cmd("create_archive", [b.bin("create_archive"), "7z", 1, ours_7z, tree], prepare=fresh(ours_7z))
+    peer = Cmd("7zz a", ["7zz", "a", "-mx1", "-bd", peer_7z, tree], prepare=fresh(peer_7z))
+    ours_methods = methods(ours, ours_7z)
+    b.check_equal(gives_back(ours_7z, lambda a, o: ["7zz", "x", "-bd", f"-o{o}", a]), want,
+                  "our 7z of the text tree, unpacked by 7zz, gives back the tree")
+    b.check(all(m.startswith("LZMA2") for m in methods(peer, peer_7z) + ours_methods),
+            f"{peer.label} and ours both write LZMA2")
+    t = take_turns([ours, peer], warm=False)
+    ours_size, peer_size = ours_7z.stat().st_size, peer_7z.stat().st_size
+    b.say(f"text tree archives: ours {ours_size:,} bytes, {peer.label} {peer_size:,} bytes, "
+          f"size ratio {ours_size / peer_size:.3f} (target 1.02)")
+    b.figure("7z of 128 MiB of text files, fast (LZMA2 1)", t["create_archive"], t["7zz a"], target=1.0,
+             note=f"archive {ours_size / peer_size:.3f}x the size")

@@ -4,7 +4,9 @@ folder, against `bsdtar -xf`, with the peak memory of each. Each side starts
 with its previous output removed and every disk flushed, off the clock. Should
 one extraction be quicker than most of a second, a run extracts the tar
 several times, into new folders, as many for both.
-Checked first: both outputs hold the archive's files with the same bytes."""
+Checked first: both outputs hold the archive's files with the same bytes.
+The CPU of each side (nearly all of it the system's: copying out of and into
+the page cache) is printed beside the time."""
 import os
 
 from benchlib import Bench, into_folders, repeats_for, run, take_turns, tree_digest
@@ -33,4 +35,4 @@ with Bench("extract_tar") as b:
     b.check_equal(tree_digest(o2 / "r0"), want, "bsdtar's output holds the same")
     n = repeats_for(commands)
     t = take_turns(commands(n), turns=7)
-    b.figure("1 GiB tar", t["extract"], t["bsdtar -xf"], target=1.1, per=n)
+    b.figure("1 GiB tar", t["extract"], t["bsdtar -xf"], target=1.1, per=n, cpu=True)

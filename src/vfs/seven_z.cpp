@@ -1014,7 +1014,10 @@ Method method_for(int level) {
   if (level <= 0) return m;
   m.copy = false;
   if (level == 1) {
-    // The fast level: a 256 KiB dictionary, the fast mode, hash chains of 4 bytes.
+    // The fast level: a 256 KiB dictionary, the fast mode, hash chains of 4
+    // bytes. (A 1 MiB dictionary walked 8 deep packs text that repeats itself
+    // far back much smaller, but took a fifth longer on other text: its
+    // tables no longer stay in the caches.)
     lzma_lzma_preset(&m.opt, 1);
     m.opt.dict_size = 256u << 10;
     m.opt.mode = LZMA_MODE_FAST;
@@ -1048,8 +1051,8 @@ std::vector<uint8_t> lzma2_props(const lzma_options_lzma& opt) {
 struct Block {
   std::vector<uint8_t> in, out;
   bool last = false;
+  bool done = false;
   bool ok = false;
-  std::thread worker;
 };
 
 // LZMA2's largest chunk of stored bytes.
@@ -1080,64 +1083,77 @@ bool incompressible(const std::vector<uint8_t>& in, size_t from, size_t n, size_
   return matched < n / 128;
 }
 
-// Appends the LZMA2 stream of n bytes from a fresh encoder, without its end
-// marker (a zero byte): it starts with a dictionary reset, so it follows
-// anything. False when the encoder fails or `stop` is set.
-bool encode_run(const uint8_t* data, size_t n, const lzma_options_lzma& opt, const std::atomic<bool>& stop,
+// An encoder kept from block to block, so that its tables are allocated once.
+struct Encoder {
+  lzma_stream s = LZMA_STREAM_INIT;
+  std::vector<uint32_t> seen;
+  Encoder() = default;
+  Encoder(const Encoder&) = delete;
+  Encoder& operator=(const Encoder&) = delete;
+  ~Encoder() { lzma_end(&s); }
+};
+
+// Appends the LZMA2 stream of n bytes from a fresh start of the encoder,
+// without its end marker (a zero byte): it starts with a dictionary reset, so
+// it follows anything. False when the encoder fails or `stop` is set.
+bool encode_run(Encoder& e, const uint8_t* data, size_t n, const lzma_options_lzma& opt, const std::atomic<bool>& stop,
                 std::vector<uint8_t>& out) {
   lzma_options_lzma o = opt;
   lzma_filter f[2] = {{LZMA_FILTER_LZMA2, &o}, {LZMA_VLI_UNKNOWN, nullptr}};
-  lzma_stream s = LZMA_STREAM_INIT;
+  lzma_stream& s = e.s;
   if (lzma_raw_encoder(&s, f) != LZMA_OK) return false;
   size_t base = out.size();
-  // The encoder writes into a scratch buffer that is never cleared (only the
-  // bytes it wrote are copied), appended to `out` each time it is full.
-  size_t room = std::min<size_t>(1u << 20, n + n / 32 + 4096);
-  std::unique_ptr<uint8_t[]> scratch(new uint8_t[room]);
-  auto flush = [&] {
-    out.insert(out.end(), scratch.get(), s.next_out);
-    s.next_out = scratch.get();
-    s.avail_out = room;
-  };
-  s.next_out = scratch.get();
-  s.avail_out = room;
+  // Room for the worst case (stored chunks), given in steps of at most 1 MiB of input.
+  constexpr size_t kStep = 1u << 20;
   size_t fed = 0;
   bool ok = false;
   for (;;) {
     if (stop.load(std::memory_order_relaxed)) break;
     if (s.avail_in == 0 && fed < n) {
-      size_t k = std::min<size_t>(1u << 20, n - fed);
+      size_t k = std::min(kStep, n - fed);
       s.next_in = data + fed;
       s.avail_in = k;
       fed += k;
     }
-    if (s.avail_out == 0) flush();
+    size_t used = out.size() - s.avail_out;
+    if (s.avail_out == 0) {
+      out.resize(used + kStep + kStep / 32 + 4096);
+      s.next_out = out.data() + used;
+      s.avail_out = out.size() - used;
+    }
     lzma_ret r = lzma_code(&s, fed == n ? LZMA_FINISH : LZMA_RUN);
     if (r == LZMA_STREAM_END) {
-      flush();
+      out.resize(out.size() - s.avail_out);
+      s.avail_out = 0;
       ok = out.size() > base && out.back() == 0;
       if (ok) out.pop_back();
       break;
     }
     if (r != LZMA_OK) break;
   }
-  lzma_end(&s);
-  if (!ok) out.resize(base);
+  if (!ok) {
+    out.resize(base);
+    // A stopped or failed encoder starts over from nothing next time.
+    lzma_end(&s);
+    s = LZMA_STREAM_INIT;
+  }
+  s.avail_out = 0;
+  s.next_out = nullptr;
   return ok;
 }
 
 // Encodes a block on its own, so that it needs nothing that went before:
 // pieces that won't compress go in as stored chunks (each resets the
-// dictionary), the runs between them through fresh encoders. The blocks'
-// streams join into one; the last block's ends with the end marker.
-void encode(Block& b, const lzma_options_lzma& opt, const std::atomic<bool>& stop) {
+// dictionary), the runs between them through fresh starts of the encoder.
+// The blocks' streams join into one; the last block's ends with the end marker.
+void encode(Encoder& e, Block& b, const lzma_options_lzma& opt, const std::atomic<bool>& stop) {
   size_t dict = std::min<size_t>(opt.dict_size, b.in.size());
-  std::vector<uint32_t> seen(size_t{1} << 16, UINT32_MAX);
+  e.seen.assign(size_t{1} << 16, UINT32_MAX);
   std::vector<bool> stored;
   for (size_t pos = 0; pos < b.in.size(); pos += kPiece)
-    stored.push_back(incompressible(b.in, pos, std::min(kPiece, b.in.size() - pos), dict, seen));
+    stored.push_back(incompressible(b.in, pos, std::min(kPiece, b.in.size() - pos), dict, e.seen));
   b.out.clear();
-  b.out.reserve(b.in.size() + b.in.size() / 32 + 4096);
+  b.ok = false;
   for (size_t i = 0; i < stored.size();) {
     size_t pos = i * kPiece;
     if (stored[i]) {
@@ -1153,65 +1169,113 @@ void encode(Block& b, const lzma_options_lzma& opt, const std::atomic<bool>& sto
     size_t j = i;
     while (j < stored.size() && !stored[j]) ++j;
     size_t end = std::min(j * kPiece, b.in.size());
-    if (!encode_run(b.in.data() + pos, end - pos, opt, stop, b.out)) return;
+    if (!encode_run(e, b.in.data() + pos, end - pos, opt, stop, b.out)) return;
     i = j;
   }
   if (b.last) b.out.push_back(0x00);
   b.ok = true;
 }
 
-// Compresses a stream in blocks, a few at a time on their own threads, and
-// puts their streams into the sink in order.
+// Compresses a stream in blocks on a few threads that each keep their
+// encoder, and puts the blocks' streams into the sink in order. The blocks'
+// buffers go round again once written.
 class BlockPacker {
  public:
   BlockPacker(Sink& sink, const Method& m) : sink_(sink), opt_(m.opt), block_(m.block), threads_(m.threads) {}
   ~BlockPacker() {
-    stop_ = true;
-    for (auto& b : blocks_)
-      if (b->worker.joinable()) b->worker.join();
+    {
+      std::lock_guard lock(mu_);
+      stop_ = true;
+    }
+    work_.notify_all();
+    for (auto& t : workers_) t.join();
   }
   sys::Expected<void, std::string> put(const uint8_t* data, size_t n) {
     while (n > 0) {
-      if (cur_.capacity() < block_) cur_.reserve(block_);
-      size_t k = std::min(n, block_ - cur_.size());
-      cur_.insert(cur_.end(), data, data + k);
+      if (!cur_) {
+        cur_ = take_spare();
+        cur_->in.reserve(block_);
+      }
+      size_t k = std::min(n, block_ - cur_->in.size());
+      cur_->in.insert(cur_->in.end(), data, data + k);
       data += k;
       n -= k;
-      if (cur_.size() == block_)
+      if (cur_->in.size() == block_)
         if (auto r = submit(false); !r) return r;
     }
     return {};
   }
   sys::Expected<void, std::string> finish() {
+    if (!cur_) cur_ = take_spare();
     if (auto r = submit(true); !r) return r;
-    while (!blocks_.empty())
+    while (!order_.empty())
       if (auto r = write_front(); !r) return r;
     return {};
   }
 
  private:
+  std::unique_ptr<Block> take_spare() {
+    if (spare_.empty()) return std::make_unique<Block>();
+    auto b = std::move(spare_.back());
+    spare_.pop_back();
+    b->in.clear();
+    return b;
+  }
   sys::Expected<void, std::string> submit(bool last) {
-    while (blocks_.size() >= threads_)
+    while (order_.size() >= threads_ + 1)
       if (auto r = write_front(); !r) return r;
-    auto b = std::make_unique<Block>();
-    b->in = std::move(cur_);
-    cur_ = {};
-    b->last = last;
-    Block* p = b.get();
-    try {
-      b->worker = std::thread([this, p] { encode(*p, opt_, stop_); });
-    } catch (const std::system_error&) {
-      encode(*p, opt_, stop_);  // no thread to be had: this one does the work
+    cur_->last = last;
+    cur_->done = false;
+    Block* p = cur_.get();
+    order_.push_back(std::move(cur_));
+    if (workers_.size() < threads_) {
+      try {
+        workers_.emplace_back([this] { work(); });
+      } catch (const std::system_error&) {
+        if (workers_.empty()) {  // no thread to be had: this one does the work
+          Encoder e;
+          encode(e, *p, opt_, stop_);
+          p->done = true;
+          return {};
+        }
+      }
     }
-    blocks_.push_back(std::move(b));
+    {
+      std::lock_guard lock(mu_);
+      queue_.push_back(p);
+    }
+    work_.notify_one();
     return {};
   }
+  void work() {
+    Encoder e;
+    for (;;) {
+      Block* b = nullptr;
+      {
+        std::unique_lock lock(mu_);
+        work_.wait(lock, [&] { return stop_ || !queue_.empty(); });
+        if (stop_) return;
+        b = queue_.front();
+        queue_.pop_front();
+      }
+      encode(e, *b, opt_, stop_);
+      {
+        std::lock_guard lock(mu_);
+        b->done = true;
+      }
+      done_.notify_all();
+    }
+  }
   sys::Expected<void, std::string> write_front() {
-    Block& b = *blocks_.front();
-    if (b.worker.joinable()) b.worker.join();
+    Block& b = *order_.front();
+    {
+      std::unique_lock lock(mu_);
+      done_.wait(lock, [&] { return b.done; });
+    }
     if (!b.ok) return Fail("the compressor failed");
     auto r = sink_.put(b.out.data(), b.out.size());
-    blocks_.pop_front();
+    spare_.push_back(std::move(order_.front()));
+    order_.pop_front();
     return r;
   }
 
@@ -1219,9 +1283,14 @@ class BlockPacker {
   lzma_options_lzma opt_;
   size_t block_;
   unsigned threads_;
+  std::mutex mu_;
+  std::condition_variable work_, done_;
   std::atomic<bool> stop_{false};
-  std::vector<uint8_t> cur_;
-  std::deque<std::unique_ptr<Block>> blocks_;
+  std::vector<std::thread> workers_;
+  std::deque<Block*> queue_;                   // submitted, not yet taken by a worker
+  std::deque<std::unique_ptr<Block>> order_;   // submitted, not yet written, in order
+  std::vector<std::unique_ptr<Block>> spare_;  // written, to be filled again
+  std::unique_ptr<Block> cur_;
 };
 
 std::vector<uint8_t> aes_props(const std::array<uint8_t, 16>& iv) {
@@ -1359,7 +1428,8 @@ sys::Expected<void, std::string> write_archive(sys::File& out, const std::vector
   hb.in = h.b;
   hb.last = true;
   std::atomic<bool> no_stop{false};
-  encode(hb, header_method.opt, no_stop);
+  Encoder header_encoder;
+  encode(header_encoder, hb, header_method.opt, no_stop);
   if (!hb.ok) return Fail("the compressor failed");
   Sink header_sink(out, encrypt ? &key : nullptr, header_iv);
   if (auto r = header_sink.put(hb.out.data(), hb.out.size()); !r) return r;

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
+#include <thread>
 
 #include "support/odd_names.h"
 #include "support/temp_dir.h"
@@ -153,6 +155,30 @@ TEST(Create, SevenZOfManyPiecesReadsBackEverywhere) {
   ASSERT_FALSE(stop);
   EXPECT_EQ(stop.error(), "Cancelled");
   EXPECT_FALSE(fs::exists(dir.host_path("stop.7z")));
+}
+
+// More blocks of the fast level than there are threads, so that each thread
+// encodes several in turn with the encoder it keeps: text and random bytes
+// by turns, so that its runs start anew within blocks as well.
+TEST(Create, SevenZOfMoreBlocksThanThreadsReadsBack) {
+  test::TempDir dir;
+  unsigned blocks = 2 * std::max(1u, std::thread::hardware_concurrency()) + 3;
+  ASSERT_TRUE(python(dir.host(),
+                     "import os, random\n"
+                     "os.makedirs('src')\n"
+                     "r = random.Random(3)\n"
+                     "words = [''.join(r.choice('abcdefghij ') for _ in range(r.randint(1, 9))) for _ in range(300)]\n"
+                     "t = ' '.join(r.choice(words) for _ in range(400000)).encode()[:1 << 20]\n"
+                     "with open('src/many.bin', 'wb') as f:\n"
+                     "    for i in range(" + std::to_string(2 * blocks) + "):\n"
+                     "        f.write(t[i * 997:] + t[:i * 997] if i % 3 else os.urandom(1 << 20))\n"));
+  auto n = create_archive({dir.win_path("src")}, dir.win_path("m.7z"), ArchiveKind::SevenZ, 1, nullptr, {});
+  ASSERT_TRUE(n) << n.error();
+  EXPECT_TRUE(sh(dir.host(), "7zz t m.7z >/dev/null"));
+  EXPECT_TRUE(sh(dir.host(), "bsdtar -xf m.7z -C . -s ',^src,x,' && cmp src/many.bin x/many.bin"));
+  auto r = extract_archive_items(dir.win_path("m.7z"), {}, dir.win_path("ours"), {});
+  ASSERT_TRUE(r);
+  EXPECT_TRUE(sh(dir.host(), "cmp src/many.bin ours/src/many.bin"));
 }
 
 // An archive to make and a shell test of it.
