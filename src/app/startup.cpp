@@ -3,6 +3,7 @@
 #include "app/tab/format_rules.h"
 
 #include <QGuiApplication>
+#include <QScreen>
 #include <QQuickWindow>
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +31,7 @@
 #include "sys/desktop_host.h"
 #include "sys/process.h"
 #include "app/display/pane_format.h"
+#include "app/display/pictures.h"
 #include "app/display/quick_filter.h"
 #include "app/window/snapshot.h"
 #include "app/tab/tab.h"
@@ -247,6 +249,9 @@ int run_program(int argc, char** argv) {
     core::set_custom_fields(core::custom_field_slots(**fields));
   reload_preferences();
   choose_language(int64_t(pref_choice("ui.language")));
+  // Icons and thumbnails are made for the screen's scale, with the overlays the user asked for.
+  QScreen* screen = QGuiApplication::primaryScreen();
+  apply_picture_preferences(screen ? float(screen->devicePixelRatio()) : 1.0f);
 
   // Which session the first window opens with.
   if (auto chosen = get_setting_session("window.default")) {

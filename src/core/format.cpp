@@ -87,6 +87,13 @@ void set_number_separators(char32_t thousands, char32_t decimal) {
   s.decimal = std::move(d);
 }
 
+std::string count_text(std::string form, uint64_t n) {
+  const std::string digits = group_digits(n);
+  for (size_t at = form.find("{n}"); at != std::string::npos; at = form.find("{n}", at + digits.size()))
+    form.replace(at, 3, digits);
+  return form;
+}
+
 std::string group_digits(uint64_t n) {
   std::string thousands;
   {

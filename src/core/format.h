@@ -29,6 +29,9 @@ void set_number_separators(char32_t thousands, char32_t decimal);
 
 // Decimal digits with the thousands separator between groups of three.
 std::string group_digits(uint64_t n);
+// A counted text ("{n} items", as translate_plural chose it) with "{n}" as
+// group_digits(n): the one form of a count the user reads.
+std::string count_text(std::string form, uint64_t n);
 
 // The number with exactly one decimal (ties to even), decimal separator applied.
 std::string format_one_decimal(double x);

@@ -1,5 +1,6 @@
 #include "jobs/events.h"
 
+#include "core/format.h"
 #include "core/path.h"
 #include "core/unicode.h"
 #include "i18n/translate.h"
@@ -107,12 +108,12 @@ event::Progress progress_event(const std::string& id, const std::string& title, 
 
 std::string items_text(uint64_t n) {
   auto count = static_cast<int64_t>(n);
-  return fill_placeholders(i18n::translate_plural("", "{n} item", "{n} items", count), {}, count);
+  return core::count_text(i18n::translate_plural("", "{n} item", "{n} items", count), n);
 }
 
 std::string files_text(uint64_t n) {
   auto count = static_cast<int64_t>(n);
-  return fill_placeholders(i18n::translate_plural("", "{n} file", "{n} files", count), {}, count);
+  return core::count_text(i18n::translate_plural("", "{n} file", "{n} files", count), n);
 }
 
 std::string links_text(vfs::LinkKind kind, uint64_t n) {
@@ -125,7 +126,7 @@ std::string links_text(vfs::LinkKind kind, uint64_t n) {
     case vfs::LinkKind::Hard: form = i18n::translate_plural("", "{n} hard link", "{n} hard links", count); break;
     case vfs::LinkKind::Junction: form = i18n::translate_plural("", "{n} junction", "{n} junctions", count); break;
   }
-  return fill_placeholders(form, {}, count);
+  return core::count_text(std::move(form), n);
 }
 
 std::string job_title(const JobSpec& spec) {

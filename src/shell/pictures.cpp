@@ -1,12 +1,14 @@
 #include "shell/pictures.h"
 
 #include <QtCore/QBuffer>
+#include <QtCore/QFile>
 #include <QtGui/QImage>
 #include <QtGui/QImageReader>
 #include <QtGui/QImageWriter>
 #include <QtGui/QTransform>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -53,13 +55,37 @@ sys::Result<Opened> open_reader(QImageReader& reader, const QString& file, std::
   return o;
 }
 
-// The upright first frame, scaled within max_w × max_h while it is decoded.
-sys::Result<QImage> read_upright(std::string_view path, uint32_t max_w, uint32_t max_h) {
+// A file that notes when its reader asked for bytes past its end: a JPEG
+// decoder does so only when the picture is cut short (it stops at its end
+// marker otherwise, and the missing part would come out grey).
+class EndWatch : public QFile {
+ public:
+  using QFile::QFile;
+  bool asked_past_end = false;
+
+ protected:
+  qint64 readData(char* data, qint64 size) override {
+    const qint64 got = QFile::readData(data, size);
+    if (got == 0 && size > 0) asked_past_end = true;
+    return got;
+  }
+};
+
+// The upright first frame, scaled within max_w × max_h while it is decoded;
+// with `whole_only` a picture cut short is no picture.
+sys::Result<QImage> read_upright(std::string_view path, uint32_t max_w, uint32_t max_h, bool whole_only = false) {
   auto file = picture_file(path);
   if (!file) return std::unexpected(file.error());
   QImageReader reader;
   auto opened = open_reader(reader, *file, path);
   if (!opened) return std::unexpected(opened.error());
+  std::optional<EndWatch> watched;
+  if (whole_only && reader.format() == "jpeg") {
+    watched.emplace(*file);
+    if (!watched->open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+      return sys::fail(sys::ERROR_INVALID_DATA, std::string(path));
+    reader.setDevice(&*watched);
+  }
   if (uint64_t(opened->upright.width()) * uint64_t(opened->upright.height()) > kMaxPicturePixels)
     return sys::fail(sys::ERROR_NOT_ENOUGH_MEMORY, std::string(path));
   auto [w, h] = fit_within(uint32_t(opened->upright.width()), uint32_t(opened->upright.height()), max_w, max_h);
@@ -70,6 +96,7 @@ sys::Result<QImage> read_upright(std::string_view path, uint32_t max_w, uint32_t
   if (smaller && !one_bit) reader.setScaledSize(opened->sideways ? QSize(int(h), int(w)) : QSize(int(w), int(h)));
   QImage image = reader.read();
   if (image.isNull()) return sys::fail(sys::ERROR_INVALID_DATA, reader.errorString().toStdString());
+  if (watched && watched->asked_past_end) return sys::fail(sys::ERROR_HANDLE_EOF, std::string(path));
   if (smaller && one_bit)
     image = image.convertToFormat(QImage::Format_ARGB32)
                 .scaled(int(w), int(h), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -141,7 +168,11 @@ sys::Result<QImage> decode_picture_image(std::string_view path, uint32_t max_sid
   return turned(*image, turn_degrees);
 }
 
-sys::Result<RgbaImage> load_picture(std::string_view path, uint32_t max_side) { return decode_picture(path, max_side, 0); }
+sys::Result<RgbaImage> load_picture(std::string_view path, uint32_t max_side) {
+  auto image = read_upright(path, max_side, max_side, true);
+  if (!image) return std::unexpected(image.error());
+  return picture_to_rgba(*image);
+}
 
 sys::Result<std::pair<uint32_t, uint32_t>> convert_picture(std::string_view source, std::string_view dest,
                                                             const ConvertOptions& options) {

@@ -40,6 +40,8 @@ sys::Result<std::pair<uint32_t, uint32_t>> image_pixel_size(std::string_view pat
 // The upright picture scaled within max_side × max_side (0: no limit) and
 // turned clockwise by `turn_degrees`.
 sys::Result<RgbaImage> decode_picture(std::string_view path, uint32_t max_side, uint32_t turn_degrees);
+// The same unturned, for thumbnails: a picture cut short (a JPEG without its
+// end) is none (ERROR_HANDLE_EOF), so that its item gets its type's icon.
 sys::Result<RgbaImage> load_picture(std::string_view path, uint32_t max_side);
 // The same as a QImage in the format the decoder gave (no copy of the pixels
 // on the way), for the windows that show it.

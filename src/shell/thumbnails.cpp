@@ -251,11 +251,14 @@ sys::Result<RgbaImage> item_thumbnail(std::string_view path, uint32_t pixel_size
   bool big = size > kLargeThumbnail;
   if (!big)
     if (auto t = cached_thumbnail(*host, size, false)) return picture_to_rgba(fitted(*t, size));
-  if (auto picture = load_picture(path, big ? size : side)) {
+  auto picture = load_picture(path, big ? size : side);
+  if (picture) {
     QImage image = image_of(*picture);
     if (!big || !cached_thumbnail(*host, size, false)) (void)store_thumbnail(*host, image, size);
     return picture_to_rgba(fitted(image, size));
   }
+  // A picture cut short has no thumbnail (a thumbnailer would draw the part there is).
+  if (picture.error().code == sys::ERROR_HANDLE_EOF) return std::unexpected(picture.error());
   // Not a picture: a smaller cached thumbnail is better than none.
   if (auto t = cached_thumbnail(*host, size, true)) return picture_to_rgba(fitted(*t, size));
 

@@ -131,7 +131,7 @@ uint32_t from_errno(int err) {
 
 Error last_error(std::string context) { return Error{from_errno(errno), std::move(context)}; }
 
-std::string Error::message() const { return system_message(code); }
+std::string Error::message() const { return text.empty() ? system_message(code) : text; }
 
 std::string io_error_text(const Error& e) {
   return e.message() + " (os error " + std::to_string(e.code) + ")";

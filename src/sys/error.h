@@ -89,13 +89,14 @@ enum ErrorCode : uint32_t {
 };
 
 // The platform layer's failure: a Windows error code. Its text is the system's
-// message for the code; `context` optionally names what failed (not shown by
-// message()).
+// message for the code, or `text` when the layer words it itself (what is
+// missing); `context` optionally names what failed (not shown by message()).
 struct Error {
   uint32_t code = ERROR_SUCCESS;
   std::string context;
+  std::string text;
 
-  std::string message() const;  // system_message(code)
+  std::string message() const;  // text, else system_message(code)
   bool operator==(const Error& o) const { return code == o.code; }
 };
 

@@ -140,6 +140,19 @@ std::string temp_name_beside(std::string_view name, std::string_view tag) {
   return name_from_host(host_temp_name(name_to_host(name), tag));
 }
 
+std::string carried_from_typed(std::string_view typed) {
+  std::string out;
+  out.reserve(typed.size());
+  for (char ch : typed) {
+    const auto b = static_cast<unsigned char>(ch);
+    if (b < 0x80 && kMappedByte[b] && b != '\\' && b != '*' && b != '?')
+      append_code(out, b);
+    else
+      out.push_back(ch);
+  }
+  return out;
+}
+
 std::string display_name(std::string_view name) {
   if (!may_hold_mapped_code(name) && is_valid_utf8(name)) return std::string(name);
   return replace_invalid_utf8(name_to_host(name));

@@ -36,6 +36,13 @@ bool host_name_is_plain(std::string_view host_name);
 // UTF-8. For showing only: never turn it back into a name.
 std::string display_name(std::string_view name);
 
+// A path step or the steps of a path as a user typed them, in the carried
+// form: each character a Windows path can't hold but a host name can (a
+// control character, : " < > |) becomes its private-use code, so that a
+// name typed as it is shown reaches the same item. Separators, the wildcards
+// * and ? and the codes already carried stay as they are.
+std::string carried_from_typed(std::string_view typed);
+
 // The longest host name, in bytes.
 inline constexpr size_t kHostNameMax = 255;
 

@@ -66,4 +66,9 @@ bool is_runnable(const std::string& host_path);
 // The host path of an executable file named like `name` in PATH, or nothing.
 std::optional<std::string> find_in_path(std::string_view name);
 
+// The failure of a program that isn't installed (ERROR_FILE_NOT_FOUND), in
+// words that name it: "No terminal program is installed" for the desktop's
+// terminal, "“name” isn't installed" for others.
+Error program_missing(std::string_view name);
+
 }  // namespace orv::sys

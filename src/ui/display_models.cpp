@@ -236,8 +236,10 @@ void ItemPictures::clear() {
 }
 
 QImage ItemPictures::requestImage(const QString& id, QSize* size, const QSize& requested) {
-  // The id is "<revision>/<key>"; the revision only makes the URL new.
-  const QString key = QUrl::fromPercentEncoding(id.section(u'/', 1).toLatin1());
+  // The id is "<revision>/<key>"; the revision only makes the URL new. The
+  // engine hands the id over with its characters beyond ASCII decoded and
+  // the other escapes kept, so it is decoded as UTF-8.
+  const QString key = QUrl::fromPercentEncoding(id.section(u'/', 1).toUtf8());
   QImage picture;
   {
     QReadLocker lock(&m_lock);

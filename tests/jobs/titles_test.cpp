@@ -86,7 +86,8 @@ TEST(JobTitles, CountTexts) {
   English en;
   EXPECT_EQ(items_text(0), "0 items");
   EXPECT_EQ(items_text(1), "1 item");
-  EXPECT_EQ(items_text(1000), "1000 items");  // plain digits
+  EXPECT_EQ(items_text(1000), "1,000 items");  // in digit groups, as every count the user reads
+  EXPECT_EQ(items_text(20000), "20,000 items");
   EXPECT_EQ(links_text(vfs::LinkKind::Symbolic, 1), "1 symbolic link");
   EXPECT_EQ(links_text(vfs::LinkKind::Junction, 2), "2 junctions");
 }

@@ -1,5 +1,7 @@
 #include "shell/pictures.h"
 
+#include <QtCore/QFile>
+#include <random>
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -87,6 +89,52 @@ TEST(Pictures, UprightScaledAndTurned) {
   // Turned by 90 clockwise, the red top half goes to the right.
   auto t = decode_picture(path, 0, 90);
   EXPECT_GT(red_blue(*t, 35, 10).first, red_blue(*t, 35, 10).second);
+}
+
+// A thumbnail is made only of a whole picture: a JPEG cut short anywhere
+// (its decoder would fill the rest grey) gives none; whole pictures of every
+// size and kind, also read scaled, still give one.
+TEST(Pictures, PicturesCutShortGiveNoThumbnail) {
+  test::TempDir dir;
+  struct Case {
+    const char* name;
+    int w, h;
+    const char* format;
+    double kept;  // the part of the file left, 1 for all of it
+    uint32_t max_side;
+    bool picture;
+  } cases[] = {
+      {"whole.jpg", 300, 200, "JPEG", 1.0, 0, true},
+      {"whole-scaled.jpg", 300, 200, "JPEG", 1.0, 64, true},
+      {"tiny.jpg", 8, 8, "JPEG", 1.0, 0, true},
+      {"big.jpg", 1500, 1000, "JPEG", 1.0, 256, true},
+      {"half.jpg", 300, 200, "JPEG", 0.5, 0, false},
+      {"half-scaled.jpg", 300, 200, "JPEG", 0.5, 64, false},
+      {"most.jpg", 1500, 1000, "JPEG", 0.9, 256, false},
+      {"end-marker-gone.jpg", 300, 200, "JPEG", -2, 0, false},
+      {"whole.png", 300, 200, "PNG", 1.0, 0, true},
+      {"solid-half.jpg", 400, 400, "JPEG", 0.5, 0, false},
+      {"solid-half-scaled.jpg", 400, 400, "JPEG", 0.5, 256, false},
+  };
+  for (const Case& c : cases) {
+    const std::string host = dir.host_path(c.name);
+    QImage noise(c.w, c.h, QImage::Format_RGB32);
+    std::mt19937 random(7);
+    const bool solid = std::string_view(c.name).starts_with("solid");
+    for (int y = 0; y < c.h; ++y)
+      for (int x = 0; x < c.w; ++x) noise.setPixel(x, y, solid ? 0xFFFF0000u : random());
+    ASSERT_TRUE(noise.save(QString::fromStdString(host), c.format, 90)) << c.name;
+    if (c.kept != 1.0) {
+      QFile f(QString::fromStdString(host));
+      const qint64 size = f.size();
+      ASSERT_TRUE(f.resize(c.kept < 0 ? size + qint64(c.kept) : qint64(double(size) * c.kept)));
+    }
+    auto picture = load_picture(dir.win_path(c.name), c.max_side);
+    EXPECT_EQ(bool(picture), c.picture) << c.name;
+    if (!c.picture && !picture && c.kept != 1.0) {
+      EXPECT_EQ(picture.error().code, sys::ERROR_HANDLE_EOF) << c.name;
+    }
+  }
 }
 
 TEST(Pictures, TwoColourPicturesKeepTheirColoursWhenScaled) {

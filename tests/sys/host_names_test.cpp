@@ -55,6 +55,31 @@ TEST(HostNames, WholePathsMapStepByStep) {
   EXPECT_EQ(display_name("Couldn't copy 12\uF03A30.txt: access denied"), "Couldn't copy 12:30.txt: access denied");
 }
 
+// A name typed as it is shown reaches the same carried name; what a path
+// needs (separators, wildcards) and codes already carried stay.
+TEST(HostNames, TypedNamesAsShownAreCarried) {
+  struct Case {
+    std::string typed, carried;
+  } cases[] = {
+      {"plain.txt", "plain.txt"},
+      {"meeting 12:30.txt", "meeting 12\uF03A30.txt"},
+      {"say \"hi\" <a>|b", "say \uF022hi\uF022 \uF03Ca\uF03E\uF07Cb"},
+      {"tab\there", "tab\uF009here"},
+      {"tmp\\ftp:\\x", "tmp\\ftp\uF03A\\x"},
+      {"*.txt?", "*.txt?"},
+      {"already 12\uF03A30", "already 12\uF03A30"},
+      {"straße 日本", "straße 日本"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(carried_from_typed(c.typed), c.carried) << c.typed;
+    // Where the wildcards aren't in play, the shown form of the result is what was typed.
+    if (c.typed.find_first_of("*?\\") == std::string::npos && c.typed.find("\uF03A") == std::string::npos)
+      EXPECT_EQ(display_name(carried_from_typed(c.typed)), c.typed) << c.typed;
+  }
+  for (const std::string host : {"ftp:", "12:30 \"x\"", "a|b<c>"})
+    EXPECT_EQ(carried_from_typed(display_name(name_from_host(host))), name_from_host(host)) << host;
+}
+
 // Random byte strings, biased towards the bytes that matter, come back exactly.
 TEST(HostNames, RoundTripOfRandomByteStrings) {
   std::mt19937 rng(29);

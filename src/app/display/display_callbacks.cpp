@@ -144,6 +144,7 @@ void wire_displays(WindowState& w) {
          [](WindowState&, const QString& path) { return collection_flag(path.toStdString()); });
   on(w, w.globals->thumbs_state(), &ui::ThumbsState::toggle_fill, [](WindowState&) { toggle_thumbnail_fill(); });
   w.globals->thumbs_state()->set_fill(pref_bool("thumbs.fill"));
+  w.globals->info_tip_state()->set_enabled(pref_bool("tips.items"));
 
   // --demo thumbnails: the active display in the Thumbnails view.
   add_demo_scene("thumbnails", [](WindowState& window) {

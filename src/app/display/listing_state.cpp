@@ -5,6 +5,7 @@
 #include "app/tab/status.h"
 #include "app/tab/tab_view.h"
 #include "core/path.h"
+#include "core/format.h"
 #include "i18n/translate.h"
 #include "remote/error.h"
 #include "vfs/archive_kind.h"
@@ -28,8 +29,8 @@ void no_match_panel(Tab& tab, size_t listed, size_t hidden_by_filter) {
   (void)hidden_by_filter;
   const auto n = int64_t(listed);
   panel(tab, ListingState::Empty, tr("No items match the filter"),
-        i18n::fill_placeholders(
-            i18n::translate_plural("", "{n} item is in this folder.", "{n} items are in this folder.", n), {}, n),
+        core::count_text(
+            i18n::translate_plural("", "{n} item is in this folder.", "{n} items are in this folder.", n), listed),
         PanelAction::ClearFilter, tr("Clear filter"));
 }
 
@@ -78,8 +79,9 @@ void set_listed_state(Tab& tab, size_t listed, size_t shown) {
   if (tab.hidden_count > 0) {
     const auto h = int64_t(tab.hidden_count);
     panel(tab, ListingState::Empty, tr("Nothing to show here"),
-          i18n::fill_placeholders(
-              i18n::translate_plural("", "{n} hidden item isn't shown.", "{n} hidden items aren't shown.", h), {}, h),
+          core::count_text(
+              i18n::translate_plural("", "{n} hidden item isn't shown.", "{n} hidden items aren't shown.", h),
+              tab.hidden_count),
           PanelAction::None, {});
     return;
   }

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "app/base/prefs.h"
 #include "app/base/ui_thread.h"
 #include "app/tab/location_text.h"
 #include "core/path.h"
@@ -204,6 +205,11 @@ bool set_overlay_icons(bool on) {
   c.overlay_icons.clear();
   c.overlay_requests.clear();
   return true;
+}
+
+void apply_picture_preferences(float screen_scale) {
+  set_picture_scale(screen_scale);
+  set_overlay_icons(pref_bool("icons.overlays"));
 }
 
 ImageCacheKey image_cache_key(const ListedEntry& item, const core::FolderFormat& format) {

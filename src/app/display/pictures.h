@@ -41,6 +41,10 @@ uint32_t scaled_px(uint32_t base);
 bool overlay_icons();
 bool set_overlay_icons(bool on);
 
+// At start: pictures are made at the screen's scale, with the overlays the
+// preference "icons.overlays" asks for (stored value, else on).
+void apply_picture_preferences(float screen_scale);
+
 // The key of an item's picture in a folder format's view.
 ImageCacheKey image_cache_key(const ListedEntry& item, const core::FolderFormat& format);
 

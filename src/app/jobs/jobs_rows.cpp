@@ -20,7 +20,7 @@ std::string quoted(const std::string& s) { return "\u201C" + s + "\u201D"; }
 // The names a question lists: the first six, then how many more there are.
 std::vector<std::string> listed_names(const std::vector<std::string>& names) {
   std::vector<std::string> out(names.begin(), names.begin() + std::ptrdiff_t(std::min<size_t>(names.size(), 6)));
-  if (names.size() > 6) out.push_back(fill_placeholders(translate("", "and {0} more"), {std::to_string(names.size() - 6)}));
+  if (names.size() > 6) out.push_back(fill_placeholders(translate("", "and {0} more"), {core::group_digits(names.size() - 6)}));
   return out;
 }
 
@@ -170,7 +170,7 @@ Question delete_question(const std::vector<std::string>& paths, size_t read_only
   if (paths.size() == 1) {
     name = quoted(core::path_leaf_name(paths[0]));
   } else {
-    name = fill_placeholders(translate("", "these {0} items"), {std::to_string(paths.size())});
+    name = fill_placeholders(translate("", "these {0} items"), {core::group_digits(paths.size())});
     std::vector<std::string> leaves;
     for (const std::string& p : paths) leaves.push_back(core::path_leaf_name(p));
     q.items = listed_names(leaves);

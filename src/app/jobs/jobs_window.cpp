@@ -35,6 +35,7 @@
 #include "store/jobs.h"
 #include "store/store.h"
 #include "sys/clock.h"
+#include "sys/host_names.h"
 #include "ui/record_model.h"
 #include "ui/records_gen.h"
 #include "ui/shared_globals.h"
@@ -118,10 +119,11 @@ void focus_active_display(WindowState& w) {
 void show_confirmation(WindowState& w, const Question& question) {
   JobsState& s = jobs_of(w);
   ui::MainWindow* f = w.face;
-  f->set_confirm_title(q(question.title));
-  f->set_confirm_message(q(question.message));
+  // Names in the question read as the user knows them.
+  f->set_confirm_title(q(sys::display_name(question.title)));
+  f->set_confirm_message(q(sys::display_name(question.message)));
   QStringList items;
-  for (const std::string& i : question.items) items << q(i);
+  for (const std::string& i : question.items) items << q(sys::display_name(i));
   s.confirm_items->set_rows(std::move(items));
   f->set_confirm_items(s.confirm_items);
   f->set_confirm_ok_text(q(question.ok_text));
@@ -155,8 +157,8 @@ ui::ConflictItem conflict_item(const jobs::Conflict& c, bool incoming) {
   const ConflictCardText t = conflict_card(c, incoming);
   ui::ConflictItem item;
   item.label = q(t.label);
-  item.name = q(t.name);
-  item.location = q(t.location);
+  item.name = q(sys::display_name(t.name));
+  item.location = q(sys::display_name(t.location));
   item.size = q(t.size);
   item.date = q(t.date);
   item.badge = q(t.badge);
@@ -211,7 +213,7 @@ void show_conflict_question(WindowState& w, const ConflictQuestion& question) {
   const jobs::Conflict& c = question.conflict;
   const auto parent = core::parent_path(c.destination);
   ui::MainWindow* f = w.face;
-  f->set_conflict_title(q(conflict_heading(c, parent ? path_title(*parent, w.places) : std::string())));
+  f->set_conflict_title(q(sys::display_name(conflict_heading(c, parent ? path_title(*parent, w.places) : std::string()))));
   f->set_conflict_incoming(conflict_item(c, true));
   f->set_conflict_existing(conflict_item(c, false));
   f->set_conflict_folder(c.source_is_folder);

@@ -8,11 +8,24 @@
 #include "app/base/collections.h"
 #include "app/base/labels.h"
 #include "core/path.h"
+#include "sys/host_names.h"
 #include "ui/display_models.h"
 
 namespace orv::app {
 namespace {
 
+
+// A carried name or path as the user reads it: the text itself when it
+// needs no change (no copy), else its shown form kept in `shown`.
+std::string_view shown_text(std::string_view text, std::string& shown) {
+  // Carried codes are U+F000-U+F0FF: EF 80-83 in UTF-8.
+  bool carried = false;
+  for (size_t i = 0; i + 1 < text.size() && !carried; ++i)
+    carried = static_cast<unsigned char>(text[i]) == 0xEF && (static_cast<unsigned char>(text[i + 1]) & 0xFC) == 0x80;
+  if (!carried) return text;
+  shown = sys::display_name(text);
+  return shown;
+}
 
 bool icon_view(core::ViewMode m) { return m != core::ViewMode::Details && m != core::ViewMode::List; }
 
@@ -91,15 +104,16 @@ PackedRow pack_entry(const ListedEntry& e, const std::set<std::string>& cut_keys
   const std::string attributes = core::attribute_letters(e.facts);
   const std::string extension = core::entry_extension(e.facts);
   const std::optional<Label> label = label_for_path(e.path);
+  std::string shown_name, shown_folder;
   std::array<std::string_view, RowPlaces::kTexts> texts{};
   texts[RowPlaces::Attributes] = attributes;
   texts[RowPlaces::Created] = e.created_text;
   texts[RowPlaces::Extension] = extension;
   texts[RowPlaces::Type] = e.type_text;
   if (label) texts[RowPlaces::Label] = label->name;
-  texts[RowPlaces::Location] = e.folder;
+  texts[RowPlaces::Location] = shown_text(e.folder, shown_folder);
   texts[RowPlaces::Modified] = e.modified_text;
-  texts[RowPlaces::Name] = e.name();
+  texts[RowPlaces::Name] = shown_text(e.name(), shown_name);
   texts[RowPlaces::Size] = e.size_text;
   for (size_t i = 0; i < props.size() && i < 16; ++i)
     if (props[i] < e.properties.size()) texts[RowPlaces::P0 + i] = e.properties[props[i]].first;
@@ -165,9 +179,9 @@ ui::ListRow entry_to_row(const ListedEntry& e, const std::set<std::string>& cut_
   row.created = q(e.created_text);
   row.extension = q(core::entry_extension(e.facts));
   row.type = q(e.type_text);
-  row.location = q(e.folder);
+  row.location = q(sys::display_name(e.folder));
   row.modified = q(e.modified_text);
-  row.name = q(e.name());
+  row.name = q(sys::display_name(e.name()));
   QString* cells[16] = {&row.p0, &row.p1, &row.p2,  &row.p3,  &row.p4,  &row.p5,  &row.p6,  &row.p7,
                         &row.p8, &row.p9, &row.p10, &row.p11, &row.p12, &row.p13, &row.p14, &row.p15};
   for (size_t i = 0; i < property_numbers.size() && i < 16; ++i)

@@ -9,7 +9,7 @@ namespace orv::app {
 namespace {
 
 std::string items_text(uint64_t n) {
-  return i18n::fill_placeholders(i18n::translate_plural("", "{n} item", "{n} items", int64_t(n)), {}, int64_t(n));
+  return core::count_text(i18n::translate_plural("", "{n} item", "{n} items", int64_t(n)), n);
 }
 
 void measure(ListedEntry& e, uint64_t size) {
@@ -54,11 +54,19 @@ void tab_update_status(Tab& tab) {
 }
 
 std::pair<std::string, std::string> tab_kind_counts(const Tab& tab) {
+  // Every entry the filter text lets through (shown, hidden by a switch or in
+  // a collapsed group): a switch turned off keeps its count.
+  std::optional<core::NameFilter> filter;
+  if (!tab.show_all)
+    if (auto compiled = core::compile_name_filter(tab.quick_filter.text, quick_filter_options()); compiled)
+      filter = std::move(*compiled);
   uint64_t folders = 0, all = 0;
-  for (const auto* list : {&tab.entries, &tab.filtered_out, &tab.collapsed_entries}) {
-    all += list->size();
-    for (const ListedEntry& e : *list) folders += e.is_dir() ? 1 : 0;
-  }
+  for (const auto* list : {&tab.entries, &tab.filtered_out, &tab.collapsed_entries})
+    for (const ListedEntry& e : *list) {
+      if (filter && !core::name_filter_matches(*filter, e.name())) continue;
+      ++all;
+      folders += e.is_dir() ? 1 : 0;
+    }
   return {i18n::fill_placeholders(i18n::tr("Folders {0}"), {std::to_string(folders)}),
           i18n::fill_placeholders(i18n::tr("Files {0}"), {std::to_string(all - folders)})};
 }

@@ -307,6 +307,8 @@ void wire_toolbars(WindowState& w) {
   QObject::connect(w.engine.get(), &QObject::destroyed, [key = w.window_key] { all_toolbars().erase(key); });
   add_command_states_listener(w, refresh_toolbars);
   rebuild_window_toolbars(w);
+  // The bars the user hid stay hidden in every new window.
+  apply_bars(w);
 }
 
 }  // namespace orv::app

@@ -26,6 +26,7 @@
 #include "store/places.h"
 #include "store/settings.h"
 #include "store/remote.h"
+#include "sys/host_names.h"
 #include "store/store.h"
 #include "ui/record_model.h"
 #include "ui/records_gen.h"
@@ -378,7 +379,7 @@ void refresh_trees(WindowState& w) {
         const TreeNode& n = t.nodes[i];
         if (n.level == 0) in_ftp = n.path == kFtpGroup;
         ui::TreeRow r;
-        r.label = q(n.label);
+        r.label = q(sys::display_name(n.label));
         r.level = int(n.level);
         r.expanded = n.expanded;
         r.expandable = n.expandable;
@@ -391,7 +392,7 @@ void refresh_trees(WindowState& w) {
           if (!n.path.starts_with("::"))
             if (auto overlay = overlay_icon_for_path(n.path)) r.overlay = *overlay;
         }
-        width = std::max(width, 76 + 16.0 * n.level + 7.6 * double(QString::fromStdString(n.label).size()));
+        width = std::max(width, 76 + 16.0 * n.level + 7.6 * double(r.label.size()));
         rows.push_back(std::move(r));
       }
       if (t.current && *t.current < t.nodes.size()) current = int(*t.current);

@@ -6,12 +6,15 @@
 
 #include "app/window/wiring.h"
 #include "core/unicode.h"
+#include "sys/host_names.h"
 #include "ui/shared_globals.h"
 
 namespace orv::app {
 namespace {
 
 QString qs(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+// A text of the question, names in it as the user knows them.
+QString shown(std::string_view s) { return qs(sys::display_name(s)); }
 
 struct Pending {
   WindowPromptLaterAnswer answer;
@@ -33,11 +36,11 @@ void open_window_prompt_later(WindowState& w, const WindowPrompt& p, WindowPromp
   ui::MainState* state = w.globals->main_state();
   state->set_prompt_password(p.password);
   state->set_prompt_confirm_only(p.confirm_only);
-  state->set_prompt_detail(qs(p.detail));
-  state->set_prompt_check_label(qs(p.check_label));
+  state->set_prompt_detail(shown(p.detail));
+  state->set_prompt_check_label(shown(p.check_label));
   state->set_prompt_remember(p.checked);
-  state->set_prompt_title(qs(p.title));
-  state->set_prompt_label(qs(p.label));
+  state->set_prompt_title(shown(p.title));
+  state->set_prompt_label(shown(p.label));
   state->set_prompt_ok_text(qs(p.ok_text));
   state->set_prompt_text(qs(p.text));
   state->set_prompt_error({});

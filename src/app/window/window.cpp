@@ -1,5 +1,6 @@
 #include "app/window/window.h"
 
+#include <cctype>
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QTimer>
@@ -24,6 +25,7 @@
 #include "store/formats.h"
 #include "store/settings.h"
 #include "store/store.h"
+#include "sys/host_names.h"
 #include "sys/expected.h"
 #include "sys/whole_items.h"
 #include "sys/paths.h"
@@ -143,6 +145,9 @@ std::string normalize_location(std::string_view text) {
   if (auto win = sys::typed_host_path_to_windows(t)) return core::without_dot_steps(*win);
   if (t.starts_with('/') || core::starts_with_ignore_ascii_case(t, "file:")) return t;
   std::replace(t.begin(), t.end(), '/', '\\');
+  // A drive path's names as shown: a colon or the like in a name is carried.
+  if (t.size() > 3 && std::isalpha(static_cast<unsigned char>(t[0])) && t[1] == ':' && t[2] == '\\')
+    t = t.substr(0, 3) + sys::carried_from_typed(std::string_view(t).substr(3));
   return core::without_dot_steps(t);
 }
 

@@ -5,6 +5,7 @@
 #include "app/window/wiring.h"
 #include "i18n/translate.h"
 #include "shell/shell_items.h"
+#include "sys/host_names.h"
 #include "ui/shared_globals.h"
 #include "ui/surfaces_gen.h"
 
@@ -26,8 +27,9 @@ void show_notice(WindowState& w, NoticeKind kind, const std::string& title, cons
   if (!w.face) return;
   ui::MainWindow* face = w.face;
   face->set_notice_kind(int(kind));
-  face->set_notice_title(q(title));
-  face->set_notice_message(q(detail));
+  // Names in the texts read as the user knows them.
+  face->set_notice_title(q(sys::display_name(title)));
+  face->set_notice_message(q(sys::display_name(detail)));
   face->set_notice_action(q(action_text));
   face->set_notice_is_tip(false);
   face->set_notice_open(true);

@@ -338,7 +338,8 @@ Status launch_desktop_app(const DesktopApp& app, const std::vector<std::string>&
     std::vector<std::string> args(argv.begin() + 1, argv.end());
     if (app.terminal) {
       auto terminal = find_in_path("x-terminal-emulator");
-      if (!terminal) return fail(ERROR_NOT_SUPPORTED, "x-terminal-emulator");
+      if (!terminal)
+        return std::unexpected(Error{ERROR_NOT_SUPPORTED, "x-terminal-emulator", program_missing("x-terminal-emulator").text});
       args.insert(args.begin(), program);
       args.insert(args.begin(), "-e");
       program = *terminal;

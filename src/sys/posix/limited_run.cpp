@@ -28,7 +28,7 @@ Result<int> run_limited(const std::string& program, const std::vector<std::strin
   std::string path = program;
   if (program.find('/') == std::string::npos) {
     auto found = find_in_path(program);
-    if (!found) return fail(ERROR_FILE_NOT_FOUND, program);
+    if (!found) return std::unexpected(program_missing(program));
     path = *found;
   }
   // Everything the child needs is made before the fork: after it, only

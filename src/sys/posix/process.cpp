@@ -25,7 +25,7 @@ Result<int> spawn_child(const std::string& program, const std::vector<std::strin
   std::string path = program;
   if (options.search_path && program.find('/') == std::string::npos) {
     auto found = find_in_path(program);
-    if (!found) return fail(ERROR_FILE_NOT_FOUND, program);
+    if (!found) return std::unexpected(program_missing(program));
     path = *found;
   }
   posix_spawn_file_actions_t actions;
@@ -126,6 +126,17 @@ std::vector<std::string> split_command_line(std::string_view line) {
 }
 
 bool is_runnable(const std::string& host_path) { return ::access(host_path.c_str(), X_OK) == 0; }
+
+Error program_missing(std::string_view name) {
+  std::string text;
+  if (name == "x-terminal-emulator")
+    text = "No terminal program is installed";
+  else if (name == "pwsh" || name == "powershell")
+    text = "PowerShell isn't installed";
+  else
+    text = "\u201C" + std::string(name) + "\u201D isn't installed";
+  return Error{ERROR_FILE_NOT_FOUND, std::string(name), std::move(text)};
+}
 
 std::optional<std::string> find_in_path(std::string_view name) {
   if (name.empty() || name.find('/') != std::string_view::npos) return std::nullopt;

@@ -701,5 +701,51 @@ TEST(TerminalHere, AbsolutePathFoldersAndAnArgumentVector) {
   EXPECT_EQ(terminal_name(false), "the command prompt");
 }
 
+// The desktop's terminal first, else the first installed of the common
+// ones; with none, the failure names what is missing.
+TEST(TerminalHere, TheDesktopsTerminalOrTheFirstInstalledOne) {
+  struct Case {
+    std::vector<std::string> installed;
+    const char* chosen;  // none: no terminal
+    const char* powershell_switch;
+  } cases[] = {
+      {{"x-terminal-emulator", "xterm", "gnome-terminal", "pwsh"}, "x-terminal-emulator", "-e"},
+      {{"xterm", "gnome-terminal", "pwsh"}, "gnome-terminal", "--"},
+      {{"xterm", "konsole", "pwsh"}, "konsole", "-e"},
+      {{"xterm", "pwsh"}, "xterm", "-e"},
+      {{"pwsh"}, nullptr, nullptr},
+      {{}, nullptr, nullptr},
+  };
+  const char* old_path = std::getenv("PATH");
+  const std::string saved = old_path ? old_path : "";
+  for (const Case& c : cases) {
+    test::TempDir bin, here;
+    for (const std::string& name : c.installed) ::chmod(bin.write(name, "#!/bin/sh\n").c_str(), 0755);
+    ::setenv("PATH", bin.host().c_str(), 1);
+    auto cmd = terminal_launch(here.win(), false);
+    auto ps = terminal_launch(here.win(), true);
+    ::setenv("PATH", saved.c_str(), 1);
+    if (!c.chosen) {
+      ASSERT_FALSE(cmd);
+      EXPECT_EQ(cmd.error().message(), "No terminal program is installed");
+      ASSERT_FALSE(ps);
+      EXPECT_EQ(ps.error().message(), "No terminal program is installed");
+      continue;
+    }
+    ASSERT_TRUE(cmd) << c.chosen;
+    EXPECT_EQ(cmd->program, bin.host() + "/" + c.chosen);
+    EXPECT_EQ(cmd->working_folder, here.host());
+    ASSERT_TRUE(ps) << c.chosen;
+    EXPECT_EQ(ps->args, (std::vector<std::string>{c.powershell_switch, bin.host() + "/pwsh"})) << c.chosen;
+  }
+  test::TempDir only_terminal, here;
+  ::chmod(only_terminal.write("xterm", "#!/bin/sh\n").c_str(), 0755);
+  ::setenv("PATH", only_terminal.host().c_str(), 1);
+  auto ps = terminal_launch(here.win(), true);
+  ::setenv("PATH", saved.c_str(), 1);
+  ASSERT_FALSE(ps);
+  EXPECT_EQ(ps.error().message(), "PowerShell isn't installed");
+}
+
 }  // namespace
 }  // namespace orv::app

@@ -11,6 +11,7 @@
 #include <map>
 
 #include "app/display/pictures.h"
+#include "app/base/prefs.h"
 #include "app/base/ui_thread.h"
 #include "app/display/item_pictures.h"
 #include "core/path.h"
@@ -159,6 +160,24 @@ TEST_F(Pictures, CacheLimitAndOverlaySwitch) {
   EXPECT_FALSE(image_failed("bad"));
   EXPECT_FALSE(lookup_image_cache("last"));
   EXPECT_FALSE(set_overlay_icons(true));
+}
+
+// At start the screen's scale and the overlay preference (none stored: on)
+// decide the pictures' size and keys.
+TEST_F(Pictures, StartTakesTheScreensScaleAndTheOverlayPreference) {
+  struct Case {
+    float screen;
+    uint32_t small_px;
+  } cases[] = {{1.0f, 16}, {1.25f, 20}, {2.0f, 32}, {0.5f, 16}};
+  for (const Case& c : cases) {
+    reset_pictures_for_testing();
+    apply_picture_preferences(c.screen);
+    EXPECT_EQ(scaled_px(16), c.small_px) << c.screen;
+    EXPECT_TRUE(overlay_icons()) << c.screen;
+    const ImageCacheKey k = image_cache_key(item("C:\\x\\a.txt"), view(core::ViewMode::Details));
+    EXPECT_EQ(k.px, c.small_px);
+    EXPECT_TRUE(k.overlay) << "a local file's picture is asked for with its overlay";
+  }
 }
 
 TEST_F(Pictures, ForgettingAFolderOverlays) {

@@ -143,6 +143,77 @@ TEST(Rows, SixteenPropertyCellsAtMost) {
 // filter, the sort, a folder's size, the property columns and the cut marks
 // the model's rows are the rows made afresh from the entries, in the order
 // the view asks for.
+// Rows show a name and its folder as the host has them: the carried codes
+// as their characters, a byte that isn't UTF-8 as U+FFFD; packed rows and
+// single rows alike.
+TEST(Rows, NamesShowAsTheHostHasThem) {
+  struct Case {
+    const char* name;
+    const char* folder;
+    const char* shown_name;
+    const char* shown_folder;
+  } cases[] = {
+      {"plain.txt", "C:\\x", "plain.txt", "C:\\x"},
+      {"ftp\uF03A", "C:\\x", "ftp:", "C:\\x"},
+      {"bad\uF0FF.txt", "C:\\x", "bad\uFFFD.txt", "C:\\x"},
+      {"line\uF00Abreak", "C:\\12\uF03A30", "line\nbreak", "C:\\12:30"},
+      {"a\uF03Cb\uF03E", "C:\\x", "a<b>", "C:\\x"},
+      {"日本\uF02A", "C:\\ü", "日本*", "C:\\ü"},
+  };
+  for (const Case& c : cases) {
+    Tab tab;
+    tab.format = core::default_folder_format();
+    ListedEntry e = named(c.name);
+    e.folder = c.folder;
+    tab.entries.push_back(std::move(e));
+    tab.selection.selected.assign(1, false);
+    ui::ListRowModel model;
+    model.set_packed_rows(build_tab_rows(tab));
+    ASSERT_EQ(model.rowCount(), 1);
+    EXPECT_EQ(model.row(0).name.toStdString(), c.shown_name) << c.name;
+    EXPECT_EQ(model.row(0).location.toStdString(), c.shown_folder) << c.name;
+    const ui::ListRow single = entry_to_row(tab.entries[0], {}, false, {});
+    EXPECT_EQ(single.name.toStdString(), c.shown_name) << c.name;
+    EXPECT_EQ(single.location.toStdString(), c.shown_folder) << c.name;
+  }
+}
+
+// The filter bar's chips count what the filter text lets through: shown,
+// hidden by a switch or in a collapsed group; an invalid text counts all.
+TEST(Rows, KindCountsFollowTheFilterText) {
+  struct Case {
+    const char* text;
+    bool regex;
+    const char* folders;
+    const char* files;
+  } cases[] = {
+      {"", false, "Folders 2", "Files 4"},
+      {"*.jpg", false, "Folders 0", "Files 2"},
+      {"a", false, "Folders 1", "Files 2"},
+      {"\\.txt$", true, "Folders 0", "Files 2"},
+      {"(a", true, "Folders 2", "Files 4"},
+  };
+  for (const Case& c : cases) {
+    core::FilterOptions options;
+    options.regex = c.regex;
+    set_quick_filter_options(options);
+    Tab tab;
+    tab.format = core::default_folder_format();
+    for (const char* name : {"a.txt", "b.txt", "c.jpg", "a.jpg", "dir", "adir"}) {
+      ListedEntry e = named(name);
+      e.facts.is_dir = std::string_view(name).ends_with("dir");
+      tab.entries.push_back(std::move(e));
+    }
+    tab.quick_filter.text = c.text;
+    tab.quick_filter.hide_files = true;  // a switch keeps its count
+    apply_tab_view(tab, true);
+    const auto [folders, files] = tab_kind_counts(tab);
+    EXPECT_EQ(folders, c.folders) << c.text;
+    EXPECT_EQ(files, c.files) << c.text;
+  }
+  set_quick_filter_options({});
+}
+
 TEST(Rows, KeptRowsFollowEveryChange) {
   Tab tab;
   tab.format = core::default_folder_format();

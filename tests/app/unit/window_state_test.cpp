@@ -409,7 +409,8 @@ TEST(TabStatusTexts, SelectionFilteredAndFreeSpace) {
   tab.selection.selected.assign(tab.entries.size(), false);
   tab.selection.selected[0] = tab.selection.selected[1] = tab.selection.selected[2] = true;
   tab_update_status(tab);
-  EXPECT_EQ(tab.status.status_text, "3 of 1234 items selected · " + core::format_size(3500));
+  // Counts in one form: both numbers in digit groups.
+  EXPECT_EQ(tab.status.status_text, "3 of " + core::group_digits(1234) + " items selected · " + core::format_size(3500));
   EXPECT_EQ(tab_selected_paths(tab), (std::vector<std::string>{"C:\\x\\dir", "C:\\x\\a", "C:\\x\\b"}));
 
   // Only folders selected: no size; the selected count in digit groups.
@@ -418,7 +419,8 @@ TEST(TabStatusTexts, SelectionFilteredAndFreeSpace) {
   for (size_t i = 1234; i < tab.entries.size(); ++i) tab.selection.selected[i] = true;
   for (int i = 0; i < 12; ++i) tab.filtered_out.push_back(entry("hid" + std::to_string(i), i % 2 == 0));
   tab_update_status(tab);
-  EXPECT_EQ(tab.status.status_text, core::group_digits(1000) + " of 2234 items selected · 12 filtered out");
+  EXPECT_EQ(tab.status.status_text,
+            core::group_digits(1000) + " of " + core::group_digits(2234) + " items selected · 12 filtered out");
   const auto [folders, files] = tab_kind_counts(tab);
   EXPECT_EQ(folders, "Folders 1007");
   EXPECT_EQ(files, "Files 1239");

@@ -208,7 +208,7 @@ class StatusStrip(unittest.TestCase):
     def test_the_right_cells_never_cover_the_texts_on_the_left(self):
         d = display([item("a.txt")], status_text="2 of 10 items selected \u00b7 1.6 MB", hidden_count=1,
                      hidden_tip="a", free_text="58 GB free of 252 GB", used_fraction=0.7)
-        for width, spare in ((1000, True), (420, False)):
+        for width in (1000, 420, 300):
             with self.subTest(width=width):
                 g = uitest.Gallery(PANE, uitest.offscreen_env(), ["--size", f"{width}x300", "--props",
                                                                   json.dumps({"display": 0}),
@@ -220,9 +220,10 @@ class StatusStrip(unittest.TestCase):
                     g.close()
                 left_end = left[0] + left[1]
                 self.assertGreaterEqual(right[0], left_end + 16)
-                # With room to spare the right cells end 12 px before the strip's end (inside the
-                # pane's 1-px frame); without, they run past it.
-                self.assertEqual(abs(right[0] + right[1] - (width - 1 - 12)) <= 1, spare, (left, right))
+                # The right cells end 12 px before the strip's end (inside the pane's 1-px frame);
+                # without room for everything the texts are elided and the least needed cells go,
+                # so they never run past it.
+                self.assertLessEqual(abs(right[0] + right[1] - (width - 1 - 12)), 1, (left, right))
 
 
 if __name__ == "__main__":

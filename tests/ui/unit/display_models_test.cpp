@@ -152,6 +152,33 @@ TEST(ItemPictures, EachPutGivesANewUrlForTheSameKey) {
   EXPECT_TRUE(pictures->requestImage(second.mid(14), &size, {}).isNull());
 }
 
+// The id the image engine hands over is the URL's path as QUrl shows it
+// (characters beyond ASCII decoded, other escapes kept): every key comes back.
+TEST(ItemPictures, KeysComeBackFromTheEnginesIdForm) {
+  auto engine = new_window_engine();
+  ItemPictures* pictures = item_pictures(engine.get());
+  ASSERT_NE(pictures, nullptr);
+  const char* const keys[] = {
+      "16|false|c:\\tmp\\ünïcode földer",  // beyond Latin-1 too below
+      "16|false|c:\\tmp\\日本語",
+      "16|false|c:\\tmp\\100% done",
+      "16|false|c:\\tmp\\%41 and %2f",
+      "16|false|c:\\tmp\\a?b#c&d=e",
+      "16|false|c:\\tmp\\\xef\x80\xba ftp",
+      "48|.txt",
+  };
+  for (const char* k : keys) {
+    const QString key = QString::fromUtf8(k);
+    QImage picture(3, 5, QImage::Format_ARGB32);
+    picture.fill(Qt::blue);
+    const QUrl url(pictures->put(key, picture));
+    const QString id = url.toString(QUrl::RemoveScheme | QUrl::RemoveAuthority).mid(1);
+    QSize size;
+    pictures->requestImage(id, &size, {});
+    EXPECT_EQ(size, QSize(3, 5)) << k << " as " << id.toStdString();
+  }
+}
+
 TEST(FileList, ColumnKeysPickTheirRowRoles) {
   struct Case {
     int key;

@@ -737,6 +737,7 @@ Rectangle {
                 hidden_count: root.record ? root.record.hidden_count : 0
                 hidden_names: root.record ? root.record.hidden_tip : ""
                 filtered: root.record !== null && root.record.filter_active
+                filter_error: root.record ? root.record.filter_error : ""
                 format_text: root.record ? root.record.format_source : ""
                 thumbnails_view: root.view_mode === 5
                 thumb_size: root.record ? root.record.thumb_size : 128

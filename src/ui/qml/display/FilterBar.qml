@@ -66,8 +66,35 @@ Rectangle {
             Layout.preferredHeight: 32
             text: root.record ? root.record.filter_text : ""
             error: root.record ? root.record.filter_error : ""
+            error_line: false
             accessible_label: qsTr("Filter")
             placeholder: qsTr("Filter by name. * and ? match any text")
+            // The pattern's error shows as the field's tip, as other tips do
+            // after a rest, while the pointer is on the field or it has the keyboard.
+            readonly property bool want_error_tip: error !== "" && (field_hover.hovered || input.activeFocus)
+            property bool error_tip_shown: false
+            function show_error_tip() {
+                const at = field.mapToItem(null, 0, 0)
+                error_tip_shown = true
+                TooltipState.text = error
+                TooltipState.x = at.x
+                TooltipState.y = at.y + Theme.control_height + 4
+                TooltipState.anchor_width = width
+                TooltipState.visible = true
+            }
+            onWant_error_tipChanged: {
+                if (!want_error_tip && error_tip_shown) {
+                    error_tip_shown = false
+                    TooltipState.visible = false
+                }
+            }
+            onErrorChanged: if (error_tip_shown && error !== "") show_error_tip()
+            Timer {
+                interval: 600
+                running: field.want_error_tip && !field.error_tip_shown
+                onTriggered: field.show_error_tip()
+            }
+            HoverHandler { id: field_hover }
             onEdited: text => MainWindow.set_filter_text(root.display, text)
             onAccepted: root.leave_box()
             onEscape_pressed: MainWindow.clear_filter(root.display)

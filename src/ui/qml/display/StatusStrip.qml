@@ -3,7 +3,7 @@ import Orvanel.Ui
 
 // The 24-px row at the bottom of a display: whether it is the source or the
 // destination, the items and selection summary, the hidden items, the filter
-// badge, where the folder format comes from, the thumbnail size and crop
+// badge (or why the filter text doesn't work), where the folder format comes from, the thumbnail size and crop
 // controls in the Thumbnails view, and the drive's free space in words and
 // as a small gauge. The texts come from the application.
 Item {
@@ -17,17 +17,40 @@ Item {
     property int hidden_count: 0
     property string hidden_names: ""
     property bool filtered: false
+    // Why the filter text filters nothing, when it can't be used.
+    property string filter_error: ""
     property string format_text: ""
     property bool thumbnails_view: false
     property real thumb_size: 128
     signal thumb_size_changed(real size)
 
     implicitHeight: Theme.size_24
-    // Too narrow for every cell: the gap is gone and what follows it runs off
-    // the strip's end instead of over the texts on the left.
+    // Too narrow for every cell, the least needed go first (the format's
+    // source, the Source or Destination word, the gauge) and the texts are
+    // elided in the middle, each keeping a share of the room.
     clip: true
+    readonly property real gap: Theme.size_16
+    readonly property real room: Math.max(0, width - 2 * Theme.size_12)
+    readonly property real items_natural: items_label.implicitWidth
+    readonly property real free_natural: free_label.implicitWidth
+    readonly property real error_natural: filter_error !== "" ? error_label.implicitWidth : 0
+    readonly property real badges_width: (hidden_loader.active ? hidden_loader.width + gap : 0)
+                                         + (filtered_loader.active ? filtered_loader.width + gap : 0)
+    readonly property real thumbs_width: thumbnails_view ? thumb_loader.width + crop_loader.width + 2 * gap : 0
+    readonly property real role_width: role_label.implicitWidth + gap
+    readonly property real gauge_width: 80 + gap
+    readonly property real texts_natural: items_natural + free_natural + error_natural
+                                          + (error_natural > 0 ? gap : 0) + gap
+    readonly property bool show_gauge: room >= texts_natural + badges_width + thumbs_width + gauge_width
+    readonly property bool show_role: room >= texts_natural + badges_width + thumbs_width
+                                      + (show_gauge ? gauge_width : 0) + role_width
+    readonly property real flex: Math.max(0, room - badges_width - thumbs_width - (show_gauge ? gauge_width : 0)
+                                          - (show_role ? role_width : 0) - gap - (error_natural > 0 ? gap : 0))
+    readonly property real items_width: Math.min(items_natural, Math.max(flex * 0.5, flex - free_natural - error_natural))
+    readonly property real free_width: Math.min(free_natural, Math.max(flex * 0.3, flex - items_width - error_natural))
+    readonly property real error_width: Math.max(0, Math.min(error_natural, flex - items_width - free_width))
     Accessible.role: Accessible.StaticText
-    Accessible.name: items_text + ". " + free_text
+    Accessible.name: items_text + ". " + (filter_error !== "" ? filter_error + ". " : "") + free_text
 
     Rectangle {
         objectName: "background"
@@ -58,7 +81,9 @@ Item {
         height: root.height
         spacing: Theme.size_16
         Text {
+            id: role_label
             objectName: "role_label"
+            visible: root.show_role
             height: Theme.size_24
             verticalAlignment: Text.AlignVCenter
             text: root.is_destination ? qsTr("Destination") : qsTr("Source")
@@ -70,9 +95,12 @@ Item {
             Accessible.name: text
         }
         Text {
+            id: items_label
             objectName: "items_text"
+            width: root.items_width
             height: Theme.size_24
             verticalAlignment: Text.AlignVCenter
+            elide: Text.ElideMiddle
             text: root.items_text
             textFormat: Text.PlainText
             font.family: Theme.text_font
@@ -82,6 +110,7 @@ Item {
             Accessible.name: text
         }
         Loader {
+            id: hidden_loader
             active: root.hidden_count > 0
             visible: active
             sourceComponent: HiddenItemsStatus {
@@ -90,9 +119,26 @@ Item {
             }
         }
         Loader {
+            id: filtered_loader
             active: root.filtered
             visible: active
             sourceComponent: FilteredBadge {}
+        }
+        Text {
+            id: error_label
+            objectName: "filter_error"
+            visible: root.filter_error !== "" && root.error_width > 0
+            width: root.error_width
+            elide: Text.ElideRight
+            height: Theme.size_24
+            verticalAlignment: Text.AlignVCenter
+            text: root.filter_error
+            textFormat: Text.PlainText
+            font.family: Theme.text_font
+            font.pixelSize: Theme.scaled_12
+            color: Theme.error
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
         }
     }
 
@@ -117,6 +163,7 @@ Item {
             height: root.height
             spacing: Theme.size_16
             Loader {
+                id: thumb_loader
                 active: root.thumbnails_view
                 visible: active
                 sourceComponent: ThumbSizeControl {
@@ -125,14 +172,18 @@ Item {
                 }
             }
             Loader {
+                id: crop_loader
                 active: root.thumbnails_view
                 visible: active
                 sourceComponent: CropToggle {}
             }
             Text {
+                id: free_label
                 objectName: "free_text"
+                width: root.free_width
                 height: Theme.size_24
                 verticalAlignment: Text.AlignVCenter
+                elide: Text.ElideMiddle
                 text: root.free_text
                 textFormat: Text.PlainText
                 font.family: Theme.text_font
@@ -143,6 +194,7 @@ Item {
             }
             Rectangle {
                 objectName: "gauge"
+                visible: root.show_gauge
                 y: 10
                 width: 80
                 height: 4

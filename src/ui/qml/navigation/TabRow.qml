@@ -19,11 +19,24 @@ Item {
         readonly property int probe_display: root.display
         readonly property int probe_index: root.count
     }
+    // Tabs keep their width (the active one down to 96 px in a row too narrow
+    // for it); when they don't all fit, the row slides so that the active tab
+    // is whole, with the new-tab button after it when it is the last.
+    readonly property Item active_item: tabs.count > 0 && root.record ? tabs.itemAt(root.record.active_tab) : null
+    readonly property real shift: {
+        if (!active_item || !root.record)
+            return 0
+        const last = root.record.active_tab === root.count - 1
+        const wanted_end = active_item.x + active_item.width + (last ? 2 + new_tab.width : 0)
+        return Math.max(0, Math.min(active_item.x, wanted_end - (root.width - 16)))
+    }
     Row {
-        x: 8
+        objectName: "tab_strip"
+        x: 8 - root.shift
         y: 4
         spacing: 2
         Repeater {
+            id: tabs
             model: root.record ? root.record.tabs : null
             delegate: FolderTab {
                 required property int index
@@ -34,7 +47,8 @@ Item {
                 display: root.display
                 active: root.record !== null && index === root.record.active_tab
                 insert_before: root.dropping_here && MainState.tab_drop_index === index
-                width: implicitWidth
+                // The active tab gives up width beyond its 96 px to stay whole in a narrow row.
+                width: active ? Math.max(96, Math.min(implicitWidth, root.width - 16 - 2 - new_tab.width)) : implicitWidth
                 onActivated: MainWindow.switch_tab(root.display, index)
                 onClose_requested: MainWindow.close_tab(root.display, index)
                 onMenu_requested: (x, y) => MainState.tab_menu(root.display, index, x, y)

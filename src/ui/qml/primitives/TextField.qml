@@ -12,6 +12,8 @@ T.Control {
     property string placeholder: ""
     property string accessible_label: ""
     property string error: ""
+    // The error's line under the box (a field in a bar too low for it shows its error otherwise).
+    property bool error_line: true
     property string prefix: ""
     property bool show_icon: false
     property int icon: 0
@@ -186,7 +188,7 @@ T.Control {
 
     Loader {
         id: errorLoader
-        active: root.error !== ""
+        active: root.error !== "" && root.error_line
         y: Theme.control_height + 4
         width: root.width
         sourceComponent: Text {
