@@ -40,7 +40,8 @@ TabRef active_tab(WindowState& w) { return pane_active_tab(w, w.active_display);
 // Ids the window's features run for each other.
 const std::vector<std::string_view> kInternal = {
     "extract.to", "extract.archive", "archive.password", "undo.menu",        "rename.inline",
-    "rename.folder", "new.menu",     "tree.per_display", "delete.permanent", "wipe.items"};
+    "rename.folder", "new.menu",     "tree.per_display", "delete.permanent", "wipe.items",
+    "delete.items", "open.files"};
 
 void set_window_theme_mode(WindowState& w, int mode) {
   const bool dark = ui::dark_for_theme_mode(mode);
