@@ -133,7 +133,7 @@ class Opening(Sandbox):
             self.assertIn("text/plain=walk-viewer.desktop;", f.read())
         # The new default opens it on Enter.
         before = len(self.started())
-        self.focus_main_window()
+        self.click(self.item("a.txt"))
         until(lambda: self.send("select", "a.txt").stdout.strip() == "1 item selected", 20, "a.txt again")
         self.key("Return")
         until(lambda: len(self.started()) > before, 20, "opened with the new default")
@@ -202,7 +202,7 @@ class RecycleBin(Sandbox):
         taken = os.path.join(self.work, "a.txt")
         gone_folder = os.path.join(self.work, "gone", "deep.txt")
         records = {n: self.trash(n, n, p) for n, p in (("back.txt", back), ("a.txt", taken),
-                                                           ("deep.txt", gone_folder), ("doomed.txt", back + "2"),
+                                                           ("deep.txt", gone_folder), ("doomed.txt", os.path.join(self.work, "doomed.txt")),
                                                            ("cut.txt", os.path.join(self.work, "cut.txt")),
                                                            ("last.txt", os.path.join(self.work, "last.txt")))}
         proc = self.start(self.work)
@@ -226,9 +226,8 @@ class RecycleBin(Sandbox):
 
         # Delete for good asks the permanent-delete question.
         self.item_menu("doomed.txt", "Delete for good")
-        self.wait_shown("Delete \u201cdoomed.txt\u201d for good?", prefix=True)
-        self.focus_main_window()
-        self.key("Return")
+        self.wait_shown("Permanently delete \u201cdoomed.txt\u201d?")
+        self.click(self.wait_shown("Delete permanently"))
         until(lambda: not os.path.exists(records["doomed.txt"]), 30, "doomed.txt and its record gone")
 
         # Cut in the bin, paste in a folder: moved out, record gone.
@@ -245,10 +244,9 @@ class RecycleBin(Sandbox):
         self.item("last.txt")
         self.click_at(900, 700, button=3)
         self.click(self.menu_row("Empty the Recycle Bin"))
-        self.wait_shown("Delete ", prefix=True)
+        self.wait_shown("Permanently delete \u201clast.txt\u201d?")
         self.snapshot("empty_bin.png")
-        self.focus_main_window()
-        self.key("Return")
+        self.click(self.wait_shown("Delete permanently"))
         until(lambda: not os.listdir(self.home.path("data", "Trash", "files")), 30, "the bin emptied")
         until(lambda: not os.listdir(self.home.path("data", "Trash", "info")), 30, "its records gone")
         self.home.stop(proc)
