@@ -151,9 +151,13 @@ class Opening(Sandbox):
         self.click(row, count=2)
         until(lambda: len(self.started()) == 1, 20, "a.txt opened by the double click")
         time.sleep(1.5)  # past the rename timer: no editor opened
-        self.assertIsNone(uitest.find_accessible(
-            self.app, lambda n: n.getRole() == self.pyatspi.ROLE_TEXT and n.name == "Rename"
-            and n.getState().contains(self.pyatspi.STATE_SHOWING)), "a double click is never a rename")
+        self.assertIsNone(self.shown("New name"), "a double click is never a rename")
+        # A second, slow click on the only selected item is still the rename.
+        time.sleep(1.0)
+        self.click(row)
+        self.wait_shown("New name", timeout=20)
+        self.key("Escape")
+        self.assertEqual(len(self.started()), 1)
         self.assertTrue(os.path.exists(os.path.join(self.work, "a.txt")))
         self.home.stop(proc)
 
