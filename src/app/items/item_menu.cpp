@@ -202,8 +202,9 @@ void add_verb_rows(WindowState& w, size_t display, const std::vector<std::string
     if (e.id == 0) continue;
     if (!local && (e.verb == "properties")) continue;
     add_row(m, e.text, [display, e, entries, paths](WindowState& window) { run_verb(window, display, e, *entries, paths); });
-    // Without associated applications the menu still offers the chooser.
-    if (e.verb == "open" && local && !listed) open_with_row();
+    // Without associated applications the menu of files still offers the chooser.
+    if (e.verb == "open" && local && !listed && folder_paths_among(pane_active_tab(w, display)->entries, paths).empty())
+      open_with_row();
   }
 }
 
