@@ -216,13 +216,6 @@ void update_tree_watches(WindowState& w) {
     if (!c.watches.contains(key)) start_tree_watch(w, key, path);
 }
 
-std::vector<std::string> tree_watched_paths(const WindowState& w) {
-  std::vector<std::string> out;
-  if (w.tree)
-    for (const auto& [key, watch] : w.tree->watches) out.push_back(key);
-  return out;
-}
-
 bool tree_setting(std::string_view key) {
   if (auto value = get_setting_bool(key)) return *value;
   return key == "tree.ftp";

@@ -83,8 +83,6 @@ void queue_tree_relisting(WindowState& window, const std::vector<std::string>& p
 // workers) and stops the watches of the others; a change in a watched folder
 // lists it again as queue_tree_relisting does.
 void update_tree_watches(WindowState& window);
-// The folders the tree watches now, by path key (tests).
-std::vector<std::string> tree_watched_paths(const WindowState& window);
 // A worker's listing of a row's subfolders, on the UI thread.
 void take_tree_listing(uint64_t window_key, const std::string& path, std::vector<std::string> names);
 // The tree properties of the window from its trees.
