@@ -15,6 +15,7 @@
 #include "app/items/item_clipboard.h"
 #include "app/items/item_menu.h"
 #include "app/items/opening.h"
+#include "app/items/recycle_bin.h"
 #include "app/jobs/jobs_log.h"
 #include "app/jobs/jobs_window.h"
 #include "app/naming/naming_window.h"
@@ -63,6 +64,7 @@ void wire_window_features(WindowState& w) {
   wire_opening(w);
   wire_item_clipboard(w);
   wire_item_menus(w);
+  wire_recycle_bin(w);
   wire_window_prompt(w);
   wire_sites(w);
   wire_late_keys(w);

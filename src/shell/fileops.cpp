@@ -5,9 +5,11 @@
 
 #include "sys/clock.h"
 #include "core/path.h"
+#include "shell/shell_folders.h"
 #include "shell/shell_items.h"
 #include "sys/entry_kinds.h"
 #include "sys/files.h"
+#include "sys/fs_file.h"
 #include "sys/whole_items.h"
 #include "sys/trash.h"
 #include "vfs/free_name.h"
@@ -54,6 +56,68 @@ ShellOpResult delete_items(WindowHandle, const std::vector<std::string>& paths) 
   for (const auto& item : array->items)
     if (auto r = sys::remove_tree(item.path); !r) return std::unexpected(r.error());
   return true;
+}
+
+BinRestoreOutcome restore_bin_items(const std::vector<std::string>& bin_paths) {
+  BinRestoreOutcome out;
+  for (const std::string& path : bin_paths) {
+    auto entry = recycle_bin_entry(path);
+    if (!entry) {
+      out.failed.emplace_back(path, sys::system_message(sys::ERROR_FILE_NOT_FOUND));
+      continue;
+    }
+    if (sys::file_info(entry->former_path, false)) {
+      out.taken.push_back(path);
+      continue;
+    }
+    auto parent = core::parent_path(entry->former_path);
+    if (!parent) {
+      out.failed.emplace_back(path, sys::system_message(sys::ERROR_PATH_NOT_FOUND));
+      continue;
+    }
+    // The folder it came from may be gone too: it is made again.
+    if (!sys::path_exists(*parent))
+      if (auto made = sys::create_directories(*parent); !made) {
+        out.failed.emplace_back(path, made.error().message());
+        continue;
+      }
+    if (auto moved = sys::restore_from_trash(*entry, entry->former_path); !moved) {
+      if (moved.error().code == sys::ERROR_ALREADY_EXISTS || moved.error().code == sys::ERROR_FILE_EXISTS)
+        out.taken.push_back(path);
+      else
+        out.failed.emplace_back(path, moved.error().message());
+      continue;
+    }
+    out.restored.push_back(entry->former_path);
+  }
+  return out;
+}
+
+sys::Result<std::string> restore_bin_item_anyway(std::string_view bin_path, bool replace) {
+  auto entry = recycle_bin_entry(bin_path);
+  if (!entry) return sys::fail(sys::ERROR_FILE_NOT_FOUND, std::string(bin_path));
+  auto parent = core::parent_path(entry->former_path);
+  if (!parent) return sys::fail(sys::ERROR_PATH_NOT_FOUND, entry->former_path);
+  if (replace) {
+    if (sys::file_info(entry->former_path, false))
+      if (auto gone = sys::remove_tree(entry->former_path); !gone) return std::unexpected(gone.error());
+    if (auto moved = sys::restore_from_trash(*entry, entry->former_path); !moved) return std::unexpected(moved.error());
+    return entry->former_path;
+  }
+  auto info = sys::file_info(entry->item_path, false);
+  const bool is_folder = info && info->is_dir && !info->is_link;
+  sys::Status moved = sys::fail(sys::ERROR_ALREADY_EXISTS, entry->former_path);
+  std::string target;
+  for (int tries = 0; tries < 10 && !moved; ++tries) {  // the free name may be taken meanwhile
+    auto name = vfs::free_name_in_folder(*parent, core::path_leaf_name(entry->former_path), is_folder);
+    if (!name) return std::unexpected(name.error());
+    target = core::join_path(*parent, *name);
+    moved = sys::restore_from_trash(*entry, target);
+    if (!moved && moved.error().code != sys::ERROR_ALREADY_EXISTS && moved.error().code != sys::ERROR_FILE_EXISTS)
+      return std::unexpected(moved.error());
+  }
+  if (!moved) return std::unexpected(moved.error());
+  return target;
 }
 
 int choose_recycled_entry(const std::vector<int64_t>& deleted_ms, const std::vector<bool>& taken,

@@ -45,6 +45,21 @@ ShellOpResult delete_items(WindowHandle owner, const std::vector<std::string>& p
 sys::Result<std::vector<std::string>> restore_recycled_items(WindowHandle owner,
                                                              const std::vector<RecycledItem>& items);
 
+// Putting items of the Recycle Bin's listing back where they were deleted
+// from. An item whose former place is taken is left in the bin and named in
+// `taken`; one that is gone from the bin, or whose move fails, in `failed`
+// with the reason.
+struct BinRestoreOutcome {
+  std::vector<std::string> restored;  // the former paths the items went back to
+  std::vector<std::string> taken;     // the bin paths of the items whose place is taken
+  std::vector<std::pair<std::string, std::string>> failed;  // (bin path, why)
+};
+BinRestoreOutcome restore_bin_items(const std::vector<std::string>& bin_paths);
+// Restores one item into its former folder: `replace` removes what takes its
+// place first, otherwise it gets a free "name (2)" style name there. The path
+// it went back to.
+sys::Result<std::string> restore_bin_item_anyway(std::string_view bin_path, bool replace);
+
 // The entry chosen for one request among candidates (their deletion times),
 // or -1: the rule above, ties going to the later candidate.
 int choose_recycled_entry(const std::vector<int64_t>& deleted_ms, const std::vector<bool>& taken,

@@ -1,10 +1,12 @@
 #include "shell/open_with.h"
 
+#include <QtCore/QCollator>
 #include <QtCore/QMimeDatabase>
 #include <QtCore/QMimeType>
 #include <algorithm>
 
 #include "i18n/translate.h"
+#include "sys/files.h"
 #include "sys/desktop_apps.h"
 #include "sys/paths.h"
 
@@ -104,6 +106,51 @@ sys::Status open_with(std::string_view app_id, const std::vector<std::string>& p
     hosts.push_back(*host);
   }
   return sys::launch_desktop_app(*app, hosts, desktop_locale());
+}
+
+std::string open_failure_text(const sys::Error& error) {
+  if (error.code == sys::ERROR_NO_ASSOCIATION)
+    return i18n::fill_placeholders(i18n::translate("", "No application is set to open {0}."),
+                                   {mime_type_name(error.context)});
+  if (error.code == sys::ERROR_NOT_SUPPORTED && error.context == "terminal")
+    return std::string(i18n::tr("It runs in a terminal, and no terminal program is installed."));
+  if (error.code == sys::ERROR_FILE_NOT_FOUND && !error.context.empty())
+    return i18n::fill_placeholders(i18n::translate("", "The program {0} isn't installed."), {error.context});
+  return error.message();
+}
+
+sys::Status open_with_default(std::string_view path) {
+  auto host = sys::to_host(path);
+  if (!host) return std::unexpected(host.error());
+  if (auto info = sys::file_info(path); !info) return std::unexpected(info.error());
+  auto app = default_app_for(path);
+  if (!app) return sys::fail(sys::ERROR_NO_ASSOCIATION, item_mime_type(path));
+  return open_with(app->id, {std::string(path)});
+}
+
+std::vector<OpenWithApp> installed_apps() {
+  std::vector<OpenWithApp> out;
+  for (const auto& a : sys::installed_desktop_apps(desktop_locale())) out.push_back(entry_of(a, false));
+  QCollator order;
+  order.setCaseSensitivity(Qt::CaseInsensitive);
+  std::stable_sort(out.begin(), out.end(), [&](const OpenWithApp& a, const OpenWithApp& b) {
+    return order.compare(QString::fromStdString(a.name), QString::fromStdString(b.name)) < 0;
+  });
+  return out;
+}
+
+std::string mime_type_name(std::string_view mime_type) {
+  static const QMimeDatabase db;
+  QMimeType type = db.mimeTypeForName(QString::fromUtf8(mime_type.data(), qsizetype(mime_type.size())));
+  if (!type.isValid() || type.comment().isEmpty()) return std::string(mime_type);
+  return type.comment().toStdString();
+}
+
+sys::Status make_default_app(std::string_view mime_type, std::string_view app_id) {
+  if (mime_type.empty() || app_id.empty() || app_id.find_first_of(";\n\r") != std::string_view::npos ||
+      mime_type.find_first_of("=[]\n\r") != std::string_view::npos)
+    return sys::fail(sys::ERROR_INVALID_PARAMETER, std::string(app_id));
+  return sys::set_user_default_entry(mime_type, std::string(app_id) + ";");
 }
 
 }  // namespace orv::shell

@@ -44,4 +44,25 @@ std::optional<OpenWithApp> default_app_for(std::string_view path);
 // the application isn't installed any more.
 sys::Status open_with(std::string_view app_id, const std::vector<std::string>& paths);
 
+// Why an opening failed, as the user reads it: no application for the type,
+// a terminal application without a terminal, a missing program, else the
+// error's own text.
+std::string open_failure_text(const sys::Error& error);
+
+// Opens a local file with the default application of its type; the error
+// when its type has none (ERROR_NO_ASSOCIATION with the type) or the
+// application can't start.
+sys::Status open_with_default(std::string_view path);
+
+// Every installed application shown in menus, by name (in the UI language's
+// order of letters, case aside).
+std::vector<OpenWithApp> installed_apps();
+
+// The name of a MIME type in the UI language ("Plain text document"), else the type itself.
+std::string mime_type_name(std::string_view mime_type);
+
+// Makes the application the default of the type in the user's mimeapps.list
+// (its other lines stay).
+sys::Status make_default_app(std::string_view mime_type, std::string_view app_id);
+
 }  // namespace orv::shell

@@ -36,6 +36,8 @@ std::string drive_type_text(uint32_t type) {
 
 std::vector<ShellEntry> recycle_bin_entries() {
   std::vector<ShellEntry> out;
+  // Records of items moved out or deleted from the trash's files go first.
+  (void)sys::forget_orphan_trash_records();
   auto entries = sys::list_trash();
   if (!entries) return out;
   for (const auto& e : *entries) {
@@ -93,6 +95,26 @@ sys::Result<std::vector<ShellEntry>> list_shell_folder(std::string_view path) {
   }
   if (is_shell_namespace_path(path)) return sys::fail(sys::ERROR_FILE_NOT_FOUND, std::string(path));
   return folder_entries(path);
+}
+
+bool is_recycle_bin_item(std::string_view path) {
+  return path.size() > kRecycleBinPath.size() + 1 && path[kRecycleBinPath.size()] == '\\' &&
+         is_recycle_bin(path.substr(0, kRecycleBinPath.size()));
+}
+
+std::string recycle_bin_item_target(std::string_view path) {
+  if (!is_recycle_bin_item(path)) return std::string(path);
+  return std::string(path.substr(kRecycleBinPath.size() + 1));
+}
+
+std::optional<sys::TrashEntry> recycle_bin_entry(std::string_view path) {
+  if (!is_recycle_bin_item(path)) return std::nullopt;
+  const std::string key = core::path_key(recycle_bin_item_target(path));
+  auto entries = sys::list_trash();
+  if (!entries) return std::nullopt;
+  for (auto& e : *entries)
+    if (core::path_key(e.item_path) == key) return std::move(e);
+  return std::nullopt;
 }
 
 std::string shell_display_name(std::string_view path) {

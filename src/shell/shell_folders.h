@@ -3,11 +3,13 @@
 // the display name of any path.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "sys/error.h"
+#include "sys/trash.h"
 
 namespace orv::shell {
 
@@ -31,6 +33,16 @@ bool is_shell_namespace_path(std::string_view path);
 // The items of the Recycle Bin, of This PC, or of a file-system folder, in the
 // order the desktop keeps them; the error when the folder can't be opened.
 sys::Result<std::vector<ShellEntry>> list_shell_folder(std::string_view path);
+
+// Whether the path is an item of the Recycle Bin's listing: the bin's path,
+// a backslash and the item's path inside the trash.
+bool is_recycle_bin_item(std::string_view path);
+// The trash record of such an item, read anew; none when it is gone (or the
+// path is no such item).
+std::optional<sys::TrashEntry> recycle_bin_entry(std::string_view path);
+// The item's path inside the trash (what copying, moving and deleting take);
+// the path itself when it is no Recycle Bin item.
+std::string recycle_bin_item_target(std::string_view path);
 
 // The name the desktop shows for the item, or the path itself.
 std::string shell_display_name(std::string_view path);

@@ -33,6 +33,15 @@ struct DesktopApp {
 // ("de_DE"; empty: untranslated).
 std::optional<DesktopApp> find_desktop_app(std::string_view id, std::string_view locale = {});
 
+// Every installed application shown in menus (see DesktopApp::shown), each
+// desktop file id once (the first data folder's), in id order.
+std::vector<DesktopApp> installed_desktop_apps(std::string_view locale = {});
+
+// The terminal an application with Terminal=true runs in: x-terminal-emulator
+// (the desktop's default terminal) on the program search path; none when
+// there is no terminal.
+std::optional<std::string> terminal_program();
+
 // The mimeapps.list files in lookup order: for each config folder, then each
 // data folder's "applications" folder, first the current desktops'
 // <desktop>-mimeapps.list, then mimeapps.list.
@@ -63,8 +72,10 @@ MimeApps apps_for_mime_types(const MimeTypeChain& chain, std::string_view locale
 
 // Starts the application on the files (host paths): one process per
 // argument vector of its Exec line (never through a shell), in its Path
-// folder, inside a terminal (x-terminal-emulator -e) when it asks for one.
-// The error of the first start that failed ("launch" fault with the id).
+// folder, inside a terminal (terminal_program() -e) when it asks for one.
+// The error of the first start that failed ("launch" fault with the id);
+// ERROR_NOT_SUPPORTED with the context "terminal" when it needs a terminal
+// and there is none, before anything starts.
 Status launch_desktop_app(const DesktopApp& app, const std::vector<std::string>& files, std::string_view locale = {});
 
 // The user's own mimeapps.list ($XDG_CONFIG_HOME/mimeapps.list).

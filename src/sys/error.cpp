@@ -75,6 +75,7 @@ std::string system_message(uint32_t code) {
     case 1223: return "The operation was canceled by the user.";
     case 1225: return "The remote computer refused the network connection.";
     case 1236: return "The network connection was aborted by the local system.";
+    case 1155: return "No application is associated with the specified file for this operation.";
     case 1295: return "The requested file operation failed because the storage quota was exceeded.";
     case 1314: return "A required privilege is not held by the client.";
     case 1326: return "The user name or password is incorrect.";

@@ -86,6 +86,7 @@ enum ErrorCode : uint32_t {
   ERROR_NOT_A_REPARSE_POINT = 4390,
   ERROR_FILE_TOO_LARGE = 223,
   ERROR_DISK_QUOTA_EXCEEDED = 1295,
+  ERROR_NO_ASSOCIATION = 1155,
 };
 
 // The platform layer's failure: a Windows error code. Its text is the system's

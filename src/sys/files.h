@@ -1,6 +1,7 @@
 // Metadata queries on local files, by Windows path.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "sys/error.h"
@@ -57,6 +58,17 @@ struct FileInfo {
 
 // Metadata of the item at a Windows path; follow_links=false describes a link itself.
 Result<FileInfo> file_info(std::string_view windows_path, bool follow_links = true);
+
+// Who owns an item (a link itself, not followed) and what it lets whom do.
+struct ItemOwnership {
+  std::string owner;  // the user's name, else the number
+  std::string group;  // the group's name, else the number
+  uint32_t mode = 0;  // permission bits (07777)
+  bool operator==(const ItemOwnership&) const = default;
+};
+Result<ItemOwnership> item_ownership(std::string_view windows_path);
+// Permission bits as "rwxr-xr-x" (with s, S, t and T for the special bits).
+std::string permission_text(uint32_t mode);
 
 // GetFileAttributes: the item's own attributes (a link is not followed)
 // ("stat" fault).

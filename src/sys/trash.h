@@ -37,6 +37,10 @@ Status move_all_to_trash(const std::vector<std::string>& windows_paths, const st
 // missing, or whose former path has no Windows form, are left out.
 Result<std::vector<TrashEntry>> list_trash();
 
+// Removes the records whose item is gone from the trash's "files/" (moved
+// out or deleted by the program or another one); how many went.
+size_t forget_orphan_trash_records();
+
 // Moves the entry's item back to `target` (which must not exist; its folder
 // must) and removes its record ("trash_restore" fault).
 Status restore_from_trash(const TrashEntry& entry, std::string_view target);

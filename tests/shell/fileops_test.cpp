@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 
 #include "commands.h"
 #include "support/desktop_session.h"
@@ -148,6 +149,93 @@ TEST_F(TrashTest, RoundTripsWithTheCommandLineTools) {
   ASSERT_EQ(std::system(("cd '" + dir_.host() + "' && echo 0 | trash-restore >/dev/null 2>&1").c_str()), 0);
   EXPECT_EQ(test::read_file(dir_.host_path("our%file.txt")), "ours");
   EXPECT_TRUE(mine().empty());
+}
+
+// The bin path of the item recycled from `former` (as the bin lists it).
+std::string bin_path_of(const std::string& former) {
+  auto entries = sys::list_trash();
+  if (!entries) return {};
+  for (const auto& e : *entries)
+    if (e.former_path == former) return std::string(kRecycleBinPath) + "\\" + e.item_path;
+  return {};
+}
+
+// Putting items of the bin back: a free place, a taken one, a former folder
+// that is gone, an item already gone from the bin; then a taken place kept
+// both ways or replaced.
+TEST_F(TrashTest, BinItemsGoBackOrSayWhyNot) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string& former)> before;  // after the recycle, before the restore
+    const char* outcome;                                     // "restored", "taken", "failed"
+  };
+  const std::vector<Case> cases = {
+      {"its place is free", [](const std::string&) {}, "restored"},
+      {"something took its place", [&](const std::string& former) { dir_.write(former, "new one"); }, "taken"},
+      {"its folder is gone", [&](const std::string&) { fs::remove_all(dir_.host_path("work")); }, "restored"},
+      {"it left the bin", [&](const std::string&) {
+         auto e = mine();
+         for (const auto& entry : e) fs::remove_all(*sys::to_host(entry.item_path));
+       }, "failed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir_.host_path("work"));
+    dir_.write("work/a.txt", "A");
+    const std::string a = dir_.win_path("work\\a.txt");
+    ASSERT_EQ(recycle_items(nullptr, {a}), true);
+    const std::string bin = bin_path_of(a);
+    ASSERT_FALSE(bin.empty());
+    EXPECT_TRUE(is_recycle_bin_item(bin));
+    ASSERT_TRUE(recycle_bin_entry(bin));
+    c.before("work/a.txt");
+    BinRestoreOutcome out = restore_bin_items({bin});
+    const std::string outcome = !out.restored.empty() ? "restored" : !out.taken.empty() ? "taken" : "failed";
+    EXPECT_EQ(outcome, c.outcome);
+    if (outcome == "restored") {
+      EXPECT_EQ(out.restored, std::vector<std::string>{a});
+      EXPECT_EQ(test::read_file(dir_.host_path("work/a.txt")), "A");
+      EXPECT_FALSE(recycle_bin_entry(bin)) << "its record is gone with it";
+    }
+    if (outcome == "taken") EXPECT_TRUE(recycle_bin_entry(bin)) << "it stays in the bin";
+    (void)sys::forget_orphan_trash_records();
+    for (const auto& e : mine()) (void)sys::restore_from_trash(e, e.former_path + ".left");
+  }
+}
+
+TEST_F(TrashTest, ATakenPlaceKeepsBothOrIsReplaced) {
+  for (const bool replace : {false, true}) {
+    SCOPED_TRACE(replace ? "replace" : "keep both");
+    fs::remove_all(dir_.host_path("work"));
+    dir_.write("work/a.txt", "old");
+    const std::string a = dir_.win_path("work\\a.txt");
+    ASSERT_EQ(recycle_items(nullptr, {a}), true);
+    dir_.write("work/a.txt", "there");
+    auto put = restore_bin_item_anyway(bin_path_of(a), replace);
+    ASSERT_TRUE(put);
+    EXPECT_EQ(*put, replace ? a : dir_.win_path("work\\a (2).txt"));
+    EXPECT_EQ(test::read_file(dir_.host_path(replace ? "work/a.txt" : "work/a (2).txt")), "old");
+    if (!replace) EXPECT_EQ(test::read_file(dir_.host_path("work/a.txt")), "there");
+    EXPECT_TRUE(mine().empty());
+  }
+}
+
+// An item moved out of the trash's files by anyone leaves its record behind
+// until the next look, which removes it; records with their item stay.
+TEST_F(TrashTest, RecordsOfItemsMovedOutGo) {
+  dir_.write("work/a.txt", "A");
+  dir_.write("work/b.txt", "B");
+  ASSERT_EQ(recycle_items(nullptr, {dir_.win_path("work\\a.txt"), dir_.win_path("work\\b.txt")}), true);
+  auto entries = mine();
+  ASSERT_EQ(entries.size(), 2u);
+  const std::string info = *sys::to_host(entries[0].item_path);
+  fs::rename(info, dir_.host_path("moved out"));
+  const std::string record = entries[0].trash_folder + "/info/" + entries[0].id + ".trashinfo";
+  EXPECT_TRUE(exists(record));
+  EXPECT_EQ(sys::forget_orphan_trash_records(), 1u);
+  EXPECT_FALSE(exists(record));
+  EXPECT_EQ(mine().size(), 1u);
+  EXPECT_EQ(sys::forget_orphan_trash_records(), 0u);
 }
 
 TEST(RecycledEntryChoice, ClosestQualifyingEntryOnce) {

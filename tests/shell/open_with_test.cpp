@@ -199,3 +199,75 @@ TEST_F(OpenWithTest, TheMenuShowsOpenWithAndRunsTheChosenApplication) {
 
 }  // namespace
 }  // namespace orv::shell
+
+namespace orv::shell {
+namespace {
+
+// Opening with the default, and why it fails: a type without an application,
+// a terminal application where no terminal is installed (nothing starts), an
+// item that isn't there; and the reasons as the user reads them.
+TEST_F(OpenWithTest, OpeningWithTheDefaultSaysWhyItCant) {
+  xdg_->write("data/applications/term.desktop",
+              desktop_file("Term", "/usr/bin/python3 " + sys::quote_exec_argument(kRecorder) + " " +
+                                       sys::quote_exec_argument(out_dir_ + "/term.json") + " %f",
+                           "Terminal=true\n"));
+  test::ScopedEnv no_terminal("PATH", out_dir_);
+  dir_.write("blob.orvaneltest", std::string("\x01\x02\x03", 3));
+  struct Case {
+    const char* what;
+    std::string path;
+    uint32_t code;
+    std::string reason;
+  };
+  const std::vector<Case> cases = {
+      {"no application for its type", dir_.win_path("blob.orvaneltest"), sys::ERROR_NO_ASSOCIATION,
+       "No application is set to open "},
+      {"it isn't there", dir_.win_path("gone.txt"), sys::ERROR_FILE_NOT_FOUND, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto opened = open_with_default(c.path);
+    ASSERT_FALSE(opened);
+    EXPECT_EQ(opened.error().code, c.code);
+    if (!c.reason.empty()) {
+      EXPECT_TRUE(open_failure_text(opened.error()).starts_with(c.reason)) << open_failure_text(opened.error());
+    }
+  }
+  // A terminal application with no terminal on the search path is refused before anything starts.
+  auto app = sys::find_desktop_app("term.desktop");
+  ASSERT_TRUE(app);
+  auto launched = sys::launch_desktop_app(*app, {file_});
+  ASSERT_FALSE(launched);
+  EXPECT_EQ(open_failure_text(launched.error()), "It runs in a terminal, and no terminal program is installed.");
+  EXPECT_FALSE(std::filesystem::exists(out_dir_ + "/term.json"));
+  EXPECT_EQ(open_failure_text(sys::Error{sys::ERROR_FILE_NOT_FOUND, "vim"}), "The program vim isn't installed.");
+  EXPECT_EQ(open_failure_text(sys::Error{sys::ERROR_ACCESS_DENIED, {}}), "Access is denied.");
+}
+
+// "Choose another app": every installed application shown in menus, by name;
+// making one the default writes the user's list and the next opening uses it.
+TEST_F(OpenWithTest, AnyInstalledAppCanBecomeTheDefault) {
+  std::vector<std::string> listed;
+  for (const auto& a : installed_apps()) listed.push_back(a.name);
+  for (const char* shown : {"C Editor", "Other Editor", "Recorder", "Sub Tool"})
+    EXPECT_NE(std::find(listed.begin(), listed.end(), shown), listed.end()) << shown;
+  for (const char* hidden : {"Quiet", "Masked", "No Program", "Tried"})
+    EXPECT_EQ(std::find(listed.begin(), listed.end(), hidden), listed.end()) << hidden;
+  EXPECT_TRUE(std::is_sorted(listed.begin(), listed.end(), [](const std::string& a, const std::string& b) {
+    return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) < 0;
+  }));
+  ASSERT_TRUE(make_default_app("text/plain", "aaa-other.desktop"));
+  EXPECT_EQ(default_app_for(dir_.win_path("it's a file.txt")).value_or(OpenWithApp{}).id, "aaa-other.desktop");
+  EXPECT_EQ(sys::user_default_entry("text/plain"), "aaa-other.desktop;");
+  EXPECT_NE(test::read_file(xdg_->config_home() + "/mimeapps.list").find("[Removed Associations]"), std::string::npos);
+  ASSERT_TRUE(open_with_default(dir_.win_path("it's a file.txt")));
+  EXPECT_TRUE(recorded(out_dir_ + "/other.json"));
+  // Nothing that would write another line or group.
+  for (const char* bad : {"a.desktop\nx=y", "a.desktop;b"})
+    EXPECT_FALSE(make_default_app("text/plain", bad)) << bad;
+  EXPECT_FALSE(make_default_app("text/plain]\n[x", "a.desktop"));
+  EXPECT_EQ(sys::user_default_entry("text/plain"), "aaa-other.desktop;");
+}
+
+}  // namespace
+}  // namespace orv::shell

@@ -234,7 +234,7 @@ void open_selection(WindowState& w, size_t display) {
     open_location(w, display, normalize_location(folders.front()), HistoryMode::New);
     return;
   }
-  for (const std::string& file : files) shell::shell_open(file);
+  if (!files.empty()) run_command(w, "open.files", CommandCall{.display = display, .paths = files});
 }
 
 void move_focus(WindowState& w, bool from_tree, bool backwards) {

@@ -6,6 +6,7 @@
 #include <QQuickView>
 #include <algorithm>
 
+#include "app/items/recycle_bin.h"
 #include "app/window/display_rows.h"
 #include "app/tab/location_text.h"
 #include "app/tab/rows.h"
@@ -90,6 +91,12 @@ void copy_to_clipboard(WindowState& w, size_t display, bool cut) {
   if (core::is_server_address(tab->location)) {
     show_notice(w, NoticeKind::Info, translate("", "Items on a server can't go on the clipboard"),
                 translate("", "Use Copy to other (Ctrl+Shift+C), or drag them to the other display."));
+    return;
+  }
+  if (is_recycle_bin_location(tab->location)) {
+    // The items' paths in the trash: a paste moves (or copies) them out, and
+    // the trash forgets a moved item's record.
+    (void)put_paths_on_clipboard(w, bin_item_targets(tab_selected_paths(*tab)), cut);
     return;
   }
   const std::vector<std::string> paths = selected_real_paths(w, display);

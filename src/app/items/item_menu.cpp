@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/base/command_table.h"
+#include "app/base/qt_text.h"
 #include "app/base/customization.h"
 #include "app/window/commands.h"
 #include "app/window/display_rows.h"
@@ -12,6 +13,8 @@
 #include "app/tab/location_text.h"
 #include "app/display/navigation.h"
 #include "app/items/opening.h"
+#include "app/items/properties_card.h"
+#include "app/items/recycle_bin.h"
 #include "app/window/popup_menu.h"
 #include "app/tab/rows.h"
 #include "app/items/select_menu.h"
@@ -92,12 +95,14 @@ void run_verb(WindowState& w, size_t display, const shell::MenuEntry& entry,
     if (auto e = entry_to_open(*tab)) open_item(w, display, *e, false);
     return;
   }
-  if (entry.verb == "properties" && !show_properties_of_paths(paths)) {
-    show_notice(w, NoticeKind::Info, translate("", "Properties aren't available"),
-                translate("", "No file manager on this desktop answered the request."));
+  if (entry.verb.starts_with(shell::kOpenWithVerb)) {
+    open_files_with(w, entry.verb.substr(shell::kOpenWithVerb.size()), paths);
     return;
   }
-  if (entry.verb == "properties") return;
+  if (entry.verb == "properties") {
+    open_properties_card(w, paths);
+    return;
+  }
   auto choice = shell::context_menu_choice(entry.id, entries, paths);
   if (!choice) {
     show_notice(w, NoticeKind::Error, translate("", "The menu couldn't run that command"), choice.error().message());
@@ -170,33 +175,36 @@ void add_verb_rows(WindowState& w, size_t display, const std::vector<std::string
   });
   auto entries = std::make_shared<std::vector<shell::MenuEntry>>(shell::context_menu_entries(
       paths.size(), false, {}, local ? shell::open_with_apps(paths) : std::vector<shell::OpenWithApp>{}));
+  // The applications open as a menu of their own at the same place.
+  auto open_with_row = [&] {
+    ui::MenuRow row;
+    row.label = q(i18n::tr("Open with"));
+    row.submenu = true;
+    m.rows.push_back(row);
+    m.actions.push_back([display, paths](WindowState& window) {
+      const double x = window.face->popup_x(), y = window.face->popup_y();
+      QMetaObject::invokeMethod(
+          window.face,
+          [weak = window.weak_from_this(), display, paths, x, y] {
+            if (WindowRef opened = open_window_of(weak)) show_open_with_menu(*opened, display, paths, x + 24, y);
+          },
+          Qt::QueuedConnection);
+    });
+  };
+  const bool listed = std::any_of(entries->begin(), entries->end(), [](const shell::MenuEntry& e) {
+    return !e.submenu.empty();
+  });
   for (const shell::MenuEntry& e : *entries) {
     if (!e.submenu.empty()) {
-      ui::MenuRow row;
-      row.label = QString::fromStdString(e.text);
-      row.submenu = true;
-      m.rows.push_back(row);
-      // The applications open as a menu of their own at the same place.
-      m.actions.push_back([display, entries, sub = e.submenu, paths](WindowState& window) {
-        BuiltMenu apps;
-        for (const shell::MenuEntry& app : sub)
-          add_row(apps, app.text, [display, entries, app, paths](WindowState& again) {
-            run_verb(again, display, app, *entries, paths);
-          });
-        const double x = window.face->popup_x(), y = window.face->popup_y();
-        QMetaObject::invokeMethod(
-            window.face,
-            [weak = window.weak_from_this(), apps, display, x, y] {
-              if (WindowRef opened = open_window_of(weak))
-                show_popup_menu(*opened, MenuKind::Actions, display, apps.rows, apps.actions, x + 24, y, true, -1);
-            },
-            Qt::QueuedConnection);
-      });
+      open_with_row();
       continue;
     }
     if (e.id == 0) continue;
     if (!local && (e.verb == "properties")) continue;
     add_row(m, e.text, [display, e, entries, paths](WindowState& window) { run_verb(window, display, e, *entries, paths); });
+    // Without associated applications the menu of files still offers the chooser.
+    if (e.verb == "open" && local && !listed && folder_paths_among(pane_active_tab(w, display)->entries, paths).empty())
+      open_with_row();
   }
 }
 
@@ -212,9 +220,7 @@ void show_selection_properties(WindowState& w, size_t display) {
   if (!tab) return;
   auto paths = tab_selected_paths(*tab);
   if (paths.empty()) return;
-  if (!show_properties_of_paths(paths))
-    show_notice(w, NoticeKind::Info, translate("", "Properties aren't available"),
-                translate("", "No file manager on this desktop answered the request."));
+  open_properties_card(w, std::move(paths));
 }
 
 BuiltMenu item_menu_rows(WindowState& w, size_t display) {
@@ -243,6 +249,21 @@ BuiltMenu item_menu_rows(WindowState& w, size_t display) {
               [display, to = *other](WindowState& window) {
                 run_command(window, "extract.to", CommandCall{.display = display, .target = to});
               });
+    return m;
+  }
+  if (is_recycle_bin_location(tab->location)) {
+    add_row(m, translate("", "Restore"), [paths](WindowState& window) { restore_from_bin(window, paths); });
+    add_row(m, translate("", "Delete for good"), [paths](WindowState& window) { delete_from_bin(window, paths); },
+            "Shift+Del");
+    add_separator(m);
+    auto [cut, cut_key] = command_row("cut");
+    add_row(m, cut, [display](WindowState& window) { copy_to_clipboard(window, display, true); }, cut_key);
+    auto [copy, copy_key] = command_row("copy");
+    add_row(m, copy, [display](WindowState& window) { copy_to_clipboard(window, display, false); }, copy_key);
+    add_separator(m);
+    auto [properties, properties_key] = command_row("properties");
+    add_row(m, properties, [display](WindowState& window) { show_selection_properties(window, display); },
+            properties_key.empty() ? "Alt+Enter" : properties_key);
     return m;
   }
   add_program_rows(w, display, paths, m);
@@ -292,12 +313,14 @@ BuiltMenu background_menu_rows(WindowState& w, size_t display, double x, double 
   add_row(m, translate("", "Open in new window"),
           [](WindowState& window) { open_window_on_current_folder(window); }, "Ctrl+N");
   add_separator(m);
+  if (is_recycle_bin_location(location)) {
+    add_row(m, translate("", "Empty the Recycle Bin"), [](WindowState& window) { empty_recycle_bin(window); }, {},
+            pane_active_tab(w, display)->entries.empty());
+    add_separator(m);
+  }
   auto [properties, properties_key] = command_row("properties");
-  add_row(m, properties, [location](WindowState& window) {
-    if (!shell::show_shell_properties(window.native_window, location))
-      show_notice(window, NoticeKind::Info, translate("", "Properties aren't available"),
-                  translate("", "No file manager on this desktop answered the request."));
-  }, properties_key.empty() ? "Alt+Enter" : properties_key, !plain);
+  add_row(m, properties, [location](WindowState& window) { open_properties_card(window, {location}); },
+          properties_key.empty() ? "Alt+Enter" : properties_key, !plain);
   add_separator(m);
   // The undo list opens as a menu of its own where this one was.
   add_row(m, translate("", "Undo list"), [x, y](WindowState& window) {
@@ -350,6 +373,7 @@ bool active_selection(WindowState& w) {
 }  // namespace
 
 void wire_item_menus(WindowState& w) {
+  wire_properties_card(w);
   add_command(
       w, "properties", [](WindowState& window, const CommandCall& c) { show_selection_properties(window, c.display); },
       [](WindowState& window, CommandState& s) { s.enabled = s.enabled && active_selection(window); });

@@ -38,7 +38,7 @@ void wire_item_menus(WindowState& window);
 
 // The desktop's properties of the items; false when nobody took the request.
 bool show_properties_of_paths(const std::vector<std::string>& paths);
-// The properties of the display's selection; a notice when nobody answers.
+// The program's properties card of the display's selection.
 void show_selection_properties(WindowState& window, size_t display);
 
 }  // namespace orv::app

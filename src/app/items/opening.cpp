@@ -1,7 +1,10 @@
 #include "app/items/opening.h"
 
+#include <QQuickView>
+#include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <map>
 #include <mutex>
 #include <optional>
 
@@ -10,6 +13,8 @@
 #include "app/base/ui_thread.h"
 #include "app/tab/location_text.h"
 #include "app/display/navigation.h"
+#include "app/window/commands.h"
+#include "app/window/popup_menu.h"
 #include "app/window/prompt.h"
 #include "app/tab/rows.h"
 #include "app/window/window.h"
@@ -22,7 +27,12 @@
 #include "remote/local_files.h"
 #include "remote/pool.h"
 #include "remote/target.h"
+#include "app/base/qt_text.h"
+#include "shell/open_with.h"
 #include "shell/shell_items.h"
+#include "sys/host_names.h"
+#include "ui/record_model.h"
+#include "ui/records_gen.h"
 #include "sys/whole_items.h"
 #include "sys/paths.h"
 #include "sys/private_folder.h"
@@ -60,10 +70,73 @@ bool is_reserved_device(std::string_view leaf) {
   return false;
 }
 
+std::string open_failure_title(std::string_view name, const std::string& why) {
+  return fill_placeholders(translate("", "Couldn't open “{0}”: {1}"), {sys::display_name(name), why});
+}
+
 void show_open_failure(uint64_t key, std::string name, std::string why) {
   post_to_window(key, [name = std::move(name), why = std::move(why)](WindowState& w) {
-    show_notice(w, NoticeKind::Error, fill_placeholders(translate("", "Couldn't open {0}"), {name}), why);
+    show_notice(w, NoticeKind::Error, open_failure_title(name, why), {});
   });
+}
+
+// A failed opening of local files: why, and "Open with…" for them.
+void explain_open_failure(WindowState& w, const std::vector<std::string>& paths, const sys::Error& error) {
+  show_notice_with_action(w, NoticeKind::Error,
+                          open_failure_title(core::path_leaf_name(paths.front()), shell::open_failure_text(error)), {},
+                          translate("", "Open with…"), [paths](WindowState& window) {
+                            const double x = window.view ? window.view->width() / 2.0 - 150 : 200;
+                            show_open_with_menu(window, window.active_display, paths, std::max(8.0, x), 120);
+                          });
+}
+
+// The chooser of one window: the items, their type and the applications shown.
+struct AppChooserState {
+  std::vector<std::string> paths;
+  std::string mime_type;
+  std::vector<shell::OpenWithApp> apps;
+  std::vector<size_t> shown;
+  ui::RecordListModel<ui::AppChoice>* model = nullptr;  // owned by the face
+};
+
+std::map<uint64_t, AppChooserState>& app_choosers() {
+  static std::map<uint64_t, AppChooserState> c;
+  return c;
+}
+
+void show_chooser_rows(WindowState& w, AppChooserState& c, std::string_view search) {
+  std::vector<std::string> names, ids;
+  for (const auto& a : c.apps) {
+    names.push_back(a.name);
+    ids.push_back(a.id);
+  }
+  c.shown = matching_apps(names, ids, search);
+  std::vector<ui::AppChoice> rows;
+  for (size_t i : c.shown) {
+    ui::AppChoice r;
+    r.name = q(c.apps[i].name);
+    std::string id = c.apps[i].id;
+    if (id.ends_with(".desktop")) id.resize(id.size() - 8);
+    r.detail = q(id);
+    rows.push_back(std::move(r));
+  }
+  c.model->set_rows(std::move(rows));
+  w.face->set_apps_chosen(c.shown.empty() ? -1 : 0);
+}
+
+void chooser_done(WindowState& w, bool accepted) {
+  auto it = app_choosers().find(w.window_key);
+  const int row = w.face->apps_chosen();
+  const bool make_default = w.face->apps_make_default();
+  w.face->set_apps_open(false);
+  if (!accepted || it == app_choosers().end() || row < 0 || size_t(row) >= it->second.shown.size()) return;
+  AppChooserState& c = it->second;
+  const shell::OpenWithApp app = c.apps[c.shown[size_t(row)]];
+  const std::vector<std::string> paths = c.paths;
+  if (make_default)
+    if (auto made = shell::make_default_app(c.mime_type, app.id); !made)
+      show_notice(w, NoticeKind::Error, translate("", "Couldn't make it the default app"), made.error().message());
+  open_files_with(w, app.id, paths);
 }
 
 // The path of the leaf inside the opening's folder, checked to stay in it.
@@ -196,7 +269,7 @@ void open_item(WindowState& w, size_t display, size_t index, bool new_tab) {
     return;
   }
   if (entry.on_disk) {
-    shell::shell_open(entry.path);
+    open_file(w, entry.path);
     return;
   }
   if (is_inside_archive(tab->location)) {
@@ -230,7 +303,92 @@ void open_archive_item(WindowState& w, const std::string& archive, const std::st
                 fill_placeholders(translate("", "Couldn't open {0}"), {core::path_leaf_name(inner)}), {});
 }
 
+void open_file(WindowState& w, const std::string& path) {
+  if (auto opened = shell::open_with_default(path); !opened) explain_open_failure(w, {path}, opened.error());
+}
+
+void open_files_with(WindowState& w, const std::string& app_id, const std::vector<std::string>& paths) {
+  if (paths.empty()) return;
+  if (auto opened = shell::open_with(app_id, paths); !opened) explain_open_failure(w, paths, opened.error());
+}
+
+std::string choose_another_app_text() { return translate("", "Choose another app…"); }
+
+void show_open_with_menu(WindowState& w, size_t display, const std::vector<std::string>& paths, double x, double y) {
+  if (paths.empty()) return;
+  std::vector<ui::MenuRow> rows;
+  std::vector<MenuAction> actions;
+  auto add = [&](const std::string& label, MenuAction action) {
+    ui::MenuRow row;
+    row.label = q(label);
+    rows.push_back(row);
+    actions.push_back(std::move(action));
+  };
+  for (const shell::OpenWithApp& app : shell::open_with_apps(paths))
+    add(app.name, [id = app.id, paths](WindowState& window) { open_files_with(window, id, paths); });
+  if (!rows.empty()) {
+    ui::MenuRow separator;
+    separator.separator = true;
+    rows.push_back(separator);
+    actions.emplace_back();
+  }
+  add(choose_another_app_text(), [paths](WindowState& window) { choose_another_app(window, paths); });
+  show_popup_menu(w, MenuKind::Actions, display, std::move(rows), std::move(actions), x, y, true, -1);
+}
+
+std::vector<size_t> matching_apps(const std::vector<std::string>& names, const std::vector<std::string>& ids,
+                                  std::string_view search) {
+  std::vector<std::string> words;
+  for (size_t at = 0; at < search.size();) {
+    const size_t end = std::min(search.find(' ', at), search.size());
+    if (end > at) words.push_back(q(search.substr(at, end - at)).toCaseFolded().toStdString());
+    at = end + 1;
+  }
+  std::vector<size_t> out;
+  for (size_t i = 0; i < names.size(); ++i) {
+    const std::string text = q(names[i] + " " + (i < ids.size() ? ids[i] : std::string())).toCaseFolded().toStdString();
+    if (std::all_of(words.begin(), words.end(), [&](const std::string& w) { return text.find(w) != std::string::npos; }))
+      out.push_back(i);
+  }
+  return out;
+}
+
+void choose_another_app(WindowState& w, std::vector<std::string> paths) {
+  if (paths.empty() || !w.face) return;
+  AppChooserState& c = app_choosers()[w.window_key];
+  if (!c.model) {
+    c.model = new ui::RecordListModel<ui::AppChoice>(w.face);
+    w.face->set_apps_rows(c.model);
+    QObject::connect(w.face, &QObject::destroyed, [key = w.window_key] { app_choosers().erase(key); });
+  }
+  c.paths = std::move(paths);
+  c.mime_type = shell::item_mime_type(c.paths.front());
+  c.apps = shell::installed_apps();
+  const std::string name = sys::display_name(core::path_leaf_name(c.paths.front()));
+  w.face->set_apps_title(q(c.paths.size() == 1 ? fill_placeholders(translate("", "Open “{0}” with"), {name})
+                                               : fill_placeholders(translate("", "Open {0} items with"),
+                                                                   {std::to_string(c.paths.size())})));
+  w.face->set_apps_default_label(q(fill_placeholders(translate("", "Always use this app for {0}"),
+                                                     {shell::mime_type_name(c.mime_type)})));
+  w.face->set_apps_make_default(false);
+  w.face->set_apps_search({});
+  show_chooser_rows(w, c, {});
+  w.face->set_apps_open(false);
+  w.face->set_apps_open(true);
+}
+
 void wire_opening(WindowState& w) {
+  on(w, w.face, &ui::MainWindow::apps_search_edited, [](WindowState& window, const QString& text) {
+    auto it = app_choosers().find(window.window_key);
+    if (it == app_choosers().end()) return;
+    window.face->set_apps_search(text);
+    show_chooser_rows(window, it->second, text.toStdString());
+  });
+  on(w, w.face, &ui::MainWindow::apps_done, [](WindowState& window, bool accepted) { chooser_done(window, accepted); });
+  // Enter on the selected files of a display (the keys of the list).
+  add_command(w, "open.files", [](WindowState& window, const CommandCall& c) {
+    for (const std::string& path : c.paths) open_file(window, path);
+  });
   auto open = [](WindowState& window, int display, int row, int flags) {
     if (display < 0 || row < 0 || size_t(display) >= window.displays.size()) return;
     TabRef tab = pane_active_tab(window, size_t(display));

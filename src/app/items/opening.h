@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/window/window_state.h"
 #include "sys/error.h"
@@ -40,6 +41,26 @@ sys::Result<std::string> new_opening_folder();
 void remove_open_folder();
 // Tests: the folder the open folder is made in (empty: the temporary folder).
 void set_open_parent_for_testing(std::string parent);
+
+// Opens a file of the file system with the default application of its type;
+// when that fails, an error notice says why ("Couldn't open “{0}”: {1}")
+// and offers "Open with…".
+void open_file(WindowState& window, const std::string& path);
+// Starts the application (desktop file id) on the items; a failure is a notice as above.
+void open_files_with(WindowState& window, const std::string& app_id, const std::vector<std::string>& paths);
+// The "Open with" menu of the items at (x, y): the applications the desktop
+// associates with their type, the default first, then "Choose another app…".
+void show_open_with_menu(WindowState& window, size_t display, const std::vector<std::string>& paths, double x,
+                         double y);
+// The row text that ends every "Open with" menu.
+std::string choose_another_app_text();
+// "Choose another app": every installed application with a search field,
+// and a box that makes the choice the default for the first item's type.
+void choose_another_app(WindowState& window, std::vector<std::string> paths);
+// The rows the chooser shows for a search text: the applications whose name
+// or id holds every word of it (letter case aside), as indexes into `apps`.
+std::vector<size_t> matching_apps(const std::vector<std::string>& names, const std::vector<std::string>& ids,
+                                  std::string_view search);
 
 // The list's double click and middle click (open_item, open_item_b).
 void wire_opening(WindowState& window);

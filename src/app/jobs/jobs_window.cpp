@@ -889,6 +889,9 @@ void wire_jobs(WindowState& w) {
               [](WindowState& window, const CommandCall& c) { check_can_delete_here(window, c.display, true); });
   add_command(w, "wipe", [](WindowState& window, const CommandCall& c) { wipe_selection(window, c.display); });
   add_command(w, "wipe.items", [](WindowState& window, const CommandCall& c) { confirm_wipe(window, c.paths); });
+  // The given items deleted for good, after the permanent-delete question.
+  add_command(w, "delete.items",
+              [](WindowState& window, const CommandCall& c) { confirm_delete(window, c.paths, 0, true); });
   add_command(w, "undo", [](WindowState& window, const CommandCall&) { undo_last(window); });
   QObject::connect(w.engine.get(), &QObject::destroyed, [key = w.window_key] { jobs_states().erase(key); });
   static bool dispatching = false;

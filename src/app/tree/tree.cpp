@@ -167,7 +167,55 @@ void start_relisting(const WindowWeak& weak) {
   if (!start_worker(body)) c.relisting = false;
 }
 
+// A running watch that its last holder lets go of is stopped on a worker.
+std::shared_ptr<vfs::FolderWatch> tree_watch_box(vfs::FolderWatch watch) {
+  return std::shared_ptr<vfs::FolderWatch>(new vfs::FolderWatch(std::move(watch)), [](vfs::FolderWatch* held) {
+    if (!held->running() || !start_worker([held] { delete held; })) delete held;
+  });
+}
+
+bool watched_now(WindowState& w, const std::string& key, uint64_t serial) {
+  if (!w.tree) return false;
+  auto it = w.tree->watches.find(key);
+  return it != w.tree->watches.end() && it->second.serial == serial;
+}
+
+void start_tree_watch(WindowState& w, const std::string& key, const std::string& path) {
+  TreeControl& c = control(w);
+  const uint64_t serial = ++c.watch_serial;
+  c.watches[key] = TreeWatch{path, serial, nullptr};
+  const uint64_t window = w.window_key;
+  if (!start_worker([window, key, path, serial] {
+        auto watching = vfs::watch_folder(path, [window, key, path, serial] {
+          (void)post_to_window(window, [key, path, serial](WindowState& w) {
+            if (watched_now(w, key, serial)) queue_tree_relisting(w, {path});
+          });
+        });
+        if (!watching) return;  // the row goes without a watch, silently
+        (void)post_to_window(window, [key, serial, box = tree_watch_box(std::move(*watching))](WindowState& w) {
+          if (watched_now(w, key, serial)) w.tree->watches[key].watch = box;
+        });
+      }))
+    c.watches.erase(key);
+}
+
 }  // namespace
+
+void update_tree_watches(WindowState& w) {
+  TreeControl& c = control(w);
+  std::map<std::string, std::string> wanted;
+  for (const auto& s : c.sides) {
+    if (!s) continue;
+    for (const std::string& path : expanded_tree_paths(s->tree)) {
+      if (wanted.size() >= kMaxTreeWatches) break;
+      if (path.starts_with("::") || is_group_path(path) || !is_plain_folder(path)) continue;
+      wanted.emplace(core::path_key(path), path);
+    }
+  }
+  std::erase_if(c.watches, [&](const auto& entry) { return !wanted.contains(entry.first); });
+  for (const auto& [key, path] : wanted)
+    if (!c.watches.contains(key)) start_tree_watch(w, key, path);
+}
 
 bool tree_setting(std::string_view key) {
   if (auto value = get_setting_bool(key)) return *value;
@@ -412,6 +460,7 @@ void refresh_trees(WindowState& w) {
       w.face->set_tree2_content_width(width);
     }
   }
+  update_tree_watches(w);
 }
 
 bool tree_row_has_icon(std::string_view path, unsigned level) {

@@ -9,6 +9,8 @@
 #pragma once
 #include <QTimer>
 #include <array>
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +18,7 @@
 
 #include "app/tree/folder_tree.h"
 #include "app/window/window_state.h"
+#include "vfs/watch.h"
 
 namespace orv::ui {
 struct TreeRow;
@@ -32,6 +35,17 @@ struct TreeSide {
   std::optional<std::pair<std::string, unsigned>> branch;
 };
 
+// The folder watch of one expanded row's folder; the serial tells a change
+// reported after the row stopped being watched (or was watched anew) to go.
+struct TreeWatch {
+  std::string path;
+  uint64_t serial = 0;
+  std::shared_ptr<vfs::FolderWatch> watch;  // none while it is being set up
+};
+
+// At most this many expanded folders are watched (each watch holds a thread).
+inline constexpr size_t kMaxTreeWatches = 64;
+
 struct TreeControl {
   std::array<std::optional<TreeSide>, 2> sides;  // [0] the shared or first display's, [1] the second's
   std::array<ui::RecordListModel<ui::TreeRow>*, 2> models{};
@@ -39,6 +53,8 @@ struct TreeControl {
   bool relisting = false;
   std::unique_ptr<QTimer> relist_timer;
   double wanted_width = 240;  // the width asked for; shown at most half the window
+  std::map<std::string, TreeWatch> watches;  // by path key
+  uint64_t watch_serial = 0;
 };
 
 // The settings the tree reads (from the store each time; default when unset).
@@ -63,6 +79,10 @@ void collapse_all_tree_rows(WindowState& window, size_t display);
 // Folders to list again (200 ms later, one worker for the batch); shell and
 // group paths and paths no tree shows are left out.
 void queue_tree_relisting(WindowState& window, const std::vector<std::string>& paths);
+// Watches the folders of the expanded, listed rows of the window's trees (on
+// workers) and stops the watches of the others; a change in a watched folder
+// lists it again as queue_tree_relisting does.
+void update_tree_watches(WindowState& window);
 // A worker's listing of a row's subfolders, on the UI thread.
 void take_tree_listing(uint64_t window_key, const std::string& path, std::vector<std::string> names);
 // The tree properties of the window from its trees.

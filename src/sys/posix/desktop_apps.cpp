@@ -277,6 +277,22 @@ std::optional<DesktopApp> find_desktop_app(std::string_view id, std::string_view
   return find_app(app_folders(), id, locale);
 }
 
+std::vector<DesktopApp> installed_desktop_apps(std::string_view locale) {
+  std::vector<DesktopApp> out;
+  std::set<std::string> seen;
+  auto folders = app_folders();
+  for (const auto& f : folders)
+    for (const auto& [id, path] : f.ids) {
+      if (!seen.insert(id).second) continue;
+      auto app = app_from_file(id, path, locale);
+      if (app && app->shown) out.push_back(std::move(*app));
+    }
+  std::sort(out.begin(), out.end(), [](const DesktopApp& a, const DesktopApp& b) { return a.id < b.id; });
+  return out;
+}
+
+std::optional<std::string> terminal_program() { return find_in_path("x-terminal-emulator"); }
+
 std::vector<std::string> mimeapps_list_files() {
   std::vector<std::string> out;
   for (const auto& lvl : levels(app_folders()))
@@ -326,6 +342,8 @@ Status launch_desktop_app(const DesktopApp& app, const std::vector<std::string>&
   ExecContext context{app.name, app.icon, app.file};
   auto runs = exec_argument_vectors(app.exec, context, files);
   if (!runs) return std::unexpected(runs.error());
+  std::optional<std::string> terminal;
+  if (app.terminal && !(terminal = terminal_program())) return fail(ERROR_NOT_SUPPORTED, "terminal");
   SpawnOptions options;
   options.search_path = true;
   if (!app.work_dir.empty()) {
@@ -337,9 +355,6 @@ Status launch_desktop_app(const DesktopApp& app, const std::vector<std::string>&
     std::string program = argv.front();
     std::vector<std::string> args(argv.begin() + 1, argv.end());
     if (app.terminal) {
-      auto terminal = find_in_path("x-terminal-emulator");
-      if (!terminal)
-        return std::unexpected(Error{ERROR_NOT_SUPPORTED, "x-terminal-emulator", program_missing("x-terminal-emulator").text});
       args.insert(args.begin(), program);
       args.insert(args.begin(), "-e");
       program = *terminal;

@@ -1,6 +1,8 @@
 #include "sys/files.h"
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/xattr.h>
@@ -95,6 +97,42 @@ uint32_t mode_attributes(uint32_t mode, std::string_view name) {
 }
 
 }  // namespace detail
+
+Result<ItemOwnership> item_ownership(std::string_view windows_path) {
+  if (auto f = injected_fault("stat", detail::fault_path(windows_path))) return std::unexpected(*f);
+  auto host = to_host(windows_path);
+  if (!host) return std::unexpected(host.error());
+  struct stat st {};
+  if (::lstat(host->c_str(), &st) != 0) return std::unexpected(last_error(std::string(windows_path)));
+  ItemOwnership out;
+  out.mode = st.st_mode & 07777;
+  char buf[4096];
+  struct passwd pw {}, *pw_found = nullptr;
+  if (::getpwuid_r(st.st_uid, &pw, buf, sizeof buf, &pw_found) == 0 && pw_found && pw.pw_name)
+    out.owner = pw.pw_name;
+  else
+    out.owner = std::to_string(st.st_uid);
+  struct group gr {}, *gr_found = nullptr;
+  if (::getgrgid_r(st.st_gid, &gr, buf, sizeof buf, &gr_found) == 0 && gr_found && gr.gr_name)
+    out.group = gr.gr_name;
+  else
+    out.group = std::to_string(st.st_gid);
+  return out;
+}
+
+std::string permission_text(uint32_t mode) {
+  std::string t = "---------";
+  const char letters[] = {'r', 'w', 'x'};
+  for (int i = 0; i < 9; ++i)
+    if (mode & (0400u >> i)) t[size_t(i)] = letters[i % 3];
+  auto special = [&](size_t at, uint32_t bit, char on_x, char off_x) {
+    if (mode & bit) t[at] = t[at] == 'x' ? on_x : off_x;
+  };
+  special(2, 04000, 's', 'S');
+  special(5, 02000, 's', 'S');
+  special(8, 01000, 't', 'T');
+  return t;
+}
 
 Result<FileInfo> file_info(std::string_view windows_path, bool follow_links) {
   if (auto f = injected_fault("stat", detail::fault_path(windows_path))) return std::unexpected(*f);

@@ -328,7 +328,10 @@ Status move_all_to_trash(const std::vector<std::string>& windows_paths, const st
   return {};
 }
 
-Result<std::vector<TrashEntry>> list_trash() {
+namespace {
+
+// The home trash, then the trash folders at the top of the mapped drives.
+std::vector<std::string> trash_folders() {
   std::vector<std::string> folders{home_trash_folder()};
   std::string uid = std::to_string(::geteuid());
   for (const auto& d : drives()) {
@@ -337,9 +340,37 @@ Result<std::vector<TrashEntry>> list_trash() {
       if (std::find(folders.begin(), folders.end(), f) == folders.end()) folders.push_back(f);
     }
   }
+  return folders;
+}
+
+}  // namespace
+
+Result<std::vector<TrashEntry>> list_trash() {
   std::vector<TrashEntry> out;
-  for (const auto& f : folders) list_folder(f, out);
+  for (const auto& f : trash_folders()) list_folder(f, out);
   return out;
+}
+
+size_t forget_orphan_trash_records() {
+  size_t removed = 0;
+  for (const auto& folder : trash_folders()) {
+    std::string info = join(folder, "info");
+    DIR* d = ::opendir(info.c_str());
+    if (!d) continue;
+    std::vector<std::string> ids;
+    while (dirent* e = ::readdir(d)) {
+      std::string_view n = e->d_name;
+      if (n.size() > kInfoSuffix.size() && n.ends_with(kInfoSuffix))
+        ids.emplace_back(n.substr(0, n.size() - kInfoSuffix.size()));
+    }
+    ::closedir(d);
+    for (const auto& id : ids) {
+      struct stat st;
+      if (::lstat(join(join(folder, "files"), id).c_str(), &st) == 0 || errno != ENOENT) continue;
+      if (::unlink(join(info, id + std::string(kInfoSuffix)).c_str()) == 0) ++removed;
+    }
+  }
+  return removed;
 }
 
 Status restore_from_trash(const TrashEntry& entry, std::string_view target) {

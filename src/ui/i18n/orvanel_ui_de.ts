@@ -45,6 +45,29 @@
     </message>
 </context>
 <context>
+    <name>AppChooser</name>
+    <message>
+        <source>Search the apps</source>
+        <translation>Apps durchsuchen</translation>
+    </message>
+    <message>
+        <source>No app matches.</source>
+        <translation>Keine App passt.</translation>
+    </message>
+    <message>
+        <source>Apps</source>
+        <translation>Apps</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+</context>
+<context>
     <name>ArchiveDialog</name>
     <message>
         <source>Add to an archive</source>
@@ -710,6 +733,21 @@
         <location filename="../qml/viewer/PreviewPane.qml" line="72"/>
         <source>Dock the pane at the bottom</source>
         <translation>Bereich unten andocken</translation>
+    </message>
+</context>
+<context>
+    <name>PropertiesCard</name>
+    <message>
+        <source>Reading…</source>
+        <translation>Wird gelesen…</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopieren</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
     </message>
 </context>
 <context>

@@ -45,6 +45,29 @@
     </message>
 </context>
 <context>
+    <name>AppChooser</name>
+    <message>
+        <source>Search the apps</source>
+        <translation>Buscar en las aplicaciones</translation>
+    </message>
+    <message>
+        <source>No app matches.</source>
+        <translation>Ninguna aplicación coincide.</translation>
+    </message>
+    <message>
+        <source>Apps</source>
+        <translation>Aplicaciones</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Abrir</translation>
+    </message>
+</context>
+<context>
     <name>ArchiveDialog</name>
     <message>
         <source>Add to an archive</source>
@@ -710,6 +733,21 @@
         <location filename="../qml/viewer/PreviewPane.qml" line="72"/>
         <source>Dock the pane at the bottom</source>
         <translation>Acoplar el panel abajo</translation>
+    </message>
+</context>
+<context>
+    <name>PropertiesCard</name>
+    <message>
+        <source>Reading…</source>
+        <translation>Leyendo…</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copiar</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Cerrar</translation>
     </message>
 </context>
 <context>

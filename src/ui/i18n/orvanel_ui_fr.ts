@@ -45,6 +45,29 @@
     </message>
 </context>
 <context>
+    <name>AppChooser</name>
+    <message>
+        <source>Search the apps</source>
+        <translation>Rechercher une application</translation>
+    </message>
+    <message>
+        <source>No app matches.</source>
+        <translation>Aucune application ne correspond.</translation>
+    </message>
+    <message>
+        <source>Apps</source>
+        <translation>Applications</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Ouvrir</translation>
+    </message>
+</context>
+<context>
     <name>ArchiveDialog</name>
     <message>
         <source>Add to an archive</source>
@@ -710,6 +733,21 @@
         <location filename="../qml/viewer/PreviewPane.qml" line="72"/>
         <source>Dock the pane at the bottom</source>
         <translation>Ancrer le volet en bas</translation>
+    </message>
+</context>
+<context>
+    <name>PropertiesCard</name>
+    <message>
+        <source>Reading…</source>
+        <translation>Lecture…</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copier</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
     </message>
 </context>
 <context>

@@ -45,6 +45,29 @@
     </message>
 </context>
 <context>
+    <name>AppChooser</name>
+    <message>
+        <source>Search the apps</source>
+        <translation>アプリを検索</translation>
+    </message>
+    <message>
+        <source>No app matches.</source>
+        <translation>一致するアプリはありません。</translation>
+    </message>
+    <message>
+        <source>Apps</source>
+        <translation>アプリ</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>開く</translation>
+    </message>
+</context>
+<context>
     <name>ArchiveDialog</name>
     <message>
         <source>Add to an archive</source>
@@ -710,6 +733,21 @@
         <location filename="../qml/viewer/PreviewPane.qml" line="72"/>
         <source>Dock the pane at the bottom</source>
         <translation>プレビュー ウィンドウを下側にドッキング</translation>
+    </message>
+</context>
+<context>
+    <name>PropertiesCard</name>
+    <message>
+        <source>Reading…</source>
+        <translation>読み取り中…</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>コピー</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>閉じる</translation>
     </message>
 </context>
 <context>

@@ -45,6 +45,29 @@
     </message>
 </context>
 <context>
+    <name>AppChooser</name>
+    <message>
+        <source>Search the apps</source>
+        <translation>Pesquisar os apps</translation>
+    </message>
+    <message>
+        <source>No app matches.</source>
+        <translation>Nenhum app corresponde.</translation>
+    </message>
+    <message>
+        <source>Apps</source>
+        <translation>Apps</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Abrir</translation>
+    </message>
+</context>
+<context>
     <name>ArchiveDialog</name>
     <message>
         <source>Add to an archive</source>
@@ -710,6 +733,21 @@
         <location filename="../qml/viewer/PreviewPane.qml" line="72"/>
         <source>Dock the pane at the bottom</source>
         <translation>Encaixar o painel embaixo</translation>
+    </message>
+</context>
+<context>
+    <name>PropertiesCard</name>
+    <message>
+        <source>Reading…</source>
+        <translation>Lendo…</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copiar</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fechar</translation>
     </message>
 </context>
 <context>

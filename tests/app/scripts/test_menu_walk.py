@@ -382,10 +382,11 @@ EXPECT = {
     ("item", "Copy"): Clipboard(cut=False),
     ("item", "Delete"): Shows("Move “"),
     ("item", "Rename"): Editing(),
-    ("item", "Properties"): Notice("Properties aren't available"),
+    ("item", "Properties"): Shows("Properties of \u201c"),
     ("sub", "Open in new tab"): Tabs(+1),
     ("Open with", "Walk viewer"): Opened("walk-viewer", "a.txt"),
     ("Open with", "Vim"): Opened("x-terminal-emulator", "vim", "a.txt"),
+    ("Open with", "Choose another app\u2026"): Shows("Open \u201c"),
     # The menu of the list's empty area
     ("background", "Paste"): Made("a (2).txt"),  # a.txt is on the clipboard (see reach)
     ("background", "Select"): Menu("With a pattern…"),
@@ -393,7 +394,7 @@ EXPECT = {
     ("background", "Find in this folder…"): Shows("Find"),
     ("background", "Open in new tab"): Tabs(+1),
     ("background", "Open in new window"): Windows(2),
-    ("background", "Properties"): Notice("Properties aren't available"),
+    ("background", "Properties"): Shows("Properties of \u201c"),
     ("background", "Undo list"): Menu("Undo and file log…"),
     "Undo and file log…": Shows("Undo and file log"),
     # Select

@@ -95,6 +95,30 @@ class TreeInTheWindow(AccessTest):
             self.assertGreater(len(colours.splitlines()), 4, f"{name} has an icon")
         self.home.stop(proc)
 
+    def test_expanded_rows_follow_the_disk(self):
+        """Folders made, renamed and removed by another program show in the
+        expanded rows without a refresh; the display shows a folder further down."""
+        proc = self.home.start_ready(os.path.join(self.root, "start"), env=self.env)
+        self.find_app()
+        start = until(lambda: self.path() if self.path().endswith("\\start") else None, 30, "the first folder")
+        self.assertEqual(self.send("go", start[: -len("start")] + "deep\\one\\two\\three").returncode, 0)
+        until(lambda: self.tree_row("one").description == "expanded", 20, "one expanded")
+        self.tree_row("three")
+        gone = lambda name: uitest.find_accessible(self.app, lambda n: n.name == name) is None  # noqa: E731
+        # Under the expanded "deep" (a level up from the display's folder) and under "one".
+        os.makedirs(os.path.join(self.root, "deep", "made outside"))
+        os.makedirs(os.path.join(self.root, "deep", "one", "new child"))
+        self.tree_row("made outside", timeout=30)
+        self.tree_row("new child", timeout=30)
+        os.rename(os.path.join(self.root, "deep", "side"), os.path.join(self.root, "deep", "side renamed"))
+        self.tree_row("side renamed", timeout=30)
+        until(lambda: gone("side"), 30, "the old name gone")
+        os.rmdir(os.path.join(self.root, "deep", "one", "new child"))
+        until(lambda: gone("new child"), 30, "the removed folder's row gone")
+        self.tree_row("two")
+        self.screenshot("tree_follows_disk.png")
+        self.home.stop(proc)
+
 
 if __name__ == "__main__":
     main_on_a_private_bus()

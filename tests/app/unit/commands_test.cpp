@@ -214,9 +214,9 @@ class Commands : public WindowTest {
   test::TempDir dir_;
 };
 
-// Properties asks the desktop's file manager about the selection; with
-// nothing selected it is disabled, and with no file manager answering (no
-// session bus here) a notice says so.
+// Properties shows the program's own card of the selection, also where no
+// file manager answers (no session bus here); with nothing selected it is
+// disabled.
 TEST_F(Commands, PropertiesOfTheSelection) {
   dir_.write("a.txt", "a");
   WindowRef w = open(dir_.win());
@@ -232,8 +232,11 @@ TEST_F(Commands, PropertiesOfTheSelection) {
   EXPECT_TRUE(s.enabled);
   qunsetenv("DBUS_SESSION_BUS_ADDRESS");
   run_command(*w, "properties");
-  EXPECT_TRUE(w->face->notice_open());
-  EXPECT_EQ(w->face->notice_title().toStdString(), "Properties aren't available");
+  EXPECT_FALSE(w->face->notice_open());
+  EXPECT_TRUE(w->face->properties_open());
+  EXPECT_EQ(w->face->properties_title().toStdString(), "Properties of \u201ca.txt\u201d");
+  emit w->face->properties_close();
+  EXPECT_FALSE(w->face->properties_open());
 }
 
 TEST_F(Commands, PipeRunsCommandsByIdAndNamesUnknownOnes) {

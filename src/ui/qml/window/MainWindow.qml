@@ -349,6 +349,16 @@ FocusScope {
             sourceComponent: UndoLogDialog {}
         }
         DialogHost { objectName: "convertHost"; open: ConvertState.open }
+        DialogHost {
+            objectName: "propertiesHost"
+            open: MainWindow.properties_open
+            sourceComponent: PropertiesCard {}
+        }
+        DialogHost {
+            objectName: "appChooserHost"
+            open: MainWindow.apps_open
+            sourceComponent: AppChooser {}
+        }
     }
     Loader {
         objectName: "infoTipHost"
