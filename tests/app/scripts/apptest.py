@@ -143,15 +143,20 @@ class WindowTest(AppTest):
     def display_env(self):
         return dict(os.environ, DISPLAY=self.x.display)
 
+    # Clicks closer together than this would count as one double click.
+    click_gap = 0.6
+    last_click = 0.0
+
     def click_at(self, x, y, button=1, count=1, modifier=None):
-        self.x.xdotool("mousemove", str(x), str(y))
-        time.sleep(0.3)
+        """Moves the pointer there and clicks; the caller waits for what the click does."""
+        self.x.xdotool("mousemove", "--sync", str(x), str(y))
+        time.sleep(max(0.0, self.last_click + self.click_gap - time.monotonic()))
         if modifier:
             self.x.xdotool("keydown", modifier)
         self.x.xdotool("click", "--repeat", str(count), "--delay", "80", str(button))
         if modifier:
             self.x.xdotool("keyup", modifier)
-        time.sleep(0.4)
+        self.last_click = time.monotonic()
 
     def window_ids(self, name):
         """The shown windows whose title holds `name`."""
@@ -197,6 +202,24 @@ class AccessTest(WindowTest):
         """The node of that role and name (inside the box `within` when given)."""
         return self.matching(lambda n: n.getRole() == role and n.name == name
                              and (within is None or self.inside(n, within)), f"{role} named {name!r}", timeout)
+
+    def focused_text(self, text=None, what=None, within=None, timeout=30.0):
+        """The text field that has the keyboard (holding `text`, inside the box `within`, when given)."""
+        a = self.pyatspi
+
+        def focused(n):
+            if n.getRole() != a.ROLE_TEXT or not n.getState().contains(a.STATE_FOCUSED):
+                return False
+            if within is not None and not self.inside(n, within):
+                return False
+            return text is None or n.queryText().getText(0, -1) == text
+        return self.matching(focused, what or (f"a field holding {text!r}" if text is not None else "a focused field"),
+                             timeout)
+
+    def focused(self, node, what, timeout=30.0):
+        """Waits for `node` to have the keyboard."""
+        until(lambda: node.getState().contains(self.pyatspi.STATE_FOCUSED), timeout, f"{what} focused")
+        return node
 
     def named(self, name, timeout=20.0):
         return self.matching(lambda n: n.name == name, repr(name), timeout)

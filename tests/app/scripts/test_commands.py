@@ -27,12 +27,21 @@ class CommandsInTheWindow(WindowTest):
     def keys(self, *keys):
         for k in keys:
             self.x.xdotool("key", "--delay", "80", k)
-        time.sleep(0.4)
 
     def screen(self):
         png = self.home.path("screen.png")
         subprocess.run(["import", "-window", "root", png], env=self.display_env(), check=True)
         return png
+
+    def painted(self, x, y):
+        """The colour there once the window has painted it: two screens a moment apart agree."""
+        last = [None]
+
+        def steady():
+            colour = pixel(self.screen(), x, y)
+            same, last[0] = colour == last[0], colour
+            return colour if same else None
+        return until(steady, 30, f"the window painted at {x},{y}")
 
     def selected(self):
         """The names of the selected items (the pipe gives Windows paths)."""
@@ -54,9 +63,10 @@ class CommandsInTheWindow(WindowTest):
         self.assertEqual(self.send("run", "palette").returncode, 0)  # known, not in the program yet
 
         # Light or dark: stored, and the background follows.
-        self.x.xdotool("mousemove", "700", "450")
-        time.sleep(1.0)
-        before = pixel(self.screen(), 700, 600)
+        # The window takes the keyboard where the pointer is.
+        self.x.xdotool("mousemove", "--sync", "700", "450")
+        self.focus_main_window()
+        before = self.painted(700, 600)
         self.assertEqual(self.send("run", "theme").returncode, 0)
         mode = sqlite(self.db, "select value from settings where key = 'theme.mode'")
         self.assertIn(mode, ("1", "2"))
@@ -74,7 +84,7 @@ class CommandsInTheWindow(WindowTest):
         self.keys("Down", "Down", "shift+Down", "shift+Down")
         until(lambda: self.selected() == ["a.txt", "b.txt", "c.txt"], 10, "three selected")
         self.keys("ctrl+a")
-        self.assertEqual(len(self.selected()), 4)
+        until(lambda: len(self.selected()) == 4, 10, "everything selected")
         lines = self.timing_lines()
         self.keys("F5")
         until(lambda: self.timing_lines() == lines + 1, 20, "one more folder read")
@@ -112,8 +122,8 @@ class CommandsInTheWindow(WindowTest):
         until(lambda: self.home.answers(self.env), 60, "the program answering")
         traced = int(subprocess.run(["pgrep", "-P", str(proc.pid)], capture_output=True, text=True).stdout.split()[0])
         until(lambda: self.timing_lines() >= 1, 30, "the folder read")
-        self.x.xdotool("mousemove", "700", "450")
-        time.sleep(1.0)
+        self.x.xdotool("mousemove", "--sync", "700", "450")
+        self.focus_main_window()
         # The file sorts first among the files, after the folder.
         self.keys("Home", "Down")
         # Its quotes can't be in a Windows name: the pipe shows stand-ins for them.
@@ -167,7 +177,7 @@ class CommandsInTheWindow(WindowTest):
         until(lambda: self.selected() == [], 10, "the selection inverted by Ctrl+Alt+;")
         # The held key stays the other program's; the next one opens a window on the same folder.
         self.keys("super+shift+e")
-        time.sleep(1.0)
+        time.sleep(1.0)  # room for a window, which must not come
         self.assertEqual(len(windows()), 1)
         self.keys("super+alt+e")
         until(lambda: len(windows()) == 2, 30, "a second window")

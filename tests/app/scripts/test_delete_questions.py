@@ -5,7 +5,6 @@ yes deletes the collection and not the files in it; the demo scene "delete"
 asks even when the user said not to ask. The questions are read through
 AT-SPI on a private D-Bus session."""
 import os
-import time
 
 from apptest import AccessTest, main_on_a_private_bus, sqlite, uitest, until
 
@@ -52,8 +51,7 @@ class DeleteQuestions(AccessTest):
         self.assertEqual(self.send("run", "collections").returncode, 0)
         until(lambda: self.send("path").stdout.strip() == "coll://", 20, "the list of collections")
         until(lambda: self.send("select", "Trip").stdout.strip() == "1 item selected", 20, "Trip selected")
-        self.x.xdotool("mousemove", "700", "450")
-        time.sleep(0.5)
+        self.x.xdotool("mousemove", "--sync", "700", "450")
         self.focus_main_window()
 
         # The key and Shift+Delete ask; Escape keeps the collection.

@@ -83,7 +83,9 @@ class DisplayViewInTheWindow(AccessTest):
         until(lambda: self.shown() == everything, 20, "everything shown again")
         # The bar again, from the toolbar; each switch hides its kind and shows it again.
         self.click(self.button("Filter"))
-        self.click(self.button("Folders 1"))
+        showing = self.pyatspi.STATE_SHOWING
+        self.click(self.matching(lambda n: n.getRole() == self.pyatspi.ROLE_PUSH_BUTTON and n.name == "Folders 1"
+                                 and n.getState().contains(showing), "the bar's Folders 1 shown"))
         until(lambda: self.shown() == everything[1:], 20, "the folder hidden")
         self.shot("folders_hidden")
         self.click(self.button("Folders 1"))

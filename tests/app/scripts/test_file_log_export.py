@@ -64,7 +64,7 @@ class FileLogExport(AccessTest):
         os.truncate(target, 0)
         self.save_as_csv(target)
         replace = self.node(a.ROLE_PUSH_BUTTON, "Replace")
-        time.sleep(0.5)
+        time.sleep(0.5)  # room for a write, which must not come before Replace
         self.assertEqual(os.path.getsize(target), 0)
         self.click(replace)
         until(lambda: os.path.getsize(target) > 0, 20, "the file written over")

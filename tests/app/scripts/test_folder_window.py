@@ -64,7 +64,7 @@ class FolderWindow(AppTest):
         last_change = time.time()
         second = until(lambda: len(self.lines(timing)) >= 2 and self.lines(timing), 60, "the read after the burst")
         written = os.stat(timing).st_mtime
-        time.sleep(1.5)
+        time.sleep(1.5)  # room for a third read, which must not come
         self.assertEqual(len(self.lines(timing)), 2, self.lines(timing))
         self.assertEqual(second[1].split("\t")[1], "1003 items")
         self.assertGreaterEqual(written - last_change, 0.14)

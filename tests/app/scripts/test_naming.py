@@ -7,7 +7,7 @@ import glob
 import os
 import time
 
-from apptest import AccessTest, AppTest, WindowTest, main_on_a_private_bus, sqlite, until
+from apptest import AccessTest, AppTest, main_on_a_private_bus, sqlite, until
 import uitest
 from uitest import pixel
 
@@ -54,7 +54,10 @@ class NamingScenes(AppTest):
         self.assertEqual(pixel(png, 680, 300), "FFFFFF")
 
 
-class NamingKeys(WindowTest):
+class NamingKeys(AccessTest):
+    """Typing in place and in the new-folder dialog in the real window; the
+    fields with the keyboard read through AT-SPI."""
+
     def keys(self, *keys):
         for k in keys:
             self.x.xdotool("key", "--delay", "60", k)
@@ -66,24 +69,24 @@ class NamingKeys(WindowTest):
         folder = self.home.path("home", "docs")
         files(folder, ["report.txt"])
         proc = self.home.start_ready(folder, "--demo", "rename-inline", env=self.env)
-        # The window takes the keyboard where the pointer is.
-        self.x.xdotool("mousemove", "700", "450")
-        time.sleep(1.0)
+        self.find_app()
+        self.focus_main_window()
         # The editor holds "report.txt" with "report" selected: the typing replaces it.
+        self.focused_text("report.txt", "the editor holding report.txt")
         self.type("typed")
         self.keys("Return")
         until(lambda: os.path.exists(os.path.join(folder, "typed.txt")), 30, "typed.txt renamed in place")
         self.assertFalse(os.path.exists(os.path.join(folder, "report.txt")))
-        # Ctrl+Z takes the rename back.
-        time.sleep(0.5)
+        # Ctrl+Z takes the rename back, once the list shows the new name.
+        self.node(self.pyatspi.ROLE_LABEL, "typed.txt", timeout=30.0)
         self.keys("ctrl+z")
         until(lambda: os.path.exists(os.path.join(folder, "report.txt")), 30, "report.txt back by Ctrl+Z")
         self.assertFalse(os.path.exists(os.path.join(folder, "typed.txt")))
 
         # Ctrl+Shift+N: the names box has the keyboard with the suggested name selected.
-        time.sleep(0.5)
+        self.node(self.pyatspi.ROLE_LABEL, "report.txt", timeout=30.0)
         self.keys("ctrl+shift+n")
-        time.sleep(0.8)
+        self.focused_text(what="the names box")
         self.keys("ctrl+a")
         self.type("made by keys")
         self.keys("Return")
@@ -115,13 +118,13 @@ class BatchRenameByKeys(AccessTest):
         proc = self.home.start_ready(folder, env=self.env)
         self.find_app()
         self.focus_main_window()
-        self.x.xdotool("mousemove", "700", "450")
-        time.sleep(0.5)
+        self.x.xdotool("mousemove", "--sync", "700", "450")
         self.x.xdotool("key", "ctrl+a")
-        time.sleep(0.3)
+        until(lambda: len(self.send("selected").stdout.split()) == 4, 30, "the four files selected")
         self.x.xdotool("key", "shift+F2")
         self.node(self.pyatspi.ROLE_PANEL, "Rename 4 items")
         # The old-name field has the keyboard.
+        self.focused_text(what="the old-name field")
         self.x.xdotool("type", "--delay", "40", "*")
         self.x.xdotool("key", "Tab")
         self.x.xdotool("type", "--delay", "40", "Photo [#]")
@@ -135,7 +138,9 @@ class BatchRenameByKeys(AccessTest):
         until(lambda: sorted(os.listdir(folder)) == ["a.jpg", "b.jpg", "c.jpg", "d.jpg"], 20, "the old names back")
 
         # The new name typed over and Enter straight after the last key.
-        self.click(self.named("New name (* and ? put back what they matched)"))
+        new_name = self.named("New name (* and ? put back what they matched)")
+        self.click(new_name)
+        self.focused(new_name, "the new-name field")
         self.x.xdotool("key", "ctrl+a")
         self.x.xdotool("type", "--delay", "20", "Trip [#]")
         self.x.xdotool("key", "Return")

@@ -7,7 +7,6 @@ the close button hides the pane. Names and roles come through AT-SPI on a
 private D-Bus session and give the points to click."""
 import os
 import subprocess
-import time
 
 from apptest import AccessTest, main_on_a_private_bus, sqlite, uitest, until
 
@@ -35,6 +34,7 @@ class PreviewInTheProgram(AccessTest):
         main_window = self.focus_main_window()
 
         self.click(self.named("a-photo.png"))
+        until(lambda: self.send("selected").stdout.strip().endswith("a-photo.png"), 30, "a-photo.png selected")
         self.x.xdotool("key", "alt+p")
         pane = self.pane()
         self.assertIsNotNone(pane, "no Preview pane")
@@ -50,13 +50,15 @@ class PreviewInTheProgram(AccessTest):
         window = self.extents(self.app.getChildAtIndex(0))
         self.x.xdotool("mousemove", str(s.x + s.width // 2), str(s.y + s.height // 2))
         self.x.xdotool("mousedown", "1")
+        limit = int(0.6 * window.width)
         for x in (s.x - 100, s.x - 400, 20):
+            width = self.extents(self.pane()).width
             self.x.xdotool("mousemove", str(x), str(s.y + s.height // 2))
-            time.sleep(0.2)
+            until(lambda: self.extents(self.pane()).width != width or abs(width - limit) <= 1, 20,
+                  "the pane following the drag")
         stored = lambda: sqlite(self.db, "SELECT value FROM settings WHERE key = 'viewer.width'")
         self.assertEqual(stored(), "")
         self.x.xdotool("mouseup", "1")
-        limit = int(0.6 * window.width)
         until(lambda: abs(self.extents(self.pane()).width - limit) <= 1, 20, f"the pane held to {limit} px")
         until(lambda: stored() != "", 20, "viewer.width stored")
         self.assertLessEqual(abs(float(stored()) - 0.6 * window.width), 1)

@@ -63,12 +63,21 @@ class SelectionInTheWindow(AccessTest):
 
     def region(self, name):
         """The pixels of an item's name, with the pointer out of the way."""
-        self.x.xdotool("mousemove", "1390", "890")
-        time.sleep(0.6)
+        self.x.xdotool("mousemove", "--sync", "1390", "890")
+        e = self.place(name)
+        last = [None]
+
+        def steady():
+            # The hover's light fades: the pixels once two screens agree.
+            pixels = self.crop(e)
+            same, last[0] = pixels == last[0], pixels
+            return pixels if same else None
+        return until(steady, 30, f"the pixels of {name} settled")
+
+    def crop(self, e):
         png = self.home.path("screen.png")
         subprocess.run(["import", "-window", "root", png], env=self.display_env(),
                        check=True)
-        e = self.place(name)
         return subprocess.run(["convert", png, "-crop", f"{e.width}x{e.height}+{e.x}+{e.y}", "+repage",
                                "-depth", "8", "rgb:-"], capture_output=True, check=True).stdout
 
@@ -96,15 +105,13 @@ class SelectionInTheWindow(AccessTest):
         _, by = self.centre("b.txt")
         last = self.place("e.txt")
         start_y = last.y + last.height + 60
-        self.x.xdotool("mousemove", str(ax), str(start_y))
-        time.sleep(0.15)
+        self.x.xdotool("mousemove", "--sync", str(ax), str(start_y))
         self.x.xdotool("keydown", "ctrl")
         self.x.xdotool("mousedown", "1")
         for y in range(start_y - 10, by - 1, -10):
             self.x.xdotool("mousemove", str(ax), str(y))
-            time.sleep(0.03)
-        self.x.xdotool("mousemove", str(ax), str(by))
-        time.sleep(0.2)
+            time.sleep(0.03)  # a hand's drag: a step every few hundredths of a second
+        self.x.xdotool("mousemove", "--sync", str(ax), str(by))
         self.x.xdotool("mouseup", "1")
         self.x.xdotool("keyup", "ctrl")
         until(lambda: self.selected() == ["a.txt", "b.txt", "d.txt", "e.txt"], 10, "the band's items flipped")
@@ -114,7 +121,7 @@ class SelectionInTheWindow(AccessTest):
         self.click_at(ax, start_y, button=3)
         self.choose("Select")
         self.choose("With a pattern…")
-        time.sleep(0.3)
+        self.focused_text(what="the pattern's prompt")
         self.x.xdotool("type", "--delay", "60", "*.txt; -c*; -e*")
         self.x.xdotool("key", "Return")
         until(lambda: self.selected() == ["a.txt", "b.txt", "d.txt"], 10, "the pattern's selection")
@@ -144,7 +151,8 @@ class SelectionInTheWindow(AccessTest):
         self.assertIsNotNone(notice, "the copy's notice")
         e = self.extents(notice)
         self.click_at(e.x + e.width - 24, e.y + 24)
-        time.sleep(0.2)
+        until(lambda: uitest.find_accessible(self.app, lambda n: (n.name or "").startswith("Copied 1 item")) is None,
+              20, "the notice dismissed")
         self.click_name("b.txt")
         until(lambda: self.selected() == ["b.txt"], 10, "b.txt selected")
         before_b, before_c = self.region("b.txt"), self.region("c.txt")

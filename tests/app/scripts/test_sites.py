@@ -4,7 +4,6 @@ AT-SPI on a private D-Bus session), and the new-folder question opened by a
 mouse click on its button taking the keyboard, so a typed name makes the
 folder of sites in the store."""
 import os
-import time
 
 from apptest import AccessTest, main_on_a_private_bus, sqlite, until
 
@@ -38,7 +37,7 @@ class SiteManagerInTheWindow(AccessTest):
             self.click(self.node(a.ROLE_PUSH_BUTTON, "New folder", box))
             question = self.node(a.ROLE_PANEL, "New folder for sites")
             until(lambda: question.getState().contains(a.STATE_SHOWING), 20, "the question shown")
-            time.sleep(0.5)
+            self.focused_text(what="the question's name box", within=self.extents(question))
             self.x.xdotool("type", "--delay", "40", name)
             self.x.xdotool("key", "Return")
             until(lambda: name in sqlite(self.db, "select name from ftp_folders").split("\n"), 30,

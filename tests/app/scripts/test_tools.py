@@ -3,6 +3,7 @@ private copies of the folders), "find" and "zip" with --snapshot, and under a
 private X server a click on Synchronize that copies the ticked items."""
 import glob
 import os
+import subprocess
 import time
 
 from apptest import AppTest, main, need, until
@@ -86,8 +87,10 @@ class ToolClicks(AppTest):
         try:
             env = self.home.env(platform="xcb", DISPLAY=x.display)
             proc = self.home.start_ready(left, "--second", right, "--demo", "sync", env=env)
-            # The demo compares once the window is up; then Synchronize is pressed.
-            time.sleep(1.5)
+            # The demo compares once the window is up; then Synchronize is pressed, again until it copies.
+            until(lambda: subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "Orvanel"],
+                                         env=dict(os.environ, DISPLAY=x.display), capture_output=True).returncode == 0,
+                  30, "the window")
             until(lambda: self._click(x) or os.path.exists(os.path.join(right, "new2.png")), 60,
                   "the copies on the right")
             proc.terminate()
@@ -98,7 +101,7 @@ class ToolClicks(AppTest):
     def _click(self, x):
         x.xdotool("mousemove", "1280", "803")
         x.xdotool("click", "1")
-        time.sleep(0.5)
+        time.sleep(0.5)  # the step between tries
         return False
 
 

@@ -47,6 +47,7 @@ class ToolBandInTheProgram(AccessTest):
         # *.png and Enter in the name box search the shown folder; the results open as a tab.
         name = self.text_box("*.pdf, or part of a name")
         self.click(name)
+        self.focused(name, "the name box")
         self.x.xdotool("type", "--delay", "40", "*.png")
         self.x.xdotool("key", "Return")
         until(lambda: self.send("path").stdout.strip() == "coll://Find results", 30, "the results tab")
@@ -57,6 +58,9 @@ class ToolBandInTheProgram(AccessTest):
         self.assertIsNotNone(dupes, "no Duplicates card")
         self.assertEqual(self.extents(dupes).height, 192)
         self.click(dupes)
+        box = self.extents(dupes)
+        self.matching(lambda n: n.getState().contains(self.pyatspi.STATE_FOCUSED) and self.inside(n, box),
+                      "the band with the keyboard")
         self.x.xdotool("key", "Escape")
         until(lambda: self.card("Duplicates", timeout=0.5) is None, 20, "the band closed")
 

@@ -126,9 +126,15 @@ class Window(WindowTest):
                     elif "[render thread" in line:
                         loop = "threaded"
                     if loop:
-                        time.sleep(0.5)
-                        with open(f"/proc/{proc.pid}/maps") as f:
-                            return loop, "/SYSV" in f.read()
+                        # The first frame is out; a shared segment comes with it if at all
+                        # (given two seconds, a busy machine's room for it).
+                        def shared():
+                            with open(f"/proc/{proc.pid}/maps") as f:
+                                return "/SYSV" in f.read()
+                        end = time.time() + 2
+                        while not shared() and time.time() < end:
+                            time.sleep(0.1)
+                        return loop, shared()
                 return None, None
             finally:
                 guard.cancel()
