@@ -103,6 +103,20 @@ INITIAL = {
 }
 
 
+# Members of our own that the vocabulary has no names for: the window's
+# properties card and application chooser, which stand in here for what the
+# desktop's file manager and "Open with" dialog give on the platform the
+# vocabulary was written for.
+OWN_MEMBERS = {
+    "MainWindow": {
+        "properties_open": "p", "properties_title": "p", "properties_rows": "p", "properties_reading": "p",
+        "properties_copy": "c", "properties_close": "c",
+        "apps_open": "p", "apps_title": "p", "apps_rows": "p", "apps_search": "p", "apps_default_label": "p",
+        "apps_make_default": "p", "apps_chosen": "p", "apps_search_edited": "c", "apps_done": "c",
+    },
+}
+
+
 class Dump(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -114,6 +128,10 @@ class Dump(unittest.TestCase):
         if not os.path.exists(VOCABULARY):
             self.skipTest("the shared vocabulary is not beside the checkout")
         vocabulary = vocabulary_members()
+        for owner, members in OWN_MEMBERS.items():
+            for member in members:
+                self.assertNotIn(member, vocabulary.get(owner, {}), "now in the vocabulary: drop it from OWN_MEMBERS")
+            vocabulary.setdefault(owner, {}).update(members)
         self.assertEqual(len([g for g in self.dump if g not in ("MainWindow", "PictureWindow")]), 28)
         for name, members in self.dump.items():
             with self.subTest(name):
