@@ -88,6 +88,18 @@ TEST_F(TreeWindow, FollowsADeepFolderAndCentresItWithoutTakingFocus) {
   const std::string deep = dir_.win_path("a/b/c/d");
   WindowRef w = open(deep);
   ASSERT_TRUE(w);
+  // The folder of each row the tree asks to be centred, as it asks: the rows
+  // of the folders on the way (temp folders of other runs among them) may
+  // change afterwards, since the tree follows them on disk.
+  std::vector<std::string> revealed;
+  const auto note_reveal = [&] {
+    const FolderTree& now = tree_of_display(*w, 0).tree;
+    const int row = w->face->tree_reveal_row();
+    revealed.push_back(row >= 0 && size_t(row) < now.nodes.size() ? now.nodes[size_t(row)].path : "");
+  };
+  if (w->face->tree_reveal_serial() > 0) note_reveal();
+  QObject listening;  // the connection ends with the test, before `revealed`
+  QObject::connect(w->face, &ui::MainWindow::tree_reveal_serialChanged, &listening, note_reveal);
   ASSERT_TRUE(QTest::qWaitFor([&] { return selected_path(*w) == deep; }, 60000));
   const FolderTree& t = tree_of_display(*w, 0).tree;
   // The branch on the way is expanded; the selected row is the current one,
@@ -95,7 +107,8 @@ TEST_F(TreeWindow, FollowsADeepFolderAndCentresItWithoutTakingFocus) {
   for (const char* step : {"a", "a/b", "a/b/c"}) EXPECT_TRUE(t.nodes[*row_of(*w, dir_.win_path(step))].expanded) << step;
   EXPECT_EQ(w->face->tree_edit_b(), int(*t.selected));
   EXPECT_TRUE(rows(*w)->rows()[*t.selected].selected);
-  EXPECT_EQ(w->face->tree_reveal_row(), int(*t.selected));
+  ASSERT_FALSE(revealed.empty());
+  EXPECT_EQ(revealed.back(), deep);
   EXPECT_TRUE(w->face->tree_focus());
   EXPECT_GT(w->face->tree_reveal_serial(), 0);
   EXPECT_EQ(w->face->tree_serial(), 0) << "following never asks for the keyboard";
