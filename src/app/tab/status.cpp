@@ -54,19 +54,24 @@ void tab_update_status(Tab& tab) {
 }
 
 std::pair<std::string, std::string> tab_kind_counts(const Tab& tab) {
-  // Every entry the filter text lets through (shown, hidden by a switch or in
-  // a collapsed group): a switch turned off keeps its count.
-  std::optional<core::NameFilter> filter;
-  if (!tab.show_all)
-    if (auto compiled = core::compile_name_filter(tab.quick_filter.text, quick_filter_options()); compiled)
-      filter = std::move(*compiled);
+  // Every entry the filter text lets through: the shown and the collapsed
+  // ones passed it already; of those hidden, the ones a switch hid (a switch
+  // turned off keeps its count).
   uint64_t folders = 0, all = 0;
-  for (const auto* list : {&tab.entries, &tab.filtered_out, &tab.collapsed_entries})
-    for (const ListedEntry& e : *list) {
-      if (filter && !core::name_filter_matches(*filter, e.name())) continue;
-      ++all;
-      folders += e.is_dir() ? 1 : 0;
-    }
+  const auto count = [&](const ListedEntry& e) {
+    ++all;
+    folders += e.is_dir() ? 1 : 0;
+  };
+  for (const auto* list : {&tab.entries, &tab.collapsed_entries})
+    for (const ListedEntry& e : *list) count(e);
+  if (!tab.filtered_out.empty()) {
+    std::optional<core::NameFilter> filter;
+    if (!tab.show_all)
+      if (auto compiled = core::compile_name_filter(tab.quick_filter.text, quick_filter_options()); compiled)
+        filter = std::move(*compiled);
+    for (const ListedEntry& e : tab.filtered_out)
+      if (!filter || core::name_filter_matches(*filter, e.name())) count(e);
+  }
   return {i18n::fill_placeholders(i18n::tr("Folders {0}"), {std::to_string(folders)}),
           i18n::fill_placeholders(i18n::tr("Files {0}"), {std::to_string(all - folders)})};
 }
