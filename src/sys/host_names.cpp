@@ -68,14 +68,14 @@ std::string map_from_host(std::string_view host, Form form) {
   return out;
 }
 
+}  // namespace
+
 // U+F000-U+F0FF start with EF 80-83.
 bool may_hold_mapped_code(std::string_view s) {
   for (size_t i = 0; i + 1 < s.size(); ++i)
     if (static_cast<unsigned char>(s[i]) == 0xEF && (static_cast<unsigned char>(s[i + 1]) & 0xFC) == 0x80) return true;
   return false;
 }
-
-}  // namespace
 
 bool host_name_is_plain(std::string_view host) {
   bool high = false;

@@ -35,6 +35,10 @@ bool host_name_is_plain(std::string_view host_name);
 // real characters of the host name, with U+FFFD for each byte that is not
 // UTF-8. For showing only: never turn it back into a name.
 std::string display_name(std::string_view name);
+// True when a carried name may hold one of the private-use codes; when false,
+// display_name gives the name back unchanged (names above the platform layer
+// are UTF-8): a quick test for callers that show many names.
+bool may_hold_mapped_code(std::string_view name);
 
 // A path step or the steps of a path as a user typed them, in the carried
 // form: each character a Windows path can't hold but a host name can (a

@@ -18,11 +18,7 @@ namespace {
 // A carried name or path as the user reads it: the text itself when it
 // needs no change (no copy), else its shown form kept in `shown`.
 std::string_view shown_text(std::string_view text, std::string& shown) {
-  // Carried codes are U+F000-U+F0FF: EF 80-83 in UTF-8.
-  bool carried = false;
-  for (size_t i = 0; i + 1 < text.size() && !carried; ++i)
-    carried = static_cast<unsigned char>(text[i]) == 0xEF && (static_cast<unsigned char>(text[i + 1]) & 0xFC) == 0x80;
-  if (!carried) return text;
+  if (!sys::may_hold_mapped_code(text)) return text;
   shown = sys::display_name(text);
   return shown;
 }
