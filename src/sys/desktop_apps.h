@@ -37,10 +37,17 @@ std::optional<DesktopApp> find_desktop_app(std::string_view id, std::string_view
 // desktop file id once (the first data folder's), in id order.
 std::vector<DesktopApp> installed_desktop_apps(std::string_view locale = {});
 
-// The terminal an application with Terminal=true runs in: x-terminal-emulator
-// (the desktop's default terminal) on the program search path; none when
-// there is no terminal.
-std::optional<std::string> terminal_program();
+// The user's terminal, for applications with Terminal=true and for a terminal
+// opened in a folder: x-terminal-emulator (the desktop's default terminal),
+// else the first installed of the common desktops' terminals, on the program
+// search path; none when there is no terminal. `command_flag` comes before
+// the argument vector of a program to run in it ("--" for GNOME's terminal,
+// which takes a single string after -e, "-e" for the others).
+struct Terminal {
+  std::string program;  // host path
+  std::string command_flag;
+};
+std::optional<Terminal> terminal_program();
 
 // The mimeapps.list files in lookup order: for each config folder, then each
 // data folder's "applications" folder, first the current desktops'
@@ -72,7 +79,7 @@ MimeApps apps_for_mime_types(const MimeTypeChain& chain, std::string_view locale
 
 // Starts the application on the files (host paths): one process per
 // argument vector of its Exec line (never through a shell), in its Path
-// folder, inside a terminal (terminal_program() -e) when it asks for one.
+// folder, inside the terminal (terminal_program()) when it asks for one.
 // The error of the first start that failed ("launch" fault with the id);
 // ERROR_NOT_SUPPORTED with the context "terminal" when it needs a terminal
 // and there is none, before anything starts.

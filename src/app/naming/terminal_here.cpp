@@ -2,34 +2,22 @@
 
 #include "i18n/translate.h"
 #include "sys/paths.h"
+#include "sys/desktop_apps.h"
 #include "sys/process.h"
-
-#include <optional>
 
 namespace orv::app {
 
 sys::Result<TerminalLaunch> terminal_launch(std::string_view folder, bool powershell) {
   auto host = sys::to_host(folder);
   if (!host) return std::unexpected(host.error());
-  // The desktop's own terminal (Debian's choice of it), else the first
-  // terminal of the common desktops that is installed.
-  static constexpr const char* kTerminals[] = {"x-terminal-emulator", "gnome-terminal", "konsole", "xfce4-terminal",
-                                               "mate-terminal", "lxterminal", "qterminal", "tilix", "xterm"};
-  std::optional<std::string> terminal;
-  std::string_view which;
-  for (const char* name : kTerminals)
-    if ((terminal = sys::find_in_path(name))) {
-      which = name;
-      break;
-    }
+  auto terminal = sys::terminal_program();
   if (!terminal) return std::unexpected(sys::program_missing("x-terminal-emulator"));
-  TerminalLaunch launch{*terminal, {}, *host};
+  TerminalLaunch launch{terminal->program, {}, *host};
   if (powershell) {
     auto shell = sys::find_in_path("pwsh");
     if (!shell) shell = sys::find_in_path("powershell");
     if (!shell) return std::unexpected(sys::program_missing("pwsh"));
-    // GNOME's terminal takes the program after "--"; the others after -e.
-    launch.args = {which == "gnome-terminal" ? "--" : "-e", *shell};
+    launch.args = {terminal->command_flag, *shell};
   }
   return launch;
 }

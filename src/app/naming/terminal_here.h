@@ -17,7 +17,7 @@ struct TerminalLaunch {
   std::string working_folder;     // host path
 };
 
-// The command prompt is the desktop's terminal (x-terminal-emulator); the
+// The command prompt is the user's terminal (sys::terminal_program()); the
 // PowerShell form runs pwsh (else powershell) inside it.
 sys::Result<TerminalLaunch> terminal_launch(std::string_view folder, bool powershell);
 

@@ -291,7 +291,13 @@ std::vector<DesktopApp> installed_desktop_apps(std::string_view locale) {
   return out;
 }
 
-std::optional<std::string> terminal_program() { return find_in_path("x-terminal-emulator"); }
+std::optional<Terminal> terminal_program() {
+  static constexpr const char* kTerminals[] = {"x-terminal-emulator", "gnome-terminal", "konsole", "xfce4-terminal",
+                                               "mate-terminal", "lxterminal", "qterminal", "tilix", "xterm"};
+  for (std::string_view name : kTerminals)
+    if (auto found = find_in_path(name)) return Terminal{std::move(*found), name == "gnome-terminal" ? "--" : "-e"};
+  return std::nullopt;
+}
 
 std::vector<std::string> mimeapps_list_files() {
   std::vector<std::string> out;
@@ -342,7 +348,7 @@ Status launch_desktop_app(const DesktopApp& app, const std::vector<std::string>&
   ExecContext context{app.name, app.icon, app.file};
   auto runs = exec_argument_vectors(app.exec, context, files);
   if (!runs) return std::unexpected(runs.error());
-  std::optional<std::string> terminal;
+  std::optional<Terminal> terminal;
   if (app.terminal && !(terminal = terminal_program())) return fail(ERROR_NOT_SUPPORTED, "terminal");
   SpawnOptions options;
   options.search_path = true;
@@ -356,8 +362,8 @@ Status launch_desktop_app(const DesktopApp& app, const std::vector<std::string>&
     std::vector<std::string> args(argv.begin() + 1, argv.end());
     if (app.terminal) {
       args.insert(args.begin(), program);
-      args.insert(args.begin(), "-e");
-      program = *terminal;
+      args.insert(args.begin(), terminal->command_flag);
+      program = terminal->program;
     }
     if (auto pid = spawn_detached(program, args, options); !pid) return std::unexpected(pid.error());
   }
