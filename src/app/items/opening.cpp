@@ -21,6 +21,7 @@
 #include "app/window/window_list.h"
 #include "app/window/window_notices.h"
 #include "app/window/wiring.h"
+#include "core/format.h"
 #include "core/path.h"
 #include "core/unicode.h"
 #include "i18n/translate.h"
@@ -367,7 +368,7 @@ void choose_another_app(WindowState& w, std::vector<std::string> paths) {
   const std::string name = sys::display_name(core::path_leaf_name(c.paths.front()));
   w.face->set_apps_title(q(c.paths.size() == 1 ? fill_placeholders(translate("", "Open “{0}” with"), {name})
                                                : fill_placeholders(translate("", "Open {0} items with"),
-                                                                   {std::to_string(c.paths.size())})));
+                                                                   {core::group_digits(c.paths.size())})));
   w.face->set_apps_default_label(q(fill_placeholders(translate("", "Always use this app for {0}"),
                                                      {shell::mime_type_name(c.mime_type)})));
   w.face->set_apps_make_default(false);

@@ -10,6 +10,7 @@
 #include "app/window/prompt.h"
 #include "app/window/window_list.h"
 #include "app/window/window_notices.h"
+#include "core/format.h"
 #include "core/path.h"
 #include "core/unicode.h"
 #include "i18n/translate.h"
@@ -63,7 +64,7 @@ void restored(WindowState& w, const std::vector<std::string>& back,
   if (back.empty()) return;
   show_notice(w, NoticeKind::Success,
               back.size() == 1 ? fill_placeholders(translate("", "Restored {0}"), {quoted_name(back.front())})
-                               : fill_placeholders(translate("", "Restored {0} items"), {std::to_string(back.size())}),
+                               : fill_placeholders(translate("", "Restored {0} items"), {core::group_digits(back.size())}),
               back.size() == 1 ? path_title(core::parent_path(back.front()).value_or(back.front()), w.places)
                                : std::string());
 }
@@ -80,7 +81,7 @@ void ask_about_taken(WindowState& w, std::vector<std::string> taken, std::vector
                                      {quoted_name(former), path_title(core::parent_path(former).value_or(former), w.places)});
   else
     prompt.label = fill_placeholders(translate("", "{0} items have something of the same name where they were deleted from."),
-                                     {std::to_string(taken.size())});
+                                     {core::group_digits(taken.size())});
   prompt.detail = translate("", "Restore keeps both: the restored item gets a new name.");
   prompt.check_label = translate("", "Replace what is there");
   prompt.ok_text = translate("", "Restore");
@@ -90,12 +91,17 @@ void ask_about_taken(WindowState& w, std::vector<std::string> taken, std::vector
                        if (!start_worker([key, taken, replace] {
                              std::vector<std::string> back;
                              std::vector<std::pair<std::string, std::string>> failed;
-                             for (const std::string& p : taken) {
-                               auto put = shell::restore_bin_item_anyway(p, replace);
+                             const auto entries = shell::recycle_bin_entries_of(taken);
+                             for (size_t i = 0; i < taken.size(); ++i) {
+                               if (!entries[i]) {
+                                 failed.emplace_back(taken[i], sys::system_message(sys::ERROR_FILE_NOT_FOUND));
+                                 continue;
+                               }
+                               auto put = shell::restore_bin_item_anyway(*entries[i], replace);
                                if (put)
                                  back.push_back(*put);
                                else
-                                 failed.emplace_back(p, put.error().message());
+                                 failed.emplace_back(taken[i], put.error().message());
                              }
                              (void)post_to_window(key, [back, failed](WindowState& again) { restored(again, back, failed); });
                            }))
