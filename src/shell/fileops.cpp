@@ -60,8 +60,10 @@ ShellOpResult delete_items(WindowHandle, const std::vector<std::string>& paths) 
 
 BinRestoreOutcome restore_bin_items(const std::vector<std::string>& bin_paths) {
   BinRestoreOutcome out;
-  for (const std::string& path : bin_paths) {
-    auto entry = recycle_bin_entry(path);
+  const auto entries = recycle_bin_entries_of(bin_paths);
+  for (size_t i = 0; i < bin_paths.size(); ++i) {
+    const std::string& path = bin_paths[i];
+    const auto& entry = entries[i];
     if (!entry) {
       out.failed.emplace_back(path, sys::system_message(sys::ERROR_FILE_NOT_FOUND));
       continue;
@@ -96,23 +98,27 @@ BinRestoreOutcome restore_bin_items(const std::vector<std::string>& bin_paths) {
 sys::Result<std::string> restore_bin_item_anyway(std::string_view bin_path, bool replace) {
   auto entry = recycle_bin_entry(bin_path);
   if (!entry) return sys::fail(sys::ERROR_FILE_NOT_FOUND, std::string(bin_path));
-  auto parent = core::parent_path(entry->former_path);
-  if (!parent) return sys::fail(sys::ERROR_PATH_NOT_FOUND, entry->former_path);
+  return restore_bin_item_anyway(*entry, replace);
+}
+
+sys::Result<std::string> restore_bin_item_anyway(const sys::TrashEntry& entry, bool replace) {
+  auto parent = core::parent_path(entry.former_path);
+  if (!parent) return sys::fail(sys::ERROR_PATH_NOT_FOUND, entry.former_path);
   if (replace) {
-    if (sys::file_info(entry->former_path, false))
-      if (auto gone = sys::remove_tree(entry->former_path); !gone) return std::unexpected(gone.error());
-    if (auto moved = sys::restore_from_trash(*entry, entry->former_path); !moved) return std::unexpected(moved.error());
-    return entry->former_path;
+    if (sys::file_info(entry.former_path, false))
+      if (auto gone = sys::remove_tree(entry.former_path); !gone) return std::unexpected(gone.error());
+    if (auto moved = sys::restore_from_trash(entry, entry.former_path); !moved) return std::unexpected(moved.error());
+    return entry.former_path;
   }
-  auto info = sys::file_info(entry->item_path, false);
+  auto info = sys::file_info(entry.item_path, false);
   const bool is_folder = info && info->is_dir && !info->is_link;
-  sys::Status moved = sys::fail(sys::ERROR_ALREADY_EXISTS, entry->former_path);
+  sys::Status moved = sys::fail(sys::ERROR_ALREADY_EXISTS, entry.former_path);
   std::string target;
   for (int tries = 0; tries < 10 && !moved; ++tries) {  // the free name may be taken meanwhile
-    auto name = vfs::free_name_in_folder(*parent, core::path_leaf_name(entry->former_path), is_folder);
+    auto name = vfs::free_name_in_folder(*parent, core::path_leaf_name(entry.former_path), is_folder);
     if (!name) return std::unexpected(name.error());
     target = core::join_path(*parent, *name);
-    moved = sys::restore_from_trash(*entry, target);
+    moved = sys::restore_from_trash(entry, target);
     if (!moved && moved.error().code != sys::ERROR_ALREADY_EXISTS && moved.error().code != sys::ERROR_FILE_EXISTS)
       return std::unexpected(moved.error());
   }

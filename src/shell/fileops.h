@@ -9,6 +9,7 @@
 
 #include "shell/window.h"
 #include "sys/error.h"
+#include "sys/trash.h"
 
 namespace orv::shell {
 
@@ -59,6 +60,8 @@ BinRestoreOutcome restore_bin_items(const std::vector<std::string>& bin_paths);
 // place first, otherwise it gets a free "name (2)" style name there. The path
 // it went back to.
 sys::Result<std::string> restore_bin_item_anyway(std::string_view bin_path, bool replace);
+// The same for an item whose trash record is at hand.
+sys::Result<std::string> restore_bin_item_anyway(const sys::TrashEntry& entry, bool replace);
 
 // The entry chosen for one request among candidates (their deletion times),
 // or -1: the rule above, ties going to the later candidate.

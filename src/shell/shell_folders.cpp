@@ -1,5 +1,8 @@
 #include "shell/shell_folders.h"
 
+#include <algorithm>
+#include <unordered_map>
+
 #include "core/path.h"
 #include "core/rename_codes.h"
 #include "core/unicode.h"
@@ -108,13 +111,21 @@ std::string recycle_bin_item_target(std::string_view path) {
 }
 
 std::optional<sys::TrashEntry> recycle_bin_entry(std::string_view path) {
-  if (!is_recycle_bin_item(path)) return std::nullopt;
-  const std::string key = core::path_key(recycle_bin_item_target(path));
+  return recycle_bin_entries_of({std::string(path)}).front();
+}
+
+std::vector<std::optional<sys::TrashEntry>> recycle_bin_entries_of(const std::vector<std::string>& paths) {
+  std::vector<std::optional<sys::TrashEntry>> out(paths.size());
+  if (std::none_of(paths.begin(), paths.end(), [](const std::string& p) { return is_recycle_bin_item(p); })) return out;
   auto entries = sys::list_trash();
-  if (!entries) return std::nullopt;
-  for (auto& e : *entries)
-    if (core::path_key(e.item_path) == key) return std::move(e);
-  return std::nullopt;
+  if (!entries) return out;
+  std::unordered_map<std::string, size_t> by_key;
+  for (size_t i = 0; i < entries->size(); ++i) by_key.emplace(core::path_key((*entries)[i].item_path), i);
+  for (size_t i = 0; i < paths.size(); ++i)
+    if (is_recycle_bin_item(paths[i]))
+      if (auto it = by_key.find(core::path_key(recycle_bin_item_target(paths[i]))); it != by_key.end())
+        out[i] = (*entries)[it->second];
+  return out;
 }
 
 std::string shell_display_name(std::string_view path) {

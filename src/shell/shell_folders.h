@@ -40,6 +40,8 @@ bool is_recycle_bin_item(std::string_view path);
 // The trash record of such an item, read anew; none when it is gone (or the
 // path is no such item).
 std::optional<sys::TrashEntry> recycle_bin_entry(std::string_view path);
+// The same for several items, the trash read once: one record (or none) per path.
+std::vector<std::optional<sys::TrashEntry>> recycle_bin_entries_of(const std::vector<std::string>& paths);
 // The item's path inside the trash (what copying, moving and deleting take);
 // the path itself when it is no Recycle Bin item.
 std::string recycle_bin_item_target(std::string_view path);
