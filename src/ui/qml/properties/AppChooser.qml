@@ -40,6 +40,7 @@ DialogFrame {
             objectName: "appSearch"
             width: parent.width
             show_icon: true
+            icon: 14
             placeholder: qsTr("Search the apps")
             accessible_label: qsTr("Search the apps")
             text: MainWindow.apps_search
