@@ -792,8 +792,7 @@ sys::Expected<void, std::string> extract_rar(std::string_view path, Plan& p,
     if (auto parent = core::parent_path(target)) (void)sys::create_directories(long_path(*parent));
     int x = ar->extract(target);
     if (x != unrar::ERAR_SUCCESS) {
-      // A file we did not make (the name was taken) is left alone.
-      if (x != unrar::ERAR_ECREATE) (void)sys::delete_file(long_path(target));
+      // Nothing was made under the name, and what is there is left alone.
       bool ours = x == unrar::ERAR_EWRITE || x == unrar::ERAR_ECLOSE;
       result.failures.push_back({entry.path, ours ? destination_failure_text(ar->write_error())
                                                   : rar_error_text(x, unrar::Step::Process)});
