@@ -53,13 +53,17 @@ class FilterEditorInTheWindow(AccessTest):
                            (a.ROLE_PUSH_BUTTON, "Remove this line"), (a.ROLE_TEXT, "Name to save it as")]:
             self.node(role, name)
         self.named("Type a value")
+        # "Select" does nothing while the line has no value.
         accept = self.node(a.ROLE_PUSH_BUTTON, "Select")
-        self.assertFalse(accept.getState().contains(a.STATE_ENABLED))
+        self.click(accept)
+        self.node(a.ROLE_COMBO_BOX, "Saved filters")
+        self.assertEqual(self.selected(), [])
 
-        # Typing the value enables "Select"; Enter in the box tries it and keeps the editor.
+        # Enter in the value box tries the rule and keeps the editor.
         self.click(self.node(a.ROLE_TEXT, "Name matches"))
         self.x.xdotool("type", "--delay", "60", "*.txt")
-        until(lambda: accept.getState().contains(a.STATE_ENABLED), 10, "Select enabled")
+        until(lambda: uitest.find_accessible(self.app, lambda n: n.name == "Type a value") is None, 10,
+              "the line's message gone")
         self.x.xdotool("key", "Return")
         self.named("Selected 3 of 10 items here")
         self.assertEqual(self.selected(), ["a.txt", "b.txt", "c.txt"])
