@@ -12,6 +12,7 @@
 #include "app/display/server_sign_in.h"
 #include "app/display/window_keys.h"
 #include "app/file_dialogs/path_chooser.h"
+#include "app/filters/filter_editor.h"
 #include "app/items/item_clipboard.h"
 #include "app/items/item_menu.h"
 #include "app/items/opening.h"
@@ -67,6 +68,7 @@ void wire_window_features(WindowState& w) {
   wire_recycle_bin(w);
   wire_window_prompt(w);
   wire_sites(w);
+  wire_filters(w);
   wire_late_keys(w);
   wire_toolbars(w);
   attach_viewer(w);

@@ -1,4 +1,5 @@
 #include "core/filter.h"
+#include "core/text_split.h"
 
 #include "core/filter_text.h"
 #include "core/unicode.h"
@@ -113,14 +114,7 @@ bool wildcard_match(std::string_view pattern, std::string_view text) {
   return wildcard_seq(p.data(), p.size(), t.data(), t.size());
 }
 
-std::vector<std::string> split_on_semicolons(std::string_view text) {
-  std::vector<std::string> out;
-  for (std::string_view piece : sys::split(text, ';')) {
-    piece = trim_white(piece);
-    if (!piece.empty()) out.emplace_back(piece);
-  }
-  return out;
-}
+std::vector<std::string> split_on_semicolons(std::string_view text) { return trimmed_parts(text, ';'); }
 
 bool any_wildcard_matches(const std::vector<std::string>& patterns, std::string_view text) {
   for (const auto& p : patterns)

@@ -5,6 +5,7 @@
 #include "core/format.h"
 #include "core/path.h"
 #include "core/rule_match.h"
+#include "core/text_split.h"
 #include "core/unicode.h"
 #include "i18n/translate.h"
 #include "records/sync.h"
@@ -47,13 +48,7 @@ std::string regex_literal(std::string_view s) {
 // Wildcards as an expression over the whole name; a plain piece is found anywhere.
 std::string piece_expression(std::string_view piece) {
   if (!has_wildcard(piece)) return regex_literal(piece);
-  std::string out = "^";
-  for (char c : piece) {
-    if (c == '*') out += ".*";
-    else if (c == '?') out += '.';
-    else out += regex_literal(std::string_view(&c, 1));
-  }
-  return out + "$";
+  return core::anchored_name_regex(piece);
 }
 
 Clause text_clause(ClauseField field, ClauseOp op, std::string value, const FindFields& f) {
@@ -206,7 +201,8 @@ class Walk {
       item.name = e.name;
       item.folder = folder;
       item.is_folder = is_folder;
-      if (core::rule_matches_with(r_.rule, item, [&] { return read_text_file(path.get()); }, core::no_property_value))
+      if (core::rule_matches_with(r_.rule, item, [&] { return read_text_file(path.get()); },
+                                  [&](uint8_t i) { return read_rule_property(path.get(), i); }))
         found(path.get());
       if (r_.archives && !is_folder && vfs::is_archive_path(e.name)) look_inside(path.get());
       if (is_folder && r_.subfolders) below.push_back(std::move(path.get()));
@@ -224,7 +220,7 @@ class Walk {
       if (!admitted(e.name, path)) continue;
       const bool is_folder = is_plain_folder(e);
       if (core::rule_matches_with(r_.rule, rule_item(e, folder), [&] { return read_text_file(path.get()); },
-                                  core::no_property_value))
+                                  [&](uint8_t i) { return read_rule_property(path.get(), i); }))
         found(path.get());
       if (r_.archives && !(e.attributes & sys::FILE_ATTRIBUTE_DIRECTORY) && vfs::is_archive_path(e.name))
         look_inside(path.get());

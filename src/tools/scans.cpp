@@ -3,6 +3,8 @@
 
 #include "core/format.h"
 #include "core/path.h"
+#include "core/properties.h"
+#include "shell/propstore.h"
 #include "sys/clock.h"
 #include "sys/expected.h"
 #include "sys/files.h"
@@ -56,6 +58,20 @@ bool is_other_reparse_folder(const sys::FindData& d) {
          !is_name_surrogate(d.reparse_tag);
 }
 
+std::optional<core::PropertyValue> read_rule_property(std::string_view path, uint8_t index) {
+  const core::PropertyDef* row = core::property_row(index);
+  if (!row) return std::nullopt;
+  auto value = shell::read_property_display(path, row->key);
+  if (!value) return std::nullopt;
+  core::PropertyValue out;
+  out.text = std::move(value->first);
+  if (value->second) {
+    out.has_number = true;
+    out.number = *value->second;
+  }
+  return out;
+}
+
 core::RuleItem rule_item(const sys::FindData& d, std::string_view folder) {
   core::RuleItem item;
   item.name = d.name;
@@ -74,7 +90,7 @@ bool path_matches_filter(std::string_view path, const core::CompiledRule& rule) 
   std::string folder = core::parent_path(path).value_or("");
   const std::string full(path);
   return core::rule_matches_with(rule, rule_item(*d, folder), [&] { return read_text_file(full); },
-                                 core::no_property_value);
+                                 [&](uint8_t i) { return read_rule_property(full, i); });
 }
 
 std::vector<core::SyncItem> walk_compare_side(std::string_view root, bool subfolders, const core::CompiledRule& rule,
@@ -105,7 +121,7 @@ std::vector<core::SyncItem> walk_compare_side(std::string_view root, bool subfol
       if (filtered) {
         const std::string path = core::join_path(folder, e.name);
         if (!core::rule_matches_with(rule, rule_item(e, folder), [&] { return read_text_file(path); },
-                                     core::no_property_value))
+                                     [&](uint8_t i) { return read_rule_property(path, i); }))
           continue;
       }
       out.push_back({std::move(child), e.size, e.modified_ms, false});

@@ -24,6 +24,10 @@ namespace orv::tools {
 // one whose facts can't be read, one above 64 MiB, or a failed read.
 std::optional<std::string> read_text_file(std::string_view path);
 
+// A property of the file for a rule's property line (its display text and
+// number); none when no reader gives it, which a rule reads as blank.
+std::optional<core::PropertyValue> read_rule_property(std::string_view path, uint8_t index);
+
 // The rule engine's view of a listed item in `folder`.
 core::RuleItem rule_item(const sys::FindData& listed, std::string_view folder);
 // A plain folder: a folder that is no link or junction.

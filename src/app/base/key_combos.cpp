@@ -2,6 +2,7 @@
 
 #include <QList>
 
+#include "core/text_split.h"
 #include "core/unicode.h"
 #include "sys/split.h"
 
@@ -19,12 +20,6 @@ bool ascii_equal_ignoring_case(std::string_view a, std::string_view b) {
     if (x != y) return false;
   }
   return true;
-}
-
-std::string_view trimmed(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
 }
 
 }  // namespace
@@ -69,11 +64,8 @@ std::optional<std::string> key_text(const QString& key, bool ctrl, bool shift, b
 }
 
 std::optional<std::string> normalize_keys(std::string_view text) {
-  std::vector<std::string_view> names;
-  for (std::string_view part : sys::split(text, '+')) {
-    const std::string_view name = trimmed(part);
-    if (!name.empty()) names.push_back(name);
-  }
+  const std::vector<std::string> parts = core::split_key_parts(text);
+  const std::vector<std::string_view> names(parts.begin(), parts.end());
   if (names.empty()) return std::nullopt;
   bool ctrl = false, alt = false, shift = false, win = false;
   for (size_t i = 0; i + 1 < names.size(); ++i) {

@@ -16,6 +16,7 @@
 #include "app/window/window_notices.h"
 #include "app/window/wiring.h"
 #include "core/filter.h"
+#include "core/text_split.h"
 #include "core/unicode.h"
 #include "i18n/translate.h"
 #include "shell/typenames.h"
@@ -30,14 +31,7 @@ size_t clamp_display(WindowState& w, size_t display) { return std::min(display, 
 
 // The "*.ext" patterns of a filter text, trimmed and lower-cased; the other
 // parts are left out.
-std::vector<std::string> kind_patterns(const std::string& text) {
-  std::vector<std::string> patterns;
-  for (std::string_view part : sys::split(text, ';')) {
-    std::string pattern = core::to_lower_full(core::trim_white(part));
-    if (pattern.size() >= 2 && pattern.starts_with("*.")) patterns.push_back(std::move(pattern));
-  }
-  return patterns;
-}
+std::vector<std::string> kind_patterns(const std::string& text) { return core::quick_filter_type_patterns(text); }
 
 // The filter changed: the view again, the panel's words, the display, and
 // the pictures of the rows now visible.
@@ -156,9 +150,7 @@ void open_types_menu(WindowState& w, size_t display, double x, double y) {
   std::stable_sort(kinds.begin(), kinds.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
   if (kinds.size() > kTypesMenuKinds) kinds.resize(kTypesMenuKinds);
 
-  const std::vector<std::string> patterns = kind_patterns(tab->quick_filter.text);
-  std::vector<std::string> active;
-  for (const std::string& p : patterns) active.push_back(p.substr(2));
+  const std::vector<std::string> active = core::quick_filter_extensions(tab->quick_filter.text);
 
   std::vector<ui::MenuRow> rows;
   std::vector<MenuAction> actions;
@@ -170,7 +162,7 @@ void open_types_menu(WindowState& w, size_t display, double x, double y) {
     rows.push_back(row);
     actions.push_back([display, ext = extension](WindowState& window) { toggle_filter_pattern(window, display, ext); });
   }
-  if (!patterns.empty()) {
+  if (!active.empty()) {
     ui::MenuRow separator;
     separator.separator = true;
     rows.push_back(separator);

@@ -15,6 +15,7 @@
 #include "app/window/window_notices.h"
 #include "core/filter.h"
 #include "core/path.h"
+#include "core/text_split.h"
 #include "i18n/translate.h"
 #include "ui/records_gen.h"
 
@@ -55,14 +56,12 @@ void finish_pattern_selection(WindowState& w, size_t display) {
 
 std::optional<std::string> select_pattern_answer(WindowState& w, size_t display, const std::string& text) {
   std::string select, unselect;
-  for (const std::string& pattern : core::split_on_semicolons(text)) {
-    if (pattern.starts_with('-')) {
-      const size_t start = pattern.find_first_not_of('-');
-      unselect += (unselect.empty() ? "" : ";") + (start == std::string::npos ? std::string() : pattern.substr(start));
-    } else {
-      select += (select.empty() ? "" : ";") + pattern;
-    }
+  const auto [unselecting, selecting] = core::split_select_patterns(text);
+  for (const std::string& pattern : unselecting) {
+    const size_t start = pattern.find_first_not_of('-');
+    unselect += (unselect.empty() ? "" : ";") + (start == std::string::npos ? std::string() : pattern.substr(start));
   }
+  for (const std::string& pattern : selecting) select += (select.empty() ? "" : ";") + pattern;
   const std::optional<core::NameFilter> include = core::plain_name_filter(select);
   const std::optional<core::NameFilter> exclude = core::plain_name_filter(unselect);
   if (!include && !exclude) return translate("", "Type a pattern, such as *.jpg.");
@@ -106,6 +105,7 @@ void show_select_menu(WindowState& w, size_t display, double x, double y) {
     actions.emplace_back();
   };
   add(translate("", "With a pattern…"), true, [display](WindowState& window) { prompt_select_pattern(window, display); });
+  add(translate("", "With a filter…"), true, [](WindowState& window) { run_command(window, "select.filter"); });
   separator();
   add(translate("", "What's also in the other display"), two,
       [display](WindowState& window) { select_by_other(window, display, 0); });

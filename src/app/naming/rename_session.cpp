@@ -7,6 +7,7 @@
 
 #include "core/path.h"
 #include "core/rename_codes.h"
+#include "core/text_split.h"
 #include "core/unicode.h"
 #include "i18n/translate.h"
 #include "jobs/events.h"
@@ -272,10 +273,8 @@ std::string copied_names_note(size_t count) {
 
 void paste_rename_names(RenameSession& s, std::string_view clipboard) {
   std::vector<std::string> lines;
-  for (std::string_view line : sys::split(clipboard, '\n')) {
-    if (line.ends_with('\r')) line.remove_suffix(1);
-    if (std::string name = trimmed(line); !name.empty()) lines.push_back(std::move(name));
-  }
+  core::TextCursor cursor{clipboard};
+  while (auto line = core::next_trimmed_line(cursor)) lines.emplace_back(*line);
   std::vector<size_t> targets;
   for (size_t i = 0; i < s.rows.size(); ++i)
     if (!s.left_out.contains(i)) targets.push_back(i);

@@ -178,6 +178,18 @@ void ToolsController::wire() {
   if (!t->sync_rows()) t->set_sync_rows(new ui::RecordListModel<ui::SyncViewRow>(t));
 }
 
+void ToolsController::set_find_rule(core::Rule rule) {
+  find_.rule = std::move(rule);
+  tools_->set_find_text_b(q(core::describe_rule(find_.rule)));
+  tools_->set_find_advanced(true);
+}
+
+void ToolsController::set_sync_rule(core::Rule rule) {
+  sync_.rule = std::move(rule);
+  tools_->set_sync_filter_text(q(tools::sync_filter_label(sync_.rule)));
+  save_sync_options();
+}
+
 void ToolsController::open_tool(int kind) {
   if (tools_->panel_open() && tools_->panel_kind() == kind) {
     close_panel();

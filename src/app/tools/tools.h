@@ -175,6 +175,11 @@ class ToolsController : public std::enable_shared_from_this<ToolsController> {
   void extract_whole_archive(const std::string& archive, const std::optional<std::string>& destination);
   void prompt_archive_password(size_t display);
 
+  // The filter editor's rule for Find (shown described, the advanced part
+  // open) or for Synchronize (its summary shown, the options stored).
+  void set_find_rule(core::Rule rule);
+  void set_sync_rule(core::Rule rule);
+
   // A job of the engine ended or changed; the synchronisation this window
   // started compares again when it has finished.
   void job_event(const jobs::JobEvent& event);

@@ -27,6 +27,7 @@
 #include "core/path.h"
 #include "core/unicode.h"
 #include "i18n/translate.h"
+#include "records/rules.h"
 #include "ui/record_model.h"
 #include "ui/shared_globals.h"
 #include "vfs/listing.h"
@@ -434,6 +435,33 @@ void wire_tools(const WindowRef& window) {
     drop_tools_controller(key);
     hosts().erase(key);
   });
+  // The filter buttons open the filter editor on the tool's rule; its "Use it" hands the rule back.
+  auto* tools = globals->tools_state();
+  auto edit_filter = [key](int purpose) {
+    return [key, purpose] {
+      WindowRef win = window_by_key(key);
+      auto c = tools_controller(key);
+      if (!win || !c) return;
+      CommandCall call;
+      call.row = purpose;
+      records::serialize_rule(call.target, purpose == 0 ? c->find().rule : c->sync().rule);
+      run_command(*win, "filter.edit", call);
+    };
+  };
+  QObject::connect(tools, &ui::ToolsState::find_filter, tools, edit_filter(0));
+  QObject::connect(tools, &ui::ToolsState::sync_filter, tools, edit_filter(1));
+  for (const char* id : {"find.rule", "sync.rule"}) {
+    const bool find = std::string_view(id) == "find.rule";
+    add_command(w, id, [find](WindowState& win, const CommandCall& call) {
+      auto c = controller_of(win);
+      auto rule = records::deserialize_rule(call.target);
+      if (!c || !rule) return;
+      if (find)
+        c->set_find_rule(std::move(*rule));
+      else
+        c->set_sync_rule(std::move(*rule));
+    });
+  }
   add_tool_demo_scenes();
 }
 

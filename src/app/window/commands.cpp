@@ -41,7 +41,8 @@ TabRef active_tab(WindowState& w) { return pane_active_tab(w, w.active_display);
 const std::vector<std::string_view> kInternal = {
     "extract.to", "extract.archive", "archive.password", "undo.menu",        "rename.inline",
     "rename.folder", "new.menu",     "tree.per_display", "delete.permanent", "wipe.items",
-    "path.edit", "delete.items", "open.files"};
+    "path.edit", "delete.items", "open.files",
+    "filter.edit", "select.filter", "find.rule", "sync.rule"};
 
 void set_window_theme_mode(WindowState& w, int mode) {
   const bool dark = ui::dark_for_theme_mode(mode);

@@ -690,7 +690,7 @@ TEST_F(ItemActions, SelectMenuAndTheSelectByPatternPrompt) {
   emit w->face->popup_choose(row_of(*w, "Select"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return row_of(*w, "Empty folders") >= 0; }, 5000));
   const Names menu = shown_labels(*w);
-  EXPECT_EQ(menu, (Names{"With a pattern…", "-", "What's also in the other display", "What isn't in the other display",
+  EXPECT_EQ(menu, (Names{"With a pattern…", "With a filter…", "-", "What's also in the other display", "What isn't in the other display",
                          "What's newer than in the other display", "-", "Same type as what's selected",
                          "Empty folders", "What was selected before"}));
   auto* rows = dynamic_cast<ui::RecordListModel<ui::MenuRow>*>(w->face->popup_rows());

@@ -319,7 +319,11 @@ FocusScope {
             open: ArchiveState.open
             sourceComponent: ArchiveDialog {}
         }
-        DialogHost { objectName: "filterEditorHost"; open: FilterState.open }
+        DialogHost {
+            objectName: "filterEditorHost"
+            open: FilterState.open
+            sourceComponent: FilterEditorDialog {}
+        }
         DialogHost { objectName: "preferencesHost"; open: PrefsState.shown_flag }
         DialogHost {
             objectName: "ftpSitesHost"

@@ -1,0 +1,116 @@
+"""The filter editor in the real program under a private X server: the
+background menu's Select › "With a filter…" opens it on one blank
+"Name matches" line, typing "*.txt" and Enter selects the three text files
+(read back through the pipe) and keeps it open, "Select" closes it and keeps
+the rule in the store's filter.select; a filter saved as "Big" appears in
+the store's filters and "BIG" replaces it; Escape closes the editor once and
+gives the file list the keyboard. Its choosers and buttons are found by
+their names through AT-SPI on a private D-Bus session. The demo scene
+"filter" is pictured with --snapshot."""
+import json
+import os
+
+from apptest import AccessTest, AppTest, main_on_a_private_bus, sqlite, uitest, until
+
+NAMES = ["a.txt", "b.txt", "c.txt", "d.jpg", "e.jpg", "f.png", "g.log", "h.md", "i.csv", "j.bin"]
+
+
+def fill(folder):
+    os.makedirs(folder, exist_ok=True)
+    for n in NAMES:
+        with open(os.path.join(folder, n), "w") as f:
+            f.write(n)
+
+
+class FilterEditorInTheWindow(AccessTest):
+    screen_size = "1400x900"
+
+    def setUp(self):
+        super().setUp()
+        self.folder = self.home.path("home", "work")
+        fill(self.folder)
+
+    def selected(self):
+        text = self.send("selected").stdout.rstrip("\n")
+        return sorted(p.split("\\")[-1] for p in text.split("\n")) if text else []
+
+    def open_editor(self):
+        last = self.extents(self.named("j.bin"))
+        self.click_at(last.x + 40, last.y + last.height + 120, button=3)
+        self.click(self.menu_row("Select"))
+        self.click(self.menu_row("With a filter…"))
+        return self.node(self.pyatspi.ROLE_COMBO_BOX, "Saved filters")
+
+    def test_select_save_and_escape(self):
+        self.home.start_ready(self.folder, env=self.env)
+        self.find_app()
+        self.focus_main_window()
+        self.open_editor()
+        a = self.pyatspi
+        # The names assistive technology reads.
+        for role, name in [(a.ROLE_COMBO_BOX, "All or any"), (a.ROLE_COMBO_BOX, "What to test"),
+                           (a.ROLE_COMBO_BOX, "How"), (a.ROLE_CHECK_BOX, "Not"),
+                           (a.ROLE_PUSH_BUTTON, "Remove this line"), (a.ROLE_TEXT, "Name to save it as")]:
+            self.node(role, name)
+        self.named("Type a value")
+        # "Select" does nothing while the line has no value.
+        accept = self.node(a.ROLE_PUSH_BUTTON, "Select")
+        self.click(accept)
+        self.node(a.ROLE_COMBO_BOX, "Saved filters")
+        self.assertEqual(self.selected(), [])
+
+        # Enter in the value box tries the rule and keeps the editor.
+        self.click(self.node(a.ROLE_TEXT, "Name matches"))
+        self.x.xdotool("type", "--delay", "60", "*.txt")
+        until(lambda: uitest.find_accessible(self.app, lambda n: n.name == "Type a value") is None, 10,
+              "the line's message gone")
+        self.x.xdotool("key", "Return")
+        self.named("Selected 3 of 10 items here")
+        self.assertEqual(self.selected(), ["a.txt", "b.txt", "c.txt"])
+
+        # Saved as "Big", then "BIG" replaces the same row.
+        self.click(self.node(a.ROLE_TEXT, "Name to save it as"))
+        self.x.xdotool("type", "--delay", "60", "Big")
+        self.click(self.node(a.ROLE_PUSH_BUTTON, "Save"))
+        self.named("Saved as Big.")
+        self.node(a.ROLE_PUSH_BUTTON, "Delete")
+        rows = sqlite(self.db, "SELECT id || '|' || name FROM filters")
+        self.assertEqual(rows.split("|")[1], "Big")
+        self.click(self.node(a.ROLE_TEXT, "Name to save it as"))
+        self.x.xdotool("key", "ctrl+a")
+        self.x.xdotool("type", "--delay", "60", "BIG")
+        self.x.xdotool("key", "Return")
+        self.named("Saved as BIG.")
+        self.assertEqual(sqlite(self.db, "SELECT id || '|' || name FROM filters"), rows.split("|")[0] + "|BIG")
+
+        # "Select" closes it with the notice and stores the rule.
+        self.click(accept)
+        self.named("Selected 3 of 10 items here")
+        until(lambda: sqlite(self.db, "SELECT value FROM settings WHERE key = 'filter.select'") != "", 10,
+              "filter.select stored")
+        rule = json.loads(sqlite(self.db, "SELECT value FROM settings WHERE key = 'filter.select'"))
+        self.assertEqual([c["value"] for c in rule["clauses"]], ["*.txt"])
+
+        # The next opening starts from it; Escape closes once and the list has the keyboard.
+        self.open_editor()
+        self.node(a.ROLE_TEXT, "Name matches")
+        self.x.xdotool("key", "Escape")
+        until(lambda: uitest.find_accessible(self.app, lambda n: n.name == "Saved filters") is None, 10,
+              "the editor closed")
+        self.assertEqual(self.selected(), ["a.txt", "b.txt", "c.txt"])
+        self.x.xdotool("key", "ctrl+a")
+        until(lambda: len(self.selected()) == 10, 10, "Ctrl+A reaching the file list")
+
+
+class FilterScenes(AppTest):
+    def test_demo_snapshot(self):
+        folder = self.home.path("home", "photos")
+        fill(folder)
+        png = self.home.path("filter.png")
+        done = self.home.run(folder, "--demo", "filter", "--snapshot", png, timeout=120)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertTrue(os.path.getsize(png) > 0)
+
+
+if __name__ == "__main__":
+    main_on_a_private_bus()
