@@ -3,6 +3,7 @@
 // window's listener lists (window/window_state.h) and helpers on lower floors.
 #include "app/window_features.h"
 
+#include "app/customize/customize.h"
 #include "app/display/display_callbacks.h"
 #include "app/display/display_commands.h"
 #include "app/display/folder_read.h"
@@ -71,6 +72,7 @@ void wire_window_features(WindowState& w) {
   wire_filters(w);
   wire_late_keys(w);
   wire_toolbars(w);
+  wire_customize(w);
   attach_viewer(w);
   install_window_path_chooser();
 }

@@ -266,6 +266,7 @@ FocusScope {
         y: root.bands_y + root.tool_panel_height + root.ftp_log_height
         width: root.width
         height: root.customize_height
+        sourceComponent: CustomizeDialog {}
     }
     Loader {
         id: jobsStrip
@@ -284,7 +285,12 @@ FocusScope {
         anchors.fill: parent
 
         DialogHost { objectName: "quickPeekHost"; open: PreviewState.peek_shown }
-        DialogHost { objectName: "dragLabelHost"; open: CustomizeState.dragging; takes_focus: false }
+        DialogHost {
+            objectName: "dragLabelHost"
+            open: CustomizeState.dragging
+            takes_focus: false
+            sourceComponent: CustomizeDragLabel {}
+        }
         DialogHost { objectName: "addFavoriteHost"; open: MainWindow.add_favorite_open }
         DialogHost { objectName: "folderFormatHost"; open: MainWindow.view_menu_open }
         DialogHost {
