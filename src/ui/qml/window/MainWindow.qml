@@ -286,7 +286,11 @@ FocusScope {
         DialogHost { objectName: "quickPeekHost"; open: PreviewState.peek_shown }
         DialogHost { objectName: "dragLabelHost"; open: CustomizeState.dragging; takes_focus: false }
         DialogHost { objectName: "addFavoriteHost"; open: MainWindow.add_favorite_open }
-        DialogHost { objectName: "folderFormatHost"; open: MainWindow.view_menu_open }
+        DialogHost {
+            objectName: "folderFormatHost"
+            open: MainWindow.view_menu_open
+            sourceComponent: FolderFormatDialog {}
+        }
         DialogHost {
             objectName: "jobCardHost"
             open: MainWindow.job_focus_shown
