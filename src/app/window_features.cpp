@@ -14,6 +14,8 @@
 #include "app/display/window_keys.h"
 #include "app/file_dialogs/path_chooser.h"
 #include "app/filters/filter_editor.h"
+#include "app/formats/format_dialog.h"
+#include "app/formats/view_menu.h"
 #include "app/items/item_clipboard.h"
 #include "app/items/item_menu.h"
 #include "app/items/opening.h"
@@ -57,6 +59,8 @@ void wire_window_features(WindowState& w) {
   wire_navigation(w);
   wire_selection(w);
   wire_quick_filter(w);
+  wire_format_dialog(w);
+  wire_view_menu(w);
   // The features.
   wire_tools(w.shared_from_this());
   wire_naming(w);

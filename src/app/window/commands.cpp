@@ -34,7 +34,8 @@ constexpr std::string_view kAvailable[] = {
     "up",          "collections", "select.all",  "select.invert", "hidden",    "show.everything", "back",
     "forward",     "tab.new",     "tab.close",   "ftp",         "log",       "nav.lock",  "goto",
     "copy",        "cut",         "paste",       "filter",    "properties", "select.pattern",
-    "customize"};
+    "customize",
+    "view"};
 
 TabRef active_tab(WindowState& w) { return pane_active_tab(w, w.active_display); }
 
@@ -43,7 +44,8 @@ const std::vector<std::string_view> kInternal = {
     "extract.to", "extract.archive", "archive.password", "undo.menu",        "rename.inline",
     "rename.folder", "new.menu",     "tree.per_display", "delete.permanent", "wipe.items",
     "path.edit", "delete.items", "open.files",
-    "filter.edit", "select.filter", "find.rule", "sync.rule"};
+    "filter.edit", "select.filter", "find.rule", "sync.rule",
+    "format.dialog"};
 
 void set_window_theme_mode(WindowState& w, int mode) {
   const bool dark = ui::dark_for_theme_mode(mode);

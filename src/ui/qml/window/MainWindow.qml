@@ -292,7 +292,11 @@ FocusScope {
             sourceComponent: CustomizeDragLabel {}
         }
         DialogHost { objectName: "addFavoriteHost"; open: MainWindow.add_favorite_open }
-        DialogHost { objectName: "folderFormatHost"; open: MainWindow.view_menu_open }
+        DialogHost {
+            objectName: "folderFormatHost"
+            open: MainWindow.view_menu_open
+            sourceComponent: FolderFormatDialog {}
+        }
         DialogHost {
             objectName: "jobCardHost"
             open: MainWindow.job_focus_shown
