@@ -14,6 +14,7 @@
 #include "app/window/display_rows.h"
 #include "app/display/folder_read.h"
 #include "app/display/folder_sizes.h"
+#include "app/display/type_ahead.h"
 #include "app/display/item_pictures.h"
 #include "app/display/listing_state.h"
 #include "app/display/quick_filter.h"
@@ -153,6 +154,7 @@ void wire_displays(WindowState& w) {
     tab_rebuild_rows(*tab);
     refresh_pane(window, window.active_display);
   });
+  add_type_ahead_demo_scenes();
 }
 
 }  // namespace orv::app

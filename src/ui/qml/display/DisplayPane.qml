@@ -702,6 +702,18 @@ Rectangle {
                 }
             }
             Loader {
+                objectName: "find_in_folder"
+                active: root.record !== null && root.record.typed_action !== ""
+                sourceComponent: FindInFolderBar {
+                    objectName: "find_in_folder_bar"
+                    typed_text: root.record.typed_text
+                    action_text: root.record.typed_action
+                    no_match: root.record.typed_no_match
+                    area_width: root.width
+                    area_height: file_area.height
+                }
+            }
+            Loader {
                 objectName: "state_panel"
                 active: root.record !== null && root.record.listing_state > 1
                 sourceComponent: FolderMessagePanel {
