@@ -33,7 +33,8 @@ constexpr std::string_view kAvailable[] = {
     "preview",     "preview.bottom", "find",     "sync",        "duplicates",  "zip",        "refresh",
     "up",          "collections", "select.all",  "select.invert", "hidden",    "show.everything", "back",
     "forward",     "tab.new",     "tab.close",   "ftp",         "log",       "nav.lock",  "goto",
-    "copy",        "cut",         "paste",       "filter",    "properties", "select.pattern"};
+    "copy",        "cut",         "paste",       "filter",    "properties", "select.pattern",
+    "peek",        "metadata",    "copy.special", "custom.props"};
 
 TabRef active_tab(WindowState& w) { return pane_active_tab(w, w.active_display); }
 

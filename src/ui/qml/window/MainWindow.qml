@@ -283,7 +283,12 @@ FocusScope {
         objectName: "hostedDialogs"
         anchors.fill: parent
 
-        DialogHost { objectName: "quickPeekHost"; open: PreviewState.peek_shown }
+        DialogHost {
+            objectName: "quickPeekHost"
+            open: PreviewState.peek_shown
+            takes_focus: false
+            sourceComponent: QuickPeek {}
+        }
         DialogHost { objectName: "dragLabelHost"; open: CustomizeState.dragging; takes_focus: false }
         DialogHost { objectName: "addFavoriteHost"; open: MainWindow.add_favorite_open }
         DialogHost { objectName: "folderFormatHost"; open: MainWindow.view_menu_open }
@@ -336,7 +341,11 @@ FocusScope {
         DialogHost { objectName: "startHost"; open: StartState.open }
         DialogHost { objectName: "aboutHost"; open: AboutState.open }
         DialogHost { objectName: "updateHost"; open: UpdateState.open }
-        DialogHost { objectName: "metadataHost"; open: MetadataState.open }
+        DialogHost {
+            objectName: "metadataHost"
+            open: MetadataState.open
+            sourceComponent: MetadataViewer {}
+        }
         DialogHost {
             objectName: "aliasesHost"
             open: MainState.aliases_open
