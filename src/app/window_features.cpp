@@ -22,6 +22,7 @@
 #include "app/items/recycle_bin.h"
 #include "app/jobs/jobs_log.h"
 #include "app/jobs/jobs_window.h"
+#include "app/metadata/metadata_window.h"
 #include "app/naming/naming_window.h"
 #include "app/navigation/navigation_wiring.h"
 #include "app/sites/sites.h"
@@ -30,6 +31,8 @@
 #include "app/tools/tools_window.h"
 #include "app/tree/tree.h"
 #include "app/tree/tree_keys.h"
+#include "app/viewer/custom_props.h"
+#include "app/viewer/quick_peek.h"
 #include "app/viewer/viewer.h"
 #include "app/viewer/viewer_wiring.h"
 #include "app/window/command_menus.h"
@@ -74,6 +77,9 @@ void wire_window_features(WindowState& w) {
   wire_window_prompt(w);
   wire_sites(w);
   wire_filters(w);
+  wire_quick_peek(w);
+  wire_metadata(w);
+  wire_custom_props(w);
   wire_late_keys(w);
   wire_toolbars(w);
   wire_customize(w);

@@ -75,7 +75,7 @@ std::optional<size_t> entry_at(WindowState& w, int display, int row) {
 // The info tip over a folder measures it when folder sizes are worked out.
 void info_tip_opened(WindowState& w, int display, int row) {
   if (!pref_bool("sizes.auto")) return;
-  if (auto entry = entry_at(w, display, row)) start_folder_sizes(w, size_t(display), *entry);
+  if (auto entry = entry_at(w, display, row)) measure_tip_folder(w, size_t(display), *entry);
 }
 
 void focus_list(WindowState& w) {

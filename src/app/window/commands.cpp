@@ -35,7 +35,8 @@ constexpr std::string_view kAvailable[] = {
     "forward",     "tab.new",     "tab.close",   "ftp",         "log",       "nav.lock",  "goto",
     "copy",        "cut",         "paste",       "filter",    "properties", "select.pattern",
     "customize",
-    "view"};
+    "view",
+    "peek",        "metadata",    "copy.special", "custom.props"};
 
 TabRef active_tab(WindowState& w) { return pane_active_tab(w, w.active_display); }
 

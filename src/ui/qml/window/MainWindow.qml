@@ -284,7 +284,12 @@ FocusScope {
         objectName: "hostedDialogs"
         anchors.fill: parent
 
-        DialogHost { objectName: "quickPeekHost"; open: PreviewState.peek_shown }
+        DialogHost {
+            objectName: "quickPeekHost"
+            open: PreviewState.peek_shown
+            takes_focus: false
+            sourceComponent: QuickPeek {}
+        }
         DialogHost {
             objectName: "dragLabelHost"
             open: CustomizeState.dragging
@@ -350,7 +355,11 @@ FocusScope {
         DialogHost { objectName: "startHost"; open: StartState.open }
         DialogHost { objectName: "aboutHost"; open: AboutState.open }
         DialogHost { objectName: "updateHost"; open: UpdateState.open }
-        DialogHost { objectName: "metadataHost"; open: MetadataState.open }
+        DialogHost {
+            objectName: "metadataHost"
+            open: MetadataState.open
+            sourceComponent: MetadataViewer {}
+        }
         DialogHost {
             objectName: "aliasesHost"
             open: MainState.aliases_open
