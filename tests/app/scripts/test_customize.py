@@ -41,6 +41,22 @@ class CustomizeInTheWindow(AccessTest):
         return [i if isinstance(i, str) else i["Button"]["command"] if "Button" in i else "menu:" + i["Menu"]["label"]
                 for i in bar["items"]]
 
+    def app_rows(self, box):
+        """The rows of the command list (named "Command ...") inside the box."""
+        a = self.pyatspi
+        found = []
+
+        def walk(n):
+            for i in range(n.childCount):
+                c = n.getChildAtIndex(i)
+                if c is None:
+                    continue
+                if c.getRole() == a.ROLE_LIST_ITEM and c.name.startswith("Command ") and self.inside(c, box):
+                    found.append(c)
+                walk(c)
+        walk(self.app)
+        return sorted(found, key=lambda n: self.extents(n).y)
+
     def centre(self, node):
         e = self.extents(node)
         return e.x + e.width // 2, e.y + e.height // 2
@@ -74,7 +90,13 @@ class CustomizeInTheWindow(AccessTest):
         main = self.node(a.ROLE_LIST_ITEM, "Toolbar Main", box)
         self.assertTrue(main.getState().contains(a.STATE_SELECTED))
         self.assertTrue(self.node(a.ROLE_CHECK_BOX, "Show Main", box).getState().contains(a.STATE_CHECKED))
+        # "Find a command" with "copy": the built-in commands that hold it, in the table's order.
+        self.click(self.node(a.ROLE_TEXT, "Find a command", box))
+        self.x.xdotool("type", "--delay", "40", "copy")
         copy_row = self.node(a.ROLE_LIST_ITEM, "Command Copy", box)
+        rows = until(lambda: [n.name for n in self.app_rows(box)] if len(self.app_rows(box)) == 3 else None, 20,
+                     "three commands listed")
+        self.assertEqual(rows, ["Command Copy special", "Command Copy to the other display", "Command Copy"])
 
         # "New…" asks for a name; "Work" makes an empty toolbar under the others.
         self.click(self.node(a.ROLE_PUSH_BUTTON, "New…", box))
@@ -86,13 +108,15 @@ class CustomizeInTheWindow(AccessTest):
         work = self.node(a.ROLE_TOOL_BAR, "Toolbar Work")
         self.assertEqual(self.extents(work).height, 44)
 
-        # "Copy" dragged from the command list onto the empty toolbar.
+        # "Copy" dragged from the command list onto the empty toolbar (every edit refills the lists).
+        copy_row = self.node(a.ROLE_LIST_ITEM, "Command Copy", box)
         self.drag(self.centre(copy_row), self.centre(work))
         until(lambda: self.commands_of("Work") == ["copy"], 30, "Copy on the toolbar Work")
 
         # A command released over the band after crossing a toolbar changes nothing.
         before = self.stored()
-        wx, wy = self.centre(work)
+        copy_row = self.node(a.ROLE_LIST_ITEM, "Command Copy", box)
+        wx, wy = self.centre(self.node(a.ROLE_TOOL_BAR, "Toolbar Work"))
         self.drag(self.centre(copy_row), (box.x + 300, box.y + 150), via=(wx + 200, wy))
         time.sleep(1)
         self.assertEqual(self.stored(), before)
@@ -158,14 +182,19 @@ class CustomizeInTheWindow(AccessTest):
         row = self.node(a.ROLE_LIST_ITEM, "Command Record", box)
         mb = self.extents(self.node(a.ROLE_TOOL_BAR, "Toolbar Main"))
         self.drag(self.centre(row), (mb.x + mb.width - 20, mb.y + 22))
-        until(lambda: self.commands_of("Main")[-1] == "user:" + command["id"], 30, "the command on Main")
+        until(lambda: "user:" + command["id"] in self.commands_of("Main"), 30, "the command on Main")
         self.click(self.node(a.ROLE_PUSH_BUTTON, "Done", box))
         until(lambda: not band.getState().contains(a.STATE_SHOWING), 20, "the band closed")
 
         name = self.node(a.ROLE_LABEL, "x {folder} y.txt")
         self.click(name)
         self.click(self.node(a.ROLE_PUSH_BUTTON, "Record"))
-        until(lambda: os.path.exists(record) and open(record).read(), 30, "the script run")
+        def recorded():
+            if not os.path.exists(record):
+                return None
+            with open(record) as f:
+                return f.read()
+        until(recorded, 30, "the script run")
         with open(record) as f:
             self.assertEqual(f.read().splitlines(), [os.path.join(self.folder, "x {folder} y.txt")])
 
