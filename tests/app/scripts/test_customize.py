@@ -7,14 +7,16 @@ run from a toolbar on a file whose name holds a placeholder. The store's
 "customize" row is read with sqlite3 and Python's json module."""
 import json
 import os
+import re
 import stat
+import subprocess
 import time
 
 from apptest import AccessTest, main_on_a_private_bus, sqlite, until
 
 
 class CustomizeInTheWindow(AccessTest):
-    tools = ("sqlite3",)
+    tools = ("sqlite3", "convert", "import")
 
     def setUp(self):
         super().setUp()
@@ -61,8 +63,23 @@ class CustomizeInTheWindow(AccessTest):
         e = self.extents(node)
         return e.x + e.width // 2, e.y + e.height // 2
 
-    def drag(self, start, end, ctrl=False, via=None):
-        """Presses at `start`, moves in steps (through `via` when given) and releases at `end`."""
+    def pixel(self, image, x, y):
+        """The colour of the screen picture `image` at (x, y), as (r, g, b)."""
+        out = subprocess.run(["convert", image, "-format", f"%[pixel:p{{{x},{y}}}]", "info:"], capture_output=True,
+                             text=True, check=True).stdout
+        return tuple(int(float(v)) for v in re.findall(r"[0-9.]+", out)[:3])
+
+    def screen(self):
+        image = self.home.path("tmp", f"screen{time.monotonic_ns()}.png")
+        subprocess.run(["import", "-window", "root", image], env=self.display_env(), check=True)
+        return image
+
+    def near(self, a, b, slack):
+        return all(abs(x - y) <= slack for x, y in zip(a, b))
+
+    def drag(self, start, end, ctrl=False, via=None, during=None):
+        """Presses at `start`, moves in steps (through `via` when given) and releases at `end`;
+        `during` runs before the release."""
         self.x.xdotool("mousemove", "--sync", str(start[0]), str(start[1]))
         if ctrl:
             self.x.xdotool("keydown", "ctrl")
@@ -75,6 +92,8 @@ class CustomizeInTheWindow(AccessTest):
                 time.sleep(0.03)
             x, y = tx, ty
         self.x.xdotool("mousemove", "--sync", str(end[0]), str(end[1]))
+        if during:
+            during()
         self.x.xdotool("mouseup", "1")
         if ctrl:
             self.x.xdotool("keyup", "ctrl")
@@ -110,7 +129,21 @@ class CustomizeInTheWindow(AccessTest):
 
         # "Copy" dragged from the command list onto the empty toolbar (every edit refills the lists).
         copy_row = self.node(a.ROLE_LIST_ITEM, "Command Copy", box)
-        self.drag(self.centre(copy_row), self.centre(work))
+        done = self.extents(self.node(a.ROLE_PUSH_BUTTON, "Done", box))
+        w = self.extents(work)
+        target = self.centre(work)
+
+        def look():
+            # The label 12 px right of and 10 px below the pointer, in the accent (at 90 %); the
+            # 2-px accent line at the only gap of the empty toolbar, 8 px in from its left.
+            def drawn():
+                image = self.screen()
+                accent = self.pixel(image, done.x + 4, done.y + done.height // 2)
+                label = self.pixel(image, target[0] + 12 + 3, target[1] + 10 + 12)
+                line = self.pixel(image, w.x + 8, w.y + 22)
+                return self.near(label, accent, 40) and self.near(line, accent, 10)
+            until(drawn, 20, "the drag label and the drop line drawn")
+        self.drag(self.centre(copy_row), target, during=look)
         until(lambda: self.commands_of("Work") == ["copy"], 30, "Copy on the toolbar Work")
 
         # A command released over the band after crossing a toolbar changes nothing.
