@@ -318,6 +318,15 @@ TEST_F(CustomizeWindow, OpensOnTheToolbarsPageAndCloses) {
   EXPECT_FALSE(enabled("itemRemove"));
   ui(*w)->set_toolbar_position(3);
   EXPECT_TRUE(enabled("itemEarlier") && enabled("itemLater") && enabled("itemRemove"));
+  // At the window's narrowest, "Done" stays inside the card and the page scrolls sideways.
+  w->view->rootObject()->setWidth(720);
+  QQuickItem* done = visual(*w, "customizeDone");
+  QQuickItem* card = visual(*w, "customizeCard");
+  ASSERT_TRUE(done && card);
+  EXPECT_TRUE(wait_for([&] { return card->width() == 720 - 16; }));
+  EXPECT_LE(done->mapToItem(card, QPointF(done->width(), 0)).x(), card->width() - 12);
+  QQuickItem* editor = visual(*w, "toolbarEditor");
+  EXPECT_GT(editor->width(), card->width() - 24);
   emit ui(*w)->close();
   EXPECT_FALSE(ui(*w)->open());
   EXPECT_TRUE(wait_for([&] { return visual(*w, "toolbarEditor") == nullptr; }));
