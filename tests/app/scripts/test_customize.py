@@ -7,14 +7,16 @@ run from a toolbar on a file whose name holds a placeholder. The store's
 "customize" row is read with sqlite3 and Python's json module."""
 import json
 import os
+import re
 import stat
+import subprocess
 import time
 
 from apptest import AccessTest, main_on_a_private_bus, sqlite, until
 
 
 class CustomizeInTheWindow(AccessTest):
-    tools = ("sqlite3",)
+    tools = ("sqlite3", "convert", "import")
 
     def setUp(self):
         super().setUp()
@@ -41,12 +43,43 @@ class CustomizeInTheWindow(AccessTest):
         return [i if isinstance(i, str) else i["Button"]["command"] if "Button" in i else "menu:" + i["Menu"]["label"]
                 for i in bar["items"]]
 
+    def app_rows(self, box):
+        """The rows of the command list (named "Command ...") inside the box."""
+        a = self.pyatspi
+        found = []
+
+        def walk(n):
+            for i in range(n.childCount):
+                c = n.getChildAtIndex(i)
+                if c is None:
+                    continue
+                if c.getRole() == a.ROLE_LIST_ITEM and c.name.startswith("Command ") and self.inside(c, box):
+                    found.append(c)
+                walk(c)
+        walk(self.app)
+        return sorted(found, key=lambda n: self.extents(n).y)
+
     def centre(self, node):
         e = self.extents(node)
         return e.x + e.width // 2, e.y + e.height // 2
 
-    def drag(self, start, end, ctrl=False, via=None):
-        """Presses at `start`, moves in steps (through `via` when given) and releases at `end`."""
+    def pixel(self, image, x, y):
+        """The colour of the screen picture `image` at (x, y), as (r, g, b)."""
+        out = subprocess.run(["convert", image, "-format", f"%[pixel:p{{{x},{y}}}]", "info:"], capture_output=True,
+                             text=True, check=True).stdout
+        return tuple(int(float(v)) for v in re.findall(r"[0-9.]+", out)[:3])
+
+    def screen(self):
+        image = self.home.path("tmp", f"screen{time.monotonic_ns()}.png")
+        subprocess.run(["import", "-window", "root", image], env=self.display_env(), check=True)
+        return image
+
+    def near(self, a, b, slack):
+        return all(abs(x - y) <= slack for x, y in zip(a, b))
+
+    def drag(self, start, end, ctrl=False, via=None, during=None):
+        """Presses at `start`, moves in steps (through `via` when given) and releases at `end`;
+        `during` runs before the release."""
         self.x.xdotool("mousemove", "--sync", str(start[0]), str(start[1]))
         if ctrl:
             self.x.xdotool("keydown", "ctrl")
@@ -59,6 +92,8 @@ class CustomizeInTheWindow(AccessTest):
                 time.sleep(0.03)
             x, y = tx, ty
         self.x.xdotool("mousemove", "--sync", str(end[0]), str(end[1]))
+        if during:
+            during()
         self.x.xdotool("mouseup", "1")
         if ctrl:
             self.x.xdotool("keyup", "ctrl")
@@ -74,7 +109,13 @@ class CustomizeInTheWindow(AccessTest):
         main = self.node(a.ROLE_LIST_ITEM, "Toolbar Main", box)
         self.assertTrue(main.getState().contains(a.STATE_SELECTED))
         self.assertTrue(self.node(a.ROLE_CHECK_BOX, "Show Main", box).getState().contains(a.STATE_CHECKED))
+        # "Find a command" with "copy": the built-in commands that hold it, in the table's order.
+        self.click(self.node(a.ROLE_TEXT, "Find a command", box))
+        self.x.xdotool("type", "--delay", "40", "copy")
         copy_row = self.node(a.ROLE_LIST_ITEM, "Command Copy", box)
+        rows = until(lambda: [n.name for n in self.app_rows(box)] if len(self.app_rows(box)) == 3 else None, 20,
+                     "three commands listed")
+        self.assertEqual(rows, ["Command Copy special", "Command Copy to the other display", "Command Copy"])
 
         # "New…" asks for a name; "Work" makes an empty toolbar under the others.
         self.click(self.node(a.ROLE_PUSH_BUTTON, "New…", box))
@@ -86,13 +127,29 @@ class CustomizeInTheWindow(AccessTest):
         work = self.node(a.ROLE_TOOL_BAR, "Toolbar Work")
         self.assertEqual(self.extents(work).height, 44)
 
-        # "Copy" dragged from the command list onto the empty toolbar.
-        self.drag(self.centre(copy_row), self.centre(work))
+        # "Copy" dragged from the command list onto the empty toolbar (every edit refills the lists).
+        copy_row = self.node(a.ROLE_LIST_ITEM, "Command Copy", box)
+        done = self.extents(self.node(a.ROLE_PUSH_BUTTON, "Done", box))
+        w = self.extents(work)
+        target = self.centre(work)
+
+        def look():
+            # The label 12 px right of and 10 px below the pointer, in the accent (at 90 %); the
+            # 2-px accent line at the only gap of the empty toolbar, 8 px in from its left.
+            def drawn():
+                image = self.screen()
+                accent = self.pixel(image, done.x + 4, done.y + done.height // 2)
+                label = self.pixel(image, target[0] + 12 + 3, target[1] + 10 + 12)
+                line = self.pixel(image, w.x + 8, w.y + 22)
+                return self.near(label, accent, 40) and self.near(line, accent, 10)
+            until(drawn, 20, "the drag label and the drop line drawn")
+        self.drag(self.centre(copy_row), target, during=look)
         until(lambda: self.commands_of("Work") == ["copy"], 30, "Copy on the toolbar Work")
 
         # A command released over the band after crossing a toolbar changes nothing.
         before = self.stored()
-        wx, wy = self.centre(work)
+        copy_row = self.node(a.ROLE_LIST_ITEM, "Command Copy", box)
+        wx, wy = self.centre(self.node(a.ROLE_TOOL_BAR, "Toolbar Work"))
         self.drag(self.centre(copy_row), (box.x + 300, box.y + 150), via=(wx + 200, wy))
         time.sleep(1)
         self.assertEqual(self.stored(), before)
@@ -158,14 +215,19 @@ class CustomizeInTheWindow(AccessTest):
         row = self.node(a.ROLE_LIST_ITEM, "Command Record", box)
         mb = self.extents(self.node(a.ROLE_TOOL_BAR, "Toolbar Main"))
         self.drag(self.centre(row), (mb.x + mb.width - 20, mb.y + 22))
-        until(lambda: self.commands_of("Main")[-1] == "user:" + command["id"], 30, "the command on Main")
+        until(lambda: "user:" + command["id"] in self.commands_of("Main"), 30, "the command on Main")
         self.click(self.node(a.ROLE_PUSH_BUTTON, "Done", box))
         until(lambda: not band.getState().contains(a.STATE_SHOWING), 20, "the band closed")
 
         name = self.node(a.ROLE_LABEL, "x {folder} y.txt")
         self.click(name)
         self.click(self.node(a.ROLE_PUSH_BUTTON, "Record"))
-        until(lambda: os.path.exists(record) and open(record).read(), 30, "the script run")
+        def recorded():
+            if not os.path.exists(record):
+                return None
+            with open(record) as f:
+                return f.read()
+        until(recorded, 30, "the script run")
         with open(record) as f:
             self.assertEqual(f.read().splitlines(), [os.path.join(self.folder, "x {folder} y.txt")])
 

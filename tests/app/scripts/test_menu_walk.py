@@ -354,6 +354,7 @@ EXPECT = {
     "Find duplicates": Shows("Duplicates", again=True),
     "Command prompt here": Opened("x-terminal-emulator", "/home/work]"),
     "PowerShell here": Opened("x-terminal-emulator -e", "pwsh", "/home/work]"),
+    "Customize": Shows("Customize"),
     "Language": Menu("English"),
     # Tools › Language: a notice for every language but the one in use
     "Windows' language": Kept(),

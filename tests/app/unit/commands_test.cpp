@@ -328,7 +328,7 @@ TEST_F(Commands, DualFlipThemeAndStates) {
   EXPECT_EQ(w->globals->theme()->dark(), dark);
 
   // Commands of operations this program doesn't have are disabled and do nothing.
-  for (const char* id : {"palette", "styles", "customize", "about", "copy.special", "admin"}) {
+  for (const char* id : {"palette", "styles", "about", "copy.special", "admin"}) {
     CommandState s;
     command_state(*w, id, s);
     EXPECT_FALSE(s.enabled) << id;
@@ -347,7 +347,7 @@ TEST_F(Commands, CommandsOfLaterWorkAreDisabledAndDoNothing) {
   const std::set<std::string> later = {
       "styles", "layouts", "copy.special", "ftp.log", "terminal.cmd.admin", "terminal.ps.admin", "custom.props",
       "admin", "updates", "about", "app.menu", "attributes", "view", "prefs", "peek", "metadata", "convert",
-      "customize", "search.box", "welcome", "tip", "palette"};
+      "search.box", "welcome", "tip", "palette"};
   std::set<std::string> disabled;
   for (const CommandDef& def : COMMANDS)
     if (!command_available(def.id)) disabled.insert(std::string(def.id));

@@ -4,6 +4,7 @@
 // prompts' refusals, the user-command editor, a store that refuses the
 // write, and a customization naming a command this version doesn't know.
 #include <QCoreApplication>
+#include <QMouseEvent>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTest>
@@ -317,6 +318,15 @@ TEST_F(CustomizeWindow, OpensOnTheToolbarsPageAndCloses) {
   EXPECT_FALSE(enabled("itemRemove"));
   ui(*w)->set_toolbar_position(3);
   EXPECT_TRUE(enabled("itemEarlier") && enabled("itemLater") && enabled("itemRemove"));
+  // At the window's narrowest, "Done" stays inside the card and the page scrolls sideways.
+  w->view->rootObject()->setWidth(720);
+  QQuickItem* done = visual(*w, "customizeDone");
+  QQuickItem* card = visual(*w, "customizeCard");
+  ASSERT_TRUE(done && card);
+  EXPECT_TRUE(wait_for([&] { return card->width() == 720 - 16; }));
+  EXPECT_LE(done->mapToItem(card, QPointF(done->width(), 0)).x(), card->width() - 12);
+  QQuickItem* editor = visual(*w, "toolbarEditor");
+  EXPECT_GT(editor->width(), card->width() - 24);
   emit ui(*w)->close();
   EXPECT_FALSE(ui(*w)->open());
   EXPECT_TRUE(wait_for([&] { return visual(*w, "toolbarEditor") == nullptr; }));
@@ -443,6 +453,47 @@ TEST_F(CustomizeWindow, DropsLandWhereTheWindowsToolbarsSay) {
   EXPECT_FALSE(ui(*w)->dragging());
   drop_at(1, 0, false, false);
   EXPECT_EQ(stored().toolbars[2].items.size(), before.toolbars[2].items.size());
+}
+
+// Real presses and moves on the window: 5 px start nothing, 7 px start a
+// drag, and a drag whose rows another window's edit replaced still ends on
+// the release, once, where the window's toolbars say.
+TEST_F(CustomizeWindow, DragsStartPastSixPixelsAndEndOnTheRelease) {
+  WindowRef w = open(dir_.win());
+  WindowRef other = open(dir_.win());
+  ASSERT_TRUE(w && other);
+  run_command(*w, "customize");
+  run_command(*other, "customize");
+  QQuickItem* list = nullptr;
+  ASSERT_TRUE(wait_for([&] { return (list = visual(*w, "commandsList")) != nullptr && list->height() > 40; }));
+  const QPoint row = list->mapToScene(QPointF(40, 1 + 12)).toPoint();
+  QWindow* window = w->view.get();
+  // Mouse events through the window's own event handling (QTest's need a QApplication).
+  auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+    QMouseEvent e(type, QPointF(at), QPointF(at), window->mapToGlobal(QPointF(at)),
+                  type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &e);
+  };
+  auto press_move_release = [&](int dx, const std::function<void()>& before_release) {
+    send(QEvent::MouseButtonPress, row, Qt::LeftButton);
+    send(QEvent::MouseMove, row + QPoint(dx / 2, 0), Qt::LeftButton);
+    send(QEvent::MouseMove, row + QPoint(dx, 0), Qt::LeftButton);
+    before_release();
+    send(QEvent::MouseButtonRelease, row + QPoint(dx, 0), Qt::NoButton);
+    QCoreApplication::processEvents();
+  };
+  const records::Config before = stored();
+  press_move_release(5, [&] { EXPECT_FALSE(ui(*w)->dragging()); });
+  EXPECT_FALSE(ui(*w)->dragging());
+  press_move_release(7, [&] {
+    EXPECT_TRUE(ui(*w)->dragging());
+    EXPECT_EQ(ui(*w)->drag_label().toStdString(), std::string(COMMANDS[0].menu_text));
+    // Another window's edit refills this window's lists under the drag.
+    emit ui(*other)->toolbar_insert_room();
+  });
+  EXPECT_FALSE(ui(*w)->dragging());
+  // Released over the band: the room from the other window is the only change.
+  EXPECT_EQ(stored().toolbars[0].items.size(), before.toolbars[0].items.size() + 1);
 }
 
 TEST_F(CustomizeWindow, UserCommandEditor) {

@@ -9,10 +9,13 @@ Item {
     readonly property real items_min: Math.max(120, itemButtons.implicitWidth)
     readonly property real commands_min: Math.max(120 + 8 + commandsHeading.implicitWidth,
                                                   addButton.implicitWidth + 8 + 120)
-    readonly property real min_width: Math.max(220 + 12 + items_min + 12 + commands_min, resetButton.implicitWidth)
-    readonly property real share: Math.max(0, (width - 220 - 24) / 2)
+    // The toolbars column is 220 px; a wider "put back" button under it
+    // (a longer text in some languages) moves the other two right.
+    readonly property real first_width: Math.max(220, resetButton.width)
+    readonly property real min_width: first_width + 12 + items_min + 12 + commands_min
+    readonly property real share: Math.max(0, (width - first_width - 24) / 2)
     readonly property real items_width: Math.max(items_min, share)
-    readonly property real commands_width: Math.max(commands_min, width - 220 - 24 - items_width)
+    readonly property real commands_width: Math.max(commands_min, width - first_width - 24 - items_width)
 
     // The toolbars.
     Item {
@@ -77,7 +80,7 @@ Item {
     // The chosen toolbar's items.
     Item {
         id: itemsColumn
-        x: 220 + 12
+        x: root.first_width + 12
         width: root.items_width
         height: root.height
         SectionHeading {
