@@ -4,7 +4,8 @@
 // then the frame that shows the moved cursor and the find-in-folder bar.
 // Usage: orv_bench_type_ahead <host folder> <keys>
 // Each character of <keys> is one key; "." is Escape (the text emptied).
-// Prints, one a line:  key_ms=<handler time>  frame_ms=<render time of the
+// Prints, one a line:  search_ms=<the search alone, over the tab's shown
+// items from the cursor>  key_ms=<handler time>  frame_ms=<render time of the
 // frame after it>  shown_ms=<key to that frame swapped>.
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "app/base/ui_thread.h"
+#include "app/display/type_ahead.h"
 #include "app/window/window.h"
 #include "app/window_features.h"
 #include "store/store.h"
@@ -65,14 +67,23 @@ int main(int argc, char** argv) {
                    Qt::DirectConnection);
   for (char c : keys) {
     const QString key = c == '.' ? QString(QChar(0x1B)) : QString(QChar(c));
+    // The search the key runs, alone: the text it makes, from the cursor as it is.
+    double search_ms = 0;
+    if (c != '.') {
+      const std::string text = w->typed.text + c;
+      clock.start();
+      const auto match = app::type_ahead_match(*app::pane_active_tab(*w, 0), text);
+      search_ms = double(clock.nsecsElapsed()) / 1e6;
+      (void)match;
+    }
     swapped_ns = -1;
     clock.start();
     w->face->key_pressed(0, key, false, false, false);
     const qint64 key_ns = clock.nsecsElapsed();
     while (swapped_ns < 0 && clock.elapsed() < 10'000) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     if (c != '.')
-      std::printf("key_ms=%.3f frame_ms=%.3f shown_ms=%.3f\n", double(key_ns) / 1e6, double(render_ns) / 1e6,
-                  double(swapped_ns) / 1e6);
+      std::printf("search_ms=%.3f key_ms=%.3f frame_ms=%.3f shown_ms=%.3f\n", search_ms, double(key_ns) / 1e6,
+                  double(render_ns) / 1e6, double(swapped_ns) / 1e6);
   }
   w->view->close();
   QCoreApplication::processEvents();
