@@ -65,6 +65,20 @@ std::optional<size_t> first_beginning_with(const Tab& tab, size_t start, const s
 
 }  // namespace
 
+std::optional<size_t> type_ahead_match(const Tab& tab, std::string_view text) {
+  if (tab.entries.empty() || text.empty()) return std::nullopt;
+  std::string needle = core::to_lower_full(text);
+  const std::u32string chars = core::utf8_to_u32(needle);
+  const size_t cursor = tab.selection.focus.value_or(0);
+  size_t start = cursor;
+  if (chars.size() > 1 && std::all_of(chars.begin(), chars.end(), [&](char32_t c) { return c == chars[0]; })) {
+    // The same letter again steps to the next name that begins with it.
+    needle = core::u32_to_utf8(chars.substr(0, 1));
+    start = tab.selection.focus ? cursor + 1 : 0;
+  }
+  return first_beginning_with(tab, start, needle);
+}
+
 bool typed_text_in(const WindowState& w, size_t display) { return !w.typed.text.empty() && w.typed.display == display; }
 
 void type_ahead_add(WindowState& w, size_t display, const QString& characters, int64_t now_ms) {
@@ -91,16 +105,7 @@ void type_ahead_search(WindowState& w, size_t display) {
   }
   if (display >= w.displays.size()) return;
   TabRef tab = pane_active_tab(w, display);
-  std::string needle = core::to_lower_full(t.text);
-  const std::u32string chars = core::utf8_to_u32(needle);
-  const size_t cursor = tab->selection.focus.value_or(0);
-  size_t start = cursor;
-  if (chars.size() > 1 && std::all_of(chars.begin(), chars.end(), [&](char32_t c) { return c == chars[0]; })) {
-    // The same letter again steps to the next name that begins with it.
-    needle = core::u32_to_utf8(chars.substr(0, 1));
-    start = tab->selection.focus ? cursor + 1 : 0;
-  }
-  const auto found = tab->entries.empty() ? std::nullopt : first_beginning_with(*tab, start, needle);
+  const auto found = type_ahead_match(*tab, t.text);
   t.no_match = !found;
   if (found) {
     tab_move_focus(*tab, *found, false, false);

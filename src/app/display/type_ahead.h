@@ -6,6 +6,8 @@
 #include <QString>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 #include "app/window/window_state.h"
 
@@ -18,6 +20,10 @@ void type_ahead_add(WindowState& window, size_t display, const QString& characte
 // wrapping, and moves the cursor to the first name that begins with it; the
 // text is emptied 1.2 s later unless it is a path.
 void type_ahead_search(WindowState& window, size_t display);
+// The entry a typed text selects in the tab: the first shown name from the
+// cursor on, wrapping, that begins with it (from one after the cursor when
+// every typed character is the same); none when no name does.
+std::optional<size_t> type_ahead_match(const Tab& tab, std::string_view text);
 // The timer's end: empties a text that isn't a path.
 void clear_typed_text(WindowState& window);
 // Escape and Return: the text is emptied whatever it holds.

@@ -11,6 +11,7 @@
 #include "app/navigation/nav_menus.h"
 #include "app/unit/window_fixture.h"
 #include "app/window/display_rows.h"
+#include "app/window/prompt.h"
 #include "app/window/window.h"
 #include "support/temp_dir.h"
 #include "sys/clock.h"
@@ -218,6 +219,40 @@ TEST_F(TypeAhead, DeleteByNameChecksItsPatternsAndSendsTheMatchesToTheTrash) {
   EXPECT_TRUE(wait_for([&] { return pane_active_tab(*w, 0)->location == dir_.win_path("d\\sub"); }));
   QCoreApplication::processEvents();
   EXPECT_TRUE(fs::exists(dir_.host_path("d/c.tmp")));
+}
+
+TEST_F(TypeAhead, TheTextPromptsFormsAndTheNamesOfItsBox) {
+  auto w = open(dir_.win());
+  struct Form {
+    WindowPrompt prompt;
+    const char* box_name;  // null: no text box
+    bool check_box;
+  };
+  const std::vector<Form> forms = {
+      {{.title = "Save", .label = "A name", .ok_text = "Save"}, "Name", false},
+      {{.title = "Sign in", .label = "The password", .ok_text = "Sign in", .check_label = "Remember it",
+        .password = true},
+       "Password", true},
+      {{.title = "Sure?", .label = "It goes", .ok_text = "Delete", .confirm_only = true}, nullptr, false},
+  };
+  for (const Form& f : forms) {
+    open_window_prompt(*w, f.prompt, [](WindowState&, const std::string&, bool) { return PromptResult(); });
+    QQuickItem* panel = nullptr;
+    ASSERT_TRUE(wait_for([&] { return (panel = visual(*w, "dialogPanel")) && panel->isVisible(); })) << f.prompt.title;
+    EXPECT_EQ(panel->width(), 420) << f.prompt.title;
+    EXPECT_LE(panel->height(), w->view->contentItem()->height() - 32);
+    QQuickItem* box = visual(*w, "promptText");
+    if (f.box_name) {
+      ASSERT_TRUE(box) << f.prompt.title;
+      EXPECT_EQ(box->property("accessible_label").toString().toStdString(), f.box_name);
+      EXPECT_EQ(box->width(), 372);
+    } else {
+      EXPECT_EQ(box, nullptr) << f.prompt.title;
+    }
+    EXPECT_EQ(visual(*w, "promptCheck") != nullptr, f.check_box) << f.prompt.title;
+    window_prompt_done(*w, false);
+    ASSERT_TRUE(wait_for([&] { return !visual(*w, "dialogPanel"); })) << f.prompt.title;
+  }
 }
 
 }  // namespace
