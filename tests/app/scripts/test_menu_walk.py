@@ -445,6 +445,15 @@ class Sandbox:
                    "[Desktop Entry]\nType=Application\nName=Walk viewer\nExec=" + home.path("bin", "walk-viewer") +
                    " %F\nMimeType=text/plain;\n")
         self.write("config/mimeapps.list", "[Default Applications]\ntext/plain=walk-viewer.desktop\n")
+        # The system's data (MIME types, icons) without its other programs: only
+        # the applications the walk expects, so what else the machine has
+        # installed never shows in an "Open with" menu.
+        system = home.path("system")
+        os.makedirs(os.path.join(system, "applications"))
+        for entry in os.listdir("/usr/share"):
+            if entry != "applications":
+                os.symlink(os.path.join("/usr/share", entry), os.path.join(system, entry))
+        shutil.copy("/usr/share/applications/vim.desktop", os.path.join(system, "applications"))
         self.write("beside/notes.txt", "beside the home")
         self.write("beside/deeper/more.txt", "more")
         self.record = record
@@ -511,7 +520,7 @@ class Sandbox:
         path = self.home.path("bin") + ":" + os.environ.get("PATH", "/usr/bin:/bin")
         return self.home.env(platform="xcb", DISPLAY=x.display, ORVANEL_DB=db, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                              NO_AT_BRIDGE="0", XDG_CONFIG_HOME=self.home.path("config"),
-                             XDG_DATA_DIRS=self.home.path("share") + ":/usr/share", PATH=path,
+                             XDG_DATA_DIRS=self.home.path("share") + ":" + self.home.path("system"), PATH=path,
                              ORVANEL_POWERTOYS_DIR=self.home.path("pt"),
                              ORVANEL_POWERTOYS_SETTINGS=self.home.path("pts"),
                              ORVANEL_TIMING=self.home.path("records", "timing.txt"), ORVANEL_POWERTOYS=None)
