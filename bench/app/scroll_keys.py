@@ -7,8 +7,8 @@ the time from a key to the first frame that shows it (target at most 50 ms),
 and from a key to the last frame the window draws before it goes idle
 (target at most 300 ms: the key's own frames, the scroll bar moving for 120
 ms among them; a frame later than those, with nothing new to show, is one a
-timer drew, as an item tip opening under the resting pointer was). The window is idle between keys: nothing drawn for 1.5
-seconds."""
+timer drew, as an item tip opening under the resting pointer was). The
+window is idle between keys: nothing drawn for 1.5 seconds."""
 import os
 import subprocess
 import sys
@@ -59,8 +59,8 @@ with benchlib.Bench("scroll_keys") as bench:
         screen = Screen(display)
         keys = Input(display)
         begun = time.perf_counter()
-        proc = subprocess.Popen([PROGRAM, "--hide-tree", "--view", "details", folder], env=env, stdout=subprocess.DEVNULL,
-                                stderr=subprocess.DEVNULL)
+        proc = subprocess.Popen([PROGRAM, "--hide-tree", "--view", "details", folder], env=env,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         deadline = time.perf_counter() + PATIENCE
         while not [t for t, k in screen.since(begun) if k == "map"]:
             if proc.poll() is not None or time.perf_counter() > deadline:
