@@ -2,10 +2,9 @@
 """Selecting with a filter whose line is "Text inside contains": 2,000 text
 files of 64 KiB, one in three holding the word, matched as the filter
 editor's worker matches a folder (each file's text read through Find's
-reader and tested), against `grep -l` over the same files. Each run does
+reader and tested), against `grep -r -l -i` over the same folder. Each run does
 it several times, each time in a new process, as many for both. Checked
 first: the same files pass."""
-import os
 import random
 
 from benchlib import Bench, Cmd, repeats_for, series, take_turns
@@ -30,9 +29,8 @@ with Bench("filter_text") as b:
             text[rng.randrange(len(text))] = WORD
         with open(folder / f"t{i:04}.txt", "w") as f:
             f.write(" ".join(text)[:SIZE])
-    files = sorted(str(folder / n) for n in os.listdir(folder))
     ours = Cmd("filter editor", [b.bin("filter_text"), folder, WORD])
-    grep = Cmd("grep -l", ["grep", "-l", "-i", WORD, *files])
+    grep = Cmd("grep -l", ["grep", "-r", "-l", "-i", WORD, folder])
     mine = set(ours.output(b.work / "o").decode().splitlines())
     theirs = set(grep.output(b.work / "p").decode().splitlines())
     b.check(len(mine) == (COUNT + 2) // 3, f"{len(mine):,} files pass")
