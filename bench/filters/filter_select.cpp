@@ -57,10 +57,9 @@ int main(int argc, char** argv) {
     if (op == "rule") {
       auto compiled = core::compile_rule(rule, 0, sys::utc_from_local);
       if (!compiled) return 1;
-      auto mask = app::match_rule_entries(*compiled, app::rule_entries(tab), false, nullptr);
+      const std::vector<bool> mask = app::match_tab_entries(*compiled, tab);
       app::tab_change_selection(tab, [&](app::Tab& t) {
-        for (size_t i = 0; i < t.selection.selected.size() && i < mask->size(); ++i)
-          t.selection.selected[i] = (*mask)[i];
+        for (size_t i = 0; i < t.selection.selected.size() && i < mask.size(); ++i) t.selection.selected[i] = mask[i];
       });
     } else {
       app::tab_select_wildcards(tab, {pattern});
