@@ -1,8 +1,9 @@
 // Selecting with a "Text inside contains" rule as the filter editor's
 // worker does it: the folder's items listed once, then each file's text
 // read and tested. Usage: orv_bench_filter_text <host folder> <text>
-// Prints the host path of each passing item, one a line, and the seconds
-// the matching took ("seconds N" on stderr).
+// Prints the host path of each passing item, one a line, then the seconds
+// from the listing to the last test ("seconds N"); the program's own start
+// (its libraries loaded) is no part of it.
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -49,6 +50,6 @@ int main(int argc, char** argv) {
     if ((*mask)[i]) out.append(sys::to_host(entries[i].path).value_or(entries[i].path)).push_back('\n');
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::fwrite(out.data(), 1, out.size(), stdout);
-  std::fprintf(stderr, "seconds %.6f\n", seconds);
+  std::printf("seconds %.6f\n", seconds);
   return 0;
 }

@@ -1,6 +1,9 @@
 #include "core/rule_match.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
 
 #include "core/filter.h"
 #include "core/filter_text.h"
@@ -126,9 +129,62 @@ bool is_costly(const CompiledClause& c) {
 
 std::optional<PropertyValue> no_property_value(uint8_t) { return std::nullopt; }
 
+namespace {
+
+char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; }
+
+// Whether every byte is below 0x80, eight at a time.
+bool all_ascii(std::string_view s) {
+  size_t i = 0;
+  for (; i + 8 <= s.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, s.data() + i, 8);
+    if (word & 0x8080808080808080ULL) return false;
+  }
+  for (; i < s.size(); ++i)
+    if (static_cast<unsigned char>(s[i]) >= 0x80) return false;
+  return true;
+}
+
+bool ascii_word_char(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// An ASCII needle (already lower-case) in an ASCII text, letters compared
+// without their case, searched in place (Horspool's skips over the bytes):
+// a file's whole text is never lowered into a copy.
+bool ascii_contains_ignoring_case(std::string_view text, std::string_view needle, bool whole_words) {
+  const size_t m = needle.size(), n = text.size();
+  if (m == 0) return folded_contains(text, needle, whole_words);
+  if (m > n) return false;
+  size_t skip[256];
+  std::fill(std::begin(skip), std::end(skip), m);
+  for (size_t i = 0; i + 1 < m; ++i) {
+    const char c = needle[i];
+    skip[static_cast<unsigned char>(c)] = m - 1 - i;
+    if (c >= 'a' && c <= 'z') skip[static_cast<unsigned char>(c - 32)] = m - 1 - i;
+  }
+  for (size_t pos = 0; pos + m <= n;) {
+    size_t j = m;
+    while (j > 0 && ascii_lower(text[pos + j - 1]) == needle[j - 1]) --j;
+    if (j == 0) {
+      if (!whole_words) return true;
+      const bool clear_before = pos == 0 || !ascii_word_char(text[pos - 1]);
+      const bool clear_after = pos + m == n || !ascii_word_char(text[pos + m]);
+      if (clear_before && clear_after) return true;
+      pos += m;  // as the Unicode search goes on: after the match
+      continue;
+    }
+    pos += skip[static_cast<unsigned char>(text[pos + m - 1])];
+  }
+  return false;
+}
+
+}  // namespace
+
 bool text_contains(std::string_view text, std::string_view needle, bool case_counts, bool accents,
                    bool whole_words) {
   if (case_counts && !accents) return folded_contains(text, needle, whole_words);
+  if (!case_counts && !accents && all_ascii(needle) && all_ascii(text))
+    return ascii_contains_ignoring_case(text, needle, whole_words);
   return folded_contains(fold_text(text, case_counts, accents), needle, whole_words);
 }
 

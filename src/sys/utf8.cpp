@@ -1,9 +1,18 @@
 #include "sys/utf8.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace orv::sys {
 
 bool is_valid_utf8(std::string_view text) {
   for (size_t i = 0; i < text.size();) {
+    // Runs of plain ASCII, eight bytes at a time.
+    uint64_t word;
+    if (i + 8 <= text.size() && (std::memcpy(&word, text.data() + i, 8), (word & 0x8080808080808080ULL) == 0)) {
+      i += 8;
+      continue;
+    }
     size_t n = utf8_sequence_length(text, i);
     if (n == 0) return false;
     i += n;

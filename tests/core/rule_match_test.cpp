@@ -211,6 +211,14 @@ TEST(TextContains, WholeWords) {
       {"", "", false, false, true, true},
       {"a  b", "", false, false, true, true},
       {"a b", "", false, false, true, false},
+      // Plain ASCII text is searched in place; the answers stay the same.
+      {"AAAB", "aab", false, false, false, true},
+      {"xxZANZIBARxx", "zanzibar", false, false, false, true},
+      {"xxZANZIBARxx", "zanzibar", false, false, true, false},
+      {"zanzibar2 zanzibar.", "zanzibar", false, false, true, true},
+      {"zanzibar_", "zanzibar", false, false, true, true},
+      {"zan", "zanzibar", false, false, false, false},
+      {"The \xE2\x84\xAA", "the k", false, false, false, true},  // the Kelvin sign lowers to k: not plain ASCII
   };
   for (const auto& c : cases)
     EXPECT_EQ(text_contains(c.text, c.needle, c.case_, c.accents, c.whole), c.found) << c.text << " / " << c.needle;

@@ -68,6 +68,19 @@ TEST(Utf8, EncodingReadsBack) {
   EXPECT_EQ(s, "\xE2\x82\xAC");
 }
 
+TEST(Utf8, ValidityAfterLongRunsOfAscii) {
+  const std::string run(20, 'a');
+  struct Case { std::string text; bool valid; };
+  const Case cases[] = {
+      {run, true},
+      {run + "\xC3\xA9" + run, true},
+      {run + "\xFF", false},
+      {std::string(8, 'b') + "\xE2\x82", false},
+      {std::string(7, 'c') + "\xC3\xA9", true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(is_valid_utf8(c.text), c.valid) << testing::PrintToString(c.text);
+}
+
 TEST(Utf8, InvalidBytesBecomeReplacementCharacters) {
   struct Case {
     const char* in;

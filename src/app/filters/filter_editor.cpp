@@ -195,7 +195,6 @@ void select_with_rule(WindowState& w, const core::Rule& rule, std::function<void
   }
   const size_t display = std::min(w.active_display, w.displays.size() - 1);
   TabRef tab = pane_active_tab(w, display);
-  std::vector<RuleEntry> entries = rule_entries(*tab);
   auto apply = [display](WindowState& window, Tab& t, const std::vector<bool>& mask) {
     tab_change_selection(t, [&](Tab& tt) {
       auto& s = tt.selection.selected;
@@ -206,8 +205,7 @@ void select_with_rule(WindowState& w, const core::Rule& rule, std::function<void
     command_states_changed(window);
   };
   if (!rule_reads_items(rule)) {
-    auto mask = match_rule_entries(*compiled, entries, false, nullptr);
-    apply(w, *tab, *mask);
+    apply(w, *tab, match_tab_entries(*compiled, *tab));
     done(w, selection_text(*tab));
     return;
   }
@@ -220,6 +218,7 @@ void select_with_rule(WindowState& w, const core::Rule& rule, std::function<void
   const uint64_t generation = tab->generation;
   TabWeak weak_tab = tab;
   auto stop = fw.run.stop;
+  std::vector<RuleEntry> entries = rule_entries(*tab);
   auto body = [key, serial, generation, weak_tab, stop, entries = std::move(entries), rule = std::move(*compiled),
                apply, done = std::move(done)]() mutable {
     auto mask = match_rule_entries(rule, entries, true, stop.get());
@@ -279,6 +278,36 @@ bool rule_reads_items(const core::Rule& rule) {
   });
 }
 
+namespace {
+
+uint32_t attributes_of(const ListedEntry& e) {
+  return (e.facts.readonly ? sys::FILE_ATTRIBUTE_READONLY : 0) | (e.facts.hidden ? sys::FILE_ATTRIBUTE_HIDDEN : 0) |
+         (e.facts.system ? sys::FILE_ATTRIBUTE_SYSTEM : 0) | (e.facts.offline ? sys::FILE_ATTRIBUTE_OFFLINE : 0) |
+         (e.is_dir() ? sys::FILE_ATTRIBUTE_DIRECTORY : 0);
+}
+
+}  // namespace
+
+std::vector<bool> match_tab_entries(const core::CompiledRule& rule, const Tab& tab) {
+  std::vector<bool> mask(tab.entries.size(), false);
+  const core::TextLookup no_text = [] { return std::optional<std::string>(); };
+  const core::PropertyLookup no_property = core::no_property_value;
+  for (size_t i = 0; i < tab.entries.size(); ++i) {
+    const ListedEntry& e = tab.entries[i];
+    core::RuleItem item;
+    item.name = e.name();
+    const size_t cut = e.path.rfind('\\');
+    item.folder = cut == std::string::npos ? std::string_view(tab.location) : std::string_view(e.path).substr(0, cut);
+    item.size = e.facts.size;
+    item.modified = std::max<int64_t>(e.facts.modified, 0);
+    item.created = std::max<int64_t>(e.facts.created, 0);
+    item.attributes = attributes_of(e);
+    item.is_folder = e.is_dir();
+    mask[i] = core::rule_matches_with(rule, item, no_text, no_property);
+  }
+  return mask;
+}
+
 std::vector<RuleEntry> rule_entries(const Tab& tab) {
   std::vector<RuleEntry> out;
   out.reserve(tab.entries.size());
@@ -290,11 +319,7 @@ std::vector<RuleEntry> rule_entries(const Tab& tab) {
     r.size = e.facts.size;
     r.modified = std::max<int64_t>(e.facts.modified, 0);
     r.created = std::max<int64_t>(e.facts.created, 0);
-    r.attributes = (e.facts.readonly ? sys::FILE_ATTRIBUTE_READONLY : 0) |
-                   (e.facts.hidden ? sys::FILE_ATTRIBUTE_HIDDEN : 0) |
-                   (e.facts.system ? sys::FILE_ATTRIBUTE_SYSTEM : 0) |
-                   (e.facts.offline ? sys::FILE_ATTRIBUTE_OFFLINE : 0) |
-                   (e.is_dir() ? sys::FILE_ATTRIBUTE_DIRECTORY : 0);
+    r.attributes = attributes_of(e);
     r.is_folder = e.is_dir();
     r.on_disk = e.on_disk;
     out.push_back(std::move(r));

@@ -97,6 +97,9 @@ struct RuleEntry {
 std::vector<RuleEntry> rule_entries(const Tab& tab);
 std::optional<std::vector<bool>> match_rule_entries(const core::CompiledRule& rule, const std::vector<RuleEntry>& entries,
                                                     bool reads, const std::atomic<bool>* stop);
+// The same on the UI thread, straight from the tab's entries, for a rule
+// that reads no text and no property.
+std::vector<bool> match_tab_entries(const core::CompiledRule& rule, const Tab& tab);
 // Whether the rule has a line that reads a file's text or a property.
 bool rule_reads_items(const core::Rule& rule);
 

@@ -9,6 +9,7 @@ their names through AT-SPI on a private D-Bus session. The demo scene
 "filter" is pictured with --snapshot."""
 import json
 import os
+import subprocess
 
 from apptest import AccessTest, AppTest, main_on_a_private_bus, sqlite, uitest, until
 
@@ -100,6 +101,43 @@ class FilterEditorInTheWindow(AccessTest):
         self.assertEqual(self.selected(), ["a.txt", "b.txt", "c.txt"])
         self.x.xdotool("key", "ctrl+a")
         until(lambda: len(self.selected()) == 10, 10, "Ctrl+A reaching the file list")
+
+
+    def test_panel_in_a_small_window(self):
+        self.home.start_ready(self.folder, env=self.env)
+        self.find_app()
+        window = self.focus_main_window()
+        # Opened in the big window, the editor follows the window down to 720 x 480.
+        self.open_editor()
+        self.x.xdotool("windowsize", "--sync", window, "720", "480")
+        a = self.pyatspi
+        def geometry():
+            out = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window], capture_output=True,
+                                 text=True, env=self.display_env()).stdout
+            return dict(line.split("=", 1) for line in out.split())
+        until(lambda: geometry().get("WIDTH") == "720" and geometry().get("HEIGHT") == "480", 20, "720 x 480")
+        g = geometry()
+        frame_x, frame_y = int(g["X"]), int(g["Y"])
+        until(lambda: self.extents(self.node(a.ROLE_PANEL, "Select with a filter")).width == 688, 20, "the panel")
+        panel = self.extents(self.node(a.ROLE_PANEL, "Select with a filter"))
+        self.assertEqual((panel.width, panel.height), (688, 448))
+        self.assertEqual((panel.x - frame_x, panel.y - frame_y), (16, 16))
+
+        def right_edges():
+            accept = self.extents(self.node(a.ROLE_PUSH_BUTTON, "Select"))
+            cancel = self.extents(self.node(a.ROLE_PUSH_BUTTON, "Cancel"))
+            # Extents come in whole pixels of widths that are fractions of one.
+            self.assertAlmostEqual(accept.x + accept.width, panel.x + panel.width - 24, delta=1)
+            self.assertAlmostEqual(cancel.x + cancel.width, accept.x - 8, delta=1)
+        right_edges()
+        # With "Delete" after a save they stay where they were.
+        self.click(self.node(a.ROLE_TEXT, "Name matches"))
+        self.x.xdotool("type", "--delay", "60", "*.md")
+        self.click(self.node(a.ROLE_TEXT, "Name to save it as"))
+        self.x.xdotool("type", "--delay", "60", "Notes")
+        self.x.xdotool("key", "Return")
+        self.node(a.ROLE_PUSH_BUTTON, "Delete")
+        right_edges()
 
 
 class FilterScenes(AppTest):

@@ -400,6 +400,7 @@ EXPECT = {
     "Undo and file log…": Shows("Undo and file log"),
     # Select
     "With a pattern…": Shows("Select by pattern"),
+    "With a filter…": Shows("Select with a filter"),
     "Empty folders": Notice("Nothing matched"),
     "Same type as what's selected": Status("2 of 3 items selected"),  # a.txt was selected, b.txt is a text too
 }

@@ -1,8 +1,10 @@
 #include "app/filters/filter_editor.h"
 
+#include <QImage>
 #include <QTest>
 #include <algorithm>
 #include <fstream>
+#include <set>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <utime.h>
@@ -17,6 +19,9 @@
 #include "core/properties.h"
 #include "core/unicode.h"
 #include "records/rules.h"
+#include "shell/propstore.h"
+#include "tools/find.h"
+#include "tools/scans.h"
 #include "store/saved.h"
 #include "store/settings.h"
 #include "store/store.h"
@@ -141,6 +146,8 @@ class FilterEditorTest : public WindowTest {
   store::Store store_;
   test::TempDir dir_;
 };
+
+std::string lines_of_property_label() { return core::clause_field_label(ClauseField::property(0)); }
 
 core::Clause line(ClauseField f, ClauseOp op, std::string value = {}, bool negate = false) {
   core::Clause c = core::new_clause(f, op, value);
@@ -456,6 +463,37 @@ TEST_F(FilterEditorTest, FindAndSynchronizeTakeTheRule) {
   emit fs(*w)->close(true);
   EXPECT_EQ(controller->sync().rule, rule);
   EXPECT_EQ(tools->sync_filter_text().toStdString(), "Filter: " + core::describe_rule(rule));
+}
+
+TEST_F(FilterEditorTest, PropertyLinesReadThePicturesDateTaken) {
+  for (const char* name : {"taken.jpg", "plain.jpg"}) {
+    QImage img(30, 20, QImage::Format_RGB32);
+    img.fill(qRgb(1, 2, 3));
+    ASSERT_TRUE(img.save(QString::fromStdString(dir_.host_path(name)), "JPEG"));
+  }
+  ASSERT_TRUE(shell::write_shell_properties(dir_.win_path("taken.jpg"),
+                                            {{"System.Photo.DateTaken", core::MetaDate{kNow - 3 * kDay}}}));
+  const core::Rule rule{false, {line(ClauseField::property(0), ClauseOp::Filled)}};
+  ASSERT_EQ(lines_of_property_label(), "Date taken");
+
+  // Selecting: the line is read on the worker.
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w);
+  TabRef tab = pane_active_tab(*w, 0);
+  ASSERT_TRUE(wait_for([&] { return tab->entries.size() == 2; }));
+  run_command(*w, "select.filter");
+  type_rule(*w, rule);
+  EXPECT_EQ(try_rule(*w), "Selected 1 of 2 items here");
+  EXPECT_EQ(selected(*w), Names{"taken.jpg"});
+  emit fs(*w)->close(false);
+
+  // Find's worker reads the same property.
+  tools::FindRequest r;
+  r.folders = {dir_.win()};
+  r.rule = *tools::compile_rule_now(rule);
+  std::set<std::string> found;
+  tools::find_worker(std::move(r), [&](tools::FindBatch b) { found.insert(b.found.begin(), b.found.end()); });
+  EXPECT_EQ(found, std::set<std::string>{dir_.win_path("taken.jpg")});
 }
 
 TEST_F(FilterEditorTest, TheExample) {
