@@ -170,6 +170,47 @@ TEST_F(PeekWindow, SpaceShowsTheCardAndTheKeysActOnIt) {
   EXPECT_FALSE(s->peek_shown());
 }
 
+// A long text scrolls 48 px a press and stops at its edges; a file that is
+// no text shows its hex view, and the next text file plain text again.
+TEST_F(PeekWindow, TextsScrollAndAHexViewComesAndGoes) {
+  std::string lines;
+  for (int i = 0; i < 5000; ++i) lines += "line " + std::to_string(i) + "\n";
+  dir_.write("e long.txt", lines);
+  dir_.write("f wide.txt", std::string(600, 'W') + "\nshort\n");
+  dir_.write("g data.bin", std::string("\x00\x01\x02\xff binary", 11));
+  dir_.write("h plain.txt", "plain\n");
+  WindowRef w = open_window();
+  ASSERT_TRUE(w);
+  ui::PreviewState* s = w->globals->preview_state();
+  select(*w, {"e long.txt"});
+  click_key(w->view.get(), Qt::Key_Space);
+  ASSERT_TRUE(wait_for([&] { return s->content_kind() == kPreviewText && find_item(*w, "peekText"); }));
+  QQuickItem* text = find_item(*w, "peekText");
+  EXPECT_EQ(text->property("viewport_y").toDouble(), 0);
+  click_key(w->view.get(), Qt::Key_Up);
+  EXPECT_EQ(text->property("viewport_y").toDouble(), 0);
+  for (int i = 0; i < 10; ++i) click_key(w->view.get(), Qt::Key_Down);
+  EXPECT_EQ(text->property("viewport_y").toDouble(), -480);
+
+  click_key(w->view.get(), Qt::Key_PageDown);
+  ASSERT_TRUE(wait_for([&] { return s->text().startsWith(QStringLiteral("WWW")); }));
+  text = find_item(*w, "peekText");
+  ASSERT_TRUE(text);
+  const double wide = text->property("text_width").toDouble() + 16;
+  ASSERT_GT(wide, text->width());
+  for (int i = 0; i < 200; ++i) click_key(w->view.get(), Qt::Key_Right);
+  EXPECT_DOUBLE_EQ(text->property("viewport_x").toDouble(), text->width() - wide);
+  EXPECT_FALSE(s->text_shown());
+
+  click_key(w->view.get(), Qt::Key_PageDown);
+  ASSERT_TRUE(wait_for([&] { return s->text_shown(); }));
+  EXPECT_EQ(focused_name(*w), "g data.bin");
+  EXPECT_EQ(s->content_kind(), kPreviewText);
+  click_key(w->view.get(), Qt::Key_PageDown);
+  ASSERT_TRUE(wait_for([&] { return s->text() == QStringLiteral("plain\n"); }));
+  EXPECT_FALSE(s->text_shown());
+}
+
 TEST_F(PeekWindow, ACardClickKeepsItAMarginClickClosesIt) {
   WindowRef w = open_window();
   ASSERT_TRUE(w);
