@@ -11,6 +11,7 @@
 
 #include "app/tab/rows.h"
 #include "app/unit/window_fixture.h"
+#include "app/viewer/picture_window.h"
 #include "app/viewer/quick_peek.h"
 #include "app/viewer/viewer_content.h"
 #include "support/temp_dir.h"
@@ -24,14 +25,29 @@ Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* window, const QPointF& local, con
 namespace orv::app {
 namespace {
 
+int g_stamp = 100000;
+
 // A left click through the window system queue (QTest's own wants a QApplication).
 void click_at(QWindow* window, QPointF at) {
-  static int stamp = 100000;
+  int& stamp = g_stamp;
   stamp += 2000;  // never a double click
   qt_handleMouseEvent(window, at, window->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress,
                       Qt::NoModifier, stamp);
   qt_handleMouseEvent(window, at, window->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease,
                       Qt::NoModifier, stamp + 50);
+  QCoreApplication::processEvents();
+}
+
+// Two presses 100 ms apart: a double click.
+void double_click_at(QWindow* window, QPointF at) {
+  g_stamp += 2000;
+  for (int i = 0; i < 2; ++i) {
+    const int t = g_stamp + i * 100;
+    qt_handleMouseEvent(window, at, window->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                        QEvent::MouseButtonPress, Qt::NoModifier, t);
+    qt_handleMouseEvent(window, at, window->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                        QEvent::MouseButtonRelease, Qt::NoModifier, t + 20);
+  }
   QCoreApplication::processEvents();
 }
 
@@ -141,6 +157,18 @@ TEST_F(PeekWindow, SpaceShowsTheCardAndTheKeysActOnIt) {
   EXPECT_DOUBLE_EQ(picture->property("viewport_x").toDouble(), std::max(centred_x - 48, picture->width() - fitted * 1.25));
   click_key(w->view.get(), Qt::Key_Minus);
   EXPECT_DOUBLE_EQ(s->zoom(), 1.0);
+
+  // A double click on the picture opens the picture window on that file.
+  ASSERT_TRUE(wait_for([&] { return find_item(*w, "peekImage")->width() == fitted; }));
+  QQuickItem* image = find_item(*w, "peekImage");
+  double_click_at(w->view.get(), image->mapToScene(QPointF(image->width() / 2, image->height() / 2)));
+  ASSERT_TRUE(wait_for([&] { return w->pictures->viewer() != nullptr; }));
+  const PictureViewer* viewer = w->pictures->viewer();
+  ASSERT_LT(viewer->index(), viewer->paths().size());
+  EXPECT_EQ(viewer->paths()[viewer->index()], dir_.win_path("b wide.png"));
+  w->pictures->viewer()->close();
+  w->view->requestActivate();
+  QCoreApplication::processEvents();
 
   // Page Down goes to the next file and back to 1; past the last it wraps to
   // the first file, past the folder.
