@@ -8,6 +8,7 @@
 #include "app/display/display_commands.h"
 #include "app/display/folder_read.h"
 #include "app/display/item_pictures.h"
+#include "app/display/property_values.h"
 #include "app/display/quick_filter.h"
 #include "app/display/selection_callbacks.h"
 #include "app/display/server_sign_in.h"
@@ -48,6 +49,7 @@ void wire_window_features(WindowState& w) {
   // The frame and the displays.
   wire_window_frame(w);
   wire_displays(w);
+  wire_property_values(w);
   wire_notices(w);
   wire_pictures(w);
   wire_tree(w);

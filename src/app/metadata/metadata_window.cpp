@@ -4,11 +4,13 @@
 
 #include "app/base/qt_text.h"
 #include "app/base/ui_thread.h"
+#include "app/tab/rows.h"
 #include "app/tab/selection_lists.h"
 #include "app/tab/status.h"
 #include "app/window/commands.h"
 #include "app/window/display_rows.h"
 #include "app/window/popup_menu.h"
+#include "app/window/snapshot.h"
 #include "app/window/window_list.h"
 #include "app/window/window_notices.h"
 #include "app/window/wiring.h"
@@ -230,6 +232,24 @@ void show_copy_special_menu(WindowState& w, size_t display, double x, double y) 
 }  // namespace
 
 void wire_metadata(WindowState& w) {
+  static bool scene = false;
+  if (!scene) {
+    scene = true;
+    // The viewer on the tab's first file.
+    add_demo_scene("metadata", [](WindowState& window) {
+      TabRef tab = pane_active_tab(window, window.active_display);
+      for (size_t i = 0; i < tab->entries.size(); ++i)
+        if (!tab->entries[i].is_dir()) {
+          tab->selection.selected.assign(tab->entries.size(), false);
+          tab->selection.selected[i] = true;
+          tab->selection.focus = i;
+          tab_put_selection(*tab);
+          break;
+        }
+      open_metadata_viewer(window, window.active_display);
+    });
+    add_demo_wait("metadata", [](WindowState& window) { return window.globals->metadata_state()->reading(); });
+  }
   ui::MetadataState* s = w.globals->metadata_state();
   const WindowWeak weak = w.weak_from_this();
   QObject::connect(s, &ui::MetadataState::copy, s, [weak] {

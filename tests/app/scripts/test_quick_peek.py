@@ -4,7 +4,7 @@ under a private X server Space on a picture shows the card labelled "Quick
 peek" with the picture's label and key hints, Page Down goes on to the next
 file, a click on the card keeps it, Escape and a click on the dimmed margin
 close it; "Meta data" of a picture read through AT-SPI ("Size: …" lines),
-Escape closing it. Names and roles come through AT-SPI on a private D-Bus
+Escape closing it; Copy special's full paths and files read back with xclip. Names and roles come through AT-SPI on a private D-Bus
 session."""
 import os
 import subprocess
@@ -39,7 +39,7 @@ class PeekScene(AppTest):
 
 
 class PeekInTheProgram(AccessTest):
-    tools = ("convert",)
+    tools = ("convert", "xclip")
 
     def keys(self, *keys):
         for k in keys:
@@ -108,6 +108,33 @@ class PeekInTheProgram(AccessTest):
         self.named("Name: b-photo.png")
         self.keys("Escape")
         self.gone("Meta data: b-photo.png")
+
+    def clipboard(self, kind):
+        done = subprocess.run(["xclip", "-selection", "clipboard", "-o", "-t", kind], capture_output=True,
+                              env=self.display_env(), timeout=30)
+        return done.stdout.decode("utf-8", "replace") if done.returncode == 0 else ""
+
+    def test_copy_special_paths_and_files(self):
+        folder = self.home.path("home", "pics")
+        pictures(folder)
+        with open(os.path.join(folder, "d-more.txt"), "w") as f:
+            f.write("more\n")
+        self.home.start_ready(folder, env=self.env)
+        self.find_app()
+        self.focus_main_window()
+        until(lambda: self.send("select", "*.txt").stdout.strip() == "2 items selected", 30, "two texts selected")
+        windows = "C:" + folder.replace("/", "\\")
+        self.assertEqual(self.send("run", "copy.special").returncode, 0)
+        self.click(self.menu_row("Full paths"))
+        expected = f"{windows}\\c-notes.txt\r\n{windows}\\d-more.txt"
+        until(lambda: self.clipboard("UTF8_STRING") == expected, 20, "the two paths on the clipboard")
+        self.named("Copied their full paths")
+
+        self.assertEqual(self.send("run", "copy.special").returncode, 0)
+        self.click(self.menu_row("The files (to paste as files)"))
+        uris = lambda: [u for u in self.clipboard("text/uri-list").replace("\r", "").split("\n") if u]
+        until(lambda: uris() == [f"file://{folder}/c-notes.txt", f"file://{folder}/d-more.txt"], 20,
+              "the two files as a URI list")
 
 
 if __name__ == "__main__":

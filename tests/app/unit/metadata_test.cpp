@@ -1,10 +1,13 @@
 // What the program tells about an item (real files in a temp folder), its
 // text, Copy special's texts, and the "Meta data" viewer of a real window:
 // its two steps, a result of an older opening dropped, Escape closing it.
+#include <QImage>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTest>
+#include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -69,6 +72,32 @@ TEST(Metadata, FileGroupOfRealItems) {
   const auto gone = metadata_lines(dir.win_path("gone.txt"));
   ASSERT_EQ(gone.size(), 1u);
   EXPECT_EQ(gone[0].lines, (std::vector<MetaLine>{{"Name", "gone.txt"}, {"Full path", dir.win_path("gone.txt")}}));
+}
+
+// A picture whose Exif exiftool wrote: its camera and size under "Windows properties", sorted by label.
+TEST(Metadata, WindowsPropertiesOfAPictureWithExif) {
+  if (std::system("command -v exiftool >/dev/null 2>&1") != 0) GTEST_SKIP() << "exiftool is not installed";
+  test::TempDir dir;
+  QImage picture(400, 300, QImage::Format_RGB32);
+  picture.fill(Qt::darkYellow);
+  const std::string host = dir.host_path("camera.jpg");
+  ASSERT_TRUE(picture.save(QString::fromStdString(host)));
+  ASSERT_EQ(std::system(("exiftool -q -overwrite_original -Make=Testmaker '-Model=Orvo X100' '" + host + "'").c_str()), 0);
+  const auto groups = metadata_lines(dir.win_path("camera.jpg"));
+  const MetaGroupLines* windows = nullptr;
+  for (const MetaGroupLines& g : groups)
+    if (g.name == "Windows properties") windows = &g;
+  ASSERT_TRUE(windows);
+  auto has_value = [&](std::string_view v) {
+    return std::any_of(windows->lines.begin(), windows->lines.end(), [&](const MetaLine& l) { return l.value == v; });
+  };
+  EXPECT_TRUE(has_value("Orvo X100"));
+  EXPECT_TRUE(has_value("Testmaker"));
+  EXPECT_TRUE(std::any_of(windows->lines.begin(), windows->lines.end(),
+                          [](const MetaLine& l) { return l.value.find("400") != std::string::npos; }));
+  for (size_t i = 1; i < windows->lines.size(); ++i)
+    EXPECT_LE(QString::fromStdString(windows->lines[i - 1].label).toLower(),
+              QString::fromStdString(windows->lines[i].label).toLower());
 }
 
 TEST(Metadata, TextEndsEveryLineInCrLf) {
@@ -210,6 +239,20 @@ TEST_F(MetadataWindow, NothingChosenAndServerPlacesOpenNothing) {
   run_command(*w, "metadata");
   EXPECT_FALSE(w->globals->metadata_state()->open());
   EXPECT_EQ(w->face->notice_title(), QStringLiteral("Nothing chosen"));
+
+  // An item of a server or a "::" place has no meta data here.
+  for (const char* path : {"ftp://example.test/docs/a.txt", "::{645FF040-5081-101B-9F08-00AA002F954E}\\a.txt"}) {
+    ListedEntry e;
+    e.facts.name = "a.txt";
+    e.path = path;
+    e.on_disk = false;
+    tab->entries = {e};
+    tab->selection.selected = {true};
+    tab->selection.focus = 0;
+    run_command(*w, "metadata");
+    EXPECT_FALSE(w->globals->metadata_state()->open()) << path;
+    EXPECT_EQ(w->face->notice_title(), QStringLiteral("No meta data here")) << path;
+  }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "app/tab/rows.h"
 #include "app/unit/window_fixture.h"
+#include "app/viewer/picture_window.h"
 #include "app/viewer/quick_peek.h"
 #include "app/viewer/viewer_content.h"
 #include "support/temp_dir.h"
@@ -24,14 +25,29 @@ Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* window, const QPointF& local, con
 namespace orv::app {
 namespace {
 
+int g_stamp = 100000;
+
 // A left click through the window system queue (QTest's own wants a QApplication).
 void click_at(QWindow* window, QPointF at) {
-  static int stamp = 100000;
+  int& stamp = g_stamp;
   stamp += 2000;  // never a double click
   qt_handleMouseEvent(window, at, window->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress,
                       Qt::NoModifier, stamp);
   qt_handleMouseEvent(window, at, window->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease,
                       Qt::NoModifier, stamp + 50);
+  QCoreApplication::processEvents();
+}
+
+// Two presses 100 ms apart: a double click.
+void double_click_at(QWindow* window, QPointF at) {
+  g_stamp += 2000;
+  for (int i = 0; i < 2; ++i) {
+    const int t = g_stamp + i * 100;
+    qt_handleMouseEvent(window, at, window->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                        QEvent::MouseButtonPress, Qt::NoModifier, t);
+    qt_handleMouseEvent(window, at, window->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                        QEvent::MouseButtonRelease, Qt::NoModifier, t + 20);
+  }
   QCoreApplication::processEvents();
 }
 
@@ -142,6 +158,18 @@ TEST_F(PeekWindow, SpaceShowsTheCardAndTheKeysActOnIt) {
   click_key(w->view.get(), Qt::Key_Minus);
   EXPECT_DOUBLE_EQ(s->zoom(), 1.0);
 
+  // A double click on the picture opens the picture window on that file.
+  ASSERT_TRUE(wait_for([&] { return find_item(*w, "peekImage")->width() == fitted; }));
+  QQuickItem* image = find_item(*w, "peekImage");
+  double_click_at(w->view.get(), image->mapToScene(QPointF(image->width() / 2, image->height() / 2)));
+  ASSERT_TRUE(wait_for([&] { return w->pictures->viewer() != nullptr; }));
+  const PictureViewer* viewer = w->pictures->viewer();
+  ASSERT_LT(viewer->index(), viewer->paths().size());
+  EXPECT_EQ(viewer->paths()[viewer->index()], dir_.win_path("b wide.png"));
+  w->pictures->viewer()->close();
+  w->view->requestActivate();
+  QCoreApplication::processEvents();
+
   // Page Down goes to the next file and back to 1; past the last it wraps to
   // the first file, past the folder.
   click_key(w->view.get(), Qt::Key_Plus);
@@ -168,6 +196,47 @@ TEST_F(PeekWindow, SpaceShowsTheCardAndTheKeysActOnIt) {
   EXPECT_TRUE(s->peek_shown());
   click_key(w->view.get(), Qt::Key_Space);
   EXPECT_FALSE(s->peek_shown());
+}
+
+// A long text scrolls 48 px a press and stops at its edges; a file that is
+// no text shows its hex view, and the next text file plain text again.
+TEST_F(PeekWindow, TextsScrollAndAHexViewComesAndGoes) {
+  std::string lines;
+  for (int i = 0; i < 5000; ++i) lines += "line " + std::to_string(i) + "\n";
+  dir_.write("e long.txt", lines);
+  dir_.write("f wide.txt", std::string(600, 'W') + "\nshort\n");
+  dir_.write("g data.bin", std::string("\x00\x01\x02\xff binary", 11));
+  dir_.write("h plain.txt", "plain\n");
+  WindowRef w = open_window();
+  ASSERT_TRUE(w);
+  ui::PreviewState* s = w->globals->preview_state();
+  select(*w, {"e long.txt"});
+  click_key(w->view.get(), Qt::Key_Space);
+  ASSERT_TRUE(wait_for([&] { return s->content_kind() == kPreviewText && find_item(*w, "peekText"); }));
+  QQuickItem* text = find_item(*w, "peekText");
+  EXPECT_EQ(text->property("viewport_y").toDouble(), 0);
+  click_key(w->view.get(), Qt::Key_Up);
+  EXPECT_EQ(text->property("viewport_y").toDouble(), 0);
+  for (int i = 0; i < 10; ++i) click_key(w->view.get(), Qt::Key_Down);
+  EXPECT_EQ(text->property("viewport_y").toDouble(), -480);
+
+  click_key(w->view.get(), Qt::Key_PageDown);
+  ASSERT_TRUE(wait_for([&] { return s->text().startsWith(QStringLiteral("WWW")); }));
+  text = find_item(*w, "peekText");
+  ASSERT_TRUE(text);
+  const double wide = text->property("text_width").toDouble() + 16;
+  ASSERT_GT(wide, text->width());
+  for (int i = 0; i < 200; ++i) click_key(w->view.get(), Qt::Key_Right);
+  EXPECT_DOUBLE_EQ(text->property("viewport_x").toDouble(), text->width() - wide);
+  EXPECT_FALSE(s->text_shown());
+
+  click_key(w->view.get(), Qt::Key_PageDown);
+  ASSERT_TRUE(wait_for([&] { return s->text_shown(); }));
+  EXPECT_EQ(focused_name(*w), "g data.bin");
+  EXPECT_EQ(s->content_kind(), kPreviewText);
+  click_key(w->view.get(), Qt::Key_PageDown);
+  ASSERT_TRUE(wait_for([&] { return s->text() == QStringLiteral("plain\n"); }));
+  EXPECT_FALSE(s->text_shown());
 }
 
 TEST_F(PeekWindow, ACardClickKeepsItAMarginClickClosesIt) {

@@ -5,9 +5,9 @@ import Orvanel.Ui
 // name in a 200-px column and its value (32 px).
 Item {
     id: row
-    required property string name
-    required property string value
-    required property bool heading
+    property string name
+    property string value
+    property bool heading
     objectName: heading ? "metadataHeading" : "metadataLine"
     height: heading ? 40 : 32
     Accessible.role: Accessible.ListItem

@@ -113,7 +113,11 @@ FocusScope {
                         Accessible.role: Accessible.List
                         Accessible.name: qsTr("Meta data")
                         delegate: MetadataRow {
+                            required property var model
                             width: list.width
+                            name: model.name
+                            value: model.value
+                            heading: model.heading
                         }
                     }
                 }
