@@ -81,6 +81,11 @@ class FolderFormatInTheWindow(AccessTest):
         panel = self.matching(lambda n: n.getRole() in (self.pyatspi.ROLE_PANEL, self.pyatspi.ROLE_GROUPING)
                               and "work" in (n.name or ""), "the dialog's panel")
         until(lambda: self.extents(panel).width <= 688, 20, "the panel fitting the window")
+        # The View page at the opening: the slider's range and step.
+        slider = self.all_of(self.pyatspi.ROLE_SLIDER, panel)[0]
+        value = slider.queryValue()
+        self.assertEqual((value.minimumValue, value.maximumValue, value.currentValue), (64, 512, 128))
+        self.assertEqual(value.minimumIncrement, 16)
         # The tab buttons are the first five of the panel.
         tabs = self.all_of(self.pyatspi.ROLE_PUSH_BUTTON, panel)
         for index in (0, 2, 3, 4):
