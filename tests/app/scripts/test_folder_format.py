@@ -153,6 +153,9 @@ class FolderFormatInTheWindow(AccessTest):
         self.x.xdotool("key", "Escape")
         until(lambda: self.rows() == ["sub", "a.txt", "b.txt", "c.jpg"], 30, "every file again")
         self.assertEqual(self.automatic_rows(), "0")
+        # The list has the keyboard again: Ctrl+A there selects every item.
+        self.x.xdotool("key", "ctrl+a")
+        until(lambda: len(self.send("selected").stdout.split()) == 4, 30, "the four items selected by the keys")
 
         # The hidden command with the dialog open: its check box follows.
         self.assertEqual(self.send("run", "view").returncode, 0)
