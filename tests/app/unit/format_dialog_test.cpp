@@ -410,6 +410,8 @@ TEST_F(FormatDialogTest, ViewMenuRowsByFormat) {
     std::function<bool()> done;
   };
   const Step steps[] = {
+      // The folder's Size cell fills in.
+      {14, -1, [&] { return wait_for([&] { return !w->displays_model->at(0)->rows_model()->row(0).size.isEmpty(); }); }},
       {3, -1, [&] { return tab(*w).format.view == core::ViewMode::LargeIcons && rows()[3].checked; }},
       {8, -1, [&] { return shows(*w, {"a.txt", "b.jpg", "c.txt", "sub"}) && rows()[8].checked; }},
       {13, -1, [&] { return shows(*w, {".dot", "a.txt", "b.jpg", "c.txt", "sub"}) && rows()[13].checked; }},
