@@ -44,7 +44,8 @@ class FormatDialogTest : public WindowTest {
   void TearDown() override {
     set_pref_bool("formats.remember", false);
     WindowTest::TearDown();
-    reload_format_rules(store_);
+    // The rules are the process's: the next test starts without this one's.
+    install_format_rules({});
   }
   WindowRef open_here() {
     WindowRef w = open(dir_.win());
