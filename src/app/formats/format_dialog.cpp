@@ -186,9 +186,8 @@ void format_dialog_set_view_mode(WindowState& w, core::ViewMode mode) {
 
 void format_dialog_set_thumb_size(WindowState& w, double size) {
   const uint32_t whole = whole_pixels(size);
+  // The normalised size goes back to the slider, also when the format didn't change.
   format_dialog_change(w, [whole](core::FolderFormat& f) { f.thumb_size = whole; });
-  // The normalised size goes back even when the format didn't change.
-  refresh_format_dialog(w);
 }
 
 void format_dialog_set_sort_column(WindowState& w, core::Column column) {

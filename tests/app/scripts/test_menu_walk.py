@@ -295,6 +295,48 @@ class Known(Expect):
         return f"(known: {self.fault})"
 
 
+class ListChanged(Expect):
+    """The file list's rows change (their order, their texts, headings among them); a new start puts the
+    folder's format back."""
+
+    restart = True
+
+    def note(self, walk, before):
+        before.list = walk.list_texts()
+
+    def holds(self, walk, before):
+        return walk.list_texts() != before.list
+
+    def __repr__(self):
+        return "the list's rows changed"
+
+
+class Measured(Expect):
+    """The folders' sizes are measured in the background: the menu closes (the unit tests read the
+    Size cells that fill in; the cells of rows already shown aren't read again here)."""
+
+    def holds(self, walk, before):
+        return walk.popup_rows() is None
+
+    def __repr__(self):
+        return "the menu closed, the sizes measured"
+
+
+class ViewIs(Expect):
+    """The display shows another view: the toolbar's View button takes its name."""
+
+    restart = True
+
+    def __init__(self, name):
+        self.name = name
+
+    def holds(self, walk, before):
+        return any(r.label == self.name for r in walk.toolbar_rows())
+
+    def __repr__(self):
+        return f"the view {self.name!r}"
+
+
 LANGUAGE_NOTICE = Notice("The language changes when Orvanel starts again")
 
 # The rows by their label, in the sandbox the walk makes (one file list on the
@@ -348,6 +390,36 @@ EXPECT = {
     "Toolbars": Menu("Main"),
     "FTP log": Shows("FTP log", again=True),
     "Refresh": Reads(),
+    "View and sorting": Menu("Folders before files"),
+    # View › View and sorting (also the toolbar's View button)
+    "Details": Kept(),
+    "List": ViewIs("List"),
+    "Small icons": ViewIs("Small icons"),
+    "Large icons": ViewIs("Large icons"),
+    "Tiles": ViewIs("Tiles"),
+    "Thumbnails": ViewIs("Thumbnails"),
+    "Folders before files": Kept(),
+    "Folders after files": ListChanged(),
+    "Folders mixed with files": ListChanged(),
+    "Group by": Menu("Not grouped"),
+    "Calculate folder sizes": Measured(),
+    "Flat view": Menu("Grouped by folder"),
+    "Folder format…": Shows("Folder format: work"),
+    "Save as default format": Notice("Default format saved", restart=True),
+    # … › Group by
+    "Not grouped": Kept(),
+    ("Group by", "Name"): ListChanged(),
+    ("Group by", "Type"): ListChanged(),
+    ("Group by", "Size"): ListChanged(),
+    ("Group by", "Date modified"): ListChanged(),
+    ("Group by", "Date created"): ListChanged(),
+    ("Group by", "Extension"): ListChanged(),
+    ("Group by", "Attributes"): ListChanged(),
+    # … › Flat view
+    ("Flat view", "Off"): Kept(),
+    ("Flat view", "Folders and files"): ListChanged(),
+    ("Flat view", "Files only"): ListChanged(),
+    ("Flat view", "Grouped by folder"): ListChanged(),
     # View › Toolbars
     "Main": Shows("Toolbar Main", gone=True, again=True),
     "Favorites bar": Checked(),
@@ -384,6 +456,7 @@ EXPECT = {
     ("Toolbar", "New window (Ctrl+N)"): Windows(2),
     ("Toolbar", "FTP and SFTP: connect to a server, or keep its settings as a site"): Shows("FTP and SFTP sites"),
     ("Toolbar", "Filter"): Shows("Clear the filter", again=True),
+    ("Toolbar", "Details"): Menu("Folders before files"),
     ("Toolbar", "Find"): Shows("Find", again=True),
     ("Toolbar", "Sync"): Shows("Synchronize", again=True),
     # The menus of a file (a.txt) and of a folder (sub)
@@ -676,6 +749,23 @@ class MenuTest(AccessTest):
             return []
         with open(self.sandbox.record) as f:
             return f.read().splitlines()
+
+    def list_texts(self):
+        """The names in the file list, in the order of its rows (headings and cells too), with the
+        rows' descriptions (their type, size and date)."""
+        texts = []
+
+        def walk(node, depth=0):
+            if node is None or depth > 12:
+                return
+            if node.name:
+                texts.append(node.name)
+            if node.description:
+                texts.append(node.description)
+            for i in range(node.childCount):
+                walk(node.getChildAtIndex(i), depth + 1)
+        walk(self.file_list())
+        return texts
 
     def file_list(self):
         """The file list of the display (the folder tree's list has a name)."""

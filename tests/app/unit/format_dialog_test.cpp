@@ -4,6 +4,7 @@
 // the pattern answers, the View menu's rows by format, and the command
 // "hidden" with and without the dialog.
 #include <QCoreApplication>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 #include "app/base/prefs.h"
@@ -43,7 +44,8 @@ class FormatDialogTest : public WindowTest {
   void TearDown() override {
     set_pref_bool("formats.remember", false);
     WindowTest::TearDown();
-    reload_format_rules(store_);
+    // The rules are the process's: the next test starts without this one's.
+    install_format_rules({});
   }
   WindowRef open_here() {
     WindowRef w = open(dir_.win());
@@ -327,6 +329,21 @@ TEST_F(FormatDialogTest, SaveForMenuAndKinds) {
   EXPECT_EQ(tab(*w).format_source, FormatSource::BuiltIn);
   EXPECT_EQ(notice(*w), "Format saved for every zip file | Folders with a format of their own keep it.");
   EXPECT_FALSE(w->face->view_menu_open());
+
+  // From inside a zip made by zip(1), the display's source becomes the kind's.
+  ASSERT_EQ(std::system(("cd '" + dir_.host_path("") + "' && zip -q photos.zip a.txt b.jpg").c_str()), 0);
+  WindowRef in_zip = open(dir_.win_path("photos.zip"));
+  ASSERT_TRUE(in_zip);
+  open_format_dialog(*in_zip, 0);
+  EXPECT_EQ(in_zip->face->format_origin().toStdString(), "This folder uses the format saved for every zip file.");
+  format_dialog_set_view_mode(*in_zip, core::ViewMode::Tiles);
+  open_save_format_menu(*in_zip, 10, 10);
+  emit in_zip->face->popup_choose(2);
+  EXPECT_EQ(tab(*in_zip).format_source, FormatSource::Automatic);
+  EXPECT_FALSE(tab(*in_zip).format_set_in_tab);
+  EXPECT_EQ(format_of(rows_of("folder_type")[0]).view, core::ViewMode::Tiles);
+  open_format_dialog(*in_zip, 0);
+  EXPECT_EQ(in_zip->face->format_origin().toStdString(), "This folder uses the format saved for every zip file.");
 }
 
 TEST_F(FormatDialogTest, TheDialogsMenus) {
@@ -394,6 +411,8 @@ TEST_F(FormatDialogTest, ViewMenuRowsByFormat) {
     std::function<bool()> done;
   };
   const Step steps[] = {
+      // The folder's Size cell fills in.
+      {14, -1, [&] { return wait_for([&] { return !w->displays_model->at(0)->rows_model()->row(0).size.isEmpty(); }); }},
       {3, -1, [&] { return tab(*w).format.view == core::ViewMode::LargeIcons && rows()[3].checked; }},
       {8, -1, [&] { return shows(*w, {"a.txt", "b.jpg", "c.txt", "sub"}) && rows()[8].checked; }},
       {13, -1, [&] { return shows(*w, {".dot", "a.txt", "b.jpg", "c.txt", "sub"}) && rows()[13].checked; }},
