@@ -346,7 +346,7 @@ TEST_F(Commands, CommandsOfLaterWorkAreDisabledAndDoNothing) {
   ASSERT_TRUE(w);
   const std::set<std::string> later = {
       "styles", "layouts", "copy.special", "ftp.log", "terminal.cmd.admin", "terminal.ps.admin", "custom.props",
-      "admin", "updates", "about", "app.menu", "attributes", "view", "prefs", "peek", "metadata", "convert",
+      "admin", "updates", "about", "app.menu", "view", "prefs", "peek", "metadata",
       "customize", "search.box", "welcome", "tip", "palette"};
   std::set<std::string> disabled;
   for (const CommandDef& def : COMMANDS)
