@@ -115,10 +115,10 @@ std::optional<uint32_t> read_attributes(std::string_view path) {
 }
 
 std::optional<AttrState> capture_attr_state(std::string_view path) {
-  auto attrs = read_attributes(path);
+  // One read gives the bits and the times alike.
   auto fi = own_info(path);
-  if (!attrs || !fi) return std::nullopt;
-  return AttrState{std::string(path), *attrs, std::max<int64_t>(fi->created_ms, 0),
+  if (!fi) return std::nullopt;
+  return AttrState{std::string(path), fi->attributes, std::max<int64_t>(fi->created_ms, 0),
                    std::max<int64_t>(fi->modified_ms, 0)};
 }
 
