@@ -13,6 +13,7 @@
 #include "app/display/selection_callbacks.h"
 #include "app/display/server_sign_in.h"
 #include "app/display/window_keys.h"
+#include "app/file_dialogs/file_dialogs.h"
 #include "app/file_dialogs/path_chooser.h"
 #include "app/filters/filter_editor.h"
 #include "app/formats/format_dialog.h"
@@ -75,6 +76,7 @@ void wire_window_features(WindowState& w) {
   wire_opening(w);
   wire_item_clipboard(w);
   wire_item_menus(w);
+  wire_file_dialogs(w);
   wire_recycle_bin(w);
   wire_window_prompt(w);
   wire_sites(w);

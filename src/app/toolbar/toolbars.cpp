@@ -371,7 +371,8 @@ void show_toolbar_item_menu(WindowState& w, int toolbar, int item, double x, dou
   if (const records::Item* found = item_at(w, toolbar, item)) {
     const auto* button = std::get_if<records::Button>(found);
     if (button && (button->command == "copy.other" || button->command == "move.other")) {
-      if (w.displays.size() > 1) emit w.face->open_copy_options(button->command == "move.other");
+      // With one display the dialog's controller says that it needs two.
+      emit w.face->open_copy_options(button->command == "move.other");
       return;
     }
   }

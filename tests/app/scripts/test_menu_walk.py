@@ -484,6 +484,12 @@ EXPECT = {
     ("background", "Properties"): Shows("Properties of \u201c"),
     ("background", "Undo list"): Menu("Undo and file log…"),
     "Undo and file log…": Shows("Undo and file log"),
+    ("background", "Export the list"): Menu("Copy the list"),
+    ("Export the list", "Copy the list"): Notice("List copied"),
+    ("Export the list", "Save as CSV…"): Shows("Save the list"),
+    ("Export the list", "Save as tab-separated text…"): Shows("Save the list"),
+    ("Export the list", "Save as text…"): Shows("Save the list"),
+    ("Export the list", "Print on the default printer"): Notice("Couldn't print the list"),
     # Select
     "With a pattern…": Shows("Select by pattern"),
     "With a filter…": Shows("Select with a filter"),

@@ -346,7 +346,7 @@ TEST_F(Commands, CommandsOfLaterWorkAreDisabledAndDoNothing) {
   ASSERT_TRUE(w);
   const std::set<std::string> later = {
       "styles", "layouts", "ftp.log", "terminal.cmd.admin", "terminal.ps.admin",
-      "admin", "updates", "about", "app.menu", "attributes", "prefs", "convert",
+      "admin", "updates", "about", "app.menu", "prefs",
       "search.box", "welcome", "tip", "palette"};
   std::set<std::string> disabled;
   for (const CommandDef& def : COMMANDS)

@@ -323,7 +323,11 @@ FocusScope {
             open: NewFolderState.open
             sourceComponent: NewFolderDialog {}
         }
-        DialogHost { objectName: "attributesHost"; open: AttributesState.open }
+        DialogHost {
+            objectName: "attributesHost"
+            open: AttributesState.open
+            sourceComponent: AttributesDialog {}
+        }
         DialogHost {
             objectName: "renameHost"
             open: RenameState.open
@@ -365,13 +369,21 @@ FocusScope {
             open: MainState.aliases_open
             sourceComponent: AliasesPanel {}
         }
-        DialogHost { objectName: "copyOptionsHost"; open: CopyOptionsState.open }
+        DialogHost {
+            objectName: "copyOptionsHost"
+            open: CopyOptionsState.open
+            sourceComponent: CopyOptionsDialog {}
+        }
         DialogHost {
             objectName: "undoLogHost"
             open: LogState.open
             sourceComponent: UndoLogDialog {}
         }
-        DialogHost { objectName: "convertHost"; open: ConvertState.open }
+        DialogHost {
+            objectName: "convertHost"
+            open: ConvertState.open
+            sourceComponent: ConvertPicturesDialog {}
+        }
         DialogHost {
             objectName: "propertiesHost"
             open: MainWindow.properties_open
