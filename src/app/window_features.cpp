@@ -11,6 +11,7 @@
 #include "app/display/selection_callbacks.h"
 #include "app/display/server_sign_in.h"
 #include "app/display/window_keys.h"
+#include "app/favorites/favorites.h"
 #include "app/file_dialogs/path_chooser.h"
 #include "app/items/item_clipboard.h"
 #include "app/items/item_menu.h"
@@ -26,6 +27,7 @@
 #include "app/tools/tools_window.h"
 #include "app/tree/tree.h"
 #include "app/tree/tree_keys.h"
+#include "app/tree/tree_menu.h"
 #include "app/viewer/viewer.h"
 #include "app/viewer/viewer_wiring.h"
 #include "app/window/command_menus.h"
@@ -69,6 +71,8 @@ void wire_window_features(WindowState& w) {
   wire_sites(w);
   wire_late_keys(w);
   wire_toolbars(w);
+  wire_favorites_bar(w);
+  wire_tree_menu(w);
   attach_viewer(w);
   install_window_path_chooser();
 }

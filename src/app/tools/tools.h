@@ -136,6 +136,8 @@ class ToolsController : public std::enable_shared_from_this<ToolsController> {
   void stop_find();
   void find_this_folder();
   void find_add_other_display();
+  // Looks for a name (text or wildcards, with subfolders) in one folder, the band on Find.
+  void find_name_in(const std::string& folder, const std::string& name);
   void show_find_batch(tools::FindBatch batch);
 
   // Synchronize.

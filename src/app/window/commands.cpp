@@ -33,7 +33,8 @@ constexpr std::string_view kAvailable[] = {
     "preview",     "preview.bottom", "find",     "sync",        "duplicates",  "zip",        "refresh",
     "up",          "collections", "select.all",  "select.invert", "hidden",    "show.everything", "back",
     "forward",     "tab.new",     "tab.close",   "ftp",         "log",       "nav.lock",  "goto",
-    "copy",        "cut",         "paste",       "filter",    "properties", "select.pattern"};
+    "copy",        "cut",         "paste",       "filter",    "properties", "select.pattern",
+    "search.box"};
 
 TabRef active_tab(WindowState& w) { return pane_active_tab(w, w.active_display); }
 
@@ -41,7 +42,9 @@ TabRef active_tab(WindowState& w) { return pane_active_tab(w, w.active_display);
 const std::vector<std::string_view> kInternal = {
     "extract.to", "extract.archive", "archive.password", "undo.menu",        "rename.inline",
     "rename.folder", "new.menu",     "tree.per_display", "delete.permanent", "wipe.items",
-    "path.edit", "delete.items", "open.files"};
+    "path.edit", "delete.items", "open.files",
+    "favorite.add", "tree.favorites", "find.name", "site.add", "site.folder.new", "site.folder.rename",
+    "site.folder.delete", "site.edit", "site.delete", "item.menu.path"};
 
 void set_window_theme_mode(WindowState& w, int mode) {
   const bool dark = ui::dark_for_theme_mode(mode);

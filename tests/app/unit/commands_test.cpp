@@ -347,7 +347,7 @@ TEST_F(Commands, CommandsOfLaterWorkAreDisabledAndDoNothing) {
   const std::set<std::string> later = {
       "styles", "layouts", "copy.special", "ftp.log", "terminal.cmd.admin", "terminal.ps.admin", "custom.props",
       "admin", "updates", "about", "app.menu", "attributes", "view", "prefs", "peek", "metadata", "convert",
-      "customize", "search.box", "welcome", "tip", "palette"};
+      "customize", "welcome", "tip", "palette"};
   std::set<std::string> disabled;
   for (const CommandDef& def : COMMANDS)
     if (!command_available(def.id)) disabled.insert(std::string(def.id));

@@ -168,6 +168,7 @@ FocusScope {
         y: root.toolbars_y + root.toolbars_height
         width: root.width
         height: root.favorites_height
+        sourceComponent: FavoritesBar {}
     }
     Loader {
         id: noticeRow
@@ -285,7 +286,11 @@ FocusScope {
 
         DialogHost { objectName: "quickPeekHost"; open: PreviewState.peek_shown }
         DialogHost { objectName: "dragLabelHost"; open: CustomizeState.dragging; takes_focus: false }
-        DialogHost { objectName: "addFavoriteHost"; open: MainWindow.add_favorite_open }
+        DialogHost {
+            objectName: "addFavoriteHost"
+            open: MainWindow.add_favorite_open
+            sourceComponent: AddFavoriteDialog {}
+        }
         DialogHost { objectName: "folderFormatHost"; open: MainWindow.view_menu_open }
         DialogHost {
             objectName: "jobCardHost"
