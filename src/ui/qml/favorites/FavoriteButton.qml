@@ -18,7 +18,7 @@ Button {
     icon: 6
     style: ButtonStyle.Subtle
     compact: true
-    clip: width < implicitWidth
+    clip: true
     checked: !is_branch && HitProbe.active && HitProbe.hit_b === 6 && HitProbe.hit_a === index
 
     onClicked: {
