@@ -29,10 +29,48 @@
 namespace orv::app {
 namespace {
 
+// The bar's buttons: a change that adds or removes a run of rows (a new
+// favourite goes last) reaches the view as that change, so the other
+// buttons stay as they are; anything else replaces the rows.
+class FavoriteBarModel : public ui::RecordListModel<ui::FavoriteBarEntry> {
+ public:
+  using RecordListModel::RecordListModel;
+
+  void update(std::vector<ui::FavoriteBarEntry> rows) {
+    std::vector<ui::FavoriteBarEntry>& now = mutable_rows();
+    auto same = [](const ui::FavoriteBarEntry& a, const ui::FavoriteBarEntry& b) {
+      return a.name == b.name && a.is_branch == b.is_branch;
+    };
+    size_t head = 0;
+    while (head < now.size() && head < rows.size() && same(now[head], rows[head])) ++head;
+    size_t tail = 0;
+    while (tail < now.size() - head && tail < rows.size() - head &&
+           same(now[now.size() - 1 - tail], rows[rows.size() - 1 - tail]))
+      ++tail;
+    if (head + tail == now.size() && head + tail == rows.size()) return;
+    if (head + tail == now.size()) {  // rows added between head and tail
+      const int first = int(head), last = int(rows.size() - tail) - 1;
+      beginInsertRows({}, first, last);
+      now.insert(now.begin() + std::ptrdiff_t(head), rows.begin() + std::ptrdiff_t(head),
+                 rows.begin() + std::ptrdiff_t(rows.size() - tail));
+      endInsertRows();
+      emit countChanged();
+    } else if (head + tail == rows.size()) {  // rows removed
+      const int first = int(head), last = int(now.size() - tail) - 1;
+      beginRemoveRows({}, first, last);
+      now.erase(now.begin() + std::ptrdiff_t(head), now.begin() + std::ptrdiff_t(now.size() - tail));
+      endRemoveRows();
+      emit countChanged();
+    } else {
+      set_rows(std::move(rows));
+    }
+  }
+};
+
 struct FavoritesWindow {
   std::vector<store::FavoriteRow> favorites;
   std::optional<NewFavorite> pending;
-  ui::RecordListModel<ui::FavoriteBarEntry>* bar = nullptr;
+  FavoriteBarModel* bar = nullptr;
   ui::RecordListModel<ui::DriveBarRow>* drives = nullptr;
   std::vector<std::string> drive_paths;  // what each drive button opens
 };
@@ -113,10 +151,10 @@ void reload_favorites(WindowState& w) {
     entries.push_back(std::move(e));
   }
   if (!f.bar) {
-    f.bar = new ui::RecordListModel<ui::FavoriteBarEntry>(w.face);
+    f.bar = new FavoriteBarModel(w.face);
     w.face->set_favorites_rows(f.bar);
   }
-  f.bar->set_rows(std::move(entries));
+  f.bar->update(std::move(entries));
   // The tree's Favorites section follows.
   run_command(w, "tree.favorites");
 }

@@ -34,6 +34,10 @@ class FavoritesRow(AccessTest):
     def button(self, name, timeout=20.0):
         return self.node(self.pyatspi.ROLE_PUSH_BUTTON, name, timeout=timeout)
 
+    def popup_gone(self):
+        return uitest.find_accessible(self.app, lambda n: n.getRole() == self.pyatspi.ROLE_PUSH_BUTTON
+                                      and n.name == "Drives on the favorites bar") is None
+
     def key(self, *keys):
         self.focus_main_window()
         self.x.xdotool("key", "--clearmodifiers", *keys)
@@ -59,6 +63,14 @@ class FavoritesRow(AccessTest):
         self.assertEqual(bar.x + bar.width - (s.x + s.width), 8, "8 px from the window's edge")
         self.assertLess(self.extents(drive).x, s.x)
         self.assertLess(self.extents(quick).x, self.extents(drive).x)
+
+        # A right press on the row's free space: the menu of the bars.
+        a = self.extents(add)
+        self.click_at((a.x + a.width + self.extents(quick).x) // 2, a.y + a.height // 2, button=3)
+        self.menu_row("Drives on the favorites bar")
+        self.menu_row("Favorites bar")
+        self.x.xdotool("key", "Escape")
+        until(lambda: self.popup_gone(), 20, "the menu closed")
 
         # Ctrl+D: the dialog proposes the folder's name and the bar.
         self.key("ctrl+d")

@@ -229,8 +229,8 @@ TEST_F(FavoritesWindow, CtrlDAddsTheFolderUnderATrimmedNameInEveryWindow) {
   ASSERT_TRUE(wait_for([&] { return find_item(*w, "favoritesBar") != nullptr; }));
   EXPECT_TRUE(wait_for([&] { return w->face->favorites_rows() != nullptr; }));
 
-  w->view->requestActivate();
-  click_key(w->view.get(), Qt::Key_D, Qt::ControlModifier);
+  // Ctrl+D in the file list.
+  EXPECT_TRUE(w->face->key_pressed(0, QStringLiteral("d"), true, false, false));
   ASSERT_TRUE(w->face->add_favorite_open());
   EXPECT_EQ(w->face->add_favorite_name().toStdString(), "Projects");
   EXPECT_EQ(w->face->add_favorite_place().toStdString(), "Favorites bar");
@@ -503,6 +503,21 @@ TEST_F(FavoritesWindow, TheDrivesBarFollowsTheMountsAndOpensADrive) {
     return out;
   };
   EXPECT_EQ(labels(), std::vector<std::string>{"C:"});
+  // "Quick access": the places menu below its left edge, without drives, Collections last.
+  QQuickItem* quick = nullptr;
+  ASSERT_TRUE(wait_for([&] { return (quick = find_item(*w, "quickAccessButton")) != nullptr; }));
+  QMetaObject::invokeMethod(quick, "activate");
+  ASSERT_TRUE(w->face->popup_menu_open());
+  const QPointF corner = quick->mapToScene(QPointF(0, quick->height()));
+  EXPECT_DOUBLE_EQ(w->face->popup_x(), corner.x());
+  EXPECT_DOUBLE_EQ(w->face->popup_y(), corner.y());
+  const auto places = menu(*w);
+  ASSERT_FALSE(places.empty());
+  EXPECT_EQ(places.back().label.toStdString(), "Collections");
+  for (const shell::Place& p : w->places)
+    if (p.is_drive)
+      for (const auto& r : places) EXPECT_NE(r.label.toStdString(), p.label) << "no drive rows";
+  w->face->set_popup_menu_open(false);
   start_drive_timer();
   sys::set_drives_for_testing({{'C', "/", "", "ext4"}, {'T', mount.host(), "", "tmpfs"}});
   ASSERT_TRUE(wait_for([&] { return labels() == std::vector<std::string>{"C:", "T:"}; }, 5000));
