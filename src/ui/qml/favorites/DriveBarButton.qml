@@ -7,11 +7,13 @@ Button {
     property var picture
     property string label: ""
     property string tip: ""
+    // The drive's row in MainState.drives.
+    property int row: -1
 
     image: picture
     text: label
     tooltip: tip
     style: ButtonStyle.Subtle
     compact: true
-    onClicked: MainState.drive_clicked(index)
+    onClicked: MainState.drive_clicked(row)
 }

@@ -22,6 +22,7 @@ Row {
         model: MainState.drives
         delegate: DriveBarButton {
             height: Math.max(root.height, 24)
+            row: index
             picture: model.picture
             label: model.label
             tip: model.tip

@@ -35,6 +35,7 @@ Item {
             delegate: FavoriteButton {
                 height: Math.max(root.height, 24)
                 width: index < root.widths.length ? root.widths[index] : implicitWidth
+                bar_index: index
                 name: model.name
                 is_branch: model.is_branch
                 onImplicitWidthChanged: Qt.callLater(root.layout)
