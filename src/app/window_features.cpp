@@ -14,6 +14,7 @@
 #include "app/display/server_sign_in.h"
 #include "app/display/window_keys.h"
 #include "app/file_dialogs/file_dialogs.h"
+#include "app/favorites/favorites.h"
 #include "app/file_dialogs/path_chooser.h"
 #include "app/filters/filter_editor.h"
 #include "app/formats/format_dialog.h"
@@ -35,6 +36,7 @@
 #include "app/tree/tree_keys.h"
 #include "app/viewer/custom_props.h"
 #include "app/viewer/quick_peek.h"
+#include "app/tree/tree_menu.h"
 #include "app/viewer/viewer.h"
 #include "app/viewer/viewer_wiring.h"
 #include "app/window/command_menus.h"
@@ -87,6 +89,8 @@ void wire_window_features(WindowState& w) {
   wire_late_keys(w);
   wire_toolbars(w);
   wire_customize(w);
+  wire_favorites_bar(w);
+  wire_tree_menu(w);
   attach_viewer(w);
   install_window_path_chooser();
 }

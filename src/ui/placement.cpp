@@ -81,4 +81,23 @@ QRectF window_dialog_panel(QSizeF largest, QSizeF window) {
   return {(window.width() - width) / 2, (window.height() - height) / 2, width, height};
 }
 
+std::vector<double> shrink_widths(const std::vector<double>& preferred, const std::vector<double>& minimum,
+                                  double available) {
+  std::vector<double> widths = preferred;
+  double total = 0, give = 0;
+  for (size_t i = 0; i < widths.size(); ++i) {
+    const double low = i < minimum.size() ? std::min(minimum[i], preferred[i]) : preferred[i];
+    total += preferred[i];
+    give += preferred[i] - low;
+  }
+  const double excess = total - std::max(0.0, available);
+  if (excess <= 0 || give <= 0) return widths;
+  const double share = std::min(1.0, excess / give);
+  for (size_t i = 0; i < widths.size(); ++i) {
+    const double low = i < minimum.size() ? std::min(minimum[i], preferred[i]) : preferred[i];
+    widths[i] = preferred[i] - (preferred[i] - low) * share;
+  }
+  return widths;
+}
+
 }  // namespace orv::ui

@@ -6,7 +6,9 @@
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
+#include <vector>
 
 class QAbstractItemModel;
 
@@ -53,6 +55,12 @@ QRectF content_dialog_panel(double width, double content_height, QSizeF window);
 // largest size, centred.
 QRectF window_dialog_panel(QSizeF largest, QSizeF window);
 
+// Widths of cells that share `available` px: their preferred widths when
+// they fit, else each given up in proportion to how far it may shrink, down
+// to its minimum (then they no longer fit, and the row is clipped).
+std::vector<double> shrink_widths(const std::vector<double>& preferred, const std::vector<double>& minimum,
+                                  double available);
+
 // The same for the markup: Placement.split_position(...).
 class Placement : public QObject {
   Q_OBJECT
@@ -95,6 +103,15 @@ class Placement : public QObject {
   Q_INVOKABLE QRectF window_dialog_panel(double largest_width, double largest_height, double window_width,
                                          double window_height) const {
     return orv::ui::window_dialog_panel(QSizeF(largest_width, largest_height), QSizeF(window_width, window_height));
+  }
+  Q_INVOKABLE QVariantList shrink_widths(const QVariantList& preferred, const QVariantList& minimum,
+                                         double available) const {
+    std::vector<double> p, m;
+    for (const QVariant& v : preferred) p.push_back(v.toDouble());
+    for (const QVariant& v : minimum) m.push_back(v.toDouble());
+    QVariantList out;
+    for (double w : orv::ui::shrink_widths(p, m, available)) out.push_back(w);
+    return out;
   }
 };
 

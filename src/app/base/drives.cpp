@@ -1,6 +1,7 @@
 #include "app/base/drives.h"
 
 #include <cstdint>
+#include <vector>
 
 #include "app/base/ui_thread.h"
 #include "shell/places.h"
@@ -14,7 +15,14 @@ std::function<void()>& drives_listener() {
   return listener;
 }
 
+std::vector<std::function<void()>>& more_drives_listeners() {
+  static auto* listeners = new std::vector<std::function<void()>>;
+  return *listeners;
+}
+
 }  // namespace
+
+void add_drives_listener(std::function<void()> listener) { more_drives_listeners().push_back(std::move(listener)); }
 
 void set_drives_listener(std::function<void()> listener) { drives_listener() = std::move(listener); }
 
@@ -26,6 +34,7 @@ void start_drive_timer() {
     if (mask == last_mask) return;
     last_mask = mask;
     if (drives_listener()) drives_listener()();
+    for (const auto& listener : more_drives_listeners()) listener();
   }));
 }
 

@@ -9,5 +9,7 @@ namespace orv::app {
 // Starts the 1-second drive timer.
 void start_drive_timer();
 void set_drives_listener(std::function<void()> listener);
+// A further listener, told after the one set above.
+void add_drives_listener(std::function<void()> listener);
 
 }  // namespace orv::app

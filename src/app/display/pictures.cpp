@@ -67,6 +67,16 @@ std::function<void()>& icon_listener() {
   return *l;
 }
 
+std::vector<std::function<void()>>& more_icon_listeners() {
+  static auto* l = new std::vector<std::function<void()>>;
+  return *l;
+}
+
+void tell_icon_listeners() {
+  if (icon_listener()) icon_listener()();
+  for (const auto& listener : more_icon_listeners()) listener();
+}
+
 QImage to_qimage(const shell::RgbaImage& rgba) {
   if (rgba.width == 0 || rgba.height == 0) return {};
   QImage view(rgba.pixels.data(), int(rgba.width), int(rgba.height), int(rgba.width) * 4,
@@ -388,7 +398,7 @@ void store_small_icon(const std::string& path, uint32_t px, std::optional<QImage
     std::lock_guard lock(c.lock);
     c.small_icons[std::to_string(px) + "|" + core::path_key(path)] = *picture;
   }
-  if (icon_listener()) icon_listener()();
+  tell_icon_listeners();
 }
 
 std::optional<QImage> overlay_icon_for_path(std::string_view path) {
@@ -411,10 +421,12 @@ void store_overlay_icon(const std::string& path, std::optional<QImage> picture) 
     std::lock_guard lock(c.lock);
     c.overlay_icons[core::path_key(path)] = shown ? picture : std::nullopt;
   }
-  if (shown && icon_listener()) icon_listener()();
+  if (shown) tell_icon_listeners();
 }
 
 void set_icon_listener(std::function<void()> listener) { icon_listener() = std::move(listener); }
+
+void add_icon_listener(std::function<void()> listener) { more_icon_listeners().push_back(std::move(listener)); }
 
 void forget_folder_overlays(std::string_view folder) {
   const std::string key = core::path_key(folder);

@@ -102,6 +102,8 @@ std::optional<QImage> overlay_icon_for_path(std::string_view path);
 void store_overlay_icon(const std::string& path, std::optional<QImage> picture);
 // Runs after a small or overlay icon arrived (trees and bars redraw).
 void set_icon_listener(std::function<void()> listener);
+// A further listener, told after the one set above.
+void add_icon_listener(std::function<void()> listener);
 
 // F5 on a folder: its overlay pictures and those of everything inside it
 // are asked for again.

@@ -194,7 +194,7 @@ bool ctrl_key(WindowState& w, size_t d, const QString& letter, bool shift) {
   switch (c) {
     case 'a': id = "select.all"; break;
     case 'c': id = shift ? "copy.other" : "copy"; break;
-    case 'd': return !shift;  // Add to Favorites: the favourites aren't in this program yet
+    case 'd': id = shift ? nullptr : "favorite.add"; break;
     case 'e': id = shift ? nullptr : "search.box"; break;
     case 'f': id = shift ? "filter" : "find"; break;
     case 'g': id = shift ? nullptr : "goto"; break;

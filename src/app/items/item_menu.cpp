@@ -405,6 +405,14 @@ bool active_selection(WindowState& w) {
 
 void wire_item_menus(WindowState& w) {
   wire_properties_card(w);
+  // The desktop's menu of one folder (the tree's) at (x, y).
+  add_command(w, "item.menu.path", [](WindowState& window, const CommandCall& c) {
+    if (c.path.empty() || !window.native_window) return;
+    BuiltMenu m;
+    add_verb_rows(window, c.display, {c.path}, m);
+    if (m.rows.empty()) return;
+    show_popup_menu(window, MenuKind::Actions, c.display, std::move(m.rows), std::move(m.actions), c.x, c.y, true, -1);
+  });
   add_command(
       w, "properties", [](WindowState& window, const CommandCall& c) { show_selection_properties(window, c.display); },
       [](WindowState& window, CommandState& s) { s.enabled = s.enabled && active_selection(window); });

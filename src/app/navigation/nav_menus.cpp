@@ -276,8 +276,12 @@ void show_tab_menu(WindowState& w, int display_in, int tab_in, double x, double 
         refresh_pane(win, d);
         save_session(win);
       }));
-  // The add-to-favorites popup is not in this program yet.
-  add(row(i18n::tr("Add to Favorites…")), true, {});
+  add(row(i18n::tr("Add to Favorites…")), false, for_tab(d, t, id, [d, t](WindowState& win) {
+        CommandCall call;
+        call.display = d;
+        call.path = win.displays[d].tabs[t]->location;
+        run_command(win, "favorite.add", call);
+      }));
   add(separator(), false, {});
   add(row(i18n::tr("Close tab"), "Ctrl+W"), n == 1 || tab->locked,
       for_tab(d, t, id, [d, t](WindowState& win) { close_tab(win, d, t); }));
@@ -407,7 +411,11 @@ void show_recent_folders_menu(WindowState& w, int display, double x, double y) {
   rows.push_back(row(i18n::tr("Clear the list")));
   rows.back().disabled = folders.empty();
   actions.push_back([](WindowState& win) {
-    (void)store::store_hide_recent_folders(store::ui_store());
+    if (auto hidden = store::store_hide_recent_folders(store::ui_store()); !hidden) {
+      show_notice(win, NoticeKind::Error,
+                  i18n::fill_placeholders(i18n::tr("Couldn't save it: {0}"), {hidden.error().text()}), {});
+      return;
+    }
     show_notice(win, NoticeKind::Info, std::string(i18n::tr("Recent list cleared")),
                 std::string(i18n::tr("Folders you open from now on are listed again.")));
     run_command(win, "tree.per_display");

@@ -327,6 +327,14 @@ void ask_new_folder(WindowState& w) {
   });
 }
 
+// The site goes with its kept password; a password that can't be removed keeps the site.
+std::optional<std::string> delete_site(const store::FtpSite& site) {
+  if (auto gone = forget_password(remote::server_key(site_remote_target(site))); !gone)
+    return i18n::fill_placeholders(tr("Couldn't forget the password: {0}"), {gone.error().message()});
+  if (auto done = store::store_delete_ftp_site(store::ui_store(), site.id); !done) return store_text(done.error());
+  return std::nullopt;
+}
+
 void ask_delete(WindowState& w) {
   SitesWindow& s = sites_of(w);
   if (s.selected >= s.rows.size()) return;
@@ -343,17 +351,102 @@ void ask_delete(WindowState& w) {
     p.label = tr("Its settings go, and the password kept for it.");
   }
   open_window_prompt(w, p, [row](WindowState& window, const std::string&, bool) -> std::optional<std::string> {
-    store::StoreStatus done;
     if (row.kind == FtpRow::Folder) {
-      done = store::store_delete_ftp_folder(store::ui_store(), row.folder.id);
-    } else {
-      (void)forget_password(remote::server_key(site_remote_target(row.site)));
-      done = store::store_delete_ftp_site(store::ui_store(), row.site.id);
+      if (auto done = store::store_delete_ftp_folder(store::ui_store(), row.folder.id); !done)
+        return store_text(done.error());
+    } else if (auto refused = delete_site(row.site)) {
+      return refused;
     }
-    if (!done) return store_text(done.error());
     show_ftp_sites(window);
     select_ftp_site(window, 0);
     return std::nullopt;
+  });
+}
+
+std::optional<store::FtpFolder> folder_by_id(const std::string& id) {
+  if (auto folders = store::store_list_ftp_folders(store::ui_store()))
+    for (const store::FtpFolder& f : *folders)
+      if (f.id == id) return f;
+  return std::nullopt;
+}
+
+std::optional<store::FtpSite> site_by_id(const std::string& id) {
+  if (auto sites = store::store_list_ftp_sites(store::ui_store()))
+    for (const store::FtpSite& s : *sites)
+      if (s.id == id) return s;
+  return std::nullopt;
+}
+
+// After a change made from the tree: the open dialog's list and every tree follow.
+void sites_changed(WindowState& w) {
+  if (ui_of(w)->open())
+    show_ftp_sites(w);
+  else
+    saved_sites_changed();
+}
+
+void ask_rename_folder(WindowState& w, const store::FtpFolder& folder) {
+  WindowPrompt p;
+  p.title = tr("Rename the folder");
+  p.label = tr("A new name for the folder.");
+  p.ok_text = tr("Rename");
+  p.text = folder.name;
+  open_window_prompt(w, p, [folder](WindowState& window, const std::string& text, bool) -> std::optional<std::string> {
+    const std::string name(core::trim_white(text));
+    if (name.empty()) return tr("Type a name.");
+    store::FtpFolder renamed = folder;
+    renamed.name = name;
+    if (auto saved = store::store_save_ftp_folder(store::ui_store(), renamed); !saved) return store_text(saved.error());
+    sites_changed(window);
+    return std::nullopt;
+  });
+}
+
+void ask_delete_folder(WindowState& w, const store::FtpFolder& folder) {
+  WindowPrompt p;
+  p.confirm_only = true;
+  p.ok_text = tr("Delete");
+  p.title = i18n::fill_placeholders(tr("Delete the folder {0}?"), {folder.name});
+  p.label = tr("The sites in it go too.");
+  open_window_prompt(w, p, [id = folder.id](WindowState& window, const std::string&, bool) -> std::optional<std::string> {
+    if (auto done = store::store_delete_ftp_folder(store::ui_store(), id); !done) return store_text(done.error());
+    sites_changed(window);
+    return std::nullopt;
+  });
+}
+
+void ask_delete_site(WindowState& w, const store::FtpSite& site) {
+  WindowPrompt p;
+  p.confirm_only = true;
+  p.ok_text = tr("Delete");
+  p.title = i18n::fill_placeholders(tr("Delete the site {0}?"), {site.name});
+  p.label = tr("Its settings go, and the password kept for it.");
+  open_window_prompt(w, p, [site](WindowState& window, const std::string&, bool) -> std::optional<std::string> {
+    if (auto refused = delete_site(site)) return refused;
+    sites_changed(window);
+    return std::nullopt;
+  });
+}
+
+// The tree's menu reaches the sites by id.
+void add_site_commands(WindowState& w) {
+  add_command(w, "site.add", [](WindowState& window, const CommandCall& c) {
+    add_ftp_site(window, c.path.empty() ? std::nullopt : std::optional<std::string>(c.path));
+  });
+  add_command(w, "site.folder.new", [](WindowState& window, const CommandCall&) { ask_new_folder(window); });
+  add_command(w, "site.folder.rename", [](WindowState& window, const CommandCall& c) {
+    if (auto folder = folder_by_id(c.path)) ask_rename_folder(window, *folder);
+  });
+  add_command(w, "site.folder.delete", [](WindowState& window, const CommandCall& c) {
+    if (auto folder = folder_by_id(c.path)) ask_delete_folder(window, *folder);
+  });
+  add_command(w, "site.delete", [](WindowState& window, const CommandCall& c) {
+    if (auto site = site_by_id(c.path)) ask_delete_site(window, *site);
+  });
+  add_command(w, "site.edit", [](WindowState& window, const CommandCall& c) {
+    if (!site_by_id(c.path)) return;
+    if (!ui_of(window)->open()) open_ftp_window(window);
+    show_ftp_sites(window, c.path);
   });
 }
 
@@ -732,6 +825,7 @@ void wire_sites(WindowState& w) {
   on(w, ui, &ui::FtpSitesState::save, [](WindowState& window) { site_editor_save(window); });
   on(w, ui, &ui::FtpSitesState::connect, connect_ftp);
   on(w, ui, &ui::FtpSitesState::close, close_ftp_window);
+  add_site_commands(w);
   add_sites_demo_scene();
 }
 

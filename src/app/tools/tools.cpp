@@ -233,6 +233,19 @@ void ToolsController::find_add_other_display() {
   if (auto list = tools::add_folder_to_list(s(tools_->find_folder()), *other)) tools_->set_find_folder(q(*list));
 }
 
+void ToolsController::find_name_in(const std::string& folder, const std::string& name) {
+  if (!tools_->panel_open() || tools_->panel_kind() != 0) open_tool(0);
+  tools_->set_find_folder(q(folder));
+  tools_->set_find_name(q(name));
+  tools_->set_find_text({});
+  find_.name_mode = 0;
+  tools_->set_find_name_mode_label(q(translate("", "Text or wildcards")));
+  tools_->set_find_subfolders(true);
+  tools_->set_find_advanced(false);
+  tools_->set_find_extra_option(false);
+  start_find();
+}
+
 void ToolsController::stop_find() {
   if (find_.stop) find_.stop->store(true);
 }

@@ -142,6 +142,8 @@ class ToolsController : public std::enable_shared_from_this<ToolsController> {
   void stop_find();
   void find_this_folder();
   void find_add_other_display();
+  // Looks for a name (text or wildcards, with subfolders) in one folder, the band on Find.
+  void find_name_in(const std::string& folder, const std::string& name);
   void show_find_batch(tools::FindBatch batch);
   // The choice fields: 0 kind, 1 date range, 2 size test, 3 name mode, 4 text
   // mode, 5 which date, 6 the example names.

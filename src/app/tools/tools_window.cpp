@@ -426,6 +426,10 @@ void wire_tools(const WindowRef& window) {
         });
   }
   add_command(w, "zip", [](WindowState& win, const CommandCall& c) { open_archive_dialog(win, c.display); });
+  // The search box: the name (target) in the folder (path).
+  add_command(w, "find.name", [](WindowState& win, const CommandCall& c) {
+    if (auto tools = controller_of(win)) tools->find_name_in(c.path, c.target);
+  });
   add_command(w, "extract.to",
               [](WindowState& win, const CommandCall& c) { extract_archive(win, c.display, c.target); });
   add_command(w, "extract.archive", [](WindowState& win, const CommandCall& c) {

@@ -55,10 +55,15 @@ void add_group(std::vector<TreeNode>& rows, std::vector<KnownChildren>& known, s
 void set_ftp_known(FolderTree& tree, const std::vector<FtpTreeItem>& items) {
   std::erase_if(tree.known, [](const KnownChildren& k) { return is_ftp_section_path(k.path); });
   std::vector<TreeItem> roots;
-  for (const FtpTreeItem& item : items) roots.push_back(TreeItem{item.label, item.path});
+  for (const FtpTreeItem& item : items)
+    if (item.top) roots.push_back(TreeItem{item.label, item.path});
   tree.known.push_back(KnownChildren{std::string(kFtpGroup), std::move(roots)});
   for (const FtpTreeItem& item : items)
     if (item.path.starts_with("group:ftp:")) set_known(tree, item.path, item.children);
+}
+
+bool any_top(const std::vector<FtpTreeItem>& items) {
+  return std::any_of(items.begin(), items.end(), [](const FtpTreeItem& i) { return i.top; });
 }
 
 void sort_names(std::vector<std::string>& names) {
@@ -198,7 +203,7 @@ FolderTree build_folder_tree(const std::vector<shell::Place>& places, const Tree
   tree.nodes.push_back(new_tree_node(label_of("Network"), std::string(kNetworkPath), 0, false));
   tree.known.push_back(KnownChildren{std::string(kThisPcPath), std::move(drives)});
   if (sections.ftp) {
-    tree.nodes.push_back(new_tree_node("FTP", std::string(kFtpGroup), 0, !sections.ftp->empty()));
+    tree.nodes.push_back(new_tree_node("FTP", std::string(kFtpGroup), 0, any_top(*sections.ftp)));
     set_ftp_known(tree, *sections.ftp);
   }
   if (sections.libraries)
@@ -353,10 +358,10 @@ void refresh_ftp_group(FolderTree& tree, const std::vector<FtpTreeItem>& items) 
   if (!row) return;
   if (tree.nodes[*row].expanded) {
     collapse_tree_node(tree, *row);
-    tree.nodes[*row].expandable = !items.empty();
+    tree.nodes[*row].expandable = any_top(items);
     expand_from_known(tree, *row);
   } else {
-    tree.nodes[*row].expandable = !items.empty();
+    tree.nodes[*row].expandable = any_top(items);
   }
 }
 

@@ -58,12 +58,15 @@ struct FolderTree {
   unsigned last_toggled_depth = 0;
 };
 
-// One root item of the FTP section: a folder of sites ("group:ftp:<id>",
-// its sites as children) or a site outside any folder (its address, none).
+// One item of the FTP section: a folder of sites ("group:ftp:<id>", its
+// folders and then its sites as children) or a site outside any folder (its
+// address, none). Only the items at the top are the section's own rows; the
+// others are the children of a folder.
 struct FtpTreeItem {
   std::string label;
   std::string path;
   std::vector<TreeItem> children;
+  bool top = true;
 };
 
 // What the tree shows besides the places; a section that is off is none.

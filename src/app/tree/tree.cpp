@@ -14,6 +14,7 @@
 #include "app/window/popup_menu.h"
 #include "app/window/window.h"
 #include "app/window/window_list.h"
+#include "app/window/window_notices.h"
 #include "app/window/wiring.h"
 #include "core/path.h"
 #include "core/unicode.h"
@@ -52,7 +53,9 @@ bool is_section_path(std::string_view path) {
   return path == "group:ftp" || path == "group:recent" || path == "group:favorites" || path.starts_with("group:ftp:");
 }
 
-std::string site_address(const store::FtpSite& site) {
+}  // namespace
+
+std::string site_tree_address(const store::FtpSite& site) {
   std::string scheme = "ftp://";
   uint16_t standard = 21;
   if (site.protocol == "sftp") scheme = "sftp://", standard = 22;
@@ -63,33 +66,48 @@ std::string site_address(const store::FtpSite& site) {
   return address;
 }
 
-// The FTP section: folders of sites (top-level folders only) and the sites outside any folder.
-std::vector<FtpTreeItem> ftp_tree_items() {
+std::vector<FtpTreeItem> ftp_section_items(const std::vector<store::FtpFolder>& folders,
+                                           const std::vector<store::FtpSite>& sites) {
+  auto known_folder = [&](const std::optional<std::string>& id) {
+    return id && std::any_of(folders.begin(), folders.end(), [&](const store::FtpFolder& f) { return f.id == *id; });
+  };
   std::vector<FtpTreeItem> items;
-  auto folders = store::store_list_ftp_folders(store::ui_store());
-  auto sites = store::store_list_ftp_sites(store::ui_store());
-  if (!folders || !sites) return items;
-  for (const store::FtpFolder& f : *folders) {
-    if (f.parent_id) continue;
-    FtpTreeItem item{f.name, "group:ftp:" + f.id, {}};
-    for (const store::FtpSite& s : *sites)
-      if (s.folder_id == f.id) item.children.push_back(TreeItem{s.name, site_address(s)});
+  for (const store::FtpFolder& f : folders) {
+    // A folder whose parent is gone shows at the top.
+    FtpTreeItem item{f.name, "group:ftp:" + f.id, {}, !known_folder(f.parent_id)};
+    for (const store::FtpFolder& inner : folders)
+      if (inner.parent_id == f.id && inner.id != f.id) item.children.push_back(TreeItem{inner.name, "group:ftp:" + inner.id});
+    for (const store::FtpSite& s : sites)
+      if (s.folder_id == f.id) item.children.push_back(TreeItem{s.name, site_tree_address(s)});
     items.push_back(std::move(item));
   }
-  for (const store::FtpSite& s : *sites)
-    if (!s.folder_id) items.push_back(FtpTreeItem{s.name, site_address(s), {}});
+  // Sites in no folder, or in one the store no longer has.
+  for (const store::FtpSite& s : sites)
+    if (!known_folder(s.folder_id)) items.push_back(FtpTreeItem{s.name, site_tree_address(s), {}, true});
+  return items;
+}
+
+namespace {
+
+std::vector<FtpTreeItem> ftp_tree_items() {
+  auto folders = store::store_list_ftp_folders(store::ui_store());
+  auto sites = store::store_list_ftp_sites(store::ui_store());
+  if (!folders || !sites) return {};
+  return ftp_section_items(*folders, *sites);
+}
+
+// The favourites that have a path, at any depth, in the store's order (none on a store error).
+std::vector<TreeItem> favorite_tree_items() {
+  std::vector<TreeItem> items;
+  if (auto favorites = store::store_list_favorites(store::ui_store()))
+    for (const store::FavoriteRow& f : *favorites)
+      if (f.path) items.push_back(TreeItem{f.name, *f.path});
   return items;
 }
 
 TreeSections tree_sections() {
   TreeSections s;
-  if (tree_setting("tree.favorites")) {
-    // The favourites that have a path, by their names (none on a store error).
-    s.favorites = std::vector<TreeItem>{};
-    if (auto favorites = store::store_list_favorites(store::ui_store()))
-      for (const store::FavoriteRow& f : *favorites)
-        if (f.path) s.favorites->push_back(TreeItem{f.name, *f.path});
-  }
+  if (tree_setting("tree.favorites")) s.favorites = favorite_tree_items();
   if (tree_setting("tree.recent")) {
     s.recent = std::vector<std::string>{};
     if (auto recent = store::store_recent_folders(store::ui_store(), 10)) s.recent = *recent;
@@ -530,8 +548,12 @@ void show_tree_options_menu(WindowState& w, double x, double y) {
     r.label = q(std::string(i18n::tr(o.label)));
     r.checked = tree_setting(o.key);
     rows.push_back(r);
-    actions.push_back([key = std::string(o.key)](WindowState&) {
-      (void)store::store_set_setting_bool(store::ui_store(), key, !tree_setting(key));
+    actions.push_back([key = std::string(o.key)](WindowState& window) {
+      if (auto saved = store::store_set_setting_bool(store::ui_store(), key, !tree_setting(key)); !saved) {
+        show_notice(window, NoticeKind::Error,
+                    i18n::fill_placeholders(i18n::tr("Couldn't save it: {0}"), {saved.error().text()}), {});
+        return;
+      }
       for (const WindowRef& window : all_windows()) apply_tree_per_display(*window);
     });
   }
@@ -663,6 +685,14 @@ void wire_tree(WindowState& w) {
     if (window.tree) reveal_tree_row(window, side, row, false);
   });
   add_command(w, "tree.per_display", [](WindowState& window, const CommandCall&) { apply_tree_per_display(window); });
+  // The favourites changed: the Favorites section shows them.
+  add_command(w, "tree.favorites", [](WindowState& window, const CommandCall&) {
+    if (!window.tree || !tree_setting("tree.favorites")) return;
+    const std::vector<TreeItem> items = favorite_tree_items();
+    for (auto& s : window.tree->sides)
+      if (s) set_group_items(s->tree, kFavoritesGroup, items);
+    refresh_trees(window);
+  });
   apply_tree_per_display(w);
 }
 

@@ -18,6 +18,7 @@
 
 #include "app/tree/folder_tree.h"
 #include "app/window/window_state.h"
+#include "store/remote.h"
 #include "vfs/watch.h"
 
 namespace orv::ui {
@@ -96,6 +97,13 @@ void reveal_tree_row(WindowState& window, size_t display, size_t row, bool follo
 // The drives changed: every window's trees take the new ones, and displays
 // showing This PC read it again.
 void apply_drive_list(const std::vector<TreeItem>& drives);
+// A stored site's address as the tree's FTP section shows it.
+std::string site_tree_address(const store::FtpSite& site);
+// The FTP section: one item per folder of sites (nested folders are the
+// children of theirs) and the sites in no folder, or in a folder gone from
+// the store; in the store's order.
+std::vector<FtpTreeItem> ftp_section_items(const std::vector<store::FtpFolder>& folders,
+                                           const std::vector<store::FtpSite>& sites);
 // The FTP sites or their folders changed: every tree's FTP section follows.
 void refresh_ftp_trees();
 // The tree's options: its sections and one tree per display, stored as

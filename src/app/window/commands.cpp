@@ -35,7 +35,7 @@ constexpr std::string_view kAvailable[] = {
     "forward",     "tab.new",     "tab.close",   "ftp",         "log",       "nav.lock",  "goto",
     "copy",        "cut",         "paste",       "filter",    "properties", "select.pattern",
     "customize",   "view",        "peek",        "metadata",    "copy.special", "custom.props", "attributes",
-    "convert"};
+    "convert",     "search.box"};
 
 TabRef active_tab(WindowState& w) { return pane_active_tab(w, w.active_display); }
 
@@ -44,7 +44,9 @@ const std::vector<std::string_view> kInternal = {
     "extract.to", "extract.archive", "archive.password", "undo.menu",        "rename.inline",
     "rename.folder", "new.menu",     "tree.per_display", "delete.permanent", "wipe.items",
     "path.edit", "delete.items", "open.files",
-    "filter.edit", "select.filter", "find.rule", "sync.rule", "format.dialog", "copy.options", "list.export"};
+    "filter.edit", "select.filter", "find.rule", "sync.rule", "format.dialog", "copy.options", "list.export",
+    "favorite.add", "tree.favorites", "find.name", "site.add", "site.folder.new", "site.folder.rename",
+    "site.folder.delete", "site.edit", "site.delete", "item.menu.path"};
 
 void set_window_theme_mode(WindowState& w, int mode) {
   const bool dark = ui::dark_for_theme_mode(mode);

@@ -1,13 +1,14 @@
 """The keys the file list answers itself, pressed with xdotool in the real
 program under a private X server: Ctrl+L gives the path box with the location
 selected, so the typed path replaces it; Ctrl+Shift+T brings back the tab
-closed last; the keys whose feature the program doesn't have yet (Ctrl+D,
-Ctrl+Tab, Ctrl+Shift+Tab) change nothing and show nothing. The whole table is
+closed last; Ctrl+D opens "Add to Favorites", which Escape closes; the keys
+whose feature the program doesn't have yet (Ctrl+Tab, Ctrl+Shift+Tab) change
+nothing and show nothing. The whole table is
 the unit test FixedKeys; this checks the keys through the window system."""
 import os
 import time
 
-from apptest import AccessTest, main_on_a_private_bus, until
+from apptest import AccessTest, main_on_a_private_bus, uitest, until
 
 
 def windows(host):
@@ -73,8 +74,16 @@ class FixedKeysInTheWindow(AccessTest):
         until(lambda: len(self.tabs()) == 2, 20, "the closed tab reopened")
         until(lambda: self.path() == windows(alpha), 20, "the reopened tab shown")
 
+        # Ctrl+D: the dialog on the folder shown; Escape leaves it.
+        self.keys("ctrl+d")
+        self.named("Add to Favorites")
+        self.keys("Escape")
+        until(lambda: uitest.find_accessible(self.app, lambda n: n.name == "Add to Favorites") is None, 20,
+              "the dialog closed")
+        self.assertEqual(self.path(), windows(alpha))
+
         # Waiting for their features: nothing moves, the program goes on.
-        for keys in ("ctrl+d", "ctrl+Tab", "ctrl+shift+Tab"):
+        for keys in ("ctrl+Tab", "ctrl+shift+Tab"):
             self.keys(keys)
             time.sleep(0.5)
             self.assertEqual(self.path(), windows(alpha), keys)

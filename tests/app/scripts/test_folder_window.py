@@ -85,8 +85,8 @@ class FolderWindow(AppTest):
         done = self.home.run("--snapshot", listed, slow, timeout=120)
         self.assertEqual(done.returncode, 0, done.stderr)
         # The first bar, where the first name shows once listed.
-        self.assertNotEqual(pixel(png, 400, 195), "FFFFFF")
-        self.assertEqual(pixel(listed, 400, 195), "FFFFFF")
+        self.assertNotEqual(pixel(png, 400, 231), "FFFFFF")
+        self.assertEqual(pixel(listed, 400, 231), "FFFFFF")
 
     def test_unprivileged_user_sees_the_failure_panel(self):
         need("runuser", "convert")
@@ -121,10 +121,10 @@ class FolderWindow(AppTest):
         snapshot(os.path.join(self.folder, "gone"), missing)
         # The failure icon shows for the unprivileged user only, with other
         # texts than those of a missing folder.
-        self.assertEqual(pixel(png, 803, 446), pixel(missing, 803, 446))
-        self.assertNotEqual(pixel(png, 803, 446), "FFFFFF")
-        self.assertEqual(pixel(as_root, 803, 446), "FFFFFF")
-        row = lambda p: [pixel(p, x, 486) for x in range(660, 950, 6)]
+        self.assertEqual(pixel(png, 803, 464), pixel(missing, 803, 464))
+        self.assertNotEqual(pixel(png, 803, 464), "FFFFFF")
+        self.assertEqual(pixel(as_root, 803, 464), "FFFFFF")
+        row = lambda p: [pixel(p, x, 504) for x in range(660, 950, 6)]
         self.assertNotEqual(row(png), row(missing))
 
 

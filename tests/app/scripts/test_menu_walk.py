@@ -246,6 +246,25 @@ class Editing(Expect):
         return "the in-place editor"
 
 
+class SearchOpens(Expect):
+    """The search box opens, holding the keyboard."""
+
+    def field(self, walk):
+        a = walk.a
+        return walk.find(lambda n: n.getRole() == a.ROLE_TEXT and n.name == "Search this folder"
+                         and n.getState().contains(a.STATE_FOCUSED))
+
+    def holds(self, walk, before):
+        return self.field(walk) is not None
+
+    def finish(self, walk):
+        walk.key("Escape")
+        until(lambda: self.field(walk) is None, 20, "the search box closed by Escape")
+
+    def __repr__(self):
+        return "the search box"
+
+
 class Clipboard(Expect):
     """The clipboard holds the item whose menu it is, to be copied or moved."""
 
@@ -431,6 +450,7 @@ EXPECT = {
     "Up": Went("home"),
     "Go to path…": Shows("Go to path"),
     "Navigation lock": Checked(),
+    "Search this folder": SearchOpens(),
     "Collections": Went("coll://"),
     "FTP and SFTP sites": Shows("FTP and SFTP sites"),
     # Tools

@@ -347,7 +347,7 @@ TEST_F(Commands, CommandsOfLaterWorkAreDisabledAndDoNothing) {
   const std::set<std::string> later = {
       "styles", "layouts", "ftp.log", "terminal.cmd.admin", "terminal.ps.admin",
       "admin", "updates", "about", "app.menu", "prefs",
-      "search.box", "welcome", "tip", "palette"};
+      "welcome", "tip", "palette"};
   std::set<std::string> disabled;
   for (const CommandDef& def : COMMANDS)
     if (!command_available(def.id)) disabled.insert(std::string(def.id));

@@ -132,7 +132,11 @@ TEST_F(FixedKeys, EveryKeyOfTheTableDoesWhatItSays) {
          EXPECT_TRUE(pane_active_tab(w, 0)->address_editing);
          EXPECT_EQ(w.displays_model->at(0)->address_text().toStdString(), p("top"));
        }},
-      {"Ctrl+D", "Add to Favorites", Qt::Key_D, ctrl, {}, {}, nothing, "the favourites"},
+      {"Ctrl+D", "Add to Favorites", Qt::Key_D, ctrl, {}, {},
+       [](WindowState& w, const Seen&) {
+         EXPECT_TRUE(w.face->add_favorite_open());
+         EXPECT_EQ(w.face->add_favorite_name().toStdString(), "top");
+       }},
       {"Ctrl+Shift+T", "Reopen a closed tab", Qt::Key_T, ctrl | shift, {},
        [this](WindowState& w) {
          open_tab_at(w, 0, p("top/a"), true);

@@ -152,7 +152,7 @@ TEST_F(NavMenus, TabMenuRowsAndWhenTheyAreDisabled) {
     return out;
   };
   // One display, one tab, nothing closed yet.
-  EXPECT_EQ(disabled(), (std::vector<int>{2, 3, 4, 7, 9, 10, 11, 12, 15}));
+  EXPECT_EQ(disabled(), (std::vector<int>{2, 3, 4, 9, 10, 11, 12, 15}));
   EXPECT_EQ(menu(*w)[0].shortcut.toStdString(), "Ctrl+T");
   EXPECT_EQ(menu(*w)[9].shortcut.toStdString(), "Ctrl+W");
   EXPECT_TRUE(menu(*w)[14].submenu);
@@ -165,9 +165,9 @@ TEST_F(NavMenus, TabMenuRowsAndWhenTheyAreDisabled) {
   EXPECT_TRUE(w->displays[0].tabs[1]->locked);
   show_tab_menu(*w, 0, 1, 10, 10);
   EXPECT_TRUE(menu(*w)[6].checked);
-  EXPECT_EQ(disabled(), (std::vector<int>{2, 3, 7, 9, 15}));
+  EXPECT_EQ(disabled(), (std::vector<int>{2, 3, 9, 15}));
   show_tab_menu(*w, 0, 2, 10, 10);
-  EXPECT_EQ(disabled(), (std::vector<int>{2, 3, 7, 12, 15}));
+  EXPECT_EQ(disabled(), (std::vector<int>{2, 3, 12, 15}));
   // A row chosen after its tab moved does nothing.
   show_tab_menu(*w, 0, 2, 10, 10);
   move_tab(*w, 0, 2, 0, 0);

@@ -59,7 +59,9 @@ class MainWindowUnderX(UnderX):
         self.g.command(set={"MainWindow.popup_menu_open": False, "MainWindow.open_menu": -1,
                             "MainWindow.vertical": False, "MainWindow.split": 0.5,
                             "MainWindow.command_rows": [], "MainWindow.jobs_bar_shown": False,
-                            "ToolsState.panel_open": False, "ToolsState.panel_kind": 0})
+                            "ToolsState.panel_open": False, "ToolsState.panel_kind": 0,
+                            # The favourites row is the main window's own test.
+                            "MainWindow.favorites_bar_shown": False})
         self.g.command(resize=[1016, 840])
         self.g.drain()
 

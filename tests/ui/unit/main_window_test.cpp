@@ -45,6 +45,8 @@ class MainWindowFrame : public testing::Test {
   void SetUp() override {
     engine_ = new_window_engine();
     window()->set_tree_shown(false);
+    // The favourites row has a case of its own.
+    window()->set_favorites_bar_shown(false);
     window()->set_displays_model(display_rows(2, window()));
   }
   // Shows the window at `size` (the globals may be set before or after).
@@ -114,10 +116,16 @@ TEST_F(MainWindowFrame, RowsAndBandsTakeTheirHeightFromTheBody) {
          window()->set_jobs_bar_shown(false);
          window()->set_command_rows(nullptr);
          window()->set_admin_banner_shown(true);
-         window()->set_search_box_shown(true);
          globals()->ftp_log_state()->set_shown(true);
        }, 28, 840 - 28 - 8},
-      {"the Customize band", [&] { globals()->customize_state()->set_open(true); }, 28, 840 - 28 - 330 - 8},
+      {"the favourites row for the search box alone", [&] { window()->set_search_box_shown(true); },
+       28 + 36, 840 - 28 - 36 - 8},
+      {"the favourites row", [&] {
+         window()->set_search_box_shown(false);
+         window()->set_favorites_bar_shown(true);
+       }, 28 + 36, 840 - 28 - 36 - 8},
+      {"the Customize band", [&] { globals()->customize_state()->set_open(true); }, 28 + 36,
+       840 - 28 - 36 - 330 - 8},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -94,7 +94,8 @@ T.Control {
     contentItem: Item {
         Row {
             id: content
-            x: (root.width - implicitWidth) / 2
+            // Narrower than its content (a shrunk bar button): the start stays in view.
+            x: Math.max(0, (root.width - implicitWidth) / 2)
             height: root.height
             leftPadding: root.side_padding
             rightPadding: root.side_padding

@@ -168,6 +168,7 @@ FocusScope {
         y: root.toolbars_y + root.toolbars_height
         width: root.width
         height: root.favorites_height
+        sourceComponent: FavoritesBar {}
     }
     Loader {
         id: noticeRow
@@ -296,7 +297,11 @@ FocusScope {
             takes_focus: false
             sourceComponent: CustomizeDragLabel {}
         }
-        DialogHost { objectName: "addFavoriteHost"; open: MainWindow.add_favorite_open }
+        DialogHost {
+            objectName: "addFavoriteHost"
+            open: MainWindow.add_favorite_open
+            sourceComponent: AddFavoriteDialog {}
+        }
         DialogHost {
             objectName: "folderFormatHost"
             open: MainWindow.view_menu_open

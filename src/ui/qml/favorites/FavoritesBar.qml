@@ -1,0 +1,71 @@
+import QtQuick
+import Orvanel.Ui
+
+// The 36-px row under the toolbars: the favourites at the left, the drives
+// bar and the 220-px search cell at the right end. The favourites get only
+// the width the right end leaves (their buttons shrink, then the list is
+// clipped), so the search cell and the drives never leave the window.
+Item {
+    id: root
+    objectName: "favoritesBar"
+    height: 36
+    Accessible.role: Accessible.Grouping
+    Accessible.name: qsTr("Favorites bar")
+
+    readonly property bool list_shown: MainWindow.favorites_bar_shown
+    readonly property bool drives_shown: MainState.drives_bar_shown && MainWindow.favorites_bar_shown
+    readonly property real search_x: width - 8 - 220
+    readonly property real drives_width: drives.item ? drives.item.implicitWidth : 0
+    readonly property real drives_x: search_x - (drives_shown ? 2 + drives_width : 0)
+    // The list, the spacer and their gaps come before the drives.
+    readonly property real list_width: Math.max(0, drives_x - 8 - 4)
+
+    // A right press on the row outside its buttons: the menu of the bars.
+    MouseArea {
+        anchors.fill: parent
+        acceptedButtons: Qt.RightButton
+        onPressed: mouse => {
+            const at = mapToItem(null, mouse.x, mouse.y)
+            MainWindow.show_toolbar_item_menu(-1, -1, at.x, at.y)
+        }
+    }
+    Loader {
+        objectName: "favoritesList"
+        active: root.list_shown
+        x: 8
+        width: root.list_width
+        height: root.height
+        sourceComponent: FavoritesList {
+            width: root.list_width
+            height: root.height
+        }
+    }
+    Loader {
+        id: drives
+        objectName: "drivesBar"
+        active: root.drives_shown
+        x: root.drives_x
+        width: root.drives_width
+        height: root.height
+        sourceComponent: DrivesBar {
+            height: root.height
+        }
+    }
+    Loader {
+        objectName: "searchButton"
+        active: !MainWindow.search_box_shown
+        x: root.search_x
+        y: 4
+        width: 220
+        height: 28
+        sourceComponent: SearchButton {}
+    }
+    Loader {
+        objectName: "searchField"
+        active: MainWindow.search_box_shown
+        x: root.search_x
+        width: 220
+        height: root.height
+        sourceComponent: SearchField {}
+    }
+}
