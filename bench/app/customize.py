@@ -12,7 +12,10 @@ paired ratios (target at most 2).
 Typing: "fo" typed into "Find a command" with 200 of the user's own commands
 on the list; each keystroke is timed from xdotool's return to the end of the
 last frame it causes (the list's refill and redraw): target 95th percentile
-at most 16.7 ms. The frames' own render times are given beside it."""
+at most 16.7 ms. The frames' own render times are given beside it. The
+typing is timed twice: in the program read through AT-SPI, then, clicking the
+field where that program showed it, in a program started again without the
+accessibility bridge (which hears of every row of each refill)."""
 import datetime
 import json
 import os
@@ -100,6 +103,12 @@ class Customize(AccessTest):
         shown = until(ended, 30, what)
         return shown[-1][0], [f[1] for f in shown]
 
+    def geometry(self, window):
+        out = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window], capture_output=True, text=True,
+                             env=self.display_env(), check=True).stdout
+        v = dict(line.split("=", 1) for line in out.split())
+        return int(v["X"]), int(v["Y"]), int(v["WIDTH"]), int(v["HEIGHT"])
+
     def quiet(self):
         """Waits for a pause in the drawing."""
         until(lambda: not self.frames or now_of_day() - self.frames[-1][0] >= QUIET, 30, "a pause in the drawing")
@@ -185,7 +194,47 @@ class Customize(AccessTest):
             self.x.xdotool("key", "ctrl+a", "BackSpace")
             until(lambda: search.queryText().getText(0, -1) == "", 20, "the search emptied")
         typing_load = load()
+        field = self.extents(search)
+        click = (field.x + field.width // 2, field.y + field.height // 2)
+        geometry = self.geometry(window)
         close_customize(done)
+
+        # The same typing in a program without the accessibility bridge, which otherwise hears of
+        # every row of each refill: the field is clicked where the first program showed it.
+        self.home.stop(proc)
+        bare = dict(self.env, DBUS_SESSION_BUS_ADDRESS="unix:path=/nonexistent", NO_AT_BRIDGE="1")
+        for k in ("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "AT_SPI_BUS_ADDRESS"):
+            bare.pop(k, None)
+        self.frames = []
+        before = set(self.window_ids("Orvanel"))
+        proc = self.home.start_ready(folder, env=bare)
+        threading.Thread(target=self.read_frames, args=(proc.stderr,), daemon=True).start()
+        window = until(lambda: sorted(set(self.window_ids("Orvanel")) - before), 30, "the second window")[0]
+        time.sleep(1.0)
+        if self.geometry(window) != geometry:
+            self.x.xdotool("windowsize", "--sync", window, str(geometry[2]), str(geometry[3]))
+            self.x.xdotool("windowmove", "--sync", window, str(geometry[0]), str(geometry[1]))
+        self.x.xdotool("windowfocus", "--sync", window)
+        self.quiet()
+        sent = now_of_day()
+        self.assertEqual(self.home.run("--send", "run", "customize", env=bare).returncode, 0)
+        self.burst(sent, "the Customize band drawn")
+        self.click_at(*click)
+        time.sleep(0.6)
+        bare_typed, bare_drawn = [], []
+        for turn in range(KEY_TURNS + 1):
+            for key in ("f", "o"):
+                self.quiet()
+                self.x.xdotool("key", key)
+                sent = now_of_day()
+                end, took = self.burst(sent, f"the list refilled after {key!r}")
+                if turn:
+                    bare_typed.append(max(0.0, end - sent) * 1000)
+                    bare_drawn += took
+            self.quiet()
+            self.x.xdotool("key", "ctrl+a", "BackSpace")
+            self.burst(now_of_day(), "the search emptied")
+        bare_load = load()
 
         def ms(v):
             return f"{v * 1000:.0f} ms"
@@ -201,6 +250,11 @@ class Customize(AccessTest):
               f" {max(typed):.0f} ms (target p95 <= {KEY_TARGET_MS} ms: {'met' if k <= KEY_TARGET_MS else 'MISSED'});"
               f" the {len(drawn)} frames' own render times p95 {p95(drawn):.0f} ms, longest {max(drawn):.0f} ms;"
               f" {typing_load}", flush=True)
+        k = p95(bare_typed)
+        print(f"customize: the same without the accessibility bridge, {len(bare_typed)} keystrokes: p95 {k:.0f} ms,"
+              f" median {statistics.median(bare_typed):.0f} ms, longest {max(bare_typed):.0f} ms (target p95 <="
+              f" {KEY_TARGET_MS} ms: {'met' if k <= KEY_TARGET_MS else 'MISSED'}); the {len(bare_drawn)} frames' own"
+              f" render times p95 {p95(bare_drawn):.0f} ms, longest {max(bare_drawn):.0f} ms; {bare_load}", flush=True)
 
 
 if __name__ == "__main__":
