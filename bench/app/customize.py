@@ -140,24 +140,47 @@ class Customize(AccessTest):
             self.node(a.ROLE_TEXT, "Find a command")
             return end - sent, band
 
-        def open_rename():
+        def rename_buttons():
+            """The shown buttons named Rename: the toolbar's, and the dialog's while it is open."""
+            found = []
+
+            def walk(n):
+                for i in range(n.childCount):
+                    c = n.getChildAtIndex(i)
+                    if c is None:
+                        continue
+                    if (c.getRole() == a.ROLE_PUSH_BUTTON and c.name == "Rename"
+                            and c.getState().contains(a.STATE_SHOWING)):
+                        found.append(c)
+                    walk(c)
+            walk(self.app)
+            return len(found)
+
+        def open_rename(check=False):
             self.x.xdotool("windowfocus", "--sync", window)
             self.quiet()
+            before = rename_buttons() if check else 0
             sent = now_of_day()
             self.assertEqual(self.send("run", "rename").returncode, 0)
             end, _ = self.burst(sent, "the rename dialog drawn")
+            if check:
+                until(lambda: rename_buttons() > before, 20, "the rename dialog's Rename button")
             self.x.xdotool("key", "Escape")
             self.burst(end + 0.001, "the rename dialog closed")
+            if check:
+                until(lambda: rename_buttons() == before, 20, "the rename dialog closed")
             return end - sent
 
         def close_customize(done):
             self.click(done)
             until(lambda: not done.getState().contains(a.STATE_SHOWING), 20, "the band closed")
 
+        # The rename dialog works on the selection: the one file, chosen once for every turn.
+        self.assertEqual(self.send("run", "select.all").returncode, 0)
         ours, peer, ratios = [], [], []
         print(f"customize: before the turns: {load()}", flush=True)
-        # One untimed run of each first.
-        open_rename()
+        # One untimed run of each first, the rename dialog seen to open.
+        open_rename(check=True)
         close_customize(open_customize()[1])
         for turn in range(TURNS):
             o = p = None
