@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QThreadPool>
 #include <QVariantMap>
+#include <algorithm>
+#include <iterator>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -47,6 +49,48 @@ class RecordListModel : public RecordModelBase {
   // Replaces every row.
   void set_rows(std::vector<Record> rows) {
     reset_rows([&] { free_later(std::exchange(m_rows, std::move(rows))); });
+  }
+  // Replaces the rows with as few changes as the view needs: the rows at the
+  // start and at the end that `same` calls the same item stay (announced only
+  // where they differ), the rows between are changed in place pairwise and the
+  // rest inserted or removed. A view keeps the delegates of the rows it keeps.
+  template <typename Same>
+  void update_rows(std::vector<Record> rows, Same same) {
+    const size_t old_n = m_rows.size(), new_n = rows.size();
+    size_t head = 0;
+    while (head < old_n && head < new_n && same(m_rows[head], rows[head])) ++head;
+    size_t tail = 0;
+    while (tail < old_n - head && tail < new_n - head && same(m_rows[old_n - 1 - tail], rows[new_n - 1 - tail])) ++tail;
+    // Rows [from, to) of both lists, changed in place where they differ.
+    auto change = [&](size_t from, size_t to, size_t new_from) {
+      size_t run = to;
+      for (size_t i = from; i <= to; ++i) {
+        const bool differs = i < to && !(m_rows[i] == rows[new_from + i - from]);
+        if (differs) {
+          m_rows[i] = std::move(rows[new_from + i - from]);
+          if (run == to) run = i;
+        } else if (run != to) {
+          emit dataChanged(index(int(run)), index(int(i) - 1));
+          run = to;
+        }
+      }
+    };
+    const size_t old_mid = old_n - head - tail, new_mid = new_n - head - tail, paired = std::min(old_mid, new_mid);
+    change(0, head + paired, 0);
+    if (old_mid > new_mid) {
+      const int first = int(head + paired), last = int(head + old_mid) - 1;
+      beginRemoveRows({}, first, last);
+      m_rows.erase(m_rows.begin() + first, m_rows.begin() + last + 1);
+      endRemoveRows();
+    } else if (new_mid > old_mid) {
+      const int first = int(head + paired), last = int(head + new_mid) - 1;
+      beginInsertRows({}, first, last);
+      m_rows.insert(m_rows.begin() + first, std::make_move_iterator(rows.begin() + first),
+                    std::make_move_iterator(rows.begin() + last + 1));
+      endInsertRows();
+    }
+    change(new_n - tail, new_n, new_n - tail);
+    if (old_n != new_n) emit countChanged();
   }
   // Changes one row in place; the view updates that row only.
   void set_row(int row, const Record& record) {

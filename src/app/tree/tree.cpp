@@ -463,13 +463,15 @@ void refresh_trees(WindowState& w) {
       }
       if (t.current && *t.current < t.nodes.size()) current = int(*t.current);
     }
-    // Only the rows that changed, when the count stays.
-    if (model->rows().size() == rows.size()) {
-      for (size_t i = 0; i < rows.size(); ++i)
-        if (!(model->rows()[i] == rows[i])) model->set_row(int(i), rows[i]);
-    } else {
+    // Only the rows that changed: a branch opened or listed inserts its rows.
+    // Fewer rows reset the list: the view's spare rows, kept for reuse, would
+    // still be read out by screen readers under the names of the rows gone.
+    if (rows.size() < model->rows().size())
       model->set_rows(std::move(rows));
-    }
+    else
+      model->update_rows(std::move(rows), [](const ui::TreeRow& a, const ui::TreeRow& b) {
+        return a.level == b.level && a.label == b.label;
+      });
     if (s == 0) {
       w.face->set_tree_edit_b(current);
       w.face->set_tree_content_width(width);
@@ -587,8 +589,16 @@ void wire_tree(WindowState& w) {
       }
       apply_drive_list(drives);
     });
+    // Icons arrive one by one: the trees take all of a turn's at once.
     set_icon_listener([] {
-      for (const WindowRef& w : all_windows()) refresh_trees(*w);
+      static bool pending = false;
+      if (pending) return;
+      pending = post_to_ui([] {
+        pending = false;
+        for (const WindowRef& w : all_windows()) refresh_trees(*w);
+      });
+      if (!pending)
+        for (const WindowRef& w : all_windows()) refresh_trees(*w);
     });
     add_saved_sites_listener(refresh_ftp_trees);
   }

@@ -152,5 +152,83 @@ TEST(RecordModel, RowsAreRolesOfTheRecordFields) {
   EXPECT_EQ(new_record_model("NoSuchRow", {}, nullptr), nullptr);
 }
 
+// A copy of a model's rows kept only through the signals it sends, as a view
+// keeps its delegates: after any update it must read as the model.
+struct ModelMirror {
+  explicit ModelMirror(QAbstractItemModel& m) : model(m) {
+    rows = read(0, model.rowCount());
+    QObject::connect(&model, &QAbstractItemModel::rowsInserted, [this](const QModelIndex&, int first, int last) {
+      const auto added = read(first, last + 1);
+      rows.insert(rows.begin() + first, added.begin(), added.end());
+      inserted += last - first + 1;
+    });
+    QObject::connect(&model, &QAbstractItemModel::rowsRemoved, [this](const QModelIndex&, int first, int last) {
+      rows.erase(rows.begin() + first, rows.begin() + last + 1);
+      removed += last - first + 1;
+    });
+    QObject::connect(&model, &QAbstractItemModel::dataChanged, [this](const QModelIndex& from, const QModelIndex& to) {
+      const auto fresh = read(from.row(), to.row() + 1);
+      std::copy(fresh.begin(), fresh.end(), rows.begin() + from.row());
+      changed += to.row() - from.row() + 1;
+    });
+    QObject::connect(&model, &QAbstractItemModel::modelReset, [this] { ++resets; });
+  }
+  std::vector<QString> read(int from, int to) const {
+    std::vector<QString> out;
+    for (int i = from; i < to; ++i)
+      out.push_back(model.data(model.index(i, 0), Qt::UserRole).toString() + "=" +
+                    model.data(model.index(i, 0), Qt::UserRole + 1).toString());
+    return out;
+  }
+  QAbstractItemModel& model;
+  std::vector<QString> rows;
+  int inserted = 0, removed = 0, changed = 0, resets = 0;
+};
+
+TEST(RecordModel, UpdatedRowsAreAnnouncedAsInsertsRemovesAndChangesOnly) {
+  // Rows are "name=target"; the same name is the same item.
+  auto rows_of = [](const QString& spec) {
+    std::vector<AliasEntry> rows;
+    for (const QString& part : spec.split(' ', Qt::SkipEmptyParts)) rows.push_back({part.section('=', 0, 0), part.section('=', 1)});
+    return rows;
+  };
+  struct Case {
+    const char* before;
+    const char* after;
+    int inserted, removed, changed;
+  };
+  const Case cases[] = {
+      {"a b c", "a b c", 0, 0, 0},
+      {"a b=1 c", "a b=2 x y c", 2, 0, 1},          // a row opened: its flag changes, its children come
+      {"a b=2 x y c", "a b=1 c", 0, 2, 1},          // and closed again
+      {"", "a b", 2, 0, 0},
+      {"a b", "", 0, 2, 0},
+      {"a b c", "x y", 0, 1, 2},                    // nothing in common: changed in place
+      {"a b", "x y z w", 2, 0, 2},
+      {"a=1 b c d=1", "a=2 b z c d=2", 1, 0, 2},    // head and tail changed around an insert
+      {"a b c d e", "a e", 0, 3, 0},
+      {"a b c", "c", 0, 2, 0},
+      {"a b c", "z a b c", 1, 0, 0},
+      {"a a a", "a a", 0, 1, 0},
+      {"a b c d", "a x c d", 0, 0, 1},              // the same count: changes only
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.before) + " -> " + c.after);
+    RecordListModel<AliasEntry> model;
+    model.set_rows(rows_of(c.before));
+    ModelMirror mirror(model);
+    QSignalSpy count(&model, &RecordModelBase::countChanged);
+    const std::vector<AliasEntry> after = rows_of(c.after);
+    model.update_rows(after, [](const AliasEntry& x, const AliasEntry& y) { return x.name == y.name; });
+    EXPECT_TRUE(model.rows() == after);
+    EXPECT_EQ(mirror.rows, mirror.read(0, model.rowCount()));
+    EXPECT_EQ(mirror.resets, 0);
+    EXPECT_EQ(mirror.inserted, c.inserted);
+    EXPECT_EQ(mirror.removed, c.removed);
+    EXPECT_EQ(mirror.changed, c.changed);
+    EXPECT_EQ(count.count(), c.inserted != c.removed ? 1 : 0);
+  }
+}
+
 }  // namespace
 }  // namespace orv::ui
