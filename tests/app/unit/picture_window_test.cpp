@@ -30,7 +30,7 @@ uint64_t resident_bytes() {
   return resident * 4096;
 }
 
-std::string run(const std::string& cmd) {
+std::string run_shell(const std::string& cmd) {
   std::string out;
   FILE* p = popen(cmd.c_str(), "r");
   char buf[4096];
@@ -180,7 +180,7 @@ TEST_F(PictureWindowTest, BadPicturesShowTheMessageAndTheNextOneShowsAgain) {
   ASSERT_TRUE(big.save(QString::fromStdString(dir_.host_path("cut.png"))));
   std::string cut = test::read_file(dir_.host_path("cut.png"));
   { std::ofstream(dir_.host_path("cut.png"), std::ios::binary) << cut.substr(0, cut.size() / 2); }
-  run("/usr/bin/python3 -c \"import struct,zlib,sys; d=open(sys.argv[1],'rb').read(); "
+  run_shell("/usr/bin/python3 -c \"import struct,zlib,sys; d=open(sys.argv[1],'rb').read(); "
       "ihdr=b'IHDR'+struct.pack('>II',100000,100000)+d[24:29]; "
       "open(sys.argv[1],'wb').write(d[:8]+struct.pack('>I',13)+ihdr+struct.pack('>I',zlib.crc32(ihdr))+d[33:])\" '" +
       dir_.host_path("p1.png") + "'");
