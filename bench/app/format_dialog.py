@@ -19,8 +19,8 @@ What is on screen is read from the X server: a strip of pixels polled every
 millisecond or so on a connection of its own, the moment it first holds
 what it holds once the window is idle. The points to click come from the
 accessibility bus once (the program runs with accessibility on, in a
-private session bus); the turns click by those points (with xdotool), the
-pointer then resting where no tip opens."""
+private session bus); the turns click by those points, the pointer
+then resting where no tip opens."""
 import fnmatch
 import hashlib
 import os
@@ -57,9 +57,7 @@ from xscreen import X, Input, Screen, start_xvfb, xdisplay, xtest  # noqa: E402
 
 ITEMS = 100_000
 WIDTH, HEIGHT = 1400, 900
-OUTSIDE = (1800, 1040)  # a point of the screen off the window
-# Where the pointer rests after a click: the empty end of the tab bar, with no
-# tip (a pointer that left the window has the window miss its next click).
+# Where the pointer rests after a click: the empty end of the tab bar, with no tip.
 NEUTRAL = (1150, 90)
 PATIENCE = 120.0
 QUIET = 0.8  # no change of the strip for this long: the window is done
@@ -121,28 +119,24 @@ class Strip:
 
 
 class Pointer(Input):
-    def __init__(self, name):
-        super().__init__(name)
-        self.name = name
-
     # Clicks closer together than this count as a double click.
     GAP = 0.8
     last = 0.0
 
     def click_at(self, x, y, away=True):
-        """Moves there, lets the move be drawn, clicks (with xdotool, whose
-        clicks the window never misses); gives the moment the click was
-        asked for. A click that opens a menu keeps the pointer."""
-        env = dict(os.environ, DISPLAY=self.name)
-        subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y)], env=env, check=True)
+        """Moves there, lets the move be drawn, clicks; gives the moment of
+        the click. A click that opens a menu keeps the pointer there."""
+        self.move(x, y)
         time.sleep(max(0.25, self.last + self.GAP - time.perf_counter()))
         clicked = time.perf_counter()
-        subprocess.run(["xdotool", "click", "1"], env=env, check=True)
+        xtest.fake_input(self.d, X.ButtonPress, 1)
+        xtest.fake_input(self.d, X.ButtonRelease, 1)
+        self.d.sync()
         self.last = clicked
         if away:
             # Away once the click is in, so that no tip opens under the pointer.
             time.sleep(0.1)
-            subprocess.run(["xdotool", "mousemove", str(NEUTRAL[0]), str(NEUTRAL[1])], env=env, check=True)
+            self.move(*NEUTRAL)
         return clicked
 
     def keys(self, names, gap):
