@@ -1,0 +1,405 @@
+"""The folder-format dialog over a folder of 100,000 files in the program's
+real window under a private X server, one of three figures by argument:
+
+  filter  typing "*.jpg" key by key in the Filters page's show-only field
+          (80 ms between keys): from the last key to the first moment the
+          top rows of the list show the final listing, against one plain
+          re-read of the folder (the `refresh` command, F5's): the `total`
+          of its ORVANEL_TIMING line. Target at most 1.5x.
+  sort    the Details view sorted by name: the Sorting page's "Reverse
+          order", and Cancel afterwards, each from the click to the top rows
+          shown re-sorted, against a click on the same column's header (and
+          another one, to go back). Target at most 1.1x, with no folder read
+          (no ORVANEL_TIMING line) on our side.
+  open    the Details view: choosing "Folder format…" in the View menu, to
+          the first frame that shows the dialog's dimmed backdrop. Target at
+          most 33 ms (two frames at 60 Hz).
+
+What is on screen is read from the X server: a strip of pixels polled every
+millisecond or so on a connection of its own, the moment it first holds
+what it holds once the window is idle. The points to click come from the
+accessibility bus once (the program runs with accessibility on, in a
+private session bus); the turns click by those points, the pointer
+then resting where no tip opens."""
+import fnmatch
+import hashlib
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+PROGRAM, ROOT, WHICH = sys.argv[1], sys.argv[2], sys.argv[3]
+
+if not os.environ.get("ORV_PRIVATE_BUS"):
+    # A private session bus, where the accessibility bus starts on demand.
+    if not shutil.which("dbus-run-session"):
+        raise SystemExit("format_dialog: dbus-run-session is missing")
+    python = "/usr/bin/python3" if os.path.exists("/usr/bin/python3") else sys.executable
+    runtime = tempfile.mkdtemp(prefix="orv-bench-bus-")
+    os.chmod(runtime, 0o700)
+    try:
+        code = subprocess.call(["dbus-run-session", "--", python, *sys.argv],
+                               env=dict(os.environ, ORV_PRIVATE_BUS="1", NO_AT_BRIDGE="0", XDG_RUNTIME_DIR=runtime))
+    finally:
+        shutil.rmtree(runtime, ignore_errors=True)
+    sys.exit(code)
+
+sys.path.insert(0, os.path.join(ROOT, "bench"))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(ROOT, "tests", "ui", "scripts"))
+import benchlib  # noqa: E402
+import uitest  # noqa: E402
+from folders import make_folder  # noqa: E402
+from xscreen import X, Input, Screen, start_xvfb, xdisplay, xtest  # noqa: E402
+
+ITEMS = 100_000
+WIDTH, HEIGHT = 1400, 900
+# Where the pointer rests after a click: the empty end of the tab bar, with no tip.
+NEUTRAL = (1150, 90)
+PATIENCE = 120.0
+QUIET = 0.8  # no change of the strip for this long: the window is done
+
+
+class Strip:
+    """A rectangle of the screen polled on a connection of its own: the
+    moments its content changed, each with a digest of the content."""
+
+    def __init__(self, name, box):
+        self.d = xdisplay.Display(name)
+        self.root = self.d.screen().root
+        self.box = box
+        self.lock = threading.Lock()
+        self.changes = []  # (seconds, digest)
+        self.running = True
+        self.thread = threading.Thread(target=self._poll, daemon=True)
+        self.thread.start()
+
+    def grab(self):
+        x, y, w, h = self.box
+        return hashlib.blake2b(self.root.get_image(x, y, w, h, X.ZPixmap, 0xFFFFFFFF).data, digest_size=16).digest()
+
+    def _poll(self):
+        last = None
+        while self.running:
+            digest = self.grab()
+            t = time.perf_counter()
+            if digest != last:
+                with self.lock:
+                    self.changes.append((t, digest))
+                last = digest
+            time.sleep(0.0005)
+
+    def settled_since(self, begun, quiet=QUIET, changed=False):
+        """Waits until the strip held still for `quiet` seconds (after a
+        change since `begun`, when `changed`): the first moment since
+        `begun` it showed what it shows now, and that content."""
+        deadline = time.perf_counter() + PATIENCE
+        while time.perf_counter() < deadline:
+            time.sleep(0.02)
+            with self.lock:
+                last_t, last = self.changes[-1]
+                seen = [(t, d) for t, d in self.changes if t >= begun]
+            if changed and not seen:
+                continue
+            if time.perf_counter() - max(last_t, begun) >= quiet:
+                reached = next((t for t, d in seen if d == last), None)
+                return reached, last
+        raise benchlib.CheckFailed(f"the window kept changing for {PATIENCE:.0f} s")
+
+    def first_change_since(self, begun):
+        with self.lock:
+            return next((t for t, _ in self.changes if t >= begun), None)
+
+    def stop(self):
+        self.running = False
+        self.thread.join()
+
+
+class Pointer(Input):
+    # Clicks closer together than this count as a double click.
+    GAP = 0.8
+    last = 0.0
+
+    def click_at(self, x, y, away=True):
+        """Moves there, lets the move be drawn, clicks; gives the moment of
+        the click. A click that opens a menu keeps the pointer there."""
+        self.move(x, y)
+        time.sleep(max(0.25, self.last + self.GAP - time.perf_counter()))
+        clicked = time.perf_counter()
+        xtest.fake_input(self.d, X.ButtonPress, 1)
+        xtest.fake_input(self.d, X.ButtonRelease, 1)
+        self.d.sync()
+        self.last = clicked
+        if away:
+            # Away once the click is in, so that no tip opens under the pointer.
+            time.sleep(0.1)
+            self.move(*NEUTRAL)
+        return clicked
+
+    def keys(self, names, gap):
+        """Each key pressed and released, `gap` seconds apart; the moment of the last."""
+        last = time.perf_counter()
+        for k, name in enumerate(names):
+            if k:
+                time.sleep(max(0.0, last + gap - time.perf_counter()))
+            shifted = name == "*"
+            sym = {"*": "asterisk", ".": "period"}.get(name, name)
+            code = self.d.keysym_to_keycode(uitest_keysym(sym))
+            if shifted:
+                xtest.fake_input(self.d, X.KeyPress, self.d.keysym_to_keycode(uitest_keysym("Shift_L")))
+            xtest.fake_input(self.d, X.KeyPress, code)
+            xtest.fake_input(self.d, X.KeyRelease, code)
+            if shifted:
+                xtest.fake_input(self.d, X.KeyRelease, self.d.keysym_to_keycode(uitest_keysym("Shift_L")))
+            self.d.sync()
+            last = time.perf_counter()
+        return last
+
+    def chord(self, *names):
+        codes = [self.d.keysym_to_keycode(uitest_keysym(n)) for n in names]
+        for c in codes:
+            xtest.fake_input(self.d, X.KeyPress, c)
+        for c in reversed(codes):
+            xtest.fake_input(self.d, X.KeyRelease, c)
+        self.d.sync()
+
+
+def uitest_keysym(name):
+    from Xlib import XK
+    return XK.string_to_keysym(name)
+
+
+def timing_lines(path):
+    if not os.path.exists(path):
+        return []
+    with open(path, encoding="utf-8") as f:
+        return f.read().splitlines()
+
+
+def seconds(text):
+    import re
+    value, unit = re.match(r"([\d.]+)(s|ms|µs|ns)", text).groups()
+    return float(value) * {"s": 1, "ms": 1e-3, "µs": 1e-6, "ns": 1e-9}[unit]
+
+
+def wait_for(cond, what, timeout=PATIENCE):
+    end = time.perf_counter() + timeout
+    while time.perf_counter() < end:
+        v = cond()
+        if v:
+            return v
+        time.sleep(0.01)
+    raise benchlib.CheckFailed(f"{what} within {timeout:.0f} s")
+
+
+with benchlib.Bench(f"format_{WHICH}") as bench:
+    work = str(bench.work)
+    folder = os.path.join(work, "folder")
+    items = make_folder(folder, count=ITEMS, folders=0)
+    jpgs = sum(1 for name in items if fnmatch.fnmatch(name.lower(), "*.jpg"))
+    timing = os.path.join(work, "timing.log")
+    env = dict(os.environ, QT_QPA_PLATFORM="xcb", XDG_CONFIG_HOME=os.path.join(work, "config"),
+               XDG_CACHE_HOME=os.path.join(work, "cache"), XDG_DATA_HOME=os.path.join(work, "data"),
+               HOME=os.path.join(work, "home"), ORVANEL_DB=os.path.join(work, "bench.db"), ORVANEL_TIMING=timing,
+               ORVANEL_SKIP_UPDATES="1", ORVANEL_SKIP_START="1", ORVANEL_SKIP_TIPS="1",
+               QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", NO_AT_BRIDGE="0")
+    os.makedirs(env["HOME"])
+    for name in ("ORVANEL_LANG", "QT_QUICK_BACKEND", "SESSION_MANAGER"):
+        env.pop(name, None)
+    pyatspi = uitest.atspi()
+    xvfb, display = start_xvfb()
+    env["DISPLAY"] = display
+    proc = strip = None
+
+    def send(*words):
+        subprocess.run([PROGRAM, "--send", *words], env=env, check=True, capture_output=True, timeout=60)
+
+    try:
+        screen = Screen(display)
+        pointer = Pointer(display)
+        args = ["--hide-tree"] + (["--view", "details"] if WHICH != "filter" else []) + [folder]
+        proc = subprocess.Popen([PROGRAM, *args], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_for(lambda: any(l.split("\t")[1:2] == [f"{ITEMS} items"] for l in timing_lines(timing)),
+                 "the folder listed")
+        windows = wait_for(lambda: pointer.top_windows(), "the window shown")
+        window = windows[-1]
+        window.configure(x=0, y=0, width=WIDTH, height=HEIGHT)
+        pointer.focus(window)
+        pointer.move(*NEUTRAL)
+        app = wait_for(lambda: uitest.application_on_the_bus(pyatspi, "orvanel"), "the program on the accessibility bus")
+
+        def extents(node):
+            e = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            return e.x, e.y, e.width, e.height
+
+        def centre(node):
+            x, y, w, h = extents(node)
+            return x + w // 2, y + h // 2
+
+        def node(role, test, what):
+            found = uitest.wait_accessible(app, lambda n: n.getRole() == role and test(n.name or ""), 60)
+            if found is None:
+                raise benchlib.CheckFailed(f"no {what}")
+            return found
+
+        def menu_row(name):
+            found = uitest.wait_accessible(app, lambda n: n.getRole() == pyatspi.ROLE_LIST and uitest.find_accessible(
+                n, lambda m: m.getRole() == pyatspi.ROLE_PUSH_BUTTON and m.name == name) is not None, 30)
+            if found is None:
+                raise benchlib.CheckFailed(f"no menu row {name!r}")
+            return uitest.find_accessible(found, lambda m: m.getRole() == pyatspi.ROLE_PUSH_BUTTON and m.name == name)
+
+        def header(title):
+            return node(pyatspi.ROLE_PUSH_BUTTON, lambda n: n == title or n.startswith(title + ","), f"{title} header")
+
+        def idle():
+            time.sleep(0.2)
+            strip.settled_since(time.perf_counter(), 0.5)
+
+        # The top rows of the list, left of where the dialog's panel opens.
+        name_header = header("Name")
+        hx, hy, hw, hh = extents(name_header)
+        # (For the opening, rows near the bottom: the View menu opens at the top.)
+        strip = Strip(display, (hx + 28, hy + hh + 4 if WHICH != "open" else HEIGHT - 200,
+                                max(40, min(hx + hw, WIDTH // 2 - 320) - hx - 28), 72 if WHICH != "open" else 40))
+        idle()
+
+        def open_dialog(points):
+            """The View menu through the pipe, then its "Folder format…" row;
+            the moment of the choice."""
+            send("run", "view")
+            if "format" not in points:
+                points["format"] = centre(menu_row("Folder format…"))
+            else:
+                time.sleep(0.3)
+            chosen = pointer.click_at(*points["format"])
+            return chosen
+
+        points = {}
+        if WHICH == "open":
+            shown = benchlib.Timing("orvanel")
+            for turn in range(benchlib.turns_wanted(9)):
+                idle()
+                chosen = open_dialog(points)
+                strip.settled_since(chosen, 0.4, changed=True)
+                first = strip.first_change_since(chosen)
+                shown.add(first - chosen)
+                if turn == 0:
+                    node(pyatspi.ROLE_PUSH_BUTTON, lambda n: n == "Cancel", "Cancel in the dialog")
+                pointer.chord("Escape")
+                idle()
+            bench.figure("View menu's Folder format… to the first frame of the dialog, over 100,000 rows in Details",
+                         shown, latency=True, limit=0.033,
+                         note="from the row's click to the backdrop's first pixels on screen")
+
+        elif WHICH == "sort":
+            sorted_by = benchlib.Timing("dialog's Sort by")
+            cancelled = benchlib.Timing("dialog's Cancel")
+            by_header = benchlib.Timing("header click")
+            back = benchlib.Timing("header click back")
+            name_at = centre(name_header)
+
+            def pick(t):
+                """A click; the moment the strip first showed its final content."""
+                reached, _ = strip.settled_since(t, changed=True)
+                return reached - t
+
+            def ours(turn):
+                opened = open_dialog(points)
+                strip.settled_since(opened, 0.4, changed=True)
+                if "sorting" not in points:
+                    points["sorting"] = centre(node(pyatspi.ROLE_PUSH_BUTTON, lambda n: n == "Sorting", "Sorting tab"))
+                pointer.click_at(*points["sorting"])
+                idle()
+                if "reverse" not in points:
+                    points["reverse"] = centre(node(pyatspi.ROLE_CHECK_BOX, lambda n: n == "Reverse order",
+                                                    "Reverse order box"))
+                    points["cancel"] = centre(node(pyatspi.ROLE_PUSH_BUTTON, lambda n: n == "Cancel", "Cancel"))
+                before = len(timing_lines(timing))
+                sorted_by.add(pick(pointer.click_at(*points["reverse"])))
+                cancelled.add(pick(pointer.click_at(*points["cancel"])))
+                if turn == 0:
+                    bench.check(header("Name").name == "Name, sorted ascending", "Cancel sorts it ascending again")
+                bench.check(len(timing_lines(timing)) == before, "no folder read for the dialog's sort and Cancel") \
+                    if turn == 0 else None
+                if len(timing_lines(timing)) != before:
+                    raise benchlib.CheckFailed("the dialog's sort read the folder")
+                idle()
+
+            def peer(turn):
+                by_header.add(pick(pointer.click_at(*name_at)))
+                if turn == 0:
+                    bench.check(header("Name").name == "Name, sorted descending", "the header reverses the list")
+                back.add(pick(pointer.click_at(*name_at)))
+                if turn == 0:
+                    bench.check(header("Name").name == "Name, sorted ascending", "the header again sorts ascending")
+                idle()
+
+            for turn in range(benchlib.turns_wanted(7)):
+                for step in ((ours, peer) if turn % 2 == 0 else (peer, ours)):
+                    step(turn)
+            bench.figure("Reverse order in the dialog vs a click on the sorted Name header, 100,000 rows", sorted_by, by_header,
+                         target=1.1, latency=True, note="click to the top rows drawn re-sorted; no folder read")
+            bench.figure("Cancel afterwards vs the header's click back, 100,000 rows", cancelled, back, target=1.1,
+                         latency=True, note="click to the top rows drawn in ascending order again")
+
+        else:
+            typed = benchlib.Timing("typing *.jpg")
+            reread = benchlib.Timing("F5 re-read")
+            open_dialog(points)
+            filters = centre(node(pyatspi.ROLE_PUSH_BUTTON, lambda n: n == "Filters", "Filters tab"))
+            pointer.click_at(*filters)
+            field = node(pyatspi.ROLE_TEXT, lambda n: n == "Every file. Example: *.jpg; *.png", "show-only field")
+            pointer.click_at(*centre(field))
+            idle()
+            shown = jpgs
+
+            def ours(turn):
+                before = len(timing_lines(timing))
+                last = pointer.keys("*.jpg", 0.08)
+                wait_for(lambda: any(l.split("\t")[1:2] == [f"{shown} items"] for l in timing_lines(timing)[before:]),
+                         "the *.jpg listing")
+                reached, _ = strip.settled_since(last, changed=True)
+                typed.add(reached - last)
+                if turn == 0:
+                    reads = timing_lines(timing)[before:]
+                    bench.say(f"listings applied while typing: {len(reads)} (" +
+                              ", ".join(l.split("\t")[1] for l in reads) + ")")
+                before = len(timing_lines(timing))
+                pointer.chord("Control_L", "a")
+                pointer.chord("BackSpace")
+                wait_for(lambda: any(l.split("\t")[1:2] == [f"{ITEMS} items"] for l in timing_lines(timing)[before:]),
+                         "every file again")
+                idle()
+
+            def peer(turn):
+                before = len(timing_lines(timing))
+                send("run", "refresh")
+                line = wait_for(lambda: timing_lines(timing)[before:] and timing_lines(timing)[before], "the re-read")
+                fields = line.split("\t")
+                if fields[1] != f"{ITEMS} items":
+                    raise benchlib.CheckFailed(f"unexpected re-read {line!r}")
+                reread.add(seconds(fields[2]))
+                idle()
+
+            for turn in range(benchlib.turns_wanted(7)):
+                for step in ((ours, peer) if turn % 2 == 0 else (peer, ours)):
+                    step(turn)
+            bench.figure(f'Typing "*.jpg" in the Filters page ({shown:,} of 100,000 shown) vs one F5 re-read', typed,
+                         reread, target=1.5, latency=True,
+                         note="last key to the final list on screen, keys 80 ms apart; the re-read's "
+                              "ORVANEL_TIMING total")
+    finally:
+        if strip:
+            strip.stop()
+        if proc:
+            proc.terminate()
+            try:
+                proc.wait(30)
+            except subprocess.TimeoutExpired:
+                proc.kill()
+        xvfb.terminate()
+        xvfb.wait()
