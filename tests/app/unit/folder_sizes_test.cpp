@@ -85,6 +85,7 @@ TEST_F(TipSizes, AMeasuredSizeReachesTheOpenTip) {
   dir_.write("photos/a.bin", std::string(3000, 'a'));
   dir_.write("photos/deep/b.bin", std::string(2000, 'b'));
   dir_.write("other/c.bin", "c");
+  set_pref_bool("sizes.auto", false);  // only the tip's measurings
   WindowRef w = open(dir_.win());
   ASSERT_TRUE(w);
   TabRef tab = pane_active_tab(*w, 0);
