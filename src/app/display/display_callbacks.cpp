@@ -10,6 +10,7 @@
 #include "app/display/display_callbacks.h"
 
 #include "app/base/collections.h"
+#include "app/base/qt_text.h"
 #include "app/base/prefs.h"
 #include "app/window/display_rows.h"
 #include "app/display/folder_read.h"
@@ -74,8 +75,13 @@ std::optional<size_t> entry_at(WindowState& w, int display, int row) {
 
 // The info tip over a folder measures it when folder sizes are worked out.
 void info_tip_opened(WindowState& w, int display, int row) {
+  auto entry = entry_at(w, display, row);
+  // The tip names its item, so that a folder's size measured later reaches it.
+  TabRef tab = active_tab_of(w, display);
+  w.globals->info_tip_state()->set_path(entry && tab && *entry < tab->entries.size() ? q(tab->entries[*entry].path)
+                                                                                    : QString());
   if (!pref_bool("sizes.auto")) return;
-  if (auto entry = entry_at(w, display, row)) measure_tip_folder(w, size_t(display), *entry);
+  if (entry) measure_tip_folder(w, size_t(display), *entry);
 }
 
 void focus_list(WindowState& w) {

@@ -7,12 +7,17 @@
 #include <set>
 #include <unordered_set>
 
+#include <QCoreApplication>
+
+#include "app/base/qt_text.h"
 #include "app/base/ui_thread.h"
 #include "app/window/display_rows.h"
 #include "app/tab/status.h"
 #include "app/window/window.h"
 #include "app/window/window_list.h"
 #include "sys/clock.h"
+#include "ui/shared_globals.h"
+#include "ui/surfaces_gen.h"
 #include "vfs/measure.h"
 
 namespace orv::app {
@@ -41,6 +46,20 @@ void take_sizes(WindowState& w, uint64_t tab_id, uint64_t generation, const Size
     paths.insert(path);
   }
   tab_apply_folder_sizes(tab, &paths);
+  // The open tip over one of these folders gains its size.
+  ui::InfoTipState* tip = w.globals ? w.globals->info_tip_state() : nullptr;
+  if (!tip || !tip->shown() || tip->path().isEmpty()) return;
+  const std::string tip_path = tip->path().toStdString();
+  if (!paths.contains(tip_path)) return;
+  for (const ListedEntry& e : tab.entries) {
+    if (e.path != tip_path || e.size_text.empty()) continue;
+    const QString form = QCoreApplication::translate("FileList", "Size: %1");
+    const qsizetype at = form.indexOf(QStringLiteral("%1"));
+    const std::string line = form.arg(q(e.size_text)).toStdString();
+    const size_t prefix = at < 0 ? 0 : size_t(form.left(at).toStdString().size());
+    tip->set_text(q(tip_text_with_size(tip->text().toStdString(), line, prefix)));
+    return;
+  }
 }
 
 void sizes_worker(const SizesRequest& r) {
@@ -129,6 +148,28 @@ void drop_tip_folder_sizes(WindowState& w) {
   if (it == tip_queues().end()) return;
   if (it->second.stop) it->second.stop->store(true);
   tip_queues().erase(it);
+}
+
+std::string tip_text_with_size(const std::string& text, const std::string& size_line, size_t prefix_length) {
+  const std::string_view prefix = std::string_view(size_line).substr(0, prefix_length);
+  std::string out;
+  bool placed = false;
+  size_t from = 0;
+  while (from <= text.size()) {
+    size_t end = text.find('\n', from);
+    if (end == std::string::npos) end = text.size();
+    std::string_view line(text.data() + from, end - from);
+    if (!out.empty() || from > 0) out += '\n';
+    if (!placed && !prefix.empty() && line.starts_with(prefix)) {
+      out += size_line;
+      placed = true;
+    } else {
+      out += line;
+    }
+    from = end + 1;
+  }
+  if (!placed) out += (text.empty() ? "" : "\n") + size_line;
+  return out;
 }
 
 void stop_tab_folder_sizes(Tab& tab) {

@@ -30,6 +30,10 @@ void measure_tip_folder(WindowState& window, size_t display, size_t entry);
 // Drops the window's queue of tip measurings.
 void drop_tip_folder_sizes(WindowState& window);
 
+// The info tip's text with its size line: `size_line` replaces the line that
+// begins as it does up to `prefix_length` characters, else it is appended.
+std::string tip_text_with_size(const std::string& text, const std::string& size_line, size_t prefix_length);
+
 // Stops the tab's running measuring, if any.
 void stop_tab_folder_sizes(Tab& tab);
 // Stops the measuring of every tab of the window.

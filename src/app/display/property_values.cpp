@@ -4,6 +4,8 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <numeric>
+#include <optional>
 #include <unordered_map>
 
 #include "app/base/ui_thread.h"
@@ -17,7 +19,12 @@
 #include "core/properties.h"
 #include "jobs/metadata_stream.h"
 #include "shell/computed_props.h"
+#include "i18n/translate.h"
+#include "shell/local_time.h"
 #include "shell/propstore.h"
+#include "sys/clock.h"
+#include "sys/files.h"
+#include "sys/fs_list.h"
 #include "sys/systime.h"
 
 namespace orv::app {
@@ -40,9 +47,150 @@ std::pair<std::string, std::string> text_cell(std::string text) {
   return {std::move(text), std::move(key)};
 }
 
+std::function<int64_t()>& clock_fn() {
+  static std::function<int64_t()> f;
+  return f;
+}
+
+int64_t now() { return clock_fn() ? clock_fn()() : sys::now_ms(); }
+
+using Cell = std::pair<std::string, std::string>;
+
+constexpr std::string_view kMonthNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+Cell date_cell(int64_t ms) {
+  const shell::LocalDateTime t = shell::local_date_time(ms);
+  if (t.month < 1 || t.month > 12) return {};
+  return {std::to_string(t.day) + " " + i18n::translate("", kMonthNames[t.month - 1]) + " " + std::to_string(t.year),
+          shell::number_sort_key(double(t.year) * 10000 + t.month * 100 + t.day)};
+}
+
+Cell time_cell(int64_t ms) {
+  const shell::LocalDateTime t = shell::local_date_time(ms);
+  char text[8];
+  std::snprintf(text, sizeof text, "%02u:%02u", unsigned(t.hour), unsigned(t.minute));
+  return {text, shell::number_sort_key(double(t.hour) * 60 + t.minute)};
+}
+
+// The counts of a folder's files and folders, directly in it or at every
+// level below; a link or junction to a folder counts as a file and is never
+// entered. None when stopped or when the folder itself can't be listed.
+std::optional<std::pair<uint64_t, uint64_t>> folder_counts(const std::string& path, bool all_levels,
+                                                           const std::atomic<uint8_t>& stop) {
+  uint64_t files = 0, folders = 0;
+  std::vector<std::string> todo{path};
+  bool first = true;
+  while (!todo.empty()) {
+    if (stop.load()) return std::nullopt;
+    const std::string folder = std::move(todo.back());
+    todo.pop_back();
+    std::vector<sys::FindData> items;
+    bool listed = false;
+    if (auto handle = sys::find_first_file_ex(folder + "\\*"))
+      if (auto found = sys::find_next_files(*handle)) {
+        items = std::move(*found);
+        listed = true;
+      }
+    if (!listed) {
+      if (first) return std::nullopt;
+      continue;
+    }
+    first = false;
+    for (const sys::FindData& d : items) {
+      const bool dir = (d.attributes & sys::FILE_ATTRIBUTE_DIRECTORY) && !(d.attributes & sys::FILE_ATTRIBUTE_REPARSE_POINT);
+      if (!dir) {
+        ++files;
+        continue;
+      }
+      ++folders;
+      if (all_levels) todo.push_back(core::join_path(folder, d.name));
+    }
+  }
+  return std::pair{files, folders};
+}
+
+// Width, height and the two resolutions the picture's properties give.
+std::vector<double> picture_numbers(const std::string& path) {
+  const std::vector<std::optional<double>> n = shell::read_property_numbers(
+      path, {"System.Image.HorizontalSize", "System.Image.VerticalSize", "System.Image.HorizontalResolution",
+             "System.Image.VerticalResolution"});
+  std::vector<double> out;
+  for (size_t i = 0; i < 4; ++i) out.push_back(i < n.size() && n[i] && *n[i] > 0 ? *n[i] : 0.0);
+  return out;
+}
+
+std::string coordinates_text(const std::string& path) {
+  const std::vector<std::string> t = shell::read_property_display_texts(
+      path, {"System.GPS.Latitude", "System.GPS.LatitudeRef", "System.GPS.Longitude", "System.GPS.LongitudeRef"});
+  if (t.size() < 4 || t[0].empty() || t[2].empty()) return {};
+  const std::string joined = t[0] + " " + t[1] + ", " + t[2] + " " + t[3];
+  std::string once;
+  for (size_t i = 0; i < joined.size(); ++i) {
+    if (joined[i] == ' ' && i + 1 < joined.size() && joined[i + 1] == ' ') {
+      once += ' ';
+      ++i;
+      continue;
+    }
+    once += joined[i];
+  }
+  const size_t a = once.find_first_not_of(' '), b = once.find_last_not_of(' ');
+  return a == std::string::npos ? std::string() : once.substr(a, b - a + 1);
+}
+
 std::pair<std::string, std::string> own_value(std::string_view key, const std::string& path, bool is_dir,
-                                              uint64_t size, const std::atomic<uint8_t>& stop) {
+                                              uint64_t size, int64_t modified_ms, const std::atomic<uint8_t>& stop) {
   const std::string name = core::path_leaf_name(path);
+  if (key == "orvek:age") {
+    if (modified_ms <= 0) return {};
+    const int64_t age = now() - modified_ms;
+    return {age_text(age), shell::number_sort_key(double(age))};
+  }
+  if (key == "orvek:modified-date" || key == "orvek:modified-time") {
+    if (modified_ms <= 0) return {};
+    return key.ends_with("date") ? date_cell(modified_ms) : time_cell(modified_ms);
+  }
+  if (key.starts_with("orvek:created-") || key.starts_with("orvek:accessed-")) {
+    auto info = sys::file_info(path, false);
+    if (!info) return {};
+    const int64_t ms = key.starts_with("orvek:created-") ? info->created_ms : info->accessed_ms;
+    if (ms <= 0) return {};
+    return key.ends_with("date") ? date_cell(ms) : time_cell(ms);
+  }
+  if (key == "orvek:files" || key == "orvek:folders" || key == "orvek:files-total" || key == "orvek:folders-total") {
+    if (!is_dir) return {};
+    auto counts = folder_counts(path, key.ends_with("-total"), stop);
+    if (!counts) return {};
+    const uint64_t n = key.starts_with("orvek:files") ? counts->first : counts->second;
+    return number_cell(n, core::group_digits(n));
+  }
+  if (key == "orvek:items") {
+    if (!is_dir) return {};
+    auto counts = folder_counts(path, false, stop);
+    if (!counts) return {};
+    const uint64_t n = counts->first + counts->second;
+    return number_cell(n, core::group_digits(n));
+  }
+  if (key == "orvek:disk-size") {
+    if (is_dir) return {};
+    auto disk = shell::size_on_disk(path);
+    return disk ? number_cell(*disk, core::format_size_kb(*disk)) : Cell{};
+  }
+  if (key == "orvek:aspect" || key == "orvek:megapixels" || key == "orvek:print-size") {
+    if (is_dir) return {};
+    const std::vector<double> n = picture_numbers(path);
+    const double w = n[0], h = n[1];
+    if (w <= 0 || h <= 0) return {};
+    if (key == "orvek:aspect") return {aspect_ratio_text(w, h), shell::number_sort_key(w / h)};
+    if (key == "orvek:megapixels") return {decimal_text(w * h / 1e6, 1) + " MP", shell::number_sort_key(w * h)};
+    if (n[2] <= 0 || n[3] <= 0) return {};
+    const double wi = w / n[2], hi = h / n[3];
+    return {i18n::fill_placeholders(i18n::translate("", "{0} × {1} in ({2} × {3} cm)"),
+                              {decimal_text(wi, 1), decimal_text(hi, 1), decimal_text(wi * 2.54, 1),
+                               decimal_text(hi * 2.54, 1)}),
+            shell::number_sort_key(wi * hi)};
+  }
+  if (key == "orvek:coordinates") return is_dir ? Cell{} : text_cell(coordinates_text(path));
   auto digest = [&](shell::HashKind kind) -> std::pair<std::string, std::string> {
     if (is_dir) return {};
     auto hex = shell::hash_file(path, kind, stop);
@@ -93,8 +241,60 @@ std::pair<std::string, std::string> own_value(std::string_view key, const std::s
 
 }  // namespace
 
+void set_property_clock(std::function<int64_t()> now_ms) { clock_fn() = std::move(now_ms); }
+
+std::string decimal_text(double x, int decimals) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*f", std::clamp(decimals, 0, 12), x);
+  std::string t = buf;
+  if (t.find('.') != std::string::npos) {
+    while (t.ends_with('0')) t.pop_back();
+    if (t.ends_with('.')) t.pop_back();
+  }
+  return t;
+}
+
+std::string aspect_ratio_text(double width, double height) {
+  auto whole = [](double v) -> uint64_t {
+    if (!(v > 0)) return 0;
+    if (v >= 1.8e19) return UINT64_MAX;
+    return uint64_t(v);
+  };
+  const uint64_t w = whole(width), h = whole(height);
+  const uint64_t g = std::gcd(w, h) ? std::gcd(w, h) : 1;
+  if (w / g <= 32 && h / g <= 32) return std::to_string(w / g) + ":" + std::to_string(h / g);
+  return decimal_text(h ? double(w) / double(h) : 0.0, 2) + ":1";
+}
+
+std::string age_text(int64_t age_ms) {
+  if (age_ms < 60'000) return i18n::translate("", "Just now");
+  struct Step {
+    int64_t below, unit;
+    const char* word;
+  };
+  constexpr Step steps[] = {{3'600'000, 60'000, "minute"},
+                            {86'400'000, 3'600'000, "hour"},
+                            {2'592'000'000, 86'400'000, "day"},
+                            {31'536'000'000, 2'592'000'000, "month"}};
+  int64_t n = age_ms / 31'536'000'000;
+  std::string word = "year";
+  for (const Step& s : steps)
+    if (age_ms < s.below) {
+      n = age_ms / s.unit;
+      word = s.word;
+      break;
+    }
+  return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
+}
+
 std::pair<std::string, std::string> item_property_text(const std::string& path, bool is_dir, uint64_t size,
                                                        uint8_t number, const std::atomic<uint8_t>& stop) {
+  return item_property_text(path, is_dir, size, 0, number, stop);
+}
+
+std::pair<std::string, std::string> item_property_text(const std::string& path, bool is_dir, uint64_t size,
+                                                       int64_t modified_ms, uint8_t number,
+                                                       const std::atomic<uint8_t>& stop) {
   if (number >= core::kFirstCustomIndex) {
     const core::MetaField* field = core::custom_field_in_slot(number - core::kFirstCustomIndex);
     if (!field) return {};
@@ -107,7 +307,7 @@ std::pair<std::string, std::string> item_property_text(const std::string& path, 
   }
   const core::PropertyDef* row = core::property_row(number);
   if (!row) return {};
-  if (core::is_own_property(*row)) return own_value(row->key, path, is_dir, size, stop);
+  if (core::is_own_property(*row)) return own_value(row->key, path, is_dir, size, modified_ms, stop);
   std::vector<shell::PropertyText> texts = shell::read_property_texts(path, {std::string(row->key)});
   if (texts.empty()) return {};
   return {std::move(texts.front().display), std::move(texts.front().sort_key)};
@@ -170,6 +370,7 @@ struct Item {
   std::string path;
   bool is_dir = false;
   uint64_t size = 0;
+  int64_t modified = 0;
 };
 
 }  // namespace
@@ -184,7 +385,7 @@ void start_property_values(WindowState& w, Tab& tab) {
   std::vector<Item> items;
   items.reserve(tab.entries.size());
   for (const ListedEntry& e : tab.entries)
-    if (e.on_disk) items.push_back({e.path, e.is_dir(), e.facts.size});
+    if (e.on_disk) items.push_back({e.path, e.is_dir(), e.facts.size, e.facts.modified});
   if (items.empty()) return;
   auto stop = std::make_shared<std::atomic<uint8_t>>(0);
   running()[tab.id] = stop;
@@ -195,7 +396,7 @@ void start_property_values(WindowState& w, Tab& tab) {
       const size_t to = std::min(items.size(), from + kPropertyBatch);
       for (size_t i = from; i < to && !stop->load(); ++i) {
         Cells cells;
-        for (uint8_t n : numbers) cells.emplace_back(n, item_property_text(items[i].path, items[i].is_dir, items[i].size, n, *stop));
+        for (uint8_t n : numbers) cells.emplace_back(n, item_property_text(items[i].path, items[i].is_dir, items[i].size, items[i].modified, n, *stop));
         batch.emplace_back(items[i].path, std::move(cells));
       }
       if (stop->load()) return;

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QSvgRenderer>
 #include <chrono>
+#include <mutex>
 #include <thread>
 
 #include "app/viewer/picture_window.h"
@@ -52,9 +53,66 @@ QImage draw_svg(const std::string& path, bool& ok) {
 
 }  // namespace
 
+// One picture decode at a time for a window: a request made while one runs
+// waits in a single slot, so the newest replaces it, and a decode that a newer
+// request overtook is not delivered.
+struct PreviewDecodes {
+  struct Request {
+    QPointer<ViewerController> self;
+    uint64_t generation = 0;
+    std::string path, details;
+    uint32_t side = 0;
+  };
+  std::mutex lock;
+  bool busy = false;
+  std::optional<Request> pending;
+
+  static void request(const std::shared_ptr<PreviewDecodes>& slot, Request r) {
+    {
+      std::lock_guard guard(slot->lock);
+      if (slot->busy) {
+        slot->pending = std::move(r);
+        return;
+      }
+      slot->busy = true;
+    }
+    std::thread([slot, r = std::move(r)]() mutable { run(*slot, std::move(r)); }).detach();
+  }
+
+  static void run(PreviewDecodes& s, Request r) {
+    for (;;) {
+      auto size = shell::image_pixel_size(r.path);
+      auto image = shell::decode_picture_image(r.path, r.side, 0);
+      {
+        std::lock_guard guard(s.lock);
+        if (s.pending) {
+          r = std::move(*s.pending);
+          s.pending.reset();
+          continue;
+        }
+        s.busy = false;
+      }
+      std::optional<QImage> picture;
+      std::string error;
+      if (image) picture = std::move(*image);
+      else error = image.error().message();
+      const uint32_t w = size ? size->first : 0, h = size ? size->second : 0;
+      post(r.self, [generation = r.generation, picture = std::move(picture), w, h, error,
+                    details = std::move(r.details)](ViewerController& c) mutable {
+        c.apply_picture(generation, std::move(picture), w, h, error, details);
+      });
+      return;
+    }
+  }
+};
+
 ViewerController::ViewerController(ui::PreviewState* state, PictureWindowSlot* pictures, ViewerHooks hooks,
                                    QObject* parent)
-    : QObject(parent), state_(state), pictures_(pictures), hooks_(std::move(hooks)) {
+    : QObject(parent),
+      state_(state),
+      pictures_(pictures),
+      hooks_(std::move(hooks)),
+      decodes_(std::make_shared<PreviewDecodes>()) {
   timer_.setSingleShot(true);
   timer_.setInterval(kPreviewDelayMs);
   connect(&timer_, &QTimer::timeout, this, [this] { update_preview(scheduled_); });
@@ -132,19 +190,8 @@ void ViewerController::apply_fill(const std::string& path, PreviewFill f) {
   switch (f.work) {
     case PreviewWork::None: break;
     case PreviewWork::DecodePicture:
-      std::thread([self, generation, path, details = f.details,
-                   side = state_->peek_shown() ? peek_side_ : kPanePictureSide] {
-        auto size = shell::image_pixel_size(path);
-        auto image = shell::decode_picture_image(path, side, 0);
-        std::optional<QImage> picture;
-        std::string error;
-        if (image) picture = std::move(*image);
-        else error = image.error().message();
-        uint32_t w = size ? size->first : 0, h = size ? size->second : 0;
-        post(self, [generation, picture = std::move(picture), w, h, error, details](ViewerController& c) mutable {
-          c.apply_picture(generation, std::move(picture), w, h, error, details);
-        });
-      }).detach();
+      PreviewDecodes::request(decodes_, {self, generation, path, f.details,
+                                         state_->peek_shown() ? peek_side_ : kPanePictureSide});
       break;
     case PreviewWork::DrawSvg: {
       bool ok = false;

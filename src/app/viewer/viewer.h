@@ -4,6 +4,7 @@
 // (a result of an older item is dropped), docks the pane right or below,
 // keeps its sizes, and opens the previewed picture in the picture window.
 #pragma once
+#include <memory>
 #include <QObject>
 #include <QImage>
 #include <QTimer>
@@ -22,6 +23,7 @@ namespace orv::app {
 
 class PictureWindowSlot;
 class DetailsController;
+struct PreviewDecodes;
 
 // What the controller needs of its window.
 struct ViewerHooks {
@@ -85,6 +87,7 @@ class ViewerController : public QObject {
   static void remove_previews();
 
  private:
+  friend struct PreviewDecodes;
   void refresh_details();
   void fill(const std::optional<std::string>& path, const std::string& details_override);
   void apply_fill(const std::string& path, PreviewFill fill);
@@ -105,6 +108,7 @@ class ViewerController : public QObject {
   std::string cached_server_path_, cached_copy_;
   uint64_t generation_ = 0;
   uint32_t peek_side_ = kPanePictureSide;
+  std::shared_ptr<PreviewDecodes> decodes_;
 };
 
 // The definitions of the custom fields changed: the Details page of every

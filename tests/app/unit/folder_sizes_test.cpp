@@ -10,6 +10,8 @@
 #include "core/path.h"
 #include "app/unit/window_fixture.h"
 #include "support/temp_dir.h"
+#include "ui/shared_globals.h"
+#include "ui/surfaces_gen.h"
 
 namespace orv::app {
 namespace {
@@ -63,6 +65,49 @@ TEST_F(TipSizes, TipsLeaveTheAutomaticMeasuringRunning) {
   for (size_t i : {size_t(150), size_t(3), size_t(150), size_t(199)}) measure_tip_folder(*w, 0, i);
   ASSERT_TRUE(wait_for([&] { return tab->folder_sizes.size() == 200; }, 60000)) << tab->folder_sizes.size();
   for (const ListedEntry& e : tab->entries) EXPECT_EQ(e.facts.size, expected[e.name()]) << e.name();
+}
+
+TEST(FolderSizes, TheTipsSizeLine) {
+  struct Case {
+    std::string text, result;
+  } cases[] = {
+      {"File folder\nModified: 1 Jan 2026", "File folder\nModified: 1 Jan 2026\nSize: 4 KB"},
+      {"File folder\nSize: 1 KB\nModified: x", "File folder\nSize: 4 KB\nModified: x"},
+      {"", "Size: 4 KB"},
+      {"Sizes of things", "Sizes of things\nSize: 4 KB"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(tip_text_with_size(c.text, "Size: 4 KB", 6), c.result) << c.text;
+}
+
+// The open tip over a folder gains that folder's size when it arrives, and a
+// tip over another item is left alone.
+TEST_F(TipSizes, AMeasuredSizeReachesTheOpenTip) {
+  dir_.write("photos/a.bin", std::string(3000, 'a'));
+  dir_.write("photos/deep/b.bin", std::string(2000, 'b'));
+  dir_.write("other/c.bin", "c");
+  set_pref_bool("sizes.auto", false);  // only the tip's measurings
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w);
+  TabRef tab = pane_active_tab(*w, 0);
+  ui::InfoTipState* tip = w->globals->info_tip_state();
+  std::optional<size_t> photos, other;
+  for (size_t i = 0; i < tab->entries.size(); ++i) {
+    if (tab->entries[i].name() == "photos") photos = i;
+    if (tab->entries[i].name() == "other") other = i;
+  }
+  ASSERT_TRUE(photos && other);
+  tip->set_text(QStringLiteral("File folder\nModified: today"));
+  tip->set_path(QString::fromStdString(tab->entries[*other].path));
+  tip->set_shown(true);
+  measure_tip_folder(*w, 0, *photos);
+  ASSERT_TRUE(wait_for([&] { return tab->folder_sizes.size() == 1; }, 60000));
+  EXPECT_EQ(tip->text(), QStringLiteral("File folder\nModified: today"));
+  tip->set_path(QString::fromStdString(tab->entries[*photos].path));
+  tab->folder_sizes.clear();
+  measure_tip_folder(*w, 0, *photos);
+  ASSERT_TRUE(wait_for([&] { return tip->text().contains(QStringLiteral("Size: ")); }, 60000));
+  EXPECT_EQ(tip->text(), QString::fromStdString("File folder\nModified: today\nSize: " + tab->entries[*photos].size_text));
+  EXPECT_EQ(tab->entries[*photos].facts.size, 5000u);
 }
 
 }  // namespace

@@ -3,13 +3,18 @@
 // full path, and a tab sorted by a property put in order once they are in.
 #include <QCryptographicHash>
 #include <QFile>
+#include <QImage>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "app/display/property_values.h"
 #include "app/tab/tab_view.h"
 #include "app/unit/window_fixture.h"
 #include "core/group.h"
+#include "core/format.h"
 #include "core/properties.h"
+#include "shell/local_time.h"
 #include "support/temp_dir.h"
 
 namespace orv::app {
@@ -47,6 +52,123 @@ TEST(PropertyValues, OwnValuesOfARealFile) {
   dir.mkdir("sub");
   EXPECT_EQ(item_property_text(dir.win_path("sub"), true, 0, own("orvek:sha256"), stop).first, "");
   EXPECT_EQ(item_property_text(dir.win_path("sub"), true, 0, own("orvek:kb"), stop).first, "");
+}
+
+TEST(PropertyValues, TextForms) {
+  struct Dec {
+    double x;
+    int decimals;
+    std::string text;
+  } decs[] = {{2.5, 2, "2.5"}, {3.0, 2, "3"}, {1.0 / 3, 2, "0.33"}, {2.0 / 3, 1, "0.7"}, {120.0, 0, "120"},
+              {0.004, 2, "0"}};
+  for (const Dec& d : decs) EXPECT_EQ(decimal_text(d.x, d.decimals), d.text) << d.x;
+  struct Ratio {
+    double w, h;
+    std::string text;
+  } ratios[] = {{1920, 1080, "16:9"}, {2592, 1944, "4:3"}, {1000, 333, "3:1"}, {3000, 2001, "1.5:1"},
+                {100, 50, "2:1"},     {32, 31, "32:31"},   {33, 31, "1.06:1"}, {0, 0, "0:0"},  {1.9, 1, "1:1"}};
+  for (const Ratio& r : ratios) EXPECT_EQ(aspect_ratio_text(r.w, r.h), r.text) << r.w << "x" << r.h;
+  constexpr int64_t s = 1000, min = 60 * s, hour = 60 * min, day = 24 * hour;
+  struct Age {
+    int64_t ms;
+    std::string text;
+  } ages[] = {{-5 * s, "Just now"},  {59 * s, "Just now"},   {60 * s, "1 minute"},      {hour - 1, "59 minutes"},
+              {2 * hour, "2 hours"}, {day, "1 day"},         {29 * day, "29 days"},     {30 * day, "1 month"},
+              {364 * day, "12 months"}, {365 * day, "1 year"}, {400 * day, "1 year"}, {800 * day, "2 years"}};
+  for (const Age& a : ages) EXPECT_EQ(age_text(a.ms), a.text) << a.ms;
+}
+
+TEST(PropertyValues, AgeDatesAndTimesOfARealFile) {
+  test::TempDir dir;
+  const std::string host = dir.write("old.txt", "x");
+  const int64_t modified = 1'700'000'000'000;  // whole seconds
+  std::filesystem::last_write_time(host, std::filesystem::file_time_type::clock::now() -
+                                             (std::chrono::system_clock::now() -
+                                              std::chrono::system_clock::time_point(std::chrono::milliseconds(modified))));
+  std::atomic<uint8_t> stop{0};
+  const std::string path = dir.win_path("old.txt");
+  set_property_clock([&] { return modified + 30LL * 86'400'000; });
+  EXPECT_EQ(item_property_text(path, false, 1, modified, own("orvek:age"), stop).first, "1 month");
+  set_property_clock([&] { return modified + 59'000; });
+  EXPECT_EQ(item_property_text(path, false, 1, modified, own("orvek:age"), stop).first, "Just now");
+  set_property_clock({});
+  // No modified time, no age nor modified date.
+  EXPECT_EQ(item_property_text(path, false, 1, 0, own("orvek:age"), stop).first, "");
+  EXPECT_EQ(item_property_text(path, false, 1, 0, own("orvek:modified-date"), stop).first, "");
+  const shell::LocalDateTime t = shell::local_date_time(modified);
+  const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  EXPECT_EQ(item_property_text(path, false, 1, modified, own("orvek:modified-date"), stop).first,
+            std::to_string(t.day) + " " + months[t.month - 1] + " " + std::to_string(t.year));
+  char hm[8];
+  std::snprintf(hm, sizeof hm, "%02d:%02d", t.hour, t.minute);
+  EXPECT_EQ(item_property_text(path, false, 1, modified, own("orvek:modified-time"), stop).first, hm);
+  // The access time as the file system keeps it (set here with the modified one).
+  EXPECT_EQ(item_property_text(path, false, 1, modified, own("orvek:accessed-date"), stop).first.empty(), false);
+  struct stat st {};
+  ASSERT_EQ(::stat(host.c_str(), &st), 0);
+  const shell::LocalDateTime a = shell::local_date_time(int64_t(st.st_atime) * 1000);
+  std::snprintf(hm, sizeof hm, "%02d:%02d", a.hour, a.minute);
+  EXPECT_EQ(item_property_text(path, false, 1, modified, own("orvek:accessed-time"), stop).first, hm);
+  // Size on disk: the whole blocks the file takes.
+  const uint64_t blocks = uint64_t(st.st_blocks) * 512;
+  if (blocks > 0)
+    EXPECT_EQ(item_property_text(path, false, 1, modified, own("orvek:disk-size"), stop).first,
+              core::format_size_kb(blocks));
+  EXPECT_EQ(item_property_text(dir.win_path(""), true, 0, modified, own("orvek:disk-size"), stop).first, "");
+}
+
+TEST(PropertyValues, FolderCountsNeverEnterLinks) {
+  test::TempDir dir;
+  dir.write("top/a.txt", "a");
+  dir.write("top/sub/b.txt", "b");
+  dir.write("top/sub/deep/c.txt", "c");
+  dir.write("elsewhere/x1", "1");
+  dir.write("elsewhere/x2", "2");
+  std::filesystem::create_directory_symlink(dir.host_path("elsewhere"), dir.host_path("top/link-to-folder"));
+  std::filesystem::create_directory_symlink(dir.host_path("top"), dir.host_path("top/sub/loop"));
+  std::atomic<uint8_t> stop{0};
+  const std::string top = dir.win_path("top");
+  struct Case {
+    std::string_view key;
+    std::string text;
+  } cases[] = {
+      {"orvek:files", "2"},       // a.txt and the link
+      {"orvek:folders", "1"},     // sub
+      {"orvek:items", "3"},
+      {"orvek:files-total", "5"},  // a.txt, the link, b.txt, the loop link, c.txt
+      {"orvek:folders-total", "2"},  // sub and deep
+  };
+  for (const Case& c : cases) EXPECT_EQ(item_property_text(top, true, 0, 0, own(c.key), stop).first, c.text) << c.key;
+  // Files have no counts; a missing folder has none; a stopped walk gives none.
+  EXPECT_EQ(item_property_text(dir.win_path("top/a.txt"), false, 1, 0, own("orvek:files"), stop).first, "");
+  EXPECT_EQ(item_property_text(dir.win_path("gone"), true, 0, 0, own("orvek:files-total"), stop).first, "");
+  std::atomic<uint8_t> stopped{1};
+  EXPECT_EQ(item_property_text(top, true, 0, 0, own("orvek:files-total"), stopped).first, "");
+}
+
+TEST(PropertyValues, PictureSides) {
+  test::TempDir dir;
+  QImage wide(100, 50, QImage::Format_RGB32);
+  wide.fill(Qt::darkGreen);
+  ASSERT_TRUE(wide.save(QString::fromStdString(dir.host_path("wide.png"))));
+  QImage big(3000, 2000, QImage::Format_RGB32);
+  big.fill(Qt::gray);
+  ASSERT_TRUE(big.save(QString::fromStdString(dir.host_path("big.jpg")), "JPG", 50));
+  dir.write("notes.txt", "no picture");
+  std::atomic<uint8_t> stop{0};
+  struct Case {
+    std::string name;
+    std::string_view key;
+    std::string text;
+  } cases[] = {
+      {"wide.png", "orvek:aspect", "2:1"},   {"wide.png", "orvek:megapixels", "0 MP"},
+      {"big.jpg", "orvek:aspect", "3:2"},    {"big.jpg", "orvek:megapixels", "6 MP"},
+      {"notes.txt", "orvek:aspect", ""},     {"notes.txt", "orvek:megapixels", ""},
+      {"notes.txt", "orvek:coordinates", ""}, {"big.jpg", "orvek:coordinates", ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(item_property_text(dir.win_path(c.name), false, 1, 0, own(c.key), stop).first, c.text)
+        << c.name << " " << c.key;
 }
 
 class PropertyCells : public WindowTest {

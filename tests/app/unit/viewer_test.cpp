@@ -103,6 +103,26 @@ TEST_F(ViewerTest, PicturesArriveFittedAndLateOnesAreDropped) {
   EXPECT_EQ(pictures_.viewer()->paths().size(), 1u);
 }
 
+// Pictures asked for faster than they decode: one decode runs at a time and
+// the newest request is the one that shows.
+TEST_F(ViewerTest, TheNewestOfManyPicturesShows) {
+  for (int i = 0; i < 12; ++i) {
+    QImage picture(400 + i, 300, QImage::Format_RGB32);
+    picture.fill(Qt::darkBlue);
+    ASSERT_TRUE(picture.save(QString::fromStdString(dir_.host_path("p" + std::to_string(i) + ".png"))));
+  }
+  std::vector<QSize> shown;
+  QObject::connect(state_, &ui::PreviewState::pictureChanged, [&] {
+    if (!state_->picture().isNull()) shown.push_back(state_->picture().size());
+  });
+  for (int i = 0; i < 12; ++i) controller_->update_preview(dir_.win_path("p" + std::to_string(i) + ".png"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return state_->content_kind() == kPreviewPicture; }, 20000));
+  QTest::qWait(300);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown.front(), QSize(411, 300));
+  EXPECT_TRUE(state_->preview_note().startsWith(QStringLiteral("411 \u00D7 300"))) << state_->preview_note().toStdString();
+}
+
 TEST_F(ViewerTest, DamagedPictureShowsTheFailure) {
   dir_.write("broken.jpg", "not a picture at all");
   controller_->update_preview(dir_.win_path("broken.jpg"));

@@ -141,6 +141,8 @@ MouseArea {
         running: area.tip_ready && !area.tip_shown
         onTriggered: {
             area.tip_shown = true
+            // The window names the item once the tip is open (hovered).
+            InfoTipState.path = ""
             InfoTipState.title = area.row.name
             let detail = area.row.type
             if (area.row.size !== "")

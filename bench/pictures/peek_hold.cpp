@@ -1,0 +1,96 @@
+// Page Down held in the quick peek of a real 1920 × 1200 window over a folder
+// of large pictures: the key repeats every 33 ms until the last picture, then
+// is released. Prints the seconds from the release until the peek holds the
+// last picture and has drawn it, the highest resident memory above the base
+// (the window open on the first picture) in MB, and the MB of one picture
+// at the card's size.
+//   orv_bench_peek_hold <folder (host path)>
+#include <QQuickView>
+#include <fstream>
+#include <unistd.h>
+
+#include "app/tab/rows.h"
+#include "app/viewer/quick_peek.h"
+#include "app/viewer/viewer.h"
+#include "app/viewer/viewer_content.h"
+#include "sys/paths.h"
+#include "ui/shared_globals.h"
+#include "ui/surfaces_gen.h"
+#include "window_bench.h"
+
+using namespace orv;
+
+namespace {
+
+double resident_mb() {
+  std::ifstream statm("/proc/self/statm");
+  long size = 0, resident = 0;
+  statm >> size >> resident;
+  return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication qt(argc, argv);
+  ui::register_types();
+  if (argc < 2) return 2;
+  store::Store s = bench::open_bench_store();
+  auto folder = sys::to_windows(argv[1]);
+  if (!folder) return 2;
+  auto opened = app::open_window(std::nullopt, *folder, std::nullopt, std::nullopt);
+  if (!opened) return 3;
+  app::WindowRef w = *opened;
+  w->view->resize(1920, 1200);
+  app::TabRef tab = app::pane_active_tab(*w, 0);
+  if (!bench::wait_for([&] { return tab->loaded; }, 60000)) return 4;
+  if (tab->entries.size() < 2) return 4;
+  ui::PreviewState* state = w->globals->preview_state();
+  tab->selection.selected.assign(tab->entries.size(), false);
+  tab->selection.selected[0] = true;
+  tab->selection.focus = 0;
+  app::tab_put_selection(*tab);
+  bench::wait_for([] { return false; }, 300);
+  auto shows = [&](size_t i) {
+    return state->content_kind() == app::kPreviewPicture && !state->picture().isNull() &&
+           w->viewer->current_path() == tab->entries[i].path;
+  };
+  app::quick_peek(*w);
+  if (!bench::wait_for([&] { return shows(0); }, 30000)) return 5;
+  bench::wait_for([] { return false; }, 300);
+  const QImage first = state->picture();
+  const double picture_mb = double(first.sizeInBytes()) / (1024.0 * 1024.0);
+
+  const double base = resident_mb();
+  double peak = base;
+  auto sample = [&] { peak = std::max(peak, resident_mb()); };
+  const QString page_down(QChar(char16_t(0xF72D)));
+  const size_t last = tab->entries.size() - 1;
+  for (size_t i = 1; i <= last; ++i) {
+    if (!app::quick_peek_key(*w, 0, page_down, false, false, false)) return 6;
+    QElapsedTimer repeat;
+    repeat.start();
+    while (repeat.elapsed() < 33) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+      sample();
+    }
+  }
+  int frames = 0;
+  QObject::connect(w->view.get(), &QQuickWindow::frameSwapped, [&] { ++frames; });
+  QElapsedTimer clock;
+  clock.start();
+  if (tab->selection.focus != last) return 7;
+  if (!bench::wait_for([&] { sample(); return shows(last); }, 30000)) return 8;
+  const int before = frames;
+  if (!bench::wait_for([&] { sample(); return frames > before; }, 5000)) return 9;
+  const double seconds = double(clock.nsecsElapsed()) / 1e9;
+  sample();
+  std::printf("%.6f\n%.1f\n%.1f\n", seconds, peak - base, picture_mb);
+  std::fflush(stdout);
+  w->view->close();
+  w.reset();
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  return 0;
+}
