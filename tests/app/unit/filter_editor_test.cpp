@@ -433,6 +433,54 @@ TEST_F(FilterEditorTest, TextMatchingRunsOnAWorkerAndCancelLeavesTheSelection) {
   EXPECT_EQ(try_rule(*w), "Selected 300 of 300 items here");
 }
 
+TEST(MatchRuleEntries, ManyFilesKeepTheirPlacesInTheListing) {
+  // Enough files for several threads; which pass follows their place, and
+  // files of every reading (UTF-16, bad UTF-8, empty, larger than a block
+  // of the reader, a folder named like a passing file) answer as alone.
+  test::TempDir dir("/tmp");
+  std::vector<RuleEntry> entries;
+  std::vector<bool> expected;
+  const std::string utf16_word("\xFF\xFEw\0o\0m\0b\0a\0t\0", 14);
+  for (int i = 0; i < 600; ++i) {
+    const std::string name = "f" + std::to_string(i);
+    std::string text = std::string(size_t(i % 5) * 700, 'x');
+    bool passes = i % 3 == 0;
+    if (passes) text += "the WOMBAT here";
+    if (i % 50 == 7) text = utf16_word, passes = true;
+    if (i % 50 == 8) text = "\xC3(wombat", passes = true;
+    if (i % 50 == 9) text.clear(), passes = false;
+    if (i % 100 == 11) text = std::string(200 * 1024, 'y') + "wombat", passes = true;
+    RuleEntry e;
+    e.name = name;
+    e.folder = dir.win();
+    e.on_disk = true;
+    if (i % 100 == 12) {
+      dir.mkdir(name);
+      e.is_folder = true;
+      passes = false;
+    } else {
+      dir.write(name, text);
+      e.size = text.size();
+    }
+    e.path = dir.win_path(name);
+    entries.push_back(std::move(e));
+    expected.push_back(passes);
+  }
+  auto rule = core::compile_rule({false, {line(ClauseField::Text, ClauseOp::Contains, "wombat")}}, 0, sys::utc_from_local);
+  ASSERT_TRUE(rule);
+  for (int round = 0; round < 3; ++round) {
+    auto mask = match_rule_entries(*rule, entries, true, nullptr);
+    ASSERT_TRUE(mask);
+    EXPECT_EQ(*mask, expected);
+  }
+  // Without reads nothing has text; a raised stop gives no answer at all.
+  auto unread = match_rule_entries(*rule, entries, false, nullptr);
+  ASSERT_TRUE(unread);
+  EXPECT_EQ(*unread, std::vector<bool>(entries.size(), false));
+  std::atomic<bool> stop{true};
+  EXPECT_FALSE(match_rule_entries(*rule, entries, true, &stop));
+}
+
 TEST_F(FilterEditorTest, FindAndSynchronizeTakeTheRule) {
   WindowRef w = open(dir_.win());
   ASSERT_TRUE(w);
