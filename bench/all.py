@@ -31,8 +31,8 @@ BENCHMARKS = [
     "local_time", "details", "list_folder", "filter", "natural_sort", "rule_match", "dupes", "sync_compare",
     "checksums", "store_filelog", "recycle", "move_delete", "folder_size", "name_search", "tools_panel", "rename",
     "path_completions", "tree_expand", "preview_picture", "picture_hold", "thumbnails", "file_views", "main_window",
-    "startup", "open_folder", "pipe", "list_archive", "remote_transfer", "remote_window", "copy_small", "copy_big",
-    "extract_tar", "extract_zip", "create_archive",
+    "startup", "scroll_keys", "open_folder", "pipe", "list_archive", "remote_transfer", "remote_window", "copy_small",
+    "copy_big", "extract_tar", "extract_zip", "create_archive",
 ]
 # Modules of bench/ that are no benchmark.
 LIBRARIES = {"all", "benchlib", "folders", "copies"}

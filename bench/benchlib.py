@@ -316,7 +316,7 @@ class Bench:
         self.say(f"checked: {what}")
 
     def figure(self, label, ours, peer=None, *, target=None, per=1, peer_per=None, note="", rate=None,
-               latency=False, cpu=False):
+               latency=False, cpu=False, limit=None):
         """One line of the table. ours and peer are Timings; `per`: how many
         repeats of the measured work one run holds (figures are per repeat),
         `peer_per` the peer's if it differs (a peer whose one run is long);
@@ -325,7 +325,9 @@ class Bench:
         `latency`: the figure is the time of one user-felt event (a key, a
         frame, a start-up), whose short runs are not marked;
         `cpu`: the CPU time of each side (and its paired ratio) is printed
-        beside the wall time.
+        beside the wall time;
+        `limit`: seconds our median must not pass (a target of its own, for a
+        figure without a peer or beside the ratio's).
         Every time is the median of the runs with the smallest and largest
         run in brackets; the ratio is the median of the paired ratios, with
         theirs."""
@@ -355,6 +357,14 @@ class Bench:
             row["target"] = target
             row["met"] = peer is not None and row["ratio"] <= target
             text += f" (target {target}: {'met' if row['met'] else 'MISSED'})"
+        if limit is not None:
+            row["limit_s"] = limit
+            row["limit_met"] = row["ours_s"] <= limit
+            if target is None:
+                row["target"] = human_spread(limit, limit, limit).split(" (")[0]
+                row["met"] = row["limit_met"]
+            text += f" (at most {human_spread(limit, limit, limit).split(' (')[0]}: " \
+                    f"{'met' if row['limit_met'] else 'MISSED'})"
         ours_cpu = [c / per for c in ours.cpu_times]
         peer_cpu = [c / peer_per for c in peer.cpu_times] if peer is not None else []
         if ours_cpu:

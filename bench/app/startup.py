@@ -1,83 +1,63 @@
-"""Start-up benchmark of the program under a private X server: the time from
-exec to the main window's first frame against a bare Qt Quick window of the
-same size from Qt's own `qml` runtime (alternating turns, medians), then the
-resident memory with one window and what a second window adds. Both run with
-a private session bus, as in a desktop session."""
+"""Start-up benchmark of the program under a private X server, against
+pcmanfm-qt (installed here when missing) and a bare Qt Quick window of Qt's
+own `qml` runtime.
+
+Each start opens the same folder of 500 items, the pointer away from the
+window. The X server's damage reports
+say when anything is drawn: a start is timed from exec to its window's first
+drawing (the first frame) and to its last drawing before the screen stays
+unchanged for a second (the still window: the folder shown, everything
+settled). The CPU of a start is the process's own (every thread), read once
+the window is still. The sides take turns (the order alternating), every run
+is kept: medians with their smallest and largest, the paired ratios and the
+load average. Then the resident memory with one window and what a second
+window adds. Every program runs with a private session bus, as in a desktop
+session, and private settings folders, made by one untimed start each."""
 import os
-import re
 import shutil
-import statistics
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 
 PROGRAM, ROOT = sys.argv[1], sys.argv[2]
-TURNS = int(os.environ.get("ORV_BENCH_TURNS", "9"))
+sys.path.insert(0, os.path.join(ROOT, "bench"))
+import benchlib  # noqa: E402
+from folders import make_folder  # noqa: E402
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from xscreen import Input, Screen, start_session_bus, start_xvfb  # noqa: E402
+
 QML = "/usr/lib/qt6/bin/qml"
-FRAME = re.compile(r"frame rendered", re.I)
-
-work = tempfile.mkdtemp(prefix="orv-bench-start-")
-bare = os.path.join(work, "bare.qml")
-with open(bare, "w") as f:
-    f.write('import QtQuick\nimport QtQuick.Window\n'
-            'Window { width: 1360; height: 840; visible: true; color: "#F3F3F3" }\n')
-runtime = os.path.join(work, "runtime")
-os.makedirs(runtime, mode=0o700)
+PEER = "pcmanfm-qt"
+W, H = 1360, 840
+ITEMS = int(os.environ.get("ORV_BENCH_START_ITEMS", "500"))
+# The screen unchanged this long: the window is still.
+QUIET = 1.0
+PATIENCE = 120.0
 
 
-def start_xvfb():
-    r, w = os.pipe()
-    proc = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1920x1080x24", "-nolisten", "tcp"],
-                            pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(w)
-    number = b""
-    with os.fdopen(r, "rb") as pipe:
-        while not number.endswith(b"\n"):
-            c = pipe.read(1)
-            if not c:
-                break
-            number += c
-    return proc, ":" + number.decode().strip()
+def ensure_peer():
+    """pcmanfm-qt from the distribution, installed for this benchmark alone (not a
+    dependency of the project: a second file manager could become the machine's
+    default for folders)."""
+    if shutil.which(PEER):
+        return True
+    sudo = [] if os.geteuid() == 0 else ["sudo", "-n"]
+    env = dict(os.environ, DEBIAN_FRONTEND="noninteractive")
+    for attempt in (["apt-get", "install", "-y", "--no-install-recommends", PEER], ["apt-get", "update"],
+                    ["apt-get", "install", "-y", "--no-install-recommends", PEER]):
+        if attempt[1] == "update" and shutil.which(PEER):
+            break
+        subprocess.run(sudo + attempt, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return shutil.which(PEER) is not None
 
 
-def start_session_bus():
-    """A private session bus, as a desktop session has: without one every Qt
-    program starts a bus of its own through dbus-launch at start."""
-    if not shutil.which("dbus-daemon"):
-        return None, None
-    proc = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address"], stdout=subprocess.PIPE,
-                            stderr=subprocess.DEVNULL, text=True)
-    return proc, proc.stdout.readline().strip()
-
-
-xvfb, display = start_xvfb()
-bus, bus_address = start_session_bus()
-env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime,
-           XDG_DATA_HOME=os.path.join(work, "data"), ORVANEL_DB=os.path.join(work, "bench.db"),
-           QT_LOGGING_RULES="qt.scenegraph.time.renderloop=true")
-env.pop("ORVANEL_LANG", None)
-env.pop("QT_QUICK_BACKEND", None)
-if bus_address:
-    env["DBUS_SESSION_BUS_ADDRESS"] = bus_address
-
-
-def first_frame(cmd):
-    """Seconds from exec to the first frame; the process stays running."""
-    begun = time.perf_counter()
-    proc = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
-    for line in proc.stderr:
-        if FRAME.search(line):
-            took = time.perf_counter() - begun
-            threading.Thread(target=lambda: [None for _ in proc.stderr], daemon=True).start()
-            return took, proc
-    raise SystemExit(f"no frame from {cmd}: exit {proc.wait()}")
-
-
-def stop(proc):
-    proc.terminate()
-    proc.wait(30)
+def cpu_seconds(pid):
+    """User and system time of the process, every thread of it."""
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
 def rss_mb(pid):
@@ -88,39 +68,119 @@ def rss_mb(pid):
     return 0.0
 
 
-try:
-    # One start makes the database; the timed starts open it as users do.
-    t, p = first_frame([PROGRAM])
-    stop(p)
-    ours, peer = [], []
-    for turn in range(TURNS):
-        for who in ((0, 1) if turn % 2 == 0 else (1, 0)):
-            t, p = first_frame([PROGRAM] if who == 0 else [QML, bare])
-            (ours if who == 0 else peer).append(t * 1000)
-            stop(p)
-    o, q = statistics.median(ours), statistics.median(peer)
-    print(f"start to first frame, medians of {TURNS}: orvanel {o:.0f} ms | qml runtime bare window {q:.0f} ms | "
-          f"ratio {o / q:.2f}x (target at most 2.5x and under 500 ms: "
-          f"{'met' if o / q <= 2.5 and o < 500 else 'missed'})")
+def start(cmd, env):
+    """Starts cmd; gives (seconds to the window mapped, to its first drawing,
+    to its last drawing before the screen stayed still, CPU seconds when
+    still, the process, still running)."""
+    begun = time.perf_counter()
+    proc = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    deadline = begun + PATIENCE
+    while True:
+        time.sleep(0.02)
+        now = time.perf_counter()
+        if proc.poll() is not None:
+            raise benchlib.CheckFailed(f"{cmd[0]} ended with {proc.returncode} before its window was still")
+        events = screen.since(begun)
+        maps = [t for t, k in events if k == "map"]
+        draws = [t for t, k in events if k == "draw" and maps and t >= maps[0]]
+        if draws and now - draws[-1] >= QUIET:
+            cpu = cpu_seconds(proc.pid)
+            return maps[0] - begun, draws[0] - begun, draws[-1] - begun, cpu, proc
+        if now > deadline:
+            stop(proc)
+            raise benchlib.CheckFailed(f"{cmd[0]}: no still window within {PATIENCE:.0f} s")
 
-    # Memory: one window, then a second one from --open-window.
-    t, p = first_frame([PROGRAM])
-    time.sleep(2)
-    one = rss_mb(p.pid)
-    subprocess.run([PROGRAM, "--open-window"], env=env, check=True, capture_output=True)
-    time.sleep(2)
-    two = rss_mb(p.pid)
-    stop(p)
-    t, b = first_frame([QML, bare])
-    time.sleep(2)
-    bare_mb = rss_mb(b.pid)
-    stop(b)
-    print(f"resident memory: one window {one:.1f} MB (target under 150 MB: {'met' if one < 150 else 'missed'}) | "
-          f"a second window adds {two - one:.1f} MB | bare qml window {bare_mb:.1f} MB")
-finally:
-    xvfb.terminate()
-    xvfb.wait()
-    if bus:
-        bus.terminate()
-        bus.wait()
-    shutil.rmtree(work, ignore_errors=True)
+
+def stop(proc):
+    proc.terminate()
+    try:
+        proc.wait(30)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        proc.wait()
+
+
+with benchlib.Bench("startup") as bench:
+    if not ensure_peer():
+        raise benchlib.CheckFailed(f"{PEER} is missing and couldn't be installed (apt-get install -y {PEER})")
+    work = str(bench.work)
+    folder = os.path.join(work, "folder")
+    make_folder(folder, count=ITEMS, folders=ITEMS // 25)
+    bare = os.path.join(work, "bare.qml")
+    with open(bare, "w") as f:
+        f.write('import QtQuick\nimport QtQuick.Window\n'
+                f'Window {{ width: {W}; height: {H}; visible: true; color: "#F3F3F3" }}\n')
+    runtime = os.path.join(work, "runtime")
+    os.makedirs(runtime, mode=0o700)
+    config = os.path.join(work, "config")
+    # The peer's window of the same size as ours, as it remembers one.
+    os.makedirs(os.path.join(config, "pcmanfm-qt", "default"))
+    with open(os.path.join(config, "pcmanfm-qt", "default", "settings.conf"), "w") as f:
+        f.write(f"[Window]\nRememberWindowSize=true\nLastWindowWidth={W}\nLastWindowHeight={H}\n"
+                "LastWindowMaximized=false\n")
+    xvfb, display = start_xvfb()
+    env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime,
+               XDG_CONFIG_HOME=config, XDG_CACHE_HOME=os.path.join(work, "cache"),
+               XDG_DATA_HOME=os.path.join(work, "data"), ORVANEL_DB=os.path.join(work, "bench.db"))
+    for name in ("ORVANEL_LANG", "QT_QUICK_BACKEND", "QT_LOGGING_RULES", "QSG_RENDER_TIMING",
+                 "DBUS_SESSION_BUS_ADDRESS", "SESSION_MANAGER"):
+        env.pop(name, None)
+    bus, bus_address = start_session_bus(env)
+    if bus_address:
+        env["DBUS_SESSION_BUS_ADDRESS"] = bus_address
+    try:
+        screen = Screen(display)
+        # The pointer in the screen's corner, away from every window: a start under a pointer
+        # at rest would time an item's tip besides the start.
+        Input(display).move(1919, 1079)
+        sides = {"orvanel": [PROGRAM, folder], PEER: [PEER, folder], "qml bare window": [QML, bare]}
+        # One start each makes its settings (our database among them); the timed starts
+        # open them as users do.
+        for cmd in sides.values():
+            stop(start(cmd, env)[4])
+        turns = benchlib.turns_wanted(9)
+        kinds = ("map", "first", "still", "cpu")
+        timing = {(label, k): benchlib.Timing(label) for label in sides for k in kinds}
+        labels = list(sides)
+        for turn in range(turns):
+            order = labels[turn % len(labels):] + labels[:turn % len(labels)]
+            for label in order:
+                mapped, first, still, cpu, proc = start(sides[label], env)
+                stop(proc)
+                for k, v in zip(kinds, (mapped, first, still, cpu)):
+                    timing[(label, k)].add(v, cpu=cpu)
+        peer = PEER
+        bench.say(f"{ITEMS} items in the folder shown; a still window: no drawing for {QUIET:.1f} s")
+        bench.figure("exec to the window mapped", timing[("orvanel", "map")], timing[(peer, "map")],
+                     latency=True)
+        bench.figure("exec to the first frame", timing[("orvanel", "first")], timing[(peer, "first")],
+                     latency=True)
+        bench.figure("exec to a still window showing the folder", timing[("orvanel", "still")],
+                     timing[(peer, "still")], target=1.0, latency=True, cpu=True)
+        bench.figure("CPU of a start to a still window", timing[("orvanel", "cpu")], timing[(peer, "cpu")],
+                     target=1.2, latency=True)
+        bench.figure("exec to the first frame against a bare qml window", timing[("orvanel", "first")],
+                     timing[("qml bare window", "first")], target=2.5, latency=True)
+
+        # Memory: one window, then a second one from --open-window.
+        p = start(sides["orvanel"], env)[4]
+        one = rss_mb(p.pid)
+        subprocess.run([PROGRAM, "--open-window"], env=env, check=True, capture_output=True)
+        time.sleep(2)
+        two = rss_mb(p.pid)
+        stop(p)
+        p = start(sides[peer], env)[4]
+        peer_mb = rss_mb(p.pid)
+        stop(p)
+        b = start(sides["qml bare window"], env)[4]
+        bare_mb = rss_mb(b.pid)
+        stop(b)
+        print(f"startup: resident memory: one window {one:.1f} MB (target under 150 MB: "
+              f"{'met' if one < 150 else 'missed'}) | a second window adds {two - one:.1f} MB | "
+              f"{peer} {peer_mb:.1f} MB | bare qml window {bare_mb:.1f} MB", flush=True)
+    finally:
+        xvfb.terminate()
+        xvfb.wait()
+        if bus:
+            bus.terminate()
+            bus.wait()

@@ -11,8 +11,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,9 +22,22 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s <names file> plain|regex <text> [passes]\n", argv[0]);
     return 2;
   }
-  std::ifstream in(argv[1], std::ios::binary);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // The whole file in one read, then one view a line.
+  std::FILE* in = std::fopen(argv[1], "rb");
+  if (!in) {
+    std::perror(argv[1]);
+    return 1;
+  }
+  std::string text;
+  if (std::fseek(in, 0, SEEK_END) == 0) {
+    const long size = std::ftell(in);
+    std::rewind(in);
+    if (size > 0) text.resize(size_t(size));
+  }
+  text.resize(std::fread(text.data(), 1, text.size(), in));
+  std::fclose(in);
   std::vector<std::string_view> names;
+  names.reserve(size_t(std::count(text.begin(), text.end(), '\n')) + 1);
   for (size_t pos = 0; pos < text.size();) {
     size_t end = text.find('\n', pos);
     if (end == std::string::npos) end = text.size();

@@ -184,10 +184,4 @@ void global_hotkeys_changed() {
   }
 }
 
-bool command_matches_filter(std::string_view filter, const CommandDef& command) {
-  if (filter.empty()) return true;
-  const std::string text = core::to_lower_full(i18n::translate("", command.menu_text));
-  return text.find(filter) != std::string::npos;
-}
-
 }  // namespace orv::app

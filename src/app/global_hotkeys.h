@@ -49,7 +49,4 @@ void start_global_hotkeys();
 // registered again, so an old combination is free at once.
 void global_hotkeys_changed();
 
-// Whether the command's translated menu text holds the (lower-cased) filter.
-bool command_matches_filter(std::string_view filter, const CommandDef& command);
-
 }  // namespace orv::app

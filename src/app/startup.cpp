@@ -33,6 +33,7 @@
 #include "app/display/pane_format.h"
 #include "app/display/pictures.h"
 #include "app/display/quick_filter.h"
+#include "app/window/commands.h"
 #include "app/window/snapshot.h"
 #include "app/tab/tab.h"
 #include "app/window/title.h"
@@ -275,6 +276,7 @@ int run_program(int argc, char** argv) {
   (void)session_found;
   if (plan.view_mode) set_all_panes_view_mode(**first, *plan.view_mode);
   if (plan.filter_text) apply_start_filter(**first, *plan.filter_text);
+  if (plan.format_dialog) run_command(**first, "format.dialog");
   if (plan.demo) schedule_demo(*first, *plan.demo);
   if (!plan.snapshot && !plan.demo) announce_folder_takeover(**first);
   if (!plan.snapshot) update_cleanup();

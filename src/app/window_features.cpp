@@ -3,22 +3,28 @@
 // window's listener lists (window/window_state.h) and helpers on lower floors.
 #include "app/window_features.h"
 
+#include "app/customize/customize.h"
 #include "app/display/display_callbacks.h"
 #include "app/display/display_commands.h"
 #include "app/display/folder_read.h"
 #include "app/display/item_pictures.h"
+#include "app/display/property_values.h"
 #include "app/display/quick_filter.h"
 #include "app/display/selection_callbacks.h"
 #include "app/display/server_sign_in.h"
 #include "app/display/window_keys.h"
+#include "app/file_dialogs/file_dialogs.h"
 #include "app/file_dialogs/path_chooser.h"
 #include "app/filters/filter_editor.h"
+#include "app/formats/format_dialog.h"
+#include "app/formats/view_menu.h"
 #include "app/items/item_clipboard.h"
 #include "app/items/item_menu.h"
 #include "app/items/opening.h"
 #include "app/items/recycle_bin.h"
 #include "app/jobs/jobs_log.h"
 #include "app/jobs/jobs_window.h"
+#include "app/metadata/metadata_window.h"
 #include "app/naming/naming_window.h"
 #include "app/navigation/navigation_wiring.h"
 #include "app/sites/sites.h"
@@ -27,6 +33,8 @@
 #include "app/tools/tools_window.h"
 #include "app/tree/tree.h"
 #include "app/tree/tree_keys.h"
+#include "app/viewer/custom_props.h"
+#include "app/viewer/quick_peek.h"
 #include "app/viewer/viewer.h"
 #include "app/viewer/viewer_wiring.h"
 #include "app/window/command_menus.h"
@@ -42,6 +50,7 @@ void wire_window_features(WindowState& w) {
   // The frame and the displays.
   wire_window_frame(w);
   wire_displays(w);
+  wire_property_values(w);
   wire_notices(w);
   wire_pictures(w);
   wire_tree(w);
@@ -56,6 +65,8 @@ void wire_window_features(WindowState& w) {
   wire_navigation(w);
   wire_selection(w);
   wire_quick_filter(w);
+  wire_format_dialog(w);
+  wire_view_menu(w);
   // The features.
   wire_tools(w.shared_from_this());
   wire_naming(w);
@@ -65,12 +76,17 @@ void wire_window_features(WindowState& w) {
   wire_opening(w);
   wire_item_clipboard(w);
   wire_item_menus(w);
+  wire_file_dialogs(w);
   wire_recycle_bin(w);
   wire_window_prompt(w);
   wire_sites(w);
   wire_filters(w);
+  wire_quick_peek(w);
+  wire_metadata(w);
+  wire_custom_props(w);
   wire_late_keys(w);
   wire_toolbars(w);
+  wire_customize(w);
   attach_viewer(w);
   install_window_path_chooser();
 }

@@ -155,6 +155,13 @@ std::string to_upper_full(std::string_view s) {
   return map_case(s, u_strToUpper);
 }
 
+std::string capitalize_first(std::string_view s) {
+  if (s.empty()) return {};
+  size_t pos = 0;
+  (void)utf8_next(s, pos);
+  return to_upper_full(s.substr(0, pos)) + std::string(s.substr(pos));
+}
+
 // The full lower-case mappings that turn one character into several all start
 // with the character's simple mapping (U+0130 is the only unconditional one),
 // so the simple mapping is the first character of the full one.

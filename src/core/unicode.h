@@ -38,6 +38,9 @@ size_t utf8_length(std::string_view s);
 
 std::string to_lower_full(std::string_view s);
 std::string to_upper_full(std::string_view s);
+// The text with its first character upper-cased by the full mapping ("ßa"
+// gives "SSa"); the rest stays as it is.
+std::string capitalize_first(std::string_view s);
 
 // The first character of the full lower-case mapping of one character (no
 // context: "Σ" gives "σ").

@@ -115,10 +115,10 @@ std::optional<uint32_t> read_attributes(std::string_view path) {
 }
 
 std::optional<AttrState> capture_attr_state(std::string_view path) {
-  auto attrs = read_attributes(path);
+  // One read gives the bits and the times alike.
   auto fi = own_info(path);
-  if (!attrs || !fi) return std::nullopt;
-  return AttrState{std::string(path), *attrs, std::max<int64_t>(fi->created_ms, 0),
+  if (!fi) return std::nullopt;
+  return AttrState{std::string(path), fi->attributes, std::max<int64_t>(fi->created_ms, 0),
                    std::max<int64_t>(fi->modified_ms, 0)};
 }
 
@@ -228,6 +228,7 @@ StepResult set_item_attributes(std::string_view path, const AttrChange& change) 
     return std::unexpected(translate("", "An item can't be both compressed and encrypted"));
 
   bool times = change.created || change.modified;
+  const auto before_times = times ? own_info(path) : std::nullopt;
   bool compress_changes = (now ^ next) & kCompressed;
   bool encrypt_changes = (now ^ next) & kEncrypted;
   if ((now & sys::FILE_ATTRIBUTE_READONLY) && (times || compress_changes || encrypt_changes))
@@ -255,6 +256,13 @@ StepResult set_item_attributes(std::string_view path, const AttrChange& change) 
     if (auto s = sys::set_file_times(path, change.created, change.modified); !s)
       return failed(fill_placeholders(translate("", "Couldn't set its dates: {0}"), {sys::io_error_text(s.error())}));
   if (auto s = set_plain_attributes(path, next); !s) return failed(s.error());
+  // A dot name keeps an item hidden whatever its stored bits say: read back,
+  // so that the item is not reported as changed when it stays hidden.
+  if ((change.clear & sys::FILE_ATTRIBUTE_HIDDEN) && !(change.set & sys::FILE_ATTRIBUTE_HIDDEN))
+    if (auto after = read_attributes(path); after && (*after & sys::FILE_ATTRIBUTE_HIDDEN)) {
+      if (times && before_times) (void)sys::set_file_times(path, std::nullopt, before_times->modified_ms);
+      return failed(translate("", "Its name starts with a dot, so it stays hidden"));
+    }
   return {};
 }
 

@@ -90,7 +90,9 @@ sys::Result<RgbaImage> themed_icon(const QStringList& names, uint32_t pixel_size
   for (const QString& name : names) {
     QString file = theme_icon_file(name, size);
     if (file.isEmpty()) continue;
-    QImageReader reader(file);
+    // In the format its name gives: a reader left to guess loads every picture plugin to ask it.
+    QImageReader reader(file, file.endsWith(".svg") ? "svg" : "png");
+    reader.setAutoDetectImageFormat(false);
     QSize natural = reader.size();
     if (file.endsWith(".svg") || (natural.isValid() && natural.width() > size))
       reader.setScaledSize(QSize(size, size));

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "sys/error.h"
+#include "sys/fs_file.h"
 
 namespace orv::sys {
 
@@ -32,6 +33,36 @@ struct CopyFileFlags {
 // untouched ("copy_file" fault with the source).
 Status copy_file(std::string_view source, std::string_view target, const CopyFileFlags& flags,
                  const CopyProgressFn& progress);
+
+// A new file written where no one sees it (as copy_file's copy) and named
+// only by publish(): a file under the name is always whole, even when the
+// writing fails or the process ends midway. Dropped unpublished, it leaves
+// nothing behind.
+class UnseenFile {
+ public:
+  UnseenFile() = default;
+  UnseenFile(UnseenFile&& o) noexcept;
+  UnseenFile& operator=(UnseenFile&&) = delete;
+  ~UnseenFile();
+
+  File& file() { return file_; }
+  // Closes the file and gives it its name, never over an existing item
+  // (ERROR_FILE_EXISTS then, a link too); on any failure nothing is left.
+  Status publish();
+
+ private:
+  friend Result<UnseenFile> create_unseen_file(std::string_view windows_path);
+  File file_;
+  std::string shown_;   // the Windows path, for errors
+  std::string target_;  // the host path it will take
+  std::string temp_;    // its temporary sibling; empty for a file without a name
+  bool published_ = false;
+};
+
+// Starts an UnseenFile for `windows_path` in its existing folder. An item
+// already at the name fails here with ERROR_FILE_EXISTS, so no data is
+// written in vain ("create" fault).
+Result<UnseenFile> create_unseen_file(std::string_view windows_path);
 
 // The process's umask, read once from its status: setting it to read it
 // would change it for every thread in that instant.

@@ -284,23 +284,23 @@ core::Rule find_rule_from_fields(const FindFields& f, int64_t now) {
       out.push_back(text_clause(ClauseField::Name, ClauseOp::Regex, std::string(name), f));
     } else if (f.name_mode == 2) {
       out.push_back(text_clause(ClauseField::Name, ClauseOp::Words, std::string(name), f));
+    } else if (!has_wildcard(name)) {
+      // Without wildcards the name is looked for as typed, a ";" included.
+      out.push_back(text_clause(ClauseField::Name, ClauseOp::Contains, std::string(name), f));
+    } else if (name.find(';') == std::string_view::npos) {
+      out.push_back(text_clause(ClauseField::Name, ClauseOp::Matches, std::string(name), f));
     } else {
-      auto pieces = core::split_on_semicolons(name);
-      if (pieces.size() == 1 && has_wildcard(pieces[0])) {
-        out.push_back(text_clause(ClauseField::Name, ClauseOp::Matches, pieces[0], f));
-      } else if (pieces.size() == 1) {
-        out.push_back(text_clause(ClauseField::Name, ClauseOp::Contains, pieces[0], f));
-      } else if (!pieces.empty()) {
-        // "*.jpg; *.jpeg; report": any of them, as one expression.
-        std::string expression;
-        for (const auto& p : pieces) expression += (expression.empty() ? "" : "|") + piece_expression(p);
-        out.push_back(text_clause(ClauseField::Name, ClauseOp::Regex, "(?:" + expression + ")", f));
+      // "*.jpg; *.jpeg; report": any of the whole names, as one expression.
+      std::string expression;
+      for (const auto& p : core::split_on_semicolons(name)) {
+        std::string piece = piece_expression(p);
+        if (!has_wildcard(p)) piece = "^" + piece + "$";
+        expression += (expression.empty() ? "" : "|") + piece;
       }
+      Clause c = text_clause(ClauseField::Name, ClauseOp::Regex, std::move(expression), f);
+      c.whole_words = false;
+      out.push_back(std::move(c));
     }
-  }
-  if (std::string_view text = core::trim_white(f.text); !text.empty()) {
-    const ClauseOp op = f.text_mode == 1 ? ClauseOp::Regex : f.text_mode == 2 ? ClauseOp::Words : ClauseOp::Contains;
-    out.push_back(text_clause(ClauseField::Text, op, std::string(text), f));
   }
   if (f.kind == 1) out.push_back(core::new_clause(ClauseField::Kind, ClauseOp::Files, ""));
   if (f.kind == 2) out.push_back(core::new_clause(ClauseField::Kind, ClauseOp::Folders, ""));
@@ -339,6 +339,10 @@ core::Rule find_rule_from_fields(const FindFields& f, int64_t now) {
       break;
     }
     default: break;
+  }
+  if (std::string_view text = core::trim_white(f.text); !text.empty()) {
+    const ClauseOp op = f.text_mode == 1 ? ClauseOp::Regex : f.text_mode == 2 ? ClauseOp::Words : ClauseOp::Contains;
+    out.push_back(text_clause(ClauseField::Text, op, std::string(text), f));
   }
   return rule;
 }

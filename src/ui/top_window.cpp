@@ -1,5 +1,7 @@
 #include "ui/top_window.h"
 #include <QEvent>
+#include <QImageReader>
+#include <QPixmap>
 #include <QPointer>
 #include <QTimer>
 #include <QWindow>
@@ -33,7 +35,14 @@ class MinimumSizeHolder : public QObject {
 
 }  // namespace
 
-QIcon program_icon() { return QIcon(QStringLiteral(":/orvanel/icons/orvanel.png")); }
+// Read as the PNG it is: a reader that may guess (as an icon made from the
+// file name does) asks every picture format's plugin whether it reads PNG,
+// loading each plugin with its libraries.
+QIcon program_icon() {
+  QImageReader reader(QStringLiteral(":/orvanel/icons/orvanel.png"), "png");
+  reader.setAutoDetectImageFormat(false);
+  return QIcon(QPixmap::fromImage(reader.read()));
+}
 
 void hold_minimum_size(QWindow* window) {
   if (window) window->installEventFilter(new MinimumSizeHolder(window));

@@ -18,6 +18,7 @@
 #include "core/path.h"
 #include "core/unicode.h"
 #include "sys/expected.h"
+#include "sys/file_copy.h"
 #include "sys/fs_file.h"
 #include "vfs/archive_kind.h"
 #include "vfs/archive_list.h"
@@ -305,16 +306,16 @@ sys::Expected<void, std::string> write_new_file(
     auto made = sys::create_directories(long_path(*parent));
     if (!made) return std::unexpected(sys::io_error_text(made.error()));
   }
-  auto file = sys::create_file(lp, sys::CreateMode::CreateNew);
+  // Written out of sight and named only when whole: an extraction cut off
+  // at any point never leaves a short file under the entry's name.
+  auto file = sys::create_unseen_file(lp);
   if (!file) return std::unexpected(sys::io_error_text(file.error()));
   std::string failure, write_failure;  // the archive's, or the destination's
-  fill(*file, failure, write_failure);
+  fill(file->file(), failure, write_failure);
   if (failure.empty() && write_failure.empty()) {
-    if (auto c = file->close(); !c) write_failure = sys::io_error_text(c.error());
+    if (auto c = file->publish(); !c) write_failure = sys::io_error_text(c.error());
   }
   if (!failure.empty() || !write_failure.empty()) {
-    (void)file->close();
-    (void)sys::delete_file(lp);
     if (!write_failure.empty()) return std::unexpected(destination_failure_text(write_failure));
     if (detail::lower_key(failure).find("password") != std::string::npos) return std::unexpected(std::string(kPasswordText));
     return std::unexpected("the archive is damaged here (" + failure + ")");
@@ -791,8 +792,7 @@ sys::Expected<void, std::string> extract_rar(std::string_view path, Plan& p,
     if (auto parent = core::parent_path(target)) (void)sys::create_directories(long_path(*parent));
     int x = ar->extract(target);
     if (x != unrar::ERAR_SUCCESS) {
-      // A file we did not make (the name was taken) is left alone.
-      if (x != unrar::ERAR_ECREATE) (void)sys::delete_file(long_path(target));
+      // Nothing was made under the name, and what is there is left alone.
       bool ours = x == unrar::ERAR_EWRITE || x == unrar::ERAR_ECLOSE;
       result.failures.push_back({entry.path, ours ? destination_failure_text(ar->write_error())
                                                   : rar_error_text(x, unrar::Step::Process)});

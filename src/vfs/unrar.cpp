@@ -1,5 +1,7 @@
 #include "vfs/unrar.h"
 
+#include "sys/file_copy.h"
+
 #include <lzma.h>
 
 #include <ctime>
@@ -166,7 +168,9 @@ int Archive::skip() {
 int Archive::extract(std::string_view dest_path) {
   if (!entry_) return ERAR_BAD_DATA;
   if (entry_encrypted_) return encryption_code();
-  auto file = sys::create_file(long_path(dest_path), sys::CreateMode::CreateNew);
+  // Written out of sight and named only when whole and checked: nothing is
+  // left under the name when the data fails or the process ends midway.
+  auto file = sys::create_unseen_file(long_path(dest_path));
   if (!file) return ERAR_ECREATE;
   archive* a = reader_.a.get();
   uint32_t crc = 0;
@@ -178,17 +182,18 @@ int Archive::extract(std::string_view dest_path) {
     if (r == ARCHIVE_EOF) break;
     if (r < ARCHIVE_OK)
       return detail::is_encryption_error(detail::reader_error(a)) ? encryption_code() : ERAR_BAD_DATA;
-    if (auto w = file->write_all(buf, len); !w) {
+    if (auto w = file->file().write_all(buf, len); !w) {
       write_error_ = sys::io_error_text(w.error());
       return ERAR_EWRITE;
     }
     crc = lzma_crc32(static_cast<const uint8_t*>(buf), len, crc);
   }
-  if (auto c = file->close(); !c) {
+  if (entry_crc_ && *entry_crc_ != crc) return ERAR_BAD_DATA;  // "File CRC error"
+  if (auto c = file->publish(); !c) {
+    if (c.error().code == sys::ERROR_FILE_EXISTS) return ERAR_ECREATE;  // the name was taken meanwhile
     write_error_ = sys::io_error_text(c.error());
     return ERAR_ECLOSE;
   }
-  if (entry_crc_ && *entry_crc_ != crc) return ERAR_BAD_DATA;  // "File CRC error"
   return ERAR_SUCCESS;
 }
 

@@ -101,5 +101,32 @@ TEST(SetItemAttributes, ChangesOrLeavesTheItemAsItWas) {
   }
 }
 
+// A dot name hides the item whatever its stored bits say: clearing Hidden is
+// read back and reported, and the item keeps its bits and dates.
+TEST(SetItemAttributes, ADotNameThatStaysHiddenIsAFailure) {
+  orv::test::TempDir d;
+  d.write(".config", "c");
+  d.write("plain", "p");
+  const std::string dot = d.win_path(".config");
+  ASSERT_TRUE(sys::set_file_attributes(dot, sys::FILE_ATTRIBUTE_HIDDEN | sys::FILE_ATTRIBUTE_SYSTEM));
+  ASSERT_TRUE(sys::set_file_attributes(d.win_path("plain"), sys::FILE_ATTRIBUTE_HIDDEN));
+  const uint32_t before = sys::get_file_attributes(dot).value();
+  const int64_t modified = sys::file_info(dot)->modified_ms;
+
+  AttrChange unhide{.set = 0, .clear = sys::FILE_ATTRIBUTE_HIDDEN | sys::FILE_ATTRIBUTE_SYSTEM,
+                    .created = std::nullopt, .modified = 1'600'000'000'000, .recursive = false};
+  auto s = set_item_attributes(dot, unhide);
+  ASSERT_FALSE(s);
+  EXPECT_EQ(s.error(), "Its name starts with a dot, so it stays hidden");
+  EXPECT_EQ(sys::get_file_attributes(dot).value(), before);
+  EXPECT_EQ(sys::file_info(dot)->modified_ms, modified);
+
+  // Without a dot the same change goes through.
+  ASSERT_TRUE(set_item_attributes(d.win_path("plain"), unhide));
+  EXPECT_FALSE(sys::get_file_attributes(d.win_path("plain")).value() & sys::FILE_ATTRIBUTE_HIDDEN);
+  // Hidden set again on a dot name is no failure.
+  EXPECT_TRUE(set_item_attributes(dot, AttrChange{.set = sys::FILE_ATTRIBUTE_HIDDEN}));
+}
+
 }  // namespace
 }  // namespace orv::jobs

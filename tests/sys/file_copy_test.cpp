@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -67,6 +68,55 @@ TEST(FileCopy, ANewCopyIsOutOfSightUntilWholeAndNeverTakesANameFromAnother) {
     EXPECT_EQ(names_in(dir.host()), (std::vector<std::string>{"copy.bin", "src.bin"}));
     const std::string want = std::string(c.target_holds) == "copy" ? data : c.target_holds;
     EXPECT_TRUE(test::read_file(target) == want);
+  }
+}
+
+TEST(FileCopy, AnUnseenFileShowsOnlyWhenPublishedAndNeverOverAnother) {
+  struct Case {
+    const char* what;
+    bool there_before;   // an item has the name before the file is started
+    bool taken_meanwhile;  // another program makes it while the data is written
+    bool publish;
+    std::optional<ErrorCode> fails;
+    std::vector<std::string> after;
+  };
+  const Case cases[] = {
+      {"published", false, false, true, std::nullopt, {"new.txt"}},
+      {"dropped unpublished", false, false, false, std::nullopt, {}},
+      {"a name taken meanwhile", false, true, true, ERROR_FILE_EXISTS, {"new.txt"}},
+      {"a name taken before", true, false, true, ERROR_FILE_EXISTS, {"new.txt"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempDir dir;
+    const std::string target = dir.host_path("new.txt");
+    if (c.there_before) std::ofstream(target) << "theirs";
+    std::optional<Status> published;
+    {
+      auto made = create_unseen_file(dir.win_path("new.txt"));
+      if (c.there_before) {
+        ASSERT_FALSE(made);
+        EXPECT_EQ(made.error().code, ERROR_FILE_EXISTS);
+      } else {
+        ASSERT_TRUE(made) << made.error().message();
+        ASSERT_TRUE(made->file().write_all("ours", 4));
+        EXPECT_TRUE(names_in(dir.host()).empty());  // out of sight while written
+        if (c.taken_meanwhile) std::ofstream(target) << "theirs";
+        if (c.publish) published = made->publish();
+      }
+    }
+    EXPECT_EQ(names_in(dir.host()), c.after);
+    if (c.fails && published) {
+      ASSERT_FALSE(*published);
+      EXPECT_EQ(published->error().code, *c.fails);
+    } else if (published) {
+      EXPECT_TRUE(*published) << published->error().message();
+    }
+    if (!c.after.empty()) {
+      std::ifstream in(target);
+      std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      EXPECT_EQ(text, c.taken_meanwhile || c.there_before ? "theirs" : "ours");
+    }
   }
 }
 

@@ -1,5 +1,6 @@
 // The Find tool's search over real folders, against GNU find.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 
 #include "core/path.h"
 #include "helpers.h"
+#include "sys/clock.h"
 #include "sys/paths.h"
 #include "tools/find.h"
 #include "tools/scans.h"
@@ -102,8 +104,69 @@ TEST(FindRule, SeveralNamesMatchAnyOfThem) {
     item.name = name;
     return core::rule_matches(rule, item, [] { return std::optional<std::string>(); });
   };
-  for (auto yes : {"a.jpg", "B.JPG", "x.jpeg", "my report (1).txt"}) EXPECT_TRUE(matches(yes)) << yes;
-  for (auto no : {"a.jpgx", "jpg", "report 1", "report (1"}) EXPECT_FALSE(matches(no)) << no;
+  // Each piece of a list is a whole name: "report (1)" is that name alone.
+  for (auto yes : {"a.jpg", "B.JPG", "x.jpeg", "report (1)", "REPORT (1)"}) EXPECT_TRUE(matches(yes)) << yes;
+  for (auto no : {"a.jpgx", "jpg", "report 1", "report (1", "my report (1).txt"}) EXPECT_FALSE(matches(no)) << no;
+}
+
+TEST(FindRule, NamesBecomeOneTestAndTheClausesComeInTheirOrder) {
+  using core::ClauseField, core::ClauseOp;
+  struct Case {
+    std::string name;
+    ClauseOp op;
+    std::string value;
+  };
+  const std::vector<Case> cases = {
+      // Without a wildcard the name is looked for as typed, semicolons included.
+      {"report;2024", ClauseOp::Contains, "report;2024"},
+      {"  a;b;  ", ClauseOp::Contains, "a;b;"},
+      {"*.txt", ClauseOp::Matches, "*.txt"},
+      // A trailing ";" leaves one piece, still a list.
+      {"*.txt;", ClauseOp::Regex, "^.*\\.txt$"},
+      {"a*.c ; b?.h", ClauseOp::Regex, "^a.*\\.c$|^b.\\.h$"},
+      {"f(1)+[x].*; *.y", ClauseOp::Regex, "^f\\(1\\)\\+\\[x\\]\\..*$|^.*\\.y$"},
+      {"*.jpg; ; *.png", ClauseOp::Regex, "^.*\\.jpg$|^.*\\.png$"},
+  };
+  for (const auto& c : cases) {
+    auto rule = find_rule_from_fields({.name = c.name, .whole_words = true}, test::kBaseMs);
+    ASSERT_EQ(rule.clauses.size(), 1u) << c.name;
+    EXPECT_EQ(rule.clauses[0].field, ClauseField::Name) << c.name;
+    EXPECT_EQ(rule.clauses[0].op, c.op) << c.name;
+    EXPECT_EQ(rule.clauses[0].value, c.value) << c.name;
+    EXPECT_FALSE(rule.any);
+    EXPECT_TRUE(compile_rule_now(rule)) << c.name;
+  }
+
+  // Every criterion at once: name, kind, date, size, then text; only the
+  // name and text clauses carry the flags, and "Ignore accents" goes through unchanged.
+  auto rule = find_rule_from_fields({.name = "*.jpg; *.png",
+                                     .text = " cafe ",
+                                     .case_ = true,
+                                     .accents = true,
+                                     .whole_words = true,
+                                     .kind = 4,
+                                     .groups = {"doc; pdf", "jpg; png; gif"},
+                                     .date = 2,
+                                     .size_op = 1,
+                                     .size = "1 KB"},
+                                    test::kBaseMs);
+  ASSERT_EQ(rule.clauses.size(), 5u);
+  const std::vector<ClauseField> order = {ClauseField::Name, ClauseField::Extension, ClauseField::Modified,
+                                          ClauseField::Size, ClauseField::Text};
+  for (size_t i = 0; i < order.size(); ++i) EXPECT_EQ(rule.clauses[i].field, order[i]) << i;
+  EXPECT_EQ(rule.clauses[1].value, "jpg; png; gif");
+  EXPECT_EQ(rule.clauses[4].value, "cafe");
+  for (size_t i : {size_t(0), size_t(4)}) {
+    EXPECT_TRUE(rule.clauses[i].case_);
+    EXPECT_TRUE(rule.clauses[i].accents);
+  }
+  EXPECT_FALSE(rule.clauses[0].whole_words);  // a list of whole names has no words
+  EXPECT_TRUE(rule.clauses[4].whole_words);
+  for (size_t i : {size_t(1), size_t(2), size_t(3)}) EXPECT_FALSE(rule.clauses[i].case_ || rule.clauses[i].accents);
+
+  // A kind past the groups adds nothing.
+  EXPECT_TRUE(find_rule_from_fields({.kind = 5, .groups = {"pdf"}}, test::kBaseMs).clauses.empty());
+  EXPECT_TRUE(find_rule_from_fields({.kind = 3}, test::kBaseMs).clauses.empty());
 }
 
 class FindTree : public ::testing::Test {
@@ -209,6 +272,26 @@ TEST_F(FindTree, LookingInTheResultsReadsEachPathAgain) {
   // A path deleted since fails the filter; a name that doesn't match too.
   EXPECT_EQ(b.found(), (std::set<std::string>{t.win("a.png"), t.win("sub\\c.png")}));
   EXPECT_EQ(b.all.back().folders_looked, 0u);
+}
+
+// The panel's criteria over a tree with times set, against GNU find.
+TEST(FindCriteria, ListsKindsDatesAndLiteralNamesFindWhatGnuFindFinds) {
+  test::Tree t;
+  const int64_t day = 86'400'000, now = sys::now_ms();
+  for (auto name : {"new.jpg", "new.PNG", "x/new2.png", "x/y/new.gif", "report;2024.txt", "report.txt", "Café.txt"})
+    t.write(name, "1", now - 2 * day);
+  for (auto name : {"old.jpg", "x/old.png"}) t.write(name, "1", now - 20 * day);
+  ASSERT_EQ(::mkdir(t.host("recent.jpg").c_str(), 0755), 0);  // a folder, left out by "Files only"
+
+  auto b = run(request({t.win()}, {.name = "*.jpg; *.png", .kind = 1, .date = 2}));
+  EXPECT_EQ(b.found(),
+            gnu_find(shell_quote(t.host()) + " -mindepth 1 -type f \\( -iname '*.jpg' -o -iname '*.png' \\) -mtime -7"));
+  EXPECT_EQ(b.found().size(), 3u);
+
+  EXPECT_EQ(run(request({t.win()}, {.name = "report;2024"})).found(), std::set<std::string>{t.win("report;2024.txt")});
+  // "Ignore accents" ticked finds the accented name; without it, not.
+  EXPECT_EQ(run(request({t.win()}, {.name = "cafe", .accents = true})).found(), std::set<std::string>{t.win("Café.txt")});
+  EXPECT_TRUE(run(request({t.win()}, {.name = "cafe"})).found().empty());
 }
 
 TEST(FindStatus, TheLineOfEachState) {

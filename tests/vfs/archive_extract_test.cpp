@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -491,6 +493,25 @@ TEST(Extract, TimesAndFailuresOfCreation) {
   };
   EXPECT_EQ(write_extracted_file(two, dir.win_path("p.txt"), 0).error(), kPasswordText);
   EXPECT_FALSE(fs::exists(dir.host_path("p.txt")));
+  // The entry's name shows only once its data is whole: a process ended in
+  // the middle of an entry leaves no short file under it.
+  fflush(nullptr);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    int blocks = 0;
+    ReadBlock cut = [&]() -> std::expected<std::string_view, std::string> {
+      if (blocks++ == 0) return std::string_view("the first half");
+      _exit(fs::exists(dir.host_path("cut.txt")) ? 3 : 0);  // ended midway
+    };
+    (void)write_extracted_file(cut, dir.win_path("cut.txt"), 0);
+    _exit(4);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the name showed while the data was written";
+  EXPECT_FALSE(fs::exists(dir.host_path("cut.txt")));
   // An existing file is never written over.
   ReadBlock empty = []() -> std::expected<std::string_view, std::string> { return std::string_view(); };
   EXPECT_EQ(write_extracted_file(empty, dir.win_path("f.txt"), 0).error(), "The file exists. (os error 80)");

@@ -1,5 +1,6 @@
 #include "app/base/command_table.h"
 
+#include "core/unicode.h"
 #include "i18n/translate.h"
 
 namespace orv::app {
@@ -224,8 +225,8 @@ std::optional<int> menu_icon(std::string_view id) {
   return std::nullopt;
 }
 
-int icon_by_name(std::string_view name) {
-  static constexpr std::pair<std::string_view, int> kNames[] = {
+namespace {
+constexpr std::pair<std::string_view, int> kIconNames[] = {
       {"plus", 12},    {"arrow-right", 2}, {"arrow-left", 1},     {"arrow-up", 3},      {"refresh", 0},
       {"search", 14},  {"pencil", 22},     {"sliders", 23},       {"gear", 24},         {"grid", 4},
       {"columns", 25}, {"rows", 26},       {"check", 9},          {"close", 11},        {"lock", 13},
@@ -233,7 +234,25 @@ int icon_by_name(std::string_view name) {
       {"success", 21}, {"dash", 10},       {"tree", 28},          {"panes", 29},        {"window", 30},
       {"layers", 31},  {"server", 32},     {"funnel", 33},        {"swap", 34},         {"sheets", 35},
       {"prompt", 36},  {"bulb", 37},       {"layout", 38},        {"menu", 39}};
-  for (const auto& [known, kind] : kNames)
+}  // namespace
+
+const std::vector<std::string_view>& icon_names() {
+  static const std::vector<std::string_view> names = [] {
+    std::vector<std::string_view> out;
+    for (const auto& [name, kind] : kIconNames) out.push_back(name);
+    return out;
+  }();
+  return names;
+}
+
+bool command_matches_filter(std::string_view filter, const CommandDef& command) {
+  if (filter.empty()) return true;
+  const std::string text = core::to_lower_full(i18n::translate("", command.menu_text));
+  return text.find(filter) != std::string::npos;
+}
+
+int icon_by_name(std::string_view name) {
+  for (const auto& [known, kind] : kIconNames)
     if (known == name) return kind;
   return 17;
 }

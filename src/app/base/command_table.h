@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "records/customize.h"
 
@@ -43,5 +44,11 @@ int icon_by_name(std::string_view name);
 // A toolbar button's tooltip: the translated description, with " (shortcut)"
 // when the command has one.
 std::string command_tooltip(const CommandDef& def);
+
+// Whether the command's translated menu text holds the (lower-cased) filter.
+bool command_matches_filter(std::string_view filter, const CommandDef& command);
+
+// The icon names a user command or a menu button may take, in menu order.
+const std::vector<std::string_view>& icon_names();
 
 }  // namespace orv::app

@@ -22,6 +22,22 @@ std::optional<records::Config>& cache() {
   return cached;
 }
 
+// The stored record behind the cache, unknown buttons kept.
+std::optional<records::Config>& stored_cache() {
+  static std::optional<records::Config> cached;
+  return cached;
+}
+
+std::vector<std::function<void()>>& change_listeners() {
+  static std::vector<std::function<void()>> listeners;
+  return listeners;
+}
+
+bool known_item(const records::Item& item) {
+  const auto* b = std::get_if<records::Button>(&item);
+  return !b || find_command(b->command) || b->command.starts_with("user:");
+}
+
 }  // namespace
 
 records::Toolbar default_main_toolbar() {
@@ -47,32 +63,71 @@ records::Toolbar default_main_toolbar() {
   return t;
 }
 
-records::Config prepared_customization(std::optional<records::Config> stored) {
+records::Config stored_customization(std::optional<records::Config> stored) {
   records::Config c = stored.value_or(records::Config{});
   if (c.toolbars.empty()) c.toolbars.push_back(default_main_toolbar());
   records::upgrade_customization(c);
-  for (records::Toolbar& t : c.toolbars)
-    std::erase_if(t.items, [](const records::Item& item) {
-      const auto* b = std::get_if<records::Button>(&item);
-      return b && !find_command(b->command) && !b->command.starts_with("user:");
-    });
   return c;
 }
 
+records::Config keep_known_command_buttons(records::Config c) {
+  for (records::Toolbar& t : c.toolbars) std::erase_if(t.items, [](const records::Item& item) { return !known_item(item); });
+  return c;
+}
+
+records::Config prepared_customization(std::optional<records::Config> stored) {
+  return keep_known_command_buttons(stored_customization(std::move(stored)));
+}
+
+records::Config stored_customization() {
+  if (!stored_cache()) stored_cache() = stored_customization(get_setting_config("customize"));
+  return *stored_cache();
+}
+
 records::Config customize_config() {
-  if (!cache()) cache() = prepared_customization(get_setting_config("customize"));
+  if (!cache()) cache() = keep_known_command_buttons(stored_customization());
   return *cache();
+}
+
+sys::Expected<void, std::string> save_customization(records::Config stored) {
+  const SettingStatus saved = set_setting_config("customize", stored);
+  set_customize_config(std::move(stored));
+  // A listener may save again: walk by index over the list as it was.
+  const size_t count = change_listeners().size();
+  for (size_t i = 0; i < count; ++i) change_listeners()[i]();
+  if (!saved) return std::unexpected(saved.error().text());
+  return {};
+}
+
+void add_customization_listener(std::function<void()> listener) { change_listeners().push_back(std::move(listener)); }
+
+std::vector<size_t> shown_item_positions(const records::Toolbar& toolbar) {
+  std::vector<size_t> positions;
+  for (size_t i = 0; i < toolbar.items.size(); ++i)
+    if (known_item(toolbar.items[i])) positions.push_back(i);
+  return positions;
+}
+
+std::vector<size_t> shown_toolbar_positions(const records::Config& config) {
+  std::vector<size_t> positions;
+  for (size_t i = 0; i < config.toolbars.size(); ++i)
+    if (config.toolbars[i].shown) positions.push_back(i);
+  return positions;
 }
 
 void set_customize_config(records::Config config) {
   const bool keys_changed = !cache() || cache()->hotkeys != config.hotkeys;
-  cache() = std::move(config);
+  stored_cache() = config;
+  cache() = keep_known_command_buttons(std::move(config));
   if (keys_changed)
     for (size_t i = 0; i < hotkeys_listeners().size(); ++i) hotkeys_listeners()[i]();
 }
 
 void add_hotkeys_listener(std::function<void()> listener) { hotkeys_listeners().push_back(std::move(listener)); }
 
-void forget_customize_config() { cache().reset(); }
+void forget_customize_config() {
+  cache().reset();
+  stored_cache().reset();
+}
 
 }  // namespace orv::app

@@ -4,8 +4,12 @@
 // that don't exist.
 #pragma once
 #include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "records/customize.h"
+#include "sys/expected.h"
 
 namespace orv::app {
 
@@ -15,7 +19,8 @@ records::Toolbar default_main_toolbar();
 // A copy of the cached customization, read and made ready on first use.
 records::Config customize_config();
 
-// Replaces the cached customization (the caller stores it first).
+// Replaces the cached customization with a stored record (the caller stores
+// it first); the shown copy leaves out buttons of unknown commands.
 void set_customize_config(records::Config config);
 // Called after set_customize_config changed the hotkeys. UI thread only.
 void add_hotkeys_listener(std::function<void()> listener);
@@ -27,5 +32,27 @@ void forget_customize_config();
 // unreadable): the Main toolbar added when there is no toolbar, the upgrades
 // applied, buttons of unknown commands dropped.
 records::Config prepared_customization(std::optional<records::Config> stored);
+
+// The customization as stored, made ready like the cache but keeping the
+// buttons of commands this version doesn't know: every edit starts from it,
+// so what is written back is never narrower than what was read.
+records::Config stored_customization();
+records::Config stored_customization(std::optional<records::Config> stored);
+
+// The shown copy of a stored customization: buttons of unknown built-in
+// commands left out.
+records::Config keep_known_command_buttons(records::Config config);
+
+// Writes the edited stored customization under "customize", then makes it
+// the run's (the shown copy follows) and tells the customization listeners.
+// A failed write keeps the change for the run and returns the store's error.
+sys::Expected<void, std::string> save_customization(records::Config stored);
+// Called after every save_customization, once per save. UI thread only.
+void add_customization_listener(std::function<void()> listener);
+
+// Where each shown item of a toolbar is among its stored items, in order.
+std::vector<size_t> shown_item_positions(const records::Toolbar& toolbar);
+// The positions in the customization of the toolbars a window shows, in order.
+std::vector<size_t> shown_toolbar_positions(const records::Config& config);
 
 }  // namespace orv::app

@@ -14,6 +14,7 @@
 #include "app/window/display_rows.h"
 #include "app/display/folder_read.h"
 #include "app/display/folder_sizes.h"
+#include "app/display/type_ahead.h"
 #include "app/display/item_pictures.h"
 #include "app/display/listing_state.h"
 #include "app/display/quick_filter.h"
@@ -74,7 +75,7 @@ std::optional<size_t> entry_at(WindowState& w, int display, int row) {
 // The info tip over a folder measures it when folder sizes are worked out.
 void info_tip_opened(WindowState& w, int display, int row) {
   if (!pref_bool("sizes.auto")) return;
-  if (auto entry = entry_at(w, display, row)) start_folder_sizes(w, size_t(display), *entry);
+  if (auto entry = entry_at(w, display, row)) measure_tip_folder(w, size_t(display), *entry);
 }
 
 void focus_list(WindowState& w) {
@@ -153,6 +154,7 @@ void wire_displays(WindowState& w) {
     tab_rebuild_rows(*tab);
     refresh_pane(window, window.active_display);
   });
+  add_type_ahead_demo_scenes();
 }
 
 }  // namespace orv::app

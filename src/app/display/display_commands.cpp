@@ -114,16 +114,6 @@ void wire_display_commands(WindowState& w) {
   add_command(w, "select.all", [](WindowState& window, const CommandCall&) { select_all(window, false); });
   add_command(w, "select.invert", [](WindowState& window, const CommandCall&) { select_all(window, true); });
   add_command(
-      w, "hidden",
-      [](WindowState& window, const CommandCall&) {
-        TabRef tab = active_tab(window);
-        tab->format.show_hidden = !tab->format.show_hidden;
-        tab->format_set_in_tab = true;
-        tab->format_changed = true;
-        read_again(window, tab);
-      },
-      [](WindowState& window, CommandState& s) { checked(s, active_tab(window)->format.show_hidden); });
-  add_command(
       w, "show.everything",
       [](WindowState& window, const CommandCall&) {
         TabRef tab = active_tab(window);

@@ -1,7 +1,10 @@
 #include "app/display/folder_sizes.h"
 
 #include <atomic>
+#include <deque>
+#include <map>
 #include <memory>
+#include <set>
 #include <unordered_set>
 
 #include "app/base/ui_thread.h"
@@ -16,12 +19,12 @@ namespace orv::app {
 namespace {
 
 struct SizesRequest {
-  std::vector<std::pair<std::string, std::string>> folders;  // (name, path)
+  std::vector<std::string> folders;  // full paths
   std::shared_ptr<std::atomic<bool>> stop;
   uint64_t window_key = 0, tab_id = 0, generation = 0;
 };
 
-using Sizes = std::vector<std::pair<std::string, uint64_t>>;  // (name, bytes)
+using Sizes = std::vector<std::pair<std::string, uint64_t>>;  // (full path, bytes)
 
 // Sizes reach the window at most this often: a folder of many small
 // subfolders is measured thousands of times a second.
@@ -32,12 +35,12 @@ void take_sizes(WindowState& w, uint64_t tab_id, uint64_t generation, const Size
   if (!place) return;
   Tab& tab = *w.displays[place->display].tabs[place->index];
   if (tab.generation != generation) return;
-  std::unordered_set<std::string> names;
-  for (const auto& [name, bytes] : sizes) {
-    tab.folder_sizes[name] = bytes;
-    names.insert(name);
+  std::unordered_set<std::string> paths;
+  for (const auto& [path, bytes] : sizes) {
+    tab.folder_sizes[path] = bytes;
+    paths.insert(path);
   }
-  tab_apply_folder_sizes(tab, &names);
+  tab_apply_folder_sizes(tab, &paths);
 }
 
 void sizes_worker(const SizesRequest& r) {
@@ -51,27 +54,92 @@ void sizes_worker(const SizesRequest& r) {
     batch.clear();
     sent_at = sys::steady_ms();
   };
-  for (const auto& [name, path] : r.folders) {
+  for (const std::string& path : r.folders) {
     if (r.stop->load()) break;
     const auto measured = vfs::measure_folder(path, *r.stop);
     if (!measured) break;
-    batch.emplace_back(name, measured->bytes);
+    batch.emplace_back(path, measured->bytes);
     if (sys::steady_ms() - sent_at >= kBatchMs) send();
   }
   send();
 }
 
+// The folders the info tip asked for, measured one at a time beside the
+// automatic measuring: one queue per window, for one listing of one tab.
+struct TipQueue {
+  uint64_t tab_id = 0, generation = 0;
+  std::deque<std::string> waiting;
+  std::set<std::string> asked;  // waiting or being measured
+  bool running = false;
+  std::shared_ptr<std::atomic<bool>> stop;
+};
+
+std::map<uint64_t, TipQueue>& tip_queues() {
+  static std::map<uint64_t, TipQueue> q;
+  return q;
+}
+
+void run_next_tip(WindowState& w) {
+  TipQueue& q = tip_queues()[w.window_key];
+  if (q.running || q.waiting.empty()) return;
+  const std::string path = q.waiting.front();
+  q.waiting.pop_front();
+  q.running = true;
+  const bool started = start_worker([key = w.window_key, id = q.tab_id, gen = q.generation, path, stop = q.stop] {
+    const auto measured = vfs::measure_folder(path, *stop);
+    (void)post_to_window(key, [id, gen, path, stop, bytes = measured ? std::optional<uint64_t>(measured->bytes)
+                                                                    : std::nullopt](WindowState& window) {
+      TipQueue& queue = tip_queues()[window.window_key];
+      if (queue.stop != stop) return;  // a newer listing's queue runs by now
+      queue.running = false;
+      queue.asked.erase(path);
+      if (bytes) take_sizes(window, id, gen, {{path, *bytes}});
+      run_next_tip(window);
+    });
+  });
+  if (!started) {
+    q.running = false;
+    q.asked.erase(path);
+  }
+}
+
 }  // namespace
+
+void measure_tip_folder(WindowState& w, size_t display, size_t entry) {
+  if (display >= w.displays.size()) return;
+  const TabRef tab = pane_active_tab(w, display);
+  if (!is_plain_folder(tab->location)) return;
+  const std::vector<std::string> folders = folders_to_measure(*tab, entry);
+  if (folders.empty()) return;
+  TipQueue& q = tip_queues()[w.window_key];
+  if (!q.stop || q.tab_id != tab->id || q.generation != tab->generation) {
+    if (q.stop) q.stop->store(true);
+    q = TipQueue{};
+    q.tab_id = tab->id;
+    q.generation = tab->generation;
+    q.stop = std::make_shared<std::atomic<bool>>(false);
+  }
+  if (!q.asked.insert(folders.front()).second) return;
+  q.waiting.push_back(folders.front());
+  run_next_tip(w);
+}
+
+void drop_tip_folder_sizes(WindowState& w) {
+  auto it = tip_queues().find(w.window_key);
+  if (it == tip_queues().end()) return;
+  if (it->second.stop) it->second.stop->store(true);
+  tip_queues().erase(it);
+}
 
 void stop_tab_folder_sizes(Tab& tab) {
   if (tab.sizes_stop) tab.sizes_stop->store(true);
   tab.sizes_stop.reset();
 }
 
-std::vector<std::pair<std::string, std::string>> folders_to_measure(const Tab& tab, std::optional<size_t> entry) {
-  std::vector<std::pair<std::string, std::string>> out;
+std::vector<std::string> folders_to_measure(const Tab& tab, std::optional<size_t> entry) {
+  std::vector<std::string> out;
   auto take = [&](const ListedEntry& e) {
-    if (e.is_dir() && e.on_disk && !tab.folder_sizes.contains(e.name())) out.emplace_back(e.name(), e.path);
+    if (e.is_dir() && e.on_disk && !tab.folder_sizes.contains(e.path)) out.push_back(e.path);
   };
   if (entry) {
     if (*entry < tab.entries.size()) take(tab.entries[*entry]);
@@ -98,6 +166,7 @@ void start_folder_sizes(WindowState& w, size_t display, std::optional<size_t> en
 }
 
 void stop_folder_sizes(WindowState& w) {
+  drop_tip_folder_sizes(w);
   for (Pane& pane : w.displays)
     for (const TabRef& tab : pane.tabs) stop_tab_folder_sizes(*tab);
   if (w.hidden_second_display)

@@ -12,14 +12,23 @@
 
 namespace orv::app {
 
-// The folders of the tab still to measure, as (name, path): its folders on
-// disk whose names have no measured size yet; with `entry`, that entry only.
-std::vector<std::pair<std::string, std::string>> folders_to_measure(const Tab& tab, std::optional<size_t> entry);
+// The folders of the tab still to measure, by full path: its folders on disk
+// with no measured size yet; with `entry`, that entry only. (A flat view or a
+// collection may list one name from several places: sizes go by path.)
+std::vector<std::string> folders_to_measure(const Tab& tab, std::optional<size_t> entry);
 
 // Starts measuring the folders of the display's active tab (all of them, or
 // the one entry); nothing for collections, archives, servers, shell items
 // and network paths.
 void start_folder_sizes(WindowState& window, size_t display, std::optional<size_t> entry);
+
+// The info tip over a folder entry asks for its size: it joins the window's
+// queue unless it is measured or asked for already; the queue measures one
+// folder at a time, never stops the automatic measuring, and a newer listing
+// drops it.
+void measure_tip_folder(WindowState& window, size_t display, size_t entry);
+// Drops the window's queue of tip measurings.
+void drop_tip_folder_sizes(WindowState& window);
 
 // Stops the tab's running measuring, if any.
 void stop_tab_folder_sizes(Tab& tab);

@@ -13,6 +13,8 @@
 #include "app/tab/rows.h"
 #include "app/tab/tab_view.h"
 #include "app/window/window.h"
+#include "app/window/window_notices.h"
+#include "i18n/translate.h"
 #include "shell/shell_folders.h"
 #include "store/formats.h"
 #include "store/store.h"
@@ -174,6 +176,51 @@ void sort_display_by_column(WindowState& w, size_t display, uint32_t column_key,
     else
       core::sort_by_column(f.sort, column);
   });
+}
+
+void set_pane_grouping(WindowState& w, size_t display, std::optional<core::GroupBy> grouping) {
+  change_pane_format(w, display, [grouping](core::FolderFormat& f) {
+    f.group_by = grouping;
+    if (grouping && f.view == core::ViewMode::List) f.view = core::ViewMode::Details;
+  });
+}
+
+void set_pane_group_order(WindowState& w, size_t display, core::GroupOrder order) {
+  change_pane_format(w, display, [order](core::FolderFormat& f) { f.group_order = order; });
+}
+
+void set_pane_folder_placement(WindowState& w, size_t display, core::FolderPlacement placement) {
+  change_pane_format(w, display, [placement](core::FolderFormat& f) { f.sort.folders = placement; });
+}
+
+void set_flat_view(WindowState& w, size_t display, FlatView value) {
+  if (display >= w.displays.size()) return;
+  TabRef tab = pane_active_tab(w, display);
+  if (tab->flat_view == value) return;
+  tab->flat_view = value;
+  tab->collapsed_groups.clear();
+  start_folder_read(w, tab, {}, true);
+  refresh_pane(w, display);
+}
+
+void save_default_format(WindowState& w, size_t display, const core::FolderFormat& format) {
+  if (display >= w.displays.size()) return;
+  const store::StoreStatus saved = store_folder_format(store::ui_store(), std::nullopt, false, format);
+  if (!saved) {
+    show_notice(w, NoticeKind::Error, std::string(i18n::tr("Couldn't save the default format")),
+                saved.error().text());
+    return;
+  }
+  TabRef tab = pane_active_tab(w, display);
+  if (tab->format_source == FormatSource::BuiltIn || tab->format_source == FormatSource::Default) {
+    tab->format_source = FormatSource::Default;
+    tab->format_origin.clear();
+    tab->format_kind.reset();
+    tab->format_set_in_tab = false;
+  }
+  refresh_pane(w, display);
+  show_notice(w, NoticeKind::Success, std::string(i18n::tr("Default format saved")),
+              std::string(i18n::tr("Folders without a format of their own now open this way.")));
 }
 
 }  // namespace orv::app

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "app/window/window_state.h"
 #include "core/view.h"
@@ -31,6 +32,18 @@ void set_pane_column_width(WindowState& window, size_t display, size_t position,
 // A click on a column heading: the column becomes the only sort key or
 // flips; with `add` it becomes a further key or flips.
 void sort_display_by_column(WindowState& window, size_t display, uint32_t column_key, bool add);
+
+// A grouping chosen from a menu (none: not grouped); one that groups while
+// the view is List turns the view to Details.
+void set_pane_grouping(WindowState& window, size_t display, std::optional<core::GroupBy> grouping);
+void set_pane_group_order(WindowState& window, size_t display, core::GroupOrder order);
+// Where folders go among files.
+void set_pane_folder_placement(WindowState& window, size_t display, core::FolderPlacement placement);
+// The tab lists the items of its subfolders too (or no longer): read again.
+void set_flat_view(WindowState& window, size_t display, FlatView value);
+// Stores the format as the user's default and says so; a tab on the
+// built-in or the default format then counts as on the default.
+void save_default_format(WindowState& window, size_t display, const core::FolderFormat& format);
 
 // A float made whole: halves away from zero, negative and NaN 0, capped.
 uint32_t whole_pixels(double value);

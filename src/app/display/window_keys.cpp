@@ -11,12 +11,14 @@
 #include "app/display/navigation.h"
 #include "app/display/pane_format.h"
 #include "app/display/quick_filter.h"
+#include "app/display/type_ahead.h"
 #include "app/tab/rows.h"
 #include "app/tab/selection.h"
 #include "app/window/title.h"
 #include "app/window/window.h"
 #include "app/window/wiring.h"
 #include "shell/shell_items.h"
+#include "sys/clock.h"
 #include "ui/shared_globals.h"
 #include "ui/surfaces_gen.h"
 
@@ -153,6 +155,35 @@ bool list_key(WindowState& w, size_t d, const QString& key, bool ctrl, bool shif
     command_states_changed(w);
     return true;
   }
+  if (types_a_character(key)) {
+    type_ahead_add(w, d, key, sys::steady_ms());
+    return true;
+  }
+  return false;
+}
+
+// The keys of a text typed into the display; true when taken.
+bool typed_text_key(WindowState& w, size_t d, const QString& key, bool ctrl) {
+  if (!typed_text_in(w, d)) return false;
+  if (key == kEscape) {
+    finish_typed_text(w);
+    return true;
+  }
+  if (key == kBackspace) {
+    type_ahead_backspace(w, d);
+    return true;
+  }
+  if (key == kEnter) {
+    const std::string text = w.typed.text;
+    const bool path = w.typed.path_like();
+    finish_typed_text(w);
+    if (path)
+      go_to_typed_path(w, d, text);
+    else
+      open_selection(w, d);
+    (void)ctrl;  // a selection opens in the display: tabs for each item aren't in this program yet
+    return true;
+  }
   return false;
 }
 
@@ -269,8 +300,12 @@ bool window_key_first(WindowState& w, int display, const QString& key, bool ctrl
   if (key.isEmpty()) return false;
   if (display >= 0 && size_t(display) < w.displays.size() && size_t(display) != w.active_display)
     activate_display(w, size_t(display));
-  if (run_hotkey(w, records::HotkeyScope::Window, key, ctrl, shift, alt)) return true;
-  return menu_keys_press(w, key, ctrl, shift, alt);
+  // While a text is typed in the display its letters reach the text, not the hotkeys.
+  const size_t d = display >= 0 && size_t(display) < w.displays.size() ? size_t(display) : w.active_display;
+  const bool typing = display >= 0 && typed_text_in(w, d);
+  if (!typing && run_hotkey(w, records::HotkeyScope::Window, key, ctrl, shift, alt)) return true;
+  if (menu_keys_press(w, key, ctrl, shift, alt)) return true;
+  return typing && !alt && typed_text_key(w, d, key, ctrl);
 }
 
 bool window_key_last(WindowState& w, int display, const QString& key, bool ctrl, bool shift, bool alt) {

@@ -166,6 +166,26 @@ void add_program_rows(WindowState& w, size_t display, const std::vector<std::str
   });
   if (!real.empty() && !any_server)
     add_row(m, command_row("wipe").first, [real](WindowState& window) { run_command(window, "wipe.items", CommandCall{.paths = real}); });
+  if (!real.empty() && other)
+    add_row(m, translate("", "Copy to the other display with options…"),
+            [display](WindowState& window) { run_command(window, "copy.options", CommandCall{.display = display}); });
+  if (std::any_of(real.begin(), real.end(), [](const std::string& p) { return is_picture_file(p); }))
+    add_row(m, translate("", "Convert pictures…"),
+            [display](WindowState& window) { run_command(window, "convert", CommandCall{.display = display}); });
+  // Two or more selected rows are what the export takes; one takes the whole list.
+  if (paths.size() >= 2) {
+    add_row(m, translate("", "Export the list of these…"), [display](WindowState& window) {
+      const double x = window.face->popup_x(), y = window.face->popup_y();
+      QMetaObject::invokeMethod(
+          window.face,
+          [weak = window.weak_from_this(), display, x, y] {
+            if (WindowRef opened = open_window_of(weak))
+              run_command(*opened, "list.export", CommandCall{.display = display, .x = x, .y = y});
+          },
+          Qt::QueuedConnection);
+    });
+    m.rows.back().submenu = true;
+  }
 }
 
 // The desktop's verbs for local items; on a server only what works there.
@@ -333,6 +353,17 @@ BuiltMenu background_menu_rows(WindowState& w, size_t display, double x, double 
   });
   m.rows.back().submenu = true;
   add_row(m, translate("", "Undo and file log…"), [](WindowState& window) { run_command(window, "log"); });
+  // The export menu opens as a menu of its own where this one was.
+  add_row(m, translate("", "Export the list"), [display, x, y](WindowState& window) {
+    QMetaObject::invokeMethod(
+        window.face,
+        [weak = window.weak_from_this(), display, x, y] {
+          if (WindowRef opened = open_window_of(weak))
+            run_command(*opened, "list.export", CommandCall{.display = display, .x = x, .y = y});
+        },
+        Qt::QueuedConnection);
+  });
+  m.rows.back().submenu = true;
   return m;
 }
 

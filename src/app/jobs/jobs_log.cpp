@@ -11,6 +11,7 @@
 #include "app/window/commands.h"
 #include "app/window/wiring.h"
 #include "core/format.h"
+#include "core/list_export.h"
 #include "core/path.h"
 #include "i18n/translate.h"
 #include "jobs/undo.h"
@@ -97,18 +98,7 @@ void seed_demo_log() {
 
 }  // namespace
 
-std::string csv_field(std::string_view text) {
-  // A carriage return is quoted too: unquoted, a reader takes it for the end
-  // of the line and the path would not read back.
-  if (text.find_first_of(",\"\n\r") == std::string_view::npos) return std::string(text);
-  std::string out = "\"";
-  for (char c : text) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  out += '"';
-  return out;
-}
+std::string csv_field(std::string_view text) { return core::csv_field(text); }
 
 std::string file_log_csv(const std::vector<store::FileLogRow>& rows) {
   std::string out = "\xEF\xBB\xBF" "When,Action,Path,Destination,Result,Detail\r\n";

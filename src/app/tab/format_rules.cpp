@@ -125,6 +125,13 @@ ChosenFormat choose_format(std::string_view location) {
   return ChosenFormat{core::default_folder_format(), FormatSource::BuiltIn, {}, std::nullopt};
 }
 
+bool own_format_includes_subfolders(std::string_view location) {
+  const std::string key = core::path_key(location);
+  for (const CompiledRule& c : rules())
+    if (c.rule.scope == core::FormatScope::Path && c.key == key) return c.rule.include_subfolders;
+  return false;
+}
+
 std::string format_source_words(FormatSource source, const std::string& origin,
                                 std::optional<core::AutoFormatKind> kind, bool changed) {
   std::string words;

@@ -48,6 +48,9 @@ struct ChosenFormat {
 // The format of a location from the installed rules (never the database).
 ChosenFormat choose_format(std::string_view location);
 
+// Whether the folder's own saved format covers its subfolders too.
+bool own_format_includes_subfolders(std::string_view location);
+
 // The kind of folder a location is for the kind rules: inside an archive,
 // a collection, a network path; none for others.
 std::optional<core::AutoFormatKind> folder_kind_of(std::string_view location);

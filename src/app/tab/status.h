@@ -21,7 +21,7 @@ std::vector<std::string> tab_selected_paths(const Tab& tab);
 // Why the filter text can't be used, or "".
 std::string quick_filter_error(const QuickFilter& filter);
 // Puts the measured folder sizes into the entries and their rows; with `only`,
-// just the sizes of those names (the ones measured since the last call).
+// just the sizes of those paths (the ones measured since the last call).
 void tab_apply_folder_sizes(Tab& tab, const std::unordered_set<std::string>* only = nullptr);
 
 }  // namespace orv::app

@@ -152,7 +152,7 @@ struct Tab {
   std::set<std::string> collapsed_groups;  // labels
   std::set<std::string> cut_keys;          // path keys of items cut to the clipboard
   RowKey row_key;                          // what the entries' kept rows were made with
-  std::map<std::string, uint64_t> folder_sizes;  // measured, by entry name
+  std::map<std::string, uint64_t> folder_sizes;  // measured, by entry path
   uint32_t items_per_row = 0;
   uint64_t hidden_count = 0;
   std::vector<std::string> left_out;  // up to 40 names

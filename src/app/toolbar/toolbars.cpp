@@ -9,11 +9,14 @@
 #include "app/base/prefs.h"
 #include "app/base/settings.h"
 #include "app/window/command_menus.h"
+#include "app/window/prompt.h"
+#include "app/window/window_notices.h"
 #include "app/window/commands.h"
 #include "app/window/window.h"
 #include "app/window/window_list.h"
 #include "app/window/wiring.h"
 #include "core/path.h"
+#include "core/unicode.h"
 #include "core/view.h"
 #include "i18n/translate.h"
 #include "ui/record_model.h"
@@ -84,12 +87,95 @@ ActionRow separator_row() {
   return r;
 }
 
+// Stores an edit of the stored customization; the windows' toolbars and
+// open Customize bands follow through the customization's listeners.
 void store_customization(WindowState& w, records::Config config) {
-  if (auto saved = set_setting_config("customize", config); !saved)
-    note_incidental("customize", saved);
-  set_customize_config(std::move(config));
-  refresh_toolbars_everywhere();
-  (void)w;
+  if (auto saved = save_customization(std::move(config)); !saved)
+    show_notice(w, NoticeKind::Error,
+                i18n::fill_placeholders(i18n::tr("Couldn't save your customization: {0}"), {saved.error()}), "");
+}
+
+// The stored places (toolbar, item) of a window's toolbar item.
+std::optional<std::pair<size_t, size_t>> stored_place(WindowState& w, const records::Config& stored, int toolbar,
+                                                      int item) {
+  Toolbars& t = toolbars_of(w);
+  if (toolbar < 0 || size_t(toolbar) >= t.shown.size()) return std::nullopt;
+  const size_t bar = t.shown[size_t(toolbar)].position;
+  if (bar >= stored.toolbars.size()) return std::nullopt;
+  const std::vector<size_t> places = shown_item_positions(stored.toolbars[bar]);
+  if (item < 0 || size_t(item) >= places.size()) return std::nullopt;
+  return std::pair{bar, places[size_t(item)]};
+}
+
+// An edit of one item of a toolbar, at its stored place; nothing when the
+// item is no longer what the window showed.
+void edit_item(WindowState& w, int toolbar, int item, const records::Item& shown,
+               const std::function<void(std::vector<records::Item>&, size_t)>& edit) {
+  records::Config c = stored_customization();
+  const auto place = stored_place(w, c, toolbar, item);
+  if (!place) return;
+  auto& items = c.toolbars[place->first].items;
+  if (items[place->second] != shown) return;
+  edit(items, place->second);
+  store_customization(w, std::move(c));
+}
+
+// The edit rows of a toolbar item while Customize is open.
+void show_item_edit_menu(WindowState& w, int toolbar, int item, double x, double y) {
+  const records::Item* found = item_at(w, toolbar, item);
+  if (!found) {
+    show_toolbars_menu(w, x, y);
+    return;
+  }
+  const records::Item shown = *found;
+  const records::Config config = customize_config();
+  std::vector<ActionRow> rows;
+  if (const auto* button = std::get_if<records::Button>(&shown)) {
+    rows.push_back({menu_row(std::string(i18n::tr("Change what it says…"))),
+                    [toolbar, item, shown, label = button->label.value_or(std::string())](WindowState& window) {
+                      WindowPrompt p;
+                      p.title = i18n::tr("What the button says");
+                      p.label = i18n::tr("Leave it empty for an icon only.");
+                      p.ok_text = i18n::tr("Change");
+                      p.text = label;
+                      open_window_prompt(window, p,
+                                         [toolbar, item, shown](WindowState& win, const std::string& text, bool) {
+                                           edit_item(win, toolbar, item, shown,
+                                                     [&](std::vector<records::Item>& items, size_t at) {
+                                                       std::get<records::Button>(items[at]).label =
+                                                           std::string(core::trim_white(text));
+                                                     });
+                                           return PromptResult{};
+                                         });
+                    }});
+  } else if (const auto* menu = std::get_if<records::Menu>(&shown)) {
+    for (size_t i = 0; i < menu->commands.size(); ++i)
+      rows.push_back({menu_row(i18n::fill_placeholders(i18n::tr("Take “{0}” out of the menu"),
+                                                       {command_menu_text(config, menu->commands[i])})),
+                      [toolbar, item, shown, i](WindowState& window) {
+                        edit_item(window, toolbar, item, shown, [i](std::vector<records::Item>& items, size_t at) {
+                          auto& commands = std::get<records::Menu>(items[at]).commands;
+                          commands.erase(commands.begin() + long(i));
+                        });
+                      }});
+  }
+  if (!rows.empty()) rows.push_back(separator_row());
+  rows.push_back({menu_row(std::string(i18n::tr("Separator before it"))), [toolbar, item, shown](WindowState& window) {
+                    edit_item(window, toolbar, item, shown, [](std::vector<records::Item>& items, size_t at) {
+                      items.insert(items.begin() + long(at), records::Separator{});
+                    });
+                  }});
+  rows.push_back({menu_row(std::string(i18n::tr("Room before it"))), [toolbar, item, shown](WindowState& window) {
+                    edit_item(window, toolbar, item, shown, [](std::vector<records::Item>& items, size_t at) {
+                      items.insert(items.begin() + long(at), records::Space{});
+                    });
+                  }});
+  rows.push_back({menu_row(std::string(i18n::tr("Remove"))), [toolbar, item, shown](WindowState& window) {
+                    edit_item(window, toolbar, item, shown, [](std::vector<records::Item>& items, size_t at) {
+                      items.erase(items.begin() + long(at));
+                    });
+                  }});
+  show_action_menu(w, std::move(rows), x, y);
 }
 
 // The bars of the Toolbars menu: text and preference.
@@ -254,7 +340,7 @@ void show_toolbars_menu(WindowState& w, double x, double y) {
     ui::MenuRow r = menu_row(config.toolbars[i].name);
     r.checked = config.toolbars[i].shown;
     rows.push_back({r, [i](WindowState& window) {
-                      records::Config c = customize_config();
+                      records::Config c = stored_customization();
                       if (i >= c.toolbars.size()) return;
                       c.toolbars[i].shown = !c.toolbars[i].shown;
                       store_customization(window, std::move(c));
@@ -278,12 +364,15 @@ void show_toolbars_menu(WindowState& w, double x, double y) {
 }
 
 void show_toolbar_item_menu(WindowState& w, int toolbar, int item, double x, double y) {
-  // The edit rows belong to Customize, which this program doesn't have yet.
-  if (w.globals->customize_state()->open()) return;
+  if (w.globals->customize_state()->open()) {
+    show_item_edit_menu(w, toolbar, item, x, y);
+    return;
+  }
   if (const records::Item* found = item_at(w, toolbar, item)) {
     const auto* button = std::get_if<records::Button>(found);
     if (button && (button->command == "copy.other" || button->command == "move.other")) {
-      if (w.displays.size() > 1) emit w.face->open_copy_options(button->command == "move.other");
+      // With one display the dialog's controller says that it needs two.
+      emit w.face->open_copy_options(button->command == "move.other");
       return;
     }
   }
@@ -306,6 +395,11 @@ void wire_toolbars(WindowState& w) {
   });
   QObject::connect(w.engine.get(), &QObject::destroyed, [key = w.window_key] { all_toolbars().erase(key); });
   add_command_states_listener(w, refresh_toolbars);
+  static bool listening = false;
+  if (!listening) {
+    listening = true;
+    add_customization_listener(refresh_toolbars_everywhere);
+  }
   rebuild_window_toolbars(w);
   // The bars the user hid stay hidden in every new window.
   apply_bars(w);

@@ -112,6 +112,12 @@ void ToolsController::wire() {
   QObject::connect(t, &ui::ToolsState::find_stop, t, self(&ToolsController::stop_find));
   QObject::connect(t, &ui::ToolsState::find_this_folder, t, self(&ToolsController::find_this_folder));
   QObject::connect(t, &ui::ToolsState::find_folder_from_display, t, self(&ToolsController::find_add_other_display));
+  QObject::connect(t, &ui::ToolsState::find_option_menu, t, [weak = weak_from_this()](int which, float x, float y) {
+    if (auto c = weak.lock()) c->show_find_option_menu(which, x, y);
+  });
+  QObject::connect(t, &ui::ToolsState::find_presets_menu, t, [weak = weak_from_this()](float x, float y) {
+    if (auto c = weak.lock()) c->show_find_presets_menu(x, y);
+  });
   QObject::connect(t, &ui::ToolsState::sync_compare, t, self(&ToolsController::start_sync_compare));
   QObject::connect(t, &ui::ToolsState::sync_options_changed, t, self(&ToolsController::save_sync_options));
   QObject::connect(t, &ui::ToolsState::sync_options_changed_swap, t, self(&ToolsController::swap_sync_folders));
@@ -260,6 +266,7 @@ void ToolsController::start_find() {
     f.accents = tools_->find_accents();
     f.whole_words = !tools_->find_part_words();
     f.kind = find_.kind;
+    f.groups = find_group_extensions();
     f.date = find_.date;
     f.date_field = find_.date_field;
     f.date_from = s(tools_->find_date_from());

@@ -21,6 +21,8 @@
 #include "core/sync.h"
 #include "jobs/events.h"
 #include "jobs/spec.h"
+#include "records/sync.h"
+#include "store/error.h"
 #include "tools/dupes.h"
 #include "tools/find.h"
 #include "tools/sync.h"
@@ -117,6 +119,10 @@ void set_results_record(std::string_view collection, ResultsRecord record);
 // Appends when the record still belongs to that window and run; false otherwise.
 bool append_results(std::string_view collection, uint64_t window, uint64_t run, std::vector<CollectionItem> items);
 
+// The extensions of each file-type group of the customization ("jpg; png"),
+// in the order Find's kind field lists the groups.
+std::vector<std::string> find_group_extensions();
+
 class ToolsController : public std::enable_shared_from_this<ToolsController> {
  public:
   ToolsController(ToolsHost& host, ui::ToolsState* tools, ui::ArchiveState* archive);
@@ -137,6 +143,16 @@ class ToolsController : public std::enable_shared_from_this<ToolsController> {
   void find_this_folder();
   void find_add_other_display();
   void show_find_batch(tools::FindBatch batch);
+  // The choice fields: 0 kind, 1 date range, 2 size test, 3 name mode, 4 text
+  // mode, 5 which date, 6 the example names.
+  void show_find_option_menu(int which, double x, double y);
+  void apply_find_option_choice(int which, size_t row);
+  void show_find_presets_menu(double x, double y);
+  void apply_find_preset(const records::FindSettings& settings);
+  // The Find filter's one-line description.
+  void show_find_rule_text();
+  // The panel's settings, as a preset stores them.
+  records::FindSettings find_settings() const;
 
   // Synchronize.
   void start_sync_compare();
@@ -208,6 +224,7 @@ class ToolsController : public std::enable_shared_from_this<ToolsController> {
     std::shared_ptr<std::atomic<bool>> stop;
     core::Rule rule;  // of "Use a filter instead"
     uint64_t name_mode = 0, text_mode = 0, kind = 0, date = 0, date_field = 0, size_op = 0;
+    std::optional<std::string> preset;
   };
   struct ArchiveDraft {
     std::vector<std::string> sources;
@@ -223,6 +240,17 @@ class ToolsController : public std::enable_shared_from_this<ToolsController> {
   const std::optional<ArchiveDraft>& archive_draft() const { return draft_; }
 
  private:
+  // The presets menu of a tool: its stored presets, "Save these settings…"
+  // and the deletion of the current one.
+  struct PresetMenu {
+    std::string tool;  // "find" or "sync"
+    std::string save_title, save_label;
+    std::function<std::optional<std::string>&(ToolsController&)> current;
+    // Applies a chosen preset's stored text; false when it doesn't read.
+    std::function<bool(ToolsController&, const std::string& spec)> apply;
+    std::function<store::StoreStatus(ToolsController&, const std::string& name)> save;
+  };
+  void show_presets_menu(PresetMenu menu, double x, double y);
   // Queues the extraction, asking first for the archive's password when it has one.
   void submit_extract(jobs::spec::Extract job);
   template <class F>

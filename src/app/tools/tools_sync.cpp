@@ -157,65 +157,38 @@ void ToolsController::show_sync_option_menu(int kind, double x, double y) {
 }
 
 void ToolsController::show_sync_presets_menu(double x, double y) {
-  auto presets = store::store_list_tool_presets(store::ui_store(), "sync");
-  std::vector<ToolMenuRow> rows;
-  auto weak = weak_from_this();
-  if (presets)
-    for (const auto& p : *presets)
-      rows.push_back({p.name, sync_.preset == p.name, false, false, [weak, p] {
-                        auto c = weak.lock();
-                        auto settings = records::deserialize_sync_settings(p.spec);
-                        if (!c || !settings) return;
-                        // A preset's folders, options and filter, as one.
-                        c->tools_->set_sync_left(q(settings->left));
-                        c->tools_->set_sync_right(q(settings->right));
-                        const auto& o = settings->options;
-                        c->tools_->set_sync_subfolders(o.subfolders);
-                        c->tools_->set_sync_delete_orphans(o.delete_orphans);
-                        c->tools_->set_sync_ignore_hour(o.ignore_hour);
-                        c->tools_->set_sync_ignore_seconds(o.ignore_seconds);
-                        c->tools_->set_sync_delete_first(o.delete_first);
-                        c->tools_->set_sync_skip(q(o.skip));
-                        c->sync_.options = o;
-                        c->sync_.rule = settings->rule;
-                        c->sync_.preset = p.name;
-                        c->tools_->set_sync_direction_text(q(tools::sync_direction_label(o.direction)));
-                        c->tools_->set_sync_two_way(o.direction == core::SyncDirection::Both);
-                        c->tools_->set_sync_method_text(q(core::sync_method_label(o.method)));
-                        c->tools_->set_sync_filter_text(q(tools::sync_filter_label(c->sync_.rule)));
-                        c->save_sync_options();
-                      }});
-  if (rows.empty()) rows.push_back({translate("", "No presets yet"), false, true, false, {}});
-  rows.push_back({{}, false, false, true, {}});
-  rows.push_back({translate("", "Save these settings\u2026"), false, false, false, [weak] {
-                    auto c = weak.lock();
-                    if (!c) return;
-                    ToolPrompt prompt{translate("", "Save Synchronize settings"),
-                                      translate("", "A name for these two folders and settings. A preset with the "
-                                                    "same name is replaced."),
-                                      translate("", "Save"), c->sync_.preset.value_or(""), false};
-                    c->host_.show_prompt(prompt, [weak](const std::string& name) -> std::optional<std::string> {
-                      auto c = weak.lock();
-                      if (!c) return std::nullopt;
-                      if (name.empty()) return translate("", "Type a name for the preset.");
-                      records::SyncSettings settings{s(c->tools_->sync_left()), s(c->tools_->sync_right()),
-                                                     c->sync_.options, c->sync_.rule};
-                      if (auto saved = store::store_save_sync_preset(store::ui_store(), "sync", name, settings);
-                          !saved)
-                        return saved.error().message;
-                      c->sync_.preset = name;
-                      return std::nullopt;
-                    });
-                  }});
-  if (sync_.preset)
-    rows.push_back({fill_placeholders(translate("", "Delete \u201c{0}\u201d"), {*sync_.preset}), false, false, false,
-                    [weak] {
-                      auto c = weak.lock();
-                      if (!c || !c->sync_.preset) return;
-                      (void)store::store_delete_tool_preset(store::ui_store(), "sync", *c->sync_.preset);
-                      c->sync_.preset.reset();
-                    }});
-  host_.show_menu(std::move(rows), x, y);
+  PresetMenu menu;
+  menu.tool = "sync";
+  menu.current = [](ToolsController& c) -> std::optional<std::string>& { return c.sync_.preset; };
+  menu.save_title = translate("", "Save Synchronize settings");
+  menu.save_label = translate("", "A name for these two folders and settings. A preset with the same name is replaced.");
+  menu.apply = [](ToolsController& c, const std::string& spec) {
+    auto settings = records::deserialize_sync_settings(spec);
+    if (!settings) return false;
+    // A preset's folders, options and filter, as one.
+    c.tools_->set_sync_left(q(settings->left));
+    c.tools_->set_sync_right(q(settings->right));
+    const auto& o = settings->options;
+    c.tools_->set_sync_subfolders(o.subfolders);
+    c.tools_->set_sync_delete_orphans(o.delete_orphans);
+    c.tools_->set_sync_ignore_hour(o.ignore_hour);
+    c.tools_->set_sync_ignore_seconds(o.ignore_seconds);
+    c.tools_->set_sync_delete_first(o.delete_first);
+    c.tools_->set_sync_skip(q(o.skip));
+    c.sync_.options = o;
+    c.sync_.rule = settings->rule;
+    c.tools_->set_sync_direction_text(q(tools::sync_direction_label(o.direction)));
+    c.tools_->set_sync_two_way(o.direction == core::SyncDirection::Both);
+    c.tools_->set_sync_method_text(q(core::sync_method_label(o.method)));
+    c.tools_->set_sync_filter_text(q(tools::sync_filter_label(c.sync_.rule)));
+    c.save_sync_options();
+    return true;
+  };
+  menu.save = [](ToolsController& c, const std::string& name) {
+    records::SyncSettings settings{s(c.tools_->sync_left()), s(c.tools_->sync_right()), c.sync_.options, c.sync_.rule};
+    return store::store_save_sync_preset(store::ui_store(), "sync", name, settings);
+  };
+  show_presets_menu(std::move(menu), x, y);
 }
 
 void ToolsController::run_sync() {

@@ -359,6 +359,16 @@ void add_tool_demo_scenes() {
     ui::SharedGlobals::of(w.engine.get())->tools_state()->set_find_name(QStringLiteral("*.png"));
     c->start_find();
   });
+  // --demo find-options: the choice fields with their extra boxes shown.
+  add_demo_scene("find-options", [](WindowState& w) {
+    auto c = controller_of(w);
+    if (!c) return;
+    c->open_tool(0);
+    c->apply_find_option_choice(0, 5);
+    c->apply_find_option_choice(1, 6);
+    c->apply_find_option_choice(2, 5);
+    c->apply_find_option_choice(6, 6);
+  });
   add_demo_scene("sync", [](WindowState& w) {
     if (auto c = controller_of(w)) {
       c->open_tool(1);

@@ -1,5 +1,7 @@
 #include "app/viewer/viewer.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QPainter>
 #include <QPointer>
@@ -130,9 +132,10 @@ void ViewerController::apply_fill(const std::string& path, PreviewFill f) {
   switch (f.work) {
     case PreviewWork::None: break;
     case PreviewWork::DecodePicture:
-      std::thread([self, generation, path, details = f.details] {
+      std::thread([self, generation, path, details = f.details,
+                   side = state_->peek_shown() ? peek_side_ : kPanePictureSide] {
         auto size = shell::image_pixel_size(path);
-        auto image = shell::decode_picture_image(path, kPanePictureSide, 0);
+        auto image = shell::decode_picture_image(path, side, 0);
         std::optional<QImage> picture;
         std::string error;
         if (image) picture = std::move(*image);
@@ -222,6 +225,26 @@ void ViewerController::toggle_preview_pane() {
   if (state_->shown() && details_) details_->mark_stale();
   if (state_->shown()) schedule_preview();
   if (hooks_.relayout) hooks_.relayout();
+}
+
+void ViewerController::set_peek_side(uint32_t side) {
+  peek_side_ = std::clamp<uint32_t>(side, 1, kPeekPictureLimit);
+}
+
+void ViewerController::toggle_quick_peek() {
+  const bool opening = !state_->peek_shown();
+  state_->set_zoom(1.0);
+  const std::optional<std::string> focused = hooks_.focused ? hooks_.focused() : std::nullopt;
+  // The pane keeps its content when the peek closes back onto it; otherwise
+  // the next preview is read afresh for the area now visible.
+  const bool keep = state_->shown() && (!opening || current_path_ == focused);
+  state_->set_peek_shown(opening);
+  if (!keep) {
+    scheduled_any_ = false;
+    scheduled_.reset();
+    timer_.stop();
+  }
+  if (opening) schedule_preview();
 }
 
 void ViewerController::toggle_preview_bottom(int choice) {

@@ -44,6 +44,7 @@ struct ViewerHooks {
 };
 
 inline constexpr int kPreviewDelayMs = 120;
+inline constexpr uint32_t kPeekPictureLimit = 8192;
 
 class ViewerController : public QObject {
   Q_OBJECT
@@ -67,6 +68,12 @@ class ViewerController : public QObject {
   void toggle_preview_bottom(int choice);
   // "Open in the picture viewer".
   void open_in_picture_window();
+  // Opens or closes the quick peek: the zoom goes back to 1, and an opening
+  // fills it for the item in focus (unless the pane already shows that item).
+  void toggle_quick_peek();
+  // The longest side a picture is decoded to while the quick peek shows
+  // (the card's, in device pixels).
+  void set_peek_side(uint32_t side);
 
   // The path last filled, and the local copy of a server item (tests).
   const std::optional<std::string>& current_path() const { return current_path_; }
@@ -97,6 +104,7 @@ class ViewerController : public QObject {
   std::string server_path_;  // the server item shown through its local copy
   std::string cached_server_path_, cached_copy_;
   uint64_t generation_ = 0;
+  uint32_t peek_side_ = kPanePictureSide;
 };
 
 // The definitions of the custom fields changed: the Details page of every

@@ -33,7 +33,9 @@ constexpr std::string_view kAvailable[] = {
     "preview",     "preview.bottom", "find",     "sync",        "duplicates",  "zip",        "refresh",
     "up",          "collections", "select.all",  "select.invert", "hidden",    "show.everything", "back",
     "forward",     "tab.new",     "tab.close",   "ftp",         "log",       "nav.lock",  "goto",
-    "copy",        "cut",         "paste",       "filter",    "properties", "select.pattern"};
+    "copy",        "cut",         "paste",       "filter",    "properties", "select.pattern",
+    "customize",   "view",        "peek",        "metadata",    "copy.special", "custom.props", "attributes",
+    "convert"};
 
 TabRef active_tab(WindowState& w) { return pane_active_tab(w, w.active_display); }
 
@@ -42,7 +44,7 @@ const std::vector<std::string_view> kInternal = {
     "extract.to", "extract.archive", "archive.password", "undo.menu",        "rename.inline",
     "rename.folder", "new.menu",     "tree.per_display", "delete.permanent", "wipe.items",
     "path.edit", "delete.items", "open.files",
-    "filter.edit", "select.filter", "find.rule", "sync.rule"};
+    "filter.edit", "select.filter", "find.rule", "sync.rule", "format.dialog", "copy.options", "list.export"};
 
 void set_window_theme_mode(WindowState& w, int mode) {
   const bool dark = ui::dark_for_theme_mode(mode);

@@ -11,6 +11,7 @@
 #include "app/tab/tab_view.h"
 #include "app/window/commands.h"
 #include "app/window/wiring.h"
+#include "i18n/translate.h"
 #include "sys/host_names.h"
 #include "ui/display_models.h"
 #include "ui/objects_gen.h"
@@ -168,6 +169,11 @@ DisplayRowData build_display_row(WindowState& w, size_t display) {
   d.free_text = q(tab.status.free_text);
   d.used_fraction = double(tab.status.used_fraction);
   d.format_source = q(format_source_words(tab.format_source, tab.format_origin, tab.format_kind, tab.format_changed));
+  if (!w.typed.text.empty() && w.typed.display == display) {
+    d.typed_text = q(w.typed.text);
+    d.typed_action = q(i18n::translate("", w.typed.path_like() ? "Go" : "Find"));
+    d.typed_no_match = w.typed.no_match;
+  }
 
   if (tab.rename.entry) {
     if (auto row = entry_row(tab, *tab.rename.entry)) {

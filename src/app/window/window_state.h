@@ -112,6 +112,20 @@ struct WindowListeners {
   WindowListenerList<> command_states;            // the states of commands may have changed
 };
 
+// The text typed into a display's file list to find a name, or a path to go
+// to; the display's find-in-folder bar shows it.
+struct TypedText {
+  std::string text;
+  std::optional<int64_t> last_key;  // steady ms of the last added text
+  size_t display = 0;
+  bool no_match = false;  // the last search found no name
+  std::unique_ptr<QTimer> timer;  // empties a text that isn't a path
+  // A path is typed: "%", "/" or "\" first, or ":" second.
+  bool path_like() const {
+    return !text.empty() && (text[0] == '%' || text[0] == '/' || text[0] == '\\' || (text.size() >= 2 && text[1] == ':'));
+  }
+};
+
 struct WindowState : std::enable_shared_from_this<WindowState> {
   WindowState() = default;
   WindowState(const WindowState&) = delete;
@@ -171,6 +185,7 @@ struct WindowState : std::enable_shared_from_this<WindowState> {
   // The commands the window's features run for each other and the user.
   std::shared_ptr<CommandRegistry> commands;
   WindowListeners listeners;
+  TypedText typed;
 
 };
 

@@ -312,4 +312,51 @@ Status move_file_between(const ItemIn& item, const OpenFolder& to, std::string_v
   return {};
 }
 
+UnseenFile::UnseenFile(UnseenFile&& o) noexcept
+    : file_(std::move(o.file_)), shown_(std::move(o.shown_)), target_(std::move(o.target_)),
+      temp_(std::move(o.temp_)), published_(o.published_) {
+  o.published_ = true;
+}
+
+UnseenFile::~UnseenFile() {
+  if (published_) return;
+  (void)file_.close();
+  if (!temp_.empty()) ::unlink(temp_.c_str());
+}
+
+Status UnseenFile::publish() {
+  if (published_) return fail(ERROR_INVALID_PARAMETER, shown_);
+  published_ = true;
+  const NewFile named{file_.native_handle(), temp_};
+  if (temp_.empty()) {
+    // A file without a name gets one through its descriptor, then is closed.
+    Status result;
+    if (!named.name(target_)) result = std::unexpected(target_error(shown_));
+    if (auto c = file_.close(); !c && result) {
+      result = c;
+      ::unlink(target_.c_str());
+    }
+    return result;
+  }
+  Status result = file_.close();
+  if (result && !named.name(target_)) result = std::unexpected(target_error(shown_));
+  if (!result) ::unlink(temp_.c_str());
+  return result;
+}
+
+Result<UnseenFile> create_unseen_file(std::string_view windows_path) {
+  auto host = host_of("create", windows_path);
+  if (!host) return std::unexpected(host.error());
+  struct stat st {};
+  if (::lstat(host->c_str(), &st) == 0) return fail(ERROR_FILE_EXISTS, std::string(windows_path));
+  NewFile made = open_new_file(*host, 0666);
+  if (made.fd < 0) return std::unexpected(target_error(windows_path));
+  UnseenFile out;
+  out.file_ = File(made.fd);
+  out.shown_ = std::string(windows_path);
+  out.target_ = std::move(*host);
+  out.temp_ = std::move(made.temp);
+  return out;
+}
+
 }  // namespace orv::sys

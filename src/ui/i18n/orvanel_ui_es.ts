@@ -2,6 +2,33 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es">
 <context>
+    <name>AddFavoriteDialog</name>
+    <message>
+        <source>Add</source>
+        <translation>Agregar</translation>
+    </message>
+    <message>
+        <source>Add to Favorites</source>
+        <translation>Agregar a Favoritos</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Favorite name</source>
+        <translation>Nombre del favorito</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nombre</translation>
+    </message>
+    <message>
+        <source>Put it in</source>
+        <translation>Guardarlo en</translation>
+    </message>
+</context>
+<context>
     <name>AliasesPanel</name>
     <message>
         <source>Folder aliases</source>
@@ -115,6 +142,41 @@
     </message>
 </context>
 <context>
+    <name>AttributesDialog</name>
+    <message>
+        <source>A filled box sets it, an empty one clears it, a dash leaves each item as it is.</source>
+        <translation>Una casilla llena lo activa, una vacía lo quita y un guion deja cada elemento como está.</translation>
+    </message>
+    <message>
+        <source>Also everything inside the folders</source>
+        <translation>También todo lo que hay dentro de las carpetas</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Aplicar</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Created</source>
+        <translation>Creado</translation>
+    </message>
+    <message>
+        <source>Dates, as 2026-11-01 14:30 (leave empty to keep them)</source>
+        <translation>Fechas, como 2026-11-01 14:30 (déjalas vacías para mantenerlas)</translation>
+    </message>
+    <message>
+        <source>Modified</source>
+        <translation>Modificado</translation>
+    </message>
+    <message>
+        <source>Now</source>
+        <translation>Ahora</translation>
+    </message>
+</context>
+<context>
     <name>CheckBox</name>
     <message>
         <location filename="../qml/primitives/CheckBox.qml" line="16"/>
@@ -123,11 +185,148 @@
     </message>
 </context>
 <context>
+    <name>ConvertPicturesDialog</name>
+    <message>
+        <source>1 to 100; 85 to 95 keeps photos looking the same</source>
+        <translation>De 1 a 100; de 85 a 95 las fotos se ven igual</translation>
+    </message>
+    <message>
+        <source>As it is</source>
+        <translation>Tal cual</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Convert</source>
+        <translation>Convertir</translation>
+    </message>
+    <message>
+        <source>Convert pictures</source>
+        <translation>Convertir imágenes</translation>
+    </message>
+    <message>
+        <source>Fit inside</source>
+        <translation>Ajustar dentro de</translation>
+    </message>
+    <message>
+        <source>Format</source>
+        <translation>Formato</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>Alto</translation>
+    </message>
+    <message>
+        <source>Make them</source>
+        <translation>Convertirlas a</translation>
+    </message>
+    <message>
+        <source>Put them in</source>
+        <translation>Guardarlas en</translation>
+    </message>
+    <message>
+        <source>Quality</source>
+        <translation>Calidad</translation>
+    </message>
+    <message>
+        <source>Turn</source>
+        <translation>Girar</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>Ancho</translation>
+    </message>
+    <message>
+        <source>pixels; leave empty to keep the size</source>
+        <translation>píxeles; déjalo vacío para mantener el tamaño</translation>
+    </message>
+</context>
+<context>
+    <name>CopyOptionsDialog</name>
+    <message>
+        <source>*.jpg; *.png (empty: every file)</source>
+        <translation>*.jpg; *.png (vacío: todos los archivos)</translation>
+    </message>
+    <message>
+        <source>Also carry over</source>
+        <translation>Llevar también</translation>
+    </message>
+    <message>
+        <source>Alternate data streams (such as where a download came from)</source>
+        <translation>Flujos de datos alternativos (como el origen de una descarga)</translation>
+    </message>
+    <message>
+        <source>Attributes (read-only, hidden...)</source>
+        <translation>Atributos (solo lectura, oculto...)</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Copy options</source>
+        <translation>Opciones de copia</translation>
+    </message>
+    <message>
+        <source>Only files named</source>
+        <translation>Solo archivos llamados</translation>
+    </message>
+    <message>
+        <source>Permissions (who may open or change it)</source>
+        <translation>Permisos (quién puede abrirlo o cambiarlo)</translation>
+    </message>
+    <message>
+        <source>The date each item was created</source>
+        <translation>La fecha de creación de cada elemento</translation>
+    </message>
+    <message>
+        <source>When an item is already there</source>
+        <translation>Cuando un elemento ya está allí</translation>
+    </message>
+</context>
+<context>
     <name>CopyOptionsState</name>
     <message>
         <location filename="../../../build/test/src/ui/gen/ui/surfaces_gen.cpp" line="37"/>
         <source>Copy</source>
         <translation>Copiar</translation>
+    </message>
+</context>
+<context>
+    <name>CustomizeDialog</name>
+    <message>
+        <source>  The toolbars above can be changed while this is open.</source>
+        <translation>  Puedes cambiar las barras de herramientas de arriba mientras esto está abierto.</translation>
+    </message>
+    <message>
+        <source>Commands</source>
+        <translation>Comandos</translation>
+    </message>
+    <message>
+        <source>Customize</source>
+        <translation>Personalizar</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Listo</translation>
+    </message>
+    <message>
+        <source>File types</source>
+        <translation>Tipos de archivo</translation>
+    </message>
+    <message>
+        <source>Hotkeys</source>
+        <translation>Métodos abreviados</translation>
+    </message>
+    <message>
+        <source>Look</source>
+        <translation>Aspecto</translation>
+    </message>
+    <message>
+        <source>Toolbars</source>
+        <translation>Barras de herramientas</translation>
     </message>
 </context>
 <context>
@@ -158,6 +357,13 @@
         <location filename="../qml/window/DisplaySplitter.qml" line="23"/>
         <source>Splitter between the displays</source>
         <translation>Divisor entre los paneles</translation>
+    </message>
+</context>
+<context>
+    <name>DrivesBar</name>
+    <message>
+        <source>Quick access</source>
+        <translation>Acceso rápido</translation>
     </message>
 </context>
 <context>
@@ -236,6 +442,27 @@
     </message>
 </context>
 <context>
+    <name>FavoritesBar</name>
+    <message>
+        <source>Favorites bar</source>
+        <translation>Barra de favoritos</translation>
+    </message>
+</context>
+<context>
+    <name>FavoritesHint</name>
+    <message>
+        <source>Favorites go here. Press Ctrl+D to add the current folder.</source>
+        <translation>Aquí van los favoritos. Presiona Ctrl+D para agregar la carpeta actual.</translation>
+    </message>
+</context>
+<context>
+    <name>FavoritesList</name>
+    <message>
+        <source>Add the current folder to Favorites (Ctrl+D)</source>
+        <translation>Agregar la carpeta actual a Favoritos (Ctrl+D)</translation>
+    </message>
+</context>
+<context>
     <name>FileList</name>
     <message>
         <source> item</source>
@@ -296,6 +523,87 @@
     <message>
         <source>Size: %1</source>
         <translation>Tamaño: %1</translation>
+    </message>
+</context>
+<context>
+    <name>FilterClauseRow</name>
+    <message>
+        <source>Case, accents and whole words</source>
+        <translation>Mayúsculas, acentos y palabras completas</translation>
+    </message>
+    <message>
+        <source>How</source>
+        <translation>Cómo</translation>
+    </message>
+    <message>
+        <source>Not</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>Remove this line</source>
+        <translation>Quitar esta línea</translation>
+    </message>
+    <message>
+        <source>What to test</source>
+        <translation>Qué comprobar</translation>
+    </message>
+</context>
+<context>
+    <name>FilterEditorDialog</name>
+    <message>
+        <source>Add a line</source>
+        <translation>Agregar una línea</translation>
+    </message>
+    <message>
+        <source>All or any</source>
+        <translation>Todas o cualquiera</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Keep items that pass</source>
+        <translation>Conservar los elementos que pasan</translation>
+    </message>
+    <message>
+        <source>Name to save it as</source>
+        <translation>Nombre para guardarlo</translation>
+    </message>
+    <message>
+        <source>No lines yet: everything passes. Add a line to start.</source>
+        <translation>Aún no hay líneas: todo pasa. Agrega una línea para empezar.</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Guardar</translation>
+    </message>
+    <message>
+        <source>Saved filters</source>
+        <translation>Filtros guardados</translation>
+    </message>
+    <message>
+        <source>Select matches</source>
+        <translation>Seleccionar coincidencias</translation>
+    </message>
+    <message>
+        <source>Select what passes in the folder you&apos;re in, to check the filter</source>
+        <translation>Selecciona lo que pasa en la carpeta actual, para comprobar el filtro</translation>
+    </message>
+</context>
+<context>
+    <name>FindInFolderBar</name>
+    <message>
+        <source>Find in folder</source>
+        <translation>Buscar en la carpeta</translation>
+    </message>
+    <message>
+        <source>Go</source>
+        <translation>Ir</translation>
+    </message>
+    <message>
+        <source>Go to path</source>
+        <translation>Ir a la ruta</translation>
     </message>
 </context>
 <context>
@@ -470,6 +778,153 @@
     </message>
 </context>
 <context>
+    <name>FolderFormatDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Columns</source>
+        <translation>Columnas</translation>
+    </message>
+    <message>
+        <source>Filters</source>
+        <translation>Filtros</translation>
+    </message>
+    <message>
+        <source>Folders matching a pattern, every zip file, network folders, Find results</source>
+        <translation>Carpetas que coincidan con un patrón, todos los archivos zip, carpetas de red, resultados de Buscar</translation>
+    </message>
+    <message>
+        <source>Forget the format saved for this folder</source>
+        <translation>Olvidar el formato guardado para esta carpeta</translation>
+    </message>
+    <message>
+        <source>Grouping</source>
+        <translation>Agrupación</translation>
+    </message>
+    <message>
+        <source>Keep these settings in this tab until you leave the folder</source>
+        <translation>Mantener estos ajustes en esta pestaña hasta que salgas de la carpeta</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>Aceptar</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Restablecer</translation>
+    </message>
+    <message>
+        <source>Save as default</source>
+        <translation>Guardar como predeterminado</translation>
+    </message>
+    <message>
+        <source>Save for this folder</source>
+        <translation>Guardar para esta carpeta</translation>
+    </message>
+    <message>
+        <source>Save for…</source>
+        <translation>Guardar para…</translation>
+    </message>
+    <message>
+        <source>Sorting</source>
+        <translation>Orden</translation>
+    </message>
+    <message>
+        <source>Use this format for every folder without its own</source>
+        <translation>Usar este formato en todas las carpetas que no tengan uno propio</translation>
+    </message>
+    <message>
+        <source>View</source>
+        <translation>Vista</translation>
+    </message>
+    <message>
+        <source>When saving for this folder, use it for its subfolders too</source>
+        <translation>Al guardar para esta carpeta, usarlo también en sus subcarpetas</translation>
+    </message>
+</context>
+<context>
+    <name>FormatFiltersTab</name>
+    <message>
+        <source>Every file. Example: *.jpg; *.png</source>
+        <translation>Todos los archivos. Ejemplo: *.jpg; *.png</translation>
+    </message>
+    <message>
+        <source>Hide files and folders that match</source>
+        <translation>Ocultar los archivos y carpetas que coincidan</translation>
+    </message>
+    <message>
+        <source>Nothing. Example: *.tmp; ~$*</source>
+        <translation>Nada. Ejemplo: *.tmp; ~$*</translation>
+    </message>
+    <message>
+        <source>Show hidden and system items</source>
+        <translation>Mostrar elementos ocultos y del sistema</translation>
+    </message>
+    <message>
+        <source>Show only files that match</source>
+        <translation>Mostrar solo los archivos que coincidan</translation>
+    </message>
+</context>
+<context>
+    <name>FormatGroupingTab</name>
+    <message>
+        <source>Group by</source>
+        <translation>Agrupar por</translation>
+    </message>
+    <message>
+        <source>Groups show in every view but List. Click a group&apos;s heading to fold it away.</source>
+        <translation>Los grupos se ven en todas las vistas menos en Lista. Haz clic en el encabezado de un grupo para contraerlo.</translation>
+    </message>
+    <message>
+        <source>Order of the groups</source>
+        <translation>Orden de los grupos</translation>
+    </message>
+</context>
+<context>
+    <name>FormatSortingTab</name>
+    <message>
+        <source>After files</source>
+        <translation>Después de los archivos</translation>
+    </message>
+    <message>
+        <source>Before files</source>
+        <translation>Antes de los archivos</translation>
+    </message>
+    <message>
+        <source>Folders</source>
+        <translation>Carpetas</translation>
+    </message>
+    <message>
+        <source>Mixed with files</source>
+        <translation>Mezcladas con los archivos</translation>
+    </message>
+    <message>
+        <source>Reverse order</source>
+        <translation>Orden inverso</translation>
+    </message>
+    <message>
+        <source>Sort by</source>
+        <translation>Ordenar por</translation>
+    </message>
+</context>
+<context>
+    <name>FormatViewTab</name>
+    <message>
+        <source>Thumbnail size</source>
+        <translation>Tamaño de miniatura</translation>
+    </message>
+    <message>
+        <source>Thumbnail size: %1 px</source>
+        <translation>Tamaño de miniatura: %1 px</translation>
+    </message>
+    <message>
+        <source>View</source>
+        <translation>Vista</translation>
+    </message>
+</context>
+<context>
     <name>IncludeRow</name>
     <message>
         <location filename="../qml/primitives/IncludeRow.qml" line="9"/>
@@ -509,6 +964,33 @@
         <location filename="../qml/window/MainWindow.qml" line="114"/>
         <source>Menu bar</source>
         <translation>Barra de menús</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataViewer</name>
+    <message>
+        <source>Close</source>
+        <translation>Cerrar</translation>
+    </message>
+    <message>
+        <source>Copy all</source>
+        <translation>Copiar todo</translation>
+    </message>
+    <message>
+        <source>Meta data</source>
+        <translation>Metadatos</translation>
+    </message>
+    <message>
+        <source>Meta data of %1</source>
+        <translation>Metadatos de %1</translation>
+    </message>
+    <message>
+        <source>Meta data: %1</source>
+        <translation>Metadatos: %1</translation>
+    </message>
+    <message>
+        <source>Reading…</source>
+        <translation>Leyendo…</translation>
     </message>
 </context>
 <context>
@@ -751,6 +1233,51 @@
     </message>
 </context>
 <context>
+    <name>QuickPeek</name>
+    <message>
+        <source>Arrows scroll · + and − zoom · Page Up and Page Down: previous and next file · Space or Esc closes</source>
+        <translation>Flechas: desplazarse · + y −: zoom · Page Up y Page Down: archivo anterior y siguiente · Space o Esc: cerrar</translation>
+    </message>
+    <message>
+        <source>Arrows scroll · Page Up and Page Down: previous and next file · Space or Esc closes</source>
+        <translation>Flechas: desplazarse · Page Up y Page Down: archivo anterior y siguiente · Space o Esc: cerrar</translation>
+    </message>
+    <message>
+        <source>Page Up and Page Down: previous and next file · Space or Esc closes</source>
+        <translation>Page Up y Page Down: archivo anterior y siguiente · Space o Esc: cerrar</translation>
+    </message>
+    <message>
+        <source>Peek at the document %1</source>
+        <translation>Vistazo al documento %1</translation>
+    </message>
+    <message>
+        <source>Peek at the picture %1</source>
+        <translation>Vistazo a la imagen %1</translation>
+    </message>
+    <message>
+        <source>Peek at the text of %1</source>
+        <translation>Vistazo al texto de %1</translation>
+    </message>
+    <message>
+        <source>Quick peek</source>
+        <translation>Vistazo rápido</translation>
+    </message>
+</context>
+<context>
+    <name>QuickPeekLoading</name>
+    <message>
+        <source>Loading…</source>
+        <translation>Cargando…</translation>
+    </message>
+</context>
+<context>
+    <name>QuickPeekOpenButton</name>
+    <message>
+        <source>Open in the picture viewer</source>
+        <translation>Abrir en el visor de imágenes</translation>
+    </message>
+</context>
+<context>
     <name>RatingStar</name>
     <message>
         <location filename="../qml/viewer/RatingStar.qml" line="16"/>
@@ -982,6 +1509,35 @@
     <message>
         <source>  (typed)</source>
         <translation>  (escrito)</translation>
+    </message>
+</context>
+<context>
+    <name>SavedFilterDeleteButton</name>
+    <message>
+        <source>Delete</source>
+        <translation>Eliminar</translation>
+    </message>
+    <message>
+        <source>Delete this saved filter</source>
+        <translation>Eliminar este filtro guardado</translation>
+    </message>
+</context>
+<context>
+    <name>SearchButton</name>
+    <message>
+        <source>Search this folder</source>
+        <translation>Buscar en esta carpeta</translation>
+    </message>
+</context>
+<context>
+    <name>SearchField</name>
+    <message>
+        <source>Name, or part of one; Enter finds</source>
+        <translation>Nombre o parte de él; Enter busca</translation>
+    </message>
+    <message>
+        <source>Search this folder</source>
+        <translation>Buscar en esta carpeta</translation>
     </message>
 </context>
 <context>
@@ -1373,6 +1929,110 @@
     </message>
 </context>
 <context>
+    <name>ToolbarEditor</name>
+    <message>
+        <source>Add to this toolbar</source>
+        <translation>Añadir a esta barra</translation>
+    </message>
+    <message>
+        <source>Command %1</source>
+        <translation>Comando %1</translation>
+    </message>
+    <message>
+        <source>Commands</source>
+        <translation>Comandos</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Eliminar</translation>
+    </message>
+    <message>
+        <source>Drag a command onto any toolbar, or onto a menu button to add it to the menu.</source>
+        <translation>Arrastra un comando a cualquier barra, o a un botón de menú para añadirlo al menú.</translation>
+    </message>
+    <message>
+        <source>Earlier on the toolbar</source>
+        <translation>Antes en la barra</translation>
+    </message>
+    <message>
+        <source>Find a command</source>
+        <translation>Buscar un comando</translation>
+    </message>
+    <message>
+        <source>Later on the toolbar</source>
+        <translation>Después en la barra</translation>
+    </message>
+    <message>
+        <source>Menu button…</source>
+        <translation>Botón de menú…</translation>
+    </message>
+    <message>
+        <source>New…</source>
+        <translation>Nueva…</translation>
+    </message>
+    <message>
+        <source>On this toolbar</source>
+        <translation>En esta barra</translation>
+    </message>
+    <message>
+        <source>Put the Main toolbar back as it came</source>
+        <translation>Dejar la barra principal como venía</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Quitar</translation>
+    </message>
+    <message>
+        <source>Rename…</source>
+        <translation>Cambiar nombre…</translation>
+    </message>
+    <message>
+        <source>Room</source>
+        <translation>Espacio</translation>
+    </message>
+    <message>
+        <source>Room that pushes what follows to the far end</source>
+        <translation>Espacio que empuja lo que sigue al extremo</translation>
+    </message>
+    <message>
+        <source>Separator</source>
+        <translation>Separador</translation>
+    </message>
+    <message>
+        <source>Toolbars</source>
+        <translation>Barras de herramientas</translation>
+    </message>
+</context>
+<context>
+    <name>ToolbarItemRow</name>
+    <message>
+        <source>Toolbar item %1</source>
+        <translation>Elemento de la barra %1</translation>
+    </message>
+</context>
+<context>
+    <name>ToolbarListRow</name>
+    <message>
+        <source>Show %1</source>
+        <translation>Mostrar %1</translation>
+    </message>
+    <message>
+        <source>Toolbar %1</source>
+        <translation>Barra de herramientas %1</translation>
+    </message>
+</context>
+<context>
+    <name>ToolbarSlot</name>
+    <message>
+        <source>Room</source>
+        <translation>Espacio</translation>
+    </message>
+    <message>
+        <source>Separator</source>
+        <translation>Separador</translation>
+    </message>
+</context>
+<context>
     <name>UndoLogDialog</name>
     <message>
         <source>Undo and file log</source>
@@ -1598,6 +2258,14 @@
         <source>Cancel</source>
         <translation>Cancelar</translation>
     </message>
+    <message>
+        <source>Name</source>
+        <translation>Nombre</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Contraseña</translation>
+    </message>
 </context>
 <context>
     <name>DisplayToolbar</name>
@@ -1763,6 +2431,95 @@
     <message>
         <source>Not available now</source>
         <translation>No disponible ahora</translation>
+    </message>
+</context>
+<context>
+    <name>UserCommandEditor</name>
+    <message>
+        <source>A command</source>
+        <translation>Un comando</translation>
+    </message>
+    <message>
+        <source>A program</source>
+        <translation>Un programa</translation>
+    </message>
+    <message>
+        <source>Arguments</source>
+        <translation>Argumentos</translation>
+    </message>
+    <message>
+        <source>Browse…</source>
+        <translation>Examinar…</translation>
+    </message>
+    <message>
+        <source>Command it runs</source>
+        <translation>Comando que ejecuta</translation>
+    </message>
+    <message>
+        <source>Icon</source>
+        <translation>Icono</translation>
+    </message>
+    <message>
+        <source>It runs</source>
+        <translation>Ejecuta</translation>
+    </message>
+    <message>
+        <source>Label</source>
+        <translation>Etiqueta</translation>
+    </message>
+    <message>
+        <source>Program</source>
+        <translation>Programa</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Guardar</translation>
+    </message>
+    <message>
+        <source>Tooltip</source>
+        <translation>Información sobre herramientas</translation>
+    </message>
+    <message>
+        <source>What it does, shown when the pointer rests on it</source>
+        <translation>Lo que hace; se muestra al dejar el puntero encima</translation>
+    </message>
+    <message>
+        <source>notepad.exe, or the full path</source>
+        <translation>notepad.exe, o la ruta completa</translation>
+    </message>
+    <message>
+        <source>{{file}} the item in focus, {{files}} all chosen, {{folder}}, {{other}}</source>
+        <translation>{{file}} el elemento con el foco, {{files}} todos los elegidos, {{folder}}, {{other}}</translation>
+    </message>
+</context>
+<context>
+    <name>UserCommandList</name>
+    <message>
+        <source>Choose a command to change it, or make a new one. Your commands can go on any toolbar, from the Toolbars page.</source>
+        <translation>Elige un comando para cambiarlo o crea uno nuevo. Tus comandos pueden ir en cualquier barra, desde la página Barras de herramientas.</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Eliminar</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>Nuevo</translation>
+    </message>
+    <message>
+        <source>None yet: New makes one.</source>
+        <translation>Aún no hay: Nuevo crea uno.</translation>
+    </message>
+    <message>
+        <source>Your commands</source>
+        <translation>Tus comandos</translation>
+    </message>
+</context>
+<context>
+    <name>UserCommandRow</name>
+    <message>
+        <source>Your command %1</source>
+        <translation>Tu comando %1</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,33 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr">
 <context>
+    <name>AddFavoriteDialog</name>
+    <message>
+        <source>Add</source>
+        <translation>Ajouter</translation>
+    </message>
+    <message>
+        <source>Add to Favorites</source>
+        <translation>Ajouter aux favoris</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Favorite name</source>
+        <translation>Nom du favori</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>Put it in</source>
+        <translation>La mettre dans</translation>
+    </message>
+</context>
+<context>
     <name>AliasesPanel</name>
     <message>
         <source>Folder aliases</source>
@@ -115,6 +142,41 @@
     </message>
 </context>
 <context>
+    <name>AttributesDialog</name>
+    <message>
+        <source>A filled box sets it, an empty one clears it, a dash leaves each item as it is.</source>
+        <translation>Une case pleine l&apos;active, une case vide l&apos;enlève, un tiret laisse chaque élément tel quel.</translation>
+    </message>
+    <message>
+        <source>Also everything inside the folders</source>
+        <translation>Aussi tout ce que contiennent les dossiers</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Appliquer</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Created</source>
+        <translation>Création</translation>
+    </message>
+    <message>
+        <source>Dates, as 2026-11-01 14:30 (leave empty to keep them)</source>
+        <translation>Dates, au format 2026-11-01 14:30 (laissez vide pour les garder)</translation>
+    </message>
+    <message>
+        <source>Modified</source>
+        <translation>Modification</translation>
+    </message>
+    <message>
+        <source>Now</source>
+        <translation>Maintenant</translation>
+    </message>
+</context>
+<context>
     <name>CheckBox</name>
     <message>
         <location filename="../qml/primitives/CheckBox.qml" line="16"/>
@@ -123,11 +185,148 @@
     </message>
 </context>
 <context>
+    <name>ConvertPicturesDialog</name>
+    <message>
+        <source>1 to 100; 85 to 95 keeps photos looking the same</source>
+        <translation>1 à 100 ; de 85 à 95, les photos gardent le même aspect</translation>
+    </message>
+    <message>
+        <source>As it is</source>
+        <translation>Tel quel</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Convert</source>
+        <translation>Convertir</translation>
+    </message>
+    <message>
+        <source>Convert pictures</source>
+        <translation>Convertir des images</translation>
+    </message>
+    <message>
+        <source>Fit inside</source>
+        <translation>Ajuster dans</translation>
+    </message>
+    <message>
+        <source>Format</source>
+        <translation>Format</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>Hauteur</translation>
+    </message>
+    <message>
+        <source>Make them</source>
+        <translation>Les convertir en</translation>
+    </message>
+    <message>
+        <source>Put them in</source>
+        <translation>Les mettre dans</translation>
+    </message>
+    <message>
+        <source>Quality</source>
+        <translation>Qualité</translation>
+    </message>
+    <message>
+        <source>Turn</source>
+        <translation>Faire pivoter</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>Largeur</translation>
+    </message>
+    <message>
+        <source>pixels; leave empty to keep the size</source>
+        <translation>pixels ; laissez vide pour garder la taille</translation>
+    </message>
+</context>
+<context>
+    <name>CopyOptionsDialog</name>
+    <message>
+        <source>*.jpg; *.png (empty: every file)</source>
+        <translation>*.jpg; *.png (vide : tous les fichiers)</translation>
+    </message>
+    <message>
+        <source>Also carry over</source>
+        <translation>Reprendre aussi</translation>
+    </message>
+    <message>
+        <source>Alternate data streams (such as where a download came from)</source>
+        <translation>Flux de données alternatifs (comme la provenance d&apos;un téléchargement)</translation>
+    </message>
+    <message>
+        <source>Attributes (read-only, hidden...)</source>
+        <translation>Attributs (lecture seule, masqué...)</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Copy options</source>
+        <translation>Options de copie</translation>
+    </message>
+    <message>
+        <source>Only files named</source>
+        <translation>Seulement les fichiers nommés</translation>
+    </message>
+    <message>
+        <source>Permissions (who may open or change it)</source>
+        <translation>Autorisations (qui peut l&apos;ouvrir ou le modifier)</translation>
+    </message>
+    <message>
+        <source>The date each item was created</source>
+        <translation>La date de création de chaque élément</translation>
+    </message>
+    <message>
+        <source>When an item is already there</source>
+        <translation>Quand un élément s&apos;y trouve déjà</translation>
+    </message>
+</context>
+<context>
     <name>CopyOptionsState</name>
     <message>
         <location filename="../../../build/test/src/ui/gen/ui/surfaces_gen.cpp" line="37"/>
         <source>Copy</source>
         <translation>Copier</translation>
+    </message>
+</context>
+<context>
+    <name>CustomizeDialog</name>
+    <message>
+        <source>  The toolbars above can be changed while this is open.</source>
+        <translation>  Les barres d&apos;outils ci-dessus peuvent être modifiées tant que ceci est ouvert.</translation>
+    </message>
+    <message>
+        <source>Commands</source>
+        <translation>Commandes</translation>
+    </message>
+    <message>
+        <source>Customize</source>
+        <translation>Personnaliser</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Terminé</translation>
+    </message>
+    <message>
+        <source>File types</source>
+        <translation>Types de fichiers</translation>
+    </message>
+    <message>
+        <source>Hotkeys</source>
+        <translation>Raccourcis clavier</translation>
+    </message>
+    <message>
+        <source>Look</source>
+        <translation>Apparence</translation>
+    </message>
+    <message>
+        <source>Toolbars</source>
+        <translation>Barres d&apos;outils</translation>
     </message>
 </context>
 <context>
@@ -158,6 +357,13 @@
         <location filename="../qml/window/DisplaySplitter.qml" line="23"/>
         <source>Splitter between the displays</source>
         <translation>Séparateur entre les volets</translation>
+    </message>
+</context>
+<context>
+    <name>DrivesBar</name>
+    <message>
+        <source>Quick access</source>
+        <translation>Accès rapide</translation>
     </message>
 </context>
 <context>
@@ -236,6 +442,27 @@
     </message>
 </context>
 <context>
+    <name>FavoritesBar</name>
+    <message>
+        <source>Favorites bar</source>
+        <translation>Barre des favoris</translation>
+    </message>
+</context>
+<context>
+    <name>FavoritesHint</name>
+    <message>
+        <source>Favorites go here. Press Ctrl+D to add the current folder.</source>
+        <translation>Les favoris s&apos;affichent ici. Appuyez sur Ctrl+D pour ajouter le dossier actuel.</translation>
+    </message>
+</context>
+<context>
+    <name>FavoritesList</name>
+    <message>
+        <source>Add the current folder to Favorites (Ctrl+D)</source>
+        <translation>Ajouter le dossier actuel aux favoris (Ctrl+D)</translation>
+    </message>
+</context>
+<context>
     <name>FileList</name>
     <message>
         <source> item</source>
@@ -296,6 +523,87 @@
     <message>
         <source>Size: %1</source>
         <translation>Taille : %1</translation>
+    </message>
+</context>
+<context>
+    <name>FilterClauseRow</name>
+    <message>
+        <source>Case, accents and whole words</source>
+        <translation>Casse, accents et mots entiers</translation>
+    </message>
+    <message>
+        <source>How</source>
+        <translation>Comment</translation>
+    </message>
+    <message>
+        <source>Not</source>
+        <translation>Pas</translation>
+    </message>
+    <message>
+        <source>Remove this line</source>
+        <translation>Retirer cette ligne</translation>
+    </message>
+    <message>
+        <source>What to test</source>
+        <translation>Ce qu&apos;on teste</translation>
+    </message>
+</context>
+<context>
+    <name>FilterEditorDialog</name>
+    <message>
+        <source>Add a line</source>
+        <translation>Ajouter une ligne</translation>
+    </message>
+    <message>
+        <source>All or any</source>
+        <translation>Toutes ou au moins une</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Keep items that pass</source>
+        <translation>Garder les éléments qui passent</translation>
+    </message>
+    <message>
+        <source>Name to save it as</source>
+        <translation>Nom sous lequel l&apos;enregistrer</translation>
+    </message>
+    <message>
+        <source>No lines yet: everything passes. Add a line to start.</source>
+        <translation>Aucune ligne pour l&apos;instant : tout passe. Ajoutez une ligne pour commencer.</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>Saved filters</source>
+        <translation>Filtres enregistrés</translation>
+    </message>
+    <message>
+        <source>Select matches</source>
+        <translation>Sélectionner les correspondances</translation>
+    </message>
+    <message>
+        <source>Select what passes in the folder you&apos;re in, to check the filter</source>
+        <translation>Sélectionne ce qui passe dans le dossier actuel, pour vérifier le filtre</translation>
+    </message>
+</context>
+<context>
+    <name>FindInFolderBar</name>
+    <message>
+        <source>Find in folder</source>
+        <translation>Rechercher dans le dossier</translation>
+    </message>
+    <message>
+        <source>Go</source>
+        <translation>Aller</translation>
+    </message>
+    <message>
+        <source>Go to path</source>
+        <translation>Aller au chemin</translation>
     </message>
 </context>
 <context>
@@ -470,6 +778,153 @@
     </message>
 </context>
 <context>
+    <name>FolderFormatDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Columns</source>
+        <translation>Colonnes</translation>
+    </message>
+    <message>
+        <source>Filters</source>
+        <translation>Filtres</translation>
+    </message>
+    <message>
+        <source>Folders matching a pattern, every zip file, network folders, Find results</source>
+        <translation>Dossiers correspondant à un modèle, tous les fichiers zip, dossiers réseau, résultats de recherche</translation>
+    </message>
+    <message>
+        <source>Forget the format saved for this folder</source>
+        <translation>Oublier le format enregistré pour ce dossier</translation>
+    </message>
+    <message>
+        <source>Grouping</source>
+        <translation>Regroupement</translation>
+    </message>
+    <message>
+        <source>Keep these settings in this tab until you leave the folder</source>
+        <translation>Garder ces réglages dans cet onglet jusqu&apos;à ce que vous quittiez le dossier</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Réinitialiser</translation>
+    </message>
+    <message>
+        <source>Save as default</source>
+        <translation>Enregistrer par défaut</translation>
+    </message>
+    <message>
+        <source>Save for this folder</source>
+        <translation>Enregistrer pour ce dossier</translation>
+    </message>
+    <message>
+        <source>Save for…</source>
+        <translation>Enregistrer pour…</translation>
+    </message>
+    <message>
+        <source>Sorting</source>
+        <translation>Tri</translation>
+    </message>
+    <message>
+        <source>Use this format for every folder without its own</source>
+        <translation>Utiliser ce format pour tous les dossiers qui n&apos;ont pas le leur</translation>
+    </message>
+    <message>
+        <source>View</source>
+        <translation>Affichage</translation>
+    </message>
+    <message>
+        <source>When saving for this folder, use it for its subfolders too</source>
+        <translation>En enregistrant pour ce dossier, l&apos;utiliser aussi pour ses sous-dossiers</translation>
+    </message>
+</context>
+<context>
+    <name>FormatFiltersTab</name>
+    <message>
+        <source>Every file. Example: *.jpg; *.png</source>
+        <translation>Tous les fichiers. Exemple : *.jpg; *.png</translation>
+    </message>
+    <message>
+        <source>Hide files and folders that match</source>
+        <translation>Masquer les fichiers et dossiers correspondants</translation>
+    </message>
+    <message>
+        <source>Nothing. Example: *.tmp; ~$*</source>
+        <translation>Rien. Exemple : *.tmp; ~$*</translation>
+    </message>
+    <message>
+        <source>Show hidden and system items</source>
+        <translation>Afficher les éléments masqués et système</translation>
+    </message>
+    <message>
+        <source>Show only files that match</source>
+        <translation>Afficher seulement les fichiers correspondants</translation>
+    </message>
+</context>
+<context>
+    <name>FormatGroupingTab</name>
+    <message>
+        <source>Group by</source>
+        <translation>Regrouper par</translation>
+    </message>
+    <message>
+        <source>Groups show in every view but List. Click a group&apos;s heading to fold it away.</source>
+        <translation>Les groupes s&apos;affichent dans tous les modes sauf Liste. Cliquez sur l&apos;en-tête d&apos;un groupe pour le replier.</translation>
+    </message>
+    <message>
+        <source>Order of the groups</source>
+        <translation>Ordre des groupes</translation>
+    </message>
+</context>
+<context>
+    <name>FormatSortingTab</name>
+    <message>
+        <source>After files</source>
+        <translation>Après les fichiers</translation>
+    </message>
+    <message>
+        <source>Before files</source>
+        <translation>Avant les fichiers</translation>
+    </message>
+    <message>
+        <source>Folders</source>
+        <translation>Dossiers</translation>
+    </message>
+    <message>
+        <source>Mixed with files</source>
+        <translation>Mélangés aux fichiers</translation>
+    </message>
+    <message>
+        <source>Reverse order</source>
+        <translation>Ordre inverse</translation>
+    </message>
+    <message>
+        <source>Sort by</source>
+        <translation>Trier par</translation>
+    </message>
+</context>
+<context>
+    <name>FormatViewTab</name>
+    <message>
+        <source>Thumbnail size</source>
+        <translation>Taille des miniatures</translation>
+    </message>
+    <message>
+        <source>Thumbnail size: %1 px</source>
+        <translation>Taille des miniatures : %1 px</translation>
+    </message>
+    <message>
+        <source>View</source>
+        <translation>Affichage</translation>
+    </message>
+</context>
+<context>
     <name>IncludeRow</name>
     <message>
         <location filename="../qml/primitives/IncludeRow.qml" line="9"/>
@@ -509,6 +964,33 @@
         <location filename="../qml/window/MainWindow.qml" line="114"/>
         <source>Menu bar</source>
         <translation>Barre de menus</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataViewer</name>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>Copy all</source>
+        <translation>Tout copier</translation>
+    </message>
+    <message>
+        <source>Meta data</source>
+        <translation>Métadonnées</translation>
+    </message>
+    <message>
+        <source>Meta data of %1</source>
+        <translation>Métadonnées de %1</translation>
+    </message>
+    <message>
+        <source>Meta data: %1</source>
+        <translation>Métadonnées : %1</translation>
+    </message>
+    <message>
+        <source>Reading…</source>
+        <translation>Lecture…</translation>
     </message>
 </context>
 <context>
@@ -751,6 +1233,51 @@
     </message>
 </context>
 <context>
+    <name>QuickPeek</name>
+    <message>
+        <source>Arrows scroll · + and − zoom · Page Up and Page Down: previous and next file · Space or Esc closes</source>
+        <translation>Les flèches font défiler · + et − zooment · Page Up et Page Down : fichier précédent et suivant · Space ou Esc ferme</translation>
+    </message>
+    <message>
+        <source>Arrows scroll · Page Up and Page Down: previous and next file · Space or Esc closes</source>
+        <translation>Les flèches font défiler · Page Up et Page Down : fichier précédent et suivant · Space ou Esc ferme</translation>
+    </message>
+    <message>
+        <source>Page Up and Page Down: previous and next file · Space or Esc closes</source>
+        <translation>Page Up et Page Down : fichier précédent et suivant · Space ou Esc ferme</translation>
+    </message>
+    <message>
+        <source>Peek at the document %1</source>
+        <translation>Aperçu du document %1</translation>
+    </message>
+    <message>
+        <source>Peek at the picture %1</source>
+        <translation>Aperçu de l&apos;image %1</translation>
+    </message>
+    <message>
+        <source>Peek at the text of %1</source>
+        <translation>Aperçu du texte de %1</translation>
+    </message>
+    <message>
+        <source>Quick peek</source>
+        <translation>Aperçu rapide</translation>
+    </message>
+</context>
+<context>
+    <name>QuickPeekLoading</name>
+    <message>
+        <source>Loading…</source>
+        <translation>Chargement…</translation>
+    </message>
+</context>
+<context>
+    <name>QuickPeekOpenButton</name>
+    <message>
+        <source>Open in the picture viewer</source>
+        <translation>Ouvrir dans la visionneuse d&apos;images</translation>
+    </message>
+</context>
+<context>
     <name>RatingStar</name>
     <message>
         <location filename="../qml/viewer/RatingStar.qml" line="16"/>
@@ -982,6 +1509,35 @@
     <message>
         <source>  (typed)</source>
         <translation>  (saisi)</translation>
+    </message>
+</context>
+<context>
+    <name>SavedFilterDeleteButton</name>
+    <message>
+        <source>Delete</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>Delete this saved filter</source>
+        <translation>Supprimer ce filtre enregistré</translation>
+    </message>
+</context>
+<context>
+    <name>SearchButton</name>
+    <message>
+        <source>Search this folder</source>
+        <translation>Rechercher dans ce dossier</translation>
+    </message>
+</context>
+<context>
+    <name>SearchField</name>
+    <message>
+        <source>Name, or part of one; Enter finds</source>
+        <translation>Un nom, ou une partie ; Enter lance la recherche</translation>
+    </message>
+    <message>
+        <source>Search this folder</source>
+        <translation>Rechercher dans ce dossier</translation>
     </message>
 </context>
 <context>
@@ -1373,6 +1929,110 @@
     </message>
 </context>
 <context>
+    <name>ToolbarEditor</name>
+    <message>
+        <source>Add to this toolbar</source>
+        <translation>Ajouter à cette barre</translation>
+    </message>
+    <message>
+        <source>Command %1</source>
+        <translation>Commande %1</translation>
+    </message>
+    <message>
+        <source>Commands</source>
+        <translation>Commandes</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>Drag a command onto any toolbar, or onto a menu button to add it to the menu.</source>
+        <translation>Faites glisser une commande sur une barre d&apos;outils, ou sur un bouton de menu pour l&apos;ajouter au menu.</translation>
+    </message>
+    <message>
+        <source>Earlier on the toolbar</source>
+        <translation>Plus tôt dans la barre</translation>
+    </message>
+    <message>
+        <source>Find a command</source>
+        <translation>Chercher une commande</translation>
+    </message>
+    <message>
+        <source>Later on the toolbar</source>
+        <translation>Plus loin dans la barre</translation>
+    </message>
+    <message>
+        <source>Menu button…</source>
+        <translation>Bouton de menu…</translation>
+    </message>
+    <message>
+        <source>New…</source>
+        <translation>Nouveau…</translation>
+    </message>
+    <message>
+        <source>On this toolbar</source>
+        <translation>Sur cette barre</translation>
+    </message>
+    <message>
+        <source>Put the Main toolbar back as it came</source>
+        <translation>Remettre la barre principale d&apos;origine</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Retirer</translation>
+    </message>
+    <message>
+        <source>Rename…</source>
+        <translation>Renommer…</translation>
+    </message>
+    <message>
+        <source>Room</source>
+        <translation>Espace</translation>
+    </message>
+    <message>
+        <source>Room that pushes what follows to the far end</source>
+        <translation>Espace qui pousse la suite à l&apos;autre bout</translation>
+    </message>
+    <message>
+        <source>Separator</source>
+        <translation>Séparateur</translation>
+    </message>
+    <message>
+        <source>Toolbars</source>
+        <translation>Barres d&apos;outils</translation>
+    </message>
+</context>
+<context>
+    <name>ToolbarItemRow</name>
+    <message>
+        <source>Toolbar item %1</source>
+        <translation>Élément de barre %1</translation>
+    </message>
+</context>
+<context>
+    <name>ToolbarListRow</name>
+    <message>
+        <source>Show %1</source>
+        <translation>Afficher %1</translation>
+    </message>
+    <message>
+        <source>Toolbar %1</source>
+        <translation>Barre d&apos;outils %1</translation>
+    </message>
+</context>
+<context>
+    <name>ToolbarSlot</name>
+    <message>
+        <source>Room</source>
+        <translation>Espace</translation>
+    </message>
+    <message>
+        <source>Separator</source>
+        <translation>Séparateur</translation>
+    </message>
+</context>
+<context>
     <name>UndoLogDialog</name>
     <message>
         <source>Undo and file log</source>
@@ -1598,6 +2258,14 @@
         <source>Cancel</source>
         <translation>Annuler</translation>
     </message>
+    <message>
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Mot de passe</translation>
+    </message>
 </context>
 <context>
     <name>DisplayToolbar</name>
@@ -1763,6 +2431,95 @@
     <message>
         <source>Not available now</source>
         <translation>Indisponible pour le moment</translation>
+    </message>
+</context>
+<context>
+    <name>UserCommandEditor</name>
+    <message>
+        <source>A command</source>
+        <translation>Une commande</translation>
+    </message>
+    <message>
+        <source>A program</source>
+        <translation>Un programme</translation>
+    </message>
+    <message>
+        <source>Arguments</source>
+        <translation>Arguments</translation>
+    </message>
+    <message>
+        <source>Browse…</source>
+        <translation>Parcourir…</translation>
+    </message>
+    <message>
+        <source>Command it runs</source>
+        <translation>Commande lancée</translation>
+    </message>
+    <message>
+        <source>Icon</source>
+        <translation>Icône</translation>
+    </message>
+    <message>
+        <source>It runs</source>
+        <translation>Elle lance</translation>
+    </message>
+    <message>
+        <source>Label</source>
+        <translation>Libellé</translation>
+    </message>
+    <message>
+        <source>Program</source>
+        <translation>Programme</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>Tooltip</source>
+        <translation>Info-bulle</translation>
+    </message>
+    <message>
+        <source>What it does, shown when the pointer rests on it</source>
+        <translation>Ce qu&apos;elle fait, affiché quand le pointeur s&apos;y arrête</translation>
+    </message>
+    <message>
+        <source>notepad.exe, or the full path</source>
+        <translation>notepad.exe, ou le chemin complet</translation>
+    </message>
+    <message>
+        <source>{{file}} the item in focus, {{files}} all chosen, {{folder}}, {{other}}</source>
+        <translation>{{file}} l&apos;élément actif, {{files}} tous ceux choisis, {{folder}}, {{other}}</translation>
+    </message>
+</context>
+<context>
+    <name>UserCommandList</name>
+    <message>
+        <source>Choose a command to change it, or make a new one. Your commands can go on any toolbar, from the Toolbars page.</source>
+        <translation>Choisissez une commande pour la modifier, ou créez-en une. Vos commandes peuvent aller sur n&apos;importe quelle barre, depuis la page Barres d&apos;outils.</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>Nouveau</translation>
+    </message>
+    <message>
+        <source>None yet: New makes one.</source>
+        <translation>Aucune pour l&apos;instant : Nouveau en crée une.</translation>
+    </message>
+    <message>
+        <source>Your commands</source>
+        <translation>Vos commandes</translation>
+    </message>
+</context>
+<context>
+    <name>UserCommandRow</name>
+    <message>
+        <source>Your command %1</source>
+        <translation>Votre commande %1</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,33 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja">
 <context>
+    <name>AddFavoriteDialog</name>
+    <message>
+        <source>Add</source>
+        <translation>追加</translation>
+    </message>
+    <message>
+        <source>Add to Favorites</source>
+        <translation>お気に入りに追加</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Favorite name</source>
+        <translation>お気に入りの名前</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名前</translation>
+    </message>
+    <message>
+        <source>Put it in</source>
+        <translation>保存先</translation>
+    </message>
+</context>
+<context>
     <name>AliasesPanel</name>
     <message>
         <source>Folder aliases</source>
@@ -115,6 +142,41 @@
     </message>
 </context>
 <context>
+    <name>AttributesDialog</name>
+    <message>
+        <source>A filled box sets it, an empty one clears it, a dash leaves each item as it is.</source>
+        <translation>塗りつぶしは設定、空欄は解除、ダッシュは各項目をそのままにします。</translation>
+    </message>
+    <message>
+        <source>Also everything inside the folders</source>
+        <translation>フォルダー内のすべても対象にする</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>適用</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Created</source>
+        <translation>作成日時</translation>
+    </message>
+    <message>
+        <source>Dates, as 2026-11-01 14:30 (leave empty to keep them)</source>
+        <translation>日時 (例: 2026-11-01 14:30、空欄のままなら変わりません)</translation>
+    </message>
+    <message>
+        <source>Modified</source>
+        <translation>更新日時</translation>
+    </message>
+    <message>
+        <source>Now</source>
+        <translation>現在</translation>
+    </message>
+</context>
+<context>
     <name>CheckBox</name>
     <message>
         <location filename="../qml/primitives/CheckBox.qml" line="16"/>
@@ -123,11 +185,148 @@
     </message>
 </context>
 <context>
+    <name>ConvertPicturesDialog</name>
+    <message>
+        <source>1 to 100; 85 to 95 keeps photos looking the same</source>
+        <translation>1 から 100。85 から 95 なら写真の見た目は変わりません</translation>
+    </message>
+    <message>
+        <source>As it is</source>
+        <translation>そのまま</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Convert</source>
+        <translation>変換</translation>
+    </message>
+    <message>
+        <source>Convert pictures</source>
+        <translation>画像の変換</translation>
+    </message>
+    <message>
+        <source>Fit inside</source>
+        <translation>収まるサイズ</translation>
+    </message>
+    <message>
+        <source>Format</source>
+        <translation>形式</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>高さ</translation>
+    </message>
+    <message>
+        <source>Make them</source>
+        <translation>変換後</translation>
+    </message>
+    <message>
+        <source>Put them in</source>
+        <translation>保存先</translation>
+    </message>
+    <message>
+        <source>Quality</source>
+        <translation>品質</translation>
+    </message>
+    <message>
+        <source>Turn</source>
+        <translation>回転</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>幅</translation>
+    </message>
+    <message>
+        <source>pixels; leave empty to keep the size</source>
+        <translation>ピクセル。空欄のままならサイズは変わりません</translation>
+    </message>
+</context>
+<context>
+    <name>CopyOptionsDialog</name>
+    <message>
+        <source>*.jpg; *.png (empty: every file)</source>
+        <translation>*.jpg; *.png (空欄: すべてのファイル)</translation>
+    </message>
+    <message>
+        <source>Also carry over</source>
+        <translation>次も引き継ぐ</translation>
+    </message>
+    <message>
+        <source>Alternate data streams (such as where a download came from)</source>
+        <translation>代替データ ストリーム (ダウンロード元など)</translation>
+    </message>
+    <message>
+        <source>Attributes (read-only, hidden...)</source>
+        <translation>属性 (読み取り専用、隠し...)</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Copy options</source>
+        <translation>コピーのオプション</translation>
+    </message>
+    <message>
+        <source>Only files named</source>
+        <translation>次の名前のファイルのみ</translation>
+    </message>
+    <message>
+        <source>Permissions (who may open or change it)</source>
+        <translation>アクセス許可 (開いたり変更したりできる人)</translation>
+    </message>
+    <message>
+        <source>The date each item was created</source>
+        <translation>各項目の作成日時</translation>
+    </message>
+    <message>
+        <source>When an item is already there</source>
+        <translation>同じ項目が既にある場合</translation>
+    </message>
+</context>
+<context>
     <name>CopyOptionsState</name>
     <message>
         <location filename="../../../build/test/src/ui/gen/ui/surfaces_gen.cpp" line="37"/>
         <source>Copy</source>
         <translation>コピー</translation>
+    </message>
+</context>
+<context>
+    <name>CustomizeDialog</name>
+    <message>
+        <source>  The toolbars above can be changed while this is open.</source>
+        <translation>  これを開いている間も、上のツール バーを変更できます。</translation>
+    </message>
+    <message>
+        <source>Commands</source>
+        <translation>コマンド</translation>
+    </message>
+    <message>
+        <source>Customize</source>
+        <translation>カスタマイズ</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>完了</translation>
+    </message>
+    <message>
+        <source>File types</source>
+        <translation>ファイルの種類</translation>
+    </message>
+    <message>
+        <source>Hotkeys</source>
+        <translation>ショートカット キー</translation>
+    </message>
+    <message>
+        <source>Look</source>
+        <translation>外観</translation>
+    </message>
+    <message>
+        <source>Toolbars</source>
+        <translation>ツール バー</translation>
     </message>
 </context>
 <context>
@@ -158,6 +357,13 @@
         <location filename="../qml/window/DisplaySplitter.qml" line="23"/>
         <source>Splitter between the displays</source>
         <translation>ペイン間の分割バー</translation>
+    </message>
+</context>
+<context>
+    <name>DrivesBar</name>
+    <message>
+        <source>Quick access</source>
+        <translation>クイック アクセス</translation>
     </message>
 </context>
 <context>
@@ -236,6 +442,27 @@
     </message>
 </context>
 <context>
+    <name>FavoritesBar</name>
+    <message>
+        <source>Favorites bar</source>
+        <translation>お気に入りバー</translation>
+    </message>
+</context>
+<context>
+    <name>FavoritesHint</name>
+    <message>
+        <source>Favorites go here. Press Ctrl+D to add the current folder.</source>
+        <translation>お気に入りはここに表示されます。Ctrl+D で現在のフォルダーを追加できます。</translation>
+    </message>
+</context>
+<context>
+    <name>FavoritesList</name>
+    <message>
+        <source>Add the current folder to Favorites (Ctrl+D)</source>
+        <translation>現在のフォルダーをお気に入りに追加 (Ctrl+D)</translation>
+    </message>
+</context>
+<context>
     <name>FileList</name>
     <message>
         <source> item</source>
@@ -296,6 +523,87 @@
     <message>
         <source>Size: %1</source>
         <translation>サイズ: %1</translation>
+    </message>
+</context>
+<context>
+    <name>FilterClauseRow</name>
+    <message>
+        <source>Case, accents and whole words</source>
+        <translation>大文字と小文字、アクセント、単語単位</translation>
+    </message>
+    <message>
+        <source>How</source>
+        <translation>方法</translation>
+    </message>
+    <message>
+        <source>Not</source>
+        <translation>否定</translation>
+    </message>
+    <message>
+        <source>Remove this line</source>
+        <translation>この行を削除</translation>
+    </message>
+    <message>
+        <source>What to test</source>
+        <translation>調べる項目</translation>
+    </message>
+</context>
+<context>
+    <name>FilterEditorDialog</name>
+    <message>
+        <source>Add a line</source>
+        <translation>行を追加</translation>
+    </message>
+    <message>
+        <source>All or any</source>
+        <translation>すべてまたはいずれか</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Keep items that pass</source>
+        <translation>次を満たす項目を残す</translation>
+    </message>
+    <message>
+        <source>Name to save it as</source>
+        <translation>保存する名前</translation>
+    </message>
+    <message>
+        <source>No lines yet: everything passes. Add a line to start.</source>
+        <translation>まだ行がありません。すべての項目が通ります。行を追加して始めましょう。</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Saved filters</source>
+        <translation>保存したフィルター</translation>
+    </message>
+    <message>
+        <source>Select matches</source>
+        <translation>一致する項目を選択</translation>
+    </message>
+    <message>
+        <source>Select what passes in the folder you&apos;re in, to check the filter</source>
+        <translation>現在のフォルダーで条件を満たす項目を選択して、フィルターを確認します</translation>
+    </message>
+</context>
+<context>
+    <name>FindInFolderBar</name>
+    <message>
+        <source>Find in folder</source>
+        <translation>フォルダー内を検索</translation>
+    </message>
+    <message>
+        <source>Go</source>
+        <translation>移動</translation>
+    </message>
+    <message>
+        <source>Go to path</source>
+        <translation>パスへ移動</translation>
     </message>
 </context>
 <context>
@@ -470,6 +778,153 @@
     </message>
 </context>
 <context>
+    <name>FolderFormatDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Columns</source>
+        <translation>列</translation>
+    </message>
+    <message>
+        <source>Filters</source>
+        <translation>フィルター</translation>
+    </message>
+    <message>
+        <source>Folders matching a pattern, every zip file, network folders, Find results</source>
+        <translation>パターンに一致するフォルダー、すべての zip ファイル、ネットワーク フォルダー、検索結果</translation>
+    </message>
+    <message>
+        <source>Forget the format saved for this folder</source>
+        <translation>このフォルダー用に保存した形式を破棄</translation>
+    </message>
+    <message>
+        <source>Grouping</source>
+        <translation>グループ化</translation>
+    </message>
+    <message>
+        <source>Keep these settings in this tab until you leave the folder</source>
+        <translation>フォルダーを離れるまで、このタブでこの設定を使う</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>リセット</translation>
+    </message>
+    <message>
+        <source>Save as default</source>
+        <translation>既定として保存</translation>
+    </message>
+    <message>
+        <source>Save for this folder</source>
+        <translation>このフォルダー用に保存</translation>
+    </message>
+    <message>
+        <source>Save for…</source>
+        <translation>保存先を指定…</translation>
+    </message>
+    <message>
+        <source>Sorting</source>
+        <translation>並べ替え</translation>
+    </message>
+    <message>
+        <source>Use this format for every folder without its own</source>
+        <translation>独自の形式がないすべてのフォルダーでこの形式を使う</translation>
+    </message>
+    <message>
+        <source>View</source>
+        <translation>表示</translation>
+    </message>
+    <message>
+        <source>When saving for this folder, use it for its subfolders too</source>
+        <translation>このフォルダー用に保存するとき、サブフォルダーにも使う</translation>
+    </message>
+</context>
+<context>
+    <name>FormatFiltersTab</name>
+    <message>
+        <source>Every file. Example: *.jpg; *.png</source>
+        <translation>すべてのファイル。例: *.jpg; *.png</translation>
+    </message>
+    <message>
+        <source>Hide files and folders that match</source>
+        <translation>一致するファイルとフォルダーを非表示</translation>
+    </message>
+    <message>
+        <source>Nothing. Example: *.tmp; ~$*</source>
+        <translation>なし。例: *.tmp; ~$*</translation>
+    </message>
+    <message>
+        <source>Show hidden and system items</source>
+        <translation>隠し項目とシステム項目を表示</translation>
+    </message>
+    <message>
+        <source>Show only files that match</source>
+        <translation>一致するファイルだけを表示</translation>
+    </message>
+</context>
+<context>
+    <name>FormatGroupingTab</name>
+    <message>
+        <source>Group by</source>
+        <translation>グループ化の基準</translation>
+    </message>
+    <message>
+        <source>Groups show in every view but List. Click a group&apos;s heading to fold it away.</source>
+        <translation>グループは一覧以外のすべての表示で使えます。グループの見出しをクリックすると折りたためます。</translation>
+    </message>
+    <message>
+        <source>Order of the groups</source>
+        <translation>グループの順序</translation>
+    </message>
+</context>
+<context>
+    <name>FormatSortingTab</name>
+    <message>
+        <source>After files</source>
+        <translation>ファイルの後</translation>
+    </message>
+    <message>
+        <source>Before files</source>
+        <translation>ファイルの前</translation>
+    </message>
+    <message>
+        <source>Folders</source>
+        <translation>フォルダー</translation>
+    </message>
+    <message>
+        <source>Mixed with files</source>
+        <translation>ファイルと混在</translation>
+    </message>
+    <message>
+        <source>Reverse order</source>
+        <translation>逆順</translation>
+    </message>
+    <message>
+        <source>Sort by</source>
+        <translation>並べ替えの基準</translation>
+    </message>
+</context>
+<context>
+    <name>FormatViewTab</name>
+    <message>
+        <source>Thumbnail size</source>
+        <translation>縮小版のサイズ</translation>
+    </message>
+    <message>
+        <source>Thumbnail size: %1 px</source>
+        <translation>縮小版のサイズ: %1 px</translation>
+    </message>
+    <message>
+        <source>View</source>
+        <translation>表示</translation>
+    </message>
+</context>
+<context>
     <name>IncludeRow</name>
     <message>
         <location filename="../qml/primitives/IncludeRow.qml" line="9"/>
@@ -509,6 +964,33 @@
         <location filename="../qml/window/MainWindow.qml" line="114"/>
         <source>Menu bar</source>
         <translation>メニュー バー</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataViewer</name>
+    <message>
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+    <message>
+        <source>Copy all</source>
+        <translation>すべてコピー</translation>
+    </message>
+    <message>
+        <source>Meta data</source>
+        <translation>メタデータ</translation>
+    </message>
+    <message>
+        <source>Meta data of %1</source>
+        <translation>%1 のメタデータ</translation>
+    </message>
+    <message>
+        <source>Meta data: %1</source>
+        <translation>メタデータ: %1</translation>
+    </message>
+    <message>
+        <source>Reading…</source>
+        <translation>読み込んでいます…</translation>
     </message>
 </context>
 <context>
@@ -751,6 +1233,51 @@
     </message>
 </context>
 <context>
+    <name>QuickPeek</name>
+    <message>
+        <source>Arrows scroll · + and − zoom · Page Up and Page Down: previous and next file · Space or Esc closes</source>
+        <translation>方向キーでスクロール · + と − でズーム · Page Up と Page Down で前後のファイル · Space または Esc で閉じる</translation>
+    </message>
+    <message>
+        <source>Arrows scroll · Page Up and Page Down: previous and next file · Space or Esc closes</source>
+        <translation>方向キーでスクロール · Page Up と Page Down で前後のファイル · Space または Esc で閉じる</translation>
+    </message>
+    <message>
+        <source>Page Up and Page Down: previous and next file · Space or Esc closes</source>
+        <translation>Page Up と Page Down で前後のファイル · Space または Esc で閉じる</translation>
+    </message>
+    <message>
+        <source>Peek at the document %1</source>
+        <translation>ドキュメント %1 をクイック プレビュー</translation>
+    </message>
+    <message>
+        <source>Peek at the picture %1</source>
+        <translation>画像 %1 をクイック プレビュー</translation>
+    </message>
+    <message>
+        <source>Peek at the text of %1</source>
+        <translation>%1 のテキストをクイック プレビュー</translation>
+    </message>
+    <message>
+        <source>Quick peek</source>
+        <translation>クイック プレビュー</translation>
+    </message>
+</context>
+<context>
+    <name>QuickPeekLoading</name>
+    <message>
+        <source>Loading…</source>
+        <translation>読み込んでいます…</translation>
+    </message>
+</context>
+<context>
+    <name>QuickPeekOpenButton</name>
+    <message>
+        <source>Open in the picture viewer</source>
+        <translation>画像ビューアーで開く</translation>
+    </message>
+</context>
+<context>
     <name>RatingStar</name>
     <message>
         <location filename="../qml/viewer/RatingStar.qml" line="16"/>
@@ -982,6 +1509,35 @@
     <message>
         <source>  (typed)</source>
         <translation>  (入力)</translation>
+    </message>
+</context>
+<context>
+    <name>SavedFilterDeleteButton</name>
+    <message>
+        <source>Delete</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>Delete this saved filter</source>
+        <translation>この保存したフィルターを削除</translation>
+    </message>
+</context>
+<context>
+    <name>SearchButton</name>
+    <message>
+        <source>Search this folder</source>
+        <translation>このフォルダーを検索</translation>
+    </message>
+</context>
+<context>
+    <name>SearchField</name>
+    <message>
+        <source>Name, or part of one; Enter finds</source>
+        <translation>名前またはその一部。Enter で検索</translation>
+    </message>
+    <message>
+        <source>Search this folder</source>
+        <translation>このフォルダーを検索</translation>
     </message>
 </context>
 <context>
@@ -1373,6 +1929,110 @@
     </message>
 </context>
 <context>
+    <name>ToolbarEditor</name>
+    <message>
+        <source>Add to this toolbar</source>
+        <translation>このツール バーに追加</translation>
+    </message>
+    <message>
+        <source>Command %1</source>
+        <translation>コマンド %1</translation>
+    </message>
+    <message>
+        <source>Commands</source>
+        <translation>コマンド</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>Drag a command onto any toolbar, or onto a menu button to add it to the menu.</source>
+        <translation>コマンドをツール バーにドラッグします。メニュー ボタンにドラッグするとメニューに追加されます。</translation>
+    </message>
+    <message>
+        <source>Earlier on the toolbar</source>
+        <translation>ツール バーで前へ</translation>
+    </message>
+    <message>
+        <source>Find a command</source>
+        <translation>コマンドを検索</translation>
+    </message>
+    <message>
+        <source>Later on the toolbar</source>
+        <translation>ツール バーで後ろへ</translation>
+    </message>
+    <message>
+        <source>Menu button…</source>
+        <translation>メニュー ボタン…</translation>
+    </message>
+    <message>
+        <source>New…</source>
+        <translation>新規…</translation>
+    </message>
+    <message>
+        <source>On this toolbar</source>
+        <translation>このツール バーの項目</translation>
+    </message>
+    <message>
+        <source>Put the Main toolbar back as it came</source>
+        <translation>メイン ツール バーを初期状態に戻す</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>Rename…</source>
+        <translation>名前の変更…</translation>
+    </message>
+    <message>
+        <source>Room</source>
+        <translation>スペース</translation>
+    </message>
+    <message>
+        <source>Room that pushes what follows to the far end</source>
+        <translation>後ろの項目を右端へ寄せるスペース</translation>
+    </message>
+    <message>
+        <source>Separator</source>
+        <translation>区切り線</translation>
+    </message>
+    <message>
+        <source>Toolbars</source>
+        <translation>ツール バー</translation>
+    </message>
+</context>
+<context>
+    <name>ToolbarItemRow</name>
+    <message>
+        <source>Toolbar item %1</source>
+        <translation>ツール バーの項目 %1</translation>
+    </message>
+</context>
+<context>
+    <name>ToolbarListRow</name>
+    <message>
+        <source>Show %1</source>
+        <translation>%1 を表示</translation>
+    </message>
+    <message>
+        <source>Toolbar %1</source>
+        <translation>ツール バー %1</translation>
+    </message>
+</context>
+<context>
+    <name>ToolbarSlot</name>
+    <message>
+        <source>Room</source>
+        <translation>スペース</translation>
+    </message>
+    <message>
+        <source>Separator</source>
+        <translation>区切り線</translation>
+    </message>
+</context>
+<context>
     <name>UndoLogDialog</name>
     <message>
         <source>Undo and file log</source>
@@ -1598,6 +2258,14 @@
         <source>Cancel</source>
         <translation>キャンセル</translation>
     </message>
+    <message>
+        <source>Name</source>
+        <translation>名前</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>パスワード</translation>
+    </message>
 </context>
 <context>
     <name>DisplayToolbar</name>
@@ -1763,6 +2431,95 @@
     <message>
         <source>Not available now</source>
         <translation>現在は使用できません</translation>
+    </message>
+</context>
+<context>
+    <name>UserCommandEditor</name>
+    <message>
+        <source>A command</source>
+        <translation>コマンド</translation>
+    </message>
+    <message>
+        <source>A program</source>
+        <translation>プログラム</translation>
+    </message>
+    <message>
+        <source>Arguments</source>
+        <translation>引数</translation>
+    </message>
+    <message>
+        <source>Browse…</source>
+        <translation>参照…</translation>
+    </message>
+    <message>
+        <source>Command it runs</source>
+        <translation>実行するコマンド</translation>
+    </message>
+    <message>
+        <source>Icon</source>
+        <translation>アイコン</translation>
+    </message>
+    <message>
+        <source>It runs</source>
+        <translation>実行するもの</translation>
+    </message>
+    <message>
+        <source>Label</source>
+        <translation>ラベル</translation>
+    </message>
+    <message>
+        <source>Program</source>
+        <translation>プログラム</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Tooltip</source>
+        <translation>ツールチップ</translation>
+    </message>
+    <message>
+        <source>What it does, shown when the pointer rests on it</source>
+        <translation>ポインターを置いたときに表示される説明</translation>
+    </message>
+    <message>
+        <source>notepad.exe, or the full path</source>
+        <translation>notepad.exe またはフル パス</translation>
+    </message>
+    <message>
+        <source>{{file}} the item in focus, {{files}} all chosen, {{folder}}, {{other}}</source>
+        <translation>{{file}} フォーカスのある項目、{{files}} 選んだすべて、{{folder}}、{{other}}</translation>
+    </message>
+</context>
+<context>
+    <name>UserCommandList</name>
+    <message>
+        <source>Choose a command to change it, or make a new one. Your commands can go on any toolbar, from the Toolbars page.</source>
+        <translation>変更するコマンドを選ぶか、新しく作成します。自分のコマンドは［ツール バー］ページから任意のツール バーに置けます。</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>新規</translation>
+    </message>
+    <message>
+        <source>None yet: New makes one.</source>
+        <translation>まだありません。［新規］で作成します。</translation>
+    </message>
+    <message>
+        <source>Your commands</source>
+        <translation>自分のコマンド</translation>
+    </message>
+</context>
+<context>
+    <name>UserCommandRow</name>
+    <message>
+        <source>Your command %1</source>
+        <translation>自分のコマンド %1</translation>
     </message>
 </context>
 </TS>

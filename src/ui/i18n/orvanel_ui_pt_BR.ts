@@ -2,6 +2,33 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="pt_BR">
 <context>
+    <name>AddFavoriteDialog</name>
+    <message>
+        <source>Add</source>
+        <translation>Adicionar</translation>
+    </message>
+    <message>
+        <source>Add to Favorites</source>
+        <translation>Adicionar aos Favoritos</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Favorite name</source>
+        <translation>Nome do favorito</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nome</translation>
+    </message>
+    <message>
+        <source>Put it in</source>
+        <translation>Colocar em</translation>
+    </message>
+</context>
+<context>
     <name>AliasesPanel</name>
     <message>
         <source>Folder aliases</source>
@@ -115,6 +142,41 @@
     </message>
 </context>
 <context>
+    <name>AttributesDialog</name>
+    <message>
+        <source>A filled box sets it, an empty one clears it, a dash leaves each item as it is.</source>
+        <translation>Uma caixa preenchida ativa, uma vazia remove e um traço deixa cada item como está.</translation>
+    </message>
+    <message>
+        <source>Also everything inside the folders</source>
+        <translation>Também tudo dentro das pastas</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Aplicar</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Created</source>
+        <translation>Criado</translation>
+    </message>
+    <message>
+        <source>Dates, as 2026-11-01 14:30 (leave empty to keep them)</source>
+        <translation>Datas, como 2026-11-01 14:30 (deixe vazio para mantê-las)</translation>
+    </message>
+    <message>
+        <source>Modified</source>
+        <translation>Modificado</translation>
+    </message>
+    <message>
+        <source>Now</source>
+        <translation>Agora</translation>
+    </message>
+</context>
+<context>
     <name>CheckBox</name>
     <message>
         <location filename="../qml/primitives/CheckBox.qml" line="16"/>
@@ -123,11 +185,148 @@
     </message>
 </context>
 <context>
+    <name>ConvertPicturesDialog</name>
+    <message>
+        <source>1 to 100; 85 to 95 keeps photos looking the same</source>
+        <translation>1 a 100; de 85 a 95 as fotos continuam com a mesma cara</translation>
+    </message>
+    <message>
+        <source>As it is</source>
+        <translation>Como está</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Convert</source>
+        <translation>Converter</translation>
+    </message>
+    <message>
+        <source>Convert pictures</source>
+        <translation>Converter imagens</translation>
+    </message>
+    <message>
+        <source>Fit inside</source>
+        <translation>Caber em</translation>
+    </message>
+    <message>
+        <source>Format</source>
+        <translation>Formato</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>Altura</translation>
+    </message>
+    <message>
+        <source>Make them</source>
+        <translation>Transformar em</translation>
+    </message>
+    <message>
+        <source>Put them in</source>
+        <translation>Colocar em</translation>
+    </message>
+    <message>
+        <source>Quality</source>
+        <translation>Qualidade</translation>
+    </message>
+    <message>
+        <source>Turn</source>
+        <translation>Girar</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>Largura</translation>
+    </message>
+    <message>
+        <source>pixels; leave empty to keep the size</source>
+        <translation>pixels; deixe vazio para manter o tamanho</translation>
+    </message>
+</context>
+<context>
+    <name>CopyOptionsDialog</name>
+    <message>
+        <source>*.jpg; *.png (empty: every file)</source>
+        <translation>*.jpg; *.png (vazio: todos os arquivos)</translation>
+    </message>
+    <message>
+        <source>Also carry over</source>
+        <translation>Levar também</translation>
+    </message>
+    <message>
+        <source>Alternate data streams (such as where a download came from)</source>
+        <translation>Fluxos de dados alternativos (como a origem de um download)</translation>
+    </message>
+    <message>
+        <source>Attributes (read-only, hidden...)</source>
+        <translation>Atributos (somente leitura, oculto...)</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Copy options</source>
+        <translation>Opções de cópia</translation>
+    </message>
+    <message>
+        <source>Only files named</source>
+        <translation>Apenas arquivos chamados</translation>
+    </message>
+    <message>
+        <source>Permissions (who may open or change it)</source>
+        <translation>Permissões (quem pode abrir ou alterar)</translation>
+    </message>
+    <message>
+        <source>The date each item was created</source>
+        <translation>A data de criação de cada item</translation>
+    </message>
+    <message>
+        <source>When an item is already there</source>
+        <translation>Quando um item já está lá</translation>
+    </message>
+</context>
+<context>
     <name>CopyOptionsState</name>
     <message>
         <location filename="../../../build/test/src/ui/gen/ui/surfaces_gen.cpp" line="37"/>
         <source>Copy</source>
         <translation>Copiar</translation>
+    </message>
+</context>
+<context>
+    <name>CustomizeDialog</name>
+    <message>
+        <source>  The toolbars above can be changed while this is open.</source>
+        <translation>  As barras de ferramentas acima podem ser alteradas enquanto isto está aberto.</translation>
+    </message>
+    <message>
+        <source>Commands</source>
+        <translation>Comandos</translation>
+    </message>
+    <message>
+        <source>Customize</source>
+        <translation>Personalizar</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Concluído</translation>
+    </message>
+    <message>
+        <source>File types</source>
+        <translation>Tipos de arquivo</translation>
+    </message>
+    <message>
+        <source>Hotkeys</source>
+        <translation>Teclas de atalho</translation>
+    </message>
+    <message>
+        <source>Look</source>
+        <translation>Aparência</translation>
+    </message>
+    <message>
+        <source>Toolbars</source>
+        <translation>Barras de ferramentas</translation>
     </message>
 </context>
 <context>
@@ -158,6 +357,13 @@
         <location filename="../qml/window/DisplaySplitter.qml" line="23"/>
         <source>Splitter between the displays</source>
         <translation>Divisor entre os painéis</translation>
+    </message>
+</context>
+<context>
+    <name>DrivesBar</name>
+    <message>
+        <source>Quick access</source>
+        <translation>Acesso rápido</translation>
     </message>
 </context>
 <context>
@@ -236,6 +442,27 @@
     </message>
 </context>
 <context>
+    <name>FavoritesBar</name>
+    <message>
+        <source>Favorites bar</source>
+        <translation>Barra de favoritos</translation>
+    </message>
+</context>
+<context>
+    <name>FavoritesHint</name>
+    <message>
+        <source>Favorites go here. Press Ctrl+D to add the current folder.</source>
+        <translation>Os favoritos ficam aqui. Pressione Ctrl+D para adicionar a pasta atual.</translation>
+    </message>
+</context>
+<context>
+    <name>FavoritesList</name>
+    <message>
+        <source>Add the current folder to Favorites (Ctrl+D)</source>
+        <translation>Adicionar a pasta atual aos Favoritos (Ctrl+D)</translation>
+    </message>
+</context>
+<context>
     <name>FileList</name>
     <message>
         <source> item</source>
@@ -296,6 +523,87 @@
     <message>
         <source>Size: %1</source>
         <translation>Tamanho: %1</translation>
+    </message>
+</context>
+<context>
+    <name>FilterClauseRow</name>
+    <message>
+        <source>Case, accents and whole words</source>
+        <translation>Maiúsculas, acentos e palavras inteiras</translation>
+    </message>
+    <message>
+        <source>How</source>
+        <translation>Como</translation>
+    </message>
+    <message>
+        <source>Not</source>
+        <translation>Não</translation>
+    </message>
+    <message>
+        <source>Remove this line</source>
+        <translation>Remover esta linha</translation>
+    </message>
+    <message>
+        <source>What to test</source>
+        <translation>O que testar</translation>
+    </message>
+</context>
+<context>
+    <name>FilterEditorDialog</name>
+    <message>
+        <source>Add a line</source>
+        <translation>Adicionar uma linha</translation>
+    </message>
+    <message>
+        <source>All or any</source>
+        <translation>Todas ou qualquer uma</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Keep items that pass</source>
+        <translation>Manter os itens que passam</translation>
+    </message>
+    <message>
+        <source>Name to save it as</source>
+        <translation>Nome para salvar</translation>
+    </message>
+    <message>
+        <source>No lines yet: everything passes. Add a line to start.</source>
+        <translation>Nenhuma linha ainda: tudo passa. Adicione uma linha para começar.</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Salvar</translation>
+    </message>
+    <message>
+        <source>Saved filters</source>
+        <translation>Filtros salvos</translation>
+    </message>
+    <message>
+        <source>Select matches</source>
+        <translation>Selecionar correspondências</translation>
+    </message>
+    <message>
+        <source>Select what passes in the folder you&apos;re in, to check the filter</source>
+        <translation>Seleciona o que passa na pasta atual, para verificar o filtro</translation>
+    </message>
+</context>
+<context>
+    <name>FindInFolderBar</name>
+    <message>
+        <source>Find in folder</source>
+        <translation>Localizar na pasta</translation>
+    </message>
+    <message>
+        <source>Go</source>
+        <translation>Ir</translation>
+    </message>
+    <message>
+        <source>Go to path</source>
+        <translation>Ir para o caminho</translation>
     </message>
 </context>
 <context>
@@ -470,6 +778,153 @@
     </message>
 </context>
 <context>
+    <name>FolderFormatDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Columns</source>
+        <translation>Colunas</translation>
+    </message>
+    <message>
+        <source>Filters</source>
+        <translation>Filtros</translation>
+    </message>
+    <message>
+        <source>Folders matching a pattern, every zip file, network folders, Find results</source>
+        <translation>Pastas que correspondem a um padrão, todos os arquivos zip, pastas de rede, resultados de Localizar</translation>
+    </message>
+    <message>
+        <source>Forget the format saved for this folder</source>
+        <translation>Esquecer o formato salvo para esta pasta</translation>
+    </message>
+    <message>
+        <source>Grouping</source>
+        <translation>Agrupamento</translation>
+    </message>
+    <message>
+        <source>Keep these settings in this tab until you leave the folder</source>
+        <translation>Manter estas configurações nesta guia até você sair da pasta</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Redefinir</translation>
+    </message>
+    <message>
+        <source>Save as default</source>
+        <translation>Salvar como padrão</translation>
+    </message>
+    <message>
+        <source>Save for this folder</source>
+        <translation>Salvar para esta pasta</translation>
+    </message>
+    <message>
+        <source>Save for…</source>
+        <translation>Salvar para…</translation>
+    </message>
+    <message>
+        <source>Sorting</source>
+        <translation>Classificação</translation>
+    </message>
+    <message>
+        <source>Use this format for every folder without its own</source>
+        <translation>Usar este formato em todas as pastas que não têm o seu</translation>
+    </message>
+    <message>
+        <source>View</source>
+        <translation>Exibir</translation>
+    </message>
+    <message>
+        <source>When saving for this folder, use it for its subfolders too</source>
+        <translation>Ao salvar para esta pasta, usar também nas subpastas</translation>
+    </message>
+</context>
+<context>
+    <name>FormatFiltersTab</name>
+    <message>
+        <source>Every file. Example: *.jpg; *.png</source>
+        <translation>Todos os arquivos. Exemplo: *.jpg; *.png</translation>
+    </message>
+    <message>
+        <source>Hide files and folders that match</source>
+        <translation>Ocultar arquivos e pastas que correspondem</translation>
+    </message>
+    <message>
+        <source>Nothing. Example: *.tmp; ~$*</source>
+        <translation>Nada. Exemplo: *.tmp; ~$*</translation>
+    </message>
+    <message>
+        <source>Show hidden and system items</source>
+        <translation>Mostrar itens ocultos e do sistema</translation>
+    </message>
+    <message>
+        <source>Show only files that match</source>
+        <translation>Mostrar só arquivos que correspondem</translation>
+    </message>
+</context>
+<context>
+    <name>FormatGroupingTab</name>
+    <message>
+        <source>Group by</source>
+        <translation>Agrupar por</translation>
+    </message>
+    <message>
+        <source>Groups show in every view but List. Click a group&apos;s heading to fold it away.</source>
+        <translation>Os grupos aparecem em todos os modos de exibição, menos Lista. Clique no título de um grupo para recolhê-lo.</translation>
+    </message>
+    <message>
+        <source>Order of the groups</source>
+        <translation>Ordem dos grupos</translation>
+    </message>
+</context>
+<context>
+    <name>FormatSortingTab</name>
+    <message>
+        <source>After files</source>
+        <translation>Depois dos arquivos</translation>
+    </message>
+    <message>
+        <source>Before files</source>
+        <translation>Antes dos arquivos</translation>
+    </message>
+    <message>
+        <source>Folders</source>
+        <translation>Pastas</translation>
+    </message>
+    <message>
+        <source>Mixed with files</source>
+        <translation>Misturadas com os arquivos</translation>
+    </message>
+    <message>
+        <source>Reverse order</source>
+        <translation>Ordem inversa</translation>
+    </message>
+    <message>
+        <source>Sort by</source>
+        <translation>Classificar por</translation>
+    </message>
+</context>
+<context>
+    <name>FormatViewTab</name>
+    <message>
+        <source>Thumbnail size</source>
+        <translation>Tamanho da miniatura</translation>
+    </message>
+    <message>
+        <source>Thumbnail size: %1 px</source>
+        <translation>Tamanho da miniatura: %1 px</translation>
+    </message>
+    <message>
+        <source>View</source>
+        <translation>Exibir</translation>
+    </message>
+</context>
+<context>
     <name>IncludeRow</name>
     <message>
         <location filename="../qml/primitives/IncludeRow.qml" line="9"/>
@@ -509,6 +964,33 @@
         <location filename="../qml/window/MainWindow.qml" line="114"/>
         <source>Menu bar</source>
         <translation>Barra de menus</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataViewer</name>
+    <message>
+        <source>Close</source>
+        <translation>Fechar</translation>
+    </message>
+    <message>
+        <source>Copy all</source>
+        <translation>Copiar tudo</translation>
+    </message>
+    <message>
+        <source>Meta data</source>
+        <translation>Metadados</translation>
+    </message>
+    <message>
+        <source>Meta data of %1</source>
+        <translation>Metadados de %1</translation>
+    </message>
+    <message>
+        <source>Meta data: %1</source>
+        <translation>Metadados: %1</translation>
+    </message>
+    <message>
+        <source>Reading…</source>
+        <translation>Lendo…</translation>
     </message>
 </context>
 <context>
@@ -751,6 +1233,51 @@
     </message>
 </context>
 <context>
+    <name>QuickPeek</name>
+    <message>
+        <source>Arrows scroll · + and − zoom · Page Up and Page Down: previous and next file · Space or Esc closes</source>
+        <translation>Setas rolam · + e − aplicam zoom · Page Up e Page Down: arquivo anterior e próximo · Space ou Esc fecha</translation>
+    </message>
+    <message>
+        <source>Arrows scroll · Page Up and Page Down: previous and next file · Space or Esc closes</source>
+        <translation>Setas rolam · Page Up e Page Down: arquivo anterior e próximo · Space ou Esc fecha</translation>
+    </message>
+    <message>
+        <source>Page Up and Page Down: previous and next file · Space or Esc closes</source>
+        <translation>Page Up e Page Down: arquivo anterior e próximo · Space ou Esc fecha</translation>
+    </message>
+    <message>
+        <source>Peek at the document %1</source>
+        <translation>Espiar o documento %1</translation>
+    </message>
+    <message>
+        <source>Peek at the picture %1</source>
+        <translation>Espiar a imagem %1</translation>
+    </message>
+    <message>
+        <source>Peek at the text of %1</source>
+        <translation>Espiar o texto de %1</translation>
+    </message>
+    <message>
+        <source>Quick peek</source>
+        <translation>Espiada rápida</translation>
+    </message>
+</context>
+<context>
+    <name>QuickPeekLoading</name>
+    <message>
+        <source>Loading…</source>
+        <translation>Carregando…</translation>
+    </message>
+</context>
+<context>
+    <name>QuickPeekOpenButton</name>
+    <message>
+        <source>Open in the picture viewer</source>
+        <translation>Abrir no visualizador de imagens</translation>
+    </message>
+</context>
+<context>
     <name>RatingStar</name>
     <message>
         <location filename="../qml/viewer/RatingStar.qml" line="16"/>
@@ -982,6 +1509,35 @@
     <message>
         <source>  (typed)</source>
         <translation>  (digitado)</translation>
+    </message>
+</context>
+<context>
+    <name>SavedFilterDeleteButton</name>
+    <message>
+        <source>Delete</source>
+        <translation>Excluir</translation>
+    </message>
+    <message>
+        <source>Delete this saved filter</source>
+        <translation>Excluir este filtro salvo</translation>
+    </message>
+</context>
+<context>
+    <name>SearchButton</name>
+    <message>
+        <source>Search this folder</source>
+        <translation>Pesquisar nesta pasta</translation>
+    </message>
+</context>
+<context>
+    <name>SearchField</name>
+    <message>
+        <source>Name, or part of one; Enter finds</source>
+        <translation>Nome, ou parte dele; Enter localiza</translation>
+    </message>
+    <message>
+        <source>Search this folder</source>
+        <translation>Pesquisar nesta pasta</translation>
     </message>
 </context>
 <context>
@@ -1373,6 +1929,110 @@
     </message>
 </context>
 <context>
+    <name>ToolbarEditor</name>
+    <message>
+        <source>Add to this toolbar</source>
+        <translation>Adicionar a esta barra</translation>
+    </message>
+    <message>
+        <source>Command %1</source>
+        <translation>Comando %1</translation>
+    </message>
+    <message>
+        <source>Commands</source>
+        <translation>Comandos</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Excluir</translation>
+    </message>
+    <message>
+        <source>Drag a command onto any toolbar, or onto a menu button to add it to the menu.</source>
+        <translation>Arraste um comando para qualquer barra, ou para um botão de menu para adicioná-lo ao menu.</translation>
+    </message>
+    <message>
+        <source>Earlier on the toolbar</source>
+        <translation>Antes na barra</translation>
+    </message>
+    <message>
+        <source>Find a command</source>
+        <translation>Encontrar um comando</translation>
+    </message>
+    <message>
+        <source>Later on the toolbar</source>
+        <translation>Depois na barra</translation>
+    </message>
+    <message>
+        <source>Menu button…</source>
+        <translation>Botão de menu…</translation>
+    </message>
+    <message>
+        <source>New…</source>
+        <translation>Nova…</translation>
+    </message>
+    <message>
+        <source>On this toolbar</source>
+        <translation>Nesta barra</translation>
+    </message>
+    <message>
+        <source>Put the Main toolbar back as it came</source>
+        <translation>Voltar a barra principal ao original</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Remover</translation>
+    </message>
+    <message>
+        <source>Rename…</source>
+        <translation>Renomear…</translation>
+    </message>
+    <message>
+        <source>Room</source>
+        <translation>Espaço</translation>
+    </message>
+    <message>
+        <source>Room that pushes what follows to the far end</source>
+        <translation>Espaço que empurra o resto para o fim</translation>
+    </message>
+    <message>
+        <source>Separator</source>
+        <translation>Separador</translation>
+    </message>
+    <message>
+        <source>Toolbars</source>
+        <translation>Barras de ferramentas</translation>
+    </message>
+</context>
+<context>
+    <name>ToolbarItemRow</name>
+    <message>
+        <source>Toolbar item %1</source>
+        <translation>Item da barra %1</translation>
+    </message>
+</context>
+<context>
+    <name>ToolbarListRow</name>
+    <message>
+        <source>Show %1</source>
+        <translation>Mostrar %1</translation>
+    </message>
+    <message>
+        <source>Toolbar %1</source>
+        <translation>Barra de ferramentas %1</translation>
+    </message>
+</context>
+<context>
+    <name>ToolbarSlot</name>
+    <message>
+        <source>Room</source>
+        <translation>Espaço</translation>
+    </message>
+    <message>
+        <source>Separator</source>
+        <translation>Separador</translation>
+    </message>
+</context>
+<context>
     <name>UndoLogDialog</name>
     <message>
         <source>Undo and file log</source>
@@ -1598,6 +2258,14 @@
         <source>Cancel</source>
         <translation>Cancelar</translation>
     </message>
+    <message>
+        <source>Name</source>
+        <translation>Nome</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Senha</translation>
+    </message>
 </context>
 <context>
     <name>DisplayToolbar</name>
@@ -1763,6 +2431,95 @@
     <message>
         <source>Not available now</source>
         <translation>Indisponível agora</translation>
+    </message>
+</context>
+<context>
+    <name>UserCommandEditor</name>
+    <message>
+        <source>A command</source>
+        <translation>Um comando</translation>
+    </message>
+    <message>
+        <source>A program</source>
+        <translation>Um programa</translation>
+    </message>
+    <message>
+        <source>Arguments</source>
+        <translation>Argumentos</translation>
+    </message>
+    <message>
+        <source>Browse…</source>
+        <translation>Procurar…</translation>
+    </message>
+    <message>
+        <source>Command it runs</source>
+        <translation>Comando que executa</translation>
+    </message>
+    <message>
+        <source>Icon</source>
+        <translation>Ícone</translation>
+    </message>
+    <message>
+        <source>It runs</source>
+        <translation>Executa</translation>
+    </message>
+    <message>
+        <source>Label</source>
+        <translation>Rótulo</translation>
+    </message>
+    <message>
+        <source>Program</source>
+        <translation>Programa</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Salvar</translation>
+    </message>
+    <message>
+        <source>Tooltip</source>
+        <translation>Dica</translation>
+    </message>
+    <message>
+        <source>What it does, shown when the pointer rests on it</source>
+        <translation>O que faz, mostrado quando o ponteiro para sobre ele</translation>
+    </message>
+    <message>
+        <source>notepad.exe, or the full path</source>
+        <translation>notepad.exe, ou o caminho completo</translation>
+    </message>
+    <message>
+        <source>{{file}} the item in focus, {{files}} all chosen, {{folder}}, {{other}}</source>
+        <translation>{{file}} o item em foco, {{files}} todos os escolhidos, {{folder}}, {{other}}</translation>
+    </message>
+</context>
+<context>
+    <name>UserCommandList</name>
+    <message>
+        <source>Choose a command to change it, or make a new one. Your commands can go on any toolbar, from the Toolbars page.</source>
+        <translation>Escolha um comando para alterá-lo ou crie um novo. Seus comandos podem ir em qualquer barra, pela página Barras de ferramentas.</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Excluir</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>Novo</translation>
+    </message>
+    <message>
+        <source>None yet: New makes one.</source>
+        <translation>Nenhum ainda: Novo cria um.</translation>
+    </message>
+    <message>
+        <source>Your commands</source>
+        <translation>Seus comandos</translation>
+    </message>
+</context>
+<context>
+    <name>UserCommandRow</name>
+    <message>
+        <source>Your command %1</source>
+        <translation>Seu comando %1</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,33 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>AddFavoriteDialog</name>
+    <message>
+        <source>Add</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>Add to Favorites</source>
+        <translation>添加到收藏夹</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Favorite name</source>
+        <translation>收藏名称</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Put it in</source>
+        <translation>放到</translation>
+    </message>
+</context>
+<context>
     <name>AliasesPanel</name>
     <message>
         <source>Folder aliases</source>
@@ -115,6 +142,41 @@
     </message>
 </context>
 <context>
+    <name>AttributesDialog</name>
+    <message>
+        <source>A filled box sets it, an empty one clears it, a dash leaves each item as it is.</source>
+        <translation>实心框表示设置，空框表示清除，短横线表示各项目保持原样。</translation>
+    </message>
+    <message>
+        <source>Also everything inside the folders</source>
+        <translation>同时包括文件夹内的所有内容</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Created</source>
+        <translation>创建时间</translation>
+    </message>
+    <message>
+        <source>Dates, as 2026-11-01 14:30 (leave empty to keep them)</source>
+        <translation>日期，格式如 2026-11-01 14:30（留空则保持不变）</translation>
+    </message>
+    <message>
+        <source>Modified</source>
+        <translation>修改时间</translation>
+    </message>
+    <message>
+        <source>Now</source>
+        <translation>现在</translation>
+    </message>
+</context>
+<context>
     <name>CheckBox</name>
     <message>
         <location filename="../qml/primitives/CheckBox.qml" line="16"/>
@@ -123,11 +185,148 @@
     </message>
 </context>
 <context>
+    <name>ConvertPicturesDialog</name>
+    <message>
+        <source>1 to 100; 85 to 95 keeps photos looking the same</source>
+        <translation>1 到 100；85 到 95 能让照片看起来不变</translation>
+    </message>
+    <message>
+        <source>As it is</source>
+        <translation>保持原样</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Convert</source>
+        <translation>转换</translation>
+    </message>
+    <message>
+        <source>Convert pictures</source>
+        <translation>转换图片</translation>
+    </message>
+    <message>
+        <source>Fit inside</source>
+        <translation>缩放到以内</translation>
+    </message>
+    <message>
+        <source>Format</source>
+        <translation>格式</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>高度</translation>
+    </message>
+    <message>
+        <source>Make them</source>
+        <translation>转换为</translation>
+    </message>
+    <message>
+        <source>Put them in</source>
+        <translation>放到</translation>
+    </message>
+    <message>
+        <source>Quality</source>
+        <translation>质量</translation>
+    </message>
+    <message>
+        <source>Turn</source>
+        <translation>旋转</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>宽度</translation>
+    </message>
+    <message>
+        <source>pixels; leave empty to keep the size</source>
+        <translation>像素；留空则保持原尺寸</translation>
+    </message>
+</context>
+<context>
+    <name>CopyOptionsDialog</name>
+    <message>
+        <source>*.jpg; *.png (empty: every file)</source>
+        <translation>*.jpg; *.png（留空：所有文件）</translation>
+    </message>
+    <message>
+        <source>Also carry over</source>
+        <translation>同时保留</translation>
+    </message>
+    <message>
+        <source>Alternate data streams (such as where a download came from)</source>
+        <translation>备用数据流（例如下载来源）</translation>
+    </message>
+    <message>
+        <source>Attributes (read-only, hidden...)</source>
+        <translation>属性（只读、隐藏...）</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Copy options</source>
+        <translation>复制选项</translation>
+    </message>
+    <message>
+        <source>Only files named</source>
+        <translation>仅限以下名称的文件</translation>
+    </message>
+    <message>
+        <source>Permissions (who may open or change it)</source>
+        <translation>权限（谁可以打开或更改）</translation>
+    </message>
+    <message>
+        <source>The date each item was created</source>
+        <translation>每个项目的创建日期</translation>
+    </message>
+    <message>
+        <source>When an item is already there</source>
+        <translation>当项目已存在时</translation>
+    </message>
+</context>
+<context>
     <name>CopyOptionsState</name>
     <message>
         <location filename="../../../build/test/src/ui/gen/ui/surfaces_gen.cpp" line="37"/>
         <source>Copy</source>
         <translation>复制</translation>
+    </message>
+</context>
+<context>
+    <name>CustomizeDialog</name>
+    <message>
+        <source>  The toolbars above can be changed while this is open.</source>
+        <translation>  打开此窗口时，可以更改上面的工具栏。</translation>
+    </message>
+    <message>
+        <source>Commands</source>
+        <translation>命令</translation>
+    </message>
+    <message>
+        <source>Customize</source>
+        <translation>自定义</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>完成</translation>
+    </message>
+    <message>
+        <source>File types</source>
+        <translation>文件类型</translation>
+    </message>
+    <message>
+        <source>Hotkeys</source>
+        <translation>快捷键</translation>
+    </message>
+    <message>
+        <source>Look</source>
+        <translation>外观</translation>
+    </message>
+    <message>
+        <source>Toolbars</source>
+        <translation>工具栏</translation>
     </message>
 </context>
 <context>
@@ -158,6 +357,13 @@
         <location filename="../qml/window/DisplaySplitter.qml" line="23"/>
         <source>Splitter between the displays</source>
         <translation>窗格之间的分隔条</translation>
+    </message>
+</context>
+<context>
+    <name>DrivesBar</name>
+    <message>
+        <source>Quick access</source>
+        <translation>快速访问</translation>
     </message>
 </context>
 <context>
@@ -236,6 +442,27 @@
     </message>
 </context>
 <context>
+    <name>FavoritesBar</name>
+    <message>
+        <source>Favorites bar</source>
+        <translation>收藏夹栏</translation>
+    </message>
+</context>
+<context>
+    <name>FavoritesHint</name>
+    <message>
+        <source>Favorites go here. Press Ctrl+D to add the current folder.</source>
+        <translation>收藏的位置显示在这里。按 Ctrl+D 添加当前文件夹。</translation>
+    </message>
+</context>
+<context>
+    <name>FavoritesList</name>
+    <message>
+        <source>Add the current folder to Favorites (Ctrl+D)</source>
+        <translation>将当前文件夹添加到收藏夹 (Ctrl+D)</translation>
+    </message>
+</context>
+<context>
     <name>FileList</name>
     <message>
         <source> item</source>
@@ -296,6 +523,87 @@
     <message>
         <source>Size: %1</source>
         <translation>大小：%1</translation>
+    </message>
+</context>
+<context>
+    <name>FilterClauseRow</name>
+    <message>
+        <source>Case, accents and whole words</source>
+        <translation>大小写、重音和全字匹配</translation>
+    </message>
+    <message>
+        <source>How</source>
+        <translation>方式</translation>
+    </message>
+    <message>
+        <source>Not</source>
+        <translation>非</translation>
+    </message>
+    <message>
+        <source>Remove this line</source>
+        <translation>删除此行</translation>
+    </message>
+    <message>
+        <source>What to test</source>
+        <translation>检测什么</translation>
+    </message>
+</context>
+<context>
+    <name>FilterEditorDialog</name>
+    <message>
+        <source>Add a line</source>
+        <translation>添加一行</translation>
+    </message>
+    <message>
+        <source>All or any</source>
+        <translation>全部或任一</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Keep items that pass</source>
+        <translation>保留符合以下条件的项</translation>
+    </message>
+    <message>
+        <source>Name to save it as</source>
+        <translation>保存名称</translation>
+    </message>
+    <message>
+        <source>No lines yet: everything passes. Add a line to start.</source>
+        <translation>还没有条件行：所有项都符合。添加一行开始。</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Saved filters</source>
+        <translation>已保存的筛选器</translation>
+    </message>
+    <message>
+        <source>Select matches</source>
+        <translation>选择匹配项</translation>
+    </message>
+    <message>
+        <source>Select what passes in the folder you&apos;re in, to check the filter</source>
+        <translation>在当前文件夹中选择符合的项，以检查筛选器</translation>
+    </message>
+</context>
+<context>
+    <name>FindInFolderBar</name>
+    <message>
+        <source>Find in folder</source>
+        <translation>在文件夹中查找</translation>
+    </message>
+    <message>
+        <source>Go</source>
+        <translation>转到</translation>
+    </message>
+    <message>
+        <source>Go to path</source>
+        <translation>转到路径</translation>
     </message>
 </context>
 <context>
@@ -470,6 +778,153 @@
     </message>
 </context>
 <context>
+    <name>FolderFormatDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Columns</source>
+        <translation>列</translation>
+    </message>
+    <message>
+        <source>Filters</source>
+        <translation>筛选</translation>
+    </message>
+    <message>
+        <source>Folders matching a pattern, every zip file, network folders, Find results</source>
+        <translation>匹配某个模式的文件夹、所有 zip 文件、网络文件夹、查找结果</translation>
+    </message>
+    <message>
+        <source>Forget the format saved for this folder</source>
+        <translation>忘记为此文件夹保存的格式</translation>
+    </message>
+    <message>
+        <source>Grouping</source>
+        <translation>分组</translation>
+    </message>
+    <message>
+        <source>Keep these settings in this tab until you leave the folder</source>
+        <translation>在离开此文件夹之前，在此标签页中保留这些设置</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>重置</translation>
+    </message>
+    <message>
+        <source>Save as default</source>
+        <translation>保存为默认</translation>
+    </message>
+    <message>
+        <source>Save for this folder</source>
+        <translation>为此文件夹保存</translation>
+    </message>
+    <message>
+        <source>Save for…</source>
+        <translation>保存用于…</translation>
+    </message>
+    <message>
+        <source>Sorting</source>
+        <translation>排序</translation>
+    </message>
+    <message>
+        <source>Use this format for every folder without its own</source>
+        <translation>将此格式用于所有没有自己格式的文件夹</translation>
+    </message>
+    <message>
+        <source>View</source>
+        <translation>查看</translation>
+    </message>
+    <message>
+        <source>When saving for this folder, use it for its subfolders too</source>
+        <translation>为此文件夹保存时，也用于其子文件夹</translation>
+    </message>
+</context>
+<context>
+    <name>FormatFiltersTab</name>
+    <message>
+        <source>Every file. Example: *.jpg; *.png</source>
+        <translation>所有文件。示例：*.jpg; *.png</translation>
+    </message>
+    <message>
+        <source>Hide files and folders that match</source>
+        <translation>隐藏匹配的文件和文件夹</translation>
+    </message>
+    <message>
+        <source>Nothing. Example: *.tmp; ~$*</source>
+        <translation>无。示例：*.tmp; ~$*</translation>
+    </message>
+    <message>
+        <source>Show hidden and system items</source>
+        <translation>显示隐藏项和系统项</translation>
+    </message>
+    <message>
+        <source>Show only files that match</source>
+        <translation>只显示匹配的文件</translation>
+    </message>
+</context>
+<context>
+    <name>FormatGroupingTab</name>
+    <message>
+        <source>Group by</source>
+        <translation>分组依据</translation>
+    </message>
+    <message>
+        <source>Groups show in every view but List. Click a group&apos;s heading to fold it away.</source>
+        <translation>除“列表”外，所有视图都会显示分组。单击组标题可将其折叠。</translation>
+    </message>
+    <message>
+        <source>Order of the groups</source>
+        <translation>组的顺序</translation>
+    </message>
+</context>
+<context>
+    <name>FormatSortingTab</name>
+    <message>
+        <source>After files</source>
+        <translation>在文件之后</translation>
+    </message>
+    <message>
+        <source>Before files</source>
+        <translation>在文件之前</translation>
+    </message>
+    <message>
+        <source>Folders</source>
+        <translation>文件夹</translation>
+    </message>
+    <message>
+        <source>Mixed with files</source>
+        <translation>与文件混排</translation>
+    </message>
+    <message>
+        <source>Reverse order</source>
+        <translation>倒序</translation>
+    </message>
+    <message>
+        <source>Sort by</source>
+        <translation>排序方式</translation>
+    </message>
+</context>
+<context>
+    <name>FormatViewTab</name>
+    <message>
+        <source>Thumbnail size</source>
+        <translation>缩略图大小</translation>
+    </message>
+    <message>
+        <source>Thumbnail size: %1 px</source>
+        <translation>缩略图大小：%1 px</translation>
+    </message>
+    <message>
+        <source>View</source>
+        <translation>查看</translation>
+    </message>
+</context>
+<context>
     <name>IncludeRow</name>
     <message>
         <location filename="../qml/primitives/IncludeRow.qml" line="9"/>
@@ -509,6 +964,33 @@
         <location filename="../qml/window/MainWindow.qml" line="114"/>
         <source>Menu bar</source>
         <translation>菜单栏</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataViewer</name>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Copy all</source>
+        <translation>全部复制</translation>
+    </message>
+    <message>
+        <source>Meta data</source>
+        <translation>元数据</translation>
+    </message>
+    <message>
+        <source>Meta data of %1</source>
+        <translation>%1 的元数据</translation>
+    </message>
+    <message>
+        <source>Meta data: %1</source>
+        <translation>元数据：%1</translation>
+    </message>
+    <message>
+        <source>Reading…</source>
+        <translation>正在读取…</translation>
     </message>
 </context>
 <context>
@@ -751,6 +1233,51 @@
     </message>
 </context>
 <context>
+    <name>QuickPeek</name>
+    <message>
+        <source>Arrows scroll · + and − zoom · Page Up and Page Down: previous and next file · Space or Esc closes</source>
+        <translation>方向键滚动 · + 和 − 缩放 · Page Up 和 Page Down：上一个和下一个文件 · Space 或 Esc 关闭</translation>
+    </message>
+    <message>
+        <source>Arrows scroll · Page Up and Page Down: previous and next file · Space or Esc closes</source>
+        <translation>方向键滚动 · Page Up 和 Page Down：上一个和下一个文件 · Space 或 Esc 关闭</translation>
+    </message>
+    <message>
+        <source>Page Up and Page Down: previous and next file · Space or Esc closes</source>
+        <translation>Page Up 和 Page Down：上一个和下一个文件 · Space 或 Esc 关闭</translation>
+    </message>
+    <message>
+        <source>Peek at the document %1</source>
+        <translation>快速查看文档 %1</translation>
+    </message>
+    <message>
+        <source>Peek at the picture %1</source>
+        <translation>快速查看图片 %1</translation>
+    </message>
+    <message>
+        <source>Peek at the text of %1</source>
+        <translation>快速查看 %1 的文本</translation>
+    </message>
+    <message>
+        <source>Quick peek</source>
+        <translation>快速查看</translation>
+    </message>
+</context>
+<context>
+    <name>QuickPeekLoading</name>
+    <message>
+        <source>Loading…</source>
+        <translation>正在加载…</translation>
+    </message>
+</context>
+<context>
+    <name>QuickPeekOpenButton</name>
+    <message>
+        <source>Open in the picture viewer</source>
+        <translation>在图片查看器中打开</translation>
+    </message>
+</context>
+<context>
     <name>RatingStar</name>
     <message>
         <location filename="../qml/viewer/RatingStar.qml" line="16"/>
@@ -982,6 +1509,35 @@
     <message>
         <source>  (typed)</source>
         <translation>  （手动输入）</translation>
+    </message>
+</context>
+<context>
+    <name>SavedFilterDeleteButton</name>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Delete this saved filter</source>
+        <translation>删除此已保存的筛选器</translation>
+    </message>
+</context>
+<context>
+    <name>SearchButton</name>
+    <message>
+        <source>Search this folder</source>
+        <translation>搜索此文件夹</translation>
+    </message>
+</context>
+<context>
+    <name>SearchField</name>
+    <message>
+        <source>Name, or part of one; Enter finds</source>
+        <translation>名称或名称的一部分；按 Enter 查找</translation>
+    </message>
+    <message>
+        <source>Search this folder</source>
+        <translation>搜索此文件夹</translation>
     </message>
 </context>
 <context>
@@ -1373,6 +1929,110 @@
     </message>
 </context>
 <context>
+    <name>ToolbarEditor</name>
+    <message>
+        <source>Add to this toolbar</source>
+        <translation>添加到此工具栏</translation>
+    </message>
+    <message>
+        <source>Command %1</source>
+        <translation>命令 %1</translation>
+    </message>
+    <message>
+        <source>Commands</source>
+        <translation>命令</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Drag a command onto any toolbar, or onto a menu button to add it to the menu.</source>
+        <translation>把命令拖到任一工具栏上，或拖到菜单按钮上以加入其菜单。</translation>
+    </message>
+    <message>
+        <source>Earlier on the toolbar</source>
+        <translation>在工具栏上前移</translation>
+    </message>
+    <message>
+        <source>Find a command</source>
+        <translation>查找命令</translation>
+    </message>
+    <message>
+        <source>Later on the toolbar</source>
+        <translation>在工具栏上后移</translation>
+    </message>
+    <message>
+        <source>Menu button…</source>
+        <translation>菜单按钮…</translation>
+    </message>
+    <message>
+        <source>New…</source>
+        <translation>新建…</translation>
+    </message>
+    <message>
+        <source>On this toolbar</source>
+        <translation>此工具栏上</translation>
+    </message>
+    <message>
+        <source>Put the Main toolbar back as it came</source>
+        <translation>将主工具栏恢复为初始状态</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>移除</translation>
+    </message>
+    <message>
+        <source>Rename…</source>
+        <translation>重命名…</translation>
+    </message>
+    <message>
+        <source>Room</source>
+        <translation>空白</translation>
+    </message>
+    <message>
+        <source>Room that pushes what follows to the far end</source>
+        <translation>把后面的项目推到最右端的空白</translation>
+    </message>
+    <message>
+        <source>Separator</source>
+        <translation>分隔线</translation>
+    </message>
+    <message>
+        <source>Toolbars</source>
+        <translation>工具栏</translation>
+    </message>
+</context>
+<context>
+    <name>ToolbarItemRow</name>
+    <message>
+        <source>Toolbar item %1</source>
+        <translation>工具栏项 %1</translation>
+    </message>
+</context>
+<context>
+    <name>ToolbarListRow</name>
+    <message>
+        <source>Show %1</source>
+        <translation>显示 %1</translation>
+    </message>
+    <message>
+        <source>Toolbar %1</source>
+        <translation>工具栏 %1</translation>
+    </message>
+</context>
+<context>
+    <name>ToolbarSlot</name>
+    <message>
+        <source>Room</source>
+        <translation>空白</translation>
+    </message>
+    <message>
+        <source>Separator</source>
+        <translation>分隔线</translation>
+    </message>
+</context>
+<context>
     <name>UndoLogDialog</name>
     <message>
         <source>Undo and file log</source>
@@ -1598,6 +2258,14 @@
         <source>Cancel</source>
         <translation>取消</translation>
     </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>密码</translation>
+    </message>
 </context>
 <context>
     <name>DisplayToolbar</name>
@@ -1763,6 +2431,95 @@
     <message>
         <source>Not available now</source>
         <translation>当前不可用</translation>
+    </message>
+</context>
+<context>
+    <name>UserCommandEditor</name>
+    <message>
+        <source>A command</source>
+        <translation>命令</translation>
+    </message>
+    <message>
+        <source>A program</source>
+        <translation>程序</translation>
+    </message>
+    <message>
+        <source>Arguments</source>
+        <translation>参数</translation>
+    </message>
+    <message>
+        <source>Browse…</source>
+        <translation>浏览…</translation>
+    </message>
+    <message>
+        <source>Command it runs</source>
+        <translation>运行的命令</translation>
+    </message>
+    <message>
+        <source>Icon</source>
+        <translation>图标</translation>
+    </message>
+    <message>
+        <source>It runs</source>
+        <translation>运行</translation>
+    </message>
+    <message>
+        <source>Label</source>
+        <translation>标签</translation>
+    </message>
+    <message>
+        <source>Program</source>
+        <translation>程序</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Tooltip</source>
+        <translation>工具提示</translation>
+    </message>
+    <message>
+        <source>What it does, shown when the pointer rests on it</source>
+        <translation>它的作用，指针停留时显示</translation>
+    </message>
+    <message>
+        <source>notepad.exe, or the full path</source>
+        <translation>notepad.exe，或完整路径</translation>
+    </message>
+    <message>
+        <source>{{file}} the item in focus, {{files}} all chosen, {{folder}}, {{other}}</source>
+        <translation>{{file}} 焦点所在的项目，{{files}} 所有选中的项目，{{folder}}，{{other}}</translation>
+    </message>
+</context>
+<context>
+    <name>UserCommandList</name>
+    <message>
+        <source>Choose a command to change it, or make a new one. Your commands can go on any toolbar, from the Toolbars page.</source>
+        <translation>选择一个命令进行修改，或新建一个。你的命令可以从“工具栏”页放到任一工具栏上。</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>新建</translation>
+    </message>
+    <message>
+        <source>None yet: New makes one.</source>
+        <translation>还没有：点“新建”创建一个。</translation>
+    </message>
+    <message>
+        <source>Your commands</source>
+        <translation>你的命令</translation>
+    </message>
+</context>
+<context>
+    <name>UserCommandRow</name>
+    <message>
+        <source>Your command %1</source>
+        <translation>你的命令 %1</translation>
     </message>
 </context>
 </TS>

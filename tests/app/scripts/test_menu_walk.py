@@ -295,6 +295,48 @@ class Known(Expect):
         return f"(known: {self.fault})"
 
 
+class ListChanged(Expect):
+    """The file list's rows change (their order, their texts, headings among them); a new start puts the
+    folder's format back."""
+
+    restart = True
+
+    def note(self, walk, before):
+        before.list = walk.list_texts()
+
+    def holds(self, walk, before):
+        return walk.list_texts() != before.list
+
+    def __repr__(self):
+        return "the list's rows changed"
+
+
+class Measured(Expect):
+    """The folders' sizes are measured in the background: the menu closes (the unit tests read the
+    Size cells that fill in; the cells of rows already shown aren't read again here)."""
+
+    def holds(self, walk, before):
+        return walk.popup_rows() is None
+
+    def __repr__(self):
+        return "the menu closed, the sizes measured"
+
+
+class ViewIs(Expect):
+    """The display shows another view: the toolbar's View button takes its name."""
+
+    restart = True
+
+    def __init__(self, name):
+        self.name = name
+
+    def holds(self, walk, before):
+        return any(r.label == self.name for r in walk.toolbar_rows())
+
+    def __repr__(self):
+        return f"the view {self.name!r}"
+
+
 LANGUAGE_NOTICE = Notice("The language changes when Orvanel starts again")
 
 # The rows by their label, in the sandbox the walk makes (one file list on the
@@ -320,6 +362,19 @@ EXPECT = {
     "Undo": Notice("Nothing to undo"),
     "Undo and file log": Shows("Undo and file log"),
     "Paste": Notice("Nothing to paste"),
+    "Copy special": Menu("Full paths"),
+    "Meta data": Notice("Nothing chosen"),
+    "Quick peek": Shows("Quick peek"),
+    "Custom properties": Menu("New property…"),
+    "New property…": Shows("New property"),
+    # Edit › Copy special, on the selection (a.txt)
+    ("Copy special", "The files (to paste as files)"): Notice("Copied 1 item"),
+    ("Copy special", "Full paths"): Notice("Copied their full paths"),
+    ("Copy special", "Names"): Notice("Copied their names"),
+    ("Copy special", "Names without extension"): Notice("Copied their names without extension"),
+    ("Copy special", "The folders they're in"): Notice("Copied the folders they're in"),
+    ("Copy special", "Text Contents"): Notice("Copied what's in them"),
+    ("Copy special", "Properties"): Notice("Copied everything they hold about themselves"),
     "Select all": AllSelected(),
     "Select by pattern": Shows("Select by pattern"),
     "Invert the selection": Status(),
@@ -335,6 +390,36 @@ EXPECT = {
     "Toolbars": Menu("Main"),
     "FTP log": Shows("FTP log", again=True),
     "Refresh": Reads(),
+    "View and sorting": Menu("Folders before files"),
+    # View › View and sorting (also the toolbar's View button)
+    "Details": Kept(),
+    "List": ViewIs("List"),
+    "Small icons": ViewIs("Small icons"),
+    "Large icons": ViewIs("Large icons"),
+    "Tiles": ViewIs("Tiles"),
+    "Thumbnails": ViewIs("Thumbnails"),
+    "Folders before files": Kept(),
+    "Folders after files": ListChanged(),
+    "Folders mixed with files": ListChanged(),
+    "Group by": Menu("Not grouped"),
+    "Calculate folder sizes": Measured(),
+    "Flat view": Menu("Grouped by folder"),
+    "Folder format…": Shows("Folder format: work"),
+    "Save as default format": Notice("Default format saved", restart=True),
+    # … › Group by
+    "Not grouped": Kept(),
+    ("Group by", "Name"): ListChanged(),
+    ("Group by", "Type"): ListChanged(),
+    ("Group by", "Size"): ListChanged(),
+    ("Group by", "Date modified"): ListChanged(),
+    ("Group by", "Date created"): ListChanged(),
+    ("Group by", "Extension"): ListChanged(),
+    ("Group by", "Attributes"): ListChanged(),
+    # … › Flat view
+    ("Flat view", "Off"): Kept(),
+    ("Flat view", "Folders and files"): ListChanged(),
+    ("Flat view", "Files only"): ListChanged(),
+    ("Flat view", "Grouped by folder"): ListChanged(),
     # View › Toolbars
     "Main": Shows("Toolbar Main", gone=True, again=True),
     "Favorites bar": Checked(),
@@ -354,6 +439,7 @@ EXPECT = {
     "Find duplicates": Shows("Duplicates", again=True),
     "Command prompt here": Opened("x-terminal-emulator", "/home/work]"),
     "PowerShell here": Opened("x-terminal-emulator -e", "pwsh", "/home/work]"),
+    "Customize": Shows("Customize"),
     "Language": Menu("English"),
     # Tools › Language: a notice for every language but the one in use
     "Windows' language": Kept(),
@@ -370,6 +456,7 @@ EXPECT = {
     ("Toolbar", "New window (Ctrl+N)"): Windows(2),
     ("Toolbar", "FTP and SFTP: connect to a server, or keep its settings as a site"): Shows("FTP and SFTP sites"),
     ("Toolbar", "Filter"): Shows("Clear the filter", again=True),
+    ("Toolbar", "Details"): Menu("Folders before files"),
     ("Toolbar", "Find"): Shows("Find", again=True),
     ("Toolbar", "Sync"): Shows("Synchronize", again=True),
     # The menus of a file (a.txt) and of a folder (sub)
@@ -397,6 +484,12 @@ EXPECT = {
     ("background", "Properties"): Shows("Properties of \u201c"),
     ("background", "Undo list"): Menu("Undo and file log…"),
     "Undo and file log…": Shows("Undo and file log"),
+    ("background", "Export the list"): Menu("Copy the list"),
+    ("Export the list", "Copy the list"): Notice("List copied"),
+    ("Export the list", "Save as CSV…"): Shows("Save the list"),
+    ("Export the list", "Save as tab-separated text…"): Shows("Save the list"),
+    ("Export the list", "Save as text…"): Shows("Save the list"),
+    ("Export the list", "Print on the default printer"): Notice("Couldn't print the list"),
     # Select
     "With a pattern…": Shows("Select by pattern"),
     "With a filter…": Shows("Select with a filter"),
@@ -445,6 +538,15 @@ class Sandbox:
                    "[Desktop Entry]\nType=Application\nName=Walk viewer\nExec=" + home.path("bin", "walk-viewer") +
                    " %F\nMimeType=text/plain;\n")
         self.write("config/mimeapps.list", "[Default Applications]\ntext/plain=walk-viewer.desktop\n")
+        # The system's data (MIME types, icons) without its other programs: only
+        # the applications the walk expects, so what else the machine has
+        # installed never shows in an "Open with" menu.
+        system = home.path("system")
+        os.makedirs(os.path.join(system, "applications"))
+        for entry in os.listdir("/usr/share"):
+            if entry != "applications":
+                os.symlink(os.path.join("/usr/share", entry), os.path.join(system, entry))
+        shutil.copy("/usr/share/applications/vim.desktop", os.path.join(system, "applications"))
         self.write("beside/notes.txt", "beside the home")
         self.write("beside/deeper/more.txt", "more")
         self.record = record
@@ -511,7 +613,7 @@ class Sandbox:
         path = self.home.path("bin") + ":" + os.environ.get("PATH", "/usr/bin:/bin")
         return self.home.env(platform="xcb", DISPLAY=x.display, ORVANEL_DB=db, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                              NO_AT_BRIDGE="0", XDG_CONFIG_HOME=self.home.path("config"),
-                             XDG_DATA_DIRS=self.home.path("share") + ":/usr/share", PATH=path,
+                             XDG_DATA_DIRS=self.home.path("share") + ":" + self.home.path("system"), PATH=path,
                              ORVANEL_POWERTOYS_DIR=self.home.path("pt"),
                              ORVANEL_POWERTOYS_SETTINGS=self.home.path("pts"),
                              ORVANEL_TIMING=self.home.path("records", "timing.txt"), ORVANEL_POWERTOYS=None)
@@ -653,6 +755,23 @@ class MenuTest(AccessTest):
             return []
         with open(self.sandbox.record) as f:
             return f.read().splitlines()
+
+    def list_texts(self):
+        """The names in the file list, in the order of its rows (headings and cells too), with the
+        rows' descriptions (their type, size and date)."""
+        texts = []
+
+        def walk(node, depth=0):
+            if node is None or depth > 12:
+                return
+            if node.name:
+                texts.append(node.name)
+            if node.description:
+                texts.append(node.description)
+            for i in range(node.childCount):
+                walk(node.getChildAtIndex(i), depth + 1)
+        walk(self.file_list())
+        return texts
 
     def file_list(self):
         """The file list of the display (the folder tree's list has a name)."""

@@ -328,7 +328,7 @@ TEST_F(Commands, DualFlipThemeAndStates) {
   EXPECT_EQ(w->globals->theme()->dark(), dark);
 
   // Commands of operations this program doesn't have are disabled and do nothing.
-  for (const char* id : {"palette", "styles", "customize", "about", "copy.special", "admin"}) {
+  for (const char* id : {"palette", "styles", "about", "admin"}) {
     CommandState s;
     command_state(*w, id, s);
     EXPECT_FALSE(s.enabled) << id;
@@ -345,9 +345,9 @@ TEST_F(Commands, CommandsOfLaterWorkAreDisabledAndDoNothing) {
   WindowRef w = open(dir_.win());
   ASSERT_TRUE(w);
   const std::set<std::string> later = {
-      "styles", "layouts", "copy.special", "ftp.log", "terminal.cmd.admin", "terminal.ps.admin", "custom.props",
-      "admin", "updates", "about", "app.menu", "attributes", "view", "prefs", "peek", "metadata", "convert",
-      "customize", "search.box", "welcome", "tip", "palette"};
+      "styles", "layouts", "ftp.log", "terminal.cmd.admin", "terminal.ps.admin",
+      "admin", "updates", "about", "app.menu", "prefs",
+      "search.box", "welcome", "tip", "palette"};
   std::set<std::string> disabled;
   for (const CommandDef& def : COMMANDS)
     if (!command_available(def.id)) disabled.insert(std::string(def.id));

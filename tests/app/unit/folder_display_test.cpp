@@ -154,7 +154,7 @@ TEST_F(FolderDisplay, FolderSizesArriveInTheRows) {
   EXPECT_EQ(size_of("sub"), core::format_size_kb(3500));
   EXPECT_EQ(size_of("none"), core::format_size_kb(0));
   TabRef tab = pane_active_tab(*w, 0);
-  EXPECT_EQ(tab->folder_sizes.at("sub"), 3500u);
+  EXPECT_EQ(tab->folder_sizes.at(dir_.win_path("sub")), 3500u);
   // A read in place keeps what was measured and measures only what is new.
   dir_.write("later/c.bin", std::string(10, 'c'));
   start_folder_read(*w, tab, {}, false);

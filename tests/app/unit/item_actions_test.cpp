@@ -504,7 +504,8 @@ TEST_F(ItemActions, ItemMenuRowsForFilesArchivesAndZipItems) {
 
   select(*w, {"a.txt"});
   const std::vector<std::string> verbs = {"Open", "Open with", "Cut", "Copy", "Delete", "Rename", "Properties"};
-  std::vector<std::string> expected = {"Add to an archive…", "Wipe permanently…", "-"};
+  std::vector<std::string> expected = {"Add to an archive…", "Wipe permanently…",
+                                       "Copy to the other display with options…", "-"};
   expected.insert(expected.end(), verbs.begin(), verbs.end());
   EXPECT_EQ(labels(item_menu_rows(*w, 0)), expected);
 
@@ -512,14 +513,16 @@ TEST_F(ItemActions, ItemMenuRowsForFilesArchivesAndZipItems) {
   select(*w, {"a.zip"});
   auto zip_rows = labels(item_menu_rows(*w, 0));
   const std::string other_title = core::path_leaf_name(other_.win());
-  ASSERT_GE(zip_rows.size(), 5u);
-  EXPECT_EQ(std::vector<std::string>(zip_rows.begin(), zip_rows.begin() + 5),
+  ASSERT_GE(zip_rows.size(), 6u);
+  EXPECT_EQ(std::vector<std::string>(zip_rows.begin(), zip_rows.begin() + 6),
             (std::vector<std::string>{"Extract here", "Extract to " + other_title, "Add to an archive…",
-                                      "Wipe permanently…", "-"}));
+                                      "Wipe permanently…", "Copy to the other display with options…", "-"}));
   select(*w, {"folder", "b.txt"});
   auto two = labels(item_menu_rows(*w, 0));
   EXPECT_EQ(two.front(), "Open in new tab");
   EXPECT_EQ(std::count(two.begin(), two.end(), "Rename"), 0);
+  // Two or more selected: the export of those rows is offered.
+  EXPECT_EQ(std::count(two.begin(), two.end(), "Export the list of these…"), 1);
 
   // Nothing selected: no menu.
   select(*w, {});
@@ -568,7 +571,8 @@ TEST_F(ItemActions, BackgroundMenuRowsByPlaceAndPaste) {
 
   const std::vector<std::string> plain = {"(Paste)", "Refresh", "Select all", "Select", "-", "New folder…",
                                           "Find in this folder…", "-", "Open in new tab", "Open in new window",
-                                          "-", "Properties", "-", "Undo list", "Undo and file log…"};
+                                          "-", "Properties", "-", "Undo list", "Undo and file log…",
+                                          "Export the list"};
   EXPECT_EQ(labels(background_menu_rows(*w, 0)), plain);
   EXPECT_EQ(background_menu_rows(*w, 0).rows[0].shortcut.toStdString(), "Ctrl+V");
 

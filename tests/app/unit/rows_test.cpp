@@ -277,7 +277,7 @@ TEST(Rows, KeptRowsFollowEveryChange) {
   // A folder measured while the filter hides it shows its size when it comes back.
   tab.quick_filter.text = "txt";
   apply_tab_view(tab, false);
-  tab.folder_sizes["g"] = 4096;
+  tab.folder_sizes["C:\\x\\g"] = 4096;
   tab_apply_folder_sizes(tab);
   tab.quick_filter.text.clear();
   apply_tab_view(tab, false);

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QMetaObject>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <condition_variable>
@@ -20,6 +21,7 @@
 #include "jobs/engine.h"
 #include "store/saved.h"
 #include "store/settings.h"
+#include "store/sqlite.h"
 #include "store/store.h"
 #include "support/temp_dir.h"
 #include "sys/item_settings.h"
@@ -450,6 +452,202 @@ TEST_F(Tools, FindFillsItsResultsAndAnotherWindowsSearchMixesNothingIn) {
   ASSERT_TRUE(until([&] { return !tools()->find_running(); }));
   EXPECT_TRUE(tools()->find_status().startsWith("Stopped: found") || tools()->find_status().startsWith("Nothing found"))
       << tools()->find_status().toStdString();
+}
+
+// The labels of the menu's rows, the checked one marked with "*".
+std::vector<std::string> row_labels(const std::vector<ToolMenuRow>& menu) {
+  std::vector<std::string> out;
+  for (const auto& r : menu) out.push_back(r.separator ? "-" : (r.checked ? "*" : "") + r.label);
+  return out;
+}
+
+TEST_F(Tools, FindChoiceFieldsSetTheirLabelsFlagsAndTheSearch) {
+  controller->show_find_option_menu(0, 0, 0);
+  EXPECT_EQ(row_labels(host.menu), (std::vector<std::string>{"*Files and folders", "Files only", "Folders only",
+                                                              "Archives", "Documents", "Images", "Movies", "Music",
+                                                              "Programs"}));
+  struct Choice {
+    int which;
+    std::string row;
+    std::function<void()> check;
+  };
+  auto* t = tools();
+  const std::vector<Choice> choices = {
+      {1, "Between", [&] { EXPECT_TRUE(t->find_date_custom()); }},
+      {1, "Any time", [&] { EXPECT_FALSE(t->find_date_custom()); }},
+      {2, "Not between", [&] { EXPECT_TRUE(t->find_size_on() && t->find_size_range()); }},
+      {2, "Bigger than", [&] { EXPECT_TRUE(t->find_size_on() && !t->find_size_range()); }},
+      {2, "Any size", [&] { EXPECT_FALSE(t->find_size_on() || t->find_size_range()); }},
+      {3, "Regular expression", [&] { EXPECT_EQ(t->find_name_mode_label(), "Regular expression"); }},
+      {4, "Words, like a web search", [&] { EXPECT_EQ(t->find_text_mode_label(), "Words, like a web search"); }},
+      {5, "Created", [&] { EXPECT_EQ(t->find_date_field_label(), "Created"); }},
+      {6, "Invoices, not drafts",
+       [&] {
+         EXPECT_EQ(t->find_name(), "invoice -draft");
+         EXPECT_EQ(t->find_name_mode_label(), "Words, like a web search");
+         EXPECT_EQ(controller->find().name_mode, 2u);
+       }},
+      {6, "Pictures: JPEG and PNG",
+       [&] {
+         EXPECT_EQ(t->find_name(), "*.jpg; *.jpeg; *.png");
+         EXPECT_EQ(t->find_name_mode_label(), "Text or wildcards");
+       }},
+      {0, "Images", [&] { EXPECT_EQ(t->find_kind_label(), "Images"); }},
+  };
+  for (const Choice& c : choices) {
+    controller->show_find_option_menu(c.which, 0, 0);
+    ASSERT_TRUE(host.choose(c.row)) << c.row;
+    c.check();
+    // The choice is marked when the menu opens again; the examples mark none.
+    controller->show_find_option_menu(c.which, 0, 0);
+    for (const auto& r : host.menu) EXPECT_EQ(r.checked, c.which != 6 && r.label == c.row) << r.label;
+  }
+  EXPECT_EQ(controller->find().kind, 5u);
+  // Rows past a menu's list change nothing.
+  controller->apply_find_option_choice(0, 9);
+  controller->apply_find_option_choice(1, 7);
+  controller->apply_find_option_choice(6, 8);
+  EXPECT_EQ(t->find_kind_label(), "Images");
+  EXPECT_EQ(t->find_date_label(), "Any time");
+  EXPECT_EQ(controller->find().kind, 5u);
+
+  // "Images" finds only files of that group's extensions.
+  for (auto n : {"a.png", "b.JPG", "c.txt", "sub/d.gif", "sub/e.pdf", "sub/f.svg"}) write(std::string("t/") + n, "x");
+  dir.mkdir("t/folder.png");
+  t->set_find_folder(QString::fromStdString(dir.win_path("t")));
+  t->set_find_name("");
+  controller->start_find();
+  ASSERT_TRUE(until([&] { return !t->find_running(); }));
+  std::set<std::string> found, gnu;
+  const auto record = results_record(kFindResults);
+  ASSERT_TRUE(record);
+  for (const auto& item : record->items) found.insert(*sys::to_host(item.path));
+  std::string names;
+  for (auto e : {"jpg", "jpeg", "png", "gif", "bmp", "tif", "tiff", "webp", "heic", "heif", "svg", "ico", "dng"})
+    names += std::string(names.empty() ? "" : " -o") + " -iname '*." + e + "'";
+  for (const auto& line : lines_of("find " + quote(dir.host_path("t")) + " -type f \\(" + names + " \\)")) gnu.insert(line);
+  EXPECT_EQ(found, gnu);
+  EXPECT_EQ(found.size(), 4u);
+}
+
+TEST_F(Tools, FindPresetsAreSavedChosenReplacedAndDeleted) {
+  auto presets = [] {
+    std::map<std::string, records::FindSettings> out;
+    const auto stored = store::store_list_tool_presets(store::ui_store(), "find");
+    for (const auto& p : *stored) out[p.name] = *records::deserialize_find_settings(p.spec);
+    return out;
+  };
+  auto* t = tools();
+  controller->show_find_presets_menu(0, 0);
+  EXPECT_EQ(row_labels(host.menu), (std::vector<std::string>{"No presets yet", "-", "Save these settings…"}));
+  EXPECT_TRUE(host.menu[0].disabled);
+  t->set_find_name("*.log");
+  t->set_find_folder("C:\\logs");
+  t->set_find_accents(true);
+  controller->apply_find_option_choice(1, 2);
+  controller->apply_find_option_choice(2, 4);
+  t->set_find_size("1 KB");
+  t->set_find_size_to("2 KB");
+  ASSERT_TRUE(host.choose("Save these settings…"));
+  ASSERT_TRUE(host.prompt);
+  EXPECT_EQ(host.prompt->title, "Save Find settings");
+  EXPECT_EQ(host.prompt->text, "");
+  EXPECT_EQ(host.answer(""), std::optional<std::string>("Type a name for the preset."));
+  EXPECT_EQ(host.answer("Weekly"), std::nullopt);
+  // Saved again under the same name: one row, with the second settings.
+  controller->apply_find_option_choice(1, 3);
+  controller->show_find_presets_menu(0, 0);
+  EXPECT_EQ(row_labels(host.menu),
+            (std::vector<std::string>{"*Weekly", "-", "Save these settings…", "Delete “Weekly”"}));
+  ASSERT_TRUE(host.choose("Save these settings…"));
+  EXPECT_EQ(host.prompt->text, "Weekly");
+  EXPECT_EQ(host.answer("Weekly"), std::nullopt);
+  ASSERT_EQ(presets().size(), 1u);
+  EXPECT_EQ(presets()["Weekly"].date, 3u);
+  EXPECT_EQ(presets()["Weekly"].size_op, 4u);
+  EXPECT_TRUE(presets()["Weekly"].accents);
+
+  // Chosen in another window, the preset gives its fields, labels and filter description.
+  TestHost other_host;
+  other_host.key = 44;
+  std::unique_ptr<QQmlEngine> engine_b;
+  auto other = make(other_host, engine_b);
+  auto* o = ui::SharedGlobals::of(engine_b.get())->tools_state();
+  o->set_find_extra_option(true);
+  other->show_find_presets_menu(0, 0);
+  ASSERT_TRUE(other_host.choose("Weekly"));
+  EXPECT_EQ(o->find_name(), "*.log");
+  EXPECT_EQ(o->find_folder(), "C:\\logs");
+  EXPECT_TRUE(o->find_accents());
+  EXPECT_EQ(o->find_date_label(), "Last 30 days");
+  EXPECT_EQ(o->find_size_label(), "Between");
+  EXPECT_TRUE(o->find_size_range());
+  EXPECT_EQ(o->find_size_to(), "2 KB");
+  EXPECT_FALSE(o->find_extra_option());
+  EXPECT_EQ(o->find_text_b(), "Everything");
+  EXPECT_EQ(other->find().preset, std::optional<std::string>("Weekly"));
+
+  // Out-of-range fields are clamped or kept, and an empty folder keeps the panel's.
+  records::FindSettings odd;
+  odd.kind = 40;
+  odd.date = 9;
+  odd.size_op = 8;
+  odd.name_mode = 5;
+  odd.date_field = 3;
+  ASSERT_TRUE(store::store_save_find_preset(store::ui_store(), "find", "Odd", odd));
+  other->show_find_presets_menu(0, 0);
+  ASSERT_TRUE(other_host.choose("Odd"));
+  EXPECT_EQ(o->find_folder(), "C:\\logs");
+  EXPECT_EQ(o->find_kind_label(), "Files and folders");
+  EXPECT_EQ(o->find_date_label(), "Between");
+  EXPECT_TRUE(o->find_date_custom());
+  EXPECT_EQ(o->find_size_label(), "Not between");
+  EXPECT_EQ(o->find_name_mode_label(), "Words, like a web search");
+  EXPECT_EQ(o->find_date_field_label(), "Created");
+
+  // Deleting forgets the current name; the row is gone.
+  other->show_find_presets_menu(0, 0);
+  ASSERT_TRUE(other_host.choose("Delete “Odd”"));
+  EXPECT_FALSE(other->find().preset);
+  controller->show_find_presets_menu(0, 0);
+  ASSERT_TRUE(host.choose("Delete “Weekly”"));
+  EXPECT_FALSE(controller->find().preset);
+  EXPECT_TRUE(presets().empty());
+  EXPECT_TRUE(host.notices.empty());
+}
+
+TEST_F(Tools, AFailedPresetDeleteShowsTheStoresError) {
+  for (const char* tool : {"find", "sync"}) {
+    if (std::string_view(tool) == "find") {
+      ASSERT_TRUE(store::store_save_find_preset(store::ui_store(), "find", "Kept", records::FindSettings{}));
+      controller->show_find_presets_menu(0, 0);
+    } else {
+      ASSERT_TRUE(store::store_save_sync_preset(store::ui_store(), "sync", "Kept", records::SyncSettings{}));
+      controller->show_sync_presets_menu(0, 0);
+    }
+    ASSERT_TRUE(host.choose("Kept"));
+    if (std::string_view(tool) == "find") controller->show_find_presets_menu(0, 0);
+    else controller->show_sync_presets_menu(0, 0);
+    {
+      auto lock = store::lock_store(store::ui_store());
+      ASSERT_EQ(sqlite3_exec(lock->handle(),
+                             "CREATE TEMP TRIGGER refuse BEFORE DELETE ON tool_presets "
+                             "BEGIN SELECT RAISE(ABORT, 'the disk refused the write'); END",
+                             nullptr, nullptr, nullptr),
+                SQLITE_OK);
+    }
+    host.notices.clear();
+    ASSERT_TRUE(host.choose("Delete “Kept”"));
+    {
+      auto lock = store::lock_store(store::ui_store());
+      sqlite3_exec(lock->handle(), "DROP TRIGGER refuse", nullptr, nullptr, nullptr);
+    }
+    ASSERT_EQ(host.notices.size(), 1u) << tool;
+    EXPECT_EQ(host.notices[0].first, "Couldn't delete the preset");
+    EXPECT_NE(host.notices[0].second.find("the disk refused the write"), std::string::npos) << host.notices[0].second;
+    EXPECT_EQ(store::store_list_tool_presets(store::ui_store(), tool)->size(), 1u);
+    ASSERT_TRUE(store::store_delete_tool_preset(store::ui_store(), tool, "Kept"));
+  }
 }
 
 TEST_F(Tools, DuplicatesFindSetsSelectCopiesAndNeverPairALinkWithItsFile) {

@@ -440,7 +440,7 @@ TEST(TabStatusTexts, FolderSizesReachHiddenFoldersToo) {
   tab.entries = {entry("shown", true)};
   tab.filtered_out = {entry("filtered", true), entry("file", false, 5)};
   tab.collapsed_entries = {entry("collapsed", true)};
-  tab.folder_sizes = {{"shown", 10}, {"filtered", 2048}, {"collapsed", 0}, {"file", 99}};
+  tab.folder_sizes = {{"C:\\x\\shown", 10}, {"C:\\x\\filtered", 2048}, {"C:\\x\\collapsed", 0}, {"C:\\x\\file", 99}};
   tab_apply_folder_sizes(tab);
   EXPECT_EQ(tab.entries[0].size_text, core::format_size_kb(10));
   EXPECT_EQ(tab.filtered_out[0].size_text, core::format_size_kb(2048));
@@ -453,10 +453,10 @@ TEST(TabStatusTexts, FolderSizesOfABatchChangeOnlyTheirEntries) {
   Tab tab;
   tab.entries = {entry("a", true), entry("b", true)};
   tab.filtered_out = {entry("c", true)};
-  tab.folder_sizes = {{"a", 10}};
+  tab.folder_sizes = {{"C:\\x\\a", 10}};
   tab_apply_folder_sizes(tab);
-  tab.folder_sizes = {{"a", 20}, {"b", 30}, {"c", 40}};  // "a" changed meanwhile, not in the batch
-  const std::unordered_set<std::string> batch{"b", "c"};
+  tab.folder_sizes = {{"C:\\x\\a", 20}, {"C:\\x\\b", 30}, {"C:\\x\\c", 40}};  // "a" changed meanwhile, not in the batch
+  const std::unordered_set<std::string> batch{"C:\\x\\b", "C:\\x\\c"};
   tab_apply_folder_sizes(tab, &batch);
   EXPECT_EQ(tab.entries[0].facts.size, 10u);
   EXPECT_EQ(tab.entries[1].size_text, core::format_size_kb(30));

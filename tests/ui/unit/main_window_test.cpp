@@ -116,8 +116,8 @@ TEST_F(MainWindowFrame, RowsAndBandsTakeTheirHeightFromTheBody) {
          window()->set_admin_banner_shown(true);
          window()->set_search_box_shown(true);
          globals()->ftp_log_state()->set_shown(true);
-         globals()->customize_state()->set_open(true);
        }, 28, 840 - 28 - 8},
+      {"the Customize band", [&] { globals()->customize_state()->set_open(true); }, 28, 840 - 28 - 330 - 8},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -130,8 +130,12 @@ TEST_F(MainWindowFrame, RowsAndBandsTakeTheirHeightFromTheBody) {
   tools->set_panel_kind(0);
   window()->set_jobs_bar_shown(true);
   settle();
-  EXPECT_EQ(rect("toolPanel"), QRectF(0, 840 - 48 - 300, 1360, 300));
+  EXPECT_EQ(rect("toolPanel"), QRectF(0, 840 - 48 - 330 - 300, 1360, 300));
+  EXPECT_EQ(rect("customizePanel"), QRectF(0, 840 - 48 - 330, 1360, 330));
   EXPECT_EQ(rect("jobsStrip"), QRectF(0, 840 - 48, 1360, 48));
+  globals()->customize_state()->set_open(false);
+  settle();
+  EXPECT_EQ(rect("toolPanel"), QRectF(0, 840 - 48 - 300, 1360, 300));
 }
 
 TEST_F(MainWindowFrame, NoticeRowIsTheBarAndFourPixels) {

@@ -22,6 +22,14 @@ Rectangle {
 
     // File-view metrics.
     readonly property real density_row: Theme.row_height
+    // Where the pointer was last seen over the items, shared by them all: an
+    // item scrolled under a pointer at rest gives no item tip.
+    readonly property var pointer_memory: ({ x: NaN, y: NaN })
+    function pointer_seen_at(item, x, y) {
+        const at = item.mapToItem(null, x, y)
+        pointer_memory.x = at.x
+        pointer_memory.y = at.y
+    }
     readonly property real row_height: view_mode <= 2 ? density_row : view_mode === 3 ? 116
         : view_mode === 4 ? 64 : (record ? record.thumb_size : 128) + 44
     readonly property real tile_width: view_mode === 2 ? 220 : view_mode === 3 ? 112 : view_mode === 4 ? 264
@@ -428,7 +436,11 @@ Rectangle {
                     }
                     onReleased: root.rubber_band_active = false
                     onCanceled: root.rubber_band_active = false
+                    // The pointer over the free space counts as seen, so that coming back onto
+                    // an item where it last was still opens the item's tip.
+                    onContainsMouseChanged: root.pointer_seen_at(file_background, mouseX, mouseY)
                     onPositionChanged: mouse => {
+                        root.pointer_seen_at(file_background, mouse.x, mouse.y)
                         if (root.rubber_band_active && pressed) {
                             root.pointer_x = mouse.x
                             root.pointer_y = mouse.y
@@ -499,6 +511,7 @@ Rectangle {
                             active: !line.model.is_heading
                             sourceComponent: DetailsRow {
                                 row: line.model
+                                pointer_memory: root.pointer_memory
                                 row_width: root.details_width
                                 selected: line.model.selected
                                 list_active: root.list_has_focus
@@ -579,6 +592,7 @@ Rectangle {
                             id: file_row
                             FileRow {
                                 row: cell.model
+                                pointer_memory: root.pointer_memory
                                 view_mode: root.view_mode
                                 row_width: root.tile_width
                                 row_height: root.row_height
@@ -640,6 +654,7 @@ Rectangle {
                         FileRow {
                             id: list_row
                             row: slot.model
+                            pointer_memory: root.pointer_memory
                             view_mode: 1
                             row_width: 240
                             row_height: root.density_row
@@ -699,6 +714,18 @@ Rectangle {
                     PlaceholderBar { width: root.width; bar_width: 180 }
                     PlaceholderBar { width: root.width; bar_width: 220 }
                     PlaceholderBar { width: root.width; bar_width: 140 }
+                }
+            }
+            Loader {
+                objectName: "find_in_folder"
+                active: root.record !== null && root.record.typed_action !== ""
+                sourceComponent: FindInFolderBar {
+                    objectName: "find_in_folder_bar"
+                    typed_text: root.record.typed_text
+                    action_text: root.record.typed_action
+                    no_match: root.record.typed_no_match
+                    area_width: root.width
+                    area_height: file_area.height
                 }
             }
             Loader {

@@ -18,6 +18,8 @@ Item {
     property real row_width: 0
     readonly property real frame_width: row_width - 8
     readonly property bool hovered: area.containsMouse
+    // Where the pointer was last seen, shared by the items of the list (see ItemPointerArea).
+    property var pointer_memory: ({ x: NaN, y: NaN })
     // Where the Name cell starts in the row, for the expander's zone.
     property real name_cell_x: 4
 
@@ -143,6 +145,7 @@ Item {
         height: Theme.row_height
         row: root.row
         editing: root.editing
+        pointer_memory: root.pointer_memory
         zone_start: root.show_expanders && root.row.is_folder ? root.name_cell_x + 8 + 16 * root.row.depth : -1
         onOpen: root.open()
         onOpen_other: root.open_other()

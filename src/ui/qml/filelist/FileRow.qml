@@ -22,6 +22,8 @@ Item {
     readonly property real frame_width: row_width - 4
     readonly property real frame_height: compact ? row_height : row_height - 4
     readonly property bool hovered: area.containsMouse
+    // Where the pointer was last seen, shared by the items of the list (see ItemPointerArea).
+    property var pointer_memory: ({ x: NaN, y: NaN })
 
     signal open()
     signal open_other()
@@ -139,6 +141,7 @@ Item {
         height: root.row_height
         row: root.row
         editing: root.editing
+        pointer_memory: root.pointer_memory
         sideways: root.view_mode === 1
         onOpen: root.open()
         onOpen_other: root.open_other()

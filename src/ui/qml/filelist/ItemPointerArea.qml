@@ -85,6 +85,8 @@ MouseArea {
             right_dragging = true
             drag_started()
         }
+        if (pointer_seen(mouse.x, mouse.y))
+            pointer_came = true
         pointer_moved()
     }
     onDoubleClicked: mouse => {
@@ -107,9 +109,22 @@ MouseArea {
             wheel.accepted = false
     }
 
+    // Where the pointer was last seen in the window, shared by the items of one list.
+    property var pointer_memory: ({ x: NaN, y: NaN })
+    // The pointer moved onto this item, rather than the item onto the pointer.
+    property bool pointer_came: false
+    function pointer_seen(x, y) {
+        const at = mapToItem(null, x, y)
+        const moved = at.x !== pointer_memory.x || at.y !== pointer_memory.y
+        pointer_memory.x = at.x
+        pointer_memory.y = at.y
+        return moved
+    }
+    onContainsMouseChanged: pointer_came = containsMouse && pointer_seen(mouseX, mouseY)
+
     // The item tip: gone on leave, press, rename, or when the row goes away.
     property bool tip_shown: false
-    readonly property bool tip_ready: containsMouse && !pressed && !editing && InfoTipState.enabled
+    readonly property bool tip_ready: containsMouse && pointer_came && !pressed && !editing && InfoTipState.enabled
     function drop_tip() {
         if (tip_shown) {
             tip_shown = false

@@ -24,6 +24,37 @@ Item {
     Accessible.role: Accessible.ToolBar
     Accessible.name: qsTr("Toolbar %1").arg(name)
 
+    // While an item or a command is dragged: where it would land in this row,
+    // the gap under the pointer (before the item whose middle is right of
+    // it, the end past the last one) or the menu button under it.
+    readonly property point drag_local: CustomizeState.dragging
+                                        ? row.mapFromItem(null, CustomizeState.drag_x, CustomizeState.drag_y)
+                                        : Qt.point(-1, -1)
+    readonly property bool drag_inside: CustomizeState.dragging && drag_local.x >= 0 && drag_local.x < width
+                                        && drag_local.y >= 0 && drag_local.y < height
+    readonly property var drop_place: drag_inside ? place_at(drag_local.x) : null
+    function place_at(px) {
+        for (let i = 0; i < slotItems.count; ++i) {
+            const it = slotItems.itemAt(i)
+            if (!it || it.overflowing)
+                continue
+            const left = slots.x + it.x
+            if (it.kind === 1 && Math.abs(px - (left + it.width / 2)) < it.width / 4)
+                return { index: i, menu: true }
+            if (px < left + it.width / 2)
+                return { index: i, menu: false }
+        }
+        return { index: -1, menu: false }
+    }
+    onDrop_placeChanged: {
+        if (drop_place) {
+            CustomizeState.drop_toolbar = row.toolbar_index
+            CustomizeState.drag_target = drop_place.index
+            CustomizeState.drag_into_menu = drop_place.menu
+        } else if (CustomizeState.drop_toolbar === row.toolbar_index) {
+            CustomizeState.drop_toolbar = -1
+        }
+    }
     Rectangle {
         anchors.fill: parent
         color: "transparent"
@@ -108,6 +139,7 @@ Item {
         height: 40
         spacing: 4
         Repeater {
+            id: slotItems
             model: row.items
             delegate: ToolbarSlot {
                 toolbar_index: row.toolbar_index
@@ -135,6 +167,43 @@ Item {
             Layout.preferredWidth: 0
             implicitHeight: 40
         }
+    }
+
+    // The 2-px line at the gap the drag would land in, or the frame of the
+    // menu button it would go into.
+    Rectangle {
+        readonly property var target_item: row.drop_place && row.drop_place.index >= 0
+                                           ? slotItems.itemAt(row.drop_place.index) : null
+        readonly property var last_item: {
+            for (let i = slotItems.count - 1; i >= 0; --i) {
+                const it = slotItems.itemAt(i)
+                if (it && !it.overflowing)
+                    return it
+            }
+            return null
+        }
+        objectName: "toolbarDropLine"
+        visible: row.drop_place !== null && !row.drop_place.menu
+        x: target_item ? slots.x + target_item.x - 3
+                       : last_item ? slots.x + last_item.x + last_item.width + 1 : 8
+        y: 6
+        width: 2
+        height: 32
+        color: Theme.accent
+    }
+    Rectangle {
+        readonly property var target_item: row.drop_place && row.drop_place.menu
+                                           ? slotItems.itemAt(row.drop_place.index) : null
+        objectName: "toolbarDropMenu"
+        visible: target_item !== null
+        x: target_item ? slots.x + target_item.x : 0
+        y: 4
+        width: target_item ? target_item.width : 0
+        height: 40
+        radius: 4
+        color: "transparent"
+        border.width: 2
+        border.color: Theme.accent
     }
 
     BarItem {

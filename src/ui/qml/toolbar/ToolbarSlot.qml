@@ -64,6 +64,38 @@ Item {
         height: 20
         color: Theme.border
     }
+    // While Customize is open: a press that moves more than 6 px sideways
+    // drags the item; the right button asks for its edit rows.
+    MouseArea {
+        id: editOverlay
+        objectName: "toolbarSlotEdit"
+        property real press_x: 0
+        visible: CustomizeState.open && !slot.overflowing
+        anchors.fill: parent
+        acceptedButtons: Qt.LeftButton | Qt.RightButton
+        preventStealing: true
+        onPressed: mouse => {
+            if (mouse.button === Qt.RightButton) {
+                const at = mapToItem(null, mouse.x, mouse.y)
+                MainWindow.show_toolbar_item_menu(slot.toolbar_index, slot.item_index, at.x, at.y)
+                return
+            }
+            press_x = mouse.x
+        }
+        onPositionChanged: mouse => {
+            if (!(pressedButtons & Qt.LeftButton) || CustomizeState.dragging)
+                return
+            if (Math.abs(mouse.x - press_x) > 6) {
+                const at = mapToItem(null, mouse.x, mouse.y)
+                CustomizeState.drag_label = slot.kind === 2 ? qsTr("Separator") : slot.kind === 3 ? qsTr("Room")
+                                          : slot.label !== "" ? slot.label : slot.tooltip
+                CustomizeState.drag_x = at.x
+                CustomizeState.drag_y = at.y
+                CustomizeState.dragging = true
+                CustomizeState.toolbar_item_drag_started(slot.toolbar_index, slot.item_index)
+            }
+        }
+    }
     Rectangle {
         visible: slot.kind === 3 && CustomizeState.open
         anchors.fill: parent

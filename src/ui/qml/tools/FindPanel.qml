@@ -209,7 +209,7 @@ Column {
             label: qsTr("Size")
             value: ToolsState.find_size_label
             which: 2
-            CellRow.fixed_width: 120
+            CellRow.fixed_width: 140
         }
         Loader {
             objectName: "findSizeFrom"

@@ -266,6 +266,7 @@ FocusScope {
         y: root.bands_y + root.tool_panel_height + root.ftp_log_height
         width: root.width
         height: root.customize_height
+        sourceComponent: CustomizeDialog {}
     }
     Loader {
         id: jobsStrip
@@ -283,10 +284,24 @@ FocusScope {
         objectName: "hostedDialogs"
         anchors.fill: parent
 
-        DialogHost { objectName: "quickPeekHost"; open: PreviewState.peek_shown }
-        DialogHost { objectName: "dragLabelHost"; open: CustomizeState.dragging; takes_focus: false }
+        DialogHost {
+            objectName: "quickPeekHost"
+            open: PreviewState.peek_shown
+            takes_focus: false
+            sourceComponent: QuickPeek {}
+        }
+        DialogHost {
+            objectName: "dragLabelHost"
+            open: CustomizeState.dragging
+            takes_focus: false
+            sourceComponent: CustomizeDragLabel {}
+        }
         DialogHost { objectName: "addFavoriteHost"; open: MainWindow.add_favorite_open }
-        DialogHost { objectName: "folderFormatHost"; open: MainWindow.view_menu_open }
+        DialogHost {
+            objectName: "folderFormatHost"
+            open: MainWindow.view_menu_open
+            sourceComponent: FolderFormatDialog {}
+        }
         DialogHost {
             objectName: "jobCardHost"
             open: MainWindow.job_focus_shown
@@ -308,7 +323,11 @@ FocusScope {
             open: NewFolderState.open
             sourceComponent: NewFolderDialog {}
         }
-        DialogHost { objectName: "attributesHost"; open: AttributesState.open }
+        DialogHost {
+            objectName: "attributesHost"
+            open: AttributesState.open
+            sourceComponent: AttributesDialog {}
+        }
         DialogHost {
             objectName: "renameHost"
             open: RenameState.open
@@ -340,19 +359,31 @@ FocusScope {
         DialogHost { objectName: "startHost"; open: StartState.open }
         DialogHost { objectName: "aboutHost"; open: AboutState.open }
         DialogHost { objectName: "updateHost"; open: UpdateState.open }
-        DialogHost { objectName: "metadataHost"; open: MetadataState.open }
+        DialogHost {
+            objectName: "metadataHost"
+            open: MetadataState.open
+            sourceComponent: MetadataViewer {}
+        }
         DialogHost {
             objectName: "aliasesHost"
             open: MainState.aliases_open
             sourceComponent: AliasesPanel {}
         }
-        DialogHost { objectName: "copyOptionsHost"; open: CopyOptionsState.open }
+        DialogHost {
+            objectName: "copyOptionsHost"
+            open: CopyOptionsState.open
+            sourceComponent: CopyOptionsDialog {}
+        }
         DialogHost {
             objectName: "undoLogHost"
             open: LogState.open
             sourceComponent: UndoLogDialog {}
         }
-        DialogHost { objectName: "convertHost"; open: ConvertState.open }
+        DialogHost {
+            objectName: "convertHost"
+            open: ConvertState.open
+            sourceComponent: ConvertPicturesDialog {}
+        }
         DialogHost {
             objectName: "propertiesHost"
             open: MainWindow.properties_open

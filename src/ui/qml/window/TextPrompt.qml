@@ -11,7 +11,7 @@ DialogFrame {
     id: root
     objectName: "textPrompt"
     title: MainState.prompt_title
-    panel_width: 460
+    panel_width: 420
     first_focus: boxHost.item
     onDeclined: MainState.prompt_done(false)
 
@@ -46,7 +46,7 @@ DialogFrame {
     Column {
         x: 24
         y: 24
-        width: 412
+        width: 372
         spacing: 8
         bottomPadding: 16
 
@@ -92,8 +92,8 @@ DialogFrame {
             width: parent.width
             sourceComponent: TextField {
                 objectName: "promptText"
-                width: 412
-                accessible_label: MainState.prompt_label
+                width: 372
+                accessible_label: MainState.prompt_password ? qsTr("Password") : qsTr("Name")
                 input_type: MainState.prompt_password ? TextInput.Password : TextInput.Normal
                 text: MainState.prompt_text
                 onEdited: t => MainState.prompt_text = t
@@ -108,7 +108,7 @@ DialogFrame {
             width: parent.width
             sourceComponent: CheckBox {
                 objectName: "promptCheck"
-                width: 412
+                width: 372
                 height: Math.max(24, implicitHeight)
                 text: MainState.prompt_check_label
                 state: MainState.prompt_remember ? CheckState.Checked : CheckState.Unchecked

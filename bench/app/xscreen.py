@@ -1,0 +1,106 @@
+"""What the benchmarks of the real window under a private X server share:
+the server, a private session bus, and the server's reports of drawing."""
+import os
+import shutil
+import subprocess
+import sys
+import threading
+import time
+
+try:
+    from Xlib import X, XK, display as xdisplay
+    from Xlib.ext import damage, xtest
+except ImportError:
+    sys.path.append("/usr/lib/python3/dist-packages")
+    from Xlib import X, XK, display as xdisplay
+    from Xlib.ext import damage, xtest
+
+
+def start_xvfb():
+    r, w = os.pipe()
+    proc = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1920x1080x24", "-nolisten", "tcp"],
+                            pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(w)
+    number = b""
+    with os.fdopen(r, "rb") as pipe:
+        while not number.endswith(b"\n"):
+            c = pipe.read(1)
+            if not c:
+                break
+            number += c
+    return proc, ":" + number.decode().strip()
+
+
+def start_session_bus(env):
+    """A private session bus, as a desktop session has: without one every Qt
+    program starts a bus of its own through dbus-launch at start."""
+    if not shutil.which("dbus-daemon"):
+        return None, None
+    proc = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address"], stdout=subprocess.PIPE,
+                            stderr=subprocess.DEVNULL, text=True, env=env)
+    return proc, proc.stdout.readline().strip()
+
+
+class Screen:
+    """The X server's reports of drawing and of windows mapped, each with the
+    moment it came, read on a thread of its own (with a connection of its own)."""
+
+    def __init__(self, name):
+        self.lock = threading.Lock()
+        self.events = []  # (seconds, "map" | "draw")
+        self.d = xdisplay.Display(name)
+        if not self.d.has_extension("DAMAGE"):
+            raise SystemExit("the X server has no DAMAGE extension")
+        self.d.damage_query_version()
+        root = self.d.screen().root
+        root.change_attributes(event_mask=X.SubstructureNotifyMask)
+        root.damage_create(damage.DamageReportRawRectangles)
+        self.d.sync()
+        self.notify = self.d.extension_event.DamageNotify
+        threading.Thread(target=self._read, daemon=True).start()
+
+    def _read(self):
+        while True:
+            try:
+                e = self.d.next_event()
+            except Exception:  # the server has gone
+                return
+            t = time.perf_counter()
+            kind = "draw" if e.type == self.notify else "map" if e.type == X.MapNotify else None
+            if kind:
+                with self.lock:
+                    self.events.append((t, kind))
+
+    def since(self, begun):
+        with self.lock:
+            return [e for e in self.events if e[0] >= begun]
+
+
+class Input:
+    """Keys and pointer moves sent through the server's test extension, on a
+    connection of its own; each call returns once the server has them."""
+
+    def __init__(self, name):
+        self.d = xdisplay.Display(name)
+        if not self.d.has_extension("XTEST"):
+            raise SystemExit("the X server has no XTEST extension")
+
+    def key(self, name):
+        code = self.d.keysym_to_keycode(XK.string_to_keysym(name))
+        xtest.fake_input(self.d, X.KeyPress, code)
+        xtest.fake_input(self.d, X.KeyRelease, code)
+        self.d.sync()
+
+    def move(self, x, y):
+        xtest.fake_input(self.d, X.MotionNotify, x=x, y=y)
+        self.d.sync()
+
+    def top_windows(self):
+        """The mapped windows at the top of the tree, newest last."""
+        root = self.d.screen().root
+        return [w for w in root.query_tree().children if w.get_attributes().map_state == X.IsViewable]
+
+    def focus(self, window):
+        window.configure(x=0, y=0)
+        self.d.set_input_focus(window, X.RevertToParent, X.CurrentTime)
+        self.d.sync()

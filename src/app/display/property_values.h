@@ -1,0 +1,34 @@
+// The property cells of a listing (the program's own details, Windows
+// properties, custom fields): read on a worker for the property columns, the
+// sort keys and the grouping a tab's format uses, posted in batches of 64 and
+// matched to entries by full path; a newer listing stops the older load. Once
+// the last batch is in, a tab sorted or grouped by a property is put in order
+// again (selection and focus kept).
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/window/window_state.h"
+
+namespace orv::app {
+
+inline constexpr size_t kPropertyBatch = 64;
+
+// What one item reads for property `number` as (shown text, sort text);
+// empty texts for nothing. `size` is the listed size of a file.
+std::pair<std::string, std::string> item_property_text(const std::string& path, bool is_dir, uint64_t size,
+                                                       uint8_t number, const std::atomic<uint8_t>& stop);
+
+// The property numbers the tab's format reads (columns, sort keys, grouping).
+std::vector<uint8_t> properties_in_use(const Tab& tab);
+
+// Starts loading the tab's property cells (stopping an earlier load of it).
+void start_property_values(WindowState& window, Tab& tab);
+
+// Loads after every listing the window applies.
+void wire_property_values(WindowState& window);
+
+}  // namespace orv::app

@@ -1,0 +1,48 @@
+// What the attributes, copy-options and convert dialogs of one window keep
+// while they are open, keyed by the window. UI thread only.
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/file_dialogs/attribute_checks.h"
+#include "app/window/window_state.h"
+#include "records/options.h"
+
+namespace orv::app {
+
+// The attributes dialog: the items and the rows as found and as answered.
+struct AttributesDraft {
+  std::vector<std::string> paths;
+  AttributeChoices found{};
+  AttributeChoices now{};
+};
+
+// A copy or move with options waiting for the dialog's answer.
+struct PendingCopy {
+  std::vector<std::string> sources;
+  std::string destination;
+  bool move = false;
+  records::CopyUpdate update = records::CopyUpdate::Ask;
+};
+
+// A picture conversion waiting for the dialog's answer.
+struct PendingConversion {
+  std::vector<std::string> pictures;
+  std::string folder;                      // where the new pictures go by default
+  std::optional<std::string> other_folder;  // the other display's, when it can take them
+  bool use_other = false;
+  records::PictureFormat format = records::PictureFormat::Jpeg;
+};
+
+struct FileDialogsState {
+  std::optional<AttributesDraft> attributes;
+  std::optional<PendingCopy> copy;
+  std::optional<PendingConversion> conversion;
+};
+
+FileDialogsState& file_dialogs_of(WindowState& window);
+// Forgets the window's state (when the window goes).
+void drop_file_dialogs_of(uint64_t window_key);
+
+}  // namespace orv::app

@@ -1,0 +1,237 @@
+#include "app/file_dialogs/list_export.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+
+#include "app/launch/locations.h"
+#include "app/tab/rows.h"
+#include "app/window/commands.h"
+#include "app/window/popup_menu.h"
+#include "app/window/window.h"
+#include "app/window/window_notices.h"
+#include "core/path.h"
+#include "core/unicode.h"
+#include "core/view.h"
+#include "i18n/translate.h"
+#include "shell/clipboard.h"
+#include "shell/dialogs.h"
+#include "shell/shell_items.h"
+#include "sys/clock.h"
+#include "sys/desktop_apps.h"
+#include "sys/fs_file.h"
+#include "sys/paths.h"
+#include "sys/private_folder.h"
+#include "ui/display_models.h"
+
+namespace orv::app {
+namespace {
+
+using i18n::fill_placeholders;
+using i18n::translate;
+
+std::string export_text(const QString& s) { return s.toStdString(); }
+
+// The cell of a row for a shown column, as the list shows it.
+std::string export_cell_text(const ui::ListRow& row, const ui::HeaderColumn& column, const core::Column& kind) {
+  switch (kind.kind) {
+    case core::ColumnKind::Name: return export_text(row.name);
+    case core::ColumnKind::Modified: return export_text(row.modified);
+    case core::ColumnKind::Type: return export_text(row.type);
+    case core::ColumnKind::Size: return export_text(row.size);
+    case core::ColumnKind::Created: return export_text(row.created);
+    case core::ColumnKind::Extension: return export_text(row.extension);
+    case core::ColumnKind::Attributes: return export_text(row.attributes);
+    case core::ColumnKind::Location: return export_text(row.location);
+    case core::ColumnKind::Property: break;
+  }
+  const QString* texts[16] = {&row.p0, &row.p1, &row.p2,  &row.p3,  &row.p4,  &row.p5,  &row.p6,  &row.p7,
+                              &row.p8, &row.p9, &row.p10, &row.p11, &row.p12, &row.p13, &row.p14, &row.p15};
+  const int slot = column.property_slot;
+  return slot >= 0 && slot < 16 ? export_text(*texts[slot]) : std::string();
+}
+
+std::string export_items_text(size_t n) { return n == 1 ? std::string("1 item") : std::to_string(n) + " items"; }
+
+std::string export_extension(core::ListFormat format) {
+  switch (format) {
+    case core::ListFormat::Csv: return "csv";
+    case core::ListFormat::Tsv: return "tsv";
+    case core::ListFormat::Text: return "txt";
+  }
+  return "txt";
+}
+
+// The program's own folder for lists waiting for the spooler: made once a
+// run, private to the user, made again when it is no longer that.
+sys::Result<std::string> list_print_folder() {
+  static std::string folder;
+  if (!folder.empty() && sys::is_private_folder(folder)) return folder;
+  auto made = sys::make_private_folder(temp_folder(), "orvanel-print-");
+  if (!made) return std::unexpected(made.error());
+  folder = *made;
+  return folder;
+}
+
+// A new file in the folder under a free name, readable by its owner only.
+sys::Result<std::string> write_private_list_file(const std::string& folder, const std::string& stem,
+                                                std::string_view bytes) {
+  for (int n = 1; n < 100; ++n) {
+    const std::string name = n == 1 ? stem + ".txt" : stem + " (" + std::to_string(n) + ").txt";
+    const std::string path = core::join_path(folder, name);
+    auto file = sys::create_file(path, sys::CreateMode::CreateNew);
+    if (!file) {
+      if (file.error().code == sys::ERROR_FILE_EXISTS || file.error().code == sys::ERROR_ALREADY_EXISTS) continue;
+      return std::unexpected(file.error());
+    }
+    (void)::fchmod(file->native_handle(), 0600);
+    if (auto w = file->write_all(bytes.data(), bytes.size()); !w) {
+      (void)file->close();
+      (void)sys::delete_file(path);
+      return std::unexpected(w.error());
+    }
+    if (auto c = file->close(); !c) return std::unexpected(c.error());
+    return path;
+  }
+  return sys::fail(sys::ERROR_FILE_EXISTS, folder);
+}
+
+}  // namespace
+
+std::string capitalize_first(std::string_view text) {
+  if (text.empty()) return {};
+  size_t pos = 0;
+  core::utf8_next(text, pos);
+  return core::to_upper_full(text.substr(0, pos)) + std::string(text.substr(pos));
+}
+
+ExportTable listing_export_table(WindowState& w, size_t display) {
+  ExportTable out;
+  if (display >= w.displays.size()) return out;
+  TabRef tab = pane_active_tab(w, display);
+  const core::FolderFormat format = core::normalize_folder_format(tab->format);
+  const bool with_location = tab_shows_location_column(*tab);
+  const std::vector<ui::HeaderColumn> headers = header_columns(format, with_location);
+  std::vector<core::Column> kinds;
+  for (const core::ColumnSpec& spec : format.columns) kinds.push_back(spec.column);
+  if (with_location) kinds.insert(kinds.begin() + (kinds.empty() ? 0 : 1), core::Column::Location);
+  for (const ui::HeaderColumn& h : headers) out.table.header.push_back(export_text(h.label));
+
+  std::vector<ui::ListRow> items;
+  size_t selected = 0;
+  if (ui::ListRowModel* model = tab->rows_model) {
+    const int count = model->rowCount();
+    items.reserve(size_t(count));
+    for (int i = 0; i < count; ++i) {
+      ui::ListRow row = model->row(i);
+      if (row.is_heading || row.filler) continue;
+      if (row.selected) ++selected;
+      items.push_back(std::move(row));
+    }
+  }
+  const bool only_selected = selected >= 2;
+  for (const ui::ListRow& row : items) {
+    if (only_selected && !row.selected) continue;
+    std::vector<std::string> cells;
+    cells.reserve(headers.size());
+    for (size_t c = 0; c < headers.size() && c < kinds.size(); ++c) cells.push_back(export_cell_text(row, headers[c], kinds[c]));
+    out.table.rows.push_back(std::move(cells));
+  }
+  out.description = (only_selected ? "the selected " : "all ") + export_items_text(out.table.rows.size());
+  return out;
+}
+
+void copy_list(WindowState& w, size_t display) {
+  const ExportTable t = listing_export_table(w, display);
+  const std::string text = core::render_list_table(t.table, core::ListFormat::Tsv);
+  if (sys::Status copied = shell::copy_text_to_clipboard(text); !copied) {
+    show_notice(w, NoticeKind::Error, translate("", "Couldn't copy the list"), copied.error().message());
+    return;
+  }
+  show_notice(w, NoticeKind::Success, translate("", "List copied"),
+              fill_placeholders(translate("", "{0}, with tabs between the columns, ready to paste into a spreadsheet"),
+                                {capitalize_first(t.description)}));
+}
+
+bool write_list_file(WindowState& w, size_t display, core::ListFormat format, const std::string& path) {
+  const ExportTable t = listing_export_table(w, display);
+  const std::string text = core::render_list_table(t.table, format);
+  auto host = sys::to_host(path);
+  sys::Status written =
+      host ? sys::write_file_atomically(*host, text, 0644) : sys::Status(std::unexpected(host.error()));
+  if (!written) {
+    show_notice(w, NoticeKind::Error, translate("", "Couldn't save the list"), written.error().message());
+    return false;
+  }
+  show_notice(w, NoticeKind::Success, translate("", "List saved"),
+              fill_placeholders(translate("", "{0} in {1}"), {capitalize_first(t.description), core::path_leaf_name(path)}));
+  return true;
+}
+
+void save_list(WindowState& w, size_t display, core::ListFormat format) {
+  if (!w.native_window || display >= w.displays.size()) return;
+  const std::string folder_name = core::path_leaf_name(pane_active_tab(w, display)->location);
+  const std::string ext = export_extension(format);
+  const std::string name =
+      (folder_name.empty() ? translate("", "Folder listing")
+                           : fill_placeholders(translate("", "{0} listing"), {folder_name})) + "." + ext;
+  const std::string type = format == core::ListFormat::Csv   ? translate("", "CSV files")
+                           : format == core::ListFormat::Tsv ? translate("", "Tab-separated text")
+                                                             : translate("", "Text files");
+  auto path = shell::pick_save_path(w.native_window, translate("", "Save the list"), name, type, ext);
+  if (!path) return;
+  (void)write_list_file(w, display, format, *path);
+}
+
+void print_list(WindowState& w, size_t display) {
+  const std::string failed = translate("", "Couldn't print the list");
+  const ExportTable t = listing_export_table(w, display);
+  const std::string text = core::render_list_table(t.table, core::ListFormat::Text);
+  auto folder = list_print_folder();
+  if (!folder) {
+    show_notice(w, NoticeKind::Error, failed, folder.error().message());
+    return;
+  }
+  auto file = write_private_list_file(*folder, "Orvanel listing " + std::to_string(sys::now_ms()), text);
+  if (!file) {
+    show_notice(w, NoticeKind::Error, failed, file.error().message());
+    return;
+  }
+  if (sys::Status printed = shell::shell_execute_verb(w.native_window, *file, "print"); !printed)
+    show_notice(w, NoticeKind::Error, failed, printed.error().message());
+}
+
+void show_export_menu(WindowState& w, size_t display, double x, double y) {
+  std::vector<ui::MenuRow> rows;
+  std::vector<MenuAction> actions;
+  auto add = [&](std::string label, MenuAction action) {
+    ui::MenuRow row;
+    row.label = QString::fromStdString(label);
+    rows.push_back(row);
+    actions.push_back(std::move(action));
+  };
+  auto separator = [&] {
+    ui::MenuRow row;
+    row.separator = true;
+    rows.push_back(row);
+    actions.emplace_back();
+  };
+  add(translate("", "Copy the list"), [display](WindowState& window) { copy_list(window, display); });
+  separator();
+  add(translate("", "Save as CSV…"),
+      [display](WindowState& window) { save_list(window, display, core::ListFormat::Csv); });
+  add(translate("", "Save as tab-separated text…"),
+      [display](WindowState& window) { save_list(window, display, core::ListFormat::Tsv); });
+  add(translate("", "Save as text…"),
+      [display](WindowState& window) { save_list(window, display, core::ListFormat::Text); });
+  separator();
+  add(translate("", "Print on the default printer"), [display](WindowState& window) { print_list(window, display); });
+  show_popup_menu(w, MenuKind::Actions, display, std::move(rows), std::move(actions), x, y, true, -1);
+}
+
+void wire_list_export(WindowState& w) {
+  add_command(w, "list.export",
+              [](WindowState& window, const CommandCall& c) { show_export_menu(window, c.display, c.x, c.y); });
+}
+
+}  // namespace orv::app

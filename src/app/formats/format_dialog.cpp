@@ -1,0 +1,473 @@
+#include "app/formats/format_dialog.h"
+
+#include <QObject>
+#include <QQmlEngine>
+#include <map>
+
+#include "app/base/qt_text.h"
+#include "app/display/pane_format.h"
+#include "app/formats/grouping_menu.h"
+#include "app/tab/location_text.h"
+#include "app/window/commands.h"
+#include "app/window/display_rows.h"
+#include "app/window/popup_menu.h"
+#include "app/window/prompt.h"
+#include "app/window/window_notices.h"
+#include "app/window/wiring.h"
+#include "core/format_choice.h"
+#include "core/group.h"
+#include "core/path.h"
+#include "core/unicode.h"
+#include "i18n/translate.h"
+#include "records/folder_format.h"
+#include "store/formats.h"
+#include "store/store.h"
+#include "ui/surfaces_gen.h"
+
+namespace orv::app {
+namespace {
+
+std::map<uint64_t, FormatDialog>& dialogs() {
+  static std::map<uint64_t, FormatDialog> map;
+  return map;
+}
+
+std::string tr_text(const char* text) { return std::string(i18n::tr(text)); }
+
+// Takes the dialog away and hides it; the display's list takes the keyboard.
+void hide_format_dialog(WindowState& w) {
+  auto it = dialogs().find(w.window_key);
+  if (it == dialogs().end()) return;
+  const size_t display = it->second.display;
+  dialogs().erase(it);
+  w.face->set_view_menu_open(false);
+  if (display < w.displays.size()) {
+    ++pane_active_tab(w, display)->status.focus_revision;
+    refresh_pane(w, display);
+  }
+}
+
+FormatDialog* live_dialog(WindowState& w) {
+  auto it = dialogs().find(w.window_key);
+  if (it == dialogs().end()) return nullptr;
+  if (it->second.display >= w.displays.size()) {
+    // Its display is gone: nothing of another display may change.
+    dialogs().erase(it);
+    w.face->set_view_menu_open(false);
+    return nullptr;
+  }
+  return &it->second;
+}
+
+std::string source_sentence(const Tab& tab) {
+  switch (tab.format_source) {
+    case FormatSource::BuiltIn: break;
+    case FormatSource::Default: return tr_text("This folder uses your default format.");
+    case FormatSource::OwnSaved: return tr_text("This folder has its own saved format.");
+    case FormatSource::Ancestor:
+      return i18n::fill_placeholders(i18n::tr("This folder uses the format saved for {0} and its subfolders."),
+                                     {core::path_leaf_name(tab.format_origin)});
+    case FormatSource::Pattern:
+      return i18n::fill_placeholders(i18n::tr("This folder uses the format saved for folders like {0}."),
+                                     {tab.format_origin});
+    case FormatSource::Remembered: return tr_text("This folder uses the format it had when you last changed it.");
+    case FormatSource::Automatic:
+      if (tab.format_kind)
+        return i18n::fill_placeholders(i18n::tr("This folder uses the format saved for {0}."),
+                                       {std::string(core::auto_format_label(*tab.format_kind))});
+      break;
+  }
+  return tr_text("This folder uses the built-in format.");
+}
+
+ui::MenuRow menu_row(const std::string& label, bool checked) {
+  ui::MenuRow row;
+  row.label = q(label);
+  row.checked = checked;
+  return row;
+}
+
+void show_menu(WindowState& w, size_t display, MenuRows menu, double x, double y) {
+  show_popup_menu(w, MenuKind::Actions, display, std::move(menu.rows), std::move(menu.actions), x, y, true, -1);
+}
+
+// The tab's source taken afresh from the rules, its format kept.
+void resolve_source(Tab& tab) {
+  const ChosenFormat chosen = choose_format(tab.location);
+  tab.format_source = chosen.source;
+  tab.format_origin = chosen.origin;
+  tab.format_kind = chosen.kind;
+}
+
+}  // namespace
+
+const FormatDialog* format_dialog_of(WindowState& w) { return live_dialog(w); }
+
+void open_format_dialog(WindowState& w, size_t display) {
+  if (display >= w.displays.size()) return;
+  TabRef tab = pane_active_tab(w, display);
+  if (FormatDialog* open = live_dialog(w); !open || open->display != display) {
+    if (open) close_format_dialog(w, false);
+    FormatDialog d;
+    d.display = display;
+    d.opening_format = tab->format;
+    d.changed_mark = tab->format_set_in_tab;
+    d.format_changed = tab->format_changed;
+    d.source = tab->format_source;
+    d.origin = tab->format_origin;
+    d.kind = tab->format_kind;
+    dialogs()[w.window_key] = std::move(d);
+  }
+  commit_pending_edits(w);
+  close_nav_popup(w, false);
+  w.face->set_format_page(0);
+  w.face->set_format_column_search({});
+  w.face->set_view_message({});
+  w.face->set_format_subfolders(own_format_includes_subfolders(tab->location));
+  w.face->set_view_menu_display(int(display));
+  refresh_format_dialog(w);
+  w.face->set_view_menu_open(true);
+}
+
+void refresh_format_dialog(WindowState& w) {
+  const FormatDialog* d = live_dialog(w);
+  if (!d) return;
+  TabRef tab = pane_active_tab(w, d->display);
+  const core::FolderFormat& f = tab->format;
+  ui::MainWindow& face = *w.face;
+  face.set_format_title(q(i18n::fill_placeholders(i18n::tr("Folder format: {0}"), {path_title(tab->location, w.places)})));
+  face.set_format_origin(q(source_sentence(*tab)));
+  face.set_format_folder(q(tab->location));
+  face.set_format_changed(!(f == d->opening_format));
+  face.set_format_view_name(q(core::view_mode_label(f.view)));
+  face.set_format_thumb_size(double(f.thumb_size));
+  face.set_format_sort_label(q(core::column_label(f.sort.column)));
+  face.set_format_descending(f.sort.descending);
+  face.set_format_folders(int(f.sort.folders));
+  face.set_format_group_label(q(f.group_by ? core::group_by_label(*f.group_by) : tr_text("Not grouped")));
+  face.set_format_group_order_label(q(core::group_order_label(f.group_order)));
+  face.set_format_show_hidden(f.show_hidden);
+  face.set_format_show_types(q(f.show_files));
+  face.set_format_hide_names(q(f.hide));
+}
+
+void close_format_dialog(WindowState& w, bool keep) {
+  FormatDialog* d = live_dialog(w);
+  if (!d) return;
+  const size_t display = d->display;
+  TabRef tab = pane_active_tab(w, display);
+  if (keep) {
+    if (!(tab->format == d->opening_format)) remember_pane_format(w, display);
+  } else {
+    const FormatDialog back = *d;
+    apply_pane_format(w, display, back.opening_format, false);
+    tab->format_set_in_tab = back.changed_mark;
+    tab->format_changed = back.format_changed;
+    tab->format_source = back.source;
+    tab->format_origin = back.origin;
+    tab->format_kind = back.kind;
+  }
+  hide_format_dialog(w);
+}
+
+void format_dialog_change(WindowState& w, const std::function<void(core::FolderFormat&)>& change) {
+  const FormatDialog* d = live_dialog(w);
+  if (!d) return;
+  const size_t display = d->display;
+  core::FolderFormat copy = pane_active_tab(w, display)->format;
+  change(copy);
+  apply_pane_format(w, display, core::normalize_folder_format(std::move(copy)), true);
+  refresh_format_dialog(w);
+}
+
+void format_dialog_set_view_mode(WindowState& w, core::ViewMode mode) {
+  format_dialog_change(w, [mode](core::FolderFormat& f) { f.view = mode; });
+}
+
+void format_dialog_set_thumb_size(WindowState& w, double size) {
+  const uint32_t whole = whole_pixels(size);
+  // The normalised size goes back to the slider, also when the format didn't change.
+  format_dialog_change(w, [whole](core::FolderFormat& f) { f.thumb_size = whole; });
+}
+
+void format_dialog_set_sort_column(WindowState& w, core::Column column) {
+  format_dialog_change(w, [column](core::FolderFormat& f) { f.sort.column = column; });
+}
+
+void format_dialog_set_descending(WindowState& w, bool descending) {
+  format_dialog_change(w, [descending](core::FolderFormat& f) { f.sort.descending = descending; });
+}
+
+void format_dialog_set_folders(WindowState& w, int placement) {
+  const core::FolderPlacement p = placement <= 0   ? core::FolderPlacement::First
+                                  : placement == 1 ? core::FolderPlacement::Last
+                                                   : core::FolderPlacement::Mixed;
+  format_dialog_change(w, [p](core::FolderFormat& f) { f.sort.folders = p; });
+}
+
+void format_dialog_set_show_hidden(WindowState& w, bool show) {
+  format_dialog_change(w, [show](core::FolderFormat& f) { f.show_hidden = show; });
+}
+
+void format_dialog_set_show_files(WindowState& w, const std::string& text) {
+  format_dialog_change(w, [&text](core::FolderFormat& f) { f.show_files = text; });
+}
+
+void format_dialog_set_hide(WindowState& w, const std::string& text) {
+  format_dialog_change(w, [&text](core::FolderFormat& f) { f.hide = text; });
+}
+
+void format_dialog_set_grouping(WindowState& w, std::optional<core::GroupBy> grouping) {
+  format_dialog_change(w, [grouping](core::FolderFormat& f) {
+    f.group_by = grouping;
+    if (grouping && f.view == core::ViewMode::List) f.view = core::ViewMode::Details;
+  });
+}
+
+void format_dialog_set_group_order(WindowState& w, core::GroupOrder order) {
+  format_dialog_change(w, [order](core::FolderFormat& f) { f.group_order = order; });
+}
+
+void format_dialog_open_view_menu(WindowState& w, double x, double y) {
+  const FormatDialog* d = live_dialog(w);
+  if (!d) return;
+  const core::FolderFormat& f = pane_active_tab(w, d->display)->format;
+  MenuRows menu;
+  for (int m = 0; m < 6; ++m) {
+    const auto mode = core::ViewMode(m);
+    menu.add(menu_row(core::view_mode_label(mode), f.view == mode),
+             [mode](WindowState& window) { format_dialog_set_view_mode(window, mode); });
+  }
+  show_menu(w, d->display, std::move(menu), x, y);
+}
+
+void format_dialog_open_sort_menu(WindowState& w, double x, double y) {
+  const FormatDialog* d = live_dialog(w);
+  if (!d) return;
+  const core::FolderFormat& f = pane_active_tab(w, d->display)->format;
+  MenuRows menu;
+  for (const core::ColumnSpec& c : f.columns)
+    menu.add(menu_row(core::column_label(c.column), f.sort.column == c.column),
+             [column = c.column](WindowState& window) { format_dialog_set_sort_column(window, column); });
+  show_menu(w, d->display, std::move(menu), x, y);
+}
+
+void format_dialog_open_group_menu(WindowState& w, double x, double y) {
+  const FormatDialog* d = live_dialog(w);
+  if (!d) return;
+  show_menu(w, d->display,
+            grouping_menu_rows(
+                pane_active_tab(w, d->display)->format,
+                [](WindowState& window, std::optional<core::GroupBy> by) { format_dialog_set_grouping(window, by); },
+                [](WindowState& window, core::GroupOrder o) { format_dialog_set_group_order(window, o); }),
+            x, y);
+}
+
+void format_dialog_open_group_order_menu(WindowState& w, double x, double y) {
+  const FormatDialog* d = live_dialog(w);
+  if (!d) return;
+  MenuRows menu;
+  add_group_order_rows(menu, pane_active_tab(w, d->display)->format,
+                       [](WindowState& window, core::GroupOrder o) { format_dialog_set_group_order(window, o); });
+  show_menu(w, d->display, std::move(menu), x, y);
+}
+
+void open_save_format_menu(WindowState& w, double x, double y) {
+  const FormatDialog* d = live_dialog(w);
+  const size_t display = d ? d->display : w.active_display;
+  MenuRows menu;
+  menu.add(menu_row(tr_text("Folders matching a pattern…"), false),
+           [](WindowState& window) { ask_folder_pattern(window); });
+  menu.separator();
+  for (core::AutoFormatKind kind :
+       {core::AutoFormatKind::Archive, core::AutoFormatKind::Network, core::AutoFormatKind::Collection})
+    menu.add(menu_row(core::capitalize_first(core::auto_format_label(kind)), false),
+             [kind](WindowState& window) { save_dialog_format_for_kind(window, kind); });
+  show_menu(w, display, std::move(menu), x, y);
+}
+
+void save_dialog_format_for_folder(WindowState& w, bool with_subfolders) {
+  const FormatDialog* d = live_dialog(w);
+  if (!d) return;
+  TabRef tab = pane_active_tab(w, d->display);
+  const store::StoreStatus saved = store_folder_format(store::ui_store(), tab->location, with_subfolders, tab->format);
+  if (saved) {
+    tab->format_source = FormatSource::OwnSaved;
+    tab->format_origin.clear();
+    tab->format_kind.reset();
+    tab->format_set_in_tab = false;
+    tab->format_changed = false;
+    show_notice(w, NoticeKind::Success,
+                i18n::fill_placeholders(i18n::tr("Format saved for {0}{1}"),
+                                        {path_title(tab->location, w.places),
+                                         with_subfolders ? tr_text(" and its subfolders") : std::string()}),
+                tr_text("It is used whenever you open this folder."));
+  } else {
+    show_notice(w, NoticeKind::Error, tr_text("Couldn't save the format"), saved.error().text());
+  }
+  hide_format_dialog(w);
+}
+
+void save_dialog_format_as_default(WindowState& w) {
+  const FormatDialog* d = live_dialog(w);
+  if (!d) return;
+  const size_t display = d->display;
+  save_default_format(w, display, pane_active_tab(w, display)->format);
+  hide_format_dialog(w);
+}
+
+void save_dialog_format_for_kind(WindowState& w, core::AutoFormatKind kind) {
+  const FormatDialog* d = live_dialog(w);
+  if (!d) return;
+  TabRef tab = pane_active_tab(w, d->display);
+  const store::StoreStatus saved = save_kind_format(store::ui_store(), kind, tab->format);
+  if (saved) {
+    if (folder_kind_of(tab->location) == kind) {
+      tab->format_source = FormatSource::Automatic;
+      tab->format_origin.clear();
+      tab->format_kind = kind;
+      tab->format_set_in_tab = false;
+      tab->format_changed = false;
+    }
+    show_notice(w, NoticeKind::Success,
+                i18n::fill_placeholders(i18n::tr("Format saved for {0}"), {std::string(core::auto_format_label(kind))}),
+                tr_text("Folders with a format of their own keep it."));
+  } else {
+    show_notice(w, NoticeKind::Error, tr_text("Couldn't save the format"), saved.error().text());
+  }
+  hide_format_dialog(w);
+}
+
+void reset_folder_format(WindowState& w) {
+  const FormatDialog* d = live_dialog(w);
+  if (!d) return;
+  const size_t display = d->display;
+  TabRef tab = pane_active_tab(w, display);
+  const store::StoreStatus forgotten =
+      forget_source_format(store::ui_store(), tab->location, tab->format_source, tab->format_origin, tab->format_kind);
+  if (!forgotten) {
+    show_notice(w, NoticeKind::Error, tr_text("Couldn't reset the format"), forgotten.error().text());
+    return;
+  }
+  const ChosenFormat chosen = choose_format(tab->location);
+  std::string words = format_source_words(chosen.source, chosen.origin, chosen.kind, false);
+  if (words.empty()) words = tr_text("the built-in format");
+  apply_pane_format(w, display, chosen.format, false);
+  tab->format_source = chosen.source;
+  tab->format_origin = chosen.origin;
+  tab->format_kind = chosen.kind;
+  tab->format_set_in_tab = false;
+  tab->format_changed = false;
+  hide_format_dialog(w);
+  show_notice(w, NoticeKind::Info, tr_text("Format reset"),
+              i18n::fill_placeholders(i18n::tr("This folder now uses {0}."), {words}));
+}
+
+std::string folder_pattern_suggestion(std::string_view location) {
+  while (location.ends_with('\\')) location.remove_suffix(1);
+  return std::string(location) + "\\*";
+}
+
+std::optional<std::string> folder_pattern_problem(std::string_view typed) {
+  const std::string_view text = core::trim_white(typed);
+  const bool regex = text.starts_with("re:");
+  const std::string_view pattern = core::trim_white(regex ? text.substr(3) : text);
+  if (pattern.empty()) return tr_text("Type a pattern, such as *\\Photos\\*.");
+  store::FolderFormatRow row;
+  row.scope = "path_pattern";
+  row.pattern = std::string(pattern);
+  row.pattern_kind = regex ? "regex" : "wildcard";
+  records::serialize_folder_format(row.sections, core::default_folder_format());
+  if (!compile_format_rule(row)) {
+    if (regex) return tr_text("That regular expression isn't valid.");
+    return tr_text("Type a pattern, such as *\\Photos\\*.");
+  }
+  return std::nullopt;
+}
+
+void ask_folder_pattern(WindowState& w) {
+  const FormatDialog* d = live_dialog(w);
+  if (!d) return;
+  WindowPrompt prompt;
+  prompt.title = tr_text("Save for folders that match");
+  prompt.label = tr_text(
+      "A path with * for any text and ? for one character, such as *\\Photos\\*. Start with re: for a regular "
+      "expression.");
+  prompt.ok_text = tr_text("Save");
+  prompt.text = folder_pattern_suggestion(pane_active_tab(w, d->display)->location);
+  open_window_prompt(w, prompt, [](WindowState& window, const std::string& typed, bool) -> PromptResult {
+    if (auto problem = folder_pattern_problem(typed)) return problem;
+    const FormatDialog* open = live_dialog(window);
+    if (!open) return std::nullopt;
+    TabRef tab = pane_active_tab(window, open->display);
+    const std::string text(core::trim_white(typed));
+    const store::StoreStatus saved = save_pattern_format(store::ui_store(), text, tab->format);
+    if (!saved) return saved.error().text();
+    resolve_source(*tab);
+    if (tab->format_source == FormatSource::Pattern) {
+      tab->format_set_in_tab = false;
+      tab->format_changed = false;
+    }
+    hide_format_dialog(window);
+    show_notice(window, NoticeKind::Success, tr_text("Format saved for folders that match"),
+                i18n::fill_placeholders(
+                    i18n::tr("Every folder whose path matches “{0}” opens this way, unless it has a format of its own."),
+                    {text}));
+    return std::nullopt;
+  });
+}
+
+void wire_format_dialog(WindowState& w) {
+  dialogs().erase(w.window_key);
+  QObject::connect(w.engine.get(), &QObject::destroyed, [key = w.window_key] { dialogs().erase(key); });
+  ui::MainWindow* face = w.face;
+  on(w, face, &ui::MainWindow::close_format_dialog, [](WindowState& window, bool keep) { close_format_dialog(window, keep); });
+  on(w, face, &ui::MainWindow::format_dialog_set_thumb_size,
+     [](WindowState& window, double size) { format_dialog_set_thumb_size(window, size); });
+  on(w, face, &ui::MainWindow::format_dialog_set_descending,
+     [](WindowState& window, bool descending) { format_dialog_set_descending(window, descending); });
+  on(w, face, &ui::MainWindow::format_dialog_set_folders,
+     [](WindowState& window, int placement) { format_dialog_set_folders(window, placement); });
+  on(w, face, &ui::MainWindow::format_dialog_set_show_hidden,
+     [](WindowState& window, bool show) { format_dialog_set_show_hidden(window, show); });
+  on(w, face, &ui::MainWindow::format_dialog_set_show_files,
+     [](WindowState& window, const QString& text) { format_dialog_set_show_files(window, text.toStdString()); });
+  on(w, face, &ui::MainWindow::format_dialog_set_hide,
+     [](WindowState& window, const QString& text) { format_dialog_set_hide(window, text.toStdString()); });
+  on(w, face, &ui::MainWindow::format_dialog_open_view_menu,
+     [](WindowState& window, double x, double y) { format_dialog_open_view_menu(window, x, y); });
+  on(w, face, &ui::MainWindow::format_dialog_open_sort_menu,
+     [](WindowState& window, double x, double y) { format_dialog_open_sort_menu(window, x, y); });
+  on(w, face, &ui::MainWindow::format_dialog_open_group_menu,
+     [](WindowState& window, double x, double y) { format_dialog_open_group_menu(window, x, y); });
+  on(w, face, &ui::MainWindow::format_dialog_open_group_order_menu,
+     [](WindowState& window, double x, double y) { format_dialog_open_group_order_menu(window, x, y); });
+  on(w, face, &ui::MainWindow::open_save_format_menu,
+     [](WindowState& window, double x, double y) { open_save_format_menu(window, x, y); });
+  on(w, face, &ui::MainWindow::save_folder_format,
+     [](WindowState& window, bool with_subfolders) { save_dialog_format_for_folder(window, with_subfolders); });
+  on(w, face, &ui::MainWindow::save_folder_format_b, [](WindowState& window, bool) { save_dialog_format_as_default(window); });
+  on(w, face, &ui::MainWindow::reset_folder_format, [](WindowState& window) { reset_folder_format(window); });
+  // A display gone while the dialog is open closes it.
+  w.listeners.active_shown.push_back([](WindowState& window) { (void)live_dialog(window); });
+
+  add_command(w, "format.dialog",
+              [](WindowState& window, const CommandCall& c) { open_format_dialog(window, c.display); });
+  // Hidden items of the dialog's display while it is open, else of the active one.
+  add_command(
+      w, "hidden",
+      [](WindowState& window, const CommandCall& c) {
+        if (const FormatDialog* d = live_dialog(window)) {
+          const bool show = !pane_active_tab(window, d->display)->format.show_hidden;
+          format_dialog_set_show_hidden(window, show);
+          return;
+        }
+        change_pane_format(window, c.display, [](core::FolderFormat& f) { f.show_hidden = !f.show_hidden; });
+      },
+      [](WindowState& window, CommandState& s) {
+        s.checkable = true;
+        s.checked = pane_active_tab(window, window.active_display)->format.show_hidden;
+      });
+}
+
+}  // namespace orv::app

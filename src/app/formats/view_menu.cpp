@@ -1,0 +1,107 @@
+#include "app/formats/view_menu.h"
+
+#include <string>
+
+#include "app/base/qt_text.h"
+#include "app/display/folder_sizes.h"
+#include "app/display/pane_format.h"
+#include "app/formats/format_dialog.h"
+#include "app/formats/grouping_menu.h"
+#include "app/window/commands.h"
+#include "app/window/popup_menu.h"
+#include "app/window/wiring.h"
+#include "core/group.h"
+#include "i18n/translate.h"
+#include "ui/surfaces_gen.h"
+
+namespace orv::app {
+namespace {
+
+std::string tr_text(const char* text) { return std::string(i18n::tr(text)); }
+
+ui::MenuRow row_of(const std::string& label, bool checked = false, const std::string& side = {},
+                   bool submenu = false) {
+  ui::MenuRow row;
+  row.label = q(label);
+  row.checked = checked;
+  row.shortcut = q(side);
+  row.submenu = submenu;
+  return row;
+}
+
+std::string flat_view_label(FlatView v) {
+  switch (v) {
+    case FlatView::Off: return tr_text("Off");
+    case FlatView::FoldersAndFiles: return tr_text("Folders and files");
+    case FlatView::FilesOnly: return tr_text("Files only");
+    case FlatView::GroupedByFolder: return tr_text("Grouped by folder");
+  }
+  return {};
+}
+
+}  // namespace
+
+void open_grouping_menu(WindowState& w, size_t display, double x, double y) {
+  if (display >= w.displays.size()) return;
+  MenuRows menu = grouping_menu_rows(
+      pane_active_tab(w, display)->format,
+      [display](WindowState& window, std::optional<core::GroupBy> by) { set_pane_grouping(window, display, by); },
+      [display](WindowState& window, core::GroupOrder o) { set_pane_group_order(window, display, o); });
+  show_popup_menu(w, MenuKind::Actions, display, std::move(menu.rows), std::move(menu.actions), x, y, true, -1);
+}
+
+void open_flat_view_menu(WindowState& w, size_t display, double x, double y) {
+  if (display >= w.displays.size()) return;
+  const FlatView now = pane_active_tab(w, display)->flat_view;
+  MenuRows menu;
+  for (FlatView v : {FlatView::Off, FlatView::FoldersAndFiles, FlatView::FilesOnly, FlatView::GroupedByFolder})
+    menu.add(row_of(flat_view_label(v), v == now), [display, v](WindowState& window) { set_flat_view(window, display, v); });
+  show_popup_menu(w, MenuKind::Actions, display, std::move(menu.rows), std::move(menu.actions), x, y, true, -1);
+}
+
+void open_view_menu(WindowState& w, double x, double y) {
+  const size_t d = w.active_display;
+  if (d >= w.displays.size()) return;
+  const TabRef tab = pane_active_tab(w, d);
+  const core::FolderFormat f = tab->format;
+  MenuRows menu;
+  for (int m = 0; m < 6; ++m) {
+    const auto mode = core::ViewMode(m);
+    menu.add(row_of(core::view_mode_label(mode), f.view == mode, "Ctrl+Shift+" + std::to_string(m + 1)),
+             [d, mode](WindowState& window) { set_pane_view_mode(window, d, mode); });
+  }
+  menu.separator();
+  const std::pair<const char*, core::FolderPlacement> placements[] = {
+      {"Folders before files", core::FolderPlacement::First},
+      {"Folders after files", core::FolderPlacement::Last},
+      {"Folders mixed with files", core::FolderPlacement::Mixed}};
+  for (const auto& [label, p] : placements)
+    menu.add(row_of(tr_text(label), f.sort.folders == p),
+             [d, p](WindowState& window) { set_pane_folder_placement(window, d, p); });
+  menu.separator();
+  menu.add(row_of(tr_text("Group by"), false,
+                  f.group_by ? core::group_by_label(*f.group_by) : tr_text("Not grouped"), true),
+           [d, x, y](WindowState& window) { open_grouping_menu(window, d, x, y); });
+  menu.separator();
+  menu.add(row_of(tr_text("Show hidden items"), f.show_hidden), [d](WindowState& window) {
+    change_pane_format(window, d, [](core::FolderFormat& g) { g.show_hidden = !g.show_hidden; });
+  });
+  menu.add(row_of(tr_text("Calculate folder sizes")),
+           [d](WindowState& window) { start_folder_sizes(window, d, std::nullopt); });
+  menu.add(row_of(tr_text("Flat view"), false, tab->flat_view == FlatView::Off ? std::string() : flat_view_label(tab->flat_view),
+                  true),
+           [d, x, y](WindowState& window) { open_flat_view_menu(window, d, x, y); });
+  menu.separator();
+  menu.add(row_of(tr_text("Folder format…")), [d](WindowState& window) { open_format_dialog(window, d); });
+  menu.add(row_of(tr_text("Save as default format")), [d](WindowState& window) {
+    if (d < window.displays.size()) save_default_format(window, d, pane_active_tab(window, d)->format);
+  });
+  show_popup_menu(w, MenuKind::Actions, d, std::move(menu.rows), std::move(menu.actions), x, y, true, -1);
+}
+
+void wire_view_menu(WindowState& w) {
+  on(w, w.face, &ui::MainWindow::open_view_menu, [](WindowState& window, double x, double y) { open_view_menu(window, x, y); });
+  add_command(w, "view", [](WindowState& window, const CommandCall& c) { open_view_menu(window, c.x, c.y); });
+}
+
+}  // namespace orv::app

@@ -1,0 +1,109 @@
+import QtQuick
+import Orvanel.Ui
+
+// The Customize band at the bottom of the window: a card with the five page
+// tabs, the note that the toolbars above stay editable, "Done", and the page
+// of the chosen tab (only that one exists). The band is not modal: the rest
+// of the window stays usable while it is open. A page wider than the card
+// lays out at its minimum inside a horizontal scroll area.
+Item {
+    id: root
+    objectName: "customizeDialog"
+    implicitHeight: 330
+
+    readonly property var tab_texts: [qsTr("Toolbars"), qsTr("Commands"), qsTr("Hotkeys"), qsTr("File types"),
+                                      qsTr("Look")]
+    readonly property real card_width: Math.max(root.width - 16, tabs.implicitWidth + 24 + 80 + doneButton.implicitWidth)
+
+    Rectangle {
+        id: card
+        objectName: "customizeCard"
+        x: 8
+        width: root.card_width
+        height: 322
+        radius: Theme.radius_large
+        color: Theme.surface
+        border.width: 1
+        border.color: Theme.accent
+        Accessible.role: Accessible.Grouping
+        Accessible.name: qsTr("Customize")
+
+        Row {
+            id: tabs
+            x: 12
+            y: 8
+            spacing: 4
+            Repeater {
+                model: root.tab_texts.length
+                delegate: SegmentButton {
+                    objectName: "customizeTab" + index
+                    text: root.tab_texts[index]
+                    checked: CustomizeState.page === index
+                    onClicked: {
+                        CustomizeState.page = index
+                        CustomizeState.page_set()
+                    }
+                }
+            }
+        }
+        // The note elides before "Done" would move out of the card.
+        HintText {
+            objectName: "customizeNote"
+            x: tabs.x + tabs.width + 4
+            y: 8
+            width: Math.max(0, doneButton.x - 4 - x)
+            height: 28
+            text: qsTr("  The toolbars above can be changed while this is open.")
+            elide: Text.ElideRight
+            verticalAlignment: Text.AlignVCenter
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+        Button {
+            id: doneButton
+            objectName: "customizeDone"
+            x: card.width - 12 - width
+            y: 8
+            height: 28
+            text: qsTr("Done")
+            style: ButtonStyle.Accent
+            compact: true
+            onClicked: CustomizeState.close()
+        }
+
+        ScrollArea {
+            id: pageArea
+            objectName: "customizePageArea"
+            x: 12
+            y: 44
+            width: card.width - 24
+            height: card.height - 44 - 12
+            flickable: pageFlick
+            Flickable {
+                id: pageFlick
+                anchors.fill: parent
+                clip: true
+                interactive: false
+                flickableDirection: Flickable.HorizontalFlick
+                contentWidth: Math.max(width, page.item ? page.item.min_width : 0)
+                contentHeight: height
+                Loader {
+                    id: page
+                    objectName: "customizePage"
+                    width: pageFlick.contentWidth
+                    height: pageFlick.height
+                    sourceComponent: CustomizeState.page === 0 ? toolbarsPage
+                                   : CustomizeState.page === 1 ? commandsPage : null
+                }
+            }
+        }
+    }
+    Component {
+        id: toolbarsPage
+        ToolbarEditor {}
+    }
+    Component {
+        id: commandsPage
+        UserCommandList {}
+    }
+}

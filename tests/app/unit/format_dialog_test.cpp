@@ -1,0 +1,489 @@
+// The folder-format dialog and the View menu in a real window on the
+// offscreen platform, over real folders and a store of its own: edits shown
+// at once, what Cancel, OK and each save leave in the tab and in the store,
+// the pattern answers, the View menu's rows by format, and the command
+// "hidden" with and without the dialog.
+#include <QCoreApplication>
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+#include "app/base/prefs.h"
+#include "app/display/pane_format.h"
+#include "app/formats/format_dialog.h"
+#include "app/formats/view_menu.h"
+#include "app/unit/window_fixture.h"
+#include "app/window/commands.h"
+#include "app/window/display_rows.h"
+#include "app/window/prompt.h"
+#include "app/window/window.h"
+#include "core/unicode.h"
+#include "records/folder_format.h"
+#include "store/formats.h"
+#include "store/store.h"
+#include "support/temp_dir.h"
+#include "ui/display_models.h"
+#include "ui/objects_gen.h"
+#include "ui/record_model.h"
+#include "ui/shared_globals.h"
+#include "ui/records_gen.h"
+#include "ui/surfaces_gen.h"
+
+namespace orv::app {
+namespace {
+
+class FormatDialogTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    store_ = *store::open_store_in_memory();
+    use_store(store_);
+    reload_format_rules(store_);
+    for (const char* f : {"a.txt", "b.jpg", "c.txt", ".dot"}) dir_.write(f, "x");
+    dir_.mkdir("sub");
+    dir_.write("sub/inner.txt", "x");
+  }
+  void TearDown() override {
+    set_pref_bool("formats.remember", false);
+    WindowTest::TearDown();
+    // The rules are the process's: the next test starts without this one's.
+    install_format_rules({});
+  }
+  WindowRef open_here() {
+    WindowRef w = open(dir_.win());
+    EXPECT_TRUE(w);
+    return w;
+  }
+  static std::vector<std::string> names(WindowState& w, size_t display = 0) {
+    std::vector<std::string> out;
+    ui::ListRowModel* rows = w.displays_model->at(int(display))->rows_model();
+    for (int i = 0; i < rows->rowCount(); ++i) out.push_back(rows->row(i).name.toStdString());
+    return out;
+  }
+  bool shows(WindowState& w, const std::vector<std::string>& expected) {
+    return wait_for([&] { return names(w) == expected; });
+  }
+  std::vector<store::FolderFormatRow> rows_of(const std::string& scope) {
+    std::vector<store::FolderFormatRow> out;
+    const auto listed = store::store_list_folder_formats(store_);
+    for (const store::FolderFormatRow& r : *listed)
+      if (r.scope == scope) out.push_back(r);
+    return out;
+  }
+  static core::FolderFormat format_of(const store::FolderFormatRow& row) {
+    return core::normalize_folder_format(*records::deserialize_folder_format(row.sections));
+  }
+  static std::vector<ui::MenuRow> menu(WindowState& w) {
+    if (!w.face->popup_menu_open()) return {};
+    auto* rows = dynamic_cast<ui::RecordListModel<ui::MenuRow>*>(w.face->popup_rows());
+    return rows ? rows->rows() : std::vector<ui::MenuRow>{};
+  }
+  static std::string notice(WindowState& w) {
+    return w.face->notice_title().toStdString() + " | " + w.face->notice_message().toStdString();
+  }
+  static Tab& tab(WindowState& w, size_t display = 0) { return *pane_active_tab(w, display); }
+
+  store::Store store_;
+  test::TempDir dir_;
+};
+
+TEST_F(FormatDialogTest, CancelGivesBackTheOpeningFormatAndOkRemembersOnce) {
+  struct Case {
+    bool remember;
+    bool keep;
+    size_t automatic_rows;  // after the close
+  };
+  const Case cases[] = {{false, false, 0}, {true, false, 0}, {false, true, 0}, {true, true, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "remember " << c.remember << " keep " << c.keep);
+    set_pref_bool("formats.remember", c.remember);
+    WindowRef w = open_here();
+    ASSERT_TRUE(shows(*w, {"sub", "a.txt", "b.jpg", "c.txt"}));
+    const core::FolderFormat before = tab(*w).format;
+
+    open_format_dialog(*w, 0);
+    ASSERT_TRUE(w->face->view_menu_open());
+    EXPECT_EQ(w->face->format_page(), 0);
+    EXPECT_EQ(w->face->format_origin().toStdString(), "This folder uses the built-in format.");
+    format_dialog_set_view_mode(*w, core::ViewMode::Tiles);
+    format_dialog_set_descending(*w, true);
+    format_dialog_set_folders(*w, 1);
+    format_dialog_set_show_files(*w, "*.txt");
+    EXPECT_TRUE(shows(*w, {"c.txt", "a.txt", "sub"}));
+    EXPECT_EQ(w->face->format_view_name().toStdString(), "Tiles");
+    EXPECT_EQ(w->face->format_folders(), 1);
+    EXPECT_TRUE(w->face->format_changed());
+    // Nothing is stored while the dialog is open.
+    EXPECT_TRUE(rows_of("automatic").empty());
+
+    close_format_dialog(*w, c.keep);
+    EXPECT_FALSE(w->face->view_menu_open());
+    EXPECT_EQ(rows_of("automatic").size(), c.automatic_rows);
+    if (c.keep) {
+      EXPECT_EQ(tab(*w).format.view, core::ViewMode::Tiles);
+      EXPECT_EQ(tab(*w).format.show_files, "*.txt");
+      EXPECT_EQ(tab(*w).format_source, c.remember ? FormatSource::Remembered : FormatSource::BuiltIn);
+      if (c.automatic_rows) EXPECT_EQ(format_of(rows_of("automatic")[0]).view, core::ViewMode::Tiles);
+    } else {
+      EXPECT_EQ(tab(*w).format, before);
+      EXPECT_FALSE(tab(*w).format_set_in_tab);
+      EXPECT_EQ(tab(*w).format_source, FormatSource::BuiltIn);
+      EXPECT_TRUE(shows(*w, {"sub", "a.txt", "b.jpg", "c.txt"}));
+    }
+    close_all_windows();
+    // The folder opens again as it was left.
+    WindowRef again = open_here();
+    EXPECT_EQ(tab(*again).format.view, c.keep && c.remember ? core::ViewMode::Tiles : core::ViewMode::Details);
+    close_all_windows();
+    ASSERT_TRUE(store::store_forget_folder_format(store_, std::nullopt));
+    for (const auto& r : rows_of("automatic")) ASSERT_TRUE(store::store_delete_folder_format(store_, "automatic", *r.pattern));
+    reload_format_rules(store_);
+  }
+}
+
+TEST_F(FormatDialogTest, CancelKeepsTheMarkAndSourceOfTheOpening) {
+  WindowRef w = open_here();
+  // A change made in the tab before the dialog opened stays after Cancel.
+  set_pane_view_mode(*w, 0, core::ViewMode::List);
+  ASSERT_TRUE(tab(*w).format_set_in_tab);
+  open_format_dialog(*w, 0);
+  format_dialog_set_sort_column(*w, core::Column::Size);
+  // Opening again while open keeps the first opening's format.
+  open_format_dialog(*w, 0);
+  format_dialog_set_grouping(*w, core::GroupBy::Type);
+  EXPECT_EQ(tab(*w).format.view, core::ViewMode::Details) << "a grouping chosen in List turns the view to Details";
+  EXPECT_EQ(w->face->format_group_label().toStdString(), "Type");
+  close_format_dialog(*w, false);
+  EXPECT_EQ(tab(*w).format.view, core::ViewMode::List);
+  EXPECT_EQ(tab(*w).format.sort.column, core::Column::Name);
+  EXPECT_FALSE(tab(*w).format.group_by);
+  EXPECT_TRUE(tab(*w).format_set_in_tab);
+}
+
+TEST_F(FormatDialogTest, ThumbnailSizesAreMadeWholeAndKeptInRange) {
+  WindowRef w = open_here();
+  open_format_dialog(*w, 0);
+  EXPECT_EQ(w->face->format_thumb_size(), 128.0);
+  const std::pair<double, double> cases[] = {{143.6, 144}, {512, 512}, {9000, 512}, {-3, 64}, {std::nan(""), 64}, {100, 100}};
+  for (const auto& [sent, shown] : cases) {
+    format_dialog_set_thumb_size(*w, sent);
+    EXPECT_EQ(w->face->format_thumb_size(), shown) << sent;
+    EXPECT_EQ(tab(*w).format.thumb_size, uint32_t(shown)) << sent;
+  }
+}
+
+TEST_F(FormatDialogTest, SavesForTheFolderTheDefaultAndReset) {
+  WindowRef w = open_here();
+  const std::string name = dir_.win().substr(dir_.win().find_last_of('\\') + 1);
+  open_format_dialog(*w, 0);
+  EXPECT_FALSE(w->face->format_subfolders());
+  format_dialog_set_view_mode(*w, core::ViewMode::LargeIcons);
+  save_dialog_format_for_folder(*w, true);
+  EXPECT_FALSE(w->face->view_menu_open());
+  ASSERT_EQ(rows_of("path").size(), 1u);
+  EXPECT_TRUE(rows_of("path")[0].include_subfolders);
+  EXPECT_EQ(format_of(rows_of("path")[0]).view, core::ViewMode::LargeIcons);
+  EXPECT_EQ(notice(*w), "Format saved for " + name + " and its subfolders | It is used whenever you open this folder.");
+  EXPECT_EQ(tab(*w).format_source, FormatSource::OwnSaved);
+
+  // Opened again, the box starts ticked; a subfolder names where its format comes from.
+  open_format_dialog(*w, 0);
+  EXPECT_TRUE(w->face->format_subfolders());
+  EXPECT_EQ(w->face->format_origin().toStdString(), "This folder has its own saved format.");
+  close_format_dialog(*w, true);
+  WindowRef inner = open(dir_.win_path("sub"));
+  open_format_dialog(*inner, 0);
+  EXPECT_EQ(inner->face->format_origin().toStdString(),
+            "This folder uses the format saved for " + name + " and its subfolders.");
+  EXPECT_EQ(tab(*inner).format.view, core::ViewMode::LargeIcons);
+  close_format_dialog(*inner, true);
+
+  // Reset forgets the folder's own row; nothing else applies: the built-in format.
+  open_format_dialog(*w, 0);
+  reset_folder_format(*w);
+  EXPECT_FALSE(w->face->view_menu_open());
+  EXPECT_TRUE(rows_of("path").empty());
+  EXPECT_EQ(notice(*w), "Format reset | This folder now uses the built-in format.");
+  EXPECT_EQ(tab(*w).format_source, FormatSource::BuiltIn);
+  EXPECT_EQ(tab(*w).format, core::default_folder_format());
+
+  // Save as default writes the default row; a tab on an inherited format keeps its source.
+  open_format_dialog(*inner, 0);
+  save_dialog_format_as_default(*inner);
+  EXPECT_EQ(rows_of("user_default").size(), 1u);
+  EXPECT_EQ(format_of(rows_of("user_default")[0]).view, core::ViewMode::LargeIcons);
+  EXPECT_EQ(notice(*inner), "Default format saved | Folders without a format of their own now open this way.");
+  EXPECT_EQ(tab(*inner).format_source, FormatSource::Ancestor);
+  // Reset where the default applies keeps the default, in the source's own words.
+  open_format_dialog(*w, 0);
+  reset_folder_format(*w);
+  EXPECT_EQ(rows_of("user_default").size(), 1u);
+  EXPECT_EQ(notice(*w), "Format reset | This folder now uses Default format.");
+  EXPECT_EQ(tab(*w).format_source, FormatSource::Default);
+  EXPECT_EQ(tab(*w).format.view, core::ViewMode::LargeIcons);
+  open_format_dialog(*w, 0);
+  EXPECT_EQ(w->face->format_origin().toStdString(), "This folder uses your default format.");
+}
+
+TEST_F(FormatDialogTest, StoreRefusalsAreSaidAndStoreNothing) {
+  ASSERT_TRUE(store_folder_format(store_, dir_.win(), false, core::default_folder_format()));
+  WindowRef w = open_here();
+  ASSERT_EQ(tab(*w).format_source, FormatSource::OwnSaved);
+  for (const char* when : {"INSERT", "UPDATE", "DELETE"})
+    ASSERT_TRUE(store::lock_store(store_)->exec(std::string("CREATE TEMP TRIGGER refuse_") + when + " BEFORE " + when +
+                                                " ON folder_formats BEGIN SELECT RAISE(ABORT, 'refused'); END;"));
+  // A refused Reset keeps the dialog open and the folder's format.
+  open_format_dialog(*w, 0);
+  format_dialog_set_view_mode(*w, core::ViewMode::List);
+  reset_folder_format(*w);
+  EXPECT_TRUE(w->face->view_menu_open());
+  EXPECT_EQ(w->face->notice_title().toStdString(), "Couldn't reset the format");
+  EXPECT_NE(w->face->notice_message().toStdString().find("refused"), std::string::npos);
+  EXPECT_EQ(rows_of("path").size(), 1u);
+  EXPECT_EQ(tab(*w).format_source, FormatSource::OwnSaved);
+  // A refused save closes the dialog with the format kept in the tab.
+  save_dialog_format_as_default(*w);
+  EXPECT_FALSE(w->face->view_menu_open());
+  EXPECT_EQ(w->face->notice_title().toStdString(), "Couldn't save the default format");
+  EXPECT_TRUE(rows_of("user_default").empty());
+  EXPECT_EQ(tab(*w).format.view, core::ViewMode::List);
+  open_format_dialog(*w, 0);
+  save_dialog_format_for_folder(*w, false);
+  EXPECT_EQ(w->face->notice_title().toStdString(), "Couldn't save the format");
+  EXPECT_EQ(format_of(rows_of("path")[0]).view, core::ViewMode::Details);
+  // The pattern prompt puts the store's text on its error line.
+  open_format_dialog(*w, 0);
+  ask_folder_pattern(*w);
+  window_prompt_done(*w, true);
+  EXPECT_TRUE(w->globals->main_state()->prompt_open());
+  EXPECT_NE(w->globals->main_state()->prompt_error().toStdString().find("refused"), std::string::npos);
+  EXPECT_TRUE(rows_of("path_pattern").empty());
+}
+
+TEST_F(FormatDialogTest, PatternAnswers) {
+  struct Case {
+    const char* typed;
+    const char* problem;  // null: accepted
+  };
+  const Case cases[] = {
+      {"", "Type a pattern, such as *\\Photos\\*."},
+      {"   ", "Type a pattern, such as *\\Photos\\*."},
+      {"re:", "Type a pattern, such as *\\Photos\\*."},
+      {" re:  ", "Type a pattern, such as *\\Photos\\*."},
+      {"re:(", "That regular expression isn't valid."},
+      {"re:[a-", "That regular expression isn't valid."},
+      {"re:photos", nullptr},
+      {"*\\Photos\\*", nullptr},
+      {"C:\\re:x", nullptr},
+  };
+  for (const Case& c : cases) {
+    const auto problem = folder_pattern_problem(c.typed);
+    if (c.problem)
+      EXPECT_EQ(problem.value_or("(accepted)"), c.problem) << c.typed;
+    else
+      EXPECT_FALSE(problem) << c.typed << ": " << *problem;
+  }
+  EXPECT_EQ(folder_pattern_suggestion("C:\\Photos\\"), "C:\\Photos\\*");
+  EXPECT_EQ(folder_pattern_suggestion("C:\\"), "C:\\*");
+  EXPECT_EQ(folder_pattern_suggestion("C:\\a\\\\"), "C:\\a\\*");
+
+  // Through the window's prompt: refused answers keep it open; the
+  // expression is stored as one and the folder takes its format.
+  WindowRef w = open_here();
+  open_format_dialog(*w, 0);
+  format_dialog_set_view_mode(*w, core::ViewMode::Thumbnails);
+  ask_folder_pattern(*w);
+  ui::MainState* prompt = w->globals->main_state();
+  ASSERT_TRUE(prompt->prompt_open());
+  EXPECT_EQ(prompt->prompt_text().toStdString(), folder_pattern_suggestion(dir_.win()));
+  EXPECT_TRUE(prompt->prompt_check_label().isEmpty());
+  EXPECT_TRUE(w->face->view_menu_open()) << "the dialog stays open under the prompt";
+  for (const char* refused : {"re:", "re:("}) {
+    prompt->set_prompt_text(QString::fromUtf8(refused));
+    window_prompt_done(*w, true);
+    EXPECT_TRUE(prompt->prompt_open()) << refused;
+    EXPECT_FALSE(prompt->prompt_error().isEmpty()) << refused;
+  }
+  const std::string leaf = dir_.win().substr(dir_.win().find_last_of('\\') + 1);
+  prompt->set_prompt_text(QString::fromStdString("re:" + core::to_lower_full(leaf) + "$"));
+  window_prompt_done(*w, true);
+  EXPECT_FALSE(prompt->prompt_open());
+  EXPECT_FALSE(w->face->view_menu_open());
+  ASSERT_EQ(rows_of("path_pattern").size(), 1u);
+  EXPECT_EQ(rows_of("path_pattern")[0].pattern_kind.value_or(""), "regex");
+  EXPECT_EQ(w->face->notice_title().toStdString(), "Format saved for folders that match");
+  EXPECT_EQ(tab(*w).format_source, FormatSource::Pattern);
+  EXPECT_FALSE(tab(*w).format_set_in_tab);
+}
+
+TEST_F(FormatDialogTest, SaveForMenuAndKinds) {
+  WindowRef w = open_here();
+  open_format_dialog(*w, 0);
+  open_save_format_menu(*w, 10, 10);
+  std::vector<std::string> labels;
+  for (const ui::MenuRow& r : menu(*w)) labels.push_back(r.separator ? "-" : r.label.toStdString());
+  EXPECT_EQ(labels, (std::vector<std::string>{"Folders matching a pattern…", "-", "Every zip file",
+                                              "Every network folder", "Find results and collections"}));
+  // Saved for every zip file from a plain folder: the folder's source stays.
+  emit w->face->popup_choose(2);
+  ASSERT_EQ(rows_of("folder_type").size(), 1u);
+  EXPECT_EQ(rows_of("folder_type")[0].pattern.value_or(""), "archive");
+  EXPECT_EQ(tab(*w).format_source, FormatSource::BuiltIn);
+  EXPECT_EQ(notice(*w), "Format saved for every zip file | Folders with a format of their own keep it.");
+  EXPECT_FALSE(w->face->view_menu_open());
+
+  // From inside a zip made by zip(1), the display's source becomes the kind's.
+  ASSERT_EQ(std::system(("cd '" + dir_.host_path("") + "' && zip -q photos.zip a.txt b.jpg").c_str()), 0);
+  WindowRef in_zip = open(dir_.win_path("photos.zip"));
+  ASSERT_TRUE(in_zip);
+  open_format_dialog(*in_zip, 0);
+  EXPECT_EQ(in_zip->face->format_origin().toStdString(), "This folder uses the format saved for every zip file.");
+  format_dialog_set_view_mode(*in_zip, core::ViewMode::Tiles);
+  open_save_format_menu(*in_zip, 10, 10);
+  emit in_zip->face->popup_choose(2);
+  EXPECT_EQ(tab(*in_zip).format_source, FormatSource::Automatic);
+  EXPECT_FALSE(tab(*in_zip).format_set_in_tab);
+  EXPECT_EQ(format_of(rows_of("folder_type")[0]).view, core::ViewMode::Tiles);
+  open_format_dialog(*in_zip, 0);
+  EXPECT_EQ(in_zip->face->format_origin().toStdString(), "This folder uses the format saved for every zip file.");
+}
+
+TEST_F(FormatDialogTest, TheDialogsMenus) {
+  WindowRef w = open_here();
+  open_format_dialog(*w, 0);
+  auto labels = [&] {
+    std::vector<std::string> out;
+    for (const ui::MenuRow& r : menu(*w)) out.push_back((r.checked ? "*" : "") + (r.separator ? "-" : r.label.toStdString()));
+    return out;
+  };
+  format_dialog_open_view_menu(*w, 0, 0);
+  EXPECT_EQ(labels(), (std::vector<std::string>{"*Details", "List", "Small icons", "Large icons", "Tiles", "Thumbnails"}));
+  emit w->face->popup_choose(3);
+  EXPECT_EQ(tab(*w).format.view, core::ViewMode::LargeIcons);
+  EXPECT_EQ(w->face->format_view_name().toStdString(), "Large icons");
+
+  format_dialog_open_sort_menu(*w, 0, 0);
+  EXPECT_EQ(labels(), (std::vector<std::string>{"*Name", "Date modified", "Type", "Size"}));
+  emit w->face->popup_choose(3);
+  EXPECT_EQ(w->face->format_sort_label().toStdString(), "Size");
+
+  // Not grouped: the group menu has no orders, the order field's menu has them.
+  format_dialog_open_group_menu(*w, 0, 0);
+  EXPECT_EQ(labels().size(), 8u);
+  EXPECT_EQ(labels()[0], "*Not grouped");
+  w->face->set_popup_menu_open(false);
+  format_dialog_open_group_order_menu(*w, 0, 0);
+  EXPECT_EQ(labels(), (std::vector<std::string>{"*In their own order", "Most items first", "Fewest items first"}));
+  emit w->face->popup_choose(1);
+  EXPECT_EQ(tab(*w).format.group_order, core::GroupOrder::MostFirst);
+  EXPECT_EQ(w->face->format_group_label().toStdString(), "Not grouped");
+  format_dialog_open_group_menu(*w, 0, 0);
+  emit w->face->popup_choose(2);
+  EXPECT_EQ(w->face->format_group_label().toStdString(), "Type");
+  format_dialog_open_group_menu(*w, 0, 0);
+  const std::vector<std::string> grouped = labels();
+  ASSERT_EQ(grouped.size(), 12u);
+  EXPECT_EQ(grouped[2], "*Type");
+  EXPECT_EQ(grouped[8], "-");
+  EXPECT_EQ(grouped[10], "*Most items first");
+}
+
+TEST_F(FormatDialogTest, ViewMenuRowsByFormat) {
+  WindowRef w = open_here();
+  ASSERT_TRUE(shows(*w, {"sub", "a.txt", "b.jpg", "c.txt"}));
+  auto rows = [&] {
+    open_view_menu(*w, 5, 5);
+    return menu(*w);
+  };
+  std::vector<ui::MenuRow> r = rows();
+  ASSERT_EQ(r.size(), 19u);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(r[i].shortcut.toStdString(), "Ctrl+Shift+" + std::to_string(i + 1));
+  for (int i : {6, 10, 12, 16}) EXPECT_TRUE(r[i].separator) << i;
+  EXPECT_TRUE(r[0].checked);
+  EXPECT_TRUE(r[7].checked);
+  EXPECT_EQ(r[11].label.toStdString(), "Group by");
+  EXPECT_EQ(r[11].shortcut.toStdString(), "Not grouped");
+  EXPECT_TRUE(r[11].submenu);
+  EXPECT_EQ(r[15].shortcut.toStdString(), "");
+  EXPECT_EQ(r[17].label.toStdString(), "Folder format…");
+
+  struct Step {
+    int row;
+    int sub;  // the row of the submenu it opens, or -1
+    std::function<bool()> done;
+  };
+  const Step steps[] = {
+      // The folder's Size cell fills in.
+      {14, -1, [&] { return wait_for([&] { return !w->displays_model->at(0)->rows_model()->row(0).size.isEmpty(); }); }},
+      {3, -1, [&] { return tab(*w).format.view == core::ViewMode::LargeIcons && rows()[3].checked; }},
+      {8, -1, [&] { return shows(*w, {"a.txt", "b.jpg", "c.txt", "sub"}) && rows()[8].checked; }},
+      {13, -1, [&] { return shows(*w, {".dot", "a.txt", "b.jpg", "c.txt", "sub"}) && rows()[13].checked; }},
+      {11, 2, [&] { return !tab(*w).groups.empty() && rows()[11].shortcut == "Type"; }},
+      {15, 2, [&] { return wait_for([&] { return tab(*w).entries.size() == 5; }) && rows()[15].shortcut == "Files only"; }},
+  };
+  for (const Step& s : steps) {
+    rows();
+    emit w->face->popup_choose(s.row);
+    if (s.sub >= 0) {
+      ASSERT_TRUE(w->face->popup_menu_open()) << s.row;
+      emit w->face->popup_choose(s.sub);
+    }
+    EXPECT_TRUE(s.done()) << "row " << s.row;
+    w->face->set_popup_menu_open(false);
+  }
+  // The grouping submenu ends with the three orders once grouped.
+  rows();
+  emit w->face->popup_choose(11);
+  const std::vector<ui::MenuRow> groups = menu(*w);
+  ASSERT_EQ(groups.size(), 12u);
+  EXPECT_EQ(groups.back().label.toStdString(), "Fewest items first");
+  w->face->set_popup_menu_open(false);
+
+  rows();
+  emit w->face->popup_choose(17);
+  EXPECT_TRUE(w->face->view_menu_open());
+  EXPECT_EQ(w->face->format_page(), 0);
+}
+
+TEST_F(FormatDialogTest, HiddenCommandWithAndWithoutTheDialog) {
+  set_pref_bool("formats.remember", true);
+  WindowRef w = open_here();
+  ASSERT_TRUE(shows(*w, {"sub", "a.txt", "b.jpg", "c.txt"}));
+  run_command(*w, "hidden");
+  EXPECT_TRUE(shows(*w, {"sub", ".dot", "a.txt", "b.jpg", "c.txt"}));
+  ASSERT_EQ(rows_of("automatic").size(), 1u);
+  EXPECT_TRUE(format_of(rows_of("automatic")[0]).show_hidden);
+  run_command(*w, "hidden");
+  EXPECT_TRUE(shows(*w, {"sub", "a.txt", "b.jpg", "c.txt"}));
+  EXPECT_FALSE(format_of(rows_of("automatic")[0]).show_hidden);
+
+  // With the dialog open: its display, its check box, nothing stored until OK.
+  open_format_dialog(*w, 0);
+  run_command(*w, "hidden");
+  EXPECT_TRUE(w->face->format_show_hidden());
+  EXPECT_TRUE(shows(*w, {"sub", ".dot", "a.txt", "b.jpg", "c.txt"}));
+  EXPECT_FALSE(format_of(rows_of("automatic")[0]).show_hidden);
+  close_format_dialog(*w, true);
+  EXPECT_TRUE(format_of(rows_of("automatic")[0]).show_hidden);
+}
+
+TEST_F(FormatDialogTest, AGoneDisplayClosesTheDialogAndChangesNothing) {
+  dir_.mkdir("other");
+  WindowRef w = open(dir_.win(), dir_.win_path("other"));
+  ASSERT_EQ(w->displays.size(), 2u);
+  open_format_dialog(*w, 1);
+  EXPECT_EQ(w->face->view_menu_display(), 1);
+  run_command(*w, "dual");
+  ASSERT_EQ(w->displays.size(), 1u);
+  format_dialog_set_view_mode(*w, core::ViewMode::Thumbnails);
+  EXPECT_FALSE(w->face->view_menu_open());
+  EXPECT_EQ(tab(*w).format.view, core::ViewMode::Details);
+  EXPECT_EQ(format_dialog_of(*w), nullptr);
+}
+
+TEST(CapitalizeFirst, FirstCharacterByTheFullMapping) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"every zip file", "Every zip file"}, {"", ""}, {"ßa", "SSa"}, {"éa", "Éa"}, {"Find", "Find"}, {"1a", "1a"}};
+  for (const auto& [in, out] : cases) EXPECT_EQ(core::capitalize_first(in), out) << in;
+}
+
+}  // namespace
+}  // namespace orv::app
