@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/base/ui_thread.h"
+#include "app/display/property_values.h"
 #include "app/tab/selection.h"
 #include "app/tab/status.h"
 #include "app/window/commands.h"
@@ -20,8 +21,10 @@
 #include "core/path.h"
 #include "core/properties.h"
 #include "core/unicode.h"
+#include "core/view.h"
 #include "i18n/translate.h"
 #include "records/rules.h"
+#include "shell/propstore.h"
 #include "store/settings.h"
 #include "store/store.h"
 #include "sys/clock.h"
@@ -331,6 +334,26 @@ std::vector<RuleEntry> rule_entries(const Tab& tab) {
 
 namespace {
 
+// A property of an entry for a property line: the program's own details and
+// the custom fields as the property columns show them, the rest from the
+// file's property store.
+std::optional<core::PropertyValue> entry_property(const RuleEntry& e, uint8_t index) {
+  const core::PropertyDef* row = core::property_row(index);
+  if (index < core::kFirstCustomIndex && !(row && core::is_own_property(*row)))
+    return tools::read_rule_property(e.path, index);
+  const std::atomic<uint8_t> never{0};
+  auto [shown, key] = item_property_text(e.path, e.is_folder, e.size, index, never);
+  if (shown.empty()) return std::nullopt;
+  core::PropertyValue value;
+  if (key != shown)
+    if (auto number = shell::number_of_sort_key(key)) {
+      value.has_number = true;
+      value.number = *number;
+    }
+  value.text = std::move(shown);
+  return value;
+}
+
 // Whether the entry passes; `text` is the thread's buffer for file text.
 bool entry_matches(const core::CompiledRule& rule, const RuleEntry& e, bool reads, std::string& text) {
   core::RuleItem item;
@@ -351,7 +374,7 @@ bool entry_matches(const core::CompiledRule& rule, const RuleEntry& e, bool read
       },
       [&](uint8_t index) -> std::optional<core::PropertyValue> {
         if (!reads || !e.on_disk) return std::nullopt;
-        return tools::read_rule_property(e.path, index);
+        return entry_property(e, index);
       });
 }
 
