@@ -136,6 +136,11 @@ char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; }
 // Whether every byte is below 0x80, eight at a time.
 bool all_ascii(std::string_view s) {
   size_t i = 0;
+  for (; i + 32 <= s.size(); i += 32) {
+    uint64_t words[4];
+    std::memcpy(words, s.data() + i, 32);
+    if ((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080ULL) return false;
+  }
   for (; i + 8 <= s.size(); i += 8) {
     uint64_t word;
     std::memcpy(&word, s.data() + i, 8);
@@ -151,29 +156,48 @@ bool ascii_word_char(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <
 // An ASCII needle (already lower-case) in an ASCII text, letters compared
 // without their case, searched in place (Horspool's skips over the bytes):
 // a file's whole text is never lowered into a copy.
+// Where the lowered needle first stands in the text at or after `from`, letters
+// without their case; npos for nowhere. Sixteen places are tried at once by
+// their first and last byte, and only those that agree on both are compared.
+size_t ascii_find_ignoring_case(std::string_view text, std::string_view needle, size_t from) {
+  const size_t m = needle.size(), n = text.size();
+  if (m > n) return std::string_view::npos;
+  auto same = [&](size_t pos) {
+    for (size_t j = 0; j < m; ++j)
+      if (ascii_lower(text[pos + j]) != needle[j]) return false;
+    return true;
+  };
+  // A lower-case letter also matches its capital: both read the same once 0x20 is set.
+  auto fold_bit = [](char c) -> unsigned char { return c >= 'a' && c <= 'z' ? 0x20 : 0; };
+  const unsigned char first = static_cast<unsigned char>(needle[0]), last = static_cast<unsigned char>(needle[m - 1]);
+  const unsigned char first_fold = fold_bit(needle[0]), last_fold = fold_bit(needle[m - 1]);
+  typedef unsigned char Bytes __attribute__((vector_size(16)));
+  size_t pos = from;
+  for (; pos + m - 1 + 16 <= n; pos += 16) {
+    Bytes a, b;
+    std::memcpy(&a, text.data() + pos, 16);
+    std::memcpy(&b, text.data() + pos + m - 1, 16);
+    const Bytes hit = reinterpret_cast<Bytes>(((a | first_fold) == first) & ((b | last_fold) == last));
+    uint64_t lanes[2];
+    std::memcpy(lanes, &hit, 16);
+    if ((lanes[0] | lanes[1]) == 0) continue;
+    for (size_t k = 0; k < 16; ++k)
+      if (hit[k] && same(pos + k)) return pos + k;
+  }
+  for (; pos + m <= n; ++pos)
+    if (same(pos)) return pos;
+  return std::string_view::npos;
+}
+
 bool ascii_contains_ignoring_case(std::string_view text, std::string_view needle, bool whole_words) {
   const size_t m = needle.size(), n = text.size();
   if (m == 0) return folded_contains(text, needle, whole_words);
-  if (m > n) return false;
-  size_t skip[256];
-  std::fill(std::begin(skip), std::end(skip), m);
-  for (size_t i = 0; i + 1 < m; ++i) {
-    const char c = needle[i];
-    skip[static_cast<unsigned char>(c)] = m - 1 - i;
-    if (c >= 'a' && c <= 'z') skip[static_cast<unsigned char>(c - 32)] = m - 1 - i;
-  }
-  for (size_t pos = 0; pos + m <= n;) {
-    size_t j = m;
-    while (j > 0 && ascii_lower(text[pos + j - 1]) == needle[j - 1]) --j;
-    if (j == 0) {
-      if (!whole_words) return true;
-      const bool clear_before = pos == 0 || !ascii_word_char(text[pos - 1]);
-      const bool clear_after = pos + m == n || !ascii_word_char(text[pos + m]);
-      if (clear_before && clear_after) return true;
-      pos += m;  // as the Unicode search goes on: after the match
-      continue;
-    }
-    pos += skip[static_cast<unsigned char>(text[pos + m - 1])];
+  for (size_t pos = 0; (pos = ascii_find_ignoring_case(text, needle, pos)) != std::string_view::npos;) {
+    if (!whole_words) return true;
+    const bool clear_before = pos == 0 || !ascii_word_char(text[pos - 1]);
+    const bool clear_after = pos + m == n || !ascii_word_char(text[pos + m]);
+    if (clear_before && clear_after) return true;
+    pos += m;  // as the Unicode search goes on: after the match
   }
   return false;
 }

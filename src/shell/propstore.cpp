@@ -623,6 +623,14 @@ std::string sort_key_of_scaled(double y) {
 
 std::string number_sort_key(double x) { return sort_key_of_scaled((x + 1e12) * 1000); }
 
+std::optional<double> number_of_sort_key(std::string_view key) {
+  if (key.size() != 20 || !std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return std::nullopt;
+  uint64_t n = 0;
+  for (char c : key) n = n * 10 + uint64_t(c - '0');
+  return double(n) / 1000 - 1e12;
+}
+
 std::vector<std::optional<PropertyKey>> property_keys(const std::vector<std::string>& names) {
   std::vector<std::optional<PropertyKey>> out;
   for (const auto& n : names) {

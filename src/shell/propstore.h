@@ -64,5 +64,7 @@ std::vector<std::optional<PropertyKey>> property_keys(const std::vector<std::str
 // Exactly 20 decimal digits that sort bytewise as the numbers do (to three
 // decimals, from -10^12 up).
 std::string number_sort_key(double x);
+// The number such a key was made from; none for any other text.
+std::optional<double> number_of_sort_key(std::string_view key);
 
 }  // namespace orv::shell

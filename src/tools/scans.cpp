@@ -1,5 +1,7 @@
 #include "tools/scans.h"
 
+#include <algorithm>
+
 
 #include "core/format.h"
 #include "core/path.h"
@@ -24,29 +26,39 @@ jobs::SeenItem seen(const core::SyncSide& side) { return {side.is_dir ? 0 : side
 
 }  // namespace
 
-std::optional<std::string> read_text_file(std::string_view path) {
-  if (vfs::is_online_only(path)) return std::nullopt;
+bool read_text_file_into(std::string_view path, std::string& text) {
+  text.clear();
+  if (vfs::is_online_only(path)) return false;
   auto info = sys::file_info(path, /*follow_links=*/true);
-  if (!info || info->is_dir || info->size > kLargestText) return std::nullopt;
+  if (!info || info->is_dir || info->size > kLargestText) return false;
   auto file = sys::open_file(path);
-  if (!file) return std::nullopt;
-  std::string bytes;
-  bytes.reserve(static_cast<size_t>(info->size));
-  char buf[65536];
+  if (!file) return false;
+  // Straight into the text: sized from the facts, grown if the file grew meanwhile.
+  size_t used = 0;
+  text.resize(std::max<size_t>(static_cast<size_t>(info->size) + 1, 4096));
   for (;;) {
-    auto n = file->read(buf, sizeof buf);
-    if (!n) return std::nullopt;
+    if (used == text.size()) text.resize(text.size() * 2);
+    auto n = file->read(text.data() + used, text.size() - used);
+    if (!n) return false;
     if (*n == 0) break;
-    bytes.append(buf, *n);
-    if (bytes.size() > kLargestText) return std::nullopt;
+    used += *n;
+    if (used > kLargestText) return false;
   }
-  if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE) {
+  text.resize(used);
+  if (used >= 2 && static_cast<unsigned char>(text[0]) == 0xFF && static_cast<unsigned char>(text[1]) == 0xFE) {
     auto units = sys::utf16le_units(
-        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()) + 2, bytes.size() - 2));
-    return sys::utf16_to_utf8_lossy(units);
+        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()) + 2, used - 2));
+    text = sys::utf16_to_utf8_lossy(units);
+    return true;
   }
-  if (sys::is_valid_utf8(bytes)) return bytes;
-  return sys::utf16_to_utf8_lossy(sys::utf8_to_utf16(bytes));
+  if (!sys::is_valid_utf8(text)) text = sys::utf16_to_utf8_lossy(sys::utf8_to_utf16(text));
+  return true;
+}
+
+std::optional<std::string> read_text_file(std::string_view path) {
+  std::string text;
+  if (!read_text_file_into(path, text)) return std::nullopt;
+  return text;
 }
 
 bool is_plain_folder(const sys::FindData& d) {

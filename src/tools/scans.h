@@ -23,6 +23,8 @@ namespace orv::tools {
 // else UTF-8, bad sequences as U+FFFD); none for a file kept online only,
 // one whose facts can't be read, one above 64 MiB, or a failed read.
 std::optional<std::string> read_text_file(std::string_view path);
+// The same into `text` (its storage kept for the next file); false for none.
+bool read_text_file_into(std::string_view path, std::string& text);
 
 // A property of the file for a rule's property line (its display text and
 // number); none when no reader gives it, which a rule reads as blank.

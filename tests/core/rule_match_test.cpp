@@ -1,5 +1,8 @@
 #include "core/rule_match.h"
 
+#include <cctype>
+#include <string>
+
 #include <gtest/gtest.h>
 
 namespace orv::core {
@@ -222,6 +225,45 @@ TEST(TextContains, WholeWords) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(text_contains(c.text, c.needle, c.case_, c.accents, c.whole), c.found) << c.text << " / " << c.needle;
+}
+
+TEST(TextContains, LongPlainTextAtEveryPlace) {
+  // The word at every place of texts long enough to be tried many bytes at a
+  // time, among near misses, against a plain search of the lowered text.
+  const std::string fill = "zanzibax xzanzibar zanzibar2 @anzibar zanzibaR3 ";
+  auto lower = [](std::string t) {
+    for (char& c : t) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return t;
+  };
+  auto word_char = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
+  auto whole_word_at_some_place = [&](const std::string& lowered, const std::string& word) {
+    for (size_t p = lowered.find(word); p != std::string::npos; p = lowered.find(word, p + 1))
+      if ((p == 0 || !word_char(lowered[p - 1])) &&
+          (p + word.size() == lowered.size() || !word_char(lowered[p + word.size()])))
+        return true;
+    return false;
+  };
+  for (size_t length : {8u, 15u, 16u, 17u, 23u, 24u, 25u, 40u, 100u}) {
+    for (size_t at = 0; at + 8 <= length; ++at) {
+      std::string text;
+      while (text.size() < length) text += fill;
+      text.resize(length);
+      text.replace(at, 8, "ZanZiBar");
+      const std::string lowered = lower(text);
+      for (std::string needle : {"zanzibar", "r", "z", "x z", "ar z", "bar@", "r3 z", "ax"}) {
+        EXPECT_EQ(text_contains(text, needle, false, false, false), lowered.find(needle) != std::string::npos)
+            << text << " / " << needle;
+        EXPECT_EQ(text_contains(text, needle, false, false, true), whole_word_at_some_place(lowered, needle))
+            << text << " / " << needle << " (whole words)";
+      }
+    }
+  }
+  // Found in the bytes after the last whole block, and not when one letter is short.
+  EXPECT_TRUE(text_contains(std::string(64, 'x') + "ZANZIBAR", "zanzibar", false, false, false));
+  EXPECT_FALSE(text_contains(std::string(64, 'x') + "ZANZIBA", "zanzibar", false, false, false));
+  // '@' and '`' differ by the bit that folds letters: they stay apart.
+  EXPECT_FALSE(text_contains(std::string(40, 'x') + "`b" + std::string(40, 'x'), "@b", false, false, false));
+  EXPECT_FALSE(text_contains(std::string(40, 'x') + "@b" + std::string(40, 'x'), "`b", false, false, false));
 }
 
 TEST(WordsMatch, Lists) {

@@ -42,6 +42,13 @@ TEST(PropertySortKeys, TwentyDigitsInNumericOrder) {
     EXPECT_LT(number_sort_key(ordered[i - 1]), number_sort_key(ordered[i])) << ordered[i];
 }
 
+TEST(PropertySortKeys, ReadBackAsTheirNumbers) {
+  for (double x : {0.0, -5.25, 1.5, 0.002, 1025.0, 4e9, -1e12})
+    EXPECT_NEAR(number_of_sort_key(number_sort_key(x)).value_or(NAN), x, 1e-3) << x;
+  for (const char* other : {"", "1025", "0000100000000000000x", "000010000000000000000", "Report"})
+    EXPECT_FALSE(number_of_sort_key(other)) << other;
+}
+
 TEST(PropertyKeys, KnownNamesOnly) {
   auto keys = property_keys({"System.Title", "System.Nope", "System.Rating"});
   ASSERT_EQ(keys.size(), 3u);

@@ -4,8 +4,11 @@
 #include <atomic>
 #include <map>
 #include <memory>
+#include <system_error>
+#include <thread>
 
 #include "app/base/ui_thread.h"
+#include "app/display/property_values.h"
 #include "app/tab/selection.h"
 #include "app/tab/status.h"
 #include "app/window/commands.h"
@@ -18,8 +21,10 @@
 #include "core/path.h"
 #include "core/properties.h"
 #include "core/unicode.h"
+#include "core/view.h"
 #include "i18n/translate.h"
 #include "records/rules.h"
+#include "shell/propstore.h"
 #include "store/settings.h"
 #include "store/store.h"
 #include "sys/clock.h"
@@ -327,34 +332,92 @@ std::vector<RuleEntry> rule_entries(const Tab& tab) {
   return out;
 }
 
+namespace {
+
+// A property of an entry for a property line: the program's own details and
+// the custom fields as the property columns show them, the rest from the
+// file's property store.
+std::optional<core::PropertyValue> entry_property(const RuleEntry& e, uint8_t index) {
+  const core::PropertyDef* row = core::property_row(index);
+  if (index < core::kFirstCustomIndex && !(row && core::is_own_property(*row)))
+    return tools::read_rule_property(e.path, index);
+  const std::atomic<uint8_t> never{0};
+  auto [shown, key] = item_property_text(e.path, e.is_folder, e.size, index, never);
+  if (shown.empty()) return std::nullopt;
+  core::PropertyValue value;
+  if (key != shown)
+    if (auto number = shell::number_of_sort_key(key)) {
+      value.has_number = true;
+      value.number = *number;
+    }
+  value.text = std::move(shown);
+  return value;
+}
+
+// Whether the entry passes; `text` is the thread's buffer for file text.
+bool entry_matches(const core::CompiledRule& rule, const RuleEntry& e, bool reads, std::string& text) {
+  core::RuleItem item;
+  item.name = e.name;
+  item.folder = e.folder;
+  item.size = e.size;
+  item.modified = e.modified;
+  item.created = e.created;
+  item.attributes = e.attributes;
+  item.is_folder = e.is_folder;
+  // Items inside an archive or on a server have no text and no properties.
+  const bool readable = reads && e.on_disk && !e.is_folder;
+  return core::rule_matches_with(
+      rule, item,
+      [&]() -> std::optional<std::string> {
+        if (!readable || !tools::read_text_file_into(e.path, text)) return std::nullopt;
+        return std::move(text);
+      },
+      [&](uint8_t index) -> std::optional<core::PropertyValue> {
+        if (!reads || !e.on_disk) return std::nullopt;
+        return entry_property(e, index);
+      });
+}
+
+// How many threads read files for one matching: the processors, at most eight.
+unsigned matching_threads(size_t entries) {
+  const unsigned cores = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+  return unsigned(std::clamp<size_t>(entries / 32, 1, cores));
+}
+
+}  // namespace
+
 std::optional<std::vector<bool>> match_rule_entries(const core::CompiledRule& rule, const std::vector<RuleEntry>& entries,
                                                     bool reads, const std::atomic<bool>* stop) {
-  std::vector<bool> mask(entries.size(), false);
-  for (size_t i = 0; i < entries.size(); ++i) {
-    if (stop && stop->load(std::memory_order_relaxed)) return std::nullopt;
-    const RuleEntry& e = entries[i];
-    core::RuleItem item;
-    item.name = e.name;
-    item.folder = e.folder;
-    item.size = e.size;
-    item.modified = e.modified;
-    item.created = e.created;
-    item.attributes = e.attributes;
-    item.is_folder = e.is_folder;
-    // Items inside an archive or on a server have no text and no properties.
-    const bool readable = reads && e.on_disk && !e.is_folder;
-    mask[i] = core::rule_matches_with(
-        rule, item,
-        [&]() -> std::optional<std::string> {
-          if (!readable) return std::nullopt;
-          return tools::read_text_file(e.path);
-        },
-        [&](uint8_t index) -> std::optional<core::PropertyValue> {
-          if (!reads || !e.on_disk) return std::nullopt;
-          return tools::read_rule_property(e.path, index);
-        });
+  // Each entry's result by index, so the threads share no word of it.
+  std::vector<uint8_t> passes(entries.size(), 0);
+  std::atomic<size_t> next{0};
+  std::atomic<bool> stopped{false};
+  auto work = [&] {
+    std::string text;
+    constexpr size_t kBatch = 8;
+    for (size_t first; (first = next.fetch_add(kBatch, std::memory_order_relaxed)) < entries.size();) {
+      for (size_t i = first; i < std::min(first + kBatch, entries.size()); ++i) {
+        if (stop && stop->load(std::memory_order_relaxed)) {
+          stopped.store(true, std::memory_order_relaxed);
+          return;
+        }
+        passes[i] = entry_matches(rule, entries[i], reads, text);
+      }
+    }
+  };
+  std::vector<std::thread> helpers;
+  const unsigned threads = reads ? matching_threads(entries.size()) : 1;
+  for (unsigned t = 1; t < threads; ++t) {
+    try {
+      helpers.emplace_back(work);
+    } catch (const std::system_error&) {
+      break;  // fewer helpers: this thread takes what is left
+    }
   }
-  return mask;
+  work();
+  for (std::thread& t : helpers) t.join();
+  if (stopped.load() || (stop && stop->load(std::memory_order_relaxed))) return std::nullopt;
+  return std::vector<bool>(passes.begin(), passes.end());
 }
 
 void open_filter_editor(WindowState& w, FilterPurpose purpose, std::optional<core::Rule> start) {

@@ -18,6 +18,8 @@
 #include "app/window/window_notices.h"
 #include "core/properties.h"
 #include "core/unicode.h"
+#include "core/view.h"
+#include "jobs/metadata_stream.h"
 #include "records/rules.h"
 #include "shell/propstore.h"
 #include "tools/find.h"
@@ -431,6 +433,109 @@ TEST_F(FilterEditorTest, TextMatchingRunsOnAWorkerAndCancelLeavesTheSelection) {
   run_command(*w, "select.filter");
   type_rule(*w, core::Rule{false, {line(ClauseField::Text, ClauseOp::Contains, "needle")}});
   EXPECT_EQ(try_rule(*w), "Selected 300 of 300 items here");
+}
+
+TEST(MatchRuleEntries, ManyFilesKeepTheirPlacesInTheListing) {
+  // Enough files for several threads; which pass follows their place, and
+  // files of every reading (UTF-16, bad UTF-8, empty, larger than a block
+  // of the reader, a folder named like a passing file) answer as alone.
+  test::TempDir dir("/tmp");
+  std::vector<RuleEntry> entries;
+  std::vector<bool> expected;
+  const std::string utf16_word("\xFF\xFEw\0o\0m\0b\0a\0t\0", 14);
+  for (int i = 0; i < 600; ++i) {
+    const std::string name = "f" + std::to_string(i);
+    std::string text = std::string(size_t(i % 5) * 700, 'x');
+    bool passes = i % 3 == 0;
+    if (passes) text += "the WOMBAT here";
+    if (i % 50 == 7) text = utf16_word, passes = true;
+    if (i % 50 == 8) text = "\xC3(wombat", passes = true;
+    if (i % 50 == 9) text.clear(), passes = false;
+    if (i % 100 == 11) text = std::string(200 * 1024, 'y') + "wombat", passes = true;
+    RuleEntry e;
+    e.name = name;
+    e.folder = dir.win();
+    e.on_disk = true;
+    if (i % 100 == 12) {
+      dir.mkdir(name);
+      e.is_folder = true;
+      passes = false;
+    } else {
+      dir.write(name, text);
+      e.size = text.size();
+    }
+    e.path = dir.win_path(name);
+    entries.push_back(std::move(e));
+    expected.push_back(passes);
+  }
+  auto rule = core::compile_rule({false, {line(ClauseField::Text, ClauseOp::Contains, "wombat")}}, 0, sys::utc_from_local);
+  ASSERT_TRUE(rule);
+  for (int round = 0; round < 3; ++round) {
+    auto mask = match_rule_entries(*rule, entries, true, nullptr);
+    ASSERT_TRUE(mask);
+    EXPECT_EQ(*mask, expected);
+  }
+  // Without reads nothing has text; a raised stop gives no answer at all.
+  auto unread = match_rule_entries(*rule, entries, false, nullptr);
+  ASSERT_TRUE(unread);
+  EXPECT_EQ(*unread, std::vector<bool>(entries.size(), false));
+  std::atomic<bool> stop{true};
+  EXPECT_FALSE(match_rule_entries(*rule, entries, true, &stop));
+}
+
+TEST(MatchRuleEntries, OwnDetailsAndCustomFieldsHaveValues) {
+  // Property lines over the program's own details (as the property columns
+  // show them, numbers compared as numbers) and over a custom field kept in
+  // the item's own values.
+  test::TempDir dir("/tmp");
+  auto own = [](std::string_view key) {
+    for (size_t i = 0; i < core::PROPERTIES.size(); ++i)
+      if (core::PROPERTIES[i].key == key) return ClauseField::property(uint8_t(i));
+    ADD_FAILURE() << key;
+    return ClauseField::Name;
+  };
+  core::set_custom_fields({core::CustomFieldSlot{"c1", "Client", core::MetaKind::Text},
+                           core::CustomFieldSlot{"c2", "Copies", core::MetaKind::Number}});
+  const ClauseField client = ClauseField::property(core::kFirstCustomIndex);
+  const ClauseField copies = ClauseField::property(core::kFirstCustomIndex + 1);
+  std::vector<RuleEntry> entries;
+  for (const auto& [name, size] : std::vector<std::pair<std::string, size_t>>{
+           {"Report.final.txt", 1025}, {"ab.c", 10}, {"notes.md", 0}}) {
+    RuleEntry e;
+    e.name = name;
+    e.folder = dir.win();
+    dir.write(name, std::string(size, 'r'));
+    e.path = dir.win_path(name);
+    e.size = size;
+    e.on_disk = true;
+    entries.push_back(std::move(e));
+  }
+  ASSERT_TRUE(jobs::write_own_text(entries[1].path, jobs::own_values_text({{"custom:c1", core::MetaText{"Acme Ltd"}},
+                                                                           {"custom:c2", core::MetaNumber{12}}})));
+  ASSERT_TRUE(jobs::write_own_text(entries[2].path, jobs::own_values_text({{"custom:c2", core::MetaNumber{3}}})));
+  struct Case {
+    const char* what;
+    core::Clause clause;
+    std::vector<bool> passes;
+  } cases[] = {
+      {"name length, a number", line(own("orvek:name-length"), ClauseOp::More, "7"), {true, false, true}},
+      {"size in bytes", line(own("orvek:bytes"), ClauseOp::Less, "1000"), {false, true, true}},
+      {"size in bytes above a thousand", line(own("orvek:bytes"), ClauseOp::More, "1000"), {true, false, false}},
+      {"name without extension", line(own("orvek:stem"), ClauseOp::Is, "report.final"), {true, false, false}},
+      {"custom text", line(client, ClauseOp::Contains, "acme"), {false, true, false}},
+      {"custom text filled", line(client, ClauseOp::Filled), {false, true, false}},
+      {"custom text blank", line(client, ClauseOp::Blank), {true, false, true}},
+      {"custom number", line(copies, ClauseOp::More, "5"), {false, true, false}},
+      {"custom number below", line(copies, ClauseOp::Less, "5"), {false, false, true}},
+  };
+  for (const Case& c : cases) {
+    auto rule = core::compile_rule({false, {c.clause}}, 0, sys::utc_from_local);
+    ASSERT_TRUE(rule) << c.what;
+    auto mask = match_rule_entries(*rule, entries, true, nullptr);
+    ASSERT_TRUE(mask) << c.what;
+    EXPECT_EQ(*mask, c.passes) << c.what;
+  }
+  core::set_custom_fields({});
 }
 
 TEST_F(FilterEditorTest, FindAndSynchronizeTakeTheRule) {
