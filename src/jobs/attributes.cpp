@@ -77,9 +77,12 @@ JobOutcome run_kind(JobContext& ctx, spec::Attributes& s) {
       break;
     }
     ctx.control->set_current(core::path_leaf_name(item));
-    auto state = capture_attr_state(item);
-    if (auto r = set_item_attributes(item, change); r) {
-      if (state) before.push_back(std::move(*state));
+    // One read gives the state kept for undo and the one the change starts from.
+    auto info = sys::file_info(item, /*follow_links=*/false);
+    StepResult r = info ? set_item_attributes(item, change, *info)
+                        : StepResult(std::unexpected(translate("", "It's no longer there")));
+    if (r) {
+      before.push_back(attr_state_of(item, *info));
     } else {
       ctx.log("attributes", item, std::nullopt, "failed", r.error());
       failures.emplace_back(item, r.error());

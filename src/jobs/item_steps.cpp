@@ -118,8 +118,12 @@ std::optional<AttrState> capture_attr_state(std::string_view path) {
   // One read gives the bits and the times alike.
   auto fi = own_info(path);
   if (!fi) return std::nullopt;
-  return AttrState{std::string(path), fi->attributes, std::max<int64_t>(fi->created_ms, 0),
-                   std::max<int64_t>(fi->modified_ms, 0)};
+  return attr_state_of(path, *fi);
+}
+
+AttrState attr_state_of(std::string_view path, const sys::FileInfo& info) {
+  return AttrState{std::string(path), info.attributes, std::max<int64_t>(info.created_ms, 0),
+                   std::max<int64_t>(info.modified_ms, 0)};
 }
 
 std::string system_error_text(uint32_t code) {
@@ -220,17 +224,22 @@ size_t remove_created_folders(std::vector<std::string> paths) {
 }
 
 StepResult set_item_attributes(std::string_view path, const AttrChange& change) {
-  auto current = read_attributes(path);
-  if (!current) return std::unexpected(translate("", "It's no longer there"));
-  uint32_t now = *current;
+  auto info = own_info(path);
+  if (!info) return std::unexpected(translate("", "It's no longer there"));
+  return set_item_attributes(path, change, *info);
+}
+
+StepResult set_item_attributes(std::string_view path, const AttrChange& change, const sys::FileInfo& known) {
+  uint32_t now = known.attributes;
   uint32_t next = (now & ~change.clear) | change.set;
   if ((next & kCompressed) && (next & kEncrypted))
     return std::unexpected(translate("", "An item can't be both compressed and encrypted"));
 
   bool times = change.created || change.modified;
-  const auto before_times = times ? own_info(path) : std::nullopt;
   bool compress_changes = (now ^ next) & kCompressed;
   bool encrypt_changes = (now ^ next) & kEncrypted;
+  // What was read still holds when no step before the last one touches the item.
+  bool known_holds = !times && !compress_changes && !encrypt_changes;
   if ((now & sys::FILE_ATTRIBUTE_READONLY) && (times || compress_changes || encrypt_changes))
     if (auto s = set_plain_attributes(path, now & ~sys::FILE_ATTRIBUTE_READONLY); !s) return s;
 
@@ -255,12 +264,18 @@ StepResult set_item_attributes(std::string_view path, const AttrChange& change) 
   if (times)
     if (auto s = sys::set_file_times(path, change.created, change.modified); !s)
       return failed(fill_placeholders(translate("", "Couldn't set its dates: {0}"), {sys::io_error_text(s.error())}));
-  if (auto s = set_plain_attributes(path, next); !s) return failed(s.error());
+  if (known_holds) {
+    uint32_t plain = next & kPlainBits;
+    if (auto s = sys::set_file_attributes(path, plain ? plain : sys::FILE_ATTRIBUTE_NORMAL, known); !s)
+      return failed(system_error_text(s.error().code));
+  } else if (auto s = set_plain_attributes(path, next); !s) {
+    return failed(s.error());
+  }
   // A dot name keeps an item hidden whatever its stored bits say: read back,
   // so that the item is not reported as changed when it stays hidden.
   if ((change.clear & sys::FILE_ATTRIBUTE_HIDDEN) && !(change.set & sys::FILE_ATTRIBUTE_HIDDEN))
     if (auto after = read_attributes(path); after && (*after & sys::FILE_ATTRIBUTE_HIDDEN)) {
-      if (times && before_times) (void)sys::set_file_times(path, std::nullopt, before_times->modified_ms);
+      if (times) (void)sys::set_file_times(path, std::nullopt, known.modified_ms);
       return failed(translate("", "Its name starts with a dot, so it stays hidden"));
     }
   return {};

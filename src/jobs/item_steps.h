@@ -15,6 +15,7 @@
 #include "jobs/spec.h"
 #include "store/store.h"
 #include "sys/expected.h"
+#include "sys/files.h"
 
 namespace orv::jobs {
 
@@ -49,6 +50,8 @@ std::vector<MadeItem> read_made_items(const std::vector<PathPair>& pairs);
 std::optional<uint32_t> read_attributes(std::string_view path);
 // The item's attributes and times as an attribute change records them.
 std::optional<AttrState> capture_attr_state(std::string_view path);
+// The same from what file_info(follow_links=false) read of it.
+AttrState attr_state_of(std::string_view path, const sys::FileInfo& info);
 
 // The system's message for a platform error, trimmed, without trailing full stops.
 std::string system_error_text(uint32_t code);
@@ -79,6 +82,9 @@ size_t remove_created_folders(std::vector<std::string> paths);
 // Sets and clears attribute bits and sets the times of one item. On failure
 // the plain attributes it had are put back.
 StepResult set_item_attributes(std::string_view path, const AttrChange& change);
+// The same for an item whose state file_info(follow_links=false) just read:
+// it isn't read again before the change.
+StepResult set_item_attributes(std::string_view path, const AttrChange& change, const sys::FileInfo& known);
 
 // Puts a moved item back at its former path (its folders made as needed);
 // nothing at the former path is ever replaced. The failure's text:

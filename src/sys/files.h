@@ -54,6 +54,8 @@ struct FileInfo {
   uint64_t device = 0;
   uint64_t inode = 0;
   uint32_t links = 1;
+  uint32_t mode = 0;        // the host's type and permission bits, where the host has them
+  uint32_t stored = 0;      // the bits of kStoredAttributeMask kept beside the item
 };
 
 // Metadata of the item at a Windows path; follow_links=false describes a link itself.
@@ -78,6 +80,9 @@ Result<uint32_t> get_file_attributes(std::string_view windows_path);
 // kStoredAttributeMask go to the extended attribute, the others are ignored
 // ("setattr" fault). A link can't take stored bits (ERROR_ACCESS_DENIED).
 Status set_file_attributes(std::string_view windows_path, uint32_t attributes);
+// The same for an item just read by file_info(follow_links=false): its type,
+// mode and stored bits are taken from `known`, and only what changes is written.
+Status set_file_attributes(std::string_view windows_path, uint32_t attributes, const FileInfo& known);
 
 // True when the metadata of the item can be read (links followed); false on any error.
 bool path_exists(std::string_view windows_path);

@@ -7,11 +7,13 @@
 #include "app/file_dialogs/dialogs_state.h"
 #include "app/tab/location_kinds.h"
 #include "app/tab/location_text.h"
+#include "app/tab/rows.h"
 #include "app/tab/selection_lists.h"
 #include "app/tab/status.h"
 #include "app/window/commands.h"
 #include "app/window/display_rows.h"
 #include "app/window/popup_menu.h"
+#include "app/window/snapshot.h"
 #include "app/window/window.h"
 #include "app/window/window_jobs.h"
 #include "app/window/window_notices.h"
@@ -190,6 +192,23 @@ void wire_convert_dialog(WindowState& w) {
                 st.enabled = st.enabled && std::find(tab->selection.selected.begin(), tab->selection.selected.end(),
                                                      true) != tab->selection.selected.end();
               });
+  static bool scene_added = false;
+  if (!scene_added) {
+    scene_added = true;
+    // --demo convert: the dialog on the folder's pictures.
+    add_demo_scene("convert", [](WindowState& window) {
+      TabRef tab = pane_active_tab(window, window.active_display);
+      tab->selection.selected.assign(tab->entries.size(), false);
+      for (size_t i = 0; i < tab->entries.size(); ++i)
+        if (is_picture_file(tab->entries[i].path)) {
+          tab->selection.selected[i] = true;
+          tab->selection.focus = i;
+        }
+      tab_put_selection(*tab);
+      refresh_pane(window, window.active_display);
+      open_convert_dialog(window, window.active_display);
+    });
+  }
 }
 
 }  // namespace orv::app

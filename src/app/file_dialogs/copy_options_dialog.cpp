@@ -6,9 +6,12 @@
 #include "app/file_dialogs/dialogs_state.h"
 #include "app/tab/location_kinds.h"
 #include "app/tab/location_text.h"
+#include "app/tab/rows.h"
 #include "app/tab/status.h"
 #include "app/window/commands.h"
+#include "app/window/display_rows.h"
 #include "app/window/popup_menu.h"
+#include "app/window/snapshot.h"
 #include "app/window/window.h"
 #include "app/window/window_jobs.h"
 #include "app/window/window_notices.h"
@@ -144,6 +147,23 @@ void wire_copy_options_dialog(WindowState& w) {
   add_command(w, "copy.options", [](WindowState& window, const CommandCall& c) {
     open_copy_options(window, c.target == "move");
   });
+  static bool scene_added = false;
+  if (!scene_added) {
+    scene_added = true;
+    // --demo copy-options: the dialog on the first three items, to the other display.
+    add_demo_scene("copy-options", [](WindowState& window) {
+      if (window.displays.size() < 2) run_command(window, "dual");
+      TabRef tab = pane_active_tab(window, window.active_display);
+      tab->selection.selected.assign(tab->entries.size(), false);
+      for (size_t i = 0; i < tab->entries.size() && i < 3; ++i) {
+        tab->selection.selected[i] = true;
+        tab->selection.focus = i;
+      }
+      tab_put_selection(*tab);
+      refresh_pane(window, window.active_display);
+      open_copy_options(window, false);
+    });
+  }
 }
 
 }  // namespace orv::app

@@ -159,8 +159,10 @@ Result<FileInfo> file_info(std::string_view windows_path, bool follow_links) {
     struct stat target {};
     if (::stat(host->c_str(), &target) == 0 && S_ISDIR(target.st_mode)) a |= FILE_ATTRIBUTE_DIRECTORY;
   } else {
-    a |= detail::stored_attributes(host->c_str());
+    fi.stored = detail::stored_attributes(host->c_str());
+    a |= fi.stored;
   }
+  fi.mode = sx.stx_mode;
   fi.attributes = a;
   return fi;
 }
@@ -173,32 +175,50 @@ Result<uint32_t> get_file_attributes(std::string_view windows_path) {
   return fi->attributes;
 }
 
+namespace {
+
+// Writes what differs from the item's known mode and stored bits.
+Status write_attributes(const std::string& host, std::string_view windows_path, uint32_t attributes, uint32_t mode,
+                        std::optional<uint32_t> stored_now) {
+  if (S_ISLNK(mode)) {
+    if (attributes & kStoredAttributeMask) return fail(ERROR_ACCESS_DENIED, std::string(windows_path));
+    return {};
+  }
+  uint32_t stored = attributes & kStoredAttributeMask;
+  if (stored_now && *stored_now == stored) {
+    // Nothing to write beside the item.
+  } else if (stored) {
+    char buf[16];
+    int n = std::snprintf(buf, sizeof buf, "0x%x", stored);
+    if (::lsetxattr(host.c_str(), kAttributeXattr, buf, static_cast<size_t>(n), 0) != 0)
+      return std::unexpected(last_error(std::string(windows_path)));
+  } else if (::lremovexattr(host.c_str(), kAttributeXattr) != 0 && errno != ENODATA) {
+    return std::unexpected(last_error(std::string(windows_path)));
+  }
+  if (S_ISREG(mode)) {
+    mode_t bits = mode & 07777;
+    mode_t want = (attributes & FILE_ATTRIBUTE_READONLY) ? (bits & ~0222) : (bits | 0200);
+    if (want != bits && ::chmod(host.c_str(), want) != 0) return std::unexpected(last_error(std::string(windows_path)));
+  }
+  return {};
+}
+
+}  // namespace
+
 Status set_file_attributes(std::string_view windows_path, uint32_t attributes) {
   if (auto f = injected_fault("setattr", detail::fault_path(windows_path))) return std::unexpected(*f);
   auto host = to_host(windows_path);
   if (!host) return std::unexpected(host.error());
   struct stat st {};
   if (::lstat(host->c_str(), &st) != 0) return std::unexpected(last_error(std::string(windows_path)));
-  if (S_ISLNK(st.st_mode)) {
-    if (attributes & kStoredAttributeMask) return fail(ERROR_ACCESS_DENIED, std::string(windows_path));
-    return {};
-  }
-  uint32_t stored = attributes & kStoredAttributeMask;
-  if (stored) {
-    char buf[16];
-    int n = std::snprintf(buf, sizeof buf, "0x%x", stored);
-    if (::lsetxattr(host->c_str(), kAttributeXattr, buf, static_cast<size_t>(n), 0) != 0)
-      return std::unexpected(last_error(std::string(windows_path)));
-  } else if (::lremovexattr(host->c_str(), kAttributeXattr) != 0 && errno != ENODATA) {
-    return std::unexpected(last_error(std::string(windows_path)));
-  }
-  if (S_ISREG(st.st_mode)) {
-    mode_t mode = st.st_mode & 07777;
-    mode_t want = (attributes & FILE_ATTRIBUTE_READONLY) ? (mode & ~0222) : (mode | 0200);
-    if (want != mode && ::chmod(host->c_str(), want) != 0)
-      return std::unexpected(last_error(std::string(windows_path)));
-  }
-  return {};
+  return write_attributes(*host, windows_path, attributes, st.st_mode, std::nullopt);
+}
+
+Status set_file_attributes(std::string_view windows_path, uint32_t attributes, const FileInfo& known) {
+  if (auto f = injected_fault("setattr", detail::fault_path(windows_path))) return std::unexpected(*f);
+  auto host = to_host(windows_path);
+  if (!host) return std::unexpected(host.error());
+  return write_attributes(*host, windows_path, attributes, known.mode, known.stored);
 }
 
 }  // namespace orv::sys

@@ -89,7 +89,9 @@ DialogFrame {
                     }
                 }
                 HintText {
+                    width: Math.max(0, parent.width - x)
                     height: 32
+                    wrapMode: Text.Wrap
                     verticalAlignment: Text.AlignVCenter
                     text: qsTr("1 to 100; 85 to 95 keeps photos looking the same")
                     Accessible.role: Accessible.StaticText
@@ -130,7 +132,10 @@ DialogFrame {
                 }
             }
             HintText {
+                // The rest of the row; a longer text goes on to a second line.
+                width: Math.max(0, parent.width - x)
                 height: 32
+                wrapMode: Text.Wrap
                 verticalAlignment: Text.AlignVCenter
                 text: qsTr("pixels; leave empty to keep the size")
                 Accessible.role: Accessible.StaticText

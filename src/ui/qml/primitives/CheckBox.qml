@@ -105,6 +105,8 @@ T.Control {
         sourceComponent: Text {
             text: root.text
             textFormat: Text.PlainText
+            // A label longer than the width it is given goes on to more lines.
+            wrapMode: Text.Wrap
             verticalAlignment: Text.AlignVCenter
             horizontalAlignment: Text.AlignLeft
             font.pixelSize: Theme.scaled_14
