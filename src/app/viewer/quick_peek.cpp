@@ -113,15 +113,15 @@ bool quick_peek_key(WindowState& w, int display, const QString& key, bool ctrl, 
       return true;
     }
   }
-  if (kind == kPreviewPicture) {
-    if (key == QStringLiteral("+") || key == QStringLiteral("=")) {
-      s->set_zoom(peek_zoom_step(s->zoom(), true));
-      return true;
-    }
-    if (key == QStringLiteral("-") || key == QStringLiteral("_")) {
-      s->set_zoom(peek_zoom_step(s->zoom(), false));
-      return true;
-    }
+  // The zoom keys belong to the peek while it shows, a text's too (where
+  // they change nothing): they never start a typed text in the list below.
+  if (key == QStringLiteral("+") || key == QStringLiteral("=")) {
+    if (kind == kPreviewPicture) s->set_zoom(peek_zoom_step(s->zoom(), true));
+    return true;
+  }
+  if (key == QStringLiteral("-") || key == QStringLiteral("_")) {
+    if (kind == kPreviewPicture) s->set_zoom(peek_zoom_step(s->zoom(), false));
+    return true;
   }
   return false;
 }
