@@ -37,6 +37,8 @@ class File {
   // Whether it is a regular file (not a folder, device or pipe).
   Result<bool> is_regular() const;
   Status truncate(uint64_t size);
+  // Leaves it readable and writable by its owner only.
+  Status restrict_to_owner();
   // Flushes its contents to disk.
   Status sync();
   Status close();

@@ -1,7 +1,5 @@
 #include "app/file_dialogs/list_export.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 
 #include "app/launch/locations.h"
@@ -84,8 +82,9 @@ sys::Result<std::string> write_private_list_file(const std::string& folder, cons
       if (file.error().code == sys::ERROR_FILE_EXISTS || file.error().code == sys::ERROR_ALREADY_EXISTS) continue;
       return std::unexpected(file.error());
     }
-    (void)::fchmod(file->native_handle(), 0600);
-    if (auto w = file->write_all(bytes.data(), bytes.size()); !w) {
+    sys::Status w = file->restrict_to_owner();
+    if (w) w = file->write_all(bytes.data(), bytes.size());
+    if (!w) {
       (void)file->close();
       (void)sys::delete_file(path);
       return std::unexpected(w.error());
@@ -97,13 +96,6 @@ sys::Result<std::string> write_private_list_file(const std::string& folder, cons
 }
 
 }  // namespace
-
-std::string capitalize_first(std::string_view text) {
-  if (text.empty()) return {};
-  size_t pos = 0;
-  core::utf8_next(text, pos);
-  return core::to_upper_full(text.substr(0, pos)) + std::string(text.substr(pos));
-}
 
 ExportTable listing_export_table(WindowState& w, size_t display) {
   ExportTable out;
@@ -150,7 +142,7 @@ void copy_list(WindowState& w, size_t display) {
   }
   show_notice(w, NoticeKind::Success, translate("", "List copied"),
               fill_placeholders(translate("", "{0}, with tabs between the columns, ready to paste into a spreadsheet"),
-                                {capitalize_first(t.description)}));
+                                {core::capitalize_first(t.description)}));
 }
 
 bool write_list_file(WindowState& w, size_t display, core::ListFormat format, const std::string& path) {
@@ -164,7 +156,7 @@ bool write_list_file(WindowState& w, size_t display, core::ListFormat format, co
     return false;
   }
   show_notice(w, NoticeKind::Success, translate("", "List saved"),
-              fill_placeholders(translate("", "{0} in {1}"), {capitalize_first(t.description), core::path_leaf_name(path)}));
+              fill_placeholders(translate("", "{0} in {1}"), {core::capitalize_first(t.description), core::path_leaf_name(path)}));
   return true;
 }
 

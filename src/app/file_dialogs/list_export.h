@@ -20,9 +20,6 @@ struct ExportTable {
 // are left out.
 ExportTable listing_export_table(WindowState& window, size_t display);
 
-// The text with its first letter made upper case.
-std::string capitalize_first(std::string_view text);
-
 // The export menu at (x, y): copy, the three saves, print.
 void show_export_menu(WindowState& window, size_t display, double x, double y);
 

@@ -68,6 +68,11 @@ Result<bool> File::is_regular() const {
   return S_ISREG(st.st_mode);
 }
 
+Status File::restrict_to_owner() {
+  if (::fchmod(fd_, 0600) != 0) return std::unexpected(last_error());
+  return {};
+}
+
 Status File::truncate(uint64_t size) {
   for (;;) {
     if (::ftruncate(fd_, static_cast<off_t>(size)) == 0) return {};
