@@ -60,7 +60,10 @@ class TypeAheadInTheWindow(AccessTest):
         until(lambda: self.selected() == ["banana"], 10, "banana alone selected")
         box = self.node(self.pyatspi.ROLE_TEXT, "Find in folder")
         self.assertEqual(box.description, "b")
-        self.type("l")
+        until(self.no_bar, 20, "the bar gone after the pause")
+        # "bl" typed within the pause (40 ms apart, however slow the checks in
+        # between would be on a busy machine) goes on from the same text.
+        self.type("bl")
         until(lambda: self.selected() == ["blue"], 10, "blue selected")
         until(self.no_bar, 20, "the bar gone after the pause")
         # The same letter three times steps through the names, from apple on.
