@@ -3,7 +3,8 @@ Columns page (its two lists, check boxes and row buttons read and pressed
 through AT-SPI, the search typed with xdotool), every change shown at once
 in the list's header behind the dialog, Escape in the search giving the
 columns back, "Save for this folder" storing them (sqlite3), and the
-columns menu of a heading's right click with its categories."""
+columns menu of a heading's right click with its categories; and Right and
+Left opening and closing a folder in place in the Details view."""
 import os
 import subprocess
 
@@ -13,7 +14,7 @@ LABELS = {"Name", "Date modified", "Date created", "Type", "Size", "Extension", 
           "Camera model"}
 
 
-class ColumnsInTheWindow(AccessTest):
+class InTheWindow(AccessTest):
     def setUp(self):
         super().setUp()
         self.folder = self.home.path("home", "work")
@@ -102,6 +103,9 @@ class ColumnsInTheWindow(AccessTest):
         self.click(self.button("Columns"))
         return self.within("Every column")
 
+
+
+class ColumnsInTheWindow(InTheWindow):
     def test_the_columns_page_in_the_window(self):
         self.start("--format-dialog", self.folder)
         until(lambda: self.header() == ["Name", "Date modified", "Type", "Size"], 30, "the standard header")
@@ -202,6 +206,44 @@ class ColumnsInTheWindow(AccessTest):
         self.click(dict(self.heading_cells())["Name"], button=3)
         self.click(self.menu_row("Attributes"))
         until(lambda: "Attributes" not in self.header(), 20, "Attributes hidden")
+
+
+class FoldersOpenedInPlace(InTheWindow):
+    def rows(self):
+        """The names of the list's rows shown, top to bottom."""
+        names = {"a.txt", "b.txt", "c.jpg", "sub", "inner.txt"}
+        found = []
+
+        def walk(node, depth=0):
+            if node is None or depth > 40:
+                return
+            if node.name in names and node.getRole() == self.pyatspi.ROLE_LABEL:
+                e = self.box_of(node)
+                if e is not None and e.width > 0 and e.height > 0 and e.x > 250:
+                    found.append((e.y, node.name))
+            for i in range(node.childCount):
+                walk(node.getChildAtIndex(i), depth + 1)
+        walk(self.app)
+        return [n for _, n in sorted(set(found))]
+
+    def test_right_and_left_open_and_close_a_folder_in_place(self):
+        with open(os.path.join(self.folder, "sub", "inner.txt"), "w") as f:
+            f.write("x")
+        self.start(self.folder)
+        until(lambda: self.rows() == ["sub", "a.txt", "b.txt", "c.jpg"], 30, "the folder listed")
+        sub = self.node(self.pyatspi.ROLE_LABEL, "sub")
+        self.click(sub)
+        until(lambda: self.send("selected").stdout.split() != [], 20, "sub selected")
+        self.x.xdotool("key", "Right")
+        until(lambda: self.rows() == ["sub", "inner.txt", "a.txt", "b.txt", "c.jpg"], 20, "sub opened in place")
+        # Down to its item, Left goes up to the folder, Left again closes it.
+        self.x.xdotool("key", "Down")
+        until(lambda: self.send("selected").stdout.strip().endswith("inner.txt"), 20, "the inner item focused")
+        self.x.xdotool("key", "Left")
+        until(lambda: self.send("selected").stdout.strip().endswith("sub"), 20, "back on the folder")
+        self.assertEqual(self.rows(), ["sub", "inner.txt", "a.txt", "b.txt", "c.jpg"])
+        self.x.xdotool("key", "Left")
+        until(lambda: self.rows() == ["sub", "a.txt", "b.txt", "c.jpg"], 20, "sub closed")
 
 
 if __name__ == "__main__":
