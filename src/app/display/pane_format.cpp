@@ -10,6 +10,7 @@
 #include "app/display/folder_read.h"
 #include "app/tab/format_rules.h"
 #include "app/display/item_pictures.h"
+#include "app/display/property_values.h"
 #include "app/tab/rows.h"
 #include "app/tab/tab_view.h"
 #include "app/window/window.h"
@@ -46,6 +47,14 @@ int ladder_level(core::ViewMode v) {
   for (int i = 0; i < 6; ++i)
     if (kLadder[i] == v) return i;
   return 0;
+}
+
+// Whether `next` shows a property column that `old` doesn't.
+bool adds_property(const core::FolderFormat& old, const core::FolderFormat& next) {
+  const std::vector<uint8_t> before = core::property_column_indexes(old);
+  for (uint8_t n : core::property_column_indexes(next))
+    if (std::find(before.begin(), before.end(), n) == before.end()) return true;
+  return false;
 }
 
 }  // namespace
@@ -100,6 +109,8 @@ FormatWork apply_pane_format(WindowState& w, size_t display, core::FolderFormat 
     // have changed which texts a row carries.
     if (core::property_column_indexes(old) != core::property_column_indexes(tab->format)) tab_rebuild_rows(*tab);
   }
+  // A property column added without a new read has its cells read now.
+  if (work != FormatWork::ReRead && adds_property(old, tab->format)) start_property_values(w, *tab);
   if (old.view != tab->format.view && tab->selection.focus) {
     tab->status.scroll_to = uint32_t(*tab->selection.focus);
     ++tab->status.scroll_revision;

@@ -33,14 +33,14 @@ void toggle_group_collapsed(WindowState& w, size_t display, size_t heading_row) 
   refresh_pane(w, display);
 }
 
-void set_folder_expanded(WindowState& w, size_t display, size_t entry, ExpandMode mode) {
-  if (display >= w.displays.size()) return;
+bool set_folder_expanded(WindowState& w, size_t display, size_t entry, ExpandMode mode) {
+  if (display >= w.displays.size()) return false;
   const TabRef tab = pane_active_tab(w, display);
-  if (entry >= tab->entries.size() || !tab->entries[entry].is_dir() || !tab_allows_folder_tree(*tab)) return;
+  if (entry >= tab->entries.size() || !tab->entries[entry].is_dir() || !tab_allows_folder_tree(*tab)) return false;
   const std::string key = core::path_key(tab->entries[entry].path);
   const bool open = tab->expanded.contains(key);
   const bool want = mode == ExpandMode::Toggle ? !open : mode == ExpandMode::Expand;
-  if (want == open) return;
+  if (want == open) return false;
   if (want) {
     tab->expanded.insert(key);
   } else {
@@ -49,6 +49,7 @@ void set_folder_expanded(WindowState& w, size_t display, size_t entry, ExpandMod
     std::erase_if(tab->expanded, [&](const std::string& k) { return k == key || k.starts_with(below); });
   }
   start_folder_read(w, tab, {}, false);
+  return true;
 }
 
 }  // namespace orv::app

@@ -21,7 +21,7 @@ enum class ExpandMode : uint8_t { Collapse = 0, Expand = 1, Toggle = 2 };
 // Opens or closes a folder entry of the display's active tab in place (only
 // where the tab allows it: Details, no flat view, no grouping, a plain
 // folder); closing it closes the folders opened below it too. The folder is
-// read again in place.
-void set_folder_expanded(WindowState& window, size_t display, size_t entry, ExpandMode mode);
+// read again in place. True when the folder changed state.
+bool set_folder_expanded(WindowState& window, size_t display, size_t entry, ExpandMode mode);
 
 }  // namespace orv::app

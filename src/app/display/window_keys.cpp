@@ -11,6 +11,7 @@
 #include "app/display/navigation.h"
 #include "app/display/pane_format.h"
 #include "app/display/quick_filter.h"
+#include "app/display/row_actions.h"
 #include "app/display/type_ahead.h"
 #include "app/tab/rows.h"
 #include "app/tab/selection.h"
@@ -88,7 +89,9 @@ bool list_key(WindowState& w, size_t d, const QString& key, bool ctrl, bool shif
   const std::optional<size_t> cursor = tab->selection.focus;
   const bool moves = key == kUp || key == kDown || key == kLeft || key == kRight || key == kHome || key == kEnd ||
                      key == kPageUp || key == kPageDown;
-  if ((key == kLeft || key == kRight) && s.column == 0 && !ctrl && !shift) return false;
+  // Details: Right and Left open and close folders in place.
+  if ((key == kLeft || key == kRight) && s.column == 0 && !ctrl && !shift)
+    return cursor && *cursor < tab->entries.size() && expand_or_leave_folder(w, d, *cursor, key == kRight);
   if (moves) {
     if (empty) return true;
     const size_t last = tab->entries.size() - 1;
@@ -359,5 +362,26 @@ void wire_window_keys(WindowState& w) {
 }
 
 void wire_late_keys(WindowState& w) { add_display_key_handler(w, window_key_last); }
+
+bool expand_or_leave_folder(WindowState& w, size_t display, size_t entry, bool expand) {
+  if (display >= w.displays.size()) return false;
+  const TabRef tab = pane_active_tab(w, display);
+  if (!tab_allows_folder_tree(*tab)) return false;
+  if (set_folder_expanded(w, display, entry, expand ? ExpandMode::Expand : ExpandMode::Collapse) || expand) return true;
+  if (entry >= tab->entries.size() || tab->entries[entry].depth == 0) return true;
+  // The folder this entry was opened in: its place (relative) and its name.
+  const std::string& folder = tab->entries[entry].folder;
+  const size_t cut = folder.rfind('\\');
+  const std::string parent_folder = cut == std::string::npos ? std::string() : folder.substr(0, cut);
+  const std::string parent_name = cut == std::string::npos ? folder : folder.substr(cut + 1);
+  for (size_t i = entry; i-- > 0;) {
+    const ListedEntry& e = tab->entries[i];
+    if (e.is_dir() && e.name() == parent_name && e.folder == parent_folder) {
+      move_cursor(w, display, i, false, false);
+      break;
+    }
+  }
+  return true;
+}
 
 }  // namespace orv::app

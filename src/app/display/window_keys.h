@@ -20,6 +20,11 @@ bool run_hotkey(WindowState& window, records::HotkeyScope scope, const QString& 
 // selection becomes the range from the anchor, with Ctrl alone only the
 // cursor moves, with neither the entry is the only one selected.
 void move_cursor(WindowState& window, size_t display, size_t entry, bool shift, bool ctrl);
+// Right (expand) and Left on an entry of the Details view: opens or closes
+// a folder in place; Left on an entry with nothing to close moves the focus
+// to the folder it was opened in. False when the tab doesn't open folders
+// in place (the key is not taken).
+bool expand_or_leave_folder(WindowState& window, size_t display, size_t entry, bool expand);
 
 // Opens the selection: the first folder in the display, else runs the files.
 void open_selection(WindowState& window, size_t display);

@@ -7,6 +7,7 @@
 #include "app/base/qt_text.h"
 #include "app/display/pane_format.h"
 #include "app/formats/grouping_menu.h"
+#include "app/tab/column_lists.h"
 #include "app/tab/location_text.h"
 #include "app/window/commands.h"
 #include "app/window/display_rows.h"
@@ -22,6 +23,7 @@
 #include "records/folder_format.h"
 #include "store/formats.h"
 #include "store/store.h"
+#include "ui/record_model.h"
 #include "ui/surfaces_gen.h"
 
 namespace orv::app {
@@ -99,6 +101,47 @@ void resolve_source(Tab& tab) {
   tab.format_kind = chosen.kind;
 }
 
+template <typename Record>
+ui::RecordListModel<Record>* rows_model(QAbstractItemModel* model) {
+  return dynamic_cast<ui::RecordListModel<Record>*>(model);
+}
+
+// The dialog's two column lists for the format, and the columns behind their rows.
+void push_column_lists(WindowState& w, FormatDialog& d, const core::FolderFormat& f) {
+  d.shown_columns.clear();
+  std::vector<ui::ShownColumn> shown;
+  const size_t n = f.columns.size();
+  for (size_t i = 0; i < n; ++i) {
+    const core::Column& c = f.columns[i].column;
+    d.shown_columns.push_back(c);
+    ui::ShownColumn row;
+    row.label = q(core::column_label(c));
+    row.can_move_right = i != 0 && i + 1 < n;
+    row.can_move_left = i >= 2;
+    row.fixed = c == core::Column::Name;
+    shown.push_back(std::move(row));
+  }
+  d.extra_columns.clear();
+  std::vector<ui::ColumnChoice> choices;
+  for (ChooserRow& r : column_chooser_rows(f, d.column_search)) {
+    d.extra_columns.push_back(r.column);
+    ui::ColumnChoice row;
+    row.label = q(r.label);
+    row.fixed = r.fixed;
+    row.heading = r.heading;
+    row.shown = r.shown;
+    choices.push_back(std::move(row));
+  }
+  // Rows kept in place where they stay, so that the lists keep their scroll.
+  if (auto* m = rows_model<ui::ShownColumn>(w.face->format_columns()))
+    m->update_rows(std::move(shown), [](const ui::ShownColumn& a, const ui::ShownColumn& b) { return a.label == b.label; });
+  if (auto* m = rows_model<ui::ColumnChoice>(w.face->format_extra_columns()))
+    m->update_rows(std::move(choices), [](const ui::ColumnChoice& a, const ui::ColumnChoice& b) {
+      return a.label == b.label && a.heading == b.heading;
+    });
+  w.face->set_format_column_search(q(d.column_search));
+}
+
 }  // namespace
 
 const FormatDialog* format_dialog_of(WindowState& w) { return live_dialog(w); }
@@ -118,6 +161,8 @@ void open_format_dialog(WindowState& w, size_t display) {
     d.kind = tab->format_kind;
     dialogs()[w.window_key] = std::move(d);
   }
+  // The search and the message line belong to one opening.
+  dialogs()[w.window_key].column_search.clear();
   commit_pending_edits(w);
   close_nav_popup(w, false);
   w.face->set_format_page(0);
@@ -130,7 +175,7 @@ void open_format_dialog(WindowState& w, size_t display) {
 }
 
 void refresh_format_dialog(WindowState& w) {
-  const FormatDialog* d = live_dialog(w);
+  FormatDialog* d = live_dialog(w);
   if (!d) return;
   TabRef tab = pane_active_tab(w, d->display);
   const core::FolderFormat& f = tab->format;
@@ -149,6 +194,7 @@ void refresh_format_dialog(WindowState& w) {
   face.set_format_show_hidden(f.show_hidden);
   face.set_format_show_types(q(f.show_files));
   face.set_format_hide_names(q(f.hide));
+  push_column_lists(w, *d, f);
 }
 
 void close_format_dialog(WindowState& w, bool keep) {
@@ -226,6 +272,51 @@ void format_dialog_set_grouping(WindowState& w, std::optional<core::GroupBy> gro
 
 void format_dialog_set_group_order(WindowState& w, core::GroupOrder order) {
   format_dialog_change(w, [order](core::FolderFormat& f) { f.group_order = order; });
+}
+
+void format_dialog_hide_column(WindowState& w, int row) {
+  const FormatDialog* d = live_dialog(w);
+  // Name, at row 0, is never hidden.
+  if (!d || row <= 0 || size_t(row) >= d->shown_columns.size()) return;
+  const core::Column column = d->shown_columns[size_t(row)];
+  w.face->set_view_message({});
+  format_dialog_change(w, [column](core::FolderFormat& f) {
+    if (core::has_column(f, column)) core::toggle_column(f, column);
+  });
+}
+
+void format_dialog_move_column(WindowState& w, int row, int places) {
+  const FormatDialog* d = live_dialog(w);
+  if (!d || row <= 0 || size_t(row) >= d->shown_columns.size() || places == 0) return;
+  const core::Column column = d->shown_columns[size_t(row)];
+  w.face->set_view_message({});
+  format_dialog_change(w, [column, places](core::FolderFormat& f) { core::move_column(f, column, places); });
+}
+
+void format_dialog_toggle_extra_column(WindowState& w, int row) {
+  const FormatDialog* d = live_dialog(w);
+  if (!d || row < 0 || size_t(row) >= d->extra_columns.size() || !d->extra_columns[size_t(row)]) return;
+  const core::Column column = *d->extra_columns[size_t(row)];
+  if (column == core::Column::Name) {
+    refresh_format_dialog(w);
+    return;
+  }
+  const core::FolderFormat& now = pane_active_tab(w, d->display)->format;
+  if (column.is_property() && !core::has_column(now, column) && !core::can_add_property_column(now)) {
+    w.face->set_view_message(q(i18n::fill_placeholders(i18n::tr("Up to {0} of these show at once: hide one first."),
+                                                       {std::to_string(core::kMaxPropertyColumns)})));
+    refresh_format_dialog(w);
+    return;
+  }
+  w.face->set_view_message({});
+  format_dialog_change(w, [column](core::FolderFormat& f) { core::toggle_column(f, column); });
+}
+
+void format_dialog_set_column_search(WindowState& w, const std::string& text) {
+  FormatDialog* d = live_dialog(w);
+  if (!d) return;
+  d->column_search = text;
+  refresh_format_dialog(w);
 }
 
 void format_dialog_open_view_menu(WindowState& w, double x, double y) {
@@ -434,6 +525,16 @@ void wire_format_dialog(WindowState& w) {
      [](WindowState& window, const QString& text) { format_dialog_set_show_files(window, text.toStdString()); });
   on(w, face, &ui::MainWindow::format_dialog_set_hide,
      [](WindowState& window, const QString& text) { format_dialog_set_hide(window, text.toStdString()); });
+  face->set_format_columns(new ui::RecordListModel<ui::ShownColumn>(face));
+  face->set_format_extra_columns(new ui::RecordListModel<ui::ColumnChoice>(face));
+  on(w, face, &ui::MainWindow::format_dialog_toggle_column,
+     [](WindowState& window, int row) { format_dialog_hide_column(window, row); });
+  on(w, face, &ui::MainWindow::format_dialog_toggle_column_b,
+     [](WindowState& window, int row, int places) { format_dialog_move_column(window, row, places); });
+  on(w, face, &ui::MainWindow::format_dialog_toggle_extra_column,
+     [](WindowState& window, int row) { format_dialog_toggle_extra_column(window, row); });
+  on(w, face, &ui::MainWindow::format_text_edited,
+     [](WindowState& window, const QString& text) { format_dialog_set_column_search(window, text.toStdString()); });
   on(w, face, &ui::MainWindow::format_dialog_open_view_menu,
      [](WindowState& window, double x, double y) { format_dialog_open_view_menu(window, x, y); });
   on(w, face, &ui::MainWindow::format_dialog_open_sort_menu,

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/tab/format_rules.h"
 #include "app/window/window_state.h"
@@ -28,6 +29,11 @@ struct FormatDialog {
   FormatSource source = FormatSource::BuiltIn;
   std::string origin;
   std::optional<core::AutoFormatKind> kind;
+  // The columns the dialog's two lists last showed, row by row (none for a
+  // heading): a row index is resolved against these, never a newer format.
+  std::vector<core::Column> shown_columns;
+  std::vector<std::optional<core::Column>> extra_columns;
+  std::string column_search;
 };
 
 // The window's open dialog; none when it is closed, or when its display is
@@ -56,6 +62,13 @@ void format_dialog_set_show_files(WindowState& window, const std::string& text);
 void format_dialog_set_hide(WindowState& window, const std::string& text);
 void format_dialog_set_grouping(WindowState& window, std::optional<core::GroupBy> grouping);
 void format_dialog_set_group_order(WindowState& window, core::GroupOrder order);
+// The Columns page: the shown column at a row hidden or moved by `places`
+// (negative to the left); an every-column row's box toggled (a seventeenth
+// property column refused on the message line); the search text.
+void format_dialog_hide_column(WindowState& window, int row);
+void format_dialog_move_column(WindowState& window, int row, int places);
+void format_dialog_toggle_extra_column(WindowState& window, int row);
+void format_dialog_set_column_search(WindowState& window, const std::string& text);
 
 // The dialog's menus at (x, y), window coordinates.
 void format_dialog_open_view_menu(WindowState& window, double x, double y);

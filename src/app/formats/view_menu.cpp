@@ -5,6 +5,7 @@
 #include "app/base/qt_text.h"
 #include "app/display/folder_sizes.h"
 #include "app/display/pane_format.h"
+#include "app/formats/columns_menu.h"
 #include "app/formats/format_dialog.h"
 #include "app/formats/grouping_menu.h"
 #include "app/window/commands.h"
@@ -102,6 +103,7 @@ void open_view_menu(WindowState& w, double x, double y) {
 void wire_view_menu(WindowState& w) {
   on(w, w.face, &ui::MainWindow::open_view_menu, [](WindowState& window, double x, double y) { open_view_menu(window, x, y); });
   add_command(w, "view", [](WindowState& window, const CommandCall& c) { open_view_menu(window, c.x, c.y); });
+  wire_columns_menu(w);
 }
 
 }  // namespace orv::app

@@ -88,15 +88,13 @@ class FolderFormatInTheWindow(AccessTest):
         self.assertEqual(value.minimumIncrement, 16)
         # The tab buttons are the first five of the panel.
         tabs = self.all_of(self.pyatspi.ROLE_PUSH_BUTTON, panel)
-        for index in (0, 2, 3, 4):
+        for index in (0, 1, 2, 3, 4):
             tab = tabs[index]
             tab.queryAction().doAction(0)
             until(lambda: tab.getState().contains(self.pyatspi.STATE_CHECKED), 20, f"tab {index} chosen")
             # OK and Cancel are the last two buttons of the footer.
             for b in self.all_of(self.pyatspi.ROLE_PUSH_BUTTON, panel)[-2:]:
                 self.assertTrue(self.inside(b, frame), f"{b.name} inside the window on tab {index}")
-        # The Columns page isn't there yet: its tab is never the chosen one.
-        self.assertFalse(tabs[1].getState().contains(self.pyatspi.STATE_CHECKED))
 
     def test_buttons_stay_inside_a_small_window_on_every_page(self):
         self.check_small_window()

@@ -9,6 +9,7 @@
 
 #include "app/display/navigation.h"
 #include "app/display/pane_format.h"
+#include "app/display/row_actions.h"
 #include "app/unit/window_fixture.h"
 #include "app/window/display_rows.h"
 #include "app/window/window.h"
@@ -28,6 +29,7 @@ class FixedKeys : public WindowTest {
     use_store(store_);
     for (const char* f : {"a", "b"}) dir_.mkdir(std::string("top/") + f);
     for (const char* f : {"c.txt", "d.txt", "e.txt", "f.txt"}) dir_.write(std::string("top/") + f, "x");
+    dir_.write("top/a/g.txt", "x");
   }
   std::string p(const std::string& rel) const { return dir_.win_path(rel); }
 
@@ -58,6 +60,13 @@ Seen seen(WindowState& w) {
               w.face->confirm_open(),
               tab->address_editing,
               w.face->menu_open_request_serial()};
+}
+
+// The shown entries' names, two spaces a level down.
+std::vector<std::string> shown_names(WindowState& w) {
+  std::vector<std::string> out;
+  for (const ListedEntry& e : pane_active_tab(w, 0)->entries) out.push_back(std::string(2 * e.depth, ' ') + e.name());
+  return out;
 }
 
 // Presses the key in the first display as the markup passes it on.
@@ -99,6 +108,15 @@ TEST_F(FixedKeys, EveryKeyOfTheTableDoesWhatItSays) {
     select(w, {"a"});
   };
   auto nothing = [](WindowState& w, const Seen& before) { EXPECT_EQ(seen(w), before); };
+  // Folder "a" opened in place shows its items after it, one level down.
+  static const std::vector<std::string> top_names{"a", "b", "c.txt", "d.txt", "e.txt", "f.txt"};
+  static const std::vector<std::string> a_opened{"a", "  g.txt", "b", "c.txt", "d.txt", "e.txt", "f.txt"};
+  auto details_on_open_a = [this, details_on_a](WindowState& w) {
+    details_on_a(w);
+    set_folder_expanded(w, 0, 0, ExpandMode::Expand);
+    ASSERT_TRUE(wait_for([&] { return shown_names(w) == a_opened; }));
+    select(w, {"a"});
+  };
   // Entries in natural order, folders first: a, b, c.txt (2), d.txt, e.txt, f.txt (5).
   const std::vector<Row> rows = {
       {"F2", "Rename in place", Qt::Key_F2, none, {}, {},
@@ -172,10 +190,27 @@ TEST_F(FixedKeys, EveryKeyOfTheTableDoesWhatItSays) {
        [](WindowState& w, const Seen&) { EXPECT_LT(*pane_active_tab(w, 0)->selection.focus, 2u); }},
       {"Right", "Move the focus", Qt::Key_Right, none, {}, list_view,
        [](WindowState& w, const Seen&) { EXPECT_GT(*pane_active_tab(w, 0)->selection.focus, 2u); }},
-      {"Left", "Move the focus (on a folder in the Details view)", Qt::Key_Left, none, {}, details_on_a, nothing,
-       "folders opened in place in the Details view"},
-      {"Right", "Move the focus (on a folder in the Details view)", Qt::Key_Right, none, {}, details_on_a, nothing,
-       "folders opened in place in the Details view"},
+      {"Right", "Open the folder in place (Details view)", Qt::Key_Right, none, {}, details_on_a,
+       [](WindowState& w, const Seen&) { EXPECT_TRUE(wait_for([&] { return shown_names(w) == a_opened; })); }},
+      {"Right", "Nothing more on an open folder (Details view)", Qt::Key_Right, none, {}, details_on_open_a,
+       [](WindowState& w, const Seen&) {
+         EXPECT_EQ(shown_names(w), a_opened);
+         EXPECT_EQ(pane_active_tab(w, 0)->selection.focus, 0u);
+       }},
+      {"Left", "Close the open folder (Details view)", Qt::Key_Left, none, {}, details_on_open_a,
+       [](WindowState& w, const Seen&) { EXPECT_TRUE(wait_for([&] { return shown_names(w) == top_names; })); }},
+      {"Left", "Up to the folder it was opened in (Details view)", Qt::Key_Left, none, {},
+       [&](WindowState& w) {
+         details_on_open_a(w);
+         select(w, {"g.txt"});
+       },
+       [](WindowState& w, const Seen&) {
+         EXPECT_EQ(pane_active_tab(w, 0)->selection.focus, 0u);
+         EXPECT_EQ(shown_names(w), a_opened);
+       }},
+      {"Left", "Nothing to close at the top (Details view)", Qt::Key_Left, none, {}, details_on_a, nothing},
+      {"Left", "Nothing to close on a file (Details view)", Qt::Key_Left, none, {},
+       [](WindowState& w) { set_pane_view_mode(w, 0, core::ViewMode::Details); }, nothing},
       {"Home", "First item", Qt::Key_Home, none, {}, {}, focus_at(0)},
       {"End", "Last item", Qt::Key_End, none, {}, {}, focus_at(5)},
       {"PageUp", "A page up", Qt::Key_PageUp, none, {}, {},

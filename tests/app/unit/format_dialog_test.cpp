@@ -9,6 +9,7 @@
 
 #include "app/base/prefs.h"
 #include "app/display/pane_format.h"
+#include "app/formats/columns_menu.h"
 #include "app/formats/format_dialog.h"
 #include "app/formats/view_menu.h"
 #include "app/unit/window_fixture.h"
@@ -16,6 +17,7 @@
 #include "app/window/display_rows.h"
 #include "app/window/prompt.h"
 #include "app/window/window.h"
+#include "core/properties.h"
 #include "core/unicode.h"
 #include "records/folder_format.h"
 #include "store/formats.h"
@@ -477,6 +479,267 @@ TEST_F(FormatDialogTest, AGoneDisplayClosesTheDialogAndChangesNothing) {
   EXPECT_FALSE(w->face->view_menu_open());
   EXPECT_EQ(tab(*w).format.view, core::ViewMode::Details);
   EXPECT_EQ(format_dialog_of(*w), nullptr);
+}
+
+// The Columns page's lists as texts: the shown columns with their buttons
+// ("<" move left, ">" move right, "x" hide; "-" where disabled) and the
+// every-column rows.
+std::vector<std::string> shown_rows(WindowState& w) {
+  std::vector<std::string> out;
+  auto* m = dynamic_cast<ui::RecordListModel<ui::ShownColumn>*>(w.face->format_columns());
+  if (!m) return out;
+  for (const ui::ShownColumn& r : m->rows())
+    out.push_back(r.label.toStdString() + " " + (r.can_move_left ? "<" : "-") + (r.can_move_right ? ">" : "-") +
+                  (r.fixed ? "-" : "x"));
+  return out;
+}
+std::vector<ui::ColumnChoice> every_rows(WindowState& w) {
+  auto* m = dynamic_cast<ui::RecordListModel<ui::ColumnChoice>*>(w.face->format_extra_columns());
+  return m ? m->rows() : std::vector<ui::ColumnChoice>{};
+}
+int every_row_of(WindowState& w, const std::string& label) {
+  const std::vector<ui::ColumnChoice> rows = every_rows(w);
+  for (size_t i = 0; i < rows.size(); ++i)
+    if (!rows[i].heading && rows[i].label.toStdString() == label) return int(i);
+  return -1;
+}
+std::vector<std::string> header_labels(WindowState& w, size_t display = 0) {
+  std::vector<std::string> out;
+  for (const core::ColumnSpec& s : pane_active_tab(w, display)->format.columns) out.push_back(core::column_label(s.column));
+  return out;
+}
+
+TEST_F(FormatDialogTest, ShownColumnRowsHideAndMoveByRow) {
+  WindowRef w = open_here();
+  change_pane_format(*w, 0, [](core::FolderFormat& f) { core::toggle_column(f, core::Column::Extension); });
+  open_format_dialog(*w, 0);
+  EXPECT_EQ(shown_rows(*w), (std::vector<std::string>{"Name ---", "Date modified ->x", "Type <>x", "Size <>x",
+                                                      "Extension <-x"}));
+  struct Case {
+    const char* what;
+    bool hide;
+    int row, places;
+    std::vector<std::string> header;
+  } cases[] = {
+      {"Name is never hidden", true, 0, 0, {"Name", "Date modified", "Type", "Size", "Extension"}},
+      {"Name never moves", false, 0, 1, {"Name", "Date modified", "Type", "Size", "Extension"}},
+      {"nothing moves before Name", false, 1, -1, {"Name", "Date modified", "Type", "Size", "Extension"}},
+      {"the last doesn't move right", false, 4, 1, {"Name", "Date modified", "Type", "Size", "Extension"}},
+      {"past the end", true, 5, 0, {"Name", "Date modified", "Type", "Size", "Extension"}},
+      {"negative row", false, -1, 1, {"Name", "Date modified", "Type", "Size", "Extension"}},
+      {"Size left", false, 3, -1, {"Name", "Date modified", "Size", "Type", "Extension"}},
+      {"second right", false, 1, 1, {"Name", "Size", "Date modified", "Type", "Extension"}},
+      {"hide the last", true, 4, 0, {"Name", "Size", "Date modified", "Type"}},
+      // The row was Extension's when the list was last shown: now past the end.
+      {"stale row", true, 4, 0, {"Name", "Size", "Date modified", "Type"}},
+  };
+  for (const Case& c : cases) {
+    if (c.hide)
+      format_dialog_hide_column(*w, c.row);
+    else
+      format_dialog_move_column(*w, c.row, c.places);
+    EXPECT_EQ(header_labels(*w), c.header) << c.what;
+  }
+  EXPECT_EQ(shown_rows(*w), (std::vector<std::string>{"Name ---", "Size ->x", "Date modified <>x", "Type <-x"}));
+  // The Extension box follows: unticked, and ticking it shows the column again.
+  const int ext = every_row_of(*w, "Extension");
+  ASSERT_GE(ext, 0);
+  EXPECT_FALSE(every_rows(*w)[size_t(ext)].shown);
+  format_dialog_toggle_extra_column(*w, ext);
+  EXPECT_TRUE(every_rows(*w)[size_t(ext)].shown);
+  EXPECT_EQ(header_labels(*w).back(), "Extension");
+  // Only Name shown: one row, every button disabled.
+  format_dialog_change(*w, [](core::FolderFormat& f) { f.columns.resize(1); });
+  EXPECT_EQ(shown_rows(*w), (std::vector<std::string>{"Name ---"}));
+  // Cancel gives the columns of the opening back.
+  close_format_dialog(*w, false);
+  EXPECT_EQ(header_labels(*w), (std::vector<std::string>{"Name", "Date modified", "Type", "Size", "Extension"}));
+}
+
+TEST_F(FormatDialogTest, HidingTheSortColumnSortsByNameAscending) {
+  WindowRef w = open_here();
+  change_pane_format(*w, 0, [](core::FolderFormat& f) {
+    f.sort.column = core::Column::Size;
+    f.sort.descending = true;
+  });
+  open_format_dialog(*w, 0);
+  format_dialog_hide_column(*w, 3);  // Size
+  EXPECT_EQ(tab(*w).format.sort.column, core::Column::Name);
+  EXPECT_FALSE(tab(*w).format.sort.descending);
+  EXPECT_EQ(w->face->format_sort_label().toStdString(), "Name");
+  EXPECT_TRUE(shows(*w, {"sub", "a.txt", "b.jpg", "c.txt"}));
+}
+
+TEST_F(FormatDialogTest, EveryColumnListSearchAndItsRows) {
+  WindowRef w = open_here();
+  open_format_dialog(*w, 0);
+  std::vector<ui::ColumnChoice> rows = every_rows(*w);
+  ASSERT_GT(rows.size(), 8u);
+  EXPECT_TRUE(rows[0].heading);
+  EXPECT_EQ(rows[0].label.toStdString(), "Basic");
+  EXPECT_TRUE(rows[1].fixed && rows[1].shown);
+  // Heading rows and rows past the end do nothing.
+  const core::FolderFormat before = tab(*w).format;
+  for (int row : {0, -1, int(rows.size()), int(rows.size()) + 9}) format_dialog_toggle_extra_column(*w, row);
+  format_dialog_toggle_extra_column(*w, 1);  // Name
+  EXPECT_TRUE(tab(*w).format == before);
+
+  format_dialog_set_column_search(*w, "  DATE ");
+  EXPECT_EQ(w->face->format_column_search().toStdString(), "  DATE ");
+  rows = every_rows(*w);
+  ASSERT_GE(rows.size(), 3u);
+  EXPECT_EQ(rows[1].label.toStdString(), "Date modified");
+  EXPECT_EQ(rows[2].label.toStdString(), "Date created");
+  // Rows resolve against the filtered list: row 2 is Date created now.
+  format_dialog_toggle_extra_column(*w, 2);
+  EXPECT_TRUE(core::has_column(tab(*w).format, core::Column::Created));
+  format_dialog_set_column_search(*w, "zzz");
+  EXPECT_TRUE(every_rows(*w).empty());
+  EXPECT_TRUE(w->face->view_message().isEmpty());
+  // The search survives a change of page, not a new opening.
+  w->face->set_format_page(2);
+  format_dialog_set_view_mode(*w, core::ViewMode::List);
+  EXPECT_EQ(w->face->format_column_search().toStdString(), "zzz");
+  close_format_dialog(*w, true);
+  open_format_dialog(*w, 0);
+  EXPECT_TRUE(w->face->format_column_search().isEmpty());
+  EXPECT_EQ(every_rows(*w)[0].label.toStdString(), "Basic");
+}
+
+TEST_F(FormatDialogTest, TheSeventeenthPropertyColumnIsRefused) {
+  WindowRef w = open_here();
+  change_pane_format(*w, 0, [](core::FolderFormat& f) {
+    for (uint8_t i = 1; i <= 16; ++i) core::toggle_column(f, core::Column::property(i));
+  });
+  ASSERT_EQ(core::property_column_indexes(tab(*w).format).size(), 16u);
+  open_format_dialog(*w, 0);
+  const int taken = every_row_of(*w, "Date taken");
+  ASSERT_GE(taken, 0);
+  const core::FolderFormat full = tab(*w).format;
+  format_dialog_toggle_extra_column(*w, taken);
+  EXPECT_EQ(w->face->view_message().toStdString(), "Up to 16 of these show at once: hide one first.");
+  EXPECT_TRUE(tab(*w).format == full);
+  EXPECT_FALSE(every_rows(*w)[size_t(taken)].shown);
+  // A search keeps the message; a standard column goes through and clears it.
+  format_dialog_set_column_search(*w, "ext");
+  EXPECT_FALSE(w->face->view_message().isEmpty());
+  format_dialog_toggle_extra_column(*w, every_row_of(*w, "Extension"));
+  EXPECT_TRUE(core::has_column(tab(*w).format, core::Column::Extension));
+  EXPECT_TRUE(w->face->view_message().isEmpty());
+  // Refused again, then any hide clears it; then the seventeenth fits.
+  format_dialog_set_column_search(*w, "");
+  format_dialog_toggle_extra_column(*w, every_row_of(*w, "Date taken"));
+  EXPECT_FALSE(w->face->view_message().isEmpty());
+  format_dialog_hide_column(*w, 5);
+  EXPECT_TRUE(w->face->view_message().isEmpty());
+  format_dialog_toggle_extra_column(*w, every_row_of(*w, "Date taken"));
+  EXPECT_TRUE(core::has_column(tab(*w).format, core::Column::property(0)));
+  // Refused, then closed and opened again: no message.
+  format_dialog_toggle_extra_column(*w, every_row_of(*w, core::column_label(core::Column::property(150))));
+  EXPECT_FALSE(w->face->view_message().isEmpty());
+  close_format_dialog(*w, false);
+  open_format_dialog(*w, 0);
+  EXPECT_TRUE(w->face->view_message().isEmpty());
+}
+
+std::vector<std::string> menu_texts(const std::vector<ui::MenuRow>& rows) {
+  std::vector<std::string> out;
+  for (const ui::MenuRow& r : rows) {
+    if (r.separator) {
+      out.push_back("-");
+      continue;
+    }
+    std::string t = (r.checked ? "*" : "") + r.label.toStdString() + (r.disabled ? " (off)" : "");
+    if (!r.shortcut.isEmpty()) t += " [" + r.shortcut.toStdString() + "]";
+    out.push_back(t + (r.submenu ? " >" : ""));
+  }
+  return out;
+}
+
+TEST_F(FormatDialogTest, ColumnsMenuAndItsCategories) {
+  WindowRef w = open_here();
+  open_columns_menu(*w, 0, 10, 10);
+  EXPECT_EQ(menu_texts(menu(*w)),
+            (std::vector<std::string>{"*Name (off)", "*Date modified", "Date created", "*Type", "*Size", "Extension",
+                                      "Attributes", "-", "More columns >", "Folder format…"}));
+  emit w->face->popup_choose(5);  // Extension
+  EXPECT_EQ(header_labels(*w).back(), "Extension");
+  emit w->face->popup_choose(0);  // Name: nothing (the menu is closed)
+  EXPECT_EQ(header_labels(*w).size(), 5u);
+
+  open_columns_menu(*w, 0, 10, 10);
+  emit w->face->popup_choose(8);
+  std::vector<std::string> categories = menu_texts(menu(*w));
+  ASSERT_EQ(categories.size(), 12u);
+  EXPECT_EQ(categories[5], "Camera >");
+  EXPECT_EQ(categories[11], "Custom >");
+  emit w->face->popup_choose(5);
+  const std::vector<ui::MenuRow> camera = menu(*w);
+  std::vector<std::string> labels;
+  for (const ui::MenuRow& r : camera) labels.push_back(core::to_lower_full(r.label.toStdString()));
+  EXPECT_TRUE(std::is_sorted(labels.begin(), labels.end()));
+  int taken = -1;
+  for (size_t i = 0; i < camera.size(); ++i)
+    if (camera[i].label == "Date taken") taken = int(i);
+  ASSERT_GE(taken, 0);
+  emit w->face->popup_choose(taken);
+  EXPECT_EQ(header_labels(*w).back(), "Date taken");
+  change_pane_format(*w, 0, [](core::FolderFormat& f) { core::toggle_column(f, core::Column::property(2)); });
+  open_columns_menu(*w, 0, 10, 10);
+  EXPECT_EQ(menu_texts(menu(*w))[8], "More columns [2 shown] >");
+  emit w->face->popup_choose(8);
+  EXPECT_EQ(menu_texts(menu(*w))[5], "Camera [2 shown] >");
+  // Custom without custom fields: the one row, disabled.
+  emit w->face->popup_choose(11);
+  EXPECT_EQ(menu_texts(menu(*w)), (std::vector<std::string>{"New property… (off)"}));
+  w->face->set_popup_menu_open(false);
+
+  // Custom fields: listed, and counted once shown.
+  core::set_custom_fields({core::CustomFieldSlot{"c1", "Status", core::MetaKind::Text},
+                           core::CustomFieldSlot{"c2", "Client", core::MetaKind::Text}});
+  open_column_categories_menu(*w, 0, 10, 10);
+  emit w->face->popup_choose(11);
+  EXPECT_EQ(menu_texts(menu(*w)), (std::vector<std::string>{"Client", "Status"}));
+  emit w->face->popup_choose(1);
+  open_column_categories_menu(*w, 0, 10, 10);
+  EXPECT_EQ(menu_texts(menu(*w))[11], "Custom [1 shown] >");
+  w->face->set_popup_menu_open(false);
+  core::set_custom_fields({});
+
+  // "Folder format…" opens the dialog.
+  open_columns_menu(*w, 0, 10, 10);
+  emit w->face->popup_choose(9);
+  EXPECT_TRUE(w->face->view_menu_open());
+  ASSERT_NE(format_dialog_of(*w), nullptr);
+}
+
+TEST_F(FormatDialogTest, ColumnsMenuCapAndAnotherDisplay) {
+  dir_.mkdir("other");
+  WindowRef w = open(dir_.win(), dir_.win_path("other"));
+  ASSERT_EQ(w->displays.size(), 2u);
+  change_pane_format(*w, 1, [](core::FolderFormat& f) {
+    for (uint8_t i = 1; i <= 16; ++i) core::toggle_column(f, core::Column::property(i));
+  });
+  ASSERT_EQ(w->active_display, 0u);
+  open_columns_menu(*w, 1, 10, 10);
+  EXPECT_EQ(w->active_display, 1u);
+  EXPECT_EQ(menu_texts(menu(*w))[8], "More columns [16 shown] >");
+  const core::FolderFormat full = tab(*w, 1).format;
+  EXPECT_FALSE(toggle_display_column(*w, 1, core::Column::property(0)));
+  EXPECT_EQ(notice(*w),
+            "16 extra columns already show | Hide one of them first (right-click a column heading). Orvanel shows up to "
+            "16 at a time.");
+  EXPECT_TRUE(tab(*w, 1).format == full);
+  // Standard columns and removals are never refused.
+  EXPECT_TRUE(toggle_display_column(*w, 1, core::Column::Attributes));
+  EXPECT_TRUE(toggle_display_column(*w, 1, core::Column::property(3)));
+  EXPECT_TRUE(toggle_display_column(*w, 1, core::Column::property(0)));
+  // An index past the last display reaches the last one.
+  w->active_display = 0;
+  open_columns_menu(*w, 7, 10, 10);
+  EXPECT_EQ(w->active_display, 1u);
+  // Display 0 kept its columns.
+  EXPECT_EQ(header_labels(*w, 0), (std::vector<std::string>{"Name", "Date modified", "Type", "Size"}));
 }
 
 TEST(CapitalizeFirst, FirstCharacterByTheFullMapping) {

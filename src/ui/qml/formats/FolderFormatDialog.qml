@@ -66,8 +66,6 @@ DialogFrame {
                     style: ButtonStyle.Subtle
                     checkable: true
                     checked: MainWindow.format_page === index
-                    // The column chooser has no page yet.
-                    enabled: index !== 1
                     onClicked: MainWindow.format_page = index
                 }
             }
@@ -81,7 +79,7 @@ DialogFrame {
                 objectName: "formatPage"
                 width: parent.width
                 height: parent.height
-                sourceComponent: [viewPage, null, sortingPage, filtersPage, groupingPage][MainWindow.format_page] || null
+                sourceComponent: [viewPage, columnsPage, sortingPage, filtersPage, groupingPage][MainWindow.format_page] || null
             }
         }
         CheckBox {
@@ -100,6 +98,10 @@ DialogFrame {
     Component {
         id: viewPage
         FormatViewTab { dialog: root }
+    }
+    Component {
+        id: columnsPage
+        FormatColumnsTab { dialog: root }
     }
     Component {
         id: sortingPage

@@ -1,0 +1,53 @@
+// Lists made from what a tab shows, for the tools that need them: the item
+// rows of a rows model and their cell texts for an exported or copied
+// listing, the items handed to the property reader, and an item tip's lines
+// without its size line. Each keeps the source's order and never fails.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/tab/tab.h"
+#include "core/view.h"
+#include "ui/records_gen.h"
+
+namespace orv::app {
+
+// The item rows of a rows model from the top: the count is asked again
+// before every row, a row the model can't give ends the list; headings and
+// fillers are left out.
+std::vector<ui::ListRow> collect_model_rows(const std::function<int()>& count,
+                                            const std::function<std::optional<ui::ListRow>(int)>& row);
+
+// One line of cell texts per row (only the selected ones when asked), one
+// cell per column in the given order; a property column takes the row's cell
+// of that number's first place among `properties`, empty when it is not
+// there or past the sixteenth.
+std::vector<std::vector<std::string>> collect_listing_lines(const std::vector<ui::ListRow>& rows, bool selected_only,
+                                                            const std::vector<core::Column>& columns,
+                                                            const std::vector<uint8_t>& properties);
+
+// One item handed to the property reader.
+struct PropertyLoadItem {
+  std::string name;
+  std::string path;
+  uint64_t size = 0;
+  int64_t modified = 0;  // milliseconds since 1970
+  bool on_disk = false;
+  bool is_folder = false;
+
+  bool operator==(const PropertyLoadItem&) const = default;
+};
+
+// The tab's shown, filtered-out and collapsed entries, in that order, that
+// are on disk; every one of them when the tab shows a shell namespace.
+std::vector<PropertyLoadItem> property_load_items(const Tab& tab, bool shell_namespace);
+
+// An item tip's lines (a carriage return ending a line goes with it) but
+// those starting with the size line's text.
+std::vector<std::string> tip_lines_without_size(std::string_view tip);
+
+}  // namespace orv::app

@@ -1,0 +1,250 @@
+"""The columns of a folder in the real program: the folder-format dialog's
+Columns page (its two lists, check boxes and row buttons read and pressed
+through AT-SPI, the search typed with xdotool), every change shown at once
+in the list's header behind the dialog, Escape in the search giving the
+columns back, "Save for this folder" storing them (sqlite3), and the
+columns menu of a heading's right click with its categories; and Right and
+Left opening and closing a folder in place in the Details view."""
+import os
+import subprocess
+
+from apptest import AccessTest, main_on_a_private_bus, sqlite, until
+
+LABELS = {"Name", "Date modified", "Date created", "Type", "Size", "Extension", "Attributes", "Date taken",
+          "Camera model"}
+
+
+class InTheWindow(AccessTest):
+    def setUp(self):
+        super().setUp()
+        self.folder = self.home.path("home", "work")
+        os.makedirs(os.path.join(self.folder, "sub"))
+        for name in ("a.txt", "b.txt", "c.jpg"):
+            with open(os.path.join(self.folder, name), "w") as f:
+                f.write("x")
+
+    def start(self, *args):
+        proc = self.home.start_ready(*args, env=self.env)
+        self.find_app()
+        window = until(lambda: subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(proc.pid)],
+                                              capture_output=True, text=True, env=self.display_env()).stdout.split(),
+                       30, "the main window")[0]
+        self.x.xdotool("windowfocus", "--sync", window)
+        return proc, window
+
+    def heading_cells(self):
+        """The list's column headings, left to right, as (label, node)."""
+        a = self.pyatspi
+        cells = []
+
+        def walk(node, depth=0):
+            if node is None or depth > 40 or node.getRole() == a.ROLE_LIST:
+                return
+            if node.getRole() == a.ROLE_PUSH_BUTTON and node.name:
+                label = node.name.split(",")[0]
+                e = self.box_of(node)
+                if label in LABELS and e is not None and e.width > 0 and e.height > 0:
+                    cells.append((e.y, e.x, label, node))
+            for i in range(node.childCount):
+                walk(node.getChildAtIndex(i), depth + 1)
+        walk(self.app)
+        if not cells:
+            return []
+        # The header is the row of such buttons nearest the top.
+        top = min(y for y, _, _, _ in cells)
+        return [(label, node) for y, x, label, node in sorted(cells, key=lambda c: c[1]) if abs(y - top) < 4]
+
+    def box_of(self, node):
+        """The node's extents; none for a node gone while the tree was walked."""
+        try:
+            return self.extents(node)
+        except (NotImplementedError, Exception):
+            return None
+
+    def header(self):
+        return [label for label, _ in self.heading_cells()]
+
+    def within(self, list_name):
+        return self.node(self.pyatspi.ROLE_LIST, list_name)
+
+    def boxes(self):
+        """The check boxes shown in the every-column list, top to bottom."""
+        area = self.extents(self.within("Every column"))
+        found = []
+
+        def walk(node, depth=0):
+            if node is None or depth > 40:
+                return
+            if node.getRole() == self.pyatspi.ROLE_CHECK_BOX:
+                e = self.box_of(node)
+                if e is not None and e.width > 0 and area.y <= e.y < area.y + area.height and area.x <= e.x < area.x + area.width:
+                    found.append((e.y, node.name, node))
+            for i in range(node.childCount):
+                walk(node.getChildAtIndex(i), depth + 1)
+        walk(self.within("Every column"))
+        return [(name, node) for _, name, node in sorted(found, key=lambda f: f[0])]
+
+    def enabled(self, node):
+        return node.getState().contains(self.pyatspi.STATE_ENABLED)
+
+    def checked(self, node):
+        return node.getState().contains(self.pyatspi.STATE_CHECKED)
+
+    def button(self, name):
+        return self.node(self.pyatspi.ROLE_PUSH_BUTTON, name)
+
+    def shot(self, name):
+        """The screen as a picture in ORV_TEST_SHOTS, when it is set."""
+        keep = os.environ.get("ORV_TEST_SHOTS")
+        if keep:
+            subprocess.run(["import", "-window", "root", os.path.join(keep, name)], env=self.display_env(), check=True)
+
+    def open_columns_page(self):
+        self.click(self.button("Columns"))
+        return self.within("Every column")
+
+
+
+class ColumnsInTheWindow(InTheWindow):
+    def test_the_columns_page_in_the_window(self):
+        self.start("--format-dialog", self.folder)
+        until(lambda: self.header() == ["Name", "Date modified", "Type", "Size"], 30, "the standard header")
+        self.open_columns_page()
+        self.within("Shown columns")
+        self.named("Shown, from the left")
+        boxes = until(lambda: self.boxes(), 20, "the every-column list")
+        self.assertEqual([n for n, _ in boxes[:7]],
+                         ["Name", "Date modified", "Date created", "Type", "Size", "Extension", "Attributes"])
+        self.named("Basic")
+        self.shot("columns_page.png")
+        name_box = boxes[0][1]
+        self.assertTrue(self.checked(name_box))
+        # Name's box and buttons, the second row's "left" and the last row's
+        # "right" do nothing (the accessibility bus doesn't tell disabled
+        # items): clicked first, they would change what the enabled clicks
+        # after them give.
+        self.click(name_box)
+        for b in ("Move Name left", "Move Name right", "Hide Name", "Move Date modified left", "Move Size right"):
+            self.click(self.button(b))
+        self.click(dict(boxes)["Extension"])
+        until(lambda: self.header() == ["Name", "Date modified", "Type", "Size", "Extension"], 20, "Extension shown")
+        until(lambda: self.checked(dict(self.boxes())["Extension"]), 20, "its box ticked")
+        self.assertTrue(self.checked(dict(self.boxes())["Name"]))
+        self.click(self.button("Hide Extension"))
+        until(lambda: self.header() == ["Name", "Date modified", "Type", "Size"], 20, "Extension hidden")
+        self.click(self.button("Move Size left"))
+        until(lambda: self.header() == ["Name", "Date modified", "Size", "Type"], 20, "Size moved left")
+        for b in ("Move Date modified right", "Hide Date modified", "Move Type left", "Hide Type"):
+            self.button(b)
+
+        # The search, typed key by key: the caret stays at the end of what was typed.
+        find = self.node(self.pyatspi.ROLE_TEXT, "Find a column")
+        self.click(find)
+        self.focused(find, "the search box")
+        self.x.xdotool("type", "--delay", "80", "  DATE ")
+        until(lambda: find.queryText().getText(0, -1) == "  DATE ", 20, "the typed search")
+        self.assertEqual(find.queryText().caretOffset, len("  DATE "))
+        names = until(lambda: [n for n, _ in self.boxes()] if "Size" not in [n for n, _ in self.boxes()] else None,
+                      20, "the list narrowed")
+        self.assertEqual(names[:2], ["Date modified", "Date created"])
+        for n in names:
+            self.assertIn("date", n.lower())
+        self.x.xdotool("key", "ctrl+a")
+        self.x.xdotool("type", "--delay", "80", "taken")
+        until(lambda: [n for n, _ in self.boxes()] == ["Date taken", "Date taken"], 20, "Date taken in two groups")
+        self.named("Camera")
+        self.named("Pictures")
+        self.x.xdotool("key", "ctrl+a")
+        self.x.xdotool("type", "--delay", "80", "zzz")
+        until(lambda: self.boxes() == [], 20, "nothing found")
+        # Escape in the search closes the dialog and gives the columns back.
+        self.x.xdotool("key", "Escape")
+        until(lambda: self.header() == ["Name", "Date modified", "Type", "Size"], 20, "the columns of the opening")
+
+        # The columns menu of a heading: Name checked and dimmed, "Folder format…" opens the dialog again.
+        size = dict(self.heading_cells())["Size"]
+        self.click(size, button=3)
+        name_row = self.menu_row("Name")
+        self.assertEqual(name_row.description, "Not available now")
+        self.assertTrue(self.checked(name_row))
+        self.click(self.menu_row("Folder format…"))
+        self.named("Folder format: work")
+        self.open_columns_page()
+        find = self.node(self.pyatspi.ROLE_TEXT, "Find a column")
+        self.assertEqual(find.queryText().getText(0, -1), "")
+        self.click(dict(until(lambda: self.boxes(), 20, "the list"))["Extension"])
+        self.click(self.button("Move Extension left"))
+        until(lambda: self.header() == ["Name", "Date modified", "Type", "Extension", "Size"], 20, "Extension moved")
+        self.click(self.button("Save for this folder"))
+        sections = until(lambda: sqlite(self.db, "select sections from folder_formats where scope = 'path'"), 20,
+                         "the folder's row")
+        self.assertIn('"Extension"', sections)
+        self.assertLess(sections.index('"Extension"'), sections.index('"Size"'))
+
+    def test_the_columns_menu_of_a_heading(self):
+        self.start(self.folder)
+        until(lambda: self.header() == ["Name", "Date modified", "Type", "Size"], 30, "the standard header")
+        self.click(dict(self.heading_cells())["Type"], button=3)
+        self.click(self.menu_row("More columns"))
+        self.click(self.menu_row("Camera"))
+        self.click(self.menu_row("Date taken"))
+        until(lambda: self.header() == ["Name", "Date modified", "Type", "Size", "Date taken"], 20, "Date taken shown")
+        self.click(dict(self.heading_cells())["Date taken"], button=3)
+        self.click(self.menu_row("More columns"))
+        self.click(self.menu_row("Camera"))
+        self.click(self.menu_row("Camera model"))
+        until(lambda: "Camera model" in self.header(), 20, "Camera model shown")
+        # Two property columns: the categories menu counts them.
+        self.click(dict(self.heading_cells())["Name"], button=3)
+        self.click(self.menu_row("More columns"))
+        self.menu_row("Camera")
+        self.x.xdotool("key", "Escape")
+        # A standard column from the menu, and off again.
+        self.click(dict(self.heading_cells())["Name"], button=3)
+        self.click(self.menu_row("Attributes"))
+        until(lambda: "Attributes" in self.header(), 20, "Attributes shown")
+        self.click(dict(self.heading_cells())["Name"], button=3)
+        self.click(self.menu_row("Attributes"))
+        until(lambda: "Attributes" not in self.header(), 20, "Attributes hidden")
+
+
+class FoldersOpenedInPlace(InTheWindow):
+    def rows(self):
+        """The names of the list's rows shown, top to bottom."""
+        names = {"a.txt", "b.txt", "c.jpg", "sub", "inner.txt"}
+        found = []
+
+        def walk(node, depth=0):
+            if node is None or depth > 40:
+                return
+            if node.name in names and node.getRole() == self.pyatspi.ROLE_LABEL:
+                e = self.box_of(node)
+                if e is not None and e.width > 0 and e.height > 0 and e.x > 250:
+                    found.append((e.y, node.name))
+            for i in range(node.childCount):
+                walk(node.getChildAtIndex(i), depth + 1)
+        walk(self.app)
+        return [n for _, n in sorted(set(found))]
+
+    def test_right_and_left_open_and_close_a_folder_in_place(self):
+        with open(os.path.join(self.folder, "sub", "inner.txt"), "w") as f:
+            f.write("x")
+        self.start(self.folder)
+        until(lambda: self.rows() == ["sub", "a.txt", "b.txt", "c.jpg"], 30, "the folder listed")
+        sub = self.node(self.pyatspi.ROLE_LABEL, "sub")
+        self.click(sub)
+        until(lambda: self.send("selected").stdout.split() != [], 20, "sub selected")
+        self.x.xdotool("key", "Right")
+        until(lambda: self.rows() == ["sub", "inner.txt", "a.txt", "b.txt", "c.jpg"], 20, "sub opened in place")
+        # Down to its item, Left goes up to the folder, Left again closes it.
+        self.x.xdotool("key", "Down")
+        until(lambda: self.send("selected").stdout.strip().endswith("inner.txt"), 20, "the inner item focused")
+        self.x.xdotool("key", "Left")
+        until(lambda: self.send("selected").stdout.strip().endswith("sub"), 20, "back on the folder")
+        self.assertEqual(self.rows(), ["sub", "inner.txt", "a.txt", "b.txt", "c.jpg"])
+        self.x.xdotool("key", "Left")
+        until(lambda: self.rows() == ["sub", "a.txt", "b.txt", "c.jpg"], 20, "sub closed")
+
+
+if __name__ == "__main__":
+    main_on_a_private_bus()
