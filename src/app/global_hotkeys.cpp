@@ -153,10 +153,21 @@ std::vector<std::string> register_global_hotkeys(const records::Config& config) 
                                        [command = h.command] { run_command_from_anywhere(command); }});
     key_text.push_back(texts.size() - 1);
   }
-  for (size_t i : shell::register_global_hotkeys(std::move(keys))) refused[key_text[i]] = true;
+  std::vector<uint32_t> reasons;
+  std::vector<bool> unavailable(texts.size(), false);
+  const std::vector<size_t> refused_keys = shell::register_global_hotkeys(std::move(keys), &reasons);
+  for (size_t n = 0; n < refused_keys.size(); ++n) {
+    refused[key_text[refused_keys[n]]] = true;
+    if (n < reasons.size() && reasons[n] == sys::ERROR_NOT_SUPPORTED) unavailable[key_text[refused_keys[n]]] = true;
+  }
   std::vector<std::string> out;
+  std::vector<RefusedHotkey> why;
   for (size_t i = 0; i < texts.size(); ++i)
-    if (refused[i]) out.push_back(texts[i]);
+    if (refused[i]) {
+      out.push_back(texts[i]);
+      why.push_back({texts[i], unavailable[i]});
+    }
+  set_refused_global_hotkeys(std::move(why));
   return out;
 }
 

@@ -131,17 +131,19 @@ int dispatch_hotkey_events() {
   return ran;
 }
 
-std::vector<size_t> register_global_hotkeys(std::vector<GlobalHotkey> keys) {
+std::vector<size_t> register_global_hotkeys(std::vector<GlobalHotkey> keys, std::vector<uint32_t>* reasons) {
   thread_local std::vector<int> t_registered;
   for (int id : t_registered) (void)unregister_hotkey(id);
   t_registered.clear();
   std::vector<size_t> refused;
   for (size_t i = 0; i < keys.size(); ++i) {
     auto id = register_hotkey(keys[i].modifiers, keys[i].virtual_key, std::move(keys[i].action));
-    if (id)
+    if (id) {
       t_registered.push_back(*id);
-    else
+    } else {
       refused.push_back(i);
+      if (reasons) reasons->push_back(id.error().code);
+    }
   }
   return refused;
 }

@@ -40,8 +40,8 @@ struct GlobalHotkey {
 
 // Replaces the global hotkeys of the previous call on this thread with these
 // (unregistering the old ones, results ignored); the indexes of the keys that
-// were refused.
-std::vector<size_t> register_global_hotkeys(std::vector<GlobalHotkey> keys);
+// were refused (with `reasons`, the error code of each, in the same order).
+std::vector<size_t> register_global_hotkeys(std::vector<GlobalHotkey> keys, std::vector<uint32_t>* reasons = nullptr);
 
 // Runs the actions of the hotkey events that arrived; the UI event loop calls
 // this when the display has events (tests may call it directly). An action

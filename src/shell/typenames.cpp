@@ -2,9 +2,11 @@
 
 #include <QtCore/QMimeDatabase>
 #include <QtCore/QMimeType>
+#include <algorithm>
 #include <unordered_map>
 
 #include "core/unicode.h"
+#include "shell/shell_new.h"
 #include "i18n/translate.h"
 
 namespace orv::shell {
@@ -50,6 +52,30 @@ std::string file_type_name(std::string_view extension, bool is_folder) {
   }
   t_cache.emplace(std::move(key), name);
   return name;
+}
+
+const std::vector<std::string>& known_type_extensions() {
+  static const std::vector<std::string> extensions = [] {
+    std::vector<std::string> out;
+    auto add = [&](std::string_view ext) {
+      if (ext.empty()) return;
+      std::string lower;
+      for (char c : ext) {
+        const auto u = static_cast<unsigned char>(c);
+        if (!std::isalnum(u) && c != '-' && c != '_') return;
+        lower += char(std::tolower(u));
+      }
+      out.push_back(std::move(lower));
+    };
+    for (const QMimeType& type : QMimeDatabase().allMimeTypes())
+      for (const QString& pattern : type.globPatterns())
+        if (pattern.startsWith(QStringLiteral("*."))) add(pattern.mid(2).toStdString());
+    for (const std::string& ext : list_registered_extensions()) add(ext.starts_with('.') ? ext.substr(1) : ext);
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+  }();
+  return extensions;
 }
 
 }  // namespace orv::shell

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orv::shell {
 
@@ -13,6 +14,11 @@ namespace orv::shell {
 // kept as given) or of folders. Never fails: "XYZ file", "File" or "File
 // folder" (translated) when the desktop has no name.
 std::string file_type_name(std::string_view extension, bool is_folder);
+
+// The extensions the desktop knows: those of the MIME database's "*.ext"
+// patterns (letters, digits, "-" and "_") and of the program's registry,
+// lower case, sorted, once each; gathered once per run.
+const std::vector<std::string>& known_type_extensions();
 
 // Replaces the desktop's answer on this thread (tests count the questions);
 // none restores the MIME database.

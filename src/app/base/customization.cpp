@@ -130,4 +130,14 @@ void forget_customize_config() {
   stored_cache().reset();
 }
 
+namespace {
+std::vector<RefusedHotkey>& refused_keys() {
+  static std::vector<RefusedHotkey> refused;
+  return refused;
+}
+}  // namespace
+
+void set_refused_global_hotkeys(std::vector<RefusedHotkey> refused) { refused_keys() = std::move(refused); }
+const std::vector<RefusedHotkey>& refused_global_hotkeys() { return refused_keys(); }
+
 }  // namespace orv::app

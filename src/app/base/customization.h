@@ -25,6 +25,16 @@ void set_customize_config(records::Config config);
 // Called after set_customize_config changed the hotkeys. UI thread only.
 void add_hotkeys_listener(std::function<void()> listener);
 
+// The global hotkeys the last registration refused: held by another program,
+// or `unavailable` where the desktop lets no program take global keys.
+struct RefusedHotkey {
+  std::string keys;
+  bool unavailable = false;
+  bool operator==(const RefusedHotkey&) const = default;
+};
+void set_refused_global_hotkeys(std::vector<RefusedHotkey> refused);
+const std::vector<RefusedHotkey>& refused_global_hotkeys();
+
 // Drops the cached copy, so the next read takes the store's again.
 void forget_customize_config();
 

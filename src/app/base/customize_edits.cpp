@@ -178,4 +178,145 @@ void drop_style_any_case(std::vector<records::Style>& styles, std::string_view n
   std::erase_if(styles, [&](const records::Style& s) { return lower_ascii(s.name) == wanted; });
 }
 
+std::string hotkey_scope_text(records::HotkeyScope scope) {
+  switch (scope) {
+    case records::HotkeyScope::Window: return std::string(i18n::tr("In the file list"));
+    case records::HotkeyScope::Tree: return std::string(i18n::tr("In the folder tree"));
+    case records::HotkeyScope::Viewer: return std::string(i18n::tr("In the picture viewer"));
+    case records::HotkeyScope::Global: return std::string(i18n::tr("Anywhere in Windows"));
+  }
+  return {};
+}
+
+std::vector<std::string> keys_of_command(const records::Config& config, std::string_view command) {
+  std::vector<std::string> out;
+  for (const records::Hotkey& h : config.hotkeys)
+    if (h.command == command) out.push_back(h.keys);
+  return out;
+}
+
+std::vector<std::string> file_list_keys_of_command(const records::Config& config, std::string_view command) {
+  std::vector<std::string> out;
+  for (const records::Hotkey& h : config.hotkeys)
+    if (h.command == command && h.scope == records::HotkeyScope::Window) out.push_back(h.keys);
+  return out;
+}
+
+void drop_hotkey(records::Config& config, std::string_view keys, records::HotkeyScope scope) {
+  std::erase_if(config.hotkeys, [&](const records::Hotkey& h) { return h.keys == keys && h.scope == scope; });
+}
+
+std::vector<std::string> shortcut_parts(const records::Config& config, std::string_view command) {
+  std::vector<std::string> out;
+  if (const CommandDef* def = find_command(command); def && !def->shortcut.empty())
+    out.push_back(std::string(def->shortcut));
+  for (std::string& k : keys_of_command(config, command)) out.push_back(std::move(k));
+  return out;
+}
+
+namespace {
+std::string joined(const std::vector<std::string>& parts, std::string_view by) {
+  std::string out;
+  for (const std::string& p : parts) {
+    if (!out.empty()) out += by;
+    out += p;
+  }
+  return out;
+}
+}  // namespace
+
+std::vector<ListRow> hotkey_rows(const records::Config& config, std::string_view filter,
+                                 std::vector<std::string>& ids) {
+  const std::string f = core::to_lower_full(filter);
+  std::vector<ListRow> rows;
+  ids.clear();
+  for (const CommandDef& def : COMMANDS) {
+    if (!f.empty() && !command_matches_filter(f, def)) continue;
+    rows.push_back({std::string(i18n::tr(def.menu_text)), joined(shortcut_parts(config, def.id), ", "), 0, def.icon});
+    ids.push_back(std::string(def.id));
+  }
+  for (const records::UserCommand& c : config.commands) {
+    if (!f.empty() && core::to_lower_full(c.label).find(f) == std::string::npos) continue;
+    const std::string id = "user:" + c.id;
+    rows.push_back({c.label, joined(keys_of_command(config, id), ", "), 0, icon_by_name(c.icon)});
+    ids.push_back(id);
+  }
+  return rows;
+}
+
+std::vector<ListRow> hotkey_key_rows(const records::Config& config, std::string_view command) {
+  std::vector<ListRow> rows;
+  for (const records::Hotkey& h : config.hotkeys)
+    if (h.command == command) rows.push_back({h.keys, hotkey_scope_text(h.scope), 4, icon_by_name("grid")});
+  return rows;
+}
+
+std::vector<std::string> groups_with_extension(const std::vector<records::TypeGroup>& groups, std::string_view ext) {
+  std::vector<std::string> out;
+  for (const records::TypeGroup& g : groups)
+    if (std::find(g.exts.begin(), g.exts.end(), ext) != g.exts.end()) out.push_back(g.name);
+  return out;
+}
+
+std::string type_search_text(std::string_view search) {
+  std::string_view t = core::trim_white(search);
+  while (!t.empty() && t.front() == '.') t.remove_prefix(1);
+  return core::to_lower_full(t);
+}
+
+TypeList type_rows(const std::vector<records::TypeGroup>& groups, const std::vector<std::string>& extensions,
+                   const std::vector<std::string>& names, std::string_view search, size_t limit) {
+  const std::string f = type_search_text(search);
+  TypeList out;
+  const int grid = icon_by_name("grid"), more = icon_by_name("more");
+  for (const records::TypeGroup& g : groups) {
+    if (!f.empty() && core::to_lower_full(g.name).find(f) == std::string::npos) continue;
+    const auto n = int64_t(g.exts.size());
+    out.rows.push_back({g.name + " (group)",
+                        i18n::fill_placeholders(i18n::translate_plural("", "{n} type", "{n} types", n), {}, n), 4,
+                        grid});
+    out.keys.push_back("group:" + g.name);
+  }
+  for (size_t i = 0; i < extensions.size(); ++i) {
+    const std::string& ext = extensions[i];
+    const std::string& name = i < names.size() ? names[i] : std::string();
+    if (!f.empty() && ext.find(f) == std::string::npos && core::to_lower_full(name).find(f) == std::string::npos)
+      continue;
+    if (++out.matching > limit) continue;
+    std::string detail = name;
+    if (const auto in = groups_with_extension(groups, ext); !in.empty()) detail += " · " + joined(in, ", ");
+    out.rows.push_back({"." + ext, std::move(detail), 0, more});
+    out.keys.push_back("." + ext);
+  }
+  return out;
+}
+
+std::vector<size_t> type_menu_positions(const records::Config& config, std::string_view key) {
+  std::vector<size_t> out;
+  for (size_t i = 0; i < config.type_menus.size(); ++i)
+    if (config.type_menus[i].applies == key) out.push_back(i);
+  return out;
+}
+
+std::vector<ListRow> type_menu_rows(const records::Config& config, std::string_view key) {
+  std::vector<ListRow> rows;
+  const int chevron = icon_by_name("chevron-right");
+  for (size_t i : type_menu_positions(config, key)) {
+    const records::TypeMenu& m = config.type_menus[i];
+    rows.push_back({m.label, command_menu_text(config, m.command), 4, chevron});
+  }
+  return rows;
+}
+
+void drop_group_type_menus(records::Config& config, std::string_view key) {
+  std::erase_if(config.type_menus, [&](const records::TypeMenu& m) { return m.applies == key; });
+}
+
+void drop_type_group(records::Config& config, std::string_view name) {
+  std::vector<records::TypeGroup> groups = records::default_type_groups(config);
+  std::erase_if(groups, [&](const records::TypeGroup& g) { return g.name == name; });
+  config.groups = std::move(groups);
+  drop_group_type_menus(config, "group:" + std::string(name));
+}
+
 }  // namespace orv::app

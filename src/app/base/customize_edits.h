@@ -73,4 +73,54 @@ std::vector<std::string> shown_toolbar_names(const records::Config& config);
 void remove_style_by_name(std::vector<records::Style>& styles, std::string_view name);
 void drop_style_any_case(std::vector<records::Style>& styles, std::string_view name);
 
+// ---- Hotkeys ---------------------------------------------------------------
+
+// The scope's text: "In the file list", "In the folder tree", "In the picture
+// viewer", "Anywhere in Windows" (translated).
+std::string hotkey_scope_text(records::HotkeyScope scope);
+// The keys of the user's hotkeys of a command, in stored order.
+std::vector<std::string> keys_of_command(const records::Config& config, std::string_view command);
+// The same in the file list only.
+std::vector<std::string> file_list_keys_of_command(const records::Config& config, std::string_view command);
+// Takes out the hotkeys with exactly these keys in the scope.
+void drop_hotkey(records::Config& config, std::string_view keys, records::HotkeyScope scope);
+// A command's keys as its row shows them: its shortcut (a built-in one),
+// then its hotkeys' keys.
+std::vector<std::string> shortcut_parts(const records::Config& config, std::string_view command);
+// The command list of the Hotkeys page: the built-in commands whose
+// translated menu text holds the lower-cased filter, then the user's whose
+// label does ("user:" ids); detail the keys joined by ", ". `ids` gets the
+// command of every row.
+std::vector<ListRow> hotkey_rows(const records::Config& config, std::string_view filter,
+                                 std::vector<std::string>& ids);
+// The keys list of a command: one row per hotkey, the keys and the scope's text.
+std::vector<ListRow> hotkey_key_rows(const records::Config& config, std::string_view command);
+
+// ---- File types -------------------------------------------------------------
+
+// The names of the groups that list the extension, in order.
+std::vector<std::string> groups_with_extension(const std::vector<records::TypeGroup>& groups, std::string_view ext);
+// The groups-and-types list: the groups whose name holds the search, then at
+// most `limit` of the types whose extension or name holds it (extensions
+// sorted, names parallel to them). The search is trimmed, loses leading dots
+// and is lower-cased. `keys` gets each row's key ("group:" + name, or "." +
+// extension); `matching` the number of types that match.
+struct TypeList {
+  std::vector<ListRow> rows;
+  std::vector<std::string> keys;
+  size_t matching = 0;
+};
+TypeList type_rows(const std::vector<records::TypeGroup>& groups, const std::vector<std::string>& extensions,
+                   const std::vector<std::string>& names, std::string_view search, size_t limit = 400);
+// The search as the type list compares it.
+std::string type_search_text(std::string_view search);
+// The menu entries of a group's or type's key, in stored order.
+std::vector<ListRow> type_menu_rows(const records::Config& config, std::string_view key);
+// Positions in type_menus of the entries of that key.
+std::vector<size_t> type_menu_positions(const records::Config& config, std::string_view key);
+// Takes out the menu entries of the key.
+void drop_group_type_menus(records::Config& config, std::string_view key);
+// Takes out the group of that name (the groups become the user's) with its menu entries.
+void drop_type_group(records::Config& config, std::string_view name);
+
 }  // namespace orv::app

@@ -2,7 +2,9 @@
 
 #include <QList>
 
+#include "app/base/command_table.h"
 #include "core/text_split.h"
+#include "i18n/translate.h"
 #include "core/unicode.h"
 #include "sys/split.h"
 
@@ -103,6 +105,59 @@ std::optional<std::string> normalize_keys(std::string_view text) {
 std::optional<std::string> hotkey_command(const records::Config& config, std::string_view keys,
                                           records::HotkeyScope scope) {
   return records::find_hotkey_command(config, keys, scope);
+}
+
+}  // namespace orv::app
+
+namespace orv::app {
+
+const std::vector<FixedKey>& fixed_keys() {
+  static const std::vector<FixedKey> keys = {
+      {"F2", ORV_N("Rename in place")},
+      {"F10", ORV_N("The File menu")},
+      {"Alt+F", ORV_N("The File menu")},
+      {"Alt+E", ORV_N("The Edit menu")},
+      {"Alt+V", ORV_N("The View menu")},
+      {"Alt+G", ORV_N("The Go menu")},
+      {"Alt+T", ORV_N("The Tools menu")},
+      {"Alt+H", ORV_N("The Help menu")},
+      {"Del", ORV_N("Delete")},
+      {"Shift+Del", ORV_N("Delete for good")},
+      {"Enter", ORV_N("Open")},
+      {"Backspace", ORV_N("Back (or Up: Preferences > Navigation)")},
+      {"Ctrl+Tab", ORV_N("Switch tabs")},
+      {"Ctrl+Shift+Tab", ORV_N("Switch tabs")},
+      {"Ctrl+L", ORV_N("Type a path")},
+      {"Ctrl+D", ORV_N("Add to Favorites")},
+      {"Ctrl+Shift+T", ORV_N("Reopen a closed tab")},
+      {"Ctrl+Space", ORV_N("Toggle the selection")},
+      {"Insert", ORV_N("Toggle the selection and move on")},
+      {"Tab", ORV_N("The other display")},
+      {"Esc", ORV_N("Close or cancel")},
+      {"Up", ORV_N("Move the focus")},
+      {"Down", ORV_N("Move the focus")},
+      {"Left", ORV_N("Move the focus")},
+      {"Right", ORV_N("Move the focus")},
+      {"Home", ORV_N("First item")},
+      {"End", ORV_N("Last item")},
+      {"PageUp", ORV_N("A page up")},
+      {"PageDown", ORV_N("A page down")},
+  };
+  return keys;
+}
+
+std::optional<std::string> key_conflict(const records::Config& config, std::string_view keys,
+                                        records::HotkeyScope scope, std::string_view command) {
+  for (const records::Hotkey& h : config.hotkeys)
+    if (h.keys == keys && h.scope == scope && h.command != command) return command_menu_text(config, h.command);
+  if (scope != records::HotkeyScope::Window) return std::nullopt;
+  for (const CommandDef& def : COMMANDS) {
+    if (def.id == command || def.shortcut.empty()) continue;
+    if (normalize_keys(def.shortcut) == keys) return std::string(i18n::tr(def.menu_text));
+  }
+  for (const FixedKey& k : fixed_keys())
+    if (k.keys == keys) return std::string(i18n::tr(k.description));
+  return std::nullopt;
 }
 
 }  // namespace orv::app

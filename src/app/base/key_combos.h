@@ -34,3 +34,22 @@ std::optional<std::string> hotkey_command(const records::Config& config, std::st
                                           records::HotkeyScope scope);
 
 }  // namespace orv::app
+
+namespace orv::app {
+
+// A key the window's key handling answers itself, outside the command table,
+// and what it does (English, translated where shown).
+struct FixedKey {
+  std::string_view keys;
+  std::string_view description;
+};
+// The 29 fixed keys of the file list, in order.
+const std::vector<FixedKey>& fixed_keys();
+
+// What already answers these keys in the scope for another command than
+// `command`, translated: another of the user's hotkeys there; in the file
+// list also a built-in command's shortcut and the fixed keys. None when free.
+std::optional<std::string> key_conflict(const records::Config& config, std::string_view keys,
+                                        records::HotkeyScope scope, std::string_view command);
+
+}  // namespace orv::app

@@ -10,6 +10,9 @@
 #include "app/base/customization.h"
 #include "app/base/customize_edits.h"
 #include "app/base/qt_text.h"
+#include "app/customize/file_types_page.h"
+#include "app/customize/hotkeys_page.h"
+#include "app/customize/look_page.h"
 #include "app/window/command_menus.h"
 #include "app/window/commands.h"
 #include "app/window/prompt.h"
@@ -98,7 +101,11 @@ void save(WindowState& w, records::Config config) {
 
 void refill_open_bands() {
   for (const WindowRef& w : all_windows())
-    if (w->face && ui_of(*w)->open()) show_customize_commands(*w);
+    if (w->face && ui_of(*w)->open()) {
+      show_customize_commands(*w);
+      show_hotkeys_editor(*w);
+      if (ui_of(*w)->page() == 3) show_file_types(*w);
+    }
 }
 
 // Inserts after the selected item of the chosen toolbar and selects it.
@@ -221,6 +228,14 @@ void add_customize_demo_scenes() {
     ui_of(w)->set_page(1);
     show_command_details(w, std::nullopt);
   });
+  for (int page = 2; page <= 4; ++page) {
+    static constexpr std::string_view kNames[] = {"customize.hotkeys", "customize.types", "customize.look"};
+    add_demo_scene(std::string(kNames[page - 2]), [page](WindowState& w) {
+      open_customize(w);
+      ui_of(w)->set_page(page);
+      emit ui_of(w)->page_set();
+    });
+  }
 }
 
 }  // namespace
@@ -237,6 +252,7 @@ void open_customize(WindowState& w) {
   ui->set_list_search({});
   ui->set_open(true);
   show_customize_commands(w);
+  show_hotkeys_editor(w);
   command_states_changed(w);
 }
 
@@ -562,9 +578,13 @@ void wire_customize(WindowState& w) {
   add_command(w, "customize", [](WindowState& window, const CommandCall&) { open_customize(window); });
   on(w, ui, &ui::CustomizeState::close, close_customize);
   on(w, ui, &ui::CustomizeState::page_set, [](WindowState& window) {
-    // The Toolbars and Commands pages show what the lists hold; the other
-    // pages have nothing to fill yet.
-    if (ui_of(window)->page() <= 1) show_customize_commands(window);
+    // The Toolbars, Commands and Hotkeys pages show what their lists hold;
+    // File types and Look are filled anew on every entry.
+    const int page = ui_of(window)->page();
+    if (page <= 1) show_customize_commands(window);
+    if (page == 2) show_hotkeys_editor(window);
+    if (page == 3) show_file_types(window);
+    if (page == 4) show_look_editor(window);
   });
   on(w, ui, &ui::CustomizeState::commands_refresh, show_customize_commands);
   on(w, ui, &ui::CustomizeState::commands_refresh_search, show_customize_commands);
@@ -594,6 +614,9 @@ void wire_customize(WindowState& w) {
   on(w, ui, &ui::CustomizeState::pick_program, pick_program);
   on(w, ui, &ui::CustomizeState::menu_command_icon, show_icon_menu);
   on(w, ui, &ui::CustomizeState::menu_command_builtin, show_builtin_menu);
+  wire_hotkeys_page(w);
+  wire_file_types_page(w);
+  wire_look_page(w);
   add_customize_demo_scenes();
 }
 

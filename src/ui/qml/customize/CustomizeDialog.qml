@@ -93,7 +93,10 @@ Item {
                     width: pageFlick.contentWidth
                     height: pageFlick.height
                     sourceComponent: CustomizeState.page === 0 ? toolbarsPage
-                                   : CustomizeState.page === 1 ? commandsPage : null
+                                   : CustomizeState.page === 1 ? commandsPage
+                                   : CustomizeState.page === 2 ? hotkeysPage
+                                   : CustomizeState.page === 3 ? typesPage
+                                   : CustomizeState.page === 4 ? lookPage : null
                 }
             }
         }
@@ -105,5 +108,17 @@ Item {
     Component {
         id: commandsPage
         UserCommandList {}
+    }
+    Component {
+        id: hotkeysPage
+        HotkeysEditor {}
+    }
+    Component {
+        id: typesPage
+        FileTypesEditor {}
+    }
+    Component {
+        id: lookPage
+        LookPage {}
     }
 }

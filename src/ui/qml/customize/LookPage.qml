@@ -1,0 +1,264 @@
+import QtQuick
+import Orvanel.Ui
+
+// The Look page: the themes (300 px) with what Apply takes and the theme
+// buttons; beside them the look in force, each control taking effect at once.
+Item {
+    id: root
+    objectName: "lookPage"
+    readonly property real min_width: 300 + 12 + 110 + 8 + 9 * 30 + 110
+    readonly property color label_colour: Theme.dark ? "#ffffff" : "#1a1a1a"
+
+    component RowLabel: Text {
+        width: 110
+        height: parent ? parent.height : 32
+        verticalAlignment: Text.AlignVCenter
+        textFormat: Text.PlainText
+        elide: Text.ElideRight
+        color: root.label_colour
+        font.pixelSize: Theme.scaled_14
+        font.family: Theme.text_font
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
+    }
+
+    // The themes.
+    Item {
+        id: left
+        width: 300
+        height: root.height
+        SectionHeading {
+            id: themesHeading
+            width: 300
+            text: qsTr("Themes")
+        }
+        FramedList {
+            objectName: "themeList"
+            y: themesHeading.height + 8
+            width: 300
+            height: Math.max(50, takes.y - 8 - y)
+            model: CustomizeState.themes
+            delegate: ThemeListRow {
+                width: ListView.view.width
+                row_index: index
+                label: model.label
+                detail: model.detail
+                kind: model.kind
+                icon: model.icon
+            }
+        }
+        Row {
+            id: takes
+            y: buttons.y - 8 - height
+            spacing: 12
+            CheckBox {
+                objectName: "lookTakeColours"
+                text: qsTr("Colours")
+                state: CustomizeState.look_take_colours ? CheckState.Checked : CheckState.Unchecked
+                onToggled: value => CustomizeState.look_take_colours = value !== CheckState.Unchecked
+            }
+            CheckBox {
+                objectName: "lookTakeType"
+                text: qsTr("Type")
+                state: CustomizeState.look_take_type ? CheckState.Checked : CheckState.Unchecked
+                onToggled: value => CustomizeState.look_take_type = value !== CheckState.Unchecked
+            }
+            CheckBox {
+                objectName: "lookTakeMode"
+                text: qsTr("Light or dark")
+                state: CustomizeState.look_take_mode ? CheckState.Checked : CheckState.Unchecked
+                onToggled: value => CustomizeState.look_take_mode = value !== CheckState.Unchecked
+            }
+        }
+        Column {
+            id: buttons
+            y: root.height - height
+            spacing: 4
+            Row {
+                spacing: 4
+                Button {
+                    objectName: "themeApply"
+                    text: qsTr("Apply")
+                    style: ButtonStyle.Accent
+                    compact: true
+                    enabled: CustomizeState.theme_selected >= 0
+                    onClicked: CustomizeState.look_apply()
+                }
+                Button {
+                    objectName: "themeSave"
+                    text: qsTr("Save as a theme…")
+                    compact: true
+                    onClicked: CustomizeState.themes_changed(0)
+                }
+                Button {
+                    objectName: "themeDelete"
+                    text: qsTr("Delete")
+                    compact: true
+                    enabled: CustomizeState.theme_selected >= 0
+                    onClicked: CustomizeState.themes_changed(1)
+                }
+            }
+            Row {
+                spacing: 4
+                Button {
+                    objectName: "themeExport"
+                    text: qsTr("Export…")
+                    compact: true
+                    enabled: CustomizeState.theme_selected >= 0
+                    onClicked: CustomizeState.theme_export()
+                }
+                Button {
+                    objectName: "themeImport"
+                    text: qsTr("Import…")
+                    compact: true
+                    onClicked: CustomizeState.theme_import()
+                }
+            }
+        }
+    }
+
+    // The look in force.
+    Column {
+        id: right
+        x: 312
+        width: Math.max(0, root.width - x)
+        // Tighter than the other pages, so the seven rows fit the band's fixed height.
+        spacing: 4
+        SectionHeading {
+            width: parent.width
+            text: qsTr("The look now (it changes as you choose)")
+        }
+        Row {
+            height: 28
+            spacing: 4
+            RowLabel { text: qsTr("Light or dark") }
+            Repeater {
+                model: [qsTr("Follow Windows"), qsTr("Light"), qsTr("Dark")]
+                delegate: SegmentButton {
+                    objectName: "lookMode" + index
+                    text: modelData
+                    checked: CustomizeState.look_theme_mode === index
+                    onClicked: CustomizeState.theme_mode_set(index)
+                }
+            }
+        }
+        Row {
+            height: 32
+            spacing: 8
+            RowLabel { text: qsTr("Accent") }
+            Repeater {
+                model: CustomizeState.accent_choices
+                delegate: AccentSwatch {
+                    y: 5
+                    hex: model.hex
+                    name: model.name
+                    colour: model.colour
+                }
+            }
+            TextField {
+                objectName: "lookAccent"
+                width: 110
+                placeholder: qsTr("#9a4f00")
+                accessible_label: qsTr("Accent colour")
+                text: CustomizeState.look_accent_text
+                error_line: false
+                onEdited: value => CustomizeState.look_accent_text = value
+                onAccepted: CustomizeState.look_colours_edited()
+            }
+        }
+        Row {
+            height: 32
+            spacing: 8
+            RowLabel { text: qsTr("Background") }
+            TextField {
+                objectName: "lookBackground"
+                width: 110
+                placeholder: qsTr("The theme's")
+                accessible_label: qsTr("Background colour")
+                text: CustomizeState.look_background_text
+                error_line: false
+                onEdited: value => CustomizeState.look_background_text = value
+                onAccepted: CustomizeState.look_colours_edited()
+            }
+            RowLabel {
+                width: implicitWidth
+                text: qsTr("Panes")
+            }
+            TextField {
+                objectName: "lookSurface"
+                width: 110
+                placeholder: qsTr("The theme's")
+                accessible_label: qsTr("Pane colour")
+                text: CustomizeState.look_surface_text
+                error_line: false
+                onEdited: value => CustomizeState.look_surface_text = value
+                onAccepted: CustomizeState.look_colours_edited()
+            }
+        }
+        Row {
+            height: 32
+            spacing: 8
+            RowLabel { text: qsTr("Font") }
+            FormField {
+                objectName: "lookFont"
+                width: 240
+                height: 32
+                label: qsTr("Font")
+                value: CustomizeState.look_font !== "" ? CustomizeState.look_font
+                                                       : qsTr("Segoe UI Variable (the standard)")
+                onClicked: {
+                    const at = mapToItem(null, 0, 32)
+                    CustomizeState.menu_look_font(at.x, at.y)
+                }
+            }
+        }
+        Row {
+            height: 28
+            spacing: 4
+            RowLabel { text: qsTr("Type size") }
+            Repeater {
+                model: [90, 100, 110, 120]
+                delegate: TypeSizeChoice {
+                    objectName: "lookSize" + modelData
+                    percent: modelData
+                }
+            }
+        }
+        Row {
+            height: 28
+            spacing: 4
+            RowLabel { text: qsTr("Rows") }
+            Repeater {
+                model: [qsTr("Compact"), qsTr("Standard"), qsTr("Roomy")]
+                delegate: SegmentButton {
+                    objectName: "lookDensity" + index
+                    text: modelData
+                    checked: CustomizeState.look_density === index
+                    onClicked: CustomizeState.look_density_chosen(index)
+                }
+            }
+        }
+        Item {
+            width: parent.width
+            height: 24
+            HintText {
+                objectName: "lookStatus"
+                width: Math.max(0, resetButton.x - 8)
+                height: parent.height
+                verticalAlignment: Text.AlignVCenter
+                elide: Text.ElideRight
+                text: CustomizeState.look_status
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+            Button {
+                id: resetButton
+                objectName: "lookReset"
+                x: parent.width - width
+                text: qsTr("Put back the standard look")
+                compact: true
+                onClicked: CustomizeState.look_reset()
+            }
+        }
+    }
+}

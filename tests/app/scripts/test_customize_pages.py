@@ -1,0 +1,162 @@
+"""The Hotkeys, File types and Look pages of Customize in the real program
+under a private X server, read through AT-SPI and driven with xdotool: keys
+pressed into the capture box, assigned and then working in the file list;
+a clash answered with "Use them anyway"; a command added to the item menu of
+a file type; Midnight applied, with the window's background read off the
+screen with ImageMagick, and the look there again after a restart. The
+store's rows are read with sqlite3."""
+import json
+import os
+import re
+import subprocess
+import time
+
+from apptest import AccessTest, main_on_a_private_bus, sqlite, until
+
+
+def pixel(image, x, y):
+    out = subprocess.run(["convert", image, "-format", f"%[pixel:p{{{x},{y}}}]", "info:"], capture_output=True,
+                         text=True, check=True).stdout
+    return tuple(int(float(v)) for v in re.findall(r"[0-9.]+", out)[:3])
+
+
+class CustomizePages(AccessTest):
+    tools = ("sqlite3", "convert", "import")
+
+    def setUp(self):
+        super().setUp()
+        self.folder = self.home.path("home", "work")
+        os.makedirs(self.folder)
+        for name in ("photo.JPG", "notes.txt"):
+            with open(os.path.join(self.folder, name), "w") as f:
+                f.write("x")
+
+    def stored(self, key):
+        text = sqlite(self.db, f"SELECT value FROM settings WHERE key = '{key}'")
+        return json.loads(text) if text else None
+
+    def screen(self):
+        image = self.home.path("tmp", f"screen{time.monotonic_ns()}.png")
+        subprocess.run(["import", "-window", "root", image], env=self.display_env(), check=True)
+        return image
+
+    def band(self):
+        a = self.pyatspi
+        self.assertEqual(self.send("run", "customize").returncode, 0)
+        return self.extents(self.node(a.ROLE_PANEL, "Customize"))
+
+    def test_hotkeys_assigned_in_the_capture_box_work_at_once(self):
+        a = self.pyatspi
+        self.home.start_ready(self.folder, env=self.env)
+        self.find_app()
+        box = self.band()
+        self.click(self.node(a.ROLE_PUSH_BUTTON, "Hotkeys", box))
+        self.click(self.node(a.ROLE_TEXT, "Find a command's keys", box))
+        self.x.xdotool("type", "--delay", "40", "new f")
+        self.click(self.node(a.ROLE_LIST_ITEM, "Keys of New folder", box))
+        self.node(a.ROLE_LABEL, "Keys for New folder", box)
+        self.node(a.ROLE_LABEL, "No keys of your own for it yet.", box)
+
+        # The box takes the keys pressed while it has the keyboard, window shortcuts included.
+        capture = self.node(a.ROLE_PUSH_BUTTON, "Press the keys", box)
+        self.click(capture)
+        self.node(a.ROLE_LABEL, "Press the keys…", box)
+        keys = self.node(a.ROLE_TEXT, "Keys", box)
+        self.x.xdotool("key", "F5")
+        until(lambda: keys.queryText().getText(0, -1) == "F5", 20, "F5 in the Keys field")
+        self.x.xdotool("key", "ctrl+alt+k")
+        until(lambda: keys.queryText().getText(0, -1) == "Ctrl+Alt+K", 20, "Ctrl+Alt+K in the Keys field")
+        self.click(self.node(a.ROLE_PUSH_BUTTON, "Assign", box))
+        self.node(a.ROLE_LABEL, "Ctrl+Alt+K runs it in the file list.", box)
+        self.node(a.ROLE_LIST_ITEM, "Hotkey Ctrl+Alt+K, In the file list", box)
+        until(lambda: (self.stored("customize") or {}).get("hotkeys") ==
+              [{"keys": "Ctrl+Alt+K", "command": "folder.new", "scope": "Window"}], 20, "the hotkey stored")
+
+        # F2 already renames in place: the question, then "Use them anyway".
+        self.click(self.node(a.ROLE_TEXT, "Keys", box))
+        self.x.xdotool("key", "ctrl+a")
+        self.x.xdotool("type", "--delay", "40", "F2")
+        self.click(self.node(a.ROLE_PUSH_BUTTON, "Assign", box))
+        self.node(a.ROLE_LABEL, "F2 already does “Rename in place” in the file list.", box)
+        self.click(self.node(a.ROLE_PUSH_BUTTON, "Use them anyway", box))
+        self.node(a.ROLE_LABEL, "F2 runs it in the file list.", box)
+
+        # The key works in the file list at once.
+        self.click(self.node(a.ROLE_PUSH_BUTTON, "Done", box))
+        self.click(self.node(a.ROLE_LIST_ITEM, "notes.txt"))
+        self.x.xdotool("key", "ctrl+alt+k")
+        self.matching(lambda n: n.getRole() == a.ROLE_PANEL and n.name.startswith("New folder"),
+                      "the new-folder dialog opened by Ctrl+Alt+K", 30)
+
+    def test_a_file_type_entry_shows_in_the_item_menu(self):
+        a = self.pyatspi
+        self.home.start_ready(self.folder, env=self.env)
+        self.find_app()
+        box = self.band()
+        self.click(self.node(a.ROLE_PUSH_BUTTON, "File types", box))
+        self.node(a.ROLE_LIST_ITEM, "Images (group)", box)
+        self.click(self.node(a.ROLE_TEXT, "Find a file type", box))
+        self.x.xdotool("type", "--delay", "40", "jpg")
+        self.click(self.node(a.ROLE_LIST_ITEM, ".jpg", box))
+        self.click(self.node(a.ROLE_PUSH_BUTTON, "Add a command…", box))
+        self.click(self.menu_row("Folder tree"))
+        question = self.extents(self.node(a.ROLE_PANEL, "Add to the right-click menu"))
+        self.focused_text(what="the menu text", within=question)
+        self.x.xdotool("key", "ctrl+a")
+        self.x.xdotool("type", "--delay", "30", "Copy the photo")
+        self.x.xdotool("key", "Return")
+        until(lambda: (self.stored("customize") or {}).get("type_menus") ==
+              [{"applies": ".jpg", "label": "Copy the photo", "command": "tree"}], 20, "the entry stored")
+        self.click(self.node(a.ROLE_PUSH_BUTTON, "Done", box))
+        self.click(self.node(a.ROLE_LIST_ITEM, "photo.JPG"), button=3)
+        self.menu_row("Copy the photo")
+        self.x.xdotool("key", "Escape")
+        self.click(self.node(a.ROLE_LIST_ITEM, "notes.txt"), button=3)
+        self.menu_row("Open")
+        self.assertIsNone(uitest_row(self, "Copy the photo"))
+
+    def test_midnight_turns_the_window_dark_and_stays_after_a_restart(self):
+        a = self.pyatspi
+        first = self.home.start_ready(self.folder, env=self.env)
+        self.find_app()
+        box = self.band()
+        self.click(self.node(a.ROLE_PUSH_BUTTON, "Look", box))
+        self.click(self.node(a.ROLE_LIST_ITEM, "Theme Midnight", box))
+        self.click(self.node(a.ROLE_PUSH_BUTTON, "Apply", box))
+        self.node(a.ROLE_LABEL, "Midnight applied.", box)
+        until(lambda: sqlite(self.db, "SELECT value FROM settings WHERE key = 'theme.mode'") == "2", 20,
+              "the mode stored")
+        self.assertEqual(self.stored("look")["bg"], "#141417")
+        # The swatch of Amber, then Roomy rows.
+        self.click(self.node(a.ROLE_PUSH_BUTTON, "Accent Amber", box))
+        until(lambda: (self.stored("look") or {}).get("accent") == "#9a4f00", 20, "the accent stored")
+        self.click(self.node(a.ROLE_PUSH_BUTTON, "Roomy", box))
+        until(lambda: (self.stored("look") or {}).get("density") == 2, 20, "the density stored")
+        self.click(self.node(a.ROLE_PUSH_BUTTON, "Done", box))
+        row = self.extents(self.node(a.ROLE_LIST_ITEM, "notes.txt"))
+        self.assertEqual(row.height, 36)
+        self.home.stop(first)
+
+        self.home.start_ready(self.folder, env=self.env)
+        self.find_app()
+        row = self.extents(self.node(a.ROLE_LIST_ITEM, "notes.txt"))
+        self.assertEqual(row.height, 36)
+        window = self.extents(self.node(a.ROLE_FRAME, "work – Orvanel"))
+        # The window's own background at its bottom-left corner, past the status text.
+        colour = pixel(self.screen(), window.x + window.width - 3, window.y + window.height - 3)
+        self.assertTrue(all(abs(c - e) <= 6 for c, e in zip(colour, (0x14, 0x14, 0x17))), colour)
+
+
+def uitest_row(test, name):
+    """A row of the open popup menu with that name, or None."""
+    import uitest
+    role, button = test.pyatspi.ROLE_LIST, test.pyatspi.ROLE_PUSH_BUTTON
+    menu = uitest.find_accessible(test.app, lambda n: n.getRole() == role and uitest.find_accessible(
+        n, lambda m: m.getRole() == button and m.name == "Open") is not None)
+    if menu is None:
+        return None
+    return uitest.find_accessible(menu, lambda m: m.getRole() == button and m.name == name)
+
+
+if __name__ == "__main__":
+    main_on_a_private_bus()
