@@ -66,3 +66,74 @@ function(orv_test name)
   gtest_discover_tests(orv_${name}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
     PROPERTIES TIMEOUT ${A_TIMEOUT} LABELS ${name} ${A_PROPERTIES})
 endfunction()
+
+# orv_unity_batches(<target> [CUT <folder>/<name start>...])
+# Lays out the target's unity batches so that adding a file changes one batch
+# only: each folder of its sources (relative to the current source folder) is
+# a batch of its own, and a folder with CUT points is cut into more batches by
+# file name: "CUT display/l display/q" makes display's files named before "l"
+# one batch (display), those from "l" to before "q" another (display_l), and
+# the rest a third (display_q). A new file thus joins the one batch its
+# folder and name say and leaves every other batch as it is.
+# What the author of a new file does: build with ORV_UNITY on (as scripts/test
+# does). When a file-local name (in an anonymous namespace, or static) is
+# also defined by another file of its batch, the compiler says so; rename one
+# of the two apart (or, when both are the same helper, move it to one place
+# both may include). Never take a file out of the batches
+# (SKIP_UNITY_BUILD_INCLUSION) for that: on its own it parses all the heavy
+# headers again. The batches are listed in
+# <build>/<dir>/CMakeFiles/<target>.dir/Unity/unity_<batch>_cxx.cxx. When a
+# batch grows past about ten files (configure warns), add a cut point in its
+# range, which lays out anew only that batch.
+function(orv_unity_batches target)
+  if(NOT CMAKE_UNITY_BUILD)
+    return()
+  endif()
+  cmake_parse_arguments(A "" "" "CUT" ${ARGN})
+  set_target_properties(${target} PROPERTIES UNITY_BUILD_MODE GROUP)
+  get_target_property(srcs ${target} SOURCES)
+  set(batches "")
+  foreach(src IN LISTS srcs)
+    if(NOT src MATCHES "\\.(cpp|c)$")
+      continue()
+    endif()
+    get_source_file_property(skip ${src} SKIP_UNITY_BUILD_INCLUSION)
+    if(skip)
+      continue()
+    endif()
+    cmake_path(ABSOLUTE_PATH src BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} OUTPUT_VARIABLE abs)
+    cmake_path(RELATIVE_PATH abs BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} OUTPUT_VARIABLE rel)
+    cmake_path(GET rel PARENT_PATH dir)
+    cmake_path(GET rel FILENAME name)
+    if(rel MATCHES "^\\.\\./")
+      set(dir "generated")  # made in the build tree
+    endif()
+    set(from "")
+    foreach(cut IN LISTS A_CUT)
+      cmake_path(GET cut PARENT_PATH cut_dir)
+      cmake_path(GET cut FILENAME cut_name)
+      if(cut_dir STREQUAL dir AND NOT name STRLESS cut_name AND cut_name STRGREATER from)
+        set(from ${cut_name})
+      endif()
+    endforeach()
+    if(dir STREQUAL "")
+      set(dir "top")
+    endif()
+    string(MAKE_C_IDENTIFIER "${target}_${dir}" batch)
+    if(NOT from STREQUAL "")
+      string(MAKE_C_IDENTIFIER "${from}" from)
+      string(APPEND batch "_${from}")
+    endif()
+    set_source_files_properties(${src} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP ${batch})
+    if(NOT DEFINED n_${batch})
+      set(n_${batch} 0)
+      list(APPEND batches ${batch})
+    endif()
+    math(EXPR n_${batch} "${n_${batch}} + 1")
+  endforeach()
+  foreach(batch IN LISTS batches)
+    if(n_${batch} GREATER 12)
+      message(AUTHOR_WARNING "The unity batch ${batch} has ${n_${batch}} files: give its folder a CUT point")
+    endif()
+  endforeach()
+endfunction()

@@ -18,7 +18,7 @@
 namespace orv::app {
 namespace {
 
-std::string tr_text(const char* text) { return std::string(i18n::tr(text)); }
+std::string view_text(const char* text) { return std::string(i18n::tr(text)); }
 
 ui::MenuRow row_of(const std::string& label, bool checked = false, const std::string& side = {},
                    bool submenu = false) {
@@ -32,10 +32,10 @@ ui::MenuRow row_of(const std::string& label, bool checked = false, const std::st
 
 std::string flat_view_label(FlatView v) {
   switch (v) {
-    case FlatView::Off: return tr_text("Off");
-    case FlatView::FoldersAndFiles: return tr_text("Folders and files");
-    case FlatView::FilesOnly: return tr_text("Files only");
-    case FlatView::GroupedByFolder: return tr_text("Grouped by folder");
+    case FlatView::Off: return view_text("Off");
+    case FlatView::FoldersAndFiles: return view_text("Folders and files");
+    case FlatView::FilesOnly: return view_text("Files only");
+    case FlatView::GroupedByFolder: return view_text("Grouped by folder");
   }
   return {};
 }
@@ -77,24 +77,24 @@ void open_view_menu(WindowState& w, double x, double y) {
       {"Folders after files", core::FolderPlacement::Last},
       {"Folders mixed with files", core::FolderPlacement::Mixed}};
   for (const auto& [label, p] : placements)
-    menu.add(row_of(tr_text(label), f.sort.folders == p),
+    menu.add(row_of(view_text(label), f.sort.folders == p),
              [d, p](WindowState& window) { set_pane_folder_placement(window, d, p); });
   menu.separator();
-  menu.add(row_of(tr_text("Group by"), false,
-                  f.group_by ? core::group_by_label(*f.group_by) : tr_text("Not grouped"), true),
+  menu.add(row_of(view_text("Group by"), false,
+                  f.group_by ? core::group_by_label(*f.group_by) : view_text("Not grouped"), true),
            [d, x, y](WindowState& window) { open_grouping_menu(window, d, x, y); });
   menu.separator();
-  menu.add(row_of(tr_text("Show hidden items"), f.show_hidden), [d](WindowState& window) {
+  menu.add(row_of(view_text("Show hidden items"), f.show_hidden), [d](WindowState& window) {
     change_pane_format(window, d, [](core::FolderFormat& g) { g.show_hidden = !g.show_hidden; });
   });
-  menu.add(row_of(tr_text("Calculate folder sizes")),
+  menu.add(row_of(view_text("Calculate folder sizes")),
            [d](WindowState& window) { start_folder_sizes(window, d, std::nullopt); });
-  menu.add(row_of(tr_text("Flat view"), false, tab->flat_view == FlatView::Off ? std::string() : flat_view_label(tab->flat_view),
+  menu.add(row_of(view_text("Flat view"), false, tab->flat_view == FlatView::Off ? std::string() : flat_view_label(tab->flat_view),
                   true),
            [d, x, y](WindowState& window) { open_flat_view_menu(window, d, x, y); });
   menu.separator();
-  menu.add(row_of(tr_text("Folder format…")), [d](WindowState& window) { open_format_dialog(window, d); });
-  menu.add(row_of(tr_text("Save as default format")), [d](WindowState& window) {
+  menu.add(row_of(view_text("Folder format…")), [d](WindowState& window) { open_format_dialog(window, d); });
+  menu.add(row_of(view_text("Save as default format")), [d](WindowState& window) {
     if (d < window.displays.size()) save_default_format(window, d, pane_active_tab(window, d)->format);
   });
   show_popup_menu(w, MenuKind::Actions, d, std::move(menu.rows), std::move(menu.actions), x, y, true, -1);

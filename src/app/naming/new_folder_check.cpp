@@ -16,7 +16,7 @@ using i18n::translate;
 
 size_t utf16_length(std::string_view text) { return sys::utf8_to_utf16(text).size(); }
 
-std::string plural_text(std::string_view singular, std::string_view plural, size_t n) {
+std::string count_plural(std::string_view singular, std::string_view plural, size_t n) {
   const auto count = static_cast<int64_t>(n);
   return fill_placeholders(i18n::translate_plural("", singular, plural, count), {}, count);
 }
@@ -51,11 +51,11 @@ NewFolderCheck check_new_folders(std::string_view folder, std::string_view names
         {std::to_string(longest)});
   } else if (n == 1) {
     check.warning = fill_placeholders(translate("", "{0} · path {1} of 259 characters"),
-                                      {plural_text("{n} character", "{n} characters", utf16_length(check.paths[0])),
+                                      {count_plural("{n} character", "{n} characters", utf16_length(check.paths[0])),
                                        std::to_string(longest)});
   } else {
     check.warning = fill_placeholders(translate("", "{0} · longest path {1} of 259 characters"),
-                                      {plural_text("{n} folder", "{n} folders", n), std::to_string(longest)});
+                                      {count_plural("{n} folder", "{n} folders", n), std::to_string(longest)});
   }
   if (n > 1 || check.paths[0].find('\\') != std::string::npos) {
     const size_t shown = std::min(n, kNewFolderPreviewRows);

@@ -14,7 +14,7 @@
 namespace orv::app {
 namespace {
 
-size_t ceil_div(size_t a, size_t b) { return (a + b - 1) / b; }
+size_t div_round_up(size_t a, size_t b) { return (a + b - 1) / b; }
 
 // The number of shown entries of group g.
 size_t group_size(const Tab& tab, size_t g) {
@@ -31,7 +31,7 @@ std::optional<size_t> entry_at_position(const Tab& tab, size_t position) {
 size_t position_count(const Tab& tab, size_t per_line) {
   if (tab.groups.empty()) return tab.entries.size();
   size_t cells = 0;
-  for (size_t g = 0; g < tab.groups.size(); ++g) cells += per_line * (ceil_div(group_size(tab, g), per_line) + 1);
+  for (size_t g = 0; g < tab.groups.size(); ++g) cells += per_line * (div_round_up(group_size(tab, g), per_line) + 1);
   return cells;
 }
 

@@ -29,7 +29,7 @@ MenuSlot* open_slot(WindowState& w) {
   return &it->second;
 }
 
-void choose(WindowState& w, int row) {
+void choose_action_row(WindowState& w, int row) {
   MenuSlot* slot = open_slot(w);
   if (!slot || row < 0 || size_t(row) >= slot->actions.size()) return;
   const ui::MenuRow& shown = slot->model->rows()[size_t(row)];
@@ -53,7 +53,7 @@ void show_action_menu(WindowState& w, std::vector<ActionRow> rows, double x, dou
   }
   slot.model = new_menu_rows(*w.face, std::move(shown));
   w.face->set_open_menu(menu_bar_menu);
-  PopupOwner owner{choose, [](WindowState& window, bool restore_focus) { close_action_menu(window, restore_focus); }};
+  PopupOwner owner{choose_action_row, [](WindowState& window, bool restore_focus) { close_action_menu(window, restore_focus); }};
   open_popup_menu(w, slot.model, std::move(owner), x, y, true, highlight);
 }
 
