@@ -17,7 +17,7 @@
 namespace orv::app {
 namespace {
 
-ui::MenuRow row_of(const std::string& label, bool checked, const std::string& side = {}, bool submenu = false) {
+ui::MenuRow column_row(const std::string& label, bool checked, const std::string& side = {}, bool submenu = false) {
   ui::MenuRow row;
   row.label = q(label);
   row.checked = checked;
@@ -29,10 +29,6 @@ ui::MenuRow row_of(const std::string& label, bool checked, const std::string& si
 std::string shown_text(size_t count) {
   if (count == 0) return {};
   return i18n::fill_placeholders(i18n::tr("{0} shown"), {std::to_string(count)});
-}
-
-void show_menu(WindowState& w, size_t display, MenuRows menu, double x, double y) {
-  show_popup_menu(w, MenuKind::Actions, display, std::move(menu.rows), std::move(menu.actions), x, y, true, -1);
 }
 
 }  // namespace
@@ -64,27 +60,27 @@ void open_columns_menu(WindowState& w, size_t display, double x, double y) {
   const core::FolderFormat f = pane_active_tab(w, display)->format;
   MenuRows menu;
   for (const core::Column& c : basic_columns()) {
-    ui::MenuRow row = row_of(core::column_label(c), core::has_column(f, c));
+    ui::MenuRow row = column_row(core::column_label(c), core::has_column(f, c));
     row.disabled = c == core::Column::Name;
     menu.add(std::move(row), [display, c](WindowState& window) { toggle_display_column(window, display, c); });
   }
   menu.separator();
-  menu.add(row_of(std::string(i18n::tr("More columns")), false, shown_text(core::property_column_indexes(f).size()), true),
+  menu.add(column_row(std::string(i18n::tr("More columns")), false, shown_text(core::property_column_indexes(f).size()), true),
            [display, x, y](WindowState& window) { open_column_categories_menu(window, display, x, y); });
-  menu.add(row_of(std::string(i18n::tr("Folder format…")), false),
+  menu.add(column_row(std::string(i18n::tr("Folder format…")), false),
            [display](WindowState& window) { open_format_dialog(window, display); });
-  show_menu(w, display, std::move(menu), x, y);
+  show_menu_rows(w, display, std::move(menu), x, y);
 }
 
 void open_column_categories_menu(WindowState& w, size_t display, double x, double y) {
   if (display >= w.displays.size()) return;
   MenuRows menu;
   for (const CategoryRow& c : column_category_rows(pane_active_tab(w, display)->format))
-    menu.add(row_of(std::string(i18n::tr(c.category)), false, shown_text(c.shown), true),
+    menu.add(column_row(std::string(i18n::tr(c.category)), false, shown_text(c.shown), true),
              [display, category = c.category, x, y](WindowState& window) {
                open_category_columns_menu(window, display, category, x, y);
              });
-  show_menu(w, display, std::move(menu), x, y);
+  show_menu_rows(w, display, std::move(menu), x, y);
 }
 
 void open_category_columns_menu(WindowState& w, size_t display, std::string_view category, double x, double y) {
@@ -94,14 +90,14 @@ void open_category_columns_menu(WindowState& w, size_t display, std::string_view
   const std::vector<core::Column> columns = sorted_by_label(category_columns(category));
   if (columns.empty() && category == kCustomCategory) {
     // Making a property belongs to the custom properties, which have no prompt here.
-    ui::MenuRow row = row_of(std::string(i18n::tr("New property…")), false);
+    ui::MenuRow row = column_row(std::string(i18n::tr("New property…")), false);
     row.disabled = true;
     menu.add(std::move(row), [](WindowState&) {});
   }
   for (const core::Column& c : columns)
-    menu.add(row_of(core::column_label(c), core::has_column(f, c)),
+    menu.add(column_row(core::column_label(c), core::has_column(f, c)),
              [display, c](WindowState& window) { toggle_display_column(window, display, c); });
-  show_menu(w, display, std::move(menu), x, y);
+  show_menu_rows(w, display, std::move(menu), x, y);
 }
 
 void wire_columns_menu(WindowState& w) {

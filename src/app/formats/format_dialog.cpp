@@ -89,10 +89,6 @@ ui::MenuRow menu_row(const std::string& label, bool checked) {
   return row;
 }
 
-void show_menu(WindowState& w, size_t display, MenuRows menu, double x, double y) {
-  show_popup_menu(w, MenuKind::Actions, display, std::move(menu.rows), std::move(menu.actions), x, y, true, -1);
-}
-
 // The tab's source taken afresh from the rules, its format kept.
 void resolve_source(Tab& tab) {
   const ChosenFormat chosen = choose_format(tab.location);
@@ -329,7 +325,7 @@ void format_dialog_open_view_menu(WindowState& w, double x, double y) {
     menu.add(menu_row(core::view_mode_label(mode), f.view == mode),
              [mode](WindowState& window) { format_dialog_set_view_mode(window, mode); });
   }
-  show_menu(w, d->display, std::move(menu), x, y);
+  show_menu_rows(w, d->display, std::move(menu), x, y);
 }
 
 void format_dialog_open_sort_menu(WindowState& w, double x, double y) {
@@ -340,13 +336,13 @@ void format_dialog_open_sort_menu(WindowState& w, double x, double y) {
   for (const core::ColumnSpec& c : f.columns)
     menu.add(menu_row(core::column_label(c.column), f.sort.column == c.column),
              [column = c.column](WindowState& window) { format_dialog_set_sort_column(window, column); });
-  show_menu(w, d->display, std::move(menu), x, y);
+  show_menu_rows(w, d->display, std::move(menu), x, y);
 }
 
 void format_dialog_open_group_menu(WindowState& w, double x, double y) {
   const FormatDialog* d = live_dialog(w);
   if (!d) return;
-  show_menu(w, d->display,
+  show_menu_rows(w, d->display,
             grouping_menu_rows(
                 pane_active_tab(w, d->display)->format,
                 [](WindowState& window, std::optional<core::GroupBy> by) { format_dialog_set_grouping(window, by); },
@@ -360,7 +356,7 @@ void format_dialog_open_group_order_menu(WindowState& w, double x, double y) {
   MenuRows menu;
   add_group_order_rows(menu, pane_active_tab(w, d->display)->format,
                        [](WindowState& window, core::GroupOrder o) { format_dialog_set_group_order(window, o); });
-  show_menu(w, d->display, std::move(menu), x, y);
+  show_menu_rows(w, d->display, std::move(menu), x, y);
 }
 
 void open_save_format_menu(WindowState& w, double x, double y) {
@@ -374,7 +370,7 @@ void open_save_format_menu(WindowState& w, double x, double y) {
        {core::AutoFormatKind::Archive, core::AutoFormatKind::Network, core::AutoFormatKind::Collection})
     menu.add(menu_row(core::capitalize_first(core::auto_format_label(kind)), false),
              [kind](WindowState& window) { save_dialog_format_for_kind(window, kind); });
-  show_menu(w, display, std::move(menu), x, y);
+  show_menu_rows(w, display, std::move(menu), x, y);
 }
 
 void save_dialog_format_for_folder(WindowState& w, bool with_subfolders) {

@@ -59,4 +59,8 @@ MenuRows grouping_menu_rows(const core::FolderFormat& f, const GroupingChoice& g
   return menu;
 }
 
+void show_menu_rows(WindowState& w, size_t display, MenuRows menu, double x, double y) {
+  show_popup_menu(w, MenuKind::Actions, display, std::move(menu.rows), std::move(menu.actions), x, y, true, -1);
+}
+
 }  // namespace orv::app

@@ -21,6 +21,9 @@ struct MenuRows {
   void separator();
 };
 
+// Shows the rows as an actions menu of the display at the point.
+void show_menu_rows(WindowState& w, size_t display, MenuRows menu, double x, double y);
+
 using GroupingChoice = std::function<void(WindowState&, std::optional<core::GroupBy>)>;
 using GroupOrderChoice = std::function<void(WindowState&, core::GroupOrder)>;
 
