@@ -7,7 +7,6 @@
 #include <QPointer>
 #include <QSvgRenderer>
 #include <chrono>
-#include <malloc.h>
 #include <mutex>
 #include <thread>
 
@@ -52,19 +51,6 @@ QImage draw_svg(const std::string& path, bool& ok) {
   return image;
 }
 
-}  // namespace
-
-// Pictures (and a decoder's rows) are allocated straight from the system
-// and handed back when freed. The allocator would otherwise raise its limit
-// for that after the first large block freed and keep every later picture's
-// pages once it is gone, so stepping through large pictures held several
-// pictures more than the few shown. Blocks below 4 MiB (copy and hash
-// buffers, thumbnails) keep being reused as before. Process-wide, set once.
-namespace {
-void hand_large_blocks_back() {
-  static std::once_flag once;
-  std::call_once(once, [] { ::mallopt(M_MMAP_THRESHOLD, 4 << 20); });
-}
 }  // namespace
 
 // One picture decode at a time for a window: a request made while one runs
@@ -127,7 +113,6 @@ ViewerController::ViewerController(ui::PreviewState* state, PictureWindowSlot* p
       pictures_(pictures),
       hooks_(std::move(hooks)),
       decodes_(std::make_shared<PreviewDecodes>()) {
-  hand_large_blocks_back();
   timer_.setSingleShot(true);
   timer_.setInterval(kPreviewDelayMs);
   connect(&timer_, &QTimer::timeout, this, [this] { update_preview(scheduled_); });
