@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """The "Meta data" viewer's rows for a 24-megapixel JPEG with EXIF and GPS
-(ImageMagick, then exiftool) in a real window, from the command until the
-rows are in, against `exiv2 -pa` of the same file. Checked first: the rows
-hold the dimensions and the camera model exiv2 reads. Target: at most 2 x."""
+(ImageMagick, then exiftool) in a real window a second after it showed, from
+the command until the rows are in, against `exiv2 -pa` of the same file.
+Checked first: the rows hold the dimensions and the camera model exiv2
+reads. Target: at most 2 x. Beside it, for the record, the same at once after
+the window showed, before its viewer is made ahead."""
 import subprocess
 
 from benchlib import Bench, Cmd, take_turns
@@ -26,6 +28,10 @@ with Bench("metadata_rows") as b:
     ours = Cmd("meta data viewer", [b.bin("metadata_rows"), pics, big.name], env={"QT_QPA_PLATFORM": "offscreen"},
                own_time=r"\A([0-9.]+)$")
     peer = Cmd("exiv2 -pa", ["exiv2", "-pa", big])
-    t = take_turns([ours, peer])
+    at_once = Cmd("meta data viewer at once", [b.bin("metadata_rows"), pics, big.name],
+                  env={"QT_QPA_PLATFORM": "offscreen", "ORV_BENCH_AT_ONCE": "1"}, own_time=r"\A([0-9.]+)$")
+    t = take_turns([ours, peer, at_once])
     b.figure("rows of a 24 MP JPEG with EXIF and GPS", t["meta data viewer"], t["exiv2 -pa"], target=2.0,
+             latency=True)
+    b.figure("the same at once after the window showed", t["meta data viewer at once"], t["exiv2 -pa"],
              latency=True)

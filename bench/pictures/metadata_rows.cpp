@@ -1,8 +1,10 @@
-// "Meta data" on a picture in a real window: the clock runs from the command
-// until the viewer has its rows (reading over). Prints the seconds, then each
+// "Meta data" on a picture in a real window a second after it showed (with
+// ORV_BENCH_AT_ONCE set: at once): the clock runs from the command until the
+// viewer has its rows (reading over). Prints the seconds, then each
 // row as "name: value" (headings as "[name]").
 //   orv_bench_metadata_rows <folder (host path)> <picture name>
 #include <QQuickView>
+#include <cstdlib>
 
 #include "app/metadata/metadata_window.h"
 #include "app/tab/rows.h"
@@ -34,7 +36,9 @@ int main(int argc, char** argv) {
   tab->selection.selected[target] = true;
   tab->selection.focus = target;
   app::tab_put_selection(*tab);
-  bench::wait_for([] { return false; }, 200);
+  // The window settled, as when a user opens the viewer (its dialog is made
+  // in the background soon after the window shows).
+  bench::wait_for([] { return false; }, std::getenv("ORV_BENCH_AT_ONCE") ? 0 : 1000);
 
   ui::MetadataState* state = w->globals->metadata_state();
   QElapsedTimer clock;

@@ -7,8 +7,10 @@
 //   orv_bench_peek_hold <folder (host path)>
 #include <QQuickView>
 #include <fstream>
+#include <malloc.h>
 #include <unistd.h>
 
+#include "app/base/window_memory.h"
 #include "app/tab/rows.h"
 #include "app/viewer/quick_peek.h"
 #include "app/viewer/viewer.h"
@@ -34,6 +36,11 @@ double resident_mb() {
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication qt(argc, argv);
+  // The heap's limits the program sets at its start, for a 1920 x 1200 screen.
+  if (const app::HeapLimits limits = app::heap_limits_for_screen(1920, 1200); limits.apply) {
+    mallopt(M_TRIM_THRESHOLD, int(limits.trim_threshold));
+    mallopt(M_MMAP_THRESHOLD, int(limits.mmap_threshold));
+  }
   ui::register_types();
   if (argc < 2) return 2;
   store::Store s = bench::open_bench_store();

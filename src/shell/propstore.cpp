@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 
 #include "core/format.h"
@@ -33,7 +34,7 @@ namespace {
 constexpr int64_t kEpochDiffMs = 11644473600000LL;
 
 // How a property's value is shown.
-enum class Shape { Text, Texts, UInt, Size, Date, Rating, Duration, Bitrate, Pixels, FNumber, Exposure, Focal, Iso, Hertz };
+enum class Shape { Text, Texts, UInt, Size, Date, Rating, Duration, Bitrate, Pixels, FNumber, Exposure, Focal, Iso, Hertz, Dpi };
 
 struct Desc {
   std::string_view name;
@@ -50,6 +51,10 @@ constexpr sys::Guid kPhoto{0x14B81DA1, 0x0135, 0x4D31, {0x96, 0xD9, 0x6C, 0xBF, 
 constexpr sys::Guid kImage{0x6444048F, 0x4C8B, 0x11D1, {0x8B, 0x70, 0x08, 0x00, 0x36, 0xB1, 0x1A, 0x03}};
 constexpr sys::Guid kMusic{0x56A3372E, 0xCE9C, 0x11D2, {0x9F, 0x0E, 0x00, 0x60, 0x97, 0xC6, 0x86, 0xF6}};
 constexpr sys::Guid kAudio{0x64440490, 0x4C8B, 0x11D1, {0x8B, 0x70, 0x08, 0x00, 0x36, 0xB1, 0x1A, 0x03}};
+constexpr sys::Guid kLatitude{0x8727CFFF, 0x4868, 0x4EC6, {0xAD, 0x5B, 0x81, 0xB9, 0x85, 0x21, 0xD1, 0xAB}};
+constexpr sys::Guid kLatitudeRef{0x029C0252, 0x5B86, 0x46C7, {0xAC, 0xA0, 0x27, 0x69, 0xFF, 0xC8, 0xE3, 0xD4}};
+constexpr sys::Guid kLongitude{0xC4C4DBB2, 0xB593, 0x466B, {0xBB, 0xDA, 0xD0, 0x3D, 0x27, 0xD5, 0xE4, 0x3A}};
+constexpr sys::Guid kLongitudeRef{0x33DCF22B, 0x28D5, 0x464C, {0x80, 0x35, 0x1E, 0xE9, 0xEF, 0xD2, 0x52, 0x78}};
 
 // Every property this program can read, with its key and label.
 const Desc kProperties[] = {
@@ -77,6 +82,13 @@ const Desc kProperties[] = {
     {"System.Photo.FocalLength", kPhoto, 37386, ORV_N("Focal length"), Shape::Focal},
     {"System.Image.HorizontalSize", kImage, 3, ORV_N("Width"), Shape::Pixels},
     {"System.Image.VerticalSize", kImage, 4, ORV_N("Height"), Shape::Pixels},
+    {"System.Image.HorizontalResolution", kImage, 5, ORV_N("Horizontal resolution"), Shape::Dpi},
+    {"System.Image.VerticalResolution", kImage, 6, ORV_N("Vertical resolution"), Shape::Dpi},
+    {"System.GPS.Latitude", kLatitude, 100, ORV_N("Latitude"), Shape::Texts},
+    {"System.GPS.Longitude", kLongitude, 100, ORV_N("Longitude"), Shape::Texts},
+    // The hemispheres ("N", "E"...) read as values but show no row of their own.
+    {"System.GPS.LatitudeRef", kLatitudeRef, 100, nullptr, Shape::Text},
+    {"System.GPS.LongitudeRef", kLongitudeRef, 100, nullptr, Shape::Text},
     {"System.Music.Artist", kMusic, 2, ORV_N("Contributing artists"), Shape::Texts},
     {"System.Music.AlbumTitle", kMusic, 4, ORV_N("Album"), Shape::Text},
     {"System.Media.Year", kMusic, 5, ORV_N("Year"), Shape::UInt},
@@ -215,6 +227,7 @@ std::string display_of(const Desc& desc, const Value& v) {
     case Shape::Bitrate: return num ? std::to_string(uint64_t(*num / 1000)) + "kbps" : std::string();
     case Shape::Hertz: return num ? plain_number(*num / 1000) + " kHz" : std::string();
     case Shape::Pixels: return num ? i18n::fill_placeholders(i18n::translate("", "{0} pixels"), {plain_number(*num)}) : "";
+    case Shape::Dpi: return num && *num > 0 ? plain_number(std::round(*num)) + " dpi" : std::string();
     case Shape::FNumber: {
       if (!num) return {};
       char buf[32];
@@ -324,6 +337,52 @@ std::optional<std::string> xmp_lang_alt(const Exiv2::XmpData& xmp, const char* k
   return std::nullopt;
 }
 
+// The dots per inch a JFIF header gives (units 1: per inch, 2: per cm);
+// none for a file without one or with a bare aspect ratio.
+std::pair<double, double> jfif_resolution(const std::string& host) {
+  unsigned char head[18] = {};
+  std::FILE* f = std::fopen(host.c_str(), "rb");
+  if (!f) return {0, 0};
+  const size_t got = std::fread(head, 1, sizeof head, f);
+  std::fclose(f);
+  if (got < sizeof head || head[0] != 0xFF || head[1] != 0xD8 || head[2] != 0xFF || head[3] != 0xE0 ||
+      std::memcmp(head + 6, "JFIF", 5) != 0)
+    return {0, 0};
+  const double x = double(head[14] << 8 | head[15]), y = double(head[16] << 8 | head[17]);
+  if (head[13] == 1) return {x, y};
+  if (head[13] == 2) return {x * 2.54, y * 2.54};
+  return {0, 0};
+}
+
+// The picture's resolution in dots per inch: EXIF's X and Y resolution in
+// its unit (2: inches, the default; 3: centimetres; 1, a bare aspect ratio,
+// gives none), else the JFIF header's.
+std::pair<double, double> picture_resolution(const Exiv2::ExifData& exif, const std::string& host) {
+  auto x = exif_number(exif, "Exif.Image.XResolution"), y = exif_number(exif, "Exif.Image.YResolution");
+  const double unit = exif_number(exif, "Exif.Image.ResolutionUnit").value_or(2);
+  if (x && y && *x > 0 && *y > 0 && (unit == 2 || unit == 3)) {
+    const double per_inch = unit == 3 ? 2.54 : 1.0;
+    return {*x * per_inch, *y * per_inch};
+  }
+  return jfif_resolution(host);
+}
+
+// A GPS position as the three numbers degrees; minutes; seconds, with its
+// hemisphere letter beside.
+void put_gps(const Exiv2::ExifData& exif, const char* key, const char* ref_key, std::string_view name,
+             std::string_view ref_name, Props& p) {
+  auto it = exif.findKey(Exiv2::ExifKey(key));
+  if (it == exif.end() || it->count() == 0) return;
+  std::vector<std::string> parts;
+  for (long i = 0; i < long(it->count()) && i < 3; ++i) {
+    const double v = it->toFloat(i);
+    if (!std::isfinite(v)) return;
+    parts.push_back(plain_number(std::round(v * 1e6) / 1e6));
+  }
+  put(p, name, Value::of_texts(std::move(parts)));
+  if (auto ref = exif_text(exif, ref_key)) put(p, ref_name, Value::of_text(*ref));
+}
+
 bool read_picture(const std::string& host, uint64_t size, Props& p) {
   if (size > kMaxPictureFileBytes) return false;
   std::lock_guard lock(exiv2_lock());
@@ -369,6 +428,15 @@ bool read_picture(const std::string& host, uint64_t size, Props& p) {
     if (auto f = exif_number(exif, "Exif.Photo.FocalLength")) put(p, "System.Photo.FocalLength", Value::of_double(*f));
     if (image->pixelWidth() > 0) put(p, "System.Image.HorizontalSize", Value::of_uint(uint64_t(image->pixelWidth())));
     if (image->pixelHeight() > 0) put(p, "System.Image.VerticalSize", Value::of_uint(uint64_t(image->pixelHeight())));
+    auto [x_dpi, y_dpi] = picture_resolution(exif, host);
+    if (x_dpi > 0 && y_dpi > 0) {
+      put(p, "System.Image.HorizontalResolution", Value::of_double(x_dpi));
+      put(p, "System.Image.VerticalResolution", Value::of_double(y_dpi));
+    }
+    put_gps(exif, "Exif.GPSInfo.GPSLatitude", "Exif.GPSInfo.GPSLatitudeRef", "System.GPS.Latitude",
+            "System.GPS.LatitudeRef", p);
+    put_gps(exif, "Exif.GPSInfo.GPSLongitude", "Exif.GPSInfo.GPSLongitudeRef", "System.GPS.Longitude",
+            "System.GPS.LongitudeRef", p);
     return true;
   } catch (...) {
     return false;
@@ -736,7 +804,7 @@ std::vector<ItemProperty> list_item_properties(std::string_view path) {
   if (!store) return rows;
   for (const auto& [name, v] : store->props) {
     const Desc* d = find_desc(name);
-    if (!d) continue;
+    if (!d || !d->label) continue;
     std::string display = display_of(*d, v);
     if (core::trim_white(display).empty()) continue;
     std::string label(i18n::tr(d->label));

@@ -13,6 +13,7 @@
 #include "sys/fs_file.h"
 #include "sys/systime.h"
 #include "sys/utf16.h"
+#include "tools/property_value.h"
 #include "vfs/listing.h"
 
 namespace orv::tools {
@@ -72,6 +73,8 @@ bool is_other_reparse_folder(const sys::FindData& d) {
 
 std::optional<core::PropertyValue> read_rule_property(std::string_view path, uint8_t index) {
   const core::PropertyDef* row = core::property_row(index);
+  // The program's own details and the custom fields, as the columns show them.
+  if (index >= core::kFirstCustomIndex || (row && core::is_own_property(*row))) return read_property_value(path, index);
   if (!row) return std::nullopt;
   auto value = shell::read_property_display(path, row->key);
   if (!value) return std::nullopt;

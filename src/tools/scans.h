@@ -27,7 +27,9 @@ std::optional<std::string> read_text_file(std::string_view path);
 bool read_text_file_into(std::string_view path, std::string& text);
 
 // A property of the file for a rule's property line (its display text and
-// number); none when no reader gives it, which a rule reads as blank.
+// number): the program's own details and custom fields as the columns show
+// them, else the file's property store; none when no reader gives it, which
+// a rule reads as blank.
 std::optional<core::PropertyValue> read_rule_property(std::string_view path, uint8_t index);
 
 // The rule engine's view of a listed item in `folder`.

@@ -5,6 +5,8 @@
 #include <QtGui/QImage>
 #include <cmath>
 #include <fstream>
+#include <map>
+#include <optional>
 
 #include "support/temp_dir.h"
 
@@ -140,6 +142,70 @@ TEST(PictureProperties, TextsListsAndRenameMetadata) {
   bool camera = false;
   for (const auto& r : rows) camera |= r.label == "Camera model" && r.display == "Cam 5";
   EXPECT_TRUE(camera);
+}
+
+// A JPEG made by ImageMagick (its JFIF header's density), then given EXIF by exiftool.
+std::string made_picture(const test::TempDir& dir, const std::string& name, const std::string& convert_args,
+                         const std::string& exiftool_args) {
+  const std::string host = dir.host_path(name);
+  EXPECT_EQ(std::system(("convert -size 60x40 xc:gray " + convert_args + " '" + host + "'").c_str()), 0);
+  if (!exiftool_args.empty())
+    EXPECT_EQ(std::system(("exiftool -q -overwrite_original " + exiftool_args + " '" + host + "'").c_str()), 0);
+  return dir.win_path(name);
+}
+
+TEST(PictureProperties, ResolutionFromExifElseTheJfifHeader) {
+  test::TempDir dir;
+  struct Case {
+    std::string convert, exiftool;
+    std::optional<double> x, y;
+    std::string shown;
+  } cases[] = {
+      {"-units PixelsPerInch -density 150", "", 150, 150, "150 dpi"},
+      // JFIF keeps whole dots per centimetre: 59 of them.
+      {"-units PixelsPerCentimeter -density 59", "", 149.86, 149.86, "150 dpi"},
+      {"-units PixelsPerInch -density 150", "-IFD0:XResolution=300 -IFD0:YResolution=240 -IFD0:ResolutionUnit=inches", 300, 240,
+       "300 dpi"},
+      {"-units PixelsPerInch -density 150", "-IFD0:XResolution=118.11 -IFD0:YResolution=118.11 -IFD0:ResolutionUnit=cm", 300, 300,
+       "300 dpi"},
+      // EXIF without a unit is a bare aspect ratio: the JFIF header's density counts.
+      {"-units PixelsPerInch -density 96", "-IFD0:XResolution=1 -IFD0:YResolution=1 -IFD0:ResolutionUnit=None", 96, 96, "96 dpi"},
+      {"-units Undefined -density 1", "", std::nullopt, std::nullopt, ""},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string p = made_picture(dir, "p" + std::to_string(n++) + ".jpg", c.convert, c.exiftool);
+    auto numbers = read_property_numbers(p, {"System.Image.HorizontalResolution", "System.Image.VerticalResolution"});
+    ASSERT_EQ(numbers.size(), 2u);
+    EXPECT_EQ(numbers[0].has_value(), c.x.has_value()) << c.convert << " " << c.exiftool;
+    EXPECT_EQ(numbers[1].has_value(), c.y.has_value()) << c.convert << " " << c.exiftool;
+    if (c.x && numbers[0]) {
+      EXPECT_NEAR(*numbers[0], *c.x, 0.05) << c.exiftool;
+    }
+    if (c.y && numbers[1]) {
+      EXPECT_NEAR(*numbers[1], *c.y, 0.05) << c.exiftool;
+    }
+    EXPECT_EQ(read_property_display_texts(p, {"System.Image.HorizontalResolution"})[0], c.shown) << c.exiftool;
+  }
+}
+
+TEST(PictureProperties, GpsPositionAsDegreesMinutesSecondsWithItsHemisphere) {
+  test::TempDir dir;
+  const std::string p = made_picture(dir, "gps.jpg", "",
+                                     "-GPSLatitude=48.8566 -GPSLatitudeRef=S -GPSLongitude=2.3522 -GPSLongitudeRef=W");
+  EXPECT_EQ(read_property_display_texts(
+                p, {"System.GPS.Latitude", "System.GPS.LatitudeRef", "System.GPS.Longitude", "System.GPS.LongitudeRef"}),
+            (std::vector<std::string>{"48; 51; 23.76", "S", "2; 21; 7.92", "W"}));
+  // The viewer's rows show the position; the hemispheres have no row of their own.
+  std::map<std::string, std::string> rows;
+  for (const auto& r : list_item_properties(p)) rows[r.label] = r.display;
+  EXPECT_EQ(rows["Latitude"], "48; 51; 23.76");
+  EXPECT_EQ(rows["Longitude"], "2; 21; 7.92");
+  for (const auto& [label, shown] : rows) EXPECT_NE(shown, "S") << label;
+  // A picture without GPS has no position.
+  const std::string plain = made_picture(dir, "plain.jpg", "", "");
+  EXPECT_EQ(read_property_display_texts(plain, {"System.GPS.Latitude", "System.GPS.LatitudeRef"}),
+            (std::vector<std::string>{"", ""}));
 }
 
 TEST(AudioProperties, TagsAndRenameMetadata) {

@@ -7,6 +7,8 @@
 #include <set>
 
 #include "core/path.h"
+#include "core/properties.h"
+#include "core/rules.h"
 #include "helpers.h"
 #include "sys/clock.h"
 #include "sys/paths.h"
@@ -272,6 +274,38 @@ TEST_F(FindTree, LookingInTheResultsReadsEachPathAgain) {
   // A path deleted since fails the filter; a name that doesn't match too.
   EXPECT_EQ(b.found(), (std::set<std::string>{t.win("a.png"), t.win("sub\\c.png")}));
   EXPECT_EQ(b.all.back().folders_looked, 0u);
+}
+
+// The index of an own property's row.
+uint8_t own_property(std::string_view key) {
+  for (size_t i = 0; i < core::PROPERTIES.size(); ++i)
+    if (core::PROPERTIES[i].key == key) return uint8_t(i);
+  ADD_FAILURE() << key;
+  return 0;
+}
+
+core::CompiledRule property_rule(std::string_view key, core::ClauseOp op, std::string_view value) {
+  core::Rule rule;
+  rule.clauses.push_back(core::new_clause(core::ClauseField::property(own_property(key)), op, value));
+  return *compile_rule_now(rule);
+}
+
+// Criteria on the program's own details read the values the columns show.
+TEST_F(FindTree, OwnDetailsAreComputedForEachItem) {
+  const std::string digest = command_lines("sha256sum " + shell_quote(t.host("notes.txt"))).at(0).substr(0, 64);
+  auto r = request({t.win()}, {});
+  r.rule = property_rule("orvek:sha256", core::ClauseOp::Is, digest);
+  EXPECT_EQ(run(r).found(), std::set<std::string>{t.win("notes.txt")});
+  // Folders holding more than one file directly: the files of sub\deeper,
+  // never the folder link nor the tree's root.
+  r.rule = property_rule("orvek:files", core::ClauseOp::More, "1");
+  EXPECT_EQ(run(r).found(), std::set<std::string>{t.win("sub\\deeper")});
+  // A name of five characters or fewer (B.PNG, a.png, c.png...) by its count.
+  r.rule = property_rule("orvek:name-length", core::ClauseOp::Less, "6");
+  EXPECT_EQ(run(r).found(), gnu_find(shell_quote(t.host()) + " -mindepth 1 -regextype posix-extended -regex '.*/[^/]{1,5}'"));
+  // A test on the same file's own stem reads text, not a number.
+  r.rule = property_rule("orvek:stem", core::ClauseOp::Is, "notes");
+  EXPECT_EQ(run(r).found(), std::set<std::string>{t.win("notes.txt")});
 }
 
 // The panel's criteria over a tree with times set, against GNU find.

@@ -8,6 +8,7 @@
 #include "app/window/popup_menu.h"
 #include "app/window/window.h"
 #include "app/window/window_notices.h"
+#include "core/format.h"
 #include "core/path.h"
 #include "core/unicode.h"
 #include "core/view.h"
@@ -97,7 +98,7 @@ sys::Result<std::string> write_private_list_file(const std::string& folder, cons
 
 }  // namespace
 
-ExportTable listing_export_table(WindowState& w, size_t display) {
+ExportTable listing_export_table(WindowState& w, size_t display, bool selected_only) {
   ExportTable out;
   if (display >= w.displays.size()) return out;
   TabRef tab = pane_active_tab(w, display);
@@ -121,7 +122,7 @@ ExportTable listing_export_table(WindowState& w, size_t display) {
       items.push_back(std::move(row));
     }
   }
-  const bool only_selected = selected >= 2;
+  const bool only_selected = selected_only || selected >= 2;
   for (const ui::ListRow& row : items) {
     if (only_selected && !row.selected) continue;
     std::vector<std::string> cells;
@@ -221,9 +222,25 @@ void show_export_menu(WindowState& w, size_t display, double x, double y) {
   show_popup_menu(w, MenuKind::Actions, display, std::move(rows), std::move(actions), x, y, true, -1);
 }
 
+void copy_selected_as_csv(WindowState& w, size_t display) {
+  const ExportTable t = listing_export_table(w, display, true);
+  if (t.table.rows.empty()) return;
+  if (sys::Status copied = shell::copy_text_to_clipboard(core::render_list_table(t.table, core::ListFormat::Csv));
+      !copied) {
+    show_notice(w, NoticeKind::Error, translate("", "Couldn't copy"), copied.error().message());
+    return;
+  }
+  const size_t n = t.table.rows.size();
+  show_notice(w, NoticeKind::Success,
+              fill_placeholders(translate("", "Copied {0}"), {translate("", "the columns shown, as CSV")}),
+              fill_placeholders(translate("", "Of {0}."),
+                                {core::count_text(i18n::translate_plural("", "{n} item", "{n} items", int64_t(n)), n)}));
+}
+
 void wire_list_export(WindowState& w) {
   add_command(w, "list.export",
               [](WindowState& window, const CommandCall& c) { show_export_menu(window, c.display, c.x, c.y); });
+  add_command(w, "list.copy.csv", [](WindowState& window, const CommandCall& c) { copy_selected_as_csv(window, c.display); });
 }
 
 }  // namespace orv::app

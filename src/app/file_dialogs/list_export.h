@@ -16,9 +16,9 @@ struct ExportTable {
 };
 
 // The active tab's shown columns and the rows as the list shows them: only
-// the selected ones when two or more are, else all; headings and fillers
-// are left out.
-ExportTable listing_export_table(WindowState& window, size_t display);
+// the selected ones when two or more are (or any is, with `selected_only`),
+// else all; headings and fillers are left out.
+ExportTable listing_export_table(WindowState& window, size_t display, bool selected_only = false);
 
 // The export menu at (x, y): copy, the three saves, print.
 void show_export_menu(WindowState& window, size_t display, double x, double y);
@@ -29,6 +29,9 @@ void save_list(WindowState& window, size_t display, core::ListFormat format);
 // over it once complete; false after a notice of the failure.
 bool write_list_file(WindowState& window, size_t display, core::ListFormat format, const std::string& path);
 void print_list(WindowState& window, size_t display);
+// The selected rows' shown columns as CSV on the clipboard (the command
+// "list.copy.csv", Copy special's row).
+void copy_selected_as_csv(WindowState& window, size_t display);
 
 void wire_list_export(WindowState& window);
 

@@ -88,7 +88,7 @@ void open_view_menu(WindowState& w, double x, double y) {
     change_pane_format(window, d, [](core::FolderFormat& g) { g.show_hidden = !g.show_hidden; });
   });
   menu.add(row_of(view_text("Calculate folder sizes")),
-           [d](WindowState& window) { start_folder_sizes(window, d, std::nullopt); });
+           [d](WindowState& window) { run_command(window, "folder.sizes", CommandCall{.display = d}); });
   menu.add(row_of(view_text("Flat view"), false, tab->flat_view == FlatView::Off ? std::string() : flat_view_label(tab->flat_view),
                   true),
            [d, x, y](WindowState& window) { open_flat_view_menu(window, d, x, y); });

@@ -1,6 +1,10 @@
 #include "app/metadata/metadata_window.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <map>
+#include <mutex>
+#include <optional>
 
 #include "app/base/qt_text.h"
 #include "app/base/ui_thread.h"
@@ -35,6 +39,18 @@ struct Viewer {
   uint64_t serial = 0;
   std::vector<MetaGroupLines> groups;
   ui::RecordListModel<ui::MetaRow>* model = nullptr;  // owned by the globals
+};
+
+// How long an opening waits for its read before it shows "Reading…" (a
+// local picture's details take a few milliseconds; a busy machine more).
+constexpr auto kQuickReadWait = std::chrono::milliseconds(20);
+
+// A read's way back to the opening that waits for it.
+struct Handoff {
+  std::mutex lock;
+  std::condition_variable ready;
+  std::optional<std::vector<MetaGroupLines>> groups;
+  bool gave_up = false;
 };
 
 std::map<uint64_t, Viewer>& viewers() {
@@ -126,14 +142,20 @@ void open_metadata_viewer(WindowState& w, size_t display) {
   Viewer& v = viewer_of(w);
   const uint64_t serial = ++v.serial;
   ui::MetadataState* s = w.globals->metadata_state();
-  const std::string name = core::path_leaf_name(*item);
-  s->set_title(q(sys::display_name(name.empty() ? *item : name)));
-  show_groups(v, {});
-  s->set_reading(true);
-  s->set_open(true);
   auto gather = gatherer() ? gatherer() : std::function<std::vector<MetaGroupLines>(const std::string&)>(metadata_lines);
-  const bool started = start_worker([key = w.window_key, serial, path = *item, gather] {
+  // A quick read is handed over at once, so the viewer opens with its rows;
+  // a slower one is posted and the viewer shows "Reading…" until it comes.
+  auto handoff = std::make_shared<Handoff>();
+  const bool started = start_worker([key = w.window_key, serial, path = *item, gather, handoff] {
     std::vector<MetaGroupLines> groups = gather(path);
+    {
+      std::lock_guard lock(handoff->lock);
+      if (!handoff->gave_up) {
+        handoff->groups = std::move(groups);
+        handoff->ready.notify_one();
+        return;
+      }
+    }
     (void)post_to_window(key, [serial, groups = std::move(groups)](WindowState& window) mutable {
       Viewer& viewer = viewer_of(window);
       ui::MetadataState* state = window.globals->metadata_state();
@@ -142,7 +164,22 @@ void open_metadata_viewer(WindowState& w, size_t display) {
       state->set_reading(false);
     });
   });
-  if (!started) s->set_reading(false);
+  std::optional<std::vector<MetaGroupLines>> quick;
+  if (started) {
+    std::unique_lock lock(handoff->lock);
+    handoff->ready.wait_for(lock, kQuickReadWait, [&] { return handoff->groups.has_value(); });
+    quick = std::move(handoff->groups);
+    handoff->gave_up = true;
+  }
+  const std::string name = core::path_leaf_name(*item);
+  s->set_title(q(sys::display_name(name.empty() ? *item : name)));
+  show_groups(v, {});
+  s->set_reading(started);
+  s->set_open(true);
+  if (quick) {
+    show_groups(v, std::move(*quick));
+    s->set_reading(false);
+  }
 }
 
 void copy_metadata(WindowState& w) {
@@ -161,6 +198,9 @@ void close_metadata_viewer(WindowState& w) {
   ++v.serial;
   w.globals->metadata_state()->set_open(false);
   w.globals->metadata_state()->set_reading(false);
+  // The hidden viewer keeps nothing of the item.
+  w.globals->metadata_state()->set_title({});
+  show_groups(v, {});
   ui::request_list_focus(w.face);
 }
 
@@ -179,7 +219,7 @@ void copy_selection_as(WindowState& w, size_t display, CopyKind kind) {
                 translate("", "Paste them into a folder."));
     return;
   }
-  if (kind == CopyKind::Columns) return;
+  if (kind == CopyKind::Columns) return run_command(w, "list.copy.csv", CommandCall{.display = display});
   const CopiedText copied = copy_special_text(kind, paths, shown_text, tools::read_text_file);
   const sys::Status put = shell::copy_text_to_clipboard(copied.text);
   if (!put) return copy_failed(w, put.error());
@@ -222,7 +262,7 @@ void show_copy_special_menu(WindowState& w, size_t display, double x, double y) 
   add("Names", CopyKind::Names, any);
   add("Names without extension", CopyKind::NamesWithoutExtension, any);
   add("The folders they're in", CopyKind::Folders, any);
-  add("The columns shown, as CSV", CopyKind::Columns, false);
+  add("The columns shown, as CSV", CopyKind::Columns, any);
   add("Text Contents", CopyKind::TextContents, any);
   add("Properties", CopyKind::Properties, any);
   assign_access_letters(rows);

@@ -392,6 +392,7 @@ EXPECT = {
     ("Copy special", "Names"): Notice("Copied their names"),
     ("Copy special", "Names without extension"): Notice("Copied their names without extension"),
     ("Copy special", "The folders they're in"): Notice("Copied the folders they're in"),
+    ("Copy special", "The columns shown, as CSV"): Notice("Copied the columns shown, as CSV"),
     ("Copy special", "Text Contents"): Notice("Copied what's in them"),
     ("Copy special", "Properties"): Notice("Copied everything they hold about themselves"),
     "Select all": AllSelected(),

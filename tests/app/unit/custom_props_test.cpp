@@ -5,9 +5,18 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdio>
+
+#include "app/display/property_values.h"
+#include "app/hooks.h"
+#include "app/metadata/metadata_text.h"
 #include "app/unit/window_fixture.h"
 #include "app/viewer/custom_props.h"
+#include "core/path.h"
 #include "core/properties.h"
+#include "jobs/metadata_stream.h"
+#include "support/temp_dir.h"
+#include "sys/faults.h"
 #include "store/settings.h"
 #include "store/sqlite.h"
 #include "store/store.h"
@@ -144,6 +153,63 @@ TEST_F(CustomPropsStore, AListThatDoesntReadIsKept) {
   ASSERT_FALSE(now->empty());
   EXPECT_EQ(now->back().name, "Status");
   EXPECT_FALSE(now->back().deleted);
+}
+
+// The rows of the store file's custom_values, as the sqlite3 program reads them.
+std::string custom_values_rows(const std::string& db) {
+  std::string out;
+  const std::string sql = "SELECT path_key || '=' || CAST(value AS TEXT) FROM custom_values ORDER BY path_key";
+  FILE* p = ::popen(("sqlite3 -cmd '.timeout 5000' '" + db + "' \"" + sql + "\"").c_str(), "r");
+  if (!p) return "no sqlite3";
+  char buf[512];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  ::pclose(p);
+  while (!out.empty() && out.back() == '\n') out.pop_back();
+  return out;
+}
+
+// A custom value saved where the item's stream can't be written lands in the
+// store's custom_values through the fallback start-up installs, and reads back
+// in the property column and the meta data viewer.
+TEST(CustomValues, WhereTheStreamCantBeWrittenTheStoreKeepsThem) {
+  test::TempDir dir;
+  const std::string db = dir.host_path("orvanel.db");
+  store::Store store = *store::open_store(db);
+  install_custom_value_providers(store);
+  core::set_custom_fields({core::CustomFieldSlot{"c1", "Client", core::MetaKind::Text}});
+  const core::MetaField* client = core::custom_field_in_slot(0);
+  ASSERT_TRUE(client);
+  dir.write("Note.txt", "n");
+  dir.write("other.txt", "o");
+  const std::string note = dir.win_path("Note.txt");
+  const std::atomic<uint8_t> stop{0};
+  {
+    sys::ScopedFault no_streams({"streams", dir.win(), sys::ERROR_NOT_SUPPORTED, -1});
+    auto saved = jobs::save_item_details(note, {{client->key, core::MetaText{"Acme"}}});
+    ASSERT_TRUE(saved) << saved.error();
+    EXPECT_EQ(custom_values_rows(db), core::path_key(note) + "={\"" + client->key + "\":{\"Text\":\"Acme\"}}");
+    EXPECT_EQ(item_property_text(note, false, 1, core::kFirstCustomIndex, stop).first, "Acme");
+    EXPECT_EQ(item_property_text(dir.win_path("other.txt"), false, 1, core::kFirstCustomIndex, stop).first, "");
+  }
+  // With streams working again (and none written), the store copy still reads.
+  bool shown = false;
+  for (const MetaGroupLines& g : metadata_lines(note))
+    for (const MetaLine& l : g.lines)
+      if (g.name == "Custom properties" && l.label == "Client") shown = l.value == "Acme";
+  EXPECT_TRUE(shown);
+
+  // The rows are keyed by path identity, which upper-cases local paths: on a
+  // case-sensitive volume a second file named only in another case shares
+  // the first one's row. The key is kept as it is; this pins it.
+  dir.write("NOTE.txt", "other file");
+  {
+    sys::ScopedFault no_streams({"streams", dir.win(), sys::ERROR_NOT_SUPPORTED, -1});
+    EXPECT_EQ(core::path_key(dir.win_path("NOTE.txt")), core::path_key(note));
+    EXPECT_EQ(item_property_text(dir.win_path("NOTE.txt"), false, 1, core::kFirstCustomIndex, stop).first, "Acme");
+  }
+  jobs::set_own_values_fallback({});
+  core::set_custom_fields({});
 }
 
 }  // namespace

@@ -3,10 +3,14 @@
 // measuring of a real folder without stopping it.
 #include <QQuickView>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include "app/base/prefs.h"
 #include "app/display/folder_sizes.h"
 #include "app/tab/status.h"
+#include "app/window/commands.h"
 #include "core/path.h"
 #include "app/unit/window_fixture.h"
 #include "support/temp_dir.h"
@@ -15,6 +19,18 @@
 
 namespace orv::app {
 namespace {
+
+// The bytes of the files below a folder as GNU find adds them up (links not followed).
+std::string gnu_find_sum(const std::string& host) {
+  std::string out;
+  FILE* p = ::popen(("find '" + host + "' -type f -printf '%s\\n' | awk '{s+=$1} END {printf \"%d\", s}'").c_str(), "r");
+  if (!p) return "no find";
+  char buf[64];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  ::pclose(p);
+  return out;
+}
 
 ListedEntry folder(const std::string& path) {
   ListedEntry e;
@@ -65,6 +81,36 @@ TEST_F(TipSizes, TipsLeaveTheAutomaticMeasuringRunning) {
   for (size_t i : {size_t(150), size_t(3), size_t(150), size_t(199)}) measure_tip_folder(*w, 0, i);
   ASSERT_TRUE(wait_for([&] { return tab->folder_sizes.size() == 200; }, 60000)) << tab->folder_sizes.size();
   for (const ListedEntry& e : tab->entries) EXPECT_EQ(e.facts.size, expected[e.name()]) << e.name();
+}
+
+// "Calculate folder sizes" (the command the View menu's row runs) measures
+// every folder of the display, with sizes on request only: each one the sum
+// of its files as GNU find counts them, a link loop and a folder link never
+// entered.
+TEST_F(TipSizes, CalculateFolderSizesOnRequest) {
+  dir_.write("a/one.bin", std::string(1000, 'a'));
+  dir_.write("a/deep/two.bin", std::string(2345, 'b'));
+  dir_.write("b/three.bin", std::string(77, 'c'));
+  dir_.mkdir("empty");
+  ASSERT_EQ(::symlink(dir_.host_path("a").c_str(), dir_.host_path("a/deep/loop").c_str()), 0);
+  ASSERT_EQ(::symlink(dir_.host_path("b").c_str(), dir_.host_path("link-to-b").c_str()), 0);
+  set_pref_bool("sizes.auto", false);
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w);
+  TabRef tab = pane_active_tab(*w, 0);
+  EXPECT_TRUE(tab->folder_sizes.empty());
+  run_command(*w, "folder.sizes");
+  ASSERT_TRUE(wait_for([&] { return tab->folder_sizes.size() >= 3; }, 60000)) << tab->folder_sizes.size();
+  for (const char* name : {"a", "b", "empty"}) {
+    const std::string sum = gnu_find_sum(dir_.host_path(name));
+    bool seen = false;
+    for (const ListedEntry& e : tab->entries)
+      if (e.name() == name) {
+        seen = true;
+        EXPECT_EQ(std::to_string(e.facts.size), sum) << name;
+      }
+    EXPECT_TRUE(seen) << name;
+  }
 }
 
 TEST(FolderSizes, TheTipsSizeLine) {

@@ -1,6 +1,8 @@
 // What the program tells about an item (real files in a temp folder), its
 // text, Copy special's texts, and the "Meta data" viewer of a real window:
 // its two steps, a result of an older opening dropped, Escape closing it.
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QImage>
 #include <QQuickItem>
 #include <QQuickView>
@@ -227,6 +229,38 @@ TEST_F(MetadataWindow, OpensReadsAndDropsAnOlderResult) {
 
   click_key(w->view.get(), Qt::Key_Escape);
   EXPECT_FALSE(s->open());
+}
+
+// "The columns shown, as CSV": the selected rows only (one as well as several),
+// under the display's column titles.
+TEST_F(MetadataWindow, TheColumnsShownAsCsvOfTheSelectedRows) {
+  for (const char* name : {"a.txt", "b, with comma.txt", "c.txt"}) dir_.write(name, "x");
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w);
+  struct Case {
+    std::vector<std::string> chosen;
+    std::vector<std::string> lines;  // after the header
+    std::string of;
+  } cases[] = {
+      {{"c.txt"}, {"c.txt,"}, "Of 1 item."},
+      {{"a.txt", "b, with comma.txt"}, {"a.txt,", "\"b, with comma.txt\","}, "Of 2 items."},
+  };
+  for (const Case& c : cases) {
+    QGuiApplication::clipboard()->clear();
+    select(*w, c.chosen);
+    copy_selection_as(*w, 0, CopyKind::Columns);
+    EXPECT_EQ(w->face->notice_title().toStdString(), "Copied the columns shown, as CSV");
+    EXPECT_EQ(w->face->notice_message().toStdString(), c.of);
+    std::string csv = QGuiApplication::clipboard()->text().toStdString();
+    // The export's byte-order mark, where the clipboard keeps it.
+    if (csv.starts_with("\xEF\xBB\xBF")) csv.erase(0, 3);
+    EXPECT_TRUE(csv.starts_with("Name,")) << csv;
+    std::vector<std::string> lines;
+    for (size_t at = 0, end; (end = csv.find("\r\n", at)) != std::string::npos; at = end + 2)
+      lines.push_back(csv.substr(at, end - at));
+    ASSERT_EQ(lines.size(), c.lines.size() + 1) << csv;
+    for (size_t i = 0; i < c.lines.size(); ++i) EXPECT_TRUE(lines[i + 1].starts_with(c.lines[i])) << lines[i + 1];
+  }
 }
 
 TEST_F(MetadataWindow, NothingChosenAndServerPlacesOpenNothing) {

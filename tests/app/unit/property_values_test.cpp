@@ -41,13 +41,22 @@ TEST(PropertyValues, OwnValuesOfARealFile) {
     std::string_view key;
     std::string shown;
   } cases[] = {
-      {"orvek:kb", "2 KB"},       {"orvek:bytes", "1,025"},          {"orvek:stem", "Report.final"},
+      {"orvek:kb", "2 KB"},       {"orvek:bytes", "1,025 bytes"},    {"orvek:stem", "Report.final"},
       {"orvek:name-length", "16"}, {"orvek:short-name", "Report.final.txt"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(item_property_text(dir.win_path("Report.final.txt"), false, 1025, own(c.key), stop).first, c.shown) << c.key;
   EXPECT_EQ(item_property_text(dir.win_path("Report.final.txt"), false, 1025, own("orvek:sha256"), stop).first,
             sha256_of(path));
+  // Sizes in MB with two decimals at most, trailing zeros dropped.
+  const std::pair<uint64_t, std::string> mbs[] = {
+      {1'572'864, "1.5 MB"}, {1'048'576, "1 MB"}, {1025, "0 MB"}, {5'347'738, "5.1 MB"}, {0, "0 MB"}};
+  for (const auto& [bytes, text] : mbs)
+    EXPECT_EQ(item_property_text(dir.win_path("Report.final.txt"), false, bytes, own("orvek:mb"), stop).first, text)
+        << bytes;
+  // Lengths count characters, not bytes.
+  dir.write("Café ☕.txt", "c");
+  EXPECT_EQ(item_property_text(dir.win_path("Café ☕.txt"), false, 1, own("orvek:name-length"), stop).first, "10");
   // A folder has no digest and no size in KB.
   dir.mkdir("sub");
   EXPECT_EQ(item_property_text(dir.win_path("sub"), true, 0, own("orvek:sha256"), stop).first, "");
@@ -151,6 +160,7 @@ TEST(PropertyValues, PictureSides) {
   QImage wide(100, 50, QImage::Format_RGB32);
   wide.fill(Qt::darkGreen);
   ASSERT_TRUE(wide.save(QString::fromStdString(dir.host_path("wide.png"))));
+  ASSERT_TRUE(wide.save(QString::fromStdString(dir.host_path("wide.jpg")), "JPG"));
   QImage big(3000, 2000, QImage::Format_RGB32);
   big.fill(Qt::gray);
   ASSERT_TRUE(big.save(QString::fromStdString(dir.host_path("big.jpg")), "JPG", 50));
@@ -165,7 +175,21 @@ TEST(PropertyValues, PictureSides) {
       {"big.jpg", "orvek:aspect", "3:2"},    {"big.jpg", "orvek:megapixels", "6 MP"},
       {"notes.txt", "orvek:aspect", ""},     {"notes.txt", "orvek:megapixels", ""},
       {"notes.txt", "orvek:coordinates", ""}, {"big.jpg", "orvek:coordinates", ""},
+      // Qt writes 96 dpi into the JFIF header.
+      {"wide.jpg", "orvek:print-size", "1 × 0.5 in (2.6 × 1.3 cm)"},
+      {"camera.jpg", "orvek:print-size", "2 × 1.3 in (5.1 × 3.4 cm)"},
+      {"camera.jpg", "orvek:coordinates", "48; 51; 23.76 S, 2; 21; 7.92 W"},
+      {"camera.jpg", "orvek:megapixels", "0.2 MP"},
+      {"wide.png", "orvek:print-size", ""},  {"notes.txt", "orvek:print-size", ""},
   };
+  // A camera's picture: 600 × 400 at 300 dpi with a GPS position (ImageMagick, then exiftool).
+  const std::string camera = dir.host_path("camera.jpg");
+  ASSERT_EQ(std::system(("convert -size 600x400 xc:gray '" + camera + "'").c_str()), 0);
+  ASSERT_EQ(std::system(("exiftool -q -overwrite_original -IFD0:XResolution=300 -IFD0:YResolution=300 -IFD0:ResolutionUnit=inches "
+                         "-GPSLatitude=48.8566 -GPSLatitudeRef=S -GPSLongitude=2.3522 -GPSLongitudeRef=W '" +
+                         camera + "'")
+                            .c_str()),
+            0);
   for (const Case& c : cases)
     EXPECT_EQ(item_property_text(dir.win_path(c.name), false, 1, 0, own(c.key), stop).first, c.text)
         << c.name << " " << c.key;

@@ -12,11 +12,22 @@ FocusScope {
     readonly property real panel_width: Math.min(width - 48, 640)
     readonly property real panel_height: Math.min(height - 48, 560)
 
-    function take_focus() { keys.forceActiveFocus() }
+    // The window keeps the viewer hidden between openings: it takes the
+    // keyboard only while open, and each opening starts at the top.
+    function take_focus() { if (MetadataState.open) keys.forceActiveFocus() }
     Component.onCompleted: take_focus()
     Connections {
         target: UiRevision
         function onRevisionChanged() { root.take_focus() }
+    }
+    Connections {
+        target: MetadataState
+        function onOpenChanged() {
+            if (!MetadataState.open)
+                return
+            list.positionViewAtBeginning()
+            root.take_focus()
+        }
     }
 
     DialogBackdrop {

@@ -367,6 +367,14 @@ FocusScope {
         DialogHost {
             objectName: "metadataHost"
             open: MetadataState.open
+            // Made once in the background soon after the window shows and
+            // kept hidden between openings, so that opening only shows it.
+            property bool made_ahead: false
+            Timer { interval: 300; running: true; onTriggered: parent.made_ahead = true }
+            active: open || made_ahead
+            asynchronous: !open
+            visible: open
+            takes_focus: open
             sourceComponent: MetadataViewer {}
         }
         DialogHost {
