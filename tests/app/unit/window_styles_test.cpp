@@ -10,6 +10,7 @@
 #include "app/base/settings.h"
 #include "app/display/navigation.h"
 #include "app/display/pane_format.h"
+#include "app/pipe_commands.h"
 #include "app/styles/layouts.h"
 #include "app/styles/window_styles.h"
 #include "app/unit/window_fixture.h"
@@ -391,6 +392,31 @@ TEST_F(Styles, FailedLayoutWritesAndAnUnreadableList) {
   EXPECT_EQ(w->face->notice_kind(), int(NoticeKind::Error));
   EXPECT_TRUE(w->face->notice_title().contains("the disk is full")) << w->face->notice_title().toStdString();
   EXPECT_EQ(layout_names(), std::vector<std::string>{"Desk"});
+}
+
+TEST_F(Styles, ThePipesStyleAndLayoutRequests) {
+  WindowRef w = open(p("a"), std::nullopt, false);
+  ASSERT_TRUE(w);
+  ASSERT_TRUE(set_setting_layouts("layouts", {records::Layout{"Desk", {capture_session(*w)}}}));
+  struct Case {
+    std::vector<std::string> words;
+    bool ok;
+    std::string text;
+    size_t displays, windows;
+  } cases[] = {
+      {{"style", "nope"}, false, "There's no style called nope", 1, 1},
+      {{"style", "two", "SIDE", "by", "side"}, true, "", 2, 1},
+      {{"style", "Just", "the", "files"}, true, "", 1, 1},
+      {{"layout", "nothing"}, false, "There's no layout called nothing", 1, 1},
+      {{"layout", "desk"}, true, "", 1, 2},
+  };
+  for (const Case& c : cases) {
+    const Reply r = handle_pipe_command(c.words);
+    EXPECT_EQ(r.ok, c.ok) << c.words[1];
+    EXPECT_EQ(r.text, c.text) << c.words[1];
+    EXPECT_EQ(w->displays.size(), c.displays) << c.words[1];
+    EXPECT_EQ(all_windows().size(), c.windows) << c.words[1];
+  }
 }
 
 }  // namespace
