@@ -128,6 +128,10 @@ FocusScope {
                 function onSwitcher_selectedChanged() { list.show_highlighted() }
             }
             delegate: TabSwitcherRow {
+                required property int index
+                required property var model
+                row_index: index
+                entry: model
                 onClicked: root.pick(index)
             }
         }

@@ -7,19 +7,20 @@ import Orvanel.Ui
 // row; a click (or the default accessibility action) picks it.
 Rectangle {
     id: root
-    required property int index
-    required property var model
-    readonly property string title: model.title
-    readonly property string path: model.path
-    readonly property string display_label: model.display_label
-    readonly property bool locked: model.locked
-    readonly property bool selected: index === MainState.switcher_selected
+    // The row's place in MainState.switcher_rows and its entry there.
+    property int row_index: -1
+    property var entry: null
+    readonly property string title: entry ? entry.title : ""
+    readonly property string path: entry ? entry.path : ""
+    readonly property string display_label: entry ? entry.display_label : ""
+    readonly property bool locked: entry ? entry.locked : false
+    readonly property bool selected: row_index >= 0 && row_index === MainState.switcher_selected
     readonly property string accessible_text: title + (display_label !== "" ? ", " + display_label : "")
                                               + (locked ? qsTr(", locked") : "")
 
     signal clicked()
 
-    objectName: "switcherRow" + index
+    objectName: "switcherRow" + row_index
     width: 424
     height: 40
     radius: 4
