@@ -4,6 +4,8 @@
 #include "app/display/navigation.h"
 #include "app/display/typed_location.h"
 #include "app/base/customization.h"
+#include "app/styles/layouts.h"
+#include "app/styles/window_styles.h"
 #include "app/window/commands.h"
 #include "app/window/display_rows.h"
 #include "app/tab/selection.h"
@@ -94,8 +96,6 @@ Reply select_matching(WindowState& w, const std::string& argument) {
 std::string_view pipe_help_text() { return kHelp; }
 
 const std::vector<std::pair<std::string_view, WindowCommand>>& window_commands() {
-  // The commands whose operations exist so far; the others ("layout",
-  // "style") join as their features do.
   static const std::vector<std::pair<std::string_view, WindowCommand>> kCommands{
       {"help", [](WindowState&, const std::string&) { return Reply{true, std::string(kHelp)}; }},
       {"path",
@@ -112,6 +112,19 @@ const std::vector<std::pair<std::string_view, WindowCommand>>& window_commands()
          return Reply{true, text};
        }},
       {"select", select_matching},
+      {"style",
+       [](WindowState& w, const std::string& name) {
+         const auto style = find_style(name);
+         if (!style) return Reply{false, i18n::fill_placeholders(i18n::tr("There's no style called {0}"), {name})};
+         apply_window_style(w, *style);
+         return Reply{true, ""};
+       }},
+      {"layout",
+       [](WindowState& w, const std::string& name) {
+         if (!open_layout_by_name(w, name))
+           return Reply{false, i18n::fill_placeholders(i18n::tr("There's no layout called {0}"), {name})};
+         return Reply{true, ""};
+       }},
       {"run",
        [](WindowState& w, const std::string& id) {
          if (!command_exists(customize_config(), id))

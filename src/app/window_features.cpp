@@ -28,7 +28,10 @@
 #include "app/metadata/metadata_window.h"
 #include "app/naming/naming_window.h"
 #include "app/navigation/navigation_wiring.h"
+#include "app/navigation/tab_switcher.h"
 #include "app/sites/sites.h"
+#include "app/styles/layouts.h"
+#include "app/styles/window_styles.h"
 #include "app/toolbar/menu_bar.h"
 #include "app/toolbar/toolbars.h"
 #include "app/tools/tools_window.h"
@@ -91,6 +94,9 @@ void wire_window_features(WindowState& w) {
   wire_customize(w);
   wire_favorites_bar(w);
   wire_tree_menu(w);
+  wire_tab_switcher(w);
+  wire_window_styles(w);
+  wire_layouts(w);
   attach_viewer(w);
   install_window_path_chooser();
 }

@@ -339,7 +339,10 @@ bool window_key_last(WindowState& w, int display, const QString& key, bool ctrl,
     return true;
   }
   if (!ctrl) return in_list && list_key(w, d, key, false, shift);
-  if (key == kTab || key == kBacktab) return true;  // the tab switcher isn't in this program yet
+  if (key == kTab || key == kBacktab) {
+    run_command(w, shift || key == kBacktab ? "tab.switcher.back" : "tab.switcher");
+    return true;
+  }
   if (key == kLeft || key == kRight) return false;
   if (key == kEnter) {
     open_selection(w, d);

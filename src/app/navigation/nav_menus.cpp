@@ -210,6 +210,21 @@ std::vector<std::pair<std::string, std::string>> user_aliases() {
   return aliases ? std::move(*aliases) : std::vector<std::pair<std::string, std::string>>{};
 }
 
+// The alias of a row as the panel shows it (the list last put there), which
+// another window may have changed in the store since.
+std::optional<ui::AliasEntry> shown_alias(WindowState& w, int row) {
+  auto* model = dynamic_cast<ui::RecordListModel<ui::AliasEntry>*>(w.globals->main_state()->aliases());
+  if (!model || row < 0 || size_t(row) >= model->rows().size()) return std::nullopt;
+  return model->rows()[size_t(row)];
+}
+
+// The stored target of the alias of that name; none when it is gone.
+std::optional<std::string> stored_alias_target(const std::string& name) {
+  for (auto& [stored, target] : user_aliases())
+    if (stored == name) return target;
+  return std::nullopt;
+}
+
 void close_folder_aliases(WindowState& w) {
   w.globals->main_state()->set_aliases_open(false);
   TabRef tab = pane_active_tab(w, w.active_display);
@@ -508,7 +523,7 @@ std::string check_folder_alias(std::string_view typed_name, std::string_view typ
   const std::string_view target = core::trim_white(typed_target);
   if (target.empty()) return std::string(i18n::tr("Type the folder it goes to."));
   if (!target.starts_with("::")) {
-    auto info = sys::file_info(std::string(target), false);
+    auto info = sys::file_info(std::string(target), true);
     if (!info || !info->is_dir)
       return i18n::fill_placeholders(i18n::tr("There's no folder at “{0}”."), {std::string(target)});
   }
@@ -534,10 +549,43 @@ void save_folder_alias(WindowState& w) {
 }
 
 void delete_folder_alias(WindowState& w, int row) {
-  const auto aliases = user_aliases();
-  if (row < 0 || size_t(row) >= aliases.size()) return;
-  (void)store::store_delete_alias(store::ui_store(), aliases[size_t(row)].first);
+  const auto alias = shown_alias(w, row);
+  if (!alias) return;
+  ui::MainState* m = w.globals->main_state();
+  const std::string name = alias->name.toStdString();
+  if (stored_alias_target(name))
+    if (auto done = store::store_delete_alias(store::ui_store(), name); !done) {
+      m->set_alias_error(q(done.error().text()));
+      return;
+    }
+  m->set_alias_error({});
   show_folder_aliases(w);
+}
+
+void pick_folder_alias(WindowState& w, int row) {
+  const auto alias = shown_alias(w, row);
+  if (!alias) return;
+  const std::string name = alias->name.toStdString();
+  const auto target = stored_alias_target(name);
+  if (!target) {
+    show_folder_aliases(w);
+    return;
+  }
+  ui::MainState* m = w.globals->main_state();
+  m->set_alias_name(q(name));
+  m->set_alias_target(q(*target));
+}
+
+void go_to_folder_alias(WindowState& w, int row) {
+  const auto alias = shown_alias(w, row);
+  if (!alias) return;
+  const auto target = stored_alias_target(alias->name.toStdString());
+  if (!target) {
+    show_folder_aliases(w);
+    return;
+  }
+  close_folder_aliases(w);
+  open_location(w, w.active_display, *target, HistoryMode::New);
 }
 
 std::optional<std::string> strip_folder_prefix(std::string_view path, std::string_view folder) {
@@ -595,19 +643,8 @@ void wire_nav_menus(WindowState& w) {
   on(w, s, &ui::MainState::alias_save, save_folder_alias);
   on(w, s, &ui::MainState::alias_delete, delete_folder_alias);
   on(w, s, &ui::MainState::aliases_closed, close_folder_aliases);
-  on(w, s, &ui::MainState::alias_pick, [](WindowState& win, int row) {
-    const auto aliases = user_aliases();
-    if (row < 0 || size_t(row) >= aliases.size()) return;
-    ui::MainState* m = win.globals->main_state();
-    m->set_alias_name(q(aliases[size_t(row)].first));
-    m->set_alias_target(q(aliases[size_t(row)].second));
-  });
-  on(w, s, &ui::MainState::alias_go, [](WindowState& win, int row) {
-    const auto aliases = user_aliases();
-    if (row < 0 || size_t(row) >= aliases.size()) return;
-    close_folder_aliases(win);
-    open_location(win, win.active_display, aliases[size_t(row)].second, HistoryMode::New);
-  });
+  on(w, s, &ui::MainState::alias_pick, pick_folder_alias);
+  on(w, s, &ui::MainState::alias_go, go_to_folder_alias);
 }
 
 }  // namespace orv::app

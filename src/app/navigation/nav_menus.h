@@ -48,7 +48,12 @@ void show_folder_aliases(WindowState& window);
 // Why the alias can't be saved as typed; empty when it can.
 std::string check_folder_alias(std::string_view name, std::string_view target);
 void save_folder_alias(WindowState& window);
+// A row is the one the panel shows: its alias is acted on by name (a name
+// no longer stored only lists the aliases again). A failed delete shows the
+// store's text under the fields and keeps the row.
 void delete_folder_alias(WindowState& window, int row);
+void pick_folder_alias(WindowState& window, int row);
+void go_to_folder_alias(WindowState& window, int row);
 
 // The part of `path` inside `folder` (case ignored), without the separator;
 // none when the path isn't strictly inside the folder.

@@ -35,7 +35,8 @@ constexpr std::string_view kAvailable[] = {
     "forward",     "tab.new",     "tab.close",   "ftp",         "log",       "nav.lock",  "goto",
     "copy",        "cut",         "paste",       "filter",    "properties", "select.pattern",
     "customize",   "view",        "peek",        "metadata",    "copy.special", "custom.props", "attributes",
-    "convert",     "search.box"};
+    "convert",     "search.box",
+    "styles",      "layouts"};
 
 TabRef active_tab(WindowState& w) { return pane_active_tab(w, w.active_display); }
 
@@ -47,7 +48,7 @@ const std::vector<std::string_view> kInternal = {
     "filter.edit", "select.filter", "find.rule", "sync.rule", "format.dialog", "copy.options", "list.export",
     "favorite.add", "tree.favorites", "find.name", "site.add", "site.folder.new", "site.folder.rename",
     "site.folder.delete", "site.edit", "site.delete", "item.menu.path",
-    "folder.sizes", "list.copy.csv"};
+    "folder.sizes", "list.copy.csv", "tab.switcher", "tab.switcher.back"};
 
 void set_window_theme_mode(WindowState& w, int mode) {
   const bool dark = ui::dark_for_theme_mode(mode);

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <QGuiApplication>
 #include <QQuickItem>
+#include <QScreen>
 #include <QTimer>
 #include <algorithm>
 #include <atomic>
@@ -218,7 +219,13 @@ sys::Expected<WindowRef, std::string> open_window(const std::optional<records::S
   if (session.width && session.height)
     view->resize(std::max<int>(int(std::min<uint32_t>(*session.width, 1u << 20)), kMinWindowWidth),
                  std::max<int>(int(std::min<uint32_t>(*session.height, 1u << 20)), kMinWindowHeight));
-  if (session.x && session.y) view->setPosition(*session.x, *session.y);
+  if (session.x && session.y) {
+    QPoint at(*session.x, *session.y);
+    // A place on no screen now (a screen gone since) moves onto the primary one.
+    if (!QGuiApplication::screenAt(at) && QGuiApplication::primaryScreen())
+      at = QGuiApplication::primaryScreen()->availableGeometry().topLeft();
+    view->setPosition(at);
+  }
 
   if (window_features()) window_features()(*w);
   refresh_panes(*w);
@@ -266,8 +273,7 @@ sys::Expected<WindowRef, std::string> open_window(const std::optional<records::S
   return w;
 }
 
-void save_session(WindowState& window) {
-  if (window.snapshot || !window.view) return;
+records::Session capture_session(WindowState& window) {
   records::Session s;
   for (const Pane& pane : window.displays) {
     records::PaneSnap snap;
@@ -287,6 +293,12 @@ void save_session(WindowState& window) {
     s.x = window.view->x();
     s.y = window.view->y();
   }
+  return s;
+}
+
+void save_session(WindowState& window) {
+  if (window.snapshot || !window.view) return;
+  const records::Session s = capture_session(window);
   if (auto saved = store::store_save_last_session(store::ui_store(), s); !saved)
     store::warn_setting_not_saved("the last session", saved.error());
 }

@@ -40,6 +40,9 @@ sys::Expected<WindowRef, std::string> open_window(const std::optional<records::S
                                                   const std::optional<std::string>& second_folder,
                                                   const std::optional<std::string>& snapshot);
 
+// The window's state as a session: displays, tabs, arrangement and place.
+// Needs the window's view.
+records::Session capture_session(WindowState& window);
 // Stores the window's state as the last session (never for a snapshot window).
 void save_session(WindowState& window);
 // Takes the window off the window list (its folder watchers stop with it).

@@ -153,6 +153,7 @@ struct WindowState : std::enable_shared_from_this<WindowState> {
   float split = 0.5f;
   std::vector<shell::Place> places;
   std::vector<uint64_t> recent_tab_ids;  // most recently used first
+  std::vector<uint64_t> switcher_tabs;   // the tab of each row of the open tab switcher
   std::vector<ClosedTab> closed_tabs;    // oldest first
   bool nav_lock = false, nav_lock_busy = false;
   bool next_job_paused = false;  // the next job the window queues is held paused from its start

@@ -1,9 +1,9 @@
 """The keys the file list answers itself, pressed with xdotool in the real
 program under a private X server: Ctrl+L gives the path box with the location
 selected, so the typed path replaces it; Ctrl+Shift+T brings back the tab
-closed last; Ctrl+D opens "Add to Favorites", which Escape closes; the keys
-whose feature the program doesn't have yet (Ctrl+Tab, Ctrl+Shift+Tab) change
-nothing and show nothing. The whole table is
+closed last; Ctrl+D opens "Add to Favorites", which Escape closes; Ctrl+Tab
+and Ctrl+Shift+Tab pressed and let go at once go to the tab used before,
+with no panel left. The whole table is
 the unit test FixedKeys; this checks the keys through the window system."""
 import os
 import time
@@ -46,7 +46,7 @@ class FixedKeysInTheWindow(AccessTest):
         walk(self.app)
         return out
 
-    def test_ctrl_l_ctrl_shift_t_and_the_keys_that_wait(self):
+    def test_ctrl_l_ctrl_shift_t_and_ctrl_tab(self):
         alpha = os.path.join(self.root, "alpha")
         proc = self.home.start_ready(alpha, env=self.env)
         self.find_app()
@@ -82,12 +82,13 @@ class FixedKeysInTheWindow(AccessTest):
               "the dialog closed")
         self.assertEqual(self.path(), windows(alpha))
 
-        # Waiting for their features: nothing moves, the program goes on.
-        for keys in ("ctrl+Tab", "ctrl+shift+Tab"):
+        # A quick Ctrl+Tab goes to the tab used before; so does Ctrl+Shift+Tab with two tabs.
+        beta = windows(self.root) + "\\beta"
+        for keys, there in (("ctrl+Tab", beta), ("ctrl+shift+Tab", windows(alpha))):
             self.keys(keys)
-            time.sleep(0.5)
-            self.assertEqual(self.path(), windows(alpha), keys)
+            until(lambda: self.path() == there, 20, f"{keys} switching")
             self.assertEqual(len(self.tabs()), 2, keys)
+            self.assertIsNone(uitest.find_accessible(self.app, lambda n: n.name == "Switch tab"), keys)
         self.assertEqual(proc.poll(), None)
         self.home.stop(proc)
 

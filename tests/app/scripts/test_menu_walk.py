@@ -408,6 +408,20 @@ EXPECT = {
     "Show all items": Checked(),
     "Light or dark": Setting("theme.mode"),
     "Toolbars": Menu("Main"),
+    "Window styles": Menu("Save this window's style…"),
+    "Layouts": Menu("Save this window as a layout…"),
+    # View › Window styles (the window: one display in Details with the tree)
+    "One display and the tree": Kept(),
+    "Two side by side": Shows("Splitter between the displays", restart=True),
+    "Two stacked, with the tree": Shows("Splitter between the displays", restart=True),
+    "Just the files": Shows("Folders", gone=True, restart=True),
+    "Pictures and a preview": ViewIs("Thumbnails"),
+    "Reading with a preview": Shows("Preview", restart=True),
+    "Save this window's style…": Shows("Save this window's style"),
+    # View › Layouts
+    "Save this window as a layout…": Shows("Save a layout"),
+    "Opening a layout closes the windows open now": Checked(),
+    "Open with this window from now on": Notice("Orvanel opens with this window from now on", restart=True),
     "FTP log": Shows("FTP log", again=True),
     "Refresh": Reads(),
     "View and sorting": Menu("Folders before files"),
@@ -480,6 +494,9 @@ EXPECT = {
     ("Toolbar", "Details"): Menu("Folders before files"),
     ("Toolbar", "Find"): Shows("Find", again=True),
     ("Toolbar", "Sync"): Shows("Synchronize", again=True),
+    ("Toolbar", "Window styles: change how this window is laid out, or save how it is"):
+        Menu("Save this window's style…"),
+    ("Toolbar", "Layouts: open or save windows with their tabs and folders"): Menu("Save this window as a layout…"),
     # The menus of a file (a.txt) and of a folder (sub)
     ("item", "Add to an archive…"): Shows("Add to an archive"),
     ("item", "Wipe permanently…"): Shows("Wipe “"),

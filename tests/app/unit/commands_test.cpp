@@ -328,13 +328,21 @@ TEST_F(Commands, DualFlipThemeAndStates) {
   EXPECT_EQ(w->globals->theme()->dark(), dark);
 
   // Commands of operations this program doesn't have are disabled and do nothing.
-  for (const char* id : {"palette", "styles", "about", "admin"}) {
+  for (const char* id : {"palette", "about", "admin"}) {
     CommandState s;
     command_state(*w, id, s);
     EXPECT_FALSE(s.enabled) << id;
     run_command(*w, id);
   }
   EXPECT_EQ(all_windows().size(), 2u);
+  // Window styles and Layouts open their menus.
+  for (const char* id : {"styles", "layouts"}) {
+    CommandState s;
+    command_state(*w, id, s);
+    EXPECT_TRUE(s.enabled) << id;
+    run_command(*w, id, 10, 10);
+    EXPECT_TRUE(w->face->popup_menu_open()) << id;
+  }
 }
 
 // The commands whose operations come later show disabled, in a toolbar and
@@ -345,7 +353,7 @@ TEST_F(Commands, CommandsOfLaterWorkAreDisabledAndDoNothing) {
   WindowRef w = open(dir_.win());
   ASSERT_TRUE(w);
   const std::set<std::string> later = {
-      "styles", "layouts", "ftp.log", "terminal.cmd.admin", "terminal.ps.admin",
+      "ftp.log", "terminal.cmd.admin", "terminal.ps.admin",
       "admin", "updates", "about", "app.menu", "prefs",
       "welcome", "tip", "palette"};
   std::set<std::string> disabled;

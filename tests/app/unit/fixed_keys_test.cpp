@@ -17,6 +17,7 @@
 #include "ui/display_models.h"
 #include "ui/keys.h"
 #include "ui/objects_gen.h"
+#include "ui/shared_globals.h"
 #include "ui/surfaces_gen.h"
 
 namespace orv::app {
@@ -117,6 +118,10 @@ TEST_F(FixedKeys, EveryKeyOfTheTableDoesWhatItSays) {
     ASSERT_TRUE(wait_for([&] { return shown_names(w) == a_opened; }));
     select(w, {"a"});
   };
+  auto other_display = [](WindowState& w, const Seen&) {
+    EXPECT_EQ(w.active_display, 1u);
+    EXPECT_FALSE(w.globals->main_state()->switcher_open());
+  };
   // Entries in natural order, folders first: a, b, c.txt (2), d.txt, e.txt, f.txt (5).
   const std::vector<Row> rows = {
       {"F2", "Rename in place", Qt::Key_F2, none, {}, {},
@@ -143,8 +148,9 @@ TEST_F(FixedKeys, EveryKeyOfTheTableDoesWhatItSays) {
        [this](WindowState& w, const Seen&) { EXPECT_EQ(pane_active_tab(w, 0)->location, p("top/b")); }},
       {"Backspace", "Back (or Up: Preferences > Navigation)", Qt::Key_Backspace, none, {}, in_folder_a,
        [this](WindowState& w, const Seen&) { EXPECT_EQ(pane_active_tab(w, 0)->location, p("top")); }},
-      {"Ctrl+Tab", "Switch tabs", Qt::Key_Tab, ctrl, {}, {}, nothing, "the tab switcher"},
-      {"Ctrl+Shift+Tab", "Switch tabs", Qt::Key_Backtab, ctrl | shift, {}, {}, nothing, "the tab switcher"},
+      // Pressed and let go at once: the tab used before, here the other display's.
+      {"Ctrl+Tab", "Switch tabs", Qt::Key_Tab, ctrl, {}, {}, other_display},
+      {"Ctrl+Shift+Tab", "Switch tabs", Qt::Key_Backtab, ctrl | shift, {}, {}, other_display},
       {"Ctrl+L", "Type a path", Qt::Key_L, ctrl, {}, {},
        [this](WindowState& w, const Seen&) {
          EXPECT_TRUE(pane_active_tab(w, 0)->address_editing);

@@ -2,6 +2,7 @@
 // the crumb context menu, the recent folders menu, the "Go to path" prompt
 // and the navigation lock, in a real offscreen window over temp folders.
 #include <QClipboard>
+#include <filesystem>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QTest>
@@ -496,6 +497,8 @@ TEST_F(NavMenus, FormatWritersStoreAndReloadTheRules) {
 TEST_F(NavMenus, AliasChecks) {
   dir_.mkdir("target");
   dir_.write("file.txt", "x");
+  std::filesystem::create_directory_symlink(dir_.host_path("target"), dir_.host_path("to-target"));
+  std::filesystem::create_symlink(dir_.host_path("file.txt"), dir_.host_path("to-file"));
   const std::string folder = p("target");
   const std::string no_folder = "There's no folder at “" + p("file.txt") + "”.";
   const std::string bad_name = "Use letters, digits, - and _ only, up to 64 of them.";
@@ -515,6 +518,10 @@ TEST_F(NavMenus, AliasChecks) {
       {"proj", p("file.txt"), no_folder},
       {"proj", p("gone"), "There's no folder at “" + p("gone") + "”."},
       {"rb", "::{645FF040-5081-101B-9F08-00AA002F954E}", ""},
+      // A link to a folder is a folder; a link to a file is not.
+      {"linked", p("to-target"), ""},
+      {"linked", p("to-file"), "There's no folder at “" + p("to-file") + "”."},
+      {"far", "ftp://example.org/pub", "There's no folder at “ftp://example.org/pub”."},
   };
   for (const Case& c : cases) EXPECT_EQ(check_folder_alias(c.name, c.target), c.refusal) << c.name << " " << c.target;
 }
@@ -572,6 +579,96 @@ TEST_F(NavMenus, AliasesPanelSavesPicksDeletesAndGoes) {
   open_location(*w, 0, p("one"), HistoryMode::New);
   go_to_typed_path(*w, 0, "/PROJ");
   EXPECT_EQ(at(*w), p("two"));
+}
+
+// Rows are the ones the panel shows: another window may change the stored
+// aliases in between, and a row still acts on the alias it showed.
+TEST_F(NavMenus, AliasRowsActOnTheAliasThePanelShows) {
+  for (const char* f : {"one", "a", "aa", "b"}) dir_.mkdir(f);
+  WindowRef w = open(p("one"));
+  ASSERT_TRUE(w);
+  ui::MainState* m = w->globals->main_state();
+  auto stored = [] {
+    std::vector<std::string> out;
+    const auto listed = store::store_list_aliases(store::ui_store());
+    if (listed)
+      for (const auto& [name, target] : *listed) out.push_back(name);
+    return out;
+  };
+  struct Case {
+    const char* what;
+    const char* signal;  // "pick", "delete" or "go"
+    int row;
+    std::vector<std::string> left;  // the stored names after it
+    std::string name, target;       // the fields after a pick
+    std::string at;                 // the folder shown after a go
+  } cases[] = {
+      {"Remove on /b deletes b, not aa", "delete", 1, {"a", "aa"}, "", "", ""},
+      {"a click on /b fills b", "pick", 1, {"a", "aa", "b"}, "b", p("b"), ""},
+      {"a double click on /b opens b", "go", 1, {"a", "aa", "b"}, "", "", p("b")},
+      {"Remove on /a deletes a", "delete", 0, {"aa", "b"}, "", "", ""},
+      {"a row past the list does nothing", "delete", 2, {"a", "aa", "b"}, "", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& name : stored()) ASSERT_TRUE(store::store_delete_alias(store::ui_store(), name));
+    ASSERT_TRUE(store::store_save_alias(store::ui_store(), "a", p("a")));
+    ASSERT_TRUE(store::store_save_alias(store::ui_store(), "b", p("b")));
+    open_location(*w, 0, p("one"), HistoryMode::New);
+    open_folder_aliases(*w, 0);
+    ASSERT_TRUE(m->aliases_open());
+    // Another window adds "aa", listed between the two.
+    ASSERT_TRUE(store::store_save_alias(store::ui_store(), "aa", p("aa")));
+    const std::string sig = c.signal;
+    if (sig == "pick") emit m->alias_pick(c.row);
+    if (sig == "delete") emit m->alias_delete(c.row);
+    if (sig == "go") emit m->alias_go(c.row);
+    EXPECT_EQ(stored(), c.left);
+    if (sig == "pick") {
+      EXPECT_EQ(m->alias_name().toStdString(), c.name);
+      EXPECT_EQ(m->alias_target().toStdString(), c.target);
+    }
+    if (sig == "go") {
+      EXPECT_FALSE(m->aliases_open());
+      EXPECT_EQ(at(*w), c.at);
+    }
+    if (sig == "delete" && size_t(c.row) < 2) {
+      // The panel lists the store again.
+      auto* model = dynamic_cast<ui::RecordListModel<ui::AliasEntry>*>(m->aliases());
+      ASSERT_TRUE(model);
+      EXPECT_EQ(model->rows().size(), c.left.size());
+    }
+    m->aliases_closed();
+  }
+
+  // A name gone from the store meanwhile: the panel lists the store again.
+  open_folder_aliases(*w, 0);
+  ASSERT_TRUE(store::store_delete_alias(store::ui_store(), "a"));
+  emit m->alias_pick(0);
+  auto* model = dynamic_cast<ui::RecordListModel<ui::AliasEntry>*>(m->aliases());
+  ASSERT_TRUE(model);
+  ASSERT_EQ(model->rows().size(), 2u);
+  EXPECT_EQ(model->rows()[0].name.toStdString(), "aa");
+  EXPECT_EQ(m->alias_name().toStdString(), "");
+}
+
+TEST_F(NavMenus, AFailedAliasDeleteSaysWhyAndKeepsTheRow) {
+  dir_.mkdir("one");
+  WindowRef w = open(p("one"));
+  ASSERT_TRUE(w);
+  ui::MainState* m = w->globals->main_state();
+  ASSERT_TRUE(store::store_save_alias(store::ui_store(), "proj", p("one")));
+  open_folder_aliases(*w, 0);
+  ASSERT_TRUE(store::lock_store(store::ui_store())
+                  ->exec("CREATE TRIGGER keep_aliases BEFORE DELETE ON aliases BEGIN SELECT RAISE(ABORT, 'the disk is "
+                         "full'); END"));
+  emit m->alias_delete(0);
+  EXPECT_TRUE(m->alias_error().contains("the disk is full")) << m->alias_error().toStdString();
+  auto* model = dynamic_cast<ui::RecordListModel<ui::AliasEntry>*>(m->aliases());
+  ASSERT_TRUE(model);
+  ASSERT_EQ(model->rows().size(), 1u);
+  EXPECT_EQ(model->rows()[0].name.toStdString(), "proj");
+  EXPECT_EQ(store::store_list_aliases(store::ui_store())->size(), 1u);
 }
 
 }  // namespace

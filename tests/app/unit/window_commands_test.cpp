@@ -71,7 +71,8 @@ TEST_F(Windows, PipeCommands) {
   EXPECT_EQ(handle_pipe_command({"Help", "me"}), (Reply{true, help}));
   EXPECT_EQ(handle_pipe_command({"??"}), (Reply{false, "??? Send help for the list of commands."}));
   EXPECT_EQ(handle_pipe_command({"BOGUS", "x"}), (Reply{false, "bogus? Send help for the list of commands."}));
-  EXPECT_EQ(handle_pipe_command({"layout", "x"}), (Reply{false, "layout? Send help for the list of commands."}));
+  EXPECT_EQ(handle_pipe_command({"layout", "x"}), (Reply{false, "There's no layout called x"}));
+  EXPECT_EQ(handle_pipe_command({"style", "x"}), (Reply{false, "There's no style called x"}));
 }
 
 TEST_F(Windows, PostedResultsFindTheirWindowOrAreDropped) {

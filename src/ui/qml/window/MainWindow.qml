@@ -354,7 +354,11 @@ FocusScope {
             open: FtpSitesState.open
             sourceComponent: SitesDialog {}
         }
-        DialogHost { objectName: "tabSwitcherHost"; open: MainState.switcher_open }
+        DialogHost {
+            objectName: "tabSwitcherHost"
+            open: MainState.switcher_open
+            sourceComponent: TabSwitcher {}
+        }
         DialogHost {
             objectName: "promptHost"
             open: MainState.prompt_open

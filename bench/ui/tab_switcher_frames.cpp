@@ -1,0 +1,136 @@
+// Ctrl+Tab's switcher of 200 tabs (of two displays) against a popup menu of
+// 300 rows, in the main window at 1360 x 840: each turn opens one and then
+// the other, each from a drawn, idle window, timed from the moment its rows
+// are put to the first frame that shows it. Prints the medians, the least and
+// the most of both and of the ratio switcher / menu of each turn.
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTest>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "app/base/window_memory.h"
+#include "app/startup.h"
+#include "ui/objects_gen.h"
+#include "ui/placement.h"
+#include "ui/record_model.h"
+#include "ui/shared_globals.h"
+#include "ui/surfaces_gen.h"
+#include "ui/window_engine.h"
+
+namespace {
+
+using namespace orv::ui;
+
+bool next_frame(QQuickView& view, int patience_ms = 5000) {
+  bool drawn = false;
+  QMetaObject::Connection c = QObject::connect(&view, &QQuickWindow::frameSwapped, [&] { drawn = true; });
+  view.update();
+  QElapsedTimer clock;
+  clock.start();
+  while (!drawn && clock.elapsed() < patience_ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  QObject::disconnect(c);
+  return drawn;
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+void print(const char* what, const std::vector<double>& v, const char* unit) {
+  std::printf("%-28s median %.2f%s, least %.2f%s, most %.2f%s\n", what, median(v), unit,
+              *std::min_element(v.begin(), v.end()), unit, *std::max_element(v.begin(), v.end()), unit);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const bool software = orv::app::select_renderer();
+  QGuiApplication app(argc, argv);
+  orv::app::keep_window_pictures_in_heap();
+  if (software) orv::app::prepare_for_software_drawing();
+  auto engine = new_window_engine();
+  SharedGlobals* globals = SharedGlobals::of(engine.get());
+  MainWindow* window = globals->main_window();
+  MainState* state = globals->main_state();
+  auto* displays = new ObjectListModel<DisplayRow>(window);
+  displays->resize(2);
+  for (int d = 0; d < 2; ++d) {
+    displays->at(d)->set_display(d);
+    displays->at(d)->set_active(d == 0);
+    displays->at(d)->set_current_row(-1);
+    displays->at(d)->set_rename_row(-1);
+  }
+  window->set_displays_model(displays);
+  window->set_menu_titles(new TextListModel({"File", "Edit", "View", "Go", "Tools", "Help"}, window));
+
+  QQuickView view(engine.get(), nullptr);
+  view.setResizeMode(QQuickView::SizeRootObjectToView);
+  view.setSource(component_url("window/MainWindow.qml"));
+  if (view.status() != QQuickView::Ready) return 1;
+  view.resize(1360, 840);
+  view.show();
+  if (!QTest::qWaitForWindowExposed(&view, 60'000)) return 1;
+  for (int i = 0; i < 5; ++i) next_frame(view);
+  orv::app::keep_room_for_a_picture();
+  QTest::qWait(500);
+
+  auto* menu = new RecordListModel<MenuRow>(window);
+  std::vector<MenuRow> entries(300);
+  for (int i = 0; i < 300; ++i) {
+    entries[i].label = QStringLiteral("Entry number %1").arg(i);
+    entries[i].letter = QStringLiteral("E");
+    entries[i].shortcut = i % 3 == 0 ? QStringLiteral("Ctrl+%1").arg(i % 10) : QString();
+    entries[i].separator = i % 25 == 24;
+  }
+  std::vector<SwitcherRow> tabs(200);
+  for (int i = 0; i < 200; ++i) {
+    tabs[i].title = QStringLiteral("Folder %1").arg(i);
+    tabs[i].path = QStringLiteral("C:\\Users\\me\\Projects\\Folder %1").arg(i);
+    tabs[i].display_label = i % 2 ? QStringLiteral("Right display") : QStringLiteral("Left display");
+    tabs[i].locked = i % 7 == 0;
+  }
+  auto* switcher_rows = new RecordListModel<SwitcherRow>(state);
+  state->set_switcher_rows(switcher_rows);
+
+  std::vector<double> menu_ms, switcher_ms, ratio;
+  for (int turn = 0; turn < 31; ++turn) {
+    next_frame(view);
+    next_frame(view);
+    QElapsedTimer clock;
+    clock.start();
+    menu->set_rows(entries);
+    window->set_popup_rows(menu);
+    window->set_popup_height(popup_menu_height(menu, 840));
+    window->set_popup_x(200);
+    window->set_popup_y(40);
+    window->set_popup_is_menu(true);
+    window->set_popup_menu_open(true);
+    next_frame(view);
+    const double m = clock.nsecsElapsed() / 1e6;
+    window->set_popup_menu_open(false);
+    next_frame(view);
+    next_frame(view);
+
+    clock.restart();
+    switcher_rows->set_rows(tabs);
+    state->set_switcher_selected(1);
+    state->set_switcher_open(true);
+    next_frame(view);
+    const double s = clock.nsecsElapsed() / 1e6;
+    state->set_switcher_open(false);
+    if (turn == 0) continue;  // the first turn compiles and caches
+    menu_ms.push_back(m);
+    switcher_ms.push_back(s);
+    ratio.push_back(s / m);
+  }
+  std::printf("%zu paired turns\n", ratio.size());
+  print("popup of 300 rows:", menu_ms, " ms");
+  print("switcher of 200 tabs:", switcher_ms, " ms");
+  print("ratio switcher / popup:", ratio, "");
+  return 0;
+}

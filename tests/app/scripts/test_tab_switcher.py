@@ -1,0 +1,165 @@
+"""Ctrl+Tab in the real program under a private X server: Ctrl held down with
+xdotool and Tab pressed shows the window's tabs, most recent first, as AT-SPI
+reads them (a list "Switch tab" of labelled, selectable items); letting go
+of Ctrl switches to the highlighted tab; Escape and a click on the dimmed
+window around it change nothing; a quick Ctrl+Tab switches at once; a tab
+opened through the pipe while the switcher shows doesn't change the tab it
+switches to; the default action of an item switches to its tab."""
+import os
+import time
+
+from apptest import AccessTest, main_on_a_private_bus, uitest, until
+
+
+def windows(host):
+    return "C:" + host.replace("/", "\\")
+
+
+class TabSwitcherInTheWindow(AccessTest):
+    def setUp(self):
+        super().setUp()
+        self.root = self.home.path("home", "work")
+        for sub in ("A", "B", "C", "D"):
+            os.makedirs(os.path.join(self.root, sub))
+
+    def folder(self, name):
+        return windows(os.path.join(self.root, name))
+
+    def path(self):
+        return self.send("path").stdout.strip()
+
+    def list_node(self, present=True, timeout=20.0):
+        role = self.pyatspi.ROLE_LIST
+        if not present:
+            until(lambda: uitest.find_accessible(self.app, lambda n: n.getRole() == role and n.name == "Switch tab")
+                  is None, timeout, "the switcher gone")
+            return None
+        return self.node(role, "Switch tab", timeout=timeout)
+
+    def items(self, panel):
+        role = self.pyatspi.ROLE_LIST_ITEM
+        out = []
+
+        def walk(n, depth=0):
+            if n is None or depth > 12:
+                return
+            if n.getRole() == role:
+                out.append(n)
+            for i in range(n.childCount):
+                walk(n.getChildAtIndex(i), depth + 1)
+        walk(panel)
+        # In the order they are shown, top first.
+        return sorted(out, key=lambda n: self.extents(n).y)
+
+    def labels(self, panel):
+        return [n.name for n in self.items(panel)]
+
+    def selected(self, panel):
+        state = self.pyatspi.STATE_SELECTED
+        return [n.name for n in self.items(panel) if n.getState().contains(state)]
+
+    def tab_node(self, name):
+        return self.node(self.pyatspi.ROLE_PAGE_TAB, name)
+
+    def test_held_ctrl_tab_lists_recent_tabs_and_switches_on_release(self):
+        proc = self.home.start_ready(os.path.join(self.root, "A"), "--second", os.path.join(self.root, "B"),
+                                     env=self.env)
+        self.find_app()
+        self.focus_main_window()
+        until(lambda: self.path() == self.folder("A"), 30, "A shown")
+        self.x.xdotool("mousemove", "700", "500")
+        time.sleep(0.3)
+        # Used in the order C, A, B: Tab goes to the other display, the pipe opens C there.
+        self.x.xdotool("key", "Tab")
+        until(lambda: self.path() == self.folder("B"), 20, "the right display active")
+        self.assertEqual(self.send("new-tab", os.path.join(self.root, "C")).returncode, 0)
+        until(lambda: self.path() == self.folder("C"), 20, "C shown")
+        self.x.xdotool("key", "Tab")
+        until(lambda: self.path() == self.folder("A"), 20, "A active again")
+        self.click(self.tab_node("B"))
+        until(lambda: self.path() == self.folder("B"), 20, "B active")
+
+        # Held: the panel over B, A, C with A highlighted; Tab moves on to C.
+        self.x.xdotool("keydown", "ctrl")
+        self.x.xdotool("key", "Tab")
+        panel = self.list_node()
+        self.node(self.pyatspi.ROLE_LABEL, "Tabs, most recent first. Let go of Ctrl to switch.")
+        want = ["B, Right display", "A, Left display", "C, Right display"]
+        until(lambda: self.labels(panel) == want, 20, "the rows in order of use")
+        until(lambda: self.selected(panel) == ["A, Left display"], 20, "A highlighted")
+        self.x.xdotool("key", "Tab")
+        until(lambda: self.selected(panel) == ["C, Right display"], 20, "C highlighted")
+        self.assertEqual(self.path(), self.folder("B"))
+        self.x.xdotool("keyup", "ctrl")
+        until(lambda: self.path() == self.folder("C"), 20, "C active on the release of Ctrl")
+        self.list_node(present=False)
+
+        # Ctrl+Shift+Tab starts on the last row; a click beside the panel and Escape change nothing.
+        self.x.xdotool("keydown", "ctrl")
+        self.x.xdotool("key", "shift+Tab")
+        panel = self.list_node()
+        until(lambda: len(self.labels(panel)) == 3 and self.selected(panel) == [self.labels(panel)[-1]], 20,
+              "the last row highlighted")
+        highlighted = self.selected(panel)
+        self.click_at(30, 450)
+        time.sleep(0.5)
+        self.assertEqual(self.selected(self.list_node()), highlighted)
+        self.x.xdotool("key", "Escape")
+        self.list_node(present=False)
+        self.x.xdotool("keyup", "ctrl")
+        time.sleep(0.3)
+        self.assertEqual(self.path(), self.folder("C"))
+
+        # A quick Ctrl+Tab: the tab used before, and no panel stays.
+        self.x.xdotool("key", "ctrl+Tab")
+        until(lambda: self.path() == self.folder("B"), 20, "B after a quick Ctrl+Tab")
+        time.sleep(0.5)
+        self.list_node(present=False)
+
+        # A tab opened while the panel shows: the release still picks the highlighted tab.
+        self.x.xdotool("keydown", "ctrl")
+        self.x.xdotool("key", "Tab")
+        panel = self.list_node()
+        until(lambda: self.selected(panel) == ["C, Right display"], 20, "C highlighted")
+        self.assertEqual(self.send("new-tab", os.path.join(self.root, "D")).returncode, 0)
+        self.x.xdotool("keyup", "ctrl")
+        until(lambda: self.path() == self.folder("C"), 20, "C after the release")
+        self.list_node(present=False)
+
+        # Assistive technology: the default action of an item switches to its tab.
+        self.x.xdotool("keydown", "ctrl")
+        self.x.xdotool("key", "Tab")
+        panel = self.list_node()
+        until(lambda: len(self.labels(panel)) == 4, 20, "four rows")
+        item = [n for n in self.items(panel) if n.name == "A, Left display"][0]
+        self.assertTrue(item.getState().contains(self.pyatspi.STATE_SELECTABLE))
+        item.queryAction().doAction(0)
+        until(lambda: self.path() == self.folder("A"), 20, "A after the item's action")
+        self.list_node(present=False)
+        self.x.xdotool("keyup", "ctrl")
+        self.assertIsNone(proc.poll())
+        self.home.stop(proc)
+
+    def test_a_locked_tab_reads_locked(self):
+        proc = self.home.start_ready(os.path.join(self.root, "A"), "--second", os.path.join(self.root, "B"),
+                                     env=self.env)
+        self.find_app()
+        self.focus_main_window()
+        until(lambda: self.path() == self.folder("A"), 30, "A shown")
+        self.click(self.tab_node("B"), button=3)
+        self.click(self.menu_row("Lock tab"))
+        self.node(self.pyatspi.ROLE_PAGE_TAB, "B, locked")
+        self.x.xdotool("mousemove", "700", "500")
+        time.sleep(0.3)
+        self.x.xdotool("keydown", "ctrl")
+        self.x.xdotool("key", "Tab")
+        panel = self.list_node()
+        until(lambda: sorted(self.labels(panel)) == ["A, Left display", "B, Right display, locked"], 20,
+              "the locked row's label")
+        self.x.xdotool("keyup", "ctrl")
+        self.list_node(present=False)
+        self.home.stop(proc)
+
+
+if __name__ == "__main__":
+    main_on_a_private_bus()
