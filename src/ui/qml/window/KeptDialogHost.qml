@@ -19,11 +19,10 @@ Item {
     height: parent ? parent.height : 0
 
     function build() {
-        if (!built && sourceComponent) {
-            built = sourceComponent.createObject(host)
-            if (!open)
-                built.parent = null
-        }
+        // Owned by the host but made outside the window's items, so that
+        // what it does when complete (taking the keyboard) stays inside it.
+        if (!built && sourceComponent)
+            built = sourceComponent.createObject(host, {parent: null})
     }
     function place() {
         if (open) {
