@@ -8,6 +8,7 @@
 #include "app/formats/format_dialog.h"
 #include "app/formats/grouping_menu.h"
 #include "app/tab/column_lists.h"
+#include "app/window/commands.h"
 #include "app/window/popup_menu.h"
 #include "app/window/window_notices.h"
 #include "app/window/wiring.h"
@@ -89,10 +90,13 @@ void open_category_columns_menu(WindowState& w, size_t display, std::string_view
   MenuRows menu;
   const std::vector<core::Column> columns = sorted_by_label(category_columns(category));
   if (columns.empty() && category == kCustomCategory) {
-    // Making a property belongs to the custom properties, which have no prompt here.
-    ui::MenuRow row = column_row(std::string(i18n::tr("New property…")), false);
-    row.disabled = true;
-    menu.add(std::move(row), [](WindowState&) {});
+    // The custom properties make the new one, named in their prompt.
+    CommandCall call;
+    call.display = display;
+    call.x = x;
+    call.y = y;
+    menu.add(column_row(std::string(i18n::tr("New property…")), false),
+             [call](WindowState& window) { run_command(window, "custom.new", call); });
   }
   for (const core::Column& c : columns)
     menu.add(column_row(core::column_label(c), core::has_column(f, c)),

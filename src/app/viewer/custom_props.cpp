@@ -235,6 +235,8 @@ std::optional<std::string> delete_custom_property(std::string_view id) {
 
 void wire_custom_props(WindowState& w) {
   add_command(w, "custom.props", [](WindowState& window, const CommandCall& call) { show_menu(window, call.x, call.y); });
+  // A new property named at (x, y), for the menus of other features.
+  add_command(w, "custom.new", [](WindowState& window, const CommandCall& call) { prompt_new(window, call.x, call.y); });
 }
 
 }  // namespace orv::app

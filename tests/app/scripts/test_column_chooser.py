@@ -9,6 +9,7 @@ import os
 import subprocess
 
 from apptest import AccessTest, main_on_a_private_bus, sqlite, until
+import uitest  # noqa: E402
 
 LABELS = {"Name", "Date modified", "Date created", "Type", "Size", "Extension", "Attributes", "Date taken",
           "Camera model"}
@@ -160,6 +161,9 @@ class ColumnsInTheWindow(InTheWindow):
         # Escape in the search closes the dialog and gives the columns back.
         self.x.xdotool("key", "Escape")
         until(lambda: self.header() == ["Name", "Date modified", "Type", "Size"], 20, "the columns of the opening")
+        # The dialog, kept built while closed, is not on the accessibility bus.
+        self.assertIsNone(uitest.find_accessible(
+            self.app, lambda n: n.name in ("Find a column", "Save for this folder", "Shown, from the left")))
 
         # The columns menu of a heading: Name checked and dimmed, "Folder format…" opens the dialog again.
         size = dict(self.heading_cells())["Size"]

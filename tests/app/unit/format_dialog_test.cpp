@@ -689,10 +689,13 @@ TEST_F(FormatDialogTest, ColumnsMenuAndItsCategories) {
   EXPECT_EQ(menu_texts(menu(*w))[8], "More columns [2 shown] >");
   emit w->face->popup_choose(8);
   EXPECT_EQ(menu_texts(menu(*w))[5], "Camera [2 shown] >");
-  // Custom without custom fields: the one row, disabled.
+  // Custom without custom fields: the one row, which asks for a new property's name.
   emit w->face->popup_choose(11);
-  EXPECT_EQ(menu_texts(menu(*w)), (std::vector<std::string>{"New property… (off)"}));
-  w->face->set_popup_menu_open(false);
+  EXPECT_EQ(menu_texts(menu(*w)), (std::vector<std::string>{"New property…"}));
+  emit w->face->popup_choose(0);
+  EXPECT_TRUE(w->globals->main_state()->prompt_open());
+  EXPECT_EQ(w->globals->main_state()->prompt_title().toStdString(), "New property");
+  w->globals->main_state()->set_prompt_open(false);
 
   // Custom fields: listed, and counted once shown.
   core::set_custom_fields({core::CustomFieldSlot{"c1", "Status", core::MetaKind::Text},

@@ -94,6 +94,31 @@ TEST(Rows, EntryRowAndBackAgain) {
   EXPECT_FALSE(row_item_index(plain, 2));
 }
 
+TEST(Rows, TheEntryAtEachCellPosition) {
+  struct Case {
+    const char* what;
+    std::vector<size_t> sizes;
+    core::ViewMode view;
+    uint32_t per_line;
+    std::vector<std::optional<size_t>> entries;  // by position, then none past the end
+  };
+  const std::optional<size_t> none;
+  const Case cases[] = {
+      {"details, groups of 3 and 2", {3, 2}, core::ViewMode::Details, 4, {none, 0, 1, 2, none, 3, 4}},
+      {"icons, 4 a line, one group of 5", {5}, core::ViewMode::LargeIcons, 4,
+       {none, none, none, none, 0, 1, 2, 3, 4, none, none, none}},
+      {"a collapsed group takes its heading only", {2, 0, 1}, core::ViewMode::Details, 1, {none, 0, 1, none, none, 2}},
+      {"no groups", {}, core::ViewMode::Details, 1, {}},
+  };
+  for (const Case& c : cases) {
+    const auto tab = grouped(c.sizes, c.view, c.per_line);
+    for (size_t p = 0; p < c.entries.size(); ++p) EXPECT_EQ(row_item_index(*tab, p), c.entries[p]) << c.what << " " << p;
+    EXPECT_FALSE(row_item_index(*tab, c.entries.size())) << c.what;
+    EXPECT_FALSE(row_item_index(*tab, c.entries.size() + 100)) << c.what;
+    if (!c.sizes.empty()) EXPECT_EQ(tab_cell_count(*tab), c.entries.size()) << c.what;
+  }
+}
+
 TEST(Rows, MovingByGridLines) {
   Tab plain;
   for (int i = 0; i < 10; ++i) plain.entries.push_back(named(std::to_string(i)));

@@ -302,7 +302,7 @@ FocusScope {
             open: MainWindow.add_favorite_open
             sourceComponent: AddFavoriteDialog {}
         }
-        DialogHost {
+        KeptDialogHost {
             objectName: "folderFormatHost"
             open: MainWindow.view_menu_open
             sourceComponent: FolderFormatDialog {}

@@ -1,0 +1,50 @@
+import QtQuick
+import Orvanel.Ui
+
+// The place of a dialog opened often: the dialog is made once, ahead when
+// the window has been idle a moment (or at its first opening), and kept
+// while closed outside the window's items (so neither drawn nor on the
+// accessibility bus); opening it only puts it back. Like DialogHost, its
+// `item` is the dialog while open, which the window gives the keyboard.
+Item {
+    id: host
+    property bool open: false
+    property bool takes_focus: true
+    property Component sourceComponent: null
+    // The dialog while open, else none.
+    property Item item: null
+    property Item built: null
+
+    width: parent ? parent.width : 0
+    height: parent ? parent.height : 0
+
+    function build() {
+        // Owned by the host but made outside the window's items, so that
+        // what it does when complete (taking the keyboard) stays inside it.
+        if (!built && sourceComponent)
+            built = sourceComponent.createObject(host, {parent: null})
+    }
+    function place() {
+        if (open) {
+            build()
+            if (!built)
+                return
+            built.parent = host
+            item = built
+            // Each opening gives the dialog the keyboard, as a new one takes it.
+            if (typeof built.take_focus === "function")
+                built.take_focus()
+        } else if (built) {
+            item = null
+            built.parent = null
+        }
+    }
+    onOpenChanged: place()
+    Component.onCompleted: place()
+
+    Timer {
+        interval: 1500
+        running: !host.built && !host.open
+        onTriggered: host.build()
+    }
+}
