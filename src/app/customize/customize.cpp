@@ -67,9 +67,6 @@ ui::CustomizeRow ui_row(const ListRow& r) {
   return row;
 }
 
-// Rows stay the view's (their delegates kept) where the label is the same.
-bool same_row(const ui::CustomizeRow& a, const ui::CustomizeRow& b) { return a.label == b.label && a.kind == b.kind; }
-
 std::vector<ui::CustomizeRow> ui_rows(const std::vector<ListRow>& rows) {
   std::vector<ui::CustomizeRow> out;
   out.reserve(rows.size());
@@ -269,16 +266,6 @@ void close_customize(WindowState& w) {
   ui::request_list_focus(w.face);
 }
 
-// The command list alone, as a search changes it: the rows that stay keep
-// their delegates, so a key typed costs the rows that come or go.
-void show_command_list(WindowState& w, const records::Config& config) {
-  CustomizeWindow& s = state_of(w);
-  ui::CustomizeState* ui = ui_of(w);
-  const std::vector<ListRow> commands = command_list_rows(config, ui->list_search().toStdString(), s.command_ids);
-  if (ui->list_selected() >= int(commands.size())) ui->set_list_selected(-1);
-  s.commands->update_rows(ui_rows(commands), same_row);
-}
-
 void show_customize_commands(WindowState& w) {
   CustomizeWindow& s = state_of(w);
   ui::CustomizeState* ui = ui_of(w);
@@ -292,22 +279,22 @@ void show_customize_commands(WindowState& w) {
     e.shown = bar.shown;
     bars.push_back(e);
   }
-  s.toolbars->update_rows(std::move(bars), [](const ui::CustomizeToolbarEntry& a, const ui::CustomizeToolbarEntry& b) {
-    return a.name == b.name;
-  });
+  s.toolbars->set_rows(std::move(bars));
   std::vector<ListRow> items;
   if (chosen < config.toolbars.size())
     for (const records::Item& item : config.toolbars[chosen].items) items.push_back(toolbar_item_row(config, item));
   if (ui->toolbar_position() >= int(items.size())) ui->set_toolbar_position(items.empty() ? -1 : int(items.size()) - 1);
-  s.items->update_rows(ui_rows(items), same_row);
-  show_command_list(w, config);
+  s.items->set_rows(ui_rows(items));
+  const std::vector<ListRow> commands = command_list_rows(config, ui->list_search().toStdString(), s.command_ids);
+  if (ui->list_selected() >= int(commands.size())) ui->set_list_selected(-1);
+  s.commands->set_rows(ui_rows(commands));
   std::vector<ListRow> users;
   int selected = -1;
   for (size_t i = 0; i < config.commands.size(); ++i) {
     users.push_back(user_command_row(config, config.commands[i]));
     if (s.editing && config.commands[i].id == *s.editing) selected = int(i);
   }
-  s.user_commands->update_rows(ui_rows(users), same_row);
+  s.user_commands->set_rows(ui_rows(users));
   ui->set_user_command_selected(selected);
   ui->set_user_command_chosen(s.editing.has_value());
 }
@@ -600,8 +587,7 @@ void wire_customize(WindowState& w) {
     if (page == 4) show_look_editor(window);
   });
   on(w, ui, &ui::CustomizeState::commands_refresh, show_customize_commands);
-  on(w, ui, &ui::CustomizeState::commands_refresh_search,
-     [](WindowState& window) { show_command_list(window, stored_customization()); });
+  on(w, ui, &ui::CustomizeState::commands_refresh_search, show_customize_commands);
   on(w, ui, &ui::CustomizeState::commands_refresh_toolbar, choose_customize_toolbar);
   on(w, ui, &ui::CustomizeState::toolbar_insert_command, customize_insert_command);
   on(w, ui, &ui::CustomizeState::toolbar_insert_separator, customize_insert_separator);
