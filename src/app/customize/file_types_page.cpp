@@ -125,10 +125,7 @@ void show_file_types(WindowState& w) {
   const std::vector<std::string>& extensions = shell::known_type_extensions();
   TypeList list = type_rows(groups, extensions, known_type_names(), ui->types_search().toStdString());
   s.keys = std::move(list.keys);
-  // The rows that stay keep their delegates, so a key typed in the search costs the rows that come or go.
-  if (s.types)
-    s.types->update_rows(ui_rows(list.rows),
-                         [](const ui::CustomizeRow& a, const ui::CustomizeRow& b) { return a.label == b.label; });
+  if (s.types) s.types->set_rows(ui_rows(list.rows));
   int chosen = -1;
   for (size_t i = 0; i < s.keys.size(); ++i)
     if (!s.chosen.empty() && s.keys[i] == s.chosen) chosen = int(i);

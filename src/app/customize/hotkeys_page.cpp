@@ -95,9 +95,7 @@ void show_hotkeys_editor(WindowState& w) {
   if (s.command)
     for (size_t i = 0; i < s.ids.size(); ++i)
       if (s.ids[i] == *s.command) chosen = int(i);
-  if (s.commands)
-    s.commands->update_rows(ui_rows(rows),
-                            [](const ui::CustomizeRow& a, const ui::CustomizeRow& b) { return a.label == b.label; });
+  if (s.commands) s.commands->set_rows(ui_rows(rows));
   ui->set_hotkeys_command(chosen);
   if (!s.command) {
     ui->set_hotkeys_title(q(std::string(tr("Choose a command"))));
