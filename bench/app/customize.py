@@ -15,7 +15,12 @@ last frame it causes (the list's refill and redraw): target 95th percentile
 at most 16.7 ms. The frames' own render times are given beside it. The
 typing is timed twice: in the program read through AT-SPI, then, clicking the
 field where that program showed it, in a program started again without the
-accessibility bridge (which hears of every row of each refill)."""
+accessibility bridge (which hears of every row of each refill).
+
+File types: the first entry to the tab in a run, from the click to the end
+of the frames it causes (target 0.1 s), and "pn" typed into "Find a file
+type" with every type the desktop knows, timed as above (target 95th
+percentile at most 16.7 ms)."""
 import datetime
 import json
 import os
@@ -220,6 +225,36 @@ class Customize(AccessTest):
         field = self.extents(search)
         click = (field.x + field.width // 2, field.y + field.height // 2)
         geometry = self.geometry(window)
+
+        # "File types": the first entry to the tab in the run (the desktop's extensions and the
+        # names of the 400 types shown included), then "pn" typed into "Find a file type".
+        band = self.extents(self.node(a.ROLE_PANEL, "Customize"))
+        tab = self.extents(self.node(a.ROLE_PUSH_BUTTON, "File types", band))
+        self.x.xdotool("mousemove", "--sync", str(tab.x + tab.width // 2), str(tab.y + tab.height // 2))
+        self.quiet()
+        self.x.xdotool("click", "1")
+        sent = now_of_day()
+        end, _ = self.burst(sent, "the File types page drawn")
+        first_entry = (end - sent) * 1000
+        types_search = self.node(a.ROLE_TEXT, "Find a file type", band)
+        self.click(types_search)
+        self.focused(types_search, "the type search")
+        time.sleep(0.6)
+        types_typed, types_drawn = [], []
+        for turn in range(KEY_TURNS + 1):
+            for key in ("p", "n"):
+                self.quiet()
+                self.x.xdotool("key", key)
+                sent = now_of_day()
+                end, took = self.burst(sent, f"the type list refilled after {key!r}")
+                if turn:
+                    types_typed.append(max(0.0, end - sent) * 1000)
+                    types_drawn += took
+            self.assertEqual(types_search.queryText().getText(0, -1), "pn")
+            self.quiet()
+            self.x.xdotool("key", "ctrl+a", "BackSpace")
+            until(lambda: types_search.queryText().getText(0, -1) == "", 20, "the type search emptied")
+        types_load = load()
         close_customize(done)
 
         # The same typing in a program without the accessibility bridge, which otherwise hears of
@@ -273,6 +308,13 @@ class Customize(AccessTest):
               f" {max(typed):.0f} ms (target p95 <= {KEY_TARGET_MS} ms: {'met' if k <= KEY_TARGET_MS else 'MISSED'});"
               f" the {len(drawn)} frames' own render times p95 {p95(drawn):.0f} ms, longest {max(drawn):.0f} ms;"
               f" {typing_load}", flush=True)
+        k = p95(types_typed)
+        print(f"customize: the first entry to File types: {first_entry:.0f} ms (target <= 100 ms:"
+              f" {'met' if first_entry <= 100 else 'MISSED'}); \"pn\" typed into \"Find a file type\" with every"
+              f" type the desktop knows, {len(types_typed)} keystrokes: p95 {k:.0f} ms, median"
+              f" {statistics.median(types_typed):.0f} ms, longest {max(types_typed):.0f} ms (target p95 <="
+              f" {KEY_TARGET_MS} ms: {'met' if k <= KEY_TARGET_MS else 'MISSED'}); the {len(types_drawn)} frames' own"
+              f" render times p95 {p95(types_drawn):.0f} ms; {types_load}", flush=True)
         k = p95(bare_typed)
         print(f"customize: the same without the accessibility bridge, {len(bare_typed)} keystrokes: p95 {k:.0f} ms,"
               f" median {statistics.median(bare_typed):.0f} ms, longest {max(bare_typed):.0f} ms (target p95 <="

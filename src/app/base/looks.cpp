@@ -164,6 +164,13 @@ std::string theme_file_name(std::string_view theme_name) {
   return out + ".json";
 }
 
+std::string label_before_value(const std::vector<std::pair<std::string, std::optional<std::string>>>& items) {
+  nlohmann::json out = nlohmann::json::array();
+  for (const auto& [path, label] : items)
+    out.push_back(nlohmann::json::array({path, label ? nlohmann::json(*label) : nlohmann::json(nullptr)}));
+  return out.dump();
+}
+
 ui::Look ui_look(const records::Look& look) {
   ui::Look out;
   out.accent = QString::fromStdString(look.accent);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/base/customize_edits.h"
@@ -53,6 +54,9 @@ std::optional<records::NamedTheme> read_theme_file(std::string_view bytes);
 std::string theme_file_name(std::string_view theme_name);
 // The theme's JSON value as the file holds it under "theme".
 std::string theme_value(const records::NamedTheme& theme);
+
+// The undo value of a label change: one [path, label before or null] per item.
+std::string label_before_value(const std::vector<std::pair<std::string, std::optional<std::string>>>& items);
 
 // The stored look as the UI's Theme takes it.
 ui::Look ui_look(const records::Look& look);

@@ -1,5 +1,6 @@
 #include "app/customize/look_page.h"
 
+#include <QFont>
 #include <QPointer>
 #include <filesystem>
 #include <fstream>
@@ -148,6 +149,16 @@ void export_theme(WindowState& w) {
 void import_theme(WindowState& w) {
   auto path = shell::pick_open_path(w.native_window, tr("Import a theme"), tr("Themes"), "json");
   if (path) import_theme_from(w, *path);
+}
+
+// The fallback families of Japanese and Simplified Chinese are the desktop's
+// CJK faces of those languages, so Han characters take their regional forms.
+void add_language_font_substitutions() {
+  static bool added = false;
+  if (added) return;
+  added = true;
+  QFont::insertSubstitution(QStringLiteral("Yu Gothic UI"), QStringLiteral("Noto Sans CJK JP"));
+  QFont::insertSubstitution(QStringLiteral("Microsoft YaHei UI"), QStringLiteral("Noto Sans CJK SC"));
 }
 
 }  // namespace
@@ -339,6 +350,7 @@ void wire_look_page(WindowState& w) {
   s.accents->set_rows(std::move(accents));
   ui->set_themes(s.themes);
   ui->set_accent_choices(s.accents);
+  add_language_font_substitutions();
   apply_look_to(w, stored_look());
   QObject::connect(w.engine.get(), &QObject::destroyed, [key = w.window_key] { all_windows_state().erase(key); });
   on(w, ui, &ui::CustomizeState::look_apply, apply_selected_theme);

@@ -88,6 +88,55 @@ class CustomizePages(AccessTest):
         self.matching(lambda n: n.getRole() == a.ROLE_PANEL and n.name.startswith("New folder"),
                       "the new-folder dialog opened by Ctrl+Alt+K", 30)
 
+    def test_a_global_hotkey_works_from_another_program_and_a_held_one_is_refused(self):
+        try:
+            from Xlib import X, XK, display as xdisplay
+        except ImportError:
+            import sys
+            sys.path.append("/usr/lib/python3/dist-packages")
+            from Xlib import X, XK, display as xdisplay
+        # Another client holds Ctrl+Alt+J and shows a window of its own.
+        other = xdisplay.Display(self.x.display)
+
+        def close():
+            try:
+                other.close()
+            except Exception:  # the X server may be gone first
+                pass
+        self.addCleanup(close)
+        root = other.screen().root
+        j = other.keysym_to_keycode(XK.string_to_keysym("j"))
+        root.grab_key(j, X.ControlMask | X.Mod1Mask, False, X.GrabModeAsync, X.GrabModeAsync)
+        theirs = root.create_window(900, 50, 300, 200, 0, other.screen().root_depth)
+        theirs.set_wm_name("another program")
+        theirs.map()
+        other.sync()
+
+        a = self.pyatspi
+        self.home.start_ready(self.folder, env=self.env)
+        self.find_app()
+        box = self.band()
+        self.click(self.node(a.ROLE_PUSH_BUTTON, "Hotkeys", box))
+        self.click(self.node(a.ROLE_TEXT, "Find a command's keys", box))
+        self.x.xdotool("type", "--delay", "40", "new window")
+        self.click(self.node(a.ROLE_LIST_ITEM, "Keys of New window", box))
+        self.click(self.node(a.ROLE_COMBO_BOX, "Where they work", box))
+        self.click(self.menu_row("Anywhere in Windows"))
+        keys = self.node(a.ROLE_TEXT, "Keys", box)
+        for typed, said in (("Ctrl+Alt+J", "Ctrl+Alt+J belongs to another program, so Windows won't pass it on."),
+                            ("Ctrl+Alt+N", "Ctrl+Alt+N runs it anywhere in Windows.")):
+            self.click(keys)
+            self.x.xdotool("key", "ctrl+a")
+            self.x.xdotool("type", "--delay", "40", typed)
+            self.click(self.node(a.ROLE_PUSH_BUTTON, "Assign", box))
+            self.node(a.ROLE_LABEL, said, box)
+        # Pressed while the other program's window has the keyboard, the key opens a window.
+        theirs.set_input_focus(X.RevertToParent, X.CurrentTime)
+        other.sync()
+        before = len(self.window_ids("Orvanel"))
+        self.x.xdotool("key", "ctrl+alt+n")
+        until(lambda: len(self.window_ids("Orvanel")) == before + 1, 30, "a window opened by Ctrl+Alt+N")
+
     def test_a_file_type_entry_shows_in_the_item_menu(self):
         a = self.pyatspi
         self.home.start_ready(self.folder, env=self.env)

@@ -3,6 +3,7 @@
 // cases, and the pages in real windows on the offscreen platform over an
 // in-memory store: what each answer stores, says and applies to every window.
 #include <QCoreApplication>
+#include <QFontInfo>
 #include <QQuickItem>
 #include <QQuickView>
 #include <fstream>
@@ -31,6 +32,7 @@
 #include "ui/record_model.h"
 #include "ui/shared_globals.h"
 #include "ui/surfaces_gen.h"
+#include "ui/theme.h"
 
 namespace orv::app {
 namespace {
@@ -220,6 +222,19 @@ TEST(CustomizePages, ThemeFiles) {
 
   EXPECT_EQ(theme_file_name("Dusk"), "Dusk.json");
   EXPECT_EQ(theme_file_name("a/b\\c:d\x01"), "a_b_c_d_.json");
+}
+
+TEST(CustomizePages, UndoValues) {
+  EXPECT_EQ(label_before_value({}), "[]");
+  EXPECT_EQ(label_before_value({{"C:\\a.txt", "Red"}, {"C:\\b \"q\".txt", std::nullopt}, {"C:\\c", ""}}),
+            R"([["C:\\a.txt","Red"],["C:\\b \"q\".txt",null],["C:\\c",""]])");
+  // A theme without a font keeps "font" as an empty text; the keys come in byte order.
+  const std::string value = theme_value({"Plain", 1, {}});
+  EXPECT_LT(value.find("\"look\""), value.find("\"mode\""));
+  EXPECT_LT(value.find("\"mode\""), value.find("\"name\""));
+  EXPECT_LT(value.find("\"accent\""), value.find("\"bg\""));
+  EXPECT_LT(value.find("\"density\""), value.find("\"font\""));
+  EXPECT_NE(value.find("\"font\": \"\""), std::string::npos);
 }
 
 TEST(CustomizePages, ThemeListAndNames) {
@@ -532,6 +547,14 @@ TEST_F(CustomizePagesWindow, LookAppliesToEveryWindowAndIsStored) {
   emit ui(*w)->theme_mode_set(1);
   EXPECT_EQ(pref_choice("theme.mode"), 1u);
   EXPECT_FALSE(other->globals->theme()->dark());
+}
+
+TEST_F(CustomizePagesWindow, TheFallbackFamiliesOfJapaneseAndChineseAreTheirCjkFaces) {
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w);
+  EXPECT_EQ(QFont::substitute("Yu Gothic UI").toLower(), "noto sans cjk jp");
+  EXPECT_EQ(QFont::substitute("Microsoft YaHei UI").toLower(), "noto sans cjk sc");
+  EXPECT_EQ(QFontInfo(QFont(ui::fallback_font_for_language("ja"))).family(), "Noto Sans CJK JP");
 }
 
 TEST_F(CustomizePagesWindow, ThemesSavedDeletedExportedAndImported) {

@@ -119,6 +119,8 @@ Item {
                     border.color: capture.activeFocus ? Theme.accent : Theme.dark ? "#9a9a9a" : "#868686"
                     Text {
                         anchors.centerIn: parent
+                        width: Math.min(implicitWidth, parent.width - 8)
+                        elide: Text.ElideRight
                         text: capture.activeFocus ? qsTr("Press the keys…") : qsTr("Click, then press keys")
                         textFormat: Text.PlainText
                         color: root.hint_colour

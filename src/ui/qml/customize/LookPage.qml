@@ -27,6 +27,8 @@ Item {
         id: left
         width: 300
         height: root.height
+        // Long translations of the check boxes stop at the column's edge.
+        clip: true
         SectionHeading {
             id: themesHeading
             width: 300
