@@ -46,7 +46,8 @@ const std::vector<std::string_view> kInternal = {
     "path.edit", "delete.items", "open.files",
     "filter.edit", "select.filter", "find.rule", "sync.rule", "format.dialog", "copy.options", "list.export",
     "favorite.add", "tree.favorites", "find.name", "site.add", "site.folder.new", "site.folder.rename",
-    "site.folder.delete", "site.edit", "site.delete", "item.menu.path"};
+    "site.folder.delete", "site.edit", "site.delete", "item.menu.path",
+    "label.menu", "collection.add", "link.menu", "cloud.keep"};
 
 void set_window_theme_mode(WindowState& w, int mode) {
   const bool dark = ui::dark_for_theme_mode(mode);
