@@ -13,6 +13,7 @@
 #include "app/display/selection_callbacks.h"
 #include "app/display/server_sign_in.h"
 #include "app/display/window_keys.h"
+#include "app/drops/drops.h"
 #include "app/file_dialogs/file_dialogs.h"
 #include "app/favorites/favorites.h"
 #include "app/file_dialogs/path_chooser.h"
@@ -97,6 +98,7 @@ void wire_window_features(WindowState& w) {
   wire_tab_switcher(w);
   wire_window_styles(w);
   wire_layouts(w);
+  wire_drops(w);
   attach_viewer(w);
   install_window_path_chooser();
 }

@@ -52,7 +52,8 @@ std::optional<std::vector<std::string>> read_file_drop(const QMimeData* data) {
   if (!data || !data->hasUrls()) return std::nullopt;
   std::vector<std::string> paths;
   for (const QUrl& url : data->urls()) {
-    if (!url.isLocalFile()) continue;
+    // Only this machine's files: a file URL naming another host is no local path.
+    if (!url.isLocalFile() || !(url.host().isEmpty() || url.host() == QStringLiteral("localhost"))) continue;
     // The path's own bytes (a name need not be UTF-8), from its encoded form.
     QByteArray host = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
     if (auto win = sys::to_windows(host.toStdString())) paths.push_back(*win);

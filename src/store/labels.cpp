@@ -1,5 +1,9 @@
 #include "store/labels.h"
 
+#include <nlohmann/json.hpp>
+
+#include "store/json_text.h"
+
 namespace orv::store {
 namespace {
 
@@ -69,6 +73,33 @@ StoreResult<std::vector<LabelChange>> store_set_label_for_paths(const Store& sto
   std::vector<LabelChange> before;
   before.reserve(paths.size());
   if (auto s = apply_labels(lock.conn(), wanted, now, &before); !s) return std::unexpected(s.error());
+  if (auto s = tx->commit(); !s) return std::unexpected(s.error());
+  return before;
+}
+
+StoreResult<std::vector<LabelChange>> store_set_label_with_undo(const Store& store,
+                                                                 const std::vector<std::string>& paths,
+                                                                 const std::optional<std::string>& label_id) {
+  int64_t now = now_ms();
+  std::vector<LabelChange> wanted;
+  wanted.reserve(paths.size());
+  for (const auto& p : paths) wanted.emplace_back(p, label_id);
+  auto lock = lock_store(store);
+  auto tx = Transaction::begin(lock.conn());
+  if (!tx) return std::unexpected(tx.error());
+  std::vector<LabelChange> before;
+  before.reserve(paths.size());
+  if (auto s = apply_labels(lock.conn(), wanted, now, &before); !s) return std::unexpected(s.error());
+  nlohmann::json pairs = nlohmann::json::array();
+  for (const auto& [path, label] : before)
+    pairs.push_back(nlohmann::json::array({path, label ? nlohmann::json(*label) : nlohmann::json(nullptr)}));
+  auto text = json_text(nlohmann::json{{"before", std::move(pairs)}}, "undo items serialize");
+  if (!text) return std::unexpected(text.error());
+  if (auto s = lock->run("INSERT INTO undo_entries (job_id, action, items, created_at, updated_at) "
+                         "VALUES (NULL, 'label', ?1, ?2, ?2)",
+                         *text, now);
+      !s)
+    return std::unexpected(s.error());
   if (auto s = tx->commit(); !s) return std::unexpected(s.error());
   return before;
 }

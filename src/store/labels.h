@@ -34,6 +34,12 @@ StoreResult<std::vector<LabelRow>> store_list_labels(const Store& store, const s
 StoreResult<std::vector<LabelChange>> store_set_label_for_paths(const Store& store,
                                                                  const std::vector<std::string>& paths,
                                                                  const std::optional<std::string>& label_id);
+// The same, and the change's undo record (action "label", no job, items
+// {"before": [[path, label id or null], ...]}) in one transaction: both
+// are written or neither is.
+StoreResult<std::vector<LabelChange>> store_set_label_with_undo(const Store& store,
+                                                                 const std::vector<std::string>& paths,
+                                                                 const std::optional<std::string>& label_id);
 // Undoes a label change from its pairs, all or nothing. Pairs are applied
 // last to first, so a path given twice gets back the label it had before the
 // whole change.

@@ -118,6 +118,41 @@ TEST_F(DragDropTest, TheEffectIsWhatBothSidesAllow) {
   EXPECT_EQ(handler->leaves, 2);
 }
 
+TEST_F(DragDropTest, OnlyThisMachinesFilesAreDragged) {
+  auto handler = std::make_shared<Recorder>();
+  ASSERT_TRUE(register_drop_target(window_, handler));
+  const QString local = QString::fromStdString(dir_.host_path("a.txt"));
+  struct Case {
+    const char* what;
+    QList<QUrl> urls;
+    std::vector<std::string> paths;  // what over() is given; empty: it isn't asked
+  } cases[] = {
+      {"a web address", {QUrl("http://example.com/a.txt")}, {}},
+      {"a file of another host", {QUrl("file://otherhost" + local)}, {}},
+      {"a file of localhost", {QUrl("file://localhost" + local)}, {dir_.win_path("a.txt")}},
+      {"a local file among others",
+       {QUrl("https://example.com/b"), QUrl::fromLocalFile(local), QUrl("file://elsewhere/etc/passwd")},
+       {dir_.win_path("a.txt")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    handler->overs.clear();
+    handler->drops.clear();
+    QMimeData data;
+    data.setUrls(c.urls);
+    const bool accepted = send(QEvent::DragEnter, data, Qt::CopyAction).first;
+    send(QEvent::Drop, data, Qt::CopyAction);
+    if (c.paths.empty()) {
+      EXPECT_FALSE(accepted);
+      EXPECT_TRUE(handler->overs.empty());
+      EXPECT_TRUE(handler->drops.empty());
+    } else {
+      ASSERT_EQ(handler->drops.size(), 1u);
+      EXPECT_EQ(handler->drops[0].first.paths, c.paths);
+    }
+  }
+}
+
 TEST_F(DragDropTest, RightButtonDragsTellTheSourceNothing) {
   auto handler = std::make_shared<Recorder>();
   handler->effect = DROPEFFECT_MOVE;

@@ -68,11 +68,14 @@ uint32_t packed_label_colour(std::string_view text) {
   return 0xFF000000u + uint32_t(c.blue) * 65536u + uint32_t(c.green) * 256u + c.red;
 }
 
-sys::Expected<std::vector<std::optional<std::string>>, std::string> assign_label(
-    const std::vector<std::string>& paths, const std::optional<std::string>& label_id) {
+namespace {
+
+sys::Expected<std::vector<std::optional<std::string>>, std::string> take_label_change(
+    const std::vector<std::string>& paths, const std::optional<std::string>& label_id, bool with_undo) {
   store::Store s = labels_store();
   if (!s) return std::unexpected(std::string(i18n::tr("Labels aren't available")));
-  auto changes = store::store_set_label_for_paths(s, paths, label_id);
+  auto changes = with_undo ? store::store_set_label_with_undo(s, paths, label_id)
+                           : store::store_set_label_for_paths(s, paths, label_id);
   if (!changes) return std::unexpected(changes.error().text());
   std::vector<std::optional<std::string>> previous;
   std::lock_guard lock(g_labels_mutex);
@@ -85,6 +88,18 @@ sys::Expected<std::vector<std::optional<std::string>>, std::string> assign_label
   ++g_revision;
   for (auto& [path, before] : *changes) previous.push_back(std::move(before));
   return previous;
+}
+
+}  // namespace
+
+sys::Expected<std::vector<std::optional<std::string>>, std::string> assign_label(
+    const std::vector<std::string>& paths, const std::optional<std::string>& label_id) {
+  return take_label_change(paths, label_id, false);
+}
+
+sys::Expected<std::vector<std::optional<std::string>>, std::string> assign_label_with_undo(
+    const std::vector<std::string>& paths, const std::optional<std::string>& label_id) {
+  return take_label_change(paths, label_id, true);
 }
 
 void seed_default_labels() {

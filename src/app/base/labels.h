@@ -41,6 +41,10 @@ uint32_t packed_label_colour(std::string_view text);
 // order, or the message ("Labels aren't available", the store's error).
 sys::Expected<std::vector<std::optional<std::string>>, std::string> assign_label(
     const std::vector<std::string>& paths, const std::optional<std::string>& label_id);
+// The same with the change's undo record, written in one store transaction
+// with the change: both happen or neither does.
+sys::Expected<std::vector<std::optional<std::string>>, std::string> assign_label_with_undo(
+    const std::vector<std::string>& paths, const std::optional<std::string>& label_id);
 // Reloads the labels and assignments from the store (a new table gets the
 // six default labels).
 void seed_default_labels();

@@ -1,6 +1,7 @@
 #include "app/display/listing.h"
 
 #include <algorithm>
+#include <map>
 #include <numeric>
 #include <optional>
 #include <utility>
@@ -179,11 +180,42 @@ void read_collection(const ListingRequest& r, const Texts& texts, LocationRead& 
     out.outcome = Listed{};
     return;
   }
+  // Each archive's table is read once per listing, whatever the members in it.
+  std::map<std::string, std::vector<vfs::ArchiveEntry>> archive_tables;
+  auto archive_member = [&](const std::string& item) -> std::optional<core::Entry> {
+    auto split = vfs::split_archive_path(item);
+    if (!split || split->inner.empty()) return std::nullopt;
+    auto [table, fresh] = archive_tables.try_emplace(core::path_key(split->archive));
+    if (fresh) table->second = vfs::list_archive(split->archive).value_or(std::vector<vfs::ArchiveEntry>{});
+    auto same = [&](const std::string& stored) {
+      return std::equal(stored.begin(), stored.end(), split->inner.begin(), split->inner.end(), [](char a, char b) {
+        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+        return lower(a) == lower(b);
+      });
+    };
+    for (const vfs::ArchiveEntry& a : table->second) {
+      if (!same(a.path)) continue;
+      core::Entry facts;
+      facts.name = core::path_leaf_name(item);
+      facts.is_dir = a.is_dir;
+      facts.size = a.is_dir ? 0 : a.size;
+      facts.modified = a.modified;
+      return facts;
+    }
+    return std::nullopt;
+  };
   for (size_t i = 0; i < found->items.size(); ++i) {
     const std::string& item = found->items[i];
     auto data = sys::find_first_file(item);
-    if (!data) continue;  // an item that is gone is left out
-    ListedEntry e = listed(entry_of(*data, core::path_leaf_name(item)), item, true);
+    std::optional<ListedEntry> member;
+    if (data) {
+      member = listed(entry_of(*data, core::path_leaf_name(item)), item, true);
+    } else if (auto inside = archive_member(item)) {
+      member = listed(std::move(*inside), item, false);
+    } else {
+      continue;  // an item that is gone is left out
+    }
+    ListedEntry& e = *member;
     if (i < found->groups.size()) {
       e.folder = found->groups[i];
     } else {

@@ -9,6 +9,7 @@
 #include "app/window/commands.h"
 #include "app/window/display_rows.h"
 #include "app/display/folder_read.h"
+#include "app/items/delete_by_name.h"
 #include "app/items/item_clipboard.h"
 #include "app/tab/location_text.h"
 #include "app/display/navigation.h"
@@ -35,6 +36,7 @@
 #include "ui/shared_globals.h"
 #include "ui/surfaces_gen.h"
 #include "vfs/archive_kind.h"
+#include "vfs/listing.h"
 
 namespace orv::app {
 namespace {
@@ -158,20 +160,59 @@ void add_program_rows(WindowState& w, size_t display, const std::vector<std::str
   std::vector<std::string> real;
   for (const std::string& p : paths)
     if (!p.starts_with("::") && !is_archive_member(p) && !is_collection_location(p)) real.push_back(p);
-  if (!real.empty() && is_collection_location(location))
-    add_row(m, translate("", "Delete the files (to the Recycle Bin)"),
-            [display](WindowState& window) { run_command(window, "delete", CommandCall{.display = display}); });
   const bool any_server = std::any_of(real.begin(), real.end(), [](const std::string& p) {
     return core::is_server_address(p);
   });
-  if (!real.empty() && !any_server)
-    add_row(m, command_row("wipe").first, [real](WindowState& window) { run_command(window, "wipe.items", CommandCall{.paths = real}); });
   if (!real.empty() && other)
     add_row(m, translate("", "Copy to the other display with options…"),
             [display](WindowState& window) { run_command(window, "copy.options", CommandCall{.display = display}); });
   if (std::any_of(real.begin(), real.end(), [](const std::string& p) { return is_picture_file(p); }))
     add_row(m, translate("", "Convert pictures…"),
             [display](WindowState& window) { run_command(window, "convert", CommandCall{.display = display}); });
+  // Collections, labels and links.
+  if (!real.empty()) {
+    add_row(m, translate("", "Add to a collection…"),
+            [real](WindowState& window) { run_command(window, "collection.add", CommandCall{.paths = real}); });
+    add_row(m, translate("", "Label…"), [real](WindowState& window) {
+      const double x = window.face->popup_x(), y = window.face->popup_y();
+      QMetaObject::invokeMethod(
+          window.face,
+          [weak = window.weak_from_this(), real, x, y] {
+            if (WindowRef opened = open_window_of(weak))
+              run_command(*opened, "label.menu", CommandCall{.x = x, .y = y, .paths = real});
+          },
+          Qt::QueuedConnection);
+    });
+    m.rows.back().submenu = true;
+    add_row(m, translate("", "Make a link…"), [display, real](WindowState& window) {
+      const double x = window.face->popup_x(), y = window.face->popup_y();
+      QMetaObject::invokeMethod(
+          window.face,
+          [weak = window.weak_from_this(), display, real, x, y] {
+            if (WindowRef opened = open_window_of(weak))
+              run_command(*opened, "link.menu", CommandCall{.display = display, .x = x, .y = y, .paths = real});
+          },
+          Qt::QueuedConnection);
+    });
+    m.rows.back().submenu = true;
+  }
+  // Cloud files: kept on this device or their space freed.
+  if (std::any_of(real.begin(), real.end(), [](const std::string& p) {
+        return !core::is_server_address(p) && vfs::cloud_state(p) != core::CloudState::NotCloud;
+      })) {
+    add_row(m, translate("", "Always keep on this device"),
+            [real](WindowState& window) { run_command(window, "cloud.keep", CommandCall{.paths = real, .row = 1}); });
+    add_row(m, translate("", "Free up space"),
+            [real](WindowState& window) { run_command(window, "cloud.keep", CommandCall{.paths = real, .row = 0}); });
+  }
+  if (const std::vector<std::string> real_folders = real_folder_paths_among(real); !real_folders.empty())
+    add_row(m, translate("", "Delete files by name…"),
+            [real_folders](WindowState& window) { ask_delete_by_name(window, real_folders); });
+  if (!real.empty() && is_collection_location(location))
+    add_row(m, translate("", "Delete the files (to the Recycle Bin)"),
+            [display](WindowState& window) { run_command(window, "delete", CommandCall{.display = display}); });
+  if (!real.empty() && !any_server)
+    add_row(m, command_row("wipe").first, [real](WindowState& window) { run_command(window, "wipe.items", CommandCall{.paths = real}); });
   // Two or more selected rows are what the export takes; one takes the whole list.
   if (paths.size() >= 2) {
     add_row(m, translate("", "Export the list of these…"), [display](WindowState& window) {

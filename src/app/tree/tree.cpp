@@ -577,6 +577,12 @@ void drag_tree_row(WindowState& w, size_t display, size_t row) {
 }
 
 void wire_tree(WindowState& w) {
+  w.tree_row_folder = [](WindowState& window, size_t display, size_t row) -> std::optional<std::string> {
+    if (!window.tree || display >= window.displays.size()) return std::nullopt;
+    const TreeSide& s = tree_of_display(window, display);
+    if (row >= s.tree.nodes.size()) return std::nullopt;
+    return s.tree.nodes[row].path;
+  };
   static bool drives_wired = false;
   if (!drives_wired) {
     drives_wired = true;

@@ -49,7 +49,8 @@ const std::vector<std::string_view> kInternal = {
     "favorite.add", "tree.favorites", "find.name", "site.add", "site.folder.new", "site.folder.rename",
     "custom.new",
     "site.folder.delete", "site.edit", "site.delete", "item.menu.path",
-    "folder.sizes", "list.copy.csv", "tab.switcher", "tab.switcher.back"};
+    "folder.sizes", "list.copy.csv", "tab.switcher", "tab.switcher.back",
+    "label.menu", "collection.add", "link.menu", "cloud.keep"};
 
 void set_window_theme_mode(WindowState& w, int mode) {
   const bool dark = ui::dark_for_theme_mode(mode);

@@ -183,6 +183,10 @@ struct WindowState : std::enable_shared_from_this<WindowState> {
     std::function<bool(WindowState&, const QString&, bool, bool, bool)> press;
   } menu_keys;
 
+  // The folder of a row of a display's folder tree (none: no such row), for
+  // what is dropped onto it; the tree sets it when it is wired.
+  std::function<std::optional<std::string>(WindowState&, size_t display, size_t row)> tree_row_folder;
+
   // The commands the window's features run for each other and the user.
   std::shared_ptr<CommandRegistry> commands;
   WindowListeners listeners;

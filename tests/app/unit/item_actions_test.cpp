@@ -504,8 +504,8 @@ TEST_F(ItemActions, ItemMenuRowsForFilesArchivesAndZipItems) {
 
   select(*w, {"a.txt"});
   const std::vector<std::string> verbs = {"Open", "Open with", "Cut", "Copy", "Delete", "Rename", "Properties"};
-  std::vector<std::string> expected = {"Add to an archive…", "Wipe permanently…",
-                                       "Copy to the other display with options…", "-"};
+  std::vector<std::string> expected = {"Add to an archive…", "Copy to the other display with options…",
+                                       "Add to a collection…", "Label…", "Make a link…", "Wipe permanently…", "-"};
   expected.insert(expected.end(), verbs.begin(), verbs.end());
   EXPECT_EQ(labels(item_menu_rows(*w, 0)), expected);
 
@@ -513,10 +513,11 @@ TEST_F(ItemActions, ItemMenuRowsForFilesArchivesAndZipItems) {
   select(*w, {"a.zip"});
   auto zip_rows = labels(item_menu_rows(*w, 0));
   const std::string other_title = core::path_leaf_name(other_.win());
-  ASSERT_GE(zip_rows.size(), 6u);
-  EXPECT_EQ(std::vector<std::string>(zip_rows.begin(), zip_rows.begin() + 6),
+  ASSERT_GE(zip_rows.size(), 9u);
+  EXPECT_EQ(std::vector<std::string>(zip_rows.begin(), zip_rows.begin() + 9),
             (std::vector<std::string>{"Extract here", "Extract to " + other_title, "Add to an archive…",
-                                      "Wipe permanently…", "Copy to the other display with options…", "-"}));
+                                      "Copy to the other display with options…", "Add to a collection…", "Label…",
+                                      "Make a link…", "Wipe permanently…", "-"}));
   select(*w, {"folder", "b.txt"});
   auto two = labels(item_menu_rows(*w, 0));
   EXPECT_EQ(two.front(), "Open in new tab");

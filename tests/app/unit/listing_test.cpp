@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -227,6 +228,45 @@ TEST(ReadLocation, Collections) {
   EXPECT_TRUE(listed(read));
   EXPECT_TRUE(read.entries.empty());
   EXPECT_FALSE(listed(read_location(request("COLL://Mine"))));
+  reset_collections_for_testing();
+}
+
+TEST(ReadLocation, CollectionMembersInsideArchives) {
+  store::Store store = *store::open_store_in_memory();
+  load_collections(store);
+  test::TempDir dir;
+  dir.write("pack/docs/Report.txt", "twelve bytes");
+  dir.write("pack/docs/Été.txt", "e");
+  dir.write("broken.zip", "not a zip at all");
+  const std::string zip = "cd '" + dir.host() + "/pack' && zip -qr ../box.zip docs";
+  ASSERT_EQ(std::system(zip.c_str()), 0);
+  dir.write("loose.txt", "x");
+  ASSERT_TRUE(create_collection("Mixed"));
+  const std::string box = dir.win_path("box.zip");
+  ASSERT_TRUE(add_to_collection("coll://Mixed", {
+      box + R"(\DOCS\report.TXT)",   // found: A to Z differ only in case
+      box + R"(\docs\éTÉ.txt)",      // not found: a letter beyond A to Z differs in case
+      box + R"(\docs\gone.txt)",     // not in the archive
+      dir.win_path("broken.zip") + R"(\a.txt)",
+      dir.win_path("loose.txt"),
+      dir.win_path("deleted.txt"),
+  }));
+  const LocationRead read = read_location(request("coll://Mixed"));
+  ASSERT_TRUE(listed(read));
+  std::vector<std::string> names = name_list(read);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"loose.txt", "report.TXT"}));
+  for (const ListedEntry& e : read.entries) {
+    if (e.name() != "report.TXT") {
+      EXPECT_TRUE(e.on_disk);
+      continue;
+    }
+    // The member's facts come from the archive's table.
+    EXPECT_EQ(e.facts.size, 12u);
+    EXPECT_GT(e.facts.modified, 0);
+    EXPECT_FALSE(e.on_disk);
+    EXPECT_FALSE(e.is_dir());
+  }
   reset_collections_for_testing();
 }
 

@@ -416,6 +416,10 @@ Rectangle {
                 MouseArea {
                     id: file_background
                     objectName: "file_background"
+                    // The drop probe: the display's free space.
+                    readonly property int probe_kind: 2
+                    readonly property int probe_display: root.index_
+                    readonly property int probe_index: -1
                     anchors.fill: parent
                     hoverEnabled: true
                     acceptedButtons: Qt.LeftButton | Qt.RightButton
@@ -485,6 +489,10 @@ Rectangle {
                         // Named only while on screen, not while waiting in the pool.
                         property bool pooled: false
                         objectName: pooled ? "" : "details_line"
+                        // The drop probe: any item row names itself (the app tells folder rows apart).
+                        readonly property int probe_kind: pooled ? 0 : 1
+                        readonly property int probe_display: root.index_
+                        readonly property int probe_index: line.index
                         required property var model
                         required property int index
                         width: root.details_width
@@ -561,6 +569,10 @@ Rectangle {
                         // Named only while on screen, not while waiting in the pool.
                         property bool pooled: false
                         objectName: pooled ? "" : "icon_cell"
+                        // The drop probe: any item row names itself (the app tells folder rows apart).
+                        readonly property int probe_kind: pooled ? 0 : 1
+                        readonly property int probe_display: root.index_
+                        readonly property int probe_index: cell.index
                         required property var model
                         required property int index
                         width: root.tile_width
@@ -640,6 +652,10 @@ Rectangle {
                         // Named only while on screen, not while waiting in the pool.
                         property bool pooled: false
                         objectName: pooled ? "" : "list_slot"
+                        // The drop probe: any item row names itself (the app tells folder rows apart).
+                        readonly property int probe_kind: pooled ? 0 : 1
+                        readonly property int probe_display: root.index_
+                        readonly property int probe_index: slot.index
                         required property var model
                         required property int index
                         width: 240

@@ -12,11 +12,11 @@ Rectangle {
     property bool active: false
     property bool insert_before: false
     property int display: 0
-    property int index: 0
+    property int tab_index: 0  // its place in the row (the delegate's own index shadows a property of that name)
     // The drop probe's tag.
     readonly property int probe_kind: 3
     readonly property int probe_display: display
-    readonly property int probe_index: index
+    readonly property int probe_index: tab_index
 
     signal activated()
     signal close_requested()

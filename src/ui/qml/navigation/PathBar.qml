@@ -51,6 +51,7 @@ Item {
                     objectName: "crumb" + index
                     label: modelData
                     display: root.display
+                    crumb_index: index
                     dimmed: index > root.current_index
                     drop_target: index === root.drop_index
                     show_chevron: index < root.count - 1 || drop_target

@@ -7,7 +7,7 @@ import Orvanel.Ui
 Item {
     id: root
     property string label: ""
-    property int index: 0
+    property int crumb_index: 0  // its place in the bar (the delegate's own index shadows a property of that name)
     property int display: 0
     property bool dimmed: false
     property bool drop_target: false
@@ -15,7 +15,7 @@ Item {
     // The drop probe's tag.
     readonly property int probe_kind: 5
     readonly property int probe_display: display
-    readonly property int probe_index: index
+    readonly property int probe_index: crumb_index
 
     signal clicked()
     signal context_menu(real x, real y)

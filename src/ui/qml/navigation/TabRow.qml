@@ -45,6 +45,7 @@ Item {
                 title: model.title
                 locked: model.locked
                 display: root.display
+                tab_index: index
                 active: root.record !== null && index === root.record.active_tab
                 insert_before: root.dropping_here && MainState.tab_drop_index === index
                 // The active tab gives up width beyond its 96 px to stay whole in a narrow row.

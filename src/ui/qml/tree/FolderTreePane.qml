@@ -175,6 +175,10 @@ Item {
                 delegate: FolderTreeRow {
                     required property int index
                     required property var model
+                    // The drop probe: a tree row and the display its tree belongs to.
+                    readonly property int probe_kind: 4
+                    readonly property int probe_display: root.display_index
+                    readonly property int probe_index: index
                     label: model.label
                     icon: model.icon
                     loaded_icon: model.overlay

@@ -1,0 +1,188 @@
+"""Drops onto the real window under a private X server, dragged with the
+mouse as a user does (xdotool's mousedown, mousemove and mouseup): a file
+from display 1 onto a folder row of display 2 moves on one volume and copies
+with Ctrl held or onto another volume (a tmpfs); onto a file row or with Alt
+nothing happens; a right-button drag of two folders shows the drop menu,
+whose "Make junctions here" makes symbolic links (read with os.readlink);
+and a small drag-source program of the tests drops files from outside (a
+source that allows only copying gets a copy; a web address drops nothing).
+Files are compared by hash; the rows' places come through AT-SPI."""
+import hashlib
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+
+from apptest import PROGRAM, AccessTest, main_on_a_private_bus, uitest, until
+
+# The tests' drag source, built beside the program.
+DRAG_SOURCE = os.path.normpath(os.path.join(os.path.dirname(PROGRAM or "."), "..", "..", "tests", "app",
+                                            "orv_drag_source"))
+
+
+def digest(path):
+    with open(path, "rb") as f:
+        return hashlib.sha256(f.read()).hexdigest()
+
+
+class DropsOnTheWindow(AccessTest):
+    def setUp(self):
+        super().setUp()
+        self.src = self.home.path("home", "src")
+        self.dst = self.home.path("home", "dst")
+        for folder in (self.src, self.dst, os.path.join(self.dst, "inbox"), os.path.join(self.dst, "links"),
+                       os.path.join(self.src, "alpha"),
+                       os.path.join(self.src, "beta")):
+            os.makedirs(folder)
+        for i, name in enumerate(("one.txt", "two.txt", "three.txt", "four.txt", "five.txt")):
+            with open(os.path.join(self.src, name), "w") as f:
+                f.write(name * (50 + i))
+        with open(os.path.join(self.dst, "plain.txt"), "w") as f:
+            f.write("plain")
+        self.hashes = {n: digest(os.path.join(self.src, n)) for n in os.listdir(self.src) if n.endswith(".txt")}
+        self.places = {}
+
+    def centre(self, name):
+        if name not in self.places:
+            e = self.extents(self.named(name))
+            self.places[name] = (e.x + e.width // 2, e.y + e.height // 2)
+        return self.places[name]
+
+    def settled(self):
+        """Waits for the window's layout to be as it was at the start (a notice shown after a
+        job pushes the displays down until it hides), then forgets the rows' places."""
+        if not hasattr(self, "anchor"):
+            self.anchor = self.centre("inbox")
+        node = self.named("inbox")
+
+        def back():
+            e = self.extents(node)
+            return (e.x + e.width // 2, e.y + e.height // 2) == self.anchor
+        until(back, 60, "the window's layout back as it was")
+        self.places = {"inbox": self.anchor}
+
+    def drag(self, start, end, button=1, modifier=None):
+        """Presses at `start`, moves by hand's steps to `end` and lets go there."""
+        x0, y0 = start
+        x1, y1 = end
+        self.x.xdotool("mousemove", "--sync", str(x0), str(y0))
+        time.sleep(0.2)
+        if modifier:
+            self.x.xdotool("keydown", modifier)
+        self.x.xdotool("mousedown", str(button))
+        steps = 24
+        for i in range(1, steps + 1):
+            self.x.xdotool("mousemove", str(x0 + (x1 - x0) * i // steps), str(y0 + (y1 - y0) * i // steps))
+            time.sleep(0.04)
+        # A few small moves over the target, so that it answers before the drop.
+        for dx in (1, -1, 0):
+            self.x.xdotool("mousemove", "--sync", str(x1 + dx), str(y1))
+            time.sleep(0.1)
+        self.x.xdotool("mouseup", str(button))
+        if modifier:
+            self.x.xdotool("keyup", modifier)
+        time.sleep(0.2)
+
+    def moved(self, name, folder):
+        target = os.path.join(folder, name)
+        return os.path.exists(target) and not os.path.exists(os.path.join(self.src, name)) and \
+            digest(target) == self.hashes[name]
+
+    def copied(self, name, folder):
+        target = os.path.join(folder, name)
+        return os.path.exists(target) and os.path.exists(os.path.join(self.src, name)) and \
+            digest(target) == self.hashes[name]
+
+    def test_drags_between_the_displays(self):
+        inbox = os.path.join(self.dst, "inbox")
+        self.home.start_ready(self.src, "--second", self.dst, env=self.env)
+        self.find_app()
+        self.focus_main_window()
+
+        # First, while no row has moved: a right-button drag of two folders shows the drop menu;
+        # its junctions are symbolic links.
+        self.settled()
+        self.click_at(*self.centre("alpha"))
+        self.click_at(*self.centre("beta"), modifier="ctrl")
+        until(lambda: sorted(p.split("\\")[-1] for p in self.send("selected").stdout.split()) == ["alpha", "beta"],
+              20, "both folders selected")
+        self.drag(self.centre("beta"), self.centre("links"), button=3)
+        for row in ("Copy here", "Move here", "Make symbolic links here", "Make junctions here", "Cancel"):
+            self.menu_row(row, timeout=20)
+        self.click(self.menu_row("Make junctions here"))
+        for name in ("alpha", "beta"):
+            link = os.path.join(self.dst, "links", name)
+            until(lambda: os.path.islink(link), 60, f"a link to {name}")
+            self.assertEqual(os.readlink(link).rstrip("/"), os.path.join(self.src, name))
+        self.assertTrue(os.path.isdir(os.path.join(self.src, "alpha")))
+
+        # Onto a file row and with Alt: nothing; the next real drop shows nothing came of them.
+        self.settled()
+        self.drag(self.centre("three.txt"), self.centre("plain.txt"))
+        self.drag(self.centre("three.txt"), self.centre("inbox"), modifier="alt")
+        # One volume: a move.
+        self.drag(self.centre("one.txt"), self.centre("inbox"))
+        until(lambda: self.moved("one.txt", inbox), 60, "one.txt moved into inbox")
+        self.assertTrue(os.path.exists(os.path.join(self.src, "three.txt")))
+        self.assertFalse(os.path.exists(os.path.join(inbox, "three.txt")))
+        self.assertFalse(os.path.exists(os.path.join(self.dst, "three.txt")))
+        # With Ctrl held: a copy.
+        self.settled()
+        self.drag(self.centre("two.txt"), self.centre("inbox"), modifier="ctrl")
+        until(lambda: self.copied("two.txt", inbox), 60, "two.txt copied into inbox")
+
+    def test_a_drop_onto_another_volume_copies(self):
+        if not os.path.isdir("/dev/shm") or os.stat("/dev/shm").st_dev == os.stat(self.src).st_dev:
+            self.skipTest("no second volume")
+        other = tempfile.mkdtemp(prefix="orv-drop-", dir="/dev/shm")
+        self.addCleanup(shutil.rmtree, other, True)
+        os.makedirs(os.path.join(other, "shelf"))
+        self.home.start_ready(self.src, "--second", other, env=self.env)
+        self.find_app()
+        self.focus_main_window()
+        self.drag(self.centre("four.txt"), self.centre("shelf"))
+        until(lambda: self.copied("four.txt", os.path.join(other, "shelf")), 60, "four.txt copied to the tmpfs")
+
+    def test_drops_from_another_program(self):
+        if not os.access(DRAG_SOURCE, os.X_OK):
+            self.skipTest("the drag source is not built")
+        inbox = os.path.join(self.dst, "inbox")
+        self.home.start_ready(self.src, "--second", self.dst, env=self.env)
+        self.find_app()
+        self.focus_main_window()
+        self.settled()
+
+        def source(*args):
+            proc = subprocess.Popen([DRAG_SOURCE, "--at=1200,20", *args], env=self.display_env(),
+                                    stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+            self.addCleanup(lambda: (proc.kill(), proc.wait(10), proc.stdout.close()))
+            self.assertEqual(proc.stdout.readline().strip(), "ready")
+            until(lambda: self.window_ids("drag source"), 30, "the drag source's window")
+            time.sleep(0.5)
+            return proc
+
+        def drop(proc):
+            self.settled()
+            self.drag((1260, 80), self.anchor)
+            return proc.stdout.readline().strip()
+
+        # A web address drops nothing.
+        proc = source("http://example.com/page.html")
+        self.assertEqual(drop(proc), "dropped none")
+        proc.kill()
+        # Local files move on one volume; the source is told so.
+        proc = source(os.path.join(self.src, "five.txt"))
+        self.assertEqual(drop(proc), "dropped move")
+        until(lambda: self.moved("five.txt", inbox), 60, "five.txt moved by the outside drop")
+        proc.kill()
+        # A source that allows only copying gets a copy.
+        proc = source("--allow=copy", os.path.join(self.src, "three.txt"))
+        self.assertEqual(drop(proc), "dropped copy")
+        until(lambda: self.copied("three.txt", inbox), 60, "three.txt copied by the outside drop")
+        self.assertEqual(os.listdir(self.dst).count("page.html"), 0)
+        self.assertFalse(os.path.exists(os.path.join(inbox, "page.html")))
+
+
+if __name__ == "__main__":
+    main_on_a_private_bus()
