@@ -28,6 +28,8 @@
 #include "app/metadata/metadata_window.h"
 #include "app/naming/naming_window.h"
 #include "app/navigation/navigation_wiring.h"
+#include "app/preferences/palette.h"
+#include "app/preferences/prefs_dialog.h"
 #include "app/sites/sites.h"
 #include "app/toolbar/menu_bar.h"
 #include "app/toolbar/toolbars.h"
@@ -91,6 +93,8 @@ void wire_window_features(WindowState& w) {
   wire_customize(w);
   wire_favorites_bar(w);
   wire_tree_menu(w);
+  wire_preferences(w);
+  wire_palette(w);
   attach_viewer(w);
   install_window_path_chooser();
 }

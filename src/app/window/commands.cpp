@@ -35,7 +35,8 @@ constexpr std::string_view kAvailable[] = {
     "forward",     "tab.new",     "tab.close",   "ftp",         "log",       "nav.lock",  "goto",
     "copy",        "cut",         "paste",       "filter",    "properties", "select.pattern",
     "customize",   "view",        "peek",        "metadata",    "copy.special", "custom.props", "attributes",
-    "convert",     "search.box"};
+    "convert",     "search.box",
+    "prefs",       "palette"};
 
 TabRef active_tab(WindowState& w) { return pane_active_tab(w, w.active_display); }
 
@@ -47,14 +48,6 @@ const std::vector<std::string_view> kInternal = {
     "filter.edit", "select.filter", "find.rule", "sync.rule", "format.dialog", "copy.options", "list.export",
     "favorite.add", "tree.favorites", "find.name", "site.add", "site.folder.new", "site.folder.rename",
     "site.folder.delete", "site.edit", "site.delete", "item.menu.path"};
-
-void set_window_theme_mode(WindowState& w, int mode) {
-  const bool dark = ui::dark_for_theme_mode(mode);
-  w.face->set_theme_mode(mode);
-  w.face->set_dark(dark);
-  w.globals->theme()->set_dark(dark);
-  apply_backdrop(w, dark, false);
-}
 
 // Light when dark now, else dark; every window follows and the mode is stored.
 void switch_theme(WindowState& w) {
@@ -90,6 +83,14 @@ void run_user_command(WindowState& w, std::string_view id) {
 }
 
 }  // namespace
+
+void set_window_theme_mode(WindowState& w, int mode) {
+  const bool dark = ui::dark_for_theme_mode(mode);
+  w.face->set_theme_mode(mode);
+  w.face->set_dark(dark);
+  w.globals->theme()->set_dark(dark);
+  apply_backdrop(w, dark, false);
+}
 
 struct CommandHandler {
   CommandRun run;
