@@ -108,6 +108,14 @@ class PreferencesInTheWindow(AccessTest):
         self.gone(a.ROLE_PANEL, "Preferences")
         self.assertEqual(self.stored("bar.tabs"), "false")
 
+        # In a 720 x 480 window the card keeps 16 px of it on every side.
+        self.x.xdotool("windowsize", "--sync", window, "720", "480")
+        until(lambda: self.extents(self.app.getChildAtIndex(0)).width == 720, 20, "the window at 720 px")
+        self.send("run", "prefs")
+        e = self.extents(self.node(a.ROLE_PANEL, "Preferences"))
+        frame = self.extents(self.app.getChildAtIndex(0))
+        self.assertEqual((e.width, e.height, e.x - frame.x, e.y - frame.y), (688, 448, 16, 16))
+
     def test_palette(self):
         a = self.pyatspi
         self.start()
