@@ -133,6 +133,28 @@ class PreferencesInTheWindow(AccessTest):
         ys = sorted(self.extents(r).y for r in rows)
         e = self.extents(panel)
         self.assertLess(ys[2], e.y + 8 + 32 + 4 + 3 * 44)
+        # Up on the first row goes to the last, Down from there to the first.
+        def result_rows(only_selected):
+            found = []
+
+            def walk(n):
+                for i in range(n.childCount):
+                    c = n.getChildAtIndex(i)
+                    if c is None:
+                        continue
+                    if c.getRole() == a.ROLE_LIST_ITEM and self.inside(c, self.extents(panel)) and \
+                            (not only_selected or c.getState().contains(a.STATE_SELECTED)):
+                        found.append(self.extents(c).y)
+                    walk(c)
+            walk(panel)
+            return found
+        selected = lambda: result_rows(True)  # noqa: E731
+        first = min(self.extents(r).y for r in rows)
+        until(lambda: selected() == [first], 20, "the first row selected")
+        self.x.xdotool("key", "Up")
+        until(lambda: selected() == [max(result_rows(False))], 20, "the last row selected")
+        self.x.xdotool("key", "Down")
+        until(lambda: selected() == [first], 20, "the first row selected again")
         for _ in range(3):
             self.x.xdotool("key", "BackSpace")
         self.x.xdotool("type", "--delay", "60", "qqq")
@@ -148,10 +170,19 @@ class PreferencesInTheWindow(AccessTest):
         self.x.xdotool("key", "Escape")
         self.x.xdotool("key", "Escape")
         self.gone(a.ROLE_PANEL, "Preferences")
-        # Escape closes the palette and the file list has the keyboard again.
+        # Escape closes the palette.
         self.x.xdotool("key", "ctrl+shift+p")
         self.node(a.ROLE_PANEL, "Find anything")
         self.x.xdotool("key", "Escape")
+        self.gone(a.ROLE_PANEL, "Find anything")
+        # Enter runs the chosen row: a second window, and the palette closes.
+        self.x.xdotool("key", "ctrl+shift+p")
+        self.node(a.ROLE_PANEL, "Find anything")
+        self.x.xdotool("type", "--delay", "60", "new window")
+        self.matching(lambda n: n.getRole() == a.ROLE_LIST_ITEM and n.name.startswith("New window, Command, "),
+                      "the New window row")
+        self.x.xdotool("key", "Return")
+        until(lambda: len(self.window_ids("Orvanel")) == 2, 30, "a second window")
         self.gone(a.ROLE_PANEL, "Find anything")
 
 

@@ -502,5 +502,40 @@ TEST_F(PrefsWindow, APaletteFindsRunsAndListsAFavoriteOnce) {
   EXPECT_FALSE(palette(*w)->open());
 }
 
+// A command runs at the top middle of the window, where a menu it opens
+// shows; a tab is run by its identity, so one closed meanwhile runs nothing.
+TEST_F(PrefsWindow, APaletteCommandRunsAtTheTopMiddleAndAClosedTabRunsNothing) {
+  dir_.mkdir("sub");
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w);
+  w->view->resize(1360, 840);
+  ASSERT_TRUE(wait_for([&] { return w->view->width() == 1360; }));
+  double x = -1, y = -1;
+  add_command(*w, "refresh", [&](WindowState&, const CommandCall& call) {
+    x = call.x;
+    y = call.y;
+  });
+  run_command(*w, "palette");
+  emit palette(*w)->query_changed("refresh");
+  ASSERT_EQ(palette_titles(*w).front(), "Refresh");
+  emit palette(*w)->run(0);
+  EXPECT_EQ(x, 560);
+  EXPECT_EQ(y, 96);
+
+  const std::string first = pane_active_tab(*w, 0)->location;
+  open_tab_at(*w, 0, dir_.win_path("sub"), false);
+  ASSERT_EQ(w->displays[0].tabs.size(), 2u);
+  run_command(*w, "palette");
+  emit palette(*w)->query_changed("sub");
+  const int tab = palette_row(*w, "sub");
+  ASSERT_GE(tab, 0);
+  EXPECT_EQ(rows_of<ui::PaletteRow>(palette(*w)->rows())[size_t(tab)].kind.toStdString(), "Tab");
+  close_tab(*w, 0, 1);
+  emit palette(*w)->run(tab);
+  EXPECT_FALSE(palette(*w)->open());
+  EXPECT_EQ(w->displays[0].active, 0u);
+  EXPECT_EQ(pane_active_tab(*w, 0)->location, first);
+}
+
 }  // namespace
 }  // namespace orv::app
