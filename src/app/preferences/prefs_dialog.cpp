@@ -41,6 +41,7 @@ struct PrefsDraft {
 
 struct PrefsWindow {
   std::optional<PrefsDraft> draft;
+  std::vector<size_t> rows_shown;  // the rows the model holds now
   QPointer<ui::RecordListModel<ui::PrefRow>> rows;
   QPointer<ui::RecordListModel<ui::PrefSectionRow>> sections;
   QPointer<ui::RecordListModel<ui::PrefSuggestion>> suggestions;
@@ -203,9 +204,13 @@ void show_preferences(WindowState& w) {
     row.hit = r.hit;
     sections.push_back(std::move(row));
   }
-  // The rows that stay keep their delegates, so a field keeps its caret.
-  if (s.rows)
+  // Another page or search starts the list afresh; on the same rows the
+  // delegates stay, so a field keeps its caret.
+  if (s.rows && s.rows_shown != d->shown)
+    s.rows->set_rows(std::move(rows));
+  else if (s.rows)
     s.rows->update_rows(std::move(rows), [](const ui::PrefRow& a, const ui::PrefRow& b) { return a.label == b.label; });
+  s.rows_shown = d->shown;
   if (s.sections) s.sections->update_rows(std::move(sections), [](const auto&, const auto&) { return true; });
   ui->set_section(int(d->section));
   ui->set_section_title(q(std::string(tr(pref_sections()[d->section].name))));
