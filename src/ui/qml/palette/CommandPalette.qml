@@ -111,7 +111,11 @@ FocusScope {
             Accessible.role: Accessible.List
             Accessible.name: qsTr("Find anything")
             delegate: PaletteRowView {
+                required property int index
+                required property var model
                 width: rowsView.width
+                row_index: index
+                row: model
             }
         }
     }

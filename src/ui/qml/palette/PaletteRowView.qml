@@ -5,27 +5,28 @@ import Orvanel.Ui
 // and its kind. A click runs it; it takes no keys of its own.
 Rectangle {
     id: root
-    required property int index
-    required property var model
-    readonly property bool is_selected: index === PaletteState.selected
+    // The row's place in PaletteState.rows and its record.
+    property int row_index: 0
+    property var row: ({ title: "", detail: "", keys: "", kind: "" })
+    readonly property bool is_selected: row_index === PaletteState.selected
 
-    objectName: "paletteRow" + index
+    objectName: "paletteRow" + row_index
     height: 40
     radius: Theme.radius
     color: is_selected ? Theme.selection
          : area.containsMouse ? (Theme.dark ? "#17ffffff" : "#12000000") : "transparent"
     Accessible.role: Accessible.ListItem
-    Accessible.name: model.title + ", " + model.kind + (model.detail !== "" ? ", " + model.detail : "")
-                     + (model.keys !== "" ? ", " + model.keys : "")
+    Accessible.name: row.title + ", " + row.kind + (row.detail !== "" ? ", " + row.detail : "")
+                     + (row.keys !== "" ? ", " + row.keys : "")
     Accessible.selectable: true
     Accessible.selected: is_selected
-    Accessible.onPressAction: PaletteState.run(root.index)
+    Accessible.onPressAction: PaletteState.run(root.row_index)
 
     MouseArea {
         id: area
         anchors.fill: parent
         hoverEnabled: true
-        onClicked: PaletteState.run(root.index)
+        onClicked: PaletteState.run(root.row_index)
     }
     Column {
         x: 8
@@ -33,7 +34,7 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         Text {
             width: parent.width
-            text: root.model.title
+            text: root.row.title
             textFormat: Text.PlainText
             elide: Text.ElideRight
             color: Theme.dark ? "#ffffff" : "#1a1a1a"
@@ -44,11 +45,11 @@ Rectangle {
             Accessible.name: text
         }
         Loader {
-            active: root.model.detail !== ""
+            active: root.row.detail !== ""
             width: parent.width
             visible: active
             sourceComponent: HintText {
-                text: root.model.detail
+                text: root.row.detail
                 elide: Text.ElideRight
                 Accessible.ignored: true
             }
@@ -60,7 +61,7 @@ Rectangle {
         width: text !== "" ? implicitWidth : 0
         height: 40
         visible: text !== ""
-        text: root.model.keys
+        text: root.row.keys
         verticalAlignment: Text.AlignVCenter
         Accessible.ignored: true
     }
@@ -69,7 +70,7 @@ Rectangle {
         x: root.width - 8 - 64
         width: 64
         height: 40
-        text: root.model.kind
+        text: root.row.kind
         elide: Text.ElideRight
         horizontalAlignment: Text.AlignRight
         verticalAlignment: Text.AlignVCenter

@@ -197,6 +197,10 @@ DialogFrame {
                     Accessible.role: Accessible.List
                     Accessible.name: PrefsState.section_title
                     delegate: PrefsOptionItem {
+                        required property int index
+                        required property var model
+                        row_index: index
+                        row: model
                         width: optionList.width
                         searching: root.searching
                     }
