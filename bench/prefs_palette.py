@@ -30,7 +30,7 @@ with Bench("prefs_palette") as b:
     b.figure("run prefs until the dialog's first frame", t["prefs"], t["prompt"], latency=True, limit=3 * FRAME,
              note=f"{opening / FRAME:.2f} frame intervals (target at most 3); peer: the text prompt opening")
     r = take_turns([cmd("rank"), cmd("key"), cmd("key", r"^frame ([0-9.]+)")])
-    b.figure("palette ranking of one typed letter (2,030 candidates)", r["rank"], latency=True, limit=0.002,
+    b.figure("palette ranking alone of one typed letter (2,030 candidates)", r["rank"], latency=True, limit=0.002,
              note="target at most 2 ms a keystroke")
     b.figure("a typed letter until the palette's rows are drawn", r["key"], latency=True,
              note="the whole way from the key to the frame")

@@ -4,8 +4,8 @@
 //            Preferences dialog;
 //   prompt   from "Go to path" until the text prompt's first frame (the peer);
 //   rank     with 1,000 user commands, 1,000 favourites and 30 recent folders
-//            in the open palette, the ranking and the rows of one typed
-//            letter (the mean of 200 keystrokes);
+//            among the candidates, the ranking of one typed letter alone
+//            (the mean of 200 keystrokes);
 //   key      the same letter until the frame that shows its rows drawn, with
 //            the longest frame of the run as "frame <seconds>".
 //   orv_bench_prefs_palette <prefs|prompt|rank|key> <folder (host path)>
@@ -18,6 +18,7 @@
 #include "app/base/customization.h"
 #include "app/navigation/nav_menus.h"
 #include "app/preferences/palette.h"
+#include "app/preferences/palette_rank.h"
 #include "app/window/commands.h"
 #include "core/path.h"
 #include "store/places.h"
@@ -79,12 +80,17 @@ int main(int argc, char** argv) {
     clock.start();
     app::prompt_go_to_path(*w, 0, std::nullopt);
   } else if (mode == "rank") {
-    app::open_palette(*w);
+    // The candidates lower-cased once, as an opening does; then the ranking alone.
+    std::vector<app::PaletteEntryText> entries;
+    for (const app::PaletteCandidate& c : app::palette_candidates(*w))
+      entries.push_back(app::palette_entry_text(c.title, c.extra));
+    if (entries.size() < 2030) return 8;
     const char* texts[] = {"p", "pl", "pla", "plac", "place"};
+    size_t found = 0;
     clock.start();
-    for (int i = 0; i < 200; ++i) app::palette_query_changed(*w, texts[i % 5]);
+    for (int i = 0; i < 200; ++i) found += app::palette_matches(app::palette_query(texts[i % 5]), entries).size();
     std::printf("last %.9f\n", double(clock.nsecsElapsed()) / 1e9 / 200);
-    return 0;
+    return found > 0 ? 0 : 9;
   } else {
     app::open_palette(*w);
     if (!bench::wait_for([&] { return item("commandPalette"); }, 20000)) return 6;
