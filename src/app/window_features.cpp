@@ -30,6 +30,8 @@
 #include "app/naming/naming_window.h"
 #include "app/navigation/navigation_wiring.h"
 #include "app/navigation/tab_switcher.h"
+#include "app/preferences/palette.h"
+#include "app/preferences/prefs_dialog.h"
 #include "app/sites/sites.h"
 #include "app/styles/layouts.h"
 #include "app/styles/window_styles.h"
@@ -99,6 +101,8 @@ void wire_window_features(WindowState& w) {
   wire_window_styles(w);
   wire_layouts(w);
   wire_drops(w);
+  wire_preferences(w);
+  wire_palette(w);
   attach_viewer(w);
   install_window_path_chooser();
 }

@@ -123,6 +123,25 @@ StoreStatus store_set_setting_value(const Store& s, std::string_view k, const nl
   if (!text) return std::unexpected(text.error());
   return set_json(s, k, *text);
 }
+StoreStatus store_set_setting_values(const Store& s, const std::vector<std::pair<std::string, nlohmann::json>>& values) {
+  std::vector<std::pair<std::string_view, std::string>> texts;
+  for (const auto& [key, value] : values) {
+    auto text = json_text(value, "settings serialize");
+    if (!text) return std::unexpected(text.error());
+    texts.emplace_back(key, std::move(*text));
+  }
+  const int64_t now = now_ms();
+  auto lock = lock_store(s);
+  auto tx = Transaction::begin(lock.conn());
+  if (!tx) return std::unexpected(tx.error());
+  for (const auto& [key, text] : texts)
+    if (auto w = lock->run("INSERT INTO settings (key, value, created_at, updated_at) VALUES (?1, ?2, ?3, ?3) "
+                           "ON CONFLICT (key) DO UPDATE SET value = excluded.value, updated_at = excluded.updated_at",
+                           key, text, now);
+        !w)
+      return w;
+  return tx->commit();
+}
 SettingResult<nlohmann::json> store_get_setting_value(const Store& s, std::string_view k) {
   auto text = store_get_setting_json(s, k);
   if (!text) return std::unexpected(text.error());

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/archive_kind.h"
@@ -48,6 +49,9 @@ StoreStatus store_set_setting_strings(const Store& store, std::string_view key, 
 SettingResult<std::vector<std::string>> store_get_setting_strings(const Store& store, std::string_view key);
 StoreStatus store_set_setting_value(const Store& store, std::string_view key, const nlohmann::json& value);
 SettingResult<nlohmann::json> store_get_setting_value(const Store& store, std::string_view key);
+// Writes every pair in one transaction: all of them or, on a failure, none.
+StoreStatus store_set_setting_values(const Store& store,
+                                     const std::vector<std::pair<std::string, nlohmann::json>>& values);
 StoreStatus store_set_setting_archive_kind(const Store& store, std::string_view key, core::ArchiveKind value);
 SettingResult<core::ArchiveKind> store_get_setting_archive_kind(const Store& store, std::string_view key);
 

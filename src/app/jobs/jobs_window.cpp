@@ -883,6 +883,7 @@ void undo_last(WindowState& w) { submit_job(w, jobs::spec::UndoLast{}); }
 void wire_jobs(WindowState& w) {
   JobsState& s = jobs_of(w);
   w.listeners.job_submitted.push_back(add_job_row);
+  w.listeners.preferences_applied.push_back(update_jobs_bar);
   add_command(w, "delete",
               [](WindowState& window, const CommandCall& c) { check_can_delete_here(window, c.display, false); });
   add_command(w, "delete.permanent",

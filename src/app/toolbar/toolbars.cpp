@@ -386,6 +386,7 @@ void wire_toolbars(WindowState& w) {
   on(w, face, &ui::MainWindow::press_toolbar_item, press_toolbar_item);
   on(w, face, &ui::MainWindow::show_toolbar_menu, show_toolbar_menu);
   on(w, face, &ui::MainWindow::show_toolbar_item_menu, show_toolbar_item_menu);
+  w.listeners.preferences_applied.push_back(apply_bars);
   on(w, face, &ui::MainWindow::toolbar_event, [](WindowState& window, int toolbar, int item, bool hidden) {
     auto& set = toolbars_of(window).overflow;
     if (hidden)

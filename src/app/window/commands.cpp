@@ -36,7 +36,8 @@ constexpr std::string_view kAvailable[] = {
     "copy",        "cut",         "paste",       "filter",    "properties", "select.pattern",
     "customize",   "view",        "peek",        "metadata",    "copy.special", "custom.props", "attributes",
     "convert",     "search.box",
-    "styles",      "layouts"};
+    "styles",      "layouts",
+    "prefs",       "palette"};
 
 TabRef active_tab(WindowState& w) { return pane_active_tab(w, w.active_display); }
 
@@ -51,14 +52,6 @@ const std::vector<std::string_view> kInternal = {
     "site.folder.delete", "site.edit", "site.delete", "item.menu.path",
     "folder.sizes", "list.copy.csv", "tab.switcher", "tab.switcher.back",
     "label.menu", "collection.add", "link.menu", "cloud.keep"};
-
-void set_window_theme_mode(WindowState& w, int mode) {
-  const bool dark = ui::dark_for_theme_mode(mode);
-  w.face->set_theme_mode(mode);
-  w.face->set_dark(dark);
-  w.globals->theme()->set_dark(dark);
-  apply_backdrop(w, dark, false);
-}
 
 // Light when dark now, else dark; every window follows and the mode is stored.
 void switch_theme(WindowState& w) {
@@ -94,6 +87,14 @@ void run_user_command(WindowState& w, std::string_view id) {
 }
 
 }  // namespace
+
+void set_window_theme_mode(WindowState& w, int mode) {
+  const bool dark = ui::dark_for_theme_mode(mode);
+  w.face->set_theme_mode(mode);
+  w.face->set_dark(dark);
+  w.globals->theme()->set_dark(dark);
+  apply_backdrop(w, dark, false);
+}
 
 struct CommandHandler {
   CommandRun run;

@@ -110,6 +110,7 @@ struct WindowListeners {
   WindowListenerList<const ItemPointer&> item_pointer;
   WindowListenerList<const SubmittedJob&> job_submitted;
   WindowListenerList<> command_states;            // the states of commands may have changed
+  WindowListenerList<> preferences_applied;       // saved preferences took effect: bars read them again
 };
 
 // The text typed into a display's file list to find a name, or a path to go

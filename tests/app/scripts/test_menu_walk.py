@@ -472,9 +472,11 @@ EXPECT = {
     "Find files": Shows("Find", again=True),
     "Synchronize": Shows("Synchronize", again=True),
     "Find duplicates": Shows("Duplicates", again=True),
+    "Find anything": Shows("Find anything"),
     "Command prompt here": Opened("x-terminal-emulator", "/home/work]"),
     "PowerShell here": Opened("x-terminal-emulator -e", "pwsh", "/home/work]"),
     "Customize": Shows("Customize"),
+    "Settings": Shows("Preferences"),
     "Language": Menu("English"),
     # Tools › Language: a notice for every language but the one in use
     "Windows' language": Kept(),
@@ -497,6 +499,7 @@ EXPECT = {
     ("Toolbar", "Window styles: change how this window is laid out, or save how it is"):
         Menu("Save this window's style…"),
     ("Toolbar", "Layouts: open or save windows with their tabs and folders"): Menu("Save this window as a layout…"),
+    ("Toolbar", "Find a command, setting, folder or tab by typing (Ctrl+Shift+P)"): Shows("Find anything"),
     # The menus of a file (a.txt) and of a folder (sub)
     ("item", "Add to an archive…"): Shows("Add to an archive"),
     ("item", "Wipe permanently…"): Shows("Wipe “"),

@@ -250,7 +250,7 @@ TEST_F(Commands, PipeRunsCommandsByIdAndNamesUnknownOnes) {
   EXPECT_EQ(w->tree_shown, !tree);
   EXPECT_EQ(w->face->tree_shown(), !tree);
   // A command that isn't in the program yet answers ok and does nothing.
-  EXPECT_EQ(handle_pipe_command({"run", "palette"}), (Reply{true, ""}));
+  EXPECT_EQ(handle_pipe_command({"run", "about"}), (Reply{true, ""}));
 }
 
 // Every command the program has runs through a handler that a feature of a
@@ -328,7 +328,7 @@ TEST_F(Commands, DualFlipThemeAndStates) {
   EXPECT_EQ(w->globals->theme()->dark(), dark);
 
   // Commands of operations this program doesn't have are disabled and do nothing.
-  for (const char* id : {"palette", "about", "admin"}) {
+  for (const char* id : {"updates", "about", "admin"}) {
     CommandState s;
     command_state(*w, id, s);
     EXPECT_FALSE(s.enabled) << id;
@@ -354,8 +354,8 @@ TEST_F(Commands, CommandsOfLaterWorkAreDisabledAndDoNothing) {
   ASSERT_TRUE(w);
   const std::set<std::string> later = {
       "ftp.log", "terminal.cmd.admin", "terminal.ps.admin",
-      "admin", "updates", "about", "app.menu", "prefs",
-      "welcome", "tip", "palette"};
+      "admin", "updates", "about", "app.menu",
+      "welcome", "tip"};
   std::set<std::string> disabled;
   for (const CommandDef& def : COMMANDS)
     if (!command_available(def.id)) disabled.insert(std::string(def.id));
@@ -382,9 +382,8 @@ TEST_F(Commands, CommandsOfLaterWorkAreDisabledAndDoNothing) {
     QCoreApplication::processEvents();
     EXPECT_EQ(fingerprint(), before) << id;
   }
-  // Their keys: Ctrl+E, Ctrl+Shift+P, Space; their menu bar rows are dimmed.
+  // Their keys: Ctrl+E, Space; their menu bar rows are dimmed.
   key(*w, "e", true);
-  key(*w, "p", true, true);
   key(*w, " ");
   QCoreApplication::processEvents();
   EXPECT_EQ(fingerprint(), before);
@@ -421,7 +420,7 @@ TEST_F(Commands, TheMainToolbarShowsItsButtonsWithTheirStates) {
   EXPECT_EQ(w->face->view_mode_name().toStdString(), "Thumbnails");
   set_pane_view_mode(*w, 0, core::ViewMode::Details);
   EXPECT_EQ(items[21].kind, 3);  // room
-  EXPECT_FALSE(items[22].enabled);  // palette isn't in the program yet
+  EXPECT_TRUE(items[22].enabled);  // palette
   // A press runs the command; the states follow.
   emit w->face->press_toolbar_item(0, 1, 10, 80);
   ASSERT_EQ(w->displays.size(), 2u);

@@ -9,6 +9,8 @@ T.Control {
     id: root
     property string text: ""
     property string tooltip: ""
+    // The name a screen reader says, when it isn't the text.
+    property string accessible_label: ""
     property bool show_icon: false
     property int icon: 0
     property var image
@@ -71,7 +73,7 @@ T.Control {
     Item {
         anchors.fill: parent
         Accessible.role: Accessible.Button
-        Accessible.name: root.text !== "" ? root.text : root.tooltip
+        Accessible.name: root.accessible_label !== "" ? root.accessible_label : root.text !== "" ? root.text : root.tooltip
         Accessible.checkable: root.checkable
         Accessible.checked: root.checked
         Accessible.onPressAction: root.activate()

@@ -348,7 +348,11 @@ FocusScope {
             open: FilterState.open
             sourceComponent: FilterEditorDialog {}
         }
-        DialogHost { objectName: "preferencesHost"; open: PrefsState.shown_flag }
+        DialogHost {
+            objectName: "preferencesHost"
+            open: PrefsState.shown_flag
+            sourceComponent: PreferencesDialog {}
+        }
         DialogHost {
             objectName: "ftpSitesHost"
             open: FtpSitesState.open
@@ -364,7 +368,11 @@ FocusScope {
             open: MainState.prompt_open
             sourceComponent: TextPrompt { keys_decline: root.prompt_keys_decline }
         }
-        DialogHost { objectName: "paletteHost"; open: PaletteState.open }
+        DialogHost {
+            objectName: "paletteHost"
+            open: PaletteState.open
+            sourceComponent: CommandPalette {}
+        }
         DialogHost { objectName: "startHost"; open: StartState.open }
         DialogHost { objectName: "aboutHost"; open: AboutState.open }
         DialogHost { objectName: "updateHost"; open: UpdateState.open }

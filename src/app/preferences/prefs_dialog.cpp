@@ -1,0 +1,386 @@
+#include "app/preferences/prefs_dialog.h"
+
+#include <QPointer>
+#include <algorithm>
+#include <map>
+
+#include "app/base/choice_menu_rows.h"
+#include "app/base/pref_rows.h"
+#include "app/base/prefs.h"
+#include "app/base/qt_text.h"
+#include "app/display/folder_read.h"
+#include "app/display/item_pictures.h"
+#include "app/display/pictures.h"
+#include "app/tab/rows.h"
+#include "app/window/command_menus.h"
+#include "app/window/commands.h"
+#include "app/window/display_rows.h"
+#include "app/window/snapshot.h"
+#include "app/window/window_list.h"
+#include "app/window/wiring.h"
+#include "i18n/translate.h"
+#include "store/settings.h"
+#include "ui/record_model.h"
+#include "ui/shared_globals.h"
+#include "ui/surfaces_gen.h"
+
+namespace orv::app {
+namespace {
+
+using i18n::tr;
+
+// The working copy of an open dialog.
+struct PrefsDraft {
+  std::string search;
+  std::vector<size_t> shown;  // the rows on the page, as indexes into the table
+  std::string status;
+  PrefValues values;  // the working value of every row
+  PrefValues start;   // what the dialog started from: at opening or the last save
+  uint32_t section = 0;
+};
+
+struct PrefsWindow {
+  std::optional<PrefsDraft> draft;
+  std::vector<size_t> rows_shown;  // the rows the model holds now
+  QPointer<ui::RecordListModel<ui::PrefRow>> rows;
+  QPointer<ui::RecordListModel<ui::PrefSectionRow>> sections;
+  QPointer<ui::RecordListModel<ui::PrefSuggestion>> suggestions;
+};
+
+std::map<uint64_t, PrefsWindow>& all_prefs() {
+  static std::map<uint64_t, PrefsWindow> s;
+  return s;
+}
+
+PrefsWindow& prefs_of(WindowState& w) { return all_prefs()[w.window_key]; }
+PrefsDraft* draft_of(WindowState& w) {
+  auto it = all_prefs().find(w.window_key);
+  return it != all_prefs().end() && it->second.draft ? &*it->second.draft : nullptr;
+}
+ui::PrefsState* ui_of(WindowState& w) { return w.globals->prefs_state(); }
+
+const PrefDef* shown_row(PrefsDraft& d, int row) {
+  if (row < 0 || size_t(row) >= d.shown.size() || d.shown[size_t(row)] >= preferences().size()) return nullptr;
+  return &preferences()[d.shown[size_t(row)]];
+}
+
+int mode_of(const nlohmann::json& value) {
+  return int(std::min<uint64_t>(pref_choice_index(value).value_or(0), 2));
+}
+
+void theme_every_window(int mode, uint64_t except = 0) {
+  for (const WindowRef& other : all_windows())
+    if (other->face && other->window_key != except) set_window_theme_mode(*other, mode);
+}
+
+// The working copy's theme mode, on every window at once.
+void preview_theme(PrefsDraft& d) {
+  const PrefDef* theme = find_pref("theme.mode");
+  if (theme) theme_every_window(mode_of(pref_value(d.values, *theme)));
+}
+
+void stored_theme_everywhere(uint64_t except = 0) {
+  theme_every_window(int(std::min<uint64_t>(pref_choice("theme.mode"), 2)), except);
+}
+
+ui::PrefRow ui_row(const PrefRowData& r) {
+  ui::PrefRow row;
+  row.value_text = q(r.value_text);
+  row.description = q(r.description);
+  row.label = q(r.label);
+  row.heading = q(r.heading);
+  row.kind = r.kind;
+  row.edited = r.edited;
+  row.not_default = r.not_default;
+  row.hit = r.hit;
+  row.ticked = r.ticked;
+  return row;
+}
+
+// A value in the form the row stores: a boolean, an index, a text.
+nlohmann::json stored_form(const PrefDef& p, const nlohmann::json& v) {
+  switch (p.kind) {
+    case PrefKind::Bool: return v.is_boolean() && v.get<bool>();
+    case PrefKind::Choice: return pref_choice_index(v).value_or(p.default_choice);
+    case PrefKind::Text: return v.is_string() ? v.get<std::string>() : std::string();
+  }
+  return v;
+}
+
+void stage(WindowState& w, size_t index, nlohmann::json value) {
+  PrefsDraft* d = draft_of(w);
+  if (!d || index >= preferences().size()) return;
+  const PrefDef& p = preferences()[index];
+  d->values.insert_or_assign(std::string(p.key), std::move(value));
+  d->status.clear();
+  if (p.key == "theme.mode") preview_theme(*d);
+  show_preferences(w);
+}
+
+// What every window does after a save: the theme, the icon overlays, the
+// bars and panels that read the preferences, and its displays read again.
+void apply_saved_preferences() {
+  const bool overlays_changed = set_overlay_icons(pref_bool("icons.overlays"));
+  for (const WindowRef& window : all_windows()) {
+    WindowState& w = *window;
+    if (!w.face) continue;
+    set_window_theme_mode(w, int(std::min<uint64_t>(pref_choice("theme.mode"), 2)));
+    if (overlays_changed)
+      for (Pane& pane : w.displays)
+        for (const TabRef& tab : pane.tabs) tab_rebuild_rows(*tab);
+    w.globals->thumbs_state()->set_fill(pref_bool("thumbs.fill"));
+    w.globals->info_tip_state()->set_enabled(pref_bool("tips.items"));
+    tell(w, w.listeners.preferences_applied);
+    for (size_t display = 0; display < w.displays.size(); ++display)
+      start_folder_read(w, pane_active_tab(w, display), {}, false);
+    if (overlays_changed) schedule_visible_pictures(w);
+  }
+}
+
+// Another window's open dialog after a save: the rows it hasn't edited take
+// the values now in force, so its own save never puts the old ones back.
+void follow_save_elsewhere(uint64_t saved_in) {
+  const PrefValues in_force = pref_values_in_force();
+  for (const WindowRef& window : all_windows()) {
+    if (window->window_key == saved_in) continue;
+    PrefsDraft* d = draft_of(*window);
+    if (!d) continue;
+    for (const PrefDef& p : preferences()) {
+      if (!same_pref_value(p, pref_value(d->values, p), pref_value(d->start, p))) continue;
+      const nlohmann::json now = pref_value(in_force, p);
+      d->values.insert_or_assign(std::string(p.key), now);
+      d->start.insert_or_assign(std::string(p.key), now);
+    }
+    show_preferences(*window);
+  }
+}
+
+void close_dialog(WindowState& w) {
+  prefs_of(w).draft.reset();
+  stored_theme_everywhere();
+  ui_of(w)->set_shown_flag(false);
+  if (!w.displays.empty()) refresh_pane(w, w.active_display);
+  command_states_changed(w);
+  ui::request_list_focus(w.face);
+}
+
+}  // namespace
+
+bool preferences_open(const WindowState& w) {
+  auto it = all_prefs().find(w.window_key);
+  return it != all_prefs().end() && it->second.draft.has_value();
+}
+
+void open_preferences(WindowState& w) {
+  close_action_menu(w, false);
+  reload_preferences();
+  PrefsDraft d;
+  d.values = pref_values_in_force();
+  d.start = d.values;
+  prefs_of(w).draft = std::move(d);
+  ui::PrefsState* ui = ui_of(w);
+  ui->set_detail({});
+  ui->set_message({});
+  show_preferences(w);
+  ui->set_shown_flag(true);
+  command_states_changed(w);
+}
+
+void show_preferences(WindowState& w) {
+  PrefsDraft* d = draft_of(w);
+  if (!d) return;
+  PrefsWindow& s = prefs_of(w);
+  ui::PrefsState* ui = ui_of(w);
+  const PrefValues in_force = pref_values_in_force();
+  d->shown = page_preferences(d->section, d->search);
+  std::vector<ui::PrefRow> rows;
+  for (const PrefRowData& r : pref_rows(d->shown, d->values, in_force, d->search, d->section))
+    rows.push_back(ui_row(r));
+  std::vector<ui::PrefSectionRow> sections;
+  for (const PrefSectionData& r : pref_section_rows(d->search)) {
+    ui::PrefSectionRow row;
+    row.title = q(r.title);
+    row.level = int(r.level);
+    row.hit = r.hit;
+    sections.push_back(std::move(row));
+  }
+  // Another page or search starts the list afresh; on the same rows the
+  // delegates stay, so a field keeps its caret.
+  if (s.rows && s.rows_shown != d->shown)
+    s.rows->set_rows(std::move(rows));
+  else if (s.rows)
+    s.rows->update_rows(std::move(rows), [](const ui::PrefRow& a, const ui::PrefRow& b) { return a.label == b.label; });
+  s.rows_shown = d->shown;
+  if (s.sections) s.sections->update_rows(std::move(sections), [](const auto&, const auto&) { return true; });
+  ui->set_section(int(d->section));
+  ui->set_section_title(q(std::string(tr(pref_sections()[d->section].name))));
+  ui->set_saved_flag(pref_values_differ(d->values, in_force));
+  ui->set_message(q(d->status));
+}
+
+void choose_preferences_section(WindowState& w, int section) {
+  PrefsDraft* d = draft_of(w);
+  if (!d || section < 0 || size_t(section) >= pref_sections().size()) return;
+  d->section = uint32_t(section);
+  show_preferences(w);
+}
+
+void preferences_search_changed(WindowState& w, const std::string& text) {
+  PrefsDraft* d = draft_of(w);
+  if (!d) return;
+  d->search = text;
+  d->section = page_for_search(d->section, text);
+  show_preferences(w);
+}
+
+void set_preferences_search(WindowState& w, const std::string& text) {
+  if (!draft_of(w)) return;
+  ui_of(w)->set_detail(q(text));
+  preferences_search_changed(w, text);
+}
+
+void stage_preference(WindowState& w, int row, const nlohmann::json& value) {
+  PrefsDraft* d = draft_of(w);
+  if (!d || !shown_row(*d, row)) return;
+  stage(w, d->shown[size_t(row)], value);
+}
+
+void stage_preference_text(WindowState& w, int row, const std::string& text) {
+  PrefsDraft* d = draft_of(w);
+  if (!d) return;
+  const PrefDef* p = shown_row(*d, row);
+  if (!p || p->kind != PrefKind::Text) return;
+  d->values.insert_or_assign(std::string(p->key), text);
+  // The page isn't filled again, so the field keeps its caret; only Apply follows.
+  ui_of(w)->set_saved_flag(pref_values_differ(d->values, pref_values_in_force()));
+}
+
+void show_preference_choices(WindowState& w, int row, double x, double y) {
+  PrefsDraft* d = draft_of(w);
+  if (!d) return;
+  const PrefDef* p = shown_row(*d, row);
+  if (!p || p->kind != PrefKind::Choice) return;
+  const int current = int(pref_choice_index(pref_value(d->values, *p)).value_or(0));
+  const size_t index = d->shown[size_t(row)];
+  std::vector<ActionRow> rows;
+  std::vector<ui::MenuRow> menu = translated_choice_rows(p->choices, current);
+  for (size_t i = 0; i < menu.size(); ++i)
+    rows.push_back({menu[i], [index, i](WindowState& window) { stage(window, index, uint64_t(i)); }});
+  show_action_menu(w, std::move(rows), x, y);
+}
+
+void reset_preference(WindowState& w, int row) {
+  PrefsDraft* d = draft_of(w);
+  if (!d) return;
+  const PrefDef* p = shown_row(*d, row);
+  if (!p) return;
+  const std::string label(tr(p->label));
+  stage(w, d->shown[size_t(row)], pref_default_value(*p));
+  if ((d = draft_of(w))) {
+    d->status = i18n::fill_placeholders(tr("{0} is back to how it came. Apply or OK keeps it."), {label});
+    show_preferences(w);
+  }
+}
+
+void reset_preferences_page(WindowState& w) {
+  PrefsDraft* d = draft_of(w);
+  if (!d) return;
+  for (size_t i : page_reset_rows(d->section)) {
+    const PrefDef& p = preferences()[i];
+    d->values.insert_or_assign(std::string(p.key), pref_default_value(p));
+  }
+  d->status = i18n::fill_placeholders(tr("{0} is back to how it came. Apply or OK keeps it."),
+                                      {std::string(tr(pref_sections()[d->section].name))});
+  preview_theme(*d);
+  show_preferences(w);
+}
+
+void reset_all_preferences(WindowState& w) {
+  PrefsDraft* d = draft_of(w);
+  if (!d) return;
+  d->values = pref_default_values();
+  d->status = std::string(tr("Every option is back to how it came. Apply or OK keeps it."));
+  preview_theme(*d);
+  show_preferences(w);
+}
+
+void save_preferences(WindowState& w, int mode) {
+  PrefsDraft* d = draft_of(w);
+  if (!d) return;
+  if (mode != 1 && mode != 2) {
+    close_dialog(w);
+    return;
+  }
+  std::vector<std::pair<std::string, nlohmann::json>> changed;
+  for (const PrefDef& p : preferences()) {
+    const nlohmann::json v = pref_value(d->values, p);
+    if (!same_pref_value(p, v, pref_value(d->start, p))) changed.emplace_back(std::string(p.key), stored_form(p, v));
+  }
+  if (!changed.empty()) {
+    if (auto saved = store::store_set_setting_values(store::ui_store(), changed); !saved) {
+      d->status = i18n::fill_placeholders(tr("Couldn't save your preferences: {0}"), {saved.error().text()});
+      show_preferences(w);
+      return;
+    }
+  }
+  for (auto& [key, value] : changed) d->values.insert_or_assign(key, value);
+  d->start = d->values;
+  reload_preferences();
+  apply_saved_preferences();
+  follow_save_elsewhere(w.window_key);
+  if (mode == 1) {
+    close_dialog(w);
+    return;
+  }
+  if ((d = draft_of(w))) {
+    d->status = std::string(tr("Saved."));
+    show_preferences(w);
+  }
+}
+
+void wire_preferences(WindowState& w) {
+  PrefsWindow& s = prefs_of(w);
+  ui::PrefsState* ui = ui_of(w);
+  s.rows = new ui::RecordListModel<ui::PrefRow>(w.face);
+  s.sections = new ui::RecordListModel<ui::PrefSectionRow>(w.face);
+  s.suggestions = new ui::RecordListModel<ui::PrefSuggestion>(w.face);
+  ui->set_rows(s.rows);
+  ui->set_sections(s.sections);
+  ui->set_suggestions(s.suggestions);
+  QObject::connect(w.engine.get(), &QObject::destroyed, [key = w.window_key] { all_prefs().erase(key); });
+  // A window that closes with its dialog open drops the working copy, and
+  // the others show the stored theme again.
+  w.listeners.closing.push_back([](WindowState& window) {
+    PrefsWindow& p = prefs_of(window);
+    if (!p.draft) return;
+    p.draft.reset();
+    stored_theme_everywhere(window.window_key);
+  });
+
+  add_command(w, "prefs", [](WindowState& window, const CommandCall&) { open_preferences(window); });
+  on(w, ui, &ui::PrefsState::save, save_preferences);
+  on(w, ui, &ui::PrefsState::refresh, choose_preferences_section);
+  on(w, ui, &ui::PrefsState::search_changed,
+     [](WindowState& window, const QString& text) { preferences_search_changed(window, text.toStdString()); });
+  on(w, ui, &ui::PrefsState::edit, [](WindowState& window, int row, const QString& text) {
+    stage_preference_text(window, row, text.toStdString());
+  });
+  on(w, ui, &ui::PrefsState::toggle,
+     [](WindowState& window, int row, bool on) { stage_preference(window, row, nlohmann::json(on)); });
+  on(w, ui, &ui::PrefsState::choices_menu, show_preference_choices);
+  on(w, ui, &ui::PrefsState::reset_one, reset_preference);
+  on(w, ui, &ui::PrefsState::reset_page, reset_preferences_page);
+  on(w, ui, &ui::PrefsState::reset_all, reset_all_preferences);
+
+  static bool scenes = false;
+  if (!scenes) {
+    scenes = true;
+    // --demo prefs: Preferences with "zip" in its search.
+    add_demo_scene("prefs", [](WindowState& window) {
+      open_preferences(window);
+      set_preferences_search(window, "zip");
+    });
+  }
+}
+
+}  // namespace orv::app

@@ -1,0 +1,41 @@
+// The Preferences dialog of a main window: opening it with a working copy of
+// every preference, filling the page (sections, the rows of the chosen page
+// that match the search), staging edits with the colour theme previewed in
+// every window, the choices menu of a choice row, the resets, and leaving by
+// Cancel, Apply or OK. Only Apply and OK store, in one transaction, what the
+// working copy changed; then every window follows. UI thread only.
+#pragma once
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+#include "app/window/window_state.h"
+
+namespace orv::app {
+
+// Connects the dialog's callbacks and the command "prefs"; the demo scene "prefs".
+void wire_preferences(WindowState& window);
+
+// Opens the dialog on "General" with an empty search, from the values in force.
+void open_preferences(WindowState& window);
+// Whether the window's dialog is open.
+bool preferences_open(const WindowState& window);
+// Fills the page again from the working copy (nothing while closed).
+void show_preferences(WindowState& window);
+
+// The page's callbacks, by what they do. A row is a position among the rows
+// shown; one out of range does nothing.
+void choose_preferences_section(WindowState& window, int section);
+void preferences_search_changed(WindowState& window, const std::string& text);
+// Puts the text into the search box, as if typed.
+void set_preferences_search(WindowState& window, const std::string& text);
+void stage_preference(WindowState& window, int row, const nlohmann::json& value);
+void stage_preference_text(WindowState& window, int row, const std::string& text);
+void show_preference_choices(WindowState& window, int row, double x, double y);
+void reset_preference(WindowState& window, int row);
+void reset_preferences_page(WindowState& window);
+void reset_all_preferences(WindowState& window);
+// 0 Cancel, 1 OK, 2 Apply.
+void save_preferences(WindowState& window, int mode);
+
+}  // namespace orv::app
