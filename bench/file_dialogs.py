@@ -9,11 +9,13 @@
   files of which 5,000 match, against
   `rsync -aX --include='*/' --include='*.jpg' --exclude='*'`; target 1.2x.
 Checked first: the dialog's title, every file made read-only, the same
-5,000 files arriving."""
+5,000 files arriving. Arguments name the figures to run (dialog, readonly,
+copy); without any, all three run."""
 import os
 import shutil
 import stat
 import subprocess
+import sys
 
 from benchlib import Bench, Cmd, take_turns
 
@@ -21,10 +23,10 @@ DIALOG_FILES = 10_000
 TREE_FILES = 100_000
 COPY_FILES, COPY_MATCH = 50_000, 5_000
 
-with Bench("file_dialogs") as b:
-    prog = b.bin("file_dialogs")
-    store = b.work / "store.db"
+FIGURES = ("dialog", "readonly", "copy")
 
+
+def dialog_figure(b, prog):
     flat = b.work / "flat"
     subprocess.run([prog, "gen", flat, str(DIALOG_FILES)], check=True)
     dialog = Cmd("attributes dialog", [prog, "open", flat], own_time=r"^seconds ([0-9.]+)$")
@@ -37,6 +39,8 @@ with Bench("file_dialogs") as b:
              target=3, latency=True,
              note=f"limit 0.5 s: {'met' if slowest <= 0.5 else 'MISSED'} (worst turn {slowest * 1000:.0f} ms)")
 
+
+def readonly_figure(b, prog, store):
     def tree(root, count):
         def prepare():
             if root.exists():
@@ -66,6 +70,8 @@ with Bench("file_dialogs") as b:
     for root in (ours_tree, peer_tree):
         subprocess.run(["chmod", "-R", "u+w", root], check=True)
 
+
+def copy_figure(b, prog, store):
     source = b.work / "copy_src"
     shutil.rmtree(source, ignore_errors=True)
     for d in range(COPY_FILES // 1000):
@@ -98,3 +104,15 @@ with Bench("file_dialogs") as b:
     t = take_turns([copy, rsync])
     b.figure(f"copy with options, {COPY_MATCH:,} of {COPY_FILES:,} files", t["copy with options"], t["rsync -aX"],
              target=1.2)
+
+
+wanted = [a for a in sys.argv[1:] if a in FIGURES] or list(FIGURES)
+with Bench("file_dialogs") as b:
+    prog = b.bin("file_dialogs")
+    store = b.work / "store.db"
+    if "dialog" in wanted:
+        dialog_figure(b, prog)
+    if "readonly" in wanted:
+        readonly_figure(b, prog, store)
+    if "copy" in wanted:
+        copy_figure(b, prog, store)

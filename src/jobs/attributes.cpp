@@ -17,6 +17,7 @@
 #include "sys/entry_kinds.h"
 #include "sys/files.h"
 #include "sys/fs_file.h"
+#include "sys/fs_walk.h"
 #include "sys/utf16.h"
 
 namespace orv::jobs {
@@ -34,23 +35,58 @@ std::string plural(std::string_view singular, std::string_view plural_form, uint
 
 }  // namespace
 
-std::vector<std::string> attribute_targets(const std::vector<std::string>& paths, bool recursive,
-                                           std::vector<std::pair<std::string, std::string>>* unlisted) {
-  std::vector<std::string> out;
-  std::vector<std::string> stack(paths.rbegin(), paths.rend());
-  while (!stack.empty()) {
-    std::string p = std::move(stack.back());
-    stack.pop_back();
-    out.push_back(p);
-    if (!recursive || !is_real_folder(p)) continue;
-    auto entries = sys::list_folder_kinds(p);
+std::string AttributeWalk::path_of(const Item& item) const {
+  return item.folder == kChosen ? item.name : core::join_path(folders[item.folder].path, item.name);
+}
+
+AttributeWalk walk_attribute_targets(const std::vector<std::string>& paths, bool recursive) {
+  AttributeWalk walk;
+  // The folders being listed, each held open while the folders inside it are opened from it.
+  struct Frame {
+    sys::OpenFolder open;
+    uint32_t id = 0;
+    std::vector<sys::KindEntry> entries;
+    size_t next = 0;
+  };
+  std::vector<Frame> stack;
+  auto enter = [&](sys::OpenFolder open, uint32_t parent, std::string name, std::string path) {
+    auto entries = sys::list_open_folder(open);
     if (!entries) {
-      if (unlisted) unlisted->emplace_back(p, sys::io_error_text(entries.error()));
+      walk.unlisted.emplace_back(std::move(path), sys::io_error_text(entries.error()));
+      return;
+    }
+    const auto id = static_cast<uint32_t>(walk.folders.size());
+    walk.folders.push_back({parent, std::move(name), std::move(path)});
+    stack.push_back({std::move(open), id, std::move(*entries), 0});
+  };
+  for (const std::string& p : paths) {
+    walk.items.push_back({AttributeWalk::kChosen, p});
+    if (!recursive || !is_real_folder(p)) continue;
+    auto top = sys::open_walk_folder(p);
+    if (!top) {
+      walk.unlisted.emplace_back(p, sys::io_error_text(top.error()));
       continue;
     }
-    for (auto it = entries->rbegin(); it != entries->rend(); ++it) stack.push_back(core::join_path(p, it->name));
+    enter(std::move(*top), AttributeWalk::kChosen, core::path_leaf_name(p), p);
+    while (!stack.empty()) {
+      Frame& f = stack.back();
+      if (f.next == f.entries.size()) {
+        stack.pop_back();
+        continue;
+      }
+      sys::KindEntry& e = f.entries[f.next++];
+      walk.items.push_back({f.id, e.name});
+      if (e.kind != sys::EntryKind::Folder) continue;
+      std::string path = core::join_path(walk.folders[f.id].path, e.name);
+      auto sub = sys::open_subfolder(sys::ItemIn{f.open, e.name, path});
+      const uint32_t parent = f.id;  // `f` goes with the stack's next push
+      if (sub)
+        enter(std::move(*sub), parent, std::move(e.name), std::move(path));
+      else if (sub.error().code != sys::ERROR_DIRECTORY)  // else no longer a folder: nothing inside
+        walk.unlisted.emplace_back(std::move(path), sys::io_error_text(sub.error()));
+    }
   }
-  return out;
+  return walk;
 }
 
 JobOutcome run_kind(JobContext& ctx, spec::Attributes& s) {
@@ -59,39 +95,73 @@ JobOutcome run_kind(JobContext& ctx, spec::Attributes& s) {
   ctx.insert_row(JobKind::Attributes, records::to_json(SpecAttributes{paths, change}));
   ctx.set_state(JobState::Running);
   // The items of a folder that can't be listed are failures, never left out unsaid.
-  std::vector<std::pair<std::string, std::string>> unlisted;
-  std::vector<std::string> items = attribute_targets(paths, change.recursive, &unlisted);
-  ctx.files_total = items.size();
+  const AttributeWalk walk = walk_attribute_targets(paths, change.recursive);
+  ctx.files_total = walk.items.size();
   ctx.bytes_total = 0;
 
   std::vector<AttrState> before;
+  bool undo_kept = true;  // false once there are more states than an undo entry keeps
+  uint64_t changed = 0;
   std::vector<std::pair<std::string, std::string>> failures;
-  for (const auto& [folder, reason] : unlisted) {
+  for (const auto& [folder, reason] : walk.unlisted) {
     ctx.log("attributes", folder, std::nullopt, "failed", reason);
     failures.emplace_back(folder, reason);
   }
+  // The folders open on the way to the current item's folder: each opened
+  // from its parent by name, or the error that kept it closed.
+  std::vector<std::pair<uint32_t, sys::Result<sys::OpenFolder>>> open;
+  auto folder_of = [&](uint32_t id) -> const sys::Result<sys::OpenFolder>& {
+    const AttributeWalk::Folder& f = walk.folders[id];
+    while (!open.empty() && open.back().first != id && open.back().first != f.parent) open.pop_back();
+    if (open.empty() || open.back().first != id) {
+      if (f.parent == AttributeWalk::kChosen)
+        open.emplace_back(id, sys::open_walk_folder(f.path));
+      else if (const auto& parent = open.back().second; !parent)
+        open.emplace_back(id, std::unexpected(parent.error()));
+      else
+        open.emplace_back(id, sys::open_subfolder(sys::ItemIn{*parent, f.name, f.path}));
+    }
+    return open.back().second;
+  };
   bool stopped = false;
-  for (const auto& item : items) {
+  std::string item;
+  for (const AttributeWalk::Item& it : walk.items) {
     if (ctx.control->stopped()) {
       stopped = true;
       break;
     }
-    ctx.control->set_current(core::path_leaf_name(item));
+    item = walk.path_of(it);
+    ctx.control->set_current(it.folder == AttributeWalk::kChosen ? core::path_leaf_name(item) : it.name);
     // One read gives the state kept for undo and the one the change starts from.
-    auto info = sys::file_info(item, /*follow_links=*/false);
-    StepResult r = info ? set_item_attributes(item, change, *info)
-                        : StepResult(std::unexpected(translate("", "It's no longer there")));
+    std::optional<sys::FileInfo> info;
+    auto step = [&]() -> StepResult {
+      if (it.folder == AttributeWalk::kChosen) {
+        if (auto read = sys::file_info(item, /*follow_links=*/false)) info = *read;
+        return info ? set_item_attributes(item, change, *info) : StepResult();
+      }
+      const auto& folder = folder_of(it.folder);
+      if (!folder) return std::unexpected(sys::io_error_text(folder.error()));
+      const sys::ItemIn in{*folder, it.name, item};
+      if (auto read = sys::file_info_in(in)) info = *read;
+      return info ? set_item_attributes_in(in, change, *info) : StepResult();
+    };
+    StepResult r = step();
+    if (r && !info) r = std::unexpected(translate("", "It's no longer there"));
     if (r) {
-      before.push_back(attr_state_of(item, *info));
+      ++changed;
+      if (undo_kept) before.push_back(attr_state_of(item, *info));
+      if (before.size() > kMaxAttributeUndoStates) {
+        undo_kept = false;
+        before = {};
+      }
     } else {
       ctx.log("attributes", item, std::nullopt, "failed", r.error());
       failures.emplace_back(item, r.error());
     }
     uint64_t done = ++ctx.control->files_done;
-    if (items.size() > kAttributeReportEvery && done % kAttributeReportEvery == 0) ctx.send_progress();
+    if (walk.items.size() > kAttributeReportEvery && done % kAttributeReportEvery == 0) ctx.send_progress();
   }
-  if (!before.empty() && before.size() <= kMaxAttributeUndoStates)
-    ctx.push_undo(UndoAction::Attributes, records::to_json(UndoAttributes{before}));
+  if (!before.empty()) ctx.push_undo(UndoAction::Attributes, records::to_json(UndoAttributes{before}));
 
   std::vector<std::pair<std::string, std::string>> keyed;
   for (const auto& p : paths) {
@@ -103,7 +173,6 @@ JobOutcome run_kind(JobContext& ctx, spec::Attributes& s) {
   for (size_t i = 0; i < keyed.size(); ++i)
     if (i == 0 || keyed[i].first != keyed[i - 1].first) folders.push_back(keyed[i].second);
 
-  uint64_t changed = before.size();
   if (stopped) {
     ctx.set_state(JobState::Aborted);
     return JobFailed{fill_placeholders(translate("", "Stopped after {0}"), {plural("{n} item", "{n} items", changed)}),

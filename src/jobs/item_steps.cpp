@@ -229,7 +229,12 @@ StepResult set_item_attributes(std::string_view path, const AttrChange& change) 
   return set_item_attributes(path, change, *info);
 }
 
-StepResult set_item_attributes(std::string_view path, const AttrChange& change, const sys::FileInfo& known) {
+namespace {
+
+// The change to the item at `path`, also the item `in` of an open folder when
+// given: the plain bits are written there when they are all that changes.
+StepResult set_attributes_of(std::string_view path, const sys::ItemIn* in, const AttrChange& change,
+                             const sys::FileInfo& known) {
   uint32_t now = known.attributes;
   uint32_t next = (now & ~change.clear) | change.set;
   if ((next & kCompressed) && (next & kEncrypted))
@@ -266,7 +271,8 @@ StepResult set_item_attributes(std::string_view path, const AttrChange& change, 
       return failed(fill_placeholders(translate("", "Couldn't set its dates: {0}"), {sys::io_error_text(s.error())}));
   if (known_holds) {
     uint32_t plain = next & kPlainBits;
-    if (auto s = sys::set_file_attributes(path, plain ? plain : sys::FILE_ATTRIBUTE_NORMAL, known); !s)
+    const uint32_t bits = plain ? plain : sys::FILE_ATTRIBUTE_NORMAL;
+    if (auto s = in ? sys::set_file_attributes_in(*in, bits, known) : sys::set_file_attributes(path, bits, known); !s)
       return failed(system_error_text(s.error().code));
   } else if (auto s = set_plain_attributes(path, next); !s) {
     return failed(s.error());
@@ -279,6 +285,16 @@ StepResult set_item_attributes(std::string_view path, const AttrChange& change, 
       return failed(translate("", "Its name starts with a dot, so it stays hidden"));
     }
   return {};
+}
+
+}  // namespace
+
+StepResult set_item_attributes(std::string_view path, const AttrChange& change, const sys::FileInfo& known) {
+  return set_attributes_of(path, nullptr, change, known);
+}
+
+StepResult set_item_attributes_in(const sys::ItemIn& item, const AttrChange& change, const sys::FileInfo& known) {
+  return set_attributes_of(item.path, &item, change, known);
 }
 
 StepResult copy_back(std::string_view current, std::string_view former, JobControl& control) {

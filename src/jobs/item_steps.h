@@ -16,6 +16,7 @@
 #include "store/store.h"
 #include "sys/expected.h"
 #include "sys/files.h"
+#include "sys/fs_walk.h"
 
 namespace orv::jobs {
 
@@ -85,6 +86,10 @@ StepResult set_item_attributes(std::string_view path, const AttrChange& change);
 // The same for an item whose state file_info(follow_links=false) just read:
 // it isn't read again before the change.
 StepResult set_item_attributes(std::string_view path, const AttrChange& change, const sys::FileInfo& known);
+// The same for an item of an open folder that sys::file_info_in just read: a
+// change of the plain bits alone is written there, by the item's name;
+// anything more (dates, compression, encryption) by its path.
+StepResult set_item_attributes_in(const sys::ItemIn& item, const AttrChange& change, const sys::FileInfo& known);
 
 // Puts a moved item back at its former path (its folders made as needed);
 // nothing at the former path is ever replaced. The failure's text:

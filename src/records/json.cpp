@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "sys/expected.h"
+#include "sys/hex_digit.h"
 #include "sys/utf8.h"
 
 namespace orv::records {
@@ -158,17 +159,6 @@ bool JsonReader::expect_word(std::string_view w) {
   return true;
 }
 
-namespace {
-
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-}  // namespace
-
 bool JsonReader::scan_string(std::string* out) {
   // At the opening quotation mark.
   ++pos_;
@@ -215,7 +205,7 @@ bool JsonReader::scan_string(std::string* out) {
       if (pos_ + 4 > text_.size()) return false;
       u = 0;
       for (int k = 0; k < 4; ++k) {
-        int h = hex_value(text_[pos_ + k]);
+        int h = sys::hex_value(text_[pos_ + k]);
         if (h < 0) return false;
         u = u * 16 + static_cast<char32_t>(h);
       }

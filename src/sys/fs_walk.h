@@ -14,6 +14,7 @@
 #include "sys/entry_kinds.h"
 #include "sys/error.h"
 #include "sys/file_copy.h"
+#include "sys/files.h"
 #include "sys/fs_file.h"
 
 namespace orv::sys {
@@ -76,6 +77,13 @@ Status move_file_from(const ItemIn& item, std::string_view to, bool replace_exis
 Status move_file_between(const ItemIn& item, const OpenFolder& to, std::string_view to_name, bool replace_existing);
 // item_kind of an item of an open folder ("stat" fault with its path).
 Result<KindSize> item_kind_in(const ItemIn& item);
+// file_info of an item of an open folder, the link itself when it is one
+// ("stat" fault with its path).
+Result<FileInfo> file_info_in(const ItemIn& item);
+// set_file_attributes of an item of an open folder just read by
+// file_info_in, writing only what changes; a link put in a file's place
+// meanwhile is never followed ("setattr" fault with its path).
+Status set_file_attributes_in(const ItemIn& item, uint32_t attributes, const FileInfo& known);
 
 // Reads the entries of the open folder (one held only to reach its items
 // too) and hands `take` each name, in the form a Windows path carries it,

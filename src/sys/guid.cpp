@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "sys/hex_digit.h"
+
 namespace orv::sys {
 
 std::optional<Guid> parse_guid(std::string_view t) {
@@ -15,13 +17,7 @@ std::optional<Guid> parse_guid(std::string_view t) {
       ++i;
       continue;
     }
-    auto nib = [](char c) -> int {
-      if (c >= '0' && c <= '9') return c - '0';
-      if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-      if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-      return -1;
-    };
-    int h = nib(t[i]), l = nib(t[i + 1]);
+    int h = hex_value(t[i]), l = hex_value(t[i + 1]);
     if (h < 0 || l < 0) return std::nullopt;
     bytes[b++] = static_cast<uint8_t>(h * 16 + l);
     i += 2;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "job_run.h"
 #include "support/folder_swap.h"
@@ -253,6 +254,101 @@ TEST(AttributeJobs, ChangesAreUndoneAndProgressComesEveryFiftyItems) {
   auto c = t.run(spec::Attributes{created, {t.win("w\\f1")}}, &id);
   EXPECT_TRUE(c.failed);
   EXPECT_EQ(c.text, "1 couldn't be changed (f1: Couldn't set its dates: The request is not supported. (os error 50))");
+}
+
+// Inside the chosen folders every item is reached by its name in its folder:
+// a link there is an item of its own and never entered, bits beside the
+// items are written and removed, and a folder that can't be listed is a
+// failure while everything else changes.
+TEST(AttributeJobs, ItemsInsideFoldersAreChangedByNameAndLinksAreNotEntered) {
+  JobRun t;
+  for (const char* f : {"w/a.txt", "w/sub/b.txt", "w/sub/deep/c.txt", "w/sub/.dot"}) t.dir.write(f, "x");
+  ASSERT_EQ(::symlink("sub", t.host("w/to-sub").c_str()), 0);
+  const std::vector<std::string> files = {"w/a.txt", "w/sub/b.txt", "w/sub/deep/c.txt", "w/sub/.dot"};
+  auto mode_of = [&](const std::string& rel) {
+    struct stat st {};
+    return ::lstat(t.host(rel).c_str(), &st) == 0 ? st.st_mode & 0777 : 0777u;
+  };
+  auto attrs_of = [&](const std::string& rel) { return sys::get_file_attributes(t.win(rel)).value_or(~0u); };
+
+  // Each item once, before the items inside it; nothing through the link.
+  AttributeWalk walk = walk_attribute_targets({t.win("w")}, true);
+  std::vector<std::string> order;
+  for (const auto& item : walk.items) order.push_back(walk.path_of(item));
+  ASSERT_EQ(order.size(), 8u);
+  EXPECT_EQ(order[0], t.win("w"));
+  auto at = [&](const std::string& rel) { return std::find(order.begin(), order.end(), t.win(rel)) - order.begin(); };
+  for (const char* rel : {"w/a.txt", "w/sub", "w/sub/b.txt", "w/sub/deep", "w/sub/deep/c.txt", "w/sub/.dot", "w/to-sub"})
+    EXPECT_LT(at(rel), 8) << rel;
+  EXPECT_LT(at("w/sub"), at("w/sub/deep"));
+  EXPECT_LT(at("w/sub/deep"), at("w/sub/deep/c.txt"));
+  EXPECT_TRUE(walk.unlisted.empty());
+
+  AttrChange readonly{.set = sys::FILE_ATTRIBUTE_READONLY, .recursive = true};
+  std::string id;
+  auto r = t.run(spec::Attributes{readonly, {t.win("w")}}, &id);
+  EXPECT_FALSE(r.failed) << r.text;
+  EXPECT_EQ(r.text, "Changed 8 items");
+  for (const auto& f : files) EXPECT_EQ(mode_of(f), 0444u) << f;
+  EXPECT_EQ(mode_of("w/sub"), 0755u) << "a folder keeps its write bits";
+
+  // Stored bits: a link can't hold them and fails alone.
+  AttrChange hide{.set = sys::FILE_ATTRIBUTE_HIDDEN | sys::FILE_ATTRIBUTE_ARCHIVE, .recursive = true};
+  auto h = t.run(spec::Attributes{hide, {t.win("w")}}, &id);
+  EXPECT_TRUE(h.failed);
+  EXPECT_EQ(h.text, "Changed 7 items; 1 couldn't be changed (to-sub: Access is denied)");
+  for (const auto& f : files)
+    EXPECT_EQ(attrs_of(f), sys::FILE_ATTRIBUTE_READONLY | sys::FILE_ATTRIBUTE_HIDDEN | sys::FILE_ATTRIBUTE_ARCHIVE) << f;
+  EXPECT_EQ(attrs_of("w/sub/deep"), sys::FILE_ATTRIBUTE_DIRECTORY | sys::FILE_ATTRIBUTE_HIDDEN | sys::FILE_ATTRIBUTE_ARCHIVE);
+
+  // Everything cleared, then put back by the undo.
+  AttrChange clear{.clear = sys::FILE_ATTRIBUTE_READONLY | sys::FILE_ATTRIBUTE_HIDDEN | sys::FILE_ATTRIBUTE_ARCHIVE,
+                   .recursive = true};
+  auto c = t.run(spec::Attributes{clear, {t.win("w")}}, &id);
+  EXPECT_TRUE(c.failed);
+  EXPECT_EQ(c.text, "Changed 7 items; 1 couldn't be changed (.dot: Its name starts with a dot, so it stays hidden)");
+  for (const char* f : {"w/a.txt", "w/sub/b.txt", "w/sub/deep/c.txt"}) {
+    EXPECT_EQ(mode_of(f), 0644u) << f;
+    EXPECT_EQ(attrs_of(f), 0u) << f;
+  }
+  EXPECT_EQ(mode_of("w/sub/.dot"), 0444u) << "the item that stays hidden keeps its bits";
+  auto u = t.undo_last();
+  EXPECT_FALSE(u.failed) << u.text;
+  for (const auto& f : files)
+    EXPECT_EQ(attrs_of(f), sys::FILE_ATTRIBUTE_READONLY | sys::FILE_ATTRIBUTE_HIDDEN | sys::FILE_ATTRIBUTE_ARCHIVE) << f;
+
+  // A folder inside that can't be listed: its items are left, the rest change.
+  AttrChange writable{.clear = sys::FILE_ATTRIBUTE_READONLY, .recursive = true};
+  {
+    sys::ScopedFault unlisted({"list", t.win("w\\sub\\deep"), sys::ERROR_ACCESS_DENIED, 1});
+    auto l = t.run(spec::Attributes{writable, {t.win("w")}}, &id);
+    EXPECT_TRUE(l.failed);
+    EXPECT_EQ(l.text, "Changed 7 items; 1 couldn't be changed (deep: Access is denied. (os error 5))");
+  }
+  EXPECT_EQ(mode_of("w/sub/deep/c.txt"), 0444u);
+  EXPECT_EQ(mode_of("w/sub/b.txt"), 0644u);
+  EXPECT_EQ(mode_of("w/sub/.dot"), 0644u);
+}
+
+// Another process swapping a folder of the tree for a link to a folder
+// outside it, while a recursive Read-only runs, never gets a file outside
+// changed.
+TEST(AttributeJobs, ReadOnlyInsideNeverFollowsAFolderSwappedForALink) {
+  constexpr int kFiles = 60;
+  for (int trial = 0; trial < 6; ++trial) {
+    JobRun t;
+    orv::test::fill_folder(t.host("outside"), kFiles, "outside");
+    for (int k = 0; k < 3; ++k) orv::test::fill_folder(t.host("w/sub" + std::to_string(k)), kFiles, "inside");
+    {
+      orv::test::FolderSwapper racer(t.host("w/sub1"), t.host("outside"));
+      while (racer.swaps() < 3) std::this_thread::yield();
+      (void)t.run(spec::Attributes{AttrChange{.set = sys::FILE_ATTRIBUTE_READONLY, .recursive = true}, {t.win("w")}});
+    }
+    int writable = 0;
+    for (const auto& e : fs::directory_iterator(t.host("outside")))
+      writable += (fs::symlink_status(e.path()).permissions() & fs::perms::owner_write) != fs::perms::none;
+    ASSERT_EQ(writable, kFiles) << "trial " << trial;
+  }
 }
 
 TEST(DetailsJob, SavesBesideTheFileAndUndoPutsEachValueBack) {

@@ -1,14 +1,23 @@
 #include "sys/files.h"
 
 #include <gtest/gtest.h>
-
-#include <vector>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+#include <vector>
 
 #include "support/temp_dir.h"
 #include "sys/faults.h"
 #include "sys/fs_file.h"
+#include "sys/fs_walk.h"
 
 namespace orv::sys {
 namespace {
@@ -53,6 +62,105 @@ TEST(Files, InfoOfRealItems) {
   EXPECT_EQ(missing.error().code, ERROR_FILE_NOT_FOUND);
   EXPECT_FALSE(path_exists(dir.win_path("nope")));
   EXPECT_TRUE(path_exists(dir.win_path("a.txt")));
+}
+
+// An item of an open folder, read and changed by its name there: the bits
+// that live beside it are written and removed, the write bits taken and
+// given back, and a link put in the file's place after the read is never
+// followed to its target. The first thing that differs, or "".
+std::string attributes_by_name_in(const test::TempDir& dir) {
+  dir.write("a.txt", "a");
+  dir.write("target.txt", "t");
+  dir.mkdir("sub");
+  ::symlink("sub", dir.host_path("folder link").c_str());
+  ::chmod(dir.host_path("a.txt").c_str(), 0640);
+  ::chmod(dir.host_path("target.txt").c_str(), 0644);
+  auto folder = open_walk_folder(dir.win());
+  if (!folder) return "the folder doesn't open: " + folder.error().message();
+  const std::string path = dir.win_path("a.txt");
+  const ItemIn a{*folder, "a.txt", path};
+  auto mode_of = [&](const char* name) {
+    struct stat st {};
+    return ::lstat(dir.host_path(name).c_str(), &st) == 0 ? st.st_mode & 07777 : 07777u;
+  };
+  auto stored_of = [&](const char* name) {
+    char buf[32] = {};
+    ssize_t n = ::lgetxattr(dir.host_path(name).c_str(), kAttributeXattr, buf, sizeof buf - 1);
+    return n < 0 ? std::string() : std::string(buf, size_t(n));
+  };
+  const uint32_t bits = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE;
+
+  auto info = file_info_in(a);
+  if (!info || info->attributes != 0 || info->size != 1 || info->inode != file_info(path)->inode)
+    return "a.txt as read first";
+  if (!set_file_attributes_in(a, bits, *info)) return "a.txt not changed";
+  if (mode_of("a.txt") != 0440u || stored_of("a.txt") != "0x22") return "a.txt changed wrong";
+  info = file_info_in(a);
+  if (!info || info->attributes != bits || get_file_attributes(path).value_or(0) != bits) return "a.txt read back";
+  if (!set_file_attributes_in(a, FILE_ATTRIBUTE_NORMAL, *info)) return "a.txt not cleared";
+  if (mode_of("a.txt") != 0640u || !stored_of("a.txt").empty()) return "a.txt cleared wrong";
+
+  // The links themselves: a link to a folder carries the folder bit, and takes no stored bits.
+  const std::string link_path = dir.win_path("folder link");
+  const ItemIn link_in{*folder, "folder link", link_path};
+  auto link = file_info_in(link_in);
+  if (!link || !link->is_link || link->attributes != (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))
+    return "the link as read";
+  auto refused = set_file_attributes_in(link_in, FILE_ATTRIBUTE_HIDDEN, *link);
+  if (refused || refused.error().code != ERROR_ACCESS_DENIED) return "stored bits on a link";
+
+  // A.txt read, then swapped for a link to another file: the change fails and the target keeps its mode.
+  info = file_info_in(a);
+  if (!info) return "a.txt read again";
+  if (::unlink(dir.host_path("a.txt").c_str()) != 0 || ::symlink("target.txt", dir.host_path("a.txt").c_str()) != 0)
+    return "a.txt not swapped";
+  if (set_file_attributes_in(a, FILE_ATTRIBUTE_READONLY, *info)) return "the swapped link taken";
+  if (mode_of("target.txt") != 0644u) return "the link's target changed";
+
+  auto gone = file_info_in(ItemIn{*folder, "gone.txt", dir.win_path("gone.txt")});
+  if (gone || gone.error().code != ERROR_FILE_NOT_FOUND || gone.error().context != dir.win_path("gone.txt"))
+    return "a missing item";
+  return "";
+}
+
+TEST(Files, AttributesByNameInAnOpenFolder) {
+  test::TempDir dir;
+  EXPECT_EQ(attributes_by_name_in(dir), "");
+}
+
+// Where a sandbox refuses the calls relative to a folder that change an
+// item's attributes and mode without following a link (or the kernel lacks
+// them), the older forms do the same. Run in a child, whose refusal filter
+// stays its own.
+TEST(Files, AttributesByNameWhereTheNewerCallsAreRefused) {
+  for (int refusal : {ENOSYS, EPERM}) {
+    test::TempDir dir;
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      // fchmodat2, setxattrat, getxattrat and removexattrat fail with `refusal`.
+      sock_filter filter[] = {
+          BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+          BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, 452, 4, 0),
+          BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, 463, 3, 0),
+          BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, 464, 2, 0),
+          BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, 466, 1, 0),
+          BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+          BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (static_cast<uint32_t>(refusal) & SECCOMP_RET_DATA)),
+      };
+      sock_fprog prog{static_cast<unsigned short>(std::size(filter)), filter};
+      if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &prog) != 0)
+        ::_exit(2);
+      const std::string fault = attributes_by_name_in(dir);
+      if (!fault.empty()) std::fprintf(stderr, "%s\n", fault.c_str());
+      ::_exit(fault.empty() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "no system call filter here";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "refused with " << refusal;
+  }
 }
 
 // Only files are opened for reading: a folder, a named pipe without a writer

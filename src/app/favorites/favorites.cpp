@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QQuickView>
+#include <algorithm>
 #include <map>
 
 #include "app/base/drives.h"
@@ -134,33 +135,52 @@ void add_favorites_demo_scenes() {
   });
 }
 
+// The favourites as the store has them, and the bar's buttons they give:
+// read once for all the windows that show them.
+struct FavoritesRead {
+  std::vector<store::FavoriteRow> rows;
+  std::vector<ui::FavoriteBarEntry> bar;
+};
+
+FavoritesRead read_favorites() {
+  FavoritesRead out;
+  if (auto read = store::store_list_favorites(store::ui_store())) out.rows = std::move(*read);
+  for (const store::FavoriteRow& row : bar_favorites(out.rows)) {
+    ui::FavoriteBarEntry e;
+    e.name = q(row.name);
+    e.is_branch = is_favorite_branch(row);
+    out.bar.push_back(std::move(e));
+  }
+  return out;
+}
+
+// The window's own copy of the favourites, its bar and its tree.
+void show_favorites(WindowState& w, const FavoritesRead& read) {
+  FavoritesWindow& f = of(w);
+  f.favorites = read.rows;
+  if (!f.bar) {
+    f.bar = new FavoriteBarModel(w.face);
+    w.face->set_favorites_rows(f.bar);
+  }
+  f.bar->update(read.bar);
+  // The tree's Favorites section follows.
+  run_command(w, "tree.favorites");
+}
+
 }  // namespace
 
 const std::vector<store::FavoriteRow>& window_favorites(WindowState& w) { return of(w).favorites; }
 
 void reload_favorites(WindowState& w) {
-  if (!w.face) return;
-  FavoritesWindow& f = of(w);
-  auto read = store::store_list_favorites(store::ui_store());
-  f.favorites = read ? std::move(*read) : std::vector<store::FavoriteRow>{};
-  std::vector<ui::FavoriteBarEntry> entries;
-  for (const store::FavoriteRow& row : bar_favorites(f.favorites)) {
-    ui::FavoriteBarEntry e;
-    e.name = q(row.name);
-    e.is_branch = is_favorite_branch(row);
-    entries.push_back(std::move(e));
-  }
-  if (!f.bar) {
-    f.bar = new FavoriteBarModel(w.face);
-    w.face->set_favorites_rows(f.bar);
-  }
-  f.bar->update(std::move(entries));
-  // The tree's Favorites section follows.
-  run_command(w, "tree.favorites");
+  if (w.face) show_favorites(w, read_favorites());
 }
 
 void reload_favorites_everywhere() {
-  for (const WindowRef& w : all_windows()) reload_favorites(*w);
+  const std::vector<WindowRef> shown = all_windows();
+  if (std::none_of(shown.begin(), shown.end(), [](const WindowRef& w) { return w->face != nullptr; })) return;
+  const FavoritesRead read = read_favorites();
+  for (const WindowRef& w : shown)
+    if (w->face) show_favorites(*w, read);
 }
 
 void favorite_current_folder(WindowState& w) {

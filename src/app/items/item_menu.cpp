@@ -69,6 +69,17 @@ std::pair<std::string, std::string> command_row(std::string_view id) {
   return {translate("", def->menu_text), std::string(def->shortcut)};
 }
 
+// The export menu opens as a menu of its own where this one was, once this one has closed.
+void export_list_later(WindowState& window, size_t display, double x, double y) {
+  QMetaObject::invokeMethod(
+      window.face,
+      [weak = window.weak_from_this(), display, x, y] {
+        if (WindowRef opened = open_window_of(weak))
+          run_command(*opened, "list.export", CommandCall{.display = display, .x = x, .y = y});
+      },
+      Qt::QueuedConnection);
+}
+
 std::optional<std::string> other_location(WindowState& w, size_t display) {
   if (w.displays.size() < 2 || display > 1) return std::nullopt;
   return pane_active_tab(w, 1 - display)->location;
@@ -216,14 +227,7 @@ void add_program_rows(WindowState& w, size_t display, const std::vector<std::str
   // Two or more selected rows are what the export takes; one takes the whole list.
   if (paths.size() >= 2) {
     add_row(m, translate("", "Export the list of these…"), [display](WindowState& window) {
-      const double x = window.face->popup_x(), y = window.face->popup_y();
-      QMetaObject::invokeMethod(
-          window.face,
-          [weak = window.weak_from_this(), display, x, y] {
-            if (WindowRef opened = open_window_of(weak))
-              run_command(*opened, "list.export", CommandCall{.display = display, .x = x, .y = y});
-          },
-          Qt::QueuedConnection);
+      export_list_later(window, display, window.face->popup_x(), window.face->popup_y());
     });
     m.rows.back().submenu = true;
   }
@@ -394,16 +398,8 @@ BuiltMenu background_menu_rows(WindowState& w, size_t display, double x, double 
   });
   m.rows.back().submenu = true;
   add_row(m, translate("", "Undo and file log…"), [](WindowState& window) { run_command(window, "log"); });
-  // The export menu opens as a menu of its own where this one was.
-  add_row(m, translate("", "Export the list"), [display, x, y](WindowState& window) {
-    QMetaObject::invokeMethod(
-        window.face,
-        [weak = window.weak_from_this(), display, x, y] {
-          if (WindowRef opened = open_window_of(weak))
-            run_command(*opened, "list.export", CommandCall{.display = display, .x = x, .y = y});
-        },
-        Qt::QueuedConnection);
-  });
+  add_row(m, translate("", "Export the list"),
+          [display, x, y](WindowState& window) { export_list_later(window, display, x, y); });
   m.rows.back().submenu = true;
   return m;
 }

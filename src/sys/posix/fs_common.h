@@ -26,7 +26,12 @@ inline int64_t ms_of(const statx_timestamp& t) {
 
 // The stored attribute bits of an item (its extended attribute), 0 when none.
 uint32_t stored_attributes(const char* host_path);
-// The same for the item `name` of the open folder `dirfd` at `host_dir`;
+// A path to the item `name` of the open folder `dirfd`, through the
+// process's own descriptor links: for the calls that have no form relative
+// to a folder on older kernels.
+std::string folder_fd_path(int dirfd, std::string_view name);
+// The same for the item `name` of the open folder `dirfd` at `host_dir` (an
+// empty `host_dir`: reached through folder_fd_path);
 // `unsupported` tells whether the item's file system keeps no extended
 // attributes at all. `names_first`: the item's file system lists every
 // attribute it would read (an empty list means none), so the list's length

@@ -1,6 +1,7 @@
 #include "sys/paths.h"
 
 #include "sys/faults.h"
+#include "sys/hex_digit.h"
 #include "sys/host_names.h"
 #include "sys/posix/fs_common.h"
 #include "sys/split.h"
@@ -197,13 +198,6 @@ Result<std::string> to_windows(std::string_view host) {
 }
 
 namespace {
-
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 // The host path of a file URL of this machine; none for another machine's.
 std::optional<std::string> file_url_path(std::string_view url) {

@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "sys/faults.h"
+#include "sys/hex_digit.h"
 #include "sys/utf16.h"
 #include "sys/split.h"
 
@@ -79,14 +80,8 @@ std::optional<std::vector<uint8_t>> from_hex(const std::string& s) {
   if (s.size() % 2) return std::nullopt;
   std::vector<uint8_t> out;
   out.reserve(s.size() / 2);
-  auto nib = [](char c) -> int {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-  };
   for (size_t i = 0; i < s.size(); i += 2) {
-    int h = nib(s[i]), l = nib(s[i + 1]);
+    int h = hex_value(s[i]), l = hex_value(s[i + 1]);
     if (h < 0 || l < 0) return std::nullopt;
     out.push_back(static_cast<uint8_t>(h * 16 + l));
   }

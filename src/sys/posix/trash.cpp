@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "sys/faults.h"
+#include "sys/hex_digit.h"
 #include "sys/host_names.h"
 #include "sys/paths.h"
 #include "sys/posix/fs_common.h"
@@ -201,16 +202,10 @@ std::string trash_path_encode(std::string_view host_path) {
 }
 
 std::string trash_path_decode(std::string_view text) {
-  auto hexval = [](char c) -> int {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-  };
   std::string out;
   for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size() && hexval(text[i + 1]) >= 0 && hexval(text[i + 2]) >= 0) {
-      out += char(hexval(text[i + 1]) * 16 + hexval(text[i + 2]));
+    if (text[i] == '%' && i + 2 < text.size() && hex_value(text[i + 1]) >= 0 && hex_value(text[i + 2]) >= 0) {
+      out += char(hex_value(text[i + 1]) * 16 + hex_value(text[i + 2]));
       i += 2;
     } else {
       out += text[i];

@@ -10,6 +10,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -631,13 +632,19 @@ TEST_F(FileDialogsWindow, TheListGoesToTheClipboardAFileAndThePrinter) {
   // Printing: the aligned text goes into a private folder of its own, readable
   // by the user only, for the spooler (absent here: the notice says so).
   const std::string tmp = std::getenv("TMPDIR") && std::getenv("TMPDIR")[0] == '/' ? std::getenv("TMPDIR") : "/tmp";
-  auto printed_files = [&] {
-    std::vector<fs::path> out;
+  auto print_folders = [&] {
+    std::set<fs::path> out;
     for (const auto& d : fs::directory_iterator(tmp))
-      if (d.path().filename().string().starts_with("orvanel-print-"))
-        for (const auto& f : fs::directory_iterator(d.path())) out.push_back(f.path());
+      if (d.path().filename().string().starts_with("orvanel-print-")) out.insert(d.path());
     return out;
   };
+  auto printed_files = [&] {
+    std::vector<fs::path> out;
+    for (const fs::path& d : print_folders())
+      for (const auto& f : fs::directory_iterator(d)) out.push_back(f.path());
+    return out;
+  };
+  const std::set<fs::path> folders_before = print_folders();
   const size_t before = printed_files().size();
   select(*w, {});
   print_list(*w, 0);
@@ -657,6 +664,9 @@ TEST_F(FileDialogsWindow, TheListGoesToTheClipboardAFileAndThePrinter) {
   EXPECT_TRUE(text.find("\r\n----") != std::string::npos);
   if (!fs::exists("/usr/bin/lp")) EXPECT_EQ(w->face->notice_title().toStdString(), "Couldn't print the list");
   fs::remove(file);
+  // The private folder this run made goes with the test.
+  for (const fs::path& d : print_folders())
+    if (!folders_before.contains(d)) fs::remove_all(d);
 }
 
 }  // namespace

@@ -57,6 +57,17 @@ Item {
         onClicked: (x, y) => MainWindow.press_toolbar_item(slot.toolbar_index, slot.item_index, x, y)
         onContext_requested: (x, y) => MainWindow.show_toolbar_item_menu(slot.toolbar_index, slot.item_index, x, y)
     }
+    // A dimmed button takes no pointer: its right click still asks for the
+    // item's menu (Copy and Move to the other display say there what they need).
+    MouseArea {
+        anchors.fill: button
+        visible: button.visible && !button.enabled
+        acceptedButtons: Qt.RightButton
+        onReleased: mouse => {
+            const at = mapToItem(null, mouse.x, mouse.y)
+            MainWindow.show_toolbar_item_menu(slot.toolbar_index, slot.item_index, at.x, at.y)
+        }
+    }
     Rectangle {
         visible: slot.kind === 2 && !slot.overflowing
         y: 10
