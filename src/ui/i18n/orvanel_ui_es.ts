@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es">
 <context>
+    <name>AccentSwatch</name>
+    <message>
+        <source>Accent %1</source>
+        <translation>Énfasis %1</translation>
+    </message>
+</context>
+<context>
     <name>AddFavoriteDialog</name>
     <message>
         <source>Add</source>
@@ -182,6 +189,17 @@
         <location filename="../qml/primitives/CheckBox.qml" line="16"/>
         <source>mixed</source>
         <translation>varios</translation>
+    </message>
+</context>
+<context>
+    <name>CommandPalette</name>
+    <message>
+        <source>Find a command, setting, folder or tab</source>
+        <translation>Buscar un comando, una opción, una carpeta o una pestaña</translation>
+    </message>
+    <message>
+        <source>Find anything</source>
+        <translation>Buscar cualquier cosa</translation>
     </message>
 </context>
 <context>
@@ -526,6 +544,45 @@
     </message>
 </context>
 <context>
+    <name>FileTypesEditor</name>
+    <message>
+        <source>Add a command…</source>
+        <translation>Agregar un comando…</translation>
+    </message>
+    <message>
+        <source>Delete group</source>
+        <translation>Eliminar grupo</translation>
+    </message>
+    <message>
+        <source>Find a file type</source>
+        <translation>Buscar un tipo de archivo</translation>
+    </message>
+    <message>
+        <source>Find a type: jpg, or picture</source>
+        <translation>Busca un tipo: jpg, o imagen</translation>
+    </message>
+    <message>
+        <source>Groups and types</source>
+        <translation>Grupos y tipos</translation>
+    </message>
+    <message>
+        <source>In its right-click menu, at the top:</source>
+        <translation>En su menú contextual, arriba del todo:</translation>
+    </message>
+    <message>
+        <source>New group…</source>
+        <translation>Nuevo grupo…</translation>
+    </message>
+    <message>
+        <source>Nothing of yours yet.</source>
+        <translation>Aún no hay nada tuyo.</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Quitar</translation>
+    </message>
+</context>
+<context>
     <name>FilterClauseRow</name>
     <message>
         <source>Case, accents and whole words</source>
@@ -845,6 +902,25 @@
     </message>
 </context>
 <context>
+    <name>FormatColumnsTab</name>
+    <message>
+        <source>Every column</source>
+        <translation>Todas las columnas</translation>
+    </message>
+    <message>
+        <source>Find a column</source>
+        <translation>Buscar una columna</translation>
+    </message>
+    <message>
+        <source>Shown columns</source>
+        <translation>Columnas visibles</translation>
+    </message>
+    <message>
+        <source>Shown, from the left</source>
+        <translation>Visibles, desde la izquierda</translation>
+    </message>
+</context>
+<context>
     <name>FormatFiltersTab</name>
     <message>
         <source>Every file. Example: *.jpg; *.png</source>
@@ -925,6 +1001,90 @@
     </message>
 </context>
 <context>
+    <name>GroupTypesEditor</name>
+    <message>
+        <source>Save</source>
+        <translation>Guardar</translation>
+    </message>
+    <message>
+        <source>Types in the group</source>
+        <translation>Tipos del grupo</translation>
+    </message>
+    <message>
+        <source>jpg; png; gif</source>
+        <translation>jpg; png; gif</translation>
+    </message>
+</context>
+<context>
+    <name>HotkeyCommandRow</name>
+    <message>
+        <source>Keys of %1</source>
+        <translation>Teclas de %1</translation>
+    </message>
+</context>
+<context>
+    <name>HotkeyKeyRow</name>
+    <message>
+        <source>Hotkey %1, %2</source>
+        <translation>Método abreviado %1, %2</translation>
+    </message>
+</context>
+<context>
+    <name>HotkeysEditor</name>
+    <message>
+        <source>Assign</source>
+        <translation>Asignar</translation>
+    </message>
+    <message>
+        <source>Click, then press keys</source>
+        <translation>Haz clic y luego presiona las teclas</translation>
+    </message>
+    <message>
+        <source>Commands</source>
+        <translation>Comandos</translation>
+    </message>
+    <message>
+        <source>Ctrl+Alt+K</source>
+        <translation>Ctrl+Alt+K</translation>
+    </message>
+    <message>
+        <source>Find a command</source>
+        <translation>Buscar un comando</translation>
+    </message>
+    <message>
+        <source>Find a command&apos;s keys</source>
+        <translation>Buscar las teclas de un comando</translation>
+    </message>
+    <message>
+        <source>Keys</source>
+        <translation>Teclas</translation>
+    </message>
+    <message>
+        <source>No keys of your own for it yet.</source>
+        <translation>Aún no tiene teclas tuyas.</translation>
+    </message>
+    <message>
+        <source>Press the keys</source>
+        <translation>Presiona las teclas</translation>
+    </message>
+    <message>
+        <source>Press the keys…</source>
+        <translation>Presiona las teclas…</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Quitar</translation>
+    </message>
+    <message>
+        <source>Use them anyway</source>
+        <translation>Usarlas de todos modos</translation>
+    </message>
+    <message>
+        <source>Where they work</source>
+        <translation>Dónde funcionan</translation>
+    </message>
+</context>
+<context>
     <name>IncludeRow</name>
     <message>
         <location filename="../qml/primitives/IncludeRow.qml" line="9"/>
@@ -938,6 +1098,125 @@
         <location filename="../qml/window/InfoTip.qml" line="10"/>
         <source>Info tip</source>
         <translation>Información emergente</translation>
+    </message>
+</context>
+<context>
+    <name>LookPage</name>
+    <message>
+        <source>#9a4f00</source>
+        <translation>#9a4f00</translation>
+    </message>
+    <message>
+        <source>Accent</source>
+        <translation>Énfasis</translation>
+    </message>
+    <message>
+        <source>Accent colour</source>
+        <translation>Color de énfasis</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Aplicar</translation>
+    </message>
+    <message>
+        <source>Background</source>
+        <translation>Fondo</translation>
+    </message>
+    <message>
+        <source>Background colour</source>
+        <translation>Color de fondo</translation>
+    </message>
+    <message>
+        <source>Colours</source>
+        <translation>Colores</translation>
+    </message>
+    <message>
+        <source>Compact</source>
+        <translation>Compactas</translation>
+    </message>
+    <message>
+        <source>Dark</source>
+        <translation>Oscuro</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Eliminar</translation>
+    </message>
+    <message>
+        <source>Export…</source>
+        <translation>Exportar…</translation>
+    </message>
+    <message>
+        <source>Follow Windows</source>
+        <translation>Como Windows</translation>
+    </message>
+    <message>
+        <source>Font</source>
+        <translation>Fuente</translation>
+    </message>
+    <message>
+        <source>Import…</source>
+        <translation>Importar…</translation>
+    </message>
+    <message>
+        <source>Light</source>
+        <translation>Claro</translation>
+    </message>
+    <message>
+        <source>Light or dark</source>
+        <translation>Claro u oscuro</translation>
+    </message>
+    <message>
+        <source>Pane colour</source>
+        <translation>Color de los paneles</translation>
+    </message>
+    <message>
+        <source>Panes</source>
+        <translation>Paneles</translation>
+    </message>
+    <message>
+        <source>Put back the standard look</source>
+        <translation>Volver al aspecto estándar</translation>
+    </message>
+    <message>
+        <source>Roomy</source>
+        <translation>Amplias</translation>
+    </message>
+    <message>
+        <source>Rows</source>
+        <translation>Filas</translation>
+    </message>
+    <message>
+        <source>Save as a theme…</source>
+        <translation>Guardar como tema…</translation>
+    </message>
+    <message>
+        <source>Segoe UI Variable (the standard)</source>
+        <translation>Segoe UI Variable (la estándar)</translation>
+    </message>
+    <message>
+        <source>Standard</source>
+        <translation>Estándar</translation>
+    </message>
+    <message>
+        <source>The look now (it changes as you choose)</source>
+        <translation>El aspecto ahora (cambia mientras eliges)</translation>
+    </message>
+    <message>
+        <source>The theme&apos;s</source>
+        <translation>La del tema</translation>
+    </message>
+    <message>
+        <source>Themes</source>
+        <translation>Temas</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Letra</translation>
+    </message>
+    <message>
+        <source>Type size</source>
+        <translation>Tamaño de letra</translation>
     </message>
 </context>
 <context>
@@ -1135,6 +1414,87 @@
         <location filename="../qml/picture_window/PictureWindow.qml" line="18"/>
         <source>Picture of %1</source>
         <translation>Imagen de %1</translation>
+    </message>
+</context>
+<context>
+    <name>PreferencesDialog</name>
+    <message>
+        <source>Apply</source>
+        <translation>Aplicar</translation>
+    </message>
+    <message>
+        <source>Back up…</source>
+        <translation>Copia de seguridad…</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Every option back to how it came</source>
+        <translation>Todas las opciones como venían</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>Aceptar</translation>
+    </message>
+    <message>
+        <source>Preferences</source>
+        <translation>Preferencias</translation>
+    </message>
+    <message>
+        <source>Put back everything from a backup, the next time Orvanel starts</source>
+        <translation>Recuperar todo de una copia de seguridad la próxima vez que se inicie Orvanel</translation>
+    </message>
+    <message>
+        <source>Put this page&apos;s options back to how they came</source>
+        <translation>Devolver las opciones de esta página a como venían</translation>
+    </message>
+    <message>
+        <source>Reset everything</source>
+        <translation>Restablecer todo</translation>
+    </message>
+    <message>
+        <source>Reset this page</source>
+        <translation>Restablecer esta página</translation>
+    </message>
+    <message>
+        <source>Restore…</source>
+        <translation>Restaurar…</translation>
+    </message>
+    <message>
+        <source>Save all your settings, toolbars, hotkeys, themes, favorites and formats to a file</source>
+        <translation>Guardar toda tu configuración, barras de herramientas, métodos abreviados, temas, favoritos y formatos en un archivo</translation>
+    </message>
+    <message>
+        <source>Search settings</source>
+        <translation>Buscar en la configuración</translation>
+    </message>
+    <message>
+        <source>Sections</source>
+        <translation>Secciones</translation>
+    </message>
+</context>
+<context>
+    <name>PrefsNoMatchText</name>
+    <message>
+        <source>Nothing here matches the search.</source>
+        <translation>Nada de aquí coincide con la búsqueda.</translation>
+    </message>
+</context>
+<context>
+    <name>PrefsResetControl</name>
+    <message>
+        <source>Default</source>
+        <translation>Predeterminado</translation>
+    </message>
+    <message>
+        <source>Put back %1</source>
+        <translation>Restaurar %1</translation>
+    </message>
+    <message>
+        <source>Put this option back to how it came</source>
+        <translation>Devolver esta opción a como venía</translation>
     </message>
 </context>
 <context>
@@ -1541,6 +1901,21 @@
     </message>
 </context>
 <context>
+    <name>ShownColumnRow</name>
+    <message>
+        <source>Hide %1</source>
+        <translation>Ocultar %1</translation>
+    </message>
+    <message>
+        <source>Move %1 left</source>
+        <translation>Mover %1 a la izquierda</translation>
+    </message>
+    <message>
+        <source>Move %1 right</source>
+        <translation>Mover %1 a la derecha</translation>
+    </message>
+</context>
+<context>
     <name>SyncPanel</name>
     <message>
         <source>Left</source>
@@ -1660,6 +2035,31 @@
     <message>
         <source>Include %1</source>
         <translation>Incluir %1</translation>
+    </message>
+</context>
+<context>
+    <name>TabSwitcher</name>
+    <message>
+        <source>Switch tab</source>
+        <translation>Cambiar de pestaña</translation>
+    </message>
+    <message>
+        <source>Tabs, most recent first. Let go of Ctrl to switch.</source>
+        <translation>Pestañas, las más recientes primero. Suelte Ctrl para cambiar.</translation>
+    </message>
+</context>
+<context>
+    <name>TabSwitcherRow</name>
+    <message>
+        <source>, locked</source>
+        <translation>, bloqueada</translation>
+    </message>
+</context>
+<context>
+    <name>ThemeListRow</name>
+    <message>
+        <source>Theme %1</source>
+        <translation>Tema %1</translation>
     </message>
 </context>
 <context>
@@ -2030,6 +2430,13 @@
     <message>
         <source>Separator</source>
         <translation>Separador</translation>
+    </message>
+</context>
+<context>
+    <name>TypeMenuItemRow</name>
+    <message>
+        <source>Menu item %1</source>
+        <translation>Elemento de menú %1</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr">
 <context>
+    <name>AccentSwatch</name>
+    <message>
+        <source>Accent %1</source>
+        <translation>Accent %1</translation>
+    </message>
+</context>
+<context>
     <name>AddFavoriteDialog</name>
     <message>
         <source>Add</source>
@@ -182,6 +189,17 @@
         <location filename="../qml/primitives/CheckBox.qml" line="16"/>
         <source>mixed</source>
         <translation>mixte</translation>
+    </message>
+</context>
+<context>
+    <name>CommandPalette</name>
+    <message>
+        <source>Find a command, setting, folder or tab</source>
+        <translation>Trouver une commande, un réglage, un dossier ou un onglet</translation>
+    </message>
+    <message>
+        <source>Find anything</source>
+        <translation>Tout trouver</translation>
     </message>
 </context>
 <context>
@@ -526,6 +544,45 @@
     </message>
 </context>
 <context>
+    <name>FileTypesEditor</name>
+    <message>
+        <source>Add a command…</source>
+        <translation>Ajouter une commande…</translation>
+    </message>
+    <message>
+        <source>Delete group</source>
+        <translation>Supprimer le groupe</translation>
+    </message>
+    <message>
+        <source>Find a file type</source>
+        <translation>Rechercher un type de fichier</translation>
+    </message>
+    <message>
+        <source>Find a type: jpg, or picture</source>
+        <translation>Rechercher un type : jpg, ou image</translation>
+    </message>
+    <message>
+        <source>Groups and types</source>
+        <translation>Groupes et types</translation>
+    </message>
+    <message>
+        <source>In its right-click menu, at the top:</source>
+        <translation>Dans son menu contextuel, en haut :</translation>
+    </message>
+    <message>
+        <source>New group…</source>
+        <translation>Nouveau groupe…</translation>
+    </message>
+    <message>
+        <source>Nothing of yours yet.</source>
+        <translation>Aucun ajout de votre part pour l&apos;instant.</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Retirer</translation>
+    </message>
+</context>
+<context>
     <name>FilterClauseRow</name>
     <message>
         <source>Case, accents and whole words</source>
@@ -845,6 +902,25 @@
     </message>
 </context>
 <context>
+    <name>FormatColumnsTab</name>
+    <message>
+        <source>Every column</source>
+        <translation>Toutes les colonnes</translation>
+    </message>
+    <message>
+        <source>Find a column</source>
+        <translation>Rechercher une colonne</translation>
+    </message>
+    <message>
+        <source>Shown columns</source>
+        <translation>Colonnes affichées</translation>
+    </message>
+    <message>
+        <source>Shown, from the left</source>
+        <translation>Affichées, à partir de la gauche</translation>
+    </message>
+</context>
+<context>
     <name>FormatFiltersTab</name>
     <message>
         <source>Every file. Example: *.jpg; *.png</source>
@@ -925,6 +1001,90 @@
     </message>
 </context>
 <context>
+    <name>GroupTypesEditor</name>
+    <message>
+        <source>Save</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>Types in the group</source>
+        <translation>Types du groupe</translation>
+    </message>
+    <message>
+        <source>jpg; png; gif</source>
+        <translation>jpg; png; gif</translation>
+    </message>
+</context>
+<context>
+    <name>HotkeyCommandRow</name>
+    <message>
+        <source>Keys of %1</source>
+        <translation>Touches de %1</translation>
+    </message>
+</context>
+<context>
+    <name>HotkeyKeyRow</name>
+    <message>
+        <source>Hotkey %1, %2</source>
+        <translation>Raccourci clavier %1, %2</translation>
+    </message>
+</context>
+<context>
+    <name>HotkeysEditor</name>
+    <message>
+        <source>Assign</source>
+        <translation>Attribuer</translation>
+    </message>
+    <message>
+        <source>Click, then press keys</source>
+        <translation>Cliquez, puis appuyez sur les touches</translation>
+    </message>
+    <message>
+        <source>Commands</source>
+        <translation>Commandes</translation>
+    </message>
+    <message>
+        <source>Ctrl+Alt+K</source>
+        <translation>Ctrl+Alt+K</translation>
+    </message>
+    <message>
+        <source>Find a command</source>
+        <translation>Rechercher une commande</translation>
+    </message>
+    <message>
+        <source>Find a command&apos;s keys</source>
+        <translation>Rechercher les touches d&apos;une commande</translation>
+    </message>
+    <message>
+        <source>Keys</source>
+        <translation>Touches</translation>
+    </message>
+    <message>
+        <source>No keys of your own for it yet.</source>
+        <translation>Aucune touche à vous pour l&apos;instant.</translation>
+    </message>
+    <message>
+        <source>Press the keys</source>
+        <translation>Appuyez sur les touches</translation>
+    </message>
+    <message>
+        <source>Press the keys…</source>
+        <translation>Appuyez sur les touches…</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Retirer</translation>
+    </message>
+    <message>
+        <source>Use them anyway</source>
+        <translation>Les utiliser quand même</translation>
+    </message>
+    <message>
+        <source>Where they work</source>
+        <translation>Où elles fonctionnent</translation>
+    </message>
+</context>
+<context>
     <name>IncludeRow</name>
     <message>
         <location filename="../qml/primitives/IncludeRow.qml" line="9"/>
@@ -938,6 +1098,125 @@
         <location filename="../qml/window/InfoTip.qml" line="10"/>
         <source>Info tip</source>
         <translation>Info-bulle</translation>
+    </message>
+</context>
+<context>
+    <name>LookPage</name>
+    <message>
+        <source>#9a4f00</source>
+        <translation>#9a4f00</translation>
+    </message>
+    <message>
+        <source>Accent</source>
+        <translation>Accent</translation>
+    </message>
+    <message>
+        <source>Accent colour</source>
+        <translation>Couleur d&apos;accent</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Appliquer</translation>
+    </message>
+    <message>
+        <source>Background</source>
+        <translation>Arrière-plan</translation>
+    </message>
+    <message>
+        <source>Background colour</source>
+        <translation>Couleur d&apos;arrière-plan</translation>
+    </message>
+    <message>
+        <source>Colours</source>
+        <translation>Couleurs</translation>
+    </message>
+    <message>
+        <source>Compact</source>
+        <translation>Compactes</translation>
+    </message>
+    <message>
+        <source>Dark</source>
+        <translation>Sombre</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>Export…</source>
+        <translation>Exporter…</translation>
+    </message>
+    <message>
+        <source>Follow Windows</source>
+        <translation>Comme Windows</translation>
+    </message>
+    <message>
+        <source>Font</source>
+        <translation>Police</translation>
+    </message>
+    <message>
+        <source>Import…</source>
+        <translation>Importer…</translation>
+    </message>
+    <message>
+        <source>Light</source>
+        <translation>Clair</translation>
+    </message>
+    <message>
+        <source>Light or dark</source>
+        <translation>Clair ou sombre</translation>
+    </message>
+    <message>
+        <source>Pane colour</source>
+        <translation>Couleur des volets</translation>
+    </message>
+    <message>
+        <source>Panes</source>
+        <translation>Volets</translation>
+    </message>
+    <message>
+        <source>Put back the standard look</source>
+        <translation>Rétablir l&apos;apparence standard</translation>
+    </message>
+    <message>
+        <source>Roomy</source>
+        <translation>Aérées</translation>
+    </message>
+    <message>
+        <source>Rows</source>
+        <translation>Lignes</translation>
+    </message>
+    <message>
+        <source>Save as a theme…</source>
+        <translation>Enregistrer comme thème…</translation>
+    </message>
+    <message>
+        <source>Segoe UI Variable (the standard)</source>
+        <translation>Segoe UI Variable (la police standard)</translation>
+    </message>
+    <message>
+        <source>Standard</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>The look now (it changes as you choose)</source>
+        <translation>L&apos;apparence actuelle (elle change à mesure que vous choisissez)</translation>
+    </message>
+    <message>
+        <source>The theme&apos;s</source>
+        <translation>Celle du thème</translation>
+    </message>
+    <message>
+        <source>Themes</source>
+        <translation>Thèmes</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Texte</translation>
+    </message>
+    <message>
+        <source>Type size</source>
+        <translation>Taille du texte</translation>
     </message>
 </context>
 <context>
@@ -1135,6 +1414,87 @@
         <location filename="../qml/picture_window/PictureWindow.qml" line="18"/>
         <source>Picture of %1</source>
         <translation>Image de %1</translation>
+    </message>
+</context>
+<context>
+    <name>PreferencesDialog</name>
+    <message>
+        <source>Apply</source>
+        <translation>Appliquer</translation>
+    </message>
+    <message>
+        <source>Back up…</source>
+        <translation>Sauvegarder…</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Every option back to how it came</source>
+        <translation>Toutes les options remises d&apos;origine</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Preferences</source>
+        <translation>Préférences</translation>
+    </message>
+    <message>
+        <source>Put back everything from a backup, the next time Orvanel starts</source>
+        <translation>Tout remettre depuis une sauvegarde, au prochain démarrage de Orvanel</translation>
+    </message>
+    <message>
+        <source>Put this page&apos;s options back to how they came</source>
+        <translation>Remettre les options de cette page d&apos;origine</translation>
+    </message>
+    <message>
+        <source>Reset everything</source>
+        <translation>Tout réinitialiser</translation>
+    </message>
+    <message>
+        <source>Reset this page</source>
+        <translation>Réinitialiser cette page</translation>
+    </message>
+    <message>
+        <source>Restore…</source>
+        <translation>Restaurer…</translation>
+    </message>
+    <message>
+        <source>Save all your settings, toolbars, hotkeys, themes, favorites and formats to a file</source>
+        <translation>Enregistrer tous vos réglages, barres d&apos;outils, raccourcis clavier, thèmes, favoris et formats dans un fichier</translation>
+    </message>
+    <message>
+        <source>Search settings</source>
+        <translation>Rechercher dans les réglages</translation>
+    </message>
+    <message>
+        <source>Sections</source>
+        <translation>Sections</translation>
+    </message>
+</context>
+<context>
+    <name>PrefsNoMatchText</name>
+    <message>
+        <source>Nothing here matches the search.</source>
+        <translation>Rien ici ne correspond à la recherche.</translation>
+    </message>
+</context>
+<context>
+    <name>PrefsResetControl</name>
+    <message>
+        <source>Default</source>
+        <translation>Par défaut</translation>
+    </message>
+    <message>
+        <source>Put back %1</source>
+        <translation>Remettre %1</translation>
+    </message>
+    <message>
+        <source>Put this option back to how it came</source>
+        <translation>Remettre cette option d&apos;origine</translation>
     </message>
 </context>
 <context>
@@ -1541,6 +1901,21 @@
     </message>
 </context>
 <context>
+    <name>ShownColumnRow</name>
+    <message>
+        <source>Hide %1</source>
+        <translation>Masquer %1</translation>
+    </message>
+    <message>
+        <source>Move %1 left</source>
+        <translation>Déplacer %1 vers la gauche</translation>
+    </message>
+    <message>
+        <source>Move %1 right</source>
+        <translation>Déplacer %1 vers la droite</translation>
+    </message>
+</context>
+<context>
     <name>SyncPanel</name>
     <message>
         <source>Left</source>
@@ -1660,6 +2035,31 @@
     <message>
         <source>Include %1</source>
         <translation>Inclure %1</translation>
+    </message>
+</context>
+<context>
+    <name>TabSwitcher</name>
+    <message>
+        <source>Switch tab</source>
+        <translation>Changer d&apos;onglet</translation>
+    </message>
+    <message>
+        <source>Tabs, most recent first. Let go of Ctrl to switch.</source>
+        <translation>Onglets, les plus récents d&apos;abord. Relâchez Ctrl pour changer.</translation>
+    </message>
+</context>
+<context>
+    <name>TabSwitcherRow</name>
+    <message>
+        <source>, locked</source>
+        <translation>, verrouillé</translation>
+    </message>
+</context>
+<context>
+    <name>ThemeListRow</name>
+    <message>
+        <source>Theme %1</source>
+        <translation>Thème %1</translation>
     </message>
 </context>
 <context>
@@ -2030,6 +2430,13 @@
     <message>
         <source>Separator</source>
         <translation>Séparateur</translation>
+    </message>
+</context>
+<context>
+    <name>TypeMenuItemRow</name>
+    <message>
+        <source>Menu item %1</source>
+        <translation>Élément de menu %1</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja">
 <context>
+    <name>AccentSwatch</name>
+    <message>
+        <source>Accent %1</source>
+        <translation>アクセント %1</translation>
+    </message>
+</context>
+<context>
     <name>AddFavoriteDialog</name>
     <message>
         <source>Add</source>
@@ -182,6 +189,17 @@
         <location filename="../qml/primitives/CheckBox.qml" line="16"/>
         <source>mixed</source>
         <translation>混在</translation>
+    </message>
+</context>
+<context>
+    <name>CommandPalette</name>
+    <message>
+        <source>Find a command, setting, folder or tab</source>
+        <translation>コマンド、設定、フォルダー、タブを検索</translation>
+    </message>
+    <message>
+        <source>Find anything</source>
+        <translation>何でも検索</translation>
     </message>
 </context>
 <context>
@@ -526,6 +544,45 @@
     </message>
 </context>
 <context>
+    <name>FileTypesEditor</name>
+    <message>
+        <source>Add a command…</source>
+        <translation>コマンドを追加…</translation>
+    </message>
+    <message>
+        <source>Delete group</source>
+        <translation>グループを削除</translation>
+    </message>
+    <message>
+        <source>Find a file type</source>
+        <translation>ファイルの種類を検索</translation>
+    </message>
+    <message>
+        <source>Find a type: jpg, or picture</source>
+        <translation>種類を検索: jpg、画像 など</translation>
+    </message>
+    <message>
+        <source>Groups and types</source>
+        <translation>グループと種類</translation>
+    </message>
+    <message>
+        <source>In its right-click menu, at the top:</source>
+        <translation>右クリック メニューの一番上に表示:</translation>
+    </message>
+    <message>
+        <source>New group…</source>
+        <translation>新しいグループ…</translation>
+    </message>
+    <message>
+        <source>Nothing of yours yet.</source>
+        <translation>まだ何もありません。</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>削除</translation>
+    </message>
+</context>
+<context>
     <name>FilterClauseRow</name>
     <message>
         <source>Case, accents and whole words</source>
@@ -845,6 +902,25 @@
     </message>
 </context>
 <context>
+    <name>FormatColumnsTab</name>
+    <message>
+        <source>Every column</source>
+        <translation>すべての列</translation>
+    </message>
+    <message>
+        <source>Find a column</source>
+        <translation>列を検索</translation>
+    </message>
+    <message>
+        <source>Shown columns</source>
+        <translation>表示する列</translation>
+    </message>
+    <message>
+        <source>Shown, from the left</source>
+        <translation>表示中 (左から)</translation>
+    </message>
+</context>
+<context>
     <name>FormatFiltersTab</name>
     <message>
         <source>Every file. Example: *.jpg; *.png</source>
@@ -925,6 +1001,90 @@
     </message>
 </context>
 <context>
+    <name>GroupTypesEditor</name>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Types in the group</source>
+        <translation>グループ内の種類</translation>
+    </message>
+    <message>
+        <source>jpg; png; gif</source>
+        <translation>jpg; png; gif</translation>
+    </message>
+</context>
+<context>
+    <name>HotkeyCommandRow</name>
+    <message>
+        <source>Keys of %1</source>
+        <translation>%1 のキー</translation>
+    </message>
+</context>
+<context>
+    <name>HotkeyKeyRow</name>
+    <message>
+        <source>Hotkey %1, %2</source>
+        <translation>ショートカット キー %1、%2</translation>
+    </message>
+</context>
+<context>
+    <name>HotkeysEditor</name>
+    <message>
+        <source>Assign</source>
+        <translation>割り当て</translation>
+    </message>
+    <message>
+        <source>Click, then press keys</source>
+        <translation>クリックしてからキーを押します</translation>
+    </message>
+    <message>
+        <source>Commands</source>
+        <translation>コマンド</translation>
+    </message>
+    <message>
+        <source>Ctrl+Alt+K</source>
+        <translation>Ctrl+Alt+K</translation>
+    </message>
+    <message>
+        <source>Find a command</source>
+        <translation>コマンドを検索</translation>
+    </message>
+    <message>
+        <source>Find a command&apos;s keys</source>
+        <translation>コマンドのキーを検索</translation>
+    </message>
+    <message>
+        <source>Keys</source>
+        <translation>キー</translation>
+    </message>
+    <message>
+        <source>No keys of your own for it yet.</source>
+        <translation>まだ独自のキーはありません。</translation>
+    </message>
+    <message>
+        <source>Press the keys</source>
+        <translation>キーを押す</translation>
+    </message>
+    <message>
+        <source>Press the keys…</source>
+        <translation>キーを押してください…</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>Use them anyway</source>
+        <translation>それでも使う</translation>
+    </message>
+    <message>
+        <source>Where they work</source>
+        <translation>使える場所</translation>
+    </message>
+</context>
+<context>
     <name>IncludeRow</name>
     <message>
         <location filename="../qml/primitives/IncludeRow.qml" line="9"/>
@@ -938,6 +1098,125 @@
         <location filename="../qml/window/InfoTip.qml" line="10"/>
         <source>Info tip</source>
         <translation>情報ヒント</translation>
+    </message>
+</context>
+<context>
+    <name>LookPage</name>
+    <message>
+        <source>#9a4f00</source>
+        <translation>#9a4f00</translation>
+    </message>
+    <message>
+        <source>Accent</source>
+        <translation>アクセント</translation>
+    </message>
+    <message>
+        <source>Accent colour</source>
+        <translation>アクセントの色</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>適用</translation>
+    </message>
+    <message>
+        <source>Background</source>
+        <translation>背景</translation>
+    </message>
+    <message>
+        <source>Background colour</source>
+        <translation>背景の色</translation>
+    </message>
+    <message>
+        <source>Colours</source>
+        <translation>色</translation>
+    </message>
+    <message>
+        <source>Compact</source>
+        <translation>コンパクト</translation>
+    </message>
+    <message>
+        <source>Dark</source>
+        <translation>ダーク</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>Export…</source>
+        <translation>エクスポート…</translation>
+    </message>
+    <message>
+        <source>Follow Windows</source>
+        <translation>Windows に合わせる</translation>
+    </message>
+    <message>
+        <source>Font</source>
+        <translation>フォント</translation>
+    </message>
+    <message>
+        <source>Import…</source>
+        <translation>インポート…</translation>
+    </message>
+    <message>
+        <source>Light</source>
+        <translation>ライト</translation>
+    </message>
+    <message>
+        <source>Light or dark</source>
+        <translation>ライトまたはダーク</translation>
+    </message>
+    <message>
+        <source>Pane colour</source>
+        <translation>ウィンドウ枠の色</translation>
+    </message>
+    <message>
+        <source>Panes</source>
+        <translation>ウィンドウ枠</translation>
+    </message>
+    <message>
+        <source>Put back the standard look</source>
+        <translation>標準の外観に戻す</translation>
+    </message>
+    <message>
+        <source>Roomy</source>
+        <translation>ゆったり</translation>
+    </message>
+    <message>
+        <source>Rows</source>
+        <translation>行</translation>
+    </message>
+    <message>
+        <source>Save as a theme…</source>
+        <translation>テーマとして保存…</translation>
+    </message>
+    <message>
+        <source>Segoe UI Variable (the standard)</source>
+        <translation>Segoe UI Variable (標準)</translation>
+    </message>
+    <message>
+        <source>Standard</source>
+        <translation>標準</translation>
+    </message>
+    <message>
+        <source>The look now (it changes as you choose)</source>
+        <translation>現在の外観 (選ぶとすぐ変わります)</translation>
+    </message>
+    <message>
+        <source>The theme&apos;s</source>
+        <translation>テーマの色</translation>
+    </message>
+    <message>
+        <source>Themes</source>
+        <translation>テーマ</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>文字</translation>
+    </message>
+    <message>
+        <source>Type size</source>
+        <translation>文字のサイズ</translation>
     </message>
 </context>
 <context>
@@ -1135,6 +1414,87 @@
         <location filename="../qml/picture_window/PictureWindow.qml" line="18"/>
         <source>Picture of %1</source>
         <translation>%1 の画像</translation>
+    </message>
+</context>
+<context>
+    <name>PreferencesDialog</name>
+    <message>
+        <source>Apply</source>
+        <translation>適用</translation>
+    </message>
+    <message>
+        <source>Back up…</source>
+        <translation>バックアップ…</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Every option back to how it came</source>
+        <translation>すべてのオプションを最初の状態に戻す</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Preferences</source>
+        <translation>設定</translation>
+    </message>
+    <message>
+        <source>Put back everything from a backup, the next time Orvanel starts</source>
+        <translation>次回 Orvanel の起動時に、バックアップからすべてを元に戻す</translation>
+    </message>
+    <message>
+        <source>Put this page&apos;s options back to how they came</source>
+        <translation>このページのオプションを最初の状態に戻す</translation>
+    </message>
+    <message>
+        <source>Reset everything</source>
+        <translation>すべてリセット</translation>
+    </message>
+    <message>
+        <source>Reset this page</source>
+        <translation>このページをリセット</translation>
+    </message>
+    <message>
+        <source>Restore…</source>
+        <translation>復元…</translation>
+    </message>
+    <message>
+        <source>Save all your settings, toolbars, hotkeys, themes, favorites and formats to a file</source>
+        <translation>設定、ツール バー、ショートカット キー、テーマ、お気に入り、形式をすべてファイルに保存</translation>
+    </message>
+    <message>
+        <source>Search settings</source>
+        <translation>設定の検索</translation>
+    </message>
+    <message>
+        <source>Sections</source>
+        <translation>セクション</translation>
+    </message>
+</context>
+<context>
+    <name>PrefsNoMatchText</name>
+    <message>
+        <source>Nothing here matches the search.</source>
+        <translation>検索に一致するものはありません。</translation>
+    </message>
+</context>
+<context>
+    <name>PrefsResetControl</name>
+    <message>
+        <source>Default</source>
+        <translation>既定</translation>
+    </message>
+    <message>
+        <source>Put back %1</source>
+        <translation>%1 を元に戻す</translation>
+    </message>
+    <message>
+        <source>Put this option back to how it came</source>
+        <translation>このオプションを最初の状態に戻す</translation>
     </message>
 </context>
 <context>
@@ -1541,6 +1901,21 @@
     </message>
 </context>
 <context>
+    <name>ShownColumnRow</name>
+    <message>
+        <source>Hide %1</source>
+        <translation>%1 を非表示</translation>
+    </message>
+    <message>
+        <source>Move %1 left</source>
+        <translation>%1 を左へ移動</translation>
+    </message>
+    <message>
+        <source>Move %1 right</source>
+        <translation>%1 を右へ移動</translation>
+    </message>
+</context>
+<context>
     <name>SyncPanel</name>
     <message>
         <source>Left</source>
@@ -1660,6 +2035,31 @@
     <message>
         <source>Include %1</source>
         <translation>%1 を含める</translation>
+    </message>
+</context>
+<context>
+    <name>TabSwitcher</name>
+    <message>
+        <source>Switch tab</source>
+        <translation>タブの切り替え</translation>
+    </message>
+    <message>
+        <source>Tabs, most recent first. Let go of Ctrl to switch.</source>
+        <translation>タブ (最近使った順)。Ctrl を離すと切り替わります。</translation>
+    </message>
+</context>
+<context>
+    <name>TabSwitcherRow</name>
+    <message>
+        <source>, locked</source>
+        <translation>、ロック中</translation>
+    </message>
+</context>
+<context>
+    <name>ThemeListRow</name>
+    <message>
+        <source>Theme %1</source>
+        <translation>テーマ %1</translation>
     </message>
 </context>
 <context>
@@ -2030,6 +2430,13 @@
     <message>
         <source>Separator</source>
         <translation>区切り線</translation>
+    </message>
+</context>
+<context>
+    <name>TypeMenuItemRow</name>
+    <message>
+        <source>Menu item %1</source>
+        <translation>メニュー項目 %1</translation>
     </message>
 </context>
 <context>

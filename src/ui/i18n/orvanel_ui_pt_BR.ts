@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="pt_BR">
 <context>
+    <name>AccentSwatch</name>
+    <message>
+        <source>Accent %1</source>
+        <translation>Destaque %1</translation>
+    </message>
+</context>
+<context>
     <name>AddFavoriteDialog</name>
     <message>
         <source>Add</source>
@@ -182,6 +189,17 @@
         <location filename="../qml/primitives/CheckBox.qml" line="16"/>
         <source>mixed</source>
         <translation>misto</translation>
+    </message>
+</context>
+<context>
+    <name>CommandPalette</name>
+    <message>
+        <source>Find a command, setting, folder or tab</source>
+        <translation>Encontrar um comando, configuração, pasta ou aba</translation>
+    </message>
+    <message>
+        <source>Find anything</source>
+        <translation>Encontrar qualquer coisa</translation>
     </message>
 </context>
 <context>
@@ -526,6 +544,45 @@
     </message>
 </context>
 <context>
+    <name>FileTypesEditor</name>
+    <message>
+        <source>Add a command…</source>
+        <translation>Adicionar um comando…</translation>
+    </message>
+    <message>
+        <source>Delete group</source>
+        <translation>Excluir grupo</translation>
+    </message>
+    <message>
+        <source>Find a file type</source>
+        <translation>Localizar um tipo de arquivo</translation>
+    </message>
+    <message>
+        <source>Find a type: jpg, or picture</source>
+        <translation>Localize um tipo: jpg, ou imagem</translation>
+    </message>
+    <message>
+        <source>Groups and types</source>
+        <translation>Grupos e tipos</translation>
+    </message>
+    <message>
+        <source>In its right-click menu, at the top:</source>
+        <translation>No menu do botão direito, no topo:</translation>
+    </message>
+    <message>
+        <source>New group…</source>
+        <translation>Novo grupo…</translation>
+    </message>
+    <message>
+        <source>Nothing of yours yet.</source>
+        <translation>Nada seu ainda.</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Remover</translation>
+    </message>
+</context>
+<context>
     <name>FilterClauseRow</name>
     <message>
         <source>Case, accents and whole words</source>
@@ -845,6 +902,25 @@
     </message>
 </context>
 <context>
+    <name>FormatColumnsTab</name>
+    <message>
+        <source>Every column</source>
+        <translation>Todas as colunas</translation>
+    </message>
+    <message>
+        <source>Find a column</source>
+        <translation>Localizar uma coluna</translation>
+    </message>
+    <message>
+        <source>Shown columns</source>
+        <translation>Colunas mostradas</translation>
+    </message>
+    <message>
+        <source>Shown, from the left</source>
+        <translation>Mostradas, da esquerda</translation>
+    </message>
+</context>
+<context>
     <name>FormatFiltersTab</name>
     <message>
         <source>Every file. Example: *.jpg; *.png</source>
@@ -925,6 +1001,90 @@
     </message>
 </context>
 <context>
+    <name>GroupTypesEditor</name>
+    <message>
+        <source>Save</source>
+        <translation>Salvar</translation>
+    </message>
+    <message>
+        <source>Types in the group</source>
+        <translation>Tipos no grupo</translation>
+    </message>
+    <message>
+        <source>jpg; png; gif</source>
+        <translation>jpg; png; gif</translation>
+    </message>
+</context>
+<context>
+    <name>HotkeyCommandRow</name>
+    <message>
+        <source>Keys of %1</source>
+        <translation>Teclas de %1</translation>
+    </message>
+</context>
+<context>
+    <name>HotkeyKeyRow</name>
+    <message>
+        <source>Hotkey %1, %2</source>
+        <translation>Tecla de atalho %1, %2</translation>
+    </message>
+</context>
+<context>
+    <name>HotkeysEditor</name>
+    <message>
+        <source>Assign</source>
+        <translation>Atribuir</translation>
+    </message>
+    <message>
+        <source>Click, then press keys</source>
+        <translation>Clique e pressione as teclas</translation>
+    </message>
+    <message>
+        <source>Commands</source>
+        <translation>Comandos</translation>
+    </message>
+    <message>
+        <source>Ctrl+Alt+K</source>
+        <translation>Ctrl+Alt+K</translation>
+    </message>
+    <message>
+        <source>Find a command</source>
+        <translation>Localizar um comando</translation>
+    </message>
+    <message>
+        <source>Find a command&apos;s keys</source>
+        <translation>Localizar as teclas de um comando</translation>
+    </message>
+    <message>
+        <source>Keys</source>
+        <translation>Teclas</translation>
+    </message>
+    <message>
+        <source>No keys of your own for it yet.</source>
+        <translation>Ainda sem teclas suas para ele.</translation>
+    </message>
+    <message>
+        <source>Press the keys</source>
+        <translation>Pressione as teclas</translation>
+    </message>
+    <message>
+        <source>Press the keys…</source>
+        <translation>Pressione as teclas…</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Remover</translation>
+    </message>
+    <message>
+        <source>Use them anyway</source>
+        <translation>Usar mesmo assim</translation>
+    </message>
+    <message>
+        <source>Where they work</source>
+        <translation>Onde elas funcionam</translation>
+    </message>
+</context>
+<context>
     <name>IncludeRow</name>
     <message>
         <location filename="../qml/primitives/IncludeRow.qml" line="9"/>
@@ -938,6 +1098,125 @@
         <location filename="../qml/window/InfoTip.qml" line="10"/>
         <source>Info tip</source>
         <translation>Dica de informação</translation>
+    </message>
+</context>
+<context>
+    <name>LookPage</name>
+    <message>
+        <source>#9a4f00</source>
+        <translation>#9a4f00</translation>
+    </message>
+    <message>
+        <source>Accent</source>
+        <translation>Destaque</translation>
+    </message>
+    <message>
+        <source>Accent colour</source>
+        <translation>Cor de destaque</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Aplicar</translation>
+    </message>
+    <message>
+        <source>Background</source>
+        <translation>Plano de fundo</translation>
+    </message>
+    <message>
+        <source>Background colour</source>
+        <translation>Cor do plano de fundo</translation>
+    </message>
+    <message>
+        <source>Colours</source>
+        <translation>Cores</translation>
+    </message>
+    <message>
+        <source>Compact</source>
+        <translation>Compactas</translation>
+    </message>
+    <message>
+        <source>Dark</source>
+        <translation>Escuro</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Excluir</translation>
+    </message>
+    <message>
+        <source>Export…</source>
+        <translation>Exportar…</translation>
+    </message>
+    <message>
+        <source>Follow Windows</source>
+        <translation>Seguir o Windows</translation>
+    </message>
+    <message>
+        <source>Font</source>
+        <translation>Fonte</translation>
+    </message>
+    <message>
+        <source>Import…</source>
+        <translation>Importar…</translation>
+    </message>
+    <message>
+        <source>Light</source>
+        <translation>Claro</translation>
+    </message>
+    <message>
+        <source>Light or dark</source>
+        <translation>Claro ou escuro</translation>
+    </message>
+    <message>
+        <source>Pane colour</source>
+        <translation>Cor dos painéis</translation>
+    </message>
+    <message>
+        <source>Panes</source>
+        <translation>Painéis</translation>
+    </message>
+    <message>
+        <source>Put back the standard look</source>
+        <translation>Voltar à aparência padrão</translation>
+    </message>
+    <message>
+        <source>Roomy</source>
+        <translation>Espaçosas</translation>
+    </message>
+    <message>
+        <source>Rows</source>
+        <translation>Linhas</translation>
+    </message>
+    <message>
+        <source>Save as a theme…</source>
+        <translation>Salvar como tema…</translation>
+    </message>
+    <message>
+        <source>Segoe UI Variable (the standard)</source>
+        <translation>Segoe UI Variable (a padrão)</translation>
+    </message>
+    <message>
+        <source>Standard</source>
+        <translation>Padrão</translation>
+    </message>
+    <message>
+        <source>The look now (it changes as you choose)</source>
+        <translation>A aparência agora (muda enquanto você escolhe)</translation>
+    </message>
+    <message>
+        <source>The theme&apos;s</source>
+        <translation>A do tema</translation>
+    </message>
+    <message>
+        <source>Themes</source>
+        <translation>Temas</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Texto</translation>
+    </message>
+    <message>
+        <source>Type size</source>
+        <translation>Tamanho do texto</translation>
     </message>
 </context>
 <context>
@@ -1135,6 +1414,87 @@
         <location filename="../qml/picture_window/PictureWindow.qml" line="18"/>
         <source>Picture of %1</source>
         <translation>Imagem de %1</translation>
+    </message>
+</context>
+<context>
+    <name>PreferencesDialog</name>
+    <message>
+        <source>Apply</source>
+        <translation>Aplicar</translation>
+    </message>
+    <message>
+        <source>Back up…</source>
+        <translation>Fazer backup…</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Every option back to how it came</source>
+        <translation>Todas as opções de volta ao que eram</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Preferences</source>
+        <translation>Preferências</translation>
+    </message>
+    <message>
+        <source>Put back everything from a backup, the next time Orvanel starts</source>
+        <translation>Trazer tudo de volta de um backup, na próxima vez que o Orvanel iniciar</translation>
+    </message>
+    <message>
+        <source>Put this page&apos;s options back to how they came</source>
+        <translation>Voltar as opções desta página ao que eram</translation>
+    </message>
+    <message>
+        <source>Reset everything</source>
+        <translation>Redefinir tudo</translation>
+    </message>
+    <message>
+        <source>Reset this page</source>
+        <translation>Redefinir esta página</translation>
+    </message>
+    <message>
+        <source>Restore…</source>
+        <translation>Restaurar…</translation>
+    </message>
+    <message>
+        <source>Save all your settings, toolbars, hotkeys, themes, favorites and formats to a file</source>
+        <translation>Salvar todas as suas configurações, barras de ferramentas, teclas de atalho, temas, favoritos e formatos em um arquivo</translation>
+    </message>
+    <message>
+        <source>Search settings</source>
+        <translation>Pesquisar configurações</translation>
+    </message>
+    <message>
+        <source>Sections</source>
+        <translation>Seções</translation>
+    </message>
+</context>
+<context>
+    <name>PrefsNoMatchText</name>
+    <message>
+        <source>Nothing here matches the search.</source>
+        <translation>Nada aqui corresponde à pesquisa.</translation>
+    </message>
+</context>
+<context>
+    <name>PrefsResetControl</name>
+    <message>
+        <source>Default</source>
+        <translation>Padrão</translation>
+    </message>
+    <message>
+        <source>Put back %1</source>
+        <translation>Restaurar %1</translation>
+    </message>
+    <message>
+        <source>Put this option back to how it came</source>
+        <translation>Voltar esta opção ao que era</translation>
     </message>
 </context>
 <context>
@@ -1541,6 +1901,21 @@
     </message>
 </context>
 <context>
+    <name>ShownColumnRow</name>
+    <message>
+        <source>Hide %1</source>
+        <translation>Ocultar %1</translation>
+    </message>
+    <message>
+        <source>Move %1 left</source>
+        <translation>Mover %1 para a esquerda</translation>
+    </message>
+    <message>
+        <source>Move %1 right</source>
+        <translation>Mover %1 para a direita</translation>
+    </message>
+</context>
+<context>
     <name>SyncPanel</name>
     <message>
         <source>Left</source>
@@ -1660,6 +2035,31 @@
     <message>
         <source>Include %1</source>
         <translation>Incluir %1</translation>
+    </message>
+</context>
+<context>
+    <name>TabSwitcher</name>
+    <message>
+        <source>Switch tab</source>
+        <translation>Trocar de aba</translation>
+    </message>
+    <message>
+        <source>Tabs, most recent first. Let go of Ctrl to switch.</source>
+        <translation>Abas, as mais recentes primeiro. Solte Ctrl para trocar.</translation>
+    </message>
+</context>
+<context>
+    <name>TabSwitcherRow</name>
+    <message>
+        <source>, locked</source>
+        <translation>, bloqueada</translation>
+    </message>
+</context>
+<context>
+    <name>ThemeListRow</name>
+    <message>
+        <source>Theme %1</source>
+        <translation>Tema %1</translation>
     </message>
 </context>
 <context>
@@ -2030,6 +2430,13 @@
     <message>
         <source>Separator</source>
         <translation>Separador</translation>
+    </message>
+</context>
+<context>
+    <name>TypeMenuItemRow</name>
+    <message>
+        <source>Menu item %1</source>
+        <translation>Item de menu %1</translation>
     </message>
 </context>
 <context>

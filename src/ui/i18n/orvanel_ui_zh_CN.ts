@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>AccentSwatch</name>
+    <message>
+        <source>Accent %1</source>
+        <translation>强调色 %1</translation>
+    </message>
+</context>
+<context>
     <name>AddFavoriteDialog</name>
     <message>
         <source>Add</source>
@@ -182,6 +189,17 @@
         <location filename="../qml/primitives/CheckBox.qml" line="16"/>
         <source>mixed</source>
         <translation>混合</translation>
+    </message>
+</context>
+<context>
+    <name>CommandPalette</name>
+    <message>
+        <source>Find a command, setting, folder or tab</source>
+        <translation>查找命令、设置、文件夹或标签页</translation>
+    </message>
+    <message>
+        <source>Find anything</source>
+        <translation>查找任何内容</translation>
     </message>
 </context>
 <context>
@@ -526,6 +544,45 @@
     </message>
 </context>
 <context>
+    <name>FileTypesEditor</name>
+    <message>
+        <source>Add a command…</source>
+        <translation>添加命令…</translation>
+    </message>
+    <message>
+        <source>Delete group</source>
+        <translation>删除组</translation>
+    </message>
+    <message>
+        <source>Find a file type</source>
+        <translation>查找文件类型</translation>
+    </message>
+    <message>
+        <source>Find a type: jpg, or picture</source>
+        <translation>查找类型：jpg，或图片</translation>
+    </message>
+    <message>
+        <source>Groups and types</source>
+        <translation>组和类型</translation>
+    </message>
+    <message>
+        <source>In its right-click menu, at the top:</source>
+        <translation>在其右键菜单顶部：</translation>
+    </message>
+    <message>
+        <source>New group…</source>
+        <translation>新建组…</translation>
+    </message>
+    <message>
+        <source>Nothing of yours yet.</source>
+        <translation>还没有你添加的内容。</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>移除</translation>
+    </message>
+</context>
+<context>
     <name>FilterClauseRow</name>
     <message>
         <source>Case, accents and whole words</source>
@@ -845,6 +902,25 @@
     </message>
 </context>
 <context>
+    <name>FormatColumnsTab</name>
+    <message>
+        <source>Every column</source>
+        <translation>所有列</translation>
+    </message>
+    <message>
+        <source>Find a column</source>
+        <translation>查找列</translation>
+    </message>
+    <message>
+        <source>Shown columns</source>
+        <translation>显示的列</translation>
+    </message>
+    <message>
+        <source>Shown, from the left</source>
+        <translation>显示的列，从左起</translation>
+    </message>
+</context>
+<context>
     <name>FormatFiltersTab</name>
     <message>
         <source>Every file. Example: *.jpg; *.png</source>
@@ -925,6 +1001,90 @@
     </message>
 </context>
 <context>
+    <name>GroupTypesEditor</name>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Types in the group</source>
+        <translation>组中的类型</translation>
+    </message>
+    <message>
+        <source>jpg; png; gif</source>
+        <translation>jpg; png; gif</translation>
+    </message>
+</context>
+<context>
+    <name>HotkeyCommandRow</name>
+    <message>
+        <source>Keys of %1</source>
+        <translation>%1 的快捷键</translation>
+    </message>
+</context>
+<context>
+    <name>HotkeyKeyRow</name>
+    <message>
+        <source>Hotkey %1, %2</source>
+        <translation>快捷键 %1，%2</translation>
+    </message>
+</context>
+<context>
+    <name>HotkeysEditor</name>
+    <message>
+        <source>Assign</source>
+        <translation>分配</translation>
+    </message>
+    <message>
+        <source>Click, then press keys</source>
+        <translation>单击，然后按下按键</translation>
+    </message>
+    <message>
+        <source>Commands</source>
+        <translation>命令</translation>
+    </message>
+    <message>
+        <source>Ctrl+Alt+K</source>
+        <translation>Ctrl+Alt+K</translation>
+    </message>
+    <message>
+        <source>Find a command</source>
+        <translation>查找命令</translation>
+    </message>
+    <message>
+        <source>Find a command&apos;s keys</source>
+        <translation>查找命令的快捷键</translation>
+    </message>
+    <message>
+        <source>Keys</source>
+        <translation>按键</translation>
+    </message>
+    <message>
+        <source>No keys of your own for it yet.</source>
+        <translation>尚无你设置的快捷键。</translation>
+    </message>
+    <message>
+        <source>Press the keys</source>
+        <translation>按下按键</translation>
+    </message>
+    <message>
+        <source>Press the keys…</source>
+        <translation>按下按键…</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>移除</translation>
+    </message>
+    <message>
+        <source>Use them anyway</source>
+        <translation>仍然使用</translation>
+    </message>
+    <message>
+        <source>Where they work</source>
+        <translation>生效范围</translation>
+    </message>
+</context>
+<context>
     <name>IncludeRow</name>
     <message>
         <location filename="../qml/primitives/IncludeRow.qml" line="9"/>
@@ -938,6 +1098,125 @@
         <location filename="../qml/window/InfoTip.qml" line="10"/>
         <source>Info tip</source>
         <translation>信息提示</translation>
+    </message>
+</context>
+<context>
+    <name>LookPage</name>
+    <message>
+        <source>#9a4f00</source>
+        <translation>#9a4f00</translation>
+    </message>
+    <message>
+        <source>Accent</source>
+        <translation>强调色</translation>
+    </message>
+    <message>
+        <source>Accent colour</source>
+        <translation>强调色</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+    <message>
+        <source>Background</source>
+        <translation>背景</translation>
+    </message>
+    <message>
+        <source>Background colour</source>
+        <translation>背景色</translation>
+    </message>
+    <message>
+        <source>Colours</source>
+        <translation>颜色</translation>
+    </message>
+    <message>
+        <source>Compact</source>
+        <translation>紧凑</translation>
+    </message>
+    <message>
+        <source>Dark</source>
+        <translation>深色</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Export…</source>
+        <translation>导出…</translation>
+    </message>
+    <message>
+        <source>Follow Windows</source>
+        <translation>跟随 Windows</translation>
+    </message>
+    <message>
+        <source>Font</source>
+        <translation>字体</translation>
+    </message>
+    <message>
+        <source>Import…</source>
+        <translation>导入…</translation>
+    </message>
+    <message>
+        <source>Light</source>
+        <translation>浅色</translation>
+    </message>
+    <message>
+        <source>Light or dark</source>
+        <translation>浅色或深色</translation>
+    </message>
+    <message>
+        <source>Pane colour</source>
+        <translation>窗格颜色</translation>
+    </message>
+    <message>
+        <source>Panes</source>
+        <translation>窗格</translation>
+    </message>
+    <message>
+        <source>Put back the standard look</source>
+        <translation>恢复标准外观</translation>
+    </message>
+    <message>
+        <source>Roomy</source>
+        <translation>宽松</translation>
+    </message>
+    <message>
+        <source>Rows</source>
+        <translation>行</translation>
+    </message>
+    <message>
+        <source>Save as a theme…</source>
+        <translation>另存为主题…</translation>
+    </message>
+    <message>
+        <source>Segoe UI Variable (the standard)</source>
+        <translation>Segoe UI Variable（标准）</translation>
+    </message>
+    <message>
+        <source>Standard</source>
+        <translation>标准</translation>
+    </message>
+    <message>
+        <source>The look now (it changes as you choose)</source>
+        <translation>当前外观（随你的选择而变）</translation>
+    </message>
+    <message>
+        <source>The theme&apos;s</source>
+        <translation>主题的</translation>
+    </message>
+    <message>
+        <source>Themes</source>
+        <translation>主题</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>文字</translation>
+    </message>
+    <message>
+        <source>Type size</source>
+        <translation>文字大小</translation>
     </message>
 </context>
 <context>
@@ -1135,6 +1414,87 @@
         <location filename="../qml/picture_window/PictureWindow.qml" line="18"/>
         <source>Picture of %1</source>
         <translation>%1 的图片</translation>
+    </message>
+</context>
+<context>
+    <name>PreferencesDialog</name>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+    <message>
+        <source>Back up…</source>
+        <translation>备份…</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Every option back to how it came</source>
+        <translation>所有选项恢复为默认值</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Preferences</source>
+        <translation>首选项</translation>
+    </message>
+    <message>
+        <source>Put back everything from a backup, the next time Orvanel starts</source>
+        <translation>在 Orvanel 下次启动时，从备份中恢复所有内容</translation>
+    </message>
+    <message>
+        <source>Put this page&apos;s options back to how they came</source>
+        <translation>将此页的选项恢复为默认值</translation>
+    </message>
+    <message>
+        <source>Reset everything</source>
+        <translation>全部重置</translation>
+    </message>
+    <message>
+        <source>Reset this page</source>
+        <translation>重置此页</translation>
+    </message>
+    <message>
+        <source>Restore…</source>
+        <translation>还原…</translation>
+    </message>
+    <message>
+        <source>Save all your settings, toolbars, hotkeys, themes, favorites and formats to a file</source>
+        <translation>将你的所有设置、工具栏、快捷键、主题、收藏夹和格式保存到文件</translation>
+    </message>
+    <message>
+        <source>Search settings</source>
+        <translation>搜索设置</translation>
+    </message>
+    <message>
+        <source>Sections</source>
+        <translation>分区</translation>
+    </message>
+</context>
+<context>
+    <name>PrefsNoMatchText</name>
+    <message>
+        <source>Nothing here matches the search.</source>
+        <translation>这里没有与搜索匹配的内容。</translation>
+    </message>
+</context>
+<context>
+    <name>PrefsResetControl</name>
+    <message>
+        <source>Default</source>
+        <translation>默认</translation>
+    </message>
+    <message>
+        <source>Put back %1</source>
+        <translation>恢复 %1</translation>
+    </message>
+    <message>
+        <source>Put this option back to how it came</source>
+        <translation>将此选项恢复为默认值</translation>
     </message>
 </context>
 <context>
@@ -1541,6 +1901,21 @@
     </message>
 </context>
 <context>
+    <name>ShownColumnRow</name>
+    <message>
+        <source>Hide %1</source>
+        <translation>隐藏 %1</translation>
+    </message>
+    <message>
+        <source>Move %1 left</source>
+        <translation>将 %1 左移</translation>
+    </message>
+    <message>
+        <source>Move %1 right</source>
+        <translation>将 %1 右移</translation>
+    </message>
+</context>
+<context>
     <name>SyncPanel</name>
     <message>
         <source>Left</source>
@@ -1660,6 +2035,31 @@
     <message>
         <source>Include %1</source>
         <translation>包括 %1</translation>
+    </message>
+</context>
+<context>
+    <name>TabSwitcher</name>
+    <message>
+        <source>Switch tab</source>
+        <translation>切换标签页</translation>
+    </message>
+    <message>
+        <source>Tabs, most recent first. Let go of Ctrl to switch.</source>
+        <translation>标签页，最近使用的在前。松开 Ctrl 即可切换。</translation>
+    </message>
+</context>
+<context>
+    <name>TabSwitcherRow</name>
+    <message>
+        <source>, locked</source>
+        <translation>，已锁定</translation>
+    </message>
+</context>
+<context>
+    <name>ThemeListRow</name>
+    <message>
+        <source>Theme %1</source>
+        <translation>主题 %1</translation>
     </message>
 </context>
 <context>
@@ -2030,6 +2430,13 @@
     <message>
         <source>Separator</source>
         <translation>分隔线</translation>
+    </message>
+</context>
+<context>
+    <name>TypeMenuItemRow</name>
+    <message>
+        <source>Menu item %1</source>
+        <translation>菜单项 %1</translation>
     </message>
 </context>
 <context>
