@@ -77,7 +77,7 @@ bool takes_drops(std::string_view location) { return is_plain_folder(location) |
 
 // The top-most item under the point that tags itself for the probe
 // (`probe_kind` above 0, `probe_display`, `probe_index`).
-std::optional<DropPlace> probe_items(QQuickItem* item, QPointF point) {
+std::optional<DropSpot> probe_items(QQuickItem* item, QPointF point) {
   if (!item || !item->isVisible() || item->opacity() <= 0) return std::nullopt;
   const QPointF local = item->mapFromScene(point);
   const bool inside = item->contains(local);
@@ -88,10 +88,10 @@ std::optional<DropPlace> probe_items(QQuickItem* item, QPointF point) {
   if (!inside) return std::nullopt;
   const QVariant kind = item->property("probe_kind");
   if (!kind.isValid() || kind.toInt() <= 0) return std::nullopt;
-  return DropPlace{kind.toInt(), item->property("probe_display").toInt(), item->property("probe_index").toInt()};
+  return DropSpot{kind.toInt(), item->property("probe_display").toInt(), item->property("probe_index").toInt()};
 }
 
-void set_probe(WindowState& w, bool active, const DropPlace& place) {
+void set_probe(WindowState& w, bool active, const DropSpot& place) {
   if (!w.globals) return;
   ui::HitProbe* p = w.globals->hit_probe();
   p->set_hit_b(place.kind);
@@ -101,7 +101,7 @@ void set_probe(WindowState& w, bool active, const DropPlace& place) {
 }
 
 void clear_drop_feedback(WindowState& w) {
-  set_probe(w, false, DropPlace{0, -1, -1});
+  set_probe(w, false, DropSpot{0, -1, -1});
   DropState& s = state_of(w);
   s.hover.reset();
   if (s.tab_timer) s.tab_timer->stop();
@@ -199,7 +199,7 @@ void set_drop_clock_for_testing(std::function<int64_t()> clock) {
   drop_clock() = clock ? std::move(clock) : std::function<int64_t()>(steady_ms);
 }
 
-std::optional<std::string> drop_place_folder(WindowState& w, const DropPlace& place) {
+std::optional<std::string> drop_place_folder(WindowState& w, const DropSpot& place) {
   auto writable = [](std::optional<std::string> folder) -> std::optional<std::string> {
     if (folder && takes_drops(*folder)) return folder;
     return std::nullopt;
@@ -252,7 +252,7 @@ std::optional<std::string> drop_place_folder(WindowState& w, const DropPlace& pl
 
 uint32_t drag_over_window(WindowState& w, const shell::DropEvent& event) {
   DropState& s = state_of(w);
-  std::optional<DropPlace> place;
+  std::optional<DropSpot> place;
   if (w.view) place = probe_items(w.view->rootObject(), QPointF(event.x, event.y));
   if (place && place->kind == 3 && display_ok(w, place->display) && place->index >= 0 &&
       size_t(place->index) < w.displays[size_t(place->display)].tabs.size()) {
@@ -275,7 +275,7 @@ uint32_t drag_over_window(WindowState& w, const shell::DropEvent& event) {
   else
     s.target.reset();
   // The place's drop mark shows only while it takes the drop.
-  set_probe(w, true, effect && place ? *place : DropPlace{0, -1, -1});
+  set_probe(w, true, effect && place ? *place : DropSpot{0, -1, -1});
   return effect;
 }
 

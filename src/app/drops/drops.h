@@ -18,7 +18,7 @@
 namespace orv::app {
 
 // What the drop probe found under the pointer (the probe tags' values).
-struct DropPlace {
+struct DropSpot {
   int kind = 0, display = -1, index = -1;
 };
 
@@ -26,7 +26,7 @@ struct DropPlace {
 // a folder row of the file system, a display's folder without a listing
 // failure, a tab's folder, a tree row's, a crumb's or a favourite's; only
 // plain folders and servers take drops.
-std::optional<std::string> drop_place_folder(WindowState& window, const DropPlace& place);
+std::optional<std::string> drop_place_folder(WindowState& window, const DropSpot& place);
 
 // The drop target's three calls (positions in window coordinates).
 uint32_t drag_over_window(WindowState& window, const shell::DropEvent& event);

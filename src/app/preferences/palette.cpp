@@ -42,7 +42,7 @@ std::map<uint64_t, PaletteWindow>& all_palettes() {
   return s;
 }
 PaletteWindow& palette_of(WindowState& w) { return all_palettes()[w.window_key]; }
-ui::PaletteState* ui_of(WindowState& w) { return w.globals->palette_state(); }
+ui::PaletteState* palette_ui(WindowState& w) { return w.globals->palette_state(); }
 
 // A command's keys: its own (" / " between several), then the user's
 // window hotkeys for it, joined by ", ".
@@ -166,9 +166,9 @@ void open_palette(WindowState& w) {
   p.texts.clear();
   p.texts.reserve(p.candidates.size());
   for (const PaletteCandidate& c : p.candidates) p.texts.push_back(palette_entry_text(c.title, c.extra));
-  ui_of(w)->set_query({});
+  palette_ui(w)->set_query({});
   palette_query_changed(w, "");
-  ui_of(w)->set_open(true);
+  palette_ui(w)->set_open(true);
 }
 
 void palette_query_changed(WindowState& w, const std::string& text) {
@@ -186,7 +186,7 @@ void palette_query_changed(WindowState& w, const std::string& text) {
     rows.push_back(std::move(row));
   }
   if (p.rows) p.rows->set_rows(std::move(rows));
-  ui::PaletteState* ui = ui_of(w);
+  ui::PaletteState* ui = palette_ui(w);
   ui->set_selected(0);
   ui->set_message(q(query.empty() ? hint_text()
                                   : i18n::fill_placeholders(tr("Nothing matches “{0}”."),
@@ -199,7 +199,7 @@ void close_palette(WindowState& w) {
   p.texts.clear();
   p.shown.clear();
   if (p.rows) p.rows->set_rows({});
-  ui_of(w)->set_open(false);
+  palette_ui(w)->set_open(false);
 }
 
 void run_palette_row(WindowState& w, int row) {
@@ -246,7 +246,7 @@ void run_palette_row(WindowState& w, int row) {
 void wire_palette(WindowState& w) {
   PaletteWindow& p = palette_of(w);
   p.rows = new ui::RecordListModel<ui::PaletteRow>(w.face);
-  ui::PaletteState* ui = ui_of(w);
+  ui::PaletteState* ui = palette_ui(w);
   ui->set_rows(p.rows);
   QObject::connect(w.engine.get(), &QObject::destroyed, [key = w.window_key] { all_palettes().erase(key); });
   add_command(w, "palette", [](WindowState& window, const CommandCall&) { open_palette(window); });

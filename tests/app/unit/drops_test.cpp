@@ -406,10 +406,10 @@ TEST_F(Drops, TabsCrumbsAndTheTreeTakeDropsAndAHoveredTabBecomesCurrent) {
         tree_row = r;
     return tree_row.has_value();
   }));
-  EXPECT_EQ(drop_place_folder(*w, DropPlace{4, 0, *tree_row}), src_.win());
-  EXPECT_FALSE(drop_place_folder(*w, DropPlace{4, 0, 100000}));
-  EXPECT_FALSE(drop_place_folder(*w, DropPlace{3, 1, 7}));
-  EXPECT_FALSE(drop_place_folder(*w, DropPlace{1, 1, -1}));
+  EXPECT_EQ(drop_place_folder(*w, DropSpot{4, 0, *tree_row}), src_.win());
+  EXPECT_FALSE(drop_place_folder(*w, DropSpot{4, 0, 100000}));
+  EXPECT_FALSE(drop_place_folder(*w, DropSpot{3, 1, 7}));
+  EXPECT_FALSE(drop_place_folder(*w, DropSpot{1, 1, -1}));
 }
 
 TEST_F(Drops, AFolderInsideAZipAndACollectionTakeNothing) {
@@ -421,11 +421,11 @@ TEST_F(Drops, AFolderInsideAZipAndACollectionTakeNothing) {
   WindowRef w = open(src_.win(), dst_.win_path("box.zip"));
   ASSERT_TRUE(w);
   ASSERT_TRUE(wait_for([&] { return pane_active_tab(*w, 1)->loaded && row_of(*w, 1, "inner") >= 0; }));
-  EXPECT_FALSE(drop_place_folder(*w, DropPlace{1, 1, row_of(*w, 1, "inner")}));
-  EXPECT_FALSE(drop_place_folder(*w, DropPlace{2, 1, -1}));
+  EXPECT_FALSE(drop_place_folder(*w, DropSpot{1, 1, row_of(*w, 1, "inner")}));
+  EXPECT_FALSE(drop_place_folder(*w, DropSpot{2, 1, -1}));
   pane_active_tab(*w, 1)->location = "coll://";
-  EXPECT_FALSE(drop_place_folder(*w, DropPlace{2, 1, -1}));
-  EXPECT_FALSE(drop_place_folder(*w, DropPlace{3, 1, 0}));
+  EXPECT_FALSE(drop_place_folder(*w, DropSpot{2, 1, -1}));
+  EXPECT_FALSE(drop_place_folder(*w, DropSpot{3, 1, 0}));
 }
 
 TEST_F(Drops, ARightButtonDropShowsTheDropMenuAndItsLinksAreMade) {
