@@ -9,18 +9,29 @@ set(ORV_TEST_CODE_OPTIONS $<$<CONFIG:Debug>:-O0>)
 if(ORV_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+  # The sanitizer build's programs (only ever run by the tests) are linked at
+  # a fixed address: as position-independent executables of this size they
+  # have millions of relocations to apply at every start, a quarter of a
+  # second of processor time for each of the thousands of test processes.
+  add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie>)
 endif()
 
 find_package(PkgConfig REQUIRED)
 
-# orv_library(<name> [FILE_BY_FILE] [DEPS <orv libs>...] [LIBS <other link items>...] [EXCLUDE <files>...])
+# orv_library(<name> [FILE_BY_FILE] [LAUNCHER <files>...] [CUT <folder>/<name start>...]
+#             [DEPS <orv libs>...] [LIBS <other link items>...] [EXCLUDE <files>...])
 # Builds src/<name>/*.cpp (and posix/*.cpp) into the static library orv_<name>,
 # namespace orv::<name>, leaving out the EXCLUDE files (relative to the folder).
-# Headers are included as "<name>/file.h" from src/. FILE_BY_FILE keeps one
-# object per file in a unity build: the launcher links these libraries and
-# takes only the objects it needs, and with them only their system libraries.
+# Headers are included as "<name>/file.h" from src/. In a unity build its
+# batches are laid out by orv_unity_batches (CUT is passed on). The launcher
+# links some of these libraries and takes only the objects it needs, and with
+# them only their system libraries (no Qt): the LAUNCHER files, those it
+# takes, are one batch of their own, so that it never takes in another batch.
+# A file the launcher comes to need joins that list (the link map of
+# src/app/orvanel tells which; test_pipe checks that it loads no Qt).
+# FILE_BY_FILE keeps one object per file in a unity build.
 function(orv_library name)
-  cmake_parse_arguments(A "FILE_BY_FILE" "" "DEPS;LIBS;SOURCES;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(A "FILE_BY_FILE" "" "DEPS;LIBS;SOURCES;EXCLUDE;LAUNCHER;CUT" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
   foreach(excluded IN LISTS A_EXCLUDE)
@@ -38,6 +49,8 @@ function(orv_library name)
   endif()
   if(A_FILE_BY_FILE)
     set_target_properties(orv_${name} PROPERTIES UNITY_BUILD OFF)
+  elseif(A_LAUNCHER OR A_CUT)
+    orv_unity_batches(orv_${name} CUT ${A_CUT} LAUNCHER ${A_LAUNCHER})
   endif()
 endfunction()
 
@@ -67,14 +80,15 @@ function(orv_test name)
     PROPERTIES TIMEOUT ${A_TIMEOUT} LABELS ${name} ${A_PROPERTIES})
 endfunction()
 
-# orv_unity_batches(<target> [CUT <folder>/<name start>...])
+# orv_unity_batches(<target> [CUT <folder>/<name start>...] [LAUNCHER <files>...])
 # Lays out the target's unity batches so that adding a file changes one batch
 # only: each folder of its sources (relative to the current source folder) is
 # a batch of its own, and a folder with CUT points is cut into more batches by
 # file name: "CUT display/l display/q" makes display's files named before "l"
 # one batch (display), those from "l" to before "q" another (display_l), and
 # the rest a third (display_q). A new file thus joins the one batch its
-# folder and name say and leaves every other batch as it is.
+# folder and name say and leaves every other batch as it is. The LAUNCHER
+# files (see orv_library) are one batch of their own, <target>_launcher.
 # What the author of a new file does: build with ORV_UNITY on (as scripts/test
 # does). When a file-local name (in an anonymous namespace, or static) is
 # also defined by another file of its batch, the compiler says so; rename one
@@ -89,7 +103,8 @@ function(orv_unity_batches target)
   if(NOT CMAKE_UNITY_BUILD)
     return()
   endif()
-  cmake_parse_arguments(A "" "" "CUT" ${ARGN})
+  cmake_parse_arguments(A "" "" "CUT;LAUNCHER" ${ARGN})
+  list(TRANSFORM A_LAUNCHER PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
   set_target_properties(${target} PROPERTIES UNITY_BUILD_MODE GROUP)
   get_target_property(srcs ${target} SOURCES)
   set(batches "")
@@ -123,6 +138,9 @@ function(orv_unity_batches target)
     if(NOT from STREQUAL "")
       string(MAKE_C_IDENTIFIER "${from}" from)
       string(APPEND batch "_${from}")
+    endif()
+    if(abs IN_LIST A_LAUNCHER)
+      set(batch ${target}_launcher)
     endif()
     set_source_files_properties(${src} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP ${batch})
     if(NOT DEFINED n_${batch})

@@ -21,7 +21,7 @@ struct Installed {
 };
 
 std::atomic<int> g_count{0};
-std::mutex g_mutex;
+std::mutex g_faults_mutex;
 std::vector<Installed> g_rules;
 int g_next_id = 1;
 
@@ -71,7 +71,7 @@ std::optional<Error> injected_fault(std::string_view op, std::string_view window
       break;
     }
   if (g_count.load(std::memory_order_acquire) == 0) return std::nullopt;
-  std::lock_guard lock(g_mutex);
+  std::lock_guard lock(g_faults_mutex);
   for (auto& r : g_rules) {
     if (r.rule.times == 0) continue;
     if (r.rule.op != "*" && r.rule.op != op) continue;
@@ -87,14 +87,14 @@ std::optional<Error> injected_fault(std::string_view op, std::string_view window
 }
 
 ScopedFault::ScopedFault(FaultRule rule) {
-  std::lock_guard lock(g_mutex);
+  std::lock_guard lock(g_faults_mutex);
   id_ = g_next_id++;
   g_rules.push_back({id_, std::move(rule)});
   g_count.fetch_add(1, std::memory_order_release);
 }
 
 ScopedFault::~ScopedFault() {
-  std::lock_guard lock(g_mutex);
+  std::lock_guard lock(g_faults_mutex);
   std::erase_if(g_rules, [&](const Installed& i) { return i.id == id_; });
   g_count.fetch_sub(1, std::memory_order_release);
 }

@@ -44,7 +44,7 @@ struct At {
   const std::string& shown;  // the host path, for errors
 };
 
-std::string join(const std::string& folder, std::string_view name) {
+std::string child_path(const std::string& folder, std::string_view name) {
   return folder == "/" ? "/" + std::string(name) : folder + "/" + std::string(name);
 }
 
@@ -95,7 +95,7 @@ Status each_child(int src, int dst, At from, At to, Status (*step)(At, At)) {
   auto names = children(src, from.shown);
   if (!names) return std::unexpected(names.error());
   for (const auto& n : *names) {
-    std::string a = join(from.shown, n), b = join(to.shown, n);
+    std::string a = child_path(from.shown, n), b = child_path(to.shown, n);
     if (auto r = step({src, n, a}, {dst, n, b}); !r) return r;
   }
   return {};
@@ -184,7 +184,7 @@ Status remove_at(At item) {
   auto names = children(folder.fd, item.shown);
   if (!names) return std::unexpected(names.error());
   for (const auto& n : *names) {
-    std::string shown = join(item.shown, n);
+    std::string shown = child_path(item.shown, n);
     if (auto r = remove_at({folder.fd, n, shown}); !r) return r;
   }
   if (::unlinkat(item.dir, item.name.c_str(), AT_REMOVEDIR) != 0) return std::unexpected(last_error(item.shown));
