@@ -18,15 +18,6 @@
 namespace orv::app {
 namespace {
 
-ui::MenuRow column_row(const std::string& label, bool checked, const std::string& side = {}, bool submenu = false) {
-  ui::MenuRow row;
-  row.label = q(label);
-  row.checked = checked;
-  row.shortcut = q(side);
-  row.submenu = submenu;
-  return row;
-}
-
 std::string shown_text(size_t count) {
   if (count == 0) return {};
   return i18n::fill_placeholders(i18n::tr("{0} shown"), {std::to_string(count)});
@@ -61,14 +52,14 @@ void open_columns_menu(WindowState& w, size_t display, double x, double y) {
   const core::FolderFormat f = pane_active_tab(w, display)->format;
   MenuRows menu;
   for (const core::Column& c : basic_columns()) {
-    ui::MenuRow row = column_row(core::column_label(c), core::has_column(f, c));
+    ui::MenuRow row = menu_row_of(core::column_label(c), core::has_column(f, c));
     row.disabled = c == core::Column::Name;
     menu.add(std::move(row), [display, c](WindowState& window) { toggle_display_column(window, display, c); });
   }
   menu.separator();
-  menu.add(column_row(std::string(i18n::tr("More columns")), false, shown_text(core::property_column_indexes(f).size()), true),
+  menu.add(menu_row_of(std::string(i18n::tr("More columns")), false, shown_text(core::property_column_indexes(f).size()), true),
            [display, x, y](WindowState& window) { open_column_categories_menu(window, display, x, y); });
-  menu.add(column_row(std::string(i18n::tr("Folder format…")), false),
+  menu.add(menu_row_of(std::string(i18n::tr("Folder format…")), false),
            [display](WindowState& window) { open_format_dialog(window, display); });
   show_menu_rows(w, display, std::move(menu), x, y);
 }
@@ -77,7 +68,7 @@ void open_column_categories_menu(WindowState& w, size_t display, double x, doubl
   if (display >= w.displays.size()) return;
   MenuRows menu;
   for (const CategoryRow& c : column_category_rows(pane_active_tab(w, display)->format))
-    menu.add(column_row(std::string(i18n::tr(c.category)), false, shown_text(c.shown), true),
+    menu.add(menu_row_of(std::string(i18n::tr(c.category)), false, shown_text(c.shown), true),
              [display, category = c.category, x, y](WindowState& window) {
                open_category_columns_menu(window, display, category, x, y);
              });
@@ -95,11 +86,11 @@ void open_category_columns_menu(WindowState& w, size_t display, std::string_view
     call.display = display;
     call.x = x;
     call.y = y;
-    menu.add(column_row(std::string(i18n::tr("New property…")), false),
+    menu.add(menu_row_of(std::string(i18n::tr("New property…")), false),
              [call](WindowState& window) { run_command(window, "custom.new", call); });
   }
   for (const core::Column& c : columns)
-    menu.add(column_row(core::column_label(c), core::has_column(f, c)),
+    menu.add(menu_row_of(core::column_label(c), core::has_column(f, c)),
              [display, c](WindowState& window) { toggle_display_column(window, display, c); });
   show_menu_rows(w, display, std::move(menu), x, y);
 }

@@ -59,6 +59,15 @@ MenuRows grouping_menu_rows(const core::FolderFormat& f, const GroupingChoice& g
   return menu;
 }
 
+ui::MenuRow menu_row_of(const std::string& label, bool checked, const std::string& side, bool submenu) {
+  ui::MenuRow row;
+  row.label = q(label);
+  row.checked = checked;
+  row.shortcut = q(side);
+  row.submenu = submenu;
+  return row;
+}
+
 void show_menu_rows(WindowState& w, size_t display, MenuRows menu, double x, double y) {
   show_popup_menu(w, MenuKind::Actions, display, std::move(menu.rows), std::move(menu.actions), x, y, true, -1);
 }

@@ -5,6 +5,7 @@
 #pragma once
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "app/window/popup_menu.h"
@@ -20,6 +21,10 @@ struct MenuRows {
   void add(ui::MenuRow row, MenuAction action);
   void separator();
 };
+
+// A row of these menus: its label, check, the text at its side, and whether it opens a submenu.
+ui::MenuRow menu_row_of(const std::string& label, bool checked = false, const std::string& side = {},
+                        bool submenu = false);
 
 // Shows the rows as an actions menu of the display at the point.
 void show_menu_rows(WindowState& w, size_t display, MenuRows menu, double x, double y);

@@ -20,16 +20,6 @@ namespace {
 
 std::string view_text(const char* text) { return std::string(i18n::tr(text)); }
 
-ui::MenuRow row_of(const std::string& label, bool checked = false, const std::string& side = {},
-                   bool submenu = false) {
-  ui::MenuRow row;
-  row.label = q(label);
-  row.checked = checked;
-  row.shortcut = q(side);
-  row.submenu = submenu;
-  return row;
-}
-
 std::string flat_view_label(FlatView v) {
   switch (v) {
     case FlatView::Off: return view_text("Off");
@@ -56,7 +46,7 @@ void open_flat_view_menu(WindowState& w, size_t display, double x, double y) {
   const FlatView now = pane_active_tab(w, display)->flat_view;
   MenuRows menu;
   for (FlatView v : {FlatView::Off, FlatView::FoldersAndFiles, FlatView::FilesOnly, FlatView::GroupedByFolder})
-    menu.add(row_of(flat_view_label(v), v == now), [display, v](WindowState& window) { set_flat_view(window, display, v); });
+    menu.add(menu_row_of(flat_view_label(v), v == now), [display, v](WindowState& window) { set_flat_view(window, display, v); });
   show_popup_menu(w, MenuKind::Actions, display, std::move(menu.rows), std::move(menu.actions), x, y, true, -1);
 }
 
@@ -68,7 +58,7 @@ void open_view_menu(WindowState& w, double x, double y) {
   MenuRows menu;
   for (int m = 0; m < 6; ++m) {
     const auto mode = core::ViewMode(m);
-    menu.add(row_of(core::view_mode_label(mode), f.view == mode, "Ctrl+Shift+" + std::to_string(m + 1)),
+    menu.add(menu_row_of(core::view_mode_label(mode), f.view == mode, "Ctrl+Shift+" + std::to_string(m + 1)),
              [d, mode](WindowState& window) { set_pane_view_mode(window, d, mode); });
   }
   menu.separator();
@@ -77,24 +67,24 @@ void open_view_menu(WindowState& w, double x, double y) {
       {"Folders after files", core::FolderPlacement::Last},
       {"Folders mixed with files", core::FolderPlacement::Mixed}};
   for (const auto& [label, p] : placements)
-    menu.add(row_of(view_text(label), f.sort.folders == p),
+    menu.add(menu_row_of(view_text(label), f.sort.folders == p),
              [d, p](WindowState& window) { set_pane_folder_placement(window, d, p); });
   menu.separator();
-  menu.add(row_of(view_text("Group by"), false,
+  menu.add(menu_row_of(view_text("Group by"), false,
                   f.group_by ? core::group_by_label(*f.group_by) : view_text("Not grouped"), true),
            [d, x, y](WindowState& window) { open_grouping_menu(window, d, x, y); });
   menu.separator();
-  menu.add(row_of(view_text("Show hidden items"), f.show_hidden), [d](WindowState& window) {
+  menu.add(menu_row_of(view_text("Show hidden items"), f.show_hidden), [d](WindowState& window) {
     change_pane_format(window, d, [](core::FolderFormat& g) { g.show_hidden = !g.show_hidden; });
   });
-  menu.add(row_of(view_text("Calculate folder sizes")),
+  menu.add(menu_row_of(view_text("Calculate folder sizes")),
            [d](WindowState& window) { run_command(window, "folder.sizes", CommandCall{.display = d}); });
-  menu.add(row_of(view_text("Flat view"), false, tab->flat_view == FlatView::Off ? std::string() : flat_view_label(tab->flat_view),
+  menu.add(menu_row_of(view_text("Flat view"), false, tab->flat_view == FlatView::Off ? std::string() : flat_view_label(tab->flat_view),
                   true),
            [d, x, y](WindowState& window) { open_flat_view_menu(window, d, x, y); });
   menu.separator();
-  menu.add(row_of(view_text("Folder format…")), [d](WindowState& window) { open_format_dialog(window, d); });
-  menu.add(row_of(view_text("Save as default format")), [d](WindowState& window) {
+  menu.add(menu_row_of(view_text("Folder format…")), [d](WindowState& window) { open_format_dialog(window, d); });
+  menu.add(menu_row_of(view_text("Save as default format")), [d](WindowState& window) {
     if (d < window.displays.size()) save_default_format(window, d, pane_active_tab(window, d)->format);
   });
   show_popup_menu(w, MenuKind::Actions, d, std::move(menu.rows), std::move(menu.actions), x, y, true, -1);

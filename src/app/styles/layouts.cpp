@@ -24,18 +24,6 @@ namespace {
 constexpr std::string_view kLayoutsKey = "layouts";
 constexpr std::string_view kReplaceKey = "layouts.replace";
 
-ui::MenuRow layout_menu_row(std::string_view label) {
-  ui::MenuRow r;
-  r.label = q(label);
-  return r;
-}
-
-ui::MenuRow layout_separator_row() {
-  ui::MenuRow r;
-  r.separator = true;
-  return r;
-}
-
 std::string save_failed(const SettingStatus& status) {
   return i18n::fill_placeholders(i18n::tr("Couldn't save it: {0}"), {status.error().text()});
 }
@@ -96,7 +84,7 @@ void show_layout_edit_menu(WindowState& w, LayoutEdit edit, double x, double y) 
     const std::string_view pattern = edit == LayoutEdit::Rename   ? i18n::tr("Rename {0}")
                                      : edit == LayoutEdit::MoveUp ? i18n::tr("Move {0} to the top")
                                                                   : i18n::tr("Delete {0}");
-    ui::MenuRow r = layout_menu_row(i18n::fill_placeholders(pattern, {l.name}));
+    ui::MenuRow r = labelled_row(i18n::fill_placeholders(pattern, {l.name}));
     r.danger = edit == LayoutEdit::Delete;
     rows.push_back(std::move(r));
     actions.push_back([edit, name = l.name](WindowState& win) { edit_layout(win, edit, name); });
@@ -188,26 +176,26 @@ void show_layouts_menu(WindowState& w, double x, double y) {
   std::vector<ui::MenuRow> rows;
   std::vector<MenuAction> actions;
   for (const records::Layout& l : layouts) {
-    rows.push_back(layout_menu_row(l.name));
+    rows.push_back(labelled_row(l.name));
     actions.push_back([name = l.name](WindowState& win) {
       const std::vector<records::Layout> now = stored_layouts();
       if (auto at = layout_named(now, name)) open_layout(win, now[*at]);
     });
   }
   if (layouts.empty()) {
-    rows.push_back(layout_menu_row(i18n::tr("No layouts saved yet")));
+    rows.push_back(labelled_row(i18n::tr("No layouts saved yet")));
     rows.back().disabled = true;
     actions.emplace_back();
   }
-  rows.push_back(layout_separator_row());
+  rows.push_back(separator_menu_row());
   actions.emplace_back();
-  rows.push_back(layout_menu_row(i18n::tr("Save this window as a layout…")));
+  rows.push_back(labelled_row(i18n::tr("Save this window as a layout…")));
   actions.push_back([](WindowState& win) { prompt_save_layout(win, false); });
   if (all_windows().size() >= 2) {
-    rows.push_back(layout_menu_row(i18n::tr("Save all the windows as a layout…")));
+    rows.push_back(labelled_row(i18n::tr("Save all the windows as a layout…")));
     actions.push_back([](WindowState& win) { prompt_save_layout(win, true); });
   }
-  ui::MenuRow replace = layout_menu_row(i18n::tr("Opening a layout closes the windows open now"));
+  ui::MenuRow replace = labelled_row(i18n::tr("Opening a layout closes the windows open now"));
   const bool replacing = get_setting_bool(kReplaceKey).value_or(false);
   replace.checked = replacing;
   rows.push_back(std::move(replace));
@@ -219,15 +207,15 @@ void show_layouts_menu(WindowState& w, double x, double y) {
     for (const auto& [text, edit] : {std::pair{ORV_N("Rename a layout…"), LayoutEdit::Rename},
                                      std::pair{ORV_N("Move a layout to the top…"), LayoutEdit::MoveUp},
                                      std::pair{ORV_N("Delete a layout…"), LayoutEdit::Delete}}) {
-      ui::MenuRow r = layout_menu_row(i18n::tr(text));
+      ui::MenuRow r = labelled_row(i18n::tr(text));
       r.submenu = true;
       rows.push_back(std::move(r));
       actions.push_back([edit, x, y](WindowState& win) { show_layout_edit_menu(win, edit, x, y); });
     }
   }
-  rows.push_back(layout_separator_row());
+  rows.push_back(separator_menu_row());
   actions.emplace_back();
-  rows.push_back(layout_menu_row(i18n::tr("Open with this window from now on")));
+  rows.push_back(labelled_row(i18n::tr("Open with this window from now on")));
   actions.push_back([](WindowState& win) {
     if (auto saved = save_default_window(capture_session(win)); !saved) {
       show_notice(win, NoticeKind::Error, save_failed(saved), {});
@@ -237,7 +225,7 @@ void show_layouts_menu(WindowState& w, double x, double y) {
                 std::string(i18n::tr("Its displays, tabs, folders and place on the screen.")));
   });
   if (get_setting_session("window.default")) {
-    rows.push_back(layout_menu_row(i18n::tr("Open as last closed again")));
+    rows.push_back(labelled_row(i18n::tr("Open as last closed again")));
     actions.push_back([](WindowState& win) {
       if (auto saved = save_default_window(std::nullopt); !saved) {
         show_notice(win, NoticeKind::Error, save_failed(saved), {});

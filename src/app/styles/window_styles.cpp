@@ -24,18 +24,6 @@ namespace {
 
 constexpr std::string_view kStylesKey = "styles";
 
-ui::MenuRow menu_row(std::string_view label) {
-  ui::MenuRow r;
-  r.label = q(label);
-  return r;
-}
-
-ui::MenuRow separator_row() {
-  ui::MenuRow r;
-  r.separator = true;
-  return r;
-}
-
 records::Style builtin(std::string_view name, bool dual, bool vertical, bool tree, bool preview,
                        std::optional<core::ViewMode> view) {
   records::Style s;
@@ -62,7 +50,7 @@ void show_delete_styles_menu(WindowState& w, double x, double y) {
   std::vector<ui::MenuRow> rows;
   std::vector<MenuAction> actions;
   for (const records::Style& s : stored_styles()) {
-    ui::MenuRow r = menu_row(i18n::fill_placeholders(i18n::tr("Delete {0}"), {s.name}));
+    ui::MenuRow r = labelled_row(i18n::fill_placeholders(i18n::tr("Delete {0}"), {s.name}));
     r.danger = true;
     rows.push_back(std::move(r));
     actions.push_back([name = s.name](WindowState& win) { delete_style(win, name); });
@@ -169,15 +157,15 @@ void show_styles_menu(WindowState& w, double x, double y) {
   std::vector<records::Style> offered = builtin_styles();
   offered.insert(offered.end(), stored.begin(), stored.end());
   for (const records::Style& s : offered) {
-    rows.push_back(menu_row(s.name));
+    rows.push_back(labelled_row(s.name));
     actions.push_back([s](WindowState& win) { apply_window_style(win, s); });
   }
-  rows.push_back(separator_row());
+  rows.push_back(separator_menu_row());
   actions.emplace_back();
-  rows.push_back(menu_row(i18n::tr("Save this window's style…")));
+  rows.push_back(labelled_row(i18n::tr("Save this window's style…")));
   actions.push_back([](WindowState& win) { prompt_save_style(win); });
   if (!stored.empty()) {
-    ui::MenuRow del = menu_row(i18n::tr("Delete one of yours…"));
+    ui::MenuRow del = labelled_row(i18n::tr("Delete one of yours…"));
     del.submenu = true;
     rows.push_back(std::move(del));
     actions.push_back([x, y](WindowState& win) { show_delete_styles_menu(win, x, y); });

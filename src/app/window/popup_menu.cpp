@@ -186,4 +186,16 @@ bool popup_menu_shows(const WindowState& w, const QAbstractItemModel* rows) {
   return rows && w.face && w.face->popup_menu_open() && w.face->popup_rows() == rows;
 }
 
+ui::MenuRow labelled_row(std::string_view label) {
+  ui::MenuRow r;
+  r.label = QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size()));
+  return r;
+}
+
+ui::MenuRow separator_menu_row() {
+  ui::MenuRow r;
+  r.separator = true;
+  return r;
+}
+
 }  // namespace orv::app

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/window/window_state.h"
@@ -46,6 +47,10 @@ struct PopupMenuState {
 // the first unused letter or digit that starts a word, else the first unused
 // one anywhere; `before_letter` holds the label's part before it.
 void assign_access_letters(std::vector<ui::MenuRow>& rows);
+
+// A row that only shows its label, and a separator row.
+ui::MenuRow labelled_row(std::string_view label);
+ui::MenuRow separator_menu_row();
 
 // Shows the menu at (x, y) in window coordinates, replacing any menu shown.
 // `takes_focus` false leaves the keyboard where it is (the path box's
