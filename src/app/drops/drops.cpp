@@ -19,6 +19,7 @@
 #include "app/tab/selection_lists.h"
 #include "app/window/commands.h"
 #include "app/window/popup_menu.h"
+#include "app/window/probe.h"
 #include "app/window/prompt.h"
 #include "app/window/snapshot.h"
 #include "app/window/window_jobs.h"
@@ -75,20 +76,11 @@ DropState& state_of(WindowState& w) { return drop_states()[w.window_key]; }
 
 bool takes_drops(std::string_view location) { return is_plain_folder(location) || core::is_server_address(location); }
 
-// The top-most item under the point that tags itself for the probe
-// (`probe_kind` above 0, `probe_display`, `probe_index`).
-std::optional<DropSpot> probe_items(QQuickItem* item, QPointF point) {
-  if (!item || !item->isVisible() || item->opacity() <= 0) return std::nullopt;
-  const QPointF local = item->mapFromScene(point);
-  const bool inside = item->contains(local);
-  if (item->clip() && !inside) return std::nullopt;
-  const QList<QQuickItem*> children = item->childItems();
-  for (auto it = children.rbegin(); it != children.rend(); ++it)
-    if (auto hit = probe_items(*it, point)) return hit;
-  if (!inside) return std::nullopt;
-  const QVariant kind = item->property("probe_kind");
-  if (!kind.isValid() || kind.toInt() <= 0) return std::nullopt;
-  return DropSpot{kind.toInt(), item->property("probe_display").toInt(), item->property("probe_index").toInt()};
+// The top-most item under the point that tags itself for the probe.
+std::optional<DropSpot> probe_items(QQuickItem* root, QPointF point) {
+  const std::optional<ProbeHit> hit = probe_at(root, point);
+  if (!hit) return std::nullopt;
+  return DropSpot{hit->kind, hit->display, hit->index};
 }
 
 void set_probe(WindowState& w, bool active, const DropSpot& place) {

@@ -15,27 +15,6 @@
 namespace orv::app {
 namespace {
 
-std::optional<ProbeHit> walk(QQuickItem* item, QPointF point) {
-  if (!item || !item->isVisible() || item->opacity() <= 0) return std::nullopt;
-  const QPointF local = item->mapFromScene(point);
-  const bool inside = item->contains(local);
-  if (item->clip() && !inside) return std::nullopt;
-  // Later children lie above earlier ones.
-  const QList<QQuickItem*> children = item->childItems();
-  for (auto it = children.rbegin(); it != children.rend(); ++it)
-    if (auto hit = walk(*it, point)) return hit;
-  if (!inside) return std::nullopt;
-  const QVariant kind = item->property("probe_kind");
-  if (!kind.isValid() || kind.toInt() <= 0) return std::nullopt;
-  ProbeHit hit;
-  hit.kind = kind.toInt();
-  hit.display = item->property("probe_display").toInt();
-  hit.index = item->property("probe_index").toInt();
-  hit.x = local.x();
-  hit.width = item->width();
-  return hit;
-}
-
 void update_drop(WindowState& w) {
   ui::MainState* s = w.globals->main_state();
   if (!s->tab_drag_active() || !w.view) return;
@@ -59,8 +38,6 @@ WindowRef window_under_pointer(const WindowState& w) {
 }
 
 }  // namespace
-
-std::optional<ProbeHit> probe_at(QQuickItem* root, QPointF point) { return walk(root, point); }
 
 int tab_drop_slot(const ProbeHit& hit) {
   if (hit.index < 0) return 0;

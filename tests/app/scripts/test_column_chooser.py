@@ -245,7 +245,8 @@ class FoldersOpenedInPlace(InTheWindow):
         until(lambda: self.send("selected").stdout.strip().endswith("inner.txt"), 20, "the inner item focused")
         self.x.xdotool("key", "Left")
         until(lambda: self.send("selected").stdout.strip().endswith("sub"), 20, "back on the folder")
-        self.assertEqual(self.rows(), ["sub", "inner.txt", "a.txt", "b.txt", "c.jpg"])
+        # Still open (read until the list's reused rows have settled on a loaded machine).
+        until(lambda: self.rows() == ["sub", "inner.txt", "a.txt", "b.txt", "c.jpg"], 20, "sub still open")
         self.x.xdotool("key", "Left")
         until(lambda: self.rows() == ["sub", "a.txt", "b.txt", "c.jpg"], 20, "sub closed")
 

@@ -503,6 +503,10 @@ EXPECT = {
     # The menus of a file (a.txt) and of a folder (sub)
     ("item", "Add to an archive…"): Shows("Add to an archive"),
     ("item", "Wipe permanently…"): Shows("Wipe “"),
+    ("item", "Add to a collection…"): Shows("Add to a collection"),
+    ("item", "Label…"): Menu("No label"),
+    ("item", "Make a link…"): Menu("Symbolic link here"),
+    ("sub", "Delete files by name…"): Shows("Delete files by name"),
     ("a.txt", "Open"): Opened("walk-viewer", "a.txt"),
     ("sub", "Open"): Went("sub"),
     ("item", "Open with"): Menu("Walk viewer"),
@@ -1193,6 +1197,7 @@ class MenuWalk(MenuTest):
         self.assertEqual(self.sandbox.outside(), self.outside, "the program changed something outside its folders")
         self.assertEqual(self.sandbox.traces_in_the_real_home(), [], "the program wrote into the user's real folders")
         print(f"walked {len(self.done)} rows", flush=True)
+        self.maxDiff = None
         self.assertEqual(self.unknown, [], "rows without an expectation")
         self.assertEqual(self.failed, [], "rows that didn't do what they say")
 
