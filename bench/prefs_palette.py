@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Preferences and the command palette in a real window (offscreen). From the
 command "prefs" (what `--send run prefs` runs) until the first frame that
-shows the dialog: target at most 3 frame intervals (50 ms at 60 Hz), and
+shows the dialog, made ahead while the window was idle: target at most 3 frame intervals (50 ms at 60 Hz), and
 beside it the text prompt ("Go to path") opening as the peer. With 1,000 user
 commands, 1,000 favourites and 30 recent folders in the palette: the ranking
 and rows of one typed letter, target at most 2 ms; and a typed letter until

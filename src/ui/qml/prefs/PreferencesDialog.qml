@@ -17,6 +17,16 @@ DialogFrame {
     first_focus: search
     onDeclined: PrefsState.save(0)
 
+    // Kept between openings: each one starts as a new dialog would, with the
+    // search box (emptied) holding the keyboard and both lists at the top.
+    function reopened() {
+        search.text = Qt.binding(() => PrefsState.detail)
+        sectionList.positionViewAtBeginning()
+        sectionList.show_chosen()
+        optionList.positionViewAtBeginning()
+        search.focus_and_select_all()
+    }
+
     readonly property color line_colour: Theme.dark ? "#333333" : "#e5e5e5"
     readonly property color strong_text: Theme.dark ? "#ffffff" : "#1a1a1a"
     readonly property bool searching: PrefsState.detail.trim() !== ""

@@ -31,8 +31,12 @@ Item {
                 return
             built.parent = host
             item = built
-            // Each opening gives the dialog the keyboard, as a new one takes it.
-            if (typeof built.take_focus === "function")
+            // Each opening gives the dialog the keyboard, as a new one takes
+            // it; a dialog with its own start (a field, the top of a list)
+            // sets it in reopened().
+            if (typeof built.reopened === "function")
+                built.reopened()
+            else if (typeof built.take_focus === "function")
                 built.take_focus()
         } else if (built) {
             item = null

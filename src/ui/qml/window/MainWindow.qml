@@ -348,7 +348,7 @@ FocusScope {
             open: FilterState.open
             sourceComponent: FilterEditorDialog {}
         }
-        DialogHost {
+        KeptDialogHost {
             objectName: "preferencesHost"
             open: PrefsState.shown_flag
             sourceComponent: PreferencesDialog {}
