@@ -290,6 +290,38 @@ class AllSelected(Expect):
         return "every item selected"
 
 
+class UndoRecorded(Expect):
+    """A change that Ctrl+Z takes back: one more undo record in the store (a label change writes
+    its record with it, or not at all)."""
+
+    def note(self, walk, before):
+        before.undo = int(sqlite(walk.db, "select count(*) from undo_entries") or 0)
+
+    def holds(self, walk, before):
+        return int(sqlite(walk.db, "select count(*) from undo_entries") or 0) > before.undo
+
+    def __repr__(self):
+        return "one more undo record"
+
+
+class LinkMade(Expect):
+    """A new item whose name holds " link" appears in the folder shown."""
+
+    def note(self, walk, before):
+        before.names = set(os.listdir(walk.work))
+
+    def holds(self, walk, before):
+        return any(" link" in n for n in set(os.listdir(walk.work)) - before.names)
+
+    def finish(self, walk):
+        # Ctrl+Z in the list takes it back, so the rows after it see the folder as it was.
+        walk.key("ctrl+z")
+        until(lambda: not any(" link" in n for n in os.listdir(walk.work)), 30, "the link undone with Ctrl+Z")
+
+    def __repr__(self):
+        return "a link made (and undone with Ctrl+Z)"
+
+
 class Kept(Expect):
     """A choice already in effect (the checked row of a choice menu): the menu closes and nothing else changes."""
 
@@ -506,6 +538,19 @@ EXPECT = {
     ("item", "Add to a collection…"): Shows("Add to a collection"),
     ("item", "Label…"): Menu("No label"),
     ("item", "Make a link…"): Menu("Symbolic link here"),
+    ("Label…", "Important"): UndoRecorded(),
+    ("Label…", "Orange"): UndoRecorded(),
+    ("Label…", "Yellow"): UndoRecorded(),
+    ("Label…", "Green"): UndoRecorded(),
+    ("Label…", "Blue"): UndoRecorded(),
+    ("Label…", "Purple"): UndoRecorded(),
+    ("Label…", "No label"): UndoRecorded(),
+    ("Make a link…", "Symbolic link here"): LinkMade(),
+    ("Make a link…", "Hard link here"): LinkMade(),
+    ("Make a link…", "Junction here"): LinkMade(),
+    # The label changes the rows above made, taken back from the background menu's undo list
+    ("Undo list", "Label change of 1 item"): Notice("Undid 1 action"),
+    ("Select", "What was selected before"): Status(),
     ("sub", "Delete files by name…"): Shows("Delete files by name"),
     ("a.txt", "Open"): Opened("walk-viewer", "a.txt"),
     ("sub", "Open"): Went("sub"),
