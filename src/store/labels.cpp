@@ -1,6 +1,7 @@
 #include "store/labels.h"
 
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "store/json_text.h"
 
@@ -36,6 +37,19 @@ StoreStatus apply_labels(Connection& c, const std::vector<LabelChange>& wanted, 
   return {};
 }
 
+// Gives every path the label (none when empty) inside the caller's
+// transaction; the labels they had before, in order.
+StoreResult<std::vector<LabelChange>> label_paths(Connection& c, const std::vector<std::string>& paths,
+                                                  const std::optional<std::string>& label_id, int64_t now) {
+  std::vector<LabelChange> wanted;
+  wanted.reserve(paths.size());
+  for (const auto& p : paths) wanted.emplace_back(p, label_id);
+  std::vector<LabelChange> before;
+  before.reserve(paths.size());
+  if (auto s = apply_labels(c, wanted, now, &before); !s) return std::unexpected(s.error());
+  return before;
+}
+
 }  // namespace
 
 StoreResult<std::vector<LabelRow>> store_list_labels(const Store& store, const std::vector<DefaultLabel>& defaults) {
@@ -64,34 +78,26 @@ StoreResult<std::vector<LabelChange>> store_set_label_for_paths(const Store& sto
                                                                  const std::vector<std::string>& paths,
                                                                  const std::optional<std::string>& label_id) {
   int64_t now = now_ms();
-  std::vector<LabelChange> wanted;
-  wanted.reserve(paths.size());
-  for (const auto& p : paths) wanted.emplace_back(p, label_id);
   auto lock = lock_store(store);
   auto tx = Transaction::begin(lock.conn());
   if (!tx) return std::unexpected(tx.error());
-  std::vector<LabelChange> before;
-  before.reserve(paths.size());
-  if (auto s = apply_labels(lock.conn(), wanted, now, &before); !s) return std::unexpected(s.error());
+  auto before = label_paths(lock.conn(), paths, label_id, now);
+  if (!before) return std::unexpected(before.error());
   if (auto s = tx->commit(); !s) return std::unexpected(s.error());
-  return before;
+  return std::move(*before);
 }
 
 StoreResult<std::vector<LabelChange>> store_set_label_with_undo(const Store& store,
                                                                  const std::vector<std::string>& paths,
                                                                  const std::optional<std::string>& label_id) {
   int64_t now = now_ms();
-  std::vector<LabelChange> wanted;
-  wanted.reserve(paths.size());
-  for (const auto& p : paths) wanted.emplace_back(p, label_id);
   auto lock = lock_store(store);
   auto tx = Transaction::begin(lock.conn());
   if (!tx) return std::unexpected(tx.error());
-  std::vector<LabelChange> before;
-  before.reserve(paths.size());
-  if (auto s = apply_labels(lock.conn(), wanted, now, &before); !s) return std::unexpected(s.error());
+  auto before = label_paths(lock.conn(), paths, label_id, now);
+  if (!before) return std::unexpected(before.error());
   nlohmann::json pairs = nlohmann::json::array();
-  for (const auto& [path, label] : before)
+  for (const auto& [path, label] : *before)
     pairs.push_back(nlohmann::json::array({path, label ? nlohmann::json(*label) : nlohmann::json(nullptr)}));
   auto text = json_text(nlohmann::json{{"before", std::move(pairs)}}, "undo items serialize");
   if (!text) return std::unexpected(text.error());
@@ -101,7 +107,7 @@ StoreResult<std::vector<LabelChange>> store_set_label_with_undo(const Store& sto
       !s)
     return std::unexpected(s.error());
   if (auto s = tx->commit(); !s) return std::unexpected(s.error());
-  return before;
+  return std::move(*before);
 }
 
 StoreStatus store_restore_labels(const Store& store, const std::vector<LabelChange>& changes) {
