@@ -1,0 +1,118 @@
+// Every callback the markup may raise reaches a handler: for each signal and
+// each callback with a result that the surface table declares on a global or
+// a window face, a real window has a receiver or a handler installed; the
+// members no control raises are named below, so that a connection removed,
+// or a member added to the table without one, fails here.
+#include <QCoreApplication>
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "app/unit/window_fixture.h"
+#include "app/viewer/picture_window.h"
+#include "ui/shared_globals.h"
+#include "ui/surfaces_gen.h"
+
+namespace orv::app {
+namespace {
+
+// Members no control raises: the window's own operations (the controller
+// calls them itself), declared members without a control, and the host of a
+// platform previewer, which this desktop doesn't have.
+const std::set<std::string> kNotRaised = {
+    "ConvertState.rotate_menu",
+    "MainWindow.commit_renames_c",
+    "MainWindow.display_refresh",
+    "MainWindow.item_hovered",
+    "MainWindow.open_preferences_dialog",
+    "MainWindow.save_session",
+    "MainWindow.switch_tree_to_display",
+    "MainWindow.switch_tree_to_display_b",
+    "PreviewState.host_moved",
+    "PreviewState.pane_event",
+};
+
+// Members whose handlers come with work that isn't in the program yet; each
+// leaves this list when its handler is connected.
+const std::set<std::string> kNotYetWired = {
+    "AboutState.close",
+    "AboutState.open_link",
+    "CustomizeState.hotkey_clear",
+    "CustomizeState.types_changed_reset_groups",
+    "FtpLogState.clear",
+    "FtpLogState.refill",
+    "FtpLogState.toggle",
+    "PrefsState.backup",
+    "PrefsState.restore",
+    "PrefsState.suggestion_action",
+    "PrefsState.suggestion_dismiss",
+    "StartState.accept",
+    "UpdateState.check",
+    "UpdateState.close",
+    "UpdateState.download",
+    "UpdateState.open_link",
+};
+
+class WiringProof : public WindowTest {
+ protected:
+  test::TempDir dir_;
+};
+
+// "Surface.member" of every declared callback that has neither a receiver
+// nor a handler: the globals and the main window's face of `globals`, the
+// picture window's face of `pictures`.
+std::set<std::string> unwired(ui::SharedGlobals& globals, const QObject* pictures) {
+  std::set<std::string> out;
+  for (const ui::SurfaceInfo& surface : ui::surface_table()) {
+    const std::string name = surface.name;
+    const QObject* object = surface.slot >= 0          ? globals.slot(surface.slot)
+                            : name == "MainWindow"    ? static_cast<QObject*>(globals.main_window())
+                            : name == "PictureWindow" ? pictures
+                                                      : nullptr;
+    if (!object) {
+      out.insert(name + " (no object)");
+      continue;
+    }
+    for (const ui::MemberInfo& m : surface.members) {
+      const std::string kind = m.kind;
+      if (kind != "signal" && kind != "invoke") continue;
+      if (!ui::member_wired(object, m.name)) out.insert(name + "." + m.name);
+    }
+  }
+  return out;
+}
+
+TEST_F(WiringProof, EveryCallbackOfTheWindowsReachesAHandler) {
+  QImage picture(40, 30, QImage::Format_RGB32);
+  picture.fill(Qt::darkCyan);
+  ASSERT_TRUE(picture.save(QString::fromStdString(dir_.host_path("photo.png"))));
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w);
+  w->pictures->open(dir_.win_path("photo.png"), {dir_.win_path("photo.png")});
+  ASSERT_NE(w->pictures->viewer(), nullptr);
+  QCoreApplication::processEvents();
+
+  std::set<std::string> expected = kNotRaised;
+  expected.insert(kNotYetWired.begin(), kNotYetWired.end());
+  const std::set<std::string> found = unwired(*w->globals, w->pictures->viewer()->face());
+  std::string missing, extra;
+  for (const std::string& m : found)
+    if (!expected.contains(m)) missing += "  " + m + "\n";
+  for (const std::string& m : expected)
+    if (!found.contains(m)) extra += "  " + m + "\n";
+  EXPECT_TRUE(missing.empty()) << "callbacks without a handler:\n" << missing;
+  EXPECT_TRUE(extra.empty()) << "connected now: take them out of the test's lists:\n" << extra;
+
+  // One connection taken away is noticed: a signal's receivers, a callback's handler.
+  QObject::disconnect(w->globals->main_state(), &ui::MainState::prompt_done, nullptr, nullptr);
+  w->face->set_key_pressed_handler(nullptr);
+  std::set<std::string> after = unwired(*w->globals, w->pictures->viewer()->face());
+  EXPECT_TRUE(after.contains("MainState.prompt_done"));
+  EXPECT_TRUE(after.contains("MainWindow.key_pressed"));
+  EXPECT_EQ(after.size(), found.size() + 2);
+}
+
+}  // namespace
+}  // namespace orv::app
