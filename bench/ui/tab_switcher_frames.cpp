@@ -2,14 +2,18 @@
 // 300 rows, in the main window at 1360 x 840: each turn opens one and then
 // the other, each from a drawn, idle window, timed from the moment its rows
 // are put to the first frame that shows it. Prints the medians, the least and
-// the most of both and of the ratio switcher / menu of each turn.
+// the most of both and of the ratio switcher / menu of each turn, and of the
+// part of each spent making and laying out its items, before the frame is
+// drawn, and of the window thread's CPU time from opening to the frame.
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTest>
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 #include "app/base/window_memory.h"
@@ -34,6 +38,14 @@ bool next_frame(QQuickView& view, int patience_ms = 5000) {
   while (!drawn && clock.elapsed() < patience_ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
   QObject::disconnect(c);
   return drawn;
+}
+
+// The CPU time of the calling thread, in ms: the opening's own work, which a
+// loaded machine stretches on the clock but not here.
+double thread_cpu_ms() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
 double median(std::vector<double> v) {
@@ -98,11 +110,24 @@ int main(int argc, char** argv) {
   state->set_switcher_rows(switcher_rows);
 
   std::vector<double> menu_ms, switcher_ms, ratio;
+  // The part of each opening spent making the items, before the frame is drawn.
+  std::vector<double> menu_built_ms, switcher_built_ms;
+  std::atomic<double> laid_out = 0;
+  // The window's thread's CPU time from opening to the frame.
+  std::vector<double> menu_cpu_ms, switcher_cpu_ms, cpu_ratio;
   for (int turn = 0; turn < 31; ++turn) {
     next_frame(view);
     next_frame(view);
     QElapsedTimer clock;
     clock.start();
+    double cpu = thread_cpu_ms();
+    // When the frame's items are made and laid out, before the scene is drawn.
+    QObject::connect(
+        &view, &QQuickWindow::beforeSynchronizing, &view,
+        [&] {
+          if (laid_out < 0) laid_out = clock.nsecsElapsed() / 1e6;
+        },
+        Qt::DirectConnection);
     menu->set_rows(entries);
     window->set_popup_rows(menu);
     window->set_popup_height(popup_menu_height(menu, 840));
@@ -110,27 +135,45 @@ int main(int argc, char** argv) {
     window->set_popup_y(40);
     window->set_popup_is_menu(true);
     window->set_popup_menu_open(true);
+    laid_out = -1;
     next_frame(view);
+    const double mb = laid_out;
     const double m = clock.nsecsElapsed() / 1e6;
+    const double mc = thread_cpu_ms() - cpu;
     window->set_popup_menu_open(false);
     next_frame(view);
     next_frame(view);
 
     clock.restart();
+    cpu = thread_cpu_ms();
     switcher_rows->set_rows(tabs);
     state->set_switcher_selected(1);
     state->set_switcher_open(true);
+    laid_out = -1;
     next_frame(view);
+    const double sb = laid_out;
     const double s = clock.nsecsElapsed() / 1e6;
+    const double sc = thread_cpu_ms() - cpu;
     state->set_switcher_open(false);
+    QObject::disconnect(&view, &QQuickWindow::beforeSynchronizing, &view, nullptr);
     if (turn == 0) continue;  // the first turn compiles and caches
     menu_ms.push_back(m);
     switcher_ms.push_back(s);
+    menu_built_ms.push_back(mb);
+    switcher_built_ms.push_back(sb);
+    menu_cpu_ms.push_back(mc);
+    switcher_cpu_ms.push_back(sc);
+    cpu_ratio.push_back(sc / mc);
     ratio.push_back(s / m);
   }
   std::printf("%zu paired turns\n", ratio.size());
   print("popup of 300 rows:", menu_ms, " ms");
   print("switcher of 200 tabs:", switcher_ms, " ms");
   print("ratio switcher / popup:", ratio, "");
+  print("popup made and laid out:", menu_built_ms, " ms");
+  print("switcher made and laid out:", switcher_built_ms, " ms");
+  print("popup, window thread's CPU:", menu_cpu_ms, " ms");
+  print("switcher, its CPU:", switcher_cpu_ms, " ms");
+  print("CPU ratio switcher / popup:", cpu_ratio, "");
   return 0;
 }

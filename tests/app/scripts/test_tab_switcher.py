@@ -37,6 +37,8 @@ class TabSwitcherInTheWindow(AccessTest):
         return self.node(role, "Switch tab", timeout=timeout)
 
     def items(self, panel):
+        """The list's items in the order AT-SPI gives them, which must be the
+        order on the screen, top first (a screen reader reads them so)."""
         role = self.pyatspi.ROLE_LIST_ITEM
         out = []
 
@@ -48,8 +50,9 @@ class TabSwitcherInTheWindow(AccessTest):
             for i in range(n.childCount):
                 walk(n.getChildAtIndex(i), depth + 1)
         walk(panel)
-        # In the order they are shown, top first.
-        return sorted(out, key=lambda n: self.extents(n).y)
+        tops = [self.extents(n).y for n in out]
+        self.assertEqual(tops, sorted(tops), f"items read out of screen order: {[n.name for n in out]}")
+        return out
 
     def labels(self, panel):
         return [n.name for n in self.items(panel)]
@@ -154,10 +157,61 @@ class TabSwitcherInTheWindow(AccessTest):
         self.x.xdotool("keydown", "ctrl")
         self.x.xdotool("key", "Tab")
         panel = self.list_node()
-        until(lambda: sorted(self.labels(panel)) == ["A, Left display", "B, Right display, locked"], 20,
+        until(lambda: self.labels(panel) == ["A, Left display", "B, Right display, locked"], 20,
               "the locked row's label")
         self.x.xdotool("keyup", "ctrl")
         self.list_node(present=False)
+        self.home.stop(proc)
+
+    def test_rows_scrolled_in_read_in_screen_order(self):
+        # 30 tabs in a 720 x 480 window: the panel shows some of the rows and
+        # scrolls; rows that come into view above the others still read in
+        # their places.
+        names = ["T%02d" % i for i in range(1, 30)]
+        for name in names:
+            os.makedirs(os.path.join(self.root, name))
+        proc = self.home.start_ready(os.path.join(self.root, "A"), env=self.env)
+        self.find_app()
+        window = self.focus_main_window()
+        until(lambda: self.path() == self.folder("A"), 30, "A shown")
+        self.x.xdotool("windowsize", "--sync", window, "720", "480")
+        for name in names:
+            self.assertEqual(self.send("new-tab", os.path.join(self.root, name)).returncode, 0)
+        until(lambda: self.path() == self.folder(names[-1]), 30, "the last tab shown")
+        self.x.xdotool("mousemove", "700", "470")
+        time.sleep(0.3)
+        # Most recent first: the tabs opened last, then A, never used.
+        order = list(reversed(names)) + ["A"]
+
+        def run_in_order(labels):
+            return len(labels) >= 3 and " ".join(labels) in " ".join(order)
+
+        # Ctrl+Shift+Tab starts on the last row, scrolled to the bottom.
+        self.x.xdotool("keydown", "ctrl")
+        self.x.xdotool("key", "shift+Tab")
+        panel = self.list_node()
+        until(lambda: self.selected(panel) == ["A"], 20, "the last row highlighted")
+        until(lambda: self.labels(panel)[-1] == "A", 20, "the last row made")
+        made = self.labels(panel)
+        self.assertTrue(run_in_order(made), made)
+        first = order.index(made[0])
+        self.assertGreaterEqual(first, 3, made)
+        # Up past the first row made: the rows made above it read before it.
+        for _ in range(len(order) - 1 - (first - 3)):
+            self.x.xdotool("key", "shift+Tab")
+        want = order[first - 3]
+        until(lambda: self.selected(panel) == [want], 20, f"{want} highlighted")
+        until(lambda: want in self.labels(panel), 20, f"{want} made")
+        self.assertTrue(run_in_order(self.labels(panel)), self.labels(panel))
+        # Down around to the top of the list.
+        for _ in range(len(order) - (first - 3)):
+            self.x.xdotool("key", "Tab")
+        until(lambda: self.selected(panel) == [order[0]], 20, "the first row highlighted")
+        until(lambda: self.labels(panel)[0] == order[0], 20, "the top of the list made")
+        self.assertTrue(run_in_order(self.labels(panel)), self.labels(panel))
+        self.x.xdotool("key", "Escape")
+        self.list_node(present=False)
+        self.x.xdotool("keyup", "ctrl")
         self.home.stop(proc)
 
 

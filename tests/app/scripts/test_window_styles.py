@@ -33,6 +33,11 @@ class StylesAndLayouts(AccessTest):
         text = sqlite(self.db, f"SELECT value FROM settings WHERE key = '{key}'")
         return json.loads(text) if text else None
 
+    def layout_names(self):
+        """The names of the stored layouts; none while the setting holds no list."""
+        layouts = self.setting("layouts")
+        return [l.get("name") for l in layouts] if isinstance(layouts, list) else None
+
     def geometry(self, window):
         out = subprocess.run(["xdotool", "getwindowgeometry", window], capture_output=True, text=True,
                              env=self.display_env()).stdout
@@ -138,7 +143,8 @@ class StylesAndLayouts(AccessTest):
         self.named("No layouts saved yet")
         self.click(self.menu_row("Save this window as a layout…"))
         self.answer("Desk")
-        until(lambda: [l["name"] for l in self.setting("layouts") or []] == ["Desk"], 20, "Desk stored")
+        # The unreadable text stays until the save replaces it: read it as no names.
+        until(lambda: self.layout_names() == ["Desk"], 20, "Desk stored")
         kept = sqlite(self.db, "SELECT value FROM settings WHERE key LIKE 'layouts.unreadable.%'")
         self.assertEqual(json.loads(kept), {"not": "a list"})
         self.home.stop(proc)

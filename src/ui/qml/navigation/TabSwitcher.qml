@@ -115,24 +115,37 @@ FocusScope {
             // No current item of the list's own: it would be made first and
             // stand first among the rows that assistive technology reads.
             currentIndex: -1
+            // Scrolls only as far as the highlighted row needs, worked out
+            // from the rows' fixed height: asking the list to show a row it
+            // hasn't laid out yet (its height still growing to fit) would make
+            // the rows again from that row down, and the ones above it after.
+            readonly property real row_step: 40 + spacing
             function show_highlighted() {
                 const row = MainState.switcher_selected
-                if (row >= 0 && row < count)
-                    positionViewAtIndex(row, ListView.Contain)
+                if (row < 0 || row >= count || height <= 0)
+                    return
+                const top = originY + row * row_step
+                const most = originY + Math.max(0, count * row_step - spacing - height)
+                if (top < contentY)
+                    contentY = top
+                else if (top + 40 > contentY + height)
+                    contentY = Math.min(most, top + 40 - height)
             }
-            // After the first layout, which makes the rows from the top in order.
-            Component.onCompleted: Qt.callLater(show_highlighted)
-            onCountChanged: Qt.callLater(show_highlighted)
+            onHeightChanged: show_highlighted()
+            onCountChanged: show_highlighted()
             Connections {
                 target: MainState
                 function onSwitcher_selectedChanged() { list.show_highlighted() }
             }
             delegate: TabSwitcherRow {
+                id: row
                 required property int index
                 required property var model
                 row_index: index
                 entry: model
                 onClicked: root.pick(index)
+                // A row scrolled in above the others is read in its place.
+                Component.onCompleted: ChildOrder.place(row, "row_index")
             }
         }
     }
