@@ -250,9 +250,9 @@ void open_customize(WindowState& w) {
   ui->set_toolbar_position(-1);
   ui->set_list_selected(-1);
   ui->set_list_search({});
-  ui->set_open(true);
   show_customize_commands(w);
   show_hotkeys_editor(w);
+  ui->set_open(true);  // the pages filled first, the shown flag last
   command_states_changed(w);
 }
 

@@ -173,13 +173,15 @@ void open_metadata_viewer(WindowState& w, size_t display) {
   }
   const std::string name = core::path_leaf_name(*item);
   s->set_title(q(sys::display_name(name.empty() ? *item : name)));
-  show_groups(v, {});
-  s->set_reading(started);
-  s->set_open(true);
+  // The rows (or "Reading…") first, the shown flag last.
   if (quick) {
     show_groups(v, std::move(*quick));
     s->set_reading(false);
+  } else {
+    show_groups(v, {});
+    s->set_reading(started);
   }
+  s->set_open(true);
 }
 
 void copy_metadata(WindowState& w) {

@@ -5,12 +5,18 @@
 // or a member added to the table without one, fails here.
 #include <QCoreApplication>
 #include <QImage>
+#include <QMetaProperty>
+#include <QSignalMapper>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "app/tab/rows.h"
 #include "app/unit/window_fixture.h"
+#include "app/window/commands.h"
 #include "app/viewer/picture_window.h"
 #include "ui/shared_globals.h"
 #include "ui/surfaces_gen.h"
@@ -112,6 +118,86 @@ TEST_F(WiringProof, EveryCallbackOfTheWindowsReachesAHandler) {
   EXPECT_TRUE(after.contains("MainState.prompt_done"));
   EXPECT_TRUE(after.contains("MainWindow.key_pressed"));
   EXPECT_EQ(after.size(), found.size() + 2);
+}
+
+// The property changes of one surface, in the order they are told.
+class ChangeOrder {
+ public:
+  explicit ChangeOrder(QObject* surface) {
+    const QMetaObject* meta = surface->metaObject();
+    for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+      const QMetaProperty p = meta->property(i);
+      if (!p.hasNotifySignal()) continue;
+      auto mapper = std::make_unique<QSignalMapper>();
+      mapper->setMapping(surface, QString::fromLatin1(p.name()));
+      const int map = QSignalMapper::staticMetaObject.indexOfSlot("map()");
+      QMetaObject::connect(surface, p.notifySignalIndex(), mapper.get(), map);
+      QObject::connect(mapper.get(), &QSignalMapper::mappedString,
+                       [this](const QString& name) { seen.push_back(name.toStdString()); });
+      mappers_.push_back(std::move(mapper));
+    }
+  }
+  std::vector<std::string> seen;
+
+ private:
+  std::vector<std::unique_ptr<QSignalMapper>> mappers_;
+};
+
+QObject* surface_named(ui::SharedGlobals& globals, std::string_view name) {
+  for (const ui::SurfaceInfo& surface : ui::surface_table())
+    if (name == surface.name && surface.slot >= 0) return globals.slot(surface.slot);
+  return nullptr;
+}
+
+// Each dialog's opener writes the dialog's fields first and its shown flag
+// last: nothing of its global changes after the flag while it opens.
+TEST_F(WiringProof, DialogsAreFilledBeforeTheyAreShown) {
+  QImage picture(40, 30, QImage::Format_RGB32);
+  picture.fill(Qt::darkCyan);
+  ASSERT_TRUE(picture.save(QString::fromStdString(dir_.host_path("photo.png"))));
+  dir_.write("notes.txt", "n");
+  dir_.mkdir("other");
+  WindowRef w = open(dir_.win(), dir_.win_path("other"));  // two displays: copying with options needs one to go to
+  ASSERT_TRUE(w);
+  struct Opening {
+    const char* command;
+    const char* surface;
+    const char* flag;
+    const char* selected;  // the item selected first, or null
+  };
+  const Opening openings[] = {
+      {"folder.new", "NewFolderState", "open", nullptr},
+      {"rename", "RenameState", "open", "notes.txt"},
+      {"attributes", "AttributesState", "open", "notes.txt"},
+      {"zip", "ArchiveState", "open", "notes.txt"},
+      {"convert", "ConvertState", "open", "photo.png"},
+      {"copy.options", "CopyOptionsState", "open", "notes.txt"},
+      {"select.filter", "FilterState", "open", nullptr},
+      {"prefs", "PrefsState", "shown_flag", nullptr},
+      {"ftp", "FtpSitesState", "open", nullptr},
+      {"log", "LogState", "open", nullptr},
+      {"palette", "PaletteState", "open", nullptr},
+      {"metadata", "MetadataState", "open", "notes.txt"},
+      {"customize", "CustomizeState", "open", nullptr},
+  };
+  for (const Opening& o : openings) {
+    SCOPED_TRACE(o.command);
+    QObject* surface = surface_named(*w->globals, o.surface);
+    ASSERT_NE(surface, nullptr);
+    if (o.selected) select(*w, {o.selected});
+    ChangeOrder order(surface);
+    run_command(*w, o.command);
+    ASSERT_TRUE(surface->property(o.flag).toBool()) << o.surface << " didn't open";
+    ASSERT_FALSE(order.seen.empty());
+    const auto flag = std::find(order.seen.begin(), order.seen.end(), std::string(o.flag));
+    ASSERT_NE(flag, order.seen.end());
+    std::string after;
+    for (auto it = flag + 1; it != order.seen.end(); ++it) after += " " + *it;
+    EXPECT_TRUE(after.empty()) << o.surface << " changed after " << o.flag << ":" << after;
+    // Closed again before the next one, as its own close does.
+    surface->setProperty(o.flag, false);
+    QCoreApplication::processEvents();
+  }
 }
 
 }  // namespace
