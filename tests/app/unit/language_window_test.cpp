@@ -23,7 +23,9 @@
 #include "app/window/window_list.h"
 #include "app/window/window_notices.h"
 #include "i18n/translate.h"
+#include "store/formats.h"
 #include "store/settings.h"
+#include "sys/faults.h"
 #include "store/store.h"
 #include "support/temp_dir.h"
 #include "ui/record_model.h"
@@ -226,6 +228,32 @@ TEST_F(LanguageWindow, RestartNowIsRefusedWhileACopyRuns) {
   EXPECT_EQ(all_windows().size(), 2u);
   ASSERT_TRUE(engine_cancel(*id));
   ASSERT_TRUE(wait_for([&] { return !file_jobs_busy(); }));
+}
+
+TEST_F(LanguageWindow, ARestartThatCantStartSaysSoAndTheWindowsStay) {
+  dir_.mkdir("first");
+  dir_.mkdir("second");
+  WindowRef asked = open(dir_.win_path("first"));
+  WindowRef other = open(dir_.win_path("second"));
+  ASSERT_TRUE(asked && other);
+  set_pref_choice("ui.language", 3);
+  change_ui_language(*asked);
+  ASSERT_TRUE(asked->face->notice_open());
+  {
+    const sys::ScopedFault refused({.op = "spawn", .code = sys::ERROR_ACCESS_DENIED});
+    run_notice_action(*asked);
+  }
+  EXPECT_TRUE(asked->face->notice_open());
+  EXPECT_EQ(notice_title(*asked), "Couldn't restart Orvanel");
+  EXPECT_FALSE(asked->face->notice_message().isEmpty());
+  EXPECT_EQ(asked->face->notice_kind(), int(NoticeKind::Error));
+  EXPECT_EQ(all_windows().size(), 2u);
+  // Every window's session was saved, the asking window's last: it is the one that comes back.
+  auto last = store::store_load_last_session(store::ui_store());
+  ASSERT_TRUE(last && *last);
+  ASSERT_FALSE((*last)->panes.empty());
+  ASSERT_FALSE((*last)->panes[0].tabs.empty());
+  EXPECT_EQ((*last)->panes[0].tabs[0].path, dir_.win_path("first"));
 }
 
 }  // namespace
