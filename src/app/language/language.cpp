@@ -29,17 +29,21 @@ void change_ui_language(WindowState& w) {
   if (w.notice.timer) w.notice.timer->stop();
 }
 
-void restart_for_language(WindowState& w) {
-  if (refuse_while_busy(w, std::string(i18n::tr("Wait until nothing is being copied, moved or deleted, then restart it."))))
-    return;
-  save_every_session(&w);
+RestartRequest language_restart_request() {
   RestartRequest request;
   request.arguments = {"--restarted"};
   // An elevated run comes back elevated, until it is closed.
   if (sys::process_elevation().elevated) request.arguments.insert(request.arguments.end(), {"--admin-for", "0"});
   // The variable chose the language of the run the user started, not of this one.
   request.drop_environment = {"ORVANEL_LANG"};
-  if (auto failed = start_program_again(request)) {
+  return request;
+}
+
+void restart_for_language(WindowState& w) {
+  if (refuse_while_busy(w, std::string(i18n::tr("Wait until nothing is being copied, moved or deleted, then restart it."))))
+    return;
+  save_every_session(&w);
+  if (auto failed = start_program_again(language_restart_request())) {
     show_notice(w, NoticeKind::Error, std::string(i18n::tr("Couldn't restart Orvanel")), *failed);
     return;
   }

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/window/restart.h"
 #include "app/window/window_state.h"
 
 namespace orv::app {
@@ -25,6 +26,11 @@ LanguageNotice language_notice_texts(std::string_view tag);
 // After ui.language was stored: nothing when it means the language in use,
 // else the notice with "Restart now", which stays until it is dismissed.
 void change_ui_language(WindowState& window);
+
+// What the language restart starts: "--restarted" (and "--admin-for" "0"
+// when this run is elevated, so the new one stays elevated until it is
+// closed), without ORVANEL_LANG.
+RestartRequest language_restart_request();
 
 // "Restart now": refused while a file job runs in any window; else every
 // window's session is saved, the program starts again in the stored language

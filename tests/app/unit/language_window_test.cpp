@@ -25,6 +25,7 @@
 #include "i18n/translate.h"
 #include "store/formats.h"
 #include "store/settings.h"
+#include "sys/elevation.h"
 #include "sys/faults.h"
 #include "store/store.h"
 #include "support/temp_dir.h"
@@ -228,6 +229,26 @@ TEST_F(LanguageWindow, RestartNowIsRefusedWhileACopyRuns) {
   EXPECT_EQ(all_windows().size(), 2u);
   ASSERT_TRUE(engine_cancel(*id));
   ASSERT_TRUE(wait_for([&] { return !file_jobs_busy(); }));
+}
+
+TEST_F(LanguageWindow, AnElevatedRunComesBackElevatedAndTheRunsLanguageIsNotCarried) {
+  struct Case {
+    sys::Elevation elevation;
+    std::vector<std::string> want;
+  };
+  const Case cases[] = {
+      {{}, {"--restarted"}},
+      {{.elevated = true, .full = true, .invoking_uid = 1000}, {"--restarted", "--admin-for", "0"}},
+      {{.elevated = true}, {"--restarted", "--admin-for", "0"}},
+  };
+  for (const Case& c : cases) {
+    sys::set_elevation_for_testing(c.elevation);
+    const RestartRequest request = language_restart_request();
+    EXPECT_EQ(request.arguments, c.want);
+    EXPECT_EQ(request.drop_environment, std::vector<std::string>{"ORVANEL_LANG"});
+    EXPECT_FALSE(request.program);
+  }
+  sys::set_elevation_for_testing(std::nullopt);
 }
 
 TEST_F(LanguageWindow, ARestartThatCantStartSaysSoAndTheWindowsStay) {
