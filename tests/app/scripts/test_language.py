@@ -19,13 +19,15 @@ def windows_form(host_path):
     return "C:" + host_path.replace("/", "\\")
 
 
-def write_install_language(config_home, value):
-    """The registry hive the installer would leave: InstallLanguage under Software\\Orvanel."""
+def write_install_language(config_home, value, root=("Software",)):
+    """The registry hive the installer would leave: InstallLanguage under <root>\\Orvanel."""
     folder = os.path.join(config_home, "orvanel", "registry")
     os.makedirs(folder, exist_ok=True)
     data = (value + "\0").encode("utf-16-le").hex()
-    hive = {"keys": {"Software": {"keys": {"Orvanel": {"keys": {}, "values": {
-        "InstallLanguage": {"type": 1, "data": data}}}}, "values": {}}}, "values": {}}
+    key = {"keys": {}, "values": {"InstallLanguage": {"type": 1, "data": data}}}
+    for name in reversed(root + ("Orvanel",)):
+        key = {"keys": {name: key}, "values": {}}
+    hive = key
     with open(os.path.join(folder, "HKEY_CURRENT_USER.json"), "w") as f:
         json.dump(hive, f)
 
@@ -52,8 +54,9 @@ class StartLanguage(AppTest):
         self.db = self.home.path("data", "orv.db")
         self.config = self.home.path("config")
 
-    def run_once(self, tag, forced=None):
-        env = self.home.env(ORVANEL_DB=self.db, XDG_CONFIG_HOME=self.config, ORVANEL_LANG=forced, LANG="C.UTF-8")
+    def run_once(self, tag, forced=None, root=None):
+        env = self.home.env(ORVANEL_DB=self.db, XDG_CONFIG_HOME=self.config, ORVANEL_LANG=forced, LANG="C.UTF-8",
+                            ORVANEL_REGISTRY=root)
         for name in ("LANGUAGE", "LC_ALL", "LC_MESSAGES"):
             env.pop(name, None)
         proc = self.home.start_ready(env=env)
@@ -87,6 +90,15 @@ class StartLanguage(AppTest):
         self.run_once("fr")
         self.assertEqual(setting(self.db, "ui.language"), "3")
         self.assertEqual(setting(self.db, "ui.language.installer"), '"Klingon"')
+        # Under another registry root the value there counts, its keys matched without regard to case.
+        write_install_language(self.config, "es", root=("software", "Tests"))
+        self.run_once("es", root="Software\\tests")
+        self.assertEqual(setting(self.db, "ui.language"), "4")
+        self.assertEqual(setting(self.db, "ui.language.installer"), '"es"')
+        # A value longer than 31 characters is not read at all.
+        write_install_language(self.config, "de" + "x" * 30)
+        self.run_once("es")
+        self.assertEqual(setting(self.db, "ui.language.installer"), '"es"')
 
 
 def open_files(pid):
