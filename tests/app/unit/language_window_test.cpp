@@ -189,6 +189,13 @@ TEST_F(LanguageWindow, TheChoicesShowTheirLabelsInTheMenuAndInPreferences) {
   emit prefs(*w)->choices_menu(row, 10, 10);
   ASSERT_TRUE(w->face->popup_menu_open());
   EXPECT_EQ(popup_labels(*w), labels);
+  {
+    auto* rows = dynamic_cast<ui::RecordListModel<ui::MenuRow>*>(w->face->popup_rows());
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(rows->rows().at(6).font.toStdString(), "Noto Sans CJK JP");
+    EXPECT_EQ(rows->rows().at(7).font.toStdString(), "Noto Sans CJK SC");
+    EXPECT_TRUE(rows->rows().at(2).font.isEmpty());
+  }
   // Choosing Deutsch and saving stores it and offers the restart in German.
   emit w->face->popup_choose(2);
   ASSERT_TRUE(wait_for([&] { return prefs(*w)->saved_flag(); }));
