@@ -53,6 +53,8 @@
 #include "sys/host_files.h"
 #include "sys/paths.h"
 #include "sys/private_folder.h"
+#include "sys/registry.h"
+#include "sys/utf16.h"
 #include "sys/whole_items.h"
 
 namespace orv::app {
@@ -145,6 +147,24 @@ namespace {
 
 // The store words its restore notices; only the success reads as one.
 constexpr std::string_view kRestoredTitle = "Restored from your backup";
+
+// The language the installer was run in, as it left it in the registry
+// (InstallLanguage under the program's key); none when missing or too long.
+std::optional<std::string> installer_language() {
+  auto key = sys::reg_open_key(sys::RegHive::CurrentUser, shell::registry_root() + "\\Orvanel");
+  if (!key) return std::nullopt;
+  auto value = sys::reg_query_value(*key, "InstallLanguage");
+  if (!value || value->type != sys::REG_SZ || value->data.size() > 64) return std::nullopt;
+  return i18n::installer_value_text(sys::utf16le_units(value->data));
+}
+
+// An installer value not taken over yet becomes the language choice, once:
+// a later choice in the program isn't overruled by the same value again.
+void take_over_installer_language() {
+  const auto step = i18n::installer_takeover(installer_language(), get_setting_text("ui.language.installer"));
+  if (step.installer) (void)set_setting_text("ui.language.installer", *step.installer);
+  if (step.choice) set_pref_choice("ui.language", uint64_t(*step.choice));
+}
 
 StartNotice restore_notice(const store::StartNotice& n) {
   const bool applied = n.title == i18n::translate("", kRestoredTitle);
@@ -249,6 +269,7 @@ int run_program(int argc, char** argv) {
   if (auto fields = store::store_get_setting_custom_fields(store, "custom.fields"); fields && *fields)
     core::set_custom_fields(core::custom_field_slots(**fields));
   reload_preferences();
+  take_over_installer_language();
   choose_language(int64_t(pref_choice("ui.language")));
   // Icons and thumbnails are made for the screen's scale, with the overlays the user asked for.
   QScreen* screen = QGuiApplication::primaryScreen();

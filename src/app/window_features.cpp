@@ -26,6 +26,7 @@
 #include "app/items/recycle_bin.h"
 #include "app/jobs/jobs_log.h"
 #include "app/jobs/jobs_window.h"
+#include "app/language/language.h"
 #include "app/metadata/metadata_window.h"
 #include "app/naming/naming_window.h"
 #include "app/navigation/navigation_wiring.h"
@@ -103,6 +104,7 @@ void wire_window_features(WindowState& w) {
   wire_drops(w);
   wire_preferences(w);
   wire_palette(w);
+  wire_language(w);
   attach_viewer(w);
   install_window_path_chooser();
 }

@@ -115,4 +115,38 @@ std::string_view startup_language(std::optional<int64_t> setting) {
   return windows_ui_language().value_or("en");
 }
 
+std::optional<int64_t> language_choice_of(std::string_view tag) {
+  for (size_t i = 0; i < LANGUAGES.size(); ++i)
+    if (LANGUAGES[i].tag == tag) return static_cast<int64_t>(i + 1);
+  return std::nullopt;
+}
+
+std::string_view language_of_choice(int64_t choice) {
+  if (choice >= 1 && choice <= static_cast<int64_t>(LANGUAGES.size())) return LANGUAGES[size_t(choice - 1)].tag;
+  return windows_ui_language().value_or("en");
+}
+
+std::optional<std::string> installer_value_text(std::u16string_view units) {
+  if (auto nul = units.find(u'\0'); nul != std::u16string_view::npos) units = units.substr(0, nul);
+  if (units.size() > 31) return std::nullopt;
+  return sys::utf16_to_utf8_lossy(units);
+}
+
+InstallerTakeover installer_takeover(const std::optional<std::string>& registry_value,
+                                     const std::optional<std::string>& stored) {
+  InstallerTakeover step;
+  if (!registry_value || registry_value == stored) return step;
+  step.installer = *registry_value;
+  step.choice = language_choice_of(*registry_value);
+  return step;
+}
+
+std::string language_choice_label(int64_t choice) {
+  if (choice >= 1 && choice <= static_cast<int64_t>(LANGUAGES.size()))
+    return std::string(LANGUAGES[size_t(choice - 1)].name);
+  const auto system = find_language(windows_ui_language().value_or("en"));
+  return fill_placeholders(translate("", "Windows' language ({0})"),
+                           {std::string(system ? system->name : std::string_view("English"))});
+}
+
 }  // namespace orv::i18n

@@ -47,4 +47,32 @@ NumberSeparators number_separators();
 // language, else "en".
 std::string_view startup_language(std::optional<int64_t> ui_language_setting);
 
+// The choice of the setting ui.language that names the language of `tag`
+// (1 "en" ... 7 "zh_CN"); none for a tag that isn't offered.
+std::optional<int64_t> language_choice_of(std::string_view tag);
+
+// The language a choice of ui.language means: 1 to 7 their language, any
+// other the system's language when it is offered, else "en".
+std::string_view language_of_choice(int64_t choice);
+
+// The text the installer left (REG_SZ data as UTF-16 units): up to the first
+// NUL, at most 31 characters; none when longer.
+std::optional<std::string> installer_value_text(std::u16string_view units);
+
+// What a start takes over of the installer's language: a value that differs
+// from the one last taken over is stored as the new one (`installer`), and
+// when it names an offered language its choice becomes ui.language.
+struct InstallerTakeover {
+  std::optional<std::string> installer;  // to store as ui.language.installer
+  std::optional<int64_t> choice;         // to store as ui.language
+};
+// `stored` is none when the setting is missing or couldn't be read.
+InstallerTakeover installer_takeover(const std::optional<std::string>& registry_value,
+                                     const std::optional<std::string>& stored);
+
+// The label of a choice of ui.language: the language's own name for 1 to 7,
+// else "Windows' language ({0})" in the current language, with the own name
+// of the system's language when it is offered, else "English".
+std::string language_choice_label(int64_t choice);
+
 }  // namespace orv::i18n

@@ -1,5 +1,6 @@
 #include "ui/translations.h"
 #include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QRegularExpression>
 #include <memory>
 #include "i18n/catalogs.h"
@@ -14,6 +15,7 @@ namespace {
 constexpr char16_t kShelter = 0xE000;
 
 std::unique_ptr<QTranslator> g_installed;
+std::unique_ptr<QTranslator> g_toolkit;
 
 }  // namespace
 
@@ -39,7 +41,21 @@ QString PseudoTranslator::translate(const char*, const char* source_text, const 
   return pseudo_ui_text(QString::fromUtf8(source_text));
 }
 
+bool install_toolkit_translations(const QString& tag) {
+  if (g_toolkit) {
+    QCoreApplication::removeTranslator(g_toolkit.get());
+    g_toolkit.reset();
+  }
+  if (tag.isEmpty() || tag == u"en" || tag == u"qps") return false;
+  auto translator = std::make_unique<QTranslator>();
+  if (!translator->load(QStringLiteral("qt_") + tag, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) return false;
+  QCoreApplication::installTranslator(translator.get());
+  g_toolkit = std::move(translator);
+  return true;
+}
+
 bool install_ui_translations(const QString& tag) {
+  install_toolkit_translations(tag);
   if (g_installed) {
     QCoreApplication::removeTranslator(g_installed.get());
     g_installed.reset();

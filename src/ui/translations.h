@@ -20,10 +20,17 @@ class PseudoTranslator : public QTranslator {
   bool isEmpty() const override { return false; }
 };
 
+// Makes the toolkit's own texts (file dialogs, text-field menus) follow the
+// language of `tag` with the toolkit's own translation, in place of an
+// earlier one; none for English, the pseudo-language or a language the
+// toolkit's translations lack. Gives whether one was installed.
+bool install_toolkit_translations(const QString& tag);
+
 // Makes the markup follow the language of `tag` ("de", "pt_BR", "qps"...):
-// installs its translator into the application in place of an earlier one.
-// English, and a tag without translations, install none. Gives whether one
-// was installed.
+// installs its translator into the application in place of an earlier one,
+// and the toolkit's own (install_toolkit_translations). English, and a tag
+// without translations, install none. Gives whether the markup's was
+// installed.
 bool install_ui_translations(const QString& tag);
 
 // The language the UI starts in: ORVANEL_LANG when it names an offered

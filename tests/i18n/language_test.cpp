@@ -180,3 +180,136 @@ TEST_F(NumberSeparatorsTest, FromTheLocale) {
 
 }  // namespace
 }  // namespace orv::i18n
+
+namespace orv::i18n {
+namespace {
+
+// One start after another on the same stored settings: the installer's value
+// is taken over once, then the environment, the choice and the system's
+// language decide as before.
+TEST(InstallerLanguage, TakenOverOnceAcrossStarts) {
+  struct Start {
+    std::optional<std::string> registry;  // InstallLanguage; none: missing
+    bool store_unreadable;                // ui.language.installer can't be read
+    std::optional<int64_t> user_choice;   // the user picked this before the start
+    const char* forced;                   // ORVANEL_LANG
+    const char* want_language;
+    std::optional<std::string> want_installer;
+    std::optional<int64_t> want_choice;
+  };
+  const Start starts[] = {
+      // The first start after installing in German, nothing stored.
+      {"de", false, {}, nullptr, "de", "de", 2},
+      // The user picks English: the same installer value doesn't overrule it.
+      {"de", false, 1, nullptr, "en", "de", 1},
+      // Reinstalled in French.
+      {"fr", false, {}, nullptr, "fr", "fr", 3},
+      // The environment speaks for one run and changes nothing stored; an unknown tag there is ignored.
+      {"fr", false, {}, "ja", "ja", "fr", 3},
+      {"fr", false, {}, "xx", "fr", "fr", 3},
+      // A value that names no language is remembered but chooses nothing; tags are matched exactly.
+      {"DE", false, {}, nullptr, "fr", "DE", 3},
+      {"pt-BR", false, {}, nullptr, "fr", "pt-BR", 3},
+      // No value at all: nothing changes.
+      {{}, false, {}, nullptr, "fr", "pt-BR", 3},
+      // A store that can't tell what was taken over takes the value over again.
+      {"zh_CN", false, {}, nullptr, "zh_CN", "zh_CN", 7},
+      {"zh_CN", false, 0, nullptr, "es", "zh_CN", 0},
+      {"zh_CN", true, {}, nullptr, "zh_CN", "zh_CN", 7},
+  };
+  std::optional<std::string> installer;
+  std::optional<int64_t> choice;
+  for (const Start& s : starts) {
+    Env env;
+    env.set("ORVANEL_LANG", s.forced);
+    env.set("LANGUAGE", nullptr);
+    env.set("LC_ALL", nullptr);
+    env.set("LC_MESSAGES", nullptr);
+    env.set("LANG", "es_ES.UTF-8");
+    if (s.user_choice) choice = s.user_choice;
+    const auto step = installer_takeover(s.registry, s.store_unreadable ? std::nullopt : installer);
+    if (step.installer) installer = step.installer;
+    if (step.choice) choice = step.choice;
+    const std::string what = s.registry.value_or("-") + " " + (s.forced ? s.forced : "-");
+    EXPECT_EQ(startup_language(choice), s.want_language) << what;
+    EXPECT_EQ(installer, s.want_installer) << what;
+    EXPECT_EQ(choice, s.want_choice) << what;
+  }
+}
+
+TEST(InstallerLanguage, TheValueIsReadUpToItsEndAndAtMost31Characters) {
+  const std::u16string longest(31, u'a');
+  struct Case {
+    std::u16string units;
+    std::optional<std::string> want;
+  };
+  const Case cases[] = {
+      {u"de", "de"},
+      {std::u16string(u"de\0", 3), "de"},
+      {std::u16string(u"fr\0de", 5), "fr"},
+      {u"", ""},
+      {longest, std::string(31, 'a')},
+      {longest + u'\0', std::string(31, 'a')},
+      {longest + u'a', std::nullopt},
+      {u"\u65e5\u672c", "\u65e5\u672c"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(installer_value_text(c.units), c.want) << c.units.size();
+}
+
+TEST(LanguageChoiceLabel, OwnNamesAndTheSystemsLanguage) {
+  set_language("en");
+  struct Case {
+    int64_t choice;
+    const char* lang;  // LANG
+    const char* want;
+  };
+  const Case cases[] = {
+      {1, "de_DE", "English"},
+      {2, nullptr, "Deutsch"},
+      {5, nullptr, "Português (Brasil)"},
+      {6, nullptr, "日本語"},
+      {7, nullptr, "简体中文"},
+      {0, "de_DE.UTF-8", "Windows' language (Deutsch)"},
+      {0, "pt_PT", "Windows' language (Português (Brasil))"},
+      {0, "zh_CN", "Windows' language (简体中文)"},
+      // A language the program lacks, or none at all: English.
+      {0, "it_IT", "Windows' language (English)"},
+      {0, nullptr, "Windows' language (English)"},
+      {0, "zh_TW", "Windows' language (English)"},
+      // Any other index reads as choice 0.
+      {8, "ja_JP", "Windows' language (日本語)"},
+      {-1, "fr_FR", "Windows' language (Français)"},
+  };
+  for (const Case& c : cases) {
+    Env env;
+    env.set("LANGUAGE", nullptr);
+    env.set("LC_ALL", nullptr);
+    env.set("LC_MESSAGES", nullptr);
+    env.set("LANG", c.lang);
+    EXPECT_EQ(language_choice_label(c.choice), c.want) << c.choice << " " << (c.lang ? c.lang : "-");
+  }
+}
+
+TEST(LanguageOfChoice, ChoicesAndTheSystemsLanguage) {
+  struct Case {
+    int64_t choice;
+    const char* lang;
+    const char* want;
+  };
+  const Case cases[] = {
+      {1, "de_DE", "en"}, {3, "de_DE", "fr"}, {7, nullptr, "zh_CN"}, {0, "de_DE", "de"},
+      {0, "it_IT", "en"}, {0, nullptr, "en"}, {9, "ja_JP", "ja"},
+  };
+  for (const Case& c : cases) {
+    Env env;
+    env.set("ORVANEL_LANG", "fr");  // the run's override plays no part in what a choice means
+    env.set("LANGUAGE", nullptr);
+    env.set("LC_ALL", nullptr);
+    env.set("LC_MESSAGES", nullptr);
+    env.set("LANG", c.lang);
+    EXPECT_EQ(language_of_choice(c.choice), c.want) << c.choice;
+  }
+}
+
+}  // namespace
+}  // namespace orv::i18n

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/unicode.h"
+#include "i18n/language.h"
 #include "i18n/translate.h"
 
 namespace orv::app {
@@ -115,7 +116,8 @@ std::vector<PrefRowData> pref_rows(const std::vector<size_t>& shown, const PrefV
       case PrefKind::Bool: r.ticked = v.is_boolean() && v.get<bool>(); break;
       case PrefKind::Choice: {
         const auto n = pref_choice_index(v);
-        if (n && *n < p.choices.size()) r.value_text = std::string(i18n::tr(p.choices[*n]));
+        if (n && *n < p.choices.size())
+          r.value_text = p.key == "ui.language" ? i18n::language_choice_label(int64_t(*n)) : std::string(i18n::tr(p.choices[*n]));
         break;
       }
       case PrefKind::Text: r.value_text = v.is_string() ? v.get<std::string>() : std::string(); break;

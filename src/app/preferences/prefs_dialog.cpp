@@ -18,6 +18,7 @@
 #include "app/window/snapshot.h"
 #include "app/window/window_list.h"
 #include "app/window/wiring.h"
+#include "i18n/language.h"
 #include "i18n/translate.h"
 #include "store/settings.h"
 #include "ui/record_model.h"
@@ -264,6 +265,14 @@ void show_preference_choices(WindowState& w, int row, double x, double y) {
   const size_t index = d->shown[size_t(row)];
   std::vector<ActionRow> rows;
   std::vector<ui::MenuRow> menu = translated_choice_rows(p->choices, current);
+  if (p->key == "ui.language") {
+    for (size_t i = 0; i < menu.size(); ++i) menu[i].label = q(i18n::language_choice_label(int64_t(i)));
+    // The Japanese and Chinese names in their own letters, as in the Language menu.
+    if (menu.size() > 7) {
+      menu[6].font = QStringLiteral("Noto Sans CJK JP");
+      menu[7].font = QStringLiteral("Noto Sans CJK SC");
+    }
+  }
   for (size_t i = 0; i < menu.size(); ++i)
     rows.push_back({menu[i], [index, i](WindowState& window) { stage(window, index, uint64_t(i)); }});
   show_action_menu(w, std::move(rows), x, y);
@@ -328,6 +337,9 @@ void save_preferences(WindowState& w, int mode) {
   reload_preferences();
   apply_saved_preferences();
   follow_save_elsewhere(w.window_key);
+  // Another interface language offers its restart.
+  if (std::ranges::any_of(changed, [](const auto& c) { return c.first == "ui.language"; }))
+    run_command(w, "language.changed");
   if (mode == 1) {
     close_dialog(w);
     return;

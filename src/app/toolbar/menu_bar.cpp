@@ -11,6 +11,7 @@
 #include "app/toolbar/toolbars.h"
 #include "app/window/window_notices.h"
 #include "app/window/wiring.h"
+#include "i18n/language.h"
 #include "i18n/translate.h"
 #include "ui/keys.h"
 #include "ui/record_model.h"
@@ -67,7 +68,7 @@ void show_language_menu(WindowState& w, double x, double y) {
   const uint64_t current = pref_choice("ui.language");
   for (size_t i = 0; i < pref->choices.size(); ++i) {
     ActionRow r;
-    r.row.label = q(i == 0 ? std::string(i18n::tr(pref->choices[i])) : std::string(pref->choices[i]));
+    r.row.label = q(i18n::language_choice_label(int64_t(i)));
     r.row.checked = i == current;
     if (i == 6) r.row.font = QStringLiteral("Noto Sans CJK JP");
     if (i == 7) r.row.font = QStringLiteral("Noto Sans CJK SC");
@@ -75,8 +76,7 @@ void show_language_menu(WindowState& w, double x, double y) {
       if (pref_choice("ui.language") == i) return;
       set_pref_choice("ui.language", i);
       reload_preferences();
-      show_notice(window, NoticeKind::Info, std::string(i18n::tr("The language changes when Orvanel starts again")),
-                  {});
+      run_command(window, "language.changed");
     };
     rows.push_back(std::move(r));
   }

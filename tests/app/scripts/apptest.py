@@ -26,6 +26,32 @@ def sqlite(db, sql):
                           check=True).stdout.strip()
 
 
+def catalog_text(tag, msgid, context=""):
+    """The translation of `msgid` in the repository's catalog po/<tag>.po; the
+    text itself for English, or where the catalog has none."""
+    path = os.path.join(SOURCE, "po", f"{tag}.po")
+    if tag == "en" or not os.path.exists(path):
+        return msgid
+    import ast
+    entries, entry, field = {}, {}, None
+    with open(path, encoding="utf-8") as f:
+        for line in list(f) + [""]:
+            line = line.strip()
+            if line.startswith(("msgctxt ", "msgid ", "msgstr ", "msgstr[0] ")):
+                field, rest = line.split(" ", 1)
+                if field in ("msgctxt", "msgid") and "msgstr" in entry:
+                    entries[(entry.get("msgctxt", ""), entry.get("msgid", ""))] = entry["msgstr"]
+                    entry = {}
+                field = "msgstr" if field.startswith("msgstr") else field
+                entry[field] = entry.get(field, "") + ast.literal_eval(rest)
+            elif line.startswith('"') and field:
+                entry[field] += ast.literal_eval(line)
+            elif not line and "msgstr" in entry:
+                entries[(entry.get("msgctxt", ""), entry.get("msgid", ""))] = entry["msgstr"]
+                entry, field = {}, None
+    return entries.get((context, msgid)) or msgid
+
+
 def in_private_mounts(script):
     """A command that runs the shell script as root in a mount namespace of its own
     (its mounts go with it), then the program: `exec "$@"` at its end."""

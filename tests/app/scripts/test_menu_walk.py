@@ -26,6 +26,7 @@ import time
 import urllib.parse
 
 from apptest import PROGRAM, AccessTest, main_on_a_private_bus, sqlite, until
+import apptest
 import uitest
 
 
@@ -388,7 +389,11 @@ class ViewIs(Expect):
         return f"the view {self.name!r}"
 
 
-LANGUAGE_NOTICE = Notice("The language changes when Orvanel starts again")
+
+
+def LANGUAGE_NOTICE(tag, name):
+    """The restart notice of another language, written in that language."""
+    return Notice(apptest.catalog_text(tag, "Orvanel will be in {0} after a restart").replace("{0}", name))
 
 # The rows by their label, in the sandbox the walk makes (one file list on the
 # folder "work" with a.txt, b.txt and the folder sub; nothing selected for the
@@ -511,14 +516,15 @@ EXPECT = {
     "Settings": Shows("Preferences"),
     "Language": Menu("English"),
     # Tools › Language: a notice for every language but the one in use
-    "Windows' language": Kept(),
-    "English": LANGUAGE_NOTICE,
-    "Deutsch": LANGUAGE_NOTICE,
-    "Français": LANGUAGE_NOTICE,
-    "Español": LANGUAGE_NOTICE,
-    "Português (Brasil)": LANGUAGE_NOTICE,
-    "日本語": LANGUAGE_NOTICE,
-    "简体中文": LANGUAGE_NOTICE,
+    "Windows' language (English)": Kept(),
+    # The language in use: nothing to restart for.
+    "English": Kept(),
+    "Deutsch": LANGUAGE_NOTICE("de", "Deutsch"),
+    "Français": LANGUAGE_NOTICE("fr", "Français"),
+    "Español": LANGUAGE_NOTICE("es", "Español"),
+    "Português (Brasil)": LANGUAGE_NOTICE("pt_BR", "Português (Brasil)"),
+    "日本語": LANGUAGE_NOTICE("ja", "日本語"),
+    "简体中文": LANGUAGE_NOTICE("zh_CN", "简体中文"),
     # The toolbar's buttons, named by their labels or tooltips
     ("Toolbar", "Tree"): Shows("Folders", gone=True, again=True),
     ("Toolbar", "Dual"): Shows("Splitter between the displays", again=True),

@@ -68,6 +68,40 @@ TEST(Translations, WidgetsShowTheirOwnTextsInTheLanguage) {
   install_ui_translations("en");
 }
 
+// The toolkit's own texts (its dialogs' buttons, the text fields' menus) come
+// from the toolkit's translations of the language, one language at a time.
+TEST(Translations, TheToolkitsOwnTextsFollowTheLanguage) {
+  struct Case {
+    const char* tag;
+    bool installed;
+    const char* save;
+    const char* cancel_yes;  // QPlatformTheme's "&Yes"
+  };
+  const Case cases[] = {
+      {"de", true, "Speichern", "&Ja"},
+      {"fr", true, "Enregistrer", nullptr},
+      {"es", true, "Guardar", nullptr},
+      {"pt_BR", true, "Salvar", nullptr},
+      {"ja", true, "保存", nullptr},
+      {"zh_CN", true, "保存", nullptr},
+      // English, the pseudo-language and a language the program lacks: the toolkit's English.
+      {"en", false, "Save", "&Yes"},
+      {"qps", false, "Save", "&Yes"},
+      {"xx", false, "Save", "&Yes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tag);
+    EXPECT_EQ(install_toolkit_translations(c.tag), c.installed);
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Save"), QString::fromUtf8(c.save));
+    if (c.cancel_yes) EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), QString::fromUtf8(c.cancel_yes));
+  }
+  // The markup's language brings the toolkit's along.
+  install_ui_translations("de");
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Save"), QStringLiteral("Speichern"));
+  install_ui_translations("en");
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Save"), QStringLiteral("Save"));
+}
+
 // Every text of the markup (qsTr) and of the globals' initial values has a
 // finished translation in every .ts file.
 TEST(Translations, EveryTextHasAnEntryInEveryLanguage) {
