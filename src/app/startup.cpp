@@ -39,6 +39,7 @@
 #include "app/window/title.h"
 #include "app/window/window.h"
 #include "app/window_features.h"
+#include "app/preferences/folder_takeover.h"
 #include "core/format.h"
 #include "core/properties.h"
 #include "i18n/language.h"
@@ -300,6 +301,7 @@ int run_program(int argc, char** argv) {
   if (plan.format_dialog) run_command(**first, "format.dialog");
   if (plan.demo) schedule_demo(*first, *plan.demo);
   if (!plan.snapshot && !plan.demo) announce_folder_takeover(**first);
+  if (!plan.snapshot && !plan.demo) take_over_folders_at_start(**first);
   if (!plan.snapshot) update_cleanup();
 
   start_keepalive_timer();

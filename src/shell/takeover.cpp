@@ -7,6 +7,8 @@
 #include "sys/desktop_apps.h"
 #include "sys/desktop_entry.h"
 #include "sys/paths.h"
+#include "sys/process.h"
+#include "sys/utf8.h"
 #include "sys/registry.h"
 #include "sys/utf16.h"
 #include "sys/xdg_dirs.h"
@@ -197,6 +199,29 @@ std::optional<std::string> set_folder_takeover(bool on, std::string_view program
   return std::nullopt;
 }
 
+std::optional<std::string> set_own_folder_takeover(bool on) {
+  if (!on) return set_folder_takeover(false, {});
+  auto program = sys::own_program_file();
+  if (!program) return std::nullopt;
+  auto failed = set_folder_takeover(true, sys::replace_invalid_utf8(*program));
+  // What a failed takeover wrote before its failure is taken back: folders
+  // are then either this program's or not, never half.
+  if (failed) remove_folder_takeover(registry_root());
+  return failed;
+}
+
 void give_back_folders() { remove_folder_takeover(registry_root()); }
+
+bool is_installed_at(std::string_view program_host_path) {
+  const size_t slash = program_host_path.rfind('/');
+  if (slash == std::string_view::npos) return false;
+  const std::string folder(program_host_path.substr(0, slash + 1));
+  return sys::host_item_exists(folder + "unins000.exe");
+}
+
+bool is_installed() {
+  auto program = sys::own_program_file();
+  return program && is_installed_at(*program);
+}
 
 }  // namespace orv::shell

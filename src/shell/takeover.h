@@ -37,8 +37,19 @@ bool folder_shell_claimed(std::string_view root);
 // the error's message text when turning it on failed.
 std::optional<std::string> set_folder_takeover(bool on, std::string_view program_path);
 
+// The same for this program's own executable; a program path that can't be
+// told makes turning it on change nothing, and a takeover that fails half-way
+// is given back.
+std::optional<std::string> set_own_folder_takeover(bool on);
+
 // The --give-back-folders switch.
 void give_back_folders();
+
+// Whether the copy at that host path (of this program, for the first form)
+// was installed by the installer: its uninstaller "unins000.exe" lies beside
+// it. No when the path or its folder can't be told.
+bool is_installed();
+bool is_installed_at(std::string_view program_host_path);
 
 // This program's desktop file: its id, where it is installed (none without
 // a data folder), and its text for the program at a host path.

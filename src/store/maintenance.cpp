@@ -185,6 +185,20 @@ StoreStatus backup_to(const Store& store, std::string_view dest) {
     auto lock = lock_store(store);
     made = vacuum_into(lock.conn(), tmp);
   }
+  // The copy holds everything the database does: it is never readable by
+  // more people than the database file (private when that has no file).
+  if (made) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::perms mode = fs::perms::owner_read | fs::perms::owner_write;
+    if (auto db = db_host_path(store)) {
+      const fs::file_status st = fs::status(*db, ec);
+      if (!ec) mode = st.permissions() & (fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                          fs::perms::group_write | fs::perms::others_read | fs::perms::others_write);
+    }
+    fs::permissions(tmp, mode, fs::perm_options::replace, ec);
+    if (ec) made = store_fail(StoreError::Kind::io, ec.message());
+  }
   if (made) made = publish(tmp, *host);
   if (!made) (void)sys::remove_host_if_present(tmp);
   return made;

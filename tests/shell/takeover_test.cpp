@@ -217,3 +217,35 @@ TEST(RegistryRoot, DefaultsToSoftware) {
 
 }  // namespace
 }  // namespace orv::shell
+
+namespace orv::shell {
+namespace {
+
+TEST(InstalledCopy, OnlyAnUninstallerBesideTheProgramMakesACopyInstalled) {
+  test::TempDir dir;
+  dir.write("installed/orvanel", "x");
+  dir.write("installed/unins000.exe", "");
+  dir.write("portable/orvanel", "x");
+  dir.write("portable/sub/unins000.exe", "");
+  dir.write("other/unins001.exe", "");
+  dir.mkdir("folder/unins000.exe");
+  struct Case {
+    std::string program;
+    bool installed;
+  };
+  const std::vector<Case> cases = {
+      {dir.host_path("installed/orvanel"), true},
+      {dir.host_path("portable/orvanel"), false},
+      {dir.host_path("other/orvanel"), false},
+      // Anything of that name counts, as the installer leaves it.
+      {dir.host_path("folder/orvanel"), true},
+      {"orvanel", false},
+      {"", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(is_installed_at(c.program), c.installed) << c.program;
+  // The tests' own program has no uninstaller beside it.
+  EXPECT_FALSE(is_installed());
+}
+
+}  // namespace
+}  // namespace orv::shell

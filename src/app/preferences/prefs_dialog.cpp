@@ -8,18 +8,25 @@
 #include "app/base/pref_rows.h"
 #include "app/base/prefs.h"
 #include "app/base/qt_text.h"
+#include "app/base/ui_thread.h"
 #include "app/display/folder_read.h"
 #include "app/display/item_pictures.h"
 #include "app/display/pictures.h"
+#include "app/preferences/prefs_suggestions.h"
+#include "app/preferences/settings_backup.h"
 #include "app/tab/rows.h"
 #include "app/window/command_menus.h"
 #include "app/window/commands.h"
 #include "app/window/display_rows.h"
 #include "app/window/snapshot.h"
 #include "app/window/window_list.h"
+#include "app/window/window_notices.h"
 #include "app/window/wiring.h"
 #include "i18n/language.h"
 #include "i18n/translate.h"
+#include "shell/everything.h"
+#include "shell/shell_items.h"
+#include "shell/takeover.h"
 #include "store/settings.h"
 #include "ui/record_model.h"
 #include "ui/shared_globals.h"
@@ -38,6 +45,8 @@ struct PrefsDraft {
   PrefValues values;  // the working value of every row
   PrefValues start;   // what the dialog started from: at opening or the last save
   uint32_t section = 0;
+  ToolStatus tools;       // what the suggestions go by; known once the look at the tools answers
+  uint64_t opening = 0;   // which opening of the dialog this copy is, for that answer
 };
 
 struct PrefsWindow {
@@ -59,6 +68,8 @@ PrefsDraft* draft_of(WindowState& w) {
   return it != all_prefs().end() && it->second.draft ? &*it->second.draft : nullptr;
 }
 ui::PrefsState* ui_of(WindowState& w) { return w.globals->prefs_state(); }
+
+uint64_t g_openings = 0;
 
 const PrefDef* shown_row(PrefsDraft& d, int row) {
   if (row < 0 || size_t(row) >= d.shown.size() || d.shown[size_t(row)] >= preferences().size()) return nullptr;
@@ -174,11 +185,31 @@ bool preferences_open(const WindowState& w) {
 
 void open_preferences(WindowState& w) {
   close_action_menu(w, false);
+  // The folder-opening row starts from the real state; a store error is ignored.
+  (void)store::store_set_setting_bool(store::ui_store(), "explorer.replace",
+                                      shell::folders_open_here(shell::registry_root()));
   reload_preferences();
   PrefsDraft d;
   d.values = pref_values_in_force();
   d.start = d.values;
+  d.opening = ++g_openings;
+  read_suggestion_dismissals(d.tools);
   prefs_of(w).draft = std::move(d);
+  // Asking the search tool may wait for its answer: the dialog shows at once
+  // and the suggestions follow.
+  (void)start_worker([key = w.window_key, opening = g_openings] {
+    ToolStatus found = look_at_tools();
+    (void)post_to_window(key, [found = std::move(found), opening](WindowState& window) {
+      PrefsDraft* draft = draft_of(window);
+      if (!draft || draft->opening != opening) return;
+      const ToolStatus had = draft->tools;
+      draft->tools = found;
+      draft->tools.everything_hidden = had.everything_hidden;
+      draft->tools.powertoys_hidden = had.powertoys_hidden;
+      draft->tools.everything_running = found.everything_running || had.everything_running;
+      show_preferences(window);
+    });
+  });
   ui::PrefsState* ui = ui_of(w);
   ui->set_detail({});
   ui->set_message({});
@@ -213,6 +244,22 @@ void show_preferences(WindowState& w) {
     s.rows->update_rows(std::move(rows), [](const ui::PrefRow& a, const ui::PrefRow& b) { return a.label == b.label; });
   s.rows_shown = d->shown;
   if (s.sections) s.sections->update_rows(std::move(sections), [](const auto&, const auto&) { return true; });
+  std::vector<ui::PrefSuggestion> suggestions;
+  const PrefDef* use_everything = find_pref("find.everything");
+  const nlohmann::json everything = use_everything ? pref_value(d->values, *use_everything) : nlohmann::json(true);
+  for (const std::string& id :
+       suggestion_ids(d->section, d->search, !everything.is_boolean() || everything.get<bool>(), d->tools)) {
+    const SuggestionTexts t = suggestion_texts(id);
+    ui::PrefSuggestion row;
+    row.action = q(t.action);
+    row.id = q(t.id);
+    row.text = q(t.text);
+    row.title = q(t.title);
+    suggestions.push_back(std::move(row));
+  }
+  if (s.suggestions)
+    s.suggestions->update_rows(std::move(suggestions),
+                               [](const ui::PrefSuggestion& a, const ui::PrefSuggestion& b) { return a.id == b.id; });
   ui->set_section(int(d->section));
   ui->set_section_title(q(std::string(tr(pref_sections()[d->section].name))));
   ui->set_saved_flag(pref_values_differ(d->values, in_force));
@@ -333,6 +380,17 @@ void save_preferences(WindowState& w, int mode) {
     }
   }
   for (auto& [key, value] : changed) d->values.insert_or_assign(key, value);
+  // Folder opening follows a changed row; a takeover that fails leaves the
+  // row at the real state and says why.
+  for (auto& [key, value] : changed) {
+    if (key != "explorer.replace") continue;
+    if (auto failed = shell::set_own_folder_takeover(value.is_boolean() && value.get<bool>())) {
+      const bool real = shell::folders_open_here(shell::registry_root());
+      (void)store::store_set_setting_bool(store::ui_store(), "explorer.replace", real);
+      d->values.insert_or_assign(key, real);
+      show_notice(w, NoticeKind::Error, std::string(tr("Folders still open in File Explorer")), *failed);
+    }
+  }
   d->start = d->values;
   reload_preferences();
   apply_saved_preferences();
@@ -348,6 +406,48 @@ void save_preferences(WindowState& w, int mode) {
     d->status = std::string(tr("Saved."));
     show_preferences(w);
   }
+}
+
+void set_preferences_status(WindowState& w, const std::string& text) {
+  if (PrefsDraft* d = draft_of(w)) d->status = text;
+  show_preferences(w);
+}
+
+void run_preferences_suggestion(WindowState& w, const std::string& id) {
+  PrefsDraft* d = draft_of(w);
+  if (!d) return;
+  if (id == "everything.start") {
+    if (!d->tools.everything_exe) return;
+    if (auto started = shell::start_everything(*d->tools.everything_exe); !started) {
+      set_preferences_status(w, i18n::fill_placeholders(tr("Couldn't start Everything: {0}"),
+                                                        {started.error().message()}));
+      return;
+    }
+    d->tools.everything_running = true;
+    set_preferences_status(w, std::string(tr("Everything is starting. Find uses it from the next search.")));
+    return;
+  }
+  if (id == "everything.get") {
+    shell::shell_open(kEverythingAddress);
+    set_preferences_status(w, std::string(tr("voidtools' download page is opening in your browser. Once "
+                                             "Everything is installed and running, Find uses it.")));
+    return;
+  }
+  shell::shell_open(kPowerToysAddress);
+  set_preferences_status(w, std::string(tr("Microsoft's PowerToys page is opening. Once PowerToys is installed, "
+                                           "these options work by themselves.")));
+}
+
+void dismiss_preferences_suggestion(WindowState& w, const std::string& id) {
+  PrefsDraft* d = draft_of(w);
+  if (!d) return;
+  // A failed write is dropped: the suggestion stays away for this opening.
+  (void)store::store_set_setting_bool(store::ui_store(), suggestion_setting(id), true);
+  if (suggestion_name(id) == "everything")
+    d->tools.everything_hidden = true;
+  else
+    d->tools.powertoys_hidden = true;
+  set_preferences_status(w, std::string(tr("Orvanel won't suggest it again.")));
 }
 
 void wire_preferences(WindowState& w) {
@@ -383,6 +483,12 @@ void wire_preferences(WindowState& w) {
   on(w, ui, &ui::PrefsState::reset_one, reset_preference);
   on(w, ui, &ui::PrefsState::reset_page, reset_preferences_page);
   on(w, ui, &ui::PrefsState::reset_all, reset_all_preferences);
+  on(w, ui, &ui::PrefsState::backup, [](WindowState& window) { back_up_settings(window, set_preferences_status); });
+  on(w, ui, &ui::PrefsState::restore, [](WindowState& window) { restore_settings(window, set_preferences_status); });
+  on(w, ui, &ui::PrefsState::suggestion_action,
+     [](WindowState& window, const QString& id) { run_preferences_suggestion(window, id.toStdString()); });
+  on(w, ui, &ui::PrefsState::suggestion_dismiss,
+     [](WindowState& window, const QString& id) { dismiss_preferences_suggestion(window, id.toStdString()); });
 
   static bool scenes = false;
   if (!scenes) {

@@ -3,7 +3,9 @@
 // that match the search), staging edits with the colour theme previewed in
 // every window, the choices menu of a choice row, the resets, and leaving by
 // Cancel, Apply or OK. Only Apply and OK store, in one transaction, what the
-// working copy changed; then every window follows. UI thread only.
+// working copy changed; then every window follows. Opening it also stores
+// the real state of folder opening and looks at the outside tools on a
+// worker for the page's suggestions. UI thread only.
 #pragma once
 #include <nlohmann/json.hpp>
 
@@ -35,7 +37,15 @@ void show_preference_choices(WindowState& window, int row, double x, double y);
 void reset_preference(WindowState& window, int row);
 void reset_preferences_page(WindowState& window);
 void reset_all_preferences(WindowState& window);
-// 0 Cancel, 1 OK, 2 Apply.
+// 0 Cancel, 1 OK, 2 Apply. A changed folder-opening row takes folder
+// opening over or gives it back.
 void save_preferences(WindowState& window, int mode);
+
+// Shows a message on the page (dropped while the dialog is closed).
+void set_preferences_status(WindowState& window, const std::string& text);
+// A suggestion's action button and its "No thanks" (which stores the
+// suggestion's hidden setting for good).
+void run_preferences_suggestion(WindowState& window, const std::string& id);
+void dismiss_preferences_suggestion(WindowState& window, const std::string& id);
 
 }  // namespace orv::app

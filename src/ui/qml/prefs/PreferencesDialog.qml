@@ -3,7 +3,8 @@ import Orvanel.Ui
 
 // The Preferences dialog: on the left the title, the search box and the
 // sixteen sections; on the right the chosen section's page with "Reset this
-// page", the no-match line and the option rows; in the footer "Reset
+// page", the page's suggestion banners, the no-match line and the option
+// rows; in the footer "Reset
 // everything", "Back up…", "Restore…", the message line, Cancel, Apply and
 // OK. Everything shown lives in PrefsState; every action is one of its
 // callbacks. Escape is Cancel, except in a search box that holds text, where
@@ -181,17 +182,34 @@ DialogFrame {
                 compact: true
                 onClicked: PrefsState.reset_page()
             }
+            // The suggestions of the page, one card each, in the model's order.
+            Column {
+                id: suggestionColumn
+                objectName: "preferencesSuggestions"
+                x: 24
+                y: pageTitle.y + pageTitle.height + (height > 0 ? 12 : 0)
+                width: Math.max(0, pagePane.width - 48)
+                spacing: 8
+                Repeater {
+                    model: PrefsState.suggestions
+                    delegate: PrefsSuggestionBanner {
+                        required property var model
+                        width: suggestionColumn.width
+                        suggestion: ({ action: model.action, id: model.id, text: model.text, title: model.title })
+                    }
+                }
+            }
             PrefsNoMatchText {
                 id: noMatch
                 x: 24
-                y: pageTitle.y + pageTitle.height + 12
+                y: suggestionColumn.y + suggestionColumn.height + 12
                 width: Math.max(0, pagePane.width - 48)
                 visible: optionList.count === 0
             }
             ScrollArea {
                 objectName: "preferencesOptionArea"
                 x: 24
-                y: (noMatch.visible ? noMatch.y + noMatch.height : pageTitle.y + pageTitle.height) + 12
+                y: (noMatch.visible ? noMatch.y + noMatch.height : suggestionColumn.y + suggestionColumn.height) + 12
                 width: Math.max(50, pagePane.width - 48)
                 height: Math.max(50, pagePane.height - y - 24)
                 flickable: optionList

@@ -1,0 +1,27 @@
+#include "app/preferences/folder_takeover.h"
+
+#include "app/base/prefs.h"
+#include "app/window/window_notices.h"
+#include "i18n/translate.h"
+#include "shell/takeover.h"
+#include "store/settings.h"
+#include "store/store.h"
+
+namespace orv::app {
+
+void take_over_folders_at_start(WindowState& w) {
+  if (!shell::is_installed()) return;
+  const store::Store& store = store::ui_store();
+  auto stored = store::store_get_setting_bool(store, "explorer.replace");
+  const bool none_stored = stored && !*stored;
+  if (stored && *stored && !**stored) return;
+  const bool failed = shell::set_own_folder_takeover(true).has_value();
+  (void)store::store_set_setting_bool(store, "explorer.replace", shell::folders_open_here(shell::registry_root()));
+  reload_preferences();
+  if (none_stored && !failed)
+    show_notice(w, NoticeKind::Info, std::string(i18n::tr("Folders open in Orvanel now")),
+                std::string(i18n::tr("Win+E, Run and folders opened from other programs come here. Settings > "
+                                     "General gives them back.")));
+}
+
+}  // namespace orv::app

@@ -1,0 +1,452 @@
+// The Preferences dialog's backup and restore, its suggestions and its
+// folder-opening row: the suggestion conditions as a table, then real
+// windows on the offscreen platform over a real store file: backups written
+// where the user points (read back with the sqlite3 program), restores
+// staged or refused, the suggestions of each page with the search tool
+// absent, present, hanging or started, "No thanks" kept in the store, and
+// folder opening taken over and given back in a private desktop.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+
+#include "app/base/pref_rows.h"
+#include "app/base/prefs.h"
+#include "app/preferences/prefs_dialog.h"
+#include "app/preferences/prefs_suggestions.h"
+#include "app/preferences/settings_backup.h"
+#include "app/unit/window_fixture.h"
+#include "shell/takeover.h"
+#include "store/migrations.h"
+#include "store/settings.h"
+#include "store/store.h"
+#include "support/desktop_session.h"
+#include "support/temp_dir.h"
+#include "sys/desktop_apps.h"
+#include "sys/msg_window.h"
+#include "ui/record_model.h"
+#include "ui/shared_globals.h"
+#include "ui/surfaces_gen.h"
+
+namespace orv::app {
+namespace {
+
+ToolStatus tool_status(bool running, std::optional<std::string> exe, bool powertoys, bool everything_hidden = false,
+                       bool powertoys_hidden = false) {
+  ToolStatus s;
+  s.known = true;
+  s.everything_running = running;
+  s.everything_exe = std::move(exe);
+  s.powertoys_installed = powertoys;
+  s.everything_hidden = everything_hidden;
+  s.powertoys_hidden = powertoys_hidden;
+  return s;
+}
+
+TEST(PrefSuggestions, WhichPageShowsWhichSuggestion) {
+  using Ids = std::vector<std::string>;
+  const ToolStatus nothing = tool_status(false, std::nullopt, false);
+  const ToolStatus installed = tool_status(false, "C:\\Everything\\Everything.exe", false);
+  struct Case {
+    const char* what;
+    uint32_t page;
+    const char* search;
+    bool use_everything;
+    ToolStatus status;
+    Ids ids;
+  };
+  const std::vector<Case> cases = {
+      {"Tools: both, the search tool first", 10, "", true, nothing, {"everything.get", "powertoys.get"}},
+      {"Find: only the search tool", 11, "", true, nothing, {"everything.get"}},
+      {"PowerToys: only the companion tools", 12, "", true, nothing, {"powertoys.get"}},
+      {"General: none", 0, "", true, nothing, {}},
+      {"Startup: none", 1, "", true, nothing, {}},
+      {"Appearance: none", 3, "", true, nothing, {}},
+      {"Files and folders: none", 6, "", true, nothing, {}},
+      {"Navigation: none", 13, "", true, nothing, {}},
+      {"a program found but not serving: start it", 11, "", true, installed, {"everything.start"}},
+      {"serving: nothing to suggest, whatever the path", 10, "", true, tool_status(true, "C:\\E.exe", false),
+       {"powertoys.get"}},
+      {"the working find.everything off", 10, "", false, nothing, {"powertoys.get"}},
+      {"the companion tools there", 10, "", true, tool_status(false, std::nullopt, true), {"everything.get"}},
+      {"the search tool dismissed", 10, "", true, tool_status(false, std::nullopt, false, true), {"powertoys.get"}},
+      {"the companion tools dismissed", 10, "", true, tool_status(false, std::nullopt, false, false, true),
+       {"everything.get"}},
+      {"blanks are no search", 10, " \t ", true, nothing, {"everything.get", "powertoys.get"}},
+      {"a search typed hides both", 10, "x", true, nothing, {}},
+      {"a search with blanks around it too", 11, "  find ", true, nothing, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(suggestion_ids(c.page, c.search, c.use_everything, c.status), c.ids);
+  }
+  // Until the look at the tools answers, no page suggests anything.
+  EXPECT_EQ(suggestion_ids(10, "", true, ToolStatus{}), Ids{});
+}
+
+TEST(PrefSuggestions, TextsAndTheSettingThatHidesOne) {
+  EXPECT_EQ(suggestion_texts("everything.get").title, "Search whole drives in a moment");
+  EXPECT_EQ(suggestion_texts("everything.get").action, "Get Everything");
+  EXPECT_EQ(suggestion_texts("everything.start").title, "Everything is here, but not running");
+  EXPECT_EQ(suggestion_texts("everything.start").action, "Start Everything");
+  EXPECT_EQ(suggestion_texts("powertoys.get").title, "Get more from Space, the preview pane and New");
+  // Any other id gets the companion tools' texts, under its own id.
+  const SuggestionTexts other = suggestion_texts("something");
+  EXPECT_EQ(other.action, "Get PowerToys");
+  EXPECT_EQ(other.id, "something");
+  struct Case {
+    const char* id;
+    const char* setting;
+  };
+  for (const Case& c : {Case{"everything.get", "suggest.everything.hidden"},
+                        Case{"everything.start", "suggest.everything.hidden"},
+                        Case{"powertoys.get", "suggest.powertoys.hidden"}, Case{"plain", "suggest.plain.hidden"},
+                        Case{"a.b.c", "suggest.a.hidden"}, Case{".x", "suggest..hidden"}})
+    EXPECT_EQ(suggestion_setting(c.id), c.setting) << c.id;
+}
+
+// What the sqlite3 program answers to one statement on a database file.
+std::string sqlite3_answer(const std::string& db, const std::string& sql) {
+  const std::string command = "sqlite3 '" + db + "' \"" + sql + "\" 2>&1";
+  std::string out;
+  if (FILE* p = ::popen(command.c_str(), "r")) {
+    char buf[512];
+    while (size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+    ::pclose(p);
+  }
+  while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+  return out;
+}
+
+unsigned mode_of(const std::string& host) {
+  struct stat st{};
+  return ::stat(host.c_str(), &st) == 0 ? unsigned(st.st_mode & 0777) : 0u;
+}
+
+class PrefsBackupWindow : public WindowTest {
+ protected:
+  void SetUp() override {
+    db_ = dir_.host_path("store/orvanel.db");
+    dir_.mkdir("store");
+    store_ = *store::open_store(db_);
+    use_store(store_);
+    store::set_ui_store(store_);
+    reload_preferences();
+  }
+  void TearDown() override {
+    wait_for([] { return !settings_backup_running(); });
+    WindowTest::TearDown();
+    reload_preferences();
+  }
+  static ui::PrefsState* ui(WindowState& w) { return w.globals->prefs_state(); }
+  static std::string message(WindowState& w) { return ui(w)->message().toStdString(); }
+  static std::vector<std::string> shown_ids(WindowState& w) {
+    std::vector<std::string> out;
+    if (auto* m = dynamic_cast<ui::RecordListModel<ui::PrefSuggestion>*>(ui(w)->suggestions()))
+      for (const ui::PrefSuggestion& s : m->rows()) out.push_back(s.id.toStdString());
+    return out;
+  }
+  static int row_labelled(WindowState& w, const std::string& label) {
+    auto* m = dynamic_cast<ui::RecordListModel<ui::PrefRow>*>(ui(w)->rows());
+    if (!m) return -1;
+    const auto rows = m->rows();
+    for (size_t i = 0; i < rows.size(); ++i)
+      if (rows[i].label.toStdString() == label) return int(i);
+    return -1;
+  }
+  static std::optional<std::string> stored(const char* key) {
+    auto v = store::store_get_setting_json(store::ui_store(), key);
+    return v && *v ? std::optional<std::string>(**v) : std::nullopt;
+  }
+  // Backs up (or restores) and waits for the message.
+  std::string backed_up(WindowState& w, const std::string& path) {
+    EXPECT_TRUE(back_up_settings_to(w, path, set_preferences_status));
+    EXPECT_TRUE(wait_for([] { return !settings_backup_running(); }));
+    return message(w);
+  }
+  std::string restored(WindowState& w, const std::string& path) {
+    EXPECT_TRUE(restore_settings_from(w, path, set_preferences_status));
+    EXPECT_TRUE(wait_for([] { return !settings_backup_running(); }));
+    return message(w);
+  }
+
+  // A private desktop: the registry, mimeapps.list and the message windows.
+  test::XdgSandbox xdg_;
+  test::ScopedEnv registry_{"ORVANEL_REGISTRY", "Software\\OrvanelPrefsTest"};
+  test::ScopedEnv tool_{"ORVANEL_EVERYTHING", "OrvanelPrefsTestTool"};
+  test::TempDir dir_;
+  test::ScopedEnv exe_{"ORVANEL_EVERYTHING_EXE", dir_.host_path("no-such-tool")};
+  test::ScopedEnv powertoys_{"ORVANEL_POWERTOYS", "off"};
+  std::string db_;
+  store::Store store_;
+};
+
+TEST_F(PrefsBackupWindow, BackupDestinations) {
+  ASSERT_EQ(::chmod(db_.c_str(), 0600), 0);
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w);
+  open_preferences(*w);
+  dir_.mkdir("backups");
+  const std::string backup = dir_.win_path("backups/Orvanel backup.orvekbackup");
+  const std::string backup_host = dir_.host_path("backups/Orvanel backup.orvekbackup");
+  const std::string done = "Backed up everything to Orvanel backup.orvekbackup.";
+  const std::string over_db = "Couldn't back up: The backup can't be written over the database it is made from; "
+                              "choose another file.";
+  struct Case {
+    const char* what;
+    std::string path;
+    std::string said;  // the whole message, or its start for a system's text
+    bool whole;
+  };
+  const std::vector<Case> cases = {
+      {"the suggested name", backup, done, true},
+      {"over the backup just made", backup, done, true},
+      {"the database itself", dir_.win_path("store/orvanel.db"), over_db, true},
+      {"its write-ahead log", dir_.win_path("store/orvanel.db-wal"), over_db, true},
+      {"its shared memory", dir_.win_path("store/orvanel.db-shm"), over_db, true},
+      {"a folder that is gone", dir_.win_path("gone/Orvanel backup.orvekbackup"), "Couldn't back up: ", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Each backup holds what the store held just before it.
+    ASSERT_TRUE(store::store_set_setting_text(store::ui_store(), "test.case", c.what));
+    const std::string said = backed_up(*w, c.path);
+    if (c.whole)
+      EXPECT_EQ(said, c.said);
+    else
+      EXPECT_TRUE(said.starts_with(c.said)) << said;
+    // Whatever was refused, the store stays sound.
+    EXPECT_EQ(sqlite3_answer(db_, "PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(stored("test.case"), "\"" + std::string(c.what) + "\"");
+  }
+  // The backup is the second one, whole and at the store's version, and no
+  // more readable than the database.
+  EXPECT_EQ(sqlite3_answer(backup_host, "PRAGMA user_version"), std::to_string(store::kSchemaVersion));
+  EXPECT_EQ(sqlite3_answer(backup_host, "PRAGMA integrity_check"), "ok");
+  EXPECT_EQ(sqlite3_answer(backup_host, "SELECT value FROM settings WHERE key = 'test.case'"),
+            "\"over the backup just made\"");
+  EXPECT_EQ(mode_of(backup_host), 0600u);
+  EXPECT_FALSE(std::filesystem::exists(dir_.host_path("gone")));
+  // Nothing else was left in the folder (no half-written copy).
+  size_t files = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir_.host_path("backups"))) files += e.is_regular_file();
+  EXPECT_EQ(files, 1u);
+}
+
+TEST_F(PrefsBackupWindow, ASecondBackupWhileOneRunsIsIgnored) {
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w);
+  open_preferences(*w);
+  set_preferences_status(*w, "before");
+  ASSERT_TRUE(back_up_settings_to(*w, dir_.win_path("one.orvekbackup"), set_preferences_status));
+  EXPECT_TRUE(settings_backup_running());
+  EXPECT_FALSE(back_up_settings_to(*w, dir_.win_path("two.orvekbackup"), set_preferences_status));
+  EXPECT_FALSE(restore_settings_from(*w, dir_.win_path("one.orvekbackup"), set_preferences_status));
+  EXPECT_EQ(message(*w), "before");
+  ASSERT_TRUE(wait_for([] { return !settings_backup_running(); }));
+  EXPECT_EQ(message(*w), "Backed up everything to one.orvekbackup.");
+  EXPECT_TRUE(std::filesystem::exists(dir_.host_path("one.orvekbackup")));
+  EXPECT_FALSE(std::filesystem::exists(dir_.host_path("two.orvekbackup")));
+}
+
+TEST_F(PrefsBackupWindow, RestoreStagesABackupAndRefusesAnythingElse) {
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w);
+  open_preferences(*w);
+  const std::string staged = db_ + ".restore";
+  // A text file: the store's refusal, nothing staged.
+  const std::string text = dir_.write("notes.orvekbackup", "not a database\n");
+  const std::string refusal = restored(*w, dir_.win_path("notes.orvekbackup"));
+  EXPECT_TRUE(refusal.ends_with("isn't a Orvanel backup.")) << refusal;
+  EXPECT_FALSE(std::filesystem::exists(staged));
+  // A backup: staged beside the database, the message naming only the file;
+  // a second restore leaves one staged copy.
+  ASSERT_EQ(backed_up(*w, dir_.win_path("Orvanel backup.orvekbackup")),
+            "Backed up everything to Orvanel backup.orvekbackup.");
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(restored(*w, dir_.win_path("Orvanel backup.orvekbackup")),
+              "Orvanel backup.orvekbackup goes back in when Orvanel next starts. What you have now is kept beside it.");
+    EXPECT_EQ(sqlite3_answer(staged, "PRAGMA integrity_check"), "ok");
+  }
+  size_t restores = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir_.host_path("store")))
+    restores += e.path().filename().string().find(".restore") != std::string::npos;
+  EXPECT_EQ(restores, 1u);
+  // A message arriving after the dialog closed is dropped.
+  std::filesystem::copy_file(dir_.host_path("Orvanel backup.orvekbackup"), dir_.host_path("Second.orvekbackup"));
+  save_preferences(*w, 0);
+  EXPECT_EQ(restored(*w, dir_.win_path("Second.orvekbackup")).find("Second"), std::string::npos);
+}
+
+TEST_F(PrefsBackupWindow, ARunInMemoryHasNothingToRestoreInto) {
+  const store::Store memory = *store::open_store_in_memory();
+  store::set_ui_store(memory);
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w);
+  open_preferences(*w);
+  const std::string backup = dir_.win_path("Orvanel backup.orvekbackup");
+  EXPECT_EQ(backed_up(*w, backup), "Backed up everything to Orvanel backup.orvekbackup.");
+  EXPECT_EQ(mode_of(dir_.host_path("Orvanel backup.orvekbackup")), 0600u);
+  EXPECT_EQ(restored(*w, backup), "This run keeps its settings in memory; there's nothing to restore into.");
+  store::set_ui_store(store_);
+}
+
+TEST_F(PrefsBackupWindow, SuggestionsByPageSearchAndWorkingValue) {
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w);
+  open_preferences(*w);
+  choose_preferences_section(*w, 10);
+  ASSERT_TRUE(wait_for([&] { return !shown_ids(*w).empty(); }));
+  EXPECT_EQ(shown_ids(*w), (std::vector<std::string>{"everything.get", "powertoys.get"}));
+  const std::vector<std::pair<int, std::vector<std::string>>> pages = {
+      {11, {"everything.get"}}, {12, {"powertoys.get"}}, {0, {}}, {14, {}}, {10, {"everything.get", "powertoys.get"}}};
+  for (const auto& [page, ids] : pages) {
+    choose_preferences_section(*w, page);
+    EXPECT_EQ(shown_ids(*w), ids) << page;
+  }
+  // A search hides them; emptied, they come back.
+  set_preferences_search(*w, "find");
+  EXPECT_EQ(shown_ids(*w), std::vector<std::string>{});
+  set_preferences_search(*w, "");
+  EXPECT_EQ(shown_ids(*w), (std::vector<std::string>{"everything.get", "powertoys.get"}));
+  // The working value of "Use Everything when it's running" decides, before it is stored.
+  choose_preferences_section(*w, 11);
+  const int row = row_labelled(*w, "Use Everything when it's running");
+  ASSERT_GE(row, 0);
+  stage_preference(*w, row, false);
+  EXPECT_EQ(shown_ids(*w), std::vector<std::string>{});
+  save_preferences(*w, 1);
+  // Stored off, the next opening doesn't suggest it either.
+  open_preferences(*w);
+  choose_preferences_section(*w, 10);
+  ASSERT_TRUE(wait_for([&] { return !shown_ids(*w).empty(); }));
+  EXPECT_EQ(shown_ids(*w), std::vector<std::string>{"powertoys.get"});
+}
+
+TEST_F(PrefsBackupWindow, NoThanksIsKeptInTheStore) {
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w);
+  open_preferences(*w);
+  choose_preferences_section(*w, 10);
+  ASSERT_TRUE(wait_for([&] { return shown_ids(*w).size() == 2; }));
+  dismiss_preferences_suggestion(*w, "everything.get");
+  EXPECT_EQ(message(*w), "Orvanel won't suggest it again.");
+  EXPECT_EQ(shown_ids(*w), std::vector<std::string>{"powertoys.get"});
+  EXPECT_EQ(stored("suggest.everything.hidden"), "true");
+  EXPECT_EQ(stored("suggest.powertoys.hidden"), std::nullopt);
+  save_preferences(*w, 0);
+  open_preferences(*w);
+  choose_preferences_section(*w, 10);
+  ASSERT_TRUE(wait_for([&] { return !shown_ids(*w).empty(); }));
+  EXPECT_EQ(shown_ids(*w), std::vector<std::string>{"powertoys.get"});
+
+  // What the stored flag must be to hide a suggestion.
+  struct Case {
+    const char* json;
+    bool hidden;
+  };
+  for (const Case& c : {Case{"true", true}, Case{"false", false}, Case{"\"true\"", false}, Case{"1", false}}) {
+    ASSERT_TRUE(store::store_set_setting_value(store::ui_store(), "suggest.powertoys.hidden", nlohmann::json::parse(c.json)));
+    ToolStatus s;
+    read_suggestion_dismissals(s);
+    EXPECT_EQ(s.powertoys_hidden, c.hidden) << c.json;
+    EXPECT_TRUE(s.everything_hidden);
+  }
+}
+
+TEST_F(PrefsBackupWindow, StartingTheSearchToolFromItsBanner) {
+  // A stand-in program that notes how it was started.
+  const std::string marker = dir_.host_path("started");
+  const std::string tool = dir_.write("tool/Everything.exe", "#!/bin/sh\necho \"$@\" > '" + marker + "'\n");
+  ASSERT_EQ(::chmod(tool.c_str(), 0644), 0);
+  test::ScopedEnv exe("ORVANEL_EVERYTHING_EXE", tool);
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w);
+  open_preferences(*w);
+  choose_preferences_section(*w, 11);
+  ASSERT_TRUE(wait_for([&] { return !shown_ids(*w).empty(); }));
+  EXPECT_EQ(shown_ids(*w), std::vector<std::string>{"everything.start"});
+  // A program that can't be started: the reason, and the banner stays.
+  run_preferences_suggestion(*w, "everything.start");
+  EXPECT_TRUE(message(*w).starts_with("Couldn't start Everything: ")) << message(*w);
+  EXPECT_EQ(shown_ids(*w), std::vector<std::string>{"everything.start"});
+  ASSERT_EQ(::chmod(tool.c_str(), 0755), 0);
+  run_preferences_suggestion(*w, "everything.start");
+  EXPECT_EQ(message(*w), "Everything is starting. Find uses it from the next search.");
+  EXPECT_EQ(shown_ids(*w), std::vector<std::string>{});
+  ASSERT_TRUE(wait_for([&] { return test::read_file(marker) == "-startup\n"; }));
+}
+
+TEST_F(PrefsBackupWindow, AHangingSearchToolDoesntHoldTheDialogBack) {
+  // A window of the tool's class that never answers.
+  auto hanging = sys::MessageWindow::create("OrvanelPrefsTestTool");
+  ASSERT_TRUE(hanging);
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w);
+  const auto before = std::chrono::steady_clock::now();
+  open_preferences(*w);
+  choose_preferences_section(*w, 11);
+  const auto took = std::chrono::steady_clock::now() - before;
+  EXPECT_LT(took, std::chrono::milliseconds(1000));
+  EXPECT_TRUE(ui(*w)->shown_flag());
+  EXPECT_EQ(shown_ids(*w), std::vector<std::string>{});
+  // The answer comes when the tool's time is up: not serving, no program.
+  ASSERT_TRUE(wait_for([&] { return !shown_ids(*w).empty(); }));
+  EXPECT_EQ(shown_ids(*w), std::vector<std::string>{"everything.get"});
+}
+
+TEST_F(PrefsBackupWindow, TheFolderOpeningRowShowsAndSetsTheRealState) {
+  ASSERT_TRUE(sys::set_user_default_entry("inode/directory", std::string("other-files.desktop;")));
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w);
+  const std::string label = "Open folders in Orvanel instead of File Explorer";
+  auto ticked = [&] {
+    choose_preferences_section(*w, 1);
+    auto* m = dynamic_cast<ui::RecordListModel<ui::PrefRow>*>(ui(*w)->rows());
+    const int row = row_labelled(*w, label);
+    return row >= 0 && m->rows()[size_t(row)].ticked;
+  };
+  // Opening stores the real state.
+  open_preferences(*w);
+  EXPECT_EQ(stored("explorer.replace"), "false");
+  EXPECT_FALSE(ticked());
+  stage_preference(*w, row_labelled(*w, label), true);
+  save_preferences(*w, 1);
+  EXPECT_TRUE(shell::folders_open_here(shell::registry_root()));
+  EXPECT_EQ(sys::user_default_entry("inode/directory"), "orvanel.desktop;");
+  open_preferences(*w);
+  EXPECT_TRUE(ticked());
+  stage_preference(*w, row_labelled(*w, label), false);
+  save_preferences(*w, 1);
+  EXPECT_FALSE(shell::folders_open_here(shell::registry_root()));
+  EXPECT_EQ(sys::user_default_entry("inode/directory"), "other-files.desktop;");
+  EXPECT_EQ(stored("explorer.replace"), "false");
+
+  // Changed outside the dialog: the next opening shows it.
+  ASSERT_EQ(shell::set_own_folder_takeover(true), std::nullopt);
+  open_preferences(*w);
+  EXPECT_TRUE(ticked());
+  EXPECT_EQ(stored("explorer.replace"), "true");
+  save_preferences(*w, 0);
+  shell::give_back_folders();
+
+  // A takeover that fails: the notice with the reason, the row back at the real state.
+  std::filesystem::remove_all(xdg_.data_home() + "/applications");
+  xdg_.write("data/applications", "a file where the folder should be");
+  open_preferences(*w);
+  stage_preference(*w, row_labelled(*w, label), true);
+  save_preferences(*w, 2);
+  EXPECT_EQ(w->face->notice_title().toStdString(), "Folders still open in File Explorer");
+  EXPECT_FALSE(w->face->notice_message().isEmpty());
+  EXPECT_EQ(stored("explorer.replace"), "false");
+  EXPECT_FALSE(ticked());
+  // Nothing of it is left half-written.
+  EXPECT_FALSE(shell::folders_open_here(shell::registry_root()));
+  EXPECT_EQ(sys::user_default_entry("inode/directory"), "other-files.desktop;");
+  save_preferences(*w, 0);
+}
+
+}  // namespace
+}  // namespace orv::app
