@@ -33,8 +33,8 @@ Applying a theme (test_theme_apply): three windows, each listing a folder of
 10,000 files; on the Look page of one of them, Apply with a theme of the
 user's that changes the colours, the type size and the density (two such
 themes, taking turns, so every Apply changes all three), "Light or dark"
-unticked; timed from the click to the end of the last frame of the burst it
-causes in the three windows, against the `theme` command's light/dark switch
+unticked; timed from the program reading the click (its X event log) to the
+end of the last frame of the burst it causes in the three windows, against the `theme` command's light/dark switch
 in the same run (pressed as a key held for every window: a global hotkey),
 the two taking turns: target ours/peer at most 1.5.
 
@@ -109,12 +109,21 @@ class Customize(AccessTest):
 
     def start_display(self, **extra):
         super().start_display(QSG_RENDER_LOOP="basic", QSG_RENDER_TIMING="1",
-                              QT_LOGGING_RULES="qt.scenegraph.time.renderloop=true",
+                              QT_LOGGING_RULES="qt.scenegraph.time.renderloop=true;qt.qpa.events=true",
                               QT_MESSAGE_PATTERN="%{time HH:mm:ss.zzz} %{message}", TZ="UTC",
                               ORVANEL_SKIP_UPDATES="1", ORVANEL_SKIP_START="1", ORVANEL_SKIP_TIPS="1", **extra)
 
     def read_frames(self, stream):
         for line in stream:
+            if "XCB_KEY_PRESS" in line or "ButtonPress" in line:
+                # The moment the program reads a key or button press off the X connection.
+                try:
+                    h, m, sec = line[:12].split(":")
+                    with self.lock:
+                        self.key_reads.append(int(h) * 3600 + int(m) * 60 + float(sec))
+                except ValueError:
+                    pass
+                continue
             if "rendered" not in line:
                 continue
             try:
@@ -162,6 +171,8 @@ class Customize(AccessTest):
                 print(key, [f"{(f[0] - sent) * 1000:.0f}:{f[1]:.0f}" for f in self.frames
                             if begun - 0.0005 <= f[0] <= end], flush=True)
         self.bounds.append((end - begun) * 1000)
+        read = self.first_read(begun)
+        self.from_read.append((end - read) * 1000 if read else float("nan"))
         return max(0.0, end - sent) * 1000, took
 
     def geometry(self, window):
@@ -183,7 +194,7 @@ class Customize(AccessTest):
         self.home.stop(first)
         sqlite(self.db, "insert or replace into settings (key, value, created_at, updated_at) values ('customize', '"
                + config().replace("'", "''") + "', 0, 0)")
-        self.frames, self.lock = [], threading.Lock()
+        self.frames, self.key_reads, self.lock = [], [], threading.Lock()
         proc = self.home.start_ready(folder, env=self.env)
         threading.Thread(target=self.read_frames, args=(proc.stderr,), daemon=True).start()
         self.find_app()
@@ -257,9 +268,10 @@ class Customize(AccessTest):
         opening_load = load()
 
         # Typing into "Find a command". Beside each figure from xdotool's return, the bound from
-        # xdotool's start (its own start-up included: the key's latency is never more).
+        # xdotool's start (its own start-up included: the key's latency is never more), and the
+        # figure from the moment the program read the key press (its X event log).
         typed, drawn = [], []
-        self.bounds = []
+        self.bounds, self.from_read = [], []
         _, done = open_customize()
         search = self.node(a.ROLE_TEXT, "Find a command")
         self.click(search)
@@ -277,7 +289,7 @@ class Customize(AccessTest):
             self.x.xdotool("key", "ctrl+a", "BackSpace")
             until(lambda: search.queryText().getText(0, -1) == "", 20, "the search emptied")
         typing_load = load()
-        typed_bound = self.bounds[2:]
+        typed_bound, typed_read = self.bounds[2:], self.from_read[2:]
         field = self.extents(search)
         click = (field.x + field.width // 2, field.y + field.height // 2)
         geometry = self.geometry(window)
@@ -298,7 +310,7 @@ class Customize(AccessTest):
         self.focused(types_search, "the type search")
         time.sleep(0.6)
         types_typed, types_drawn = [], []
-        self.bounds = []
+        self.bounds, self.from_read = [], []
         for turn in range(KEY_TURNS + 1):
             for key in ("p", "n"):
                 took_ms, took = self.press(key, f"the type list refilled after {key!r}")
@@ -310,7 +322,7 @@ class Customize(AccessTest):
             self.x.xdotool("key", "ctrl+a", "BackSpace")
             until(lambda: types_search.queryText().getText(0, -1) == "", 20, "the type search emptied")
         types_load = load()
-        types_bound = self.bounds[2:]
+        types_bound, types_read = self.bounds[2:], self.from_read[2:]
         close_customize(done)
 
         # The same typing in a program without the accessibility bridge, which otherwise hears of
@@ -319,7 +331,7 @@ class Customize(AccessTest):
         bare = dict(self.env, DBUS_SESSION_BUS_ADDRESS="unix:path=/nonexistent", NO_AT_BRIDGE="1")
         for k in ("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "AT_SPI_BUS_ADDRESS"):
             bare.pop(k, None)
-        self.frames = []
+        self.frames, self.key_reads = [], []
         before = set(self.window_ids("Orvanel"))
         proc = self.home.start_ready(folder, env=bare)
         threading.Thread(target=self.read_frames, args=(proc.stderr,), daemon=True).start()
@@ -336,7 +348,7 @@ class Customize(AccessTest):
         self.click_at(*click)
         time.sleep(0.6)
         bare_typed, bare_drawn = [], []
-        self.bounds = []
+        self.bounds, self.from_read = [], []
         for turn in range(KEY_TURNS + 1):
             for key in ("f", "o"):
                 took_ms, took = self.press(key, f"the list refilled after {key!r}")
@@ -347,7 +359,7 @@ class Customize(AccessTest):
             self.x.xdotool("key", "ctrl+a", "BackSpace")
             self.burst(now_of_day(), "the search emptied")
         bare_load = load()
-        bare_bound = self.bounds[2:]
+        bare_bound, bare_read = self.bounds[2:], self.from_read[2:]
 
         def ms(v):
             return f"{v * 1000:.0f} ms"
@@ -382,6 +394,17 @@ class Customize(AccessTest):
                   f" included) to the end of its last frame: p95 {k:.0f} ms, median {statistics.median(bound):.0f} ms,"
                   f" longest {max(bound):.0f} ms (target p95 <= {KEY_TARGET_MS} ms:"
                   f" {'met' if k <= KEY_TARGET_MS else 'MISSED'})", flush=True)
+        for what, read in (("\"fo\" in \"Find a command\"", typed_read), ("\"pn\" in \"Find a file type\"", types_read),
+                           ("\"fo\" without the accessibility bridge", bare_read)):
+            read = [v for v in read if v == v]
+            if not read:
+                print(f"customize: {what}: no key press read in the program's X event log", flush=True)
+                continue
+            k = p95(read)
+            print(f"customize: {what}, each key from the program reading its key press to the end of its last"
+                  f" frame ({len(read)} keys): p95 {k:.1f} ms, median {statistics.median(read):.1f} ms, longest"
+                  f" {max(read):.1f} ms (target p95 <= {KEY_TARGET_MS} ms: {'met' if k <= KEY_TARGET_MS else 'MISSED'})",
+                  flush=True)
 
 
     def start_with(self, folder, settings):
@@ -390,11 +413,17 @@ class Customize(AccessTest):
         for key, value in settings.items():
             sqlite(self.db, "insert or replace into settings (key, value, created_at, updated_at) values ('" + key
                    + "', '" + value.replace("'", "''") + "', 0, 0)")
-        self.frames, self.lock = [], threading.Lock()
+        self.frames, self.key_reads, self.lock = [], [], threading.Lock()
         proc = self.home.start_ready(folder, env=self.env)
         threading.Thread(target=self.read_frames, args=(proc.stderr,), daemon=True).start()
         self.find_app()
         return proc
+
+    def first_read(self, since):
+        """When the program read the first key or button press after `since` (None if none)."""
+        with self.lock:
+            read = [t for t in self.key_reads if t >= since - 0.0005]
+        return read[0] if read else None
 
     def first_frame_after(self, since, what):
         """The end of the first frame drawn after `since`, and its render time."""
@@ -508,6 +537,7 @@ class Customize(AccessTest):
             self.x.xdotool("click", "1")
             sent = now_of_day()
             end, _ = self.burst(begun, "the theme applied and drawn")
+            sent = self.first_read(begun) or sent
             until(lambda: json.loads(stored("look") or "{}").get("accent") == want["look"]["accent"], 20,
                   "the theme stored")
             return end - sent
@@ -519,6 +549,7 @@ class Customize(AccessTest):
             self.x.xdotool("key", "ctrl+alt+j")
             sent = now_of_day()
             end, _ = self.burst(begun, "light or dark switched and drawn")
+            sent = self.first_read(begun) or sent
             until(lambda: stored("theme.mode") != mode, 20, "the mode switched")
             return end - sent
 
