@@ -7,4 +7,4 @@ set -euo pipefail
 bin=${ORV_BENCH_BIN:?}
 root=${ORV_ROOT:?}
 cmake --build "$bin/.." --target orvanel >/dev/null
-exec python3 "$root/bench/app/customize.py" "$bin/../src/app/orvanel" "$root"
+exec python3 "$root/bench/app/customize.py" "$bin/../src/app/orvanel" "$root" "$@"

@@ -5,8 +5,10 @@
 // must do nothing, without a notice or a menu.
 #include <QTest>
 #include <functional>
+#include <map>
 #include <gtest/gtest.h>
 
+#include "app/base/key_combos.h"
 #include "app/display/navigation.h"
 #include "app/display/pane_format.h"
 #include "app/display/row_actions.h"
@@ -224,6 +226,8 @@ TEST_F(FixedKeys, EveryKeyOfTheTableDoesWhatItSays) {
       {"PageDown", "A page down", Qt::Key_PageDown, none, {}, {},
        [](WindowState& w, const Seen&) { EXPECT_GT(*pane_active_tab(w, 0)->selection.focus, 2u); }},
   };
+  // The first row of each key is what the key does in general: whether the window took it.
+  std::map<std::string, std::pair<std::string, bool>> first_of_key;
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.keys) + " (" + row.says + ")" +
                  (row.waiting_for ? std::string(", waiting for ") + row.waiting_for : ""));
@@ -233,13 +237,27 @@ TEST_F(FixedKeys, EveryKeyOfTheTableDoesWhatItSays) {
     select(*w, {"c.txt"});
     if (row.prepare) row.prepare(*w);
     const Seen before = seen(*w);
-    press(*w, row.qt_key, row.mods, row.text);
+    const bool taken = press(*w, row.qt_key, row.mods, row.text);
+    first_of_key.try_emplace(row.keys, row.says, taken);
     QCoreApplication::processEvents();
     row.check(*w, before);
     if (row.waiting_for) EXPECT_FALSE(w->face->notice_open());
     w->view->close();
     QCoreApplication::processEvents();
   }
+  // The table of fixed keys the Customize pages warn about is the keys pressed here: the same
+  // keys, each described as it behaves, and each taken by the window (none falls through).
+  std::map<std::string, std::string> listed;
+  for (const FixedKey& k : fixed_keys()) {
+    const std::string keys(k.keys);
+    SCOPED_TRACE(keys);
+    EXPECT_TRUE(listed.emplace(keys, std::string(k.description)).second) << "listed twice";
+    auto it = first_of_key.find(keys);
+    ASSERT_NE(it, first_of_key.end()) << "a fixed key the window doesn't answer here";
+    EXPECT_EQ(it->second.first, std::string(k.description));
+    EXPECT_TRUE(it->second.second) << "the window let the key through";
+  }
+  for (const auto& [keys, said] : first_of_key) EXPECT_TRUE(listed.contains(keys)) << keys << " is not a fixed key";
 }
 
 }  // namespace

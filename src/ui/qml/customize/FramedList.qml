@@ -30,6 +30,9 @@ Rectangle {
             clip: true
             interactive: false
             boundsBehavior: Flickable.StopAtBounds
+            // Rows only for what is in view: a refilled list then makes its rows in the
+            // frame that shows them, not in frames after it.
+            cacheBuffer: 0
         }
     }
 }

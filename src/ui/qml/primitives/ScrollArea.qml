@@ -87,27 +87,66 @@ Item {
                 ColorAnimation { duration: bar.motion }
             }
         }
+        // The thumb's place along the bar glides when the content is scrolled; when
+        // the content itself changes (rows come or go, the view is resized, the bar
+        // appears) it is put in its new place at once, so a refilled list's last
+        // frame isn't held back by the glide.
+        property real shown_offset: 0
+        property real shown_length: usable
+        property real known_extent: -1
+        property real known_usable: -1
+        property real known_page: -1
+        property bool content_moved: false
+        function follow_thumb() {
+            const extent = vertical ? root.viewport_height : root.viewport_width
+            if (extent !== known_extent || usable !== known_usable || page !== known_page || !visible) {
+                known_extent = extent
+                known_usable = usable
+                known_page = page
+                if (!content_moved) {
+                    content_moved = true
+                    Qt.callLater(() => { bar.content_moved = false })
+                }
+            }
+            shown_length = thumb_length
+            if (content_moved || motion === 0) {
+                glide.stop()
+                shown_offset = thumb_offset
+            } else if (thumb_offset !== (glide.running ? glide.to : shown_offset)) {
+                glide.stop()
+                glide.from = shown_offset
+                glide.to = thumb_offset
+                glide.start()
+            }
+        }
+        onThumb_offsetChanged: follow_thumb()
+        onThumb_lengthChanged: follow_thumb()
+        onVisibleChanged: follow_thumb()
+        Component.onCompleted: follow_thumb()
+        NumberAnimation {
+            id: glide
+            target: bar
+            property: "shown_offset"
+            duration: bar.motion
+            easing.type: Easing.BezierSpline
+            easing.bezierCurve: [0, 0, 0.58, 1, 1, 1]
+        }
+
         Rectangle {
-            readonly property real thickness: bar.active ? 8 : 4
-            readonly property real across: bar.active ? 2 : 6
-            x: bar.vertical ? across : bar.thumb_offset + 2
-            y: bar.vertical ? bar.thumb_offset + 2 : across
-            width: bar.vertical ? thickness : bar.thumb_length
-            height: bar.vertical ? bar.thumb_length : thickness
+            property real thickness: bar.active ? 8 : 4
+            property real across: bar.active ? 2 : 6
+            Behavior on thickness {
+                NumberAnimation { duration: bar.motion; easing.type: Easing.BezierSpline; easing.bezierCurve: [0, 0, 0.58, 1, 1, 1] }
+            }
+            Behavior on across {
+                NumberAnimation { duration: bar.motion; easing.type: Easing.BezierSpline; easing.bezierCurve: [0, 0, 0.58, 1, 1, 1] }
+            }
+            x: bar.vertical ? across : bar.shown_offset + 2
+            y: bar.vertical ? bar.shown_offset + 2 : across
+            width: bar.vertical ? thickness : bar.shown_length
+            height: bar.vertical ? bar.shown_length : thickness
             radius: bar.active ? 4 : 2
             color: bar.dragging || bar.on_thumb ? Theme.text_secondary : Theme.mid_grey
-            Behavior on x {
-                NumberAnimation { duration: bar.motion; easing.type: Easing.BezierSpline; easing.bezierCurve: [0, 0, 0.58, 1, 1, 1] }
-            }
-            Behavior on y {
-                NumberAnimation { duration: bar.motion; easing.type: Easing.BezierSpline; easing.bezierCurve: [0, 0, 0.58, 1, 1, 1] }
-            }
-            Behavior on width {
-                NumberAnimation { duration: bar.motion; easing.type: Easing.BezierSpline; easing.bezierCurve: [0, 0, 0.58, 1, 1, 1] }
-            }
-            Behavior on height {
-                NumberAnimation { duration: bar.motion; easing.type: Easing.BezierSpline; easing.bezierCurve: [0, 0, 0.58, 1, 1, 1] }
-            }
         }
         MouseArea {
             id: area
