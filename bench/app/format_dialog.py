@@ -25,7 +25,9 @@ real window under a private X server, one of three figures by argument:
           ORVANEL_TIMING total; target at most 1.1x.
   search  the dialog's Columns page: a letter typed in "Find a column"
           (and the BackSpace that takes it away), from the key to the
-          every-column list drawn refilled; target at most 16.7 ms.
+          every-column list's rows drawn refilled (its scroll bar, whose
+          thumb glides to its new length afterwards, left out); target at
+          most 16.7 ms.
 
 What is on screen is read from the X server: a strip of pixels polled every
 millisecond or so on a connection of its own, the moment it first holds
@@ -406,7 +408,10 @@ with benchlib.Bench(f"format_{WHICH}") as bench:
             pointer.click_at(*centre(node(pyatspi.ROLE_PUSH_BUTTON, lambda n: n == "Columns", "Columns tab")))
             every = node(pyatspi.ROLE_LIST, lambda n: n == "Every column", "every-column list")
             field = node(pyatspi.ROLE_TEXT, lambda n: n == "Find a column", "Find a column")
-            listed = Strip(display, extents(every))
+            # The rows of the list, without its scroll bar (12 px at the right),
+            # whose thumb glides to its new length after the rows are drawn.
+            ex, ey, ew, eh = extents(every)
+            listed = Strip(display, (ex, ey, ew - 12, eh))
             strip.stop()
             strip = listed
             pointer.click_at(*centre(field))
