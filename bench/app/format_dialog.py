@@ -14,6 +14,20 @@ real window under a private X server, one of three figures by argument:
   open    the Details view: choosing "Folder format…" in the View menu, to
           the first frame that shows the dialog's dimmed backdrop. Target at
           most 33 ms (two frames at 60 Hz).
+  columns the Details view: showing and hiding the Extension column, by its
+          check box on the dialog's Columns page and by its row of the
+          columns menu (a right click on a heading), each from the click to
+          the rows drawn with or without it (rows near the bottom, below the
+          dialog's panel, which hides the headings, and below the menu);
+          target at most 33 ms with no folder read (no ORVANEL_TIMING line). Then
+          showing Date created from the columns menu, which reads the folder
+          once, against one plain re-read (the `refresh` command, F5's): its
+          ORVANEL_TIMING total; target at most 1.1x.
+  search  the dialog's Columns page: a letter typed in "Find a column"
+          (and the BackSpace that takes it away), from the key to the
+          every-column list's rows drawn refilled (its scroll bar, whose
+          thumb glides to its new length afterwards, left out); target at
+          most 16.7 ms.
 
 What is on screen is read from the X server: a strip of pixels polled every
 millisecond or so on a connection of its own, the moment it first holds
@@ -123,14 +137,14 @@ class Pointer(Input):
     GAP = 0.8
     last = 0.0
 
-    def click_at(self, x, y, away=True):
+    def click_at(self, x, y, away=True, button=1):
         """Moves there, lets the move be drawn, clicks; gives the moment of
         the click. A click that opens a menu keeps the pointer there."""
         self.move(x, y)
         time.sleep(max(0.25, self.last + self.GAP - time.perf_counter()))
         clicked = time.perf_counter()
-        xtest.fake_input(self.d, X.ButtonPress, 1)
-        xtest.fake_input(self.d, X.ButtonRelease, 1)
+        xtest.fake_input(self.d, X.ButtonPress, button)
+        xtest.fake_input(self.d, X.ButtonRelease, button)
         self.d.sync()
         self.last = clicked
         if away:
@@ -294,6 +308,130 @@ with benchlib.Bench(f"format_{WHICH}") as bench:
             bench.figure("View menu's Folder format… to the first frame of the dialog, over 100,000 rows in Details",
                          shown, latency=True, limit=0.033,
                          note="from the row's click to the backdrop's first pixels on screen")
+
+        elif WHICH == "columns":
+            from_dialog = benchlib.Timing("dialog's check box")
+            from_menu = benchlib.Timing("columns menu's row")
+            created = benchlib.Timing("Date created from the menu")
+            reread = benchlib.Timing("F5 re-read")
+            # Rows near the bottom, across the whole list: a column shown or
+            # hidden changes their cells (the dialog's panel hides the
+            # headings behind it; the columns menu opens above these rows).
+            wide = Strip(display, (0, HEIGHT - 140, WIDTH - 40, 56))
+            strip.stop()
+            strip = wide
+            idle()
+            heading_at = (hx + hw // 2, hy + hh // 2)
+
+            def shows(title):
+                return uitest.find_accessible(app, lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON and (
+                    n.name == title or (n.name or "").startswith(title + ","))) is not None
+
+            def toggled(t, into, title, shown):
+                before = len(timing_lines(timing))
+                reached, _ = strip.settled_since(t, changed=True)
+                into.add(reached - t)
+                if len(timing_lines(timing)) != before:
+                    raise benchlib.CheckFailed(f"showing or hiding {title} read the folder")
+                if shows(title) != shown:
+                    raise benchlib.CheckFailed(f"{title} {'not shown' if shown else 'still shown'}")
+
+            def by_menu(title):
+                pointer.click_at(*heading_at, away=False, button=3)
+                if title not in points:
+                    points[title] = centre(menu_row(title))
+                else:
+                    time.sleep(0.3)
+                return pointer.click_at(*points[title])
+
+            def menu_turn(turn):
+                for shown in (True, False):
+                    toggled(by_menu("Extension"), from_menu, "Extension", shown)
+                    idle()
+
+            def dialog_turn(turn):
+                opened = open_dialog(points)
+                strip.settled_since(opened, 0.4, changed=True)
+                if "columns" not in points:
+                    points["columns"] = centre(node(pyatspi.ROLE_PUSH_BUTTON, lambda n: n == "Columns", "Columns tab"))
+                pointer.click_at(*points["columns"])
+                idle()
+                if "box" not in points:
+                    points["box"] = centre(node(pyatspi.ROLE_CHECK_BOX, lambda n: n == "Extension", "Extension's box"))
+                for shown in (True, False):
+                    toggled(pointer.click_at(*points["box"]), from_dialog, "Extension", shown)
+                    idle()
+                pointer.chord("Escape")
+                idle()
+
+            def created_turn(turn):
+                before = len(timing_lines(timing))
+                t = by_menu("Date created")
+                wait_for(lambda: len(timing_lines(timing)) > before, "the read for Date created")
+                reached, _ = strip.settled_since(t, changed=True)
+                created.add(reached - t)
+                reads = timing_lines(timing)[before:]
+                if len(reads) != 1 or not shows("Date created"):
+                    raise benchlib.CheckFailed(f"Date created: {len(reads)} reads, shown {shows('Date created')}")
+                idle()
+                by_menu("Date created")  # hidden again: no read
+                idle()
+
+            def f5_turn(turn):
+                before = len(timing_lines(timing))
+                send("run", "refresh")
+                line = wait_for(lambda: timing_lines(timing)[before:] and timing_lines(timing)[before],
+                                "the re-read")
+                fields = line.split("\t")
+                if fields[1] != f"{ITEMS} items":
+                    raise benchlib.CheckFailed(f"unexpected re-read {line!r}")
+                reread.add(seconds(fields[2]))
+                idle()
+
+            for turn in range(benchlib.turns_wanted(7)):
+                for step in ((menu_turn, dialog_turn) if turn % 2 == 0 else (dialog_turn, menu_turn)):
+                    step(turn)
+                for step in ((created_turn, f5_turn) if turn % 2 == 0 else (f5_turn, created_turn)):
+                    step(turn)
+            bench.figure("Extension shown or hidden by its box on the Columns page, 100,000 rows", from_dialog,
+                         latency=True, limit=0.033, note="click to the rows drawn with or without it; no folder read")
+            bench.figure("Extension shown or hidden from the columns menu, 100,000 rows", from_menu, latency=True,
+                         limit=0.033, note="click on the menu row to the rows drawn with or without it; no folder read")
+            bench.figure("Date created shown from the columns menu vs one F5 re-read, 100,000 rows", created, reread,
+                         target=1.1, latency=True,
+                         note="click to the column drawn, one folder read; the re-read's ORVANEL_TIMING total")
+
+        elif WHICH == "search":
+            letter = benchlib.Timing("a typed letter")
+            erased = benchlib.Timing("BackSpace")
+            open_dialog(points)
+            pointer.click_at(*centre(node(pyatspi.ROLE_PUSH_BUTTON, lambda n: n == "Columns", "Columns tab")))
+            every = node(pyatspi.ROLE_LIST, lambda n: n == "Every column", "every-column list")
+            field = node(pyatspi.ROLE_TEXT, lambda n: n == "Find a column", "Find a column")
+            # The rows of the list, without its scroll bar (12 px at the right),
+            # whose thumb glides to its new length after the rows are drawn.
+            ex, ey, ew, eh = extents(every)
+            listed = Strip(display, (ex, ey, ew - 12, eh))
+            strip.stop()
+            strip = listed
+            pointer.click_at(*centre(field))
+            idle()
+
+            def key(name, into):
+                t = pointer.keys([name], 0)
+                reached, _ = strip.settled_since(t, 0.4, changed=True)
+                into.add(reached - t)
+                idle()
+
+            for turn in range(benchlib.turns_wanted(7)):
+                for name in "da":
+                    key(name, letter)
+                for _ in "da":
+                    key("BackSpace", erased)
+            bench.figure('A letter typed in "Find a column" (d, then a)', letter, latency=True, limit=0.0167,
+                         note="key to the every-column list drawn refilled")
+            bench.figure('BackSpace in "Find a column"', erased, latency=True, limit=0.0167,
+                         note="key to the every-column list drawn refilled")
 
         elif WHICH == "sort":
             sorted_by = benchlib.Timing("dialog's Sort by")

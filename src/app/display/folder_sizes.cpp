@@ -1,5 +1,6 @@
 #include "app/display/folder_sizes.h"
 
+#include <algorithm>
 #include <atomic>
 #include <deque>
 #include <map>
@@ -12,6 +13,7 @@
 #include "app/base/qt_text.h"
 #include "app/base/ui_thread.h"
 #include "app/window/display_rows.h"
+#include "app/tab/list_builders.h"
 #include "app/tab/status.h"
 #include "app/window/window.h"
 #include "app/window/window_list.h"
@@ -53,11 +55,8 @@ void take_sizes(WindowState& w, uint64_t tab_id, uint64_t generation, const Size
   if (!paths.contains(tip_path)) return;
   for (const ListedEntry& e : tab.entries) {
     if (e.path != tip_path || e.size_text.empty()) continue;
-    const QString form = QCoreApplication::translate("FileList", "Size: %1");
-    const qsizetype at = form.indexOf(QStringLiteral("%1"));
-    const std::string line = form.arg(q(e.size_text)).toStdString();
-    const size_t prefix = at < 0 ? 0 : size_t(form.left(at).toStdString().size());
-    tip->set_text(q(tip_text_with_size(tip->text().toStdString(), line, prefix)));
+    const std::string line = QCoreApplication::translate("FileList", "Size: %1").arg(q(e.size_text)).toStdString();
+    tip->set_text(q(tip_text_with_size(tip->text().toStdString(), line)));
     return;
   }
 }
@@ -150,25 +149,14 @@ void drop_tip_folder_sizes(WindowState& w) {
   tip_queues().erase(it);
 }
 
-std::string tip_text_with_size(const std::string& text, const std::string& size_line, size_t prefix_length) {
-  const std::string_view prefix = std::string_view(size_line).substr(0, prefix_length);
+std::string tip_text_with_size(const std::string& text, const std::string& size_line) {
+  std::vector<std::string> lines = tip_lines_without_size(text);
+  lines.insert(lines.begin() + std::ptrdiff_t(std::min<size_t>(1, lines.size())), size_line);
   std::string out;
-  bool placed = false;
-  size_t from = 0;
-  while (from <= text.size()) {
-    size_t end = text.find('\n', from);
-    if (end == std::string::npos) end = text.size();
-    std::string_view line(text.data() + from, end - from);
-    if (!out.empty() || from > 0) out += '\n';
-    if (!placed && !prefix.empty() && line.starts_with(prefix)) {
-      out += size_line;
-      placed = true;
-    } else {
-      out += line;
-    }
-    from = end + 1;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) out += '\n';
+    out += lines[i];
   }
-  if (!placed) out += (text.empty() ? "" : "\n") + size_line;
   return out;
 }
 

@@ -30,9 +30,10 @@ void measure_tip_folder(WindowState& window, size_t display, size_t entry);
 // Drops the window's queue of tip measurings.
 void drop_tip_folder_sizes(WindowState& window);
 
-// The info tip's text with its size line: `size_line` replaces the line that
-// begins as it does up to `prefix_length` characters, else it is appended.
-std::string tip_text_with_size(const std::string& text, const std::string& size_line, size_t prefix_length);
+// The info tip's text with its size line: the lines that begin as the size
+// line does are dropped (a carriage return ending a line goes with it) and
+// `size_line` becomes the second line, the first when no line is left.
+std::string tip_text_with_size(const std::string& text, const std::string& size_line);
 
 // Stops the tab's running measuring, if any.
 void stop_tab_folder_sizes(Tab& tab);

@@ -8,6 +8,7 @@
 #include "app/base/qt_text.h"
 #include "app/window/display_rows.h"
 #include "app/display/folder_read.h"
+#include "app/tab/list_builders.h"
 #include "app/tab/location_text.h"
 #include "app/navigation/nav_menus.h"
 #include "app/display/navigation.h"
@@ -96,15 +97,16 @@ void open_crumb_menu(WindowState& w, int display, int crumb, double x, double y)
   });
 }
 
-// The menu of every level of the display's path, deepest first.
+// The menu of the levels above the display's folder, the nearest first.
 void show_levels_menu(WindowState& w, int display, double x, double y) {
   if (!display_ok(w, display)) return;
-  const std::vector<core::Crumb> crumbs = shown_crumbs(w, size_t(display));
   std::vector<ui::MenuRow> rows;
   std::vector<MenuAction> actions;
-  for (auto it = crumbs.rbegin(); it != crumbs.rend(); ++it) {
-    rows.push_back(label_row(it->label));
-    actions.push_back([d = size_t(display), path = it->path](WindowState& window) {
+  // Of the folder itself, not of a trail that goes on below it.
+  const std::vector<core::Crumb> crumbs = location_crumbs(pane_active_tab(w, size_t(display))->location);
+  for (const core::Crumb& level : crumb_menu_levels(crumbs, 1)) {
+    rows.push_back(label_row(level.label));
+    actions.push_back([d = size_t(display), path = level.path](WindowState& window) {
       open_location(window, d, path, HistoryMode::New);
     });
   }

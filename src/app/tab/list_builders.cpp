@@ -87,4 +87,11 @@ std::vector<std::string> tip_lines_without_size(std::string_view tip) {
   return out;
 }
 
+std::vector<core::Crumb> crumb_menu_levels(const std::vector<core::Crumb>& crumbs, size_t skip) {
+  std::vector<core::Crumb> out;
+  if (skip >= crumbs.size()) return out;
+  out.assign(crumbs.rbegin() + std::ptrdiff_t(skip), crumbs.rend());
+  return out;
+}
+
 }  // namespace orv::app

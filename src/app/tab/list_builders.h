@@ -1,7 +1,8 @@
 // Lists made from what a tab shows, for the tools that need them: the item
 // rows of a rows model and their cell texts for an exported or copied
-// listing, the items handed to the property reader, and an item tip's lines
-// without its size line. Each keeps the source's order and never fails.
+// listing, the items handed to the property reader, an item tip's lines
+// without its size line and the levels of the address bar's menu. Each
+// keeps the source's order and never fails.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "app/tab/tab.h"
+#include "core/path.h"
 #include "core/view.h"
 #include "ui/records_gen.h"
 
@@ -49,5 +51,10 @@ std::vector<PropertyLoadItem> property_load_items(const Tab& tab, bool shell_nam
 // An item tip's lines (a carriage return ending a line goes with it) but
 // those starting with the size line's text.
 std::vector<std::string> tip_lines_without_size(std::string_view tip);
+
+// The crumbs from the last (the current folder) towards the first, the
+// first `skip` of them left out: with 1, the folders above the current one,
+// the nearest first and the root last.
+std::vector<core::Crumb> crumb_menu_levels(const std::vector<core::Crumb>& crumbs, size_t skip);
 
 }  // namespace orv::app

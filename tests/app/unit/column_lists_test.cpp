@@ -7,6 +7,7 @@
 
 #include "app/tab/column_lists.h"
 #include "app/tab/list_builders.h"
+#include "app/tab/location_text.h"
 #include "app/tab/rows.h"
 #include "core/properties.h"
 
@@ -309,6 +310,39 @@ TEST(ListBuilders, TipLinesWithoutSize) {
       {"a\n", {"a", ""}},
   };
   for (const Case& c : cases) EXPECT_EQ(tip_lines_without_size(c.tip), c.lines) << c.tip;
+}
+
+// The address bar's menu of the folders above: the levels from the current
+// folder up, the current one (and any more asked) left out.
+TEST(ListBuilders, CrumbMenuLevels) {
+  const std::vector<core::Crumb> crumbs{{"root", "R"}, {"a", "R\\a"}, {"b", "R\\a\\b"}, {"c", "R\\a\\b\\c"}};
+  const auto labels = [](const std::vector<core::Crumb>& levels) {
+    std::vector<std::string> out;
+    for (const core::Crumb& c : levels) out.push_back(c.label);
+    return out;
+  };
+  struct Case {
+    std::vector<core::Crumb> crumbs;
+    size_t skip;
+    std::vector<std::string> labels;
+  } cases[] = {
+      {crumbs, 1, {"b", "a", "root"}},
+      {crumbs, 0, {"c", "b", "a", "root"}},
+      {crumbs, 3, {"root"}},
+      {crumbs, 4, {}},
+      {crumbs, 9, {}},
+      {{crumbs[0]}, 1, {}},
+      {{}, 1, {}},
+      {{}, 0, {}},
+      // A real folder: the levels up to This PC.
+      {location_crumbs("C:\\a\\b"), 1, {"a", "C:", "This PC"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(labels(crumb_menu_levels(c.crumbs, c.skip)), c.labels) << c.crumbs.size() << " " << c.skip;
+  // Each level keeps the location it opens.
+  const std::vector<core::Crumb> levels = crumb_menu_levels(crumbs, 1);
+  ASSERT_EQ(levels.size(), 3u);
+  EXPECT_EQ(levels[0].path, "R\\a\\b");
+  EXPECT_EQ(levels[2].path, "R");
 }
 
 TEST(ListBuilders, HeaderColumnsWithLocation) {

@@ -117,12 +117,26 @@ TEST(FolderSizes, TheTipsSizeLine) {
   struct Case {
     std::string text, result;
   } cases[] = {
-      {"File folder\nModified: 1 Jan 2026", "File folder\nModified: 1 Jan 2026\nSize: 4 KB"},
+      // Without a size line: the size comes second.
+      {"File folder\nModified: 1 Jan 2026", "File folder\nSize: 4 KB\nModified: 1 Jan 2026"},
+      {"File folder", "File folder\nSize: 4 KB"},
+      // An older size line, wherever it was, gives way to the new one, second.
       {"File folder\nSize: 1 KB\nModified: x", "File folder\nSize: 4 KB\nModified: x"},
+      {"File folder\nModified: x\nSize: 1 KB", "File folder\nSize: 4 KB\nModified: x"},
+      {"Size: 1 KB\nModified: x", "Modified: x\nSize: 4 KB"},
+      {"Size: 1 KB", "Size: 4 KB"},
+      {"File folder\nSize: 1 KB\nSize: 2 KB", "File folder\nSize: 4 KB"},
+      // No lines at all: the size alone.
       {"", "Size: 4 KB"},
+      // Carriage returns ending lines go with them.
+      {"File folder\r\nSize: 1 KB\r\nModified: x\r", "File folder\nSize: 4 KB\nModified: x"},
+      // Only a line that begins with the size line's text is one.
       {"Sizes of things", "Sizes of things\nSize: 4 KB"},
+      {"File folder\nTotal Size: 1 KB", "File folder\nSize: 4 KB\nTotal Size: 1 KB"},
+      // An empty line stays a line.
+      {"\nModified: x", "\nSize: 4 KB\nModified: x"},
   };
-  for (const Case& c : cases) EXPECT_EQ(tip_text_with_size(c.text, "Size: 4 KB", 6), c.result) << c.text;
+  for (const Case& c : cases) EXPECT_EQ(tip_text_with_size(c.text, "Size: 4 KB"), c.result) << c.text;
 }
 
 // The open tip over a folder gains that folder's size when it arrives, and a
@@ -152,7 +166,7 @@ TEST_F(TipSizes, AMeasuredSizeReachesTheOpenTip) {
   tab->folder_sizes.clear();
   measure_tip_folder(*w, 0, *photos);
   ASSERT_TRUE(wait_for([&] { return tip->text().contains(QStringLiteral("Size: ")); }, 60000));
-  EXPECT_EQ(tip->text(), QString::fromStdString("File folder\nModified: today\nSize: " + tab->entries[*photos].size_text));
+  EXPECT_EQ(tip->text(), QString::fromStdString("File folder\nSize: " + tab->entries[*photos].size_text + "\nModified: today"));
   EXPECT_EQ(tab->entries[*photos].facts.size, 5000u);
 }
 

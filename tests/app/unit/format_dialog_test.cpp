@@ -9,6 +9,7 @@
 
 #include "app/base/prefs.h"
 #include "app/display/pane_format.h"
+#include "app/display/window_keys.h"
 #include "app/formats/columns_menu.h"
 #include "app/formats/format_dialog.h"
 #include "app/formats/view_menu.h"
@@ -386,6 +387,45 @@ TEST_F(FormatDialogTest, TheDialogsMenus) {
   EXPECT_EQ(grouped[2], "*Type");
   EXPECT_EQ(grouped[8], "-");
   EXPECT_EQ(grouped[10], "*Most items first");
+}
+
+// Page Down steps by the rows a page shows less one, but never by less than
+// one row, in every view: by entries in Details, by columns of entries in
+// List, by lines of items in the icon views.
+TEST_F(FormatDialogTest, PageKeysStepAtLeastOneRowInEveryView) {
+  for (int i = 0; i < 40; ++i) dir_.write("page" + std::to_string(100 + i) + ".txt", "x");
+  WindowRef w = open_here();
+  ASSERT_TRUE(w);
+  const QString page_down(QChar(0xF72D)), page_up(QChar(0xF72C));
+  struct Case {
+    core::ViewMode view;
+    uint32_t page_rows;
+    size_t step;  // entries one Page Down moves, with 3 items to a line or a column
+  } cases[] = {
+      {core::ViewMode::Details, 0, 1},    {core::ViewMode::Details, 1, 1},    {core::ViewMode::Details, 2, 1},
+      {core::ViewMode::Details, 6, 5},    {core::ViewMode::List, 0, 3},       {core::ViewMode::List, 1, 3},
+      {core::ViewMode::List, 4, 9},       {core::ViewMode::LargeIcons, 0, 3}, {core::ViewMode::LargeIcons, 1, 3},
+      {core::ViewMode::LargeIcons, 4, 9}, {core::ViewMode::SmallIcons, 1, 3},
+  };
+  for (const Case& c : cases) {
+    set_pane_view_mode(*w, 0, c.view);
+    ASSERT_EQ(tab(*w).format.view, c.view);
+    const size_t last = tab(*w).entries.size() - 1;
+    ASSERT_GT(last, 3 * c.step);
+    move_cursor(*w, 0, 0, false, false);
+    w->displays[0].items_per_row = 3;
+    w->displays[0].page_rows = c.page_rows;
+    EXPECT_TRUE(window_key_last(*w, 0, page_down, false, false, false));
+    EXPECT_EQ(tab(*w).selection.focus, c.step) << int(c.view) << " " << c.page_rows;
+    w->displays[0].items_per_row = 3;
+    w->displays[0].page_rows = c.page_rows;
+    EXPECT_TRUE(window_key_last(*w, 0, page_down, false, false, false));
+    EXPECT_EQ(tab(*w).selection.focus, 2 * c.step) << int(c.view) << " " << c.page_rows;
+    w->displays[0].items_per_row = 3;
+    w->displays[0].page_rows = c.page_rows;
+    EXPECT_TRUE(window_key_last(*w, 0, page_up, false, false, false));
+    EXPECT_EQ(tab(*w).selection.focus, c.step) << int(c.view) << " " << c.page_rows;
+  }
 }
 
 TEST_F(FormatDialogTest, ViewMenuRowsByFormat) {

@@ -671,5 +671,26 @@ TEST_F(NavMenus, AFailedAliasDeleteSaysWhyAndKeepsTheRow) {
   EXPECT_EQ(store::store_list_aliases(store::ui_store())->size(), 1u);
 }
 
+// The address bar's "Folders above": the folders above the display's
+// folder, the nearest first and This PC last; choosing one opens it, and
+// its menu then lists only the levels above it, whatever trail the step up
+// left in the address bar.
+TEST_F(NavMenus, FoldersAboveListTheLevelsAboveTheFolder) {
+  dir_.mkdir("one");
+  dir_.mkdir("one/two");
+  WindowRef w = open(p("one\\two"));
+  ASSERT_TRUE(w);
+  std::vector<std::string> above;
+  for (const core::Crumb& c : location_crumbs(p("one"))) above.insert(above.begin(), c.label);
+  emit w->globals->main_state()->crumbs_menu(0, 10, 10);
+  ASSERT_TRUE(w->face->popup_menu_open());
+  EXPECT_EQ(labels(*w), above);
+  emit w->face->popup_choose(0);
+  ASSERT_TRUE(wait_for([&] { return at(*w) == p("one"); })) << at(*w);
+  std::vector<std::string> above_one(above.begin() + 1, above.end());
+  emit w->globals->main_state()->crumbs_menu(0, 10, 10);
+  EXPECT_EQ(labels(*w), above_one);
+}
+
 }  // namespace
 }  // namespace orv::app

@@ -279,5 +279,55 @@ TEST_F(DetailsPage, SaveRunsOneJobAndReadsBack) {
   EXPECT_FALSE(lone.pending_job());
 }
 
+// The items the page is about, and the fields it offers for them, as tables:
+// a picture in a local folder stays while This PC, a picture inside a real
+// zip and a collection path go; picture and music fields only for such items,
+// the custom fields last.
+TEST(DetailsLists, ItemsAndFieldsByWhatIsChosen) {
+  test::TempDir dir;
+  dir.write("a.zip", "PK");
+  const std::string local = dir.win_path("pic.jpg"), inside = dir.win_path("a.zip") + "\\b.png";
+  struct ItemsCase {
+    std::vector<std::string> chosen, kept;
+  } items[] = {
+      {{local, "::{20D04FE0-3AEA-1069-A2D8-08002B30309D}", inside, "coll://Work"}, {local}},
+      {{"coll://Work\\x.txt", local, dir.win_path("a.zip")}, {local, dir.win_path("a.zip")}},
+      {{}, {}},
+  };
+  for (const ItemsCase& c : items) EXPECT_EQ(details_items(c.chosen), c.kept) << c.chosen.size();
+
+  const core::MetaField custom{"Status", "c1", core::MetaKind::Text, core::kMetaAnyFile, false};
+  const auto groups = [](const std::vector<core::MetaField>& fields) {
+    std::string out;
+    for (const core::MetaField& f : fields) out += char('0' + f.group);
+    return out;
+  };
+  std::string any, pictures, music;
+  for (const core::MetaField& f : core::builtin_meta_fields())
+    (f.group == core::kMetaPictures ? pictures : f.group == core::kMetaMusic ? music : any) += char('0' + f.group);
+  ASSERT_FALSE(pictures.empty());
+  ASSERT_FALSE(music.empty());
+  struct FieldsCase {
+    std::vector<std::string> paths;
+    bool pictures, music;
+  } fields[] = {
+      {{"C:\\a.txt"}, false, false}, {{"C:\\a.jpg"}, true, false}, {{"C:\\a.mp3"}, false, true},
+      {{"C:\\a.txt", "C:\\b.flac", "C:\\c.png"}, true, true}, {{}, false, false},
+  };
+  for (const FieldsCase& c : fields) {
+    const std::vector<core::MetaField> got = details_fields(c.paths, {custom});
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got.back().label, "Status") << c.paths.size();
+    std::string seen = groups(got);
+    seen.pop_back();
+    std::string wanted;
+    for (const core::MetaField& f : core::builtin_meta_fields())
+      if (f.group == core::kMetaAnyFile || (f.group == core::kMetaPictures && c.pictures) ||
+          (f.group == core::kMetaMusic && c.music))
+        wanted += char('0' + f.group);
+    EXPECT_EQ(seen, wanted) << (c.paths.empty() ? "" : c.paths.back());
+  }
+}
+
 }  // namespace
 }  // namespace orv::app

@@ -22,6 +22,9 @@ Item {
         border.right: root.border_size
         border.top: root.border_size
         border.bottom: root.border_size
+        // Drawn unfiltered: the stretched parts are even along their length,
+        // so the picture is the same and a software-drawn window far quicker.
+        smooth: false
         source: "image://shadow/" + root.blur + "/" + root.radius + "/" + Colors.argb_text(root.color)
     }
 }
