@@ -1,11 +1,12 @@
-// The progress bar's percentage, as assistive technology reads it, and the
-// failure glyph of a task's card.
+// The progress bar's percentage, as assistive technology reads it, the
+// failure glyph of a task's card, and the copy-conflict dialog's backdrop.
 #include <QAccessible>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTest>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
@@ -118,6 +119,41 @@ TEST(ProgressStatusGlyph, AFailedTaskShowsTheCrossAt14PxInTheThemesRed) {
     EXPECT_GE(left, 8) << "dark " << c.dark;
     EXPECT_LT(right, 8 + 14) << "dark " << c.dark;
     EXPECT_GE(right - left + 1, 12) << "dark " << c.dark << ": " << left << " to " << right;
+  }
+}
+
+
+// The copy-conflict dialog dims the window with the theme's scrim, and a theme
+// switch while it is open changes the same layer at once.
+TEST(ConflictDialogBackdrop, TheScrimFollowsTheThemeWhileOpen) {
+  auto engine = new_window_engine();
+  Theme* theme = SharedGlobals::of(engine.get())->theme();
+  theme->set_dark(false);
+  QQuickView view(engine.get(), nullptr);
+  view.resize(900, 600);
+  QQmlComponent component(engine.get());
+  component.setData("import QtQuick\nimport Orvanel.Ui\nItem { width: 900; height: 600\n"
+                    "  ConflictDialog { anchors.fill: parent } }",
+                    QUrl());
+  std::unique_ptr<QObject> root(component.create());
+  ASSERT_TRUE(root) << component.errorString().toStdString();
+  auto* page = qobject_cast<QQuickItem*>(root.get());
+  page->setParentItem(view.contentItem());
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, kPatienceMs));
+  auto* backdrop = page->findChild<QQuickItem*>("dialogBackdrop");
+  ASSERT_NE(backdrop, nullptr);
+  EXPECT_EQ(backdrop->size(), QSizeF(900, 600));
+  for (bool dark : {false, true, false}) {
+    theme->set_dark(dark);
+    const QColor fill = backdrop->property("color").value<QColor>();
+    EXPECT_EQ(fill, theme->scrim()) << dark;
+    EXPECT_EQ(fill.name(QColor::HexArgb), dark ? "#80000000" : "#30000000") << dark;
+    // What is drawn changed with it: the view's white corner, far from the card, under the layer.
+    const QColor corner = view.grabWindow().pixelColor(2, 2);
+    const int grey = int(std::lround(255 * (1 - fill.alphaF())));
+    EXPECT_LE(std::abs(corner.red() - grey), 2) << dark << ": " << corner.name().toStdString();
+    EXPECT_EQ(corner.red(), corner.blue()) << dark;
   }
 }
 
