@@ -133,7 +133,7 @@ void read_local(const ListingRequest& r, ListingFilter& filter, const Texts& tex
       bool walk = false;
       if (item.is_dir) {
         if (r.flat_view == FlatView::Off)
-          walk = !r.expanded.empty() && r.expanded.contains(core::path_key(path));
+          walk = !r.expanded.empty() && r.expanded.contains(path);
         else
           walk = true;
         if (walk && vfs::read_link_spec(path)) walk = false;  // links and junctions are never walked

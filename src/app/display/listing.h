@@ -27,7 +27,7 @@ struct ListingRequest {
   core::FolderFormat format;  // show_all and hide.always already applied
   std::vector<std::string> select_names;
   std::set<std::string> cut_keys;
-  std::set<std::string> expanded;
+  std::set<std::string> expanded;  // paths of the folders open in place, as listed (case kept)
   int64_t started_ms = 0;
   uint64_t window_key = 0;
   uint64_t tab_id = 0;

@@ -253,6 +253,11 @@ uint32_t drag_over_window(WindowState& w, const shell::DropEvent& event) {
     s.hover.reset();
     if (s.tab_timer) s.tab_timer->stop();
   }
+  // A tree row under the pointer: with a tree beside each display, that
+  // tree becomes the one in use, as a click on it makes it.
+  if (place && place->kind == 4 && w.tree_per_display && display_ok(w, place->display) &&
+      size_t(place->display) != w.active_display)
+    activate_display(w, size_t(place->display));
   std::optional<std::string> target = place ? drop_place_folder(w, *place) : std::nullopt;
   uint32_t effect = kDropNone;
   if (target && !event.paths.empty()) {

@@ -3,7 +3,8 @@
 // display, a tab, a tree row, a crumb, a favourite), the effect the keys
 // and volumes give, the copy or move job on the drop and the drop menu
 // after a right-button drag; hovering a tab for half a second switches to
-// it. Also the item menu's choosers: "Label…", "Add to a collection…" and
+// it, and a tree row under the pointer puts its tree in use (with a tree
+// beside each display, that display becomes the active one). Also the item menu's choosers: "Label…", "Add to a collection…" and
 // "Make a link…". UI thread only.
 #pragma once
 #include <cstdint>

@@ -16,6 +16,7 @@
 #include "app/items/opening.h"
 #include "app/items/properties_card.h"
 #include "app/items/recycle_bin.h"
+#include "app/items/registry_preview.h"
 #include "app/window/popup_menu.h"
 #include "app/tab/rows.h"
 #include "app/items/select_menu.h"
@@ -231,6 +232,10 @@ void add_program_rows(WindowState& w, size_t display, const std::vector<std::str
     });
     m.rows.back().submenu = true;
   }
+  if (auto viewer = registry_preview_program(real))
+    add_row(m, translate("", "Open in Registry Preview"), [viewer = *viewer, file = real.front()](WindowState& window) {
+      open_in_registry_preview(window, viewer, file);
+    });
 }
 
 // The desktop's verbs for local items; on a server only what works there.

@@ -24,19 +24,10 @@ namespace {
 
 using i18n::translate;
 
-// Every name of the tab, shown or not (filtered out, in a collapsed group),
-// by its path identity, with its modified time.
-std::map<std::string, int64_t> folder_times(const Tab& tab) {
-  std::map<std::string, int64_t> out;
-  for (const auto* list : {&tab.entries, &tab.filtered_out, &tab.collapsed_entries})
-    for (const ListedEntry& e : *list) out.emplace(core::path_key(e.name()), e.facts.modified);
-  return out;
-}
-
 // Rows 4 to 6: the display's names against the other display's.
 void select_by_other(WindowState& w, size_t display, int mode) {
   if (w.displays.size() < 2 || display > 1) return;
-  const std::map<std::string, int64_t> other = folder_times(*pane_active_tab(w, 1 - display));
+  const NameDates other = tab_name_dates(*pane_active_tab(w, 1 - display));
   tab_select_by_other_folder(*pane_active_tab(w, display), other, mode);
   finish_pattern_selection(w, display);
 }

@@ -261,18 +261,35 @@ void tab_select_same_type(Tab& tab) {
   });
 }
 
-void tab_select_by_other_folder(Tab& tab, const std::map<std::string, int64_t>& other, int mode) {
+void NameDates::add(std::string_view name, int64_t modified) {
+  exact_.insert_or_assign(std::string(name), modified);
+  any_case_.insert_or_assign(core::path_key(name), modified);
+}
+
+std::optional<int64_t> NameDates::find(std::string_view name) const {
+  if (auto it = exact_.find(std::string(name)); it != exact_.end()) return it->second;
+  if (auto it = any_case_.find(core::path_key(name)); it != any_case_.end()) return it->second;
+  return std::nullopt;
+}
+
+NameDates tab_name_dates(const Tab& tab) {
+  NameDates out;
+  for (const auto* list : {&tab.entries, &tab.filtered_out, &tab.collapsed_entries})
+    for (const ListedEntry& e : *list) out.add(e.name(), e.facts.modified);
+  return out;
+}
+
+void tab_select_by_other_folder(Tab& tab, const NameDates& other, int mode) {
   tab_change_selection(tab, [&](Tab& t) {
     auto& s = t.selection.selected;
     for (size_t i = 0; i < s.size() && i < t.entries.size(); ++i) {
-      const auto it = other.find(core::path_key(t.entries[i].name()));
-      const bool present = it != other.end();
+      const std::optional<int64_t> there = other.find(t.entries[i].name());
       if (mode == 0)
-        s[i] = present;
+        s[i] = there.has_value();
       else if (mode == 1)
-        s[i] = !present;
+        s[i] = !there;
       else
-        s[i] = present && t.entries[i].facts.modified - it->second > 2000;
+        s[i] = there && t.entries[i].facts.modified - *there > 2000;
     }
   });
 }

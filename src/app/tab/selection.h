@@ -12,6 +12,8 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "app/tab/tab.h"
@@ -56,10 +58,26 @@ void tab_select_rectangle(Tab& tab, size_t items_per_row, core::ViewMode view, l
 void tab_select_by_pattern(Tab& tab, const std::optional<core::NameFilter>& include,
                            const std::optional<core::NameFilter>& exclude);
 void tab_select_same_type(Tab& tab);
-// `other` maps the path identity of each name of the other display to its
-// modified time. Mode 0: also there; 1: not there; 2: newer than there by
-// more than 2 seconds.
-void tab_select_by_other_folder(Tab& tab, const std::map<std::string, int64_t>& other, int mode);
+// The names of a tab with their modified times, for comparing with the
+// other display. Names that differ only in letter case are two items here:
+// a name finds the item of exactly its name first, and only when there is
+// none one whose name differs from it only in case. Of two items of one
+// name (in two folders expanded in place) the one added later counts.
+class NameDates {
+ public:
+  void add(std::string_view name, int64_t modified);
+  std::optional<int64_t> find(std::string_view name) const;
+
+ private:
+  std::unordered_map<std::string, int64_t> exact_;
+  std::unordered_map<std::string, int64_t> any_case_;  // by the name's path identity
+};
+// Every item of the tab: the shown ones, the filtered-out ones, then those
+// of collapsed groups. Only reads the tab.
+NameDates tab_name_dates(const Tab& tab);
+// Mode 0: also in `other`; 1: not there; 2: newer than there by more than
+// 2 seconds.
+void tab_select_by_other_folder(Tab& tab, const NameDates& other, int mode);
 void tab_select_empty_folders(Tab& tab);
 void tab_select_names(Tab& tab, const std::set<std::string>& names);
 void tab_deselect_paths(Tab& tab, const std::set<std::string>& paths);

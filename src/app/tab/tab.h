@@ -148,7 +148,7 @@ struct Tab {
   QuickFilter quick_filter;
   bool show_all = false;
   FlatView flat_view = FlatView::Off;
-  std::set<std::string> expanded;          // path keys of folders open in place
+  std::set<std::string> expanded;          // paths of folders open in place (case kept: "a" and "A" are two)
   std::set<std::string> collapsed_groups;  // labels
   std::set<std::string> cut_keys;          // path keys of items cut to the clipboard
   RowKey row_key;                          // what the entries' kept rows were made with

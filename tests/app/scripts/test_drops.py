@@ -5,8 +5,11 @@ with Ctrl held or onto another volume (a tmpfs); onto a file row or with Alt
 nothing happens; a right-button drag of two folders shows the drop menu,
 whose "Make junctions here" makes symbolic links (read with os.readlink);
 and a small drag-source program of the tests drops files from outside (a
-source that allows only copying gets a copy; a web address drops nothing).
-Files are compared by hash; the rows' places come through AT-SPI."""
+source that allows only copying gets a copy; a web address drops nothing);
+with a tree beside each display, a drag held over the second display's tree
+puts that tree in use (its display becomes the active one) and the drop
+lands in the row's folder. Files are compared by hash; the rows' places
+come through AT-SPI."""
 import hashlib
 import os
 import shutil
@@ -14,7 +17,7 @@ import subprocess
 import tempfile
 import time
 
-from apptest import PROGRAM, AccessTest, main_on_a_private_bus, uitest, until
+from apptest import PROGRAM, AccessTest, main_on_a_private_bus, sqlite, uitest, until
 
 # The tests' drag source, built beside the program.
 DRAG_SOURCE = os.path.normpath(os.path.join(os.path.dirname(PROGRAM or "."), "..", "..", "tests", "app",
@@ -143,6 +146,57 @@ class DropsOnTheWindow(AccessTest):
         self.focus_main_window()
         self.drag(self.centre("four.txt"), self.centre("shelf"))
         until(lambda: self.copied("four.txt", os.path.join(other, "shelf")), 60, "four.txt copied to the tmpfs")
+
+    def test_a_tree_row_under_the_drag_puts_its_tree_in_use(self):
+        # A tree beside each display, stored before the start that reads it.
+        first = self.home.start_ready(self.src, env=self.env)
+        sqlite(self.db, "insert or replace into settings (key, value, created_at, updated_at) values "
+                        "('tree.per_display', 'true', 0, 0)")
+        self.home.stop(first)
+        self.home.start_ready(self.src, "--second", self.dst, env=self.env)
+        self.find_app()
+        self.focus_main_window()
+        a = self.pyatspi
+
+        # The two trees' lists; the second display's is the one further right.
+        trees = []
+
+        def a_tree(n):
+            if n.getRole() == a.ROLE_LIST and n.name == "Folders" and n not in trees:
+                trees.append(n)
+            return len(trees) == 2
+        self.matching(a_tree, "two folder trees", 30)
+        second = max(trees, key=lambda n: self.extents(n).x)
+        row = self.matching(lambda n: n.getRole() == a.ROLE_LIST_ITEM and n.name == "dst" and n.parent is not None
+                            and self.extents(n.parent).x == self.extents(second).x,
+                            "the second tree's row of dst", 30)
+        e = self.extents(row)
+        target = (e.x + min(e.width, 120) // 2, e.y + e.height // 2)
+        start = self.centre("one.txt")
+        self.assertLess(start[0], self.extents(second).x)
+        until(lambda: self.send("path").stdout.strip().split("\\")[-1] == "src", 20, "the first display active")
+
+        # Pressed on a file of the first display and held over the second tree's row.
+        x0, y0 = start
+        x1, y1 = target
+        self.x.xdotool("mousemove", "--sync", str(x0), str(y0))
+        time.sleep(0.2)
+        self.x.xdotool("mousedown", "1")
+        try:
+            steps = 24
+            for i in range(1, steps + 1):
+                self.x.xdotool("mousemove", str(x0 + (x1 - x0) * i // steps), str(y0 + (y1 - y0) * i // steps))
+                time.sleep(0.04)
+
+            def in_use():
+                # Small moves keep the drag answering while the pipe is asked.
+                self.x.xdotool("mousemove", "--sync", str(x1 + 1), str(y1))
+                self.x.xdotool("mousemove", "--sync", str(x1), str(y1))
+                return self.send("path").stdout.strip().split("\\")[-1] == "dst"
+            until(in_use, 30, "the second display's tree in use during the drag")
+        finally:
+            self.x.xdotool("mouseup", "1")
+        until(lambda: self.moved("one.txt", self.dst), 60, "one.txt moved into the tree row's folder")
 
     def test_drops_from_another_program(self):
         if not os.access(DRAG_SOURCE, os.X_OK):

@@ -4,6 +4,7 @@
 // sqlite3 program reads and changes beside the window.
 #include <QQuickItem>
 #include <QTest>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -11,12 +12,14 @@
 #include "app/base/collections.h"
 #include "app/base/job_engine.h"
 #include "app/base/labels.h"
+#include "app/base/settings.h"
 #include "app/display/navigation.h"
 #include "app/drops/drop_rules.h"
 #include "app/drops/drops.h"
 #include "app/items/item_menu.h"
 #include "app/tab/location_text.h"
 #include "app/tab/rows.h"
+#include "app/tree/tree.h"
 #include "app/unit/window_fixture.h"
 #include "app/window/commands.h"
 #include "app/window/prompt.h"
@@ -27,6 +30,7 @@
 #include "store/jobs.h"
 #include "store/labels.h"
 #include "store/store.h"
+#include "sys/error.h"
 #include "support/temp_dir.h"
 #include "ui/surfaces_gen.h"
 #include "ui/display_models.h"
@@ -412,6 +416,66 @@ TEST_F(Drops, TabsCrumbsAndTheTreeTakeDropsAndAHoveredTabBecomesCurrent) {
   EXPECT_FALSE(drop_place_folder(*w, DropSpot{1, 1, -1}));
 }
 
+TEST_F(Drops, ATreeRowUnderTheDragPutsItsDisplaysTreeInUse) {
+  ASSERT_TRUE(set_setting_bool("tree.per_display", true));
+  WindowRef w = open(src_.win(), dst_.win());
+  ASSERT_TRUE(w);
+  // The row of the folder in the tree of that display and the middle of its
+  // drawn row, looked for together while the tree fills (rows may move).
+  auto tree_place = [&](size_t display, const std::string& folder) -> std::optional<std::pair<int, QPointF>> {
+    std::optional<std::pair<int, QPointF>> found;
+    EXPECT_TRUE(wait_for([&] {
+      for (int r = 0; r < 2000; ++r) {
+        auto f = w->tree_row_folder(*w, display, size_t(r));
+        if (!f) break;
+        if (core::path_key(*f) != core::path_key(folder)) continue;
+        if (auto at = place_point(*w, 4, int(display), r))
+          found = std::pair(r, *at);
+        else
+          reveal_tree_row(*w, display, size_t(r), false);  // scrolled into view (the temp folder is deep)
+        break;
+      }
+      return found.has_value();
+    })) << folder << " in tree " << display;
+    return found;
+  };
+  const auto second_place = tree_place(1, dst_.win());
+  const auto first_place = tree_place(0, src_.win());
+  ASSERT_TRUE(second_place && first_place);
+  const auto [dst_row, second] = *second_place;
+  const QPointF first = first_place->second;
+  const std::vector<std::string> one{src_.win_path("one.txt")};
+  ui::HitProbe* probe = w->globals->hit_probe();
+  // Over the second display's tree: its tree is in use (its display active), its row the target.
+  EXPECT_EQ(drag_over_window(*w, event_at(second, one)), uint32_t(kDropMove));
+  EXPECT_EQ(w->active_display, 1u);
+  EXPECT_EQ(current_drop_target(*w), dst_.win());
+  EXPECT_EQ(std::tuple(probe->hit_b(), probe->hit_c(), probe->hit_a()), std::tuple(4, 1, dst_row));
+  // Over the first display's tree on the items' own folder: no drop, yet that tree is in use again.
+  EXPECT_EQ(drag_over_window(*w, event_at(first, one)), 0u);
+  EXPECT_EQ(std::tuple(probe->hit_b(), probe->hit_c()), std::tuple(0, -1));  // no drop, no mark
+  EXPECT_EQ(w->active_display, 0u);
+  EXPECT_FALSE(current_drop_target(*w));
+  // Back on the second tree, the drop moves the file into the row's folder.
+  EXPECT_EQ(drag_over_window(*w, event_at(second, one)), uint32_t(kDropMove));
+  EXPECT_EQ(w->active_display, 1u);
+  drop_on_window(*w, event_at(second, one), kDropMove);
+  ASSERT_TRUE(wait_for([&] { return fs::exists(dst_.host_path("one.txt")) && !fs::exists(src_.host_path("one.txt")); }));
+
+  // One tree for both displays: hovering it leaves the active display alone.
+  ASSERT_TRUE(set_setting_bool("tree.per_display", false));
+  apply_tree_per_display(*w);
+  ASSERT_FALSE(w->tree_per_display);
+  const auto shared_place = tree_place(0, dst_.win());
+  ASSERT_TRUE(shared_place);
+  const QPointF shared = shared_place->second;
+  const std::vector<std::string> two{src_.win_path("two.txt")};
+  EXPECT_EQ(drag_over_window(*w, event_at(shared, two)), uint32_t(kDropMove));
+  EXPECT_EQ(w->active_display, 1u);
+  EXPECT_EQ(current_drop_target(*w), dst_.win());
+  drag_leave_window(*w);
+}
+
 TEST_F(Drops, AFolderInsideAZipAndACollectionTakeNothing) {
   const std::string zip = dst_.host_path("box.zip");
   const std::string cmd = "cd '" + dst_.host() + "' && mkdir -p inner/sub && echo x > inner/sub/f && "
@@ -471,6 +535,96 @@ TEST_F(Drops, TheItemMenuOffersCollectionsLabelsAndLinks) {
   for (const ui::MenuRow& r : item_menu_rows(*w, 0).rows) labels.push_back(r.label.toStdString());
   for (const char* want : {"Add to a collection…", "Label…", "Make a link…"})
     EXPECT_NE(std::find(labels.begin(), labels.end(), want), labels.end()) << want;
+}
+
+// The companion tool installed in a temp folder: its registry viewer is a
+// small script that writes the arguments it was started with.
+class RegistryViewer {
+ public:
+  explicit RegistryViewer(const test::TempDir& dir) : dir_(dir) {
+    dir_.write("tool/PowerToys.exe", "");
+    dir_.write("tool/WinUI3Apps/PowerToys.RegistryPreview.exe",
+               "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + dir_.host_path("args.tmp") + "'\nmv '" +
+                   dir_.host_path("args.tmp") + "' '" + dir_.host_path("args.txt") + "'\n");
+    runnable(true);
+    enable(true);
+    setenv("ORVANEL_POWERTOYS_DIR", dir_.host_path("tool").c_str(), 1);
+    setenv("ORVANEL_POWERTOYS_SETTINGS", dir_.host_path("settings").c_str(), 1);
+  }
+  ~RegistryViewer() {
+    unsetenv("ORVANEL_POWERTOYS_DIR");
+    unsetenv("ORVANEL_POWERTOYS_SETTINGS");
+  }
+  void enable(bool on) const {
+    dir_.write("settings/settings.json", std::string("{\"enabled\":{\"RegistryPreview\":") + (on ? "true" : "false") +
+                                             ",\"Peek\":true}}");
+  }
+  void runnable(bool on) const {
+    fs::permissions(dir_.host_path("tool/WinUI3Apps/PowerToys.RegistryPreview.exe"),
+                    on ? fs::perms(0755) : fs::perms(0644));
+  }
+  std::string args() const { return test::read_file(dir_.host_path("args.txt")); }
+  bool started() const { return fs::exists(dir_.host_path("args.txt")); }
+
+ private:
+  const test::TempDir& dir_;
+};
+
+TEST_F(Drops, OneRegistryFileOpensInTheCompanionToolsViewer) {
+  src_.write("keys.reg", "Windows Registry Editor Version 5.00\r\n");
+  src_.write("MORE.REG", "Windows Registry Editor Version 5.00\r\n");
+  src_.write("keys.reg.txt", "");
+  src_.mkdir("in.reg");
+  test::TempDir tool;
+  RegistryViewer viewer(tool);
+  WindowRef w = open(src_.win(), dst_.win());
+  ASSERT_TRUE(w);
+  const std::string row = "Open in Registry Preview";
+  auto offered = [&](const std::vector<std::string>& names) {
+    select(*w, names);
+    const BuiltMenu menu = item_menu_rows(*w, 0);
+    // The companion's row is the last of the program's own rows.
+    for (size_t i = 0; i < menu.rows.size(); ++i)
+      if (menu.rows[i].label.toStdString() == row)
+        return i + 1 < menu.rows.size() && menu.rows[i + 1].separator ? 1 : 2;
+    return 0;
+  };
+  struct Case {
+    std::vector<std::string> names;
+    int offered;  // 0 no, 1 yes (the last own row)
+  };
+  const Case cases[] = {
+      {{"keys.reg"}, 1}, {{"MORE.REG"}, 1}, {{"in.reg"}, 0},
+      {{"keys.reg", "MORE.REG"}, 0}, {{"keys.reg.txt"}, 0}, {{"one.txt"}, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(offered(c.names), c.offered) << c.names.front() << " of " << c.names.size();
+  // Its module turned off, or the viewer not installed: not offered.
+  viewer.enable(false);
+  EXPECT_EQ(offered({"keys.reg"}), 0);
+  viewer.enable(true);
+  unsetenv("ORVANEL_POWERTOYS_DIR");
+  EXPECT_EQ(offered({"keys.reg"}), 0);
+  setenv("ORVANEL_POWERTOYS_DIR", tool.host_path("tool").c_str(), 1);
+
+  // Chosen: the viewer starts with the file's own path as its only argument.
+  auto choose = [&] {
+    select(*w, {"keys.reg"});
+    BuiltMenu menu = item_menu_rows(*w, 0);
+    for (size_t i = 0; i < menu.rows.size(); ++i)
+      if (menu.rows[i].label.toStdString() == row) menu.actions[i](*w);
+  };
+  choose();
+  ASSERT_TRUE(wait_for([&] { return viewer.started(); }));
+  EXPECT_EQ(viewer.args(), src_.host_path("keys.reg") + "\n");
+  EXPECT_NE(w->face->notice_title().toStdString(), "Registry Preview didn't start");
+
+  // A viewer that can't be run: the notice says so, with the system's reason.
+  fs::remove(tool.host_path("args.txt"));
+  viewer.runnable(false);
+  choose();
+  EXPECT_EQ(w->face->notice_title().toStdString(), "Registry Preview didn't start");
+  EXPECT_EQ(w->face->notice_message().toStdString(), sys::system_message(sys::from_errno(EACCES)));
+  EXPECT_FALSE(viewer.started());
 }
 
 TEST_F(Drops, AddingToACollection) {

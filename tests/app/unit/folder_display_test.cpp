@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <sys/statvfs.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "app/base/collections.h"
 #include "app/base/labels.h"
@@ -184,6 +186,27 @@ TEST_F(FolderDisplay, GroupHeadingsCollapseAndFoldersOpenInPlace) {
   w->face->set_folder_expanded(0, 0, 0);
   ASSERT_TRUE(QTest::qWaitFor([&] { return names(*w).size() == 4; }, 20000));
   EXPECT_TRUE(tab->expanded.empty());
+
+  // A namesake in another case is another folder: opening "Sub" leaves "sub" shut.
+  dir_.write("Sub/upper.txt", "x");
+  start_folder_read(*w, tab, {}, false);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return names(*w).size() == 5; }, 20000));
+  const std::vector<std::string> before_open = names(*w);
+  const size_t upper = size_t(std::find(before_open.begin(), before_open.end(), "Sub") - before_open.begin());
+  ASSERT_LT(upper, before_open.size());
+  w->face->set_folder_expanded(0, int(upper), 2);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return names(*w).size() == 6; }, 20000));
+  const std::vector<std::string> shown = names(*w);
+  const auto at = std::find(shown.begin(), shown.end(), "Sub");
+  ASSERT_NE(at, shown.end());
+  ASSERT_NE(at + 1, shown.end());
+  EXPECT_EQ(*(at + 1), "upper.txt");
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), "inner.txt"), 0);
+  w->face->set_folder_expanded(0, int(at - shown.begin()), 0);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return names(*w).size() == 5; }, 20000));
+  std::filesystem::remove_all(dir_.host_path("Sub"));
+  start_folder_read(*w, tab, {}, false);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return names(*w).size() == 4; }, 20000));
 
   // Grouped by type: a click on a heading collapses its group; its items
   // still count in the status.

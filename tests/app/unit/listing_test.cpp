@@ -149,7 +149,7 @@ TEST(ReadLocation, FlatViewsAndFoldersOpenedInPlace) {
   // Without a flat view only the folders opened in place are walked, their
   // items right after them, one level deeper.
   r.flat_view = FlatView::Off;
-  r.expanded = {core::path_key(dir.win_path("real")), core::path_key(dir.win_path("link"))};
+  r.expanded = {dir.win_path("real"), dir.win_path("link")};
   read = read_location(r);
   EXPECT_EQ(name_list(read), (std::vector<std::string>{"link", "real", "deep", "x.txt", "shut", "top.txt"}));
   for (const ListedEntry& e : read.entries) {
@@ -157,6 +157,38 @@ TEST(ReadLocation, FlatViewsAndFoldersOpenedInPlace) {
     EXPECT_EQ(e.depth, inside ? 1 : 0) << e.name();
     EXPECT_EQ(e.expanded_here, e.name() == "real") << e.name();
     EXPECT_EQ(e.folder, inside ? "real" : "") << e.name();
+  }
+}
+
+// Two folders whose names differ only in case are two folders here: the one
+// opened in place is walked, its namesake stays shut.
+TEST(ReadLocation, AFolderOpenedInPlaceLeavesItsNamesakeInAnotherCaseShut) {
+  test::TempDir dir;
+  dir.write("Sub/in.txt", "x");
+  dir.write("sub/other.txt", "x");
+  ListingRequest r = request(dir.win());
+  r.flat_view = FlatView::Off;
+  struct Case {
+    std::vector<std::string> opened;
+    std::set<std::string> names;
+    std::set<std::string> marked;  // the folders shown as open
+  };
+  const Case cases[] = {
+      {{"Sub"}, {"Sub", "sub", "in.txt"}, {"Sub"}},
+      {{"sub"}, {"Sub", "sub", "other.txt"}, {"sub"}},
+      {{"Sub", "sub"}, {"Sub", "sub", "in.txt", "other.txt"}, {"Sub", "sub"}},
+      {{"SUB"}, {"Sub", "sub"}, {}},
+  };
+  for (const Case& c : cases) {
+    r.expanded.clear();
+    for (const std::string& name : c.opened) r.expanded.insert(dir.win_path(name));
+    const LocationRead read = read_location(r);
+    ASSERT_TRUE(listed(read));
+    EXPECT_EQ(name_set(read), c.names) << c.opened.front();
+    std::set<std::string> marked;
+    for (const ListedEntry& e : read.entries)
+      if (e.expanded_here) marked.insert(e.name());
+    EXPECT_EQ(marked, c.marked) << c.opened.front();
   }
 }
 

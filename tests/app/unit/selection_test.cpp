@@ -264,8 +264,10 @@ TEST(Selection, ByPatternTypeAndOtherFolder) {
 
   tab->entries[0].facts.modified = 10000;
   tab->entries[1].facts.modified = 10000;
-  const std::map<std::string, int64_t> other{{core::path_key("A.TXT"), 8000}, {core::path_key("b.txt"), 7999},
-                                             {core::path_key("d"), 0}};
+  NameDates other;
+  other.add("A.TXT", 8000);
+  other.add("b.txt", 7999);
+  other.add("d", 0);
   tab_select_by_other_folder(*tab, other, 0);
   EXPECT_EQ(marks(*tab), "xx.x..");
   tab_select_by_other_folder(*tab, other, 1);
@@ -281,6 +283,62 @@ TEST(Selection, ByPatternTypeAndOtherFolder) {
   tab_select_all(*tab);
   tab_deselect_paths(*tab, {"C:\\x\\a.txt", "C:\\x\\f"});
   EXPECT_EQ(marks(*tab), ".xxxx.");
+}
+
+// Comparing with the other display: an exact name first, one that differs
+// only in case when there is none; of two items of one name the later.
+TEST(Selection, TheOtherDisplaysNamesMatchExactlyBeforeInAnyCase) {
+  struct Item {
+    const char* name;
+    int64_t modified;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Item> other;  // in the other tab's order
+    std::vector<Item> here;
+    const char* also;         // mode 0
+    const char* newer;        // mode 2
+  };
+  const Case cases[] = {
+      {"both spellings there: each finds its own", {{"a.txt", 1000}, {"A.txt", 9000}},
+       {{"a.txt", 5000}, {"A.txt", 5000}}, "xx", "x."},
+      {"the same, the other order", {{"A.txt", 9000}, {"a.txt", 1000}},
+       {{"a.txt", 5000}, {"A.txt", 5000}}, "xx", "x."},
+      {"only another spelling there: it is found", {{"README", 1000}}, {{"readme", 5000}, {"ReadMe", 2000}}, "xx",
+       "x."},
+      {"no exact spelling there: the later of the others counts", {{"Notes.md", 9000}, {"NOTES.md", 1000}},
+       {{"notes.md", 5000}, {"Notes.md", 5000}}, "xx", "x."},
+      {"one name in two folders: the later counts", {{"x.log", 1000}, {"x.log", 9000}}, {{"x.log", 5000}}, "x", "."},
+      {"nothing like it there", {{"a.txt", 0}}, {{"b.txt", 5000}, {"ä.txt", 5000}}, "..", ".."},
+      {"letters beyond ASCII fold too", {{"ÄRGER.TXT", 1000}}, {{"ärger.txt", 5000}}, "x", "x"},
+  };
+  for (const Case& c : cases) {
+    auto other = tab_of(0);
+    for (const Item& i : c.other) {
+      other->entries.push_back(item(i.name));
+      other->entries.back().facts.modified = i.modified;
+    }
+    // Items aside (filtered out, in collapsed groups) count as well: put the last one there.
+    if (other->entries.size() > 1) {
+      other->filtered_out.push_back(other->entries.back());
+      other->entries.pop_back();
+    }
+    auto here = tab_of(0);
+    for (const Item& i : c.here) {
+      here->entries.push_back(item(i.name));
+      here->entries.back().facts.modified = i.modified;
+    }
+    here->selection.selected.assign(here->entries.size(), false);
+    const NameDates dates = tab_name_dates(*other);
+    tab_select_by_other_folder(*here, dates, 0);
+    EXPECT_EQ(marks(*here), c.also) << c.what;
+    tab_select_by_other_folder(*here, dates, 1);
+    std::string missing = c.also;
+    for (char& m : missing) m = m == 'x' ? '.' : 'x';
+    EXPECT_EQ(marks(*here), missing) << c.what;
+    tab_select_by_other_folder(*here, dates, 2);
+    EXPECT_EQ(marks(*here), c.newer) << c.what;
+  }
 }
 
 TEST(Selection, EmptyFolders) {

@@ -62,5 +62,64 @@ TEST(TabSort, SmallKeysGiveTheFullComparisonsOrder) {
   }
 }
 
+// Folders expanded in place: each one's items follow it, to any depth, in
+// the sort's order; a folder's items are found by its relative path as
+// written (names that differ only in case are two folders); items no
+// expanded folder reaches come last, in the order they were first met.
+TEST(TabSort, ExpandedFoldersKeepTheirItemsRightAfterThem) {
+  struct Item {
+    const char* folder;  // relative to the listed folder
+    const char* name;
+    int64_t modified;    // the sort's key
+    bool dir = false, expanded = false;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Item> items;
+    std::vector<std::string> order;
+  };
+  const Case cases[] = {
+      {"nested, and a folder nobody expanded",
+       {{"", "b", 1, true},
+        {"", "a", 0, true, true},
+        {"a", "y", 5},
+        {"a", "c", 3, true, true},
+        {"a\\c", "z", 4},
+        {"gone", "q", 2},
+        {"", "f.txt", 6}},
+       {"a", "a\\c", "a\\c\\z", "a\\y", "b", "f.txt", "gone\\q"}},
+      {"two folders of one name in two cases, one expanded",
+       {{"", "Sub", 0, true, true}, {"", "sub", 1, true}, {"Sub", "in.txt", 3}, {"sub", "other.txt", 2}},
+       {"Sub", "Sub\\in.txt", "sub", "sub\\other.txt"}},
+      {"both expanded",
+       {{"", "sub", 1, true, true}, {"", "Sub", 0, true, true}, {"sub", "other.txt", 2}, {"Sub", "in.txt", 3}},
+       {"Sub", "Sub\\in.txt", "sub", "sub\\other.txt"}},
+      {"an expanded folder without items adds nothing",
+       {{"", "empty", 0, true, true}, {"", "z.txt", 1}, {"x", "w", 2}},
+       {"empty", "z.txt", "x\\w"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<ListedEntry> entries;
+    for (const Item& i : c.items) {
+      ListedEntry e;
+      e.facts.name = i.name;
+      e.facts.is_dir = i.dir;
+      e.facts.modified = i.modified;
+      e.folder = i.folder;
+      e.depth = uint8_t(e.folder.empty() ? 0 : 1 + std::count(e.folder.begin(), e.folder.end(), '\\'));
+      e.expanded_here = i.expanded;
+      e.path = "C:\\s\\" + (e.folder.empty() ? e.facts.name : e.folder + "\\" + e.facts.name);
+      entries.push_back(std::move(e));
+    }
+    core::SortSpec sort;
+    sort.column = core::Column::Modified;
+    sort.folders = core::FolderPlacement::Mixed;
+    sort_entries(entries, sort);
+    std::vector<std::string> got;
+    for (const ListedEntry& e : entries) got.push_back(e.folder.empty() ? e.name() : e.folder + "\\" + e.name());
+    EXPECT_EQ(got, c.order) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace orv::app

@@ -1,12 +1,18 @@
-// The progress bar's percentage, as assistive technology reads it.
+// The progress bar's percentage, as assistive technology reads it, the
+// failure glyph of a task's card, and the copy-conflict dialog's backdrop.
 #include <QAccessible>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTest>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 #include "patience.h"
+#include "ui/shared_globals.h"
+#include "ui/theme.h"
 #include "ui/window_engine.h"
 
 namespace orv::ui {
@@ -45,6 +51,109 @@ TEST(ProgressBarText, PercentRoundedAndNothingWhileBusy) {
     EXPECT_EQ(a->role(), QAccessible::ProgressBar);
     EXPECT_EQ(a->text(QAccessible::Description).toStdString(), c.text) << c.progress;
     EXPECT_EQ(a->text(QAccessible::Name).toStdString(), "Copying");
+  }
+}
+
+
+// A failed task's card draws the red circled cross, 14 px square at the top of
+// the title's line, in the error colour of the theme (recoloured when the
+// theme changes); running and paused cards draw none.
+TEST(ProgressStatusGlyph, AFailedTaskShowsTheCrossAt14PxInTheThemesRed) {
+  auto engine = new_window_engine();
+  Theme* theme = SharedGlobals::of(engine.get())->theme();
+  theme->set_dark(false);
+  QQuickView view(engine.get(), nullptr);
+  view.resize(260, 40);
+  QQmlComponent component(engine.get());
+  component.setData("import QtQuick\nimport Orvanel.Ui\nItem { width: 260; height: 40\n"
+                    "  ProgressStatus { objectName: \"status\"; width: 260; title: \"Copying\"; progress: 0.4 } }",
+                    QUrl());
+  std::unique_ptr<QObject> root(component.create());
+  ASSERT_TRUE(root) << component.errorString().toStdString();
+  auto* page = qobject_cast<QQuickItem*>(root.get());
+  page->setParentItem(view.contentItem());
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, kPatienceMs));
+  auto* status = page->findChild<QQuickItem*>("status");
+  auto* glyph = page->findChild<QQuickItem*>("progressFailureGlyph");
+  auto* title = page->findChild<QQuickItem*>("progressTitle");
+  ASSERT_TRUE(status && glyph && title);
+
+  // The columns of the card's first 24 px rows that hold a pixel near `colour`
+  // (first and last; -1 when none).
+  auto columns_of = [&](const QColor& colour) {
+    const QImage shot = view.grabWindow();
+    int left = -1, right = -1;
+    for (int y = 0; y < 24 && y < shot.height(); ++y)
+      for (int x = 0; x < 40 && x < shot.width(); ++x) {
+        const QColor c = shot.pixelColor(x, y);
+        if (std::abs(c.red() - colour.red()) < 40 && std::abs(c.green() - colour.green()) < 40 &&
+            std::abs(c.blue() - colour.blue()) < 40) {
+          left = left < 0 ? x : std::min(left, x);
+          right = std::max(right, x);
+        }
+      }
+    return std::pair(left, right);
+  };
+  struct Case {
+    int state;
+    bool dark;
+    bool shown;
+  } cases[] = {{0, false, false}, {1, false, false}, {2, false, true}, {2, true, true}, {0, true, false}};
+  for (const Case& c : cases) {
+    theme->set_dark(c.dark);
+    status->setProperty("state", c.state);
+    const QColor red(c.dark ? "#ff99a4" : "#c42b1c");
+    EXPECT_EQ(glyph->isVisible(), c.shown) << c.state;
+    EXPECT_EQ(glyph->property("color").value<QColor>(), red) << c.dark;
+    const auto [left, right] = columns_of(red);
+    if (!c.shown) {
+      EXPECT_EQ(right, -1) << c.state;
+      EXPECT_EQ(title->x(), 8.0);
+      continue;
+    }
+    EXPECT_EQ(QRectF(glyph->x(), glyph->y(), glyph->width(), glyph->height()), QRectF(8, 3, 14, 14));
+    EXPECT_EQ(title->y(), glyph->y());
+    EXPECT_EQ(title->x(), 8.0 + 14 + 4);
+    // The circle is drawn inside the glyph's box and nearly fills it.
+    EXPECT_GE(left, 8) << "dark " << c.dark;
+    EXPECT_LT(right, 8 + 14) << "dark " << c.dark;
+    EXPECT_GE(right - left + 1, 12) << "dark " << c.dark << ": " << left << " to " << right;
+  }
+}
+
+
+// The copy-conflict dialog dims the window with the theme's scrim, and a theme
+// switch while it is open changes the same layer at once.
+TEST(ConflictDialogBackdrop, TheScrimFollowsTheThemeWhileOpen) {
+  auto engine = new_window_engine();
+  Theme* theme = SharedGlobals::of(engine.get())->theme();
+  theme->set_dark(false);
+  QQuickView view(engine.get(), nullptr);
+  view.resize(900, 600);
+  QQmlComponent component(engine.get());
+  component.setData("import QtQuick\nimport Orvanel.Ui\nItem { width: 900; height: 600\n"
+                    "  ConflictDialog { anchors.fill: parent } }",
+                    QUrl());
+  std::unique_ptr<QObject> root(component.create());
+  ASSERT_TRUE(root) << component.errorString().toStdString();
+  auto* page = qobject_cast<QQuickItem*>(root.get());
+  page->setParentItem(view.contentItem());
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, kPatienceMs));
+  auto* backdrop = page->findChild<QQuickItem*>("dialogBackdrop");
+  ASSERT_NE(backdrop, nullptr);
+  EXPECT_EQ(backdrop->size(), QSizeF(900, 600));
+  for (bool dark : {false, true, false}) {
+    theme->set_dark(dark);
+    const QColor fill = backdrop->property("color").value<QColor>();
+    EXPECT_EQ(fill, theme->scrim()) << dark;
+    EXPECT_EQ(fill.name(QColor::HexArgb), dark ? "#80000000" : "#30000000") << dark;
+    // What is drawn changed with it: the view's white corner, far from the card, under the layer.
+    const QColor corner = view.grabWindow().pixelColor(2, 2);
+    const int grey = int(std::lround(255 * (1 - fill.alphaF())));
+    EXPECT_LE(std::abs(corner.red() - grey), 2) << dark << ": " << corner.name().toStdString();
+    EXPECT_EQ(corner.red(), corner.blue()) << dark;
   }
 }
 

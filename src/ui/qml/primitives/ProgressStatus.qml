@@ -25,19 +25,21 @@ Rectangle {
     Accessible.name: summary
     Accessible.onPressAction: root.clicked()
 
+    // The failure glyph: 14 px, its top on the top of the title's line.
     Icon {
         id: glyph
+        objectName: "progressFailureGlyph"
         visible: root.state === 2
         x: 8
-        y: 5
-        width: 12
-        height: 12
+        y: 3
+        width: 14
+        height: 14
         kind: 20
         color: Theme.error
     }
     Text {
         objectName: "progressTitle"
-        x: root.state === 2 ? 8 + 12 + 4 : 8
+        x: root.state === 2 ? glyph.x + glyph.width + 4 : 8
         y: 3
         width: statusText.x - x - 8
         text: root.title
