@@ -188,6 +188,18 @@ void delete_type_group(WindowState& w) {
   show_file_types(w);
 }
 
+// The built-in groups back (the user's own and their edits gone); the
+// menu entries stay.
+void reset_type_groups(WindowState& w) {
+  records::Config config = stored_customization();
+  if (!config.groups) return;
+  config.groups.reset();
+  if (state_of(w).chosen.starts_with("group:")) state_of(w).chosen.clear();
+  ui_of(w)->set_type_menu_selected(-1);
+  save(w, std::move(config));
+  show_file_types(w);
+}
+
 void remove_type_menu(WindowState& w) {
   TypesWindow& s = state_of(w);
   const int row = ui_of(w)->type_menu_selected();
@@ -245,6 +257,7 @@ void wire_file_types_page(WindowState& w) {
   on(w, ui, &ui::CustomizeState::types_refresh_row, choose_type_row);
   on(w, ui, &ui::CustomizeState::types_changed_save_group, save_type_group);
   on(w, ui, &ui::CustomizeState::types_changed_delete_group, delete_type_group);
+  on(w, ui, &ui::CustomizeState::types_changed_reset_groups, reset_type_groups);
   on(w, ui, &ui::CustomizeState::types_changed_remove_menu, remove_type_menu);
   on(w, ui, &ui::CustomizeState::type_group_new, ask_new_group);
   on(w, ui, &ui::CustomizeState::menu_type_add_command, show_add_command_menu);

@@ -125,6 +125,12 @@ void capture_hotkey_keys(WindowState& w, const QString& key, bool ctrl, bool shi
   say(w, {}, false);
 }
 
+// The typed keys and the message taken away.
+void clear_hotkey_keys(WindowState& w) {
+  ui_of(w)->set_hotkey_keys_text({});
+  say(w, {}, false);
+}
+
 void choose_hotkey_scope(WindowState& w, records::HotkeyScope scope) {
   state_of(w).scope = scope;
   ui_of(w)->set_hotkey_scope_text(q(hotkey_scope_text(scope)));
@@ -201,6 +207,7 @@ void wire_hotkeys_page(WindowState& w) {
   on(w, ui, &ui::CustomizeState::hotkeys_refresh, show_hotkeys_editor);
   on(w, ui, &ui::CustomizeState::hotkeys_refresh_command, choose_hotkey_command);
   on(w, ui, &ui::CustomizeState::hotkey_keys_captured, capture_hotkey_keys);
+  on(w, ui, &ui::CustomizeState::hotkey_clear, clear_hotkey_keys);
   on(w, ui, &ui::CustomizeState::hotkey_assign, assign_hotkey);
   on(w, ui, &ui::CustomizeState::hotkeys_changed, remove_hotkey);
   on(w, ui, &ui::CustomizeState::menu_hotkey_scope, show_scope_menu);

@@ -358,6 +358,13 @@ TEST_F(CustomizePagesWindow, HotkeysAssignClashAndRemove) {
   EXPECT_FALSE(ui(*w)->hotkey_message_flag());
   emit ui(*w)->hotkey_keys_captured(ui::key_text(Qt::Key_Control, "", Qt::ControlModifier), true, false, false, false);
   EXPECT_EQ(s(ui(*w)->hotkey_keys_text()), "Ctrl+Alt+K");
+  // Clear takes the typed keys and a message away.
+  emit ui(*w)->hotkey_assign(false);
+  ASSERT_NE(s(ui(*w)->hotkey_message()), "");
+  emit ui(*w)->hotkey_clear();
+  EXPECT_EQ(s(ui(*w)->hotkey_keys_text()), "");
+  EXPECT_EQ(s(ui(*w)->hotkey_message()), "");
+  EXPECT_FALSE(ui(*w)->hotkey_message_flag());
 
   // The same keys in the folder tree clash with nothing and live beside the file list's.
   choose_hotkey_scope(*w, HotkeyScope::Tree);
@@ -482,6 +489,21 @@ TEST_F(CustomizePagesWindow, FileTypesGroupsAndMenus) {
   EXPECT_EQ(stored().groups->size(), 6u);
   EXPECT_TRUE(stored().type_menus.empty());
   EXPECT_EQ(s(ui(*w)->types_title()), "Choose a group or a type");
+
+  // The groups put back: the built-in six with their own types, Sketches gone,
+  // the entries kept.
+  c = stored();
+  c.type_menus.push_back({".jpg", "Keep me", "copy"});
+  ASSERT_TRUE(save_customization(c));
+  emit ui(*w)->types_refresh_row(row_of(ui(*w)->types(), "Sketches (group)"));
+  emit ui(*w)->types_changed_reset_groups();
+  EXPECT_FALSE(stored().groups);
+  EXPECT_EQ(stored().type_menus.size(), 1u);
+  list = labels(ui(*w)->types());
+  EXPECT_EQ(std::find(list.begin(), list.end(), "Sketches (group)"), list.end());
+  EXPECT_EQ(s(ui(*w)->types_title()), "Choose a group or a type");
+  emit ui(*w)->types_refresh_row(row_of(ui(*w)->types(), "Images (group)"));
+  EXPECT_TRUE(s(ui(*w)->group_types_text()).starts_with("jpg; jpeg; png"));
 }
 
 TEST_F(CustomizePagesWindow, LookAppliesToEveryWindowAndIsStored) {
