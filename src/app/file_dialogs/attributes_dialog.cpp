@@ -148,6 +148,8 @@ void wire_attributes_dialog(WindowState& w) {
   on(w, s, &ui::AttributesState::accept, [](WindowState& window, bool ok) { apply_attributes_dialog(window, ok); });
   on(w, s, &ui::AttributesState::dates_changed, [](WindowState& window) { check_attribute_dates(window); });
   on(w, s, &ui::AttributesState::date_now, [](WindowState& window, int which) { set_attribute_date_now(window, which); });
+  on(w, w.face, &ui::MainWindow::open_attributes_dialog,
+     [](WindowState& window) { open_attributes_dialog(window, window.active_display); });
   on(w, s, &ui::AttributesState::attributes_changed,
      [](WindowState& window, int index, int state) { set_attribute_row(window, index, state); });
   add_command(

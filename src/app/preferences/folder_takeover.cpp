@@ -24,4 +24,20 @@ void take_over_folders_at_start(WindowState& w) {
                                      "General gives them back.")));
 }
 
+void toggle_folder_takeover(WindowState& w) {
+  const std::string root = shell::registry_root();
+  const bool want = !shell::folders_open_here(root);
+  const std::optional<std::string> failed = shell::set_own_folder_takeover(want);
+  // The stored row follows the real state, whatever the outcome.
+  const bool now = shell::folders_open_here(root);
+  if (auto saved = store::store_set_setting_bool(store::ui_store(), "explorer.replace", now); !saved && !failed)
+    show_notice(w, NoticeKind::Error,
+                i18n::fill_placeholders(i18n::tr("Couldn't save your preferences: {0}"), {saved.error().text()}), {});
+  reload_preferences();
+  if (failed)
+    show_notice(w, NoticeKind::Error,
+                std::string(want ? i18n::tr("Folders still open in File Explorer") : i18n::tr("Folders still open in Orvanel")),
+                *failed);
+}
+
 }  // namespace orv::app

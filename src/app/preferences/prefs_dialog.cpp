@@ -8,6 +8,7 @@
 #include "app/base/pref_rows.h"
 #include "app/base/prefs.h"
 #include "app/base/qt_text.h"
+#include "app/preferences/folder_takeover.h"
 #include "app/base/ui_thread.h"
 #include "app/display/folder_read.h"
 #include "app/display/item_pictures.h"
@@ -471,6 +472,7 @@ void wire_preferences(WindowState& w) {
 
   add_command(w, "prefs", [](WindowState& window, const CommandCall&) { open_preferences(window); });
   on(w, ui, &ui::PrefsState::save, save_preferences);
+  on(w, w.face, &ui::MainWindow::explorer_replace_toggled, toggle_folder_takeover);
   on(w, ui, &ui::PrefsState::refresh, choose_preferences_section);
   on(w, ui, &ui::PrefsState::search_changed,
      [](WindowState& window, const QString& text) { preferences_search_changed(window, text.toStdString()); });

@@ -18,6 +18,7 @@
 #include "app/window/display_rows.h"
 #include "app/display/folder_read.h"
 #include "app/display/navigation.h"
+#include "app/window/wiring.h"
 #include "app/window/popup_menu.h"
 #include "app/window/prompt.h"
 #include "app/tab/rows.h"
@@ -425,6 +426,11 @@ void wire_tools(const WindowRef& window) {
           s.checked = tools->panel_open() && tools->panel_kind() == kind;
         });
   }
+  // The window's Find button: Find on that display (made the active one).
+  on(w, w.face, &ui::MainWindow::open_find_tool, [](WindowState& win, int display) {
+    if (display >= 0 && size_t(display) < win.displays.size()) activate_display(win, size_t(display));
+    open_find_tool(win, 0);
+  });
   add_command(w, "zip", [](WindowState& win, const CommandCall& c) { open_archive_dialog(win, c.display); });
   // The search box: the name (target) in the folder (path).
   add_command(w, "find.name", [](WindowState& win, const CommandCall& c) {

@@ -448,5 +448,30 @@ TEST_F(PrefsBackupWindow, TheFolderOpeningRowShowsAndSetsTheRealState) {
   save_preferences(*w, 0);
 }
 
+// The window's immediate folder-opening switch: each raise takes folder
+// opening over or gives it back at once, the row following the real state;
+// a failure says why and leaves the preference as it was.
+TEST_F(PrefsBackupWindow, TheImmediateSwitchTakesFolderOpeningOverAndGivesItBack) {
+  ASSERT_TRUE(sys::set_user_default_entry("inode/directory", std::string("other-files.desktop;")));
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w);
+  emit w->face->explorer_replace_toggled();
+  EXPECT_TRUE(shell::folders_open_here(shell::registry_root()));
+  EXPECT_EQ(sys::user_default_entry("inode/directory"), "orvanel.desktop;");
+  EXPECT_EQ(stored("explorer.replace"), "true");
+  emit w->face->explorer_replace_toggled();
+  EXPECT_FALSE(shell::folders_open_here(shell::registry_root()));
+  EXPECT_EQ(sys::user_default_entry("inode/directory"), "other-files.desktop;");
+  EXPECT_EQ(stored("explorer.replace"), "false");
+
+  std::filesystem::remove_all(xdg_.data_home() + "/applications");
+  xdg_.write("data/applications", "a file where the folder should be");
+  emit w->face->explorer_replace_toggled();
+  EXPECT_EQ(w->face->notice_title().toStdString(), "Folders still open in File Explorer");
+  EXPECT_FALSE(w->face->notice_message().isEmpty());
+  EXPECT_EQ(stored("explorer.replace"), "false");
+  EXPECT_FALSE(shell::folders_open_here(shell::registry_root()));
+}
+
 }  // namespace
 }  // namespace orv::app
