@@ -7,6 +7,7 @@
 #include "app/base/version.h"
 #include "app/window/commands.h"
 #include "app/window/display_rows.h"
+#include "app/window/snapshot.h"
 #include "app/window/wiring.h"
 #include "core/unicode.h"
 #include "i18n/translate.h"
@@ -57,6 +58,7 @@ void wire_about(WindowState& w) {
   on(w, a, &ui::AboutState::close, [](WindowState& win) { close_about_box(win); });
   on(w, a, &ui::AboutState::open_link,
      [](WindowState& win, const QString& address) { about_link_clicked(win, address.toStdString()); });
+  add_demo_scene("about", open_about_box);
 }
 
 }  // namespace orv::app

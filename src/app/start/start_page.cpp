@@ -8,6 +8,7 @@
 #include "app/window/commands.h"
 #include "app/window/display_rows.h"
 #include "app/window/popup_menu.h"
+#include "app/window/snapshot.h"
 #include "app/window/window_notices.h"
 #include "app/window/wiring.h"
 #include "i18n/translate.h"
@@ -79,6 +80,7 @@ void wire_start_page(WindowState& w) {
   add_command(w, "welcome", [](WindowState& win, const CommandCall&) { open_start_page(win); });
   on(w, w.globals->start_state(), &ui::StartState::accept,
      [](WindowState& win, int choice) { apply_start_choice(win, choice); });
+  add_demo_scene("start-page", open_start_page);
 }
 
 }  // namespace orv::app

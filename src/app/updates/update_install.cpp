@@ -1,6 +1,5 @@
 #include "app/updates/update_install.h"
 
-#include <spawn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,13 +9,13 @@
 #include <filesystem>
 
 #include "app/updates/update_folder.h"
+#include "app/window/restart.h"
 #include "app/updates/update_check.h"
 #include "core/unicode.h"
 #include "i18n/translate.h"
 #include "shell/computed_props.h"
 #include "sys/paths.h"
-
-extern char** environ;
+#include "sys/process.h"
 
 namespace orv::app {
 namespace {
@@ -55,11 +54,11 @@ sys::Expected<void, std::string> install_portable(const std::string& file) {
     (void)move_file(old, *program);
     return std::unexpected(filled(ORV_N("Couldn't replace {0}: {1}"), {shown_path(*program), errno_text(code)}));
   }
-  auto started = start_detached(*program, {"--wait-for", std::to_string(::getpid())});
-  if (!started) {
+  // The new program waits for this one to end ("--wait-for" and our pid).
+  if (auto failed = start_program_again(RestartRequest{.program = *program})) {
     (void)move_file(*program, file);
     (void)move_file(old, *program);
-    return std::unexpected(filled(ORV_N("Couldn't start the new version: {0}"), {started.error()}));
+    return std::unexpected(filled(ORV_N("Couldn't start the new version: {0}"), {*failed}));
   }
   return {};
 }
@@ -68,8 +67,10 @@ sys::Expected<void, std::string> install_installer(const std::string& file) {
   // Executable for the user only.
   if (::chmod(file.c_str(), 0700) != 0)
     return std::unexpected(filled(ORV_N("Couldn't start the installer: {0}"), {errno_text(errno)}));
-  auto started = start_detached(file, installer_arguments());
-  if (!started) return std::unexpected(filled(ORV_N("Couldn't start the installer: {0}"), {started.error()}));
+  sys::SpawnOptions options;
+  options.only_standard_descriptors = true;
+  auto started = sys::spawn_detached(file, installer_arguments(), options);
+  if (!started) return std::unexpected(filled(ORV_N("Couldn't start the installer: {0}"), {started.error().message()}));
   return {};
 }
 
@@ -111,28 +112,6 @@ std::optional<std::string> file_sha256(const std::string& host_path) {
   if (!win) return std::nullopt;
   const std::atomic<uint8_t> never{0};
   return shell::hash_file(*win, shell::HashKind::SHA256, never);
-}
-
-sys::Expected<int, std::string> start_detached(const std::string& program, const std::vector<std::string>& args) {
-  std::vector<std::string> words{program};
-  words.insert(words.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& w : words) argv.push_back(w.data());
-  argv.push_back(nullptr);
-  posix_spawnattr_t attr;
-  posix_spawn_file_actions_t actions;
-  posix_spawnattr_init(&attr);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);
-  posix_spawn_file_actions_init(&actions);
-  // Nothing of this process's descriptors (the store, the instance lock, the
-  // pipe) lives on in the started one.
-  posix_spawn_file_actions_addclosefrom_np(&actions, 3);
-  pid_t pid = 0;
-  const int rc = ::posix_spawn(&pid, program.c_str(), &actions, &attr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attr);
-  if (rc != 0) return std::unexpected(errno_text(rc));
-  return int(pid);
 }
 
 sys::Expected<void, std::string> verify_downloaded_update(const std::string& file, std::string_view sha256) {

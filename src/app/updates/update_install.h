@@ -24,11 +24,6 @@ sys::Expected<std::string, std::string> update_target(bool portable, std::string
 // The SHA-256 digest of a file in lower-case hexadecimal, or none.
 std::optional<std::string> file_sha256(const std::string& host_path);
 
-// Starts `program` with `args` (an argument vector, no shell) in a session of
-// its own, inheriting no descriptor but the standard three; its pid, or the
-// reason it couldn't start.
-sys::Expected<int, std::string> start_detached(const std::string& program, const std::vector<std::string>& args);
-
 // Whether the downloaded file is still there, a plain file, with the
 // announced digest: it may have gone or changed since the download (another
 // instance's start-up clean-up, the disk). Nothing moves or starts without it.

@@ -15,6 +15,8 @@
 #include "app/updates/update_install.h"
 #include "app/window/commands.h"
 #include "app/window/display_rows.h"
+#include "app/window/restart.h"
+#include "app/window/snapshot.h"
 #include "app/window/window.h"
 #include "app/window/window_list.h"
 #include "app/window/window_notices.h"
@@ -235,15 +237,6 @@ void update_download_notice(WindowState& w, const std::string& version, uint64_t
   w.face->set_notice_message(q(progress_text(received, total)));
 }
 
-// The install's busy check and saving every window's session (placeholders
-// until the shared restart step is here).
-bool update_install_busy(WindowState&) { return false; }
-void save_sessions_for_update(WindowState& w) {
-  for (const WindowRef& other : all_windows())
-    if (other.get() != &w) save_session(*other);
-  save_session(w);
-}
-
 }  // namespace
 
 std::string running_version() { return version_override().value_or(std::string(program_version())); }
@@ -382,8 +375,10 @@ void restart_to_update(WindowState& w) {
     show_notice(w, NoticeKind::Error, text_of(ORV_N("Couldn't install the update")), reason);
   };
   if (elevated()) return fail(text_of(ORV_N("It installs when Orvanel isn't running as administrator.")));
-  if (update_install_busy(w)) return;
-  save_sessions_for_update(w);
+  if (refuse_while_busy(w, text_of(ORV_N("Wait until nothing is being copied, moved or deleted, then choose Help > "
+                                          "Check for updates to restart."))))
+    return;
+  save_every_session(&w);
   if (auto checked = verify_downloaded_update(update.file, update.sha256); !checked) {
     progress_state() = UpdateIdle{};
     return fail(checked.error());
@@ -393,7 +388,20 @@ void restart_to_update(WindowState& w) {
   close_all_windows();
 }
 
+namespace {
+
+// The picture of --demo update-panel: a newer version offered.
+void demo_update_panel(WindowState& w) {
+  Release r{.version = "9.0.0", .page = "https://orvanel.example/", .notes = "Faster folder reads and a new look."};
+  r.portable = shell::Package{"https://orvanel.example/orvanel", 1, std::string(64, '0')};
+  r.installer = r.portable;
+  show_release_in_dialog(w, r);
+}
+
+}  // namespace
+
 void wire_updates(WindowState& w) {
+  add_demo_scene("update-panel", demo_update_panel);
   add_command(w, "updates", [](WindowState& win, const CommandCall&) { check_for_updates(win, false); });
   ui::UpdateState* u = w.globals->update_state();
   on(w, u, &ui::UpdateState::close, [](WindowState& win) { close_update_dialog(win); });

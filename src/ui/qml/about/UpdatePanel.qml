@@ -102,6 +102,14 @@ FocusScope {
             width: card.width
             height: 64
             color: Theme.surface_raised
+            radius: 8
+
+            // Square top corners; only the card's bottom corners are round.
+            Rectangle {
+                width: parent.width
+                height: 8
+                color: parent.color
+            }
             Rectangle {
                 width: parent.width
                 height: 1

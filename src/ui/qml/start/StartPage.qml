@@ -8,7 +8,7 @@ FocusScope {
     id: root
     readonly property real card_width: Math.min(width - 32, 600)
     readonly property real inner_width: card_width - 48
-    readonly property real preferred_height: column.implicitHeight + 64
+    readonly property real preferred_height: 24 + column.implicitHeight + 64
     readonly property real card_height: Math.min(preferred_height, height - 32)
     readonly property bool squeezed: preferred_height > height - 32
 
@@ -149,6 +149,14 @@ FocusScope {
             width: card.width
             height: 64
             color: Theme.surface_raised
+            radius: 8
+
+            // Square top corners; only the card's bottom corners are round.
+            Rectangle {
+                width: parent.width
+                height: 8
+                color: parent.color
+            }
 
             Rectangle {
                 width: parent.width
