@@ -164,16 +164,18 @@ void after_first_frame(WindowState& w, std::function<void()> then) {
     return;
   }
   auto once = std::make_shared<QMetaObject::Connection>();
-  *once = QObject::connect(
-      w.view.get(), &QQuickWindow::frameSwapped, w.view.get(),
-      [once, then = std::move(then)] {
-        if (!*once) return;
-        const std::function<void()> run = then;
-        QObject::disconnect(*once);
-        *once = {};
-        run();
-      },
-      Qt::QueuedConnection);
+  auto run_once = [once, then = std::move(then)] {
+    if (!*once) return;
+    const std::function<void()> run = then;
+    QObject::disconnect(*once);
+    *once = {};
+    run();
+  };
+  *once = QObject::connect(w.view.get(), &QQuickWindow::frameSwapped, w.view.get(), run_once, Qt::QueuedConnection);
+  // A first frame drawn before the connection was made: ask for another, and
+  // don't wait for one longer than two seconds (a window that draws nothing).
+  w.view->update();
+  QTimer::singleShot(2000, w.view.get(), run_once);
 }
 
 }  // namespace

@@ -42,6 +42,12 @@ void close_about_box(WindowState& w) {
   ui::AboutState* a = w.globals->about_state();
   if (!a->open()) return;
   a->set_open(false);
+  // The start page beneath takes the keyboard back.
+  if (w.globals->start_state()->open()) {
+    ui::UiRevision* r = w.globals->ui_revision();
+    r->set_revision(r->revision() + 1);
+    return;
+  }
   ++pane_active_tab(w, w.active_display)->status.focus_revision;
   refresh_pane(w, w.active_display);
 }

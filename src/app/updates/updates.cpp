@@ -338,6 +338,12 @@ void close_update_dialog(WindowState& w) {
   if (!u->open()) return;
   u->set_open(false);
   offered_releases().erase(w.window_key);
+  // An overlay beneath (the about box, the start page) takes the keyboard back.
+  if (w.globals->about_state()->open() || w.globals->start_state()->open()) {
+    ui::UiRevision* r = w.globals->ui_revision();
+    r->set_revision(r->revision() + 1);
+    return;
+  }
   ++pane_active_tab(w, w.active_display)->status.focus_revision;
   refresh_pane(w, w.active_display);
 }
