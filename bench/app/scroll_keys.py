@@ -48,7 +48,8 @@ with benchlib.Bench("scroll_keys") as bench:
     xvfb, display = start_xvfb()
     env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime,
                XDG_CONFIG_HOME=os.path.join(work, "config"), XDG_CACHE_HOME=os.path.join(work, "cache"),
-               XDG_DATA_HOME=os.path.join(work, "data"), ORVANEL_DB=os.path.join(work, "bench.db"))
+               XDG_DATA_HOME=os.path.join(work, "data"), ORVANEL_DB=os.path.join(work, "bench.db"),
+               ORVANEL_SKIP_START="1", ORVANEL_SKIP_UPDATES="1")
     for name in ("ORVANEL_LANG", "QT_QUICK_BACKEND", "DBUS_SESSION_BUS_ADDRESS", "SESSION_MANAGER"):
         env.pop(name, None)
     bus, bus_address = start_session_bus(env)

@@ -23,7 +23,7 @@ make_folder(big, count=100_000, folders=0)
 runtime = os.path.join(work, "runtime")
 os.makedirs(runtime, mode=0o700)
 env = dict(os.environ, QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=runtime, XDG_DATA_HOME=os.path.join(work, "data"),
-           ORVANEL_DB=os.path.join(work, "bench.db"))
+           ORVANEL_DB=os.path.join(work, "bench.db"), ORVANEL_SKIP_START="1", ORVANEL_SKIP_UPDATES="1")
 env.pop("ORVANEL_LANG", None)
 
 

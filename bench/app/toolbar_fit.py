@@ -114,7 +114,7 @@ try:
             self.log = os.path.join(home, "frames.log")
             db = os.path.join(home, "bench.db")
             env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime, HOME=home,
-                       XDG_DATA_HOME=os.path.join(home, "data"), ORVANEL_DB=db, QSG_RENDER_TIMING="1",
+                       XDG_DATA_HOME=os.path.join(home, "data"), ORVANEL_DB=db, QSG_RENDER_TIMING="1", ORVANEL_SKIP_START="1", ORVANEL_SKIP_UPDATES="1",
                        QT_LOGGING_RULES="qt.scenegraph.time.renderloop=true")
             for k in ("ORVANEL_LANG", "QT_QUICK_BACKEND", "WAYLAND_DISPLAY"):
                 env.pop(k, None)

@@ -5,6 +5,9 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QQuickWindow>
+#include <QTimer>
+#include <functional>
+#include <memory>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -26,7 +29,9 @@
 #include "app/base/settings.h"
 #include "app/base/sign_in.h"
 #include "app/base/ui_thread.h"
+#include "app/start/start_page.h"
 #include "app/update_cleanup.h"
+#include "app/updates/updates.h"
 #include "app/base/window_memory.h"
 #include "sys/desktop_host.h"
 #include "sys/process.h"
@@ -38,6 +43,7 @@
 #include "app/tab/tab.h"
 #include "app/window/title.h"
 #include "app/window/window.h"
+#include "app/window/wiring.h"
 #include "app/window_features.h"
 #include "app/preferences/folder_takeover.h"
 #include "core/format.h"
@@ -172,6 +178,27 @@ StartNotice restore_notice(const store::StartNotice& n) {
   return StartNotice{applied ? NoticeKind::Success : NoticeKind::Error, n.title, n.detail};
 }
 
+// Runs `then` once on the UI thread after the window's first frame.
+void after_first_frame(WindowState& w, std::function<void()> then) {
+  if (!w.view) {
+    QTimer::singleShot(0, std::move(then));
+    return;
+  }
+  auto once = std::make_shared<QMetaObject::Connection>();
+  auto run_once = [once, then = std::move(then)] {
+    if (!*once) return;
+    const std::function<void()> run = then;
+    QObject::disconnect(*once);
+    *once = {};
+    run();
+  };
+  *once = QObject::connect(w.view.get(), &QQuickWindow::frameSwapped, w.view.get(), run_once, Qt::QueuedConnection);
+  // A first frame drawn before the connection was made: ask for another, and
+  // don't wait for one longer than two seconds (a window that draws nothing).
+  w.view->update();
+  QTimer::singleShot(2000, w.view.get(), run_once);
+}
+
 }  // namespace
 
 int run_program(int argc, char** argv) {
@@ -295,7 +322,6 @@ int run_program(int argc, char** argv) {
   if (restored) add_start_notice(*restored);
   auto first = open_window(session, plan.folder, plan.second_folder, plan.snapshot);
   if (!first) return fail_start(first.error());
-  (void)session_found;
   if (plan.view_mode) set_all_panes_view_mode(**first, *plan.view_mode);
   if (plan.filter_text) apply_start_filter(**first, *plan.filter_text);
   if (plan.format_dialog) run_command(**first, "format.dialog");
@@ -303,6 +329,16 @@ int run_program(int argc, char** argv) {
   if (!plan.snapshot && !plan.demo) announce_folder_takeover(**first);
   if (!plan.snapshot && !plan.demo) take_over_folders_at_start(**first);
   if (!plan.snapshot) update_cleanup();
+  // What the first window says and asks once it has shown: the outcome of an
+  // update, the weekly check, the start page of a new database.
+  if (!plan.snapshot)
+    after_first_frame(**first, [weak = WindowWeak(*first), session_found, demo = plan.demo.has_value()] {
+      WindowRef w = open_window_of(weak);
+      if (!w) return;
+      show_update_outcome(*w);
+      maybe_check_for_updates_at_start(*w);
+      if (!demo) maybe_show_start_page(*w, session_found);
+    });
 
   start_keepalive_timer();
   if (!plan.snapshot) start_drive_timer();

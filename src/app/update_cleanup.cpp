@@ -1,22 +1,13 @@
 #include "app/update_cleanup.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 
-#include "app/launch/locations.h"
-#include "core/path.h"
-#include "sys/paths.h"
 #include "sys/host_files.h"
+#include "sys/paths.h"
 
 namespace orv::app {
-
-std::optional<std::string> program_host_path() {
-  std::error_code error;
-  auto path = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) return std::nullopt;
-  return path.string();
-}
-
-std::string update_folder() { return core::join_path(core::join_path(local_folder(), "Orvanel"), "updates"); }
 
 void update_cleanup() {
   if (auto program = program_host_path()) {
@@ -26,8 +17,10 @@ void update_cleanup() {
   if (!folder) return;
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(*folder, error)) {
+    // Looked at without following a link: a link to a folder goes too.
     std::error_code ignored;
-    if (!entry.is_directory(ignored)) std::filesystem::remove(entry.path(), ignored);
+    if (entry.symlink_status(ignored).type() != std::filesystem::file_type::directory)
+      (void)::unlink(entry.path().c_str());
   }
 }
 

@@ -3,6 +3,7 @@
 // window's listener lists (window/window_state.h) and helpers on lower floors.
 #include "app/window_features.h"
 
+#include "app/about/about_box.h"
 #include "app/customize/customize.h"
 #include "app/display/display_callbacks.h"
 #include "app/display/display_commands.h"
@@ -34,6 +35,7 @@
 #include "app/preferences/palette.h"
 #include "app/preferences/prefs_dialog.h"
 #include "app/sites/sites.h"
+#include "app/start/start_page.h"
 #include "app/styles/layouts.h"
 #include "app/styles/window_styles.h"
 #include "app/toolbar/menu_bar.h"
@@ -44,6 +46,7 @@
 #include "app/viewer/custom_props.h"
 #include "app/viewer/quick_peek.h"
 #include "app/tree/tree_menu.h"
+#include "app/updates/updates.h"
 #include "app/viewer/viewer.h"
 #include "app/viewer/viewer_wiring.h"
 #include "app/window/command_menus.h"
@@ -105,6 +108,9 @@ void wire_window_features(WindowState& w) {
   wire_preferences(w);
   wire_palette(w);
   wire_language(w);
+  wire_about(w);
+  wire_start_page(w);
+  wire_updates(w);
   attach_viewer(w);
   install_window_path_chooser();
 }

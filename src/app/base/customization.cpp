@@ -63,6 +63,35 @@ records::Toolbar default_main_toolbar() {
   return t;
 }
 
+records::Toolbar simple_main_toolbar() {
+  records::Toolbar t;
+  t.id = "main";
+  t.name = std::string(i18n::tr("Main"));
+  t.shown = true;
+  auto button = [&](const char* id) { t.items.emplace_back(records::Button{id, std::nullopt}); };
+  for (const char* id : {"folder.new", "rename"}) button(id);
+  t.items.emplace_back(records::Separator{});
+  for (const char* id : {"view", "filter", "find"}) button(id);
+  t.items.emplace_back(records::Space{});
+  button("palette");
+  return t;
+}
+
+std::vector<std::string> toolbar_keys(const records::Toolbar& toolbar) {
+  std::vector<std::string> keys;
+  for (const records::Item& item : toolbar.items) {
+    if (const auto* b = std::get_if<records::Button>(&item))
+      keys.push_back(b->command);
+    else if (const auto* m = std::get_if<records::Menu>(&item))
+      keys.push_back("menu:" + m->label);
+    else if (std::holds_alternative<records::Separator>(item))
+      keys.push_back("|");
+    else
+      keys.push_back("_");
+  }
+  return keys;
+}
+
 records::Config stored_customization(std::optional<records::Config> stored) {
   records::Config c = stored.value_or(records::Config{});
   if (c.toolbars.empty()) c.toolbars.push_back(default_main_toolbar());

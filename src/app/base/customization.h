@@ -15,6 +15,12 @@ namespace orv::app {
 
 // The full Main toolbar the program comes with.
 records::Toolbar default_main_toolbar();
+// The short Main toolbar of the simple start (8 items).
+records::Toolbar simple_main_toolbar();
+// One key text per item of a toolbar: a button's command id, "menu:" and a
+// menu's label, "|" for a separator, "_" for a space. Two toolbars are the
+// same when their keys are.
+std::vector<std::string> toolbar_keys(const records::Toolbar& toolbar);
 
 // A copy of the cached customization, read and made ready on first use.
 records::Config customize_config();

@@ -83,6 +83,9 @@ class Home:
         env.update(HOME=self.path("home"), XDG_DATA_HOME=self.path("data"), XDG_CACHE_HOME=self.path("cache"),
                    XDG_RUNTIME_DIR=self.path("runtime"), TMPDIR=self.path("tmp"), QT_QPA_PLATFORM=platform,
                    ASAN_OPTIONS=env.get("ASAN_OPTIONS", "detect_leaks=0"))
+        # The start page and the weekly update check only where a test asks for them.
+        env.setdefault("ORVANEL_SKIP_START", "1")
+        env.setdefault("ORVANEL_SKIP_UPDATES", "1")
         env.setdefault("QT_QUICK_BACKEND", "software")
         env.update({k: v for k, v in extra.items() if v is not None})
         return env

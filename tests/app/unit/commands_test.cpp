@@ -253,7 +253,7 @@ TEST_F(Commands, PipeRunsCommandsByIdAndNamesUnknownOnes) {
   EXPECT_EQ(w->tree_shown, !tree);
   EXPECT_EQ(w->face->tree_shown(), !tree);
   // A command that isn't in the program yet answers ok and does nothing.
-  EXPECT_EQ(handle_pipe_command({"run", "about"}), (Reply{true, ""}));
+  EXPECT_EQ(handle_pipe_command({"run", "terminal.cmd.admin"}), (Reply{true, ""}));
 }
 
 // Every command the program has runs through a handler that a feature of a
@@ -331,7 +331,7 @@ TEST_F(Commands, DualFlipThemeAndStates) {
   EXPECT_EQ(w->globals->theme()->dark(), dark);
 
   // Commands of operations this program doesn't have are disabled and do nothing.
-  for (const char* id : {"updates", "about", "admin"}) {
+  for (const char* id : {"terminal.cmd.admin", "admin"}) {
     CommandState s;
     command_state(*w, id, s);
     EXPECT_FALSE(s.enabled) << id;
@@ -357,8 +357,8 @@ TEST_F(Commands, CommandsOfLaterWorkAreDisabledAndDoNothing) {
   ASSERT_TRUE(w);
   const std::set<std::string> later = {
       "ftp.log", "terminal.cmd.admin", "terminal.ps.admin",
-      "admin", "updates", "about", "app.menu",
-      "welcome", "tip"};
+      "admin", "app.menu",
+      "tip"};
   std::set<std::string> disabled;
   for (const CommandDef& def : COMMANDS)
     if (!command_available(def.id)) disabled.insert(std::string(def.id));

@@ -114,6 +114,7 @@ OWN_MEMBERS = {
         "apps_open": "p", "apps_title": "p", "apps_rows": "p", "apps_search": "p", "apps_default_label": "p",
         "apps_make_default": "p", "apps_chosen": "p", "apps_search_edited": "c", "apps_done": "c",
     },
+    "AboutState": {"toolkit_version": "p"},
 }
 
 

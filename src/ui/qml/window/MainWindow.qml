@@ -373,9 +373,9 @@ FocusScope {
             open: PaletteState.open
             sourceComponent: CommandPalette {}
         }
-        DialogHost { objectName: "startHost"; open: StartState.open }
-        DialogHost { objectName: "aboutHost"; open: AboutState.open }
-        DialogHost { objectName: "updateHost"; open: UpdateState.open }
+        DialogHost { objectName: "startHost"; open: StartState.open; sourceComponent: StartPage {} }
+        DialogHost { objectName: "aboutHost"; open: AboutState.open; sourceComponent: AboutBox {} }
+        DialogHost { objectName: "updateHost"; open: UpdateState.open; sourceComponent: UpdatePanel {} }
         DialogHost {
             objectName: "metadataHost"
             open: MetadataState.open

@@ -1,0 +1,105 @@
+#!/usr/bin/env python3
+"""Updates against a local https server (a self-signed certificate that only
+the bench host trusts, the announcement signed here with a bench key):
+
+- "Check for updates" until the panel shows the answer (the announcement
+  fetched, its signature fetched and verified, the release read), against
+  `curl -s -o` of the announcement and of its signature, plus `minisign -Vm`
+  on them when minisign is installed (it isn't a dependency: without it the
+  peer is the two fetches alone, which flatters the peer);
+- downloading a 200 MB package, size and SHA-256 checked, until the ready
+  notice shows, against `curl -s -o` of the same address followed by
+  `sha256sum` of the file.
+
+Ours is the program's own window code in a host that trusts the bench's key
+and certificate (orv_bench_update_host); it reports the span from the command
+to the answer (from "Update now" to the ready notice). The frames the window
+drew meanwhile are read from its QSG_RENDER_TIMING log in one extra run.
+Checked first: the host finds the newer version and the downloaded file is
+the package, byte for byte."""
+import hashlib
+import os
+import re
+import shutil
+import subprocess
+import sys
+
+from benchlib import ROOT, Bench, Cmd, take_turns
+
+SIZE = 200 * 1000 * 1000
+
+with Bench("updates") as b:
+    host = b.bin("update_host")
+    site = b.work / "site"
+    site.mkdir()
+    cert, key = b.work / "cert.pem", b.work / "key.pem"
+    subprocess.run(["openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
+                    "-days", "2", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", key,
+                    "-out", cert], check=True, capture_output=True)
+    server = subprocess.Popen([sys.executable, ROOT / "tests/app/data/update_server.py", cert, key, site],
+                              stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+    try:
+        port = int(server.stdout.readline())
+        base = f"https://127.0.0.1:{port}"
+        secret = b.work / "secret.key"
+        public = subprocess.run([host, "keygen", secret], check=True, capture_output=True, text=True).stdout.strip()
+        package = site / "pkg"
+        with open(package, "wb") as f:
+            for _ in range(SIZE // 10_000_000):
+                f.write(os.urandom(10_000_000))
+        digest = hashlib.sha256(package.read_bytes()).hexdigest()
+        announcement = site / "stable.json"
+        announcement.write_text('{"version": "1.0.8", "page": "https://orvanel.example/", "notes": "Faster.", '
+                                f'"portable": {{"url": "{base}/pkg", "size": {SIZE}, "sha256": "{digest}"}}}}')
+        signature = subprocess.run([host, "sign", secret, announcement], check=True, capture_output=True).stdout
+        (site / "stable.json.minisig").write_bytes(signature)
+        program = b.work / "bin" / "orvanel-ui"
+        program.parent.mkdir()
+        program.write_text("#!/bin/sh\n")
+        offscreen = {"QT_QPA_PLATFORM": "offscreen", "QT_QUICK_BACKEND": "software", "ORVANEL_LANG": None}
+
+        ours_check = Cmd("ours: check until the panel answers",
+                         [host, "check", f"{base}/stable.json", public, cert], env=offscreen,
+                         own_time=r"^seconds ([0-9.]+)")
+        fetches = (f"curl -s --cacert {cert} -o {b.work}/a.json {base}/stable.json && "
+                   f"curl -s --cacert {cert} -o {b.work}/a.json.minisig {base}/stable.json.minisig")
+        minisign = shutil.which("minisign")
+        if minisign:
+            fetches += f" && minisign -Vm {b.work}/a.json -P {public} -q"
+        peer_check = Cmd("curl x2" + (" + minisign -Vm" if minisign else " (minisign isn't installed)"),
+                         ["sh", "-c", fetches])
+        out = ours_check.output(b.work / "check.out").decode()
+        b.check("status 2 Orvanel 1.0.8 is out" in out, "the host finds the newer version")
+        t = take_turns([ours_check, peer_check])
+        b.figure("Check for updates until the answer shows", t[ours_check.label], t[peer_check.label], target=1.5,
+                 latency=True)
+
+        new = b.work / "bin" / "orvanel-ui.new"
+        clean = lambda: new.unlink(missing_ok=True)
+        ours_dl = Cmd("ours: 200 MB until the ready notice", [host, "download", f"{base}/stable.json", public, cert,
+                                                             program], env=offscreen, prepare=clean,
+                      own_time=r"^seconds ([0-9.]+)")
+        peer_dl = Cmd("curl -s -o + sha256sum",
+                      ["sh", "-c", f"curl -s --cacert {cert} -o {b.work}/p.bin {base}/pkg && sha256sum {b.work}/p.bin"])
+        ours_dl.output(b.work / "dl.out")
+        b.check(new.exists() and new.stat().st_size == SIZE and
+                hashlib.sha256(new.read_bytes()).hexdigest() == digest, "the download is the package")
+        t = take_turns([ours_dl, peer_dl])
+        b.figure("Download 200 MB, digest checked, until ready", t[ours_dl.label], t[peer_dl.label], target=1.2,
+                 rate=(SIZE, "B"))
+
+        # The window's frames meanwhile, from the render loop's own timing.
+        clean()
+        env = ours_dl.environment()
+        env.update(QSG_RENDER_TIMING="1", QT_LOGGING_RULES="qt.scenegraph.time.renderloop=true")
+        log = subprocess.run(ours_dl.argv, env=env, capture_output=True, text=True).stderr
+        frames = [int(x) for x in re.findall(r"Frame rendered with '\w+' renderloop in (\d+)ms", log)]
+        frames += [int(x) for x in re.findall(r"Frame prepared.*?in (\d+)ms", log)]
+        if frames:
+            b.say(f"frames drawn during the download: {len(frames)}, longest {max(frames)} ms "
+                  f"({sum(1 for f in frames if f > 16.7)} over 16.7 ms)")
+        else:
+            b.say("no frame timings in the log (the offscreen window drew nothing timed)")
+    finally:
+        server.stdin.close()
+        server.wait(10)
