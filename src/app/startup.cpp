@@ -15,7 +15,11 @@
 #include "app/launch/command_line.h"
 #include "app/global_hotkeys.h"
 #include "app/base/drives.h"
+#include "app/admin/admin.h"
+#include "app/admin/handoff.h"
 #include "app/hooks.h"
+#include "app/tips/tips.h"
+#include "sys/clock.h"
 #include "app/base/job_engine.h"
 #include "app/base/labels.h"
 #include "app/launch/launcher.h"
@@ -155,13 +159,22 @@ StartNotice restore_notice(const store::StartNotice& n) {
 
 int run_program(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  const StartPlan plan = parse_command_line(args);
+  StartPlan plan = parse_command_line(args);
   if (plan.give_back_folders) {
     shell::give_back_folders();
     return 0;
   }
   choose_language(std::nullopt);
   if (plan.wait_for) sys::wait_for_process(*plan.wait_for, 30000);
+  // An elevated start goes back to the user who asked, unless it was asked for
+  // a period; an ordinary start takes the folder and database it left.
+  if (!plan.admin_minutes && !plan.snapshot && !plan.send_words) {
+    if (relaunch_as_user(plan.folder, sys::now_ms())) return 0;
+    if (auto handoff = take_handoff(sys::now_ms())) {
+      if (!plan.folder) plan.folder = handoff->folder;
+      if (handoff->database && !std::getenv("ORVANEL_DB")) ::setenv("ORVANEL_DB", handoff->database->c_str(), 1);
+    }
+  }
 
   // A snapshot runs on a store in memory, and caches in a folder of its own;
   // every other start on the database file.
@@ -273,14 +286,16 @@ int run_program(int argc, char** argv) {
   if (restored) add_start_notice(*restored);
   auto first = open_window(session, plan.folder, plan.second_folder, plan.snapshot);
   if (!first) return fail_start(first.error());
-  (void)session_found;
   if (plan.view_mode) set_all_panes_view_mode(**first, *plan.view_mode);
   if (plan.filter_text) apply_start_filter(**first, *plan.filter_text);
   if (plan.format_dialog) run_command(**first, "format.dialog");
   if (plan.demo) schedule_demo(*first, *plan.demo);
   if (!plan.snapshot && !plan.demo) announce_folder_takeover(**first);
+  // The tip of the day, behind the start's notices; a first start of all only marks the day.
+  if (!plan.snapshot && !plan.demo) maybe_show_tip(**first, !session_found);
   if (!plan.snapshot) update_cleanup();
 
+  start_admin_timer(plan.admin_minutes);
   start_keepalive_timer();
   if (!plan.snapshot) start_drive_timer();
 

@@ -37,7 +37,8 @@ constexpr std::string_view kAvailable[] = {
     "customize",   "view",        "peek",        "metadata",    "copy.special", "custom.props", "attributes",
     "convert",     "search.box",
     "styles",      "layouts",
-    "prefs",       "palette"};
+    "prefs",       "palette",
+    "ftp.log",     "tip",         "app.menu",    "admin",       "terminal.cmd.admin", "terminal.ps.admin"};
 
 TabRef active_tab(WindowState& w) { return pane_active_tab(w, w.active_display); }
 

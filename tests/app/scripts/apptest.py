@@ -58,6 +58,9 @@ class Home:
                    XDG_RUNTIME_DIR=self.path("runtime"), TMPDIR=self.path("tmp"), QT_QPA_PLATFORM=platform,
                    ASAN_OPTIONS=env.get("ASAN_OPTIONS", "detect_leaks=0"))
         env.setdefault("QT_QUICK_BACKEND", "software")
+        # No tip of the day unless a test asks for one (tips=True).
+        if not extra.pop("tips", False):
+            env["ORVANEL_SKIP_TIPS"] = "1"
         env.update({k: v for k, v in extra.items() if v is not None})
         return env
 

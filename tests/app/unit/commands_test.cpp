@@ -328,7 +328,7 @@ TEST_F(Commands, DualFlipThemeAndStates) {
   EXPECT_EQ(w->globals->theme()->dark(), dark);
 
   // Commands of operations this program doesn't have are disabled and do nothing.
-  for (const char* id : {"updates", "about", "admin"}) {
+  for (const char* id : {"updates", "about"}) {
     CommandState s;
     command_state(*w, id, s);
     EXPECT_FALSE(s.enabled) << id;
@@ -353,9 +353,8 @@ TEST_F(Commands, CommandsOfLaterWorkAreDisabledAndDoNothing) {
   WindowRef w = open(dir_.win());
   ASSERT_TRUE(w);
   const std::set<std::string> later = {
-      "ftp.log", "terminal.cmd.admin", "terminal.ps.admin",
-      "admin", "updates", "about", "app.menu",
-      "welcome", "tip"};
+      "updates", "about",
+      "welcome"};
   std::set<std::string> disabled;
   for (const CommandDef& def : COMMANDS)
     if (!command_available(def.id)) disabled.insert(std::string(def.id));
