@@ -2,11 +2,16 @@
 // of large pictures: the key repeats every 33 ms until the last picture, then
 // is released. Prints the seconds from the release until the peek holds the
 // last picture and has drawn it, the highest resident memory above the base
-// (the window open on the first picture) in MB, and the MB of one picture
-// at the card's size.
+// (the window open on the first picture) in MB, the highest memory held
+// above the base (resident memory less the free blocks the heap keeps, which
+// the program's heap limits keep on purpose as the window's resize room), and
+// the MB of one picture at the card's size.
 //   orv_bench_peek_hold <folder (host path)>
 #include <QQuickView>
+#include <cstdio>
 #include <fstream>
+#include <string>
+#include <string_view>
 #include <malloc.h>
 #include <unistd.h>
 
@@ -29,6 +34,30 @@ double resident_mb() {
   long size = 0, resident = 0;
   statm >> size >> resident;
   return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// The bytes of free blocks in every arena of the heap: touched once, they
+// stay resident until the heap gives them back.
+double heap_free_mb() {
+  char* text = nullptr;
+  size_t length = 0;
+  FILE* out = open_memstream(&text, &length);
+  if (!out) return 0;
+  malloc_info(0, out);
+  std::fclose(out);
+  // The last <total type="fast"/"rest"> lines are the sums over the arenas.
+  double fast = 0, rest = 0;
+  for (std::string_view t(text, length); !t.empty();) {
+    const size_t end = t.find('\n');
+    std::string_view line = t.substr(0, end);
+    t = end == std::string_view::npos ? std::string_view() : t.substr(end + 1);
+    unsigned long long count = 0, size = 0;
+    const std::string l(line);
+    if (std::sscanf(l.c_str(), "<total type=\"fast\" count=\"%llu\" size=\"%llu\"/>", &count, &size) == 2) fast = double(size);
+    if (std::sscanf(l.c_str(), "<total type=\"rest\" count=\"%llu\" size=\"%llu\"/>", &count, &size) == 2) rest = double(size);
+  }
+  std::free(text);
+  return (fast + rest) / (1024.0 * 1024.0);
 }
 
 }  // namespace
@@ -70,8 +99,13 @@ int main(int argc, char** argv) {
   const double picture_mb = double(first.sizeInBytes()) / (1024.0 * 1024.0);
 
   const double base = resident_mb();
-  double peak = base;
-  auto sample = [&] { peak = std::max(peak, resident_mb()); };
+  const double held_base = base - heap_free_mb();
+  double peak = base, held_peak = held_base;
+  auto sample = [&] {
+    const double resident = resident_mb();
+    peak = std::max(peak, resident);
+    held_peak = std::max(held_peak, resident - heap_free_mb());
+  };
   const QString page_down(QChar(char16_t(0xF72D)));
   const size_t last = tab->entries.size() - 1;
   for (size_t i = 1; i <= last; ++i) {
@@ -93,7 +127,7 @@ int main(int argc, char** argv) {
   if (!bench::wait_for([&] { sample(); return frames > before; }, 5000)) return 9;
   const double seconds = double(clock.nsecsElapsed()) / 1e9;
   sample();
-  std::printf("%.6f\n%.1f\n%.1f\n", seconds, peak - base, picture_mb);
+  std::printf("%.6f\n%.1f\n%.1f\n%.1f\n", seconds, peak - base, held_peak - held_base, picture_mb);
   std::fflush(stdout);
   w->view->close();
   w.reset();

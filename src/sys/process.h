@@ -16,6 +16,9 @@ struct SpawnOptions {
   bool search_path = false;                   // a program name without '/' is looked up in PATH
   // The child's whole environment as NAME=value entries; none: this process's.
   std::optional<std::vector<std::string>> environment;
+  // The child gets only the standard input, output and error of this process:
+  // every other descriptor, close-on-exec or not, is closed in it.
+  bool only_standard_descriptors = false;
 };
 
 // Starts `program` (a host path, or a bare name with search_path) with the

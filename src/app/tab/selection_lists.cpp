@@ -175,4 +175,12 @@ bool is_picture_file(std::string_view path) {
   return std::find(kPictures.begin(), kPictures.end(), ext) != kPictures.end();
 }
 
+std::optional<size_t> first_picture_else_file(const Tab& tab) {
+  for (size_t i = 0; i < tab.entries.size(); ++i)
+    if (!tab.entries[i].is_dir() && is_picture_file(tab.entries[i].path)) return i;
+  for (size_t i = 0; i < tab.entries.size(); ++i)
+    if (!tab.entries[i].is_dir()) return i;
+  return std::nullopt;
+}
+
 }  // namespace orv::app

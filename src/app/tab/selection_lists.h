@@ -7,6 +7,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,5 +66,7 @@ std::string lowercase_extension(std::string_view path);
 
 // A picture the program decodes itself, by its extension.
 bool is_picture_file(std::string_view path);
+// The tab's first picture, else its first file (the demonstration scenes' pick).
+std::optional<size_t> first_picture_else_file(const Tab& tab);
 
 }  // namespace orv::app

@@ -48,11 +48,7 @@ void pan(ui::PreviewState* s, int dx, int dy) {
 void peek_on_first_picture(WindowState& w) {
   TabRef tab = pane_active_tab(w, w.active_display);
   if (!tab || !w.viewer) return;
-  std::optional<size_t> pick;
-  for (size_t i = 0; i < tab->entries.size() && !pick; ++i)
-    if (!tab->entries[i].is_dir() && is_picture_file(tab->entries[i].path)) pick = i;
-  for (size_t i = 0; i < tab->entries.size() && !pick; ++i)
-    if (!tab->entries[i].is_dir()) pick = i;
+  const std::optional<size_t> pick = first_picture_else_file(*tab);
   if (pick) move_cursor(w, w.active_display, *pick, false, false);
   if (!w.globals->preview_state()->peek_shown()) toggle(w);
 }

@@ -91,11 +91,7 @@ std::unique_ptr<DetailsController> make_details(WindowState& w) {
 void show_pane_on_first_picture(WindowState& w, bool bottom, int page) {
   TabRef tab = pane_active_tab(w, w.active_display);
   if (!tab || !w.viewer) return;
-  std::optional<size_t> pick;
-  for (size_t i = 0; i < tab->entries.size() && !pick; ++i)
-    if (!tab->entries[i].is_dir() && is_picture_file(tab->entries[i].path)) pick = i;
-  for (size_t i = 0; i < tab->entries.size() && !pick; ++i)
-    if (!tab->entries[i].is_dir()) pick = i;
+  const std::optional<size_t> pick = first_picture_else_file(*tab);
   if (pick) {
     tab->selection.selected.assign(tab->entries.size(), false);
     tab->selection.selected[*pick] = true;

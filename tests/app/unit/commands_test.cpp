@@ -171,8 +171,11 @@ TEST(MenuBar, AccessLetters) {
 class Commands : public WindowTest {
  protected:
   void SetUp() override { forget_customize_config(); }
+  // The suite shares one store: a stored customization is emptied (which
+  // reads as the default one) so that it doesn't reach the next test.
   void TearDown() override {
     WindowTest::TearDown();
+    set_setting_config("customize", records::Config{});
     forget_customize_config();
   }
   static std::vector<std::string> selected(WindowState& w) {
