@@ -8,6 +8,7 @@
 #include "app/base/ui_thread.h"
 #include "app/window/command_menus.h"
 #include "app/window/commands.h"
+#include "app/window/restart.h"
 #include "app/window/snapshot.h"
 #include "app/window/window.h"
 #include "app/window/window_list.h"
@@ -49,23 +50,24 @@ std::optional<int64_t> admin_remaining_ms() {
 // The arguments after the program: wait for this process to end first, so
 // that the new one finds the database free.
 std::vector<std::string> admin_restart_args(std::vector<std::string> more) {
-  std::vector<std::string> args = {"--wait-for", std::to_string(sys::own_process_id())};
-  args.insert(args.end(), more.begin(), more.end());
-  return args;
+  RestartRequest request;
+  request.arguments = std::move(more);
+  return restart_arguments(request);
 }
 
 bool admin_busy() {
   const auto& steps = admin_period().steps;
-  return steps.busy && steps.busy();
+  return steps.busy ? steps.busy() : file_jobs_busy();
 }
 
-void admin_save_sessions() {
+// The asking window's session is saved last: its tabs are what the next start opens.
+void admin_save_sessions(WindowState* asked_by) {
   const auto& steps = admin_period().steps;
   if (steps.save_sessions) {
     steps.save_sessions();
     return;
   }
-  for (const WindowRef& w : all_windows()) save_session(*w);
+  save_every_session(asked_by);
 }
 
 void admin_close_all() {
@@ -80,7 +82,7 @@ std::optional<std::string> admin_start_as_user(const std::vector<std::string>& a
   const auto& steps = admin_period().steps;
   if (steps.start_as_user) return steps.start_as_user(args);
   auto program = sys::own_program_file();
-  if (!program) return std::string(i18n::tr("The program's own file can't be found."));
+  if (!program) return std::string(i18n::tr("Orvanel couldn't find its own program file."));
   auto started = sys::start_as_invoking_user(*program, args);
   if (!started) return started.error().message();
   return std::nullopt;
@@ -90,18 +92,15 @@ sys::AdminStart admin_start_as_admin(const std::vector<std::string>& args) {
   const auto& steps = admin_period().steps;
   if (steps.start_as_admin) return steps.start_as_admin(args);
   auto program = sys::own_program_file();
-  if (!program) return {sys::AdminStartKind::Failed, std::string(i18n::tr("The program's own file can't be found."))};
+  if (!program) return {sys::AdminStartKind::Failed, std::string(i18n::tr("Orvanel couldn't find its own program file."))};
   return sys::run_as_admin(*program, args, std::nullopt);
 }
 
+// "Orvanel is still copying": the restart waits for the file jobs.
 void refuse_admin_restart(WindowState& w) {
-  const auto& steps = admin_period().steps;
-  if (steps.refuse_while_busy) {
-    steps.refuse_while_busy(w);
-    return;
-  }
-  show_notice(w, NoticeKind::Warning, std::string(i18n::tr("Orvanel is still copying")),
-              std::string(i18n::tr("Wait until nothing is being copied, moved or deleted, then try again.")));
+  const std::string detail(i18n::tr("Wait until nothing is being copied, moved or deleted, then try again."));
+  if (!refuse_while_busy(w, detail))
+    show_notice(w, NoticeKind::Warning, std::string(i18n::tr("Orvanel is still copying")), detail);
 }
 
 void stop_admin_timer() {
@@ -178,7 +177,7 @@ bool restart_as_user(WindowState* asked_by) {
     return false;
   }
   stop_admin_timer();
-  admin_save_sessions();
+  admin_save_sessions(asked_by);
   if (auto failed = admin_start_as_user(admin_restart_args({}))) {
     // The process stays elevated, without a timer.
     admin_period().deadline.reset();
@@ -200,7 +199,7 @@ void restart_as_admin(WindowState& w, uint32_t minutes) {
     refuse_admin_restart(w);
     return;
   }
-  admin_save_sessions();
+  admin_save_sessions(&w);
   const sys::AdminStart started = admin_start_as_admin(admin_restart_args({"--admin-for", std::to_string(minutes)}));
   switch (started.kind) {
     case sys::AdminStartKind::Started:

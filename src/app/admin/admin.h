@@ -22,8 +22,6 @@ std::string admin_banner_text(std::optional<int64_t> remaining_ms);
 struct AdminRestartSteps {
   // A file job runs or waits in some window.
   std::function<bool()> busy;
-  // Says in the window that a file job must end first.
-  std::function<void(WindowState&)> refuse_while_busy;
   // Saves the session of every window.
   std::function<void()> save_sessions;
   // Starts the program as the user who asked for the rights: the reason when it couldn't.
