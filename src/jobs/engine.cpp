@@ -206,6 +206,15 @@ bool move_queued_job(const JobEngine& engine, std::string_view id, int32_t place
   return true;
 }
 
+std::vector<std::string> queue_holding(const JobEngine& engine, std::string_view id) {
+  std::lock_guard lock(engine.state->queues_lock);
+  auto found = find_queued(*engine.state, id);
+  if (!found) return {};
+  std::vector<std::string> ids;
+  for (const QueuedJob& job : found->first->second) ids.push_back(job.id);
+  return ids;
+}
+
 void cancel_job(const JobEngine& engine, std::string_view id) {
   {
     std::lock_guard lock(engine.state->running_lock);

@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "jobs/clock.h"
 #include "jobs/control.h"
@@ -92,6 +93,9 @@ std::optional<std::pair<std::string, QueuedJob>> take_queued_job(EngineState& st
 // Moves a waiting job by `places` (negative: earlier), clamped to its queue;
 // false when not found or already there.
 bool move_queued_job(const JobEngine& engine, std::string_view id, int32_t places);
+// The ids of the queue that holds the waiting job `id`, in their order (other
+// windows' jobs among them); empty when no queue holds it.
+std::vector<std::string> queue_holding(const JobEngine& engine, std::string_view id);
 
 // Stops a running job, or takes a waiting one out of its queue (its Finished
 // event says it was cancelled before it started).

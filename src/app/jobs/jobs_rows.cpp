@@ -92,16 +92,22 @@ void take_progress(JobRow& row, int64_t now_ms, uint64_t files_done, uint64_t fi
   row.sample = {now_ms, bytes_done};
 }
 
-std::optional<size_t> queued_swap_target(const std::vector<JobRow>& rows, size_t row, int places) {
-  std::vector<size_t> queued;
+void order_rows_as_queue(std::vector<JobRow>& rows, const std::vector<std::string>& queue) {
+  auto rank = [&](const JobRow& r) -> std::optional<size_t> {
+    if (r.state != JobRowState::Queued) return std::nullopt;
+    auto at = std::find(queue.begin(), queue.end(), r.id);
+    if (at == queue.end()) return std::nullopt;
+    return size_t(at - queue.begin());
+  };
+  std::vector<size_t> places;
+  std::vector<std::pair<size_t, JobRow>> moved;
   for (size_t i = 0; i < rows.size(); ++i)
-    if (rows[i].state == JobRowState::Queued) queued.push_back(i);
-  auto at = std::find(queued.begin(), queued.end(), row);
-  if (at == queued.end()) return std::nullopt;
-  const int64_t i = at - queued.begin();
-  const int64_t to = std::clamp<int64_t>(i + places, 0, int64_t(queued.size()) - 1);
-  if (to == i) return std::nullopt;
-  return queued[size_t(to)];
+    if (auto r = rank(rows[i])) {
+      places.push_back(i);
+      moved.emplace_back(*r, std::move(rows[i]));
+    }
+  std::stable_sort(moved.begin(), moved.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+  for (size_t k = 0; k < places.size(); ++k) rows[places[k]] = std::move(moved[k].second);
 }
 
 // The dialog sends the markup's numbers; the engine reads them as its own

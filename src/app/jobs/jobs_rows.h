@@ -44,9 +44,10 @@ std::string time_left_text(double seconds);
 void take_progress(JobRow& row, int64_t now_ms, uint64_t files_done, uint64_t files_total, uint64_t bytes_done,
                    uint64_t bytes_total, std::string item);
 
-// Where a queued row goes when moved by `places` among the queued rows: the
-// index (in `rows`) to swap with, or none when it stays.
-std::optional<size_t> queued_swap_target(const std::vector<JobRow>& rows, size_t row, int places);
+// After a move in the engine: the waiting rows of jobs in `queue` (the ids of
+// one engine queue, in its order, other windows' jobs among them) take that
+// order among the places they hold; every other row stays where it is.
+void order_rows_as_queue(std::vector<JobRow>& rows, const std::vector<std::string>& queue);
 
 // The conflict dialog's answer button → the engine's choice; any value
 // outside the eight answers stops the job.

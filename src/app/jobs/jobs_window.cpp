@@ -626,11 +626,9 @@ void toggle_job_pause(WindowState& w, std::string_view id) {
 bool move_job_in_queue(WindowState& w, std::string_view id, int places) {
   JobsState& s = jobs_of(w);
   if (!job_engine() || !jobs::move_queued_job(*job_engine(), id, places)) return false;
-  for (size_t i = 0; i < s.rows.size(); ++i) {
-    if (s.rows[i].id != id) continue;
-    if (auto to = queued_swap_target(s.rows, i, places)) std::swap(s.rows[i], s.rows[*to]);
-    break;
-  }
+  // The engine's queue may hold other windows' jobs and this window's jobs of
+  // other queues: the rows follow the queue itself, not a swap of rows.
+  order_rows_as_queue(s.rows, jobs::queue_holding(*job_engine(), id));
   update_jobs_bar(w);
   return true;
 }

@@ -7,6 +7,7 @@
 #include "app/base/job_engine.h"
 #include "app/viewer/picture_window.h"
 #include "app/base/settings.h"
+#include "app/display/navigation.h"
 #include "app/tab/rows.h"
 #include "app/window/snapshot.h"
 #include "app/tab/status.h"
@@ -17,6 +18,7 @@
 #include "app/window/window_list.h"
 #include "app/window/commands.h"
 #include "app/window/wiring.h"
+#include "core/path.h"
 #include "core/properties.h"
 #include "remote/local_files.h"
 #include "remote/pool.h"
@@ -180,6 +182,12 @@ void attach_viewer(WindowState& w) {
         s.checkable = true;
         s.checked = window.globals->preview_state()->docked_bottom();
       });
+  // A server address the pane acts on opens in the active display; any other
+  // text does nothing.
+  on(w, w.globals->preview_state(), &ui::PreviewState::open_address, [](WindowState& window, const QString& text) {
+    const std::string address = text.trimmed().toStdString();
+    if (core::is_server_address(address)) go_to_typed_path(window, window.active_display, address);
+  });
   // The preview follows the item in focus of the active display.
   w.listeners.pane_refreshed.push_back([](WindowState& window, size_t display) {
     if (display == window.active_display && window.viewer) window.viewer->schedule_preview();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/jobs/jobs_rows.h"
+#include "sys/split.h"
 
 namespace orv::app {
 namespace {
@@ -84,23 +85,44 @@ TEST(JobRows, RateIsSampledEveryHalfSecondAndSmoothed) {
   EXPECT_DOUBLE_EQ(r.rate, 0.7 * (0.3 * 2000 + 0.7 * 5000));
 }
 
-TEST(JobRows, QueuedMovesStayAmongQueuedRows) {
-  std::vector<JobRow> rows = {row(JobRowState::Started, 0, 0, 0, 0), row(JobRowState::Queued, 0, 0, 0, 0),
-                              row(JobRowState::Queued, 0, 0, 0, 0), row(JobRowState::Started, 0, 0, 0, 0),
-                              row(JobRowState::Queued, 0, 0, 0, 0)};
+// After a move in the engine the waiting rows of that queue follow its
+// order in the places they hold; started rows, rows of other queues and ids
+// of other windows' jobs in the queue change nothing.
+TEST(JobRows, WaitingRowsFollowTheirQueueAfterAMove) {
+  auto rows_of = [](const std::string& spec) {
+    // "S:a" a started row, "a" a waiting one.
+    std::vector<JobRow> rows;
+    for (std::string_view part : sys::split(spec, ' ')) {
+      JobRow r = row(part.starts_with("S:") ? JobRowState::Started : JobRowState::Queued, 0, 0, 0, 0);
+      r.id = std::string(part.starts_with("S:") ? part.substr(2) : part);
+      rows.push_back(r);
+    }
+    return rows;
+  };
+  auto ids = [](const std::vector<JobRow>& rows) {
+    std::string out;
+    for (const JobRow& r : rows) out += (out.empty() ? "" : " ") + std::string(r.state == JobRowState::Started ? "S:" : "") + r.id;
+    return out;
+  };
   struct Case {
-    size_t row;
-    int places;
-    std::optional<size_t> to;
+    std::string rows;
+    std::vector<std::string> queue;
+    std::string after;
   };
   const std::vector<Case> cases = {
-      {2, -1, 1}, {1, 1, 2}, {1, 5, 4}, {4, -9, 1},
-      {4, 1, std::nullopt},   // "Run later" on the last queued job: it stays
-      {1, -1, std::nullopt},  // the first can't go earlier
-      {0, 1, std::nullopt},   // a started job isn't in the queue
+      {"S:r a b S:s c", {"b", "a", "c"}, "S:r b a S:s c"},
+      {"S:r a b S:s c", {"c", "a", "b"}, "S:r c a S:s b"},  // past a started row
+      {"a b", {"a", "x", "b"}, "a b"},                        // moved past another window's job: no change
+      {"a b", {"b", "x", "a"}, "b a"},
+      {"a d b", {"b", "a"}, "b d a"},  // d waits in another queue and keeps its place
+      {"S:a b", {"a", "b"}, "S:a b"},  // a started row with a queued id isn't a waiting row
+      {"a b", {}, "a b"},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(queued_swap_target(rows, c.row, c.places), c.to) << c.row << " by " << c.places;
+  for (const Case& c : cases) {
+    std::vector<JobRow> rows = rows_of(c.rows);
+    order_rows_as_queue(rows, c.queue);
+    EXPECT_EQ(ids(rows), c.after) << c.rows;
+  }
 }
 
 TEST(JobRows, ConflictAnswersMapOntoTheEngineChoices) {

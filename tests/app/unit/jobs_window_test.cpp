@@ -549,6 +549,36 @@ TEST_F(JobsWindow, QueueReorderDropAndStopAll) {
   EXPECT_EQ(content("o1/f.txt"), "old");
 }
 
+// A window's waiting rows follow the engine's queue, which also holds another
+// window's job: moving past that job leaves the rows' order as it is.
+TEST_F(JobsWindow, QueueMovesPastAnotherWindowsJobKeepTheRowsInTheQueuesOrder) {
+  dir_.write("f.txt", "f");
+  for (const char* d : {"o1", "o2", "o3", "o4"}) dir_.mkdir(d);
+  dir_.write("o1/f.txt", "old");  // the first job waits on its question; the others queue behind it
+  WindowRef w = open(dir_.win());
+  WindowRef other = open(dir_.win());
+  ASSERT_TRUE(w && other);
+  auto running = submit_job(*w, jobs::spec::Copy{{dir_.win_path("f.txt")}, dir_.win_path("o1")});
+  auto a = submit_job(*w, jobs::spec::Copy{{dir_.win_path("f.txt")}, dir_.win_path("o2")});
+  auto x = submit_job(*other, jobs::spec::Copy{{dir_.win_path("f.txt")}, dir_.win_path("o4")});
+  auto b = submit_job(*w, jobs::spec::Copy{{dir_.win_path("f.txt")}, dir_.win_path("o3")});
+  ASSERT_TRUE(running && a && x && b);
+  ASSERT_TRUE(wait_for([&] { return texts(w->face->wired_model()).size() == 2; }));
+  const std::vector<std::string> a_then_b = {"Copying 1 item to o2", "Copying 1 item to o3"};
+  EXPECT_EQ(texts(w->face->wired_model()), a_then_b);
+  // "Run this job earlier" on b moves it past the other window's job only.
+  emit w->face->move_job_in_queue(1, -1);
+  EXPECT_EQ(jobs::queue_holding(*job_engine(), *b), (std::vector<std::string>{*a, *b, *x}));
+  EXPECT_EQ(texts(w->face->wired_model()), a_then_b);
+  // Once more, and it passes a.
+  emit w->face->move_job_in_queue(1, -1);
+  EXPECT_EQ(jobs::queue_holding(*job_engine(), *b), (std::vector<std::string>{*b, *a, *x}));
+  EXPECT_EQ(texts(w->face->wired_model()), (std::vector<std::string>{"Copying 1 item to o3", "Copying 1 item to o2"}));
+  emit w->face->cancel_all_jobs();
+  emit other->face->cancel_all_jobs();
+  ASSERT_TRUE(wait_for([&] { return idle(*w) && idle(*other); }));
+}
+
 TEST_F(JobsWindow, AJobWhoseWindowClosedReportsToTheOtherWindow) {
   dir_.mkdir("s");
   dir_.mkdir("t");

@@ -131,5 +131,36 @@ TEST_F(PreviewWindow, ServerFilesPreviewUpToTheLimit) {
   EXPECT_EQ(s->message(), QStringLiteral("Too big to preview from the server (over 32 MB). Copy it here to see it."));
 }
 
+// The pane's "act on a server address": a server address opens in the
+// active display, signed in; any other text changes nothing.
+TEST_F(PreviewWindow, AServerAddressOpensInTheActiveDisplay) {
+  if (!test::test_account()) GTEST_SKIP() << "the server needs root";
+  test::Sshd server;
+  server.put("on the server.txt", "x");
+  const SignedInServer signed_in(server);
+  dir_.write("here.txt", "h");
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w);
+  ui::PreviewState* s = w->globals->preview_state();
+  const std::string before = pane_active_tab(*w, 0)->location;
+  for (const char* text : {"notes.txt", "C:\\Windows", "  "}) {
+    emit s->open_address(QString::fromUtf8(text));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pane_active_tab(*w, 0)->location, before) << text;
+  }
+  const std::string address = signed_in.address(server.data());
+  emit s->open_address(QString::fromStdString("  " + address + " "));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        TabRef tab = pane_active_tab(*w, 0);
+        return tab->loaded && tab->location != before;
+      },
+      20000));
+  TabRef tab = pane_active_tab(*w, 0);
+  ASSERT_FALSE(tab->listing_error);
+  ASSERT_EQ(tab->entries.size(), 1u);
+  EXPECT_EQ(tab->entries[0].name(), "on the server.txt");
+}
+
 }  // namespace
 }  // namespace orv::app
