@@ -1,6 +1,8 @@
 // The tip of the day with an injected clock over a real store file, the
 // program menu, and a preference the store refuses to write.
 #include <QCoreApplication>
+#include <QQuickItem>
+#include <QTest>
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +16,7 @@
 #include "app/tips/tips.h"
 #include "app/unit/window_fixture.h"
 #include "app/window/commands.h"
+#include "app/window/prompt.h"
 #include "app/window/window_notices.h"
 #include "store/store.h"
 #include "support/temp_dir.h"
@@ -213,6 +216,44 @@ TEST_F(TipsTest, ABarFlagTheStoreRefusesLeavesTheBars) {
   EXPECT_EQ(pref_bool("bar.tabs"), !tabs);
   EXPECT_EQ(get_setting_bool("bar.tabs"), !tabs);
   EXPECT_EQ(main->tab_bar_shown(), !tabs);
+}
+
+// The prompt's check box shows its caption only while a caption is set, and
+// each click flips what the answer is given.
+TEST_F(TipsTest, ThePromptsCheckBoxFollowsItsCaption) {
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w);
+  ui::MainState* m = w->globals->main_state();
+  auto check = [&]() -> QQuickItem* {
+    return w->view->rootObject()->findChild<QQuickItem*>(QStringLiteral("promptCheck"));
+  };
+  bool answered = false, remembered = false;
+  WindowPrompt plain{"Log in to host", "Password", "", "Log in", "", ""};
+  open_window_prompt(*w, plain, [&](WindowState&, const std::string&, bool) -> PromptResult { return std::nullopt; });
+  ASSERT_TRUE(wait_for([&] { return m->prompt_open(); }));
+  QTest::qWait(50);
+  EXPECT_EQ(check(), nullptr);
+  window_prompt_done(*w, false);
+  ASSERT_TRUE(wait_for([&] { return !m->prompt_open(); }));
+
+  WindowPrompt with_box = plain;
+  with_box.check_label = "Remember it";
+  open_window_prompt(*w, with_box, [&](WindowState&, const std::string&, bool checked) -> PromptResult {
+    answered = true;
+    remembered = checked;
+    return std::nullopt;
+  });
+  ASSERT_TRUE(wait_for([&] { return check() != nullptr; }));
+  EXPECT_EQ(check()->property("text").toString(), QStringLiteral("Remember it"));
+  EXPECT_FALSE(m->prompt_remember());
+  for (bool expected : {true, false, true}) {
+    QMetaObject::invokeMethod(check(), "toggle");
+    EXPECT_EQ(m->prompt_remember(), expected);
+  }
+  m->set_prompt_text(QStringLiteral("pw"));
+  window_prompt_done(*w, true);
+  EXPECT_TRUE(answered);
+  EXPECT_TRUE(remembered);
 }
 
 }  // namespace

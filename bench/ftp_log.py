@@ -1,0 +1,41 @@
+#!/usr/bin/env python3
+"""The FTP log band under a burst: two real windows (offscreen) show the band
+while a connection thread sends 20,000 transcript lines in two seconds through
+the program's transcript path. Ours refills the shown bands once a frame and
+puts the new lines on top; the peer rebuilds every shown band from all kept
+lines for every line. Figures: the UI thread's CPU time over the burst
+(paired ratio), the longest stall of the UI thread and the longest frame
+(target 16.7 ms), and the memory grown by the burst (target within 5 MB).
+Checked: both bands show the newest 1000 lines at the end."""
+import re
+
+from benchlib import Bench, Cmd, take_turns
+
+FRAME = 1 / 60
+
+with Bench("ftp_log") as b:
+    folder = b.work / "folder"
+    folder.mkdir(parents=True)
+    for i in range(20):
+        (folder / f"f{i}.txt").write_text("x")
+    env = {"QT_QPA_PLATFORM": "offscreen"}
+
+    def cmd(mode, what):
+        return Cmd(f"{mode} {what}", [b.bin("ftp_log_burst"), mode, folder], env=env,
+                   own_time=rf"^{what} ([0-9.-]+)")
+
+    for mode in ("band", "rebuild"):
+        out_path = b.work / f"{mode}.out"
+        cmd(mode, "busy").run(out_path)
+        text = out_path.read_text()
+        b.check(re.search(r"^rows 1000 1000$", text, re.M) is not None,
+                f"both bands of the {mode} run show the newest 1000 lines")
+    t = take_turns([cmd("band", "busy"), cmd("rebuild", "busy")])
+    b.figure("UI-thread CPU over a burst of 20,000 lines, two bands shown", t["band busy"], t["rebuild busy"],
+             latency=True, note="peer: every line rebuilds every shown band")
+    s = take_turns([cmd("band", "stall"), cmd("band", "frame"), cmd("band", "grown")])
+    b.figure("the longest UI-thread stall during the burst", s["band stall"], latency=True, limit=FRAME,
+             note="target no frame over 16.7 ms")
+    b.figure("the longest frame during the burst", s["band frame"], latency=True, limit=FRAME)
+    b.figure("memory grown by the burst (MB, as seconds)", s["band grown"], latency=True, limit=5.0,
+             note="target within 5 MB")
