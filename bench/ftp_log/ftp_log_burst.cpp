@@ -6,13 +6,14 @@
 //   frame   <seconds>  the longest frame (synchronising to swapped) in that span
 //   grown   <MB>       resident memory after the burst less before it
 //   rows    <n> <n>    the rows of each band at the end (the newest 1000)
-//   orv_bench_ftp_log_burst <band|rebuild> <folder (host path)>
+//   orv_bench_ftp_log_burst <band|rebuild> <folder (host path)> [lines, 20,000 by default]
 // `band` is the program as it is (the bands refilled once a frame, new lines
 // put on top); `rebuild` the peer: every line rebuilds every shown band from
 // all kept lines.
 #include <QQuickView>
 #include <QTimer>
 #include <algorithm>
+#include <cstdlib>
 #include <atomic>
 #include <chrono>
 #include <fstream>
@@ -50,7 +51,6 @@ double resident_mb() {
   return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-constexpr int kLines = 20'000;
 
 }  // namespace
 
@@ -60,6 +60,7 @@ int main(int argc, char** argv) {
   ui::register_types();
   if (argc < 3) return 2;
   const std::string mode = argv[1];
+  const int kLines = argc > 3 ? std::max(1000, std::atoi(argv[3])) : 20'000;
   store::Store s = bench::open_bench_store();
   app::install_transcript_receiver();
   if (mode == "rebuild")
@@ -89,7 +90,7 @@ int main(int argc, char** argv) {
       for (int i = 0; i < count; ++i) {
         remote::log_remote_line(server, "STOR " + tag + "/file-" + std::to_string(i) + ".txt: 226 Transfer complete",
                                 i % 97 == 0);
-        // 10 lines a millisecond: the 20,000 in two seconds.
+        // 10 lines a millisecond: 20,000 in two seconds.
         if (i % 10 == 9) std::this_thread::sleep_until(start + std::chrono::milliseconds((i + 1) / 10));
       }
     });
