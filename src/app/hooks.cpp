@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <algorithm>
+#include <deque>
 #include <set>
 #include <tuple>
 
@@ -21,8 +22,9 @@ namespace {
 
 std::optional<int64_t> g_last_pass;  // UI thread
 
-std::vector<remote::RemoteLogLine>& log_lines() {
-  static std::vector<remote::RemoteLogLine> lines;
+// A deque: the line past the 1,000th pushes the oldest out at no cost.
+std::deque<remote::RemoteLogLine>& log_lines() {
+  static std::deque<remote::RemoteLogLine> lines;
   return lines;
 }
 
@@ -86,12 +88,12 @@ void install_custom_value_providers(const store::Store& store) {
   jobs::set_own_values_fallback(jobs::store_own_values_fallback(store));
 }
 
-const std::vector<remote::RemoteLogLine>& ftp_log() { return log_lines(); }
+const std::deque<remote::RemoteLogLine>& ftp_log() { return log_lines(); }
 
 void receive_remote_log_line(remote::RemoteLogLine line) {
   auto& lines = log_lines();
   lines.push_back(std::move(line));
-  if (lines.size() > 1000) lines.erase(lines.begin(), lines.end() - 1000);
+  while (lines.size() > 1000) lines.pop_front();
   if (log_listener()) log_listener()();
 }
 
@@ -102,5 +104,7 @@ void install_transcript_receiver() {
 }
 
 void set_ftp_log_listener(std::function<void()> listener) { log_listener() = std::move(listener); }
+
+void clear_ftp_log_lines() { log_lines().clear(); }
 
 }  // namespace orv::app

@@ -3,6 +3,7 @@
 // log fed by the remote sessions' transcripts.
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -32,11 +33,13 @@ void keep_alive_pass(const std::vector<remote::RemoteTarget>& servers);
 void install_custom_value_providers(const store::Store& store);
 
 // The UI thread's FTP log: the newest 1,000 transcript lines, oldest first.
-const std::vector<remote::RemoteLogLine>& ftp_log();
+const std::deque<remote::RemoteLogLine>& ftp_log();
 void receive_remote_log_line(remote::RemoteLogLine line);
 // Installs the transcript receiver, which posts each line to the UI thread.
 void install_transcript_receiver();
 // Called after every new line on the UI thread (the FTP log panel refills).
 void set_ftp_log_listener(std::function<void()> listener);
+// Empties the FTP log (the band's "Clear").
+void clear_ftp_log_lines();
 
 }  // namespace orv::app

@@ -18,7 +18,11 @@
 #include "app/launch/command_line.h"
 #include "app/global_hotkeys.h"
 #include "app/base/drives.h"
+#include "app/admin/admin.h"
+#include "app/admin/handoff.h"
 #include "app/hooks.h"
+#include "app/tips/tips.h"
+#include "sys/clock.h"
 #include "app/base/job_engine.h"
 #include "app/base/labels.h"
 #include "app/launch/launcher.h"
@@ -203,13 +207,22 @@ void after_first_frame(WindowState& w, std::function<void()> then) {
 
 int run_program(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  const StartPlan plan = parse_command_line(args);
+  StartPlan plan = parse_command_line(args);
   if (plan.give_back_folders) {
     shell::give_back_folders();
     return 0;
   }
   choose_language(std::nullopt);
   if (plan.wait_for) sys::wait_for_process(*plan.wait_for, 30000);
+  // An elevated start goes back to the user who asked, unless it was asked for
+  // a period; an ordinary start takes the folder and database it left.
+  if (!plan.admin_minutes && !plan.snapshot && !plan.send_words) {
+    if (relaunch_as_user(plan.folder, sys::now_ms())) return 0;
+    if (auto handoff = take_handoff(sys::now_ms())) {
+      if (!plan.folder) plan.folder = handoff->folder;
+      if (handoff->database && !std::getenv("ORVANEL_DB")) ::setenv("ORVANEL_DB", handoff->database->c_str(), 1);
+    }
+  }
 
   // A snapshot runs on a store in memory, and caches in a folder of its own;
   // every other start on the database file.
@@ -328,6 +341,8 @@ int run_program(int argc, char** argv) {
   if (plan.demo) schedule_demo(*first, *plan.demo);
   if (!plan.snapshot && !plan.demo) announce_folder_takeover(**first);
   if (!plan.snapshot && !plan.demo) take_over_folders_at_start(**first);
+  // The tip of the day, behind the start's notices; a first start of all only marks the day.
+  if (!plan.snapshot && !plan.demo) maybe_show_tip(**first, !session_found);
   if (!plan.snapshot) update_cleanup();
   // What the first window says and asks once it has shown: the outcome of an
   // update, the weekly check, the start page of a new database.
@@ -340,6 +355,7 @@ int run_program(int argc, char** argv) {
       if (!demo) maybe_show_start_page(*w, session_found);
     });
 
+  start_admin_timer(plan.admin_minutes);
   start_keepalive_timer();
   if (!plan.snapshot) start_drive_timer();
 

@@ -4,6 +4,7 @@
 #include "app/window_features.h"
 
 #include "app/about/about_box.h"
+#include "app/admin/admin.h"
 #include "app/customize/customize.h"
 #include "app/display/display_callbacks.h"
 #include "app/display/display_commands.h"
@@ -20,6 +21,8 @@
 #include "app/file_dialogs/path_chooser.h"
 #include "app/filters/filter_editor.h"
 #include "app/formats/format_dialog.h"
+#include "app/ftp_log/ftp_log.h"
+#include "app/hooks.h"
 #include "app/formats/view_menu.h"
 #include "app/items/item_clipboard.h"
 #include "app/items/item_menu.h"
@@ -38,6 +41,7 @@
 #include "app/start/start_page.h"
 #include "app/styles/layouts.h"
 #include "app/styles/window_styles.h"
+#include "app/tips/tips.h"
 #include "app/toolbar/menu_bar.h"
 #include "app/toolbar/toolbars.h"
 #include "app/tools/tools_window.h"
@@ -92,6 +96,9 @@ void wire_window_features(WindowState& w) {
   wire_recycle_bin(w);
   wire_window_prompt(w);
   wire_sites(w);
+  wire_ftp_log(w);
+  wire_tips(w);
+  wire_admin(w);
   wire_filters(w);
   wire_quick_peek(w);
   wire_metadata(w);
@@ -115,7 +122,11 @@ void wire_window_features(WindowState& w) {
   install_window_path_chooser();
 }
 
-void install_window_features() { set_window_features(wire_window_features); }
+void install_window_features() {
+  set_window_features(wire_window_features);
+  set_ftp_log_source({ftp_log, clear_ftp_log_lines});
+  set_ftp_log_listener(ftp_log_line_added);
+}
 
 void exit_cleanup() {
   // Only this instance's own preview folder: another instance's copies stay.

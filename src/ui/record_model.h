@@ -92,6 +92,23 @@ class RecordListModel : public RecordModelBase {
     change(new_n - tail, new_n, new_n - tail);
     if (old_n != new_n) emit countChanged();
   }
+  // Puts `rows` before the first row, then keeps at most `limit` rows by
+  // removing them from the end (a list shown newest first); the view keeps
+  // the delegates of the rows that stay.
+  void prepend_rows(std::vector<Record> rows, size_t limit) {
+    const size_t old_n = m_rows.size();
+    if (!rows.empty()) {
+      beginInsertRows({}, 0, int(rows.size()) - 1);
+      m_rows.insert(m_rows.begin(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+      endInsertRows();
+    }
+    if (m_rows.size() > limit) {
+      beginRemoveRows({}, int(limit), int(m_rows.size()) - 1);
+      m_rows.erase(m_rows.begin() + std::ptrdiff_t(limit), m_rows.end());
+      endRemoveRows();
+    }
+    if (m_rows.size() != old_n) emit countChanged();
+  }
   // Changes one row in place; the view updates that row only.
   void set_row(int row, const Record& record) {
     if (row < 0 || row >= static_cast<int>(m_rows.size())) return;

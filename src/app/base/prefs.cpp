@@ -212,11 +212,16 @@ std::string pref_text(std::string_view key) {
   return p && p->kind == PrefKind::Text ? std::string(p->default_text) : std::string();
 }
 
-void set_pref_bool(std::string_view key, bool value) {
-  if (!find_pref(key)) return;
-  (void)store::store_set_setting_bool(store::ui_store(), key, value);
+store::StoreStatus save_pref_bool(std::string_view key, bool value) {
+  if (!find_pref(key)) return {};
+  // A write the store refused leaves the cache as the store has it.
+  auto saved = store::store_set_setting_bool(store::ui_store(), key, value);
+  if (!saved) return saved;
   cache().insert_or_assign(std::string(key), value);
+  return {};
 }
+
+void set_pref_bool(std::string_view key, bool value) { (void)save_pref_bool(key, value); }
 
 void set_pref_choice(std::string_view key, uint64_t index) {
   if (!find_pref(key)) return;

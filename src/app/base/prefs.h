@@ -57,6 +57,9 @@ std::string pref_text(std::string_view key);
 // Write the store (a failure is dropped) and the cache; keys that are no
 // preference are ignored.
 void set_pref_bool(std::string_view key, bool value);
+// Writes the store, then the cache only when the store took the value: a
+// refused write leaves the preference as it was and gives the store's error.
+store::StoreStatus save_pref_bool(std::string_view key, bool value);
 void set_pref_choice(std::string_view key, uint64_t index);
 
 // Fills the cache again from the UI thread's store and hands the chosen

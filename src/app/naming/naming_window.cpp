@@ -413,7 +413,7 @@ void select_pending_new_item(WindowState& w, Tab& tab) {
 
 // ---- terminals ----
 
-void open_terminal_here(WindowState& w, bool powershell) {
+void open_terminal_here(WindowState& w, bool powershell, bool as_admin) {
   if (w.displays.empty()) return;
   TabRef tab = pane_active_tab(w, w.active_display);
   std::string folder = tab->location;
@@ -433,6 +433,14 @@ void open_terminal_here(WindowState& w, bool powershell) {
     return;
   }
   auto launch = terminal_launch(folder, powershell);
+  if (launch && as_admin) {
+    // A cancelled consent prompt ends quietly.
+    const sys::AdminStart elevated = start_terminal_as_admin(*launch);
+    if (elevated.kind == sys::AdminStartKind::Failed)
+      show_notice(w, NoticeKind::Error,
+                  fill_placeholders(translate("", "Couldn't open {0}"), {terminal_name(powershell)}), elevated.error);
+    return;
+  }
   sys::Status started = launch ? start_terminal(*launch) : sys::Status(std::unexpected(launch.error()));
   if (!started)
     show_notice(w, NoticeKind::Error,
@@ -469,8 +477,12 @@ void wire_naming(WindowState& w) {
         s.enabled = s.enabled && std::find(tab->selection.selected.begin(), tab->selection.selected.end(), true) !=
                                      tab->selection.selected.end();
       });
-  add_command(w, "terminal.cmd", [](WindowState& window, const CommandCall&) { open_terminal_here(window, false); });
-  add_command(w, "terminal.ps", [](WindowState& window, const CommandCall&) { open_terminal_here(window, true); });
+  add_command(w, "terminal.cmd", [](WindowState& window, const CommandCall&) { open_terminal_here(window, false, false); });
+  add_command(w, "terminal.ps", [](WindowState& window, const CommandCall&) { open_terminal_here(window, true, false); });
+  add_command(w, "terminal.cmd.admin",
+              [](WindowState& window, const CommandCall&) { open_terminal_here(window, false, true); });
+  add_command(w, "terminal.ps.admin",
+              [](WindowState& window, const CommandCall&) { open_terminal_here(window, true, true); });
   add_command(w, "rename.inline",
               [](WindowState& window, const CommandCall& c) { start_inline_rename(window, c.display); });
   add_command(w, "rename.folder", [](WindowState& window, const CommandCall& c) {

@@ -73,8 +73,8 @@ void make_from_template(WindowState& window, size_t display, const shell::NewPlu
 // selected and its in-place rename starts.
 void select_pending_new_item(WindowState& window, Tab& tab);
 
-// "Command prompt here" (false) and "PowerShell here" (true).
-void open_terminal_here(WindowState& window, bool powershell);
+// "Command prompt here" (false) and "PowerShell here" (true), with administrator rights when `as_admin`.
+void open_terminal_here(WindowState& window, bool powershell, bool as_admin = false);
 
 // A job of the window ended: the dialogs and the after-making choice follow it.
 void naming_job_finished(WindowState& window, const jobs::event::Finished& finished);

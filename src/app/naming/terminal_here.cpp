@@ -30,6 +30,21 @@ sys::Status start_terminal(const TerminalLaunch& launch) {
   return {};
 }
 
+namespace {
+std::string& admin_terminal_launcher() {
+  static std::string launcher;
+  return launcher;
+}
+}  // namespace
+
+sys::AdminStart start_terminal_as_admin(const TerminalLaunch& launch) {
+  if (!admin_terminal_launcher().empty())
+    return sys::run_as_admin_with(admin_terminal_launcher(), launch.program, launch.args, launch.working_folder);
+  return sys::run_as_admin(launch.program, launch.args, launch.working_folder);
+}
+
+void set_admin_terminal_launcher(std::string launcher) { admin_terminal_launcher() = std::move(launcher); }
+
 std::string terminal_name(bool powershell) {
   return powershell ? std::string("PowerShell") : i18n::translate("", "the command prompt");
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "sys/elevation.h"
 #include "sys/error.h"
 
 namespace orv::app {
@@ -23,6 +24,11 @@ sys::Result<TerminalLaunch> terminal_launch(std::string_view folder, bool powers
 
 // Starts it without waiting.
 sys::Status start_terminal(const TerminalLaunch& launch);
+// Starts it with administrator rights after the user's consent: the folder is
+// the working folder and one argument of the elevation helper, never shell text.
+sys::AdminStart start_terminal_as_admin(const TerminalLaunch& launch);
+// Tests: the consent program used in place of pkexec (empty: pkexec).
+void set_admin_terminal_launcher(std::string launcher);
 
 // The program's name in messages: "PowerShell", "the command prompt".
 std::string terminal_name(bool powershell);

@@ -349,8 +349,13 @@ void show_toolbars_menu(WindowState& w, double x, double y) {
   for (const auto& [text, key] : kBars) {
     ui::MenuRow r = menu_row(std::string(i18n::tr(text)));
     r.checked = pref_bool(key);
-    rows.push_back({r, [key](WindowState&) {
-                      set_pref_bool(key, !pref_bool(key));
+    rows.push_back({r, [key](WindowState& window) {
+                      // A flag the store didn't take is said, and the bars stay as they are.
+                      if (auto saved = save_pref_bool(key, !pref_bool(key)); !saved) {
+                        show_notice(window, NoticeKind::Error,
+                                    i18n::fill_placeholders(i18n::tr("Couldn't save it: {0}"), {saved.error().text()}), {});
+                        return;
+                      }
                       reload_preferences();
                       for (const WindowRef& other : all_windows())
                         if (other->face) apply_bars(*other);

@@ -38,7 +38,8 @@ constexpr std::string_view kAvailable[] = {
     "convert",     "search.box",
     "styles",      "layouts",
     "prefs",       "palette",
-    "updates",     "about",       "welcome"};
+    "updates",     "about",       "welcome",
+    "ftp.log",     "tip",         "app.menu",    "admin",       "terminal.cmd.admin", "terminal.ps.admin"};
 
 TabRef active_tab(WindowState& w) { return pane_active_tab(w, w.active_display); }
 

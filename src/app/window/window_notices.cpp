@@ -71,7 +71,11 @@ void run_notice_action(WindowState& w) {
   const bool tip = w.face && w.face->notice_is_tip();
   dismiss_notice(w);
   if (tip) {
-    set_pref_bool("tips.show", false);
+    if (auto saved = save_pref_bool("tips.show", false); !saved) {
+      show_notice(w, NoticeKind::Error, i18n::fill_placeholders(i18n::tr("Couldn't save it: {0}"), {saved.error().text()}),
+                  {});
+      return;
+    }
     show_notice(w, NoticeKind::Info, std::string(i18n::tr("No more tips")),
                 std::string(i18n::tr("Preferences › Startup › Show a tip of the day brings them back.")));
     return;

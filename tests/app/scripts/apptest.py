@@ -87,6 +87,9 @@ class Home:
         env.setdefault("ORVANEL_SKIP_START", "1")
         env.setdefault("ORVANEL_SKIP_UPDATES", "1")
         env.setdefault("QT_QUICK_BACKEND", "software")
+        # No tip of the day unless a test asks for one (tips=True).
+        if not extra.pop("tips", False):
+            env["ORVANEL_SKIP_TIPS"] = "1"
         env.update({k: v for k, v in extra.items() if v is not None})
         return env
 

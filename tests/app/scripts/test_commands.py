@@ -60,7 +60,7 @@ class CommandsInTheWindow(WindowTest):
         bogus = self.send("run", "bogus")
         self.assertEqual((bogus.returncode, bogus.stderr),
                          (1, "There's no command bogus. Customize › Commands lists them.\n"))
-        self.assertEqual(self.send("run", "terminal.cmd.admin").returncode, 0)  # known, not in the program yet
+        self.assertEqual(self.send("run", "refresh").returncode, 0)  # a known command
 
         # Light or dark: stored, and the background follows.
         # The window takes the keyboard where the pointer is.

@@ -330,13 +330,6 @@ TEST_F(Commands, DualFlipThemeAndStates) {
   EXPECT_EQ(pref_choice("theme.mode"), dark ? 2u : 1u);
   EXPECT_EQ(w->globals->theme()->dark(), dark);
 
-  // Commands of operations this program doesn't have are disabled and do nothing.
-  for (const char* id : {"terminal.cmd.admin", "admin"}) {
-    CommandState s;
-    command_state(*w, id, s);
-    EXPECT_FALSE(s.enabled) << id;
-    run_command(*w, id);
-  }
   EXPECT_EQ(all_windows().size(), 2u);
   // Window styles and Layouts open their menus.
   for (const char* id : {"styles", "layouts"}) {
@@ -355,10 +348,8 @@ TEST_F(Commands, CommandsOfLaterWorkAreDisabledAndDoNothing) {
   dir_.write("b.txt", "b");
   WindowRef w = open(dir_.win());
   ASSERT_TRUE(w);
-  const std::set<std::string> later = {
-      "ftp.log", "terminal.cmd.admin", "terminal.ps.admin",
-      "admin", "app.menu",
-      "tip"};
+  // Every command of the table has its operation now: none is held back.
+  const std::set<std::string> later = {};
   std::set<std::string> disabled;
   for (const CommandDef& def : COMMANDS)
     if (!command_available(def.id)) disabled.insert(std::string(def.id));

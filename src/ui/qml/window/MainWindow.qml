@@ -149,6 +149,7 @@ FocusScope {
         y: root.menu_bar_height
         width: root.width
         height: root.banner_height
+        sourceComponent: AdminBanner {}
     }
     Repeater {
         id: toolbarRows
@@ -259,6 +260,7 @@ FocusScope {
         y: root.bands_y + root.tool_panel_height
         width: root.width
         height: root.ftp_log_height
+        sourceComponent: FtpLogHost {}
     }
     Loader {
         id: customizePanel
