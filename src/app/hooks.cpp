@@ -49,6 +49,7 @@ std::vector<remote::RemoteTarget> servers_on_screen() {
   std::set<std::tuple<int, std::string, uint16_t, std::string>> seen;
   for (const WindowRef& w : all_windows()) {
     for (const Pane& pane : w->displays) {
+      if (pane.active >= pane.tabs.size()) continue;
       const std::string& location = pane.tabs[pane.active]->location;
       if (!core::is_server_address(location)) continue;
       auto target = remote::parse_remote_target(location);

@@ -187,6 +187,26 @@ TEST(DupesTexts, SummariesAndHeadings) {
   EXPECT_EQ(dupes_heading(3, files, sets[2], core::DupeMatch::Size), "Set 3 \u00b7 3 copies of 2 KB");
   EXPECT_EQ(dupes_heading(1, files, sets[0], core::DupeMatch::Name), "Set 1 \u00b7 2 files named f0");
   EXPECT_EQ(dupes_progress_text({1, 1, 0, false}), "Looked at 1 file\u2026");
+
+  // Every row of a set carries the heading of its set: the first file's name
+  // by name, the size of one copy otherwise.
+  const std::vector<core::DupeFile> reports{{"C:\\a\\report.txt", "report.txt", 10, 0},
+                                            {"C:\\b\\report.txt", "report.txt", 99, 0},
+                                            {"C:\\c\\report.txt", "report.txt", 5, 0},
+                                            {"C:\\x", "x", 2048, 0},
+                                            {"C:\\y", "y", 2048, 0}};
+  struct Case {
+    size_t number;
+    std::vector<size_t> set;
+    core::DupeMatch match;
+    const char* heading;
+  } cases[] = {
+      {1, {0, 1, 2}, core::DupeMatch::Name, "Set 1 \u00b7 3 files named report.txt"},
+      {1, {3, 4}, core::DupeMatch::Contents, "Set 1 \u00b7 2 copies of 2 KB"},
+      {2, {3, 4}, core::DupeMatch::Size, "Set 2 \u00b7 2 copies of 2 KB"},
+      {12, {2, 0}, core::DupeMatch::Name, "Set 12 \u00b7 2 files named report.txt"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(dupes_heading(c.number, reports, c.set, c.match), c.heading) << c.heading;
 }
 
 TEST(DupesStop, AStoppedSearchHasNoSets) {

@@ -206,6 +206,11 @@ TEST(SyncView, RowsTicksAndWhatTheyShow) {
   EXPECT_EQ(initial_ticks(rows), (std::vector<bool>{false, false, true, true}));
   EXPECT_EQ(sync_view(rows, true), (std::vector<size_t>{1, 2, 3}));
   EXPECT_EQ(sync_view(rows, false), (std::vector<size_t>{0, 1, 2, 3}));
+  // Only identical items: nothing shows while they are hidden, every row otherwise.
+  const std::vector<core::SyncRow> all_same{same, same, same};
+  EXPECT_TRUE(sync_view(all_same, true).empty());
+  EXPECT_EQ(sync_view(all_same, false), (std::vector<size_t>{0, 1, 2}));
+  EXPECT_TRUE(sync_view({}, true).empty());
 
   const core::LocalDateTime today = sys::local_from_utc(kBaseMs), yesterday{};
   auto shown = sync_row_text(folder, true, core::SyncDirection::LeftToRight, today, yesterday);

@@ -72,8 +72,10 @@ std::vector<CollectionSummary> collections_sorted() {
   std::vector<CollectionSummary> list;
   {
     std::lock_guard lock(g_map_mutex);
+    // A collection without a name (the root itself registered) is none to list.
+    const std::string root = key_of(kCollectionsRoot);
     for (const auto& [key, c] : g_map)
-      if (!c.name.empty())
+      if (!c.name.empty() && key != root)
         list.push_back(CollectionSummary{std::string(kCollectionsRoot) + c.name, c.name, c.items.size(), c.stored});
   }
   std::stable_sort(list.begin(), list.end(),

@@ -140,12 +140,12 @@ void open_types_menu(WindowState& w, size_t display, double x, double y) {
   for (const auto* list : {&tab->entries, &tab->filtered_out, &tab->collapsed_entries})
     for (const ListedEntry& e : *list)
       if (!e.is_dir()) ++counts[core::entry_extension(e.facts)];
+  counts.erase("");  // files without an extension are no kind
   if (counts.empty()) {
     show_notice(w, NoticeKind::Info, std::string(i18n::tr("No files here")),
                 std::string(i18n::tr("The Types menu lists the kinds of file a folder has.")));
     return;
   }
-  counts.erase("");
   std::vector<std::pair<std::string, size_t>> kinds(counts.begin(), counts.end());
   std::stable_sort(kinds.begin(), kinds.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
   if (kinds.size() > kTypesMenuKinds) kinds.resize(kTypesMenuKinds);

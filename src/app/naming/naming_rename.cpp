@@ -491,7 +491,9 @@ void show_history_menu(WindowState& w, double x, double y) {
       NamingMenuRow row;
       row.label = rename_rule_summary(*spec);
       row.shortcut = translate("", core::rename_mode_label(spec->mode));
-      row.action = [spec = *spec](WindowState& window) { load_rename_spec(window, spec); };
+      row.action = [spec = *spec](WindowState& window) {
+        if (naming_of(window).rename) load_rename_spec(window, spec);
+      };
       rows.push_back(std::move(row));
     }
   }
@@ -511,6 +513,7 @@ void show_tokens_menu(WindowState& w, double x, double y) {
     row.label = translate("", t.description);
     row.shortcut = std::string(t.code);
     row.action = [code = std::string(t.code)](WindowState& window) {
+      if (!naming_of(window).rename) return;  // the dialog closed meanwhile
       ui::RenameState* s = rename_ui(window);
       s->set_new_pattern(s->new_pattern() + qt_text(code));
       refresh_preview(window);
@@ -548,6 +551,7 @@ void show_mode_menu(WindowState& w, double x, double y) {
     row.label = translate("", core::rename_mode_label(core::RenameMode(m)));
     row.checked = rename_ui(w)->mode() == m;
     row.action = [m](WindowState& window) {
+      if (!naming_of(window).rename) return;  // the dialog closed meanwhile
       rename_ui(window)->set_mode(m);
       refresh_preview(window);
     };

@@ -116,9 +116,12 @@ void show_then_menu(WindowState& w, double x, double y) {
     row.checked = then == current;
     row.disabled = (then == NewFolderThen::OpenOther || then == NewFolderThen::OtherTab) && w.displays.size() < 2;
     row.action = [then](WindowState& window) {
+      // A choice after the dialog closed leaves the dialog alone; the setting is still kept.
       NamingState& ns = naming_of(window);
-      if (ns.new_folder) ns.new_folder->then = then;
-      new_folder_ui(window)->set_then_label(qt_text(new_folder_then_label(then)));
+      if (ns.new_folder) {
+        ns.new_folder->then = then;
+        new_folder_ui(window)->set_then_label(qt_text(new_folder_then_label(then)));
+      }
       note_incidental("new_folder.then", set_setting_i64("new_folder.then", int64_t(then)));
     };
     rows.push_back(std::move(row));

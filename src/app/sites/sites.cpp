@@ -273,7 +273,9 @@ void show_protocol_menu(WindowState& w, float x, float y) {
   std::vector<MenuChoice> rows;
   for (RemoteProtocol p : order)
     rows.push_back({std::string(remote::protocol_kind_name(p)), p == sites_of(w).protocol,
-                    [p](WindowState& window) { set_ftp_protocol(window, p); }});
+                    [p](WindowState& window) {
+                      if (ui_of(window)->open()) set_ftp_protocol(window, p);  // not once the editor closed
+                    }});
   show_menu(w, std::move(rows), x, y);
 }
 

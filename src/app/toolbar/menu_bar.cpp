@@ -109,11 +109,11 @@ std::vector<QString> access_letters(const std::vector<QString>& titles) {
   std::vector<QString> letters;
   for (const QString& title : titles) {
     QString letter;
-    for (qsizetype i = 0; i + 2 < title.size(); ++i)
-      if (title[i] == u'(' && title[i + 1].unicode() < 0x80 && title[i + 1].isLetter() && title[i + 2] == u')') {
-        letter = title[i + 1];
-        break;
-      }
+    // Only the first "(" counts: "(F)" there names the letter.
+    const qsizetype i = title.indexOf(u'(');
+    if (i >= 0 && i + 2 < title.size() && title[i + 1].unicode() < 0x80 && title[i + 1].isLetter() &&
+        title[i + 2] == u')')
+      letter = title[i + 1];
     if (letter.isEmpty())
       for (QChar c : title)
         if (is_letter(c) && std::find(letters.begin(), letters.end(), QString(c).toLower().left(1)) == letters.end()) {

@@ -97,10 +97,12 @@ void ToolsController::show_archive_kind_menu(double x, double y) {
                     [weak = weak_from_this(), r] {
                       auto c = weak.lock();
                       if (!c) return;
-                      if (c->draft_) c->draft_->kind = r;
                       // Remembered for the next dialog; a failed write is no matter.
                       (void)store::store_set_setting_archive_kind(store::ui_store(), "archive.format",
                                                                   tools::archive_dialog_kind(r));
+                      // A choice after the dialog closed leaves the dialog alone.
+                      if (!c->draft_) return;
+                      c->draft_->kind = r;
                       const std::string name = s(c->archive_->archive_name());
                       if (!core::trim_white(name).empty()) c->archive_->set_archive_name(q(tools::rename_for_kind(name, r)));
                       if (!tools::archive_dialog_row(r).password) c->archive_->set_password({});

@@ -166,6 +166,19 @@ TEST(MenuBar, AccessLetters) {
   EXPECT_EQ(letters({QString::fromUtf8("ファイル(F)"), QString::fromUtf8("編集(E)")}), "fe");
   EXPECT_EQ(letters({"Datei", "Darstellung", "Dd"}), "dad");  // the next free letter, else the first
   EXPECT_EQ(letters({"", "1x"}), " x");
+  struct Case {
+    std::vector<QString> titles;
+    const char* letters;
+  } cases[] = {
+      {{"Edit", "Extras"}, "ex"},                                    // the same first letter: the next one free
+      {{"Edit", "Extras", "Ee"}, "exe"},                             // no letter left: its first
+      {{"File", QString::fromUtf8("Fichier(F)")}, "ff"},             // a letter in parentheses is taken anyway
+      {{"Tools", "Tt(X)"}, "tx"},
+      {{"Gehe (zu) (X)"}, "g"},                                      // only the first parenthesis is read
+      {{"Help", "Hx (ab) (H)"}, "hx"},
+      {{QString::fromUtf8("Édition"), QString::fromUtf8("édit")}, "éd"},  // compared in lower case
+  };
+  for (const Case& c : cases) EXPECT_EQ(letters(c.titles), c.letters) << c.letters;
 }
 
 class Commands : public WindowTest {
@@ -465,6 +478,34 @@ TEST_F(Commands, AStoredCustomizationShowsItsToolbarsAndMenus) {
   EXPECT_EQ(get_setting_config("customize")->toolbars[1].shown, true);
 }
 
+// Only the shown toolbars become rows; the UI names a row by its place among them.
+TEST_F(Commands, ShownToolbarsAreNamedByTheirPlaceAmongTheShown) {
+  records::Config c;
+  c.toolbars.push_back({"a", "A", false, {records::Button{"dual", std::nullopt}}});
+  c.toolbars.push_back({"b", "B", true, {records::Button{"layout.flip", std::nullopt}, records::Space{}}});
+  c.toolbars.push_back({"c", "C", false, {records::Button{"dual", std::nullopt}}});
+  c.toolbars.push_back({"d", "D", true, {records::Button{"tree", std::nullopt}}});
+  ASSERT_TRUE(set_setting_config("customize", c));
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w);
+  auto* rows = dynamic_cast<ui::RecordListModel<ui::ToolbarRowData>*>(w->face->command_rows());
+  ASSERT_TRUE(rows);
+  ASSERT_EQ(rows->count(), 2);
+  EXPECT_EQ(rows->rows()[0].name, QStringLiteral("B"));
+  EXPECT_EQ(rows->rows()[1].name, QStringLiteral("D"));
+  EXPECT_EQ(toolbar(*w, 0).size(), 2u);
+  ASSERT_EQ(toolbar(*w, 1).size(), 1u);
+  // Row 1 is the fourth toolbar: its first button is the folder tree's.
+  const bool tree = w->tree_shown;
+  const bool dual = w->displays.size() > 1;
+  emit w->face->press_toolbar_item(1, 0, 5, 90);
+  EXPECT_EQ(w->tree_shown, !tree);
+  emit w->face->press_toolbar_item(2, 0, 5, 90);  // no third row: nothing runs
+  emit w->face->press_toolbar_item(1, 1, 5, 90);
+  EXPECT_EQ(w->tree_shown, !tree);
+  EXPECT_EQ(w->displays.size() > 1, dual);
+}
+
 TEST_F(Commands, KeysOfAFileList) {
   for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt"}) dir_.write(name, name);
   fs::create_directory(dir_.host_path("sub"));
@@ -519,6 +560,21 @@ TEST_F(Commands, KeysOfAFileList) {
   EXPECT_EQ(pane_active_tab(*w, w->active_display)->format.view, core::ViewMode::List);
   EXPECT_TRUE(key(*w, "6", true, true));
   EXPECT_EQ(pane_active_tab(*w, w->active_display)->format.view, core::ViewMode::Thumbnails);
+  {
+    struct ViewKey {
+      const char* key;
+      std::optional<core::ViewMode> view;  // none: the view stays
+    } view_keys[] = {
+        {"!", core::ViewMode::Details}, {"7", std::nullopt},   {"&", std::nullopt},
+        {"12", std::nullopt},           {"", std::nullopt},    {"^", core::ViewMode::Thumbnails},
+        {"3", core::ViewMode::SmallIcons}, {"$", core::ViewMode::LargeIcons}, {"%", core::ViewMode::Tiles},
+    };
+    for (const ViewKey& v : view_keys) {
+      const core::ViewMode before = pane_active_tab(*w, w->active_display)->format.view;
+      key(*w, QString::fromUtf8(v.key), true, true);
+      EXPECT_EQ(pane_active_tab(*w, w->active_display)->format.view, v.view.value_or(before)) << "\"" << v.key << "\"";
+    }
+  }
   // Tab moves to the other display; without the tree it comes back.
   if (w->tree_shown) key(*w, kF8);
   const size_t before = w->active_display;
@@ -579,6 +635,12 @@ TEST_F(Commands, MenuBarKeysAndMenus) {
 
   // Stepping to the next menu; choosing New window opens a second window.
   emit w->face->step_menubar_menu(-2);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w->face->open_menu() == 0; }, 5000));
+  EXPECT_EQ(popup_labels(*w).front(), "New");
+  // One step back from File opens Help; one on from Help opens File again.
+  emit w->face->step_menubar_menu(-1);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w->face->open_menu() == 5; }, 5000));
+  emit w->face->step_menubar_menu(1);
   ASSERT_TRUE(QTest::qWaitFor([&] { return w->face->open_menu() == 0; }, 5000));
   EXPECT_EQ(popup_labels(*w).front(), "New");
   const int row = popup_index(*w, "New window");

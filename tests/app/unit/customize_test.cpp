@@ -127,6 +127,29 @@ TEST(CustomizeEdits, Drops) {
   EXPECT_EQ(std::get<Menu>(c.toolbars[1].items[1]).commands, (std::vector<std::string>{"find", "copy"}));
 }
 
+TEST(CustomizeEdits, OnlyTheSameItemsMakeTheDefaultToolbar) {
+  const auto base = default_main_toolbar().items;
+  auto with = [&](auto change) {
+    auto items = base;
+    change(items);
+    return items;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Item> items;
+    bool is_default;
+  } cases[] = {
+      {"as it comes", base, true},
+      {"one room more", with([](auto& v) { v.push_back(Space{}); }), false},
+      {"one room less", with([](auto& v) { std::erase_if(v, [](const Item& i) { return std::holds_alternative<Space>(i); }); }),
+       false},
+      {"a separator for a room",
+       with([](auto& v) { std::replace(v.begin(), v.end(), Item{Space{}}, Item{Separator{}}); }), false},
+      {"a button moved", with([](auto& v) { std::swap(v[0], v[1]); }), false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.items == base, c.is_default) << c.what;
+}
+
 TEST(CustomizeEdits, ADropFromAChangedSourceChangesNothing) {
   records::Config c = two_bars();
   const DragSource source = from_bar(c, 0, 2);

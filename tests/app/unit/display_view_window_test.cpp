@@ -143,6 +143,8 @@ TEST_F(DisplayView, RecentPatterns) {
       {" *.b ", {"*.b", "*.a"}},
       {"*.A", {"*.A", "*.b"}},  // its lower-case twin goes
       {"*.A", {"*.A", "*.b"}},
+      {"photo", {"*.A", "*.b"}},  // no wildcard: not kept
+      {" a?c ", {"a?c", "*.A", "*.b"}},
   };
   for (const Step& s : steps) {
     set_filter_text(*w, 0, s.text);
@@ -209,6 +211,32 @@ TEST_F(DisplayView, TypesMenu) {
   EXPECT_EQ(pane_active_tab(*w, 0)->quick_filter.text, "*.k4; *.k14");
   open_types_menu(*w, 0, 0, 0);
   EXPECT_EQ(menu_labels(*w).back(), "Every kind");
+}
+
+TEST_F(DisplayView, TypesMenuCountsKindsInLowerCase) {
+  dir_.write("a.txt", "");
+  dir_.write("b.TXT", "");
+  dir_.write("c", "");
+  dir_.mkdir("d.txt");
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w);
+  open_types_menu(*w, 0, 0, 0);
+  const auto labels = menu_labels(*w);
+  ASSERT_EQ(labels.size(), 1u);
+  EXPECT_NE(labels[0].find("(2)"), std::string::npos) << labels[0];
+  auto* model = dynamic_cast<ui::RecordListModel<ui::MenuRow>*>(w->face->popup_rows());
+  ASSERT_TRUE(model);
+  EXPECT_EQ(model->rows()[0].shortcut, QStringLiteral(".txt"));
+}
+
+TEST_F(DisplayView, TypesMenuOfFilesWithoutExtensions) {
+  dir_.write("README", "");
+  dir_.write(".hidden", "");
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w);
+  open_types_menu(*w, 0, 0, 0);
+  EXPECT_FALSE(w->face->popup_menu_open());
+  EXPECT_EQ(w->face->notice_title(), QStringLiteral("No files here"));
 }
 
 TEST_F(DisplayView, TypesMenuOfFoldersOnly) {

@@ -53,6 +53,40 @@ TEST(FolderSizes, OneNameFromTwoPlacesKeepsTwoSizes) {
   EXPECT_EQ(tab.entries[1].facts.size, 4096u);
 }
 
+TEST(FolderSizes, WhichFoldersStillWaitForASize) {
+  auto item = [](const std::string& path, bool dir, bool on_disk) {
+    ListedEntry e = folder(path);
+    e.facts.is_dir = dir;
+    e.on_disk = on_disk;
+    return e;
+  };
+  using Sizes = std::map<std::string, uint64_t>;
+  const std::vector<ListedEntry> four{item("C:\\t\\a", true, true), item("C:\\t\\b", true, true),
+                                      item("C:\\t\\c", true, true), item("C:\\t\\d", true, true)};
+  const std::vector<ListedEntry> mixed{item("C:\\t\\a", true, true), item("C:\\t\\f.txt", false, true),
+                                       item("ftp://h/srv", true, false), item("C:\\t\\z.zip\\in", true, false),
+                                       item("C:\\t\\b", true, true)};
+  struct Case {
+    const char* what;
+    const std::vector<ListedEntry>* entries;
+    Sizes sizes;
+    std::vector<std::string> out;
+  } cases[] = {
+      {"four folders all measured", &four, {{"C:\\t\\a", 1}, {"C:\\t\\b", 0}, {"C:\\t\\c", 2}, {"C:\\t\\d", 3}}, {}},
+      {"nothing measured yet", &four, {}, {"C:\\t\\a", "C:\\t\\b", "C:\\t\\c", "C:\\t\\d"}},
+      {"a size under another letter case doesn't count", &four, {{"C:\\T\\A", 1}},
+       {"C:\\t\\a", "C:\\t\\b", "C:\\t\\c", "C:\\t\\d"}},
+      {"files, server and archive folders are left out", &mixed, {}, {"C:\\t\\a", "C:\\t\\b"}},
+      {"one of two measured", &mixed, {{"C:\\t\\a", 7}}, {"C:\\t\\b"}},
+  };
+  for (const Case& c : cases) {
+    Tab tab;
+    tab.entries = *c.entries;
+    for (const auto& [path, size] : c.sizes) tab.folder_sizes[path] = size;
+    EXPECT_EQ(folders_to_measure(tab, std::nullopt), c.out) << c.what;
+  }
+}
+
 class TipSizes : public WindowTest {
  protected:
   void TearDown() override {

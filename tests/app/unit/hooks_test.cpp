@@ -7,6 +7,10 @@
 #include "app/base/job_engine.h"
 #include "app/base/sign_in.h"
 #include "app/base/ui_thread.h"
+#include "app/unit/window_fixture.h"
+#include "app/window/window_list.h"
+#include "app/window/window_state.h"
+#include "support/temp_dir.h"
 #include "store/remote.h"
 #include "store/store.h"
 
@@ -74,6 +78,53 @@ TEST(Hooks, JobEventsReachTheUiThreadOrAreDropped) {
   EXPECT_EQ(job_window_key("j2"), 7u);
   EXPECT_TRUE(forget_job_window("j2"));
   EXPECT_FALSE(forget_job_window("j2"));
+}
+
+// The keep-alive pass takes each server that an active tab of any window
+// shows once (protocol, host, port and user); local folders and tabs behind
+// the active one count for nothing.
+class KeepAliveTargets : public WindowTest {
+ protected:
+  test::TempDir dir_;
+};
+
+TEST_F(KeepAliveTargets, EachServerOnScreenOnce) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> shown;  // the active tab of one window each
+    std::string hidden;              // a tab behind the active one of the first window
+    std::vector<std::string> servers;
+  } cases[] = {
+      {"one server, two windows", {"sftp://me@srv.test/a", "sftp://me@srv.test:22/b/c"}, "", {"sftp:me@srv.test:22"}},
+      {"a local folder and a hidden tab", {"C:\\x"}, "sftp://me@srv.test/", {}},
+      {"other user, port and protocol",
+       {"sftp://me@srv.test/", "sftp://you@srv.test/", "sftp://me@srv.test:2222/", "ftp://me@srv.test/"},
+       "",
+       {"sftp:me@srv.test:22", "sftp:you@srv.test:22", "sftp:me@srv.test:2222", "ftp:me@srv.test:21"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<WindowRef> windows;
+    for (const std::string& location : c.shown) {
+      WindowRef w = open(dir_.win());
+      ASSERT_TRUE(w);
+      w->displays[0].tabs[w->displays[0].active]->location = location;
+      windows.push_back(w);
+    }
+    if (!c.hidden.empty()) {
+      auto tab = std::make_shared<Tab>();
+      tab->location = c.hidden;
+      windows[0]->displays[0].tabs.insert(windows[0]->displays[0].tabs.begin(), tab);
+      ++windows[0]->displays[0].active;
+    }
+    std::vector<std::string> servers;
+    for (const remote::RemoteTarget& t : servers_on_screen())
+      servers.push_back(std::string(t.protocol == remote::RemoteProtocol::sftp ? "sftp" : "ftp") + ":" + t.user + "@" +
+                        t.host + ":" + std::to_string(t.port));
+    EXPECT_EQ(servers, c.servers) << c.what;
+    for (const WindowRef& w : windows) w->view->close();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(wait_for([] { return all_windows().empty(); })) << c.what;
+  }
 }
 
 }  // namespace

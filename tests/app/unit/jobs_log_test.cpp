@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QQuickItem>
+#include <QQuickView>
 #include <QTest>
 #include <QTimer>
 #include <cstdlib>
@@ -261,6 +262,7 @@ TEST_F(UndoLogWindow, ExpiredEntriesReadTooOldAndOnlyTheNewest200Show) {
   {
     auto lock = store::lock_store(store::ui_store());
     ASSERT_TRUE(lock->exec("UPDATE undo_entries SET state = 'expired' WHERE id = (SELECT max(id) FROM undo_entries)"));
+    ASSERT_TRUE(lock->exec("UPDATE undo_entries SET state = 'undone' WHERE id = (SELECT max(id) - 1 FROM undo_entries)"));
   }
   WindowRef w = open();
   ASSERT_TRUE(w);
@@ -269,7 +271,10 @@ TEST_F(UndoLogWindow, ExpiredEntriesReadTooOldAndOnlyTheNewest200Show) {
   ASSERT_EQ(rows.size(), 200u);
   EXPECT_EQ(rows[0].status.toStdString(), "Too old to undo");
   EXPECT_FALSE(rows[0].can_undo);
-  EXPECT_TRUE(rows[1].can_undo);
+  EXPECT_EQ(rows[1].status.toStdString(), "Undone");
+  EXPECT_FALSE(rows[1].can_undo);
+  EXPECT_EQ(rows[2].status.toStdString(), "Can be undone");
+  EXPECT_TRUE(rows[2].can_undo);
 }
 
 TEST_F(UndoLogWindow, FileLogSearchCountsTabsAndEscape) {
@@ -331,6 +336,40 @@ TEST_F(UndoLogWindow, FileLogSearchCountsTabsAndEscape) {
   run_command(*w, "log", 0, 0);
   EXPECT_EQ(log(*w)->tab(), 0);
   EXPECT_TRUE(log(*w)->filter_text().isEmpty());
+}
+
+// The footer's buttons, those inside Loaders too, are 32 px high at y 16 of
+// the 64-px footer, on either page.
+TEST_F(UndoLogWindow, FooterButtonsSitAtSixteenAndAreThirtyTwoHigh) {
+  WindowRef w = open();
+  ASSERT_TRUE(w);
+  w->view->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w->view.get()));
+  run_command(*w, "log", 0, 0);
+  struct Case {
+    int tab;
+    std::vector<const char*> buttons;
+  } cases[] = {
+      {0, {"undoTickedButton", "undoLogClose"}},
+      {1, {"saveCsvButton", "undoLogClose"}},
+      {0, {"undoTickedButton", "undoLogClose"}},
+  };
+  for (const Case& c : cases) {
+    log(*w)->set_tab(c.tab);
+    for (const char* name : c.buttons) {
+      ASSERT_TRUE(wait_for([&] {
+        QQuickItem* b = find_item(*w, name);
+        return b && b->isVisible() && b->height() > 0;
+      })) << name;
+      QQuickItem* footer = find_item(*w, "dialogFooter");
+      ASSERT_TRUE(footer);
+      EXPECT_EQ(footer->height(), 64.0);
+      QQuickItem* b = find_item(*w, name);
+      EXPECT_EQ(b->height(), 32.0) << name << " on tab " << c.tab;
+      EXPECT_EQ(b->mapToItem(footer, QPointF(0, 0)).y(), 16.0) << name << " on tab " << c.tab;
+      EXPECT_GT(b->width(), 0.0) << name;
+    }
+  }
 }
 
 TEST_F(UndoLogWindow, TheNewest2000LinesShowAndTheExportHasEveryMatch) {

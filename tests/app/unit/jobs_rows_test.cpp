@@ -47,6 +47,10 @@ TEST(JobRows, LookFractionStatusAndFiles) {
        "0 bytes of 100 MB \u00B7 256 KB/s \u00B7 about 7 min left", "1 of 4 files"},
       {row(JobRowState::Started, 1, 4, 10, 20, true), 1, 0.5f, "Paused", "1 of 4 files"},
       {row(JobRowState::Waiting, 1, 4, 10, 20), 1, 0.5f, "Waiting for your answer", "1 of 4 files"},
+      // The bytes give the fraction, whatever the file counts are.
+      {row(JobRowState::Started, 0, 3, 5, 10), 0, 0.5f, "5 bytes of 10 bytes", "0 of 3 files"},
+      {row(JobRowState::Started, 3, 3, 5, 10), 0, 0.5f, "5 bytes of 10 bytes", "3 of 3 files"},
+      {row(JobRowState::Waiting, 0, 0, 0, 0), 1, 0, "Waiting for your answer", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.status);

@@ -447,6 +447,29 @@ TEST_F(RenamePreview, TypedAndPastedNamesAreOneLeafEach) {
   EXPECT_FALSE(s.note);
 }
 
+TEST_F(RenamePreview, PastedNamesSkipTheRowsLeftOut) {
+  const Names files{"a.txt", "b.txt", "c.txt", "d.txt", "e.txt"};
+  struct Case {
+    std::vector<size_t> left_out;
+    const char* clipboard;
+    Names after;
+  } cases[] = {
+      {{1}, "n0\nn1\nn2\nn3", {"n0", "b.txt", "n1", "n2", "n3"}},
+      {{0, 4}, "n0\r\nn1\r\nn2\r\nextra", {"a.txt", "n0", "n1", "n2", "e.txt"}},
+      {{1, 2}, "only", {"only", "b.txt", "c.txt", "d.txt", "e.txt"}},  // fewer lines: the rest keep their names
+  };
+  for (const char* n : {"a.txt", "b.txt", "c.txt", "d.txt", "e.txt"}) dir_.write(n);
+  for (const Case& c : cases) {
+    std::vector<core::RenameSource> items;
+    for (const std::string& n : files) items.push_back(item(dir_, n));
+    auto s = open(items, replace("zz", "yy"));
+    show_rename_preview(s, exists);
+    for (size_t row : c.left_out) toggle_rename_row(s, row);
+    paste_rename_names(s, c.clipboard);
+    EXPECT_EQ(new_names(show_rename_preview(s, exists)), c.after) << c.clipboard;
+  }
+}
+
 TEST_F(RenamePreview, CompanionsFolderContentsAndTheLimitLine) {
   dir_.write("photo.jpg");
   dir_.write("photo.XMP");
@@ -511,6 +534,33 @@ TEST_F(RenamePreview, AfterTheRenameItemsFollowAndUndoBringsThemBack) {
   v = show_rename_preview(s, exists);
   EXPECT_FALSE(v.can_undo);
   EXPECT_EQ(v.summary, "Undone. 3 to rename");
+}
+
+// Below the dialog's folder the old name shows the sub-folders before it; in
+// the folder itself (in any letter case) or beside it, the name alone.
+TEST(RenamePreviewLines, OldNamesBelowTheDialogsFolder) {
+  struct Case {
+    const char* folder;
+    const char* shown;
+  } cases[] = {
+      {"C:\\A\\b\\c", "b\\c\\x.txt"}, {"C:\\A\\b", "b\\x.txt"}, {"C:\\A", "x.txt"},
+      {"C:\\a", "x.txt"},              {"C:\\AB", "x.txt"},          {"C:\\AB\\c", "x.txt"},
+      {"D:\\A\\b", "x.txt"},
+  };
+  RenamePreviewRequest request;
+  request.serial = 1;
+  request.folder = "C:\\A";
+  request.spec = default_rename_spec();
+  for (const Case& c : cases) {
+    core::RenameSource row;
+    row.folder = c.folder;
+    row.name = "x.txt";
+    request.rows.push_back(row);
+  }
+  const PlannedRenamePreview planned = plan_rename_preview(request, [](std::string_view) { return false; });
+  ASSERT_EQ(planned.lines.size(), std::size(cases));
+  for (size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(planned.lines[i].old_name, cases[i].shown) << cases[i].folder;
 }
 
 TEST(RenamePairsDone, CheckedShallowestFirstAndCaseOnly) {

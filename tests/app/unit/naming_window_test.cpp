@@ -129,6 +129,71 @@ TEST_F(NamingWindow, NewFolderDialogChecksPreviewsAndMakes) {
   EXPECT_EQ(w->face->notice_title(), QStringLiteral("You can't make a folder here"));
 }
 
+// The "then" menu: with one display the two rows that need the other one are
+// dimmed; a row chosen once the dialog closed changes nothing in it but is
+// still kept for the next dialog.
+TEST_F(NamingWindow, NewFolderThenMenuAfterTheDialogClosed) {
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w);
+  ui::NewFolderState* s = w->globals->new_folder_state();
+  ASSERT_TRUE(set_setting_i64("new_folder.then", 0));
+  open_new_folder_dialog(*w, 0);
+  ASSERT_TRUE(s->open());
+  emit s->then_menu(10, 10);
+  ASSERT_TRUE(w->face->popup_menu_open());
+  auto* rows = static_cast<ui::RecordListModel<ui::MenuRow>*>(w->face->popup_rows());
+  ASSERT_EQ(rows->rowCount(), 5);
+  for (int r = 0; r < 5; ++r) EXPECT_EQ(rows->rows()[size_t(r)].disabled, r == 2 || r == 4) << r;
+  EXPECT_TRUE(rows->rows()[0].checked);
+  emit s->accept(false);
+  EXPECT_FALSE(s->open());
+  const QString label = s->then_label();
+  emit w->face->popup_choose(3);
+  EXPECT_EQ(s->then_label(), label);
+  EXPECT_FALSE(s->open());
+  EXPECT_EQ(get_setting_i64("new_folder.then"), std::optional<int64_t>(3));
+  // The next dialog starts on it.
+  open_new_folder_dialog(*w, 0);
+  EXPECT_EQ(s->then_label(), QStringLiteral("Open it in a new tab"));
+  emit s->accept(false);
+  ASSERT_TRUE(set_setting_i64("new_folder.then", 0));
+}
+
+// The rename dialog's menus: a row chosen once the dialog closed changes none of its fields.
+TEST_F(NamingWindow, RenameMenusAfterTheDialogClosed) {
+  for (const char* f : {"a.jpg", "b.jpg"}) dir_.write(f, "x");
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w);
+  ui::RenameState* s = w->globals->rename_state();
+  struct Case {
+    const char* what;
+    void (ui::RenameState::*menu)(double, double);
+  } cases[] = {
+      {"tokens", &ui::RenameState::tokens_menu},
+      {"mode", &ui::RenameState::mode_menu},
+      {"case", &ui::RenameState::case_menu},
+  };
+  for (const Case& c : cases) {
+    select(*w, {"a.jpg", "b.jpg"});
+    EXPECT_TRUE(w->face->key_pressed(0, QString(QChar(char16_t(0xF705))), false, true, false));
+    ASSERT_TRUE(s->open()) << c.what;
+    s->set_new_pattern(QStringLiteral("IMG_"));
+    emit s->changed();
+    settle(*w);
+    emit (s->*c.menu)(10, 10);
+    ASSERT_TRUE(w->face->popup_menu_open()) << c.what;
+    emit s->accept(0);
+    ASSERT_FALSE(s->open()) << c.what;
+    const QString pattern = s->new_pattern();
+    const int mode = s->mode();
+    emit w->face->popup_choose(1);
+    EXPECT_FALSE(s->open()) << c.what;
+    EXPECT_EQ(s->new_pattern(), pattern) << c.what;
+    EXPECT_EQ(s->mode(), mode) << c.what;
+    w->face->set_popup_menu_open(false);
+  }
+}
+
 TEST_F(NamingWindow, BatchRenameAppliesAndUndoesItsOwnRename) {
   for (const char* f : {"a.jpg", "b.jpg", "c.jpg", "photo.jpg", "photo.XMP", "other.txt"}) dir_.write(f, "x");
   WindowRef w = open(dir_.win());

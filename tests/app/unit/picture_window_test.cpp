@@ -134,6 +134,17 @@ TEST_F(PictureWindowTest, KeysStepWrapTurnZoomAndFit) {
   EXPECT_TRUE(face()->info_shown());
   press(QStringLiteral("i"));
   EXPECT_FALSE(face()->info_shown());
+  struct IndexStep {
+    size_t index, count;
+    int32_t delta;
+    size_t to;
+  } index_steps[] = {
+      {4, 5, 1, 0},         {0, 5, -1, 4},         {1, 5, -7, 4},         {3, 5, 12, 0},
+      {2, 5, 0, 2},         {0, 1, 1, 0},          {0, 1, -1, 0},         {3, 5, INT32_MIN, 0},
+      {3, 5, INT32_MAX, 4}, {0, 5, INT32_MAX, 4},  {4, 5, INT32_MIN, 0},
+  };
+  for (const IndexStep& s : index_steps)
+    EXPECT_EQ(stepped_index(s.index, s.count, s.delta), s.to) << s.index << " by " << s.delta;
   EXPECT_EQ(stepped_index(1, 5, -7), 4u);
   EXPECT_EQ(stepped_index(3, 5, INT32_MIN), 0u);
   EXPECT_EQ(stepped_index(3, 5, INT32_MAX), 4u);

@@ -72,6 +72,7 @@ TEST(PeekSteps, FilesInACircleFoldersSkipped) {
   const std::vector<bool> mixed = {true, true, false, false, true, false};  // two folders first
   const std::vector<bool> folders = {true, true, true};
   const std::vector<bool> one_file = {true, false, true};
+  const std::vector<bool> alternate = {true, false, true, false};  // folder, file, folder, file
   struct Case {
     const std::vector<bool>* rows;
     std::optional<size_t> focus;
@@ -83,6 +84,9 @@ TEST(PeekSteps, FilesInACircleFoldersSkipped) {
       {&mixed, std::nullopt, false, 5}, {&folders, 2, true, 0},   {&folders, 0, false, 2},
       {&folders, std::nullopt, true, 0}, {&one_file, 1, true, 1}, {&one_file, 1, false, 1},
       {&one_file, 0, true, 1},
+      {&alternate, 1, true, 3},        {&alternate, 1, false, 3}, {&alternate, 3, true, 1},  // folders skipped both ways
+      {&alternate, 3, false, 1},       {&alternate, 0, true, 1},  {&alternate, 9, true, 1},  // a row past the end is none
+      {&alternate, 9, false, 3},       {&folders, 1, true, 2},    {&folders, 5, false, 2},
   };
   for (const Case& c : cases)
     EXPECT_EQ(next_file_index(*c.rows, c.focus, c.forward), c.to)

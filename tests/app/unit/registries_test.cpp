@@ -61,6 +61,16 @@ TEST_F(Registries, CollectionsKeepOnlyWhatTheStoreTook) {
   EXPECT_EQ(find_collection("coll://kept")->items.size(), 2u);
 }
 
+TEST_F(Registries, TheCollectionsListLeavesOutAnEmptyName) {
+  ASSERT_TRUE(create_collection("beta"));
+  register_collection("coll://", "C:\\x");
+  register_grouped_collection("coll://", {{"C:\\x\\a.txt", "x"}});
+  register_collection("coll://Alpha", "C:\\y");
+  EXPECT_FALSE(create_collection(""));
+  EXPECT_FALSE(create_collection("   "));
+  EXPECT_EQ(collection_names(), (std::vector<std::string>{"Alpha", "beta"}));
+}
+
 TEST_F(Registries, LabelsKeepOnlyWhatTheStoreTook) {
   const std::vector<Label> labels = labels_snapshot();
   ASSERT_EQ(labels.size(), 6u);

@@ -204,6 +204,41 @@ TEST_F(SitesWindow, KindOfServerSetsPortAndSignIn) {
   }
 }
 
+// The kind menu's rows carry their protocol, SFTP first; a row chosen once the
+// dialog closed changes nothing in it.
+TEST_F(SitesWindow, KindMenuRowsCarryTheirProtocol) {
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w);
+  open_ftp_window(*w);
+  auto rows = [&] {
+    std::vector<std::string> out;
+    auto* m = static_cast<ui::RecordListModel<ui::MenuRow>*>(w->face->popup_rows());
+    for (int i = 0; m && i < m->rowCount(); ++i) out.push_back(m->rows()[size_t(i)].label.toStdString());
+    return out;
+  };
+  emit ui(*w)->protocol_menu(10, 10);
+  ASSERT_TRUE(w->face->popup_menu_open());
+  const std::vector<std::string> labels = rows();
+  ASSERT_EQ(labels.size(), 4u);
+  EXPECT_EQ(labels[0], "SFTP (over SSH)");
+  EXPECT_EQ(labels[0], remote::protocol_kind_name(RemoteProtocol::sftp));
+  EXPECT_EQ(labels[1], remote::protocol_kind_name(RemoteProtocol::ftp));
+  emit w->face->popup_choose(1);
+  EXPECT_EQ(ui(*w)->protocol_text().toStdString(), remote::protocol_kind_name(RemoteProtocol::ftp));
+  EXPECT_EQ(ui(*w)->port_text(), QStringLiteral("21"));
+  EXPECT_FALSE(ui(*w)->is_sftp());
+
+  emit ui(*w)->protocol_menu(10, 10);
+  ASSERT_TRUE(w->face->popup_menu_open());
+  emit ui(*w)->close();
+  ASSERT_FALSE(ui(*w)->open());
+  const QString port = ui(*w)->port_text(), kind = ui(*w)->protocol_text();
+  emit w->face->popup_choose(0);
+  EXPECT_EQ(ui(*w)->port_text(), port);
+  EXPECT_EQ(ui(*w)->protocol_text(), kind);
+  EXPECT_FALSE(ui(*w)->open());
+}
+
 TEST_F(SitesWindow, ReadsTheFormOrSaysWhatIsWrong) {
   WindowRef w = open(dir_.win());
   ASSERT_TRUE(w);

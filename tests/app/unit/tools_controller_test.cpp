@@ -761,6 +761,125 @@ TEST_F(Tools, ArchiveDialogMakesArchivesOthersCanRead) {
   EXPECT_NE(std::system(("7zz t -pwrong " + quote(dir.host_path("w/report.7z")) + " >/dev/null 2>&1").c_str()), 0);
 }
 
+// The format rows carry their kind: the menu opened again checks the row chosen,
+// and the name's archive suffix follows the kind.
+TEST_F(Tools, ArchiveFormatRowsCarryTheirKind) {
+  write("w/backup.txt", "b", std::nullopt);
+  host.folders = {dir.win_path("w")};
+  host.selected[0] = {dir.win_path("w\\backup.txt")};
+  struct Case {
+    const char* row;
+    core::ArchiveKind kind;
+    const char* name_before;
+    const char* name_after;
+    bool password_kept;
+  } cases[] = {
+      {"Tar (.tar)", core::ArchiveKind::Tar, "backup.zip", "backup.tar", false},
+      {"Tar + gzip (.tar.gz)", core::ArchiveKind::TarGz, "backup.tar.bz2", "backup.tar.gz", false},
+      {"Tar + bzip2 (.tar.bz2)", core::ArchiveKind::TarBz2, "backup.tar.gz", "backup.tar.bz2", false},
+      {"7z (.7z)", core::ArchiveKind::SevenZ, "backup.tar", "backup.7z", true},
+      {"Zip (.zip)", core::ArchiveKind::Zip, "photos.7z", "photos.zip", true},
+  };
+  for (const Case& c : cases) {
+    controller->open_archive_dialog(0);
+    ASSERT_TRUE(archive()->open());
+    archive()->set_archive_name(c.name_before);
+    archive()->set_password("secret");
+    controller->show_archive_kind_menu(0, 0);
+    ASSERT_TRUE(host.choose(c.row)) << c.row;
+    EXPECT_EQ(archive()->archive_name().toStdString(), c.name_after) << c.row;
+    EXPECT_EQ(archive()->password().isEmpty(), !c.password_kept) << c.row;
+    EXPECT_EQ(*store::store_get_setting_archive_kind(store::ui_store(), "archive.format").value(), c.kind) << c.row;
+    controller->show_archive_kind_menu(0, 0);
+    for (const ToolMenuRow& r : host.menu) EXPECT_EQ(r.checked, r.label == c.row) << c.row << " / " << r.label;
+    controller->finish_archive_dialog(false);
+    // The next dialog starts on the kind stored.
+    controller->open_archive_dialog(0);
+    controller->show_archive_kind_menu(0, 0);
+    for (const ToolMenuRow& r : host.menu) EXPECT_EQ(r.checked, r.label == c.row) << "reopened " << c.row;
+    controller->finish_archive_dialog(false);
+  }
+}
+
+// A choice that arrives once its dialog closed changes nothing in it; the
+// format is still kept for the next dialog.
+TEST_F(Tools, ArchiveChoicesAfterTheDialogClosed) {
+  write("w/report.txt", "r", std::nullopt);
+  dir.mkdir("out");
+  host.folders = {dir.win_path("w"), dir.win_path("out")};
+  host.selected[0] = {dir.win_path("w\\report.txt")};
+  struct Case {
+    const char* what;
+    std::function<void()> show;
+    const char* row;
+    std::optional<core::ArchiveKind> stored;
+  } cases[] = {
+      {"format", [&] { controller->show_archive_kind_menu(0, 0); }, "Tar + gzip (.tar.gz)", core::ArchiveKind::TarGz},
+      {"level", [&] { controller->show_archive_level_menu(0, 0); }, "None (fastest)", std::nullopt},
+      {"place", [&] { controller->show_archive_place_menu(0, 0); }, "The other display's folder", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(store::store_set_setting_archive_kind(store::ui_store(), "archive.format", core::ArchiveKind::Zip));
+    controller->open_archive_dialog(0);
+    ASSERT_TRUE(archive()->open());
+    archive()->set_password("secret");
+    c.show();
+    const std::vector<ToolMenuRow> rows = host.menu;
+    controller->finish_archive_dialog(false);
+    EXPECT_FALSE(archive()->open());
+    const QString name = archive()->archive_name(), folder = archive()->target_folder(),
+                  level = archive()->level_text(), format = archive()->format_name();
+    host.menu = rows;
+    ASSERT_TRUE(host.choose(c.row)) << c.what;
+    EXPECT_FALSE(archive()->open()) << c.what;
+    EXPECT_EQ(archive()->archive_name(), name) << c.what;
+    EXPECT_EQ(archive()->target_folder(), folder) << c.what;
+    EXPECT_EQ(archive()->level_text(), level) << c.what;
+    EXPECT_EQ(archive()->format_name(), format) << c.what;
+    EXPECT_EQ(*store::store_get_setting_archive_kind(store::ui_store(), "archive.format").value(),
+              c.stored.value_or(core::ArchiveKind::Zip))
+        << c.what;
+    EXPECT_TRUE(host.jobs.empty());
+  }
+  // The next dialog takes the kind chosen after the last one closed.
+  ASSERT_TRUE(store::store_set_setting_archive_kind(store::ui_store(), "archive.format", core::ArchiveKind::Zip));
+  controller->open_archive_dialog(0);
+  controller->show_archive_kind_menu(0, 0);
+  const std::vector<ToolMenuRow> rows = host.menu;
+  controller->finish_archive_dialog(false);
+  host.menu = rows;
+  ASSERT_TRUE(host.choose("7z (.7z)"));
+  controller->open_archive_dialog(0);
+  EXPECT_EQ(archive()->archive_name(), QStringLiteral("report.7z"));
+  EXPECT_EQ(archive()->format_name(), QStringLiteral("7z"));
+  controller->finish_archive_dialog(false);
+}
+
+// The synchronize options belong to the panel, not to a dialog: chosen once
+// the panel closed, they are still taken and stored.
+TEST_F(Tools, SyncOptionChosenOnceThePanelClosedIsStored) {
+  host.folders = {dir.win_path("."), dir.win_path(".")};
+  controller->open_tool(1);
+  controller->show_sync_option_menu(1, 0, 0);
+  const std::vector<ToolMenuRow> rows = host.menu;
+  controller->close_panel();
+  EXPECT_FALSE(tools()->panel_open());
+  host.menu = rows;
+  ASSERT_TRUE(host.choose(std::string(core::sync_method_label(core::SyncMethod::Contents))));
+  EXPECT_EQ(store::store_get_setting_sync_options(store::ui_store(), "sync.options").value()->method,
+            core::SyncMethod::Contents);
+  EXPECT_FALSE(tools()->panel_open());
+  controller->open_tool(1);
+  controller->show_sync_option_menu(0, 0, 0);
+  const std::vector<ToolMenuRow> directions = host.menu;
+  controller->close_panel();
+  host.menu = directions;
+  ASSERT_TRUE(host.choose("Both ways (newer wins)"));
+  EXPECT_EQ(tools()->sync_direction_text(), QStringLiteral("Both ways (newer wins)"));
+  EXPECT_EQ(store::store_get_setting_sync_options(store::ui_store(), "sync.options").value()->direction,
+            core::SyncDirection::Both);
+}
+
 TEST_F(Tools, ExtractingAsksForThePasswordAndFindsAFreeFolder) {
   write("in/secret.txt", "hidden", std::nullopt);
   ASSERT_EQ(std::system(("cd " + quote(dir.host_path("in")) + " && zip -q -P right ../locked.zip secret.txt").c_str()), 0);

@@ -3,6 +3,8 @@
 // stored height too large for the window is held to the drag limit with the
 // displays still shown, and it follows the focus of the active display.
 #include <QCoreApplication>
+#include <cmath>
+#include <limits>
 #include <QImage>
 #include <QQuickItem>
 #include <QQuickView>
@@ -63,6 +65,63 @@ class PreviewWindow : public WindowTest {
 
   test::TempDir dir_;
 };
+
+// A stored pane size applies only within its bounds, both included; a size
+// report that isn't a finite number is stored as null, which the next window
+// takes as no size at all.
+TEST_F(PreviewWindow, StoredPaneSizesWithinTheirBounds) {
+  auto raw = [](const char* key) {
+    auto lock = store::lock_store(store::ui_store());
+    auto st = lock->prepare(std::string("SELECT value FROM settings WHERE key = '") + key + "'");
+    std::string out = "missing";
+    if (st && st->step().value_or(false)) out = st->row().text(0);
+    return out;
+  };
+  auto close_every_window = [] {
+    for (const WindowRef& w : all_windows()) w->view->close();
+    QCoreApplication::processEvents();
+  };
+  struct Case {
+    const char* key;
+    float stored;
+    double width, height;  // the pane's sizes in the next window
+  } cases[] = {
+      {"viewer.width", 200, 200, 280},    {"viewer.width", 4000, 4000, 280},  {"viewer.width", 4000.5f, 360, 280},
+      {"viewer.width", 150, 360, 280},    {"viewer.width", 199.5f, 360, 280}, {"viewer.height", 150, 360, 150},
+      {"viewer.height", 4000, 360, 4000}, {"viewer.height", 149.5f, 360, 280}, {"viewer.height", 4000.5f, 360, 280},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(set_setting_f32(c.key, c.stored));
+    WindowRef w = open();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->globals->preview_state()->pane_width(), c.width) << c.key << " " << c.stored;
+    EXPECT_EQ(w->globals->preview_state()->pane_height(), c.height) << c.key << " " << c.stored;
+    close_every_window();
+    for (const char* key : {"viewer.width", "viewer.height"}) ASSERT_TRUE(set_setting_f32(key, std::nanf("")));
+  }
+  WindowRef w = open();
+  ASSERT_TRUE(w);
+  for (double bad : {std::nan(""), std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()}) {
+    emit w->globals->preview_state()->width_changed(bad);
+    EXPECT_EQ(raw("viewer.width"), "null") << bad;
+    emit w->globals->preview_state()->height_changed(bad);
+    EXPECT_EQ(raw("viewer.height"), "null") << bad;
+    emit w->face->tree_width_changed(bad);
+    EXPECT_EQ(raw("tree.width"), "null") << bad;
+  }
+  emit w->globals->preview_state()->width_changed(512);
+  EXPECT_EQ(raw("viewer.width"), "512.0");
+  close_every_window();
+  w = open();
+  ASSERT_TRUE(w);
+  EXPECT_EQ(w->globals->preview_state()->pane_width(), 512);
+  ASSERT_TRUE(set_setting_f32("viewer.width", std::nanf("")));
+  close_every_window();
+  w = open();
+  ASSERT_TRUE(w);
+  EXPECT_EQ(w->globals->preview_state()->pane_width(), 360);
+  EXPECT_EQ(w->globals->preview_state()->pane_height(), 280);
+}
 
 TEST_F(PreviewWindow, AltPDocksAndFollowsTheFocus) {
   WindowRef w = open();
