@@ -2,6 +2,33 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de">
 <context>
+    <name>AboutBox</name>
+    <message>
+        <source>, opens in your browser</source>
+        <translation>, öffnet sich im Browser</translation>
+    </message>
+    <message>
+        <source>About Orvanel</source>
+        <translation>Über Orvanel</translation>
+    </message>
+    <message>
+        <source>Made with %1</source>
+        <translation>Gemacht mit %1</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Orvanel icon</source>
+        <translation>Orvanel-Symbol</translation>
+    </message>
+    <message>
+        <source>Your settings are kept in %1.</source>
+        <translation>Deine Einstellungen liegen in %1.</translation>
+    </message>
+</context>
+<context>
     <name>AccentSwatch</name>
     <message>
         <source>Accent %1</source>
@@ -33,6 +60,17 @@
     <message>
         <source>Put it in</source>
         <translation>Ablegen in</translation>
+    </message>
+</context>
+<context>
+    <name>AdminBanner</name>
+    <message>
+        <source>Back to normal now</source>
+        <translation>Jetzt wieder normal</translation>
+    </message>
+    <message>
+        <source>Running as administrator</source>
+        <translation>Als Administrator ausgeführt</translation>
     </message>
 </context>
 <context>
@@ -1001,6 +1039,33 @@
     </message>
 </context>
 <context>
+    <name>FtpLogPanel</name>
+    <message>
+        <source>Clear</source>
+        <translation>Leeren</translation>
+    </message>
+    <message>
+        <source>Close the FTP log</source>
+        <translation>FTP-Protokoll schließen</translation>
+    </message>
+    <message>
+        <source>FTP log</source>
+        <translation>FTP-Protokoll</translation>
+    </message>
+    <message>
+        <source>FTP log lines</source>
+        <translation>Zeilen des FTP-Protokolls</translation>
+    </message>
+    <message>
+        <source>Newest first</source>
+        <translation>Neueste zuerst</translation>
+    </message>
+    <message>
+        <source>Nothing yet: open a server and what it&apos;s asked shows here.</source>
+        <translation>Noch nichts: Öffne einen Server, dann erscheint hier, was an ihn gesendet wird.</translation>
+    </message>
+</context>
+<context>
     <name>GroupTypesEditor</name>
     <message>
         <source>Save</source>
@@ -1498,6 +1563,21 @@
     </message>
 </context>
 <context>
+    <name>PrefsSuggestionBanner</name>
+    <message>
+        <source>Don&apos;t suggest this again</source>
+        <translation>Nicht mehr vorschlagen</translation>
+    </message>
+    <message>
+        <source>No thanks</source>
+        <translation>Nein danke</translation>
+    </message>
+    <message>
+        <source>No thanks, don&apos;t suggest this again: %1</source>
+        <translation>Nein danke, nicht mehr vorschlagen: %1</translation>
+    </message>
+</context>
+<context>
     <name>PreviewContent</name>
     <message>
         <location filename="../qml/viewer/PreviewContent.qml" line="29"/>
@@ -1913,6 +1993,65 @@
     <message>
         <source>Move %1 right</source>
         <translation>%1 nach rechts verschieben</translation>
+    </message>
+</context>
+<context>
+    <name>StartPage</name>
+    <message>
+        <source>A new tab</source>
+        <translation>Ein neuer Tab</translation>
+    </message>
+    <message>
+        <source>A second folder beside this one, or back to one</source>
+        <translation>Ein zweiter Ordner neben diesem, oder zurück zu einem</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Find any command, setting, folder or tab by typing</source>
+        <translation>Jeden Befehl, jede Einstellung, jeden Ordner oder Tab per Eingabe finden</translation>
+    </message>
+    <message>
+        <source>Find anything (Ctrl+Shift+P) &gt; Start here shows this again.</source>
+        <translation>Alles finden (Ctrl+Shift+P) &gt; Hier starten zeigt dies erneut.</translation>
+    </message>
+    <message>
+        <source>Five keys to know</source>
+        <translation>Fünf wichtige Tasten</translation>
+    </message>
+    <message>
+        <source>How would you like Orvanel to look? You can change it any time.</source>
+        <translation>Wie soll Orvanel aussehen? Du kannst das jederzeit ändern.</translation>
+    </message>
+    <message>
+        <source>One folder at a time and a short toolbar. Press F6 when you want a second folder beside it.</source>
+        <translation>Ein Ordner auf einmal und eine kurze Symbolleiste. Drück F6, wenn du einen zweiten Ordner daneben willst.</translation>
+    </message>
+    <message>
+        <source>Rename the item; Shift+F2 renames many at once</source>
+        <translation>Element umbenennen; Shift+F2 benennt viele auf einmal um</translation>
+    </message>
+    <message>
+        <source>Simple</source>
+        <translation>Einfach</translation>
+    </message>
+    <message>
+        <source>Start here</source>
+        <translation>Hier starten</translation>
+    </message>
+    <message>
+        <source>Two folders</source>
+        <translation>Zwei Ordner</translation>
+    </message>
+    <message>
+        <source>Two folders side by side, for copying and moving from one to the other, and the full toolbar.</source>
+        <translation>Zwei Ordner nebeneinander, zum Kopieren und Verschieben von einem in den anderen, und die volle Symbolleiste.</translation>
+    </message>
+    <message>
+        <source>Undo the last copy, move, rename or delete</source>
+        <translation>Letztes Kopieren, Verschieben, Umbenennen oder Löschen rückgängig machen</translation>
     </message>
 </context>
 <context>
@@ -2838,6 +2977,41 @@
     <message>
         <source>Not available now</source>
         <translation>Gerade nicht verfügbar</translation>
+    </message>
+</context>
+<context>
+    <name>UpdatePanel</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Check for updates</source>
+        <translation>Nach Updates suchen</translation>
+    </message>
+    <message>
+        <source>Later</source>
+        <translation>Später</translation>
+    </message>
+    <message>
+        <source>Looking for a newer version</source>
+        <translation>Suche nach einer neueren Version</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>See what&apos;s new</source>
+        <translation>Neuerungen ansehen</translation>
+    </message>
+    <message>
+        <source>Try again</source>
+        <translation>Erneut versuchen</translation>
+    </message>
+    <message>
+        <source>Update now</source>
+        <translation>Jetzt aktualisieren</translation>
     </message>
 </context>
 <context>

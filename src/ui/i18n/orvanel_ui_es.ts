@@ -2,6 +2,33 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es">
 <context>
+    <name>AboutBox</name>
+    <message>
+        <source>, opens in your browser</source>
+        <translation>, se abre en tu navegador</translation>
+    </message>
+    <message>
+        <source>About Orvanel</source>
+        <translation>Acerca de Orvanel</translation>
+    </message>
+    <message>
+        <source>Made with %1</source>
+        <translation>Hecho con %1</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>Aceptar</translation>
+    </message>
+    <message>
+        <source>Orvanel icon</source>
+        <translation>Icono de Orvanel</translation>
+    </message>
+    <message>
+        <source>Your settings are kept in %1.</source>
+        <translation>Tu configuración se guarda en %1.</translation>
+    </message>
+</context>
+<context>
     <name>AccentSwatch</name>
     <message>
         <source>Accent %1</source>
@@ -33,6 +60,17 @@
     <message>
         <source>Put it in</source>
         <translation>Guardarlo en</translation>
+    </message>
+</context>
+<context>
+    <name>AdminBanner</name>
+    <message>
+        <source>Back to normal now</source>
+        <translation>Volver al modo normal</translation>
+    </message>
+    <message>
+        <source>Running as administrator</source>
+        <translation>Ejecutando como administrador</translation>
     </message>
 </context>
 <context>
@@ -1001,6 +1039,33 @@
     </message>
 </context>
 <context>
+    <name>FtpLogPanel</name>
+    <message>
+        <source>Clear</source>
+        <translation>Borrar</translation>
+    </message>
+    <message>
+        <source>Close the FTP log</source>
+        <translation>Cerrar el registro FTP</translation>
+    </message>
+    <message>
+        <source>FTP log</source>
+        <translation>Registro FTP</translation>
+    </message>
+    <message>
+        <source>FTP log lines</source>
+        <translation>Líneas del registro FTP</translation>
+    </message>
+    <message>
+        <source>Newest first</source>
+        <translation>Más recientes primero</translation>
+    </message>
+    <message>
+        <source>Nothing yet: open a server and what it&apos;s asked shows here.</source>
+        <translation>Aún no hay nada: abre un servidor y aquí verás lo que se le pide.</translation>
+    </message>
+</context>
+<context>
     <name>GroupTypesEditor</name>
     <message>
         <source>Save</source>
@@ -1498,6 +1563,21 @@
     </message>
 </context>
 <context>
+    <name>PrefsSuggestionBanner</name>
+    <message>
+        <source>Don&apos;t suggest this again</source>
+        <translation>No volver a sugerirlo</translation>
+    </message>
+    <message>
+        <source>No thanks</source>
+        <translation>No, gracias</translation>
+    </message>
+    <message>
+        <source>No thanks, don&apos;t suggest this again: %1</source>
+        <translation>No, gracias, no volver a sugerirlo: %1</translation>
+    </message>
+</context>
+<context>
     <name>PreviewContent</name>
     <message>
         <location filename="../qml/viewer/PreviewContent.qml" line="29"/>
@@ -1913,6 +1993,65 @@
     <message>
         <source>Move %1 right</source>
         <translation>Mover %1 a la derecha</translation>
+    </message>
+</context>
+<context>
+    <name>StartPage</name>
+    <message>
+        <source>A new tab</source>
+        <translation>Una pestaña nueva</translation>
+    </message>
+    <message>
+        <source>A second folder beside this one, or back to one</source>
+        <translation>Una segunda carpeta junto a esta, o volver a una</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Cerrar</translation>
+    </message>
+    <message>
+        <source>Find any command, setting, folder or tab by typing</source>
+        <translation>Busca cualquier comando, ajuste, carpeta o pestaña escribiendo</translation>
+    </message>
+    <message>
+        <source>Find anything (Ctrl+Shift+P) &gt; Start here shows this again.</source>
+        <translation>Buscar cualquier cosa (Ctrl+Shift+P) &gt; Empieza aquí vuelve a mostrar esto.</translation>
+    </message>
+    <message>
+        <source>Five keys to know</source>
+        <translation>Cinco teclas que conviene saber</translation>
+    </message>
+    <message>
+        <source>How would you like Orvanel to look? You can change it any time.</source>
+        <translation>¿Cómo quieres que se vea Orvanel? Puedes cambiarlo cuando quieras.</translation>
+    </message>
+    <message>
+        <source>One folder at a time and a short toolbar. Press F6 when you want a second folder beside it.</source>
+        <translation>Una carpeta a la vez y una barra de herramientas corta. Presiona F6 cuando quieras una segunda carpeta al lado.</translation>
+    </message>
+    <message>
+        <source>Rename the item; Shift+F2 renames many at once</source>
+        <translation>Cambia el nombre del elemento; Shift+F2 cambia el de muchos a la vez</translation>
+    </message>
+    <message>
+        <source>Simple</source>
+        <translation>Sencillo</translation>
+    </message>
+    <message>
+        <source>Start here</source>
+        <translation>Empieza aquí</translation>
+    </message>
+    <message>
+        <source>Two folders</source>
+        <translation>Dos carpetas</translation>
+    </message>
+    <message>
+        <source>Two folders side by side, for copying and moving from one to the other, and the full toolbar.</source>
+        <translation>Dos carpetas una al lado de la otra, para copiar y mover de una a otra, y la barra de herramientas completa.</translation>
+    </message>
+    <message>
+        <source>Undo the last copy, move, rename or delete</source>
+        <translation>Deshace la última copia, movimiento, cambio de nombre o eliminación</translation>
     </message>
 </context>
 <context>
@@ -2838,6 +2977,41 @@
     <message>
         <source>Not available now</source>
         <translation>No disponible ahora</translation>
+    </message>
+</context>
+<context>
+    <name>UpdatePanel</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Check for updates</source>
+        <translation>Buscar actualizaciones</translation>
+    </message>
+    <message>
+        <source>Later</source>
+        <translation>Más tarde</translation>
+    </message>
+    <message>
+        <source>Looking for a newer version</source>
+        <translation>Buscando una versión más reciente</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>Aceptar</translation>
+    </message>
+    <message>
+        <source>See what&apos;s new</source>
+        <translation>Ver las novedades</translation>
+    </message>
+    <message>
+        <source>Try again</source>
+        <translation>Reintentar</translation>
+    </message>
+    <message>
+        <source>Update now</source>
+        <translation>Actualizar ahora</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,33 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr">
 <context>
+    <name>AboutBox</name>
+    <message>
+        <source>, opens in your browser</source>
+        <translation>, s&apos;ouvre dans votre navigateur</translation>
+    </message>
+    <message>
+        <source>About Orvanel</source>
+        <translation>À propos de Orvanel</translation>
+    </message>
+    <message>
+        <source>Made with %1</source>
+        <translation>Conçu avec %1</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Orvanel icon</source>
+        <translation>Icône de Orvanel</translation>
+    </message>
+    <message>
+        <source>Your settings are kept in %1.</source>
+        <translation>Vos réglages sont conservés dans %1.</translation>
+    </message>
+</context>
+<context>
     <name>AccentSwatch</name>
     <message>
         <source>Accent %1</source>
@@ -33,6 +60,17 @@
     <message>
         <source>Put it in</source>
         <translation>La mettre dans</translation>
+    </message>
+</context>
+<context>
+    <name>AdminBanner</name>
+    <message>
+        <source>Back to normal now</source>
+        <translation>Revenir au mode normal</translation>
+    </message>
+    <message>
+        <source>Running as administrator</source>
+        <translation>Exécution en tant qu&apos;administrateur</translation>
     </message>
 </context>
 <context>
@@ -1001,6 +1039,33 @@
     </message>
 </context>
 <context>
+    <name>FtpLogPanel</name>
+    <message>
+        <source>Clear</source>
+        <translation>Effacer</translation>
+    </message>
+    <message>
+        <source>Close the FTP log</source>
+        <translation>Fermer le journal FTP</translation>
+    </message>
+    <message>
+        <source>FTP log</source>
+        <translation>Journal FTP</translation>
+    </message>
+    <message>
+        <source>FTP log lines</source>
+        <translation>Lignes du journal FTP</translation>
+    </message>
+    <message>
+        <source>Newest first</source>
+        <translation>Plus récents d&apos;abord</translation>
+    </message>
+    <message>
+        <source>Nothing yet: open a server and what it&apos;s asked shows here.</source>
+        <translation>Rien pour l&apos;instant : ouvrez un serveur et ce qui lui est demandé s&apos;affiche ici.</translation>
+    </message>
+</context>
+<context>
     <name>GroupTypesEditor</name>
     <message>
         <source>Save</source>
@@ -1498,6 +1563,21 @@
     </message>
 </context>
 <context>
+    <name>PrefsSuggestionBanner</name>
+    <message>
+        <source>Don&apos;t suggest this again</source>
+        <translation>Ne plus le suggérer</translation>
+    </message>
+    <message>
+        <source>No thanks</source>
+        <translation>Non merci</translation>
+    </message>
+    <message>
+        <source>No thanks, don&apos;t suggest this again: %1</source>
+        <translation>Non merci, ne plus le suggérer : %1</translation>
+    </message>
+</context>
+<context>
     <name>PreviewContent</name>
     <message>
         <location filename="../qml/viewer/PreviewContent.qml" line="29"/>
@@ -1913,6 +1993,65 @@
     <message>
         <source>Move %1 right</source>
         <translation>Déplacer %1 vers la droite</translation>
+    </message>
+</context>
+<context>
+    <name>StartPage</name>
+    <message>
+        <source>A new tab</source>
+        <translation>Un nouvel onglet</translation>
+    </message>
+    <message>
+        <source>A second folder beside this one, or back to one</source>
+        <translation>Un second dossier à côté de celui-ci, ou retour à un seul</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>Find any command, setting, folder or tab by typing</source>
+        <translation>Trouver une commande, un réglage, un dossier ou un onglet en tapant</translation>
+    </message>
+    <message>
+        <source>Find anything (Ctrl+Shift+P) &gt; Start here shows this again.</source>
+        <translation>Rechercher tout (Ctrl+Shift+P) &gt; Commencer ici affiche de nouveau cette page.</translation>
+    </message>
+    <message>
+        <source>Five keys to know</source>
+        <translation>Cinq touches à connaître</translation>
+    </message>
+    <message>
+        <source>How would you like Orvanel to look? You can change it any time.</source>
+        <translation>Quelle apparence voulez-vous pour Orvanel ? Vous pourrez la changer à tout moment.</translation>
+    </message>
+    <message>
+        <source>One folder at a time and a short toolbar. Press F6 when you want a second folder beside it.</source>
+        <translation>Un dossier à la fois et une barre d&apos;outils réduite. Appuyez sur F6 quand vous voulez un second dossier à côté.</translation>
+    </message>
+    <message>
+        <source>Rename the item; Shift+F2 renames many at once</source>
+        <translation>Renommer l&apos;élément ; Shift+F2 en renomme plusieurs à la fois</translation>
+    </message>
+    <message>
+        <source>Simple</source>
+        <translation>Simple</translation>
+    </message>
+    <message>
+        <source>Start here</source>
+        <translation>Commencer ici</translation>
+    </message>
+    <message>
+        <source>Two folders</source>
+        <translation>Deux dossiers</translation>
+    </message>
+    <message>
+        <source>Two folders side by side, for copying and moving from one to the other, and the full toolbar.</source>
+        <translation>Deux dossiers côte à côte, pour copier et déplacer de l&apos;un à l&apos;autre, et la barre d&apos;outils complète.</translation>
+    </message>
+    <message>
+        <source>Undo the last copy, move, rename or delete</source>
+        <translation>Annuler la dernière copie, le dernier déplacement, renommage ou suppression</translation>
     </message>
 </context>
 <context>
@@ -2838,6 +2977,41 @@
     <message>
         <source>Not available now</source>
         <translation>Indisponible pour le moment</translation>
+    </message>
+</context>
+<context>
+    <name>UpdatePanel</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Check for updates</source>
+        <translation>Rechercher des mises à jour</translation>
+    </message>
+    <message>
+        <source>Later</source>
+        <translation>Plus tard</translation>
+    </message>
+    <message>
+        <source>Looking for a newer version</source>
+        <translation>Recherche d&apos;une version plus récente</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>See what&apos;s new</source>
+        <translation>Voir les nouveautés</translation>
+    </message>
+    <message>
+        <source>Try again</source>
+        <translation>Réessayer</translation>
+    </message>
+    <message>
+        <source>Update now</source>
+        <translation>Mettre à jour</translation>
     </message>
 </context>
 <context>

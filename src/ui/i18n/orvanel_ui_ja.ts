@@ -2,6 +2,33 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja">
 <context>
+    <name>AboutBox</name>
+    <message>
+        <source>, opens in your browser</source>
+        <translation> (ブラウザーで開きます)</translation>
+    </message>
+    <message>
+        <source>About Orvanel</source>
+        <translation>Orvanel について</translation>
+    </message>
+    <message>
+        <source>Made with %1</source>
+        <translation>%1 で作成</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Orvanel icon</source>
+        <translation>Orvanel のアイコン</translation>
+    </message>
+    <message>
+        <source>Your settings are kept in %1.</source>
+        <translation>設定は %1 に保存されています。</translation>
+    </message>
+</context>
+<context>
     <name>AccentSwatch</name>
     <message>
         <source>Accent %1</source>
@@ -33,6 +60,17 @@
     <message>
         <source>Put it in</source>
         <translation>保存先</translation>
+    </message>
+</context>
+<context>
+    <name>AdminBanner</name>
+    <message>
+        <source>Back to normal now</source>
+        <translation>通常に戻す</translation>
+    </message>
+    <message>
+        <source>Running as administrator</source>
+        <translation>管理者として実行中</translation>
     </message>
 </context>
 <context>
@@ -1001,6 +1039,33 @@
     </message>
 </context>
 <context>
+    <name>FtpLogPanel</name>
+    <message>
+        <source>Clear</source>
+        <translation>クリア</translation>
+    </message>
+    <message>
+        <source>Close the FTP log</source>
+        <translation>FTP ログを閉じる</translation>
+    </message>
+    <message>
+        <source>FTP log</source>
+        <translation>FTP ログ</translation>
+    </message>
+    <message>
+        <source>FTP log lines</source>
+        <translation>FTP ログの行</translation>
+    </message>
+    <message>
+        <source>Newest first</source>
+        <translation>新しい順</translation>
+    </message>
+    <message>
+        <source>Nothing yet: open a server and what it&apos;s asked shows here.</source>
+        <translation>まだ何もありません。サーバーを開くと、そのやり取りがここに表示されます。</translation>
+    </message>
+</context>
+<context>
     <name>GroupTypesEditor</name>
     <message>
         <source>Save</source>
@@ -1498,6 +1563,21 @@
     </message>
 </context>
 <context>
+    <name>PrefsSuggestionBanner</name>
+    <message>
+        <source>Don&apos;t suggest this again</source>
+        <translation>今後は表示しない</translation>
+    </message>
+    <message>
+        <source>No thanks</source>
+        <translation>今はしない</translation>
+    </message>
+    <message>
+        <source>No thanks, don&apos;t suggest this again: %1</source>
+        <translation>今はしない (今後は表示しない): %1</translation>
+    </message>
+</context>
+<context>
     <name>PreviewContent</name>
     <message>
         <location filename="../qml/viewer/PreviewContent.qml" line="29"/>
@@ -1913,6 +1993,65 @@
     <message>
         <source>Move %1 right</source>
         <translation>%1 を右へ移動</translation>
+    </message>
+</context>
+<context>
+    <name>StartPage</name>
+    <message>
+        <source>A new tab</source>
+        <translation>新しいタブ</translation>
+    </message>
+    <message>
+        <source>A second folder beside this one, or back to one</source>
+        <translation>このフォルダーの隣に 2 つ目のフォルダーを表示、または 1 つに戻す</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+    <message>
+        <source>Find any command, setting, folder or tab by typing</source>
+        <translation>入力するだけでコマンド、設定、フォルダー、タブを検索</translation>
+    </message>
+    <message>
+        <source>Find anything (Ctrl+Shift+P) &gt; Start here shows this again.</source>
+        <translation>[何でも検索] (Ctrl+Shift+P) &gt; [はじめに] で、これをもう一度表示できます。</translation>
+    </message>
+    <message>
+        <source>Five keys to know</source>
+        <translation>覚えておきたい 5 つのキー</translation>
+    </message>
+    <message>
+        <source>How would you like Orvanel to look? You can change it any time.</source>
+        <translation>Orvanel をどんな見た目にしますか? いつでも変更できます。</translation>
+    </message>
+    <message>
+        <source>One folder at a time and a short toolbar. Press F6 when you want a second folder beside it.</source>
+        <translation>一度に 1 つのフォルダーと短いツール バー。隣に 2 つ目のフォルダーがほしいときは F6 を押します。</translation>
+    </message>
+    <message>
+        <source>Rename the item; Shift+F2 renames many at once</source>
+        <translation>項目の名前を変更。Shift+F2 なら複数をまとめて変更</translation>
+    </message>
+    <message>
+        <source>Simple</source>
+        <translation>シンプル</translation>
+    </message>
+    <message>
+        <source>Start here</source>
+        <translation>はじめに</translation>
+    </message>
+    <message>
+        <source>Two folders</source>
+        <translation>2 つのフォルダー</translation>
+    </message>
+    <message>
+        <source>Two folders side by side, for copying and moving from one to the other, and the full toolbar.</source>
+        <translation>2 つのフォルダーを左右に並べて、片方からもう片方へのコピーや移動に。ツール バーもすべて表示します。</translation>
+    </message>
+    <message>
+        <source>Undo the last copy, move, rename or delete</source>
+        <translation>直前のコピー、移動、名前の変更、削除を元に戻す</translation>
     </message>
 </context>
 <context>
@@ -2838,6 +2977,41 @@
     <message>
         <source>Not available now</source>
         <translation>現在は使用できません</translation>
+    </message>
+</context>
+<context>
+    <name>UpdatePanel</name>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Check for updates</source>
+        <translation>更新プログラムの確認</translation>
+    </message>
+    <message>
+        <source>Later</source>
+        <translation>後で</translation>
+    </message>
+    <message>
+        <source>Looking for a newer version</source>
+        <translation>新しいバージョンを探しています</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>See what&apos;s new</source>
+        <translation>新機能を見る</translation>
+    </message>
+    <message>
+        <source>Try again</source>
+        <translation>再試行</translation>
+    </message>
+    <message>
+        <source>Update now</source>
+        <translation>今すぐ更新</translation>
     </message>
 </context>
 <context>

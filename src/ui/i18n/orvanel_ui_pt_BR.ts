@@ -2,6 +2,33 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="pt_BR">
 <context>
+    <name>AboutBox</name>
+    <message>
+        <source>, opens in your browser</source>
+        <translation>, abre no seu navegador</translation>
+    </message>
+    <message>
+        <source>About Orvanel</source>
+        <translation>Sobre o Orvanel</translation>
+    </message>
+    <message>
+        <source>Made with %1</source>
+        <translation>Feito com %1</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Orvanel icon</source>
+        <translation>Ícone do Orvanel</translation>
+    </message>
+    <message>
+        <source>Your settings are kept in %1.</source>
+        <translation>Suas configurações ficam em %1.</translation>
+    </message>
+</context>
+<context>
     <name>AccentSwatch</name>
     <message>
         <source>Accent %1</source>
@@ -33,6 +60,17 @@
     <message>
         <source>Put it in</source>
         <translation>Colocar em</translation>
+    </message>
+</context>
+<context>
+    <name>AdminBanner</name>
+    <message>
+        <source>Back to normal now</source>
+        <translation>Voltar ao normal agora</translation>
+    </message>
+    <message>
+        <source>Running as administrator</source>
+        <translation>Executando como administrador</translation>
     </message>
 </context>
 <context>
@@ -1001,6 +1039,33 @@
     </message>
 </context>
 <context>
+    <name>FtpLogPanel</name>
+    <message>
+        <source>Clear</source>
+        <translation>Limpar</translation>
+    </message>
+    <message>
+        <source>Close the FTP log</source>
+        <translation>Fechar o log de FTP</translation>
+    </message>
+    <message>
+        <source>FTP log</source>
+        <translation>Log de FTP</translation>
+    </message>
+    <message>
+        <source>FTP log lines</source>
+        <translation>Linhas do log de FTP</translation>
+    </message>
+    <message>
+        <source>Newest first</source>
+        <translation>Mais novos primeiro</translation>
+    </message>
+    <message>
+        <source>Nothing yet: open a server and what it&apos;s asked shows here.</source>
+        <translation>Nada ainda: abra um servidor e o que for pedido a ele aparece aqui.</translation>
+    </message>
+</context>
+<context>
     <name>GroupTypesEditor</name>
     <message>
         <source>Save</source>
@@ -1498,6 +1563,21 @@
     </message>
 </context>
 <context>
+    <name>PrefsSuggestionBanner</name>
+    <message>
+        <source>Don&apos;t suggest this again</source>
+        <translation>Não sugerir de novo</translation>
+    </message>
+    <message>
+        <source>No thanks</source>
+        <translation>Não, obrigado</translation>
+    </message>
+    <message>
+        <source>No thanks, don&apos;t suggest this again: %1</source>
+        <translation>Não, obrigado, não sugerir de novo: %1</translation>
+    </message>
+</context>
+<context>
     <name>PreviewContent</name>
     <message>
         <location filename="../qml/viewer/PreviewContent.qml" line="29"/>
@@ -1913,6 +1993,65 @@
     <message>
         <source>Move %1 right</source>
         <translation>Mover %1 para a direita</translation>
+    </message>
+</context>
+<context>
+    <name>StartPage</name>
+    <message>
+        <source>A new tab</source>
+        <translation>Uma nova guia</translation>
+    </message>
+    <message>
+        <source>A second folder beside this one, or back to one</source>
+        <translation>Uma segunda pasta ao lado desta, ou voltar a uma</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fechar</translation>
+    </message>
+    <message>
+        <source>Find any command, setting, folder or tab by typing</source>
+        <translation>Localize qualquer comando, configuração, pasta ou guia digitando</translation>
+    </message>
+    <message>
+        <source>Find anything (Ctrl+Shift+P) &gt; Start here shows this again.</source>
+        <translation>Localizar qualquer coisa (Ctrl+Shift+P) &gt; Comece aqui mostra isto de novo.</translation>
+    </message>
+    <message>
+        <source>Five keys to know</source>
+        <translation>Cinco teclas para saber</translation>
+    </message>
+    <message>
+        <source>How would you like Orvanel to look? You can change it any time.</source>
+        <translation>Como você quer que o Orvanel fique? Dá para mudar quando quiser.</translation>
+    </message>
+    <message>
+        <source>One folder at a time and a short toolbar. Press F6 when you want a second folder beside it.</source>
+        <translation>Uma pasta de cada vez e uma barra de ferramentas curta. Pressione F6 quando quiser uma segunda pasta ao lado.</translation>
+    </message>
+    <message>
+        <source>Rename the item; Shift+F2 renames many at once</source>
+        <translation>Renomear o item; Shift+F2 renomeia vários de uma vez</translation>
+    </message>
+    <message>
+        <source>Simple</source>
+        <translation>Simples</translation>
+    </message>
+    <message>
+        <source>Start here</source>
+        <translation>Comece aqui</translation>
+    </message>
+    <message>
+        <source>Two folders</source>
+        <translation>Duas pastas</translation>
+    </message>
+    <message>
+        <source>Two folders side by side, for copying and moving from one to the other, and the full toolbar.</source>
+        <translation>Duas pastas lado a lado, para copiar e mover de uma para a outra, e a barra de ferramentas completa.</translation>
+    </message>
+    <message>
+        <source>Undo the last copy, move, rename or delete</source>
+        <translation>Desfazer a última cópia, movimentação, renomeação ou exclusão</translation>
     </message>
 </context>
 <context>
@@ -2838,6 +2977,41 @@
     <message>
         <source>Not available now</source>
         <translation>Indisponível agora</translation>
+    </message>
+</context>
+<context>
+    <name>UpdatePanel</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Check for updates</source>
+        <translation>Procurar atualizações</translation>
+    </message>
+    <message>
+        <source>Later</source>
+        <translation>Mais tarde</translation>
+    </message>
+    <message>
+        <source>Looking for a newer version</source>
+        <translation>Procurando uma versão mais nova</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>See what&apos;s new</source>
+        <translation>Ver as novidades</translation>
+    </message>
+    <message>
+        <source>Try again</source>
+        <translation>Tentar de novo</translation>
+    </message>
+    <message>
+        <source>Update now</source>
+        <translation>Atualizar agora</translation>
     </message>
 </context>
 <context>

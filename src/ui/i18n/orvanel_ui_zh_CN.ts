@@ -2,6 +2,33 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>AboutBox</name>
+    <message>
+        <source>, opens in your browser</source>
+        <translation>，在浏览器中打开</translation>
+    </message>
+    <message>
+        <source>About Orvanel</source>
+        <translation>关于 Orvanel</translation>
+    </message>
+    <message>
+        <source>Made with %1</source>
+        <translation>使用 %1 制作</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Orvanel icon</source>
+        <translation>Orvanel 图标</translation>
+    </message>
+    <message>
+        <source>Your settings are kept in %1.</source>
+        <translation>你的设置保存在 %1。</translation>
+    </message>
+</context>
+<context>
     <name>AccentSwatch</name>
     <message>
         <source>Accent %1</source>
@@ -33,6 +60,17 @@
     <message>
         <source>Put it in</source>
         <translation>放到</translation>
+    </message>
+</context>
+<context>
+    <name>AdminBanner</name>
+    <message>
+        <source>Back to normal now</source>
+        <translation>现在恢复正常</translation>
+    </message>
+    <message>
+        <source>Running as administrator</source>
+        <translation>正在以管理员身份运行</translation>
     </message>
 </context>
 <context>
@@ -1001,6 +1039,33 @@
     </message>
 </context>
 <context>
+    <name>FtpLogPanel</name>
+    <message>
+        <source>Clear</source>
+        <translation>清除</translation>
+    </message>
+    <message>
+        <source>Close the FTP log</source>
+        <translation>关闭 FTP 日志</translation>
+    </message>
+    <message>
+        <source>FTP log</source>
+        <translation>FTP 日志</translation>
+    </message>
+    <message>
+        <source>FTP log lines</source>
+        <translation>FTP 日志行</translation>
+    </message>
+    <message>
+        <source>Newest first</source>
+        <translation>最新的在前</translation>
+    </message>
+    <message>
+        <source>Nothing yet: open a server and what it&apos;s asked shows here.</source>
+        <translation>还没有内容：打开一个服务器，它收到的请求会显示在这里。</translation>
+    </message>
+</context>
+<context>
     <name>GroupTypesEditor</name>
     <message>
         <source>Save</source>
@@ -1498,6 +1563,21 @@
     </message>
 </context>
 <context>
+    <name>PrefsSuggestionBanner</name>
+    <message>
+        <source>Don&apos;t suggest this again</source>
+        <translation>不再推荐</translation>
+    </message>
+    <message>
+        <source>No thanks</source>
+        <translation>不用了</translation>
+    </message>
+    <message>
+        <source>No thanks, don&apos;t suggest this again: %1</source>
+        <translation>不用了，不再推荐：%1</translation>
+    </message>
+</context>
+<context>
     <name>PreviewContent</name>
     <message>
         <location filename="../qml/viewer/PreviewContent.qml" line="29"/>
@@ -1913,6 +1993,65 @@
     <message>
         <source>Move %1 right</source>
         <translation>将 %1 右移</translation>
+    </message>
+</context>
+<context>
+    <name>StartPage</name>
+    <message>
+        <source>A new tab</source>
+        <translation>新建标签页</translation>
+    </message>
+    <message>
+        <source>A second folder beside this one, or back to one</source>
+        <translation>在旁边打开第二个文件夹，或恢复为一个</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Find any command, setting, folder or tab by typing</source>
+        <translation>通过输入查找任何命令、设置、文件夹或标签页</translation>
+    </message>
+    <message>
+        <source>Find anything (Ctrl+Shift+P) &gt; Start here shows this again.</source>
+        <translation>查找任何内容 (Ctrl+Shift+P) &gt; 从这里开始 可再次显示此页。</translation>
+    </message>
+    <message>
+        <source>Five keys to know</source>
+        <translation>要记住的五个按键</translation>
+    </message>
+    <message>
+        <source>How would you like Orvanel to look? You can change it any time.</source>
+        <translation>你希望 Orvanel 看起来是什么样？随时都可以更改。</translation>
+    </message>
+    <message>
+        <source>One folder at a time and a short toolbar. Press F6 when you want a second folder beside it.</source>
+        <translation>一次显示一个文件夹，工具栏也简短。需要在旁边再开一个文件夹时，按 F6。</translation>
+    </message>
+    <message>
+        <source>Rename the item; Shift+F2 renames many at once</source>
+        <translation>重命名该项；Shift+F2 一次重命名多项</translation>
+    </message>
+    <message>
+        <source>Simple</source>
+        <translation>简洁</translation>
+    </message>
+    <message>
+        <source>Start here</source>
+        <translation>从这里开始</translation>
+    </message>
+    <message>
+        <source>Two folders</source>
+        <translation>两个文件夹</translation>
+    </message>
+    <message>
+        <source>Two folders side by side, for copying and moving from one to the other, and the full toolbar.</source>
+        <translation>两个文件夹并排显示，方便在它们之间复制和移动，并显示完整的工具栏。</translation>
+    </message>
+    <message>
+        <source>Undo the last copy, move, rename or delete</source>
+        <translation>撤销上一次复制、移动、重命名或删除</translation>
     </message>
 </context>
 <context>
@@ -2838,6 +2977,41 @@
     <message>
         <source>Not available now</source>
         <translation>当前不可用</translation>
+    </message>
+</context>
+<context>
+    <name>UpdatePanel</name>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Check for updates</source>
+        <translation>检查更新</translation>
+    </message>
+    <message>
+        <source>Later</source>
+        <translation>稍后</translation>
+    </message>
+    <message>
+        <source>Looking for a newer version</source>
+        <translation>正在查找新版本</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>See what&apos;s new</source>
+        <translation>查看新功能</translation>
+    </message>
+    <message>
+        <source>Try again</source>
+        <translation>重试</translation>
+    </message>
+    <message>
+        <source>Update now</source>
+        <translation>立即更新</translation>
     </message>
 </context>
 <context>
