@@ -46,21 +46,6 @@ const std::set<std::string> kNotRaised = {
     "PreviewState.pane_event",
 };
 
-// Members whose handlers come with work that isn't in the program yet; each
-// leaves this list when its handler is connected.
-const std::set<std::string> kNotYetWired = {
-    "AboutState.close",
-    "AboutState.open_link",
-    "FtpLogState.clear",
-    "FtpLogState.refill",
-    "FtpLogState.toggle",
-    "StartState.accept",
-    "UpdateState.check",
-    "UpdateState.close",
-    "UpdateState.download",
-    "UpdateState.open_link",
-};
-
 class WiringProof : public WindowTest {
  protected:
   test::TempDir dir_;
@@ -100,8 +85,7 @@ TEST_F(WiringProof, EveryCallbackOfTheWindowsReachesAHandler) {
   ASSERT_NE(w->pictures->viewer(), nullptr);
   QCoreApplication::processEvents();
 
-  std::set<std::string> expected = kNotRaised;
-  expected.insert(kNotYetWired.begin(), kNotYetWired.end());
+  const std::set<std::string>& expected = kNotRaised;
   const std::set<std::string> found = unwired(*w->globals, w->pictures->viewer()->face());
   std::string missing, extra;
   for (const std::string& m : found)
@@ -179,6 +163,9 @@ TEST_F(WiringProof, DialogsAreFilledBeforeTheyAreShown) {
       {"palette", "PaletteState", "open", nullptr},
       {"metadata", "MetadataState", "open", "notes.txt"},
       {"customize", "CustomizeState", "open", nullptr},
+      {"about", "AboutState", "open", nullptr},
+      {"updates", "UpdateState", "open", nullptr},
+      {"welcome", "StartState", "open", nullptr},
   };
   for (const Opening& o : openings) {
     SCOPED_TRACE(o.command);
