@@ -1,7 +1,5 @@
 #include "app/update_cleanup.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 
 #include "sys/host_files.h"
@@ -20,7 +18,7 @@ void update_cleanup() {
     // Looked at without following a link: a link to a folder goes too.
     std::error_code ignored;
     if (entry.symlink_status(ignored).type() != std::filesystem::file_type::directory)
-      (void)::unlink(entry.path().c_str());
+      (void)sys::remove_host_if_present(entry.path().string());
   }
 }
 

@@ -55,6 +55,15 @@ Result<File> create_host_private_file(const std::string& host_path);
 Result<File> open_host_file_appending(const std::string& host_path);
 // An existing file opened for reading ("open" fault).
 Result<File> open_host_file_reading(const std::string& host_path);
+// The permission bits (07777) of the item the path leads to.
+Result<uint32_t> host_permission_bits(const std::string& host_path);
+// chmod(2): gives the item the path leads to these permission bits.
+Status set_host_permission_bits(const std::string& host_path, uint32_t bits);
+// Whether the path itself, not a link's target, is a regular file.
+bool is_regular_host_file_itself(const std::string& host_path);
+// Makes one folder with these permission bits (less the umask); an item
+// already there is no failure.
+Status make_host_folder(const std::string& host_path, uint32_t bits);
 // Gives a file the mode a new file gets from the process's umask.
 void give_host_file_default_mode(const std::string& host_path);
 // Creates every missing folder above the path (failures are left to the next step).

@@ -1,6 +1,5 @@
 #include "app/updates/update_folder.h"
 
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
@@ -9,6 +8,7 @@
 #include "app/launch/locations.h"
 #include "core/path.h"
 #include "i18n/translate.h"
+#include "sys/host_files.h"
 #include "sys/paths.h"
 #include "sys/private_folder.h"
 
@@ -49,8 +49,8 @@ sys::Expected<std::string, std::string> private_update_folder() {
   for (const auto& part : std::filesystem::path(*host)) {
     at /= part;
     if (at == "/") continue;
-    if (::mkdir(at.c_str(), 0700) != 0 && errno != EEXIST)
-      return std::unexpected(folder_message(ORV_N("Couldn't make {0}: {1}"), {shown, std::strerror(errno)}));
+    if (auto made = sys::make_host_folder(at.string(), 0700); !made)
+      return std::unexpected(folder_message(ORV_N("Couldn't make {0}: {1}"), {shown, made.error().message()}));
   }
   if (!sys::is_private_folder(shown))
     return std::unexpected(folder_message(ORV_N("{0} isn't a folder only you can use"), {shown}));

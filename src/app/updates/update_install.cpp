@@ -1,7 +1,5 @@
 #include "app/updates/update_install.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
@@ -15,6 +13,7 @@
 #include "i18n/translate.h"
 #include "shell/computed_props.h"
 #include "sys/paths.h"
+#include "sys/host_files.h"
 #include "sys/process.h"
 
 namespace orv::app {
@@ -33,26 +32,25 @@ std::string errno_text(int code) { return std::strerror(code); }
 
 std::string shown_path(const std::string& host) { return sys::to_windows(host).value_or(host); }
 
-// rename(2) without replacing: false with errno set.
-bool move_file(const std::string& from, const std::string& to) { return ::rename(from.c_str(), to.c_str()) == 0; }
+// rename(2), replacing the target.
+sys::Status move_file(const std::string& from, const std::string& to) { return sys::rename_host_replacing(from, to); }
 
 sys::Expected<void, std::string> install_portable(const std::string& file) {
   const auto program = update_program_path();
   if (!program) return std::unexpected(filled(ORV_N("Couldn't tell where Orvanel is: {0}"), {errno_text(errno)}));
   const std::string old = *program + ".old";
-  struct stat st {};
-  if (::stat(program->c_str(), &st) != 0)
-    return std::unexpected(filled(ORV_N("Couldn't replace {0}: {1}"), {shown_path(*program), errno_text(errno)}));
+  const auto replace_failed = [&](const sys::Error& e) {
+    return std::unexpected(filled(ORV_N("Couldn't replace {0}: {1}"), {shown_path(*program), e.message()}));
+  };
+  const auto mode = sys::host_permission_bits(*program);
+  if (!mode) return replace_failed(mode.error());
   // A downloaded file has no execute bit: it takes the old program's mode.
-  if (::chmod(file.c_str(), st.st_mode & 07777) != 0)
-    return std::unexpected(filled(ORV_N("Couldn't replace {0}: {1}"), {shown_path(*program), errno_text(errno)}));
-  (void)::unlink(old.c_str());
-  if (!move_file(*program, old))
-    return std::unexpected(filled(ORV_N("Couldn't replace {0}: {1}"), {shown_path(*program), errno_text(errno)}));
-  if (!move_file(file, *program)) {
-    const int code = errno;
+  if (auto given = sys::set_host_permission_bits(file, *mode); !given) return replace_failed(given.error());
+  (void)sys::remove_host_if_present(old);
+  if (auto moved = move_file(*program, old); !moved) return replace_failed(moved.error());
+  if (auto moved = move_file(file, *program); !moved) {
     (void)move_file(old, *program);
-    return std::unexpected(filled(ORV_N("Couldn't replace {0}: {1}"), {shown_path(*program), errno_text(code)}));
+    return replace_failed(moved.error());
   }
   // The new program waits for this one to end ("--wait-for" and our pid).
   if (auto failed = start_program_again(RestartRequest{.program = *program})) {
@@ -65,8 +63,8 @@ sys::Expected<void, std::string> install_portable(const std::string& file) {
 
 sys::Expected<void, std::string> install_installer(const std::string& file) {
   // Executable for the user only.
-  if (::chmod(file.c_str(), 0700) != 0)
-    return std::unexpected(filled(ORV_N("Couldn't start the installer: {0}"), {errno_text(errno)}));
+  if (auto given = sys::set_host_permission_bits(file, 0700); !given)
+    return std::unexpected(filled(ORV_N("Couldn't start the installer: {0}"), {given.error().message()}));
   sys::SpawnOptions options;
   options.only_standard_descriptors = true;
   auto started = sys::spawn_detached(file, installer_arguments(), options);
@@ -115,8 +113,7 @@ std::optional<std::string> file_sha256(const std::string& host_path) {
 }
 
 sys::Expected<void, std::string> verify_downloaded_update(const std::string& file, std::string_view sha256) {
-  struct stat st {};
-  if (::lstat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+  if (!sys::is_regular_host_file_itself(file))
     return std::unexpected(filled(ORV_N("The downloaded update is gone"), {}));
   const auto digest = file_sha256(file);
   if (!digest || !core::equals_ignore_ascii_case(*digest, core::trim_white(sha256)))

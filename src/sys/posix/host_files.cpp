@@ -96,6 +96,27 @@ Result<File> open_host_file_reading(const std::string& p) {
   return File(fd);
 }
 
+Result<uint32_t> host_permission_bits(const std::string& p) {
+  struct stat st {};
+  if (::stat(p.c_str(), &st) != 0) return std::unexpected(last_error(p));
+  return uint32_t(st.st_mode & 07777);
+}
+
+Status set_host_permission_bits(const std::string& p, uint32_t bits) {
+  if (::chmod(p.c_str(), mode_t(bits & 07777)) != 0) return std::unexpected(last_error(p));
+  return {};
+}
+
+bool is_regular_host_file_itself(const std::string& p) {
+  struct stat st {};
+  return ::lstat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+Status make_host_folder(const std::string& p, uint32_t bits) {
+  if (::mkdir(p.c_str(), mode_t(bits & 07777)) != 0 && errno != EEXIST) return std::unexpected(last_error(p));
+  return {};
+}
+
 void give_host_file_default_mode(const std::string& p) {
   ::chmod(p.c_str(), 0666 & ~static_cast<mode_t>(process_umask()));
 }
