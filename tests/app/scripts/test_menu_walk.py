@@ -512,6 +512,17 @@ EXPECT = {
     "Find anything": Shows("Find anything"),
     "Command prompt here": Opened("x-terminal-emulator", "/home/work]"),
     "PowerShell here": Opened("x-terminal-emulator -e", "pwsh", "/home/work]"),
+    # No elevation on the test machine: the administrator forms say so.
+    "Command prompt here as administrator": Notice("Couldn't open the command prompt"),
+    "PowerShell here as administrator": Notice("Couldn't open PowerShell"),
+    # Its durations restart the program as administrator, which nothing here can
+    # grant (admin_test covers them): the menu is seen, its rows aren't chosen.
+    "Run as administrator": Shows("Menu"),
+    # Help
+    "Start here": Shows("Start here"),
+    "Tip of the day": Notice("Tip of the day"),
+    "Check for updates": Shows("Check for updates"),
+    "About Orvanel": Shows("About Orvanel"),
     "Customize": Shows("Customize"),
     "Settings": Shows("Preferences"),
     "Language": Menu("English"),

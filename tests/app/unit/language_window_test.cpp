@@ -151,8 +151,12 @@ TEST_F(LanguageWindow, TheChoicesShowTheirLabelsInTheMenuAndInPreferences) {
   ::setenv("LANG", "ja_JP.UTF-8", 1);
   WindowRef w = open(dir_.win());
   ASSERT_TRUE(w);
-  const std::vector<std::string> labels{"Windows' language (日本語)", "English", "Deutsch", "Français",
-                                        "Español", "Português (Brasil)", "日本語", "简体中文"};
+  // The first row in the language in use ("Windows の言語 (日本語)" once Japanese is), the others in their own.
+  const auto labels = [] {
+    return std::vector<std::string>{i18n::fill_placeholders(i18n::tr("Windows' language ({0})"), {"日本語"}),
+                                    "English", "Deutsch", "Français", "Español", "Português (Brasil)", "日本語",
+                                    "简体中文"};
+  };
   // The Language menu of the menu bar (Tools › Language); choosing the language in use shows nothing.
   const auto language_menu = [&] {
     const auto titles = menu_bar_menus();
@@ -165,7 +169,7 @@ TEST_F(LanguageWindow, TheChoicesShowTheirLabelsInTheMenuAndInPreferences) {
       return false;
     }
     emit w->face->popup_choose(int(language - rows.begin()));
-    if (wait_for([&] { return popup_labels(*w) == labels; }, 5000)) return true;
+    if (wait_for([&] { return popup_labels(*w) == labels(); }, 5000)) return true;
     ADD_FAILURE() << testing::PrintToString(popup_labels(*w));
     return false;
   };
@@ -188,7 +192,7 @@ TEST_F(LanguageWindow, TheChoicesShowTheirLabelsInTheMenuAndInPreferences) {
   EXPECT_EQ(pref_value_text(*w, row), "Windows' language (日本語)");
   emit prefs(*w)->choices_menu(row, 10, 10);
   ASSERT_TRUE(w->face->popup_menu_open());
-  EXPECT_EQ(popup_labels(*w), labels);
+  EXPECT_EQ(popup_labels(*w), labels());
   {
     auto* rows = dynamic_cast<ui::RecordListModel<ui::MenuRow>*>(w->face->popup_rows());
     ASSERT_TRUE(rows);

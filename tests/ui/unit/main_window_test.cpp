@@ -112,14 +112,17 @@ TEST_F(MainWindowFrame, RowsAndBandsTakeTheirHeightFromTheBody) {
       {"any other kind", [&] { tools->set_panel_kind(7); }, 28 + 88, 840 - 28 - 88 - 200 - 8},
       {"jobs strip", [&] { tools->set_panel_open(false); window()->set_jobs_bar_shown(true); },
        28 + 88, 840 - 28 - 88 - 48 - 8},
-      {"bands of later areas take no room yet", [&] {
+      {"the administrator banner and the FTP log band", [&] {
          window()->set_jobs_bar_shown(false);
          window()->set_command_rows(nullptr);
          window()->set_admin_banner_shown(true);
          globals()->ftp_log_state()->set_shown(true);
-       }, 28, 840 - 28 - 8},
-      {"the favourites row for the search box alone", [&] { window()->set_search_box_shown(true); },
-       28 + 36, 840 - 28 - 36 - 8},
+       }, 28 + 36, 840 - 28 - 36 - 180 - 8},
+      {"the favourites row for the search box alone", [&] {
+         window()->set_admin_banner_shown(false);
+         globals()->ftp_log_state()->set_shown(false);
+         window()->set_search_box_shown(true);
+       }, 28 + 36, 840 - 28 - 36 - 8},
       {"the favourites row", [&] {
          window()->set_search_box_shown(false);
          window()->set_favorites_bar_shown(true);
@@ -141,6 +144,14 @@ TEST_F(MainWindowFrame, RowsAndBandsTakeTheirHeightFromTheBody) {
   EXPECT_EQ(rect("toolPanel"), QRectF(0, 840 - 48 - 330 - 300, 1360, 300));
   EXPECT_EQ(rect("customizePanel"), QRectF(0, 840 - 48 - 330, 1360, 330));
   EXPECT_EQ(rect("jobsStrip"), QRectF(0, 840 - 48, 1360, 48));
+  // The FTP log band goes between the tool panel and the Customize band.
+  tools->set_panel_open(false);
+  globals()->ftp_log_state()->set_shown(true);
+  settle();
+  EXPECT_EQ(rect("ftpLog"), QRectF(0, 840 - 48 - 330 - 180, 1360, 180));
+  EXPECT_EQ(rect("customizePanel"), QRectF(0, 840 - 48 - 330, 1360, 330));
+  globals()->ftp_log_state()->set_shown(false);
+  tools->set_panel_open(true);
   globals()->customize_state()->set_open(false);
   settle();
   EXPECT_EQ(rect("toolPanel"), QRectF(0, 840 - 48 - 300, 1360, 300));
