@@ -25,6 +25,10 @@ import time
 
 from benchlib import Bench, CheckFailed, Cmd, Timing, tree_digest, turns_wanted
 
+import sys  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "app"))
+from xscreen import start_xvfb  # noqa: E402
+
 STAMP = re.compile(r"^(\d\d):(\d\d):(\d\d\.\d\d\d) .*rendered.* in (\d+)ms")
 
 
@@ -36,20 +40,6 @@ def now_of_day():
     t = datetime.datetime.utcnow()
     return t.hour * 3600 + t.minute * 60 + t.second + t.microsecond / 1e6
 
-
-def start_xvfb():
-    r, w = os.pipe()
-    proc = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1600x1000x24", "-nolisten", "tcp"],
-                            pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(w)
-    number = b""
-    with os.fdopen(r, "rb") as pipe:
-        while not number.endswith(b"\n"):
-            c = pipe.read(1)
-            if not c:
-                break
-            number += c
-    return proc, ":" + number.decode().strip()
 
 
 with Bench("jobs_window") as b:
@@ -69,7 +59,7 @@ with Bench("jobs_window") as b:
     (b.work / "home").mkdir()
     db = b.work / "window.db"
 
-    xvfb, display = start_xvfb()
+    xvfb, display = start_xvfb("1600x1000x24")
     env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=str(runtime),
                XDG_DATA_HOME=str(b.work / "data"), XDG_CACHE_HOME=str(b.work / "cache"), HOME=str(b.work / "home"),
                ORVANEL_DB=str(db), ORVANEL_SKIP_UPDATES="1", ORVANEL_SKIP_START="1", ORVANEL_SKIP_TIPS="1",

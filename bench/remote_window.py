@@ -24,6 +24,9 @@ from pathlib import Path
 
 from benchlib import Bench, Cmd, Timing, run
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "app"))
+from xscreen import start_xvfb  # noqa: E402
+
 FILES = int(os.environ.get("ORV_BENCH_FILES", 10_000))
 TURNS = max(5, int(os.environ.get("ORV_BENCH_TURNS", "7")))
 USER = "orvtest"
@@ -47,20 +50,6 @@ def wait_port(port):
             time.sleep(0.05)
     raise RuntimeError(f"no server on port {port}")
 
-
-def start_xvfb():
-    r, w = os.pipe()
-    proc = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1920x1080x24", "-nolisten", "tcp"],
-                            pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(w)
-    number = b""
-    with os.fdopen(r, "rb") as pipe:
-        while not number.endswith(b"\n"):
-            c = pipe.read(1)
-            if not c:
-                break
-            number += c
-    return proc, ":" + number.decode().strip()
 
 
 def windows_path(path):

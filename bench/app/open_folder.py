@@ -25,6 +25,9 @@ PROGRAM, ROOT = sys.argv[1], sys.argv[2]
 sys.path.insert(0, os.path.join(ROOT, "bench"))
 from folders import make_folder  # noqa: E402
 
+sys.path.insert(0, os.path.join(ROOT, "bench", "app"))
+from xscreen import start_xvfb  # noqa: E402
+
 try:
     from Xlib import display as xdisplay
 except ImportError:
@@ -44,20 +47,6 @@ timing = os.path.join(work, "timing.log")
 runtime = os.path.join(work, "runtime")
 os.makedirs(runtime, mode=0o700)
 
-
-def start_xvfb():
-    r, w = os.pipe()
-    proc = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1920x1080x24", "-nolisten", "tcp"],
-                            pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(w)
-    number = b""
-    with os.fdopen(r, "rb") as pipe:
-        while not number.endswith(b"\n"):
-            c = pipe.read(1)
-            if not c:
-                break
-            number += c
-    return proc, ":" + number.decode().strip()
 
 
 def win(host):

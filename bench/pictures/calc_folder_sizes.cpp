@@ -21,13 +21,9 @@ int main(int argc, char** argv) {
   if (argc < 2) return 2;
   store::Store s = bench::open_bench_store();
   app::set_pref_bool("sizes.auto", false);
-  auto folder = sys::to_windows(argv[1]);
-  if (!folder) return 2;
-  auto opened = app::open_window(std::nullopt, *folder, std::nullopt, std::nullopt);
-  if (!opened) return 3;
-  app::WindowRef w = *opened;
-  app::TabRef tab = app::pane_active_tab(*w, 0);
-  if (!bench::wait_for([&] { return tab->loaded; }, 60000)) return 4;
+  app::WindowRef w;
+  app::TabRef tab;
+  if (int failed = bench::open_read_window(argv[1], w, tab)) return failed;
   size_t folders = 0;
   for (const auto& e : tab->entries) folders += e.is_dir();
   if (folders == 0 || !tab->folder_sizes.empty()) return 5;

@@ -22,19 +22,13 @@ int main(int argc, char** argv) {
   ui::register_types();
   if (argc < 3) return 2;
   store::Store s = bench::open_bench_store();
-  auto folder = sys::to_windows(argv[1]);
-  if (!folder) return 2;
-  auto opened = app::open_window(std::nullopt, *folder, std::nullopt, std::nullopt);
-  if (!opened) return 3;
-  app::WindowRef w = *opened;
+  app::WindowRef w;
+  app::TabRef tab;
+  if (int failed = bench::open_read_window(argv[1], w, tab)) return failed;
   w->view->resize(1920, 1200);
-  app::TabRef tab = app::pane_active_tab(*w, 0);
-  if (!bench::wait_for([&] { return tab->loaded; }, 60000)) return 4;
   ui::PreviewState* state = w->globals->preview_state();
   if (state->shown()) return 5;
-  size_t target = tab->entries.size();
-  for (size_t i = 0; i < tab->entries.size(); ++i)
-    if (tab->entries[i].name() == argv[2]) target = i;
+  const size_t target = bench::entry_index(*tab, argv[2]);
   if (target == tab->entries.size()) return 5;
   tab->selection.selected.assign(tab->entries.size(), false);
   tab->selection.selected[target] = true;

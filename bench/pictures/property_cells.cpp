@@ -40,13 +40,9 @@ int main(int argc, char** argv) {
       }
     if (!found) return 2;
   }
-  auto folder = sys::to_windows(argv[1]);
-  if (!folder) return 2;
-  auto opened = app::open_window(std::nullopt, *folder, std::nullopt, std::nullopt);
-  if (!opened) return 3;
-  app::WindowRef w = *opened;
-  app::TabRef tab = app::pane_active_tab(*w, 0);
-  if (!bench::wait_for([&] { return tab->loaded; }, 60000)) return 4;
+  app::WindowRef w;
+  app::TabRef tab;
+  if (int failed = bench::open_read_window(argv[1], w, tab)) return failed;
   for (uint8_t n : numbers) tab->format.columns.push_back(core::ColumnSpec{core::Column::property(n), 120});
   bench::wait_for([] { return false; }, 200);
 

@@ -339,7 +339,6 @@ int run_program(int argc, char** argv) {
   if (plan.filter_text) apply_start_filter(**first, *plan.filter_text);
   if (plan.format_dialog) run_command(**first, "format.dialog");
   if (plan.demo) schedule_demo(*first, *plan.demo);
-  if (!plan.snapshot && !plan.demo) announce_folder_takeover(**first);
   if (!plan.snapshot && !plan.demo) take_over_folders_at_start(**first);
   // The tip of the day, behind the start's notices; a first start of all only marks the day.
   if (!plan.snapshot && !plan.demo) maybe_show_tip(**first, !session_found);

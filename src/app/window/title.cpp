@@ -28,9 +28,4 @@ void apply_backdrop(WindowState& w, bool dark, bool at_attach) {
   if (at_attach && w.face) w.face->set_mica(mica != nullptr);
 }
 
-void announce_folder_takeover(WindowState&) {
-  // Only an installed copy takes over folder opening; this build is portable
-  // and leaves the desktop's choice alone.
-}
-
 }  // namespace orv::app

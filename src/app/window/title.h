@@ -17,8 +17,4 @@ void update_title(WindowState& window);
 // window's translucent look follows whether ORVANEL_MICA is set at all.
 void apply_backdrop(WindowState& window, bool dark, bool at_attach);
 
-// Once at start for the first window: folder opening comes to an installed
-// copy (a portable copy never changes it unasked).
-void announce_folder_takeover(WindowState& window);
-
 }  // namespace orv::app
