@@ -234,18 +234,55 @@ bool lowered_contains(std::string_view name, const SubstringTerm& term, std::str
   return lowered.find(needle) != std::string::npos;
 }
 
+// The text as an ASCII pattern meets it, one unit a character of its lower
+// case: ASCII lower-cased, and a character beyond ASCII one unit that only
+// '?' and '*' match (0x80), but for the two whose lower case is ASCII:
+// U+0130 (i and a combining dot) and U+212A (k). Writes at most text.size()
+// units to `out`; gives their count.
+size_t ascii_pattern_units(std::string_view text, char* out) {
+  size_t count = 0, pos = 0;
+  while (pos < text.size()) {
+    const auto b = static_cast<unsigned char>(text[pos]);
+    if (b < 0x80) {
+      out[count++] = ascii_lower(char(b));
+      ++pos;
+      continue;
+    }
+    const char32_t c = utf8_next(text, pos);
+    if (c == 0x130) {
+      out[count++] = 'i';
+      out[count++] = char(0x80);
+    } else {
+      out[count++] = c == 0x212A ? 'k' : char(0x80);
+    }
+  }
+  return count;
+}
+
 }  // namespace
 
 bool wildcard_match(std::string_view pattern, std::string_view text) {
-  if (is_ascii(pattern) && is_ascii(text)) {
+  if (is_ascii(pattern)) {
+    const bool ascii_text = is_ascii(text);
     // Short texts (names) are lowered on the stack.
     char pbuf[256], tbuf[256];
     if (pattern.size() <= sizeof pbuf && text.size() <= sizeof tbuf) {
       for (size_t i = 0; i < pattern.size(); ++i) pbuf[i] = ascii_lower(pattern[i]);
-      for (size_t i = 0; i < text.size(); ++i) tbuf[i] = ascii_lower(text[i]);
-      return wildcard_seq(pbuf, pattern.size(), tbuf, text.size());
+      size_t units = text.size();
+      if (ascii_text) {
+        for (size_t i = 0; i < text.size(); ++i) tbuf[i] = ascii_lower(text[i]);
+      } else {
+        units = ascii_pattern_units(text, tbuf);
+      }
+      return wildcard_seq(pbuf, pattern.size(), tbuf, units);
     }
-    std::string p = to_lower_ascii(pattern), t = to_lower_ascii(text);
+    std::string p = to_lower_ascii(pattern), t;
+    if (ascii_text) {
+      t = to_lower_ascii(text);
+    } else {
+      t.resize(text.size());
+      t.resize(ascii_pattern_units(text, t.data()));
+    }
     return wildcard_seq(p.data(), p.size(), t.data(), t.size());
   }
   std::u32string p = lower_chars(pattern), t = lower_chars(text);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/filter_text.h"
 #include "core/unicode.h"
@@ -28,6 +29,42 @@ TEST(WildcardMatch, Cases) {
       {"\u03c3", "\u03a3", true},   // per character: a capital sigma alone is σ
   };
   for (const auto& c : cases) EXPECT_EQ(wildcard_match(c.pattern, c.text), c.match) << c.pattern << " / " << c.text;
+}
+
+// An ASCII pattern on a text beyond ASCII agrees, for every character, with
+// matching the text's characters each lower-cased (the pattern's '?' is one
+// of them; only U+0130 and U+212A lower-case into ASCII).
+TEST(WildcardMatch, AsciiPatternOnEveryCharacter) {
+  // Every split of the text tried: slow and plain.
+  auto reference = [](std::u32string_view p, std::u32string_view t) {
+    auto match = [&](auto& self, size_t pi, size_t ti) -> bool {
+      if (pi == p.size()) return ti == t.size();
+      if (p[pi] == U'*') return self(self, pi + 1, ti) || (ti < t.size() && self(self, pi, ti + 1));
+      return ti < t.size() && (p[pi] == U'?' || p[pi] == t[ti]) && self(self, pi + 1, ti + 1);
+    };
+    return match(match, 0, 0);
+  };
+  const char* patterns[] = {"?", "??", "i?", "K", "a?b", "*k*"};
+  std::vector<std::u32string> lowered_patterns;
+  for (const char* p : patterns) lowered_patterns.push_back(lower_chars(p));
+  for (char32_t c = 0x80; c < 0x20000; ++c) {
+    if (c >= 0xD800 && c < 0xE000) continue;
+    std::string one;
+    utf8_append(one, c);
+    for (const std::string& text : {one, "a" + one + "b"}) {
+      const std::u32string lowered = lower_chars(text);
+      for (size_t i = 0; i < std::size(patterns); ++i)
+        ASSERT_EQ(wildcard_match(patterns[i], text), reference(lowered_patterns[i], lowered))
+            << patterns[i] << " / U+" << std::hex << static_cast<uint32_t>(c) << " in " << text;
+    }
+  }
+  // Bytes that aren't UTF-8 are one character each; a text longer than the stack's room.
+  EXPECT_TRUE(wildcard_match("a??b", "a\xff\xfe" "b"));
+  EXPECT_FALSE(wildcard_match("a?b", "a\xff\xfe" "b"));
+  const std::string long_text = std::string(300, 'x') + "\u212A\u0130" + std::string(300, 'Y');
+  EXPECT_TRUE(wildcard_match("*xki?y*", long_text));
+  EXPECT_TRUE(wildcard_match("*ki???", long_text.substr(0, 305) + "yy"));
+  EXPECT_FALSE(wildcard_match("*ki??", long_text.substr(0, 305) + "yy"));
 }
 
 TEST(SplitOnSemicolons, TrimsAndDropsEmpty) {
