@@ -5,8 +5,9 @@ regular expression, each against grep over the same names in a file
 (`grep -c -i -F` for the word, `grep -c -i -E` with the same pattern written
 as an extended expression for the other two). Both sides are timed as whole
 processes that read the same file and test every name: ours reads the names
-into a list, as the filter box holds them, compiles the text and tests each;
-grep reads and tests. A run is several such processes one after another, as
+into memory, all of them at once as the filter box holds them (the file's
+bytes in one block and a table of where each name starts), compiles the text
+and tests each; grep reads and tests. A run is several such processes one after another, as
 many on each side, so that the quicker side's run lasts most of a second;
 the note gives how long the tests alone took in ours (the span the program
 times itself, in the check's run). Checked first: the same count of names

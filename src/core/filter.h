@@ -23,7 +23,8 @@ struct FilterOptions {
 };
 
 struct SubstringTerm {
-  std::string text;  // lower-cased
+  std::string text;    // lower-cased
+  bool ascii = false;  // the text is known to be all ASCII (saves testing it for each name)
 };
 struct WildcardTerm {
   std::string pattern;

@@ -1,5 +1,7 @@
 // Small text helpers shared by the filter, rule and rename code.
 #pragma once
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <unordered_set>
@@ -10,9 +12,16 @@
 namespace orv::core {
 
 inline bool is_ascii(std::string_view s) {
-  for (char c : s)
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  return true;
+  // Eight bytes at a time, then the rest.
+  size_t i = 0;
+  uint64_t high = 0;
+  for (; i + 8 <= s.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, s.data() + i, 8);
+    high |= word;
+  }
+  for (; i < s.size(); ++i) high |= static_cast<unsigned char>(s[i]);
+  return (high & 0x8080808080808080u) == 0;
 }
 
 // A hash of texts that finds std::string keys by std::string_view.
