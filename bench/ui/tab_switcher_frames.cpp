@@ -1,10 +1,13 @@
 // Ctrl+Tab's switcher of 200 tabs (of two displays) against a popup menu of
 // 300 rows, in the main window at 1360 x 840: each turn opens one and then
 // the other, each from a drawn, idle window, timed from the moment its rows
-// are put to the first frame that shows it. Prints the medians, the least and
+// are put to the first frame that shows it. The switcher's rows are put as
+// the program puts them, turned by one place at every turn so that every
+// row it shows changes (a tab used between two openings moves one row). Prints the medians, the least and
 // the most of both and of the ratio switcher / menu of each turn, and of the
 // part of each spent making and laying out its items, before the frame is
-// drawn, and of the window thread's CPU time from opening to the frame.
+// drawn, and of the window thread's CPU time from opening to the frame; and
+// of the switcher opened backwards (Ctrl+Shift+Tab) after each turn.
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQuickItem>
@@ -17,6 +20,7 @@
 #include <vector>
 
 #include "app/base/window_memory.h"
+#include "app/navigation/tab_switcher.h"
 #include "app/startup.h"
 #include "ui/objects_gen.h"
 #include "ui/placement.h"
@@ -90,6 +94,11 @@ int main(int argc, char** argv) {
   for (int i = 0; i < 5; ++i) next_frame(view);
   orv::app::keep_room_for_a_picture();
   QTest::qWait(500);
+  // The switcher is made ahead while the window is idle, as in the program.
+  QElapsedTimer idle;
+  idle.start();
+  while (!view.rootObject()->findChild<QQuickItem*>(QStringLiteral("tabSwitcher")) && idle.elapsed() < 20'000)
+    QTest::qWait(50);
 
   auto* menu = new RecordListModel<MenuRow>(window);
   std::vector<MenuRow> entries(300);
@@ -106,10 +115,8 @@ int main(int argc, char** argv) {
     tabs[i].display_label = i % 2 ? QStringLiteral("Right display") : QStringLiteral("Left display");
     tabs[i].locked = i % 7 == 0;
   }
-  auto* switcher_rows = new RecordListModel<SwitcherRow>(state);
-  state->set_switcher_rows(switcher_rows);
 
-  std::vector<double> menu_ms, switcher_ms, ratio;
+  std::vector<double> menu_ms, switcher_ms, ratio, switcher_back_ms;
   // The part of each opening spent making the items, before the frame is drawn.
   std::vector<double> menu_built_ms, switcher_built_ms;
   std::atomic<double> laid_out = 0;
@@ -146,7 +153,8 @@ int main(int argc, char** argv) {
 
     clock.restart();
     cpu = thread_cpu_ms();
-    switcher_rows->set_rows(tabs);
+    std::rotate(tabs.begin(), tabs.begin() + 1, tabs.end());
+    orv::app::put_switcher_rows(*state, tabs);
     state->set_switcher_selected(1);
     state->set_switcher_open(true);
     laid_out = -1;
@@ -156,7 +164,23 @@ int main(int argc, char** argv) {
     const double sc = thread_cpu_ms() - cpu;
     state->set_switcher_open(false);
     QObject::disconnect(&view, &QQuickWindow::beforeSynchronizing, &view, nullptr);
-    if (turn == 0) continue;  // the first turn compiles and caches
+
+    // Ctrl+Shift+Tab after it: on the last row, the list scrolled to the end.
+    next_frame(view);
+    next_frame(view);
+    clock.restart();
+    std::rotate(tabs.begin(), tabs.begin() + 1, tabs.end());
+    orv::app::put_switcher_rows(*state, tabs);
+    state->set_switcher_selected(int(tabs.size()) - 1);
+    state->set_switcher_open(true);
+    next_frame(view);
+    const double back = clock.nsecsElapsed() / 1e6;
+    state->set_switcher_open(false);
+    if (turn == 0) {  // the first turn compiles and caches, and makes the switcher's rows
+      std::printf("first turn: popup %.2f ms, switcher %.2f ms, backwards %.2f ms\n", m, s, back);
+      continue;
+    }
+    switcher_back_ms.push_back(back);
     menu_ms.push_back(m);
     switcher_ms.push_back(s);
     menu_built_ms.push_back(mb);
@@ -170,6 +194,7 @@ int main(int argc, char** argv) {
   print("popup of 300 rows:", menu_ms, " ms");
   print("switcher of 200 tabs:", switcher_ms, " ms");
   print("ratio switcher / popup:", ratio, "");
+  print("switcher backwards:", switcher_back_ms, " ms");
   print("popup made and laid out:", menu_built_ms, " ms");
   print("switcher made and laid out:", switcher_built_ms, " ms");
   print("popup, window thread's CPU:", menu_cpu_ms, " ms");

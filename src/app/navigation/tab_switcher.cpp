@@ -33,12 +33,6 @@ bool ctrl_held() { return ctrl_probe() ? ctrl_probe()() : shell::is_ctrl_down();
 std::optional<TabPlace> place_of(const WindowState& w, uint64_t id) { return find_tab(w, id); }
 
 void show_rows(WindowState& w, const std::vector<SwitcherEntry>& order) {
-  ui::MainState* m = w.globals->main_state();
-  auto* model = dynamic_cast<ui::RecordListModel<ui::SwitcherRow>*>(m->switcher_rows());
-  if (!model) {
-    model = new ui::RecordListModel<ui::SwitcherRow>(m);
-    m->set_switcher_rows(model);
-  }
   std::vector<ui::SwitcherRow> rows;
   rows.reserve(order.size());
   for (const SwitcherEntry& e : order) {
@@ -50,10 +44,21 @@ void show_rows(WindowState& w, const std::vector<SwitcherEntry>& order) {
     r.locked = tab.locked;
     rows.push_back(std::move(r));
   }
-  model->set_rows(std::move(rows));
+  put_switcher_rows(*w.globals->main_state(), std::move(rows));
 }
 
 }  // namespace
+
+void put_switcher_rows(ui::MainState& m, std::vector<ui::SwitcherRow> rows) {
+  auto* model = dynamic_cast<ui::RecordListModel<ui::SwitcherRow>*>(m.switcher_rows());
+  if (!model) {
+    model = new ui::RecordListModel<ui::SwitcherRow>(&m);
+    m.set_switcher_rows(model);
+  }
+  // Row by row in place: the switcher keeps the rows it made at its last
+  // opening and changes only their texts.
+  model->update_rows(std::move(rows), [](const ui::SwitcherRow&, const ui::SwitcherRow&) { return true; });
+}
 
 std::vector<SwitcherEntry> switcher_order(const WindowState& w) {
   std::vector<SwitcherEntry> all;

@@ -9,6 +9,11 @@
 #include <vector>
 
 #include "app/window/window_state.h"
+#include "ui/records_gen.h"
+
+namespace orv::ui {
+class MainState;
+}
 
 namespace orv::app {
 
@@ -25,6 +30,9 @@ std::vector<SwitcherEntry> switcher_order(const WindowState& window);
 
 // The label of the display a row's tab is in: empty with one display.
 std::string switcher_display_label(const WindowState& window, size_t display);
+
+// Puts the switcher's rows, changing the rows it shows in place.
+void put_switcher_rows(ui::MainState& m, std::vector<ui::SwitcherRow> rows);
 
 // Opens the switcher (Ctrl+Tab; `reverse` for Ctrl+Shift+Tab) on the tab
 // used before the current one, or on the last row when reversed. Nothing

@@ -245,27 +245,90 @@ TEST_F(TabSwitcher, TheHighlightedRowStaysInViewInASmallWindow) {
   ASSERT_TRUE(wait_for([&] { return w->view->rootObject() && w->view->rootObject()->height() == 480; }));
   for (int i = 0; i < 29; ++i) open_tab_at(*w, 0, p(i % 2 ? "B" : "C"), true);
   ui::MainState* m = w->globals->main_state();
-  run_command(*w, "tab.switcher");
-  ASSERT_TRUE(m->switcher_open());
-  ASSERT_EQ(rows(*w).size(), 30u);
-  QQuickItem* panel = nullptr;
-  ASSERT_TRUE(wait_for([&] { return (panel = find_item(*w, "switcherPanel")) != nullptr; }));
-  EXPECT_EQ(panel->width(), 440);
-  EXPECT_LE(panel->height(), 480 - 48);
   QWindow* win = w->view.get();
-  click_key(win, Qt::Key_Up, Qt::ControlModifier);
-  click_key(win, Qt::Key_Up, Qt::ControlModifier);  // the last row
-  ASSERT_EQ(m->switcher_selected(), 29);
-  QQuickItem* last = nullptr;
-  ASSERT_TRUE(wait_for([&] {
-    last = visual(panel, QStringLiteral("switcherRow29"));
-    if (!last) return false;
-    const QPointF top = last->mapToItem(panel, QPointF(0, 0));
-    return top.y() >= 0 && top.y() + last->height() <= panel->height();
-  }));
-  // Escape with no modifier: no Ctrl stays held for the tests after this one.
-  click_key(win, Qt::Key_Escape);
-  EXPECT_FALSE(m->switcher_open());
+  // Whether the row is made and wholly inside the panel.
+  auto in_view = [&](int row) {
+    QQuickItem* panel = find_item(*w, "switcherPanel");
+    QQuickItem* item = panel ? visual(panel, QStringLiteral("switcherRow%1").arg(row)) : nullptr;
+    if (!item || !item->isVisible()) return false;
+    const QPointF top = item->mapToItem(panel, QPointF(0, 0));
+    return top.y() >= 0 && top.y() + item->height() <= panel->height();
+  };
+  // The switcher is made ahead while the window is idle and kept between
+  // openings: each one starts anew, on its first or last row, whatever the
+  // last one left scrolled.
+  ASSERT_TRUE(wait_for([&] { return find_item(*w, "tabSwitcher") != nullptr; }));
+  struct Opening {
+    const char* what;
+    const char* command;
+    std::vector<Qt::Key> keys;
+    std::vector<int> shown;  // rows wholly in view at the end
+    int selected;
+  } openings[] = {
+      {"backwards: the last row", "tab.switcher.back", {}, {29}, 29},
+      {"forwards after it: the top", "tab.switcher", {}, {0, 1}, 1},
+      {"up around to the last row", "tab.switcher", {Qt::Key_Up, Qt::Key_Up}, {29}, 29},
+      {"down around to the first row", "tab.switcher.back", {Qt::Key_Down}, {0}, 0},
+      {"forwards again", "tab.switcher", {}, {0, 1}, 1},
+  };
+  for (const Opening& o : openings) {
+    SCOPED_TRACE(o.what);
+    run_command(*w, o.command);
+    ASSERT_TRUE(m->switcher_open());
+    ASSERT_EQ(rows(*w).size(), 30u);
+    QQuickItem* panel = nullptr;
+    ASSERT_TRUE(wait_for([&] { return (panel = find_item(*w, "switcherPanel")) && panel->isVisible(); }));
+    EXPECT_EQ(panel->width(), 440);
+    EXPECT_LE(panel->height(), 480 - 48);
+    for (Qt::Key key : o.keys) click_key(win, key, Qt::ControlModifier);
+    EXPECT_EQ(m->switcher_selected(), o.selected);
+    for (int row : o.shown) EXPECT_TRUE(wait_for([&] { return in_view(row); })) << "row " << row;
+    // Escape with no modifier: no Ctrl stays held for the tests after this one.
+    click_key(win, Qt::Key_Escape);
+    EXPECT_FALSE(m->switcher_open());
+  }
+}
+
+TEST_F(TabSwitcher, KeptRowsShowTheNewOpeningsTabs) {
+  // The rows made at one opening show the tabs of the next one: a tab opened,
+  // one locked and one closed in between.
+  WindowRef w = three_tabs();
+  ASSERT_TRUE(w);
+  ui::MainState* m = w->globals->main_state();
+  auto shown = [&] {
+    std::vector<std::string> out;
+    for (int row = 0;; ++row) {
+      QQuickItem* panel = find_item(*w, "switcherPanel");
+      QQuickItem* item = panel ? visual(panel, QStringLiteral("switcherRow%1").arg(row)) : nullptr;
+      if (!item) return out;
+      out.push_back(item->property("accessible_text").toString().toStdString());
+    }
+  };
+  struct Between {
+    const char* what;
+    std::function<void(TabSwitcher&, WindowState&)> change;
+    std::vector<std::string> want;
+  } steps[] = {
+      {"first", [](TabSwitcher&, WindowState&) {}, {"B, Right display", "A, Left display", "C, Right display"}},
+      {"a tab opened", [](TabSwitcher& t, WindowState& w) { open_tab_at(w, 0, t.p("D"), true); },
+       {"D, Left display", "B, Right display", "A, Left display", "C, Right display"}},
+      {"C locked and used", [](TabSwitcher&, WindowState& w) {
+         w.displays[1].tabs[1]->locked = true;
+         activate_tab(w, 1, 1);
+       },
+       {"C, Right display, locked", "D, Left display", "B, Right display", "A, Left display"}},
+      {"B closed", [](TabSwitcher&, WindowState& w) { close_tab(w, 1, 0); },
+       {"C, Right display, locked", "D, Left display", "A, Left display"}},
+  };
+  for (const Between& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change(*this, *w);
+    run_command(*w, "tab.switcher");
+    ASSERT_TRUE(m->switcher_open());
+    EXPECT_TRUE(wait_for([&] { return shown() == step.want; }));
+    EXPECT_EQ(shown(), step.want);
+    emit m->switcher_closed(false);
+  }
 }
 
 }  // namespace

@@ -4,20 +4,34 @@ import Orvanel.Ui
 // The tabs of the window, most recent first, while Ctrl is held after
 // Ctrl+Tab: Tab, Down and Up move the highlight (wrapping), the release of
 // Ctrl, Return or a click picks, Escape cancels. Every key is taken while it
-// shows; the list follows the highlight, the wheel does nothing.
+// shows; the list follows the highlight, the wheel does nothing. It is made
+// once and kept while closed (KeptDialogHost): its rows stay made and only
+// their texts change at the next opening.
 FocusScope {
     id: root
     objectName: "tabSwitcher"
-    width: parent ? parent.width : 0
-    height: parent ? parent.height : 0
+    // Its size stays while it is out of the window, so the list keeps the
+    // rows it has made.
+    Binding on width {
+        when: root.parent !== null
+        value: root.parent ? root.parent.width : 0
+        restoreMode: Binding.RestoreNone
+    }
+    Binding on height {
+        when: root.parent !== null
+        value: root.parent ? root.parent.height : 0
+        restoreMode: Binding.RestoreNone
+    }
 
-    readonly property int count: MainState.switcher_rows ? list.count : 0
+    // The model's own count: the list's follows the model's changes only
+    // when it next lays its rows out.
+    readonly property int count: MainState.switcher_rows ? MainState.switcher_rows.count : 0
     readonly property real preferred_height: 8 + Theme.row_height + count * (40 + 2) + 8
     readonly property real panel_height: Math.min(preferred_height, height - 48)
     readonly property real panel_y: (height - panel_height) / 2
 
     function step(by) {
-        const n = list.count
+        const n = root.count
         if (n === 0) {
             MainState.switcher_selected = 0
             return
@@ -29,10 +43,16 @@ FocusScope {
         MainState.switcher_closed(true)
     }
 
-    Component.onCompleted: keys.forceActiveFocus()
+    // Each opening starts at the top of the list, with the keys here.
+    function reopened() {
+        keys.forceActiveFocus()
+        list.forceLayout()
+        list.contentY = list.originY
+        list.show_highlighted()
+    }
     Connections {
         target: UiRevision
-        function onRevisionChanged() { keys.forceActiveFocus() }
+        function onRevisionChanged() { if (MainState.switcher_open) keys.forceActiveFocus() }
     }
 
     DialogBackdrop {
@@ -46,7 +66,7 @@ FocusScope {
         focus: true
         // The keys stay here while it shows, though a display asks for them
         // (a tab opened meanwhile), so the release of Ctrl still ends it.
-        onActiveFocusChanged: if (!activeFocus) Qt.callLater(() => { if (root.visible) keys.forceActiveFocus() })
+        onActiveFocusChanged: if (!activeFocus) Qt.callLater(() => { if (MainState.switcher_open && root.parent) keys.forceActiveFocus() })
         Keys.onPressed: event => {
             const shift = (event.modifiers & Qt.ShiftModifier) !== 0
             if (event.key === Qt.Key_Tab || event.key === Qt.Key_Down)
@@ -111,6 +131,8 @@ FocusScope {
             spacing: 2
             clip: true
             interactive: false
+            // Only the rows in view are made.
+            cacheBuffer: 0
             model: MainState.switcher_rows
             // No current item of the list's own: it would be made first and
             // stand first among the rows that assistive technology reads.
@@ -122,17 +144,20 @@ FocusScope {
             readonly property real row_step: 40 + spacing
             function show_highlighted() {
                 const row = MainState.switcher_selected
-                if (row < 0 || row >= count || height <= 0)
+                // Closed, it waits for the next opening (reopened()).
+                if (!MainState.switcher_open || !root.parent || row < 0 || row >= root.count || height <= 0)
                     return
+                // Rows laid out first, with the model's changes and at the
+                // height it has now: a list made ahead had none yet.
+                forceLayout()
                 const top = originY + row * row_step
-                const most = originY + Math.max(0, count * row_step - spacing - height)
+                const most = originY + Math.max(0, root.count * row_step - spacing - height)
                 if (top < contentY)
                     contentY = top
                 else if (top + 40 > contentY + height)
                     contentY = Math.min(most, top + 40 - height)
             }
             onHeightChanged: show_highlighted()
-            onCountChanged: show_highlighted()
             Connections {
                 target: MainState
                 function onSwitcher_selectedChanged() { list.show_highlighted() }

@@ -360,7 +360,7 @@ FocusScope {
             open: FtpSitesState.open
             sourceComponent: SitesDialog {}
         }
-        DialogHost {
+        KeptDialogHost {
             objectName: "tabSwitcherHost"
             open: MainState.switcher_open
             sourceComponent: TabSwitcher {}
