@@ -101,7 +101,7 @@ void resolve_source(Tab& tab) {
   tab.format_kind = chosen.kind;
 }
 
-using ChooserModel = KeyedRowsModel<ui::ColumnChoice, uint64_t>;
+using ChooserModel = KeyedRowsModel<ui::ColumnChoice, std::string>;
 
 template <typename Record>
 ui::RecordListModel<Record>* rows_model(QAbstractItemModel* model) {
@@ -125,13 +125,13 @@ void push_column_lists(WindowState& w, FormatDialog& d, const core::FolderFormat
   }
   d.extra_columns.clear();
   std::vector<ui::ColumnChoice> choices;
-  // A row's key: its group and its column, so that a column offered in two
-  // categories is two rows and a heading is its group's.
-  std::vector<uint64_t> keys;
-  uint64_t group = 0;
+  // A row's key: its group's title, and its column's, so that a column
+  // offered in two categories is two rows.
+  std::vector<std::string> keys;
+  std::string group;
   for (ChooserRow& r : column_chooser_rows(f, d.column_search)) {
-    if (r.heading) ++group;
-    keys.push_back(group << 32 | (r.column ? uint64_t(core::column_order_key(*r.column)) : 0xFFFFFFFFu));
+    if (r.heading) group = r.label;
+    keys.push_back(r.heading ? group : group + '\x1f' + std::to_string(core::column_order_key(*r.column)));
     d.extra_columns.push_back(r.column);
     ui::ColumnChoice row;
     row.label = q(r.label);
