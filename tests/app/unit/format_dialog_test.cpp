@@ -5,6 +5,7 @@
 // "hidden" with and without the dialog.
 #include <QCoreApplication>
 #include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "app/base/prefs.h"
@@ -14,6 +15,7 @@
 #include "app/formats/format_dialog.h"
 #include "app/formats/keyed_rows.h"
 #include "app/tab/column_lists.h"
+#include "app/tab/rows.h"
 #include "app/base/qt_text.h"
 #include "app/formats/view_menu.h"
 #include "app/unit/window_fixture.h"
@@ -705,6 +707,34 @@ TEST(KeyedRows, RowsThatStayKeepTheirPlaceOthersAreRemovedOrInserted) {
   ModelTold told(&model);
   model.sync_rows(rows_of({1}, false), {1});
   EXPECT_EQ(told.said, (std::vector<std::string>{"reset"}));
+}
+
+TEST_F(FormatDialogTest, AColumnShownHiddenOrMovedChangesOnlyItsOwnHeading) {
+  WindowRef w = open_here();
+  ui::RecordListModel<ui::HeaderColumn>* columns = w->displays_model->at(0)->columns_model();
+  ModelTold told(columns);
+  struct Step {
+    const char* what;
+    std::function<void(core::FolderFormat&)> change;
+    std::vector<std::string> told;
+  } steps[] = {
+      {"Extension shown at the end", [](core::FolderFormat& f) { core::toggle_column(f, core::Column::Extension); },
+       {"+4+1"}},
+      {"Type hidden", [](core::FolderFormat& f) { core::toggle_column(f, core::Column::Type); }, {"-2+1"}},
+      {"Size moved left: the two places change", [](core::FolderFormat& f) { core::move_column(f, core::Column::Size, -1); },
+       {"~1", "~2"}},
+      {"a width", [](core::FolderFormat& f) { core::set_column_width(f, 3, 150); }, {"~3"}},
+      {"Attributes shown, Extension hidden", [](core::FolderFormat& f) {
+         core::toggle_column(f, core::Column::Attributes);
+         core::toggle_column(f, core::Column::Extension);
+       }, {"~3"}},
+  };
+  for (const Step& st : steps) {
+    told.said.clear();
+    change_pane_format(*w, 0, st.change);
+    EXPECT_EQ(told.said, st.told) << st.what;
+    EXPECT_EQ(columns->rows(), header_columns(tab(*w).format, false)) << st.what;
+  }
 }
 
 TEST_F(FormatDialogTest, TypingInFindAColumnRemovesAndInsertsRowsOnly) {
