@@ -29,6 +29,12 @@ real window under a private X server, one of three figures by argument:
           thumb glides to its new length afterwards, left out); target at
           most 16.7 ms.
 
+With ORV_BENCH_BEFORE naming another build of the program (an older one,
+e.g. a copy of build/bench/src/app/orvanel and orvanel-ui from before a
+change), its sessions and ours take turns in the same run (ORV_BENCH_ROUNDS
+rounds, 3 by default, the order flipping each round), and the figures of
+open, columns and search are ours against it.
+
 What is on screen is read from the X server: a strip of pixels polled every
 millisecond or so on a connection of its own, the moment it first holds
 what it holds once the window is idle. The points to click come from the
