@@ -29,6 +29,12 @@ real window under a private X server, one of three figures by argument:
           thumb glides to its new length afterwards, left out); target at
           most 16.7 ms.
 
+With ORV_BENCH_BEFORE naming another build of the program (an older one,
+e.g. a copy of build/bench/src/app/orvanel and orvanel-ui from before a
+change), its sessions and ours take turns in the same run (ORV_BENCH_ROUNDS
+rounds, 3 by default, the order flipping each round), and the figures of
+open, columns and search are ours against it.
+
 What is on screen is read from the X server: a strip of pixels polled every
 millisecond or so on a connection of its own, the moment it first holds
 what it holds once the window is idle. The points to click come from the
@@ -209,335 +215,393 @@ def wait_for(cond, what, timeout=PATIENCE):
     raise benchlib.CheckFailed(f"{what} within {timeout:.0f} s")
 
 
+LABELS = {"shown": "orvanel", "from_dialog": "dialog's check box", "from_menu": "columns menu's row",
+          "created": "Date created from the menu", "reread": "F5 re-read", "letter": "a typed letter",
+          "erased": "BackSpace", "sorted_by": "dialog's Sort by", "cancelled": "dialog's Cancel",
+          "by_header": "header click", "back": "header click back", "typed": "typing *.jpg"}
+TURNS = {"open": 9, "columns": 7, "search": 7, "sort": 7, "filter": 7}[WHICH]
+# ORV_BENCH_BEFORE names another build of the program (an older one): its
+# sessions then take turns with ours in the same run, and the figures are
+# ours against it, paired session by session.
+BEFORE = os.environ.get("ORV_BENCH_BEFORE")
+ROUNDS = int(os.environ.get("ORV_BENCH_ROUNDS", "3"))
+
+
 with benchlib.Bench(f"format_{WHICH}") as bench:
     work = str(bench.work)
     folder = os.path.join(work, "folder")
     items = make_folder(folder, count=ITEMS, folders=0)
     jpgs = sum(1 for name in items if fnmatch.fnmatch(name.lower(), "*.jpg"))
-    timing = os.path.join(work, "timing.log")
-    env = dict(os.environ, QT_QPA_PLATFORM="xcb", XDG_CONFIG_HOME=os.path.join(work, "config"),
-               XDG_CACHE_HOME=os.path.join(work, "cache"), XDG_DATA_HOME=os.path.join(work, "data"),
-               HOME=os.path.join(work, "home"), ORVANEL_DB=os.path.join(work, "bench.db"), ORVANEL_TIMING=timing,
-               ORVANEL_SKIP_UPDATES="1", ORVANEL_SKIP_START="1", ORVANEL_SKIP_TIPS="1",
-               QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", NO_AT_BRIDGE="0")
-    os.makedirs(env["HOME"])
-    for name in ("ORVANEL_LANG", "QT_QUICK_BACKEND", "SESSION_MANAGER"):
-        env.pop(name, None)
     pyatspi = uitest.atspi()
-    xvfb, display = start_xvfb()
-    env["DISPLAY"] = display
-    proc = strip = None
 
-    def send(*words):
-        subprocess.run([PROGRAM, "--send", *words], env=env, check=True, capture_output=True, timeout=60)
+    def program_on_the_bus(pid):
+        """This start's node on the accessibility bus (an earlier session's may linger)."""
+        desktop = pyatspi.Registry.getDesktop(0)
+        for i in range(desktop.childCount):
+            node = desktop.getChildAtIndex(i)
+            try:
+                if node is not None and "orvanel" in (node.name or "").lower() and node.get_process_id() == pid:
+                    return node
+            except Exception:
+                continue
+        return None
 
-    try:
-        screen = Screen(display)
-        pointer = Pointer(display)
-        args = ["--hide-tree"] + (["--view", "details"] if WHICH != "filter" else []) + [folder]
-        proc = subprocess.Popen([PROGRAM, *args], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        wait_for(lambda: any(l.split("\t")[1:2] == [f"{ITEMS} items"] for l in timing_lines(timing)),
-                 "the folder listed")
-        windows = wait_for(lambda: pointer.top_windows(), "the window shown")
-        window = windows[-1]
-        window.configure(x=0, y=0, width=WIDTH, height=HEIGHT)
-        pointer.focus(window)
-        pointer.move(*NEUTRAL)
-        app = wait_for(lambda: uitest.application_on_the_bus(pyatspi, "orvanel"), "the program on the accessibility bus")
+    def session(program, own, T, turns):
+        """One start of `program` over the folder, its settings and store in
+        `own`, with `turns` turns of the figure's steps timed into T."""
+        os.makedirs(own, exist_ok=True)
+        timing = os.path.join(own, "timing.log")
+        env = dict(os.environ, QT_QPA_PLATFORM="xcb", XDG_CONFIG_HOME=os.path.join(own, "config"),
+                   XDG_CACHE_HOME=os.path.join(own, "cache"), XDG_DATA_HOME=os.path.join(own, "data"),
+                   HOME=os.path.join(own, "home"), ORVANEL_DB=os.path.join(own, "bench.db"), ORVANEL_TIMING=timing,
+                   ORVANEL_SKIP_UPDATES="1", ORVANEL_SKIP_START="1", ORVANEL_SKIP_TIPS="1",
+                   QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", NO_AT_BRIDGE="0")
+        os.makedirs(env["HOME"])
+        for name in ("ORVANEL_LANG", "QT_QUICK_BACKEND", "SESSION_MANAGER"):
+            env.pop(name, None)
+        xvfb, display = start_xvfb()
+        env["DISPLAY"] = display
+        proc = strip = None
 
-        def extents(node):
-            e = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-            return e.x, e.y, e.width, e.height
+        def send(*words):
+            subprocess.run([program, "--send", *words], env=env, check=True, capture_output=True, timeout=60)
 
-        def centre(node):
-            x, y, w, h = extents(node)
-            return x + w // 2, y + h // 2
+        try:
+            screen = Screen(display)
+            pointer = Pointer(display)
+            args = ["--hide-tree"] + (["--view", "details"] if WHICH != "filter" else []) + [folder]
+            proc = subprocess.Popen([program, *args], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            wait_for(lambda: any(l.split("\t")[1:2] == [f"{ITEMS} items"] for l in timing_lines(timing)),
+                     "the folder listed")
+            windows = wait_for(lambda: pointer.top_windows(), "the window shown")
+            window = windows[-1]
+            window.configure(x=0, y=0, width=WIDTH, height=HEIGHT)
+            pointer.focus(window)
+            pointer.move(*NEUTRAL)
+            app = wait_for(lambda: program_on_the_bus(proc.pid), "the program on the accessibility bus")
 
-        def node(role, test, what):
-            found = uitest.wait_accessible(app, lambda n: n.getRole() == role and test(n.name or ""), 60)
-            if found is None:
-                raise benchlib.CheckFailed(f"no {what}")
-            return found
+            def extents(node):
+                e = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+                return e.x, e.y, e.width, e.height
 
-        def menu_row(name):
-            found = uitest.wait_accessible(app, lambda n: n.getRole() == pyatspi.ROLE_LIST and uitest.find_accessible(
-                n, lambda m: m.getRole() == pyatspi.ROLE_PUSH_BUTTON and m.name == name) is not None, 30)
-            if found is None:
-                raise benchlib.CheckFailed(f"no menu row {name!r}")
-            return uitest.find_accessible(found, lambda m: m.getRole() == pyatspi.ROLE_PUSH_BUTTON and m.name == name)
+            def centre(node):
+                x, y, w, h = extents(node)
+                return x + w // 2, y + h // 2
 
-        def header(title):
-            return node(pyatspi.ROLE_PUSH_BUTTON, lambda n: n == title or n.startswith(title + ","), f"{title} header")
+            def node(role, test, what):
+                found = uitest.wait_accessible(app, lambda n: n.getRole() == role and test(n.name or ""), 60)
+                if found is None:
+                    raise benchlib.CheckFailed(f"no {what}")
+                return found
 
-        def idle():
-            time.sleep(0.2)
-            strip.settled_since(time.perf_counter(), 0.5)
+            def menu_row(name):
+                found = uitest.wait_accessible(app, lambda n: n.getRole() == pyatspi.ROLE_LIST and uitest.find_accessible(
+                    n, lambda m: m.getRole() == pyatspi.ROLE_PUSH_BUTTON and m.name == name) is not None, 30)
+                if found is None:
+                    raise benchlib.CheckFailed(f"no menu row {name!r}")
+                return uitest.find_accessible(found, lambda m: m.getRole() == pyatspi.ROLE_PUSH_BUTTON and m.name == name)
 
-        # The top rows of the list, left of where the dialog's panel opens.
-        name_header = header("Name")
-        hx, hy, hw, hh = extents(name_header)
-        # (For the opening, rows near the bottom: the View menu opens at the top.)
-        strip = Strip(display, (hx + 28, hy + hh + 4 if WHICH != "open" else HEIGHT - 200,
-                                max(40, min(hx + hw, WIDTH // 2 - 320) - hx - 28), 72 if WHICH != "open" else 40))
-        idle()
+            def header(title):
+                return node(pyatspi.ROLE_PUSH_BUTTON, lambda n: n == title or n.startswith(title + ","), f"{title} header")
 
-        def open_dialog(points):
-            """The View menu through the pipe, then its "Folder format…" row;
-            the moment of the choice."""
-            send("run", "view")
-            if "format" not in points:
-                points["format"] = centre(menu_row("Folder format…"))
-            else:
-                time.sleep(0.3)
-            chosen = pointer.click_at(*points["format"])
-            return chosen
+            def idle():
+                time.sleep(0.2)
+                strip.settled_since(time.perf_counter(), 0.5)
 
-        points = {}
-        if WHICH == "open":
-            shown = benchlib.Timing("orvanel")
-            for turn in range(benchlib.turns_wanted(9)):
-                idle()
-                chosen = open_dialog(points)
-                strip.settled_since(chosen, 0.4, changed=True)
-                first = strip.first_change_since(chosen)
-                shown.add(first - chosen)
-                if turn == 0:
-                    node(pyatspi.ROLE_PUSH_BUTTON, lambda n: n == "Cancel", "Cancel in the dialog")
-                pointer.chord("Escape")
-                idle()
-            bench.figure("View menu's Folder format… to the first frame of the dialog, over 100,000 rows in Details",
-                         shown, latency=True, limit=0.033,
-                         note="from the row's click to the backdrop's first pixels on screen")
-
-        elif WHICH == "columns":
-            from_dialog = benchlib.Timing("dialog's check box")
-            from_menu = benchlib.Timing("columns menu's row")
-            created = benchlib.Timing("Date created from the menu")
-            reread = benchlib.Timing("F5 re-read")
-            # Rows near the bottom, across the whole list: a column shown or
-            # hidden changes their cells (the dialog's panel hides the
-            # headings behind it; the columns menu opens above these rows).
-            wide = Strip(display, (0, HEIGHT - 140, WIDTH - 40, 56))
-            strip.stop()
-            strip = wide
+            # The top rows of the list, left of where the dialog's panel opens.
+            name_header = header("Name")
+            hx, hy, hw, hh = extents(name_header)
+            # (For the opening, rows near the bottom: the View menu opens at the top.)
+            strip = Strip(display, (hx + 28, hy + hh + 4 if WHICH != "open" else HEIGHT - 200,
+                                    max(40, min(hx + hw, WIDTH // 2 - 320) - hx - 28), 72 if WHICH != "open" else 40))
             idle()
-            heading_at = (hx + hw // 2, hy + hh // 2)
 
-            def shows(title):
-                return uitest.find_accessible(app, lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON and (
-                    n.name == title or (n.name or "").startswith(title + ","))) is not None
-
-            def toggled(t, into, title, shown):
-                before = len(timing_lines(timing))
-                reached, _ = strip.settled_since(t, changed=True)
-                into.add(reached - t)
-                if len(timing_lines(timing)) != before:
-                    raise benchlib.CheckFailed(f"showing or hiding {title} read the folder")
-                if shows(title) != shown:
-                    raise benchlib.CheckFailed(f"{title} {'not shown' if shown else 'still shown'}")
-
-            def by_menu(title):
-                pointer.click_at(*heading_at, away=False, button=3)
-                if title not in points:
-                    points[title] = centre(menu_row(title))
+            def open_dialog(points):
+                """The View menu through the pipe, then its "Folder format…" row;
+                the moment of the choice."""
+                send("run", "view")
+                if "format" not in points:
+                    points["format"] = centre(menu_row("Folder format…"))
                 else:
                     time.sleep(0.3)
-                return pointer.click_at(*points[title])
+                chosen = pointer.click_at(*points["format"])
+                return chosen
 
-            def menu_turn(turn):
-                for shown in (True, False):
-                    toggled(by_menu("Extension"), from_menu, "Extension", shown)
+            points = {}
+            if WHICH == "open":
+                shown = T["shown"]
+                for turn in range(turns):
+                    idle()
+                    chosen = open_dialog(points)
+                    strip.settled_since(chosen, 0.4, changed=True)
+                    first = strip.first_change_since(chosen)
+                    shown.add(first - chosen)
+                    if turn == 0:
+                        node(pyatspi.ROLE_PUSH_BUTTON, lambda n: n == "Cancel", "Cancel in the dialog")
+                    pointer.chord("Escape")
                     idle()
 
-            def dialog_turn(turn):
-                opened = open_dialog(points)
-                strip.settled_since(opened, 0.4, changed=True)
-                if "columns" not in points:
-                    points["columns"] = centre(node(pyatspi.ROLE_PUSH_BUTTON, lambda n: n == "Columns", "Columns tab"))
-                pointer.click_at(*points["columns"])
+            elif WHICH == "columns":
+                from_dialog = T["from_dialog"]
+                from_menu = T["from_menu"]
+                created = T["created"]
+                reread = T["reread"]
+                # Rows near the bottom, across the whole list: a column shown or
+                # hidden changes their cells (the dialog's panel hides the
+                # headings behind it; the columns menu opens above these rows).
+                wide = Strip(display, (0, HEIGHT - 140, WIDTH - 40, 56))
+                strip.stop()
+                strip = wide
                 idle()
-                if "box" not in points:
-                    points["box"] = centre(node(pyatspi.ROLE_CHECK_BOX, lambda n: n == "Extension", "Extension's box"))
-                for shown in (True, False):
-                    toggled(pointer.click_at(*points["box"]), from_dialog, "Extension", shown)
+                heading_at = (hx + hw // 2, hy + hh // 2)
+
+                def shows(title):
+                    return uitest.find_accessible(app, lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON and (
+                        n.name == title or (n.name or "").startswith(title + ","))) is not None
+
+                def toggled(t, into, title, shown):
+                    before = len(timing_lines(timing))
+                    reached, _ = strip.settled_since(t, changed=True)
+                    into.add(reached - t)
+                    if len(timing_lines(timing)) != before:
+                        raise benchlib.CheckFailed(f"showing or hiding {title} read the folder")
+                    if shows(title) != shown:
+                        raise benchlib.CheckFailed(f"{title} {'not shown' if shown else 'still shown'}")
+
+                def by_menu(title):
+                    pointer.click_at(*heading_at, away=False, button=3)
+                    if title not in points:
+                        points[title] = centre(menu_row(title))
+                    else:
+                        time.sleep(0.3)
+                    return pointer.click_at(*points[title])
+
+                def menu_turn(turn):
+                    for shown in (True, False):
+                        toggled(by_menu("Extension"), from_menu, "Extension", shown)
+                        idle()
+
+                def dialog_turn(turn):
+                    opened = open_dialog(points)
+                    strip.settled_since(opened, 0.4, changed=True)
+                    if "columns" not in points:
+                        points["columns"] = centre(node(pyatspi.ROLE_PUSH_BUTTON, lambda n: n == "Columns", "Columns tab"))
+                    pointer.click_at(*points["columns"])
                     idle()
-                pointer.chord("Escape")
-                idle()
+                    if "box" not in points:
+                        points["box"] = centre(node(pyatspi.ROLE_CHECK_BOX, lambda n: n == "Extension", "Extension's box"))
+                    for shown in (True, False):
+                        toggled(pointer.click_at(*points["box"]), from_dialog, "Extension", shown)
+                        idle()
+                    pointer.chord("Escape")
+                    idle()
 
-            def created_turn(turn):
-                before = len(timing_lines(timing))
-                t = by_menu("Date created")
-                wait_for(lambda: len(timing_lines(timing)) > before, "the read for Date created")
-                reached, _ = strip.settled_since(t, changed=True)
-                created.add(reached - t)
-                reads = timing_lines(timing)[before:]
-                if len(reads) != 1 or not shows("Date created"):
-                    raise benchlib.CheckFailed(f"Date created: {len(reads)} reads, shown {shows('Date created')}")
-                idle()
-                by_menu("Date created")  # hidden again: no read
-                idle()
-
-            def f5_turn(turn):
-                before = len(timing_lines(timing))
-                send("run", "refresh")
-                line = wait_for(lambda: timing_lines(timing)[before:] and timing_lines(timing)[before],
-                                "the re-read")
-                fields = line.split("\t")
-                if fields[1] != f"{ITEMS} items":
-                    raise benchlib.CheckFailed(f"unexpected re-read {line!r}")
-                reread.add(seconds(fields[2]))
-                idle()
-
-            for turn in range(benchlib.turns_wanted(7)):
-                for step in ((menu_turn, dialog_turn) if turn % 2 == 0 else (dialog_turn, menu_turn)):
-                    step(turn)
-                for step in ((created_turn, f5_turn) if turn % 2 == 0 else (f5_turn, created_turn)):
-                    step(turn)
-            bench.figure("Extension shown or hidden by its box on the Columns page, 100,000 rows", from_dialog,
-                         latency=True, limit=0.033, note="click to the rows drawn with or without it; no folder read")
-            bench.figure("Extension shown or hidden from the columns menu, 100,000 rows", from_menu, latency=True,
-                         limit=0.033, note="click on the menu row to the rows drawn with or without it; no folder read")
-            bench.figure("Date created shown from the columns menu vs one F5 re-read, 100,000 rows", created, reread,
-                         target=1.1, latency=True,
-                         note="click to the column drawn, one folder read; the re-read's ORVANEL_TIMING total")
-
-        elif WHICH == "search":
-            letter = benchlib.Timing("a typed letter")
-            erased = benchlib.Timing("BackSpace")
-            open_dialog(points)
-            pointer.click_at(*centre(node(pyatspi.ROLE_PUSH_BUTTON, lambda n: n == "Columns", "Columns tab")))
-            every = node(pyatspi.ROLE_LIST, lambda n: n == "Every column", "every-column list")
-            field = node(pyatspi.ROLE_TEXT, lambda n: n == "Find a column", "Find a column")
-            # The rows of the list, without its scroll bar (12 px at the right),
-            # whose thumb glides to its new length after the rows are drawn.
-            ex, ey, ew, eh = extents(every)
-            listed = Strip(display, (ex, ey, ew - 12, eh))
-            strip.stop()
-            strip = listed
-            pointer.click_at(*centre(field))
-            idle()
-
-            def key(name, into):
-                t = pointer.keys([name], 0)
-                reached, _ = strip.settled_since(t, 0.4, changed=True)
-                into.add(reached - t)
-                idle()
-
-            for turn in range(benchlib.turns_wanted(7)):
-                for name in "da":
-                    key(name, letter)
-                for _ in "da":
-                    key("BackSpace", erased)
-            bench.figure('A letter typed in "Find a column" (d, then a)', letter, latency=True, limit=0.0167,
-                         note="key to the every-column list drawn refilled")
-            bench.figure('BackSpace in "Find a column"', erased, latency=True, limit=0.0167,
-                         note="key to the every-column list drawn refilled")
-
-        elif WHICH == "sort":
-            sorted_by = benchlib.Timing("dialog's Sort by")
-            cancelled = benchlib.Timing("dialog's Cancel")
-            by_header = benchlib.Timing("header click")
-            back = benchlib.Timing("header click back")
-            name_at = centre(name_header)
-
-            def pick(t):
-                """A click; the moment the strip first showed its final content."""
-                reached, _ = strip.settled_since(t, changed=True)
-                return reached - t
-
-            def ours(turn):
-                opened = open_dialog(points)
-                strip.settled_since(opened, 0.4, changed=True)
-                if "sorting" not in points:
-                    points["sorting"] = centre(node(pyatspi.ROLE_PUSH_BUTTON, lambda n: n == "Sorting", "Sorting tab"))
-                pointer.click_at(*points["sorting"])
-                idle()
-                if "reverse" not in points:
-                    points["reverse"] = centre(node(pyatspi.ROLE_CHECK_BOX, lambda n: n == "Reverse order",
-                                                    "Reverse order box"))
-                    points["cancel"] = centre(node(pyatspi.ROLE_PUSH_BUTTON, lambda n: n == "Cancel", "Cancel"))
-                before = len(timing_lines(timing))
-                sorted_by.add(pick(pointer.click_at(*points["reverse"])))
-                cancelled.add(pick(pointer.click_at(*points["cancel"])))
-                if turn == 0:
-                    bench.check(header("Name").name == "Name, sorted ascending", "Cancel sorts it ascending again")
-                bench.check(len(timing_lines(timing)) == before, "no folder read for the dialog's sort and Cancel") \
-                    if turn == 0 else None
-                if len(timing_lines(timing)) != before:
-                    raise benchlib.CheckFailed("the dialog's sort read the folder")
-                idle()
-
-            def peer(turn):
-                by_header.add(pick(pointer.click_at(*name_at)))
-                if turn == 0:
-                    bench.check(header("Name").name == "Name, sorted descending", "the header reverses the list")
-                back.add(pick(pointer.click_at(*name_at)))
-                if turn == 0:
-                    bench.check(header("Name").name == "Name, sorted ascending", "the header again sorts ascending")
-                idle()
-
-            for turn in range(benchlib.turns_wanted(7)):
-                for step in ((ours, peer) if turn % 2 == 0 else (peer, ours)):
-                    step(turn)
-            bench.figure("Reverse order in the dialog vs a click on the sorted Name header, 100,000 rows", sorted_by, by_header,
-                         target=1.1, latency=True, note="click to the top rows drawn re-sorted; no folder read")
-            bench.figure("Cancel afterwards vs the header's click back, 100,000 rows", cancelled, back, target=1.1,
-                         latency=True, note="click to the top rows drawn in ascending order again")
-
-        else:
-            typed = benchlib.Timing("typing *.jpg")
-            reread = benchlib.Timing("F5 re-read")
-            open_dialog(points)
-            filters = centre(node(pyatspi.ROLE_PUSH_BUTTON, lambda n: n == "Filters", "Filters tab"))
-            pointer.click_at(*filters)
-            field = node(pyatspi.ROLE_TEXT, lambda n: n == "Every file. Example: *.jpg; *.png", "show-only field")
-            pointer.click_at(*centre(field))
-            idle()
-            shown = jpgs
-
-            def ours(turn):
-                before = len(timing_lines(timing))
-                last = pointer.keys("*.jpg", 0.08)
-                wait_for(lambda: any(l.split("\t")[1:2] == [f"{shown} items"] for l in timing_lines(timing)[before:]),
-                         "the *.jpg listing")
-                reached, _ = strip.settled_since(last, changed=True)
-                typed.add(reached - last)
-                if turn == 0:
+                def created_turn(turn):
+                    before = len(timing_lines(timing))
+                    t = by_menu("Date created")
+                    wait_for(lambda: len(timing_lines(timing)) > before, "the read for Date created")
+                    reached, _ = strip.settled_since(t, changed=True)
+                    created.add(reached - t)
                     reads = timing_lines(timing)[before:]
-                    bench.say(f"listings applied while typing: {len(reads)} (" +
-                              ", ".join(l.split("\t")[1] for l in reads) + ")")
-                before = len(timing_lines(timing))
-                pointer.chord("Control_L", "a")
-                pointer.chord("BackSpace")
-                wait_for(lambda: any(l.split("\t")[1:2] == [f"{ITEMS} items"] for l in timing_lines(timing)[before:]),
-                         "every file again")
+                    if len(reads) != 1 or not shows("Date created"):
+                        raise benchlib.CheckFailed(f"Date created: {len(reads)} reads, shown {shows('Date created')}")
+                    idle()
+                    by_menu("Date created")  # hidden again: no read
+                    idle()
+
+                def f5_turn(turn):
+                    before = len(timing_lines(timing))
+                    send("run", "refresh")
+                    line = wait_for(lambda: timing_lines(timing)[before:] and timing_lines(timing)[before],
+                                    "the re-read")
+                    fields = line.split("\t")
+                    if fields[1] != f"{ITEMS} items":
+                        raise benchlib.CheckFailed(f"unexpected re-read {line!r}")
+                    reread.add(seconds(fields[2]))
+                    idle()
+
+                for turn in range(turns):
+                    for step in ((menu_turn, dialog_turn) if turn % 2 == 0 else (dialog_turn, menu_turn)):
+                        step(turn)
+                    for step in ((created_turn, f5_turn) if turn % 2 == 0 else (f5_turn, created_turn)):
+                        step(turn)
+
+            elif WHICH == "search":
+                letter = T["letter"]
+                erased = T["erased"]
+                open_dialog(points)
+                pointer.click_at(*centre(node(pyatspi.ROLE_PUSH_BUTTON, lambda n: n == "Columns", "Columns tab")))
+                every = node(pyatspi.ROLE_LIST, lambda n: n == "Every column", "every-column list")
+                field = node(pyatspi.ROLE_TEXT, lambda n: n == "Find a column", "Find a column")
+                # The rows of the list, without its scroll bar (12 px at the right),
+                # whose thumb glides to its new length after the rows are drawn.
+                ex, ey, ew, eh = extents(every)
+                listed = Strip(display, (ex, ey, ew - 12, eh))
+                strip.stop()
+                strip = listed
+                pointer.click_at(*centre(field))
                 idle()
 
-            def peer(turn):
-                before = len(timing_lines(timing))
-                send("run", "refresh")
-                line = wait_for(lambda: timing_lines(timing)[before:] and timing_lines(timing)[before], "the re-read")
-                fields = line.split("\t")
-                if fields[1] != f"{ITEMS} items":
-                    raise benchlib.CheckFailed(f"unexpected re-read {line!r}")
-                reread.add(seconds(fields[2]))
-                idle()
+                def key(name, into):
+                    t = pointer.keys([name], 0)
+                    reached, _ = strip.settled_since(t, 0.4, changed=True)
+                    into.add(reached - t)
+                    idle()
 
-            for turn in range(benchlib.turns_wanted(7)):
-                for step in ((ours, peer) if turn % 2 == 0 else (peer, ours)):
-                    step(turn)
-            bench.figure(f'Typing "*.jpg" in the Filters page ({shown:,} of 100,000 shown) vs one F5 re-read', typed,
-                         reread, target=1.5, latency=True,
-                         note="last key to the final list on screen, keys 80 ms apart; the re-read's "
-                              "ORVANEL_TIMING total")
-    finally:
-        if strip:
-            strip.stop()
-        if proc:
-            proc.terminate()
-            try:
-                proc.wait(30)
-            except subprocess.TimeoutExpired:
-                proc.kill()
-        xvfb.terminate()
-        xvfb.wait()
+                for turn in range(turns):
+                    for name in "da":
+                        key(name, letter)
+                    for _ in "da":
+                        key("BackSpace", erased)
+
+            elif WHICH == "sort":
+                sorted_by = T["sorted_by"]
+                cancelled = T["cancelled"]
+                by_header = T["by_header"]
+                back = T["back"]
+                name_at = centre(name_header)
+
+                def pick(t):
+                    """A click; the moment the strip first showed its final content."""
+                    reached, _ = strip.settled_since(t, changed=True)
+                    return reached - t
+
+                def ours(turn):
+                    opened = open_dialog(points)
+                    strip.settled_since(opened, 0.4, changed=True)
+                    if "sorting" not in points:
+                        points["sorting"] = centre(node(pyatspi.ROLE_PUSH_BUTTON, lambda n: n == "Sorting", "Sorting tab"))
+                    pointer.click_at(*points["sorting"])
+                    idle()
+                    if "reverse" not in points:
+                        points["reverse"] = centre(node(pyatspi.ROLE_CHECK_BOX, lambda n: n == "Reverse order",
+                                                        "Reverse order box"))
+                        points["cancel"] = centre(node(pyatspi.ROLE_PUSH_BUTTON, lambda n: n == "Cancel", "Cancel"))
+                    before = len(timing_lines(timing))
+                    sorted_by.add(pick(pointer.click_at(*points["reverse"])))
+                    cancelled.add(pick(pointer.click_at(*points["cancel"])))
+                    if turn == 0:
+                        bench.check(header("Name").name == "Name, sorted ascending", "Cancel sorts it ascending again")
+                    bench.check(len(timing_lines(timing)) == before, "no folder read for the dialog's sort and Cancel") \
+                        if turn == 0 else None
+                    if len(timing_lines(timing)) != before:
+                        raise benchlib.CheckFailed("the dialog's sort read the folder")
+                    idle()
+
+                def peer(turn):
+                    by_header.add(pick(pointer.click_at(*name_at)))
+                    if turn == 0:
+                        bench.check(header("Name").name == "Name, sorted descending", "the header reverses the list")
+                    back.add(pick(pointer.click_at(*name_at)))
+                    if turn == 0:
+                        bench.check(header("Name").name == "Name, sorted ascending", "the header again sorts ascending")
+                    idle()
+
+                for turn in range(turns):
+                    for step in ((ours, peer) if turn % 2 == 0 else (peer, ours)):
+                        step(turn)
+
+            else:
+                typed = T["typed"]
+                reread = T["reread"]
+                open_dialog(points)
+                filters = centre(node(pyatspi.ROLE_PUSH_BUTTON, lambda n: n == "Filters", "Filters tab"))
+                pointer.click_at(*filters)
+                field = node(pyatspi.ROLE_TEXT, lambda n: n == "Every file. Example: *.jpg; *.png", "show-only field")
+                pointer.click_at(*centre(field))
+                idle()
+                shown = jpgs
+
+                def ours(turn):
+                    before = len(timing_lines(timing))
+                    last = pointer.keys("*.jpg", 0.08)
+                    wait_for(lambda: any(l.split("\t")[1:2] == [f"{shown} items"] for l in timing_lines(timing)[before:]),
+                             "the *.jpg listing")
+                    reached, _ = strip.settled_since(last, changed=True)
+                    typed.add(reached - last)
+                    if turn == 0:
+                        reads = timing_lines(timing)[before:]
+                        bench.say(f"listings applied while typing: {len(reads)} (" +
+                                  ", ".join(l.split("\t")[1] for l in reads) + ")")
+                    before = len(timing_lines(timing))
+                    pointer.chord("Control_L", "a")
+                    pointer.chord("BackSpace")
+                    wait_for(lambda: any(l.split("\t")[1:2] == [f"{ITEMS} items"] for l in timing_lines(timing)[before:]),
+                             "every file again")
+                    idle()
+
+                def peer(turn):
+                    before = len(timing_lines(timing))
+                    send("run", "refresh")
+                    line = wait_for(lambda: timing_lines(timing)[before:] and timing_lines(timing)[before], "the re-read")
+                    fields = line.split("\t")
+                    if fields[1] != f"{ITEMS} items":
+                        raise benchlib.CheckFailed(f"unexpected re-read {line!r}")
+                    reread.add(seconds(fields[2]))
+                    idle()
+
+                for turn in range(turns):
+                    for step in ((ours, peer) if turn % 2 == 0 else (peer, ours)):
+                        step(turn)
+        finally:
+            if strip:
+                strip.stop()
+            if proc:
+                proc.terminate()
+                try:
+                    proc.wait(30)
+                except subprocess.TimeoutExpired:
+                    proc.kill()
+            xvfb.terminate()
+            xvfb.wait()
+
+    def timings(suffix=""):
+        return {key: benchlib.Timing(label + suffix) for key, label in LABELS.items()}
+
+    ours = timings()
+    before = timings(" (build before)") if BEFORE else None
+    if BEFORE:
+        # Sessions in turn, the order flipping each round; each side the same number of turns.
+        each = max(2, -(-benchlib.turns_wanted(TURNS) // ROUNDS))
+        for r in range(ROUNDS):
+            sides = [(PROGRAM, "ours", ours), (BEFORE, "before", before)]
+            for program, tag, T in (sides if r % 2 == 0 else sides[::-1]):
+                session(program, os.path.join(work, f"{tag}{r}"), T, each)
+    else:
+        session(PROGRAM, os.path.join(work, "run"), ours, benchlib.turns_wanted(TURNS))
+    T, B = ours, before
+
+    if WHICH == "open":
+        if B:
+            bench.figure("Folder format… to the dialog's first frame vs the build before, 100,000 rows in Details",
+                         T["shown"], B["shown"], latency=True, limit=0.033,
+                         note="from the row's click to the backdrop's first pixels on screen; sessions in turn")
+        else:
+            bench.figure("View menu's Folder format… to the first frame of the dialog, over 100,000 rows in Details",
+                         T["shown"], latency=True, limit=0.033,
+                         note="from the row's click to the backdrop's first pixels on screen")
+    elif WHICH == "columns":
+        bench.figure("Extension shown or hidden by its box on the Columns page, 100,000 rows", T["from_dialog"],
+                     B["from_dialog"] if B else None, latency=True, limit=0.033,
+                     note="click to the rows drawn with or without it; no folder read")
+        bench.figure("Extension shown or hidden from the columns menu, 100,000 rows", T["from_menu"],
+                     B["from_menu"] if B else None, latency=True, limit=0.033,
+                     note="click on the menu row to the rows drawn with or without it; no folder read")
+        bench.figure("Date created shown from the columns menu vs one F5 re-read, 100,000 rows", T["created"],
+                     T["reread"], target=1.1, latency=True,
+                     note="click to the column drawn, one folder read; the re-read's ORVANEL_TIMING total")
+    elif WHICH == "search":
+        bench.figure('A letter typed in "Find a column" (d, then a)', T["letter"], B["letter"] if B else None,
+                     latency=True, limit=0.0167, note="key to the every-column list drawn refilled")
+        bench.figure('BackSpace in "Find a column"', T["erased"], B["erased"] if B else None, latency=True,
+                     limit=0.0167, note="key to the every-column list drawn refilled")
+    elif WHICH == "sort":
+        bench.figure("Reverse order in the dialog vs a click on the sorted Name header, 100,000 rows", T["sorted_by"],
+                     T["by_header"], target=1.1, latency=True, note="click to the top rows drawn re-sorted; no folder read")
+        bench.figure("Cancel afterwards vs the header's click back, 100,000 rows", T["cancelled"], T["back"],
+                     target=1.1, latency=True, note="click to the top rows drawn in ascending order again")
+    else:
+        bench.figure(f'Typing "*.jpg" in the Filters page ({jpgs:,} of 100,000 shown) vs one F5 re-read', T["typed"],
+                     T["reread"], target=1.5, latency=True,
+                     note="last key to the final list on screen, keys 80 ms apart; the re-read's "
+                          "ORVANEL_TIMING total")

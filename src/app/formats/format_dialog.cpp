@@ -10,6 +10,7 @@
 #include "app/base/qt_text.h"
 #include "app/display/pane_format.h"
 #include "app/formats/grouping_menu.h"
+#include "app/formats/keyed_rows.h"
 #include "app/tab/column_lists.h"
 #include "app/tab/location_text.h"
 #include "app/window/commands.h"
@@ -100,6 +101,8 @@ void resolve_source(Tab& tab) {
   tab.format_kind = chosen.kind;
 }
 
+using ChooserModel = KeyedRowsModel<ui::ColumnChoice, std::string>;
+
 template <typename Record>
 ui::RecordListModel<Record>* rows_model(QAbstractItemModel* model) {
   return dynamic_cast<ui::RecordListModel<Record>*>(model);
@@ -122,7 +125,13 @@ void push_column_lists(WindowState& w, FormatDialog& d, const core::FolderFormat
   }
   d.extra_columns.clear();
   std::vector<ui::ColumnChoice> choices;
+  // A row's key: its group's title, and its column's, so that a column
+  // offered in two categories is two rows.
+  std::vector<std::string> keys;
+  std::string group;
   for (ChooserRow& r : column_chooser_rows(f, d.column_search)) {
+    if (r.heading) group = r.label;
+    keys.push_back(r.heading ? group : group + '\x1f' + std::to_string(core::column_order_key(*r.column)));
     d.extra_columns.push_back(r.column);
     ui::ColumnChoice row;
     row.label = q(r.label);
@@ -131,13 +140,13 @@ void push_column_lists(WindowState& w, FormatDialog& d, const core::FolderFormat
     row.shown = r.shown;
     choices.push_back(std::move(row));
   }
-  // Rows kept in place where they stay, so that the lists keep their scroll.
+  // Rows kept in place where they stay, so that the lists keep their scroll;
+  // a search that narrows or widens the every-column list only removes and
+  // inserts rows, so a kept row's box never replays its tick.
   if (auto* m = rows_model<ui::ShownColumn>(w.face->format_columns()))
     m->update_rows(std::move(shown), [](const ui::ShownColumn& a, const ui::ShownColumn& b) { return a.label == b.label; });
-  if (auto* m = rows_model<ui::ColumnChoice>(w.face->format_extra_columns()))
-    m->update_rows(std::move(choices), [](const ui::ColumnChoice& a, const ui::ColumnChoice& b) {
-      return a.label == b.label && a.heading == b.heading;
-    });
+  if (auto* m = dynamic_cast<ChooserModel*>(w.face->format_extra_columns()))
+    m->sync_rows(std::move(choices), std::move(keys));
   w.face->set_format_column_search(q(d.column_search));
 }
 
@@ -528,7 +537,7 @@ void wire_format_dialog(WindowState& w) {
   on(w, face, &ui::MainWindow::format_dialog_set_hide,
      [](WindowState& window, const QString& text) { format_dialog_set_hide(window, text.toStdString()); });
   face->set_format_columns(new ui::RecordListModel<ui::ShownColumn>(face));
-  face->set_format_extra_columns(new ui::RecordListModel<ui::ColumnChoice>(face));
+  face->set_format_extra_columns(new ChooserModel(face));
   on(w, face, &ui::MainWindow::format_dialog_toggle_column,
      [](WindowState& window, int row) { format_dialog_hide_column(window, row); });
   on(w, face, &ui::MainWindow::format_dialog_toggle_column_b,

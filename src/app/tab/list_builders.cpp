@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 
+#include "app/tab/selection_lists.h"
+
 namespace orv::app {
 namespace {
 
@@ -58,6 +60,13 @@ std::vector<std::vector<std::string>> collect_listing_lines(const std::vector<ui
     lines.push_back(std::move(cells));
   }
   return lines;
+}
+
+std::vector<std::string> listing_picture_paths(const std::vector<ListedEntry>& entries) {
+  std::vector<std::string> out;
+  for (const ListedEntry& e : entries)
+    if (!e.is_dir() && is_picture_file(e.path)) out.push_back(e.path);
+  return out;
 }
 
 std::vector<PropertyLoadItem> property_load_items(const Tab& tab, bool shell_namespace) {

@@ -44,6 +44,11 @@ struct PropertyLoadItem {
   bool operator==(const PropertyLoadItem&) const = default;
 };
 
+// The pictures of a listing for the picture window: the paths of the files
+// named as pictures, in entry order. Entries not on disk are kept (a
+// server's pictures, which the picture window fetches to show them).
+std::vector<std::string> listing_picture_paths(const std::vector<ListedEntry>& entries);
+
 // The tab's shown, filtered-out and collapsed entries, in that order, that
 // are on disk; every one of them when the tab shows a shell namespace.
 std::vector<PropertyLoadItem> property_load_items(const Tab& tab, bool shell_namespace);

@@ -8,6 +8,7 @@
 #include "app/viewer/picture_window.h"
 #include "app/base/settings.h"
 #include "app/display/navigation.h"
+#include "app/tab/list_builders.h"
 #include "app/tab/rows.h"
 #include "app/window/snapshot.h"
 #include "app/tab/status.h"
@@ -145,11 +146,8 @@ void attach_viewer(WindowState& w) {
     return std::nullopt;
   };
   hooks.tab_pictures = [weak] {
-    std::vector<std::string> pictures;
-    if (TabRef tab = active_tab(weak))
-      for (const ListedEntry& e : tab->entries)
-        if (!e.is_dir() && is_picture_file(e.path)) pictures.push_back(e.path);
-    return pictures;
+    TabRef tab = active_tab(weak);
+    return tab ? listing_picture_paths(tab->entries) : std::vector<std::string>{};
   };
   hooks.store_bool = [](const std::string& key, bool value) { note_incidental(key, set_setting_bool(key, value)); };
   hooks.store_float = [](const std::string& key, double value) {

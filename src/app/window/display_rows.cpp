@@ -64,7 +64,12 @@ void write(ui::DisplayRow& o, DisplayRowData d) {
   o.set_address_text(d.address_text);
   put_records(o.tabs_model(), std::move(d.tabs));
   o.set_active_tab(d.active_tab);
-  put_records(o.columns_model(), std::move(d.columns));
+  // Columns kept in place where they stay: a column shown, hidden or moved
+  // changes only its own cell in each visible row, not every cell.
+  if (o.columns_model()->rows() != d.columns)
+    o.columns_model()->update_rows(std::move(d.columns), [](const ui::HeaderColumn& a, const ui::HeaderColumn& b) {
+      return a.order_key == b.order_key;
+    });
   o.set_content_width(d.content_width);
   o.set_view_mode(d.view_mode);
   o.set_thumb_size(d.thumb_size);

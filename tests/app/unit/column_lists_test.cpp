@@ -295,6 +295,27 @@ TEST(ListBuilders, PropertyLoadItems) {
   EXPECT_TRUE(property_load_items(Tab{}, true).empty());
 }
 
+TEST(ListBuilders, ListingPicturePaths) {
+  // The picture window's list keeps entries not on disk, where the Part keeps
+  // only those on disk: the picture window fetches a server's pictures.
+  struct Case {
+    const char* what;
+    std::vector<ListedEntry> entries;
+    std::vector<std::string> paths;
+  } cases[] = {
+      {"pictures among other files, in entry order",
+       {entry("b.png", true), entry("a.txt", true), entry("a.JPG", true), entry("c.webp", true)},
+       {"C:\\f\\b.png", "C:\\f\\a.JPG", "C:\\f\\c.webp"}},
+      {"a folder named as a picture is left out", {entry("shots.png", true, true), entry("x.gif", true)},
+       {"C:\\f\\x.gif"}},
+      {"no extension and a name ending in a dot are not pictures; \".png\" has the extension png",
+       {entry("png", true), entry("a.", true), entry(".png", true)}, {"C:\\f\\.png"}},
+      {"not on disk: kept", {entry("remote.jpeg", false)}, {"C:\\f\\remote.jpeg"}},
+      {"nothing listed", {}, {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(listing_picture_paths(c.entries), c.paths) << c.what;
+}
+
 TEST(ListBuilders, TipLinesWithoutSize) {
   struct Case {
     const char* tip;

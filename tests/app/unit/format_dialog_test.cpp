@@ -5,6 +5,7 @@
 // "hidden" with and without the dialog.
 #include <QCoreApplication>
 #include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "app/base/prefs.h"
@@ -12,6 +13,10 @@
 #include "app/display/window_keys.h"
 #include "app/formats/columns_menu.h"
 #include "app/formats/format_dialog.h"
+#include "app/formats/keyed_rows.h"
+#include "app/tab/column_lists.h"
+#include "app/tab/rows.h"
+#include "app/base/qt_text.h"
 #include "app/formats/view_menu.h"
 #include "app/unit/window_fixture.h"
 #include "app/window/commands.h"
@@ -644,6 +649,118 @@ TEST_F(FormatDialogTest, EveryColumnListSearchAndItsRows) {
   open_format_dialog(*w, 0);
   EXPECT_TRUE(w->face->format_column_search().isEmpty());
   EXPECT_EQ(every_rows(*w)[0].label.toStdString(), "Basic");
+}
+
+// What a model told its views: "-at+count" removals, "+at+count" insertions,
+// "~at" changed rows, "reset".
+struct ModelTold {
+  std::vector<std::string> said;
+  explicit ModelTold(QAbstractItemModel* m) {
+    QObject::connect(m, &QAbstractItemModel::rowsRemoved, [this](const QModelIndex&, int a, int b) {
+      said.push_back("-" + std::to_string(a) + "+" + std::to_string(b - a + 1));
+    });
+    QObject::connect(m, &QAbstractItemModel::rowsInserted, [this](const QModelIndex&, int a, int b) {
+      said.push_back("+" + std::to_string(a) + "+" + std::to_string(b - a + 1));
+    });
+    QObject::connect(m, &QAbstractItemModel::dataChanged, [this](const QModelIndex& a, const QModelIndex& b) {
+      for (int r = a.row(); r <= b.row(); ++r) said.push_back("~" + std::to_string(r));
+    });
+    QObject::connect(m, &QAbstractItemModel::modelReset, [this] { said.push_back("reset"); });
+  }
+};
+
+TEST(KeyedRows, RowsThatStayKeepTheirPlaceOthersAreRemovedOrInserted) {
+  using Model = KeyedRowsModel<ui::ColumnChoice, int>;
+  const auto rows_of = [](const std::vector<int>& keys, bool shown) {
+    std::vector<ui::ColumnChoice> rows;
+    for (int k : keys) rows.push_back(ui::ColumnChoice{QString::number(k), false, false, shown});
+    return rows;
+  };
+  struct Case {
+    const char* what;
+    std::vector<int> from, to;
+    bool shown_to;  // the new rows' flag (the old ones have false)
+    std::vector<std::string> told;
+  } cases[] = {
+      {"narrowed", {1, 2, 3, 4, 5, 6}, {2, 5}, false, {"-0+1", "-1+2", "-2+1"}},
+      {"widened back", {2, 5}, {1, 2, 3, 4, 5, 6}, false, {"+0+1", "+2+2", "+5+1"}},
+      {"emptied", {1, 2}, {}, false, {"-0+2"}},
+      {"filled", {}, {7, 8}, false, {"+0+2"}},
+      {"the same", {1, 2}, {1, 2}, false, {}},
+      {"a kept row changed in place", {1, 2}, {1, 2}, true, {"~0", "~1"}},
+      {"removed and inserted in one place", {1, 2, 3}, {1, 9, 3}, false, {"-1+1", "+1+1"}},
+      {"another order: all at once", {1, 2, 3}, {3, 2, 1}, false, {"reset"}},
+      {"a repeated key: all at once", {1, 2}, {1, 1}, false, {"reset"}},
+  };
+  for (const Case& c : cases) {
+    Model model;
+    model.sync_rows(rows_of(c.from, false), c.from);
+    ModelTold told(&model);
+    model.sync_rows(rows_of(c.to, c.shown_to), c.to);
+    EXPECT_EQ(told.said, c.told) << c.what;
+    EXPECT_EQ(model.rows(), rows_of(c.to, c.shown_to)) << c.what;
+    EXPECT_EQ(model.keys(), c.to) << c.what;
+  }
+  // Rows set without keys are replaced at once.
+  Model model;
+  model.set_rows(rows_of({1, 2}, false));
+  ModelTold told(&model);
+  model.sync_rows(rows_of({1}, false), {1});
+  EXPECT_EQ(told.said, (std::vector<std::string>{"reset"}));
+}
+
+TEST_F(FormatDialogTest, AColumnShownHiddenOrMovedChangesOnlyItsOwnHeading) {
+  WindowRef w = open_here();
+  ui::RecordListModel<ui::HeaderColumn>* columns = w->displays_model->at(0)->columns_model();
+  ModelTold told(columns);
+  struct Step {
+    const char* what;
+    std::function<void(core::FolderFormat&)> change;
+    std::vector<std::string> told;
+  } steps[] = {
+      {"Extension shown at the end", [](core::FolderFormat& f) { core::toggle_column(f, core::Column::Extension); },
+       {"+4+1"}},
+      {"Type hidden", [](core::FolderFormat& f) { core::toggle_column(f, core::Column::Type); }, {"-2+1"}},
+      {"Size moved left: the two places change", [](core::FolderFormat& f) { core::move_column(f, core::Column::Size, -1); },
+       {"~1", "~2"}},
+      {"a width", [](core::FolderFormat& f) { core::set_column_width(f, 3, 150); }, {"~3"}},
+      {"Attributes shown, Extension hidden", [](core::FolderFormat& f) {
+         core::toggle_column(f, core::Column::Attributes);
+         core::toggle_column(f, core::Column::Extension);
+       }, {"~3"}},
+  };
+  for (const Step& st : steps) {
+    told.said.clear();
+    change_pane_format(*w, 0, st.change);
+    EXPECT_EQ(told.said, st.told) << st.what;
+    EXPECT_EQ(columns->rows(), header_columns(tab(*w).format, false)) << st.what;
+  }
+}
+
+TEST_F(FormatDialogTest, TypingInFindAColumnRemovesAndInsertsRowsOnly) {
+  WindowRef w = open_here();
+  open_format_dialog(*w, 0);
+  const std::vector<ui::ColumnChoice> all = every_rows(*w);
+  ModelTold told(w->face->format_extra_columns());
+  // Each step: the rows kept never change in place, the list is what the chooser gives.
+  for (const char* text : {"d", "da", "dat", "da", "d", "", "zzz", "", "  DATE ", "camera"}) {
+    told.said.clear();
+    format_dialog_set_column_search(*w, text);
+    std::vector<ui::ColumnChoice> want;
+    for (const ChooserRow& r : column_chooser_rows(tab(*w).format, text))
+      want.push_back(ui::ColumnChoice{q(r.label), r.fixed, r.heading, r.shown});
+    EXPECT_EQ(every_rows(*w), want) << text;
+    for (const std::string& s : told.said) EXPECT_TRUE(s[0] == '-' || s[0] == '+') << text << ": " << s;
+  }
+  format_dialog_set_column_search(*w, "");
+  EXPECT_EQ(every_rows(*w), all);
+  // Ticking a box changes rows in place only.
+  told.said.clear();
+  const int taken = every_row_of(*w, "Date taken");
+  format_dialog_toggle_extra_column(*w, taken);
+  EXPECT_TRUE(every_rows(*w)[size_t(taken)].shown);
+  ASSERT_FALSE(told.said.empty());
+  for (const std::string& s : told.said) EXPECT_EQ(s[0], '~') << s;
 }
 
 TEST_F(FormatDialogTest, TheSeventeenthPropertyColumnIsRefused) {

@@ -240,6 +240,44 @@ TEST_F(Pictures, RequestsAreAskedOnceWithdrawnAndKeptFailed) {
   EXPECT_TRUE(paths().empty());
 }
 
+TEST_F(Pictures, ARequestReplacesOnlyItsWindowAndDisplaysQueuedPaths) {
+  hold_picture_workers_for_testing(true);
+  const auto format = view(core::ViewMode::Thumbnails);
+  std::vector<ListedEntry> items;
+  for (int i = 0; i < 8; ++i) items.push_back(item("C:\\pics\\" + std::to_string(i) + ".jpg"));
+  // Each step asks for items [from, to) for a window and display; the queue
+  // afterwards, front to back, as "item@window.display".
+  struct Step {
+    const char* what;
+    uint64_t window;
+    uint32_t display;
+    size_t from, to;
+    std::vector<std::string> queue;
+  } steps[] = {
+      {"first asks", 1, 0, 0, 2, {"0.jpg@1.0", "1.jpg@1.0"}},
+      {"another window, the same display index", 2, 0, 2, 4, {"0.jpg@1.0", "1.jpg@1.0", "2.jpg@2.0", "3.jpg@2.0"}},
+      {"the same window, another display", 1, 1, 4, 5,
+       {"0.jpg@1.0", "1.jpg@1.0", "2.jpg@2.0", "3.jpg@2.0", "4.jpg@1.1"}},
+      {"window 1 display 0 again: only its own go, the new ones last", 1, 0, 5, 7,
+       {"2.jpg@2.0", "3.jpg@2.0", "4.jpg@1.1", "5.jpg@1.0", "6.jpg@1.0"}},
+      // (its cells show the picture when the other request's arrives: every window fills from the cache)
+      {"items other requests hold are not asked twice", 2, 0, 4, 6, {"4.jpg@1.1", "5.jpg@1.0", "6.jpg@1.0"}},
+      {"nothing asked: that window and display's requests go", 1, 0, 0, 0, {"4.jpg@1.1"}},
+      {"a path withdrawn is asked again", 1, 0, 0, 1, {"4.jpg@1.1", "0.jpg@1.0"}},
+  };
+  for (const Step& st : steps) {
+    std::vector<const ListedEntry*> asked;
+    for (size_t i = st.from; i < st.to; ++i) asked.push_back(&items[i]);
+    request_item_images(st.window, st.display, asked, format);
+    std::vector<std::string> queue;
+    for (const ImageRequest& r : queued_image_requests())
+      queue.push_back(r.path.substr(8) + "@" + std::to_string(r.window) + "." + std::to_string(r.display));
+    EXPECT_EQ(queue, st.queue) << st.what;
+  }
+  drop_window_image_requests(1);
+  drop_window_image_requests(2);
+}
+
 uint32_t crc32_of(const std::string& bytes) {
   uint32_t crc = 0xffffffffu;
   for (unsigned char b : bytes) {

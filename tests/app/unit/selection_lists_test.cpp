@@ -180,6 +180,22 @@ TEST(SelectionLists, ItemMenuTestsOnRealItems) {
                                "C:\\plain.txt"}),
             (std::vector<std::string>{"ftp://host/dir", "C:\\plain.txt"}));
   EXPECT_EQ(picture_paths_among({"C:\\a.png", picture, "C:\\c.txt"}), (std::vector<std::string>{"C:\\a.png"}));
+  // The pictures of a selection (by path): kept in order, by the extension
+  // in any case; none inside an archive.
+  struct PictureCase {
+    const char* what;
+    std::vector<std::string> paths, pictures;
+  } picture_cases[] = {
+      {"order and case", {"C:\\b.JPG", "C:\\a.txt", "C:\\a.tiff"}, {"C:\\b.JPG", "C:\\a.tiff"}},
+      {"every kind", {"C:\\1.jfif", "C:\\2.heic", "C:\\3.ico", "C:\\4.bmp"},
+       {"C:\\1.jfif", "C:\\2.heic", "C:\\3.ico", "C:\\4.bmp"}},
+      {"no extension, a trailing dot; \".png\" has the extension png", {"C:\\png", "C:\\a.png.", "C:\\.png"},
+       {"C:\\.png"}},
+      {"a picture inside an archive", {picture, dir.win_path("a.zip")}, {}},
+      {"a server's picture", {"ftp://host/p/x.png"}, {"ftp://host/p/x.png"}},
+      {"nothing", {}, {}},
+  };
+  for (const PictureCase& c : picture_cases) EXPECT_EQ(picture_paths_among(c.paths), c.pictures) << c.what;
 
   const std::vector<ListedEntry> entries{list_item("d", true), list_item("e.txt"), list_item("f", true)};
   EXPECT_EQ(folder_paths_among(entries, {"C:\\x\\f", "C:\\x\\e.txt", "C:\\X\\D"}),
