@@ -187,7 +187,15 @@ void rename_click_completed(WindowState& w, size_t display, size_t entry) {
   n.click_timer->start();
 }
 
-void note_drag_started(WindowState& w) { naming_of(w).last_drag = std::chrono::steady_clock::now(); }
+// A drag that begins after the click always falls within the grace when the
+// timer fires on time; the pending click is dropped at once, so that a timer
+// that a busy machine fires late doesn't rename after the drag either.
+void note_drag_started(WindowState& w) {
+  NamingState& n = naming_of(w);
+  n.last_drag = std::chrono::steady_clock::now();
+  n.pending_click.reset();
+  if (n.click_timer) n.click_timer->stop();
+}
 
 void start_folder_rename(WindowState& w, int tree_row, const std::string& path, size_t display) {
   if (tree_row < 0) return;

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <thread>
 
 #include "app/base/job_engine.h"
 #include "app/base/settings.h"
@@ -477,6 +478,14 @@ TEST_F(NamingWindow, ASlowSecondClickStartsRenaming) {
     if (c.dialog) create_new_folders(*w, false);
     QTest::qWait(900);  // the drag's 850 ms are over
   }
+  // A timer that fires late (a busy machine) still doesn't rename after a drag.
+  tab->rename = InlineRename{};
+  note_rename_press(*w, 0, entry);
+  rename_click_completed(*w, 0, entry);
+  note_drag_started(*w);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));  // the UI thread busy past the grace
+  QTest::qWait(300);
+  EXPECT_FALSE(tab->rename.entry);
   // A press on an item that was not the only selected one arms nothing.
   tab->rename = InlineRename{};
   select(*w, {"one.txt", "two.txt"});
