@@ -90,16 +90,17 @@ QString find_theme_icon_file(const QString& name, int size) {
 // don't have walks every size and context folder of every theme, and files
 // of many types ask for the same few names again and again.
 QString theme_icon_file(const QString& name, int size) {
-  static std::mutex lock;
-  static std::map<std::pair<QString, int>, QString> found;  // by the desktop's theme and the name
+  // Never destroyed: the icon workers may still ask while the program ends.
+  static auto* lock = new std::mutex;
+  static auto* found = new std::map<std::pair<QString, int>, QString>;  // by the desktop's theme and the name
   const std::pair<QString, int> key{QIcon::themeName() + QChar('/') + name, size};
   {
-    std::lock_guard hold(lock);
-    if (auto it = found.find(key); it != found.end()) return it->second;
+    std::lock_guard hold(*lock);
+    if (auto it = found->find(key); it != found->end()) return it->second;
   }
   QString file = find_theme_icon_file(name, size);
-  std::lock_guard hold(lock);
-  return found.emplace(key, std::move(file)).first->second;
+  std::lock_guard hold(*lock);
+  return found->emplace(key, std::move(file)).first->second;
 }
 
 // The first of the names the theme has, read at (or near) the size.
