@@ -8,6 +8,8 @@
 #include <QtGui/QImageReader>
 #include <QtGui/QPainter>
 #include <algorithm>
+#include <map>
+#include <mutex>
 
 #include "core/path.h"
 #include "shell/pictures.h"
@@ -67,7 +69,7 @@ QString icon_in(const QDir& theme, const QString& size_folder, const QString& fi
 
 // The theme file of an icon name: the smallest bitmap at least as large as
 // asked, else the scalable picture, else the largest smaller bitmap.
-QString theme_icon_file(const QString& name, int size) {
+QString find_theme_icon_file(const QString& name, int size) {
   for (const QString& theme : theme_names()) {
     for (const QString& base : icon_search_paths()) {
       QDir dir(base + "/" + theme);
@@ -82,6 +84,23 @@ QString theme_icon_file(const QString& name, int size) {
     }
   }
   return {};
+}
+
+// The same, each name and size looked for once a run: a name the themes
+// don't have walks every size and context folder of every theme, and files
+// of many types ask for the same few names again and again.
+QString theme_icon_file(const QString& name, int size) {
+  // Never destroyed: the icon workers may still ask while the program ends.
+  static auto* lock = new std::mutex;
+  static auto* found = new std::map<std::pair<QString, int>, QString>;  // by the desktop's theme and the name
+  const std::pair<QString, int> key{QIcon::themeName() + QChar('/') + name, size};
+  {
+    std::lock_guard hold(*lock);
+    if (auto it = found->find(key); it != found->end()) return it->second;
+  }
+  QString file = find_theme_icon_file(name, size);
+  std::lock_guard hold(*lock);
+  return found->emplace(key, std::move(file)).first->second;
 }
 
 // The first of the names the theme has, read at (or near) the size.

@@ -100,6 +100,44 @@ void fill_visible_pictures(WindowState& w) {
   for (size_t d = 0; d < w.displays.size(); ++d) fill_display(w, d, nullptr);
 }
 
+void start_fill_timer(WindowPictures& pictures) {
+  if (!pictures.fill_timer || pictures.fill_timer->isActive()) return;
+  // A quiet window waits a few milliseconds, so that a burst of results
+  // (the two workers finishing a screenful) shows in one pass.
+  constexpr qint64 kFillSpacing = 30, kBurst = 8;
+  const qint64 since = pictures.since_pass.isValid() ? pictures.since_pass.elapsed() : kFillSpacing;
+  pictures.fill_timer->start(int(std::max<qint64>(kBurst, kFillSpacing - since)));
+}
+
+void icons_arrived() {
+  for (const WindowRef& window : all_windows()) {
+    WindowPictures& pictures = state_of(*window);
+    if (pictures.fill_timer) {
+      pictures.icons_pending = true;
+      start_fill_timer(pictures);
+      continue;
+    }
+    const auto hooks = pictures.icon_hooks;
+    for (const auto& hook : hooks) hook(*window);
+  }
+}
+
+void on_icons_arrived(WindowState& w, std::function<void(WindowState&)> hook) {
+  state_of(w).icon_hooks.push_back(std::move(hook));
+}
+
+void run_fill_pass(WindowState& w) {
+  WindowPictures& pictures = state_of(w);
+  ++pictures.fill_passes;
+  pictures.since_pass.start();
+  fill_visible_pictures(w);
+  if (!pictures.icons_pending) return;
+  pictures.icons_pending = false;
+  ++pictures.icon_passes;
+  const auto hooks = pictures.icon_hooks;
+  for (const auto& hook : hooks) hook(w);
+}
+
 void wire_pictures(WindowState& w) {
   w.listeners.pane_refreshed.push_back([](WindowState& window, size_t) { schedule_visible_pictures(window); });
   static bool listening = false;
@@ -108,8 +146,7 @@ void wire_pictures(WindowState& w) {
     // Every window shows what arrived (two windows on one folder ask once).
     set_item_image_listener([](uint64_t, const std::string&) {
       for (const WindowRef& window : all_windows()) {
-        WindowPictures& pictures = state_of(*window);
-        if (pictures.fill_timer && !pictures.fill_timer->isActive()) pictures.fill_timer->start();
+        start_fill_timer(state_of(*window));
       }
     });
   }
@@ -130,9 +167,8 @@ void wire_pictures(WindowState& w) {
   WindowPictures& pictures = state_of(w);
   pictures.fill_timer = std::make_unique<QTimer>();
   pictures.fill_timer->setSingleShot(true);
-  pictures.fill_timer->setInterval(30);
   QObject::connect(pictures.fill_timer.get(), &QTimer::timeout, [weak] {
-    if (WindowRef window = open_window_of(weak)) fill_visible_pictures(*window);
+    if (WindowRef window = open_window_of(weak)) run_fill_pass(*window);
   });
 }
 

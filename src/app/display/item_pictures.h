@@ -2,10 +2,14 @@
 // rows, view or scroll position, the visible cells (one line of cells more
 // on each side) show the pictures the cache holds and the others are asked
 // for, replacing what the display asked for before; as pictures arrive every
-// window shows those it waits for.
+// window shows those it waits for. Icons of the trees and bars take the same
+// timer: however many arrive, a window re-applies its trees once per pass.
 #pragma once
 #include <QString>
+#include <QElapsedTimer>
 #include <QTimer>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -17,7 +21,12 @@ namespace orv::app {
 
 struct WindowPictures {
   std::unique_ptr<QTimer> fill_timer;              // shows arrived pictures, at most every 30 ms
+  QElapsedTimer since_pass;                         // since the last pass (invalid before the first)
   std::unordered_map<std::string, QString> urls;   // cache key -> the URL of the window's image provider
+  bool icons_pending = false;                       // icons arrived since the last pass
+  std::vector<std::function<void(WindowState&)>> icon_hooks;  // run by a pass after icons arrived
+  uint64_t fill_passes = 0;                         // passes run (benchmarks count them)
+  uint64_t icon_passes = 0;                         // passes that ran the icon hooks
 };
 
 // The entry indexes of the cells first..last, in cell order (headings and
@@ -37,6 +46,17 @@ void schedule_visible_pictures(WindowState& window);
 void request_visible_thumbnails(WindowState& window);
 // Shows the cached pictures of the visible cells of every display; asks for nothing.
 void fill_visible_pictures(WindowState& window);
+// Icons of the trees or bars arrived: every window's fill timer starts (a
+// window without one runs its icon hooks at once).
+void icons_arrived();
+// Adds what the window's next fill pass after icons arrived runs, once.
+void on_icons_arrived(WindowState& window, std::function<void(WindowState&)> hook);
+// One pass of the fill timer: the cached pictures shown, then the icon hooks
+// when icons arrived since the last pass.
+void run_fill_pass(WindowState& window);
+// Starts the window's fill timer for what arrived: 8 ms on after a quiet
+// spell, else when 30 ms have passed since the last pass.
+void start_fill_timer(WindowPictures& pictures);
 // Installs the process-wide result listener (once) and the window's timers.
 void wire_pictures(WindowState& window);
 

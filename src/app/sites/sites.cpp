@@ -551,7 +551,7 @@ void select_ftp_site(WindowState& w, int row) {
   const std::optional<FtpRow> chosen =
       row >= 0 && size_t(row) < s.rows.size() ? std::optional<FtpRow>(s.rows[size_t(row)]) : std::nullopt;
   s.selected = chosen ? size_t(row) : SIZE_MAX;
-  ui->set_selected_site(chosen ? row : -1);
+  ui->set_selected_site(row);  // a row beyond the list too: the form below is the empty one
   ui->set_message({});
   ui->set_note({});
   ui->set_password({});

@@ -78,9 +78,11 @@ bool same_saved_name(std::string_view a, std::string_view b) {
 std::vector<records::Style> stored_styles() { return get_setting_styles(kStylesKey).value_or(std::vector<records::Style>{}); }
 
 std::optional<records::Style> find_style(std::string_view name) {
-  for (const records::Style& s : builtin_styles())
-    if (same_saved_name(s.name, name)) return s;
+  // The user's own first: a style saved under a name that a built-in one has
+  // in another language (or in this one, by an older copy) is what they meant.
   for (const records::Style& s : stored_styles())
+    if (same_saved_name(s.name, name)) return s;
+  for (const records::Style& s : builtin_styles())
     if (same_saved_name(s.name, name)) return s;
   return std::nullopt;
 }

@@ -19,7 +19,7 @@ std::vector<records::Style> builtin_styles();
 // Whether two names are one under the naming rule of styles and layouts:
 // trimmed, ASCII letters in either case.
 bool same_saved_name(std::string_view a, std::string_view b);
-// The style of that name: a built-in one, else a stored one; none without.
+// The style of that name: a stored one, else a built-in one; none without.
 std::optional<records::Style> find_style(std::string_view name);
 // The user's stored styles (none stored, or unreadable: none).
 std::vector<records::Style> stored_styles();

@@ -10,6 +10,7 @@
 #include "app/base/ui_thread.h"
 #include "app/window/display_rows.h"
 #include "app/display/folder_read.h"
+#include "app/display/item_pictures.h"
 #include "app/display/navigation.h"
 #include "app/window/popup_menu.h"
 #include "app/window/window.h"
@@ -425,8 +426,15 @@ void queue_tree_relisting(WindowState& w, const std::vector<std::string>& paths)
   if (!c.relist_queue.empty() && !c.relisting && c.relist_timer && !c.relist_timer->isActive()) c.relist_timer->start();
 }
 
+namespace {
+uint64_t g_trees_refreshed = 0;
+}  // namespace
+
+uint64_t trees_refreshed() { return g_trees_refreshed; }
+
 void refresh_trees(WindowState& w) {
   if (!w.face) return;
+  ++g_trees_refreshed;
   TreeControl& c = control(w);
   std::set<std::string> open_keys;
   for (const Pane& pane : w.displays)
@@ -595,19 +603,11 @@ void wire_tree(WindowState& w) {
       }
       apply_drive_list(drives);
     });
-    // Icons arrive one by one: the trees take all of a turn's at once.
-    set_icon_listener([] {
-      static bool pending = false;
-      if (pending) return;
-      pending = post_to_ui([] {
-        pending = false;
-        for (const WindowRef& w : all_windows()) refresh_trees(*w);
-      });
-      if (!pending)
-        for (const WindowRef& w : all_windows()) refresh_trees(*w);
-    });
+    // Icons arrive one by one: each window's trees take them on its next fill pass.
+    set_icon_listener(icons_arrived);
     add_saved_sites_listener(refresh_ftp_trees);
   }
+  on_icons_arrived(w, [](WindowState& window) { refresh_trees(window); });
   TreeControl& c = control(w);
   for (size_t s = 0; s < 2; ++s) c.models[s] = new ui::RecordListModel<ui::TreeRow>(w.face);
   w.face->set_tree_area_model(c.models[0]);

@@ -88,6 +88,8 @@ void update_tree_watches(WindowState& window);
 void take_tree_listing(uint64_t window_key, const std::string& path, std::vector<std::string> names);
 // The tree properties of the window from its trees.
 void refresh_trees(WindowState& window);
+// How often the trees were re-applied in this run, all windows together (benchmarks count them).
+uint64_t trees_refreshed();
 // Whether a tree row shows the icon of its path rather than the plain folder
 // glyph: the top rows, drive roots and shell folders, and the places deeper
 // down; never a group row.
