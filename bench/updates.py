@@ -57,7 +57,13 @@ with Bench("updates") as b:
         program = b.work / "bin" / "orvanel-ui"
         program.parent.mkdir()
         program.write_text("#!/bin/sh\n")
-        offscreen = {"QT_QPA_PLATFORM": "offscreen", "QT_QUICK_BACKEND": "software", "ORVANEL_LANG": None}
+        # The window shows a folder of the bench's own, which nothing else changes meanwhile.
+        shown = b.work / "shown"
+        shown.mkdir()
+        for i in range(300):
+            (shown / f"file {i:03}.txt").write_text("x" * i)
+        offscreen = {"QT_QPA_PLATFORM": "offscreen", "QT_QUICK_BACKEND": "software", "ORVANEL_LANG": None,
+                     "ORV_BENCH_FOLDER": str(shown)}
 
         ours_check = Cmd("ours: check until the panel answers",
                          [host, "check", f"{base}/stable.json", public, cert], env=offscreen,

@@ -36,6 +36,7 @@
 #include "app/window_features.h"
 #include "shell/web.h"
 #include "store/store.h"
+#include "sys/paths.h"
 #include "ui/shared_globals.h"
 #include "ui/surfaces_gen.h"
 #include "ui/window_engine.h"
@@ -109,7 +110,12 @@ int main(int argc, char** argv) {
     if (argc < 6) return 2;
     app::set_program_path_for_testing(std::string(argv[5]));
   }
-  auto window = app::open_window(std::nullopt, std::string("C:\\tmp"), std::nullopt, std::nullopt);
+  // The window shows the bench's own folder (ORV_BENCH_FOLDER): a shared one
+  // such as the temporary folder changes under it at any time.
+  const char* shown = std::getenv("ORV_BENCH_FOLDER");
+  auto folder = sys::to_windows(shown ? shown : "/");
+  if (!folder) return 2;
+  auto window = app::open_window(std::nullopt, *folder, std::nullopt, std::nullopt);
   if (!window) {
     std::fprintf(stderr, "no window: %s\n", window.error().c_str());
     return 1;
