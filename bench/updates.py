@@ -13,8 +13,9 @@ the bench host trusts, the announcement signed here with a bench key):
 
 Ours is the program's own window code in a host that trusts the bench's key
 and certificate (orv_bench_update_host); it reports the span from the command
-to the answer (from "Update now" to the ready notice). The frames the window
-drew meanwhile are read from its QSG_RENDER_TIMING log in one extra run.
+to the answer (from "Update now" to the ready notice), once the window has
+settled. The frames the window drew during the download are read from its
+QSG_RENDER_TIMING log in extra runs, beside the UI thread's longest stall.
 Checked first: the host finds the newer version and the downloaded file is
 the package, byte for byte."""
 import hashlib
@@ -24,7 +25,7 @@ import shutil
 import subprocess
 import sys
 
-from benchlib import ROOT, Bench, Cmd, take_turns
+from benchlib import ROOT, Bench, Cmd, Timing, take_turns, turns_wanted
 
 SIZE = 200 * 1000 * 1000
 
@@ -56,7 +57,13 @@ with Bench("updates") as b:
         program = b.work / "bin" / "orvanel-ui"
         program.parent.mkdir()
         program.write_text("#!/bin/sh\n")
-        offscreen = {"QT_QPA_PLATFORM": "offscreen", "QT_QUICK_BACKEND": "software", "ORVANEL_LANG": None}
+        # The window shows a folder of the bench's own, which nothing else changes meanwhile.
+        shown = b.work / "shown"
+        shown.mkdir()
+        for i in range(300):
+            (shown / f"file {i:03}.txt").write_text("x" * i)
+        offscreen = {"QT_QPA_PLATFORM": "offscreen", "QT_QUICK_BACKEND": "software", "ORVANEL_LANG": None,
+                     "ORV_BENCH_FOLDER": str(shown)}
 
         ours_check = Cmd("ours: check until the panel answers",
                          [host, "check", f"{base}/stable.json", public, cert], env=offscreen,
@@ -88,18 +95,34 @@ with Bench("updates") as b:
         b.figure("Download 200 MB, digest checked, until ready", t[ours_dl.label], t[peer_dl.label], target=1.2,
                  rate=(SIZE, "B"))
 
-        # The window's frames meanwhile, from the render loop's own timing.
-        clean()
+        # The window's frames meanwhile, from the render loop's own timing: only those drawn between
+        # "Update now" and the ready notice (the host logs both), not the window's first frame nor the
+        # panel's; beside them the UI thread's longest wait between two turns of its event loop, and the
+        # longest CPU time it spent between two turns (the wait less the rest of the machine's work).
         env = ours_dl.environment()
         env.update(QSG_RENDER_TIMING="1", QT_LOGGING_RULES="qt.scenegraph.time.renderloop=true")
-        log = subprocess.run(ours_dl.argv, env=env, capture_output=True, text=True).stderr
-        frames = [int(x) for x in re.findall(r"Frame rendered with '\w+' renderloop in (\d+)ms", log)]
-        frames += [int(x) for x in re.findall(r"Frame prepared.*?in (\d+)ms", log)]
-        if frames:
-            b.say(f"frames drawn during the download: {len(frames)}, longest {max(frames)} ms "
-                  f"({sum(1 for f in frames if f > 16.7)} over 16.7 ms)")
-        else:
-            b.say("no frame timings in the log (the offscreen window drew nothing timed)")
+        frames, stalls, busy = (Timing(n) for n in ("longest frame", "longest stall", "longest busy span"))
+        counts = []
+        for _ in range(turns_wanted()):
+            clean()
+            run = subprocess.run(ours_dl.argv, env=env, capture_output=True, text=True)
+            log = run.stderr
+            if run.returncode or "download started" not in log or "download ready" not in log:
+                b.check(False, "the host logs the download's start and end")
+            during = log[log.index("download started"):log.index("download ready")]
+            drawn = [int(x) for x in re.findall(r"Frame rendered with '\w+' renderloop in (\d+)ms", during)]
+            if not drawn:
+                b.check(False, "frames drawn during the download")
+            counts.append(len(drawn))
+            frames.add(max(drawn) / 1000)
+            stalls.add(float(re.search(r"^stall ([0-9.]+)", run.stdout, re.M).group(1)) / 1000)
+            busy.add(float(re.search(r"^busy ([0-9.]+)", run.stdout, re.M).group(1)) / 1000)
+        b.check(True, "the host logs the download's start and end, with frames drawn between")
+        b.say(f"frames drawn during the download: {min(counts)}-{max(counts)} a run")
+        b.figure("Longest frame during the download", frames, latency=True, limit=0.0167)
+        b.figure("UI thread's longest busy span during the download", busy, latency=True, limit=0.0167)
+        b.figure("UI thread's longest wait between turns during the download", stalls, latency=True,
+                 note="the machine's other work included")
     finally:
         server.stdin.close()
         server.wait(10)

@@ -2,15 +2,26 @@
 // trusted (never a way of the shipped program): `check ADDRESS KEY CERT` runs
 // "Check for updates" until the panel answers; `download ADDRESS KEY CERT
 // PROGRAM` also downloads the announced package beside PROGRAM until the
-// ready notice shows. Each prints "seconds <span>" of that work.
+// ready notice shows. Each prints "seconds <span>" of that work; a download
+// also prints "stall <ms>", the longest time the UI thread went without
+// turning its event loop meanwhile, and "busy <ms>", the longest CPU time it
+// spent between two turns (the stall less the machine's other work), and logs "download started" and
+// "download ready" (qInfo), so that the render loop's frame timings between
+// the two can be told apart from the window's first frame and the panel's.
+// The check starts once the window has settled.
 #include <QCoreApplication>
+#include <QDebug>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QQuickItem>
+#include <QQuickView>
 #include <QTimer>
 #include <sodium.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <cstdlib>
@@ -25,6 +36,7 @@
 #include "app/window_features.h"
 #include "shell/web.h"
 #include "store/store.h"
+#include "sys/paths.h"
 #include "ui/shared_globals.h"
 #include "ui/surfaces_gen.h"
 #include "ui/window_engine.h"
@@ -71,6 +83,13 @@ int keys(int argc, char** argv) {
   return 2;
 }
 
+// The calling thread's CPU time in nanoseconds.
+qint64 thread_cpu_ns() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
 int main(int argc, char** argv) {
   if (argc >= 2 && (std::string(argv[1]) == "keygen" || std::string(argv[1]) == "sign")) return keys(argc, argv);
   if (argc < 5) {
@@ -91,7 +110,12 @@ int main(int argc, char** argv) {
     if (argc < 6) return 2;
     app::set_program_path_for_testing(std::string(argv[5]));
   }
-  auto window = app::open_window(std::nullopt, std::string("C:\\tmp"), std::nullopt, std::nullopt);
+  // The window shows the bench's own folder (ORV_BENCH_FOLDER): a shared one
+  // such as the temporary folder changes under it at any time.
+  const char* shown = std::getenv("ORV_BENCH_FOLDER");
+  auto folder = sys::to_windows(shown ? shown : "/");
+  if (!folder) return 2;
+  auto window = app::open_window(std::nullopt, *folder, std::nullopt, std::nullopt);
   if (!window) {
     std::fprintf(stderr, "no window: %s\n", window.error().c_str());
     return 1;
@@ -100,9 +124,20 @@ int main(int argc, char** argv) {
   QElapsedTimer clock;
   int code = 1;
   QTimer poll;
+  poll.setTimerType(Qt::PreciseTimer);
   ui::UpdateState* panel = w->globals->update_state();
   bool downloading = false;
+  // Between two turns of the event loop: the wall time, and the UI thread's
+  // own CPU time (the work that held the loop, whatever else the machine ran).
+  qint64 last_tick = 0, longest_stall = 0, last_cpu = 0, longest_busy = 0;
   QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (downloading) {
+      const qint64 at = clock.nsecsElapsed(), cpu = thread_cpu_ns();
+      longest_stall = std::max(longest_stall, at - last_tick);
+      longest_busy = std::max(longest_busy, cpu - last_cpu);
+      last_tick = at;
+      last_cpu = cpu;
+    }
     if (mode == "check" && panel->open() && panel->status() != 0) {
       std::printf("seconds %.6f\nstatus %d %s\n", clock.nsecsElapsed() / 1e9, panel->status(),
                   panel->title().toStdString().c_str());
@@ -111,11 +146,16 @@ int main(int argc, char** argv) {
     }
     if (mode == "download" && !downloading && panel->open() && panel->status() == 2) {
       downloading = true;
+      qInfo("download started");
       clock.restart();
+      last_tick = 0;  // the download's own start counts too
+      last_cpu = thread_cpu_ns();
       panel->download();
     }
     if (mode == "download" && w->face->notice_open() && w->face->notice_title().endsWith(" is ready")) {
-      std::printf("seconds %.6f\n", clock.nsecsElapsed() / 1e9);
+      qInfo("download ready");
+      std::printf("seconds %.6f\nstall %.3f\nbusy %.3f\n", clock.nsecsElapsed() / 1e9, longest_stall / 1e6,
+                  longest_busy / 1e6);
       code = 0;
       QCoreApplication::quit();
     }
@@ -125,11 +165,25 @@ int main(int argc, char** argv) {
       QCoreApplication::quit();
     }
   });
-  QTimer::singleShot(300, [&] {
+  // The check starts once the window is settled as a user finds it: its
+  // folder read and the dialogs it makes ahead while idle made (their making,
+  // a window's own start-up work, would otherwise fall into the download).
+  auto settled = [&] {
+    if (!app::pane_active_tab(*w, 0)->loaded) return false;
+    for (QQuickItem* item : w->view->rootObject()->findChildren<QQuickItem*>())
+      if (item->metaObject()->indexOfProperty("built") >= 0 && !item->property("built").value<QQuickItem*>())
+        return false;
+    return true;
+  };
+  QTimer settle;
+  QObject::connect(&settle, &QTimer::timeout, [&] {
+    if (!settled()) return;
+    settle.stop();
     poll.start(1);
     clock.start();
     app::run_command(*w, "updates");
   });
+  settle.start(20);
   QTimer::singleShot(600'000, [] { QCoreApplication::quit(); });
   QGuiApplication::exec();
   // The figure is printed: end here, without the teardown of the window's
