@@ -2,7 +2,8 @@
 """A folder of 3,000 files of 3,000 distinct extensions opened in a real
 window with the folder tree shown, its list scrolled a page on as soon as the
 rows it shows have their icons, until the last row shows its icon (the
-program's own time from opening the window), icons not yet cached, against
+program's own time from going into the folder in a window that has settled
+on its parent), icons not yet cached, against
 the same folder opened with every icon already in the cache (the same
 program, a first window having shown them). Targets: at most 1.5× the cached
 case; the trees re-applied at most once between two passes of the fill timer;

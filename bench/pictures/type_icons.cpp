@@ -3,10 +3,11 @@
 // their icons, until the last row has its icon.
 //   orv_bench_type_icons <folder (host path)> cold|cached   (ORV_BENCH_STALLS=1: turns over 50 ms to stderr)
 // cold: a first window (on the folder's parent) is opened and closed to start
-// the UI, every picture cache is emptied, then the timed window opens;
+// the UI, every picture cache is emptied, then the timed window goes in;
 // cached: a first window on the folder shows every icon and closes, then the
-// timed window opens with every icon in the cache.
-// Prints the seconds from opening the timed window until the last row shows
+// timed window goes in with every icon in the cache.
+// Prints the seconds from going into the folder in the timed window (opened
+// on the folder's parent and settled) until the last row shows
 // its icon, the rows with an icon, the fill timer's passes, the passes that
 // re-applied the trees for icons that arrived (at most one re-application
 // each), the trees' re-applications of every cause (the tree's own listing of
@@ -18,6 +19,7 @@
 #include <cstring>
 
 #include "app/display/item_pictures.h"
+#include "app/display/navigation.h"
 #include "app/display/pictures.h"
 #include "app/tab/rows.h"
 #include "app/tree/tree.h"
@@ -116,12 +118,18 @@ int main(int argc, char** argv) {
     if (cold) app::reset_pictures_for_testing();
   }
 
-  QElapsedTimer clock;
-  clock.start();
-  auto opened = app::open_window(std::nullopt, *folder, std::nullopt, std::nullopt);
+  // The timed window starts on the folder's parent and settles (its first
+  // frames and the dialogs it builds ahead at idle are the window's own
+  // cost, not the folder's); the clock runs from going into the folder.
+  auto opened = app::open_window(std::nullopt, parent, std::nullopt, std::nullopt);
   if (!opened) return 3;
   app::WindowRef w = *opened;
   if (!w->tree_shown) return 8;
+  if (!bench::wait_for([&] { return app::pane_active_tab(*w, 0)->loaded; }, 60000)) return 4;
+  bench::wait_for([] { return false; }, 2500);
+  QElapsedTimer clock;
+  clock.start();
+  app::open_location(*w, 0, *folder, app::HistoryMode::New);
   const uint64_t trees_before = app::trees_refreshed();
   const uint64_t passes_before = w->item_pictures->fill_passes, icon_passes_before = w->item_pictures->icon_passes;
   double longest_ms = 0;
