@@ -59,8 +59,10 @@ int main(int argc, char** argv) {
   auto opened = app::open_window(std::nullopt, *folder, std::nullopt, std::nullopt);
   if (!opened) return 4;
   app::WindowRef w = *opened;
+  QElapsedTimer since_window;
+  since_window.start();
   if (!bench::wait_for([&] { return app::pane_active_tab(*w, 0)->loaded; }, 120000)) return 5;
-  if (mode != "prefs-first") bench::wait_for([] { return false; }, 500);  // settle
+  if (mode != "prefs-first" && mode != "prefs") bench::wait_for([] { return false; }, 500);  // settle
   auto item = [&](const char* name) {
     return w->view->rootObject()->findChild<QQuickItem*>(QString::fromLatin1(name)) != nullptr;
   };
@@ -75,6 +77,8 @@ int main(int argc, char** argv) {
   QObject::connect(w->view.get(), &QQuickWindow::beforeSynchronizing, [&] { frame.start(); });
   ui::PaletteState* palette = w->globals->palette_state();
   if (mode == "prefs-first") {
+    if (QQuickItem* host = w->view->rootObject()->findChild<QQuickItem*>(QStringLiteral("preferencesHost")))
+      std::printf("built %d\n", host->property("built").value<QQuickItem*>() != nullptr);
     ready = [&] {
       auto* dialog = w->view->rootObject()->findChild<QQuickItem*>(QStringLiteral("preferencesDialog"));
       return dialog && dialog->parentItem() && dialog->isVisible();
@@ -89,6 +93,7 @@ int main(int argc, char** argv) {
     QQuickItem* host = w->view->rootObject()->findChild<QQuickItem*>(QStringLiteral("preferencesHost"));
     if (!host) return 6;
     if (!bench::wait_for([&] { return host->property("built").value<QQuickItem*>() != nullptr; }, 20000)) return 6;
+    std::printf("ahead %.6f\n", double(since_window.nsecsElapsed()) / 1e9);
     bench::wait_for([] { return false; }, 300);  // settle
     ready = [&] {
       auto* dialog = w->view->rootObject()->findChild<QQuickItem*>(QStringLiteral("preferencesDialog"));
