@@ -14,47 +14,15 @@ Item {
     // The dialog while open, else none.
     property Item item: null
     property Item built: null
-    // Made ahead in steps between frames, starting this long (ms) after
-    // the window's first frame, rather than at once 1.5 s after the start.
-    property bool build_in_steps: false
-    property int build_delay: 1500
-    property var incubator: null
-    property bool window_shown: false
 
     width: parent ? parent.width : 0
     height: parent ? parent.height : 0
 
     function build() {
-        // One made in steps is finished at once when it is needed.
-        if (!built && incubator)
-            incubator.forceCompletion()
         // Owned by the host but made outside the window's items, so that
         // what it does when complete (taking the keyboard) stays inside it.
         if (!built && sourceComponent)
             built = sourceComponent.createObject(host, {parent: null})
-    }
-    function build_ahead() {
-        if (built || incubator || !sourceComponent)
-            return
-        if (!build_in_steps) {
-            build()
-            return
-        }
-        const made = sourceComponent.incubateObject(host, {parent: null}, Qt.Asynchronous)
-        if (!made)
-            return
-        const take = status => {
-            if (status === Component.Ready && !host.built)
-                host.built = made.object
-            if (status !== Component.Loading)
-                host.incubator = null
-        }
-        if (made.status !== Component.Loading) {
-            take(made.status)
-            return
-        }
-        incubator = made
-        made.onStatusChanged = take
     }
     function place() {
         if (open) {
@@ -78,13 +46,9 @@ Item {
     onOpenChanged: place()
     Component.onCompleted: place()
 
-    Connections {
-        target: host.build_in_steps && !host.window_shown ? host.Window.window : null
-        function onFrameSwapped() { host.window_shown = true }
-    }
     Timer {
-        interval: host.build_delay
-        running: !host.built && !host.open && !host.incubator && (host.window_shown || !host.build_in_steps)
-        onTriggered: host.build_ahead()
+        interval: 1500
+        running: !host.built && !host.open
+        onTriggered: host.build()
     }
 }

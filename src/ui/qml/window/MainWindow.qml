@@ -353,8 +353,6 @@ FocusScope {
         KeptDialogHost {
             objectName: "preferencesHost"
             open: PrefsState.shown_flag
-            build_in_steps: true
-            build_delay: 0
             sourceComponent: PreferencesDialog {}
         }
         DialogHost {
