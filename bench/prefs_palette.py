@@ -32,8 +32,8 @@ with Bench("prefs_palette") as b:
              note=f"{opening / FRAME:.2f} frame intervals (target at most 3); peer: the text prompt opening")
     b.figure("the same at the window's first frame, before the dialog is made ahead", t["prefs-first"], t["prompt"],
              latency=True, limit=3 * FRAME,
-             note=f"{t['prefs-first'].median / FRAME:.2f} frame intervals; the dialog is made in steps between "
-                  "frames from the window's first frame on")
+             note=f"{t['prefs-first'].median / FRAME:.2f} frame intervals; the dialog is made at this opening "
+                  "(it is made ahead 1.5 s after the start)")
     r = take_turns([cmd("rank"), cmd("key"), cmd("key", r"^frame ([0-9.]+)")])
     b.figure("palette ranking alone of one typed letter (2,030 candidates)", r["rank"], latency=True, limit=0.002,
              note="target at most 2 ms a keystroke")
