@@ -7,15 +7,17 @@
 //                         that never answers;
 //   grow <db> <MB>        fills a store file with file-log rows and undo
 //                         entries, written through the store, to about that size;
-//   backup <db> <file>    "Back up…" of that store to the file, on the
-//                         dialog's worker, the window idle: until its
-//                         message, as "last";
-//   backup-frames <db> <file>  the same with a frame asked for every 16 ms,
+//   backup <db> <file> [<folder>]  "Back up…" of that store to the file, on
+//                         the dialog's worker, the window idle (showing the
+//                         folder, else the store's): until its message, as
+//                         "last";
+//   backup-frames <db> <file> [<folder>]  the same with a frame asked for every 16 ms,
 //                         and the longest frame interval meanwhile as
 //                         "frame <seconds>".
 // The search tool is looked for under the class ORVANEL_EVERYTHING names.
 #include <QQuickItem>
 #include <QQuickView>
+#include <QEventLoop>
 #include <QTimer>
 #include <algorithm>
 #include <filesystem>
@@ -78,7 +80,9 @@ int main(int argc, char** argv) {
     if (!opened) return 3;
     s = *opened;
     store::set_ui_store(s);
-    folder_host = std::filesystem::path(argv[2]).parent_path().string();
+    // The window shows another folder than the store's (a fifth argument),
+    // else the store's own.
+    folder_host = argc > 4 ? std::string(argv[4]) : std::filesystem::path(argv[2]).parent_path().string();
   }
   std::optional<sys::MessageWindow> hanging;
   if (mode == "open-hang") {
@@ -133,9 +137,17 @@ int main(int argc, char** argv) {
     longest = 0;
     frame.start();
     clock.start();
-    if (!app::back_up_settings_to(*w, argv[3], [&](app::WindowState&, const std::string& text) { said = text; }))
+    // The window idles meanwhile: the event loop waits for events, as the
+    // program's own does, rather than polling.
+    QEventLoop idle;
+    if (!app::back_up_settings_to(*w, argv[3], [&](app::WindowState&, const std::string& text) {
+          said = text;
+          idle.quit();
+        }))
       return 7;
-    if (!bench::wait_for([&] { return !said.empty(); }, 600000)) return 8;
+    QTimer::singleShot(600000, &idle, &QEventLoop::quit);
+    idle.exec();
+    if (said.empty()) return 8;
     const double took = double(clock.nsecsElapsed()) / 1e9;
     if (!said.starts_with("Backed up everything")) {
       std::fprintf(stderr, "%s\n", said.c_str());

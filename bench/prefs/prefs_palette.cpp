@@ -2,13 +2,15 @@
 // "last <seconds>":
 //   prefs    from the command "prefs" until the first frame that shows the
 //            Preferences dialog (made ahead while the window was idle);
+//   prefs-first  the same at once after the folder is listed, before the
+//            dialog could be made ahead (the first opening of a quick user);
 //   prompt   from "Go to path" until the text prompt's first frame (the peer);
 //   rank     with 1,000 user commands, 1,000 favourites and 30 recent folders
 //            among the candidates, the ranking of one typed letter alone
 //            (the mean of 200 keystrokes);
 //   key      the same letter until the frame that shows its rows drawn, with
 //            the longest frame of the run as "frame <seconds>".
-//   orv_bench_prefs_palette <prefs|prompt|rank|key> <folder (host path)>
+//   orv_bench_prefs_palette <prefs|prefs-first|prompt|rank|key> <folder (host path)>
 #include <QQuickItem>
 #include <QQuickView>
 #include <algorithm>
@@ -18,6 +20,7 @@
 #include "app/base/customization.h"
 #include "app/navigation/nav_menus.h"
 #include "app/preferences/palette.h"
+#include "app/preferences/prefs_dialog.h"
 #include "app/preferences/palette_rank.h"
 #include "app/window/commands.h"
 #include "core/path.h"
@@ -56,8 +59,10 @@ int main(int argc, char** argv) {
   auto opened = app::open_window(std::nullopt, *folder, std::nullopt, std::nullopt);
   if (!opened) return 4;
   app::WindowRef w = *opened;
+  QElapsedTimer since_window;
+  since_window.start();
   if (!bench::wait_for([&] { return app::pane_active_tab(*w, 0)->loaded; }, 120000)) return 5;
-  bench::wait_for([] { return false; }, 500);  // settle
+  if (mode != "prefs-first" && mode != "prefs") bench::wait_for([] { return false; }, 500);  // settle
   auto item = [&](const char* name) {
     return w->view->rootObject()->findChild<QQuickItem*>(QString::fromLatin1(name)) != nullptr;
   };
@@ -71,20 +76,40 @@ int main(int argc, char** argv) {
   });
   QObject::connect(w->view.get(), &QQuickWindow::beforeSynchronizing, [&] { frame.start(); });
   ui::PaletteState* palette = w->globals->palette_state();
-  if (mode == "prefs") {
-    // The dialog is made ahead once the window has been idle a moment and
-    // kept outside the window's items while closed: the opening is timed as
-    // a user meets it, after that, and it counts once it is in the window.
-    QQuickItem* host = w->view->rootObject()->findChild<QQuickItem*>(QStringLiteral("preferencesHost"));
-    if (!host) return 6;
-    if (!bench::wait_for([&] { return host->property("built").value<QQuickItem*>() != nullptr; }, 20000)) return 6;
-    bench::wait_for([] { return false; }, 300);  // settle
+  if (mode == "prefs-first") {
+    if (QQuickItem* host = w->view->rootObject()->findChild<QQuickItem*>(QStringLiteral("preferencesHost")))
+      std::printf("built %d\n", host->property("built").value<QQuickItem*>() != nullptr);
     ready = [&] {
       auto* dialog = w->view->rootObject()->findChild<QQuickItem*>(QStringLiteral("preferencesDialog"));
       return dialog && dialog->parentItem() && dialog->isVisible();
     };
     clock.start();
     app::run_command(*w, "prefs");
+    std::printf("call %.6f\n", double(clock.nsecsElapsed()) / 1e9);
+  } else if (mode == "prefs") {
+    // The dialog is made ahead once the window has been idle a moment and
+    // kept outside the window's items while closed: the opening is timed as
+    // a user meets it, after that, and it counts once it is in the window.
+    QQuickItem* host = w->view->rootObject()->findChild<QQuickItem*>(QStringLiteral("preferencesHost"));
+    if (!host) return 6;
+    if (!bench::wait_for([&] { return host->property("built").value<QQuickItem*>() != nullptr; }, 20000)) return 6;
+    std::printf("ahead %.6f\n", double(since_window.nsecsElapsed()) / 1e9);
+    bench::wait_for([] { return false; }, 300);  // settle
+    ready = [&] {
+      auto* dialog = w->view->rootObject()->findChild<QQuickItem*>(QStringLiteral("preferencesDialog"));
+      return dialog && dialog->parentItem() && dialog->isVisible();
+    };
+    if (std::getenv("ORV_BENCH_PREFS_AGAIN")) {
+      // Opened and closed once first: the opening of a dialog already drawn.
+      app::run_command(*w, "prefs");
+      if (!bench::wait_for([&] { return drawn; }, 60000)) return 7;
+      app::save_preferences(*w, 0);
+      bench::wait_for([] { return false; }, 500);
+      drawn = false;
+    }
+    clock.start();
+    app::run_command(*w, "prefs");
+    std::printf("call %.6f\n", double(clock.nsecsElapsed()) / 1e9);
   } else if (mode == "prompt") {
     ready = [&] { return item("textPrompt"); };
     clock.start();

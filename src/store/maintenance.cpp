@@ -102,6 +102,62 @@ bool is_database_file(const std::string& db, const std::string& path) {
   return false;
 }
 
+// Copies every page of `from` into the empty database `to`, whose file is
+// `to_host`, a few megabytes a step: after each the disk starts writing what
+// the step wrote, so the flush at the end has little left to wait for.
+// `from` stays in one read transaction all along, so the copy is one
+// snapshot that writers elsewhere never make start over.
+StoreStatus copy_every_page(Connection& from, Connection& to, const std::string& to_host) {
+  constexpr int kPagesAStep = 4096;
+  if (auto s = from.exec("BEGIN; SELECT count(*) FROM sqlite_schema;"); !s) return s;
+  sqlite3_backup* copy = sqlite3_backup_init(to.handle(), "main", from.handle(), "main");
+  StoreStatus copied;
+  if (!copy) {
+    copied = std::unexpected(to.last_error());
+  } else {
+    int stepped = SQLITE_OK;
+    while ((stepped = sqlite3_backup_step(copy, kPagesAStep)) == SQLITE_OK) sys::start_host_file_writeback(to_host);
+    // The step's failure is the destination connection's error once finished.
+    if (sqlite3_backup_finish(copy) != SQLITE_OK || stepped != SQLITE_DONE) copied = std::unexpected(to.last_error());
+  }
+  (void)from.exec("COMMIT;");
+  return copied;
+}
+
+// The store's pages copied as they are into a new file at `dest_host` (the
+// host path's own bytes): no rebuilding of tables as VACUUM INTO does, so
+// quicker on a large store. A store with a file is read through a
+// connection of its own, which leaves the store's connection free meanwhile
+// (a window may write its settings while a long copy runs); one in memory
+// is copied under the store's lock. The file is written without syncing
+// (publish() flushes it); it ends in the rollback journal's form, a file of
+// its own with nothing beside it.
+StoreStatus copy_pages_into(const Store& store, const std::string& dest_host) {
+  // Made private first: the copy is never readable by others while it is written.
+  if (auto made = sys::create_host_private_file(dest_host); !made) return std::unexpected(io_error(made.error()));
+  auto dest = Connection::open(dest_host, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
+  if (!dest) return std::unexpected(dest.error());
+  if (auto s = dest->exec("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF;"); !s) return s;
+  StoreStatus copied;
+  std::optional<Connection> reader;
+  if (auto db = db_host_path(store)) {
+    if (auto opened = Connection::open(*db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX)) reader = std::move(*opened);
+  }
+  if (reader) {
+    copied = copy_every_page(*reader, *dest, dest_host);
+    reader->close();
+  } else {
+    auto lock = lock_store(store);
+    copied = copy_every_page(lock.conn(), *dest, dest_host);
+  }
+  if (!copied) return copied;
+  // The pages carry the store's write-ahead-log mark; the copy takes the
+  // rollback journal's form, as VACUUM INTO writes it.
+  if (auto s = dest->exec("PRAGMA journal_mode = DELETE;"); !s) return s;
+  dest->close();
+  return {};
+}
+
 }  // namespace
 
 // ---- instance lock ----
@@ -180,11 +236,7 @@ StoreStatus backup_to(const Store& store, std::string_view dest) {
                       i18n::translate("", "The backup can't be written over the database it is made from; "
                                           "choose another file."));
   std::string tmp = temp_sibling(*host);
-  StoreStatus made;
-  {
-    auto lock = lock_store(store);
-    made = vacuum_into(lock.conn(), tmp);
-  }
+  StoreStatus made = copy_pages_into(store, tmp);
   // The copy holds everything the database does: it is never readable by
   // more people than the database file (private when that has no file).
   if (made) {
@@ -200,7 +252,8 @@ StoreStatus backup_to(const Store& store, std::string_view dest) {
     if (ec) made = store_fail(StoreError::Kind::io, ec.message());
   }
   if (made) made = publish(tmp, *host);
-  if (!made) (void)sys::remove_host_if_present(tmp);
+  if (!made)
+    for (const char* suffix : kSuffixes) (void)sys::remove_host_if_present(tmp + suffix);
   return made;
 }
 

@@ -51,9 +51,12 @@ class InstanceLock {
 // VACUUM INTO the destination (a host path; invalid UTF-8 becomes U+FFFD).
 StoreStatus vacuum_into(Connection& conn, std::string_view dest_host);
 
-// Writes a complete backup to `dest`. The copy is made under a temporary
-// name and renamed over `dest` only when complete, so a failure leaves an
-// earlier file of that name as it was.
+// Writes a complete backup to `dest`: the store's pages as they are, read
+// from a snapshot of their own when the store has a file (so the store's
+// connection stays free meanwhile), in a database file with no companions.
+// The copy is made private under a temporary name, given the database
+// file's mode and renamed over `dest` only when complete, so a failure
+// leaves an earlier file of that name as it was.
 StoreStatus backup_to(const Store& store, std::string_view dest);
 
 // Copies the database at `source` (opened read-only) to `dest`, which must

@@ -44,6 +44,9 @@ Status remove_host_if_present(const std::string& host_path);
 // Flushes a file, or the folder that holds a path, to disk.
 Status sync_host_file(const std::string& host_path);
 Status sync_host_parent_folder(const std::string& host_path);
+// Starts writing the file's changed pages to the disk without waiting, so
+// that a later sync_host_file of a file written long has less left to do.
+void start_host_file_writeback(const std::string& host_path);
 // Creates a new empty file (never over an existing item) and flushes it with its folder.
 Status create_host_marker(const std::string& host_path);
 // A new private file (mode 0600) for writing, never over an existing item

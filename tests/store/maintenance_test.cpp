@@ -146,6 +146,39 @@ TEST(Backup, TheDatabaseAndItsCompanionsAreNoDestination) {
   EXPECT_EQ(scalar(*reopened, "SELECT value FROM settings WHERE key = 'look'"), "\"dark\"");
 }
 
+// Rows still in the write-ahead log, a store with a file and one in memory:
+// the backup holds them, is one file in the rollback journal's form (as the
+// sqlite3 tool opens it, read-only, without making anything beside it) and
+// leaves nothing else in its folder.
+TEST(Backup, ABackupIsOneSoundFileWithEveryRowTheLogHolds) {
+  test::StoreFile f;
+  auto memory = open_store_in_memory();
+  ASSERT_TRUE(memory);
+  struct Case {
+    const char* name;
+    const Store* store;
+  };
+  for (const Case& c : {Case{"file", &f.store}, Case{"memory", &*memory}}) {
+    SCOPED_TRACE(c.name);
+    for (int i = 0; i < 300; ++i)
+      put_setting(*c.store, "k" + std::to_string(i), "\"" + std::string(500, char('a' + i % 26)) + "\"");
+    put_setting(*c.store, "look", std::string("\"") + c.name + "\"");
+    if (c.store == &f.store) ASSERT_GT(fs::file_size(f.host + "-wal"), 100'000u);  // not folded in yet
+    const std::string folder = f.dir.host_path(std::string("out-") + c.name);
+    fs::create_directories(folder);
+    const std::string dest = folder + "/saved.orvekbackup";
+    ASSERT_TRUE(backup_to(*c.store, dest));
+    EXPECT_EQ(setting(dest, "look"), std::string("\"") + c.name + "\"");
+    EXPECT_EQ(sqlite_cli(dest, "SELECT count(*) FROM settings WHERE key GLOB 'k*';"), "300");
+    EXPECT_EQ(sqlite_cli(dest, "PRAGMA integrity_check;"), "ok");
+    EXPECT_EQ(sqlite_cli(dest, "PRAGMA user_version;"), std::to_string(kSchemaVersion));
+    EXPECT_EQ(sqlite_cli(dest, "PRAGMA journal_mode;"), "delete");
+    std::vector<std::string> beside;
+    for (const auto& e : fs::directory_iterator(folder)) beside.push_back(e.path().filename().string());
+    EXPECT_EQ(beside, std::vector<std::string>{"saved.orvekbackup"});
+  }
+}
+
 TEST(Restore, RefusesWhatIsNoBackup) {
   test::StoreFile f;
   std::string text = f.dir.write("notes.txt", "just text\n");

@@ -185,7 +185,11 @@ void palette_query_changed(WindowState& w, const std::string& text) {
     row.keys = q(c.keys);
     rows.push_back(std::move(row));
   }
-  if (p.rows) p.rows->set_rows(std::move(rows));
+  // The rows that stay keep their delegates; the rest change in place.
+  if (p.rows)
+    p.rows->update_rows(std::move(rows), [](const ui::PaletteRow& a, const ui::PaletteRow& b) {
+      return a.title == b.title && a.kind == b.kind && a.detail == b.detail;
+    });
   ui::PaletteState* ui = palette_ui(w);
   ui->set_selected(0);
   ui->set_message(q(query.empty() ? hint_text()

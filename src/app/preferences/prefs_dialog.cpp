@@ -52,7 +52,7 @@ struct PrefsDraft {
 
 struct PrefsWindow {
   std::optional<PrefsDraft> draft;
-  std::vector<size_t> rows_shown;  // the rows the model holds now
+  std::optional<uint32_t> rows_section;  // the page the model's rows are on
   QPointer<ui::RecordListModel<ui::PrefRow>> rows;
   QPointer<ui::RecordListModel<ui::PrefSectionRow>> sections;
   QPointer<ui::RecordListModel<ui::PrefSuggestion>> suggestions;
@@ -237,13 +237,14 @@ void show_preferences(WindowState& w) {
     row.hit = r.hit;
     sections.push_back(std::move(row));
   }
-  // Another page or search starts the list afresh; on the same rows the
-  // delegates stay, so a field keeps its caret.
-  if (s.rows && s.rows_shown != d->shown)
+  // Another page starts the list afresh; on the same page (a search typed,
+  // an edit) the rows that stay keep their delegates, so a field keeps its
+  // caret, and only the rows that come or go are made or dropped.
+  if (s.rows && s.rows_section != d->section)
     s.rows->set_rows(std::move(rows));
   else if (s.rows)
     s.rows->update_rows(std::move(rows), [](const ui::PrefRow& a, const ui::PrefRow& b) { return a.label == b.label; });
-  s.rows_shown = d->shown;
+  s.rows_section = d->section;
   if (s.sections) s.sections->update_rows(std::move(sections), [](const auto&, const auto&) { return true; });
   std::vector<ui::PrefSuggestion> suggestions;
   const PrefDef* use_everything = find_pref("find.everything");

@@ -146,6 +146,13 @@ Status sync_path(const std::string& p, int flags) {
 
 Status sync_host_file(const std::string& p) { return sync_path(p, O_RDONLY); }
 
+void start_host_file_writeback(const std::string& p) {
+  int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  (void)::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+  ::close(fd);
+}
+
 Status sync_host_parent_folder(const std::string& p) {
   auto parent = std::filesystem::path(p).parent_path().string();
   return sync_path(parent.empty() ? "." : parent, O_RDONLY | O_DIRECTORY);

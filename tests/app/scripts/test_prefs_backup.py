@@ -10,7 +10,8 @@ opening the download page in a recording browser, "No thanks" kept across a
 restart; the accent strip of a banner probed on the screen in the light and
 the dark theme; the "Open folders in Orvanel" row answered by `xdg-mime
 query default inode/directory` in the private home, and an installed copy
-taking folder opening over at its start."""
+taking folder opening over at its start; "Start Everything" over a real
+locate database mounted in a private namespace."""
 import os
 import shutil
 import stat
@@ -282,6 +283,71 @@ class PreferencesExtras(AccessTest):
         self.open_prefs()
         self.section("Tools")
         until(lambda: self.banner_titles() == [POWERTOYS], 30, "only the companion tools' banner after a restart")
+        self.close_prefs()
+        self.home.stop(proc)
+
+    def test_the_backup_chooser_speaks_german_in_a_german_run(self):
+        a = self.pyatspi
+        self.env["ORVANEL_LANG"] = "de"
+        proc = self.start()
+        self.assertEqual(self.send("run", "prefs").returncode, 0)
+        self.node(a.ROLE_PANEL, "Einstellungen", timeout=30.0)
+        self.click(self.node(a.ROLE_PUSH_BUTTON, "Sichern…"))
+        self.named("Orvanel sichern", timeout=30.0)
+        name = self.matching(lambda n: n.getRole() == a.ROLE_TEXT and n.name == "Dateiname"
+                             and n.getState().contains(a.STATE_SHOWING), "the chooser's name field", 30.0)
+        until(lambda: name.queryText().getText(0, -1) == "Orvanel-Sicherung.orvekbackup", 20,
+              "the suggested name in German")
+        for button in ("Speichern", "Abbrechen"):
+            self.node(a.ROLE_PUSH_BUTTON, button)
+        self.keep(self.screen(), "prefs_backup_chooser_de.png")
+        until(lambda: name.getState().contains(a.STATE_FOCUSED), 20, "the name field focused")
+        self.x.xdotool("key", "Escape")
+        until(lambda: self.shown("Orvanel sichern") is None, 20, "the chooser closed")
+        self.assertEqual([f for _, _, files in os.walk(self.home.root) for f in files if f.endswith(".orvekbackup")],
+                         [])
+        self.home.stop(proc)
+
+    def test_start_everything_with_a_real_locate_database(self):
+        """The search tool's stand-in over a real locate database: the
+        database's path is fixed (/var/lib/plocate/plocate.db), so the program
+        runs in a private mount namespace where a database made by updatedb
+        for a temp folder is mounted over that folder; nothing on the machine
+        is touched."""
+        a = self.pyatspi
+        indexed = self.home.path("home", "indexed")
+        os.makedirs(indexed)
+        with open(os.path.join(indexed, "needle-report.txt"), "w") as f:
+            f.write("x")
+        databases = self.home.path("home", "plocate")
+        os.makedirs(databases)
+        made = subprocess.run(["updatedb", "-l", "0", "-U", indexed, "-o", os.path.join(databases, "plocate.db")],
+                              capture_output=True, text=True)
+        if made.returncode != 0:
+            self.skipTest(f"updatedb couldn't make a database: {made.stderr.strip()}")
+        wrap = ["unshare", "--user", "--map-root-user", "--mount", "sh", "-c",
+                'mount --bind "$0" /var/lib/plocate && exec "$@"', databases]
+        probe = subprocess.run([*wrap, "plocate", "needle-report"], capture_output=True, text=True)
+        if probe.returncode != 0 or "needle-report.txt" not in probe.stdout:
+            self.skipTest("no private mount namespace here (unshare --user --mount refused): "
+                          f"{probe.stderr.strip() or probe.stdout.strip()}")
+        self.home.wrap = wrap
+        # The real tool's window classes and the locate program, nothing stood in.
+        for key in ("ORVANEL_EVERYTHING", "ORVANEL_EVERYTHING_EXE"):
+            self.env.pop(key, None)
+        proc = self.start()
+        self.open_prefs()
+        self.section("Tools")
+        stopped = "Everything is here, but not running"
+        until(lambda: self.banner_titles() == [stopped, POWERTOYS], 30, "the banner to start the search tool")
+        self.click(self.node(a.ROLE_PUSH_BUTTON, "Start Everything"))
+        self.named("Everything is starting. Find uses it from the next search.")
+        until(lambda: self.banner_titles() == [POWERTOYS], 20, "the banner gone")
+        self.close_prefs()
+        # The stand-in answers from the database: a new look at the tools finds it loaded.
+        self.open_prefs()
+        self.section("Tools")
+        until(lambda: self.banner_titles() == [POWERTOYS], 30, "the search tool found running")
         self.close_prefs()
         self.home.stop(proc)
 

@@ -112,10 +112,12 @@ FocusScope {
             Accessible.name: qsTr("Find anything")
             delegate: PaletteRowView {
                 required property int index
-                required property var model
+                required title
+                required detail
+                required keys
+                required kind
                 width: rowsView.width
                 row_index: index
-                row: model
             }
         }
     }

@@ -5,9 +5,12 @@ import Orvanel.Ui
 // and its kind. A click runs it; it takes no keys of its own.
 Rectangle {
     id: root
-    // The row's place in PaletteState.rows and its record.
+    // The row's place in PaletteState.rows and its record's fields.
     property int row_index: 0
-    property var row: ({ title: "", detail: "", keys: "", kind: "" })
+    property string title: ""
+    property string detail: ""
+    property string keys: ""
+    property string kind: ""
     readonly property bool is_selected: row_index === PaletteState.selected
 
     objectName: "paletteRow" + row_index
@@ -16,8 +19,7 @@ Rectangle {
     color: is_selected ? Theme.selection
          : area.containsMouse ? (Theme.dark ? "#17ffffff" : "#12000000") : "transparent"
     Accessible.role: Accessible.ListItem
-    Accessible.name: row.title + ", " + row.kind + (row.detail !== "" ? ", " + row.detail : "")
-                     + (row.keys !== "" ? ", " + row.keys : "")
+    Accessible.name: title + ", " + kind + (detail !== "" ? ", " + detail : "") + (keys !== "" ? ", " + keys : "")
     Accessible.selectable: true
     Accessible.selected: is_selected
     Accessible.onPressAction: PaletteState.run(root.row_index)
@@ -34,7 +36,7 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         Text {
             width: parent.width
-            text: root.row.title
+            text: root.title
             textFormat: Text.PlainText
             elide: Text.ElideRight
             color: Theme.dark ? "#ffffff" : "#1a1a1a"
@@ -45,11 +47,11 @@ Rectangle {
             Accessible.name: text
         }
         Loader {
-            active: root.row.detail !== ""
+            active: root.detail !== ""
             width: parent.width
             visible: active
             sourceComponent: HintText {
-                text: root.row.detail
+                text: root.detail
                 elide: Text.ElideRight
                 Accessible.ignored: true
             }
@@ -61,7 +63,7 @@ Rectangle {
         width: text !== "" ? implicitWidth : 0
         height: 40
         visible: text !== ""
-        text: root.row.keys
+        text: root.keys
         verticalAlignment: Text.AlignVCenter
         Accessible.ignored: true
     }
@@ -70,7 +72,7 @@ Rectangle {
         x: root.width - 8 - 64
         width: 64
         height: 40
-        text: root.row.kind
+        text: root.kind
         elide: Text.ElideRight
         horizontalAlignment: Text.AlignRight
         verticalAlignment: Text.AlignVCenter

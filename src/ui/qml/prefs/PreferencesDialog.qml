@@ -133,12 +133,11 @@ DialogFrame {
                     }
                     delegate: PrefsSectionItem {
                         required property int index
-                        required property var model
+                        required title
+                        required level
+                        required hit
                         width: sectionList.width
                         section_index: index
-                        title: model.title
-                        level: model.level
-                        hit: model.hit
                         searching: root.searching
                     }
                 }
@@ -226,9 +225,16 @@ DialogFrame {
                     Accessible.name: PrefsState.section_title
                     delegate: PrefsOptionItem {
                         required property int index
-                        required property var model
+                        required heading
+                        required label
+                        required value_text
+                        required description
+                        required kind
+                        required edited
+                        required not_default
+                        required hit
+                        required ticked
                         row_index: index
-                        row: model
                         width: optionList.width
                         searching: root.searching
                     }

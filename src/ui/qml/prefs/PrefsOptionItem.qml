@@ -6,10 +6,17 @@ import Orvanel.Ui
 // accessible node of its own.
 Column {
     id: root
-    // The row's place in PrefsState.rows and its record.
+    // The row's place in PrefsState.rows and its record's fields.
     property int row_index: 0
-    property var row: ({ heading: "", label: "", value_text: "", description: "", kind: -1, edited: false,
-                         not_default: false, hit: false, ticked: false })
+    property string heading: ""
+    property string label: ""
+    property string value_text: ""
+    property string description: ""
+    property int kind: -1
+    property bool edited: false
+    property bool not_default: false
+    property bool hit: false
+    property bool ticked: false
     property bool searching: false
     readonly property bool heading_shown: row_index === 0 || ListView.section !== ListView.previousSection
 
@@ -18,19 +25,19 @@ Column {
     Loader {
         active: root.heading_shown
         width: root.width
-        sourceComponent: PrefsGroupHeading { text: root.row.heading }
+        sourceComponent: PrefsGroupHeading { text: root.heading }
     }
     PrefsOptionBody {
         width: root.width
         index: root.row_index
-        label: root.row.label
-        value_text: root.row.value_text
-        description: root.row.description
-        kind: root.row.kind
-        edited: root.row.edited
-        not_default: root.row.not_default
-        hit: root.row.hit
-        ticked: root.row.ticked
+        label: root.label
+        value_text: root.value_text
+        description: root.description
+        kind: root.kind
+        edited: root.edited
+        not_default: root.not_default
+        hit: root.hit
+        ticked: root.ticked
         searching: root.searching
     }
 }
