@@ -10,7 +10,9 @@ unchanged for a second (the still window: the folder shown, everything
 settled). The CPU of a start is the process's own (every thread), read once
 the window is still. The sides take turns (the order alternating), every run
 is kept: medians with their smallest and largest, the paired ratios and the
-load average. Then the resident memory with one window and what a second
+load average. ORV_BENCH_START_BEFORE may name another build of the program
+(an older one kept aside): it then takes its turns beside the others and
+the figures compare the two builds as well. Then the resident memory with one window and what a second
 window adds. Every program runs with a private session bus, as in a desktop
 session, and private settings folders, made by one untimed start each."""
 import os
@@ -135,6 +137,9 @@ with benchlib.Bench("startup") as bench:
         # at rest would time an item's tip besides the start.
         Input(display).move(1919, 1079)
         sides = {"orvanel": [PROGRAM, folder], PEER: [PEER, folder], "qml bare window": [QML, bare]}
+        before = os.environ.get("ORV_BENCH_START_BEFORE")
+        if before:
+            sides["orvanel before"] = [before, folder]
         # One start each makes its settings (our database among them); the timed starts
         # open them as users do.
         for cmd in sides.values():
@@ -162,6 +167,15 @@ with benchlib.Bench("startup") as bench:
                      target=1.2, latency=True)
         bench.figure("exec to the first frame against a bare qml window", timing[("orvanel", "first")],
                      timing[("qml bare window", "first")], target=2.5, latency=True)
+        if before:
+            bench.figure("exec to a still window against the build before", timing[("orvanel", "still")],
+                         timing[("orvanel before", "still")], latency=True)
+            bench.figure("CPU of a start against the build before", timing[("orvanel", "cpu")],
+                         timing[("orvanel before", "cpu")], latency=True)
+            bench.figure("the build before: exec to a still window against " + PEER,
+                         timing[("orvanel before", "still")], timing[(peer, "still")], latency=True)
+            bench.figure("the build before: CPU of a start against " + PEER, timing[("orvanel before", "cpu")],
+                         timing[(peer, "cpu")], latency=True)
 
         # Memory: one window, then a second one from --open-window.
         p = start(sides["orvanel"], env)[4]

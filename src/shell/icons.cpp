@@ -2,13 +2,13 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
+#include <QtCore/QHash>
 #include <QtCore/QMimeDatabase>
 #include <QtGui/QIcon>
 #include <QtGui/QImage>
 #include <QtGui/QImageReader>
 #include <QtGui/QPainter>
 #include <algorithm>
-#include <map>
 #include <mutex>
 
 #include "core/path.h"
@@ -69,9 +69,9 @@ QString icon_in(const QDir& theme, const QString& size_folder, const QString& fi
 
 // The theme file of an icon name: the smallest bitmap at least as large as
 // asked, else the scalable picture, else the largest smaller bitmap.
-QString find_theme_icon_file(const QString& name, int size) {
-  for (const QString& theme : theme_names()) {
-    for (const QString& base : icon_search_paths()) {
+QString find_theme_icon_file(const QStringList& themes, const QStringList& bases, const QString& name, int size) {
+  for (const QString& theme : themes) {
+    for (const QString& base : bases) {
       QDir dir(base + "/" + theme);
       if (!dir.exists()) continue;
       for (int s : kThemeSizes)
@@ -86,21 +86,24 @@ QString find_theme_icon_file(const QString& name, int size) {
   return {};
 }
 
-// The same, each name and size looked for once a run: a name the themes
-// don't have walks every size and context folder of every theme, and files
-// of many types ask for the same few names again and again.
+// A search walks a few hundred theme folders, and every folder row asks for the
+// same few names: each answer is kept for the run, under all it depends on (the
+// themes and folders searched, the name, the size).
 QString theme_icon_file(const QString& name, int size) {
+  const QStringList themes = theme_names();
+  const QStringList bases = icon_search_paths();
+  const QString key = themes.join(u'\n') + u'\t' + bases.join(u'\n') + u'\t' + name + u'\t' + QString::number(size);
   // Never destroyed: the icon workers may still ask while the program ends.
-  static auto* lock = new std::mutex;
-  static auto* found = new std::map<std::pair<QString, int>, QString>;  // by the desktop's theme and the name
-  const std::pair<QString, int> key{QIcon::themeName() + QChar('/') + name, size};
+  static auto* mutex = new std::mutex;
+  static auto* found = new QHash<QString, QString>;
   {
-    std::lock_guard hold(*lock);
-    if (auto it = found->find(key); it != found->end()) return it->second;
+    std::lock_guard hold(*mutex);
+    if (auto it = found->constFind(key); it != found->cend()) return *it;
   }
-  QString file = find_theme_icon_file(name, size);
-  std::lock_guard hold(*lock);
-  return found->emplace(key, std::move(file)).first->second;
+  QString file = find_theme_icon_file(themes, bases, name, size);
+  std::lock_guard hold(*mutex);
+  found->insert(key, file);
+  return file;
 }
 
 // The first of the names the theme has, read at (or near) the size.

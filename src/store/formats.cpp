@@ -109,6 +109,15 @@ StoreStatus store_save_last_session(const Store& store, const records::Session& 
   if (!json) return std::unexpected(json.error());
   int64_t now = now_ms();
   auto lock = lock_store(store);
+  // The session saved again as it is stored (each start's first listing saves it) is
+  // not written: a commit waits for the disk.
+  {
+    auto st = lock->prepare("SELECT snapshot FROM layouts WHERE kind = 'last_session'");
+    if (!st) return std::unexpected(st.error());
+    auto stored = st->first([](Row& r) { return r.text(0); });
+    if (!stored) return std::unexpected(stored.error());
+    if (*stored && **stored == *json) return {};
+  }
   auto tx = Transaction::begin(lock.conn());
   if (!tx) return std::unexpected(tx.error());
   // A snapshot another build wrote, unreadable here, is kept before it is replaced.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QtCore/QDir>
+#include <QtGui/QIcon>
 #include <QtGui/QImage>
 
 #include "support/desktop_session.h"
@@ -133,6 +135,35 @@ TEST(Icons, ShellFoldersAndStandardFoldersHaveTheirOwnIcons) {
   EXPECT_NE(docs->pixels, plain->pixels);
   EXPECT_NE(user_home->pixels, plain->pixels);
   EXPECT_NE(user_home->pixels, docs->pixels);
+}
+
+// Theme answers are kept for the run, but never across other search folders:
+// each data folder's own theme gives its own picture, also when asked again.
+TEST(Icons, ThemeAnswersFollowTheFoldersSearched) {
+  test::TempDir dir;
+  dir.mkdir("plain");
+  const std::pair<const char*, QRgb> homes[] = {{"red", qRgb(255, 0, 0)}, {"blue", qRgb(0, 0, 255)}};
+  for (auto [name, colour] : homes) {
+    for (const char* theme : {"Adwaita", "hicolor"}) {
+      const std::string places = dir.host_path(std::string(name) + "/icons/" + theme + "/16x16/places");
+      ASSERT_TRUE(QDir().mkpath(QString::fromStdString(places)));
+      QImage pic(16, 16, QImage::Format_RGB32);
+      pic.fill(colour);
+      ASSERT_TRUE(pic.save(QString::fromStdString(places + "/folder.png")));
+    }
+  }
+  for (const char* name : {"red", "blue", "red"}) {
+    test::ScopedEnv data("XDG_DATA_HOME", dir.host_path(name));
+    if (!QIcon::themeName().isEmpty() && QIcon::themeName() != "Adwaita" && QIcon::themeName() != "hicolor")
+      GTEST_SKIP() << "the desktop's own theme " << QIcon::themeName().toStdString() << " comes first";
+    for (int round = 0; round < 2; ++round) {
+      auto icon = path_icon(dir.win_path("plain"), 16);
+      ASSERT_TRUE(icon) << name;
+      ASSERT_EQ(icon->pixels.size(), 16u * 16 * 4);
+      EXPECT_EQ(icon->pixels[0], std::string_view(name) == "red" ? 255 : 0) << name << " " << round;
+      EXPECT_EQ(icon->pixels[2], std::string_view(name) == "blue" ? 255 : 0) << name << " " << round;
+    }
+  }
 }
 
 }  // namespace

@@ -186,6 +186,18 @@ TEST_F(SavedTest, LastSession) {
   testing::internal::GetCapturedStderr();
   EXPECT_EQ(store_load_last_session(s).value(), one);
   EXPECT_EQ(scalar(s, "SELECT value FROM settings WHERE key = 'last_session.unreadable.2000'"), "{\"panes\":7}");
+
+  // The same session again writes nothing; a change after it is written.
+  test::g_test_now = 3000;
+  const std::string changes = scalar(s, "SELECT total_changes()");
+  ASSERT_TRUE(store_save_last_session(s, one));
+  EXPECT_EQ(scalar(s, "SELECT total_changes()"), changes);
+  EXPECT_EQ(scalar(s, "SELECT updated_at FROM layouts"), "2000");
+  records::Session three = one;
+  three.split = 0.25f;
+  ASSERT_TRUE(store_save_last_session(s, three));
+  EXPECT_EQ(store_load_last_session(s).value(), three);
+  EXPECT_EQ(scalar(s, "SELECT updated_at FROM layouts"), "3000");
 }
 
 // Records copy their strings as they are; text that is not UTF-8 is the

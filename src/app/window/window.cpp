@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QQuickItem>
 #include <QScreen>
 #include <QTimer>
@@ -191,8 +192,12 @@ sys::Expected<WindowRef, std::string> open_window(const std::optional<records::S
   w->displays_model = displays_model;
   w->face->set_displays_model(displays_model);
 
-  w->globals->theme()->set_reduce_motion(!shell::client_area_animations_on());
-  w->face->set_reduce_motion(w->globals->theme()->reduce_motion());
+  // A window opens as it is, without motion into its first state (its rows'
+  // highlight fading in, a scroll bar gliding to the place shown): the motion
+  // the desktop asks for starts once the opening has settled.
+  const bool motion = shell::client_area_animations_on();
+  w->globals->theme()->set_reduce_motion(true);
+  w->face->set_reduce_motion(true);
   apply_theme_mode(*w);
   w->face->set_vertical(w->vertical);
   w->face->set_split(double(w->split));
@@ -252,6 +257,10 @@ sys::Expected<WindowRef, std::string> open_window(const std::optional<records::S
     view->show();
   // Room in the heap for the pictures of a resize, once the first frames are drawn.
   QTimer::singleShot(1000, view, keep_room_for_a_picture);
+  if (motion)
+    QTimer::singleShot(kOpeningSettledMs, view, [face = QPointer<ui::MainWindow>(w->face)] {
+      if (face) face->set_reduce_motion(false);
+    });
   w->native_window = view;
   apply_backdrop(*w, w->face->dark(), true);
 

@@ -20,6 +20,8 @@ inline constexpr int kWindowWidth = 1360;
 inline constexpr int kWindowHeight = 840;
 inline constexpr int kMinWindowWidth = 720;
 inline constexpr int kMinWindowHeight = 480;
+// From a window's showing to the start of its motion (see open_window).
+inline constexpr int kOpeningSettledMs = 1000;
 
 // The wait before a snapshot window takes its picture: 1800 ms, 5000 with a demo.
 uint64_t snapshot_delay_ms();

@@ -10,7 +10,11 @@
 #include "app/unit/window_fixture.h"
 #include "app/window/window.h"
 #include "app/window/window_list.h"
+#include "shell/places.h"
 #include "store/store.h"
+#include "ui/objects_gen.h"
+#include "ui/shared_globals.h"
+#include "ui/surfaces_gen.h"
 
 namespace orv::app {
 namespace {
@@ -35,6 +39,20 @@ TEST_F(Windows, KeysListAndClosing) {
   (*a)->view->close();
   EXPECT_EQ(window_by_key(key), nullptr);
   EXPECT_EQ(all_windows().size(), 1u);
+}
+
+// A window opens without motion; the desktop's choice holds once it has settled.
+TEST_F(Windows, MotionStartsOnceTheOpeningHasSettled) {
+  WindowRef w = open("/usr");
+  ASSERT_TRUE(w);
+  ui::Theme* theme = w->globals->theme();
+  EXPECT_TRUE(w->face->reduce_motion());
+  EXPECT_TRUE(theme->reduce_motion());
+  EXPECT_EQ(theme->motion_fast(), 0);
+  const bool motion = shell::client_area_animations_on();
+  EXPECT_TRUE(wait_for([&] { return theme->reduce_motion() != motion; }, kOpeningSettledMs + 20000));
+  EXPECT_EQ(w->face->reduce_motion(), !motion);
+  EXPECT_EQ(theme->motion_fast() > 0, motion);
 }
 
 TEST_F(Windows, SessionValues) {

@@ -11,6 +11,9 @@ Item {
     property bool open: false
     property bool takes_focus: true
     property Component sourceComponent: null
+    // Or the dialog's file, whose type is then loaded only when the dialog
+    // is first made (not with the window).
+    property url source
     // The dialog while open, else none.
     property Item item: null
     property Item built: null
@@ -21,6 +24,8 @@ Item {
     function build() {
         // Owned by the host but made outside the window's items, so that
         // what it does when complete (taking the keyboard) stays inside it.
+        if (!built && !sourceComponent && source.toString() !== "")
+            sourceComponent = Qt.createComponent(source)
         if (!built && sourceComponent)
             built = sourceComponent.createObject(host, {parent: null})
     }

@@ -149,7 +149,7 @@ FocusScope {
         y: root.menu_bar_height
         width: root.width
         height: root.banner_height
-        sourceComponent: AdminBanner {}
+        source: "AdminBanner.qml"
     }
     Repeater {
         id: toolbarRows
@@ -222,7 +222,7 @@ FocusScope {
                 y: root.displays_height
                 width: root.centre_width
                 height: root.below_height
-                sourceComponent: PreviewHostBelow {}
+                source: "PreviewHostBelow.qml"
             }
         }
         // Alt+P shows or hides the preview pane wherever the focus is.
@@ -239,7 +239,7 @@ FocusScope {
             x: root.width - 8 - root.beside_width
             width: root.beside_width
             height: root.centre_height
-            sourceComponent: PreviewHostBeside {}
+            source: "PreviewHostBeside.qml"
         }
     }
 
@@ -251,7 +251,7 @@ FocusScope {
         y: root.bands_y
         width: root.width
         height: root.tool_panel_height
-        sourceComponent: ToolPanelColumn {}
+        source: "ToolPanelColumn.qml"
     }
     Loader {
         id: ftpLog
@@ -260,7 +260,7 @@ FocusScope {
         y: root.bands_y + root.tool_panel_height
         width: root.width
         height: root.ftp_log_height
-        sourceComponent: FtpLogHost {}
+        source: "FtpLogHost.qml"
     }
     Loader {
         id: customizePanel
@@ -269,7 +269,7 @@ FocusScope {
         y: root.bands_y + root.tool_panel_height + root.ftp_log_height
         width: root.width
         height: root.customize_height
-        sourceComponent: CustomizeDialog {}
+        source: "CustomizeDialog.qml"
     }
     Loader {
         id: jobsStrip
@@ -291,74 +291,74 @@ FocusScope {
             objectName: "quickPeekHost"
             open: PreviewState.peek_shown
             takes_focus: false
-            sourceComponent: QuickPeek {}
+            source: "QuickPeek.qml"
         }
         DialogHost {
             objectName: "dragLabelHost"
             open: CustomizeState.dragging
             takes_focus: false
-            sourceComponent: CustomizeDragLabel {}
+            source: "CustomizeDragLabel.qml"
         }
         DialogHost {
             objectName: "addFavoriteHost"
             open: MainWindow.add_favorite_open
-            sourceComponent: AddFavoriteDialog {}
+            source: "AddFavoriteDialog.qml"
         }
         KeptDialogHost {
             objectName: "folderFormatHost"
             open: MainWindow.view_menu_open
-            sourceComponent: FolderFormatDialog {}
+            source: "FolderFormatDialog.qml"
         }
         DialogHost {
             objectName: "jobCardHost"
             open: MainWindow.job_focus_shown
             takes_focus: false
-            sourceComponent: JobsBar {}
+            source: "JobsBar.qml"
         }
         DialogHost {
             objectName: "conflictHost"
             open: MainWindow.conflict_open
-            sourceComponent: ConflictDialog {}
+            source: "ConflictDialog.qml"
         }
         DialogHost {
             objectName: "confirmHost"
             open: MainWindow.confirm_open
-            sourceComponent: PromptDialog {}
+            source: "PromptDialog.qml"
         }
         DialogHost {
             objectName: "newFolderHost"
             open: NewFolderState.open
-            sourceComponent: NewFolderDialog {}
+            source: "NewFolderDialog.qml"
         }
         DialogHost {
             objectName: "attributesHost"
             open: AttributesState.open
-            sourceComponent: AttributesDialog {}
+            source: "AttributesDialog.qml"
         }
         DialogHost {
             objectName: "renameHost"
             open: RenameState.open
-            sourceComponent: RenameDialog {}
+            source: "RenameDialog.qml"
         }
         DialogHost {
             objectName: "archiveHost"
             open: ArchiveState.open
-            sourceComponent: ArchiveDialog {}
+            source: "ArchiveDialog.qml"
         }
         DialogHost {
             objectName: "filterEditorHost"
             open: FilterState.open
-            sourceComponent: FilterEditorDialog {}
+            source: "FilterEditorDialog.qml"
         }
         KeptDialogHost {
             objectName: "preferencesHost"
             open: PrefsState.shown_flag
-            sourceComponent: PreferencesDialog {}
+            source: "PreferencesDialog.qml"
         }
         DialogHost {
             objectName: "ftpSitesHost"
             open: FtpSitesState.open
-            sourceComponent: SitesDialog {}
+            source: "SitesDialog.qml"
         }
         KeptDialogHost {
             objectName: "tabSwitcherHost"
@@ -373,11 +373,11 @@ FocusScope {
         DialogHost {
             objectName: "paletteHost"
             open: PaletteState.open
-            sourceComponent: CommandPalette {}
+            source: "CommandPalette.qml"
         }
-        DialogHost { objectName: "startHost"; open: StartState.open; sourceComponent: StartPage {} }
-        DialogHost { objectName: "aboutHost"; open: AboutState.open; sourceComponent: AboutBox {} }
-        DialogHost { objectName: "updateHost"; open: UpdateState.open; sourceComponent: UpdatePanel {} }
+        DialogHost { objectName: "startHost"; open: StartState.open; source: "StartPage.qml" }
+        DialogHost { objectName: "aboutHost"; open: AboutState.open; source: "AboutBox.qml" }
+        DialogHost { objectName: "updateHost"; open: UpdateState.open; source: "UpdatePanel.qml" }
         DialogHost {
             objectName: "metadataHost"
             open: MetadataState.open
@@ -389,37 +389,37 @@ FocusScope {
             asynchronous: !open
             visible: open
             takes_focus: open
-            sourceComponent: MetadataViewer {}
+            source: "MetadataViewer.qml"
         }
         DialogHost {
             objectName: "aliasesHost"
             open: MainState.aliases_open
-            sourceComponent: AliasesPanel {}
+            source: "AliasesPanel.qml"
         }
         DialogHost {
             objectName: "copyOptionsHost"
             open: CopyOptionsState.open
-            sourceComponent: CopyOptionsDialog {}
+            source: "CopyOptionsDialog.qml"
         }
         DialogHost {
             objectName: "undoLogHost"
             open: LogState.open
-            sourceComponent: UndoLogDialog {}
+            source: "UndoLogDialog.qml"
         }
         DialogHost {
             objectName: "convertHost"
             open: ConvertState.open
-            sourceComponent: ConvertPicturesDialog {}
+            source: "ConvertPicturesDialog.qml"
         }
         DialogHost {
             objectName: "propertiesHost"
             open: MainWindow.properties_open
-            sourceComponent: PropertiesCard {}
+            source: "PropertiesCard.qml"
         }
         DialogHost {
             objectName: "appChooserHost"
             open: MainWindow.apps_open
-            sourceComponent: AppChooser {}
+            source: "AppChooser.qml"
         }
     }
     Loader {
