@@ -361,10 +361,12 @@ TEST_F(UndoLogWindow, FooterButtonsSitAtSixteenAndAreThirtyTwoHigh) {
         QQuickItem* b = find_item(*w, name);
         return b && b->isVisible() && b->height() > 0;
       })) << name;
-      QQuickItem* footer = find_item(*w, "dialogFooter");
+      QQuickItem* b = find_item(*w, name);
+      // The button's own footer (dialogs kept while closed have footers too).
+      QQuickItem* footer = b->parentItem();
+      while (footer && footer->objectName() != QLatin1String("dialogFooter")) footer = footer->parentItem();
       ASSERT_TRUE(footer);
       EXPECT_EQ(footer->height(), 64.0);
-      QQuickItem* b = find_item(*w, name);
       EXPECT_EQ(b->height(), 32.0) << name << " on tab " << c.tab;
       EXPECT_EQ(b->mapToItem(footer, QPointF(0, 0)).y(), 16.0) << name << " on tab " << c.tab;
       EXPECT_GT(b->width(), 0.0) << name;

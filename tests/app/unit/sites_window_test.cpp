@@ -134,11 +134,16 @@ TEST_F(SitesWindow, ListsQuickConnectRecentSitesAndFoldersInOrder) {
   std::sort(wanted.begin(), wanted.end());
   EXPECT_EQ(names, wanted);
   w->view->resize(600, 400);
+  // The sites dialog's own card (dialogs kept while closed have cards too).
+  auto card_of_sites = [&]() -> QQuickItem* {
+    QQuickItem* dialog = find_item(*w, "sitesDialog");
+    return dialog ? dialog->findChild<QQuickItem*>(QStringLiteral("dialogPanel")) : nullptr;
+  };
   ASSERT_TRUE(wait_for([&] {
-    QQuickItem* card = find_item(*w, "dialogPanel");
+    QQuickItem* card = card_of_sites();
     return card && card->width() == 568 && card->height() == 368;
   }));
-  const QPointF at = find_item(*w, "dialogPanel")->mapToScene({0, 0});
+  const QPointF at = card_of_sites()->mapToScene({0, 0});
   EXPECT_EQ(at, QPointF(16, 16));
 
   // A local folder gives an SFTP form on port 22 with nothing else in it.
