@@ -3,14 +3,15 @@ import Orvanel.Ui
 
 // One line of the FTP log: the local time, the server and the line, the line
 // in the error colour when it reports a failure. Display only; every text is
-// plain and cut at its width. Its properties are the row's fields, set by the
-// list itself (typed, so a burst of lines makes no script values).
+// plain and cut at its width. Its properties are the row's fields; the list
+// makes them required, so it sets them itself (typed, so a burst of lines
+// makes no script values).
 Item {
     id: line
-    required property string time
-    required property string server
-    required property string text
-    required property bool error
+    property string time: ""
+    property string server: ""
+    property string text: ""
+    property bool error: false
 
     // A row the list keeps for later use is hidden, so that nothing (a
     // screen reader) finds a line that is no longer there.

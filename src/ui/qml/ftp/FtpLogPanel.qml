@@ -95,6 +95,10 @@ Rectangle {
             reuseItems: true
             model: FtpLogState.rows
             delegate: FtpLogLine {
+                required time
+                required server
+                required text
+                required error
                 width: lines.width
             }
         }
