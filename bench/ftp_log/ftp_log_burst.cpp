@@ -6,8 +6,9 @@
 //   frame   <seconds>  the longest frame (synchronising to swapped) in that span
 //   grown   <MB>       resident memory after the burst less before it
 //   rows    <n> <n>    the rows of each band at the end (the newest 1000)
+//   slowest <seconds> <receiver> <event type>   the longest event handled in that span
 //   orv_bench_ftp_log_burst <band|rebuild> <folder (host path)> [lines, 20,000 by default]
-// `band` is the program as it is (the bands refilled once a frame, new lines
+// `band` is the program as it is (the bands refilled at most once a frame, new lines
 // put on top); `rebuild` the peer: every line rebuilds every shown band from
 // all kept lines.
 #include <QQuickView>
@@ -52,11 +53,46 @@ double resident_mb() {
 }
 
 
+// Times every event the UI thread handles, so a stall can be named.
+class TimedApplication : public QGuiApplication {
+ public:
+  using QGuiApplication::QGuiApplication;
+  bool measuring = false;
+  double slowest = 0;
+  std::string slowest_what;
+
+  bool notify(QObject* receiver, QEvent* event) override {
+    if (!measuring || depth_ > 0) {
+      ++depth_;
+      const bool r = QGuiApplication::notify(receiver, event);
+      --depth_;
+      return r;
+    }
+    // Read before: a one-shot receiver is gone afterwards.
+    const int type = int(event->type());
+    const char* what = receiver->metaObject()->className();
+    QElapsedTimer t;
+    t.start();
+    ++depth_;
+    const bool r = QGuiApplication::notify(receiver, event);
+    --depth_;
+    const double took = double(t.nsecsElapsed()) / 1e9;
+    if (took > slowest) {
+      slowest = took;
+      slowest_what = std::string(what) + " " + std::to_string(type);
+    }
+    return r;
+  }
+
+ private:
+  int depth_ = 0;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication qt(argc, argv);
+  TimedApplication qt(argc, argv);
   ui::register_types();
   if (argc < 3) return 2;
   const std::string mode = argv[1];
@@ -132,9 +168,11 @@ int main(int argc, char** argv) {
 
   const double cpu_start = thread_cpu_seconds();
   measuring = true;
+  qt.measuring = true;
   std::thread sender = burst(kLines, "run");
   const bool done = bench::wait_for([&] { return last_shown("run", kLines); }, 120000);
   measuring = false;
+  qt.measuring = false;
   const double busy = thread_cpu_seconds() - cpu_start;
   sender.join();
   if (!done) return 7;
@@ -142,7 +180,7 @@ int main(int argc, char** argv) {
   const double grown = resident_mb() - before_mb;
   std::printf("busy %.6f\nstall %.6f\nframe %.6f\ngrown %.3f\nrows", busy, longest_stall, longest_frame, grown);
   for (const app::WindowRef& w : windows) std::printf(" %d", w->globals->ftp_log_state()->count());
-  std::printf("\n");
+  std::printf("\nslowest %.6f %s\n", qt.slowest, qt.slowest_what.c_str());
   std::fflush(stdout);
   heart.stop();
   for (const app::WindowRef& w : windows) w->view->close();

@@ -1,7 +1,9 @@
 #include "app/ftp_log/ftp_log.h"
 
 #include <QTimer>
+#include <algorithm>
 #include <map>
+#include <optional>
 
 #include "app/base/qt_text.h"
 #include "app/window/commands.h"
@@ -19,6 +21,11 @@ namespace orv::app {
 namespace {
 
 constexpr size_t kFtpLogMostLines = 1000;
+// The first line after a quiet spell shows at the next frame; while lines
+// keep coming the bands take them in at most this often, so that a burst
+// costs a few frames a second rather than one per frame.
+constexpr int kFtpLogFrameMs = 16;
+constexpr int64_t kFtpLogBurstGapMs = 50;
 
 using FtpLogModel = ui::RecordListModel<ui::FtpLogRow>;
 
@@ -31,7 +38,11 @@ struct FtpLogBand {
 struct FtpLogRun {
   FtpLogSource source;
   uint64_t added = 0;  // lines received this run
+  // The kept lines as rows, oldest first, made once when each line comes:
+  // every band copies these, and a copy shares the texts.
+  std::deque<ui::FtpLogRow> rows;
   bool refill_due = false;
+  std::optional<int64_t> last_refill;  // steady ms
   std::map<uint64_t, FtpLogBand> bands;
 };
 
@@ -44,6 +55,18 @@ const std::deque<remote::RemoteLogLine>& kept_ftp_lines() {
   static const std::deque<remote::RemoteLogLine> none;
   const FtpLogRun& run = ftp_log_run();
   return run.source.lines ? run.source.lines() : none;
+}
+
+// The rows of the kept lines; made again from the lines when the two differ
+// (lines kept before the band was told of them).
+const std::deque<ui::FtpLogRow>& kept_ftp_rows() {
+  FtpLogRun& run = ftp_log_run();
+  const auto& lines = kept_ftp_lines();
+  if (run.rows.size() != lines.size()) {
+    run.rows.clear();
+    for (const remote::RemoteLogLine& line : lines) run.rows.push_back(ftp_log_row(line));
+  }
+  return run.rows;
 }
 
 FtpLogBand& ftp_log_band(WindowState& w) {
@@ -63,28 +86,23 @@ void put_ftp_log_count(WindowState& w, const FtpLogBand& band) {
 
 // Every kept line, newest first.
 void fill_ftp_log_band(WindowState& w, FtpLogBand& band) {
-  const auto& lines = kept_ftp_lines();
-  std::vector<ui::FtpLogRow> rows;
-  rows.reserve(lines.size());
-  for (auto it = lines.rbegin(); it != lines.rend(); ++it) rows.push_back(ftp_log_row(*it));
-  band.model->set_rows(std::move(rows));
+  const auto& kept = kept_ftp_rows();
+  band.model->set_rows(std::vector<ui::FtpLogRow>(kept.rbegin(), kept.rend()));
   band.seen = ftp_log_run().added;
   put_ftp_log_count(w, band);
 }
 
 // The lines that came since the last fill go on top, the oldest fall off the end.
 void bring_ftp_log_band_up(WindowState& w, FtpLogBand& band) {
-  const auto& lines = kept_ftp_lines();
+  const auto& kept = kept_ftp_rows();
   const uint64_t fresh = ftp_log_run().added - band.seen;
   if (fresh == 0) return;
-  if (fresh >= lines.size() || band.model->count() == 0) {
+  if (fresh >= kept.size() || band.model->count() == 0) {
     fill_ftp_log_band(w, band);
     return;
   }
-  std::vector<ui::FtpLogRow> rows;
-  rows.reserve(size_t(fresh));
-  for (size_t i = 0; i < fresh; ++i) rows.push_back(ftp_log_row(lines[lines.size() - 1 - i]));
-  band.model->prepend_rows(std::move(rows), std::min(lines.size(), kFtpLogMostLines));
+  band.model->prepend_rows(std::vector<ui::FtpLogRow>(kept.rbegin(), kept.rbegin() + std::ptrdiff_t(fresh)),
+                           std::min(kept.size(), kFtpLogMostLines));
   band.seen = ftp_log_run().added;
   put_ftp_log_count(w, band);
 }
@@ -100,10 +118,16 @@ void set_ftp_log_source(FtpLogSource source) { ftp_log_run().source = std::move(
 void ftp_log_line_added() {
   FtpLogRun& run = ftp_log_run();
   ++run.added;
+  const auto& lines = kept_ftp_lines();
+  if (!lines.empty()) {
+    run.rows.push_back(ftp_log_row(lines.back()));
+    while (run.rows.size() > lines.size()) run.rows.pop_front();
+  }
   if (run.refill_due) return;
   run.refill_due = true;
-  // A burst of lines refills the bands once a frame, not once a line.
-  QTimer::singleShot(16, [] { refill_ftp_logs(); });
+  int64_t wait = kFtpLogFrameMs;
+  if (run.last_refill) wait = std::max<int64_t>(wait, *run.last_refill + kFtpLogBurstGapMs - sys::steady_ms());
+  QTimer::singleShot(int(wait), [] { refill_ftp_logs(); });
 }
 
 QString ftp_log_plain_text(std::string_view text) {
@@ -125,6 +149,7 @@ ui::FtpLogRow ftp_log_row(const remote::RemoteLogLine& line) {
 
 void refill_ftp_logs() {
   ftp_log_run().refill_due = false;
+  ftp_log_run().last_refill = sys::steady_ms();
   for (const WindowRef& w : all_windows())
     if (w->globals && w->globals->ftp_log_state()->shown()) bring_ftp_log_band_up(*w, ftp_log_band(*w));
 }
@@ -156,6 +181,7 @@ void toggle_ftp_log(WindowState& w) {
 void clear_ftp_log() {
   FtpLogRun& run = ftp_log_run();
   if (run.source.clear) run.source.clear();
+  run.rows.clear();
   for (const WindowRef& w : all_windows()) {
     if (!w->globals || !w->globals->ftp_log_state()->shown()) continue;
     FtpLogBand& band = ftp_log_band(*w);

@@ -2,8 +2,11 @@
 // run's transcript, newest first, in every window that shows the band, its
 // "Clear" and close button, and the lines of real servers on 127.0.0.1.
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QColor>
 #include <QQuickItem>
+#include <algorithm>
+#include <functional>
 #include <thread>
 #include <gtest/gtest.h>
 
@@ -64,6 +67,24 @@ class FtpLogBandTest : public WindowTest {
   }
   static QQuickItem* line_text(WindowState& w) {
     return visual_item(find_item(w, "ftpLogList"), QStringLiteral("ftpLogText"));
+  }
+  // The line texts drawn in the band, top to bottom; rows the list keeps aside for later are hidden.
+  static std::vector<QQuickItem*> drawn_lines(WindowState& w) {
+    QQuickItem* list = find_item(w, "ftpLogList");
+    std::vector<QQuickItem*> texts;
+    if (!list) return texts;
+    std::function<void(QQuickItem*)> collect = [&](QQuickItem* item) {
+      if (item->objectName() == QStringLiteral("ftpLogText") && item->isVisible()) {
+        const QPointF at = item->mapToItem(list, QPointF(0, 0));
+        if (at.y() >= -1 && at.y() < list->height()) texts.push_back(item);
+      }
+      for (QQuickItem* child : item->childItems()) collect(child);
+    };
+    collect(list);
+    std::sort(texts.begin(), texts.end(), [&](QQuickItem* x, QQuickItem* y) {
+      return x->mapToItem(list, QPointF(0, 0)).y() < y->mapToItem(list, QPointF(0, 0)).y();
+    });
+    return texts;
   }
   static double body_height(WindowState& w) {
     QQuickItem* root = w.view->rootObject();
@@ -179,6 +200,73 @@ TEST_F(FtpLogBandTest, The1001stLinePushesOutTheFirst) {
   ASSERT_TRUE(wait_for([&] { return rows(*w).front().text == QStringLiteral("line 3499"); }));
   EXPECT_EQ(band(*w)->count(), 1000);
   EXPECT_EQ(rows(*w).back().text, QStringLiteral("line 2500"));
+}
+
+// Every band holds the same texts, not copies of them; the rows drawn on the
+// screen are the newest lines, in order, after a burst larger than the cap
+// (the list uses its rows again as lines push them out).
+TEST_F(FtpLogBandTest, BandsShareTheTextsAndDrawTheNewestLines) {
+  WindowRef a = open(dir_.win());
+  WindowRef b = open(dir_.win());
+  ASSERT_TRUE(a && b);
+  run_command(*a, "ftp.log");
+  run_command(*b, "ftp.log");
+  for (int i = 0; i < 2500; ++i) {
+    add_line("STOR burst/file-" + std::to_string(i) + ".txt: 226 Transfer complete", i % 7 == 0);
+    if (i % 100 == 0) QCoreApplication::processEvents();
+  }
+  const QString last = QStringLiteral("STOR burst/file-2499.txt: 226 Transfer complete");
+  ASSERT_TRUE(wait_for([&] { return !rows(*a).empty() && rows(*a)[0].text == last && rows(*b)[0].text == last; }));
+  ASSERT_EQ(rows(*a).size(), 1000u);
+  ASSERT_EQ(rows(*a), rows(*b));
+  for (size_t i : {size_t(0), size_t(1), size_t(500), size_t(999)}) {
+    EXPECT_EQ(rows(*a)[i].text.constData(), rows(*b)[i].text.constData()) << i;
+    EXPECT_EQ(rows(*a)[i].server.constData(), rows(*b)[i].server.constData()) << i;
+  }
+  // The drawn rows, top to bottom: the newest lines with their colours.
+  for (WindowState* w : {a.get(), b.get()}) {
+    std::vector<QQuickItem*> texts;
+    ASSERT_TRUE(wait_for([&] {
+      texts = drawn_lines(*w);
+      return texts.size() >= 5 && texts[0]->property("text").toString() == last;
+    }));
+    for (size_t i = 0; i < texts.size(); ++i) {
+      EXPECT_EQ(texts[i]->property("text").toString(), rows(*w)[i].text) << i;
+      EXPECT_EQ(texts[i]->property("color").value<QColor>(),
+                rows(*w)[i].error ? w->globals->theme()->error() : w->globals->theme()->text())
+          << i;
+    }
+  }
+  // Emptied, the band draws no line, and none is left for a screen reader.
+  clear_ftp_log();
+  for (WindowState* w : {a.get(), b.get()}) {
+    ASSERT_TRUE(wait_for([&] { return drawn_lines(*w).empty(); }));
+  }
+}
+
+// Lines that keep coming are taken in a few times a second, not once a frame:
+// a steady stream over 600 ms changes the band at most once every 50 ms.
+TEST_F(FtpLogBandTest, AStreamOfLinesRefillsTheBandAFewTimesASecond) {
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w);
+  run_command(*w, "ftp.log");
+  int changes = 0;
+  auto* model = static_cast<FtpLogRows*>(band(*w)->rows());
+  QObject::connect(model, &QAbstractItemModel::rowsInserted, [&] { ++changes; });
+  QObject::connect(model, &QAbstractItemModel::modelReset, [&] { ++changes; });
+  QElapsedTimer clock;
+  clock.start();
+  int sent = 0;
+  while (clock.elapsed() < 600) {
+    add_line("line " + std::to_string(sent++));
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+  }
+  const int64_t span = clock.elapsed();
+  const QString last = QString::fromStdString("line " + std::to_string(sent - 1));
+  ASSERT_TRUE(wait_for([&] { return !rows(*w).empty() && rows(*w)[0].text == last; }));
+  EXPECT_EQ(band(*w)->count(), std::min(sent, 1000));
+  EXPECT_GE(changes, 1);
+  EXPECT_LE(changes, span / 50 + 3) << sent << " lines in " << span << " ms";
 }
 
 // A server's reply with a line break and a terminal escape, through the

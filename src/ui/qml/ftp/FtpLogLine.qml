@@ -3,17 +3,26 @@ import Orvanel.Ui
 
 // One line of the FTP log: the local time, the server and the line, the line
 // in the error colour when it reports a failure. Display only; every text is
-// plain and cut at its width.
+// plain and cut at its width. Its properties are the row's fields; the list
+// makes them required, so it sets them itself (typed, so a burst of lines
+// makes no script values).
 Item {
     id: line
     property string time: ""
     property string server: ""
-    property string message: ""
+    property string text: ""
     property bool error: false
+
+    // A row the list keeps for later use is hidden, so that nothing (a
+    // screen reader) finds a line that is no longer there.
+    property bool pooled: false
+    ListView.onPooled: pooled = true
+    ListView.onReused: pooled = false
+    visible: !pooled
 
     height: 22
     Accessible.role: Accessible.ListItem
-    Accessible.name: time + " " + server + ": " + message
+    Accessible.name: time + " " + server + ": " + text
 
     HintText {
         objectName: "ftpLogTime"
@@ -39,7 +48,7 @@ Item {
         x: 44 + 12 + 180 + 12
         width: Math.max(0, line.width - x)
         height: line.height
-        text: line.message
+        text: line.text
         textFormat: Text.PlainText
         color: line.error ? Theme.error : Theme.text
         font.pixelSize: Theme.scaled_12

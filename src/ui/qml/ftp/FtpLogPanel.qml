@@ -89,14 +89,17 @@ Rectangle {
             anchors.fill: parent
             clip: true
             boundsBehavior: Flickable.StopAtBounds
+            // A burst puts many lines on top each frame: rows are made for
+            // what shows only, and the rows pushed out are used again.
+            cacheBuffer: 0
+            reuseItems: true
             model: FtpLogState.rows
             delegate: FtpLogLine {
-                required property var model
+                required time
+                required server
+                required text
+                required error
                 width: lines.width
-                time: model.time
-                server: model.server
-                message: model.text
-                error: model.error
             }
         }
     }

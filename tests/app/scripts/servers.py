@@ -1,0 +1,96 @@
+"""What the script tests that need a real server or another user share: the
+unprivileged test account of the C++ suites (made when missing, as root
+only) and vsftpd on 127.0.0.1."""
+import fcntl
+import os
+import pwd
+import secrets
+import shutil
+import signal
+import socket
+import subprocess
+import tempfile
+
+from apptest import until
+
+# The account the remote tests of the C++ suites use (tests/support/remote_servers.cpp):
+# the same name, password file and lock, so that both kinds of test share it.
+ACCOUNT = "orvtest"
+ACCOUNT_FILE = "/tmp/orv-remote-test-account"
+
+
+def test_account():
+    """(name, password, uid, gid) of the unprivileged test account, made when missing; None without root."""
+    if os.geteuid() != 0 or not shutil.which("useradd") or not shutil.which("chpasswd"):
+        return None
+    with open(ACCOUNT_FILE + ".lock", "a+") as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        try:
+            pwd.getpwnam(ACCOUNT)
+        except KeyError:
+            subprocess.run(["useradd", "-M", "-d", "/", "-s", "/bin/sh", ACCOUNT], check=True, capture_output=True)
+        password = ""
+        if os.path.exists(ACCOUNT_FILE):
+            with open(ACCOUNT_FILE) as f:
+                password = f.read().strip()
+        if not password:
+            password = "Orv-" + secrets.token_hex(10)
+            subprocess.run(["chpasswd"], input=f"{ACCOUNT}:{password}\n", text=True, check=True, capture_output=True)
+            fd = os.open(ACCOUNT_FILE, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o600)
+            with os.fdopen(fd, "w") as f:
+                f.write(password)
+        fcntl.flock(lock, fcntl.LOCK_UN)
+    entry = pwd.getpwnam(ACCOUNT)
+    return ACCOUNT, password, entry.pw_uid, entry.pw_gid
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+class Vsftpd:
+    """vsftpd on 127.0.0.1 on a free port, signing the test account in to a folder of its own."""
+
+    def __init__(self, account):
+        _, _, uid, gid = account
+        self.dir = tempfile.mkdtemp(prefix="orv-vsftpd-")
+        os.chmod(self.dir, 0o755)
+        self.root = os.path.join(self.dir, "root")
+        os.makedirs(os.path.join(self.root, "docs"))
+        os.makedirs(os.path.join(self.dir, "empty"))
+        with open(os.path.join(self.root, "docs", "a.txt"), "w") as f:
+            f.write("a")
+        for folder, _, files in os.walk(self.root):
+            for p in [folder] + [os.path.join(folder, n) for n in files]:
+                os.lchown(p, uid, gid)
+        self.port = free_port()
+        conf = os.path.join(self.dir, "vsftpd.conf")
+        with open(conf, "w") as f:
+            f.write(f"listen=YES\nlisten_address=127.0.0.1\nlisten_port={self.port}\nbackground=NO\n"
+                    "anonymous_enable=NO\nlocal_enable=YES\nwrite_enable=YES\nlocal_umask=022\n"
+                    f"chroot_local_user=YES\nallow_writeable_chroot=YES\nlocal_root={self.root}\n"
+                    f"secure_chroot_dir={os.path.join(self.dir, 'empty')}\npam_service_name=vsftpd\n"
+                    "seccomp_sandbox=NO\nisolate=NO\nisolate_network=NO\nxferlog_enable=NO\nuse_localtime=NO\n"
+                    "pasv_address=127.0.0.1\nconnect_from_port_20=NO\n")
+        self.log = open(os.path.join(self.dir, "vsftpd.log"), "w")
+        self.proc = subprocess.Popen(["/usr/sbin/vsftpd", conf], stdout=self.log, stderr=subprocess.STDOUT,
+                                     start_new_session=True)
+
+        def answers():
+            try:
+                socket.create_connection(("127.0.0.1", self.port), timeout=1).close()
+                return True
+            except OSError:
+                return self.proc.poll() is not None
+        until(answers, 30, "vsftpd listening")
+        if self.proc.poll() is not None:
+            raise AssertionError(f"vsftpd ended with {self.proc.returncode}")
+
+    def close(self):
+        if self.proc.poll() is None:
+            os.killpg(self.proc.pid, signal.SIGTERM)
+        self.proc.wait(30)
+        self.log.close()
+        shutil.rmtree(self.dir, ignore_errors=True)

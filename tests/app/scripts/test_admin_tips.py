@@ -1,0 +1,236 @@
+"""The administrator banner, the tip of the day and the program menu of the
+real program under a private X server, read through AT-SPI on a private
+D-Bus session, pixels probed with ImageMagick.
+
+An elevated run is what sudo leaves: the program runs as root with SUDO_UID
+naming the user who asked (here the unprivileged test account). With setpriv
+(which starts the copy as that user for "Back to normal now") made unusable
+inside a mount namespace of the test's own, the copy can't start and the
+windows stay."""
+import datetime
+import os
+import subprocess
+import time
+
+from apptest import PROGRAM, AccessTest, in_private_mounts, main_on_a_private_bus, need, sqlite, uitest, until
+from servers import test_account
+from uitest import pixel
+
+TEXT = "Orvanel is running as administrator: what it does, it does with full rights."
+
+
+def rgb(hex_colour):
+    return tuple(int(hex_colour[i:i + 2], 16) for i in (0, 2, 4))
+
+
+def near(colour, want, slack=24):
+    return all(abs(a - b) <= slack for a, b in zip(rgb(colour), rgb(want)))
+
+
+class WindowParts(AccessTest):
+    tools = ("import", "convert", "sqlite3")
+
+    def setUp(self):
+        super().setUp()
+        self.folder = self.home.path("home", "work")
+        os.makedirs(self.folder)
+
+    def frames(self):
+        return [self.app.getChildAtIndex(i) for i in range(self.app.childCount)]
+
+    def shown(self, predicate, within=None):
+        """Every showing node that fits (inside the box `within` when given)."""
+        a = self.pyatspi
+        found = []
+
+        def visit(n, depth=0):
+            if n is None or depth > 40:
+                return
+            if predicate(n) and n.getState().contains(a.STATE_SHOWING) and (within is None or self.inside(n, within)):
+                found.append(n)
+            for i in range(n.childCount):
+                visit(n.getChildAtIndex(i), depth + 1)
+        for f in self.frames():
+            visit(f)
+        return found
+
+    def screen(self):
+        png = self.home.path("screen.png")
+        subprocess.run(["import", "-window", "root", png], env=self.display_env(), check=True)
+        return png
+
+    def setting(self, key):
+        return sqlite(self.db, f"select value from settings where key = '{key}'")
+
+    def menu_title(self, name):
+        a = self.pyatspi
+        bar = self.shown(lambda n: n.getRole() == a.ROLE_PANEL and n.name == "Menu bar")[0]
+        return uitest.find_accessible(bar, lambda n: n.getRole() == a.ROLE_PUSH_BUTTON and n.name == name)
+
+
+class AdministratorBanner(WindowParts):
+
+    def elevated_env(self, uid):
+        return dict(self.env, SUDO_UID=str(uid), SUDO_GID=str(uid), SUDO_USER="orvtest", SUDO_COMMAND=PROGRAM)
+
+    def banners(self):
+        return self.shown(lambda n: n.getRole() == self.pyatspi.ROLE_PANEL and n.name == "Running as administrator")
+
+    def banner_parts(self, banner):
+        a = self.pyatspi
+        text = uitest.find_accessible(banner, lambda n: n.getRole() == a.ROLE_LABEL)
+        button = uitest.find_accessible(banner, lambda n: n.getRole() == a.ROLE_PUSH_BUTTON)
+        return text, button
+
+    def probe(self, banner, fill, ink):
+        """The banner painted in `fill` with some pixels of `ink` in its text."""
+        text, _ = self.banner_parts(banner)
+        box, t = self.extents(banner), self.extents(text)
+
+        def painted():
+            png = self.screen()
+            ground = pixel(png, box.x + 4, box.y + box.height // 2)
+            if not near(ground, fill):
+                return None
+            inks = [pixel(png, x, t.y + t.height // 2 + dy) for x in range(t.x, t.x + 200, 2) for dy in (-3, 0, 3)]
+            return ground if any(near(c, ink, 40) for c in inks) else None
+        until(painted, 30, f"the banner in {fill} with {ink} text")
+
+    def test_an_elevated_run_shows_the_banner_in_every_window(self):
+        account = test_account()
+        if account is None:
+            self.skipTest("an elevated run needs root and the test account")
+        _, _, uid, _ = account
+        env = self.elevated_env(uid)
+        proc = self.home.start_ready("--admin-for", "0", self.folder, env=env)
+        self.find_app()
+        window = self.focus_main_window()
+        self.x.xdotool("windowsize", "--sync", window, "1200", "800")
+        banner = until(lambda: (self.banners() or [None])[0], 30, "the administrator banner")
+        text, button = self.banner_parts(banner)
+        self.assertEqual(text.name, TEXT)
+        self.assertEqual(button.name, "Back to normal now")
+        self.assertEqual(self.extents(banner).height, 36)
+        # Right under the menu bar, across the window.
+        bar = self.shown(lambda n: n.getRole() == self.pyatspi.ROLE_PANEL and n.name == "Menu bar")[0]
+        self.assertEqual(self.extents(banner).y, self.extents(bar).y + self.extents(bar).height)
+        self.probe(banner, "C42B1C", "FFFFFF")
+
+        # At 720 px the text is cut and the button keeps its width.
+        width = self.extents(button).width
+        self.x.xdotool("windowsize", "--sync", window, "720", "600")
+        until(lambda: self.extents(banner).width <= 720, 20, "the banner 720 px wide")
+        self.assertEqual(self.extents(button).width, width)
+        until(lambda: self.extents(text).x + self.extents(text).width <= self.extents(button).x, 20,
+              "the text ending before the button")
+
+        # "Run as administrator" is dimmed while elevated.
+        self.click(self.menu_title("Tools"))
+        row = self.menu_row("Run as administrator")
+        self.assertTrue(row.description, "the row is not dimmed")  # a dimmed row says why in its description
+        self.x.xdotool("key", "Escape")
+
+        # A window opened later shows it too; the dark theme draws it in #FF99A4 with black text.
+        self.assertEqual(self.home.run("--send", "new-window", self.folder, env=env).returncode, 0)
+        until(lambda: len(self.banners()) == 2, 30, "a banner in each window")
+        self.assertEqual(self.send("run", "theme").returncode, 0)
+        until(lambda: self.setting("theme.mode") not in ("", "0", "1"), 20, "the dark theme stored")
+        self.probe(self.banners()[-1], "FF99A4", "000000")
+
+        self.home.stop(proc)
+
+    def test_a_copy_that_cant_start_leaves_the_windows(self):
+        account = test_account()
+        if account is None:
+            self.skipTest("an elevated run needs root and the test account")
+        _, _, uid, _ = account
+        need("mount")
+        # setpriv, which starts the copy as the user, can't run in this program's mount namespace.
+        self.home.wrap = in_private_mounts('mount --bind /dev/null /usr/bin/setpriv; exec "$@"')
+        proc = self.home.start_ready("--admin-for", "15", self.folder, env=self.elevated_env(uid))
+        self.find_app()
+        self.focus_main_window()
+        banner = until(lambda: (self.banners() or [None])[0], 30, "the administrator banner")
+        text, button = self.banner_parts(banner)
+        self.assertEqual(text.name, "Orvanel is running as administrator for 15 minutes more: "
+                                    "what it does, it does with full rights.")
+        self.click(button)
+        self.node(self.pyatspi.ROLE_LABEL, "Couldn't start Orvanel again as yourself", timeout=30)
+        time.sleep(0.5)
+        self.assertIsNone(proc.poll())
+        self.assertTrue(self.banners())
+
+
+class TipAndProgramMenu(WindowParts):
+
+    def start_with_tips(self):
+        env = dict(self.env)
+        env.pop("ORVANEL_SKIP_TIPS", None)
+        proc = self.home.start_ready(self.folder, env=env)
+        self.find_app()
+        self.focus_main_window()
+        return proc
+
+    def tip_notices(self):
+        return self.shown(lambda n: n.getRole() == self.pyatspi.ROLE_PANEL and n.name.startswith("Tip of the day. "))
+
+    def test_the_tip_of_the_day_shows_once_a_day_and_closes(self):
+        today = datetime.date.today().isoformat()
+        # The first start of all only marks the day.
+        proc = self.start_with_tips()
+        until(lambda: today in self.setting("tips.last_day"), 30, "today stored")
+        self.assertFalse(self.tip_notices())
+        self.home.stop(proc)
+
+        # The next day's start shows a tip with "Don't show tips"; it stays until closed.
+        stored = self.setting("tips.last_day")
+        yesterday = (datetime.date.today() - datetime.timedelta(days=1)).isoformat()
+        sqlite(self.db, "update settings set value = '{}' where key = 'tips.last_day'".format(
+            stored.replace(today, yesterday).replace("'", "''")))
+        proc = self.start_with_tips()
+        tip = until(lambda: (self.tip_notices() or [None])[0], 30, "the tip of the day")
+        a = self.pyatspi
+        self.assertIsNotNone(uitest.find_accessible(tip, lambda n: n.getRole() == a.ROLE_PUSH_BUTTON
+                                                    and n.name == "Don't show tips"))
+        self.assertIsNotNone(uitest.find_accessible(tip, lambda n: n.getRole() == a.ROLE_LABEL
+                                                    and n.name == "Tip of the day"))
+        until(lambda: today in self.setting("tips.last_day"), 30, "today stored again")
+        time.sleep(6)
+        self.assertTrue(self.tip_notices(), "the tip went by itself")
+        dismiss = uitest.find_accessible(tip, lambda n: n.getRole() == a.ROLE_PUSH_BUTTON and n.name == "Dismiss")
+        self.click(dismiss)
+        until(lambda: not self.tip_notices(), 20, "the tip closed")
+        self.home.stop(proc)
+
+        # Another start the same day shows none; Help › Tip of the day shows one anyway.
+        proc = self.start_with_tips()
+        self.named("Orvanel", timeout=30)
+        time.sleep(2)
+        self.assertFalse(self.tip_notices())
+        self.click(self.menu_title("Help"))
+        self.click(self.menu_row("Tip of the day"))
+        until(lambda: self.tip_notices(), 30, "the tip asked for")
+        self.home.stop(proc)
+
+    def test_the_program_menu_offers_new_settings_and_about(self):
+        self.home.start_ready(self.folder, env=self.env)
+        self.find_app()
+        self.focus_main_window()
+        self.assertEqual(self.send("run", "app.menu").returncode, 0)
+        a = self.pyatspi
+        menu = self.matching(lambda n: n.getRole() == a.ROLE_LIST and n.name == "Menu"
+                             and n.getState().contains(a.STATE_SHOWING), "the program menu", 30)
+        rows = [menu.getChildAtIndex(i) for i in range(menu.childCount)]
+        labels = [(r.getRole(), r.name) for r in rows if r is not None]
+        buttons = [name for role, name in labels if role == a.ROLE_PUSH_BUTTON]
+        self.assertEqual(buttons, ["New", "Settings", "About Orvanel"])
+        # The separator (a nameless line) between New and Settings.
+        self.assertEqual([role for role, _ in labels], [a.ROLE_PUSH_BUTTON, a.ROLE_LABEL, a.ROLE_PUSH_BUTTON,
+                                                        a.ROLE_PUSH_BUTTON])
+        self.assertEqual(labels[1][1], "")
+        self.click(self.menu_row("Settings"))
+        self.node(a.ROLE_PANEL, "Preferences", timeout=30)
+
+
+if __name__ == "__main__":
+    main_on_a_private_bus()
