@@ -220,6 +220,24 @@ class AccessTest(WindowTest):
     def extents(self, node):
         return node.queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS)
 
+    def tab_names(self):
+        """The names of the tabs on screen, in the tree's order."""
+        a = self.pyatspi
+        found = []
+
+        def walk(n, depth=0):
+            if n is None or depth > 40:
+                return
+            try:
+                if n.getRole() == a.ROLE_PAGE_TAB and n.getState().contains(a.STATE_SHOWING):
+                    found.append(n.name)
+                for i in range(n.childCount):
+                    walk(n.getChildAtIndex(i), depth + 1)
+            except Exception:
+                return
+        walk(self.app)
+        return found
+
     def inside(self, node, box):
         e = self.extents(node)
         return (box.x <= e.x and e.x + e.width <= box.x + box.width and box.y <= e.y

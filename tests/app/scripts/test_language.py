@@ -235,23 +235,6 @@ class LanguageRestart(AccessTest):
     def notice_of(self, title):
         return until(lambda: self.shown(lambda n: (n.name or "").startswith(title)), 20, f"the notice {title!r}")
 
-    def tab_names(self):
-        a = self.pyatspi
-        found = []
-
-        def walk(n, depth=0):
-            if n is None or depth > 40:
-                return
-            try:
-                if n.getRole() == a.ROLE_PAGE_TAB and n.getState().contains(a.STATE_SHOWING):
-                    found.append(n.name)
-                for i in range(n.childCount):
-                    walk(n.getChildAtIndex(i), depth + 1)
-            except Exception:
-                return
-        walk(self.app)
-        return found
-
     def ink_profiles(self, node):
         """How many different columns of ink the node's text area has on the screen."""
         e = self.extents(node)

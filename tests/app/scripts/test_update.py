@@ -233,23 +233,6 @@ class UpdateWindowTest(AccessTest):
         return until(lambda: uitest.find_accessible(notice, lambda n: n.getRole() == role and n.name == name), 30,
                      f"{name!r} in the notice {title!r}")
 
-    def tab_names(self):
-        a = self.pyatspi
-        found = []
-
-        def walk(n, depth=0):
-            if n is None or depth > 40:
-                return
-            try:
-                if n.getRole() == a.ROLE_PAGE_TAB and n.getState().contains(a.STATE_SHOWING):
-                    found.append(n.name)
-                for i in range(n.childCount):
-                    walk(n.getChildAtIndex(i), depth + 1)
-            except Exception:
-                return
-        walk(self.app)
-        return found
-
 
 def progress_line(text):
     """(received, total, percent) of a progress line "{0} of {1} ({2}%).", or None."""
