@@ -110,6 +110,7 @@ TEST(Unicode, LowerFirstMatchesFullMappingForEveryCharacter) {
     int32_t n = 0;
     UBool err = false;
     U16_APPEND(in, n, 2, c, err);
+    ASSERT_FALSE(err);
     UChar out[8];
     UErrorCode status = U_ZERO_ERROR;
     int32_t m = u_strToLower(out, 8, in, n, "", &status);

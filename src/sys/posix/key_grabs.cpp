@@ -66,16 +66,6 @@ constexpr KeyPair kNamedKeys[] = {
     {0xDC, XK_backslash},    {0xDD, XK_bracketright}, {0xDE, XK_apostrophe},   {0xE2, XK_less},
 };
 
-KeySym keysym_of(uint32_t vk) {
-  if (vk >= 'A' && vk <= 'Z') return XK_a + (vk - 'A');
-  if (vk >= '0' && vk <= '9') return XK_0 + (vk - '0');
-  if (vk >= 0x70 && vk <= 0x87) return XK_F1 + (vk - 0x70);
-  if (vk >= 0x60 && vk <= 0x69) return XK_KP_0 + (vk - 0x60);
-  for (const auto& k : kNamedKeys)
-    if (k.vk == vk) return k.sym;
-  return NoSymbol;
-}
-
 }  // namespace
 
 uint32_t keysym_of_virtual_key(uint32_t vk) {
