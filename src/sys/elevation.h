@@ -46,11 +46,36 @@ AdminStart run_as_admin_with(const std::string& launcher, const std::string& pro
                              const std::vector<std::string>& args,
                              const std::optional<std::string>& working_folder_host);
 
+// What start_as_invoking_user waits for before it tells the start succeeded.
+enum class StartCheck {
+  // The program runs as the user (setpriv changed user and ran it), or it
+  // already ended well: for a copy that can only go on once this process ended.
+  ProgramRuns,
+  // The program said it is up (report_started_to_starter), or it already
+  // ended well.
+  Ready,
+};
+
 // Starts a program as the user who asked for the rights (through
 // /usr/bin/setpriv) when elevated, with that user's own environment (HOME,
-// USER, LOGNAME, SHELL, the user's runtime folder, a plain PATH and the
-// display; nothing else of this process's), else as this process's user;
-// doesn't wait.
-Status start_as_invoking_user(const std::string& program_host, const std::vector<std::string>& args);
+// USER, LOGNAME, SHELL, the user's runtime folder and session bus, a plain
+// PATH and the display; nothing else of this process's), else as this
+// process's user without waiting. Elevated, it waits (at most `limit_ms`) for
+// what `check` asks, and fails when setpriv or the program can't run as the
+// user, the program ends with a failure first, or the time runs out (the
+// program is then ended).
+Status start_as_invoking_user(const std::string& program_host, const std::vector<std::string>& args,
+                              StartCheck check = StartCheck::ProgramRuns, int limit_ms = 60000);
+
+// The environment start_as_invoking_user gives a program of user `uid`, with
+// the users' runtime folders under `runtime_root`.
+std::vector<std::string> environment_of_invoking_user(uint32_t uid, const std::string& runtime_root = "/run/user");
+
+// The home folder of user `uid` in the password database.
+std::optional<std::string> home_of_user(uint32_t uid);
+
+// In a program started with StartCheck::Ready: tells the starter it is up
+// (once; later calls, and programs started otherwise, do nothing).
+void report_started_to_starter();
 
 }  // namespace orv::sys

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 
@@ -151,6 +154,129 @@ TEST(Elevation, ElevatedStartGivesTheUserTheirOwnEnvironment) {
   for (const auto& line : environment_lines(test::read_file(out)))
     if (!line.starts_with("PWD=") && !line.starts_with("SHLVL=") && !line.starts_with("_=")) got.push_back(line);
   EXPECT_EQ(got, want);
+}
+
+// How an elevated start as user 65534 reports each way the program can go.
+TEST(Elevation, ElevatedStartTellsWhetherTheProgramReallyRuns) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to change user";
+  if (!::getpwuid(65534)) GTEST_SKIP() << "no user 65534";
+  if (::access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "no setpriv";
+  test::TempDir dir;
+  ::chmod(dir.host().c_str(), 0777);
+  // A program nobody may run: setpriv changes user, then can't run it.
+  const std::string locked = dir.write("locked", "#!/bin/sh\nexit 0\n");
+  ::chmod(locked.c_str(), 0644);
+  struct Case {
+    const char* what;
+    std::string program;
+    std::vector<std::string> args;
+    StartCheck check;
+    int limit_ms;
+    bool started;
+    std::string error;  // the failure's message
+  } cases[] = {
+      {"runs as the user", "/bin/sh", {"-c", "sleep 3"}, StartCheck::ProgramRuns, 20000, true, ""},
+      {"says it is up", "/bin/sh", {"-c", "printf 1 >&3; sleep 3"}, StartCheck::Ready, 20000, true, ""},
+      {"ends well before a word", "/bin/sh", {"-c", "exit 0"}, StartCheck::Ready, 20000, true, ""},
+      {"not runnable by the user", locked, {}, StartCheck::ProgramRuns, 20000, false, "Access is denied."},
+      {"not runnable, ready asked", locked, {}, StartCheck::Ready, 20000, false, "Access is denied."},
+      {"not there", dir.host_path("missing"), {}, StartCheck::Ready, 20000, false,
+       "The system cannot find the file specified."},
+      {"fails at its start", "/bin/sh", {"-c", "exit 3"}, StartCheck::Ready, 20000, false,
+       "It ended at once with exit status 3."},
+      {"closes the report without a word", "/bin/sh", {"-c", "exec 3>&-; exit 1"}, StartCheck::Ready, 20000, false,
+       "It ended at once with exit status 1."},
+      {"never says it is up", "/bin/sh", {"-c", "exec sleep 30"}, StartCheck::Ready, 700, false,
+       "This operation returned because the timeout period expired."},
+  };
+  set_elevation_for_testing(Elevation{true, true, 65534});
+  for (const auto& c : cases) {
+    const auto before = std::chrono::steady_clock::now();
+    const Status got = start_as_invoking_user(c.program, c.args, c.check, c.limit_ms);
+    EXPECT_EQ(bool(got), c.started) << c.what;
+    if (!got) {
+      EXPECT_EQ(got.error().message(), c.error) << c.what;
+    }
+    // Nothing here waits for the program to end.
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(15)) << c.what;
+  }
+  set_elevation_for_testing(std::nullopt);
+}
+
+// The program asked to say it is up finds the report descriptor named in its
+// environment, and no other program of the user is given one.
+TEST(Elevation, OnlyAReadyStartGetsTheReportDescriptor) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to change user";
+  if (!::getpwuid(65534)) GTEST_SKIP() << "no user 65534";
+  test::TempDir dir;
+  ::chmod(dir.host().c_str(), 0777);
+  set_elevation_for_testing(Elevation{true, true, 65534});
+  for (StartCheck check : {StartCheck::Ready, StartCheck::ProgramRuns}) {
+    const std::string out = dir.host_path(check == StartCheck::Ready ? "ready" : "runs");
+    const std::string script =
+        "{ echo \"${ORVANEL_STARTED_FD:-none}\"; [ -p /dev/fd/3 ] && echo pipe || echo no; } > \"$0.part\"; "
+        "mv \"$0.part\" \"$0\"; [ -p /dev/fd/3 ] && printf 1 >&3; exit 0";
+    ASSERT_TRUE(start_as_invoking_user("/bin/sh", {"-c", script, out}, check));
+    for (int i = 0; i < 500 && test::read_file(out).empty(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(test::read_file(out), check == StartCheck::Ready ? "3\npipe\n" : "none\nno\n");
+  }
+  set_elevation_for_testing(std::nullopt);
+}
+
+// The user's runtime folder and session bus are handed on only when they are
+// the user's own folder and socket.
+TEST(Elevation, TheUsersRuntimeFolderAndBusAreHandedOnWhenTheirs) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to give files to another user";
+  struct Case {
+    const char* what;
+    bool folder_theirs;
+    const char* bus;  // "socket", "file", "link" or null
+    bool bus_theirs;
+    bool runtime_given;
+    bool bus_given;
+  } cases[] = {
+      {"folder and bus", true, "socket", true, true, true},
+      {"no bus", true, nullptr, false, true, false},
+      {"bus of another user", true, "socket", false, true, false},
+      {"bus a plain file", true, "file", true, true, false},
+      {"bus a link to a socket", true, "link", true, true, false},
+      {"folder of another user", false, "socket", true, false, false},
+  };
+  const uint32_t uid = 65534;
+  for (const auto& c : cases) {
+    test::TempDir root;
+    const std::string runtime = root.host_path(std::to_string(uid));
+    ::mkdir(runtime.c_str(), 0700);
+    ASSERT_EQ(::chown(runtime.c_str(), c.folder_theirs ? uid : 0, 0), 0);
+    const std::string bus = runtime + "/bus";
+    if (c.bus != nullptr) {
+      const std::string kind = c.bus;
+      if (kind == "file") {
+        root.write(std::to_string(uid) + "/bus", "x");
+      } else {
+        const std::string target = kind == "link" ? root.host_path("real-bus") : bus;
+        int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        struct sockaddr_un addr {};
+        addr.sun_family = AF_UNIX;
+        std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", target.c_str());
+        ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0) << target;
+        ::close(fd);
+        if (kind == "link") {
+          ASSERT_EQ(::symlink(target.c_str(), bus.c_str()), 0);
+        }
+        ASSERT_EQ(::lchown(target.c_str(), c.bus_theirs ? uid : 0, 0), 0);
+      }
+      ASSERT_EQ(::lchown(bus.c_str(), c.bus_theirs ? uid : 0, 0), 0);
+    }
+    const auto env = environment_of_invoking_user(uid, root.host());
+    const auto has = [&](const std::string& entry) { return std::ranges::find(env, entry) != env.end(); };
+    EXPECT_EQ(has("XDG_RUNTIME_DIR=" + runtime), c.runtime_given) << c.what;
+    EXPECT_EQ(has("DBUS_SESSION_BUS_ADDRESS=unix:path=" + bus), c.bus_given) << c.what;
+    EXPECT_EQ(std::ranges::count_if(env, [](const std::string& e) { return e.starts_with("DBUS_"); }),
+              c.bus_given ? 1 : 0)
+        << c.what;
+  }
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include "app/admin/admin.h"
 
+#include <sys/stat.h>
+
 #include <QTimer>
 #include <chrono>
 #include <limits>
 
 #include "app/base/qt_text.h"
+#include "app/launch/locations.h"
 #include "app/base/ui_thread.h"
 #include "app/window/command_menus.h"
 #include "app/window/commands.h"
@@ -16,6 +19,7 @@
 #include "app/window/wiring.h"
 #include "i18n/translate.h"
 #include "shell/elevation.h"
+#include "sys/paths.h"
 #include "sys/process.h"
 #include "ui/shared_globals.h"
 #include "ui/surfaces_gen.h"
@@ -78,12 +82,33 @@ void admin_close_all() {
     close_all_windows();
 }
 
+// Whether the user's copy opens this run's database: the one of the user's
+// own environment (their home's data folder) is this run's file.
+bool admin_user_shares_database() {
+  const sys::Elevation e = sys::process_elevation();
+  if (!e.invoking_uid) return false;
+  const auto home = sys::home_of_user(*e.invoking_uid);
+  const auto ours = sys::to_host(database_path());
+  if (!home || !ours) return false;
+  struct stat a {}, b {};
+  const std::string theirs = *home + "/.local/share/Orvanel/orvanel.db";
+  return ::stat(ours->c_str(), &a) == 0 && ::stat(theirs.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+         a.st_ino == b.st_ino;
+}
+
 std::optional<std::string> admin_start_as_user(const std::vector<std::string>& args) {
   const auto& steps = admin_period().steps;
   if (steps.start_as_user) return steps.start_as_user(args);
   auto program = sys::own_program_file();
   if (!program) return std::string(i18n::tr("Orvanel couldn't find its own program file."));
-  auto started = sys::start_as_invoking_user(*program, args);
+  // A copy on this run's database can only open it once this run ended: it
+  // waits for that, and that it runs as the user is all that can be known.
+  // Any other copy doesn't wait, and this run waits until it says it is up.
+  const bool shared = admin_user_shares_database();
+  std::vector<std::string> own_args = args;
+  if (!shared && own_args.size() >= 2 && own_args[0] == "--wait-for") own_args.erase(own_args.begin(), own_args.begin() + 2);
+  auto started = sys::start_as_invoking_user(*program, own_args,
+                                             shared ? sys::StartCheck::ProgramRuns : sys::StartCheck::Ready);
   if (!started) return started.error().message();
   return std::nullopt;
 }
@@ -227,6 +252,8 @@ void wire_admin(WindowState& w) {
   static bool scene = false;
   if (!scene) {
     scene = true;
+    // A copy started by an elevated run going back to the user's rights tells it it is up.
+    sys::report_started_to_starter();
     // The banner as a period of 15 minutes shows it (the picture only: no rights change).
     add_demo_scene("admin", [](WindowState& window) { show_admin_banner(window, int64_t(15) * 60'000); });
   }

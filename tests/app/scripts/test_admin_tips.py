@@ -9,6 +9,8 @@ inside a mount namespace of the test's own, the copy can't start and the
 windows stay."""
 import datetime
 import os
+import shlex
+import signal
 import subprocess
 import time
 
@@ -139,26 +141,135 @@ class AdministratorBanner(WindowParts):
 
         self.home.stop(proc)
 
+    def user_copies(self, uid):
+        """The ids of the full program's processes that run as `uid`."""
+        program = os.path.join(os.path.dirname(os.path.realpath(PROGRAM)), "orvanel-ui")
+        found = []
+        for name in os.listdir("/proc"):
+            if not name.isdigit():
+                continue
+            try:
+                with open(f"/proc/{name}/status") as f:
+                    ids = [line.split()[1:] for line in f if line.startswith("Uid:")]
+                exe = os.readlink(f"/proc/{name}/exe")
+            except OSError:
+                continue
+            if ids and set(ids[0]) == {str(uid)} and exe == program:
+                found.append(int(name))
+        return found
+
+    def end_user_processes(self, pids):
+        """Ends the processes this test made run as the test user."""
+        for pid in pids:
+            try:
+                os.kill(pid, signal.SIGTERM)
+            except ProcessLookupError:
+                pass
+
+    def user_session(self, uid, gid, name):
+        """A command that runs the program where the test user has a home and a
+        runtime folder with a session bus of its own: in a mount namespace of
+        this test, with a password file naming that home (the account's own is
+        "/") and the runtime folder, made in this test's folders, in place at
+        /run/user/<uid>. Gives the command and the home."""
+        need("setpriv", "dbus-daemon")
+        user_home, runtime = self.home.path("user"), self.home.path("user-runtime")
+        for folder in (user_home, runtime):
+            os.makedirs(folder)
+            os.chown(folder, uid, gid)
+        os.chmod(runtime, 0o700)
+        passwd = self.home.path("passwd")
+        with open("/etc/passwd") as f, open(passwd, "w") as out:
+            for line in f:
+                fields = line.rstrip("\n").split(":")
+                if fields[0] == name and len(fields) > 5:
+                    fields[5] = user_home
+                out.write(":".join(fields) + "\n")
+        bus = subprocess.Popen(["setpriv", f"--reuid={uid}", f"--regid={gid}", "--clear-groups", "--",
+                                "dbus-daemon", "--session", "--nofork", f"--address=unix:path={runtime}/bus"],
+                               stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(lambda: (bus.terminate(), bus.wait(30)))
+        until(lambda: os.path.exists(os.path.join(runtime, "bus")), 30, "the test user's session bus")
+        wrap = in_private_mounts(
+            f"mount --bind {shlex.quote(passwd)} /etc/passwd; mount -t tmpfs -o mode=755 none /run/user; "
+            f"mkdir /run/user/{uid}; mount --bind {shlex.quote(runtime)} /run/user/{uid}; exec \"$@\"")
+        return wrap, user_home
+
+    def test_back_to_normal_starts_a_copy_as_the_user(self):
+        account = test_account()
+        if account is None:
+            self.skipTest("an elevated run needs root and the test account")
+        name, _, uid, gid = account
+        self.home.wrap, user_home = self.user_session(uid, gid, name)
+        proc = self.home.start_ready("--admin-for", "0", self.folder, env=self.elevated_env(uid))
+        self.find_app()
+        self.focus_main_window()
+        banner = until(lambda: (self.banners() or [None])[0], 30, "the administrator banner")
+        _, button = self.banner_parts(banner)
+        self.click(button)
+        copies = until(lambda: self.user_copies(uid), 60, "a copy running as the test user")
+        self.addCleanup(self.end_user_processes, copies)
+        copy = copies[0]
+        self.assertNotEqual(copy, proc.pid)
+        # The elevated run ends once the copy is up.
+        self.assertEqual(proc.wait(60), 0)
+        self.assertEqual(self.user_copies(uid), [copy])
+        with open(f"/proc/{copy}/environ") as f:
+            env = dict(e.split("=", 1) for e in f.read().split("\0") if "=" in e)
+        self.assertEqual(env.get("HOME"), user_home)
+        self.assertEqual(env.get("USER"), name)
+        self.assertEqual(env.get("XDG_RUNTIME_DIR"), f"/run/user/{uid}")
+        self.assertEqual(env.get("DBUS_SESSION_BUS_ADDRESS"), f"unix:path=/run/user/{uid}/bus")
+        self.assertEqual(env.get("DISPLAY"), self.x.display)
+        self.assertNotIn("SUDO_UID", env)
+        # Its window shows, and it works on the user's own database.
+        until(lambda: subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(copy), "--name", "Orvanel"],
+                                     env=self.display_env(), capture_output=True).returncode == 0, 60,
+              "the copy's window")
+        db = os.path.join(user_home, ".local", "share", "Orvanel", "orvanel.db")
+        self.assertEqual(os.stat(db).st_uid, uid)
+
     def test_a_copy_that_cant_start_leaves_the_windows(self):
         account = test_account()
         if account is None:
             self.skipTest("an elevated run needs root and the test account")
-        _, _, uid, _ = account
+        _, _, uid, gid = account
         need("mount")
-        # setpriv, which starts the copy as the user, can't run in this program's mount namespace.
-        self.home.wrap = in_private_mounts('mount --bind /dev/null /usr/bin/setpriv; exec "$@"')
-        proc = self.home.start_ready("--admin-for", "15", self.folder, env=self.elevated_env(uid))
-        self.find_app()
-        self.focus_main_window()
-        banner = until(lambda: (self.banners() or [None])[0], 30, "the administrator banner")
-        text, button = self.banner_parts(banner)
-        self.assertEqual(text.name, "Orvanel is running as administrator for 15 minutes more: "
-                                    "what it does, it does with full rights.")
-        self.click(button)
-        self.node(self.pyatspi.ROLE_LABEL, "Couldn't start Orvanel again as yourself", timeout=30)
-        time.sleep(0.5)
-        self.assertIsNone(proc.poll())
-        self.assertTrue(self.banners())
+        stand_in = self.home.path("setpriv")
+        with open(stand_in, "w") as f:
+            f.write("#!/bin/sh\nexit 1\n")
+        os.chmod(stand_in, 0o755)
+        cases = [
+            # setpriv, which starts the copy as the user, can't run in this program's mount namespace.
+            ("setpriv can't run", in_private_mounts('mount --bind /dev/null /usr/bin/setpriv; exec "$@"'), ""),
+            # It runs, but can't start the program as the user.
+            ("setpriv fails", in_private_mounts(f'mount --bind {shlex.quote(stand_in)} /usr/bin/setpriv; exec "$@"'),
+             "It ended at once with exit status 1."),
+            # The program runs as the user and can't start: the account's home "/" holds no folder of theirs.
+            ("the copy fails at its start",
+             in_private_mounts(f"mount -t tmpfs -o mode=755 none /run/user; mkdir -m 700 /run/user/{uid}; "
+                               f'chown {uid}:{gid} /run/user/{uid}; exec "$@"'),
+             "It ended at once with exit status 1."),
+        ]
+        for what, wrap, reason in cases:
+            with self.subTest(what):
+                self.home.wrap = wrap
+                proc = self.home.start_ready("--admin-for", "15", self.folder, env=self.elevated_env(uid))
+                self.find_app()
+                self.focus_main_window()
+                banner = until(lambda: (self.banners() or [None])[0], 30, "the administrator banner")
+                text, button = self.banner_parts(banner)
+                self.assertEqual(text.name, "Orvanel is running as administrator for 15 minutes more: "
+                                            "what it does, it does with full rights.")
+                self.click(button)
+                self.node(self.pyatspi.ROLE_LABEL, "Couldn't start Orvanel again as yourself", timeout=60)
+                if reason:
+                    self.node(self.pyatspi.ROLE_LABEL, reason, timeout=10)
+                time.sleep(0.5)
+                self.assertIsNone(proc.poll())
+                self.assertTrue(self.banners())
+                self.assertEqual(self.user_copies(uid), [])
+                self.home.stop(proc)
 
 
 class TipAndProgramMenu(WindowParts):
