@@ -253,6 +253,16 @@ Status start_as_invoking_user(const std::string& program_host, const std::vector
   int report[2] = {-1, -1};
   if (check == StartCheck::Ready) {
     if (::pipe2(report, O_CLOEXEC) != 0) return std::unexpected(last_error("pipe"));
+    // A write end that already has the child's number would keep its close-on-exec mark.
+    if (report[1] == kStartedFdNumber) {
+      const int moved = ::fcntl(report[1], F_DUPFD_CLOEXEC, kStartedFdNumber + 1);
+      ::close(report[1]);
+      report[1] = moved;
+      if (moved < 0) {
+        ::close(report[0]);
+        return std::unexpected(last_error("pipe"));
+      }
+    }
     env.push_back(std::string(kStartedFd) + "=" + std::to_string(kStartedFdNumber));
   }
   auto pid = spawn_setpriv(argv, env, report[1]);
