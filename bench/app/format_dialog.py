@@ -21,8 +21,12 @@ real window under a private X server, one of three figures by argument:
           dialog's panel, which hides the headings, and below the menu);
           target at most 33 ms with no folder read (no ORVANEL_TIMING line). Then
           showing Date created from the columns menu, which reads the folder
-          once, against one plain re-read (the `refresh` command, F5's): its
-          ORVANEL_TIMING total; target at most 1.1x.
+          once, against one plain re-read by F5, turn by turn: each from the
+          click or the key to the first drawing of those rows after the
+          read's rows were applied (the end of the apply is when its
+          ORVANEL_TIMING line is written; the drawing is the X server's
+          report of it, since a re-read of an unchanged folder draws the same
+          pixels); target at most 1.1x.
   search  the dialog's Columns page: a letter typed in "Find a column"
           (and the BackSpace that takes it away), from the key to the
           every-column list's rows drawn refilled (its scroll bar, whose
@@ -73,7 +77,7 @@ sys.path.insert(0, os.path.join(ROOT, "tests", "ui", "scripts"))
 import benchlib  # noqa: E402
 import uitest  # noqa: E402
 from folders import make_folder  # noqa: E402
-from xscreen import X, Input, Screen, start_xvfb, xdisplay, xtest  # noqa: E402
+from xscreen import X, Input, Screen, damage, start_xvfb, xdisplay, xtest  # noqa: E402
 
 ITEMS = 100_000
 WIDTH, HEIGHT = 1400, 900
@@ -136,6 +140,51 @@ class Strip:
     def stop(self):
         self.running = False
         self.thread.join()
+
+
+class Drawn:
+    """The X server's reports of drawing inside a rectangle of the screen,
+    each with the moment it came, read on a connection of its own. Unlike the
+    strip's pixels these show a redraw that gives the same picture (a re-read
+    of a folder that didn't change)."""
+
+    def __init__(self, name, box):
+        self.d = xdisplay.Display(name)
+        self.d.damage_query_version()
+        self.box = box
+        self.lock = threading.Lock()
+        self.times = []
+        self.d.screen().root.damage_create(damage.DamageReportRawRectangles)
+        self.d.sync()
+        self.notify = self.d.extension_event.DamageNotify
+        threading.Thread(target=self._read, daemon=True).start()
+
+    def _read(self):
+        x, y, w, h = self.box
+        while True:
+            try:
+                e = self.d.next_event()
+            except Exception:  # the server has gone
+                return
+            t = time.perf_counter()
+            if e.type != self.notify:
+                continue
+            a = e.area
+            if a.x < x + w and x < a.x + a.width and a.y < y + h and y < a.y + a.height:
+                with self.lock:
+                    self.times.append(t)
+
+    def first_since(self, begun):
+        with self.lock:
+            return next((t for t in self.times if t >= begun), None)
+
+
+def written_at(path):
+    """When the file was last written, on the clock of time.perf_counter().
+    The kernel stamps it from a coarse clock, a few ms early at most: no
+    drawing can fall in that span, the apply before the line holding the
+    UI thread for longer."""
+    return os.stat(path).st_mtime_ns / 1e9 - time.time() + time.perf_counter()
 
 
 class Pointer(Input):
@@ -352,6 +401,7 @@ with benchlib.Bench(f"format_{WHICH}") as bench:
                 wide = Strip(display, (0, HEIGHT - 140, WIDTH - 40, 56))
                 strip.stop()
                 strip = wide
+                drawn = Drawn(display, wide.box)
                 idle()
                 heading_at = (hx + hw // 2, hy + hh // 2)
 
@@ -396,29 +446,32 @@ with benchlib.Bench(f"format_{WHICH}") as bench:
                     pointer.chord("Escape")
                     idle()
 
+                def read_drawn_after(t, before, what):
+                    """From `t` to the first drawing of the rows after the one
+                    folder read it started was applied (its ORVANEL_TIMING
+                    line is written at the end of the apply): the read, its
+                    apply and the frame that shows it, as the user waits."""
+                    wait_for(lambda: len(timing_lines(timing)) > before, f"the read for {what}")
+                    applied = written_at(timing)
+                    drawn_at = wait_for(lambda: drawn.first_since(applied), f"the rows drawn after the read for {what}")
+                    idle()
+                    reads = timing_lines(timing)[before:]
+                    if len(reads) != 1 or reads[0].split("\t")[1] != f"{ITEMS} items":
+                        raise benchlib.CheckFailed(f"{what}: reads {reads!r}")
+                    return drawn_at - t
+
                 def created_turn(turn):
                     before = len(timing_lines(timing))
-                    t = by_menu("Date created")
-                    wait_for(lambda: len(timing_lines(timing)) > before, "the read for Date created")
-                    reached, _ = strip.settled_since(t, changed=True)
-                    created.add(reached - t)
-                    reads = timing_lines(timing)[before:]
-                    if len(reads) != 1 or not shows("Date created"):
-                        raise benchlib.CheckFailed(f"Date created: {len(reads)} reads, shown {shows('Date created')}")
-                    idle()
+                    took = read_drawn_after(by_menu("Date created"), before, "Date created")
+                    if not shows("Date created"):
+                        raise benchlib.CheckFailed("Date created not shown")
+                    created.add(took)
                     by_menu("Date created")  # hidden again: no read
                     idle()
 
                 def f5_turn(turn):
                     before = len(timing_lines(timing))
-                    send("run", "refresh")
-                    line = wait_for(lambda: timing_lines(timing)[before:] and timing_lines(timing)[before],
-                                    "the re-read")
-                    fields = line.split("\t")
-                    if fields[1] != f"{ITEMS} items":
-                        raise benchlib.CheckFailed(f"unexpected re-read {line!r}")
-                    reread.add(seconds(fields[2]))
-                    idle()
+                    reread.add(read_drawn_after(pointer.keys(["F5"], 0), before, "F5"))
 
                 for turn in range(turns):
                     for step in ((menu_turn, dialog_turn) if turn % 2 == 0 else (dialog_turn, menu_turn)):
@@ -589,7 +642,10 @@ with benchlib.Bench(f"format_{WHICH}") as bench:
                      note="click on the menu row to the rows drawn with or without it; no folder read")
         bench.figure("Date created shown from the columns menu vs one F5 re-read, 100,000 rows", T["created"],
                      T["reread"], target=1.1, latency=True,
-                     note="click to the column drawn, one folder read; the re-read's ORVANEL_TIMING total")
+                     note="click or key to the rows drawn after the read's apply; one folder read each")
+        if B:
+            bench.figure("The build before: Date created from the menu vs one F5 re-read, 100,000 rows", B["created"],
+                         B["reread"], target=1.1, latency=True, note="the same turns in its own sessions")
     elif WHICH == "search":
         bench.figure('A letter typed in "Find a column" (d, then a)', T["letter"], B["letter"] if B else None,
                      latency=True, limit=0.0167, note="key to the every-column list drawn refilled")

@@ -54,22 +54,27 @@ core::LocalDateTime core_time(const shell::LocalDateTime& t) {
 }
 
 // Makes the texts of a listed item. Items of a folder often share a time
-// (server listings give minutes) and a type: the last of each is kept.
+// (server listings give minutes) and a type: the last of each is kept, the
+// last modified and the last created time apart, so that the one doesn't
+// push the other out item after item.
 struct Texts {
   core::LocalDateTime today, yesterday;
   bool created;
-  mutable int64_t last_ms = 0;
-  mutable std::string last_date;
+  struct LastDate {
+    int64_t ms = 0;
+    std::string text;
+  };
+  mutable LastDate last_modified, last_created;
   mutable std::optional<std::pair<std::string, bool>> last_kind;  // extension, folder
   mutable std::string last_type;
 
-  std::string date(int64_t ms) const {
+  std::string date(int64_t ms, LastDate& last) const {
     if (ms == 0) return {};
-    if (ms != last_ms || last_date.empty()) {
-      last_date = core::format_list_date(sys::local_from_utc(ms), today, yesterday);
-      last_ms = ms;
+    if (ms != last.ms || last.text.empty()) {
+      last.text = core::format_list_date(sys::local_from_utc(ms), today, yesterday);
+      last.ms = ms;
     }
-    return last_date;
+    return last.text;
   }
   std::string type(const core::Entry& facts) const {
     std::string extension = core::entry_extension(facts);
@@ -82,8 +87,8 @@ struct Texts {
   void fill(ListedEntry& e) const {
     e.type_text = type(e.facts);
     if (!e.is_dir()) e.size_text = core::format_size_kb(e.facts.size);
-    e.modified_text = date(e.facts.modified);
-    if (created) e.created_text = date(e.facts.created);
+    e.modified_text = date(e.facts.modified, last_modified);
+    if (created) e.created_text = date(e.facts.created, last_created);
   }
 };
 
@@ -311,7 +316,7 @@ void read_shell(const ListingRequest& r, ListingFilter& filter, const Texts& tex
     e.type_text = !item.type_text.empty() ? std::move(item.type_text)
                                           : shell::file_type_name(core::entry_extension(e.facts), e.is_dir());
     if (!e.is_dir() && e.facts.size != 0) e.size_text = core::format_size_kb(e.facts.size);
-    e.modified_text = texts.date(e.facts.modified);
+    e.modified_text = texts.date(e.facts.modified, texts.last_modified);
     out.entries.push_back(std::move(e));
   }
   out.outcome = Listed{};

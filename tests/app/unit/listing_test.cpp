@@ -2,7 +2,9 @@
 // show-all, the tab's names to hide, hide.always and the types to show; what
 // it leaves out and counts; flat views, folders opened in place, links, the
 // cap; failures; collections.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -87,6 +89,38 @@ TEST(ReadLocation, ListingFilterHidesAndCounts) {
     EXPECT_EQ(read.rows.size(), read.entries.size());
     for (size_t i = 0; i < read.entries.size(); ++i) EXPECT_EQ(read.entries[i].position, i);
   }
+}
+
+TEST(ReadLocation, ModifiedAndCreatedTextsEachOfTheirOwnTime) {
+  test::TempDir dir;
+  // Modified times far from the created ones (now), alternating item by
+  // item, so that the two texts of an item differ and neighbours' repeat.
+  const struct {
+    const char* name;
+    time_t modified;
+  } items[] = {{"a", 1'000'000'000}, {"b", 1'300'000'000}, {"c", 1'300'000'000}, {"d", 1'000'000'000}};
+  for (const auto& item : items) {
+    dir.write(item.name);
+    const timespec times[2] = {{item.modified, 0}, {item.modified, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, dir.host_path(item.name).c_str(), times, 0), 0);
+  }
+  core::FolderFormat with_created = core::default_folder_format();
+  core::toggle_column(with_created, core::Column::Created);
+  const LocationRead plain = read_location(request(dir.win()));
+  const LocationRead both = read_location(request(dir.win(), with_created));
+  ASSERT_TRUE(listed(plain) && listed(both));
+  ASSERT_EQ(name_list(plain), (std::vector<std::string>{"a", "b", "c", "d"}));
+  ASSERT_EQ(name_list(both), name_list(plain));
+  for (size_t i = 0; i < 4; ++i) {
+    SCOPED_TRACE(items[i].name);
+    EXPECT_EQ(both.entries[i].modified_text, plain.entries[i].modified_text);
+    EXPECT_TRUE(plain.entries[i].created_text.empty());
+    EXPECT_FALSE(both.entries[i].created_text.empty());
+    EXPECT_NE(both.entries[i].created_text, both.entries[i].modified_text);
+  }
+  EXPECT_EQ(both.entries[0].modified_text, both.entries[3].modified_text);
+  EXPECT_EQ(both.entries[1].modified_text, both.entries[2].modified_text);
+  EXPECT_NE(both.entries[0].modified_text, both.entries[1].modified_text);
 }
 
 TEST(ReadLocation, FortyOneHiddenItemsKeepFortyNamesInOrder) {

@@ -54,23 +54,37 @@ Item {
                 clip: true
                 boundsBehavior: Flickable.StopAtBounds
                 model: MainWindow.format_extra_columns
+                // A search that widens the list again takes its rows from
+                // the ones it let go of, instead of making them anew.
+                reuseItems: true
+                // The row's roles as required properties: no model object per
+                // row. A row kept for reuse is culled, not hidden, by the
+                // list: hidden here, so that assistive technology never
+                // meets it.
                 delegate: Item {
                     id: entry
                     required property int index
-                    required property var model
+                    required property string label
+                    required property bool heading
+                    required property bool shown
+                    required property bool fixed
+                    property bool pooled: false
                     width: everyList.width
-                    height: model.heading ? 26 : 28
+                    height: heading ? 26 : 28
+                    visible: !pooled
+                    ListView.onPooled: pooled = true
+                    ListView.onReused: pooled = false
                     ColumnGroupHeading {
-                        visible: entry.model.heading
-                        text: entry.model.label
+                        visible: entry.heading
+                        text: entry.label
                     }
                     ColumnCheckRow {
-                        visible: !entry.model.heading
+                        visible: !entry.heading
                         width: entry.width
                         row_index: entry.index
-                        label: entry.model.label
-                        shown: entry.model.shown
-                        fixed: entry.model.fixed
+                        label: entry.label
+                        shown: entry.shown
+                        fixed: entry.fixed
                     }
                 }
             }
