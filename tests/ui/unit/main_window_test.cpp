@@ -602,5 +602,38 @@ TEST_F(MainWindowFrame, DialogInAHostTakesTheKeyboardAndGetsItBack) {
   EXPECT_EQ(close.count(), 1);  // the popup's backdrop, not the dialog's, took the press
 }
 
+// What the window makes ahead waits for the stages of its opening that the
+// program gives: the meta data viewer soon after the window shows, the kept
+// dialogs once it has been idle. No timer of the markup runs meanwhile (the
+// toolkit draws the whole window at every frame while one runs): the shown
+// window, left alone, draws next to nothing.
+TEST_F(MainWindowFrame, DialogsAreMadeAheadAtTheOpeningStagesTheWindowGives) {
+  open();
+  const QStringList kept = {"folderFormatHost", "preferencesHost", "tabSwitcherHost"};
+  auto built = [&](const QString& host) { return item(host)->property("built").value<QQuickItem*>() != nullptr; };
+  QSignalSpy frames(view_.get(), &QQuickWindow::frameSwapped);
+  QTest::qWait(600);
+  EXPECT_LE(frames.count(), 3);
+  EXPECT_EQ(find("metadataViewer"), nullptr);
+  for (const QString& host : kept) EXPECT_FALSE(built(host)) << host.toStdString();
+
+  window()->set_opening_stage(1);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return find("metadataViewer") != nullptr; }, kPatienceMs));
+  EXPECT_FALSE(item("metadataHost")->isVisible());
+  for (const QString& host : kept) EXPECT_FALSE(built(host)) << host.toStdString();
+
+  window()->set_opening_stage(2);
+  for (const QString& host : kept) EXPECT_TRUE(QTest::qWaitFor([&] { return built(host); }, kPatienceMs)) << host.toStdString();
+  // Made ahead means made outside the window's items until opened.
+  EXPECT_EQ(find("tabSwitcher"), nullptr);
+  QQuickItem* switcher = item("tabSwitcherHost")->property("built").value<QQuickItem*>();
+  globals()->main_state()->set_switcher_open(true);
+  settle();
+  EXPECT_EQ(find("tabSwitcher"), switcher);
+  globals()->main_state()->set_switcher_open(false);
+  settle();
+  EXPECT_EQ(find("tabSwitcher"), nullptr);
+}
+
 }  // namespace
 }  // namespace orv::ui
