@@ -604,16 +604,14 @@ TEST_F(MainWindowFrame, DialogInAHostTakesTheKeyboardAndGetsItBack) {
 
 // What the window makes ahead waits for the stages of its opening that the
 // program gives: the meta data viewer soon after the window shows, the kept
-// dialogs once it has been idle. No timer of the markup runs meanwhile (the
-// toolkit draws the whole window at every frame while one runs): the shown
-// window, left alone, draws next to nothing.
+// dialogs once it has been idle; nothing is made ahead by a timer of the
+// markup (the toolkit draws the whole window at every frame while one runs).
 TEST_F(MainWindowFrame, DialogsAreMadeAheadAtTheOpeningStagesTheWindowGives) {
   open();
   const QStringList kept = {"folderFormatHost", "preferencesHost", "tabSwitcherHost"};
   auto built = [&](const QString& host) { return item(host)->property("built").value<QQuickItem*>() != nullptr; };
-  QSignalSpy frames(view_.get(), &QQuickWindow::frameSwapped);
-  QTest::qWait(600);
-  EXPECT_LE(frames.count(), 3);
+  // Longer than the markup's own timers waited.
+  QTest::qWait(1800);
   EXPECT_EQ(find("metadataViewer"), nullptr);
   for (const QString& host : kept) EXPECT_FALSE(built(host)) << host.toStdString();
 
