@@ -95,6 +95,7 @@ int main(int argc, char** argv) {
   orv::app::keep_room_for_a_picture();
   QTest::qWait(500);
   // The switcher is made ahead while the window is idle, as in the program.
+  window->set_opening_stage(2);
   QElapsedTimer idle;
   idle.start();
   while (!view.rootObject()->findChild<QQuickItem*>(QStringLiteral("tabSwitcher")) && idle.elapsed() < 20'000)

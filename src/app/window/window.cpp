@@ -257,6 +257,13 @@ sys::Expected<WindowRef, std::string> open_window(const std::optional<records::S
     view->show();
   // Room in the heap for the pictures of a resize, once the first frames are drawn.
   QTimer::singleShot(1000, view, keep_room_for_a_picture);
+  // What the window makes ahead (dialogs kept between openings) waits for
+  // these moments. The toolkit's own timers in the markup would draw the
+  // whole window at every frame while they run.
+  for (const auto& [ms, stage] : {std::pair{kOpeningSoonMs, 1}, std::pair{kOpeningIdleMs, 2}})
+    QTimer::singleShot(ms, view, [face = QPointer<ui::MainWindow>(w->face), stage] {
+      if (face) face->set_opening_stage(std::max(face->opening_stage(), stage));
+    });
   if (motion)
     QTimer::singleShot(kOpeningSettledMs, view, [face = QPointer<ui::MainWindow>(w->face)] {
       if (face) face->set_reduce_motion(false);

@@ -22,6 +22,10 @@ inline constexpr int kMinWindowWidth = 720;
 inline constexpr int kMinWindowHeight = 480;
 // From a window's showing to the start of its motion (see open_window).
 inline constexpr int kOpeningSettledMs = 1000;
+// The window's opening stages: soon after it shows, then idle a moment
+// (the window face's opening_stage becomes 1, then 2).
+inline constexpr int kOpeningSoonMs = 300;
+inline constexpr int kOpeningIdleMs = 1500;
 
 // The wait before a snapshot window takes its picture: 1800 ms, 5000 with a demo.
 uint64_t snapshot_delay_ms();

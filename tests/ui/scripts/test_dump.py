@@ -106,13 +106,15 @@ INITIAL = {
 # Members of our own that the vocabulary has no names for: the window's
 # properties card and application chooser, which stand in here for what the
 # desktop's file manager and "Open with" dialog give on the platform the
-# vocabulary was written for.
+# vocabulary was written for; and the stage of the window's opening, which
+# says when what is made ahead may be made.
 OWN_MEMBERS = {
     "MainWindow": {
         "properties_open": "p", "properties_title": "p", "properties_rows": "p", "properties_reading": "p",
         "properties_copy": "c", "properties_close": "c",
         "apps_open": "p", "apps_title": "p", "apps_rows": "p", "apps_search": "p", "apps_default_label": "p",
         "apps_make_default": "p", "apps_chosen": "p", "apps_search_edited": "c", "apps_done": "c",
+        "opening_stage": "p",
     },
     "AboutState": {"toolkit_version": "p"},
 }

@@ -602,5 +602,36 @@ TEST_F(MainWindowFrame, DialogInAHostTakesTheKeyboardAndGetsItBack) {
   EXPECT_EQ(close.count(), 1);  // the popup's backdrop, not the dialog's, took the press
 }
 
+// What the window makes ahead waits for the stages of its opening that the
+// program gives: the meta data viewer soon after the window shows, the kept
+// dialogs once it has been idle; nothing is made ahead by a timer of the
+// markup (the toolkit draws the whole window at every frame while one runs).
+TEST_F(MainWindowFrame, DialogsAreMadeAheadAtTheOpeningStagesTheWindowGives) {
+  open();
+  const QStringList kept = {"folderFormatHost", "preferencesHost", "tabSwitcherHost"};
+  auto built = [&](const QString& host) { return item(host)->property("built").value<QQuickItem*>() != nullptr; };
+  // Longer than the markup's own timers waited.
+  QTest::qWait(1800);
+  EXPECT_EQ(find("metadataViewer"), nullptr);
+  for (const QString& host : kept) EXPECT_FALSE(built(host)) << host.toStdString();
+
+  window()->set_opening_stage(1);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return find("metadataViewer") != nullptr; }, kPatienceMs));
+  EXPECT_FALSE(item("metadataHost")->isVisible());
+  for (const QString& host : kept) EXPECT_FALSE(built(host)) << host.toStdString();
+
+  window()->set_opening_stage(2);
+  for (const QString& host : kept) EXPECT_TRUE(QTest::qWaitFor([&] { return built(host); }, kPatienceMs)) << host.toStdString();
+  // Made ahead means made outside the window's items until opened.
+  EXPECT_EQ(find("tabSwitcher"), nullptr);
+  QQuickItem* switcher = item("tabSwitcherHost")->property("built").value<QQuickItem*>();
+  globals()->main_state()->set_switcher_open(true);
+  settle();
+  EXPECT_EQ(find("tabSwitcher"), switcher);
+  globals()->main_state()->set_switcher_open(false);
+  settle();
+  EXPECT_EQ(find("tabSwitcher"), nullptr);
+}
+
 }  // namespace
 }  // namespace orv::ui

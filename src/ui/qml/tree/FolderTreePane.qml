@@ -170,6 +170,10 @@ Item {
                 flickableDirection: Flickable.AutoFlickIfNeeded
                 model: root.rows
                 reuseItems: true
+                // Only the rows in view are made: rows made ahead for the
+                // space beyond it came one by one after the first frame, and
+                // the window was drawn again for each of them.
+                cacheBuffer: 0
                 Accessible.role: Accessible.List
                 Accessible.name: qsTr("Folders")
                 delegate: FolderTreeRow {

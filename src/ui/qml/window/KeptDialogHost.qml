@@ -51,9 +51,10 @@ Item {
     onOpenChanged: place()
     Component.onCompleted: place()
 
-    Timer {
-        interval: 1500
-        running: !host.built && !host.open
-        onTriggered: host.build()
+    // Made ahead once the window has been idle a moment (the window says when).
+    readonly property bool ahead_due: MainWindow.opening_stage >= 2
+    onAhead_dueChanged: {
+        if (ahead_due && !open)
+            build()
     }
 }

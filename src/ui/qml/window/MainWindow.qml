@@ -381,12 +381,10 @@ FocusScope {
         DialogHost {
             objectName: "metadataHost"
             open: MetadataState.open
-            // Made once in the background soon after the window shows and
-            // kept hidden between openings, so that opening only shows it.
-            property bool made_ahead: false
-            Timer { interval: 300; running: true; onTriggered: parent.made_ahead = true }
-            active: open || made_ahead
-            asynchronous: !open
+            // Made once soon after the window shows and kept hidden between
+            // openings, so that opening only shows it. In one go: made in
+            // steps, each step drew the whole window again.
+            active: open || MainWindow.opening_stage >= 1
             visible: open
             takes_focus: open
             source: "MetadataViewer.qml"
