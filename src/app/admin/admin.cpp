@@ -1,7 +1,5 @@
 #include "app/admin/admin.h"
 
-#include <sys/stat.h>
-
 #include <QTimer>
 #include <chrono>
 #include <limits>
@@ -19,6 +17,7 @@
 #include "app/window/wiring.h"
 #include "i18n/translate.h"
 #include "shell/elevation.h"
+#include "sys/host_files.h"
 #include "sys/paths.h"
 #include "sys/process.h"
 #include "ui/shared_globals.h"
@@ -90,10 +89,9 @@ bool admin_user_shares_database() {
   const auto home = sys::home_of_user(*e.invoking_uid);
   const auto ours = sys::to_host(database_path());
   if (!home || !ours) return false;
-  struct stat a {}, b {};
-  const std::string theirs = *home + "/.local/share/Orvanel/orvanel.db";
-  return ::stat(ours->c_str(), &a) == 0 && ::stat(theirs.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
-         a.st_ino == b.st_ino;
+  const auto a = sys::host_identity(*ours);
+  const auto b = sys::host_identity(*home + "/.local/share/Orvanel/orvanel.db");
+  return a && b && *a == *b;
 }
 
 std::optional<std::string> admin_start_as_user(const std::vector<std::string>& args) {
