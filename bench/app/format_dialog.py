@@ -77,7 +77,7 @@ sys.path.insert(0, os.path.join(ROOT, "tests", "ui", "scripts"))
 import benchlib  # noqa: E402
 import uitest  # noqa: E402
 from folders import make_folder  # noqa: E402
-from xscreen import X, Input, Screen, damage, start_xvfb, xdisplay, xtest  # noqa: E402
+from xscreen import X, Input, Screen, start_xvfb, xdisplay, xtest  # noqa: E402
 
 ITEMS = 100_000
 WIDTH, HEIGHT = 1400, 900
@@ -140,43 +140,6 @@ class Strip:
     def stop(self):
         self.running = False
         self.thread.join()
-
-
-class Drawn:
-    """The X server's reports of drawing inside a rectangle of the screen,
-    each with the moment it came, read on a connection of its own. Unlike the
-    strip's pixels these show a redraw that gives the same picture (a re-read
-    of a folder that didn't change)."""
-
-    def __init__(self, name, box):
-        self.d = xdisplay.Display(name)
-        self.d.damage_query_version()
-        self.box = box
-        self.lock = threading.Lock()
-        self.times = []
-        self.d.screen().root.damage_create(damage.DamageReportRawRectangles)
-        self.d.sync()
-        self.notify = self.d.extension_event.DamageNotify
-        threading.Thread(target=self._read, daemon=True).start()
-
-    def _read(self):
-        x, y, w, h = self.box
-        while True:
-            try:
-                e = self.d.next_event()
-            except Exception:  # the server has gone
-                return
-            t = time.perf_counter()
-            if e.type != self.notify:
-                continue
-            a = e.area
-            if a.x < x + w and x < a.x + a.width and a.y < y + h and y < a.y + a.height:
-                with self.lock:
-                    self.times.append(t)
-
-    def first_since(self, begun):
-        with self.lock:
-            return next((t for t in self.times if t >= begun), None)
 
 
 def written_at(path):
@@ -401,7 +364,6 @@ with benchlib.Bench(f"format_{WHICH}") as bench:
                 wide = Strip(display, (0, HEIGHT - 140, WIDTH - 40, 56))
                 strip.stop()
                 strip = wide
-                drawn = Drawn(display, wide.box)
                 idle()
                 heading_at = (hx + hw // 2, hy + hh // 2)
 
@@ -453,7 +415,7 @@ with benchlib.Bench(f"format_{WHICH}") as bench:
                     apply and the frame that shows it, as the user waits."""
                     wait_for(lambda: len(timing_lines(timing)) > before, f"the read for {what}")
                     applied = written_at(timing)
-                    drawn_at = wait_for(lambda: drawn.first_since(applied), f"the rows drawn after the read for {what}")
+                    drawn_at = wait_for(lambda: screen.first_drawn_since(applied, wide.box), f"the rows drawn after the read for {what}")
                     idle()
                     reads = timing_lines(timing)[before:]
                     if len(reads) != 1 or reads[0].split("\t")[1] != f"{ITEMS} items":

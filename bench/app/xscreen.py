@@ -68,12 +68,21 @@ class Screen:
             t = time.perf_counter()
             kind = "draw" if e.type == self.notify else "map" if e.type == X.MapNotify else None
             if kind:
+                area = e.area if kind == "draw" else None
                 with self.lock:
-                    self.events.append((t, kind))
+                    self.events.append((t, kind, area))
 
     def since(self, begun):
         with self.lock:
-            return [e for e in self.events if e[0] >= begun]
+            return [(t, kind) for t, kind, _ in self.events if t >= begun]
+
+    def first_drawn_since(self, begun, box):
+        """The first report of drawing inside the rectangle (x, y, w, h) at or
+        after `begun`; it shows a redraw that gives the same picture too."""
+        x, y, w, h = box
+        with self.lock:
+            return next((t for t, kind, a in self.events if t >= begun and kind == "draw" and
+                         a.x < x + w and x < a.x + a.width and a.y < y + h and y < a.y + a.height), None)
 
 
 class Input:

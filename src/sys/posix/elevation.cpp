@@ -19,6 +19,7 @@
 #include <mutex>
 #include <thread>
 
+#include "sys/posix/child_spawn.h"
 #include "sys/process.h"
 
 namespace orv::sys {
@@ -130,15 +131,7 @@ Result<int> spawn_setpriv(const std::vector<std::string>& args, const std::vecto
   if (report >= 0) posix_spawn_file_actions_adddup2(&actions, report, kStartedFdNumber);
   posix_spawn_file_actions_addclosefrom_np(&actions, report >= 0 ? kStartedFdNumber + 1 : 3);
   posix_spawnattr_t attr;
-  posix_spawnattr_init(&attr);
-  sigset_t all;
-  sigfillset(&all);
-  posix_spawnattr_setsigdefault(&attr, &all);
-  sigset_t none;
-  sigemptyset(&none);
-  posix_spawnattr_setsigmask(&attr, &none);
-  posix_spawnattr_setpgroup(&attr, 0);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
+  init_child_spawn_attributes(attr);
   pid_t pid = 0;
   const int rc = posix_spawn(&pid, kSetpriv, &actions, &attr, argv.pointers.data(), env.data());
   posix_spawn_file_actions_destroy(&actions);

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "sys/faults.h"
+#include "sys/posix/child_spawn.h"
 #include "sys/split.h"
 
 extern char** environ;
@@ -33,17 +34,7 @@ Result<int> spawn_child(const std::string& program, const std::vector<std::strin
   if (options.working_folder) posix_spawn_file_actions_addchdir_np(&actions, options.working_folder->c_str());
   if (options.only_standard_descriptors) posix_spawn_file_actions_addclosefrom_np(&actions, 3);
   posix_spawnattr_t attr;
-  posix_spawnattr_init(&attr);
-  // The child starts with default signal handling and its own process group,
-  // so that a terminal's Ctrl+C meant for this program doesn't reach it.
-  sigset_t all;
-  sigfillset(&all);
-  posix_spawnattr_setsigdefault(&attr, &all);
-  sigset_t none;
-  sigemptyset(&none);
-  posix_spawnattr_setsigmask(&attr, &none);
-  posix_spawnattr_setpgroup(&attr, 0);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
+  init_child_spawn_attributes(attr);
   std::vector<char*> env;
   if (options.environment) {
     for (const auto& e : *options.environment) env.push_back(const_cast<char*>(e.c_str()));
