@@ -230,6 +230,14 @@ class FoldersOpenedInPlace(InTheWindow):
         walk(self.app)
         return [n for _, n in sorted(set(found))]
 
+    def until_rows(self, want, what):
+        """Waits for the shown rows to be `want`; a failure says the rows last seen."""
+        seen = []
+        try:
+            until(lambda: seen.append(self.rows()) or seen[-1] == want, 20, what)
+        except AssertionError as e:
+            raise AssertionError(f"{e}; the rows last seen: {seen[-1] if seen else None}") from None
+
     def test_right_and_left_open_and_close_a_folder_in_place(self):
         with open(os.path.join(self.folder, "sub", "inner.txt"), "w") as f:
             f.write("x")
@@ -239,16 +247,16 @@ class FoldersOpenedInPlace(InTheWindow):
         self.click(sub)
         until(lambda: self.send("selected").stdout.split() != [], 20, "sub selected")
         self.x.xdotool("key", "Right")
-        until(lambda: self.rows() == ["sub", "inner.txt", "a.txt", "b.txt", "c.jpg"], 20, "sub opened in place")
+        self.until_rows(["sub", "inner.txt", "a.txt", "b.txt", "c.jpg"], "sub opened in place")
         # Down to its item, Left goes up to the folder, Left again closes it.
         self.x.xdotool("key", "Down")
         until(lambda: self.send("selected").stdout.strip().endswith("inner.txt"), 20, "the inner item focused")
         self.x.xdotool("key", "Left")
         until(lambda: self.send("selected").stdout.strip().endswith("sub"), 20, "back on the folder")
         # Still open (read until the list's reused rows have settled on a loaded machine).
-        until(lambda: self.rows() == ["sub", "inner.txt", "a.txt", "b.txt", "c.jpg"], 20, "sub still open")
+        self.until_rows(["sub", "inner.txt", "a.txt", "b.txt", "c.jpg"], "sub still open")
         self.x.xdotool("key", "Left")
-        until(lambda: self.rows() == ["sub", "a.txt", "b.txt", "c.jpg"], 20, "sub closed")
+        self.until_rows(["sub", "a.txt", "b.txt", "c.jpg"], "sub closed")
 
 
 if __name__ == "__main__":
