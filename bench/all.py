@@ -6,7 +6,8 @@
 Every benchmark of bench/ runs: the Python ones (which record their figures
 through benchlib) and the shell ones, whose printed lines become rows of the
 table as they stand (with "met" or "missed" read from the line, and the load
-average before and after the benchmark). A benchmark whose check fails, or
+average before and after the benchmark) unless the program they run recorded
+its figures through benchlib too. A benchmark whose check fails, or
 which fails to run, gets a row saying so; the others still run.
 
 Each time of the table is the median of its runs with the smallest and the
@@ -164,8 +165,10 @@ def main(argv):
                 r = subprocess.run(script_of(name), env=env, stdout=subprocess.PIPE, text=True)
                 print(r.stdout, end="", flush=True)
                 loads = sorted((load_before, os.getloadavg()[0]))
+                # A shell benchmark whose program recorded its figures has its lines in those rows already.
+                recorded = any(json.loads(l).get("bench") == name for l in open(results))
                 with open(results, "a") as f:
-                    for row in free_rows(name, r.stdout):
+                    for row in [] if recorded else free_rows(name, r.stdout):
                         row.update(load=[round(x, 1) for x in loads], cores=os.cpu_count())
                         f.write(json.dumps(row) + "\n")
         except KeyboardInterrupt:

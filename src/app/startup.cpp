@@ -288,6 +288,9 @@ int run_program(int argc, char** argv) {
   }
   std::optional<records::Session> session;
   if (auto last = store::store_load_last_session(store); last && *last) session = **last;
+  // Back from a run as administrator on a database of its own: that run's tabs.
+  if (!plan.admin_minutes && !plan.snapshot && !plan.send_words)
+    if (auto left = take_session_handoff(sys::now_ms())) session = std::move(*left);
   const bool session_found = session.has_value();
   if (plan.hide_tree) {
     if (session)

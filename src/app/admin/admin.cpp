@@ -4,6 +4,7 @@
 #include <chrono>
 #include <limits>
 
+#include "app/admin/handoff.h"
 #include "app/base/qt_text.h"
 #include "app/launch/locations.h"
 #include "app/base/ui_thread.h"
@@ -17,6 +18,9 @@
 #include "app/window/wiring.h"
 #include "i18n/translate.h"
 #include "shell/elevation.h"
+#include "store/formats.h"
+#include "store/store.h"
+#include "sys/clock.h"
 #include "sys/host_files.h"
 #include "sys/paths.h"
 #include "sys/process.h"
@@ -103,11 +107,18 @@ std::optional<std::string> admin_start_as_user(const std::vector<std::string>& a
   // waits for that, and that it runs as the user is all that can be known.
   // Any other copy doesn't wait, and this run waits until it says it is up.
   const bool shared = admin_user_shares_database();
+  // The tabs just saved go with the copy when it opens a database of its own.
+  if (!shared)
+    if (auto saved = store::store_load_last_session(store::ui_store()); saved && *saved)
+      leave_session_for_user(**saved, sys::now_ms());
   std::vector<std::string> own_args = args;
   if (!shared && own_args.size() >= 2 && own_args[0] == "--wait-for") own_args.erase(own_args.begin(), own_args.begin() + 2);
   auto started = sys::start_as_invoking_user(*program, own_args,
                                              shared ? sys::StartCheck::ProgramRuns : sys::StartCheck::Ready);
-  if (!started) return started.error().message();
+  if (!started) {
+    if (!shared) withdraw_session_for_user();
+    return started.error().message();
+  }
   return std::nullopt;
 }
 

@@ -26,6 +26,22 @@ std::optional<std::string> handoff_field(std::string_view line) {
   return std::string(line);
 }
 
+// Whether the stamp (ms since 1970 UTC) is at most 29,999 ms before `now_ms`.
+bool handoff_stamp_fresh(std::string_view stamp_text, int64_t now_ms) {
+  stamp_text = handoff_trimmed(stamp_text);
+  // One optional sign: from_chars reads a '-' itself, a '+' is taken off first.
+  if (!stamp_text.empty() && stamp_text.front() == '+') {
+    stamp_text.remove_prefix(1);
+    if (!stamp_text.empty() && stamp_text.front() == '-') return false;
+  }
+  if (stamp_text.empty()) return false;
+  int64_t stamp = 0;
+  const auto [end, error] = std::from_chars(stamp_text.data(), stamp_text.data() + stamp_text.size(), stamp);
+  if (error != std::errc{} || end != stamp_text.data() + stamp_text.size()) return false;
+  // Taken as an unsigned difference, a stamp in the future is far too old.
+  return uint64_t(now_ms) - uint64_t(stamp) <= 29'999;
+}
+
 }  // namespace
 
 std::string handoff_text(int64_t now_ms, const std::optional<std::string>& folder,
@@ -45,18 +61,7 @@ std::optional<Handoff> parse_handoff(std::string_view text, int64_t now_ms) {
     }
     text.remove_prefix(end + 1);
   }
-  std::string_view stamp_text = handoff_trimmed(lines[0]);
-  // One optional sign: from_chars reads a '-' itself, a '+' is taken off first.
-  if (!stamp_text.empty() && stamp_text.front() == '+') {
-    stamp_text.remove_prefix(1);
-    if (!stamp_text.empty() && stamp_text.front() == '-') return std::nullopt;
-  }
-  if (stamp_text.empty()) return std::nullopt;
-  int64_t stamp = 0;
-  const auto [end, error] = std::from_chars(stamp_text.data(), stamp_text.data() + stamp_text.size(), stamp);
-  if (error != std::errc{} || end != stamp_text.data() + stamp_text.size()) return std::nullopt;
-  // Taken as an unsigned difference, a stamp in the future is far too old.
-  if (uint64_t(now_ms) - uint64_t(stamp) > 29'999) return std::nullopt;
+  if (!handoff_stamp_fresh(lines[0], now_ms)) return std::nullopt;
   return Handoff{handoff_field(lines[1]), handoff_field(lines[2])};
 }
 
@@ -88,6 +93,45 @@ std::optional<Handoff> take_handoff(int64_t now_ms) {
   auto text = sys::read_private_file(*dir, kHandoffFileName, sys::effective_user_id(), true);
   if (!text) return std::nullopt;
   return parse_handoff(*text, now_ms);
+}
+
+std::string session_handoff_text(int64_t now_ms, const records::Session& session) {
+  std::string text = fmt::format("{}\n", now_ms);
+  records::serialize_session(text, session);
+  return text;
+}
+
+std::optional<records::Session> parse_session_handoff(std::string_view text, int64_t now_ms) {
+  const size_t end = text.find('\n');
+  if (end == std::string_view::npos || !handoff_stamp_fresh(text.substr(0, end), now_ms)) return std::nullopt;
+  auto session = records::deserialize_session(text.substr(end + 1));
+  if (!session) return std::nullopt;
+  return std::move(*session);
+}
+
+bool leave_session_for_user(const records::Session& session, int64_t now_ms) {
+  const sys::Elevation e = sys::process_elevation();
+  if (!e.elevated || !e.invoking_uid) return false;
+  auto dir = sys::private_folder_of_user(*e.invoking_uid);
+  if (!dir) return false;
+  return bool(sys::write_file_for_user(*dir, kSessionHandoffFileName, *e.invoking_uid,
+                                       session_handoff_text(now_ms, session)));
+}
+
+void withdraw_session_for_user() {
+  const sys::Elevation e = sys::process_elevation();
+  if (!e.elevated || !e.invoking_uid) return;
+  if (auto dir = sys::private_folder_of_user(*e.invoking_uid))
+    sys::read_private_file(*dir, kSessionHandoffFileName, *e.invoking_uid, true);
+}
+
+std::optional<records::Session> take_session_handoff(int64_t now_ms) {
+  if (sys::process_elevation().elevated) return std::nullopt;
+  auto dir = sys::message_window_folder();
+  if (!dir) return std::nullopt;
+  auto text = sys::read_private_file(*dir, kSessionHandoffFileName, sys::effective_user_id(), true);
+  if (!text) return std::nullopt;
+  return parse_session_handoff(*text, now_ms);
 }
 
 }  // namespace orv::app

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "records/session.h"
+
 namespace orv::app {
 
 inline constexpr std::string_view kHandoffFileName = "orvanel-as-user.txt";
@@ -36,5 +38,20 @@ bool relaunch_as_user(const std::optional<std::string>& folder, int64_t now_ms,
 
 // In an unelevated start: the user's own fresh hand-off, deleted in every case.
 std::optional<Handoff> take_handoff(int64_t now_ms);
+
+// "Back to normal now" where the user's copy opens a database of its own: the
+// session this run saved last goes to the copy in a second file of the same
+// folder, made as the hand-off is, and taken by the same rules.
+inline constexpr std::string_view kSessionHandoffFileName = "orvanel-session-as-user.txt";
+// The file's text: the stamp line, then the session as it is stored.
+std::string session_handoff_text(int64_t now_ms, const records::Session& session);
+// The session of a text stamped at most 29,999 ms before `now_ms`.
+std::optional<records::Session> parse_session_handoff(std::string_view text, int64_t now_ms);
+// In an elevated run: leaves `session` for the invoking user; false when it couldn't.
+bool leave_session_for_user(const records::Session& session, int64_t now_ms);
+// Takes back what leave_session_for_user left, when the copy didn't start.
+void withdraw_session_for_user();
+// In an unelevated start: the session the elevated run left, deleted in every case.
+std::optional<records::Session> take_session_handoff(int64_t now_ms);
 
 }  // namespace orv::app

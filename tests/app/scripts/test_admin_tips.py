@@ -8,6 +8,7 @@ naming the user who asked (here the unprivileged test account). With setpriv
 inside a mount namespace of the test's own, the copy can't start and the
 windows stay."""
 import datetime
+import json
 import os
 import shlex
 import signal
@@ -201,7 +202,10 @@ class AdministratorBanner(WindowParts):
             self.skipTest("an elevated run needs root and the test account")
         name, _, uid, gid = account
         self.home.wrap, user_home = self.user_session(uid, gid, name)
-        proc = self.home.start_ready("--admin-for", "0", self.folder, env=self.elevated_env(uid))
+        # Two displays, so that the tabs the copy opens can't be a fresh start's.
+        second = os.path.join(self.folder, "second-pane")
+        os.makedirs(second)
+        proc = self.home.start_ready("--admin-for", "0", self.folder, "--second", second, env=self.elevated_env(uid))
         self.find_app()
         self.focus_main_window()
         banner = until(lambda: (self.banners() or [None])[0], 30, "the administrator banner")
@@ -228,6 +232,16 @@ class AdministratorBanner(WindowParts):
               "the copy's window")
         db = os.path.join(user_home, ".local", "share", "Orvanel", "orvanel.db")
         self.assertEqual(os.stat(db).st_uid, uid)
+        # On the elevated run's tabs: its session, saved by the copy's first listing into the user's database.
+        def tab_folders():
+            text = sqlite(db, "SELECT snapshot FROM layouts WHERE kind = 'last_session'")
+            if not text:
+                return None
+            panes = json.loads(text).get("panes", [])
+            return [[t["path"].replace("\\", "/").rsplit("/", 1)[-1] for t in p.get("tabs", [])] for p in panes]
+        self.assertEqual(until(tab_folders, 60, "the copy's session saved"), [["work"], ["second-pane"]])
+        # Taken, the file is gone.
+        self.assertFalse(os.path.exists(self.home.path("user-runtime", "orvanel-msg", "orvanel-session-as-user.txt")))
 
     def test_a_copy_that_cant_start_leaves_the_windows(self):
         account = test_account()
@@ -239,17 +253,17 @@ class AdministratorBanner(WindowParts):
         with open(stand_in, "w") as f:
             f.write("#!/bin/sh\nexit 1\n")
         os.chmod(stand_in, 0o755)
+        # The user's runtime folder, where the tabs are left for the copy, in the program's own mounts.
+        runtime = f"mount -t tmpfs -o mode=755 none /run/user; mkdir -m 700 /run/user/{uid}; chown {uid}:{gid} /run/user/{uid}; "
         cases = [
             # setpriv, which starts the copy as the user, can't run in this program's mount namespace.
-            ("setpriv can't run", in_private_mounts('mount --bind /dev/null /usr/bin/setpriv; exec "$@"'), ""),
+            ("setpriv can't run", in_private_mounts(runtime + 'mount --bind /dev/null /usr/bin/setpriv; exec "$@"'), ""),
             # It runs, but can't start the program as the user.
-            ("setpriv fails", in_private_mounts(f'mount --bind {shlex.quote(stand_in)} /usr/bin/setpriv; exec "$@"'),
+            ("setpriv fails",
+             in_private_mounts(runtime + f'mount --bind {shlex.quote(stand_in)} /usr/bin/setpriv; exec "$@"'),
              "It ended at once with exit status 1."),
             # The program runs as the user and can't start: the account's home "/" holds no folder of theirs.
-            ("the copy fails at its start",
-             in_private_mounts(f"mount -t tmpfs -o mode=755 none /run/user; mkdir -m 700 /run/user/{uid}; "
-                               f'chown {uid}:{gid} /run/user/{uid}; exec "$@"'),
-             "It ended at once with exit status 1."),
+            ("the copy fails at its start", in_private_mounts(runtime + 'exec "$@"'), "It ended at once with exit status 1."),
         ]
         for what, wrap, reason in cases:
             with self.subTest(what):
@@ -269,6 +283,10 @@ class AdministratorBanner(WindowParts):
                 self.assertIsNone(proc.poll())
                 self.assertTrue(self.banners())
                 self.assertEqual(self.user_copies(uid), [])
+                # The tabs left for the copy are taken back.
+                left = f"/proc/{proc.pid}/root/run/user/{uid}/orvanel-msg/orvanel-session-as-user.txt"
+                self.assertTrue(os.path.isdir(os.path.dirname(left)))
+                self.assertFalse(os.path.lexists(left))
                 self.home.stop(proc)
 
 

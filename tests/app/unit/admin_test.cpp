@@ -177,6 +177,65 @@ TEST(Handoff, TakenOnceFromTheRuntimeFolder) {
     ::unsetenv("XDG_RUNTIME_DIR");
 }
 
+// The tabs an elevated run leaves for the user's copy: stamped as the
+// hand-off is, taken once from the runtime folder, deleted when stale or
+// unreadable, and never taken by an elevated start.
+TEST(SessionHandoff, TheTabsGoToTheUsersCopyOnceAndFresh) {
+  const int64_t now = 1'700'000'000'000;
+  records::Session tabs;
+  tabs.panes = {records::PaneSnap{{{"C:\\work"}, {"C:\\work\\b", true}}, 1}, records::PaneSnap{{{"C:\\other"}}, 0}};
+  tabs.active = 1;
+  struct Case {
+    std::string text;
+    bool taken;
+  };
+  const std::string session = session_handoff_text(now, tabs).substr(std::to_string(now).size() + 1);
+  const Case cases[] = {
+      {session_handoff_text(now - 29'999, tabs), true},
+      {session_handoff_text(now - 30'000, tabs), false},
+      {session_handoff_text(now + 1, tabs), false},  // in the future
+      {std::to_string(now) + "\n{\"panes\":", false},
+      {std::to_string(now) + session, false},  // no line after the stamp
+      {"\n" + session, false},
+      {"", false},
+  };
+  for (const Case& c : cases) {
+    const auto got = parse_session_handoff(c.text, now);
+    EXPECT_EQ(got.has_value(), c.taken) << c.text;
+    if (got) EXPECT_EQ(*got, tabs);
+  }
+
+  test::TempDir runtime;
+  ::chmod(runtime.host().c_str(), 0700);
+  const char* old = std::getenv("XDG_RUNTIME_DIR");
+  const std::string kept = old ? old : "";
+  ::setenv("XDG_RUNTIME_DIR", runtime.host().c_str(), 1);
+  sys::set_elevation_for_testing(sys::Elevation{});
+  const std::string folder = runtime.host_path("orvanel-msg");
+  fs::create_directory(folder);
+  ::chmod(folder.c_str(), 0700);
+  const std::string file = folder + "/" + std::string(kSessionHandoffFileName);
+  ASSERT_TRUE(sys::write_file_for_user(folder, kSessionHandoffFileName, sys::effective_user_id(),
+                                       session_handoff_text(now - 10, tabs)));
+  EXPECT_EQ(take_session_handoff(now), tabs);
+  EXPECT_FALSE(fs::exists(file));
+  EXPECT_FALSE(take_session_handoff(now));
+  ASSERT_TRUE(sys::write_file_for_user(folder, kSessionHandoffFileName, sys::effective_user_id(),
+                                       session_handoff_text(now - 30'000, tabs)));
+  EXPECT_FALSE(take_session_handoff(now));
+  EXPECT_FALSE(fs::exists(file));
+  ASSERT_TRUE(sys::write_file_for_user(folder, kSessionHandoffFileName, sys::effective_user_id(),
+                                       session_handoff_text(now, tabs)));
+  sys::set_elevation_for_testing(sys::Elevation{true, true, 4242});
+  EXPECT_FALSE(take_session_handoff(now));
+  EXPECT_TRUE(fs::exists(file));
+  sys::set_elevation_for_testing(std::nullopt);
+  if (old)
+    ::setenv("XDG_RUNTIME_DIR", kept.c_str(), 1);
+  else
+    ::unsetenv("XDG_RUNTIME_DIR");
+}
+
 // Elevated (faked) for the test user: the hand-off goes into that user's
 // runtime folder, 0600 and the user's own, and the copy is started once.
 TEST(Handoff, AnElevatedStartHandsOverToTheUserWhoAsked) {
