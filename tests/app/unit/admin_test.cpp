@@ -143,17 +143,33 @@ TEST(Handoff, TheReaderTakesOnlyItsOwnPrivateFile) {
   EXPECT_FALSE(sys::read_private_file(dir.host(), "../x", me, true));
 }
 
+// An unelevated run (faked) whose runtime folder is a private temporary one
+// holding the folder of its instance sockets, for the length of a test.
+struct OwnRuntimeFolder {
+  test::TempDir dir;
+  std::string folder = dir.host_path("orvanel-msg");
+  std::optional<std::string> kept;
+  OwnRuntimeFolder() {
+    ::chmod(dir.host().c_str(), 0700);
+    if (const char* old = std::getenv("XDG_RUNTIME_DIR")) kept = old;
+    ::setenv("XDG_RUNTIME_DIR", dir.host().c_str(), 1);
+    sys::set_elevation_for_testing(sys::Elevation{});
+    fs::create_directory(folder);
+    ::chmod(folder.c_str(), 0700);
+  }
+  ~OwnRuntimeFolder() {
+    sys::set_elevation_for_testing(std::nullopt);
+    if (kept)
+      ::setenv("XDG_RUNTIME_DIR", kept->c_str(), 1);
+    else
+      ::unsetenv("XDG_RUNTIME_DIR");
+  }
+};
+
 // An unelevated start takes the hand-off of its own runtime folder once.
 TEST(Handoff, TakenOnceFromTheRuntimeFolder) {
-  test::TempDir runtime;
-  ::chmod(runtime.host().c_str(), 0700);
-  const char* old = std::getenv("XDG_RUNTIME_DIR");
-  const std::string kept = old ? old : "";
-  ::setenv("XDG_RUNTIME_DIR", runtime.host().c_str(), 1);
-  sys::set_elevation_for_testing(sys::Elevation{});
-  const std::string folder = runtime.host_path("orvanel-msg");
-  fs::create_directory(folder);
-  ::chmod(folder.c_str(), 0700);
+  const OwnRuntimeFolder runtime;
+  const std::string& folder = runtime.folder;
   const int64_t now = 1'700'000'000'000;
   ASSERT_TRUE(sys::write_file_for_user(folder, kHandoffFileName, sys::effective_user_id(),
                                        handoff_text(now - 29'999, "C:\\w", "C:\\d")));
@@ -170,11 +186,6 @@ TEST(Handoff, TakenOnceFromTheRuntimeFolder) {
   sys::set_elevation_for_testing(sys::Elevation{true, true, 4242});
   EXPECT_FALSE(take_handoff(now));
   EXPECT_TRUE(fs::exists(folder + "/" + std::string(kHandoffFileName)));
-  sys::set_elevation_for_testing(std::nullopt);
-  if (old)
-    ::setenv("XDG_RUNTIME_DIR", kept.c_str(), 1);
-  else
-    ::unsetenv("XDG_RUNTIME_DIR");
 }
 
 // The tabs an elevated run leaves for the user's copy: stamped as the
@@ -205,15 +216,8 @@ TEST(SessionHandoff, TheTabsGoToTheUsersCopyOnceAndFresh) {
     if (got) EXPECT_EQ(*got, tabs);
   }
 
-  test::TempDir runtime;
-  ::chmod(runtime.host().c_str(), 0700);
-  const char* old = std::getenv("XDG_RUNTIME_DIR");
-  const std::string kept = old ? old : "";
-  ::setenv("XDG_RUNTIME_DIR", runtime.host().c_str(), 1);
-  sys::set_elevation_for_testing(sys::Elevation{});
-  const std::string folder = runtime.host_path("orvanel-msg");
-  fs::create_directory(folder);
-  ::chmod(folder.c_str(), 0700);
+  const OwnRuntimeFolder runtime;
+  const std::string& folder = runtime.folder;
   const std::string file = folder + "/" + std::string(kSessionHandoffFileName);
   ASSERT_TRUE(sys::write_file_for_user(folder, kSessionHandoffFileName, sys::effective_user_id(),
                                        session_handoff_text(now - 10, tabs)));
@@ -229,11 +233,6 @@ TEST(SessionHandoff, TheTabsGoToTheUsersCopyOnceAndFresh) {
   sys::set_elevation_for_testing(sys::Elevation{true, true, 4242});
   EXPECT_FALSE(take_session_handoff(now));
   EXPECT_TRUE(fs::exists(file));
-  sys::set_elevation_for_testing(std::nullopt);
-  if (old)
-    ::setenv("XDG_RUNTIME_DIR", kept.c_str(), 1);
-  else
-    ::unsetenv("XDG_RUNTIME_DIR");
 }
 
 // Elevated (faked) for the test user: the hand-off goes into that user's
