@@ -94,7 +94,7 @@ bool admin_user_shares_database() {
   const auto ours = sys::to_host(database_path());
   if (!home || !ours) return false;
   const auto a = sys::host_identity(*ours);
-  const auto b = sys::host_identity(*home + "/.local/share/Orvanel/orvanel.db");
+  const auto b = sys::host_identity(database_host_path_below_home(*home));
   return a && b && *a == *b;
 }
 

@@ -9,6 +9,11 @@
 namespace orv::app {
 namespace {
 
+// Below the home folder when XDG_DATA_HOME isn't set: the program's data folder, its database.
+constexpr const char* kDataBelowHome = ".local/share";
+constexpr const char* kDataFolderName = "Orvanel";
+constexpr const char* kDatabaseName = "orvanel.db";
+
 // A desktop variable that names a folder by an absolute host path, as a Windows path.
 std::optional<std::string> host_folder_variable(const char* name, const char* below_home = nullptr) {
   const char* v = std::getenv(name);
@@ -36,7 +41,7 @@ std::string temp_folder() {
 
 std::optional<std::string> roaming_folder() {
   if (auto a = shell::env_path("APPDATA")) return a;
-  return host_folder_variable("XDG_DATA_HOME", ".local/share");
+  return host_folder_variable("XDG_DATA_HOME", kDataBelowHome);
 }
 
 std::string local_folder() {
@@ -45,11 +50,15 @@ std::string local_folder() {
   return temp_folder();
 }
 
-std::string data_folder() { return core::join_path(roaming_folder().value_or(temp_folder()), "Orvanel"); }
+std::string data_folder() { return core::join_path(roaming_folder().value_or(temp_folder()), kDataFolderName); }
 
 std::string database_path() {
   if (const char* db = std::getenv("ORVANEL_DB")) return db;
-  return core::join_path(data_folder(), "orvanel.db");
+  return core::join_path(data_folder(), kDatabaseName);
+}
+
+std::string database_host_path_below_home(const std::string& host_home) {
+  return host_home + "/" + kDataBelowHome + "/" + kDataFolderName + "/" + kDatabaseName;
 }
 
 std::string former_database_path() {

@@ -19,6 +19,10 @@ std::string local_folder();
 std::string data_folder();
 // ORVANEL_DB unchanged when set, else "orvanel.db" in the data folder.
 std::string database_path();
+// The host path of the database of a start whose environment gives only its
+// home folder (no APPDATA, XDG_DATA_HOME or ORVANEL_DB), as a user's copy
+// started from an elevated run has.
+std::string database_host_path_below_home(const std::string& host_home);
 // "Kestrin\kestrin.db" in the roaming folder, else in the temporary folder.
 std::string former_database_path();
 
