@@ -193,17 +193,24 @@ class Walk {
     run_.intend({Intent{source, destination, replace, false}});
     if (!replace) run_.intended.insert(destination);
   }
+  // An item that went otherwise than plainly made is handed to the job at
+  // once, with what was made before it, so that the record keeps the order.
+  void hand_over() {
+    if (run_.checkpoint) run_.checkpoint();
+  }
   // An item left alone at a conflict.
   CopyOutcome skip(const std::string& source, const std::string& destination) {
     count_left_alone(run_, source, run_.skipped);
     run_.skipped_items.emplace_back(source, destination);
+    hand_over();
     return Done{};
   }
   // A moved item whose source stayed: a copy. A folder the walk made that
   // holds it can't be moved back as one item: its items are recorded one by one.
   CopyOutcome kept(KeptSource k) {
-    run_.kept.push_back(std::move(k));
     record_apart();
+    run_.kept.push_back(std::move(k));
+    hand_over();
     return Done{false, true};
   }
 
@@ -354,17 +361,19 @@ class Walk {
       }
       if (std::holds_alternative<copy_action::Overwrite>(action)) {
         CopyOutcome r = place(source, destination, sk, true, false, std::move(from), src->size);
-        if (auto* d = std::get_if<Done>(&r); d && !d->deferred) {
-          if (d->kept) run_.kept.back().replaced = true;
+        // One whose source stayed is with the kept ones, marked replacing.
+        if (auto* d = std::get_if<Done>(&r); d && !d->deferred && !d->kept) {
           run_.replaced.emplace_back(source, destination);
+          hand_over();
         }
         return r;
       }
       if (auto* nn = std::get_if<copy_action::NewName>(&action)) {
         // The existing item went out of the way: recorded at once.
         if (nn->aside) {
-          run_.set_aside.emplace_back(destination, *nn->aside);
           if (run_.intend) run_.intend({Intent{destination, *nn->aside, false, true}});
+          run_.set_aside.emplace_back(destination, *nn->aside);
+          hand_over();
         }
         // The name of the item that is there, in any letter case: nothing to copy to.
         if (core::path_key(nn->path) == core::path_key(destination) &&
@@ -496,7 +505,7 @@ class Walk {
     if (!copy_options_are_default(run_.options)) apply_copy_options(source, destination, run_.options);
     if (run_.is_move)
       if (auto reason = from ? remove_moved_source(c, from.in(source)) : remove_moved_source(c, source))
-        return kept({source, destination, std::move(*reason)});
+        return kept({source, destination, std::move(*reason), replace});
     if (record) run_.created.emplace_back(std::move(source), std::move(destination));
     return Done{};
   }
@@ -540,7 +549,7 @@ class Walk {
     run_.progress.bytes_done += own_size.value_or(0);
     if (run_.is_move)
       if (auto removed = from ? sys::delete_file_at(from.in(source)) : vfs::remove_link_itself(source); !removed)
-        return kept({source, destination, os_error_text(removed.error())});
+        return kept({source, destination, os_error_text(removed.error()), replace});
     if (record) run_.created.emplace_back(source, destination);
     return Done{};
   }

@@ -290,7 +290,8 @@ std::vector<SettledJob> settle_cut_off_jobs(const store::Store& store) {
     if (!rows.empty()) (void)store::store_add_file_log_rows(store, rows);
     (void)store::store_settle_undo(store, entry.id, std::move(parts), cut_at, keep);
     if (entry.job_id)
-      settled.push_back({*entry.job_id, remote ? 0 : finished, found.partials_removed, keep, true});
+      settled.push_back({*entry.job_id, remote ? std::nullopt : std::optional<uint64_t>(finished),
+                         found.partials_removed, keep});
   }
   return settled;
 }

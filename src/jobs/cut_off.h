@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,10 +42,9 @@ nlohmann::json with_found(std::string_view action, const nlohmann::json& items, 
 // What the start-up did with one cut-off job's record.
 struct SettledJob {
   std::string job_id;
-  uint64_t finished = 0;  // items its undo takes back
-  uint64_t removed = 0;   // partial files removed
-  bool undoable = false;  // its record stays
-  bool named = false;     // it named its items ahead (a copy or move on this PC, or a download)
+  std::optional<uint64_t> finished;  // items its undo takes back (none: a server transfer's)
+  uint64_t removed = 0;              // partial files removed
+  bool undoable = false;             // its record stays
 };
 
 // Settles every record that a cut-off job left (store_cut_off_undo_entries):

@@ -108,6 +108,7 @@ struct CopyMoveState {
   size_t logged = 0;
   uint64_t replaced = 0;
   uint64_t kept = 0;
+  uint64_t kept_replacing = 0;  // of the kept: those that replaced an item
   std::optional<KeptSource> first_kept;
   bool handed = false;        // something went to the undo entry's parts
   bool undo_content = false;  // something its undo takes back went to the writer
@@ -220,6 +221,7 @@ void log_created(JobContext& ctx, CopyMoveState& st, CopyRun& run, Hand when) {
   st.logged += b.created.size();
   st.replaced += b.replaced.size();
   st.kept += b.kept.size();
+  for (const auto& k : b.kept) st.kept_replacing += k.replaced;
   if (!st.first_kept && !b.kept.empty()) st.first_kept = b.kept.front();
   // A move's undo moves back what replaced an item and takes away the copies
   // whose sources stayed; a copy's takes away what it made.
@@ -238,8 +240,12 @@ void log_created(JobContext& ctx, CopyMoveState& st, CopyRun& run, Hand when) {
       replaced.push_back(r.second);
       if (move) pairs.push_back(r);
     }
-    for (const auto& k : b.kept)
-      if (!k.replaced) copies.emplace_back(k.source, k.destination);
+    for (const auto& k : b.kept) {
+      if (k.replaced)
+        replaced.push_back(k.destination);
+      else
+        copies.emplace_back(k.source, k.destination);
+    }
     // A copy's undo takes a copy away only while it is still that copy.
     const std::vector<PathPair>& made_of = move ? copies : b.created;
     std::string made = made_of.empty() ? std::string() : records::to_json(read_made_items(made_of));
@@ -253,8 +259,10 @@ void log_created(JobContext& ctx, CopyMoveState& st, CopyRun& run, Hand when) {
 
     std::vector<store::FileLogEntry> rows;
     rows.reserve(b.created.size() + b.replaced.size() + b.kept.size() + b.skipped.size() + b.aside.size());
-    for (auto& a : b.aside) rows.push_back({id, "rename", std::move(a.first), std::move(a.second), "ok", std::nullopt});
+    // In the order they went: an item that went otherwise than plainly
+    // made comes at the end of its batch.
     for (auto& [from, to] : b.created) rows.push_back({id, action, std::move(from), std::move(to), "ok", std::nullopt});
+    for (auto& a : b.aside) rows.push_back({id, "rename", std::move(a.first), std::move(a.second), "ok", std::nullopt});
     for (auto& [from, to] : b.replaced) rows.push_back({id, action, std::move(from), std::move(to), "ok", "replaced"});
     for (auto& k : b.kept)
       rows.push_back({id, action, std::move(k.source), std::move(k.destination), "ok",
@@ -685,7 +693,8 @@ std::string summary_suffix(const CopyMoveState& st, const CopyRun& run) {
         fill_placeholders(translate("", "{0} were copied, but their originals couldn't be removed; {1}: {2}"),
                           {num(st.kept), core::path_leaf_name(st.first_kept->source), st.first_kept->reason}));
   }
-  if (st.replaced) phrases.push_back(fill_placeholders(translate("", "{0} replaced"), {num(st.replaced)}));
+  if (const uint64_t replaced = st.replaced + st.kept_replacing)
+    phrases.push_back(fill_placeholders(translate("", "{0} replaced"), {num(replaced)}));
   if (run.skipped) phrases.push_back(fill_placeholders(translate("", "{0} skipped"), {num(run.skipped)}));
   if (run.filtered) phrases.push_back(fill_placeholders(translate("", "{0} left out by the filter"), {num(run.filtered)}));
   if (st.not_allowed) phrases.push_back(fill_placeholders(translate("", "{0} not allowed"), {num(st.not_allowed)}));
@@ -718,7 +727,8 @@ JobOutcome finish_copy_move(JobContext& ctx, CopyMoveState& st, CopyRun& run) {
       (void)store::store_close_undo(store, st.undo_entry);
     }
   });
-  if (st.undo_content && st.replaced) ctx.undo_note = replaced_undo_note(st.move, st.replaced);
+  if (st.undo_content && st.replaced + st.kept_replacing)
+    ctx.undo_note = replaced_undo_note(st.move, st.replaced + st.kept_replacing);
 
   uint64_t count = uint64_t(int64_t(st.logged) - run.recorded_within) + st.kept + st.replaced;
   std::string suffix = summary_suffix(st, run);

@@ -1,7 +1,8 @@
 // A copy job whose process is killed (as by kill -9 or a power loss) at
 // several points, then the next start's steps: every file under its real
 // name is whole, the job reads as interrupted with its destination, and the
-// record of what it finished is there and undo takes it back.
+// record of what it finished is there (each item was named in it before it
+// was made) and undo takes all of it back.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -19,6 +20,7 @@
 #include "helpers.h"
 #include "i18n/translate.h"
 #include "job_run.h"
+#include "jobs/cut_off.h"
 #include "jobs/engine.h"
 #include "store/jobs.h"
 #include "store/maintenance.h"
@@ -89,7 +91,6 @@ TEST(CutOffCopy, KilledAtSeveralPointsLeavesWholeFilesAndARecordThatUndoTakesBac
 
   struct Point {
     const char* what;
-    bool recorded;  // the job has surely written its record before the kill
     std::function<bool(const std::string& dest, const store::Store& db)> ready;
   };
   // How many times the job wrote its file log (each write has its own time).
@@ -97,15 +98,15 @@ TEST(CutOffCopy, KilledAtSeveralPointsLeavesWholeFilesAndARecordThatUndoTakesBac
     return std::atoi(test::scalar(db, "SELECT CAST(count(DISTINCT created_at) AS TEXT) FROM file_log").c_str());
   };
   const std::vector<Point> points = {
-      {"as a big file's name shows", false,
+      {"as a big file's name shows",
        [&](const std::string& dest, const store::Store&) {
          for (const auto& b : big)
            if (fs::exists(dest + "/" + b)) return true;
          return false;
        }},
-      {"after its first written record", true,
+      {"after its first written record",
        [&](const std::string&, const store::Store& db) { return writes(db) >= 1; }},
-      {"after its second written record", true,
+      {"after its second written record",
        [&](const std::string&, const store::Store& db) { return writes(db) >= 2; }},
   };
 
@@ -138,6 +139,9 @@ TEST(CutOffCopy, KilledAtSeveralPointsLeavesWholeFilesAndARecordThatUndoTakesBac
     store::Store& db = opened->store;
     std::vector<store::InterruptedJob> closed;
     ASSERT_EQ(store::store_abort_interrupted_jobs(db, lock, &closed).value_or(-1), 1);
+    const auto settled = settle_cut_off_jobs(db);
+    ASSERT_EQ(settled.size(), 1u);
+    EXPECT_EQ(settled[0].job_id, closed[0].id);
     EXPECT_EQ(closed[0].kind, "copy");
     EXPECT_EQ(closed[0].dest, dir.win_path("to" + std::to_string(k)));
     lock.share();
@@ -154,8 +158,7 @@ TEST(CutOffCopy, KilledAtSeveralPointsLeavesWholeFilesAndARecordThatUndoTakesBac
     }
     EXPECT_GT(files, 0u);
 
-    if (points[k].recorded) EXPECT_TRUE(closed[0].undoable);
-    if (!closed[0].undoable) continue;
+    ASSERT_TRUE(settled[0].undoable);
     // The record: each pair a copy that is there, each with its log row.
     auto entry = store::store_last_done_undo(db).value();
     ASSERT_TRUE(entry);
@@ -196,7 +199,8 @@ TEST(CutOffCopy, KilledAtSeveralPointsLeavesWholeFilesAndARecordThatUndoTakesBac
     size_t left = 0;
     if (fs::exists(copied))
       for (const auto& e : fs::recursive_directory_iterator(copied)) left += e.is_regular_file();
-    EXPECT_EQ(left + recorded_files, files);
+    EXPECT_EQ(left, 0u);
+    EXPECT_EQ(recorded_files, files);
     // The folders the copy made and recorded are gone unless something stays in them.
     for (const auto& made : entry->items["dirs"]) {
       auto host = sys::to_host(made.get<std::string>());
