@@ -255,9 +255,9 @@ nlohmann::json with_found(std::string_view action, const nlohmann::json& items, 
   return out;
 }
 
-std::vector<SettledJob> settle_cut_off_jobs(const store::Store& store) {
+std::vector<SettledJob> settle_cut_off_jobs(const store::Store& store, const std::vector<std::string>& job_ids) {
   std::vector<SettledJob> settled;
-  auto entries = store::store_cut_off_undo_entries(store);
+  auto entries = store::store_cut_off_undo_entries(store, job_ids);
   if (!entries) return settled;
   for (auto& [entry, cut_at] : *entries) {
     const nlohmann::json& items = entry.items;
@@ -279,8 +279,9 @@ std::vector<SettledJob> settle_cut_off_jobs(const store::Store& store) {
       part("made", made_value(found.pairs));
     const uint64_t finished = member_size(items, "pairs") + member_size(items, "copies") + found.pairs.size() +
                               found.copies.size();
-    const bool keep = !remote && (finished > 0 || member_size(items, "aside") + found.aside.size() > 0 ||
-                                  member_size(items, "dirs") + found.dirs.size() > 0);
+    const bool keep = !remote;
+    const bool something = finished > 0 || member_size(items, "aside") + found.aside.size() > 0 ||
+                           member_size(items, "dirs") + found.dirs.size() > 0;
     std::vector<store::FileLogEntry> rows;
     const std::string action = entry.action;
     for (const auto& [from, to] : found.pairs) rows.push_back({entry.job_id, action, from, to, "ok", std::nullopt});
@@ -291,7 +292,7 @@ std::vector<SettledJob> settle_cut_off_jobs(const store::Store& store) {
     (void)store::store_settle_undo(store, entry.id, std::move(parts), cut_at, keep);
     if (entry.job_id)
       settled.push_back({*entry.job_id, remote ? std::nullopt : std::optional<uint64_t>(finished),
-                         found.partials_removed, keep});
+                         found.partials_removed, keep && something});
   }
   return settled;
 }

@@ -44,13 +44,15 @@ struct SettledJob {
   std::string job_id;
   std::optional<uint64_t> finished;  // items its undo takes back (none: a server transfer's)
   uint64_t removed = 0;              // partial files removed
-  bool undoable = false;             // its record stays
+  bool undoable = false;             // its record stays and holds something to take back
 };
 
 // Settles every record that a cut-off job left (store_cut_off_undo_entries):
 // what it made goes into the record, with a file-log row per item, and the
-// record takes the time its job was cut off; one with nothing to take back
-// (a server transfer's, which only names its downloads) goes.
-std::vector<SettledJob> settle_cut_off_jobs(const store::Store& store);
+// record takes the time its job was cut off, so that Ctrl+Z takes it back
+// before any older job (also when it had made nothing yet). A server
+// transfer's, which only names its downloads for their partial files, goes.
+// `job_ids`: the jobs the start-up just closed as cut off.
+std::vector<SettledJob> settle_cut_off_jobs(const store::Store& store, const std::vector<std::string>& job_ids);
 
 }  // namespace orv::jobs

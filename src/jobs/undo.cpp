@@ -177,7 +177,17 @@ Undone finished(Undone r, const nlohmann::json& items, const std::optional<std::
   return r;
 }
 
+// The record of a job cut off before it made anything.
+bool holds_nothing(const nlohmann::json& items) {
+  for (const char* key : {"pairs", "copies", "dirs", "aside"})
+    if (const auto* a = array_member(items, key); a && !a->empty()) return false;
+  return true;
+}
+
+Undone nothing_made() { return done(translate("", "Nothing to take back: the job hadn't made anything yet"), {}); }
+
 Undone undo_copy(JobContext& ctx, const nlohmann::json& items) {
+  if (holds_nothing(items)) return nothing_made();
   // Only what is still the copy goes: an item put in a copy's place since
   // (a replacing move, the user's own file) stays.
   auto [copies, changed] = sort_items(second_paths(items), items);
@@ -201,6 +211,7 @@ Undone undo_copy(JobContext& ctx, const nlohmann::json& items) {
 }
 
 Undone undo_move(JobContext& ctx, const nlohmann::json& items) {
+  if (holds_nothing(items)) return nothing_made();
   std::vector<std::string> folders, changed;
   size_t moved = 0;
   // The moved items are what they were; the copies whose sources stayed

@@ -209,14 +209,19 @@ StoreStatus store_add_undo_part(const Store& store, int64_t id, std::string_view
   return insert_part(lock.conn(), id, member, *text);
 }
 
-StoreResult<std::vector<CutOffEntry>> store_cut_off_undo_entries(const Store& store) {
+StoreResult<std::vector<CutOffEntry>> store_cut_off_undo_entries(const Store& store,
+                                                                 const std::vector<std::string>& job_ids) {
+  auto ids = json_text(nlohmann::json(job_ids), "job ids serialize");
+  if (!ids) return std::unexpected(ids.error());
   auto lock = lock_store(store);
   auto st = lock->prepare(
       "SELECT u.id, u.job_id, u.action, u.items, u.created_at, u.state, coalesce(j.updated_at, u.created_at) "
       "FROM undo_entries u LEFT JOIN jobs j ON j.id = u.job_id "
-      "WHERE u.state = 'done' AND EXISTS (SELECT 1 FROM undo_parts p WHERE p.entry_id = u.id AND p.member = 'intents') "
+      "WHERE u.state = 'done' AND (u.job_id IN (SELECT value FROM json_each(?1)) OR "
+      "EXISTS (SELECT 1 FROM undo_parts p WHERE p.entry_id = u.id AND p.member = 'intents')) "
       "AND (j.id IS NULL OR j.state IN ('failed', 'aborted', 'done')) ORDER BY u.id");
   if (!st) return std::unexpected(st.error());
+  if (auto b = st->bind_all(*ids); !b) return std::unexpected(b.error());
   auto found = st->all([](Row& r) { return CutOffEntry{read_undo(r), r.i64(6)}; });
   *st = Statement();
   if (!found) return std::unexpected(found.error());

@@ -120,12 +120,14 @@ StoreStatus store_add_file_log_rows(const Store& store, const std::vector<FileLo
 
 // An entry that a job cut off by the end of the program left: the start-up
 // made it done with its write-ahead parts still there ("intents", read in
-// its items). `last_written`: when its job's row was last written.
+// its items), or it is one of the jobs named (those the start-up just
+// closed). `last_written`: when its job's row was last written.
 struct CutOffEntry {
   UndoEntry entry;
   int64_t last_written = 0;
 };
-StoreResult<std::vector<CutOffEntry>> store_cut_off_undo_entries(const Store& store);
+StoreResult<std::vector<CutOffEntry>> store_cut_off_undo_entries(const Store& store,
+                                                                 const std::vector<std::string>& job_ids);
 // What the start-up found of a cut-off entry on the disk goes in as parts,
 // its write-ahead parts go, and it takes the time its job was cut off; an
 // entry left with nothing to undo goes (`keep` false).

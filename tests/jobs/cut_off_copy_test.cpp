@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -139,7 +140,7 @@ TEST(CutOffCopy, KilledAtSeveralPointsLeavesWholeFilesAndARecordThatUndoTakesBac
     store::Store& db = opened->store;
     std::vector<store::InterruptedJob> closed;
     ASSERT_EQ(store::store_abort_interrupted_jobs(db, lock, &closed).value_or(-1), 1);
-    const auto settled = settle_cut_off_jobs(db);
+    const auto settled = settle_cut_off_jobs(db, {closed[0].id});
     ASSERT_EQ(settled.size(), 1u);
     EXPECT_EQ(settled[0].job_id, closed[0].id);
     EXPECT_EQ(closed[0].kind, "copy");
@@ -207,6 +208,100 @@ TEST(CutOffCopy, KilledAtSeveralPointsLeavesWholeFilesAndARecordThatUndoTakesBac
       ASSERT_TRUE(host);
       EXPECT_TRUE(!fs::exists(*host) || !fs::is_empty(*host)) << *host << " stayed empty";
     }
+  }
+}
+
+
+// The next start's steps for a run that was cut off: the jobs closed, the
+// records settled from what they named ahead (as the program's start does).
+store::Store restart(const std::string& db) {
+  auto lock = store::InstanceLock::acquire(db).value();
+  auto opened = store::open_store_at_start(db, lock);
+  EXPECT_TRUE(opened) << opened.error().text();
+  store::Store s = std::move(opened->store);
+  std::vector<store::InterruptedJob> closed;
+  EXPECT_EQ(store::store_abort_interrupted_jobs(s, lock, &closed).value_or(-1), 1);
+  std::vector<std::string> ids;
+  for (const auto& c : closed) ids.push_back(c.id);
+  (void)settle_cut_off_jobs(s, ids);
+  lock.share();
+  return s;
+}
+
+// A copy of many small files and one of a few large ones, each killed with
+// SIGKILL a while after it started, from 0.05 s to 2 s; after the next start
+// Ctrl+Z takes back every copy it finished, and only those: the destination
+// is as it was before the job, an older copy into it included, whose record
+// stays on the stack.
+TEST(CutOffCopy, KilledAfterEachTimeCtrlZTakesBackEveryFinishedCopyAndNoOlderJob) {
+  i18n::set_language("en");
+  orv::test::TempDir dir;
+  test::ScopedEnv trash("XDG_DATA_HOME", dir.host_path("xdg"));
+  // Each small file's copy waits 3 ms first and each large one's 350 ms, so
+  // that both jobs last past the last kill.
+  test::ScopedEnv slow("ORVANEL_FAULT_DELAY",
+                       "copy_file 3 " + dir.win_path("small") + "\ncopy_file 350 " + dir.win_path("large"));
+  std::mt19937_64 random(11);
+  auto bytes = [&](size_t n) {
+    std::string s(n, '\0');
+    for (auto& c : s) c = char(random());
+    return s;
+  };
+  for (int i = 0; i < 900; ++i) dir.write("small/" + std::string(i % 3 ? "a/" : "b/c/") + "f" + std::to_string(i), bytes(size_t(i) * 53 % 5000));
+  for (int i = 0; i < 7; ++i) dir.write("large/L" + std::to_string(i) + ".bin", bytes(size_t(3) << 20));
+  dir.write("older.txt", "copied before");
+
+  struct Cut {
+    const char* source;
+    int after_ms;
+  };
+  std::vector<Cut> cuts;
+  for (const char* source : {"small", "large"})
+    for (int ms : {50, 200, 500, 1000, 2000}) cuts.push_back({source, ms});
+  for (size_t k = 0; k < cuts.size(); ++k) {
+    const Cut& cut = cuts[k];
+    SCOPED_TRACE(std::string(cut.source) + " killed after " + std::to_string(cut.after_ms) + " ms");
+    const std::string name = "to" + std::to_string(k);
+    const std::string db = dir.host_path(name + ".db");
+    fs::create_directory(dir.host_path(name));
+    { ASSERT_TRUE(store::open_store(db)); }
+    // The older job: a copy into the same folder, finished.
+    pid_t older = start_copy_child(db, dir.win_path("older.txt"), dir.win_path(name));
+    int status = 0;
+    ASSERT_EQ(::waitpid(older, &status, 0), older);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const auto before = test::tree_hashes(dir.host_path(name));
+    ASSERT_EQ(before.size(), 1u);
+
+    pid_t child = start_copy_child(db, dir.win_path(cut.source), dir.win_path(name));
+    ASSERT_GT(child, 0);
+    {
+      auto watch = store::open_store(db).value();
+      std::optional<std::chrono::steady_clock::time_point> started;
+      ASSERT_TRUE(kill_when(child, [&] {
+        if (!started && test::scalar(watch, "SELECT CAST(count(*) AS TEXT) FROM jobs WHERE state = 'running'") == "1")
+          started = std::chrono::steady_clock::now();
+        return started && std::chrono::steady_clock::now() - *started >= std::chrono::milliseconds(cut.after_ms);
+      })) << "the copy wasn't cut off";
+    }
+
+    store::Store s = restart(db);
+    auto events = std::make_shared<test::Recorder>();
+    std::string undo;
+    {
+      auto engine = JobEngine::create(s, test::Recorder::sink_of(events));
+      undo = enqueue_job(engine, spec::UndoLast{});
+      ASSERT_TRUE(events->wait_finished(undo));
+      EXPECT_TRUE(test::eventually([&] {
+        std::scoped_lock held(engine.state->queues_lock);
+        return engine.state->busy_keys.empty();
+      }));
+    }
+    auto f = *events->finished(undo);
+    EXPECT_FALSE(f.failed) << f.text;
+    EXPECT_EQ(test::tree_hashes(dir.host_path(name)), before) << f.text;
+    EXPECT_EQ(test::scalar(s, "SELECT group_concat(state) FROM (SELECT state FROM undo_entries ORDER BY id)"),
+              "done,undone");
   }
 }
 

@@ -44,7 +44,9 @@ constexpr size_t kNamed = 5;
 }  // namespace
 
 void settle_interrupted_jobs(const store::Store& store, std::vector<store::InterruptedJob>& jobs) {
-  for (const auto& settled : jobs::settle_cut_off_jobs(store))
+  std::vector<std::string> ids;
+  for (const auto& job : jobs) ids.push_back(job.id);
+  for (const auto& settled : jobs::settle_cut_off_jobs(store, ids))
     for (auto& job : jobs)
       if (job.id == settled.job_id) {
         job.finished = settled.finished;
