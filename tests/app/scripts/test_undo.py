@@ -10,11 +10,13 @@ next start; and a download cut off by closing the window leaves no partial
 file."""
 import hashlib
 import os
-import signal
+import re
 import subprocess
 import zipfile
 
 from apptest import AccessTest, main_on_a_private_bus, need, sqlite, uitest, until
+from servers import Vsftpd, test_account
+from test_window import ask_to_close, program_windows
 from uitest import pixel
 
 
@@ -29,6 +31,11 @@ def tree(root):
             with open(path, "rb") as f:
                 out[os.path.relpath(path, root)] = hashlib.sha256(f.read()).hexdigest()
     return out
+
+
+def windows(path):
+    """The program's name of a host path."""
+    return "C:" + path.replace("/", "\\")
 
 
 def write(path, text):
@@ -65,7 +72,7 @@ class UndoInTheWindow(AccessTest):
 
     def select(self, *names):
         self.assertEqual(self.send("select", ";".join(names)).returncode, 0)
-        until(lambda: sorted(p.split("\\")[-1] for p in self.send("selected").stdout.split("\n") if p)
+        until(lambda: sorted(re.split(r"[\\/]", p)[-1] for p in self.send("selected").stdout.split("\n") if p)
               == sorted(names), 20, f"{names} selected")
 
     def notice(self, text, timeout=60.0):
@@ -236,6 +243,84 @@ class UndoInTheWindow(AccessTest):
         self.undo("Undid copy of 1 item. ")
         self.assertEqual(tree(self.docs), start_docs)
         self.assertEqual(tree(self.work), {k: v for k, v in work.items() if k != "report 1.txt"})
+        self.home.stop(proc)
+
+
+    def test_a_copy_cut_off_by_sigkill_is_taken_back_after_the_next_start(self):
+        photos = os.path.join(self.docs, "photos")
+        for i in range(300):
+            write(os.path.join(photos, f"p{i:03}.jpg"), f"photo {i} " * (i % 50 + 1))
+        # Each photo's copy waits 10 ms first: the job lasts some seconds.
+        self.env["ORVANEL_FAULT_DELAY"] = "copy_file 10 " + windows(photos)
+        proc = self.start(self.docs, self.work)
+        self.select("report 8.txt")
+        self.keys("ctrl+shift+c")
+        self.notice("Copied 1 item. Ctrl+Z undoes it.")
+        before = tree(self.work)
+        self.select("photos")
+        self.keys("ctrl+shift+c")
+        copied = os.path.join(self.work, "photos")
+        until(lambda: os.path.isdir(copied) and len(os.listdir(copied)) >= 40, 60, "some photos copied")
+        proc.kill()
+        proc.wait(30)
+        self.assertTrue(0 < len(os.listdir(copied)) < 300)
+
+        proc = self.start(self.docs, self.work)
+        told = self.matching(lambda n: re.fullmatch(
+            r"1 job didn't finish\. Copy to " + re.escape(windows(self.work)) + r" \(([\d,]+) items finished\)\n"
+            r"Orvanel closed while they were running\. Check the destination folders\. "
+            r"Undo takes back what they finished\.", n.name or "") is not None, "the notice of the cut-off copy", 60)
+        finished = re.search(r"\(([\d,]+) items", told.name).group(1)
+        self.focus_main_window()
+        self.keys("ctrl+z")
+        self.notice(f"Undid copy of {finished} items. ")
+        self.assertEqual(tree(self.work), before)
+        self.home.stop(proc)
+
+    def test_a_download_cut_off_by_closing_the_window_leaves_no_partial_file(self):
+        account = test_account()
+        if not account:
+            self.skipTest("needs root for the test account")
+        user, password, uid, gid = account
+        server = Vsftpd(account, extra="local_max_rate=300000\n")
+        self.addCleanup(server.close)
+        big = os.path.join(server.root, "docs", "big.bin")
+        with open(big, "wb") as f:
+            f.write(os.urandom(6 << 20))
+        os.chown(big, uid, gid)
+        proc = self.start(self.work, self.work)
+        # The server's folder typed into the path box, the password into its prompt.
+        a = self.pyatspi
+        self.keys("ctrl+l")
+        self.focused(self.matching(lambda n: n.getRole() == a.ROLE_TEXT and n.name == "Path", "the path box"),
+                     "the path box")
+        self.keys("ctrl+a")
+        self.x.xdotool("type", "--delay", "20", f"ftp://{user}@127.0.0.1:{server.port}/docs")
+        self.keys("Return")
+        field = self.matching(lambda n: n.getRole() == a.ROLE_PASSWORD_TEXT and n.getState().contains(a.STATE_SHOWING),
+                              "the password field", 60)
+        self.click(field)
+        self.x.xdotool("type", "--delay", "20", password)
+        self.keys("Return")
+        until(lambda: self.send("path").stdout.strip().startswith("ftp://"), 60, "the server's folder shown")
+        self.node(a.ROLE_LABEL, "big.bin", timeout=60.0)
+        self.select("big.bin")
+        self.focus_main_window()
+        self.keys("ctrl+shift+c")
+        partial = lambda: [n for n in os.listdir(self.work) if ".orv-part-" in n]
+        until(lambda: partial() and os.path.getsize(os.path.join(self.work, partial()[0])) > 0, 60,
+              "the download under way")
+        ask_to_close(self.x.display, until(lambda: program_windows(self.x.display), 30, "the window")[0])
+        proc.wait(60)
+        left = partial()
+
+        # What the program's end couldn't remove, the next start does, and says so.
+        proc = self.start(self.work, self.work)
+        if left:
+            self.notice("1 job didn't finish. Copy to " + windows(self.work) + " (1 unfinished file removed)\n"
+                        "Orvanel closed while they were running. Check the destination folders.")
+        until(lambda: not partial(), 30, "the partial file gone")
+        self.assertFalse(os.path.exists(os.path.join(self.work, "big.bin")))
         self.home.stop(proc)
 
 
