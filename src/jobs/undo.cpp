@@ -237,9 +237,14 @@ Undone undo_move(JobContext& ctx, const nlohmann::json& items) {
   // The folders it made whose items it recorded one by one go once empty.
   (void)remove_created_folders(undo_member<std::vector<std::string>>(items, "dirs"));
   auto aside_left = put_aside_back(items, folders);
-  std::string text = fill(translate("", "Moved {0} back"), {items_text(moved)});
-  if (!copies.empty())
-    text = fill(translate("", "{0}; removed the copies of {1} whose originals stayed"), {text, items_text(copies.size())});
+  std::string text;
+  if (copies.empty())
+    text = fill(translate("", "Moved {0} back"), {items_text(moved)});
+  else if (moved == 0)
+    text = fill(translate("", "Removed the copies of {0} whose originals stayed"), {items_text(copies.size())});
+  else
+    text = fill(translate("", "Moved {0} back and removed the copies of {1} whose originals stayed"),
+                {items_text(moved), items_text(copies.size())});
   return finished(with_changed(std::move(text), moved + copies.size(), changed, std::move(folders)), items, aside_left);
 }
 

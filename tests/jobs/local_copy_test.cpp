@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -876,6 +877,91 @@ TEST(LocalCopyJob, DeniedItemsAskOnceAndADeclineCountsThemNotAllowed) {
                            "copy|" + t.win("src\\a.txt") + "|" + t.win("dest\\a.txt") + "|failed|Access is denied.",
                            "copy|" + t.win("src\\b.txt") + "|" + t.win("dest\\b.txt") + "|failed|Access is denied."}));
   EXPECT_EQ(t.undo_action(id), "");
+}
+
+// A conflict answered "Rename existing": the item that was there gets a free
+// name, its rename has its file-log row (before the copy's) and its part of
+// the undo record, and the undo puts its name back once the copy is gone.
+TEST(LocalCopyJob, RenameExistingIsInTheLogAndTheUndoPutsTheNameBack) {
+  test::TrashRun t;
+  t.dir.write("in/icon3.gif", "the new icon");
+  t.dir.write("Q2/icon3.gif", "the icon that was there");
+  const auto before = tree_hashes(t.host("Q2"));
+  std::string id = t.start(spec::Copy{{t.win("in\\icon3.gif")}, t.win("Q2")});
+  ASSERT_TRUE(t.conflict(id));
+  answer_job(t.engine, id, reply::Answer{ConflictChoice::RenameExisting, {}, false});
+  ASSERT_TRUE(t.events->wait_finished(id));
+  auto f = *t.events->finished(id);
+  EXPECT_EQ(f.text, "Copied 1 item");
+  EXPECT_TRUE(f.undoable);
+  EXPECT_EQ(read_host(t.host("Q2/icon3.gif")), "the new icon");
+  EXPECT_EQ(read_host(t.host("Q2/icon3 (2).gif")), "the icon that was there");
+  EXPECT_EQ(t.log(id), (std::vector<std::string>{
+                           "rename|" + t.win("Q2\\icon3.gif") + "|" + t.win("Q2\\icon3 (2).gif") + "|ok|",
+                           "copy|" + t.win("in\\icon3.gif") + "|" + t.win("Q2\\icon3.gif") + "|ok|"}));
+  auto u = t.undo_last();
+  EXPECT_FALSE(u.failed) << u.text;
+  EXPECT_EQ(u.text, "Undid copy of 1 item");
+  EXPECT_EQ(tree_hashes(t.host("Q2")), before);
+
+  // An item skipped at a conflict has its row too.
+  id = t.start(spec::Copy{{t.win("in\\icon3.gif")}, t.win("Q2")});
+  ASSERT_TRUE(t.conflict(id));
+  answer_job(t.engine, id, reply::Answer{ConflictChoice::Skip, {}, false});
+  ASSERT_TRUE(t.events->wait_finished(id));
+  EXPECT_EQ(t.events->finished(id)->text, "Nothing copied (1 skipped)");
+  EXPECT_EQ(t.log(id), (std::vector<std::string>{"copy|" + t.win("in\\icon3.gif") + "|" + t.win("Q2\\icon3.gif") +
+                                                 "|skipped|"}));
+  EXPECT_EQ(t.undo_action(id), "");
+}
+
+// A move whose sources can't be removed (no right to their folder): each
+// item's one row says it was copied and its original kept, and why; the
+// removal isn't tried again and again; the undo takes the copies away.
+TEST(LocalCopyJob, AMoveWhoseSourcesStayLogsEachItemOnceAndItsUndoTakesTheCopies) {
+  test::TrashRun t;
+  constexpr int kFiles = 5;
+  for (int i = 0; i < kFiles; ++i) t.dir.write("ro/f" + std::to_string(i) + ".txt", "file " + std::to_string(i));
+  t.dir.mkdir("dest");
+  const auto src_before = tree_hashes(t.host("ro"));
+  std::string id;
+  std::vector<std::string> sources;
+  for (int i = 0; i < kFiles; ++i) sources.push_back(t.win("ro\\f" + std::to_string(i) + ".txt"));
+  const auto started = std::chrono::steady_clock::now();
+  {
+    // Another volume (the copy goes the long way) whose folder refuses removals.
+    sys::ScopedFault across({"rename", t.win("ro"), sys::ERROR_NOT_SAME_DEVICE, -1});
+    sys::ScopedFault kept({"delete", t.win("ro"), sys::ERROR_ACCESS_DENIED, -1});
+    auto f = t.run(spec::Move{sources, t.win("dest")}, &id);
+    EXPECT_FALSE(f.failed) << f.text;
+    EXPECT_EQ(f.text, "Moved 5 items (5 were copied, but their originals couldn't be removed; f0.txt: Access is denied)");
+  }
+  // Each removal was refused once (twice with the read-only attribute cleared), never waited for.
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(kFiles));
+  std::vector<std::string> want;
+  for (int i = 0; i < kFiles; ++i) {
+    const std::string name = "f" + std::to_string(i) + ".txt";
+    want.push_back("move|" + t.win("ro\\" + name) + "|" + t.win("dest\\" + name) +
+                   "|ok|copied; original kept: Access is denied");
+  }
+  EXPECT_EQ(t.log(id), want);
+  EXPECT_EQ(tree_hashes(t.host("ro")), src_before);
+  auto u = t.undo_last();
+  EXPECT_FALSE(u.failed) << u.text;
+  EXPECT_EQ(u.text, "Removed the copies of 5 items whose originals stayed");
+  EXPECT_TRUE(fs::is_empty(t.host("dest")));
+  EXPECT_EQ(tree_hashes(t.host("ro")), src_before);
+}
+
+// A copy onto a full disk names the destination, where the room is missing.
+TEST(LocalCopyJob, AFullDiskNamesTheDestination) {
+  JobRun t;
+  t.dir.write("Downloads/huge50M.bin", "big");
+  t.dir.mkdir("small");
+  sys::ScopedFault full({"copy_file", t.win("Downloads"), sys::ERROR_DISK_FULL, -1});
+  auto f = t.run(spec::Copy{{t.win("Downloads\\huge50M.bin")}, t.win("small")});
+  EXPECT_TRUE(f.failed);
+  EXPECT_EQ(f.text, t.win("small\\huge50M.bin") + ": There is not enough space on the disk.");
 }
 
 TEST(LocalCopyJob, ReplacingWithOptionsLeavesTheOldFileWhenTheCopyFails) {
