@@ -212,6 +212,78 @@ TEST(CutOffCopy, KilledAtSeveralPointsLeavesWholeFilesAndARecordThatUndoTakesBac
 }
 
 
+// What a cut-off job named ahead counts as its own only as the job would have
+// left it: a copy with its source's size and time (in a folder it made, each
+// item so), a moved item gone from its source; the partial files beside
+// what it named are removed, nothing else.
+TEST(CutOffCopy, WhatAJobNamedIsItsOwnOnlyAsItLeftIt) {
+  orv::test::TempDir dir;
+  auto copy_of = [&](const std::string& from, const std::string& to) {
+    dir.write(to, read_host(dir.host_path(from)));
+    fs::last_write_time(dir.host_path(to), fs::last_write_time(dir.host_path(from)));
+  };
+  dir.write("src/a.txt", "aaa");
+  copy_of("src/a.txt", "dest/a.txt");
+  dir.write("src/b.txt", "bbb");
+  dir.write("dest/b.txt", "someone else's");
+  dir.write("src/c.txt", "ccc");
+  dir.write("dest/.c.txt.orv-copy-0123456789ab", "half");
+  dir.write("dest/.other.txt.orv-part-0123456789ab", "not the job's");
+  dir.write("src/tree/x.txt", "x");
+  dir.write("src/tree/y.txt", "y");
+  dir.write("src/tree/sub/z.txt", "z");
+  copy_of("src/tree/x.txt", "dest/tree/x.txt");
+  dir.write("dest/tree/y.txt", "changed since");
+  dir.write("dest/tree/.y.txt.orv-copy-00ff00ff00ff", "half");
+  copy_of("src/tree/sub/z.txt", "dest/tree/sub/z.txt");
+  dir.write("dest/.d.bin.orv-part-abcdefabcdef", "half a download");
+  const auto w = [&](const std::string& rel) { return dir.win_path(rel); };
+  nlohmann::json items = {{"pairs", nlohmann::json::array()},
+                          {"intents",
+                           {{w("src/a.txt"), w("dest/a.txt")},
+                            {w("src/b.txt"), w("dest/b.txt")},
+                            {w("src/c.txt"), w("dest/c.txt")},
+                            {w("src/tree"), w("dest/tree")},
+                            {"ftp://u@127.0.0.1/d.bin", w("dest/d.bin"), "download"}}}};
+  FoundMade found = find_made("copy", items);
+  EXPECT_EQ(found.pairs, (std::vector<PathPair>{{w("src/a.txt"), w("dest/a.txt")},
+                                                {w("src\\tree\\x.txt"), w("dest\\tree\\x.txt")},
+                                                {w("src\\tree\\sub\\z.txt"), w("dest\\tree\\sub\\z.txt")}}));
+  EXPECT_EQ(found.dirs, (std::vector<std::string>{w("dest/tree"), w("dest\\tree\\sub")}));
+  EXPECT_TRUE(found.copies.empty());
+  EXPECT_EQ(found.partials_removed, 3u);
+  EXPECT_EQ(test::tree_hashes(dir.host_path("dest")).size(), 8u);  // dest: a b .other tree tree/x tree/y sub sub/z
+  EXPECT_TRUE(fs::exists(dir.host_path("dest/.other.txt.orv-part-0123456789ab")));
+  EXPECT_FALSE(fs::exists(dir.host_path("dest/tree/.y.txt.orv-copy-00ff00ff00ff")));
+  // What the record already holds is not found again.
+  items["pairs"] = nlohmann::json::array({nlohmann::json::array({w("src/a.txt"), w("dest/a.txt")}),
+                                          nlohmann::json::array({w("src/tree"), w("dest/tree")})});
+  EXPECT_TRUE(find_made("copy", items).pairs.empty());
+
+  // A move: an item gone from its source is moved; one at both places a copy;
+  // an item renamed out of the way counts where its new name is there.
+  dir.write("m/gone.txt", "moved");
+  dir.mkdir("to");
+  fs::rename(dir.host_path("m/gone.txt"), dir.host_path("to/gone.txt"));
+  dir.write("m/kept.txt", "kept");
+  copy_of("m/kept.txt", "to/kept.txt");
+  dir.write("to/old (2).txt", "set aside");
+  nlohmann::json moved = {{"pairs", nlohmann::json::array()},
+                          {"intents",
+                           {{w("m/gone.txt"), w("to/gone.txt")},
+                            {w("m/kept.txt"), w("to/kept.txt")},
+                            {w("to/old.txt"), w("to/old (2).txt"), "aside"},
+                            {w("to/never.txt"), w("to/never (2).txt"), "aside"}}}};
+  found = find_made("move", moved);
+  EXPECT_EQ(found.pairs, (std::vector<PathPair>{{w("m/gone.txt"), w("to/gone.txt")}}));
+  EXPECT_EQ(found.copies, (std::vector<PathPair>{{w("m/kept.txt"), w("to/kept.txt")}}));
+  EXPECT_EQ(found.aside, (std::vector<PathPair>{{w("to/old.txt"), w("to/old (2).txt")}}));
+  const nlohmann::json whole = with_found("move", moved, found);
+  EXPECT_FALSE(whole.contains("intents"));
+  EXPECT_EQ(whole["copies"].size(), 1u);
+  EXPECT_EQ(whole["made"].size(), 1u);  // what the copy is, for its undo
+}
+
 // The next start's steps for a run that was cut off: the jobs closed, the
 // records settled from what they named ahead (as the program's start does).
 store::Store restart(const std::string& db) {
