@@ -289,7 +289,7 @@ std::vector<SettledJob> settle_cut_off_jobs(const store::Store& store, const std
       rows.push_back({entry.job_id, action, from, to, "ok", i18n::translate("", "copied; the original stayed")});
     for (const auto& [from, to] : found.aside) rows.push_back({entry.job_id, "rename", from, to, "ok", std::nullopt});
     if (!rows.empty()) (void)store::store_add_file_log_rows(store, rows);
-    (void)store::store_settle_undo(store, entry.id, std::move(parts), cut_at, keep);
+    (void)store::store_settle_undo(store, entry.id, std::move(parts), cut_at, keep, int64_t(finished));
     if (entry.job_id)
       settled.push_back({*entry.job_id, remote ? std::nullopt : std::optional<uint64_t>(finished),
                          found.partials_removed, keep && something});

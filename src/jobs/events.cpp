@@ -130,9 +130,9 @@ std::string failed_items_text(bool move, const std::vector<std::string>& names, 
 std::string replaced_undo_note(bool move, uint64_t replaced) {
   const auto n = static_cast<int64_t>(replaced);
   return core::count_text(
-      move ? i18n::translate_plural("", "Ctrl+Z moves them back; the replaced item can't come back.",
+      move ? i18n::translate_plural("", "Ctrl+Z moves them back; the {n} replaced item can't come back.",
                                     "Ctrl+Z moves them back; the {n} replaced can't come back.", n)
-           : i18n::translate_plural("", "Ctrl+Z takes back the new items; the replaced item can't come back.",
+           : i18n::translate_plural("", "Ctrl+Z takes back the new items; the {n} replaced item can't come back.",
                                     "Ctrl+Z takes back the new items; the {n} replaced can't come back.", n),
       replaced);
 }

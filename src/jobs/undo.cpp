@@ -146,7 +146,7 @@ std::string with_replaced(std::string text, const nlohmann::json& items) {
   std::vector<std::string> names;
   for (const auto& r : replaced) names.push_back(core::path_leaf_name(r));
   const auto n = static_cast<int64_t>(replaced.size());
-  return fill_placeholders(translate_plural("", "{0}; the item it replaced can't come back ({1})",
+  return fill_placeholders(translate_plural("", "{0}; the {n} item it replaced can't come back ({1})",
                                             "{0}; the {n} items it replaced can't come back ({1})", n),
                            {std::move(text), first_names(names, names.size())}, n);
 }

@@ -231,7 +231,7 @@ StoreResult<std::vector<CutOffEntry>> store_cut_off_undo_entries(const Store& st
 }
 
 StoreStatus store_settle_undo(const Store& store, int64_t id, std::vector<UndoPart> parts, int64_t made_at,
-                              bool keep) {
+                              bool keep, int64_t finished) {
   std::vector<std::string> texts;
   for (auto& part : parts) {
     auto text = record_json(std::move(part.items_json), "undo items serialize");
@@ -242,6 +242,11 @@ StoreStatus store_settle_undo(const Store& store, int64_t id, std::vector<UndoPa
   auto lock = lock_store(store);
   auto tx = Transaction::begin(lock.conn());
   if (!tx) return std::unexpected(tx.error());
+  if (auto s = lock->run("UPDATE jobs SET files_done = max(files_done, ?2) "
+                         "WHERE id = (SELECT job_id FROM undo_entries WHERE id = ?1)",
+                         id, finished);
+      !s)
+    return s;
   if (!keep) {
     if (auto s = lock->run("DELETE FROM undo_entries WHERE id = ?1", id); !s) return s;
     return tx->commit();

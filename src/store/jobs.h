@@ -130,9 +130,10 @@ StoreResult<std::vector<CutOffEntry>> store_cut_off_undo_entries(const Store& st
                                                                  const std::vector<std::string>& job_ids);
 // What the start-up found of a cut-off entry on the disk goes in as parts,
 // its write-ahead parts go, and it takes the time its job was cut off; an
-// entry left with nothing to undo goes (`keep` false).
+// entry left with nothing to undo goes (`keep` false). The job's row counts
+// at least the `finished` items.
 StoreStatus store_settle_undo(const Store& store, int64_t id, std::vector<UndoPart> parts, int64_t made_at,
-                              bool keep);
+                              bool keep, int64_t finished = 0);
 // The jobs that ended (or ran) after the entry was made and still stand:
 // not undo jobs, not undone, and they did something. None means the entry
 // is the newest file job's.

@@ -372,6 +372,11 @@ TEST(CutOffCopy, KilledAfterEachTimeCtrlZTakesBackEveryFinishedCopyAndNoOlderJob
     auto f = *events->finished(undo);
     EXPECT_FALSE(f.failed) << f.text;
     EXPECT_EQ(test::tree_hashes(dir.host_path(name)), before) << f.text;
+    // The cut-off job's row counts at least what it finished.
+    const int64_t finished = std::atoll(test::scalar(s, "SELECT CAST(count(*) AS TEXT) FROM file_log WHERE result = 'ok' "
+                                                        "AND job_id = (SELECT id FROM jobs WHERE error = 'interrupted')").c_str());
+    EXPECT_GE(std::atoll(test::scalar(s, "SELECT CAST(files_done AS TEXT) FROM jobs WHERE error = 'interrupted'").c_str()),
+              finished);
     EXPECT_EQ(test::scalar(s, "SELECT group_concat(state) FROM (SELECT state FROM undo_entries ORDER BY id)"),
               "done,undone");
   }

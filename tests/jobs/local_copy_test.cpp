@@ -404,13 +404,13 @@ TEST(LocalCopyJob, AMoveOfManyItemsFallsBackWhereARenameFails) {
             1);
   EXPECT_EQ(std::count(log.begin(), log.end(), "move|" + t.win("src\\sub") + "|" + t.win("dest\\sub") + "|ok|"), 1);
 
-  EXPECT_EQ(f.undo_note, "Ctrl+Z moves them back; the replaced item can't come back.");
+  EXPECT_EQ(f.undo_note, "Ctrl+Z moves them back; the 1 replaced item can't come back.");
 
   // Undo brings back every item that went, the one that replaced an item
   // too; the replaced one can't come back, and its text says so.
   auto u = t.undo_last();
   EXPECT_FALSE(u.failed) << u.text;
-  EXPECT_EQ(u.text, "Moved " + items_text(1001) + " back; the item it replaced can't come back (f0005.txt)");
+  EXPECT_EQ(u.text, "Moved " + items_text(1001) + " back; the 1 item it replaced can't come back (f0005.txt)");
   EXPECT_EQ(tree_hashes(t.host("src")), src_before);
   EXPECT_FALSE(fs::exists(t.host("dest/f0005.txt")));
 }
@@ -624,7 +624,7 @@ TEST(LocalCopyJob, AMoveThatReplacedHasItsOwnRecordAndTheCopysUndoLeavesItsItem)
   auto moved = run_replacing(t, spec::Move{{t.win("A\\a.txt")}, t.win("B")});
   EXPECT_EQ(moved.text, "Moved 1 item (1 replaced)");
   EXPECT_TRUE(moved.undoable);
-  EXPECT_EQ(moved.undo_note, "Ctrl+Z moves them back; the replaced item can't come back.");
+  EXPECT_EQ(moved.undo_note, "Ctrl+Z moves them back; the 1 replaced item can't come back.");
   const auto before = tree_hashes(t.dir.host());
   EXPECT_EQ(before, (test::TreeHashes{{"A", "dir"}, {"B", "dir"}, {"B/a.txt", original}}));
 
@@ -638,7 +638,7 @@ TEST(LocalCopyJob, AMoveThatReplacedHasItsOwnRecordAndTheCopysUndoLeavesItsItem)
   // Ctrl+Z: the move, the newest job still standing.
   u = t.undo_last();
   EXPECT_FALSE(u.failed) << u.text;
-  EXPECT_EQ(u.text, "Moved 1 item back; the item it replaced can't come back (a.txt)");
+  EXPECT_EQ(u.text, "Moved 1 item back; the 1 item it replaced can't come back (a.txt)");
   EXPECT_EQ(tree_hashes(t.dir.host()), (test::TreeHashes{{"A", "dir"}, {"A/a.txt", original}, {"B", "dir"}}));
   EXPECT_EQ(inode_of(t, "A/a.txt"), inode);
   EXPECT_EQ(test::scalar(t.db.store, "SELECT group_concat(state) FROM undo_entries"), "undone,undone");

@@ -11,10 +11,11 @@ file."""
 import hashlib
 import os
 import re
+import shlex
 import subprocess
 import zipfile
 
-from apptest import AccessTest, main_on_a_private_bus, need, sqlite, uitest, until
+from apptest import AccessTest, in_private_mounts, main_on_a_private_bus, need, sqlite, uitest, until
 from servers import Vsftpd, test_account
 from test_window import ask_to_close, program_windows
 from uitest import pixel
@@ -190,6 +191,19 @@ class UndoInTheWindow(AccessTest):
               and pixel(png, e.x + 20, e.y + e.height - 5) in ("FDE7E9", "442726"), 20, "the error's colour")
         self.assertEqual(os.listdir(locked), [])
         self.assertEqual(sqlite(self.db, "select result || ' ' || detail from file_log"), "failed Access is denied.")
+        self.home.stop(proc)
+
+    def test_a_copy_onto_a_full_disk_names_the_destination(self):
+        small = self.home.path("home", "small")
+        os.makedirs(small)
+        with open(os.path.join(self.docs, "huge.bin"), "wb") as f:
+            f.write(os.urandom(2 << 20))
+        # The destination is a small disk of its own, seen by the program only.
+        self.home.wrap = in_private_mounts(f"mount -t tmpfs -o size=512k tmpfs {shlex.quote(small)}; exec \"$@\"")
+        proc = self.start(self.docs, small)
+        self.select("huge.bin")
+        self.keys("ctrl+shift+c")
+        self.notice(windows(os.path.join(small, "huge.bin")) + ": There is not enough space on the disk.. ")
         self.home.stop(proc)
 
     def test_five_jobs_are_taken_back_newest_first(self):

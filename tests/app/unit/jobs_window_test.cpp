@@ -171,7 +171,7 @@ TEST_F(JobsWindow, CtrlZAfterAReplacingMoveTakesBackTheMove) {
   emit w->face->conflict_answer(0, false, QString());  // Replace
   ASSERT_TRUE(wait_for([&] { return idle(*w) && title() == "Moved 1 item (1 replaced)"; }));
   EXPECT_EQ(w->face->notice_action().toStdString(), "Undo");
-  EXPECT_EQ(w->face->notice_message().toStdString(), "Ctrl+Z moves them back; the replaced item can't come back.");
+  EXPECT_EQ(w->face->notice_message().toStdString(), "Ctrl+Z moves them back; the 1 replaced item can't come back.");
   auto files = [&] {
     std::map<std::string, std::string> out;
     for (const auto& e : fs::recursive_directory_iterator(dir_.host()))
@@ -182,7 +182,7 @@ TEST_F(JobsWindow, CtrlZAfterAReplacingMoveTakesBackTheMove) {
 
   ASSERT_TRUE(w->face->key_pressed(0, QStringLiteral("z"), true, false, false));
   ASSERT_TRUE(wait_for([&] { return idle(*w) && !title().empty() && title() != "Moved 1 item (1 replaced)"; }));
-  EXPECT_EQ(title(), "Moved 1 item back; the item it replaced can't come back (a.txt)");
+  EXPECT_EQ(title(), "Moved 1 item back; the 1 item it replaced can't come back (a.txt)");
   EXPECT_EQ(files(), (std::map<std::string, std::string>{{"A", ""}, {"A/a.txt", "the only one"}, {"B", ""}}));
   EXPECT_TRUE(trash_list().empty());
 }
