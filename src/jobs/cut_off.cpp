@@ -290,9 +290,11 @@ std::vector<SettledJob> settle_cut_off_jobs(const store::Store& store, const std
     for (const auto& [from, to] : found.aside) rows.push_back({entry.job_id, "rename", from, to, "ok", std::nullopt});
     if (!rows.empty()) (void)store::store_add_file_log_rows(store, rows);
     (void)store::store_settle_undo(store, entry.id, std::move(parts), cut_at, keep, int64_t(finished));
-    if (entry.job_id)
-      settled.push_back({*entry.job_id, remote ? std::nullopt : std::optional<uint64_t>(finished),
-                         found.partials_removed, keep && something});
+    if (!entry.job_id) continue;
+    // A server transfer's finished files are those its log has.
+    uint64_t done = finished;
+    if (remote) done = uint64_t(store::store_count_file_log(store, *entry.job_id, "ok").value_or(0));
+    settled.push_back({*entry.job_id, done, found.partials_removed, keep && something});
   }
   return settled;
 }

@@ -42,7 +42,7 @@ nlohmann::json with_found(std::string_view action, const nlohmann::json& items, 
 // What the start-up did with one cut-off job's record.
 struct SettledJob {
   std::string job_id;
-  std::optional<uint64_t> finished;  // items its undo takes back (none: a server transfer's)
+  uint64_t finished = 0;             // items finished (its undo takes them back, but a server transfer's)
   uint64_t removed = 0;              // partial files removed
   bool undoable = false;             // its record stays and holds something to take back
 };

@@ -110,6 +110,7 @@ struct CopyMoveState {
   uint64_t kept = 0;
   uint64_t kept_replacing = 0;  // of the kept: those that replaced an item
   std::optional<KeptSource> first_kept;
+  std::vector<std::string> replaced_paths;  // the items replaced, for the older records
   bool handed = false;        // something went to the undo entry's parts
   bool undo_content = false;  // something its undo takes back went to the writer
   // The names to select in the destination: taken as the items go to the writer.
@@ -208,7 +209,10 @@ void log_created(JobContext& ctx, CopyMoveState& st, CopyRun& run, Hand when) {
   b.skipped.swap(run.skipped_items);
   b.aside.swap(run.set_aside);
   for (const auto& pair : b.created) select_if_in_dest(st, pair.second);
-  for (const auto& pair : b.replaced) select_if_in_dest(st, pair.second);
+  for (const auto& pair : b.replaced) {
+    select_if_in_dest(st, pair.second);
+    st.replaced_paths.push_back(pair.second);
+  }
   for (const auto& k : b.kept) select_if_in_dest(st, k.destination);
   std::string folders;  // the made folders' array
   for (const auto& made : run.made_folders) {
@@ -221,7 +225,11 @@ void log_created(JobContext& ctx, CopyMoveState& st, CopyRun& run, Hand when) {
   st.logged += b.created.size();
   st.replaced += b.replaced.size();
   st.kept += b.kept.size();
-  for (const auto& k : b.kept) st.kept_replacing += k.replaced;
+  for (const auto& k : b.kept)
+    if (k.replaced) {
+      ++st.kept_replacing;
+      st.replaced_paths.push_back(k.destination);
+    }
   if (!st.first_kept && !b.kept.empty()) st.first_kept = b.kept.front();
   // A move's undo moves back what replaced an item and takes away the copies
   // whose sources stayed; a copy's takes away what it made.
@@ -268,8 +276,6 @@ void log_created(JobContext& ctx, CopyMoveState& st, CopyRun& run, Hand when) {
       rows.push_back({id, action, std::move(k.source), std::move(k.destination), "ok",
                       sys::display_name(fill_placeholders(translate("", "copied; original kept: {0}"), {k.reason}))});
     for (auto& [from, to] : b.skipped) rows.push_back({id, action, std::move(from), std::move(to), "skipped", std::nullopt});
-    // Older undo records that made or moved a replaced item leave it alone.
-    if (!replaced.empty()) (void)store::store_mark_undo_changed(store, id, replaced);
     if (whole) {
       (void)store::store_add_file_log_rows(store, rows);
       st.undo_whole = "{";
@@ -714,6 +720,11 @@ JobOutcome finish_copy_move(JobContext& ctx, CopyMoveState& st, CopyRun& run) {
   // The rows and undo parts of what is left to write.
   log_created(ctx, st, run, Hand::All);
   if (st.kept) ctx.warning = true;
+  // Older undo records that made or moved a replaced item leave it alone.
+  if (!st.replaced_paths.empty())
+    ctx.write([store = ctx.store, id = ctx.id, replaced = std::move(st.replaced_paths)] {
+      (void)store::store_mark_undo_changed(store, id, replaced);
+    });
   // The undo entry made done; one with nothing to take back goes.
   ctx.write([&st, store = ctx.store, id = ctx.id, content = st.undo_content] {
     if (!st.undo_entry) {

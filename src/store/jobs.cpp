@@ -431,6 +431,16 @@ StoreStatus store_add_file_log_rows(const Store& store, const std::vector<FileLo
   return tx->commit();
 }
 
+StoreResult<int64_t> store_count_file_log(const Store& store, std::string_view job_id, std::string_view result) {
+  auto lock = lock_store(store);
+  auto st = lock->prepare("SELECT count(*) FROM file_log WHERE job_id = ?1 AND result = ?2");
+  if (!st) return std::unexpected(st.error());
+  if (auto b = st->bind_all(job_id, result); !b) return std::unexpected(b.error());
+  auto n = st->first([](Row& r) { return r.i64(0); });
+  if (!n) return std::unexpected(n.error());
+  return n->value_or(0);
+}
+
 std::string file_log_pattern(std::string_view text) {
   std::string pattern = "%";
   for (char c : core::trim_white(text)) {

@@ -138,6 +138,9 @@ StoreStatus store_settle_undo(const Store& store, int64_t id, std::vector<UndoPa
 // not undo jobs, not undone, and they did something. None means the entry
 // is the newest file job's.
 StoreResult<int64_t> store_newer_file_jobs(const Store& store, const UndoEntry& entry);
+// How many of the job's file-log rows have the result ("ok", "failed", "skipped").
+StoreResult<int64_t> store_count_file_log(const Store& store, std::string_view job_id, std::string_view result);
+
 // Rows whose path, destination, action or result contain the trimmed text
 // (ASCII letters in any case), newest first, at most `limit`.
 StoreResult<std::vector<FileLogRow>> store_search_file_log(const Store& store, std::string_view text, int64_t limit);

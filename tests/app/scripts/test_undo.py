@@ -331,7 +331,7 @@ class UndoInTheWindow(AccessTest):
         # What the program's end couldn't remove, the next start does, and says so.
         proc = self.start(self.work, self.work)
         if left:
-            self.notice("1 job didn't finish. Copy to " + windows(self.work) + " (1 unfinished file removed)\n"
+            self.notice("1 job didn't finish. Copy to " + windows(self.work) + " (nothing finished, 1 unfinished file removed)\n"
                         "Orvanel closed while they were running. Check the destination folders.")
         until(lambda: not partial(), 30, "the partial file gone")
         self.assertFalse(os.path.exists(os.path.join(self.work, "big.bin")))
