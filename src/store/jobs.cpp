@@ -165,14 +165,18 @@ StoreResult<int64_t> store_open_undo(const Store& store, const std::optional<std
   return lock->last_insert_rowid();
 }
 
-StoreStatus store_close_undo(const Store& store, int64_t id) {
+namespace {
+
+// A pending entry made done (with its items written whole when given),
+// without its write-ahead parts.
+StoreStatus close_entry(const Store& store, int64_t id, const std::optional<std::string>& items) {
   int64_t now = now_ms();
   auto lock = lock_store(store);
   auto tx = Transaction::begin(lock.conn());
   if (!tx) return std::unexpected(tx.error());
-  if (auto s = lock->run(
-          "UPDATE undo_entries SET state = 'done', created_at = ?2, updated_at = ?2 WHERE id = ?1 AND state = 'pending'",
-          id, now);
+  if (auto s = lock->run("UPDATE undo_entries SET state = 'done', items = coalesce(?3, items), created_at = ?2, "
+                         "updated_at = ?2 WHERE id = ?1 AND state = 'pending'",
+                         id, now, items);
       !s)
     return s;
   if (lock->changes() > 0)
@@ -180,21 +184,26 @@ StoreStatus store_close_undo(const Store& store, int64_t id) {
   return tx->commit();
 }
 
+// The parts' texts, each checked as a record writer's JSON.
+StoreResult<std::vector<std::string>> part_texts(std::vector<UndoPart>& parts) {
+  std::vector<std::string> texts;
+  texts.reserve(parts.size());
+  for (auto& part : parts) {
+    auto text = record_json(std::move(part.items_json), "undo items serialize");
+    if (!text) return std::unexpected(text.error());
+    texts.push_back(std::move(*text));
+  }
+  return texts;
+}
+
+}  // namespace
+
+StoreStatus store_close_undo(const Store& store, int64_t id) { return close_entry(store, id, std::nullopt); }
+
 StoreStatus store_close_undo(const Store& store, int64_t id, std::string items_json) {
   auto text = record_json(std::move(items_json), "undo items serialize");
   if (!text) return std::unexpected(text.error());
-  int64_t now = now_ms();
-  auto lock = lock_store(store);
-  auto tx = Transaction::begin(lock.conn());
-  if (!tx) return std::unexpected(tx.error());
-  if (auto s = lock->run("UPDATE undo_entries SET state = 'done', items = ?3, created_at = ?2, updated_at = ?2 "
-                         "WHERE id = ?1 AND state = 'pending'",
-                         id, now, *text);
-      !s)
-    return s;
-  if (lock->changes() > 0)
-    if (auto s = lock->run("DELETE FROM undo_parts WHERE entry_id = ?1 AND member = 'intents'", id); !s) return s;
-  return tx->commit();
+  return close_entry(store, id, *text);
 }
 
 StoreStatus store_drop_undo(const Store& store, int64_t id) {
@@ -232,12 +241,8 @@ StoreResult<std::vector<CutOffEntry>> store_cut_off_undo_entries(const Store& st
 
 StoreStatus store_settle_undo(const Store& store, int64_t id, std::vector<UndoPart> parts, int64_t made_at,
                               bool keep, int64_t finished) {
-  std::vector<std::string> texts;
-  for (auto& part : parts) {
-    auto text = record_json(std::move(part.items_json), "undo items serialize");
-    if (!text) return std::unexpected(text.error());
-    texts.push_back(std::move(*text));
-  }
+  auto texts = part_texts(parts);
+  if (!texts) return std::unexpected(texts.error());
   int64_t now = now_ms();
   auto lock = lock_store(store);
   auto tx = Transaction::begin(lock.conn());
@@ -252,7 +257,7 @@ StoreStatus store_settle_undo(const Store& store, int64_t id, std::vector<UndoPa
     return tx->commit();
   }
   for (size_t k = 0; k < parts.size(); ++k)
-    if (auto s = insert_part(lock.conn(), id, parts[k].member, texts[k]); !s) return s;
+    if (auto s = insert_part(lock.conn(), id, parts[k].member, (*texts)[k]); !s) return s;
   if (auto s = lock->run("DELETE FROM undo_parts WHERE entry_id = ?1 AND member = 'intents'", id); !s) return s;
   if (auto s = lock->run("UPDATE undo_entries SET created_at = max(created_at, ?2), updated_at = ?3 WHERE id = ?1",
                          id, made_at, now);
@@ -405,13 +410,8 @@ StoreStatus store_add_file_log_rows(const Store& store, const std::vector<FileLo
 
 StoreStatus store_add_file_log_rows(const Store& store, const std::vector<FileLogEntry>& rows,
                                     std::vector<UndoPart> parts) {
-  std::vector<std::string> part_texts;
-  part_texts.reserve(parts.size());
-  for (auto& part : parts) {
-    auto text = record_json(std::move(part.items_json), "undo items serialize");
-    if (!text) return std::unexpected(text.error());
-    part_texts.push_back(std::move(*text));
-  }
+  auto texts = part_texts(parts);
+  if (!texts) return std::unexpected(texts.error());
   int64_t now = now_ms();
   auto lock = lock_store(store);
   auto tx = Transaction::begin(lock.conn());
@@ -427,7 +427,7 @@ StoreStatus store_add_file_log_rows(const Store& store, const std::vector<FileLo
   }
   *st = Statement();
   for (size_t k = 0; k < parts.size(); ++k)
-    if (auto s = insert_part(lock.conn(), parts[k].entry_id, parts[k].member, part_texts[k]); !s) return s;
+    if (auto s = insert_part(lock.conn(), parts[k].entry_id, parts[k].member, (*texts)[k]); !s) return s;
   return tx->commit();
 }
 

@@ -15,7 +15,7 @@ import shlex
 import subprocess
 import zipfile
 
-from apptest import AccessTest, in_private_mounts, main_on_a_private_bus, need, sqlite, uitest, until
+from apptest import AccessTest, in_private_mounts, main_on_a_private_bus, need, sqlite, until
 from servers import Vsftpd, test_account
 from test_window import ask_to_close, program_windows
 from uitest import pixel
@@ -90,6 +90,15 @@ class UndoInTheWindow(AccessTest):
             until(lambda: box.getState().contains(a.STATE_CHECKED), 20, "the box ticked")
         self.click(self.node(a.ROLE_PUSH_BUTTON, button))
 
+    def job(self, keys, names, told, answer=None):
+        """Selects the items, presses the keys (a copy or move to the other display),
+        answers every conflict with `answer`, and waits for the notice `told`."""
+        self.select(*names)
+        self.keys(keys)
+        if answer:
+            self.answer(answer, for_all=True)
+        return self.notice(told)
+
     def undo(self, text):
         """Ctrl+Z in the window, and its notice."""
         self.focus_main_window()
@@ -99,28 +108,22 @@ class UndoInTheWindow(AccessTest):
     # ---- the tests ----
 
     def test_a_replacing_move_is_taken_back_before_an_older_job(self):
-        work_before, docs_before = tree(self.work), tree(self.docs)
+        docs_before = tree(self.docs)
         proc = self.start(self.docs, self.work)
         # A plain move first, then a move of two items whose names are taken in Work.
-        self.select("report 8.txt")
-        self.keys("ctrl+shift+m")
-        self.notice("Moved 1 item. Ctrl+Z undoes it.")
-        self.select("report 2.txt", "report 3.txt")
-        self.keys("ctrl+shift+m")
-        self.answer("Replace", for_all=True)
-        self.notice("Moved 2 items (2 replaced). Ctrl+Z moves them back; the 2 replaced can't come back.")
+        self.job("ctrl+shift+m", ["report 8.txt"], "Moved 1 item. Ctrl+Z undoes it.")
+        self.job("ctrl+shift+m", ["report 2.txt", "report 3.txt"],
+                 "Moved 2 items (2 replaced). Ctrl+Z moves them back; the 2 replaced can't come back.", "Replace")
         self.assertEqual(sqlite(self.db, "select count(*) from undo_entries where state = 'done'"), "2")
 
         # Ctrl+Z: the replacing move, the newest job; what it replaced is named.
         self.undo("Moved 2 items back; the 2 items it replaced can't come back (report 2.txt, report 3.txt). ")
-        docs = tree(self.docs)
-        self.assertEqual({k: v for k, v in docs.items()}, {k: v for k, v in docs_before.items() if k != "report 8.txt"})
+        self.assertEqual(tree(self.docs), {k: v for k, v in docs_before.items() if k != "report 8.txt"})
         self.assertEqual(tree(self.work), {"report 8.txt": docs_before["report 8.txt"]})
         # Ctrl+Z again: the plain move.
         self.undo("Moved 1 item back. ")
         self.assertEqual(tree(self.docs), docs_before)
         self.assertEqual(tree(self.work), {})
-        self.assertNotEqual(work_before, {})
         self.home.stop(proc)
 
 
@@ -132,7 +135,7 @@ class UndoInTheWindow(AccessTest):
         proc = self.start(self.docs, q2)
         self.select("icon3.gif")
         self.keys("ctrl+shift+c")
-        self.answer("Rename existing")
+        self.answer("Rename existing")  # for this one item
         self.notice("Copied 1 item. Ctrl+Z undoes it.")
         self.assertEqual(tree(q2), {"icon3.gif": tree(self.docs)["icon3.gif"], "icon3 (2).gif": before["icon3.gif"]})
         # The rename has its own row in the file log, before the copy's.
@@ -147,11 +150,9 @@ class UndoInTheWindow(AccessTest):
             write(os.path.join(self.work, f"report {i}.txt"), f"report {i}, the old one in Work")
         docs = tree(self.docs)
         proc = self.start(self.docs, self.work)
-        self.select("report 2.txt", "report 3.txt", "report 4.txt", "report 5.txt")
-        self.keys("ctrl+shift+c")
-        self.answer("Replace", for_all=True)
         # Nothing new: nothing for Ctrl+Z to take back, and none is offered.
-        self.notice("Copied 4 items (4 replaced). ")
+        self.job("ctrl+shift+c", ["report 2.txt", "report 3.txt", "report 4.txt", "report 5.txt"],
+                 "Copied 4 items (4 replaced). ", "Replace")
         self.assertEqual(sqlite(self.db, "select count(*) from undo_entries"), "0")
         self.home.stop(proc)
         # One more that replaces three and makes one new item.
@@ -160,10 +161,9 @@ class UndoInTheWindow(AccessTest):
             os.remove(os.path.join(self.work, f"report {i}.txt"))
         before = tree(self.work)
         proc = self.start(self.docs, self.work)
-        self.select("report 1.txt", "report 4.txt", "report 5.txt", "report 6.txt")
-        self.keys("ctrl+shift+c")
-        self.answer("Replace", for_all=True)
-        self.notice("Copied 4 items (3 replaced). Ctrl+Z takes back the new items; the 3 replaced can't come back.")
+        self.job("ctrl+shift+c", ["report 1.txt", "report 4.txt", "report 5.txt", "report 6.txt"],
+                 "Copied 4 items (3 replaced). Ctrl+Z takes back the new items; the 3 replaced can't come back.",
+                 "Replace")
         self.undo("Undid copy of 1 item; the 3 items it replaced can't come back "
                   "(report 4.txt, report 5.txt, report 6.txt). ")
         after = tree(self.work)
@@ -181,9 +181,7 @@ class UndoInTheWindow(AccessTest):
             self.skipTest("no immutable folders on this file system")
         self.addCleanup(subprocess.run, ["chattr", "-i", locked], capture_output=True)
         proc = self.start(self.docs, locked)
-        self.select("report 1.txt")
-        self.keys("ctrl+shift+c")
-        bar = self.notice("Couldn't copy report 1.txt: Access is denied.. ")
+        bar = self.job("ctrl+shift+c", ["report 1.txt"], "Couldn't copy report 1.txt: Access is denied.. ")
         # The banner is an error's: its colour, light or dark, below the icon.
         e = self.extents(bar)
         png = self.home.path("screen.png")
@@ -201,22 +199,17 @@ class UndoInTheWindow(AccessTest):
         # The destination is a small disk of its own, seen by the program only.
         self.home.wrap = in_private_mounts(f"mount -t tmpfs -o size=512k tmpfs {shlex.quote(small)}; exec \"$@\"")
         proc = self.start(self.docs, small)
-        self.select("huge.bin")
-        self.keys("ctrl+shift+c")
-        self.notice(windows(os.path.join(small, "huge.bin")) + ": There is not enough space on the disk.. ")
+        self.job("ctrl+shift+c", ["huge.bin"],
+                 windows(os.path.join(small, "huge.bin")) + ": There is not enough space on the disk.. ")
         self.home.stop(proc)
 
     def test_five_jobs_are_taken_back_newest_first(self):
         start_docs, start_work = tree(self.docs), tree(self.work)
         proc = self.start(self.docs, self.work)
         # A copy, a replacing move, a rename, a new zip and a delete, one after the other.
-        self.select("report 1.txt")
-        self.keys("ctrl+shift+c")
-        self.notice("Copied 1 item. Ctrl+Z undoes it.")
-        self.select("report 2.txt", "report 3.txt")
-        self.keys("ctrl+shift+m")
-        self.answer("Replace", for_all=True)
-        self.notice("Moved 2 items (2 replaced). Ctrl+Z moves them back; the 2 replaced can't come back.")
+        self.job("ctrl+shift+c", ["report 1.txt"], "Copied 1 item. Ctrl+Z undoes it.")
+        self.job("ctrl+shift+m", ["report 2.txt", "report 3.txt"],
+                 "Moved 2 items (2 replaced). Ctrl+Z moves them back; the 2 replaced can't come back.", "Replace")
         after_move = tree(self.docs), tree(self.work)
         self.select("report 4.txt")
         self.keys("F2")
@@ -229,7 +222,7 @@ class UndoInTheWindow(AccessTest):
         self.assertEqual(self.send("run", "zip").returncode, 0)
         self.focused_text(what="the archive's name")
         self.keys("Return")
-        zipped = self.matching(lambda n: (n.name or "").startswith("Made report 5.zip with 1 file. "), "the zip's notice")
+        self.notice("Made report 5.zip with 1 file. Ctrl+Z undoes it.")
         made = tree(self.docs)
         self.assertIn("report 5.zip", made)
         with zipfile.ZipFile(os.path.join(self.docs, "report 5.zip")) as z:
@@ -241,7 +234,6 @@ class UndoInTheWindow(AccessTest):
         self.keys("Return")
         self.notice("Moved 1 item to the Recycle Bin. Ctrl+Z undoes it.")
         self.assertNotIn("report 6.txt", tree(self.docs))
-        self.assertIsNotNone(zipped)
 
         # Ctrl+Z five times: each takes back the newest job still standing.
         self.undo("Restored 1 item. ")
@@ -267,9 +259,7 @@ class UndoInTheWindow(AccessTest):
         # Each photo's copy waits 10 ms first: the job lasts some seconds.
         self.env["ORVANEL_FAULT_DELAY"] = "copy_file 10 " + windows(photos)
         proc = self.start(self.docs, self.work)
-        self.select("report 8.txt")
-        self.keys("ctrl+shift+c")
-        self.notice("Copied 1 item. Ctrl+Z undoes it.")
+        self.job("ctrl+shift+c", ["report 8.txt"], "Copied 1 item. Ctrl+Z undoes it.")
         before = tree(self.work)
         self.select("photos")
         self.keys("ctrl+shift+c")
