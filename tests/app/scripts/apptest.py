@@ -204,7 +204,7 @@ class AppTest(unittest.TestCase):
 
     def fail_on_qml_lines(self):
         """A test fails when the program printed a QML warning or error."""
-        lines = qml_lines_of(self.home.procs, self.home.run_errors)
+        lines = list(dict.fromkeys(qml_lines_of(self.home.procs, self.home.run_errors)))
         if lines:
             self.fail("the program's QML printed on its error output:\n" + "\n".join(lines[:40]))
 
