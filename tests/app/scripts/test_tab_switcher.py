@@ -143,6 +143,29 @@ class TabSwitcherInTheWindow(AccessTest):
         self.assertIsNone(proc.poll())
         self.home.stop(proc)
 
+    def test_a_click_on_the_other_displays_shown_tab_makes_that_display_active(self):
+        self.home.start_ready(os.path.join(self.root, "A"), "--second", os.path.join(self.root, "B"), env=self.env)
+        self.find_app()
+        self.focus_main_window()
+        until(lambda: self.path() == self.folder("A"), 30, "A shown")
+        self.click(self.tab_node("B"))
+        until(lambda: self.path() == self.folder("B"), 20, "the right display active")
+        # B is the tab used last: the switcher lists it first and highlights A.
+        self.x.xdotool("keydown", "ctrl")
+        self.x.xdotool("key", "Tab")
+        panel = self.list_node()
+        until(lambda: self.labels(panel) == ["B, Right display", "A, Left display"], 20, "the rows in order of use")
+        until(lambda: self.selected(panel) == ["A, Left display"], 20, "A highlighted")
+        self.x.xdotool("key", "Escape")
+        self.list_node(present=False)
+        self.x.xdotool("keyup", "ctrl")
+        # The keyboard went with it: Ctrl+A selects in B.
+        with open(os.path.join(self.root, "B", "b.txt"), "w") as f:
+            f.write("b")
+        self.named("b.txt")
+        self.x.xdotool("key", "ctrl+a")
+        until(lambda: self.send("selected").stdout.strip().endswith("\\b.txt"), 20, "b.txt selected in B")
+
     def test_a_locked_tab_reads_locked(self):
         proc = self.home.start_ready(os.path.join(self.root, "A"), "--second", os.path.join(self.root, "B"),
                                      env=self.env)
