@@ -95,6 +95,20 @@ class TypeAheadInTheWindow(AccessTest):
         self.x.xdotool("key", "Return")
         until(lambda: self.path() == windows(self.home.path("home", "Downloads")), 20, "Downloads opened")
 
+    def test_a_space_in_a_typed_name_is_part_of_it(self):
+        for n in ("report 1.txt", "report 3.txt"):
+            with open(os.path.join(self.folder, n), "w") as f:
+                f.write(n)
+        self.start()
+        self.type("report 3")
+        until(lambda: self.selected() == ["report 3.txt"], 10, "report 3.txt selected")
+        self.assertEqual(self.node(self.pyatspi.ROLE_TEXT, "Find in folder").description, "report 3")
+        self.assertIsNone(uitest.wait_accessible(self.app, lambda n: n.name == "Quick peek", 1), "the peek opened")
+        # After the pause a space is the peek's key again.
+        until(self.no_bar, 20, "the bar gone")
+        self.type(" ")
+        self.named("Quick peek")
+
     def test_find_choices_and_presets(self):
         self.start()
         self.x.xdotool("key", "ctrl+f")
