@@ -135,6 +135,20 @@ class DropsOnTheWindow(AccessTest):
         self.drag(self.centre("two.txt"), self.centre("inbox"), modifier="ctrl")
         until(lambda: self.copied("two.txt", inbox), 60, "two.txt copied into inbox")
 
+    def test_the_first_drag_from_the_inactive_display_moves(self):
+        self.home.start_ready(self.src, "--second", self.dst, env=self.env)
+        self.find_app()
+        self.focus_main_window()
+        until(lambda: self.send("path").stdout.strip().endswith("\\src"), 30, "the left display active")
+        self.settled()
+        # The press makes the right display active, and the same drag goes on.
+        self.drag(self.centre("plain.txt"), self.centre("alpha"))
+        moved = os.path.join(self.src, "alpha", "plain.txt")
+        until(lambda: os.path.exists(moved) and not os.path.exists(os.path.join(self.dst, "plain.txt")), 60,
+              "plain.txt moved into alpha")
+        with open(moved) as f:
+            self.assertEqual(f.read(), "plain")
+
     def test_a_drop_onto_another_volume_copies(self):
         if not os.path.isdir("/dev/shm") or os.stat("/dev/shm").st_dev == os.stat(self.src).st_dev:
             self.skipTest("no second volume")
