@@ -98,8 +98,9 @@ def watch_error_output(proc):
     proc.error_pump.start()
 
 
-def qml_lines_of(procs, runs=()):
-    """The QML lines of the programs started (once they have ended) and of the runs' outputs."""
+def qml_lines_of(procs, runs=(), files=()):
+    """The QML lines of the programs started (once they have ended), of the
+    runs' outputs and of the files a test sent a program's error output to."""
     found = []
     for p in procs:
         pump = getattr(p, "error_pump", None)
@@ -108,6 +109,10 @@ def qml_lines_of(procs, runs=()):
             found += qml_lines("".join(p.errors))
     for text in runs:
         found += qml_lines(text or "")
+    for name in files:
+        if os.path.exists(name):
+            with open(name, errors="replace") as f:
+                found += qml_lines(f.read())
     return found
 
 
@@ -122,6 +127,7 @@ class Home:
         os.chmod(os.path.join(self.root, "runtime"), 0o700)
         self.procs = []
         self.run_errors = []  # the error output of each finished run
+        self.error_files = []  # files a test sends a program's error output to
         self.wrap = []  # a command the program runs under (another user, a private mount)
 
     def path(self, *parts):
@@ -181,7 +187,7 @@ class Home:
             proc.terminate()
         proc.wait(30)
 
-    def close(self):
+    def end_programs(self):
         for p in self.procs:
             if p.poll() is None:
                 p.kill()
@@ -189,6 +195,9 @@ class Home:
             for stream in (p.stdout, p.stderr):
                 if stream:
                     stream.close()
+
+    def close(self):
+        self.end_programs()
         shutil.rmtree(self.root, ignore_errors=True)
 
 
@@ -199,14 +208,15 @@ class AppTest(unittest.TestCase):
         self.home = Home()
 
     def tearDown(self):
+        self.home.end_programs()
+        lines = self.qml_lines()
         self.home.close()
-        self.fail_on_qml_lines()
-
-    def fail_on_qml_lines(self):
-        """A test fails when the program printed a QML warning or error."""
-        lines = list(dict.fromkeys(qml_lines_of(self.home.procs, self.home.run_errors)))
         if lines:
             self.fail("the program's QML printed on its error output:\n" + "\n".join(lines[:40]))
+
+    def qml_lines(self):
+        """The QML warnings and errors the programs printed (a test fails on them), each once."""
+        return list(dict.fromkeys(qml_lines_of(self.home.procs, self.home.run_errors, self.home.error_files)))
 
 
 class WindowTest(AppTest):
