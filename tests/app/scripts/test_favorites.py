@@ -3,8 +3,9 @@ the favourites bar of a new database (its hint, "+", Quick access, the
 drive buttons and the search box), Ctrl+D adding the folder shown as a
 favourite (the store read with sqlite3), the bar's buttons opening their
 folders, Ctrl+E and the pipe's `run search.box` opening the search box whose
-Enter finds the name in the folder shown, and a narrow window keeping the
-search box and the drives on screen. Found through AT-SPI on a private
+Enter finds the name in the folder shown, a narrow window keeping the
+search box and the drives on screen, and removing a favourite, a branch and
+the last favourite from the bar's menu with the program still running. Found through AT-SPI on a private
 D-Bus session."""
 import os
 import subprocess
@@ -115,7 +116,7 @@ class FavoritesRow(AccessTest):
         self.key("ctrl+d")
         self.focused_text(os.path.basename(folder), "the name field")
         self.x.xdotool("key", "Return")
-        return self.button(os.path.basename(folder))
+        return self.node(self.pyatspi.ROLE_PUSH_BUTTON, os.path.basename(folder), within=self.extents(self.bar()))
 
     def remove(self, proc, name, row):
         bar = self.extents(self.bar())
