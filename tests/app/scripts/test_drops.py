@@ -2,7 +2,8 @@
 mouse as a user does (xdotool's mousedown, mousemove and mouseup): a file
 from display 1 onto a folder row of display 2 moves on one volume and copies
 with Ctrl held or onto another volume (a tmpfs); onto a file row or with Alt
-nothing happens; a right-button drag of two folders shows the drop menu,
+nothing happens; the first drag from the inactive display goes on after its
+press made it active; a right-button drag of two folders shows the drop menu,
 whose "Make junctions here" makes symbolic links (read with os.readlink);
 and a small drag-source program of the tests drops files from outside (a
 source that allows only copying gets a copy; a web address drops nothing);

@@ -4,7 +4,8 @@ background menu's Select › "With a filter…" opens it on one blank
 (read back through the pipe) and keeps it open, "Select" closes it and keeps
 the rule in the store's filter.select; a filter saved as "Big" appears in
 the store's filters and "BIG" replaces it; Escape closes the editor once and
-gives the file list the keyboard. Its choosers and buttons are found by
+gives the file list the keyboard, also after one of its choosers' menus
+was used. Its choosers and buttons are found by
 their names through AT-SPI on a private D-Bus session. The demo scene
 "filter" is pictured with --snapshot."""
 import json

@@ -4,7 +4,9 @@ reads them (a list "Switch tab" of labelled, selectable items); letting go
 of Ctrl switches to the highlighted tab; Escape and a click on the dimmed
 window around it change nothing; a quick Ctrl+Tab switches at once; a tab
 opened through the pipe while the switcher shows doesn't change the tab it
-switches to; the default action of an item switches to its tab."""
+switches to; the default action of an item switches to its tab; a click on
+the other display's shown tab makes that display active and its tab the
+most recent."""
 import os
 import time
 

@@ -2,7 +2,8 @@
 under a private X server: letters select the first name that begins with
 them (read back through the pipe), the find-in-folder bar shows the text
 ("Find in folder", or "Go to path" for a path) and goes 1.2 s after the last
-key, a typed alias opens with Return; the Find panel's kind, date and size
+key, a space is part of a typed name (the quick peek only after the pause),
+a typed alias opens with Return; the Find panel's kind, date and size
 fields and its presets (read back from the store with sqlite3); and the text
 prompt as assistive technology sees it. Names and points come through AT-SPI
 on a private D-Bus session."""
