@@ -187,6 +187,13 @@ bool typed_text_key(WindowState& w, size_t d, const QString& key, bool ctrl) {
     (void)ctrl;  // a selection opens in the display: tabs for each item aren't in this program yet
     return true;
   }
+  // Characters go on with the text before any key of the list takes them:
+  // a space is part of a name, not the quick peek.
+  const int64_t now = sys::steady_ms();
+  if (!ctrl && types_a_character(key) && type_ahead_goes_on(w, d, now)) {
+    type_ahead_add(w, d, key, now);
+    return true;
+  }
   return false;
 }
 

@@ -18,7 +18,7 @@ import stat
 import subprocess
 import time
 
-from apptest import PROGRAM, AccessTest, main_on_a_private_bus, sqlite, uitest, until
+from apptest import PROGRAM, AccessTest, main_on_a_private_bus, sqlite, uitest, until, watch_error_output
 
 BACKUP = "Orvanel backup.orvekbackup"
 EVERYTHING = "Search whole drives in a moment"
@@ -80,6 +80,7 @@ class PreferencesExtras(AccessTest):
     def start_copy(self, program):
         proc = subprocess.Popen([program, self.folder], env=self.env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                 text=True)
+        watch_error_output(proc)
         self.home.procs.append(proc)
         until(lambda: proc.poll() is not None or self.home.answers(self.env), 60, "the copy answering")
         return proc

@@ -112,7 +112,8 @@ Item {
                         x: 8
                         width: cell.width - 16
                         height: Theme.row_height
-                        text: visible && cell.role !== "" ? root.row[cell.role] : ""
+                        // A row that went away reads no value.
+                        text: visible && cell.role !== "" ? (root.row[cell.role] ?? "") : ""
                         textFormat: Text.PlainText
                         horizontalAlignment: cell.right_aligned ? Text.AlignRight : Text.AlignLeft
                         verticalAlignment: Text.AlignVCenter
