@@ -3,8 +3,9 @@ under a private X server, read through AT-SPI and driven with xdotool: keys
 pressed into the capture box, assigned and then working in the file list;
 a clash answered with "Use them anyway"; a command added to the item menu of
 a file type; Midnight applied, with the window's background read off the
-screen with ImageMagick, and the look there again after a restart. The
-store's rows are read with sqlite3."""
+screen with ImageMagick, and the look there again after a restart; a saved
+theme exported through the window's own file chooser, deleted and imported
+back with every value. The store's rows are read with sqlite3."""
 import json
 import os
 import re
@@ -194,6 +195,49 @@ class CustomizePages(AccessTest):
         # The window's own background at its bottom-left corner, past the status text.
         colour = pixel(self.screen(), window.x + window.width - 3, window.y + window.height - 3)
         self.assertTrue(all(abs(c - e) <= 6 for c, e in zip(colour, (0x14, 0x14, 0x17))), colour)
+
+
+    def chooser(self, typed):
+        """Types a path into the window's own file chooser and presses Return."""
+        a = self.pyatspi
+        name = self.matching(lambda n: n.getRole() == a.ROLE_TEXT and n.name == "File name"
+                             and n.getState().contains(a.STATE_SHOWING), "the chooser's name field", 30.0)
+        # The Open chooser starts in its list of files.
+        self.click(name)
+        until(lambda: name.getState().contains(a.STATE_FOCUSED), 20, "the name field focused")
+        self.x.xdotool("key", "ctrl+a")
+        self.x.xdotool("type", "--delay", "30", typed)
+        self.x.xdotool("key", "Return")
+
+    def test_a_theme_exported_deleted_and_imported_comes_back_whole(self):
+        a = self.pyatspi
+        mine = {"name": "Lagoon", "mode": 2, "look": {"accent": "#1f6f8b", "bg": "#10202a", "surface": "#18303f",
+                                                       "font": "Verdana", "scale": 120, "density": 0}}
+        self.home.start_ready(self.folder, env=self.env)
+        self.find_app()
+        # A saved theme of the user's, with a value of its own in every field.
+        sqlite(self.db, "INSERT OR REPLACE INTO settings (key, value, created_at, updated_at) VALUES "
+                        f"('themes', '{json.dumps([mine])}', 0, 0)")
+        box = self.band()
+        self.click(self.node(a.ROLE_PUSH_BUTTON, "Look", box))
+        self.click(self.node(a.ROLE_LIST_ITEM, "Theme Lagoon", box))
+
+        # Export… writes the file where the chooser was pointed.
+        exported = self.home.path("home", "lagoon theme.json")
+        self.click(self.node(a.ROLE_PUSH_BUTTON, "Export…", box))
+        self.chooser(exported)
+        self.node(a.ROLE_LABEL, "Exported Lagoon to lagoon theme.json", box, timeout=30)
+        with open(exported, encoding="utf-8") as f:
+            self.assertEqual(json.load(f), {"orvanel_theme": 1, "theme": mine})
+
+        # Deleted, then brought back by Import… with every value.
+        self.click(self.node(a.ROLE_PUSH_BUTTON, "Delete", box))
+        until(lambda: self.stored("themes") == [], 20, "the theme deleted")
+        self.click(self.node(a.ROLE_PUSH_BUTTON, "Import…", box))
+        self.chooser(exported)
+        self.node(a.ROLE_LABEL, "Imported Lagoon: choose it and Apply", box, timeout=30)
+        until(lambda: self.stored("themes") == [mine], 20, "the theme imported")
+        self.node(a.ROLE_LIST_ITEM, "Theme Lagoon", box)
 
 
 def uitest_row(test, name):
