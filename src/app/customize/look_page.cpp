@@ -9,6 +9,7 @@
 #include "app/base/qt_text.h"
 #include "app/base/settings.h"
 #include "app/window/command_menus.h"
+#include "app/window/commands.h"
 #include "app/window/prompt.h"
 #include "app/window/title.h"
 #include "app/window/window_list.h"
@@ -364,6 +365,8 @@ void wire_look_page(WindowState& w) {
   });
   on(w, ui, &ui::CustomizeState::theme_export, export_theme);
   on(w, ui, &ui::CustomizeState::theme_import, import_theme);
+  // Preferences' "Reset everything", once kept, puts the standard look back.
+  add_command(w, "look.reset", [](WindowState& window, const CommandCall&) { reset_look(window); });
 }
 
 }  // namespace orv::app

@@ -4,9 +4,11 @@ xdotool: the card's place in a 1360 x 840 window, the search typed into it
 (the page moves to Bars, the matching card is highlighted in the light
 theme's colour), Escape emptying the search and then closing, a yes/no row
 unticked and ticked again ("Put back …" comes and goes, Apply follows), OK
-storing it (read with sqlite3); the palette's rows for "new", its no-match
+storing it (read with sqlite3); "Reset everything" and OK putting back the
+look chosen in Customize (accent, type size, rows, dark); the palette's rows for "new", its no-match
 line and a setting run from it. The demo scene "prefs" is pictured with
 --snapshot."""
+import json
 import os
 import re
 import subprocess
@@ -115,6 +117,42 @@ class PreferencesInTheWindow(AccessTest):
         e = self.extents(self.node(a.ROLE_PANEL, "Preferences"))
         frame = self.extents(self.app.getChildAtIndex(0))
         self.assertEqual((e.width, e.height, e.x - frame.x, e.y - frame.y), (688, 448, 16, 16))
+
+    def test_reset_everything_puts_the_look_back_too(self):
+        a = self.pyatspi
+        self.start()
+        row = self.node(a.ROLE_LIST_ITEM, "b.txt")
+        standard = self.extents(row).height
+        # An accent, a type size, roomy rows and dark, chosen on the Look page.
+        self.assertEqual(self.send("run", "customize").returncode, 0)
+        box = self.extents(self.node(a.ROLE_PANEL, "Customize"))
+        self.click(self.node(a.ROLE_PUSH_BUTTON, "Look", box))
+        for name in ("Accent Amber", "120%", "Roomy", "Dark"):
+            self.click(self.node(a.ROLE_PUSH_BUTTON, name, box))
+        look = lambda: json.loads(self.stored("look") or "{}")
+        until(lambda: (look().get("accent"), look().get("scale"), look().get("density"), self.stored("theme.mode"))
+              == ("#9a4f00", 120, 2, "2"), 20, "the look stored")
+        self.click(self.node(a.ROLE_PUSH_BUTTON, "Done", box))
+        until(lambda: self.extents(self.node(a.ROLE_LIST_ITEM, "b.txt")).height > standard, 20, "roomy rows")
+
+        # "Reset everything" keeps nothing until OK; then every option of the look is the standard one.
+        self.send("run", "prefs")
+        self.click(self.node(a.ROLE_PUSH_BUTTON, "Reset everything"))
+        self.named("Every option is back to how it came. Apply or OK keeps it.")
+        self.assertEqual(look()["density"], 2)
+        self.click(self.node(a.ROLE_PUSH_BUTTON, "OK"))
+        self.gone(a.ROLE_PANEL, "Preferences")
+        until(lambda: self.stored("theme.mode") == "0", 20, "the mode back")
+        until(lambda: look() == {"accent": "", "bg": "", "surface": "", "font": "", "scale": 100, "density": 1}, 20,
+              "the standard look stored")
+        until(lambda: self.extents(self.node(a.ROLE_LIST_ITEM, "b.txt")).height == standard, 20, "standard rows")
+        # The Look page shows it.
+        self.assertEqual(self.send("run", "customize").returncode, 0)
+        box = self.extents(self.node(a.ROLE_PANEL, "Customize"))
+        self.click(self.node(a.ROLE_PUSH_BUTTON, "Look", box))
+        for name in ("100%", "Standard"):
+            until(lambda: self.node(a.ROLE_PUSH_BUTTON, name, box).getState().contains(a.STATE_CHECKED), 20,
+                  f"{name} chosen")
 
     def test_palette(self):
         a = self.pyatspi
