@@ -1,8 +1,9 @@
 """The Hotkeys, File types and Look pages of Customize in the real program
 under a private X server, read through AT-SPI and driven with xdotool: keys
 pressed into the capture box, assigned and then working in the file list;
-a clash answered with "Use them anyway"; a command added to the item menu of
-a file type; Midnight applied, with the window's background read off the
+a clash answered with "Use them anyway", and another taken away by Clear; a
+command added to the item menu of a file type; a group of one's own and the
+standard groups put back; Midnight applied, with the window's background read off the
 screen with ImageMagick, and the look there again after a restart; a saved
 theme exported through the window's own file chooser, deleted and imported
 back with every value. The store's rows are read with sqlite3."""
@@ -12,7 +13,7 @@ import re
 import subprocess
 import time
 
-from apptest import AccessTest, main_on_a_private_bus, sqlite, until
+from apptest import AccessTest, main_on_a_private_bus, sqlite, uitest, until
 
 
 def pixel(image, x, y):
@@ -137,6 +138,47 @@ class CustomizePages(AccessTest):
         before = len(self.window_ids("Orvanel"))
         self.x.xdotool("key", "ctrl+alt+n")
         until(lambda: len(self.window_ids("Orvanel")) == before + 1, 30, "a window opened by Ctrl+Alt+N")
+
+    def test_clear_takes_the_typed_keys_away_and_standard_groups_come_back(self):
+        a = self.pyatspi
+        self.home.start_ready(self.folder, env=self.env)
+        self.find_app()
+        box = self.band()
+        # Keys that clash, with their question: Clear takes the keys and the question away.
+        self.click(self.node(a.ROLE_PUSH_BUTTON, "Hotkeys", box))
+        self.click(self.node(a.ROLE_TEXT, "Find a command's keys", box))
+        self.x.xdotool("type", "--delay", "40", "new f")
+        self.click(self.node(a.ROLE_LIST_ITEM, "Keys of New folder", box))
+        clear = self.node(a.ROLE_PUSH_BUTTON, "Clear", box)
+        keys = self.node(a.ROLE_TEXT, "Keys", box)
+        self.click(keys)
+        self.x.xdotool("type", "--delay", "40", "F2")
+        self.click(self.node(a.ROLE_PUSH_BUTTON, "Assign", box))
+        self.node(a.ROLE_LABEL, "F2 already does “Rename in place” in the file list.", box)
+        self.click(clear)
+        until(lambda: keys.queryText().getText(0, -1) == "", 20, "the Keys field empty")
+        until(lambda: uitest.find_accessible(self.app, lambda n: n.name == "Use them anyway") is None, 20,
+              "the question gone")
+        self.assertIsNone(uitest.find_accessible(
+            self.app, lambda n: n.name == "F2 already does “Rename in place” in the file list."))
+        self.assertIsNone((self.stored("customize") or {}).get("hotkeys") or None)
+
+        # A group of one's own, then the standard groups back.
+        self.click(self.node(a.ROLE_PUSH_BUTTON, "File types", box))
+        standard = self.node(a.ROLE_PUSH_BUTTON, "Standard groups", box)
+        self.click(self.node(a.ROLE_PUSH_BUTTON, "New group…", box))
+        question = self.extents(self.node(a.ROLE_PANEL, "New group of file types"))
+        self.focused_text(what="the group's name", within=question)
+        self.x.xdotool("type", "--delay", "30", "Sketches")
+        self.x.xdotool("key", "Return")
+        self.node(a.ROLE_LIST_ITEM, "Sketches (group)", box)
+        until(lambda: "Sketches" in [g["name"] for g in (self.stored("customize") or {}).get("groups") or []], 20,
+              "the group stored")
+        self.click(standard)
+        until(lambda: (self.stored("customize") or {}).get("groups") is None, 20, "the standard groups stored")
+        until(lambda: uitest.find_accessible(self.app, lambda n: n.name == "Sketches (group)") is None, 20,
+              "the own group gone")
+        self.node(a.ROLE_LIST_ITEM, "Images (group)", box)
 
     def test_a_file_type_entry_shows_in_the_item_menu(self):
         a = self.pyatspi

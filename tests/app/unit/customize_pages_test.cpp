@@ -496,8 +496,10 @@ TEST_F(CustomizePagesWindow, FileTypesGroupsAndMenus) {
   c.type_menus.push_back({".jpg", "Keep me", "copy"});
   ASSERT_TRUE(save_customization(c));
   emit ui(*w)->types_refresh_row(row_of(ui(*w)->types(), "Sketches (group)"));
+  EXPECT_TRUE(ui(*w)->types_groups_own());  // "Standard groups" is offered
   emit ui(*w)->types_changed_reset_groups();
   EXPECT_FALSE(stored().groups);
+  EXPECT_FALSE(ui(*w)->types_groups_own());
   EXPECT_EQ(stored().type_menus.size(), 1u);
   list = labels(ui(*w)->types());
   EXPECT_EQ(std::find(list.begin(), list.end(), "Sketches (group)"), list.end());
