@@ -1,6 +1,8 @@
 """The FTP log band of the real program under a private X server, read
 through AT-SPI on a private D-Bus session: shown by the View menu's row,
 filled by a real vsftpd on 127.0.0.1 (a wrong password, then the right one),
+a password in the address that the server refuses bringing the sign-in
+prompt back with the refusal,
 the same lines in a second window, "Clear" and the close button clicked with
 xdotool, the failure's line probed in the screen's pixels."""
 import os
@@ -221,6 +223,33 @@ class FtpLogBand(AccessTest):
         self.click(self.in_band(band, a.ROLE_PUSH_BUTTON, "Close the FTP log"))
         until(lambda: len(self.bands()) == 1 and self.inside(self.bands()[0], second), 30, "the first band closed")
         until(lambda: self.extents(self.status_line(frame)).y == status_y, 30, "the body's height back")
+
+    def test_a_refused_password_brings_the_prompt_back_saying_so(self):
+        account = test_account()
+        if account is None:
+            self.skipTest("the server needs root and useradd")
+        user, password, _, _ = account
+        server = Vsftpd(account)
+        self.addCleanup(server.close)
+        a = self.pyatspi
+        self.home.start_ready(self.folder, env=self.env)
+        self.find_app()
+        self.focus_main_window()
+        # A password in the address that the server refuses.
+        self.x.xdotool("key", "ctrl+l")
+        field = self.matching(lambda n: n.getRole() == a.ROLE_TEXT and n.name == "Path", "the path box")
+        self.focused(field, "the path box")
+        self.x.xdotool("key", "ctrl+a")
+        self.x.xdotool("type", "--delay", "20", f"ftp://{user}:not{password}@127.0.0.1:{server.port}/docs")
+        self.x.xdotool("key", "Return")
+        prompt = self.extents(self.node(a.ROLE_PANEL, "Log in to 127.0.0.1", timeout=60))
+        self.node(a.ROLE_LABEL, f"The password for {user} on 127.0.0.1.", prompt)
+        self.node(a.ROLE_LABEL, "The server didn't take that password.", prompt)
+        # The right one lists the folder.
+        self.sign_in(password)
+        until(lambda: self.showing(lambda n: n.getRole() == a.ROLE_LABEL and n.name.startswith("1 item")), 60,
+              "the server's file listed")
+
 
 if __name__ == "__main__":
     main_on_a_private_bus()
