@@ -47,7 +47,8 @@ class CustomizePages(AccessTest):
         self.assertEqual(self.send("run", "customize").returncode, 0)
         return self.extents(self.node(a.ROLE_PANEL, "Customize"))
 
-    def test_hotkeys_assigned_in_the_capture_box_work_at_once(self):
+    def hotkeys_of_new_folder(self):
+        """The program started, Customize on its Hotkeys page with New folder chosen; its box."""
         a = self.pyatspi
         self.home.start_ready(self.folder, env=self.env)
         self.find_app()
@@ -56,6 +57,11 @@ class CustomizePages(AccessTest):
         self.click(self.node(a.ROLE_TEXT, "Find a command's keys", box))
         self.x.xdotool("type", "--delay", "40", "new f")
         self.click(self.node(a.ROLE_LIST_ITEM, "Keys of New folder", box))
+        return box
+
+    def test_hotkeys_assigned_in_the_capture_box_work_at_once(self):
+        a = self.pyatspi
+        box = self.hotkeys_of_new_folder()
         self.node(a.ROLE_LABEL, "Keys for New folder", box)
         self.node(a.ROLE_LABEL, "No keys of your own for it yet.", box)
 
@@ -141,14 +147,8 @@ class CustomizePages(AccessTest):
 
     def test_clear_takes_the_typed_keys_away_and_standard_groups_come_back(self):
         a = self.pyatspi
-        self.home.start_ready(self.folder, env=self.env)
-        self.find_app()
-        box = self.band()
         # Keys that clash, with their question: Clear takes the keys and the question away.
-        self.click(self.node(a.ROLE_PUSH_BUTTON, "Hotkeys", box))
-        self.click(self.node(a.ROLE_TEXT, "Find a command's keys", box))
-        self.x.xdotool("type", "--delay", "40", "new f")
-        self.click(self.node(a.ROLE_LIST_ITEM, "Keys of New folder", box))
+        box = self.hotkeys_of_new_folder()
         clear = self.node(a.ROLE_PUSH_BUTTON, "Clear", box)
         keys = self.node(a.ROLE_TEXT, "Keys", box)
         self.click(keys)

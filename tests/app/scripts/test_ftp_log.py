@@ -122,17 +122,31 @@ class FtpLogBand(AccessTest):
         # Keys reach the program in order: Return comes after the typed text.
         self.x.xdotool("key", "Return")
 
-    def test_the_band_shows_a_real_servers_lines_and_clears(self):
+    def start_with_a_server(self):
+        """vsftpd for the test account and the program started: (user, password, server, window)."""
         account = test_account()
         if account is None:
             self.skipTest("the server needs root and useradd")
         user, password, _, _ = account
         server = Vsftpd(account)
         self.addCleanup(server.close)
-        a = self.pyatspi
         self.home.start_ready(self.folder, env=self.env)
         self.find_app()
-        window = self.focus_main_window()
+        return user, password, server, self.focus_main_window()
+
+    def type_address(self, address):
+        """The address typed into the path box and Return."""
+        a = self.pyatspi
+        self.x.xdotool("key", "ctrl+l")
+        field = self.matching(lambda n: n.getRole() == a.ROLE_TEXT and n.name == "Path", "the path box")
+        self.focused(field, "the path box")
+        self.x.xdotool("key", "ctrl+a")
+        self.x.xdotool("type", "--delay", "20", address)
+        self.x.xdotool("key", "Return")
+
+    def test_the_band_shows_a_real_servers_lines_and_clears(self):
+        user, password, server, window = self.start_with_a_server()
+        a = self.pyatspi
         self.x.xdotool("windowsize", "--sync", window, "790", "880")
         self.x.xdotool("windowmove", "--sync", window, "0", "0")
 
@@ -160,12 +174,7 @@ class FtpLogBand(AccessTest):
 
         # A wrong password, then the right one, typed into the sign-in prompt.
         self.x.xdotool("windowfocus", "--sync", window)
-        self.x.xdotool("key", "ctrl+l")
-        field = self.matching(lambda n: n.getRole() == a.ROLE_TEXT and n.name == "Path", "the path box")
-        self.focused(field, "the path box")
-        self.x.xdotool("key", "ctrl+a")
-        self.x.xdotool("type", "--delay", "20", f"ftp://{user}@127.0.0.1:{server.port}/docs")
-        self.x.xdotool("key", "Return")
+        self.type_address(f"ftp://{user}@127.0.0.1:{server.port}/docs")
         # The first try asks for the password: its failure is the top line.
         refused = "The server wants a user name and password"
         until(lambda: (lambda rows: rows and rows[0].endswith(refused))(self.lines(band)), 60, "the first refusal")
@@ -225,23 +234,10 @@ class FtpLogBand(AccessTest):
         until(lambda: self.extents(self.status_line(frame)).y == status_y, 30, "the body's height back")
 
     def test_a_refused_password_brings_the_prompt_back_saying_so(self):
-        account = test_account()
-        if account is None:
-            self.skipTest("the server needs root and useradd")
-        user, password, _, _ = account
-        server = Vsftpd(account)
-        self.addCleanup(server.close)
+        user, password, server, _ = self.start_with_a_server()
         a = self.pyatspi
-        self.home.start_ready(self.folder, env=self.env)
-        self.find_app()
-        self.focus_main_window()
         # A password in the address that the server refuses.
-        self.x.xdotool("key", "ctrl+l")
-        field = self.matching(lambda n: n.getRole() == a.ROLE_TEXT and n.name == "Path", "the path box")
-        self.focused(field, "the path box")
-        self.x.xdotool("key", "ctrl+a")
-        self.x.xdotool("type", "--delay", "20", f"ftp://{user}:not{password}@127.0.0.1:{server.port}/docs")
-        self.x.xdotool("key", "Return")
+        self.type_address(f"ftp://{user}:not{password}@127.0.0.1:{server.port}/docs")
         prompt = self.extents(self.node(a.ROLE_PANEL, "Log in to 127.0.0.1", timeout=60))
         self.node(a.ROLE_LABEL, f"The password for {user} on 127.0.0.1.", prompt)
         self.node(a.ROLE_LABEL, "The server didn't take that password.", prompt)
