@@ -245,7 +245,8 @@ StepResult set_attributes_of(std::string_view path, const sys::ItemIn* in, const
   // back what was read, the name's hidden bit with it). One stored before stays.
   const std::string leaf = core::path_leaf_name(path);
   const bool dot_name = leaf.size() > 1 && leaf.front() == '.' && leaf != "..";
-  const uint32_t implied = dot_name && !(known.stored & sys::FILE_ATTRIBUTE_HIDDEN) ? sys::FILE_ATTRIBUTE_HIDDEN : 0;
+  const uint32_t implied =
+      dot_name && !(known.stored & sys::FILE_ATTRIBUTE_HIDDEN) ? uint32_t(sys::FILE_ATTRIBUTE_HIDDEN) : 0u;
   auto own = [implied](uint32_t bits) { return bits & ~implied; };
 
   bool times = change.created || change.modified;
