@@ -49,6 +49,8 @@ class File {
 
 // Opens a file for reading ("open" fault).
 Result<File> open_file(std::string_view windows_path);
+// The file's first `limit` bytes (all of it when shorter), through open_file.
+Result<std::string> read_file_start(std::string_view windows_path, size_t limit);
 // Creates a file for writing ("create" fault). CreateNew never follows a link
 // at the name.
 Result<File> create_file(std::string_view windows_path, CreateMode mode);

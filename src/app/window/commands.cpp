@@ -51,7 +51,7 @@ const std::vector<std::string_view> kInternal = {
     "filter.edit", "select.filter", "find.rule", "sync.rule", "format.dialog", "copy.options", "list.export",
     "favorite.add", "tree.favorites", "find.name", "site.add", "site.folder.new", "site.folder.rename",
     "custom.new",
-    "language.changed",
+    "language.changed", "look.reset",
     "site.folder.delete", "site.edit", "site.delete", "item.menu.path",
     "folder.sizes", "list.copy.csv", "tab.switcher", "tab.switcher.back",
     "label.menu", "collection.add", "link.menu", "cloud.keep"};

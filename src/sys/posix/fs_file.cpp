@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <string>
@@ -106,6 +107,20 @@ Result<File> open_file(std::string_view windows_path) {
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return File(fd);
+}
+
+Result<std::string> read_file_start(std::string_view windows_path, size_t limit) {
+  auto file = open_file(windows_path);
+  if (!file) return std::unexpected(file.error());
+  std::string out;
+  char buf[65536];
+  while (out.size() < limit) {
+    auto n = file->read(buf, std::min(sizeof buf, limit - out.size()));
+    if (!n) return std::unexpected(n.error());
+    if (*n == 0) break;
+    out.append(buf, *n);
+  }
+  return out;
 }
 
 Result<File> create_file(std::string_view windows_path, CreateMode mode) {

@@ -282,6 +282,11 @@ class AdministratorBanner(WindowParts):
                 time.sleep(0.5)
                 self.assertIsNone(proc.poll())
                 self.assertTrue(self.banners())
+                # No time is left to count: the banner says so, and so does a window opened now.
+                until(lambda: text.name == TEXT, 20, "the banner without a time")
+                self.assertEqual(self.send("new-window", self.folder).returncode, 0)
+                until(lambda: len(self.banners()) == 2, 30, "a banner in each window")
+                self.assertEqual([self.banner_parts(b)[0].name for b in self.banners()], [TEXT, TEXT])
                 self.assertEqual(self.user_copies(uid), [])
                 # The tabs left for the copy are taken back.
                 left = f"/proc/{proc.pid}/root/run/user/{uid}/orvanel-msg/orvanel-session-as-user.txt"

@@ -4,7 +4,7 @@ private X server: the path box opened by a click holds its whole text selected
 ("/home/me/x", "~/x", file URLs) open the same place as their Windows form in
 the path box, Go to path and the pipe, aliases keep their meaning, and ".."
 steps are taken out before a location is opened, so history and visits hold
-the plain form. Points to click and texts come through AT-SPI."""
+the plain form; the aliases panel takes a folder typed in the host's form. Points to click and texts come through AT-SPI."""
 import os
 import time
 
@@ -88,6 +88,29 @@ class TypedPaths(AccessTest):
         self.type("~/work/gamma/notes.txt")
         self.keys("Return")
         until(lambda: self.path() == windows(self.root) + "\\gamma", 20, "the file's folder by ~")
+        self.home.stop(proc)
+
+    def test_the_aliases_panel_takes_a_folder_in_the_hosts_form(self):
+        a = self.pyatspi
+        proc = self.start_on(os.path.join(self.root, "alpha"))
+        self.click(self.node(a.ROLE_PUSH_BUTTON, "Recent folders"))
+        self.click(self.menu_row("Folder aliases…"))
+        panel = self.extents(self.node(a.ROLE_PANEL, "Folder aliases"))
+        for field, text in (("Name", "proj"), ("Folder", os.path.join(self.root, "delta one"))):
+            self.click(self.node(a.ROLE_TEXT, field, panel))
+            self.keys("ctrl+a")
+            self.type(text)
+        self.click(self.node(a.ROLE_PUSH_BUTTON, "Add", panel))
+        # Kept in the program's form, so that /proj opens it.
+        until(lambda: sqlite(self.db, "select target from aliases where name = 'proj'")
+              == windows(self.root) + "\\delta one", 20, "the alias stored")
+        self.click(self.node(a.ROLE_PUSH_BUTTON, "Done", panel))
+        self.keys("ctrl+g")
+        time.sleep(0.8)
+        self.keys("ctrl+a")
+        self.type("/proj")
+        self.keys("Return")
+        until(lambda: self.path() == windows(self.root) + "\\delta one", 20, "the alias opening its folder")
         self.home.stop(proc)
 
     def test_host_paths_aliases_and_dot_steps_in_go_to_and_the_pipe(self):
