@@ -1,5 +1,6 @@
 #include "jobs/local_copy.h"
 
+#include <algorithm>
 #include <bit>
 #include <chrono>
 #include <condition_variable>
@@ -117,6 +118,22 @@ UndoAction undo_action(const CopyMoveState& st) { return st.move ? UndoAction::M
 bool plain_name(std::string_view name) {
   return !name.empty() && name.find_first_of("\\/") == std::string_view::npos && name.back() != ' ' &&
          name.back() != '.';
+}
+
+// A name an item may be copied by: a step of its own, not "." or "..".
+bool is_own_name(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." && name.find_first_of("\\/") == std::string_view::npos;
+}
+
+// Whether a path holds a "." or ".." step.
+bool has_dot_step(std::string_view path) {
+  for (size_t at = path.find('.'); at != std::string_view::npos; at = path.find('.', at + 1)) {
+    if (at > 0 && path[at - 1] != '\\') continue;
+    size_t end = at + 1;
+    if (end < path.size() && path[end] == '.') ++end;
+    if (end == path.size() || path[end] == '\\') return true;
+  }
+  return false;
 }
 
 // Takes the item's name to select when the item is right in the destination.
@@ -460,7 +477,13 @@ void copy_sources(JobContext& ctx, CopyMoveState& st, CopyRun& run, const std::v
       target.reserve(st.dest_prefix.size() + name.size());
       target.append(st.dest_prefix).append(name);
     } else {
-      target = core::join_path(st.dest, core::path_leaf_name(source));
+      // The copy takes the item's own name, right inside the destination.
+      const std::string leaf = core::path_leaf_name(source);
+      if (!is_own_name(leaf)) {
+        st.error = fill_placeholders(translate("", "{0} has no name of its own to be copied by"), {source});
+        return;
+      }
+      target = core::join_path(st.dest, leaf);
     }
     if (!st.move && same_folder) target = free_name_beside(target);
     const sys::KindSize* seen = i < st.seen.size() && st.seen[i] ? &*st.seen[i] : nullptr;
@@ -598,8 +621,18 @@ JobOutcome finish_copy_move(JobContext& ctx, CopyMoveState& st, CopyRun& run) {
 
 }  // namespace
 
-JobOutcome run_local_copy_move(JobContext& ctx, JobKind kind, const std::vector<std::string>& sources,
-                               const std::string& dest, const records::CopyOptions& options) {
+JobOutcome run_local_copy_move(JobContext& ctx, JobKind kind, const std::vector<std::string>& given,
+                               const std::string& given_dest, const records::CopyOptions& options) {
+  // Sources with "." or ".." steps (from outside lists, stored jobs) are
+  // resolved first, so that each copy is named by the item's own name and
+  // lands right in the destination.
+  std::vector<std::string> resolved;
+  if (std::any_of(given.begin(), given.end(), [](const std::string& p) { return has_dot_step(p); })) {
+    resolved.reserve(given.size());
+    for (const std::string& p : given) resolved.push_back(core::without_dot_steps(p));
+  }
+  const std::vector<std::string>& sources = resolved.empty() ? given : resolved;
+  const std::string dest = has_dot_step(given_dest) ? core::without_dot_steps(given_dest) : given_dest;
   CopyMoveState st{.kind = kind, .move = kind == JobKind::Move, .dest = dest, .dest_key = core::path_key(dest)};
   st.folders.push_back(dest);
   st.dest_prefix = core::join_path(dest, "");

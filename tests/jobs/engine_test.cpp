@@ -220,6 +220,26 @@ TEST(JobEngine, AFailingJobEndsFailedAndItsWorkerGoesOn) {
   EXPECT_FALSE(t.events->finished(b2)->failed);
 }
 
+// A worker that ends without its outcome on the row (it wrote none, or the
+// store refused it) ends failed, never "running" for ever.
+TEST(JobEngine, AJobWhoseRowWasLeftUnfinishedEndsFailed) {
+  i18n::set_language("en");
+  ScriptedEngine t;
+  t.script->open("mute1");
+  t.script->open("m2");
+  std::string mute = enqueue_job(t.engine, named("mute1"));
+  std::string plain = enqueue_job(t.engine, named("m2"));
+  ASSERT_TRUE(t.events->wait_finished(plain));
+  auto fin = t.events->finished(mute).value();
+  EXPECT_TRUE(fin.failed);
+  EXPECT_EQ(fin.text, "The job ended without a result");
+  EXPECT_EQ(fin.refresh, std::vector<std::string>{"C:\\w"});
+  EXPECT_EQ(t.row(mute, "state || ' ' || error"), "failed The job ended without a result");
+  // A job that wrote its end keeps it.
+  EXPECT_FALSE(t.events->finished(plain)->failed);
+  EXPECT_EQ(t.row(plain, "state"), "done");
+}
+
 TEST(JobEngine, ARefusedThreadFailsItsJobsNotTheProgram) {
   i18n::set_language("en");
   ScriptedEngine t;

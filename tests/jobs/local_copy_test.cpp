@@ -732,6 +732,56 @@ TEST(LocalCopyJob, CopyIntoItsOwnFolderTakesTheNextFreeName) {
   EXPECT_EQ(m.text, "Nothing moved");
 }
 
+// The names in a host folder, sorted.
+std::vector<std::string> names_in(const std::string& host) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(host)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Sources with "." and ".." steps (an outside list, a stored job) are the
+// items they name: each copy takes that item's own name, right inside the
+// destination, and nothing is written beside it.
+TEST(LocalCopyJob, DotStepsInASourceNameTheItemAndTheCopyStaysInTheDestination) {
+  JobRun t;
+  t.dir.write("src/a/x.txt", "x");
+  t.dir.write("src/a/b/y.txt", "y");
+  t.dir.mkdir("out/dest");
+  const auto want = tree_hashes(t.host("src/a"));
+  for (const std::string source : {"src\\a\\b\\..", "src\\a\\.", "src\\a\\b\\..\\.\\", "src\\a\\b\\..\\b\\..\\..\\a"}) {
+    std::string id;
+    auto f = t.run(spec::Copy{{t.win(source)}, t.win("out\\dest")}, &id);
+    EXPECT_FALSE(f.failed) << source << ": " << f.text;
+    EXPECT_EQ(f.select, std::vector<std::string>{"a"}) << source;
+    EXPECT_EQ(tree_hashes(t.host("out/dest/a")), want) << source;
+    EXPECT_EQ(names_in(t.host("out")), std::vector<std::string>{"dest"}) << source;
+    EXPECT_EQ(names_in(t.host("out/dest")), std::vector<std::string>{"a"}) << source;
+    fs::remove_all(t.host("out/dest/a"));
+  }
+  // A move of such a source too.
+  auto m = t.run(spec::Move{{t.win("src\\a\\b\\..")}, t.win("out\\dest")});
+  EXPECT_FALSE(m.failed) << m.text;
+  EXPECT_EQ(tree_hashes(t.host("out/dest/a")), want);
+  EXPECT_FALSE(fs::exists(t.host("src/a")));
+  EXPECT_EQ(names_in(t.host("out")), std::vector<std::string>{"dest"});
+  EXPECT_EQ(names_in(t.host("out/dest")), std::vector<std::string>{"a"});
+}
+
+// A source that no file can have (a NUL in its name) fails the job, whose row
+// ends failed rather than staying "running".
+TEST(LocalCopyJob, ASourceHoldingANulEndsTheJobFailed) {
+  i18n::set_language("en");
+  JobRun t;
+  t.dir.write("src/x.txt", "x");
+  t.dir.mkdir("dest");
+  std::string id;
+  auto f = t.run(spec::Copy{{t.win("src") + std::string("\\x\0y.txt", 9)}, t.win("dest")}, &id);
+  EXPECT_TRUE(f.failed);
+  EXPECT_EQ(t.row(id, "state || ' ' || error"), "failed The job ended without a result");
+  EXPECT_TRUE(fs::is_empty(t.host("dest")));
+}
+
 // Each answer to a file meeting a file, on real files.
 TEST(LocalCopyJob, ConflictAnswersOnRealFiles) {
   struct Case {
