@@ -550,6 +550,14 @@ std::string summary_suffix(const CopyMoveState& st, const CopyRun& run) {
         fill_placeholders(translate("", "{0} were copied, but their originals couldn't be removed; {1}: {2}"),
                           {num(run.kept.size()), core::path_leaf_name(run.kept[0].source), run.kept[0].reason}));
   }
+  if (run.left_out.size() == 1) {
+    phrases.push_back(fill_placeholders(translate("", "{0} couldn't be made there: {1}"),
+                                        {core::path_leaf_name(run.left_out[0].source), run.left_out[0].reason}));
+  } else if (run.left_out.size() > 1) {
+    phrases.push_back(fill_placeholders(translate("", "{0} couldn't be made there; {1}: {2}"),
+                                        {num(run.left_out.size()), core::path_leaf_name(run.left_out[0].source),
+                                         run.left_out[0].reason}));
+  }
   if (!run.replaced.empty()) phrases.push_back(fill_placeholders(translate("", "{0} replaced"), {num(run.replaced.size())}));
   if (run.skipped) phrases.push_back(fill_placeholders(translate("", "{0} skipped"), {num(run.skipped)}));
   if (run.filtered) phrases.push_back(fill_placeholders(translate("", "{0} left out by the filter"), {num(run.filtered)}));
@@ -568,7 +576,7 @@ std::string summary_suffix(const CopyMoveState& st, const CopyRun& run) {
 JobOutcome finish_copy_move(JobContext& ctx, CopyMoveState& st, CopyRun& run) {
   const std::string action(stored_job_kind(st.kind));
   ctx.send_progress();
-  if (!run.kept.empty()) ctx.warning = true;
+  if (!run.kept.empty() || !run.left_out.empty()) ctx.warning = true;
 
   // The created items' rows (most already written), then the others'.
   log_created(ctx, st, run, Hand::All);
@@ -577,6 +585,7 @@ JobOutcome finish_copy_move(JobContext& ctx, CopyMoveState& st, CopyRun& run) {
     rows.push_back({ctx.id, action, k.source, k.destination, "ok",
                     fill_placeholders(translate("", "copied; original kept: {0}"), {k.reason})});
   for (const auto& r : run.replaced) rows.push_back({ctx.id, action, r, std::nullopt, "ok", "replaced"});
+  for (const auto& l : run.left_out) rows.push_back({ctx.id, action, l.source, l.destination, "failed", l.reason});
   if (!rows.empty())
     ctx.write([store = ctx.store, rows = std::move(rows)] { (void)store::store_add_file_log_rows(store, rows); });
   // Older undo records that made or moved a replaced item leave it alone.

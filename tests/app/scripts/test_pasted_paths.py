@@ -142,7 +142,7 @@ class PastedAndDroppedPaths(AccessTest):
         until(lambda: os.path.exists(os.path.join(self.dest, "x.txt")) and
               digest(os.path.join(self.dest, "x.txt")) == digest(good), 30, "x.txt copied")
         self.assertEqual(os.listdir(self.dest), ["x.txt"])
-        self.assertEqual(self.jobs(), 1)
+        until(lambda: self.jobs() == 1, 20, "the one copy job's row")
 
     def drop(self, uri):
         """Drags the address from the tests' drag source onto the middle of the
