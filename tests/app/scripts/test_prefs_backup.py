@@ -200,8 +200,8 @@ class PreferencesExtras(AccessTest):
             "isn't a Orvanel backup."), "the FIFO's refusal", 60.0)
         self.assertFalse(os.path.exists(self.db + ".restore"))
         self.click(self.node(a.ROLE_PUSH_BUTTON, "Back up…"))
-        self.chooser(backup, replace=True)
-        self.named(f"Backed up everything to {BACKUP}.", timeout=60.0)
+        self.chooser(self.home.path("home", "after.orvekbackup"))
+        self.named("Backed up everything to after.orvekbackup.", timeout=60.0)
         # The backup is staged.
         self.click(self.node(a.ROLE_PUSH_BUTTON, "Restore…"))
         self.chooser(backup)
