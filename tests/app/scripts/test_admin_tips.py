@@ -243,6 +243,50 @@ class AdministratorBanner(WindowParts):
         # Taken, the file is gone.
         self.assertFalse(os.path.exists(self.home.path("user-runtime", "orvanel-msg", "orvanel-session-as-user.txt")))
 
+    def test_the_hand_off_never_goes_through_the_users_links(self):
+        account = test_account()
+        if account is None:
+            self.skipTest("an elevated run needs root and the test account")
+        name, _, uid, gid = account
+        self.home.wrap, user_home = self.user_session(uid, gid, name)
+        # The runtime folder's hand-off folder unusable, the cache a link to a folder of root's.
+        taken = self.home.path("user-runtime", "orvanel-msg")
+        with open(taken, "w") as f:
+            f.write("not a folder")
+        os.chown(taken, uid, gid)
+        roots = self.home.path("roots")
+        os.makedirs(roots)
+        os.symlink(roots, os.path.join(user_home, ".cache"))
+        os.lchown(os.path.join(user_home, ".cache"), uid, gid)
+        share = os.path.join(user_home, ".local", "share")
+        os.makedirs(share, mode=0o700)
+        for folder in (os.path.dirname(share), share):
+            os.chown(folder, uid, gid)
+        second = os.path.join(self.folder, "second-pane")
+        os.makedirs(second)
+        proc = self.home.start_ready("--admin-for", "0", self.folder, "--second", second, env=self.elevated_env(uid))
+        self.find_app()
+        self.focus_main_window()
+        banner = until(lambda: (self.banners() or [None])[0], 30, "the administrator banner")
+        _, button = self.banner_parts(banner)
+        self.click(button)
+        copies = until(lambda: self.user_copies(uid), 60, "a copy running as the test user")
+        self.addCleanup(self.end_user_processes, copies)
+        self.assertEqual(proc.wait(60), 0)
+        # Nothing was made in root's folder, and the tabs went through the user's own data folder.
+        self.assertEqual(os.listdir(roots), [])
+        self.assertEqual(os.stat(roots).st_uid, 0)
+        self.assertEqual(os.stat(os.path.join(share, "orvanel-msg")).st_uid, uid)
+        db = os.path.join(user_home, ".local", "share", "Orvanel", "orvanel.db")
+
+        def tab_folders():
+            text = os.path.exists(db) and sqlite(db, "SELECT snapshot FROM layouts WHERE kind = 'last_session'")
+            if not text:
+                return None
+            panes = json.loads(text).get("panes", [])
+            return [[t["path"].replace("\\", "/").rsplit("/", 1)[-1] for t in p.get("tabs", [])] for p in panes]
+        self.assertEqual(until(tab_folders, 60, "the copy's session saved"), [["work"], ["second-pane"]])
+
     def test_a_copy_that_cant_start_leaves_the_windows(self):
         account = test_account()
         if account is None:
