@@ -120,11 +120,6 @@ bool plain_name(std::string_view name) {
          name.back() != '.';
 }
 
-// A name an item may be copied by: a step of its own, not "." or "..".
-bool is_own_name(std::string_view name) {
-  return !name.empty() && name != "." && name != ".." && name.find_first_of("\\/") == std::string_view::npos;
-}
-
 // Whether a path holds a "." or ".." step.
 bool has_dot_step(std::string_view path) {
   for (size_t at = path.find('.'); at != std::string_view::npos; at = path.find('.', at + 1)) {
@@ -477,13 +472,7 @@ void copy_sources(JobContext& ctx, CopyMoveState& st, CopyRun& run, const std::v
       target.reserve(st.dest_prefix.size() + name.size());
       target.append(st.dest_prefix).append(name);
     } else {
-      // The copy takes the item's own name, right inside the destination.
-      const std::string leaf = core::path_leaf_name(source);
-      if (!is_own_name(leaf)) {
-        st.error = fill_placeholders(translate("", "{0} has no name of its own to be copied by"), {source});
-        return;
-      }
-      target = core::join_path(st.dest, leaf);
+      target = core::join_path(st.dest, core::path_leaf_name(source));
     }
     if (!st.move && same_folder) target = free_name_beside(target);
     const sys::KindSize* seen = i < st.seen.size() && st.seen[i] ? &*st.seen[i] : nullptr;
