@@ -197,7 +197,9 @@ TEST_F(TrashTest, BinItemsGoBackOrSayWhyNot) {
       EXPECT_EQ(test::read_file(dir_.host_path("work/a.txt")), "A");
       EXPECT_FALSE(recycle_bin_entry(bin)) << "its record is gone with it";
     }
-    if (outcome == "taken") EXPECT_TRUE(recycle_bin_entry(bin)) << "it stays in the bin";
+    if (outcome == "taken") {
+      EXPECT_TRUE(recycle_bin_entry(bin)) << "it stays in the bin";
+    }
     (void)sys::forget_orphan_trash_records();
     for (const auto& e : mine()) (void)sys::restore_from_trash(e, e.former_path + ".left");
   }
@@ -215,7 +217,9 @@ TEST_F(TrashTest, ATakenPlaceKeepsBothOrIsReplaced) {
     ASSERT_TRUE(put);
     EXPECT_EQ(*put, replace ? a : dir_.win_path("work\\a (2).txt"));
     EXPECT_EQ(test::read_file(dir_.host_path(replace ? "work/a.txt" : "work/a (2).txt")), "old");
-    if (!replace) EXPECT_EQ(test::read_file(dir_.host_path("work/a.txt")), "there");
+    if (!replace) {
+      EXPECT_EQ(test::read_file(dir_.host_path("work/a.txt")), "there");
+    }
     EXPECT_TRUE(mine().empty());
   }
 }
@@ -334,8 +338,12 @@ TEST_F(TrashTest, ABatchRecordsEachItemAndFindsItsTrashAgain) {
   entries = mine();
   ASSERT_EQ(entries.size(), 3u);
   for (const auto& e : entries) {
-    if (e.former_path == dir_.win_path("work\\a.txt")) EXPECT_EQ(e.deleted_ms, base / 1000 * 1000);
-    if (e.former_path == dir_.win_path("work\\d.txt")) EXPECT_EQ(e.deleted_ms, (base + 5'000) / 1000 * 1000);
+    if (e.former_path == dir_.win_path("work\\a.txt")) {
+      EXPECT_EQ(e.deleted_ms, base / 1000 * 1000);
+    }
+    if (e.former_path == dir_.win_path("work\\d.txt")) {
+      EXPECT_EQ(e.deleted_ms, (base + 5'000) / 1000 * 1000);
+    }
   }
 
   // A failure in the middle: the item before it went, the ones after stay.

@@ -149,8 +149,9 @@ std::string made_picture(const test::TempDir& dir, const std::string& name, cons
                          const std::string& exiftool_args) {
   const std::string host = dir.host_path(name);
   EXPECT_EQ(std::system(("convert -size 60x40 xc:gray " + convert_args + " '" + host + "'").c_str()), 0);
-  if (!exiftool_args.empty())
+  if (!exiftool_args.empty()) {
     EXPECT_EQ(std::system(("exiftool -q -overwrite_original " + exiftool_args + " '" + host + "'").c_str()), 0);
+  }
   return dir.win_path(name);
 }
 

@@ -475,8 +475,9 @@ TEST(Create, ArchivesOfOtherToolsKeepEveryName) {
       // bsdtar flags a zip's names as UTF-8 even where they are not: the
       // reader can't give that name's bytes back.
       bool flagged_stray = std::string(name) == "t.zip" && n.host.starts_with("caf");
-      if (n.host != "back\\slash.txt" && !flagged_stray)
+      if (n.host != "back\\slash.txt" && !flagged_stray) {
         EXPECT_EQ(test::read_file(dir.host_path(out + "/odd/" + n.host)), test::odd_content(n.host)) << n.host;
+      }
     }
   }
 }

@@ -101,7 +101,9 @@ TEST(Handoff, TheReaderTakesOnlyItsOwnPrivateFile) {
     fs::remove(path);
     std::ofstream(path) << "text";
     ::chmod(path.c_str(), mode);
-    if (owner != me) ASSERT_EQ(::chown(path.c_str(), owner, owner), 0);
+    if (owner != me) {
+      ASSERT_EQ(::chown(path.c_str(), owner, owner), 0);
+    }
   };
   struct Case {
     const char* what;
@@ -213,7 +215,9 @@ TEST(SessionHandoff, TheTabsGoToTheUsersCopyOnceAndFresh) {
   for (const Case& c : cases) {
     const auto got = parse_session_handoff(c.text, now);
     EXPECT_EQ(got.has_value(), c.taken) << c.text;
-    if (got) EXPECT_EQ(*got, tabs);
+    if (got) {
+      EXPECT_EQ(*got, tabs);
+    }
   }
 
   const OwnRuntimeFolder runtime;

@@ -168,7 +168,9 @@ TEST(ReadLocation, FlatViewsAndFoldersOpenedInPlace) {
       EXPECT_EQ(e.folder, "real\\deep");
       EXPECT_EQ(e.path, dir.win_path("real/deep/y.txt"));
     }
-    if (e.name() == "top.txt") EXPECT_EQ(e.folder, "");
+    if (e.name() == "top.txt") {
+      EXPECT_EQ(e.folder, "");
+    }
   }
 
   // A subfolder that can't be read is passed over.

@@ -120,9 +120,10 @@ TEST(PropertyValues, AgeDatesAndTimesOfARealFile) {
   EXPECT_EQ(item_property_text(path, false, 1, modified, own("orvek:accessed-time"), stop).first, hm);
   // Size on disk: the whole blocks the file takes.
   const uint64_t blocks = uint64_t(st.st_blocks) * 512;
-  if (blocks > 0)
+  if (blocks > 0) {
     EXPECT_EQ(item_property_text(path, false, 1, modified, own("orvek:disk-size"), stop).first,
               core::format_size_kb(blocks));
+  }
   EXPECT_EQ(item_property_text(dir.win_path(""), true, 0, modified, own("orvek:disk-size"), stop).first, "");
 }
 
