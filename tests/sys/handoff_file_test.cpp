@@ -64,6 +64,8 @@ struct Places {
 TEST(HandoffFolder, EachStepIsTheUsersOwnAndNothingIsMadeThroughALink) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to act for another user";
   const std::string id = std::to_string(kUser);
+  // The shared temporary folder's place taken by a file: the home's are tried.
+  const auto tmp_taken = [&](Places& p) { p.dir.write("tmp/orvanel-msg-" + id, "taken"); };
   struct Case {
     const char* what;
     std::function<void(Places&)> set_up;
@@ -73,17 +75,16 @@ TEST(HandoffFolder, EachStepIsTheUsersOwnAndNothingIsMadeThroughALink) {
       {"the runtime folder", [&](Places& p) { p.make("run/" + id, kUser, 0700); }, "run/" + id + "/orvanel-msg"},
       {"no runtime folder: the shared temporary one", [](Places&) {}, "tmp/orvanel-msg-" + id},
       {"a runtime folder of another user", [&](Places& p) { p.make("run/" + id, 0, 0700); }, "tmp/orvanel-msg-" + id},
-      {"the first one unusable: the cache folder",
-       [&](Places& p) { p.dir.write("tmp/orvanel-msg-" + id, "taken"); }, "home/.cache/orvanel-msg"},
+      {"the first one unusable: the cache folder", tmp_taken, "home/.cache/orvanel-msg"},
       {"the cache a link to root's folder: the data folder",
        [&](Places& p) {
-         p.dir.write("tmp/orvanel-msg-" + id, "taken");
+         tmp_taken(p);
          p.link("home/.cache", p.rootdir);
        },
        "home/.local/share/orvanel-msg"},
       {"the cache and the data folder links to root's",
        [&](Places& p) {
-         p.dir.write("tmp/orvanel-msg-" + id, "taken");
+         tmp_taken(p);
          p.link("home/.cache", p.rootdir);
          p.link("home/.local", p.rootdir);
        },
@@ -91,7 +92,7 @@ TEST(HandoffFolder, EachStepIsTheUsersOwnAndNothingIsMadeThroughALink) {
        {"home/.cache is a link", "home/.local is a link"}},
       {"the folder itself a link to root's",
        [&](Places& p) {
-         p.dir.write("tmp/orvanel-msg-" + id, "taken");
+         tmp_taken(p);
          p.link("home/.cache/orvanel-msg", p.rootdir);
          p.link("home/.local/share/orvanel-msg", p.rootdir);
        },
@@ -99,7 +100,7 @@ TEST(HandoffFolder, EachStepIsTheUsersOwnAndNothingIsMadeThroughALink) {
        {"home/.cache/orvanel-msg is a link", "home/.local/share/orvanel-msg is a link"}},
       {"a cache of root's and one open to all",
        [&](Places& p) {
-         p.dir.write("tmp/orvanel-msg-" + id, "taken");
+         tmp_taken(p);
          p.make("home/.cache", 0, 0755);
          p.make("home/.local/share", kUser, 0777);
        },
@@ -107,7 +108,7 @@ TEST(HandoffFolder, EachStepIsTheUsersOwnAndNothingIsMadeThroughALink) {
        {"home/.cache belongs to another user", "home/.local/share can be written by other users"}},
       {"a folder of the user's open to others",
        [&](Places& p) {
-         p.dir.write("tmp/orvanel-msg-" + id, "taken");
+         tmp_taken(p);
          p.make("home/.cache/orvanel-msg", kUser, 0755);
        },
        "home/.local/share/orvanel-msg"},
