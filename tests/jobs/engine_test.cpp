@@ -206,18 +206,37 @@ TEST(JobEngine, AJobQueuedPausedHoldsFromItsStart) {
   EXPECT_EQ(t.row(p1, "state || files_done"), "done1");
 }
 
+// A job that throws, or whose worker ends without its outcome on the row
+// (it wrote none, or the store refused it), ends failed, never "running"
+// for ever, and its worker goes on.
 TEST(JobEngine, AFailingJobEndsFailedAndItsWorkerGoesOn) {
   i18n::set_language("en");
-  ScriptedEngine t;
-  t.script->open("b2");
-  std::string b1 = enqueue_job(t.engine, named("boom"));
-  std::string b2 = enqueue_job(t.engine, named("b2"));
-  ASSERT_TRUE(t.events->wait_finished(b2));
-  auto fin = t.events->finished(b1).value();
-  EXPECT_TRUE(fin.failed);
-  EXPECT_EQ(fin.text, "The job stopped on an unexpected error: boom");
-  EXPECT_EQ(t.row(b1, "state || ' ' || error"), "failed The job stopped on an unexpected error: boom");
-  EXPECT_FALSE(t.events->finished(b2)->failed);
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<std::string> refresh;
+  } cases[] = {
+      {"boom", "The job stopped on an unexpected error: boom", {}},
+      {"mute1", "The job ended without a result", {"C:\\w"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedEngine t;
+    t.script->open(c.name);
+    t.script->open("b2");
+    std::string b1 = enqueue_job(t.engine, named(c.name));
+    std::string b2 = enqueue_job(t.engine, named("b2"));
+    ASSERT_TRUE(t.events->wait_finished(b2));
+    ASSERT_TRUE(t.events->wait_finished(b1));
+    auto fin = t.events->finished(b1).value();
+    EXPECT_TRUE(fin.failed);
+    EXPECT_EQ(fin.text, c.text);
+    EXPECT_EQ(fin.refresh, c.refresh);
+    EXPECT_EQ(t.row(b1, "state || ' ' || error"), "failed " + c.text);
+    EXPECT_FALSE(t.events->finished(b2)->failed);
+    // A job that wrote its end keeps it.
+    EXPECT_EQ(t.row(b2, "state"), "done");
+  }
 }
 
 TEST(JobEngine, ARefusedThreadFailsItsJobsNotTheProgram) {

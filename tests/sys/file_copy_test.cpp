@@ -3,6 +3,7 @@
 #include "sys/file_copy.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -118,6 +119,27 @@ TEST(FileCopy, AnUnseenFileShowsOnlyWhenPublishedAndNeverOverAnother) {
       EXPECT_EQ(text, c.taken_meanwhile || c.there_before ? "theirs" : "ours");
     }
   }
+}
+
+// A FIFO is made as a FIFO with its bits, never opened: never over an item
+// without replace, over it (from beside it) with replace.
+TEST(FileCopy, AFifoIsMadeAsAFifoNeverOpened) {
+  test::TempDir dir;
+  ASSERT_EQ(::mkfifo(dir.host_path("pipe").c_str(), 0604), 0);
+  dir.write("taken", "kept");
+  const auto is_fifo = [&](const std::string& name) {
+    struct stat st {};
+    return ::lstat(dir.host_path(name).c_str(), &st) == 0 && S_ISFIFO(st.st_mode) && (st.st_mode & 07777) == 0604;
+  };
+  EXPECT_TRUE(is_special_file(dir.win_path("pipe")));
+  EXPECT_FALSE(is_special_file(dir.win_path("taken")));
+  ASSERT_TRUE(copy_file(dir.win_path("pipe"), dir.win_path("new"), {}, nullptr));
+  EXPECT_TRUE(is_fifo("new"));
+  EXPECT_EQ(copy_file(dir.win_path("pipe"), dir.win_path("taken"), {}, nullptr).error().code, ERROR_FILE_EXISTS);
+  EXPECT_EQ(test::read_file(dir.host_path("taken")), "kept");
+  ASSERT_TRUE(copy_file(dir.win_path("pipe"), dir.win_path("taken"), {.fail_if_exists = false}, nullptr));
+  EXPECT_TRUE(is_fifo("taken"));
+  EXPECT_EQ(names_in(dir.host()), (std::vector<std::string>{"new", "pipe", "taken"}));
 }
 
 }  // namespace

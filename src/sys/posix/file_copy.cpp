@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -258,13 +259,53 @@ Status copy_open_file(int in, std::string_view source, std::string_view target, 
   return result;
 }
 
+bool is_special(mode_t mode) { return S_ISFIFO(mode) || S_ISSOCK(mode) || S_ISCHR(mode) || S_ISBLK(mode); }
+
+// A FIFO, socket or device copied as what it is: a new node of its type
+// (and device number) with its permission bits and times, never opened.
+// Made beside the target and renamed over it when it may be replaced.
+Status copy_special(const struct stat& st, std::string_view target, const CopyFileFlags& flags) {
+  auto to = to_host(target);
+  if (!to) return std::unexpected(to.error());
+  const std::string at = flags.fail_if_exists ? *to : temp_beside(*to);
+  if (::mknod(at.c_str(), (st.st_mode & S_IFMT) | (st.st_mode & 0777), st.st_rdev) != 0)
+    return std::unexpected(target_error(target));
+  // Never through a link that took the new node's place.
+  Status result;
+  if (::fchmodat(AT_FDCWD, at.c_str(), st.st_mode & 07777, AT_SYMLINK_NOFOLLOW) != 0)
+    result = std::unexpected(last_error(std::string(target)));
+  const struct timespec times[2] = {st.st_atim, st.st_mtim};
+  ::utimensat(AT_FDCWD, at.c_str(), times, AT_SYMLINK_NOFOLLOW);
+  if (result && !flags.fail_if_exists && ::rename(at.c_str(), to->c_str()) != 0)
+    result = std::unexpected(target_error(target));
+  if (!result) ::unlink(at.c_str());
+  return result;
+}
+
+// Opens the item for reading when it is a file; a FIFO, socket or device
+// (its link never followed) is copied by copy_special instead, and -1 comes
+// back with the outcome in `special`. The open never waits on a pipe.
+int open_source(int dir, const char* name, std::string_view target, const CopyFileFlags& flags,
+                std::optional<Status>& special) {
+  struct stat st {};
+  if (::fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && is_special(st.st_mode)) {
+    special = copy_special(st, target, flags);
+    return -1;
+  }
+  const int in = ::openat(dir, name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (in >= 0) ::fcntl(in, F_SETFL, ::fcntl(in, F_GETFL) & ~O_NONBLOCK);
+  return in;
+}
+
 }  // namespace
 
 Status copy_file(std::string_view source, std::string_view target, const CopyFileFlags& flags,
                  const CopyProgressFn& progress) {
   auto from = host_of("copy_file", source);
   if (!from) return std::unexpected(from.error());
-  int in = ::open(from->c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  std::optional<Status> special;
+  int in = open_source(AT_FDCWD, from->c_str(), target, flags, special);
+  if (special) return *special;
   if (in < 0) return std::unexpected(last_error(std::string(source)));
   return copy_open_file(in, source, target, flags, progress);
 }
@@ -273,9 +314,23 @@ Status copy_file_from(const ItemIn& source, std::string_view target, const CopyF
                       const CopyProgressFn& progress) {
   if (auto f = injected_fault("copy_file", detail::fault_path(source.path))) return std::unexpected(*f);
   std::string name = name_to_host(source.name);
-  int in = ::openat(source.folder.native_handle(), name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  std::optional<Status> special;
+  int in = open_source(source.folder.native_handle(), name.c_str(), target, flags, special);
+  if (special) return *special;
   if (in < 0) return std::unexpected(last_error(std::string(source.path)));
   return copy_open_file(in, source.path, target, flags, progress);
+}
+
+bool is_special_file(std::string_view path) {
+  auto host = to_host(path);
+  struct stat st {};
+  return host && ::lstat(host->c_str(), &st) == 0 && is_special(st.st_mode);
+}
+
+bool is_special_file(const ItemIn& item) {
+  struct stat st {};
+  return ::fstatat(item.folder.native_handle(), name_to_host(item.name).c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+         is_special(st.st_mode);
 }
 
 Status move_file(std::string_view from, std::string_view to, bool replace_existing) {
