@@ -1,11 +1,15 @@
 #include "shell/fileops.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "commands.h"
@@ -89,6 +93,44 @@ TEST_F(TrashTest, RecycleListAndRestore) {
   EXPECT_EQ(test::read_file(dir_.host_path("work/a.txt")), "A");
   EXPECT_EQ(test::read_file(dir_.host_path("work/folder/inner.txt")), "I");
   EXPECT_TRUE(mine().empty());
+}
+
+// What goes to the trash of another volume (a tmpfs here: no block device
+// under it) is listed from there and comes back. Needs a mount namespace of
+// its own (root); skipped elsewhere.
+TEST_F(TrashTest, TheTrashOfAVolumeWithoutADeviceIsListedAndRestored) {
+  dir_.mkdir("ram");
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // 2: no tmpfs here; 1: a problem, written to the problem file.
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("none", dir_.host_path("ram").c_str(), "tmpfs", 0, nullptr) != 0)
+      ::_exit(2);
+    sys::refresh_drives();
+    auto problem = [&](const std::string& text) {
+      std::ofstream(dir_.host_path("problem.txt")) << text;
+      ::_exit(1);
+    };
+    dir_.write("ram/work/a.txt", "A");
+    const std::string a = dir_.win_path("ram\\work\\a.txt");
+    const int64_t before = now_ms();
+    if (!recycle_items(nullptr, {a})) problem("not recycled");
+    // Into the volume's own trash, as the desktop's tools put it.
+    const std::string uid = std::to_string(::geteuid());
+    if (!exists(dir_.host_path("ram/.Trash-" + uid + "/files/a.txt"))) problem("not in the volume's trash");
+    auto entries = mine();
+    if (entries.size() != 1 || entries[0].former_path != a) problem("listed: " + std::to_string(entries.size()));
+    auto restored = restore_recycled_items(nullptr, {{a, before}});
+    if (!restored || *restored != std::vector<std::string>{a}) problem("not restored");
+    if (test::read_file(dir_.host_path("ram/work/a.txt")) != "A" || !mine().empty()) problem("not back");
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "no mount namespace with a tmpfs here";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << test::read_file(dir_.host_path("problem.txt"));
 }
 
 // Items of any name go to the Recycle Bin, list there under their names and
