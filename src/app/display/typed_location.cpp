@@ -226,13 +226,15 @@ TypedTarget resolve_typed_location(WindowState& w, size_t display, std::string_v
     if (core::path_crumbs(path).empty())
       path = core::without_dot_steps(core::join_path(pane_active_tab(w, display)->location, path));
   }
-  auto info = sys::file_info(path, true);
   // Into an archive ("…\sample.zip\docs"), or the archive as a folder
   // ("…\sample.zip\"): the folder inside it opens.
   const bool as_folder = text.ends_with('/') || text.ends_with('\\');
-  if (!info ? opens_in_archive(path) : !info->is_dir && as_folder && opens_in_archive(path)) {
+  std::string inside = path;
+  while (inside.size() > 3 && inside.back() == '\\') inside.pop_back();
+  auto info = sys::file_info(path, true);
+  if ((!info || (!info->is_dir && as_folder)) && opens_in_archive(inside)) {
     out.ok = true;
-    out.location = path;
+    out.location = inside;
     return out;
   }
   if (!info) return not_found();

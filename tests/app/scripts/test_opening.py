@@ -139,6 +139,25 @@ class Opening(Sandbox):
         until(lambda: len(self.started()) > before, 20, "opened with the new default")
         self.home.stop(proc)
 
+    def test_enter_opens_an_archive_as_a_double_click_does(self):
+        docs = os.path.join(self.work, "docs")
+        for make in (["zip", "-qr", "../sample.zip", "one.txt", "inner"], ["bsdtar", "-czf", "../sample.tar.gz", "one.txt"],
+                     ["7zz", "a", "-bso0", "-bsp0", "../sample.7z", "one.txt"]):
+            subprocess.run(make, cwd=docs, check=True)
+        proc = self.start(self.work)
+        work = "C:" + self.work.replace("/", "\\")
+        for name in ("sample.zip", "sample.tar.gz", "sample.7z"):
+            until(lambda: self.send("select", name).stdout.strip() == "1 item selected", 20, f"{name} selected")
+            self.focus_main_window()
+            self.key("Return")
+            until(lambda: self.send("path").stdout.strip() == work + "\\" + name, 20, f"{name} opened as a folder")
+            self.item("one.txt")
+            self.key("alt+Left")
+            until(lambda: self.send("path").stdout.strip() == work, 20, "back in work")
+        self.assertIsNone(self.shown("Couldn't open", prefix=True))
+        self.assertEqual(self.started(), [], "nothing started")
+        self.home.stop(proc)
+
     def test_a_double_click_on_a_selected_item_opens_it(self):
         self.write(os.path.join(self.config, "mimeapps.list"), "[Default Applications]\ntext/plain=walk-viewer.desktop;\n")
         with open(os.path.join(self.home.path("share", "applications", "walk-viewer.desktop")), "a") as f:
