@@ -79,5 +79,60 @@ class ToolBandInTheProgram(AccessTest):
         proc.wait(30)
 
 
+    def shown_rows(self, within):
+        """The rows of the lists inside the box, as the texts they show (left to right), top to bottom."""
+        a = self.pyatspi
+        rows = []
+
+        def walk(n, depth=0):
+            if n is None or depth > 40:
+                return
+            if n.getRole() == a.ROLE_LIST_ITEM and n.getState().contains(a.STATE_SHOWING) and self.inside(n, within):
+                labels = [c.name for c in (n.getChildAtIndex(i) for i in range(n.childCount))
+                          if c is not None and c.getRole() == a.ROLE_LABEL and c.name]
+                rows.append((self.extents(n).y, labels))
+                return
+            for i in range(n.childCount):
+                walk(n.getChildAtIndex(i), depth + 1)
+        walk(self.app)
+        return [labels for _, labels in sorted(rows, key=lambda r: r[0])]
+
+    def test_the_results_tell_where_each_item_is(self):
+        os.makedirs(os.path.join(self.root, "twin", "deep"))
+        for name in ("red.png", "twin/red.png", "twin/deep/red.png"):
+            with open(os.path.join(self.root, name), "w") as f:
+                f.write("same")
+        work = "C:" + self.root.replace("/", "\\")
+        proc = self.home.start_ready(self.root, env=self.env)
+        self.find_app()
+        self.focus_main_window()
+
+        # The search box: every result has its location, the searched folder's own items that folder.
+        self.click(self.named("Search this folder"))
+        self.x.xdotool("type", "--delay", "40", "red")
+        self.x.xdotool("key", "Return")
+        until(lambda: self.send("path").stdout.strip() == "coll://Find results", 30, "the results tab")
+        whole = self.extents(self.app.getChildAtIndex(0))
+        want = {(work, "red.png"), ("twin", "red.png"), ("twin\\deep", "red.png")}
+        until(lambda: {(r[1], r[0]) for r in self.shown_rows(whole) if len(r) > 1 and r[0] == "red.png"} == want,
+              30, "each result's location")
+
+        # Duplicates in two displays: each copy's row shows where it is.
+        self.x.xdotool("key", "ctrl+w")
+        until(lambda: self.send("path").stdout.strip() == work, 20, "the folder tab again")
+        self.assertEqual(self.send("run", "dual").returncode, 0)
+        self.assertEqual(self.send("run", "duplicates").returncode, 0)
+        card = self.card("Duplicates")
+        self.assertIsNotNone(card, "no Duplicates card")
+        self.click(self.node(self.pyatspi.ROLE_PUSH_BUTTON, "This folder", within=self.extents(card)))
+        self.click(self.node(self.pyatspi.ROLE_PUSH_BUTTON, "Find duplicates", within=self.extents(card)))
+        until(lambda: self.send("path").stdout.strip() == "coll://Duplicates", 30, "the duplicates tab")
+        want = {self.root, os.path.join(self.root, "twin"), os.path.join(self.root, "twin", "deep")}
+        want = {"C:" + w.replace("/", "\\") for w in want}
+        until(lambda: {r[1] for r in self.shown_rows(whole) if len(r) > 1 and r[0] == "red.png"} == want,
+              30, "each copy's folder")
+        self.home.stop(proc)
+
+
 if __name__ == "__main__":
     main_on_a_private_bus()
