@@ -203,6 +203,27 @@ class Opening(Sandbox):
         self.home.stop(proc)
 
 
+class FolderSizes(Sandbox):
+    def size_of(self, name):
+        """The size the list's row of a folder tells (its description: type, size, date)."""
+        parts = (self.item(name).description or "").split(", ")
+        return parts[1] if len(parts) > 2 else None
+
+    def test_a_folder_is_measured_again_on_every_read(self):
+        os.makedirs(os.path.join(self.work, "grows"))
+        proc = self.start(self.work)
+        until(lambda: self.size_of("grows") == "0 KB", 30, "the empty folder measured")
+        self.write(os.path.join(self.work, "grows", "new.bin"), "g" * 20 * 1024)
+        self.key("F5")
+        until(lambda: self.size_of("grows") == "20 KB", 30, "measured again after F5")
+        # A change the folder watch sees reads the folder again, and measures again.
+        self.write(os.path.join(self.work, "grows", "more.bin"), "m" * 10 * 1024)
+        self.write(os.path.join(self.work, "seen.txt"), "a change in the folder shown")
+        until(lambda: self.size_of("grows") == "30 KB", 30, "measured again after a change")
+        self.assertEqual(self.size_of("docs"), "1 KB")
+        self.home.stop(proc)
+
+
 class RecycleBin(Sandbox):
     def trash(self, name, text, former):
         """An item in the home trash as every desktop tool leaves it."""
