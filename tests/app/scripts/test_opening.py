@@ -11,12 +11,13 @@ cut there is pasted elsewhere. Nodes are found through AT-SPI on a private
 D-Bus session; snapshots are kept with ORV_KEEP_PNG."""
 import json
 import os
+import shlex
 import shutil
 import subprocess
 import time
 import urllib.parse
 
-from apptest import AccessTest, main_on_a_private_bus, uitest, until
+from apptest import AccessTest, in_private_mounts, main_on_a_private_bus, uitest, until
 
 BIN = "::{645FF040-5081-101B-9F08-00AA002F954E}"
 
@@ -295,6 +296,47 @@ class RecycleBin(Sandbox):
         until(lambda: not os.listdir(self.home.path("data", "Trash", "info")), 30, "its records gone")
         self.home.stop(proc)
 
+
+    def test_the_trash_of_another_volume_is_listed_restored_and_undone(self):
+        # A tmpfs in the program's own mount namespace: a volume with no block device under it.
+        vol = self.home.path("home", "vol")
+        os.makedirs(vol)
+        q = shlex.quote(vol)
+        # The programs by their full paths: the sandbox's search path has no others.
+        wrap = in_private_mounts(f"{shutil.which('mount')} -t tmpfs none {q}; "
+                                 f'for n in a b c; do printf $n > {q}/$n.txt; done; exec "$@"')
+        self.home.wrap = [shutil.which(wrap[0])] + wrap[1:]
+        proc = self.start(vol)
+        # Its files as the program sees them, through its own root.
+        seen = lambda *p: os.path.exists(f"/proc/{proc.pid}/root" + os.path.join(vol, *p))
+        trash = os.path.join(".Trash-" + str(os.geteuid()), "files")
+        until(lambda: self.send("path").stdout.strip() == "C:" + vol.replace("/", "\\"), 30, "the volume shown")
+
+        def delete(name):
+            until(lambda: self.send("select", name).stdout.strip() == "1 item selected", 20, f"{name} selected")
+            self.focus_main_window()
+            self.key("Delete")
+            self.wait_shown(f"Move \u201c{name}\u201d to the Recycle Bin?")
+            self.click(self.node(self.pyatspi.ROLE_PUSH_BUTTON, "Delete"))
+            until(lambda: not seen(name) and seen(trash, name), 30, f"{name} in the volume's trash")
+
+        # Ctrl+Z finds it there and puts it back.
+        delete("a.txt")
+        self.key("ctrl+z")
+        until(lambda: seen("a.txt") and not seen(trash, "a.txt"), 30, "a.txt back by Ctrl+Z")
+        # The Recycle Bin lists it, and Restore puts it back.
+        delete("b.txt")
+        self.open_bin()
+        self.item_menu("b.txt", "Restore")
+        until(lambda: seen("b.txt") and not seen(trash, "b.txt"), 30, "b.txt restored from the bin")
+        # An undo whose item left the trash meanwhile says so.
+        self.assertEqual(self.send("go", vol).returncode, 0)
+        delete("c.txt")
+        os.remove(f"/proc/{proc.pid}/root" + os.path.join(vol, trash, "c.txt"))
+        self.focus_main_window()
+        self.key("ctrl+z")
+        self.wait_shown("Restored 0 of 1; the rest are no longer in the Recycle Bin", prefix=True)
+        self.home.stop(proc)
 
 
 if __name__ == "__main__":
