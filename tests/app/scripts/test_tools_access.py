@@ -6,6 +6,8 @@ band, and the zip command on a selected file proposes its archive name. What
 assistive technology reads (names and roles) comes through AT-SPI on a
 private D-Bus session and gives the points to click."""
 import os
+import stat
+import zipfile
 
 from apptest import AccessTest, main_on_a_private_bus, uitest, until
 
@@ -131,6 +133,32 @@ class ToolBandInTheProgram(AccessTest):
         want = {"C:" + w.replace("/", "\\") for w in want}
         until(lambda: {r[1] for r in self.shown_rows(whole) if len(r) > 1 and r[0] == "red.png"} == want,
               30, "each copy's folder")
+        self.home.stop(proc)
+
+
+    def test_an_archive_keeps_permission_bits_and_names_what_it_cant_read(self):
+        script = os.path.join(self.root, "run.sh")
+        with open(script, "w") as f:
+            f.write("#!/bin/sh\necho hi\n")
+        os.chmod(script, 0o750)
+        os.symlink("nowhere", os.path.join(self.root, "gone"))
+        proc = self.home.start_ready(self.root, env=self.env)
+        self.find_app()
+        self.focus_main_window()
+        until(lambda: self.send("select", "run.sh;gone").stdout.strip() == "2 items selected", 20, "both selected")
+        self.assertEqual(self.send("run", "zip").returncode, 0)
+        box = self.text_box("Archive name")
+        self.click(box)
+        self.x.xdotool("key", "ctrl+a")
+        self.x.xdotool("type", "--delay", "40", "pack.zip")
+        until(lambda: box.queryText().getText(0, -1) == "pack.zip", 20, "the name typed")
+        self.click(self.node(self.pyatspi.ROLE_PUSH_BUTTON, "Create"))
+        # The link to nothing is named among the failures; the rest is written.
+        self.named("Made pack.zip with 1 file; 1 couldn't be read (C:" + self.root.replace("/", "\\") + "\\gone: "
+                   "The system cannot find the file specified. (os error 2))", timeout=60)
+        with zipfile.ZipFile(os.path.join(self.root, "pack.zip")) as z:
+            self.assertEqual([i.filename for i in z.infolist()], ["run.sh"])
+            self.assertEqual(stat.S_IMODE(z.getinfo("run.sh").external_attr >> 16), 0o750)
         self.home.stop(proc)
 
 
