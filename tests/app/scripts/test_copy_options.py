@@ -127,5 +127,34 @@ class CopyOptionsInTheWindow(AccessTest):
         self.home.stop(proc)
 
 
+class SparseCopyInTheWindow(AccessTest):
+    def test_a_sparse_file_is_copied_with_its_holes(self):
+        source, dest = self.home.path("home", "images"), self.home.path("home", "copies")
+        os.makedirs(source)
+        os.makedirs(dest)
+        # 64 MiB holding 4 KiB at its start and 4 KiB in its middle.
+        image = os.path.join(source, "disk.img")
+        with open(image, "wb") as f:
+            f.write(b"h" * 4096)
+            f.seek(32 << 20)
+            f.write(b"m" * 4096)
+            f.truncate(64 << 20)
+        if os.stat(image).st_blocks * 512 >= 1 << 20:
+            self.skipTest("this file system keeps no holes")
+        proc = self.home.start_ready(dest, env=self.env)
+        self.find_app()
+        self.focus_main_window()
+        self.assertEqual(self.send("run", "dual").returncode, 0)
+        self.assertEqual(self.send("go", source).returncode, 0)
+        until(lambda: self.send("path").stdout.strip().endswith("\\images"), 20, "the image on the left")
+        until(lambda: self.send("select", "disk.img").stdout.strip() == "1 item selected", 20, "the image selected")
+        self.click(self.node(self.pyatspi.ROLE_PUSH_BUTTON, "Copy to other"))
+        copy = os.path.join(dest, "disk.img")
+        until(lambda: os.path.exists(copy) and os.path.getsize(copy) == 64 << 20, 60, "the copy made")
+        self.assertLess(os.stat(copy).st_blocks * 512, 1 << 20, "the copy takes the room of its data only")
+        self.assertEqual(digest(copy), digest(image))
+        self.home.stop(proc)
+
+
 if __name__ == "__main__":
     main_on_a_private_bus()
