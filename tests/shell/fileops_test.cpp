@@ -1,21 +1,18 @@
 #include "shell/fileops.h"
 
 #include <gtest/gtest.h>
-#include <sched.h>
-#include <sys/mount.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 
 #include "commands.h"
 #include "support/desktop_session.h"
 #include "shell/shell_folders.h"
 #include "support/odd_names.h"
+#include "support/private_mount.h"
 #include "support/temp_dir.h"
 #include "sys/faults.h"
 #include "sys/host_names.h"
@@ -100,37 +97,24 @@ TEST_F(TrashTest, RecycleListAndRestore) {
 // its own (root); skipped elsewhere.
 TEST_F(TrashTest, TheTrashOfAVolumeWithoutADeviceIsListedAndRestored) {
   dir_.mkdir("ram");
-  pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    // 2: no tmpfs here; 1: a problem, written to the problem file.
-    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        ::mount("none", dir_.host_path("ram").c_str(), "tmpfs", 0, nullptr) != 0)
-      ::_exit(2);
+  auto problem = test::on_private_tmpfs(dir_.host_path("ram"), [&]() -> std::string {
     sys::refresh_drives();
-    auto problem = [&](const std::string& text) {
-      std::ofstream(dir_.host_path("problem.txt")) << text;
-      ::_exit(1);
-    };
     dir_.write("ram/work/a.txt", "A");
     const std::string a = dir_.win_path("ram\\work\\a.txt");
     const int64_t before = now_ms();
-    if (!recycle_items(nullptr, {a})) problem("not recycled");
+    if (!recycle_items(nullptr, {a})) return "not recycled";
     // Into the volume's own trash, as the desktop's tools put it.
     const std::string uid = std::to_string(::geteuid());
-    if (!exists(dir_.host_path("ram/.Trash-" + uid + "/files/a.txt"))) problem("not in the volume's trash");
+    if (!exists(dir_.host_path("ram/.Trash-" + uid + "/files/a.txt"))) return "not in the volume's trash";
     auto entries = mine();
-    if (entries.size() != 1 || entries[0].former_path != a) problem("listed: " + std::to_string(entries.size()));
+    if (entries.size() != 1 || entries[0].former_path != a) return "listed: " + std::to_string(entries.size());
     auto restored = restore_recycled_items(nullptr, {{a, before}});
-    if (!restored || *restored != std::vector<std::string>{a}) problem("not restored");
-    if (test::read_file(dir_.host_path("ram/work/a.txt")) != "A" || !mine().empty()) problem("not back");
-    ::_exit(0);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "no mount namespace with a tmpfs here";
-  EXPECT_EQ(WEXITSTATUS(status), 0) << test::read_file(dir_.host_path("problem.txt"));
+    if (!restored || *restored != std::vector<std::string>{a}) return "not restored";
+    if (test::read_file(dir_.host_path("ram/work/a.txt")) != "A" || !mine().empty()) return "not back";
+    return "";
+  });
+  if (!problem) GTEST_SKIP() << "no mount namespace with a tmpfs here";
+  EXPECT_EQ(*problem, "");
 }
 
 // Items of any name go to the Recycle Bin, list there under their names and

@@ -4,10 +4,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sched.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "support/private_mount.h"
 #include "support/temp_dir.h"
 #include "sys/paths.h"
 
@@ -173,25 +171,13 @@ TEST(FileCopy, ASparseFileIsCopiedWithItsHoles) {
 TEST(FileCopy, ASparseFileKeepsItsHolesOnATmpfsAndAcrossFileSystems) {
   test::TempDir dir;
   dir.mkdir("ram");
-  pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    // 2: no tmpfs here; 1: a problem, written to the problem file.
-    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        ::mount("none", dir.host_path("ram").c_str(), "tmpfs", 0, nullptr) != 0 ||
-        !make_sparse(dir.host_path("ram/disk.img")))
-      ::_exit(2);
+  auto problem = test::on_private_tmpfs(dir.host_path("ram"), [&]() -> std::string {
+    if (!make_sparse(dir.host_path("ram/disk.img"))) return "no holes on the tmpfs";
     std::string problem = sparse_copy_problem(dir.host_path("ram/disk.img"), dir.host_path("ram/copy.img"));
-    if (problem.empty()) problem = sparse_copy_problem(dir.host_path("ram/disk.img"), dir.host_path("out.img"));
-    if (problem.empty()) ::_exit(0);
-    std::ofstream(dir.host_path("problem.txt")) << problem;
-    ::_exit(1);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "no mount namespace with a tmpfs here";
-  EXPECT_EQ(WEXITSTATUS(status), 0) << test::read_file(dir.host_path("problem.txt"));
+    return problem.empty() ? sparse_copy_problem(dir.host_path("ram/disk.img"), dir.host_path("out.img")) : problem;
+  });
+  if (!problem) GTEST_SKIP() << "no mount namespace with a tmpfs here";
+  EXPECT_EQ(*problem, "");
 }
 
 }  // namespace
