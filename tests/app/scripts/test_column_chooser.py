@@ -3,8 +3,9 @@ Columns page (its two lists, check boxes and row buttons read and pressed
 through AT-SPI, the search typed with xdotool), every change shown at once
 in the list's header behind the dialog, Escape in the search giving the
 columns back, "Save for this folder" storing them (sqlite3), and the
-columns menu of a heading's right click with its categories; and Right and
-Left opening and closing a folder in place in the Details view."""
+columns menu of a heading's right click with its categories; a picture's
+Dimensions in the list, after F5, in the copied list and after a restart;
+and Right and Left opening and closing a folder in place in the Details view."""
 import os
 import subprocess
 

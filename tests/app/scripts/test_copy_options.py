@@ -6,7 +6,8 @@ field focused, a typed pattern and the rule "Leave it; copy only what isn't
 there" chosen from the field's menu copy only the matching files, never over
 a file already there, with their extended attributes; the options are stored
 on OK (read with sqlite3), kept as they were by Cancel after a rule was
-chosen, and by Escape in the dialog the toolbar's "Move to other" opens.
+chosen, and by Escape in the dialog the toolbar's "Move to other" opens; a
+sparse file copied to the other display keeps its holes.
 Controls are found through AT-SPI on a private D-Bus session."""
 import hashlib
 import os

@@ -7,8 +7,11 @@ default; a double click on an item already selected opens it and never
 renames it; Properties shows the program's own card (a folder's size
 counted); the bin's items go back where they were deleted from (asking when
 the place is taken), are deleted for good, the bin is emptied, and an item
-cut there is pasted elsewhere. Nodes are found through AT-SPI on a private
-D-Bus session; snapshots are kept with ORV_KEEP_PNG."""
+cut there is pasted elsewhere; Enter opens a zip, tar.gz or 7z as a folder
+as a double click does; a folder's size is measured again on F5 and on a
+change the watch sees; what goes to the trash of a tmpfs in the program's
+own mount namespace is listed, restored and undone. Nodes are found through
+AT-SPI on a private D-Bus session; snapshots are kept with ORV_KEEP_PNG."""
 import json
 import os
 import shlex

@@ -2,7 +2,9 @@
 server, as a user meets them: Ctrl+Shift+S and Ctrl+F open Synchronize and
 Find at their heights, a name typed into Find's name box and Enter open the
 results as a tab, the duplicates command through the pipe, Escape closes the
-band, and the zip command on a selected file proposes its archive name. What
+band, the zip command on a selected file proposes its archive name, an
+archive made keeps a script's permission bits and names a link to nothing,
+and the search box's results and the duplicates tell where each item is. What
 assistive technology reads (names and roles) comes through AT-SPI on a
 private D-Bus session and gives the points to click."""
 import os

@@ -4,7 +4,8 @@ private X server: the path box opened by a click holds its whole text selected
 ("/home/me/x", "~/x", file URLs) open the same place as their Windows form in
 the path box, Go to path and the pipe, aliases keep their meaning, and ".."
 steps are taken out before a location is opened, so history and visits hold
-the plain form. Points to click and texts come through AT-SPI."""
+the plain form; a path typed into an archive opens the folder inside it.
+Points to click and texts come through AT-SPI."""
 import os
 import subprocess
 import time
