@@ -64,6 +64,72 @@ void copy_xattrs(int in, int out) {
 // The last device whose files could not be cloned: not asked again.
 thread_local uint64_t t_no_clone_device = ~uint64_t(0);
 
+// Copies `n` bytes at `offset` with pread and pwrite.
+bool copy_range_plain(int in, int out, uint64_t offset, uint64_t n, std::vector<char>& buf) {
+  if (buf.empty()) buf.resize(size_t(1) << 20);
+  while (n > 0) {
+    ssize_t r = ::pread(in, buf.data(), size_t(std::min<uint64_t>(n, buf.size())), off_t(offset));
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) return false;
+    if (r == 0) return true;  // the file got shorter: what it holds is copied
+    for (ssize_t w = 0; w < r;) {
+      ssize_t k = ::pwrite(out, buf.data() + w, size_t(r - w), off_t(offset + uint64_t(w)));
+      if (k < 0 && errno == EINTR) continue;
+      if (k < 0) return false;
+      w += k;
+    }
+    offset += uint64_t(r);
+    n -= uint64_t(r);
+  }
+  return true;
+}
+
+// A file with holes (fewer blocks than its size needs) copied as its data
+// ranges only, the holes left as holes; none when the file has no holes or
+// its file system can't tell where they are (nothing is written then).
+std::optional<Status> copy_sparse(int in, int out, uint64_t size, const std::string& src_name,
+                                  const CopyProgressFn& progress) {
+  struct stat st {};
+  if (size == 0 || ::fstat(in, &st) != 0 || uint64_t(st.st_blocks) * 512 >= size) return std::nullopt;
+  constexpr uint64_t kStep = uint64_t(16) << 20;
+  bool plain = false;
+  std::vector<char> buf;
+  uint64_t pos = 0;
+  while (pos < size) {
+    off_t data = ::lseek(in, off_t(pos), SEEK_DATA);
+    if (data < 0 && errno == ENXIO) break;  // only a hole to the end
+    if (data < 0 && pos == 0 && (errno == EINVAL || errno == EOPNOTSUPP)) return std::nullopt;
+    if (data < 0) return std::unexpected(last_error(src_name));
+    if (uint64_t(data) >= size) break;
+    off_t hole = ::lseek(in, data, SEEK_HOLE);
+    if (hole < 0) return std::unexpected(last_error(src_name));
+    uint64_t end = std::min<uint64_t>(uint64_t(hole), size);
+    loff_t from = data, to = data;
+    while (uint64_t(from) < end) {
+      uint64_t want = std::min<uint64_t>(end - uint64_t(from), kStep);
+      if (plain) {
+        if (!copy_range_plain(in, out, uint64_t(from), want, buf)) return std::unexpected(last_error(src_name));
+        from += loff_t(want);
+      } else {
+        ssize_t n = ::copy_file_range(in, &from, out, &to, size_t(want), 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) {
+          plain = true;
+          continue;
+        }
+        if (n < 0) return std::unexpected(last_error(src_name));
+        if (n == 0) break;  // the file got shorter
+      }
+      if (progress && !progress(uint64_t(from))) return fail(ERROR_OPERATION_ABORTED, src_name);
+    }
+    pos = end;
+  }
+  // The holes after the last data, up to the size.
+  if (::ftruncate(out, off_t(size)) != 0) return std::unexpected(last_error(src_name));
+  if (progress && !progress(size)) return fail(ERROR_OPERATION_ABORTED, src_name);
+  return Status{};
+}
+
 }  // namespace
 
 Status detail::copy_file_data(int in, int out, uint64_t size, uint64_t device, const std::string& src_name,
@@ -75,6 +141,7 @@ Status detail::copy_file_data(int in, int out, uint64_t size, uint64_t device, c
     }
     if (errno == EOPNOTSUPP || errno == EXDEV || errno == EINVAL || errno == ENOTTY) t_no_clone_device = device;
   }
+  if (auto sparse = copy_sparse(in, out, size, src_name, progress)) return std::move(*sparse);
   constexpr size_t kStep = size_t(16) << 20;
   uint64_t done = 0;
   bool plain = false;
