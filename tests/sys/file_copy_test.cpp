@@ -144,6 +144,8 @@ TEST(FileCopy, AFifoIsMadeAsAFifoNeverOpened) {
   ASSERT_TRUE(copy_file(dir.win_path("pipe"), dir.win_path("taken"), {.fail_if_exists = false}, nullptr));
   EXPECT_TRUE(is_fifo("taken"));
   EXPECT_EQ(names_in(dir.host()), (std::vector<std::string>{"new", "pipe", "taken"}));
+}
+
 constexpr uint64_t kSparseSize = uint64_t(64) << 20;
 
 // A 64 MiB file holding 4 KiB at its start and 4 KiB in its middle, the rest
