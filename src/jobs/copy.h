@@ -69,6 +69,7 @@ struct CopyRun {
   // named so far (the job names the top items' before the walk).
   std::function<void(std::vector<Intent>)> intend;
   std::unordered_set<std::string> intended;
+  std::vector<KeptSource> left_out;    // FIFOs, sockets and devices that couldn't be made there
   // Folders the walk made whose items went to `created` one by one instead
   // of the folder as one item (a job that writes its record as it goes, or
   // one cut short): an undo takes the items back, then removes these

@@ -131,6 +131,17 @@ bool plain_name(std::string_view name) {
          name.back() != '.';
 }
 
+// Whether a path holds a "." or ".." step.
+bool has_dot_step(std::string_view path) {
+  for (size_t at = path.find('.'); at != std::string_view::npos; at = path.find('.', at + 1)) {
+    if (at > 0 && path[at - 1] != '\\') continue;
+    size_t end = at + 1;
+    if (end < path.size() && path[end] == '.') ++end;
+    if (end == path.size() || path[end] == '\\') return true;
+  }
+  return false;
+}
+
 // Takes the item's name to select when the item is right in the destination.
 // Most are: a parent spelled as the destination needs no key of its own, and
 // a plain name joined to it needs no parsing.
@@ -699,6 +710,14 @@ std::string summary_suffix(const CopyMoveState& st, const CopyRun& run) {
         fill_placeholders(translate("", "{0} were copied, but their originals couldn't be removed; {1}: {2}"),
                           {num(st.kept), core::path_leaf_name(st.first_kept->source), st.first_kept->reason}));
   }
+  if (run.left_out.size() == 1) {
+    phrases.push_back(fill_placeholders(translate("", "{0} couldn't be made there: {1}"),
+                                        {core::path_leaf_name(run.left_out[0].source), run.left_out[0].reason}));
+  } else if (run.left_out.size() > 1) {
+    phrases.push_back(fill_placeholders(translate("", "{0} couldn't be made there; {1}: {2}"),
+                                        {num(run.left_out.size()), core::path_leaf_name(run.left_out[0].source),
+                                         run.left_out[0].reason}));
+  }
   if (const uint64_t replaced = st.replaced + st.kept_replacing)
     phrases.push_back(fill_placeholders(translate("", "{0} replaced"), {num(replaced)}));
   if (run.skipped) phrases.push_back(fill_placeholders(translate("", "{0} skipped"), {num(run.skipped)}));
@@ -717,9 +736,16 @@ std::string summary_suffix(const CopyMoveState& st, const CopyRun& run) {
 // with its text and the new items to select in the destination.
 JobOutcome finish_copy_move(JobContext& ctx, CopyMoveState& st, CopyRun& run) {
   ctx.send_progress();
-  // The rows and undo parts of what is left to write.
+  // The rows and undo parts of what is left to write, then the rows of the
+  // special files that couldn't be made.
   log_created(ctx, st, run, Hand::All);
-  if (st.kept) ctx.warning = true;
+  if (st.kept || !run.left_out.empty()) ctx.warning = true;
+  if (!run.left_out.empty()) {
+    std::vector<store::FileLogEntry> rows;
+    for (const auto& l : run.left_out)
+      rows.push_back({ctx.id, std::string(stored_job_kind(st.kind)), l.source, l.destination, "failed", l.reason});
+    ctx.write([store = ctx.store, rows = std::move(rows)] { (void)store::store_add_file_log_rows(store, rows); });
+  }
   // Older undo records that made or moved a replaced item leave it alone.
   if (!st.replaced_paths.empty())
     ctx.write([store = ctx.store, id = ctx.id, replaced = std::move(st.replaced_paths)] {
@@ -776,8 +802,18 @@ JobOutcome finish_copy_move(JobContext& ctx, CopyMoveState& st, CopyRun& run) {
 
 }  // namespace
 
-JobOutcome run_local_copy_move(JobContext& ctx, JobKind kind, const std::vector<std::string>& sources,
-                               const std::string& dest, const records::CopyOptions& options) {
+JobOutcome run_local_copy_move(JobContext& ctx, JobKind kind, const std::vector<std::string>& given,
+                               const std::string& given_dest, const records::CopyOptions& options) {
+  // Sources with "." or ".." steps (from outside lists, stored jobs) are
+  // resolved first, so that each copy is named by the item's own name and
+  // lands right in the destination.
+  std::vector<std::string> resolved;
+  if (std::any_of(given.begin(), given.end(), [](const std::string& p) { return has_dot_step(p); })) {
+    resolved.reserve(given.size());
+    for (const std::string& p : given) resolved.push_back(core::without_dot_steps(p));
+  }
+  const std::vector<std::string>& sources = resolved.empty() ? given : resolved;
+  const std::string dest = has_dot_step(given_dest) ? core::without_dot_steps(given_dest) : given_dest;
   CopyMoveState st{.kind = kind, .move = kind == JobKind::Move, .dest = dest, .dest_key = core::path_key(dest)};
   st.folders.push_back(dest);
   st.dest_prefix = core::join_path(dest, "");

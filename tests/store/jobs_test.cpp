@@ -235,7 +235,9 @@ TEST_F(JobsTest, CutOffEntriesAreFoundAndSettled) {
   test::g_test_now = 1000;
   auto open_done = [&](const char* job, bool with_intents) {
     int64_t e = store_open_undo(s, job, "copy", R"({"pairs":[]})").value();
-    if (with_intents) EXPECT_TRUE(store_add_undo_part(s, e, "intents", R"([["C:\\x","C:\\to\\x"]])"));
+    if (with_intents) {
+      EXPECT_TRUE(store_add_undo_part(s, e, "intents", R"([["C:\\x","C:\\to\\x"]])"));
+    }
     test::exec(s, "UPDATE undo_entries SET state = 'done' WHERE id = " + std::to_string(e));
     return e;
   };
