@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <mutex>
 #include <thread>
 
@@ -11,6 +10,7 @@
 #include "core/unicode.h"
 #include "i18n/translate.h"
 #include "shell/env_path.h"
+#include "sys/environment.h"
 #include "sys/files.h"
 #include "sys/host_names.h"
 #include "sys/locate.h"
@@ -49,11 +49,6 @@ std::string join_everything_terms(const std::vector<std::string>& terms) {
   std::string out = "<";
   for (size_t i = 0; i < terms.size(); ++i) out += (i ? "|" : "") + terms[i];
   return out + ">";
-}
-
-bool env_set_nonempty(const char* name) {
-  const char* v = std::getenv(name);
-  return v && *v;
 }
 
 bool is_file(const std::string& path) {
@@ -195,7 +190,7 @@ void answer_query(const sys::ReceivedMessage& m, const EverythingBackend& backen
 void set_everything_answer_timeout_for_testing(int ms) { g_answer_timeout_ms = ms; }
 
 std::vector<std::string> everything_window_classes() {
-  if (env_set_nonempty("ORVANEL_EVERYTHING")) return {std::getenv("ORVANEL_EVERYTHING")};
+  if (auto own = sys::env_nonempty("ORVANEL_EVERYTHING")) return {*own};
   return {"EVERYTHING_TASKBAR_NOTIFICATION", "EVERYTHING_TASKBAR_NOTIFICATION_(1.5a)"};
 }
 
@@ -224,12 +219,12 @@ bool everything_indexes_drive(std::string_view path) {
 }
 
 std::optional<std::string> find_everything_exe() {
-  if (std::getenv("ORVANEL_EVERYTHING_EXE")) {
+  if (sys::env_is_set("ORVANEL_EVERYTHING_EXE")) {
     auto exe = env_path("ORVANEL_EVERYTHING_EXE");
     if (exe && is_file(*exe)) return exe;
     return std::nullopt;
   }
-  if (env_set_nonempty("ORVANEL_EVERYTHING")) return std::nullopt;
+  if (sys::env_nonempty("ORVANEL_EVERYTHING")) return std::nullopt;
   if (auto key = sys::reg_open_key(sys::RegHive::CurrentUser,
                                    "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Everything")) {
     auto v = sys::reg_query_value(*key, "InstallLocation");
