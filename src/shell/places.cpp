@@ -188,8 +188,6 @@ bool is_ctrl_down() {
   return qGuiApp && (QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier);
 }
 
-bool is_shift_down() { return qGuiApp && (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier); }
-
 std::pair<int, int> client_to_screen(WindowHandle window, int x, int y) {
   if (!window) return {x, y};
   QPoint p = window->mapToGlobal(QPoint(x, y));

@@ -308,10 +308,6 @@ const std::vector<ShellNewEntry>& list_shell_new_entries() {
   return entries;
 }
 
-void start_listing_shell_new_entries() {
-  std::thread([] { (void)list_shell_new_entries(); }).detach();
-}
-
 sys::Result<std::string> create_shell_new_item(std::string_view folder, const ShellNewEntry& entry) {
   auto make_empty = [](const std::string& path) -> sys::Status {
     auto f = sys::create_file(path, sys::CreateMode::CreateNew);
