@@ -61,6 +61,7 @@
 #include "store/maintenance.h"
 #include "store/settings.h"
 #include "store/store.h"
+#include "sys/environment.h"
 #include "sys/host_files.h"
 #include "sys/paths.h"
 #include "sys/private_folder.h"
@@ -111,13 +112,13 @@ void toolkit_start_messages(QtMsgType type, const QMessageLogContext&, const QSt
 class SnapshotCache {
  public:
   SnapshotCache() {
-    ::setenv("GSETTINGS_BACKEND", "memory", 1);
+    sys::set_env("GSETTINGS_BACKEND", "memory");
     auto made = sys::make_private_folder(temp_folder(), "orvanel-snapshot-");
     if (!made) return;
     auto host = sys::to_host(*made);
     if (!host) return;
     folder_ = *made;
-    ::setenv("XDG_CACHE_HOME", host->c_str(), 1);
+    sys::set_env("XDG_CACHE_HOME", *host);
   }
   ~SnapshotCache() {
     if (!folder_.empty() && sys::is_private_folder(folder_)) (void)sys::remove_tree(folder_);
@@ -139,18 +140,18 @@ class SnapshotCache {
 // shared segment is made anew at every size of a resize, which took a frame
 // five times as long.
 bool select_renderer() {
-  const char* renderer = std::getenv("ORVANEL_RENDERER");
+  const auto renderer = sys::env_value("ORVANEL_RENDERER");
   bool software = false;
-  if (renderer && std::string_view(renderer) != "skia") {
-    QQuickWindow::setSceneGraphBackend(QString::fromLocal8Bit(renderer));
-    software = std::string_view(renderer) == "software";
-  } else if (const char* backend = std::getenv("QT_QUICK_BACKEND")) {
-    software = std::string_view(backend) == "software";
-  } else if (!std::getenv("QSG_RHI_BACKEND") && !sys::has_graphics_device()) {
+  if (renderer && *renderer != "skia") {
+    QQuickWindow::setSceneGraphBackend(QString::fromLocal8Bit(renderer->c_str()));
+    software = *renderer == "software";
+  } else if (const auto backend = sys::env_value("QT_QUICK_BACKEND")) {
+    software = *backend == "software";
+  } else if (!sys::env_is_set("QSG_RHI_BACKEND") && !sys::has_graphics_device()) {
     QQuickWindow::setSceneGraphBackend(QStringLiteral("software"));
     software = true;
   }
-  if (software && !qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
+  if (software && !sys::env_is_set("QT_XCB_NO_MITSHM")) sys::set_env("QT_XCB_NO_MITSHM", "1");
   return software;
 }
 
@@ -220,7 +221,7 @@ int run_program(int argc, char** argv) {
     if (relaunch_as_user(plan.folder, sys::now_ms())) return 0;
     if (auto handoff = take_handoff(sys::now_ms())) {
       if (!plan.folder) plan.folder = handoff->folder;
-      if (handoff->database && !std::getenv("ORVANEL_DB")) ::setenv("ORVANEL_DB", handoff->database->c_str(), 1);
+      if (handoff->database && !sys::env_is_set("ORVANEL_DB")) sys::set_env("ORVANEL_DB", *handoff->database);
     }
   }
 

@@ -60,29 +60,10 @@ std::vector<ui::MenuRow> view_mode_rows(core::ViewMode current) {
   return rows;
 }
 
-std::vector<ui::MenuRow> given_choice_rows(const std::vector<std::string>& choices, int current) {
-  std::vector<ui::MenuRow> rows;
-  for (size_t i = 0; i < choices.size(); ++i)
-    rows.push_back(row_of(q(choices[i]), static_cast<int>(i) == current));
-  return rows;
-}
-
 std::vector<ui::MenuRow> translated_choice_rows(const std::vector<std::string_view>& choices, int current) {
   std::vector<ui::MenuRow> rows;
   for (size_t i = 0; i < choices.size(); ++i)
     rows.push_back(row_of(q(i18n::tr(choices[i])), static_cast<int>(i) == current));
-  return rows;
-}
-
-std::vector<ui::MenuRow> saved_layout_rows(const std::vector<records::Layout>& layouts) {
-  std::vector<ui::MenuRow> rows;
-  for (const records::Layout& l : layouts) {
-    const std::string label = l.windows.size() == 1
-                                  ? l.name
-                                  : i18n::fill_placeholders(i18n::tr("{0} ({1} windows)"),
-                                                            {l.name, std::to_string(l.windows.size())});
-    rows.push_back(row_of(q(label)));
-  }
   return rows;
 }
 

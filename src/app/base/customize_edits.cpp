@@ -9,13 +9,6 @@
 namespace orv::app {
 namespace {
 
-std::string lower_ascii(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  return out;
-}
-
 std::string file_name_of(std::string_view program) {
   const size_t cut = program.find_last_of("\\/");
   return std::string(cut == std::string_view::npos ? program : program.substr(cut + 1));
@@ -162,20 +155,8 @@ void drop_user_command(records::Config& config, std::string_view id) {
   std::erase_if(config.type_menus, [&](const records::TypeMenu& m) { return m.command == command; });
 }
 
-std::vector<std::string> shown_toolbar_names(const records::Config& config) {
-  std::vector<std::string> names;
-  for (const records::Toolbar& bar : config.toolbars)
-    if (bar.shown) names.push_back(bar.name);
-  return names;
-}
-
 void remove_style_by_name(std::vector<records::Style>& styles, std::string_view name) {
   std::erase_if(styles, [&](const records::Style& s) { return s.name == name; });
-}
-
-void drop_style_any_case(std::vector<records::Style>& styles, std::string_view name) {
-  const std::string wanted = lower_ascii(name);
-  std::erase_if(styles, [&](const records::Style& s) { return lower_ascii(s.name) == wanted; });
 }
 
 std::string hotkey_scope_text(records::HotkeyScope scope) {

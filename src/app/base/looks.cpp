@@ -119,8 +119,6 @@ void drop_theme_any_case(std::vector<records::NamedTheme>& themes, std::string_v
   std::erase_if(themes, [&](const records::NamedTheme& t) { return core::equals_ignore_ascii_case(t.name, name); });
 }
 
-std::string theme_value(const records::NamedTheme& theme) { return theme_json(theme).dump(2); }
-
 std::string theme_file_text(const records::NamedTheme& theme) {
   // nlohmann's objects keep their keys sorted, so the dump is in byte order.
   return nlohmann::json{{"orvanel_theme", 1}, {"theme", theme_json(theme)}}.dump(2);
@@ -162,13 +160,6 @@ std::string theme_file_name(std::string_view theme_name) {
     out += (c == '/' || c == '\\' || c == ':' || u < 32 || u == 127) ? '_' : c;
   }
   return out + ".json";
-}
-
-std::string label_before_value(const std::vector<std::pair<std::string, std::optional<std::string>>>& items) {
-  nlohmann::json out = nlohmann::json::array();
-  for (const auto& [path, label] : items)
-    out.push_back(nlohmann::json::array({path, label ? nlohmann::json(*label) : nlohmann::json(nullptr)}));
-  return out.dump();
 }
 
 ui::Look ui_look(const records::Look& look) {

@@ -168,12 +168,6 @@ void add_language_font_substitutions() {
 
 }  // namespace
 
-void apply_look_everywhere() {
-  const records::Look look = stored_look();
-  for (const WindowRef& w : all_windows())
-    if (w->face) apply_look_to(*w, look);
-}
-
 void show_look_editor(WindowState& w) {
   ui::CustomizeState* ui = ui_of(w);
   std::vector<ui::CustomizeRow> rows;

@@ -280,11 +280,6 @@ void add_verb_rows(WindowState& w, size_t display, const std::vector<std::string
 
 }  // namespace
 
-bool show_properties_of_paths(const std::vector<std::string>& paths) {
-  auto items = shell::shell_item_array_from_paths(paths);
-  return items && shell::show_properties_of(items->items).has_value();
-}
-
 void show_selection_properties(WindowState& w, size_t display) {
   TabRef tab = pane_active_tab(w, display);
   if (!tab) return;

@@ -461,8 +461,6 @@ void add_sites_demo_scene() {
 
 }  // namespace
 
-bool ftp_window_open(WindowState& w) { return ui_of(w)->open(); }
-
 void add_ftp_recent(const std::string& address) {
   std::vector<std::string> list = get_setting_strings("ftp.recent").value_or(std::vector<std::string>{});
   std::erase(list, address);

@@ -1,7 +1,6 @@
 #include "app/tips/tips.h"
 
 #include <QPointer>
-#include <cstdlib>
 #include <fmt/format.h>
 
 #include "app/base/notices.h"
@@ -15,6 +14,7 @@
 #include "i18n/translate.h"
 #include "store/store.h"
 #include "sys/clock.h"
+#include "sys/environment.h"
 #include "sys/systime.h"
 #include "ui/shared_globals.h"
 #include "ui/surfaces_gen.h"
@@ -82,7 +82,7 @@ void show_tip(WindowState& w) {
 }
 
 void maybe_show_tip(WindowState& w, bool first_start) {
-  if (std::getenv("ORVANEL_SKIP_TIPS")) return;
+  if (sys::env_is_set("ORVANEL_SKIP_TIPS")) return;
   if (!pref_bool("tips.show")) return;
   const std::string today = tip_day_text(tip_now_ms());
   if (get_setting_text("tips.last_day") == today) return;

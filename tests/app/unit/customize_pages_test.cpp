@@ -226,12 +226,9 @@ TEST(CustomizePages, ThemeFiles) {
   EXPECT_EQ(theme_file_name("a/b\\c:d\x01"), "a_b_c_d_.json");
 }
 
-TEST(CustomizePages, UndoValues) {
-  EXPECT_EQ(label_before_value({}), "[]");
-  EXPECT_EQ(label_before_value({{"C:\\a.txt", "Red"}, {"C:\\b \"q\".txt", std::nullopt}, {"C:\\c", ""}}),
-            R"([["C:\\a.txt","Red"],["C:\\b \"q\".txt",null],["C:\\c",""]])");
+TEST(CustomizePages, ThemeFileOfAThemeWithoutAFont) {
   // A theme without a font keeps "font" as an empty text; the keys come in byte order.
-  const std::string value = theme_value({"Plain", 1, {}});
+  const std::string value = theme_file_text({"Plain", 1, {}});
   EXPECT_LT(value.find("\"look\""), value.find("\"mode\""));
   EXPECT_LT(value.find("\"mode\""), value.find("\"name\""));
   EXPECT_LT(value.find("\"accent\""), value.find("\"bg\""));

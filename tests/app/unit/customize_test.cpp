@@ -255,11 +255,8 @@ TEST(CustomizeEdits, StylesAndShownToolbars) {
   };
   remove_style_by_name(styles, "work");
   EXPECT_EQ(left(), (std::vector<std::string>{"Work", "Home"}));
-  drop_style_any_case(styles, "HOME");
-  EXPECT_EQ(left(), (std::vector<std::string>{"Work"}));
   records::Config c;
   c.toolbars = {{"a", "A", true, {}}, {"b", "B", false, {}}, {"c", "A", true, {}}};
-  EXPECT_EQ(shown_toolbar_names(c), (std::vector<std::string>{"A", "A"}));
   EXPECT_EQ(shown_toolbar_positions(c), (std::vector<size_t>{0, 2}));
   records::Toolbar t{"t", "T", true, {button("nosuch"), button("copy"), button("user"), Separator{}, button("user:x")}};
   EXPECT_EQ(shown_item_positions(t), (std::vector<size_t>{1, 3, 4}));
