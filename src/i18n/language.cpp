@@ -145,7 +145,7 @@ std::string language_choice_label(int64_t choice) {
   if (choice >= 1 && choice <= static_cast<int64_t>(LANGUAGES.size()))
     return std::string(LANGUAGES[size_t(choice - 1)].name);
   const auto system = find_language(windows_ui_language().value_or("en"));
-  return fill_placeholders(translate("", "Windows' language ({0})"),
+  return fill_placeholders(translate("", "The system's language ({0})"),
                            {std::string(system ? system->name : std::string_view("English"))});
 }
 

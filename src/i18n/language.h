@@ -71,7 +71,7 @@ InstallerTakeover installer_takeover(const std::optional<std::string>& registry_
                                      const std::optional<std::string>& stored);
 
 // The label of a choice of ui.language: the language's own name for 1 to 7,
-// else "Windows' language ({0})" in the current language, with the own name
+// else "The system's language ({0})" in the current language, with the own name
 // of the system's language when it is offered, else "English".
 std::string language_choice_label(int64_t choice);
 

@@ -269,16 +269,16 @@ TEST(LanguageChoiceLabel, OwnNamesAndTheSystemsLanguage) {
       {5, nullptr, "Português (Brasil)"},
       {6, nullptr, "日本語"},
       {7, nullptr, "简体中文"},
-      {0, "de_DE.UTF-8", "Windows' language (Deutsch)"},
-      {0, "pt_PT", "Windows' language (Português (Brasil))"},
-      {0, "zh_CN", "Windows' language (简体中文)"},
+      {0, "de_DE.UTF-8", "The system's language (Deutsch)"},
+      {0, "pt_PT", "The system's language (Português (Brasil))"},
+      {0, "zh_CN", "The system's language (简体中文)"},
       // A language the program lacks, or none at all: English.
-      {0, "it_IT", "Windows' language (English)"},
-      {0, nullptr, "Windows' language (English)"},
-      {0, "zh_TW", "Windows' language (English)"},
+      {0, "it_IT", "The system's language (English)"},
+      {0, nullptr, "The system's language (English)"},
+      {0, "zh_TW", "The system's language (English)"},
       // Any other index reads as choice 0.
-      {8, "ja_JP", "Windows' language (日本語)"},
-      {-1, "fr_FR", "Windows' language (Français)"},
+      {8, "ja_JP", "The system's language (日本語)"},
+      {-1, "fr_FR", "The system's language (Français)"},
   };
   for (const Case& c : cases) {
     Env env;

@@ -66,7 +66,7 @@ std::vector<ListRow> command_list_rows(const records::Config& config, std::strin
   std::vector<ListRow> rows;
   ids.clear();
   for (const CommandDef& def : COMMANDS) {
-    if (!filter.empty() && !command_matches_filter(filter, def)) continue;
+    if (!command_offered(def.id) || (!filter.empty() && !command_matches_filter(filter, def))) continue;
     rows.push_back({std::string(i18n::tr(def.menu_text)), std::string(def.shortcut), 0, def.icon});
     ids.emplace_back(def.id);
   }
@@ -183,7 +183,7 @@ std::string hotkey_scope_text(records::HotkeyScope scope) {
     case records::HotkeyScope::Window: return std::string(i18n::tr("In the file list"));
     case records::HotkeyScope::Tree: return std::string(i18n::tr("In the folder tree"));
     case records::HotkeyScope::Viewer: return std::string(i18n::tr("In the picture viewer"));
-    case records::HotkeyScope::Global: return std::string(i18n::tr("Anywhere in Windows"));
+    case records::HotkeyScope::Global: return std::string(i18n::tr("Anywhere on the desktop"));
   }
   return {};
 }
@@ -231,7 +231,7 @@ std::vector<ListRow> hotkey_rows(const records::Config& config, std::string_view
   std::vector<ListRow> rows;
   ids.clear();
   for (const CommandDef& def : COMMANDS) {
-    if (!f.empty() && !command_matches_filter(f, def)) continue;
+    if (!command_offered(def.id) || (!f.empty() && !command_matches_filter(f, def))) continue;
     rows.push_back({std::string(i18n::tr(def.menu_text)), joined(shortcut_parts(config, def.id), ", "), 0, def.icon});
     ids.push_back(std::string(def.id));
   }

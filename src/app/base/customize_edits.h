@@ -76,7 +76,7 @@ void drop_style_any_case(std::vector<records::Style>& styles, std::string_view n
 // ---- Hotkeys ---------------------------------------------------------------
 
 // The scope's text: "In the file list", "In the folder tree", "In the picture
-// viewer", "Anywhere in Windows" (translated).
+// viewer", "Anywhere on the desktop" (translated).
 std::string hotkey_scope_text(records::HotkeyScope scope);
 // The keys of the user's hotkeys of a command, in stored order.
 std::vector<std::string> keys_of_command(const records::Config& config, std::string_view command);

@@ -19,7 +19,7 @@ struct BuiltinTheme {
   std::string_view accent, bg, surface;
 };
 constexpr BuiltinTheme kBuiltinThemes[] = {
-    {ORV_N("Standard, following Windows"), 0, "", "", ""},
+    {ORV_N("Standard, following the desktop"), 0, "", "", ""},
     {ORV_N("Standard light"), 1, "", "", ""},
     {ORV_N("Standard dark"), 2, "", "", ""},
     {ORV_N("Midnight"), 2, "#8764b8", "#141417", "#18181c"},

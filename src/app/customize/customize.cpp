@@ -175,6 +175,7 @@ void show_builtin_menu(WindowState& w, double x, double y) {
   std::vector<ActionRow> rows;
   const std::string chosen = state_of(w).editing_builtin;
   for (const CommandDef& def : COMMANDS) {
+    if (!command_offered(def.id)) continue;
     ActionRow r;
     r.row.label = q(std::string(tr(def.menu_text)));
     r.row.shortcut = q(std::string(def.shortcut));

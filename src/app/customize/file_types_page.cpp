@@ -100,6 +100,7 @@ void show_add_command_menu(WindowState& w, double x, double y) {
   if (state_of(w).chosen.empty()) return;
   std::vector<ActionRow> rows;
   for (const CommandDef& def : COMMANDS) {
+    if (!command_offered(def.id)) continue;
     ActionRow r;
     r.row.label = q(std::string(tr(def.menu_text)));
     r.row.shortcut = q(std::string(def.shortcut));
@@ -132,7 +133,7 @@ void show_file_types(WindowState& w) {
   ui->set_group_selected(chosen);
   ui->set_types_count_text(q(list.matching > 400 ? i18n::fill_placeholders(tr("{0} of {1} types; search for the rest"),
                                                                            {"400", std::to_string(list.matching)})
-                                                 : i18n::fill_placeholders(tr("{0} types Windows knows"),
+                                                 : i18n::fill_placeholders(tr("{0} types the desktop knows"),
                                                                            {std::to_string(extensions.size())})));
   const std::optional<std::string> group = chosen_group(w);
   ui->set_types_flag(group.has_value());

@@ -170,7 +170,7 @@ void assign_hotkey(WindowState& w, bool anyway) {
                       ? i18n::fill_placeholders(
                             tr("This desktop doesn't let programs take global hotkeys, so {0} does nothing for now."),
                             {*keys})
-                      : i18n::fill_placeholders(tr("{0} belongs to another program, so Windows won't pass it on."),
+                      : i18n::fill_placeholders(tr("{0} belongs to another program, so the desktop won't pass it on."),
                                                 {*keys});
         break;
       }

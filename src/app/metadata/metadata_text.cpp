@@ -95,7 +95,7 @@ std::vector<MetaGroupLines> metadata_lines(const std::string& path) {
     std::stable_sort(props.begin(), props.end(), [](const shell::ItemProperty& a, const shell::ItemProperty& b) {
       return core::to_lower_full(a.label) < core::to_lower_full(b.label);
     });
-    MetaGroupLines windows{i18n::translate("", "Windows properties"), {}};
+    MetaGroupLines windows{i18n::translate("", "Item properties"), {}};
     for (shell::ItemProperty& p : props) windows.lines.push_back({std::move(p.label), std::move(p.display)});
     groups.push_back(std::move(windows));
   }

@@ -1,5 +1,5 @@
 // What the program can tell about one item, in groups of label and value
-// ("File", "Custom properties", "Windows properties"), that group list as
+// ("File", "Custom properties", "Item properties"), that group list as
 // text, and the texts of the selection that Copy special puts on the
 // clipboard. Gathering touches the disk: callers run it on a worker.
 #pragma once

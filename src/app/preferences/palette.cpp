@@ -89,7 +89,7 @@ std::vector<PaletteCandidate> palette_candidates(WindowState& w) {
   // Commands, then the user's own.
   const records::Config config = customize_config();
   for (const CommandDef& def : COMMANDS) {
-    if (def.id == "palette") continue;
+    if (def.id == "palette" || !command_offered(def.id)) continue;
     PaletteCandidate c;
     c.id = std::string(def.id);
     c.title = std::string(tr(def.menu_text));

@@ -770,7 +770,7 @@ void forget_site_password(WindowState& w) {
     return;
   }
   ui->set_has_password(has_saved_password(*s.kept_account));
-  ui->set_note(qs(tr("The password is gone from Credential Manager.")));
+  ui->set_note(qs(tr("The password is gone from the desktop's keyring.")));
 }
 
 void add_ftp_site(WindowState& w, const std::optional<std::string>& folder_id) {

@@ -140,7 +140,7 @@ void show_menubar_menu(WindowState& w, int index, double x, double y) {
       rows.push_back(submenu_row(ORV_N("Toolbars"), 39, [x, y](WindowState& window) { show_toolbars_menu(window, x, y); }));
     } else if (id == "@language") {
       rows.push_back(submenu_row(ORV_N("Language"), 64, [x, y](WindowState& window) { show_language_menu(window, x, y); }));
-    } else if (const CommandDef* def = find_command(id)) {
+    } else if (const CommandDef* def = find_command(id); def && command_offered(id)) {
       CommandState s;
       command_state(w, id, s);
       ActionRow r;

@@ -126,7 +126,7 @@ TEST(CustomizePages, HotkeyRows) {
   EXPECT_EQ(hotkey_rows(config, "", ids).size(), COMMANDS.size() + 1);
   EXPECT_EQ(hotkey_key_rows(config, "folder.new"),
             (std::vector<ListRow>{{"Ctrl+Alt+N", "In the file list", 4, icon_by_name("grid")},
-                                  {"Ctrl+Alt+M", "Anywhere in Windows", 4, icon_by_name("grid")}}));
+                                  {"Ctrl+Alt+M", "Anywhere on the desktop", 4, icon_by_name("grid")}}));
   EXPECT_EQ(file_list_keys_of_command(config, "folder.new"), std::vector<std::string>{"Ctrl+Alt+N"});
   drop_hotkey(config, "Ctrl+Alt+N", HotkeyScope::Tree);
   EXPECT_EQ(config.hotkeys.size(), 3u);

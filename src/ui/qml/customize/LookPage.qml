@@ -135,7 +135,7 @@ Item {
             spacing: 4
             RowLabel { text: qsTr("Light or dark") }
             Repeater {
-                model: [qsTr("Follow Windows"), qsTr("Light"), qsTr("Dark")]
+                model: [qsTr("Follow the desktop"), qsTr("Light"), qsTr("Dark")]
                 delegate: SegmentButton {
                     objectName: "lookMode" + index
                     text: modelData
@@ -207,7 +207,7 @@ Item {
                 height: 32
                 label: qsTr("Font")
                 value: CustomizeState.look_font !== "" ? CustomizeState.look_font
-                                                       : qsTr("Segoe UI Variable (the standard)")
+                                                       : qsTr("The desktop's font (the standard)")
                 onClicked: {
                     const at = mapToItem(null, 0, 32)
                     CustomizeState.menu_look_font(at.x, at.y)

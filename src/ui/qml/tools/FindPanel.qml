@@ -297,11 +297,6 @@ Column {
             onToggled: s => ToolsState.find_extra_option = s === CheckState.Checked
         }
         Option {
-            text: qsTr("Use the Windows index")
-            state: ToolsState.find_index ? CheckState.Checked : CheckState.Unchecked
-            onToggled: s => ToolsState.find_index = s === CheckState.Checked
-        }
-        Option {
             objectName: "findSubfolders"
             text: qsTr("Subfolders too")
             state: ToolsState.find_subfolders ? CheckState.Checked : CheckState.Unchecked
