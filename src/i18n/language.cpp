@@ -107,6 +107,16 @@ NumberSeparators number_separators() {
   return s;
 }
 
+NumberSeparators ui_number_separators(std::string_view tag) {
+  std::string_view numeric;
+  for (const char* name : {"LC_ALL", "LC_NUMERIC", "LANG"})
+    if (!(numeric = env(name)).empty()) break;
+  if (const auto of = language_tag_of(bare_locale_name(numeric)); of && *of == tag) return number_separators();
+  if (tag == "de" || tag == "es" || tag == "pt_BR") return {U'.', U','};
+  if (tag == "fr") return {U'\u00A0', U','};
+  return {};
+}
+
 std::string_view startup_language(std::optional<int64_t> setting) {
   std::string_view forced = env("ORVANEL_LANG");
   if (auto lang = find_language(forced)) return lang->tag;

@@ -1,6 +1,7 @@
 #include "app/base/command_table.h"
 
 #include "core/unicode.h"
+#include "i18n/keys.h"
 #include "i18n/translate.h"
 #include "sys/process.h"
 
@@ -265,7 +266,7 @@ bool command_offered(std::string_view id) {
 
 std::string command_tooltip(const CommandDef& def) {
   std::string text(i18n::tr(def.description));
-  if (!def.shortcut.empty()) text += " (" + std::string(def.shortcut) + ")";
+  if (!def.shortcut.empty()) text += " (" + i18n::shown_keys(def.shortcut) + ")";
   return text;
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/base/command_table.h"
 #include "core/unicode.h"
+#include "i18n/keys.h"
 #include "i18n/translate.h"
 
 namespace orv::app {
@@ -67,12 +68,12 @@ std::vector<ListRow> command_list_rows(const records::Config& config, std::strin
   ids.clear();
   for (const CommandDef& def : COMMANDS) {
     if (!command_offered(def.id) || (!filter.empty() && !command_matches_filter(filter, def))) continue;
-    rows.push_back({std::string(i18n::tr(def.menu_text)), std::string(def.shortcut), 0, def.icon});
+    rows.push_back({std::string(i18n::tr(def.menu_text)), i18n::shown_keys(def.shortcut), 0, def.icon});
     ids.emplace_back(def.id);
   }
   for (const records::UserCommand& user : config.commands) {
     if (!filter.empty() && core::to_lower_full(user.label).find(filter) == std::string::npos) continue;
-    rows.push_back({user.label, "yours", 0, icon_by_name(user.icon)});
+    rows.push_back({user.label, std::string(i18n::tr("yours")), 0, icon_by_name(user.icon)});
     ids.push_back("user:" + user.id);
   }
   return rows;
@@ -232,7 +233,9 @@ std::vector<ListRow> hotkey_rows(const records::Config& config, std::string_view
   ids.clear();
   for (const CommandDef& def : COMMANDS) {
     if (!command_offered(def.id) || (!f.empty() && !command_matches_filter(f, def))) continue;
-    rows.push_back({std::string(i18n::tr(def.menu_text)), joined(shortcut_parts(config, def.id), ", "), 0, def.icon});
+    std::vector<std::string> keys = shortcut_parts(config, def.id);
+    for (std::string& k : keys) k = i18n::shown_keys(k);
+    rows.push_back({std::string(i18n::tr(def.menu_text)), joined(keys, ", "), 0, def.icon});
     ids.push_back(std::string(def.id));
   }
   for (const records::UserCommand& c : config.commands) {
@@ -247,7 +250,8 @@ std::vector<ListRow> hotkey_rows(const records::Config& config, std::string_view
 std::vector<ListRow> hotkey_key_rows(const records::Config& config, std::string_view command) {
   std::vector<ListRow> rows;
   for (const records::Hotkey& h : config.hotkeys)
-    if (h.command == command) rows.push_back({h.keys, hotkey_scope_text(h.scope), 4, icon_by_name("grid")});
+    if (h.command == command)
+      rows.push_back({i18n::shown_keys(h.keys), hotkey_scope_text(h.scope), 4, icon_by_name("grid")});
   return rows;
 }
 
@@ -272,7 +276,7 @@ TypeList type_rows(const std::vector<records::TypeGroup>& groups, const std::vec
   for (const records::TypeGroup& g : groups) {
     if (!f.empty() && core::to_lower_full(g.name).find(f) == std::string::npos) continue;
     const auto n = int64_t(g.exts.size());
-    out.rows.push_back({g.name + " (group)",
+    out.rows.push_back({i18n::fill_placeholders(i18n::translate("", "{0} (group)"), {g.name}),
                         i18n::fill_placeholders(i18n::translate_plural("", "{n} type", "{n} types", n), {}, n), 4,
                         grid});
     out.keys.push_back("group:" + g.name);

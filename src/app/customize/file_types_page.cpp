@@ -13,6 +13,7 @@
 #include "app/window/wiring.h"
 #include "core/text_split.h"
 #include "core/unicode.h"
+#include "i18n/keys.h"
 #include "i18n/translate.h"
 #include "shell/typenames.h"
 #include "ui/record_model.h"
@@ -103,7 +104,7 @@ void show_add_command_menu(WindowState& w, double x, double y) {
     if (!command_offered(def.id)) continue;
     ActionRow r;
     r.row.label = q(std::string(tr(def.menu_text)));
-    r.row.shortcut = q(std::string(def.shortcut));
+    r.row.shortcut = q(i18n::shown_keys(def.shortcut));
     r.action = [id = std::string(def.id)](WindowState& window) { ask_menu_label(window, id); };
     rows.push_back(std::move(r));
   }
@@ -174,7 +175,7 @@ void save_type_group(WindowState& w) {
     if (g.name == *group) g.exts = core::split_extension_list(ui_of(w)->group_types_text().toStdString());
   config.groups = std::move(groups);
   save(w, std::move(config));
-  ui_of(w)->set_type_menu_text(QStringLiteral("Saved."));
+  ui_of(w)->set_type_menu_text(q(std::string(tr("Saved."))));
   show_file_types(w);
 }
 

@@ -681,9 +681,10 @@ void load_example_filter(WindowState& w) {
   const core::LocalDateTime d = sys::local_from_utc(now() - int64_t(30) * 86'400'000);
   char date[16];
   std::snprintf(date, sizeof date, "%04u-%02u-%02u", unsigned(d.year), unsigned(d.month), unsigned(d.day));
+  // Values as typed in any language: the units are read in their one form.
   fw.editor->rule.clauses = {
-      core::new_clause(ClauseField::Extension, ClauseOp::Is, tr("jpg; png")),
-      core::new_clause(ClauseField::Size, ClauseOp::Bigger, tr("200 KB")),
+      core::new_clause(ClauseField::Extension, ClauseOp::Is, "jpg; png"),
+      core::new_clause(ClauseField::Size, ClauseOp::Bigger, "200 KB"),
       core::new_clause(ClauseField::Modified, ClauseOp::After, date),
   };
   fw.editor->chosen.reset();

@@ -12,6 +12,7 @@
 #include "app/window/popup_menu.h"
 #include "app/window/wiring.h"
 #include "core/group.h"
+#include "i18n/keys.h"
 #include "i18n/translate.h"
 #include "ui/surfaces_gen.h"
 
@@ -58,7 +59,7 @@ void open_view_menu(WindowState& w, double x, double y) {
   MenuRows menu;
   for (int m = 0; m < 6; ++m) {
     const auto mode = core::ViewMode(m);
-    menu.add(menu_row_of(core::view_mode_label(mode), f.view == mode, "Ctrl+Shift+" + std::to_string(m + 1)),
+    menu.add(menu_row_of(core::view_mode_label(mode), f.view == mode, i18n::shown_keys("Ctrl+Shift+" + std::to_string(m + 1))),
              [d, mode](WindowState& window) { set_pane_view_mode(window, d, mode); });
   }
   menu.separator();

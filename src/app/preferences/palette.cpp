@@ -19,6 +19,7 @@
 #include "app/window/wiring.h"
 #include "core/path.h"
 #include "core/unicode.h"
+#include "i18n/keys.h"
 #include "i18n/translate.h"
 #include "store/places.h"
 #include "ui/record_model.h"
@@ -56,7 +57,7 @@ std::string command_keys(std::string_view shortcut, std::string_view id, const r
   for (const records::Hotkey& h : config.hotkeys)
     if (h.scope == records::HotkeyScope::Window && h.command == id && !h.keys.empty()) keys.push_back(h.keys);
   std::string out;
-  for (const std::string& k : keys) out += (out.empty() ? "" : ", ") + k;
+  for (const std::string& k : keys) out += (out.empty() ? "" : ", ") + i18n::shown_keys(k);
   return out;
 }
 

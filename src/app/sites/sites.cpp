@@ -696,7 +696,7 @@ bool save_entry(WindowState& w, const std::function<void(WindowState&, const rem
   if (password)
     if (auto target = read_ftp_form(w)) password(w, *target);
   show_ftp_sites(w, saved_id);
-  ui->set_note(QStringLiteral("Saved."));
+  ui->set_note(qs(tr("Saved.")));
   return true;
 }
 

@@ -11,6 +11,7 @@
 #include "app/toolbar/toolbars.h"
 #include "app/window/window_notices.h"
 #include "app/window/wiring.h"
+#include "i18n/keys.h"
 #include "i18n/language.h"
 #include "i18n/translate.h"
 #include "ui/keys.h"
@@ -148,7 +149,7 @@ void show_menubar_menu(WindowState& w, int index, double x, double y) {
       if (opens_menu(id))
         r.row.submenu = true;
       else
-        r.row.shortcut = q(def->shortcut);
+        r.row.shortcut = q(i18n::shown_keys(def->shortcut));
       if (auto icon = menu_icon(id)) {
         r.row.glyph = *icon;
         r.row.has_glyph = true;

@@ -12,8 +12,9 @@ namespace {
 // Half a pixel either way is rounding, not a cut.
 constexpr double kSlack = 0.5;
 
-void look(QQuickItem* item, QRectF clip, std::vector<CutText>& out) {
+void look(QQuickItem* item, QRectF clip, QString where, std::vector<CutText>& out) {
   if (!item || !item->isVisible() || item->opacity() <= 0) return;
+  if (!item->objectName().isEmpty()) where += (where.isEmpty() ? QString() : QStringLiteral("/")) + item->objectName();
   const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
   if (item->clip()) clip = clip.intersected(box);
   if (clip.isEmpty()) return;
@@ -21,7 +22,7 @@ void look(QQuickItem* item, QRectF clip, std::vector<CutText>& out) {
     const QString text = item->property("text").toString();
     if (!text.isEmpty() && box.intersects(clip)) {
       if (item->property("truncated").toBool()) {
-        out.push_back({true, item->width(), item->implicitWidth(), text});
+        out.push_back({true, item->width(), item->implicitWidth(), text, where});
       } else if (box.top() >= clip.top() - kSlack && box.bottom() <= clip.bottom() + kSlack) {
         // Where the whole text lies, by its alignment (1 left, 2 right, 4 centre).
         const double needed = item->property("contentWidth").toDouble();
@@ -32,12 +33,12 @@ void look(QQuickItem* item, QRectF clip, std::vector<CutText>& out) {
         const double left = box.left() + shift, right = left + needed;
         if (left < clip.left() - kSlack || right > clip.right() + kSlack) {
           const double shown = std::max(0.0, std::min(right, clip.right()) - std::max(left, clip.left()));
-          out.push_back({false, shown, needed, text});
+          out.push_back({false, shown, needed, text, where});
         }
       }
     }
   }
-  for (QQuickItem* child : item->childItems()) look(child, clip, out);
+  for (QQuickItem* child : item->childItems()) look(child, clip, where, out);
 }
 
 }  // namespace
@@ -47,7 +48,7 @@ std::vector<CutText> cut_texts(QQuickItem* root) {
   if (!root) return out;
   const QRectF window = root->window() ? QRectF(0, 0, root->window()->width(), root->window()->height())
                                        : root->mapRectToScene(QRectF(0, 0, root->width(), root->height()));
-  look(root, window, out);
+  look(root, window, QString(), out);
   return out;
 }
 
@@ -57,7 +58,8 @@ std::string cut_texts_report(const std::vector<CutText>& texts) {
     QString one = t.text;
     one.replace(QChar('\n'), QChar(' ')).replace(QChar('\t'), QChar(' '));
     if (!out.empty()) out += '\n';
-    out += fmt::format("{}\t{:.1f}\t{:.1f}\t{}", t.elided ? "elided" : "clipped", t.shown, t.needed, one.toStdString());
+    out += fmt::format("{}\t{:.1f}\t{:.1f}\t{}\t{}", t.elided ? "elided" : "clipped", t.shown, t.needed,
+                       t.where.toStdString(), one.toStdString());
   }
   return out;
 }

@@ -16,14 +16,15 @@ struct CutText {
   double shown = 0;       // the width it is drawn in
   double needed = 0;      // the width its whole text takes
   QString text;
+  QString where;          // the names of the named items it lies in, outermost first, with "/"
 };
 
 // The cut texts among the shown items under `root` (hidden, transparent and
 // clipped-away items aside), in the items' order.
 std::vector<CutText> cut_texts(QQuickItem* root);
 
-// One line per text: "elided" or "clipped", the two widths and the text
-// (line breaks as spaces), separated by tabs.
+// One line per text: "elided" or "clipped", the two widths, where it lies
+// and the text (line breaks as spaces), separated by tabs.
 std::string cut_texts_report(const std::vector<CutText>& texts);
 
 }  // namespace orv::app

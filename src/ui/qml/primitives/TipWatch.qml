@@ -40,11 +40,8 @@ Item {
         }
     }
 
-    Connections {
-        target: watch.owner
-        function onVisibleChanged() { watch.check() }
-        function onEnabledChanged() { watch.check() }
-    }
+    readonly property bool owner_usable: owner !== null && owner.visible && owner.enabled
+    onOwner_usableChanged: check()
     Timer {
         interval: 100
         repeat: true

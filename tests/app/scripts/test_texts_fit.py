@@ -1,0 +1,203 @@
+"""Texts of the real window that fit, in English, German and Japanese, read
+through AT-SPI on a private D-Bus session under a private X server.
+
+The program itself says which of its shown texts are drawn shorter than
+they are (the pipe's "cut-texts": a text elided with "…" or cut off at the
+edge of what clips it, with the width it is drawn in and the width its text
+takes). At the window's first size every row of every menu of the menu bar,
+of their submenus, of a file's menu and of the tab menu is drawn whole: a
+menu is as wide as its widest row."""
+import os
+
+import apptest
+from apptest import AccessTest, main_on_a_private_bus, until
+import uitest
+
+# The rows that open a menu, by their English label; in the other languages
+# the row at the same place of the same menu opens it.
+SUBMENU_ROWS = {"New", "Copy special", "Custom properties", "Toolbars", "Window styles", "Layouts",
+                "View and sorting", "Group by", "Flat view", "Run as administrator", "Language", "Open with",
+                "Label…", "Make a link…"}
+
+
+class WindowTexts(AccessTest):
+    """The program on a folder "work" (a.txt, b.txt, sub) in a language of its own at each start."""
+    tools = ("sqlite3",)
+
+    def setUp(self):
+        super().setUp()
+        self.a = self.pyatspi
+        self.work = self.home.path("home", "work")
+        os.makedirs(os.path.join(self.work, "sub"))
+        for name in ("a.txt", "b.txt"):
+            with open(os.path.join(self.work, name), "w") as f:
+                f.write(name)
+        self.proc = None
+
+    def start_in(self, tag, **extra):
+        if self.proc:
+            self.home.stop(self.proc)
+        env = dict(self.env, ORVANEL_LANG=tag, **extra)
+        self.lang_env = env
+        self.proc = self.home.start_ready(self.work, env=env)
+        self.app = until(lambda: self.app_of(self.proc.pid), 60, "the program on the accessibility bus")
+        until(lambda: self.find(lambda n: n.getRole() == self.a.ROLE_LIST_ITEM and n.name == "a.txt"), 60,
+              "the folder listed")
+        self.focus_main_window()
+
+    def app_of(self, pid):
+        desktop = self.a.Registry.getDesktop(0)
+        for i in range(desktop.childCount):
+            app = desktop.getChildAtIndex(i)
+            try:
+                if app is not None and "orvanel" in (app.name or "").lower() and app.get_process_id() == pid:
+                    return app
+            except Exception:
+                continue
+        return None
+
+    def find(self, predicate):
+        return uitest.find_accessible(self.app, predicate)
+
+    def cut_texts(self, within=""):
+        """The texts the window draws shorter than they are: (kind, drawn width, text width, text), those
+        inside the part named `within` when given."""
+        done = self.home.run("--send", "cut-texts", env=self.lang_env)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        out = []
+        for line in done.stdout.splitlines():
+            kind, shown, needed, where, text = line.split("\t", 4)
+            if within in where.split("/") or not within:
+                out.append((kind, float(shown), float(needed), text))
+        return out
+
+    def press(self, node, button=1):
+        e = self.extents(node)
+        self.x.xdotool("mousemove", "--sync", str(e.x + e.width // 2), str(e.y + e.height // 2), "click",
+                       str(button))
+
+    def key(self, *keys):
+        for k in keys:
+            self.x.xdotool("key", k)
+
+    # ---- the popup menu ----
+
+    def popup_rows(self):
+        """The rows of the popup menu on screen (label, node), or None."""
+        menu = self.find(lambda n: n.getRole() == self.a.ROLE_LIST and n.getState().contains(self.a.STATE_SHOWING)
+                         and any(n.getChildAtIndex(i) is not None and
+                                 n.getChildAtIndex(i).getRole() == self.a.ROLE_PUSH_BUTTON
+                                 for i in range(min(n.childCount, 3))))
+        if menu is None:
+            return None
+        rows = []
+        for i in range(menu.childCount):
+            r = menu.getChildAtIndex(i)
+            if r is not None and r.getRole() == self.a.ROLE_PUSH_BUTTON:
+                rows.append((r.name, r))
+        return rows or None
+
+    def wait_menu(self, other_than=None, what="a menu"):
+        def shown():
+            rows = self.popup_rows()
+            if rows and (other_than is None or [n for n, _ in rows] != [n for n, _ in other_than]):
+                return rows
+            return None
+        return until(shown, 30, what)
+
+    def close_menus(self):
+        for _ in range(4):
+            if self.popup_rows() is None:
+                return
+            self.key("Escape")
+            until(lambda: self.popup_rows() is None, 10, "the menu closed")
+
+    def menu_titles(self):
+        """The menu bar's titles, left to right: the buttons along the window's top."""
+        buttons = []
+
+        def walk(n, depth=0):
+            if n is None or depth > 6:
+                return
+            for i in range(n.childCount):
+                c = n.getChildAtIndex(i)
+                if c is None:
+                    continue
+                if c.getRole() == self.a.ROLE_PUSH_BUTTON and c.getState().contains(self.a.STATE_SHOWING):
+                    e = self.extents(c)
+                    if e.y < 30 + self.top():
+                        buttons.append((e.x, c))
+                walk(c, depth + 1)
+        walk(self.app)
+        return [c for _, c in sorted(buttons, key=lambda b: b[0])][:6]
+
+    def top(self):
+        frame = next(self.app.getChildAtIndex(i) for i in range(self.app.childCount)
+                     if self.app.getChildAtIndex(i).getRole() == self.a.ROLE_FRAME)
+        return self.extents(frame).y
+
+    def file_label(self, name):
+        item = until(lambda: self.find(lambda n: n.getRole() == self.a.ROLE_LIST_ITEM and n.name == name
+                                       and n.getState().contains(self.a.STATE_SHOWING)), 30, f"the row of {name}")
+        return uitest.find_accessible(item, lambda n: n.getRole() == self.a.ROLE_LABEL and n.name == name) or item
+
+    def tab(self):
+        return until(lambda: self.find(lambda n: n.getRole() == self.a.ROLE_PAGE_TAB and n.name == "work"), 30,
+                     "the tab")
+
+
+class MenuRowsFit(WindowTexts):
+    """No row of a menu is elided, in English, German and Japanese."""
+
+    def roots(self):
+        titles = self.menu_titles()
+        self.assertEqual(len(titles), 6, "the menu bar's six titles")
+        roots = [(f"title {i}", lambda t=t: self.press(t)) for i, t in enumerate(titles)]
+        roots.append(("item", lambda: self.press(self.file_label("a.txt"), 3)))
+        roots.append(("tab", lambda: self.press(self.tab(), 3)))
+        return roots
+
+    def open_path(self, opener, path):
+        """Opens the root menu, then the submenus at the row places of `path`."""
+        self.close_menus()
+        opener()
+        rows = self.wait_menu(what="a root menu")
+        for place in path:
+            self.press(rows[place][1])
+            rows = self.wait_menu(rows, f"the submenu of row {place}")
+        return rows
+
+    def check_language(self, tag, places):
+        """Walks every menu; `places` holds, for each menu reached (by its root and row places), the places of
+        its rows that open submenus; English fills it in by their labels."""
+        self.start_in(tag)
+        cut_rows = []
+        for name, opener in self.roots():
+            todo = [()]
+            while todo:
+                path = todo.pop(0)
+                rows = self.open_path(opener, path)
+                labels = [label for label, _ in rows]
+                key = (name,) + path
+                if tag == "en":
+                    places[key] = [i for i, label in enumerate(labels) if label in SUBMENU_ROWS]
+                for place in places.get(key, []):
+                    todo.append(path + (place,))
+                cut = {text: (shown, needed) for kind, shown, needed, text in self.cut_texts("popupMenu")}
+                cut_rows += [f"{tag} {key}: {label!r} drawn {cut[label][0]} of {cut[label][1]} px"
+                             for label in labels if label in cut]
+        self.close_menus()
+        return cut_rows
+
+    def test_no_menu_row_is_elided(self):
+        places = {}
+        cut = []
+        for tag in ("en", "de", "ja"):
+            cut += self.check_language(tag, places)
+        # English found the submenus it names.
+        self.assertGreaterEqual(sum(len(v) for v in places.values()), 10, places)
+        self.assertEqual(cut, [])
+
+
+if __name__ == "__main__":
+    main_on_a_private_bus()
