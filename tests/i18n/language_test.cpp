@@ -168,6 +168,32 @@ TEST_F(NumberSeparatorsTest, FromTheLocale) {
     EXPECT_EQ(s.thousands, c.thousands) << c.locale;
     EXPECT_EQ(s.decimal, c.decimal) << c.locale;
   }
+  // Numbers shown in the UI language: the locale's way when it is of that
+  // language, else the language's own; English where nothing says otherwise.
+  struct UiCase {
+    const char* tag;
+    const char* locale;
+    char32_t thousands, decimal;
+  };
+  const UiCase ui_cases[] = {
+      {"de", "C", U'.', U','},
+      {"de", "de_DE.UTF-8", U'.', U','},
+      {"de", "de_CH.UTF-8", U'\u2019', U'.'},
+      {"en", "de_DE.UTF-8", U',', U'.'},
+      {"fr", "C", U'\u00A0', U','},
+      {"ja", "fr_FR.UTF-8", U',', U'.'},
+      {"qps", "de_DE.UTF-8", U',', U'.'},
+  };
+  for (const UiCase& c : ui_cases) {
+    Env env;
+    env.set("LOCPATH", dir_->host().c_str());
+    env.set("LC_ALL", nullptr);
+    env.set("LANG", nullptr);
+    env.set("LC_NUMERIC", c.locale);
+    NumberSeparators s = ui_number_separators(c.tag);
+    EXPECT_EQ(s.thousands, c.thousands) << c.tag << " " << c.locale;
+    EXPECT_EQ(s.decimal, c.decimal) << c.tag << " " << c.locale;
+  }
   Env env;
   env.set("LOCPATH", dir_->host().c_str());
   env.set("LC_ALL", "C");

@@ -111,7 +111,7 @@ const std::vector<PrefDef>& preferences() {
              ORV_N("Pictures fill the whole square and lose a little at the edges. Otherwise each one fits inside "
                    "it. The Crop button beside the thumbnail size slider does the same.")),
       yes_no("icons.overlays", true, 15, ORV_N("Icons"), ORV_N("Show icon overlays"),
-             ORV_N("The marks the desktop's icon theme puts on icons: a link's arrow. F5 asks for them again.")),
+             ORV_N("The marks the desktop puts on icons: a link's arrow. F5 asks for them again.")),
       choice("theme.mode", 0, {ORV_N("Follow the desktop"), ORV_N("Light"), ORV_N("Dark")}, 4, ORV_N("Theme"),
              ORV_N("Colors"), ORV_N("Changes as soon as you pick it.")),
       yes_no("jobs.bar", true, 5, ORV_N("Jobs bar"), ORV_N("Show the jobs bar while files are copied or moved"),

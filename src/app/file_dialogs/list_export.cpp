@@ -32,7 +32,9 @@ using i18n::translate;
 std::string export_text(const QString& s) { return s.toStdString(); }
 
 // The cell of a row for a shown column, as the list shows it.
-std::string export_cell_text(const ui::ListRow& row, const ui::HeaderColumn& column, const core::Column& kind) {
+// `location` is the folder as the programs the list goes to read it.
+std::string export_cell_text(const ui::ListRow& row, const ui::HeaderColumn& column, const core::Column& kind,
+                             const std::string& location) {
   switch (kind.kind) {
     case core::ColumnKind::Name: return export_text(row.name);
     case core::ColumnKind::Modified: return export_text(row.modified);
@@ -41,7 +43,7 @@ std::string export_cell_text(const ui::ListRow& row, const ui::HeaderColumn& col
     case core::ColumnKind::Created: return export_text(row.created);
     case core::ColumnKind::Extension: return export_text(row.extension);
     case core::ColumnKind::Attributes: return export_text(row.attributes);
-    case core::ColumnKind::Location: return export_text(row.location);
+    case core::ColumnKind::Location: return location;
     case core::ColumnKind::Property: break;
   }
   const QString* texts[16] = {&row.p0, &row.p1, &row.p2,  &row.p3,  &row.p4,  &row.p5,  &row.p6,  &row.p7,
@@ -110,7 +112,8 @@ ExportTable listing_export_table(WindowState& w, size_t display, bool selected_o
   if (with_location) kinds.insert(kinds.begin() + (kinds.empty() ? 0 : 1), core::Column::Location);
   for (const ui::HeaderColumn& h : headers) out.table.header.push_back(export_text(h.label));
 
-  std::vector<ui::ListRow> items;
+  // Each row with its item's folder: this machine's folders in the host's form.
+  std::vector<std::pair<ui::ListRow, std::string>> items;
   size_t selected = 0;
   if (ui::ListRowModel* model = tab->rows_model) {
     const int count = model->rowCount();
@@ -119,15 +122,20 @@ ExportTable listing_export_table(WindowState& w, size_t display, bool selected_o
       ui::ListRow row = model->row(i);
       if (row.is_heading || row.filler) continue;
       if (row.selected) ++selected;
-      items.push_back(std::move(row));
+      std::string location = export_text(row.location);
+      if (auto entry = row_item_index(*tab, size_t(i)); entry && *entry < tab->entries.size())
+        if (auto host = sys::to_host(tab->entries[*entry].folder); host && is_plain_folder(tab->entries[*entry].folder))
+          location = *host;
+      items.emplace_back(std::move(row), std::move(location));
     }
   }
   const bool only_selected = selected_only || selected >= 2;
-  for (const ui::ListRow& row : items) {
+  for (const auto& [row, location] : items) {
     if (only_selected && !row.selected) continue;
     std::vector<std::string> cells;
     cells.reserve(headers.size());
-    for (size_t c = 0; c < headers.size() && c < kinds.size(); ++c) cells.push_back(export_cell_text(row, headers[c], kinds[c]));
+    for (size_t c = 0; c < headers.size() && c < kinds.size(); ++c)
+      cells.push_back(export_cell_text(row, headers[c], kinds[c], location));
     out.table.rows.push_back(std::move(cells));
   }
   out.description = (only_selected ? "the selected " : "all ") + export_items_text(out.table.rows.size());

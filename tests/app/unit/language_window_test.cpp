@@ -151,7 +151,7 @@ TEST_F(LanguageWindow, TheChoicesShowTheirLabelsInTheMenuAndInPreferences) {
   ::setenv("LANG", "ja_JP.UTF-8", 1);
   WindowRef w = open(dir_.win());
   ASSERT_TRUE(w);
-  // The first row in the language in use ("Windows の言語 (日本語)" once Japanese is), the others in their own.
+  // The first row in the language in use ("システムの言語 (日本語)" once Japanese is), the others in their own.
   const auto labels = [] {
     return std::vector<std::string>{i18n::fill_placeholders(i18n::tr("The system's language ({0})"), {"日本語"}),
                                     "English", "Deutsch", "Français", "Español", "Português (Brasil)", "日本語",

@@ -27,7 +27,7 @@ T.Control {
     property bool tooltip_shown: false
     // The tip went away under the pointer (the button moved, hid, or was covered): not again until it leaves.
     property bool tooltip_spent: false
-    readonly property bool want_tooltip: area.containsMouse && !area.pressed && tooltip !== "" && enabled
+    readonly property bool want_tooltip: area.containsMouse && !area.pressed && tooltip !== ""
     readonly property bool pressed: area.pressed && (area.pressedButtons & Qt.LeftButton)
 
     signal clicked()

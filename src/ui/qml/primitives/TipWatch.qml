@@ -14,6 +14,8 @@ Item {
 
     property point at: Qt.point(0, 0)
     property Item below: null
+    property bool enabled_at_first: true
+    property bool ready: false
     property bool gone: false
 
     Component.onCompleted: {
@@ -21,10 +23,13 @@ Item {
             return
         at = owner.mapToItem(null, 0, 0)
         below = Placement.uppermost_item_at(owner, probe.x, probe.y)
+        enabled_at_first = owner.enabled
+        ready = true
     }
 
+    // A disabled control may show its tip; one that becomes disabled loses it.
     function holds() {
-        if (!owner || !owner.visible || !owner.enabled)
+        if (!owner || !owner.visible || (enabled_at_first && !owner.enabled))
             return false
         const now = owner.mapToItem(null, 0, 0)
         if (Math.abs(now.x - at.x) > 0.5 || Math.abs(now.y - at.y) > 0.5)
@@ -34,7 +39,7 @@ Item {
                || (below !== null && Placement.item_within(top, below))
     }
     function check() {
-        if (!gone && !holds()) {
+        if (ready && !gone && !holds()) {
             gone = true
             lost()
         }
@@ -45,7 +50,7 @@ Item {
     Timer {
         interval: 100
         repeat: true
-        running: !watch.gone
+        running: watch.ready && !watch.gone
         onTriggered: watch.check()
     }
 }

@@ -29,9 +29,12 @@ Column {
         onAccepted: ToolsState.find_start()
         onEscape_pressed: ToolsState.close()
     }
+    // A choice is at least `least` wide, and as wide as its value needs.
     component Choice: FormField {
         property int which: 0
+        property real least: 0
         CellRow.min_height: 32
+        CellRow.fixed_width: Math.max(least, implicitWidth)
         enabled: root.simple
         onClicked: root.open_menu(which, this)
     }
@@ -61,7 +64,7 @@ Column {
             label: qsTr("How the name is read")
             value: ToolsState.find_name_mode_label
             which: 3
-            CellRow.fixed_width: 190
+            least: 190
         }
         Button {
             objectName: "findExamples"
@@ -126,7 +129,7 @@ Column {
             label: qsTr("How the text is read")
             value: ToolsState.find_text_mode_label
             which: 4
-            CellRow.fixed_width: 190
+            least: 190
         }
         Option {
             text: qsTr("Case sensitive")
@@ -161,21 +164,21 @@ Column {
             label: qsTr("Type")
             value: ToolsState.find_kind_label
             which: 0
-            CellRow.fixed_width: 150
+            least: 150
         }
         Choice {
             objectName: "findDateField"
             label: qsTr("Which date")
             value: ToolsState.find_date_field_label
             which: 5
-            CellRow.fixed_width: 110
+            least: 110
         }
         Choice {
             objectName: "findDate"
             label: qsTr("When")
             value: ToolsState.find_date_label
             which: 1
-            CellRow.fixed_width: 140
+            least: 140
         }
         Loader {
             objectName: "findDateFrom"
@@ -209,7 +212,7 @@ Column {
             label: qsTr("Size")
             value: ToolsState.find_size_label
             which: 2
-            CellRow.fixed_width: 140
+            least: 140
         }
         Loader {
             objectName: "findSizeFrom"
