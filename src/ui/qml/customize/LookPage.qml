@@ -1,16 +1,30 @@
 import QtQuick
 import Orvanel.Ui
 
-// The Look page: the themes (300 px) with what Apply takes and the theme
-// buttons; beside them the look in force, each control taking effect at once.
+// The Look page: the themes (300 px, or as wide as what Apply takes and the
+// theme buttons need at the type size in use) and beside them the look in
+// force, each control taking effect at once; its labels share one column as
+// wide as the widest of them.
 Item {
     id: root
     objectName: "lookPage"
-    readonly property real min_width: 300 + 12 + 110 + 8 + 9 * 30 + 110
+    readonly property real left_width: Math.max(300, takes.implicitWidth, buttons.implicitWidth)
+    readonly property real label_width: Math.max(110, Math.ceil(Math.max(modeLabel.implicitWidth,
+        accentLabel.implicitWidth, backgroundLabel.implicitWidth, fontLabel.implicitWidth, sizeLabel.implicitWidth,
+        rowsLabel.implicitWidth)))
+    readonly property real min_width: left_width + 12 + label_width + 8 + 9 * 30 + 110
+    // The colour boxes are as wide as their hint needs.
+    TextMetrics {
+        id: colourHint
+        font.family: Theme.text_font
+        font.pixelSize: Theme.scaled_14
+        text: qsTr("The theme's")
+    }
+    readonly property real colour_width: Math.max(110, Math.ceil(colourHint.advanceWidth) + 18)
     readonly property color label_colour: Theme.dark ? "#ffffff" : "#1a1a1a"
 
     component RowLabel: Text {
-        width: 110
+        width: root.label_width
         height: parent ? parent.height : 32
         verticalAlignment: Text.AlignVCenter
         textFormat: Text.PlainText
@@ -25,19 +39,19 @@ Item {
     // The themes.
     Item {
         id: left
-        width: 300
+        width: root.left_width
         height: root.height
         // Long translations of the check boxes stop at the column's edge.
         clip: true
         SectionHeading {
             id: themesHeading
-            width: 300
+            width: left.width
             text: qsTr("Themes")
         }
         FramedList {
             objectName: "themeList"
             y: themesHeading.height + 8
-            width: 300
+            width: left.width
             height: Math.max(50, takes.y - 8 - y)
             model: CustomizeState.themes
             delegate: ThemeListRow {
@@ -122,7 +136,7 @@ Item {
     // The look in force.
     Column {
         id: right
-        x: 312
+        x: left.width + 12
         width: Math.max(0, root.width - x)
         // Tighter than the other pages, so the seven rows fit the band's fixed height.
         spacing: 4
@@ -133,7 +147,10 @@ Item {
         Row {
             height: 28
             spacing: 4
-            RowLabel { text: qsTr("Light or dark") }
+            RowLabel {
+                id: modeLabel
+                text: qsTr("Light or dark")
+            }
             Repeater {
                 model: [qsTr("Follow the desktop"), qsTr("Light"), qsTr("Dark")]
                 delegate: SegmentButton {
@@ -147,7 +164,10 @@ Item {
         Row {
             height: 32
             spacing: 8
-            RowLabel { text: qsTr("Accent") }
+            RowLabel {
+                id: accentLabel
+                text: qsTr("Accent")
+            }
             Repeater {
                 model: CustomizeState.accent_choices
                 delegate: AccentSwatch {
@@ -171,10 +191,13 @@ Item {
         Row {
             height: 32
             spacing: 8
-            RowLabel { text: qsTr("Background") }
+            RowLabel {
+                id: backgroundLabel
+                text: qsTr("Background")
+            }
             TextField {
                 objectName: "lookBackground"
-                width: 110
+                width: root.colour_width
                 placeholder: qsTr("The theme's")
                 accessible_label: qsTr("Background colour")
                 text: CustomizeState.look_background_text
@@ -188,7 +211,7 @@ Item {
             }
             TextField {
                 objectName: "lookSurface"
-                width: 110
+                width: root.colour_width
                 placeholder: qsTr("The theme's")
                 accessible_label: qsTr("Pane colour")
                 text: CustomizeState.look_surface_text
@@ -200,10 +223,13 @@ Item {
         Row {
             height: 32
             spacing: 8
-            RowLabel { text: qsTr("Font") }
+            RowLabel {
+                id: fontLabel
+                text: qsTr("Font")
+            }
             FormField {
                 objectName: "lookFont"
-                width: 240
+                width: Math.max(240, implicitWidth)
                 height: 32
                 label: qsTr("Font")
                 value: CustomizeState.look_font !== "" ? CustomizeState.look_font
@@ -217,7 +243,10 @@ Item {
         Row {
             height: 28
             spacing: 4
-            RowLabel { text: qsTr("Type size") }
+            RowLabel {
+                id: sizeLabel
+                text: qsTr("Type size")
+            }
             Repeater {
                 model: [90, 100, 110, 120]
                 delegate: TypeSizeChoice {
@@ -229,7 +258,10 @@ Item {
         Row {
             height: 28
             spacing: 4
-            RowLabel { text: qsTr("Rows") }
+            RowLabel {
+                id: rowsLabel
+                text: qsTr("Rows")
+            }
             Repeater {
                 model: [qsTr("Compact"), qsTr("Standard"), qsTr("Roomy")]
                 delegate: SegmentButton {

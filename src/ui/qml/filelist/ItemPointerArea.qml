@@ -159,6 +159,11 @@ MouseArea {
         onTriggered: {
             const at = area.mapToItem(null, area.mouseX, area.mouseY)
             area.tip_probe = Qt.point(at.x, at.y)
+            // Not over something that covers the row (the quick peek, a menu).
+            if (!Placement.item_within(Placement.uppermost_item_at(area, at.x, at.y), area)) {
+                area.tip_spent = true
+                return
+            }
             area.tip_shown = true
             // The window names the item once the tip is open (hovered).
             InfoTipState.path = ""

@@ -223,6 +223,11 @@ T.Control {
         onTriggered: {
             const at = root.mapToItem(null, 0, 0)
             root.tip_probe = Qt.point(at.x + root.width / 2, at.y + root.height / 2)
+            // Not over something that covers the button (a dialog opened by its click).
+            if (!Placement.item_within(Placement.uppermost_item_at(root, root.tip_probe.x, root.tip_probe.y), root)) {
+                root.tooltip_spent = true
+                return
+            }
             root.tooltip_shown = true
             TooltipState.text = root.tooltip
             TooltipState.x = at.x

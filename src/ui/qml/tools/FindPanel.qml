@@ -14,6 +14,9 @@ Column {
                             row5.implicitWidth, row6.implicitWidth)
 
     readonly property bool simple: !ToolsState.find_advanced
+    // The titles' column: 72 px, or as wide as its widest title.
+    readonly property real title_width: Math.max(72, Math.ceil(Math.max(nameTitle.implicitWidth,
+        textTitle.implicitWidth, typeTitle.implicitWidth, skipTitle.implicitWidth)))
 
     // The window point under a control's lower left corner, for its menu.
     function menu_point(item, least) {
@@ -47,8 +50,9 @@ Column {
         id: row1
         width: root.width
         PanelTitle {
+            id: nameTitle
             text: qsTr("Name")
-            CellRow.fixed_width: 72
+            CellRow.fixed_width: root.title_width
         }
         Field {
             objectName: "findName"
@@ -112,8 +116,9 @@ Column {
         id: row2
         width: root.width
         PanelTitle {
+            id: textTitle
             text: qsTr("Text inside")
-            CellRow.fixed_width: 72
+            CellRow.fixed_width: root.title_width
         }
         Field {
             objectName: "findText"
@@ -156,8 +161,9 @@ Column {
         id: row3
         width: root.width
         PanelTitle {
+            id: typeTitle
             text: qsTr("Type")
-            CellRow.fixed_width: 72
+            CellRow.fixed_width: root.title_width
         }
         Choice {
             objectName: "findKind"
@@ -251,8 +257,9 @@ Column {
         id: row4
         width: root.width
         PanelTitle {
+            id: skipTitle
             text: qsTr("Skip")
-            CellRow.fixed_width: 72
+            CellRow.fixed_width: root.title_width
         }
         Field {
             objectName: "findSkip"
@@ -289,7 +296,7 @@ Column {
         width: root.width
         spacing: 16
         Item {
-            CellRow.fixed_width: 72
+            CellRow.fixed_width: root.title_width
         }
         Option {
             objectName: "findInResults"
@@ -350,7 +357,7 @@ Column {
         id: row6
         width: root.width
         Item {
-            CellRow.fixed_width: 72
+            CellRow.fixed_width: root.title_width
         }
         ToolStatusText {
             objectName: "findStatus"
