@@ -135,9 +135,8 @@ QQuickItem* uppermost_in(QQuickItem* item, QPointF point) {
   std::stable_sort(children.begin(), children.end(), [](QQuickItem* a, QQuickItem* b) { return a->z() < b->z(); });
   for (auto it = children.rbegin(); it != children.rend(); ++it)
     if (QQuickItem* hit = uppermost_in(*it, point)) return hit;
-  const bool takes_part = item->flags().testFlag(QQuickItem::ItemHasContents) || item->acceptedMouseButtons() ||
-                          item->acceptHoverEvents();
-  return inside && takes_part ? item : nullptr;
+  // Only what is drawn covers: a pointer area alone lets what lies below show.
+  return inside && item->flags().testFlag(QQuickItem::ItemHasContents) ? item : nullptr;
 }
 
 }  // namespace

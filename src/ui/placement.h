@@ -54,9 +54,8 @@ QPointF tooltip_position(QPointF anchor, QSizeF tip, QSizeF window);
 // right edge; above the pointer when it would pass the bottom.
 QPointF info_tip_position(QPointF pointer, QSizeF tip, QSizeF window);
 
-// The uppermost item of `item`'s window at a point of it (window
-// coordinates) that draws something or takes the pointer, the window's tips
-// aside; none where nothing is.
+// The uppermost item of `item`'s window that draws something at a point of
+// it (window coordinates), the window's tips aside; none where nothing is.
 QQuickItem* uppermost_item_at(QQuickItem* item, QPointF point);
 // Whether `item` is `ancestor` or lies inside it.
 bool item_within(const QQuickItem* item, const QQuickItem* ancestor);

@@ -145,6 +145,7 @@ MouseArea {
         active: area.tip_shown
         sourceComponent: TipWatch {
             owner: area
+            scope: area.parent
             probe: area.tip_probe
             onLost: {
                 area.drop_tip()
@@ -160,7 +161,7 @@ MouseArea {
             const at = area.mapToItem(null, area.mouseX, area.mouseY)
             area.tip_probe = Qt.point(at.x, at.y)
             // Not over something that covers the row (the quick peek, a menu).
-            if (!Placement.item_within(Placement.uppermost_item_at(area, at.x, at.y), area)) {
+            if (!Placement.item_within(Placement.uppermost_item_at(area, at.x, at.y), area.parent)) {
                 area.tip_spent = true
                 return
             }

@@ -9,6 +9,9 @@ import Orvanel.Ui
 Item {
     id: watch
     property Item owner: null
+    // What counts as the control where it is drawn (the owner, or the row a
+    // pointer area lies over).
+    property Item scope: owner
     property point probe: Qt.point(0, 0)
     signal lost()
 
@@ -35,7 +38,7 @@ Item {
         if (Math.abs(now.x - at.x) > 0.5 || Math.abs(now.y - at.y) > 0.5)
             return false
         const top = Placement.uppermost_item_at(owner, probe.x, probe.y)
-        return top === null || top === below || Placement.item_within(top, owner)
+        return top === null || top === below || Placement.item_within(top, scope)
                || (below !== null && Placement.item_within(top, below))
     }
     function check() {
