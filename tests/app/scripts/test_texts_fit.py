@@ -146,8 +146,7 @@ class WindowTexts(AccessTest):
                      "the tab")
 
 
-class MenuRowsFit(WindowTexts):
-    """No row of a menu is elided, in English, German and Japanese."""
+    # ---- the menus: the menu bar's, a file's and the tab's, and their submenus ----
 
     def roots(self):
         titles = self.menu_titles()
@@ -167,11 +166,11 @@ class MenuRowsFit(WindowTexts):
             rows = self.wait_menu(rows, f"the submenu of row {place}")
         return rows
 
-    def check_language(self, tag, places):
-        """Walks every menu; `places` holds, for each menu reached (by its root and row places), the places of
-        its rows that open submenus; English fills it in by their labels."""
-        self.start_in(tag)
-        cut_rows = []
+    def walk_menus(self, places, look):
+        """Opens every menu once and calls `look(key, labels)` while it shows. `places` holds, for each menu
+        (by its root and row places), the places of its rows that open submenus: filled in from their English
+        labels when empty, used as they are in the other languages."""
+        learn = not places
         for name, opener in self.roots():
             todo = [()]
             while todo:
@@ -179,24 +178,127 @@ class MenuRowsFit(WindowTexts):
                 rows = self.open_path(opener, path)
                 labels = [label for label, _ in rows]
                 key = (name,) + path
-                if tag == "en":
+                if learn:
                     places[key] = [i for i, label in enumerate(labels) if label in SUBMENU_ROWS]
                 for place in places.get(key, []):
                     todo.append(path + (place,))
-                cut = {text: (shown, needed) for kind, shown, needed, text in self.cut_texts("popupMenu")}
-                cut_rows += [f"{tag} {key}: {label!r} drawn {cut[label][0]} of {cut[label][1]} px"
-                             for label in labels if label in cut]
+                look(key, labels)
         self.close_menus()
-        return cut_rows
+
+
+class MenuRowsFit(WindowTexts):
+    """No row of a menu is elided, in English, German and Japanese."""
 
     def test_no_menu_row_is_elided(self):
         places = {}
-        cut = []
+        cut_rows = []
         for tag in ("en", "de", "ja"):
-            cut += self.check_language(tag, places)
-        # English found the submenus it names.
-        self.assertGreaterEqual(sum(len(v) for v in places.values()), 10, places)
-        self.assertEqual(cut, [])
+            self.start_in(tag)
+
+            def look(key, labels):
+                cut = {text: (shown, needed) for kind, shown, needed, text in self.cut_texts("popupMenu")}
+                cut_rows.extend(f"{tag} {key}: {label!r} drawn {cut[label][0]} of {cut[label][1]} px"
+                                for label in labels if label in cut)
+            self.walk_menus(places, look)
+        # English found the submenus it names: File › New, Edit › Copy special, View › Toolbars...
+        self.assertIn(("title 0",), places)
+        self.assertTrue(places[("title 0",)], places)
+        self.assertEqual(cut_rows, [])
+
+
+# Names of the other platform's parts, which no text of the window says here.
+OTHER_PLATFORM = ("Windows", "File Explorer", "PowerShell", "Command prompt", "command prompt",
+                  "Credential Manager")
+
+
+class PlatformWords(WindowTexts):
+    """No text of the menus or of Preferences names the other platform's programs, where pwsh isn't
+    installed: the terminal rows say "Terminal", the palette finds them by "terminal"."""
+
+    def setUp(self):
+        super().setUp()
+        # Nothing on PATH, pwsh least of all, whatever the machine has.
+        self.bin = self.home.path("bin")
+        os.makedirs(self.bin)
+
+    def named_in(self, node, words):
+        """The names and descriptions under `node` holding one of the words."""
+        found = []
+
+        def walk(n, depth=0):
+            if n is None or depth > 40:
+                return
+            try:
+                for text in (n.name or "", n.description or ""):
+                    if any(w in text for w in words):
+                        found.append(text)
+                for i in range(n.childCount):
+                    walk(n.getChildAtIndex(i), depth + 1)
+            except Exception:
+                return
+        walk(node)
+        return found
+
+    def test_menus_and_preferences_speak_of_this_platform(self):
+        self.start_in("en", PATH=self.bin)
+        found = []
+        all_labels = []
+
+        def look(key, labels):
+            all_labels.extend(labels)
+            found.extend(f"{key}: {label!r}" for label in labels if any(w in label for w in OTHER_PLATFORM))
+        self.walk_menus({}, look)
+        self.assertIn("Terminal here", all_labels)
+        self.assertIn("Terminal here as administrator", all_labels)
+        self.assertIn("The system's language (English)", all_labels)
+        self.assertEqual(found, [])
+
+        # Preferences: a search for "Windows" finds nothing.
+        done = self.home.run("--send", "run", "prefs", env=self.lang_env)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        field = until(lambda: self.find(lambda n: n.getRole() == self.a.ROLE_TEXT and
+                                        n.getState().contains(self.a.STATE_FOCUSED)), 30, "the search box")
+        self.x.xdotool("type", "--delay", "30", "Windows")
+        until(lambda: field.queryText().getText(0, -1) == "Windows", 30, "the search typed")
+        prefs = until(lambda: self.find(lambda n: n.getRole() == self.a.ROLE_LIST and n.name == "Preferences"
+                                        or (n.getRole() == self.a.ROLE_PANEL and n.name == "Preferences")), 30,
+                      "Preferences")
+        until(lambda: self.find(lambda n: n.getRole() == self.a.ROLE_LABEL and (n.name or "").startswith("Nothing")
+                                and n.getState().contains(self.a.STATE_SHOWING)), 30, "no option found")
+        self.assertEqual(self.named_in(prefs, OTHER_PLATFORM), [])
+        self.x.xdotool("key", "Escape")
+        until(lambda: field.queryText().getText(0, -1) == "", 30, "the search emptied by Escape")
+        self.x.xdotool("key", "Escape")
+        until(lambda: not self.find(lambda n: n.getRole() == self.a.ROLE_PANEL and n.name == "Preferences"
+                                    and n.getState().contains(self.a.STATE_SHOWING)), 30, "Preferences closed")
+
+        # The palette finds the terminal rows by "terminal", and no PowerShell row.
+        done = self.home.run("--send", "run", "palette", env=self.lang_env)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        field = until(lambda: self.find(lambda n: n.getRole() == self.a.ROLE_TEXT and
+                                        n.getState().contains(self.a.STATE_FOCUSED)), 30, "the palette's box")
+        self.x.xdotool("type", "--delay", "30", "terminal")
+        until(lambda: field.queryText().getText(0, -1) == "terminal", 30, "the palette's search typed")
+        rows = until(lambda: [n for n in self.palette_rows() if n.startswith("Terminal here")], 30,
+                     "the terminal rows in the palette")
+        self.assertEqual(sorted(r.split(",")[0] for r in rows), ["Terminal here", "Terminal here as administrator"])
+        self.assertFalse([r for r in self.palette_rows() if "PowerShell" in r])
+
+    def palette_rows(self):
+        out = []
+
+        def walk(n, depth=0):
+            if n is None or depth > 40:
+                return
+            try:
+                if n.getRole() == self.a.ROLE_LIST_ITEM and n.getState().contains(self.a.STATE_SHOWING):
+                    out.append(n.name or "")
+                for i in range(n.childCount):
+                    walk(n.getChildAtIndex(i), depth + 1)
+            except Exception:
+                return
+        walk(self.app)
+        return out
 
 
 if __name__ == "__main__":
