@@ -38,6 +38,8 @@ class WindowTexts(AccessTest):
         if self.proc:
             self.home.stop(self.proc)
         env = dict(self.env, ORVANEL_LANG=tag, **extra)
+        for name in [k for k, v in env.items() if v is None]:
+            del env[name]
         self.lang_env = env
         self.proc = self.home.start_ready(self.work, env=env)
         self.app = until(lambda: self.app_of(self.proc.pid), 60, "the program on the accessibility bus")
