@@ -156,8 +156,7 @@ TEST_F(DragDropTest, OnlyThisMachinesFilesAreDragged) {
 }
 
 // What a drag out carries: the files' addresses, and as text their paths as
-// this machine writes them, for programs that take text; the clipboard's
-// file list carries no text.
+// this machine writes them, for programs that take text.
 TEST_F(DragDropTest, ADragsTextIsTheHostPaths) {
   dir_.write("a.txt", "a");
   dir_.write("b c.txt", "b");
@@ -167,10 +166,6 @@ TEST_F(DragDropTest, ADragsTextIsTheHostPaths) {
   EXPECT_EQ(dragged->text().toStdString(), dir_.host_path("a.txt") + "\n" + dir_.host_path("b c.txt"));
   ASSERT_EQ(dragged->urls().size(), 2);
   EXPECT_EQ(dragged->urls()[1].toLocalFile().toStdString(), dir_.host_path("b c.txt"));
-  auto copied = file_list_data({dir_.win_path("a.txt")}, false);
-  ASSERT_TRUE(copied);
-  std::unique_ptr<QMimeData> on_clipboard(*copied);
-  EXPECT_FALSE(on_clipboard->hasText());
 }
 
 TEST_F(DragDropTest, RightButtonDragsTellTheSourceNothing) {

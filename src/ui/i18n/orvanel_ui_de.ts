@@ -817,7 +817,7 @@
     </message>
     <message>
         <source>Skip</source>
-        <translation>Überspringen</translation>
+        <translation>Auslassen</translation>
     </message>
     <message>
         <source>Names to leave out, such as node_modules; *.tmp (re: for a regular expression)</source>
@@ -2106,7 +2106,7 @@
     </message>
     <message>
         <source>Ignore 1-hour differences</source>
-        <translation>1-Stunden-Abweichungen ignorieren</translation>
+        <translation>1 Stunde Abweichung ignorieren</translation>
     </message>
     <message>
         <source>Ignore seconds</source>
@@ -2118,7 +2118,7 @@
     </message>
     <message>
         <source>Skip</source>
-        <translation>Überspringen</translation>
+        <translation>Auslassen</translation>
     </message>
     <message>
         <source>Names to leave out on both sides, such as .git; *.tmp (re: for a regular expression)</source>

@@ -13,9 +13,10 @@ class CopySpecialPaths(WindowTexts):
     tools = ("xclip",)
 
     def clipboard(self):
-        done = subprocess.run(["xclip", "-selection", "clipboard", "-o"], capture_output=True, text=True,
+        # As bytes: the lines end in CR LF, which text mode would fold.
+        done = subprocess.run(["xclip", "-selection", "clipboard", "-o"], capture_output=True,
                               env=self.display_env(), timeout=30)
-        return done.stdout if done.returncode == 0 else ""
+        return done.stdout.decode("utf-8", "replace") if done.returncode == 0 else ""
 
     def copy_special(self, row):
         self.close_menus()
@@ -33,7 +34,7 @@ class CopySpecialPaths(WindowTexts):
             self.assertEqual(done.returncode, 0, done.stderr)
         self.copy_special("Full paths")
         want = "\r\n".join(self.home.path("home", "work", n) for n in ("a.txt", "b.txt"))
-        until(lambda: self.clipboard() == want, 30, f"{want!r} on the clipboard")
+        until(lambda: self.clipboard() == want, 30, f"{want!r} on the clipboard (it holds {self.clipboard()!r})")
         self.copy_special("The folders they're in")
         until(lambda: self.clipboard() == self.home.path("home", "work"), 30, "the folder on the clipboard")
         self.assertNotIn("C:", self.clipboard())

@@ -10,7 +10,7 @@ menu is as wide as its widest row."""
 import os
 
 import apptest
-from apptest import AccessTest, main_on_a_private_bus, until
+from apptest import AccessTest, main_on_a_private_bus, sqlite, until
 import uitest
 
 # The rows that open a menu, by their English label; in the other languages
@@ -206,6 +206,82 @@ class MenuRowsFit(WindowTexts):
         self.assertIn(("title 0",), places)
         self.assertTrue(places[("title 0",)], places)
         self.assertEqual(cut_rows, [])
+
+
+def ts_text(tag, context, source):
+    """The markup's translation of `source` in `context` from the repository's .ts file of `tag`."""
+    import xml.etree.ElementTree as ET
+    path = os.path.join(apptest.SOURCE, "src", "ui", "i18n", f"orvanel_ui_{tag}.ts")
+    for ctx in ET.parse(path).getroot().iter("context"):
+        if ctx.findtext("name") != context:
+            continue
+        for m in ctx.iter("message"):
+            if m.findtext("source") == source:
+                return m.findtext("translation") or source
+    return source
+
+
+# The text fields whose hints may end in "…": a hint says what to type, and the box is as wide as the
+# layout gives it.
+FIELDS = {"findName", "findFolder", "findText", "findSkip", "findExclude", "syncLeft", "syncRight", "syncSkip"}
+
+
+class OtherTextsFit(WindowTexts):
+    """In German, the texts the issue found cut are drawn whole: the search box's label, the Find panel's
+    titles and choices, the Look page at 120 % type, the Synchronize panel inside the 1360-px window."""
+
+    def cut_in(self, part):
+        return [f"{text!r} drawn {shown} of {needed} px" for kind, shown, needed, text in self.cut_texts(part)]
+
+    def cut_outside_fields(self, part):
+        done = self.home.run("--send", "cut-texts", env=self.lang_env)
+        out = []
+        for line in done.stdout.splitlines():
+            kind, shown, needed, where, text = line.split("\t", 4)
+            steps = where.split("/")
+            if part in steps and not FIELDS & set(steps):
+                out.append(f"{where.split('/')[-1]}: {text!r} drawn {shown} of {needed} px")
+        return out
+
+    def send_ok(self, *words):
+        done = self.home.run("--send", *words, env=self.lang_env)
+        self.assertEqual(done.returncode, 0, done.stderr)
+
+    def test_german_texts_are_drawn_whole(self):
+        self.start_in("de")
+        self.assertEqual(self.cut_in("favoritesBar"), [])
+
+        self.send_ok("run", "find")
+        until(lambda: self.find(lambda n: n.getRole() == self.a.ROLE_COMBO_BOX and n.getState().contains(
+            self.a.STATE_SHOWING)), 30, "the Find panel")
+        self.assertEqual(self.cut_outside_fields("findPanel"), [])
+
+        self.send_ok("run", "sync")
+        presets = until(lambda: self.find(lambda n: n.getRole() == self.a.ROLE_PUSH_BUTTON and
+                                          n.name == ts_text("de", "SyncPanel", "Presets") and
+                                          n.getState().contains(self.a.STATE_SHOWING)), 30, "the Sync panel")
+        frame = self.extents(next(self.app.getChildAtIndex(i) for i in range(self.app.childCount)
+                                  if self.app.getChildAtIndex(i).getRole() == self.a.ROLE_FRAME))
+        e = self.extents(presets)
+        self.assertLessEqual(e.x + e.width, frame.x + frame.width, "Presets inside the window")
+        self.assertEqual(self.cut_outside_fields("syncPanel"), [])
+
+        # The Look page at 120 % type, the look stored before a start.
+        self.home.stop(self.proc)
+        self.proc = None
+        sqlite(self.db, "INSERT OR REPLACE INTO settings (key, value, created_at, updated_at) VALUES "
+                        "('look', '{\"scale\":120}', 1, 1)")
+        self.start_in("de")
+        self.send_ok("run", "customize")
+        look = until(lambda: self.find(lambda n: n.name == ts_text("de", "CustomizeDialog", "Look") and
+                                       n.getState().contains(self.a.STATE_SHOWING) and
+                                       n.getRole() in (self.a.ROLE_PUSH_BUTTON, self.a.ROLE_PAGE_TAB,
+                                                       self.a.ROLE_RADIO_BUTTON)), 30, "the Look tab")
+        self.press(look)
+        until(lambda: self.find(lambda n: n.getRole() == self.a.ROLE_CHECK_BOX and
+                                n.name == ts_text("de", "LookPage", "Light or dark") and
+                                n.getState().contains(self.a.STATE_SHOWING)), 30, "the Look page")
+        self.assertEqual(self.cut_outside_fields("lookPage"), [])
 
 
 # Names of the other platform's parts, which no text of the window says here.

@@ -28,7 +28,7 @@ class GermanTypesAndNumbers(WindowTexts):
         # With a.txt, b.txt, pic.png and sub: 3000 items.
         open(os.path.join(self.work, "pic.png"), "w").close()
         for i in range(2996):
-            open(os.path.join(self.work, f"n{i:04}.dat"), "w").close()
+            open(os.path.join(self.work, f"z{i:04}.dat"), "w").close()
         for mime in ("text/plain", "image/png", "inode/directory"):
             if not os.path.exists(os.path.join("/usr/share/mime", mime + ".xml")):
                 self.skipTest(f"the MIME database has no {mime}")
