@@ -7,46 +7,22 @@ toolbar; the folder aliases panel's Remove tooltip goes with the panel
 (Escape) and is not over the menus opened after it; the Back up… tooltip
 never shows over the file chooser its click opened; a file row's item tip
 goes when the quick peek opens over it."""
-import os
 import time
 
-from apptest import AccessTest, main_on_a_private_bus, sqlite, until
-import uitest
+from apptest import main_on_a_private_bus, sqlite, until
+from test_texts_fit import WindowTexts
 
 
-class TipsGo(AccessTest):
+class TipsGo(WindowTexts):
     def setUp(self):
         super().setUp()
-        self.a = self.pyatspi
-        self.work = self.home.path("home", "work")
-        os.makedirs(self.work)
-        for name in ("a.txt", "b.txt"):
-            with open(os.path.join(self.work, name), "w") as f:
-                f.write(name)
-        self.proc = None
         self.start()
 
     def start(self):
-        self.proc = self.home.start_ready(self.work, env=self.env)
-        self.app = until(lambda: self.app_of(self.proc.pid), 60, "the program on the accessibility bus")
+        self.start_in("en")
         until(lambda: self.row("b.txt"), 60, "the folder listed")
-        self.focus_main_window()
-
-    def app_of(self, pid):
-        desktop = self.a.Registry.getDesktop(0)
-        for i in range(desktop.childCount):
-            app = desktop.getChildAtIndex(i)
-            try:
-                if app is not None and "orvanel" in (app.name or "").lower() and app.get_process_id() == pid:
-                    return app
-            except Exception:
-                continue
-        return None
 
     # ---- reading the window ----
-
-    def find(self, predicate):
-        return uitest.find_accessible(self.app, predicate)
 
     def showing(self, n):
         return n.getState().contains(self.a.STATE_SHOWING)
@@ -94,7 +70,7 @@ class TipsGo(AccessTest):
             time.sleep(0.1)
 
     def send(self, *words):
-        done = self.home.run("--send", *words, env=self.env)
+        done = self.home.run("--send", *words, env=self.lang_env)
         self.assertEqual(done.returncode, 0, done.stderr)
 
     # ---- the tips ----
@@ -122,6 +98,7 @@ class TipsGo(AccessTest):
     def test_the_alias_remove_tooltip_goes_with_its_panel(self):
         # An alias of the user's own, which has a Remove button.
         self.home.stop(self.proc)
+        self.proc = None
         sqlite(self.db, "INSERT INTO aliases (name, target, builtin, created_at, updated_at) "
                         "VALUES ('work', 'C:\\work', 0, 1, 1)")
         self.start()

@@ -12,7 +12,7 @@ Item {
     readonly property real label_width: Math.max(110, Math.ceil(Math.max(modeLabel.implicitWidth,
         accentLabel.implicitWidth, backgroundLabel.implicitWidth, fontLabel.implicitWidth, sizeLabel.implicitWidth,
         rowsLabel.implicitWidth)))
-    readonly property real min_width: left_width + 12 + label_width + 8 + 9 * 30 + 110
+    readonly property real min_width: left_width + 12 + label_width + 8 + 9 * 30 + colour_width
     // The colour boxes are as wide as their hint needs.
     TextMetrics {
         id: colourHint
@@ -20,7 +20,14 @@ Item {
         font.pixelSize: Theme.scaled_14
         text: qsTr("The theme's")
     }
-    readonly property real colour_width: Math.max(110, Math.ceil(colourHint.advanceWidth) + 18)
+    TextMetrics {
+        id: accentHint
+        font.family: Theme.text_font
+        font.pixelSize: Theme.scaled_14
+        text: qsTr("#9a4f00")
+    }
+    readonly property real colour_width: Math.max(110, Math.ceil(Math.max(colourHint.advanceWidth,
+                                                                          accentHint.advanceWidth)) + 18)
     readonly property color label_colour: Theme.dark ? "#ffffff" : "#1a1a1a"
 
     component RowLabel: Text {
@@ -179,7 +186,7 @@ Item {
             }
             TextField {
                 objectName: "lookAccent"
-                width: 110
+                width: root.colour_width
                 placeholder: qsTr("#9a4f00")
                 accessible_label: qsTr("Accent colour")
                 text: CustomizeState.look_accent_text
