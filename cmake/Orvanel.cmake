@@ -1,6 +1,13 @@
 # Build helpers shared by every library, test and benchmark.
 
 set(ORV_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
+# Every target of src/ and tests/ compiles with ORV_WARNINGS, so -Werror
+# reaches the project's own code. The code Qt generates into those targets
+# (moc, qmlcachegen, the type registrations) compiles without warnings under
+# these flags today; Qt's headers are system headers and never warn.
+if(ORV_WERROR)
+  list(APPEND ORV_WARNINGS -Werror)
+endif()
 # Test code itself is compiled without optimisation in Debug builds (the code
 # it tests keeps the build's flags): it compiles in little more than half the
 # time, and its own speed hardly counts.

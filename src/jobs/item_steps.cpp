@@ -240,16 +240,25 @@ StepResult set_attributes_of(std::string_view path, const sys::ItemIn* in, const
   if ((next & kCompressed) && (next & kEncrypted))
     return std::unexpected(translate("", "An item can't be both compressed and encrypted"));
 
+  // A dot name hides the item by itself: that hidden bit is never written
+  // beside it, so that the item keeps nothing it didn't have (an undo puts
+  // back what was read, the name's hidden bit with it). One stored before stays.
+  const std::string leaf = core::path_leaf_name(path);
+  const bool dot_name = leaf.size() > 1 && leaf.front() == '.' && leaf != "..";
+  const uint32_t implied =
+      dot_name && !(known.stored & sys::FILE_ATTRIBUTE_HIDDEN) ? uint32_t(sys::FILE_ATTRIBUTE_HIDDEN) : 0u;
+  auto own = [implied](uint32_t bits) { return bits & ~implied; };
+
   bool times = change.created || change.modified;
   bool compress_changes = (now ^ next) & kCompressed;
   bool encrypt_changes = (now ^ next) & kEncrypted;
   // What was read still holds when no step before the last one touches the item.
   bool known_holds = !times && !compress_changes && !encrypt_changes;
   if ((now & sys::FILE_ATTRIBUTE_READONLY) && (times || compress_changes || encrypt_changes))
-    if (auto s = set_plain_attributes(path, now & ~sys::FILE_ATTRIBUTE_READONLY); !s) return s;
+    if (auto s = set_plain_attributes(path, own(now & ~sys::FILE_ATTRIBUTE_READONLY)); !s) return s;
 
   auto failed = [&](std::string text) -> StepResult {
-    (void)set_plain_attributes(path, now);
+    (void)set_plain_attributes(path, own(now));
     return std::unexpected(std::move(text));
   };
   auto with_error = [](std::string_view tmpl, const sys::Error& e) {
@@ -270,11 +279,11 @@ StepResult set_attributes_of(std::string_view path, const sys::ItemIn* in, const
     if (auto s = sys::set_file_times(path, change.created, change.modified); !s)
       return failed(fill_placeholders(translate("", "Couldn't set its dates: {0}"), {sys::io_error_text(s.error())}));
   if (known_holds) {
-    uint32_t plain = next & kPlainBits;
+    uint32_t plain = own(next & kPlainBits);
     const uint32_t bits = plain ? plain : sys::FILE_ATTRIBUTE_NORMAL;
     if (auto s = in ? sys::set_file_attributes_in(*in, bits, known) : sys::set_file_attributes(path, bits, known); !s)
       return failed(system_error_text(s.error().code));
-  } else if (auto s = set_plain_attributes(path, next); !s) {
+  } else if (auto s = set_plain_attributes(path, own(next)); !s) {
     return failed(s.error());
   }
   // A dot name keeps an item hidden whatever its stored bits say: read back,

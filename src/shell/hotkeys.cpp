@@ -36,8 +36,9 @@ struct HotkeyState {
 
 thread_local std::unique_ptr<HotkeyState> t_state;
 
-static_assert(MOD_ALT == sys::KEY_MOD_ALT && MOD_CONTROL == sys::KEY_MOD_CONTROL && MOD_SHIFT == sys::KEY_MOD_SHIFT &&
-              MOD_WIN == sys::KEY_MOD_WIN);
+// The flags are handed to the platform layer's key grabs as they stand.
+static_assert(MOD_ALT == uint32_t{sys::KEY_MOD_ALT} && MOD_CONTROL == uint32_t{sys::KEY_MOD_CONTROL} &&
+              MOD_SHIFT == uint32_t{sys::KEY_MOD_SHIFT} && MOD_WIN == uint32_t{sys::KEY_MOD_WIN});
 
 // The modifiers a hotkey is grabbed with.
 uint32_t grab_mods(uint32_t mods) { return mods & (MOD_ALT | MOD_CONTROL | MOD_SHIFT | MOD_WIN); }

@@ -41,6 +41,32 @@ std::optional<std::string> home_folder() {
   return h;
 }
 
+// A value of user-dirs.dirs as the shell reads it: in double quotes, with
+// \", \\, \$ and \` standing for the character itself (any other backslash
+// stays). "$HOME" at its start, unescaped, is the home folder. None when the
+// quotes don't enclose the whole value.
+std::optional<std::string> user_dirs_value(std::string_view v, const std::string& home) {
+  if (v.size() < 2 || v.front() != '"') return std::nullopt;
+  v.remove_prefix(1);
+  std::string out;
+  if (v.starts_with("$HOME")) {
+    out = home;
+    v.remove_prefix(5);
+  }
+  for (size_t i = 0; i < v.size(); ++i) {
+    const char c = v[i];
+    if (c == '"') {
+      if (i + 1 != v.size()) return std::nullopt;
+      return out;
+    }
+    if (c == '\\' && i + 1 < v.size() && std::string_view("\"\\$`").find(v[i + 1]) != std::string_view::npos)
+      out += v[++i];
+    else
+      out += c;
+  }
+  return std::nullopt;
+}
+
 // The value of a user-dirs.dirs entry as a host path: "$HOME/x" or "/x".
 std::optional<std::string> configured_folder(const char* key, const std::string& home) {
   const char* cfg = std::getenv("XDG_CONFIG_HOME");
@@ -51,17 +77,9 @@ std::optional<std::string> configured_folder(const char* key, const std::string&
   while (std::getline(in, line)) {
     std::string_view l = core::trim_white(line);
     if (l.starts_with('#') || !l.starts_with(key) || l.size() <= std::strlen(key) || l[std::strlen(key)] != '=') continue;
-    std::string_view v = l.substr(std::strlen(key) + 1);
-    if (v.size() < 2 || v.front() != '"' || v.back() != '"') continue;
-    v = v.substr(1, v.size() - 2);
-    std::string path;
-    if (v.starts_with("$HOME")) {
-      path = home + std::string(v.substr(5));
-    } else if (v.starts_with('/')) {
-      path = std::string(v);
-    } else {
-      continue;
-    }
+    std::optional<std::string> value = user_dirs_value(l.substr(std::strlen(key) + 1), home);
+    if (!value || !value->starts_with('/')) continue;
+    std::string path = std::move(*value);
     while (path.size() > 1 && path.back() == '/') path.pop_back();
     found = path;
   }

@@ -154,7 +154,8 @@ bool folder_shell_claimed(std::string_view root) {
 bool folders_open_here(std::string_view root) {
   return read_user_text(key_of(root, kShellKeys[0]), "") == kVerb &&
          read_user_text(key_of(root, kShellKeys[1]), "") == kVerb &&
-         read_user_text(key_of(root, kWinE) + "\\command", "").has_value() && !folder_shell_claimed(root);
+         read_user_text(key_of(root, kWinE) + "\\command", "").has_value() && !folder_shell_claimed(root) &&
+         sys::desktop_default_app_id(kFolderType) == kDesktopFileId;
 }
 
 sys::Status take_over_folders(std::string_view root, std::string_view program_path) {

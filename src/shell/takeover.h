@@ -2,7 +2,8 @@
 // written under HKEY_CURRENT_USER\<root>\Classes (Directory, Drive and, when
 // another program claims it, Folder), and the Win+E verb; on the desktop, this
 // program's desktop file (installed under the user's data folder) as the
-// default application of "inode/directory" in the user's mimeapps.list, the
+// default application of "inode/directory" in the user's list where the
+// desktop looks first (sys::user_mimeapps_list), the
 // default it replaced kept under <root>\Orvanel\DesktopFolders and given
 // back on release, which removes the desktop file again.
 #pragma once
@@ -18,7 +19,8 @@ namespace orv::shell {
 // "Software".
 std::string registry_root();
 
-// True when the takeover is in force under the root.
+// True when the takeover is in force under the root, and the desktop answers
+// this program's desktop file as the folders' default application.
 bool folders_open_here(std::string_view root);
 
 // Writes the takeover for the program at `program_path` (a Windows or host

@@ -85,13 +85,24 @@ MimeApps apps_for_mime_types(const MimeTypeChain& chain, std::string_view locale
 // and there is none, before anything starts.
 Status launch_desktop_app(const DesktopApp& app, const std::vector<std::string>& files, std::string_view locale = {});
 
-// The user's own mimeapps.list ($XDG_CONFIG_HOME/mimeapps.list).
+// The user's own list where the desktop looks first: the first current
+// desktop's $XDG_CONFIG_HOME/<desktop>-mimeapps.list that exists, else
+// $XDG_CONFIG_HOME/mimeapps.list.
 std::optional<std::string> user_mimeapps_list();
 // The raw value of the type's line under "Default Applications" of that file.
 std::optional<std::string> user_default_entry(std::string_view mime_type);
 // Sets the line (or removes it, with none) and writes the file anew: other
 // lines, groups and comments stay; the file is replaced in one rename.
 Status set_user_default_entry(std::string_view mime_type, const std::optional<std::string>& value);
+
+// The desktop file id that `xdg-mime query default <type>` answers on a
+// desktop of its generic kind, from the same files in the same order: the
+// first entry of the type's "Default Applications" line of each
+// mimeapps_list_files() in turn, taken when that application is installed;
+// else the first line naming the type in the data folders' defaults.list and
+// mimeinfo.cache ($XDG_MENU_PREFIX's first); else the desktop file that lists
+// the type with the highest InitialPreference, the user's folder first.
+std::optional<std::string> desktop_default_app_id(std::string_view mime_type);
 
 // Writes a file through a temporary sibling renamed over it at the end, with
 // the mode given (folders missing on the way are made 0700).

@@ -154,7 +154,9 @@ TEST(CutOffCopy, KilledAtSeveralPointsLeavesWholeFilesAndARecordThatUndoTakesBac
     }
     EXPECT_GT(files, 0u);
 
-    if (points[k].recorded) EXPECT_TRUE(closed[0].undoable);
+    if (points[k].recorded) {
+      EXPECT_TRUE(closed[0].undoable);
+    }
     if (!closed[0].undoable) continue;
     // The record: each pair a copy that is there, each with its log row.
     auto entry = store::store_last_done_undo(db).value();

@@ -128,5 +128,38 @@ TEST(SetItemAttributes, ADotNameThatStaysHiddenIsAFailure) {
   EXPECT_TRUE(set_item_attributes(dot, AttrChange{.set = sys::FILE_ATTRIBUTE_HIDDEN}));
 }
 
+// Hidden on a dot name is the name's own: nothing is written beside the item
+// for it, whichever way the change goes, so an undo that puts back what was
+// read (hidden, by the name) leaves the item as it was.
+TEST(SetItemAttributes, ADotNameStoresNoHiddenBitOfItsOwn) {
+  orv::test::TempDir d;
+  d.write(".env", "e");
+  const std::string dot = d.win_path(".env");
+  auto stored = [&] { return sys::file_info(dot, false)->stored; };
+  const uint32_t kHidden = sys::FILE_ATTRIBUTE_HIDDEN, kSystem = sys::FILE_ATTRIBUTE_SYSTEM;
+  struct Case {
+    const char* what;
+    AttrChange change;
+    uint32_t stored;
+  } cases[] = {
+      {"hidden", {.set = kHidden}, 0},
+      {"hidden with a date", {.set = kHidden, .modified = 1'600'000'000'000}, 0},
+      {"hidden and read-only with a date",
+       {.set = kHidden | sys::FILE_ATTRIBUTE_READONLY, .modified = 1'600'000'000'000}, 0},
+      {"system", {.set = kSystem, .clear = sys::FILE_ATTRIBUTE_READONLY}, kSystem},
+      // What an undo asks: the bits read before, the name's hidden one among them.
+      {"as it was read", {.set = kHidden, .clear = kSystem, .modified = 1'500'000'000'000}, 0},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(set_item_attributes(dot, c.change)) << c.what;
+    EXPECT_EQ(stored(), c.stored) << c.what;
+    EXPECT_TRUE(sys::get_file_attributes(dot).value() & kHidden) << c.what;
+  }
+  // A hidden bit stored before stays.
+  ASSERT_TRUE(sys::set_file_attributes(dot, kHidden));
+  ASSERT_TRUE(set_item_attributes(dot, AttrChange{.set = kSystem}));
+  EXPECT_EQ(stored(), kHidden | kSystem);
+}
+
 }  // namespace
 }  // namespace orv::jobs

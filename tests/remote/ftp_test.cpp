@@ -54,8 +54,12 @@ void exercise_operations(const Vsftpd& server, const std::function<RemoteTarget(
   ASSERT_TRUE(listed) << remote_error_text(listed.error());
   EXPECT_EQ(names(*listed), (std::vector<std::string>{"a.txt", "sub"}));
   for (auto& e : *listed) {
-    if (e.name == "a.txt") EXPECT_EQ(e.size, 5u);
-    if (e.name == "sub") EXPECT_TRUE(e.is_dir);
+    if (e.name == "a.txt") {
+      EXPECT_EQ(e.size, 5u);
+    }
+    if (e.name == "sub") {
+      EXPECT_TRUE(e.is_dir);
+    }
     EXPECT_GT(e.modified, 0);
   }
 
@@ -304,7 +308,9 @@ TEST_F(FtpTest, ListingsByMlsdOrList) {
   ASSERT_TRUE(l2) << remote_error_text(l2.error());
   ASSERT_EQ(names(*l2), (std::vector<std::string>{"folder", "one"}));
   for (auto& e : *l2)
-    if (e.name == "folder") EXPECT_EQ(e.size, 4096u) << "a folder keeps the size its line shows";
+    if (e.name == "folder") {
+      EXPECT_EQ(e.size, 4096u) << "a folder keeps the size its line shows";
+    }
   EXPECT_TRUE(list.saw("LIST /d"));
 
   // MLST offered but MLSD failing: the listing fails, LIST is not tried instead.
@@ -336,7 +342,9 @@ TEST_F(FtpTest, AListingReadInPiecesGivesTheSameEntries) {
       whole_list = *l;
       whole_mlsd = *m;
       for (auto& e : *l)
-        if (e.name == "last.txt") EXPECT_EQ(e.size, 12345u) << "the line without a line break is whole";
+        if (e.name == "last.txt") {
+          EXPECT_EQ(e.size, 12345u) << "the line without a line break is whole";
+        }
     }
     EXPECT_EQ(*l, whole_list) << piece;
     EXPECT_EQ(*m, whole_mlsd) << piece;

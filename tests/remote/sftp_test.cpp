@@ -189,8 +189,12 @@ TEST_F(SftpTest, Operations) {
       EXPECT_TRUE(e.is_dir);
       EXPECT_EQ(e.size, 0u);
     }
-    if (e.name == "to_sub") EXPECT_TRUE(e.is_link && e.is_dir);
-    if (e.name == "dangling") EXPECT_TRUE(e.is_link && !e.is_dir);
+    if (e.name == "to_sub") {
+      EXPECT_TRUE(e.is_link && e.is_dir);
+    }
+    if (e.name == "dangling") {
+      EXPECT_TRUE(e.is_link && !e.is_dir);
+    }
   }
   EXPECT_TRUE(remote_list(at(server, "/d/sub/..")));
   {

@@ -49,8 +49,9 @@ TEST(RemoteTarget, ParsesAndWritesBackAddresses) {
     EXPECT_EQ(parsed->password, c.password);
     std::string url = remote_target_url(parsed->target);
     EXPECT_EQ(url, c.url);
-    if (c.password && !c.password->empty())
+    if (c.password && !c.password->empty()) {
       EXPECT_EQ(url.find(*c.password), std::string::npos) << "no password in the text form";
+    }
   }
 }
 

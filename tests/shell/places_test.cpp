@@ -72,6 +72,36 @@ TEST(Places, KnownFoldersFromTheUserFolders) {
   sys::set_drives_for_testing({});
 }
 
+// Values are written as the shell reads them: quoted, with \", \\, \$ and \`
+// escaped (as xdg-user-dirs writes them).
+TEST(Places, QuotedUserFoldersAreUnescaped) {
+  test::TempDir dir;
+  struct Case {
+    sys::Guid id;
+    std::string line;  // as the file holds it
+    std::string folder;  // the folder it names, below the home folder; empty: none configured
+  } cases[] = {
+      {folder_id::kMusic, R"(XDG_MUSIC_DIR="$HOME/Rock \"n\" Roll")", "Rock \"n\" Roll"},
+      {folder_id::kVideos, R"(XDG_VIDEOS_DIR="$HOME/back\\slash")", "back\\slash"},
+      {folder_id::kPictures, R"(XDG_PICTURES_DIR="$HOME/\$5 \`tick\`")", "$5 `tick`"},
+      {folder_id::kPublic, R"(XDG_PUBLICSHARE_DIR="$HOME/keep\n")", "keep\\n"},
+      // The closing quote escaped: no value, the usual folder.
+      {folder_id::kTemplates, R"(XDG_TEMPLATES_DIR="$HOME/open\")", "Templates"},
+      // Text after the closing quote: no value either.
+      {folder_id::kDocuments, R"(XDG_DOCUMENTS_DIR="$HOME/a" "b")", "Documents"},
+  };
+  std::string text;
+  for (const Case& c : cases) {
+    text += c.line + "\n";
+    dir.mkdir("home/" + c.folder);
+  }
+  dir.write("config/user-dirs.dirs", text);
+  test::ScopedEnv home("HOME", dir.host_path("home"));
+  test::ScopedEnv config("XDG_CONFIG_HOME", dir.host_path("config"));
+  for (const Case& c : cases)
+    EXPECT_EQ(known_folder_path(c.id), sys::to_windows(dir.host_path("home/" + c.folder)).value_or("")) << c.line;
+}
+
 TEST(Places, Drives) {
   EXPECT_EQ(drive_roots_of(std::u16string(u"C:\\\0D:\\\0\0", 10)), (std::vector<std::string>{"C:\\", "D:\\"}));
   std::u16string longer(600, u'x');

@@ -206,6 +206,94 @@ TEST_F(TakeoverTest, GivingBackLeavesADefaultChosenSinceAndRemovesOnlyOwnLines) 
   EXPECT_EQ(text("Software\\OrvanelTest\\Orvanel\\DesktopFolders", "PreviousDefault"), std::nullopt);
 }
 
+// A desktop with a list of its own reads it before mimeapps.list: the line
+// goes there, and the takeover is in force only while the desktop's answer
+// (read from the files as xdg-mime reads them) is this program.
+TEST_F(TakeoverTest, TheLineGoesWhereTheDesktopLooksFirst) {
+  test::ScopedEnv desktop("XDG_CURRENT_DESKTOP", "XFCE");
+  xdg_.write("data/applications/files.desktop",
+             "[Desktop Entry]\nType=Application\nName=Files\nExec=/bin/true %U\nMimeType=inode/directory;\n");
+  const std::string own = xdg_.write("config/xfce-mimeapps.list", "[Default Applications]\ninode/directory=files.desktop;\n");
+  const std::string plain = "[Default Applications]\ntext/plain=editor.desktop;\n";
+  const std::string general = xdg_.write("config/mimeapps.list", plain);
+  ASSERT_EQ(sys::desktop_default_app_id("inode/directory"), "files.desktop");
+  std::string program = xdg_.write("bin/orvanel", "#!/bin/sh\n");
+  ASSERT_EQ(::chmod(program.c_str(), 0755), 0);
+
+  ASSERT_EQ(set_folder_takeover(true, program), std::nullopt);
+  EXPECT_EQ(test::read_file(own), "[Default Applications]\ninode/directory=orvanel.desktop;\n");
+  EXPECT_EQ(test::read_file(general), plain);
+  EXPECT_EQ(sys::desktop_default_app_id("inode/directory"), "orvanel.desktop");
+  EXPECT_TRUE(folders_open_here(kRoot));
+
+  // Another file manager takes folders back in the desktop's list: not in force.
+  xdg_.write("config/xfce-mimeapps.list", "[Default Applications]\ninode/directory=files.desktop;\n");
+  EXPECT_FALSE(folders_open_here(kRoot));
+  ASSERT_EQ(set_folder_takeover(true, program), std::nullopt);
+  EXPECT_TRUE(folders_open_here(kRoot));
+  // Given back, the desktop's list names what it named before.
+  remove_folder_takeover(kRoot);
+  EXPECT_EQ(test::read_file(own), "[Default Applications]\ninode/directory=files.desktop;\n");
+  EXPECT_EQ(sys::desktop_default_app_id("inode/directory"), "files.desktop");
+
+  // The first of the current desktops whose list is there; none: mimeapps.list.
+  test::ScopedEnv two("XDG_CURRENT_DESKTOP", "ubuntu:GNOME");
+  EXPECT_EQ(sys::user_mimeapps_list(), general);
+  const std::string gnome = xdg_.write("config/gnome-mimeapps.list", "");
+  EXPECT_EQ(sys::user_mimeapps_list(), gnome);
+}
+
+// The default application as xdg-mime's generic lookup finds it, case by case
+// from the files alone: the lists in order (a desktop's own first in each
+// folder), only the first entry of a line and only when it is installed, the
+// line as it is written; then the data folders' caches; then the desktop file
+// that lists the type with the highest initial preference.
+TEST(DesktopDefault, AnswersAsXdgMimeReadsTheFiles) {
+  auto app = [](const std::string& name, const std::string& more = "") {
+    return "[Desktop Entry]\nType=Application\nName=" + name + "\nExec=/bin/true %f\n" + more;
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> files;  // below the sandbox
+    std::optional<std::string> answer;
+  } cases[] = {
+      {"the user's list before the data folder's",
+       {{"config/mimeapps.list", "[Default Applications]\ninode/directory=a.desktop;b.desktop;\n"},
+        {"data/applications/mimeapps.list", "[Default Applications]\ninode/directory=b.desktop;\n"}},
+       "a.desktop"},
+      {"the desktop's own list first",
+       {{"config/mimeapps.list", "[Default Applications]\ninode/directory=a.desktop;\n"},
+        {"config/x-cinnamon-mimeapps.list", "[Default Applications]\ninode/directory=b.desktop;\n"}},
+       "b.desktop"},
+      {"a first entry not installed: the next list, not the next entry",
+       {{"config/mimeapps.list", "[Default Applications]\ninode/directory=gone.desktop;a.desktop;\n"},
+        {"etc/mimeapps.list", "[Default Applications]\ninode/directory=b.desktop;\n"}},
+       "b.desktop"},
+      {"a line with blanks or in another group is not read",
+       {{"config/mimeapps.list",
+         "[Added Associations]\ninode/directory=a.desktop;\n[Default Applications]\ninode/directory = a.desktop;\n"},
+        {"system/applications/mimeapps.list", "[Default Applications]\ninode/directory=b.desktop\n"}},
+       "b.desktop"},
+      {"the caches, installed or not",
+       {{"system/applications/mimeinfo.cache", "[MIME Cache]\ninode/directory=cached.desktop;a.desktop;\n"}},
+       "cached.desktop"},
+      {"the highest initial preference",
+       {{"data/applications/c.desktop", app("C", "MimeType=inode/directory;\nInitialPreference=5\n")},
+        {"data/applications/d.desktop", app("D", "MimeType=inode/directory;\nInitialPreference=9\n")}},
+       "d.desktop"},
+      {"nothing names it", {}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    test::XdgSandbox xdg;
+    test::ScopedEnv desktop("XDG_CURRENT_DESKTOP", "X-Cinnamon");
+    test::ScopedEnv menu("XDG_MENU_PREFIX", std::nullopt);
+    xdg.write("data/applications/a.desktop", app("A"));
+    xdg.write("data/applications/b.desktop", app("B"));
+    for (const auto& [rel, text] : c.files) xdg.write(rel, text);
+    EXPECT_EQ(sys::desktop_default_app_id("inode/directory"), c.answer) << c.what;
+  }
+}
+
 TEST(RegistryRoot, DefaultsToSoftware) {
   {
     test::ScopedEnv unset("ORVANEL_REGISTRY", std::nullopt);

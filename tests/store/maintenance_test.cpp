@@ -163,7 +163,9 @@ TEST(Backup, ABackupIsOneSoundFileWithEveryRowTheLogHolds) {
     for (int i = 0; i < 300; ++i)
       put_setting(*c.store, "k" + std::to_string(i), "\"" + std::string(500, char('a' + i % 26)) + "\"");
     put_setting(*c.store, "look", std::string("\"") + c.name + "\"");
-    if (c.store == &f.store) ASSERT_GT(fs::file_size(f.host + "-wal"), 100'000u);  // not folded in yet
+    if (c.store == &f.store) {
+      ASSERT_GT(fs::file_size(f.host + "-wal"), 100'000u);  // not folded in yet
+    }
     const std::string folder = f.dir.host_path(std::string("out-") + c.name);
     fs::create_directories(folder);
     const std::string dest = folder + "/saved.orvekbackup";

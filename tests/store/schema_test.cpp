@@ -250,8 +250,9 @@ TEST_P(MigrationFrom, KeepsRows) {
   auto lock = lock_store(*s);
   EXPECT_EQ(test::dump(lock.conn(), "PRAGMA user_version; SELECT count(*) FROM tips; PRAGMA foreign_key_check;"), "42\n65");
   EXPECT_EQ(test::dump(lock.conn(), rows.dump), before);
-  if (GetParam() > 0)
+  if (GetParam() > 0) {
     EXPECT_EQ(test::dump(lock.conn(), "SELECT * FROM job_settings"), R"(j|{"sources":["C:\\a"],"dest":"C:\\b"})");
+  }
   // The rebuilt undo table accepts every action of the newest list.
   EXPECT_TRUE(lock->exec("INSERT INTO undo_entries (action, items, created_at, updated_at) VALUES ('link', '[]', 1, 1)"));
 }

@@ -56,7 +56,9 @@ TEST(FindFiles, LargeFolderIsListedWhole) {
   for (int i = 0; i < 5000; ++i) {
     std::string name = (i % 10 == 3 ? ".f" : "f") + std::to_string(i);
     dir.write(name, std::string(static_cast<size_t>(i % 7), 'x'));
-    if (i % 97 == 0) ASSERT_TRUE(set_file_attributes(dir.win_path(name), FILE_ATTRIBUTE_SYSTEM));
+    if (i % 97 == 0) {
+      ASSERT_TRUE(set_file_attributes(dir.win_path(name), FILE_ATTRIBUTE_SYSTEM));
+    }
   }
   ASSERT_TRUE(set_file_attributes(dir.win_path("sub"), FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_ARCHIVE));
   auto before = file_info(dir.win_path("f0"));
@@ -73,7 +75,7 @@ TEST(FindFiles, LargeFolderIsListedWhole) {
     int i = std::stoi(f.name.substr(dot ? 2 : 1));
     EXPECT_EQ(dot, i % 10 == 3) << f.name;
     EXPECT_EQ(f.size, static_cast<uint64_t>(i % 7)) << f.name;
-    uint32_t want = (dot ? FILE_ATTRIBUTE_HIDDEN : 0) | (i % 97 == 0 ? FILE_ATTRIBUTE_SYSTEM : 0);
+    uint32_t want = (dot ? uint32_t{FILE_ATTRIBUTE_HIDDEN} : 0) | (i % 97 == 0 ? uint32_t{FILE_ATTRIBUTE_SYSTEM} : 0);
     EXPECT_EQ(f.attributes, want) << f.name;
     EXPECT_GT(f.created_ms, 1'600'000'000'000) << f.name;
     if (i == 0) {

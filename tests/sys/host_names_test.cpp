@@ -73,8 +73,9 @@ TEST(HostNames, TypedNamesAsShownAreCarried) {
   for (const auto& c : cases) {
     EXPECT_EQ(carried_from_typed(c.typed), c.carried) << c.typed;
     // Where the wildcards aren't in play, the shown form of the result is what was typed.
-    if (c.typed.find_first_of("*?\\") == std::string::npos && c.typed.find("\uF03A") == std::string::npos)
+    if (c.typed.find_first_of("*?\\") == std::string::npos && c.typed.find("\uF03A") == std::string::npos) {
       EXPECT_EQ(display_name(carried_from_typed(c.typed)), c.typed) << c.typed;
+    }
   }
   for (const std::string host : {"ftp:", "12:30 \"x\"", "a|b<c>"})
     EXPECT_EQ(carried_from_typed(display_name(name_from_host(host))), name_from_host(host)) << host;
@@ -96,13 +97,17 @@ TEST(HostNames, RoundTripOfRandomByteStrings) {
     std::string name = name_from_host(host);
     ASSERT_EQ(name_to_host(name), host) << round;
     bool host_has_nul_or_slash = host.find_first_of(std::string("/\0", 2)) != std::string::npos;
-    if (!host_has_nul_or_slash) ASSERT_TRUE(windows_safe(name)) << round;
+    if (!host_has_nul_or_slash) {
+      ASSERT_TRUE(windows_safe(name)) << round;
+    }
     ASSERT_TRUE(is_valid_utf8(display_name(name))) << round;
     for (bool unicode : {false, true}) {
       std::string stored = archive_name_from_host(host, unicode);
       ASSERT_EQ(archive_name_to_host(stored), host) << round;
       ASSERT_EQ(stored.find('\\'), std::string::npos) << round;
-      if (unicode) ASSERT_TRUE(is_valid_utf8(stored)) << round;
+      if (unicode) {
+        ASSERT_TRUE(is_valid_utf8(stored)) << round;
+      }
     }
   }
 }

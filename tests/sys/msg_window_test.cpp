@@ -41,7 +41,9 @@ TEST(MessageWindow, AStalledClientDelaysNoOtherSender) {
     auto sent = send_message_timeout(w->path(), WM_COPYDATA, 7, 9,
                                      std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), 3000);
     EXPECT_TRUE(sent) << (sent ? "" : sent.error().message());
-    if (sent) EXPECT_EQ(sent->result, 42);
+    if (sent) {
+      EXPECT_EQ(sent->result, 42);
+    }
   });
   auto start = std::chrono::steady_clock::now();
   auto m = w->wait(4000);

@@ -10,7 +10,9 @@ namespace orv::tools::test {
 
 std::string Tree::write(const std::string& rel, const std::string& contents, std::optional<int64_t> modified_ms) const {
   std::string host = dir.write(rel, contents);
-  if (modified_ms) EXPECT_TRUE(sys::set_file_times(dir.win_path(rel), std::nullopt, *modified_ms)) << rel;
+  if (modified_ms) {
+    EXPECT_TRUE(sys::set_file_times(dir.win_path(rel), std::nullopt, *modified_ms)) << rel;
+  }
   return host;
 }
 

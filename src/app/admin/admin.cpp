@@ -213,10 +213,12 @@ bool restart_as_user(WindowState* asked_by) {
   stop_admin_timer();
   admin_save_sessions(asked_by);
   if (auto failed = admin_start_as_user(admin_restart_args({}))) {
-    // The process stays elevated, without a timer.
+    // The process stays elevated, without a timer: every banner says so, without a time.
     admin_period().deadline.reset();
-    WindowState* shown = asked_by;
     const std::vector<WindowRef> windows = all_windows();
+    for (const WindowRef& window : windows)
+      if (window->face) show_admin_banner(*window, std::nullopt);
+    WindowState* shown = asked_by;
     if (!shown && !windows.empty()) shown = windows.front().get();
     if (shown)
       show_notice(*shown, NoticeKind::Error, std::string(i18n::tr("Couldn't start Orvanel again as yourself")),

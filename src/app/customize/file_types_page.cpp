@@ -138,6 +138,7 @@ void show_file_types(WindowState& w) {
                                                                            {std::to_string(extensions.size())})));
   const std::optional<std::string> group = chosen_group(w);
   ui->set_types_flag(group.has_value());
+  ui->set_types_groups_own(config.groups.has_value());
   if (s.chosen.empty()) {
     ui->set_types_title(q(std::string(tr("Choose a group or a type"))));
     ui->set_group_types_text({});

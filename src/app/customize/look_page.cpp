@@ -2,8 +2,6 @@
 
 #include <QFont>
 #include <QPointer>
-#include <filesystem>
-#include <fstream>
 #include <map>
 
 #include "app/base/looks.h"
@@ -11,14 +9,18 @@
 #include "app/base/qt_text.h"
 #include "app/base/settings.h"
 #include "app/window/command_menus.h"
+#include "app/window/commands.h"
 #include "app/window/prompt.h"
 #include "app/window/title.h"
 #include "app/window/window_list.h"
 #include "app/window/wiring.h"
+#include "core/path.h"
 #include "core/unicode.h"
 #include "i18n/translate.h"
 #include "shell/dialogs.h"
 #include "sys/desktop_apps.h"
+#include "sys/fs_file.h"
+#include "sys/paths.h"
 #include "ui/color_scheme.h"
 #include "ui/record_model.h"
 #include "ui/shared_globals.h"
@@ -29,6 +31,9 @@ namespace orv::app {
 namespace {
 
 using i18n::tr;
+
+// The largest file read as a theme.
+constexpr size_t kMaxThemeFileBytes = size_t(1) << 20;
 
 struct LookWindow {
   QPointer<ui::RecordListModel<ui::CustomizeRow>> themes;
@@ -296,29 +301,23 @@ std::optional<std::string> save_theme_as(WindowState& w, const std::string& name
   return std::nullopt;
 }
 
-void export_selected_theme_to(WindowState& w, const std::string& host_path) {
+void export_selected_theme_to(WindowState& w, const std::string& path) {
   const auto theme = selected_theme(w);
   if (!theme) return;
-  const auto written = sys::write_file_atomically(host_path, theme_file_text(*theme), 0644);
+  auto host = sys::to_host(path);
+  const auto written = host ? sys::write_file_atomically(*host, theme_file_text(*theme), 0644)
+                            : sys::Status(std::unexpected(host.error()));
   if (!written) {
     say(w, i18n::fill_placeholders(tr("Couldn't export: {0}"), {written.error().message()}));
     return;
   }
-  say(w, i18n::fill_placeholders(tr("Exported {0} to {1}"),
-                                 {theme->name, std::filesystem::path(host_path).filename().string()}));
+  say(w, i18n::fill_placeholders(tr("Exported {0} to {1}"), {theme->name, core::path_leaf_name(path)}));
 }
 
-void import_theme_from(WindowState& w, const std::string& host_path) {
-  const std::string leaf = std::filesystem::path(host_path).filename().string();
-  std::string bytes;
-  {
-    std::ifstream in(host_path, std::ios::binary);
-    if (in) {
-      bytes.resize((size_t(1) << 20) + 1);
-      in.read(bytes.data(), std::streamsize(bytes.size()));
-      bytes.resize(size_t(in.gcount()));
-    }
-  }
+void import_theme_from(WindowState& w, const std::string& path) {
+  const std::string leaf = core::path_leaf_name(path);
+  // Read without waiting on it: a FIFO or a device is no theme file.
+  const std::string bytes = sys::read_chosen_file(path, kMaxThemeFileBytes).value_or(std::string());
   auto theme = read_theme_file(bytes);
   if (!theme) {
     say(w, i18n::fill_placeholders(tr("{0} isn't a theme file"), {leaf}));
@@ -370,6 +369,8 @@ void wire_look_page(WindowState& w) {
   });
   on(w, ui, &ui::CustomizeState::theme_export, export_theme);
   on(w, ui, &ui::CustomizeState::theme_import, import_theme);
+  // Preferences' "Reset everything", once kept, puts the standard look back.
+  add_command(w, "look.reset", [](WindowState& window, const CommandCall&) { reset_look(window); });
 }
 
 }  // namespace orv::app

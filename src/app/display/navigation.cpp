@@ -27,6 +27,7 @@ void record_visit(WindowState& w, const std::string& location) {
 
 void forget_folder_view(Tab& tab) {
   tab.folder_sizes.clear();
+  tab.stale_folder_sizes.clear();
   tab.expanded.clear();
   tab.collapsed_groups.clear();
   tab.quick_filter.text.clear();
@@ -146,7 +147,15 @@ TabRef open_tab_at(WindowState& w, size_t display, const std::string& location, 
 void switch_tab(WindowState& w, size_t display, size_t index) {
   if (display >= w.displays.size()) return;
   Pane& pane = w.displays[display];
-  if (index >= pane.tabs.size() || index == pane.active) return;
+  if (index >= pane.tabs.size()) return;
+  if (index == pane.active) {
+    // The other display's shown tab: that display becomes the active one
+    // (and its tab the one used last).
+    if (display == w.active_display) return;
+    ++pane.tabs[index]->status.focus_revision;
+    activate_display(w, display);
+    return;
+  }
   stop_tab_watch(*pane.tabs[pane.active]);
   pane.active = index;
   TabRef tab = pane.tabs[index];

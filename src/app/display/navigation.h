@@ -37,8 +37,8 @@ void go_up(WindowState& window, size_t display);
 TabRef insert_tab(WindowState& window, size_t display, TabRef tab, bool activate);
 // A new tab on the location (normalised), inserted as insert_tab does.
 TabRef open_tab_at(WindowState& window, size_t display, const std::string& location, bool activate);
-// Makes another tab of the display the active one (nothing for the active one
-// or an index past the end).
+// Makes the tab the display's shown one and the display the active one
+// (nothing for an index past the end).
 void switch_tab(WindowState& window, size_t display, size_t index);
 // Closes a tab (never the display's last one nor a locked one) and keeps it
 // in the window's closed tabs.

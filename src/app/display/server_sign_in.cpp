@@ -71,6 +71,10 @@ void ask_host_key(WindowState& w, size_t display, const std::string& folder, con
 }
 
 void ask_password(WindowState& w, size_t display, const std::string& folder, const remote::RemoteTarget& target) {
+  // A password of this run or of the keyring was there to sign in with: the
+  // server refused it, and the prompt says so from the start.
+  const remote::ServerKey account = remote::server_key(target);
+  const bool refused = remembered_password(account).has_value() || has_saved_password(account);
   WindowPrompt p;
   p.password = true;
   p.title = i18n::fill_placeholders(tr("Log in to {0}"), {target.host});
@@ -99,6 +103,8 @@ void ask_password(WindowState& w, size_t display, const std::string& folder, con
         if (!start_worker([target, password, keep, finish] { finish(try_password(target, password, keep)); }))
           done(window, tr("The password couldn't be tried."));
       });
+  if (refused)
+    w.globals->main_state()->set_prompt_error(QString::fromStdString(tr("The server didn't take that password.")));
 }
 
 void ask_user_name(WindowState& w, size_t display, const remote::RemoteTarget& target) {

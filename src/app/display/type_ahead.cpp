@@ -81,12 +81,17 @@ std::optional<size_t> type_ahead_match(const Tab& tab, std::string_view text) {
 
 bool typed_text_in(const WindowState& w, size_t display) { return !w.typed.text.empty() && w.typed.display == display; }
 
+bool type_ahead_goes_on(const WindowState& w, size_t display, int64_t now_ms) {
+  const TypedText& t = w.typed;
+  return typed_text_in(w, display) && (t.path_like() || !t.last_key || now_ms - *t.last_key <= kNewTextAfterMs);
+}
+
 void type_ahead_add(WindowState& w, size_t display, const QString& characters, int64_t now_ms) {
   TypedText& t = w.typed;
   if (display != t.display) {
     t.text.clear();
     if (t.display < w.displays.size()) refresh_pane(w, t.display);  // its bar goes
-  } else if (!t.path_like() && t.last_key && now_ms - *t.last_key > kNewTextAfterMs) {
+  } else if (!type_ahead_goes_on(w, display, now_ms)) {
     t.text.clear();
   }
   t.display = display;

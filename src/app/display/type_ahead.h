@@ -30,6 +30,9 @@ void clear_typed_text(WindowState& window);
 void finish_typed_text(WindowState& window);
 // Whether the display has a typed text.
 bool typed_text_in(const WindowState& window, size_t display);
+// Whether a character typed at `now_ms` goes on with the display's text: a
+// path's until it is finished, a name's within the pause.
+bool type_ahead_goes_on(const WindowState& window, size_t display, int64_t now_ms);
 
 // Backspace in a typed text: its last character goes and the search runs again.
 void type_ahead_backspace(WindowState& window, size_t display);

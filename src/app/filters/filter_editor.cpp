@@ -286,9 +286,10 @@ bool rule_reads_items(const core::Rule& rule) {
 namespace {
 
 uint32_t attributes_of(const ListedEntry& e) {
-  return (e.facts.readonly ? sys::FILE_ATTRIBUTE_READONLY : 0) | (e.facts.hidden ? sys::FILE_ATTRIBUTE_HIDDEN : 0) |
-         (e.facts.system ? sys::FILE_ATTRIBUTE_SYSTEM : 0) | (e.facts.offline ? sys::FILE_ATTRIBUTE_OFFLINE : 0) |
-         (e.is_dir() ? sys::FILE_ATTRIBUTE_DIRECTORY : 0);
+  auto bit = [](bool on, sys::FileAttribute a) { return on ? uint32_t{a} : 0; };
+  return bit(e.facts.readonly, sys::FILE_ATTRIBUTE_READONLY) | bit(e.facts.hidden, sys::FILE_ATTRIBUTE_HIDDEN) |
+         bit(e.facts.system, sys::FILE_ATTRIBUTE_SYSTEM) | bit(e.facts.offline, sys::FILE_ATTRIBUTE_OFFLINE) |
+         bit(e.is_dir(), sys::FILE_ATTRIBUTE_DIRECTORY);
 }
 
 }  // namespace

@@ -439,27 +439,12 @@ void export_presets(WindowState& w) {
   show_preview(w);
 }
 
-// The file's first `limit` bytes; none when it can't be read.
-std::optional<std::string> read_at_most(const std::string& path, size_t limit) {
-  auto file = sys::open_file(path);
-  if (!file) return std::nullopt;
-  std::string out;
-  char buf[65536];
-  while (out.size() < limit) {
-    auto n = file->read(buf, std::min(sizeof buf, limit - out.size()));
-    if (!n) return std::nullopt;
-    if (*n == 0) break;
-    out.append(buf, *n);
-  }
-  return out;
-}
-
 void import_presets(WindowState& w) {
   auto path = shell::pick_open_path(w.native_window, translate("", "Import rename presets"),
                                     translate("", "Rename presets"), "json");
   if (!path) return;
   std::string note;
-  auto bytes = read_at_most(*path, kMaxPresetsFileBytes + 1);
+  auto bytes = sys::read_chosen_file(*path, kMaxPresetsFileBytes);
   auto presets = bytes ? read_rename_presets_file(*bytes) : std::nullopt;
   if (!presets) {
     note = fill_placeholders(translate("", "{0} isn't a rename presets file"), {core::path_leaf_name(*path)});

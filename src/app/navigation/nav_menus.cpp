@@ -511,6 +511,20 @@ void show_folder_aliases(WindowState& w) {
   model->set_rows(std::move(rows));
 }
 
+namespace {
+
+// The folder an alias goes to as typed: a shell place and a path of the
+// program's form as they are, a path in the host's form ("/tmp/x", "~/x",
+// "file:///x") in the program's.
+std::string alias_target(std::string_view typed_target) {
+  const std::string_view target = core::trim_white(typed_target);
+  if (!target.starts_with("::"))
+    if (auto windows = typed_host_location(target)) return *windows;
+  return std::string(target);
+}
+
+}  // namespace
+
 std::string check_folder_alias(std::string_view typed_name, std::string_view typed_target) {
   std::string_view name = core::trim_white(typed_name);
   while (!name.empty() && (name.front() == '/' || name.front() == '\\')) name.remove_prefix(1);
@@ -521,12 +535,13 @@ std::string check_folder_alias(std::string_view typed_name, std::string_view typ
   if (name.size() > 64 || !plain) return std::string(i18n::tr("Use letters, digits, - and _ only, up to 64 of them."));
   // Not translated: it reads the same in every language.
   if (is_builtin_alias_word(name)) return "/" + std::string(name) + " is built in. Pick another name.";
-  const std::string_view target = core::trim_white(typed_target);
-  if (target.empty()) return std::string(i18n::tr("Type the folder it goes to."));
+  if (core::trim_white(typed_target).empty()) return std::string(i18n::tr("Type the folder it goes to."));
+  const std::string target = alias_target(typed_target);
   if (!target.starts_with("::")) {
-    auto info = sys::file_info(std::string(target), true);
+    auto info = sys::file_info(target, true);
     if (!info || !info->is_dir)
-      return i18n::fill_placeholders(i18n::tr("There's no folder at “{0}”."), {std::string(target)});
+      return i18n::fill_placeholders(i18n::tr("There's no folder at “{0}”."),
+                                     {std::string(core::trim_white(typed_target))});
   }
   return {};
 }
@@ -540,7 +555,7 @@ void save_folder_alias(WindowState& w) {
   }
   std::string_view name = core::trim_white(typed_name);
   while (name.front() == '/' || name.front() == '\\') name.remove_prefix(1);
-  if (auto saved = store::store_save_alias(store::ui_store(), name, core::trim_white(typed_target)); !saved) {
+  if (auto saved = store::store_save_alias(store::ui_store(), name, alias_target(typed_target)); !saved) {
     m->set_alias_error(q(saved.error().message));
     return;
   }

@@ -8,6 +8,7 @@
 #include "app/base/pref_rows.h"
 #include "app/base/prefs.h"
 #include "app/base/qt_text.h"
+#include "app/base/settings.h"
 #include "app/preferences/folder_takeover.h"
 #include "app/base/ui_thread.h"
 #include "app/display/folder_read.h"
@@ -48,6 +49,7 @@ struct PrefsDraft {
   uint32_t section = 0;
   ToolStatus tools;       // what the suggestions go by; known once the look at the tools answers
   uint64_t opening = 0;   // which opening of the dialog this copy is, for that answer
+  bool look_reset = false;  // "Reset everything" puts the standard look back on Apply or OK
 };
 
 struct PrefsWindow {
@@ -87,6 +89,12 @@ void theme_every_window(int mode, uint64_t except = 0) {
 }
 
 // The working copy's theme mode, on every window at once.
+// Whether Apply has something to keep: a row's value, or a look to put back.
+bool draft_differs(const PrefsDraft& d, const PrefValues& in_force) {
+  return pref_values_differ(d.values, in_force) ||
+         (d.look_reset && get_setting_look("look").value_or(records::Look{}) != records::Look{});
+}
+
 void preview_theme(PrefsDraft& d) {
   const PrefDef* theme = find_pref("theme.mode");
   if (theme) theme_every_window(mode_of(pref_value(d.values, *theme)));
@@ -264,7 +272,7 @@ void show_preferences(WindowState& w) {
                                [](const ui::PrefSuggestion& a, const ui::PrefSuggestion& b) { return a.id == b.id; });
   ui->set_section(int(d->section));
   ui->set_section_title(q(std::string(tr(pref_sections()[d->section].name))));
-  ui->set_saved_flag(pref_values_differ(d->values, in_force));
+  ui->set_saved_flag(draft_differs(*d, in_force));
   ui->set_message(q(d->status));
 }
 
@@ -302,7 +310,7 @@ void stage_preference_text(WindowState& w, int row, const std::string& text) {
   if (!p || p->kind != PrefKind::Text) return;
   d->values.insert_or_assign(std::string(p->key), text);
   // The page isn't filled again, so the field keeps its caret; only Apply follows.
-  ui_of(w)->set_saved_flag(pref_values_differ(d->values, pref_values_in_force()));
+  ui_of(w)->set_saved_flag(draft_differs(*d, pref_values_in_force()));
 }
 
 void show_preference_choices(WindowState& w, int row, double x, double y) {
@@ -357,6 +365,7 @@ void reset_all_preferences(WindowState& w) {
   PrefsDraft* d = draft_of(w);
   if (!d) return;
   d->values = pref_default_values();
+  d->look_reset = true;
   d->status = std::string(tr("Every option is back to how it came. Apply or OK keeps it."));
   preview_theme(*d);
   show_preferences(w);
@@ -382,6 +391,8 @@ void save_preferences(WindowState& w, int mode) {
     }
   }
   for (auto& [key, value] : changed) d->values.insert_or_assign(key, value);
+  // The look (accent, type size, rows, colours, font) goes back with the rest.
+  if (std::exchange(d->look_reset, false)) run_command(w, "look.reset");
   // Folder opening follows a changed row; a takeover that fails leaves the
   // row at the real state and says why.
   for (auto& [key, value] : changed) {

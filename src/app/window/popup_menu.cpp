@@ -2,7 +2,6 @@
 
 #include <QQuickView>
 
-#include "app/window/display_rows.h"
 #include "app/window/window.h"
 #include "app/window/wiring.h"
 #include "ui/placement.h"
@@ -18,11 +17,9 @@ PopupMenuState& state_of(WindowState& w) {
   return *w.popup;
 }
 
-void give_focus_back(WindowState& w) {
-  TabRef tab = pane_active_tab(w, w.active_display);
-  ++tab->status.focus_revision;
-  refresh_pane(w, w.active_display);
-}
+// The keyboard goes back to the top-most overlay that takes it (the dialog
+// the menu was opened from), else to the active display's list.
+void give_focus_back(WindowState& w) { ui::request_list_focus(w.face); }
 
 void choose(WindowState& w, int row) {
   PopupMenuState* s = shown_popup(w);

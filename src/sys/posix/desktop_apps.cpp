@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -17,6 +18,7 @@
 #include "sys/desktop_entry.h"
 #include "sys/faults.h"
 #include "sys/process.h"
+#include "sys/split.h"
 #include "sys/xdg_dirs.h"
 
 namespace orv::sys {
@@ -373,7 +375,91 @@ Status launch_desktop_app(const DesktopApp& app, const std::vector<std::string>&
 std::optional<std::string> user_mimeapps_list() {
   auto cfg = xdg_config_home();
   if (!cfg) return std::nullopt;
+  for (const auto& d : xdg_current_desktops()) {
+    const std::string list = *cfg + "/" + d + "-mimeapps.list";
+    struct stat st {};
+    if (::stat(list.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return list;
+  }
   return *cfg + "/mimeapps.list";
+}
+
+std::optional<std::string> desktop_default_app_id(std::string_view mime_type) {
+  const std::string prefix = std::string(mime_type) + "=";
+  auto lines_of = [](const std::string& path) {
+    std::vector<std::string> lines;
+    if (auto text = read_small_file(path))
+      for (std::string_view line : split(*text, '\n')) lines.emplace_back(line);
+    return lines;
+  };
+  // The lists: the first line of the type in a group that begins "[Default
+  // Applications]", its first entry, when that application is installed.
+  const auto folders = app_folders();
+  for (const std::string& list : mimeapps_list_files()) {
+    bool in_defaults = false;
+    for (const std::string& line : lines_of(list)) {
+      if (line.starts_with("[Default Applications]")) {
+        in_defaults = true;
+      } else if (line.starts_with("[")) {
+        in_defaults = false;
+      } else if (in_defaults && line.starts_with(prefix)) {
+        const std::string id = line.substr(prefix.size(), line.find(';', prefix.size()) - prefix.size());
+        if (!id.empty() && find_app(folders, id, {})) return id;
+        break;
+      }
+    }
+  }
+  // The caches of the data folders: the first line that names the type.
+  std::vector<std::string> prefixes;
+  if (const char* menu = std::getenv("XDG_MENU_PREFIX"); menu && *menu) prefixes.emplace_back(menu);
+  prefixes.emplace_back();
+  for (const std::string& dir : xdg_data_search_dirs())
+    for (const std::string& p : prefixes)
+      for (const char* name : {"defaults.list", "mimeinfo.cache"})
+        for (const std::string& line : lines_of(dir + "/applications/" + p + name))
+          if (line.find(prefix) != std::string::npos) {
+            const size_t from = line.find('=') + 1;
+            return line.substr(from, line.find(';', from) - from);
+          }
+  // A desktop file that lists the type, by its initial preference.
+  std::optional<std::string> best;
+  long preference = -1;
+  std::function<void(const std::string&)> search = [&](const std::string& folder) {
+    DIR* d = ::opendir(folder.c_str());
+    if (!d) return;
+    std::vector<std::string> names;
+    while (dirent* e = ::readdir(d))
+      if (std::string_view(e->d_name) != "." && std::string_view(e->d_name) != "..") names.emplace_back(e->d_name);
+    ::closedir(d);
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> subfolders;
+    for (const std::string& name : names) {
+      const std::string path = folder + "/" + name;
+      struct stat st {};
+      if (::stat(path.c_str(), &st) != 0) continue;
+      if (S_ISDIR(st.st_mode)) {
+        subfolders.push_back(path);
+        continue;
+      }
+      if (!name.ends_with(".desktop")) continue;
+      const auto lines = lines_of(path);
+      if (std::none_of(lines.begin(), lines.end(),
+                       [&](const std::string& l) { return l.find(std::string(mime_type) + ";") != std::string::npos; }))
+        continue;
+      long pref = 0;
+      for (const std::string& l : lines)
+        if (size_t at = l.find("InitialPreference="); at != std::string::npos) {
+          pref = std::strtol(l.c_str() + at + 18, nullptr, 10);
+          break;
+        }
+      if (pref > preference) {
+        preference = pref;
+        best = name;
+      }
+    }
+    for (const std::string& sub : subfolders) search(sub);
+  };
+  for (const std::string& dir : xdg_data_search_dirs()) search(dir + "/applications");
+  return best;
 }
 
 std::optional<std::string> user_default_entry(std::string_view mime_type) {

@@ -616,8 +616,16 @@
         <translation>Noch nichts Eigenes.</translation>
     </message>
     <message>
+        <source>Put back the groups that come with Orvanel; your menu entries stay</source>
+        <translation>Die Gruppen wiederherstellen, die mit Orvanel kommen; deine Menüeinträge bleiben</translation>
+    </message>
+    <message>
         <source>Remove</source>
         <translation>Entfernen</translation>
+    </message>
+    <message>
+        <source>Standard groups</source>
+        <translation>Standardgruppen</translation>
     </message>
 </context>
 <context>
@@ -1097,6 +1105,10 @@
         <translation>Zuweisen</translation>
     </message>
     <message>
+        <source>Clear</source>
+        <translation>Leeren</translation>
+    </message>
+    <message>
         <source>Click, then press keys</source>
         <translation>Klicken, dann Tasten drücken</translation>
     </message>
@@ -1135,6 +1147,10 @@
     <message>
         <source>Remove</source>
         <translation>Entfernen</translation>
+    </message>
+    <message>
+        <source>Take away the keys typed and the message</source>
+        <translation>Die eingegebenen Tasten und die Meldung entfernen</translation>
     </message>
     <message>
         <source>Use them anyway</source>

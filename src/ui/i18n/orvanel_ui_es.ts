@@ -616,8 +616,16 @@
         <translation>Aún no hay nada tuyo.</translation>
     </message>
     <message>
+        <source>Put back the groups that come with Orvanel; your menu entries stay</source>
+        <translation>Restaurar los grupos que vienen con Orvanel; tus entradas de menú se quedan</translation>
+    </message>
+    <message>
         <source>Remove</source>
         <translation>Quitar</translation>
+    </message>
+    <message>
+        <source>Standard groups</source>
+        <translation>Grupos estándar</translation>
     </message>
 </context>
 <context>
@@ -1097,6 +1105,10 @@
         <translation>Asignar</translation>
     </message>
     <message>
+        <source>Clear</source>
+        <translation>Borrar</translation>
+    </message>
+    <message>
         <source>Click, then press keys</source>
         <translation>Haz clic y luego presiona las teclas</translation>
     </message>
@@ -1135,6 +1147,10 @@
     <message>
         <source>Remove</source>
         <translation>Quitar</translation>
+    </message>
+    <message>
+        <source>Take away the keys typed and the message</source>
+        <translation>Quitar las teclas escritas y el mensaje</translation>
     </message>
     <message>
         <source>Use them anyway</source>

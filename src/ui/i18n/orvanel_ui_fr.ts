@@ -616,8 +616,16 @@
         <translation>Aucun ajout de votre part pour l&apos;instant.</translation>
     </message>
     <message>
+        <source>Put back the groups that come with Orvanel; your menu entries stay</source>
+        <translation>Remettre les groupes fournis avec Orvanel ; vos entrées de menu restent</translation>
+    </message>
+    <message>
         <source>Remove</source>
         <translation>Retirer</translation>
+    </message>
+    <message>
+        <source>Standard groups</source>
+        <translation>Groupes standard</translation>
     </message>
 </context>
 <context>
@@ -1097,6 +1105,10 @@
         <translation>Attribuer</translation>
     </message>
     <message>
+        <source>Clear</source>
+        <translation>Effacer</translation>
+    </message>
+    <message>
         <source>Click, then press keys</source>
         <translation>Cliquez, puis appuyez sur les touches</translation>
     </message>
@@ -1135,6 +1147,10 @@
     <message>
         <source>Remove</source>
         <translation>Retirer</translation>
+    </message>
+    <message>
+        <source>Take away the keys typed and the message</source>
+        <translation>Retirer les touches saisies et le message</translation>
     </message>
     <message>
         <source>Use them anyway</source>

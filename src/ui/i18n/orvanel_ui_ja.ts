@@ -616,8 +616,16 @@
         <translation>まだ何もありません。</translation>
     </message>
     <message>
+        <source>Put back the groups that come with Orvanel; your menu entries stay</source>
+        <translation>Orvanel に付属のグループに戻します。メニュー項目はそのまま残ります</translation>
+    </message>
+    <message>
         <source>Remove</source>
         <translation>削除</translation>
+    </message>
+    <message>
+        <source>Standard groups</source>
+        <translation>標準のグループ</translation>
     </message>
 </context>
 <context>
@@ -1097,6 +1105,10 @@
         <translation>割り当て</translation>
     </message>
     <message>
+        <source>Clear</source>
+        <translation>クリア</translation>
+    </message>
+    <message>
         <source>Click, then press keys</source>
         <translation>クリックしてからキーを押します</translation>
     </message>
@@ -1135,6 +1147,10 @@
     <message>
         <source>Remove</source>
         <translation>削除</translation>
+    </message>
+    <message>
+        <source>Take away the keys typed and the message</source>
+        <translation>入力したキーとメッセージを消去します</translation>
     </message>
     <message>
         <source>Use them anyway</source>

@@ -616,8 +616,16 @@
         <translation>Nada seu ainda.</translation>
     </message>
     <message>
+        <source>Put back the groups that come with Orvanel; your menu entries stay</source>
+        <translation>Restaurar os grupos que vêm com o Orvanel; suas entradas de menu ficam</translation>
+    </message>
+    <message>
         <source>Remove</source>
         <translation>Remover</translation>
+    </message>
+    <message>
+        <source>Standard groups</source>
+        <translation>Grupos padrão</translation>
     </message>
 </context>
 <context>
@@ -1097,6 +1105,10 @@
         <translation>Atribuir</translation>
     </message>
     <message>
+        <source>Clear</source>
+        <translation>Limpar</translation>
+    </message>
+    <message>
         <source>Click, then press keys</source>
         <translation>Clique e pressione as teclas</translation>
     </message>
@@ -1135,6 +1147,10 @@
     <message>
         <source>Remove</source>
         <translation>Remover</translation>
+    </message>
+    <message>
+        <source>Take away the keys typed and the message</source>
+        <translation>Remover as teclas digitadas e a mensagem</translation>
     </message>
     <message>
         <source>Use them anyway</source>

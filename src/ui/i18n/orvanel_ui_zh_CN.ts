@@ -616,8 +616,16 @@
         <translation>还没有你添加的内容。</translation>
     </message>
     <message>
+        <source>Put back the groups that come with Orvanel; your menu entries stay</source>
+        <translation>恢复 Orvanel 自带的组；你的菜单项会保留</translation>
+    </message>
+    <message>
         <source>Remove</source>
         <translation>移除</translation>
+    </message>
+    <message>
+        <source>Standard groups</source>
+        <translation>标准组</translation>
     </message>
 </context>
 <context>
@@ -1097,6 +1105,10 @@
         <translation>分配</translation>
     </message>
     <message>
+        <source>Clear</source>
+        <translation>清除</translation>
+    </message>
+    <message>
         <source>Click, then press keys</source>
         <translation>单击，然后按下按键</translation>
     </message>
@@ -1135,6 +1147,10 @@
     <message>
         <source>Remove</source>
         <translation>移除</translation>
+    </message>
+    <message>
+        <source>Take away the keys typed and the message</source>
+        <translation>清除输入的按键和消息</translation>
     </message>
     <message>
         <source>Use them anyway</source>

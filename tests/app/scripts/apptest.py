@@ -2,10 +2,12 @@
 set of folders (data, cache, runtime), its pipe, and its database read with
 the sqlite3 CLI."""
 import os
+import re
 import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import unittest
 
@@ -61,6 +63,59 @@ def in_private_mounts(script):
     return ["unshare", "-m", "--propagation", "private", "sh", "-c", "set -e; " + script, "sh"]
 
 
+# A line the program's QML prints: a warning or error of one of its own
+# files (compiled in, under qrc:/) or of the QML engine about them.
+QML_LINE = re.compile(r"qrc:/|^\s*QQml\w*:")
+
+
+def qml_lines(text):
+    """The lines of an error output that come from the program's QML."""
+    return [line for line in text.splitlines() if QML_LINE.search(line)]
+
+
+def watch_error_output(proc):
+    """Keeps every line the program writes on its error output (proc.errors)
+    while handing them on through proc.stderr, which a test may still read;
+    what the test doesn't read is dropped rather than stopping the program."""
+    real = proc.stderr
+    read_end, write_end = os.pipe()
+    os.set_blocking(write_end, False)
+    proc.stderr = os.fdopen(read_end, "r", errors="replace")
+    proc.errors = []
+
+    def pump():
+        try:
+            for line in real:
+                proc.errors.append(line)
+                try:
+                    os.write(write_end, line.encode(errors="replace"))
+                except (BlockingIOError, BrokenPipeError):
+                    pass
+        finally:
+            os.close(write_end)
+            real.close()
+    proc.error_pump = threading.Thread(target=pump, daemon=True)
+    proc.error_pump.start()
+
+
+def qml_lines_of(procs, runs=(), files=()):
+    """The QML lines of the programs started (once they have ended), of the
+    runs' outputs and of the files a test sent a program's error output to."""
+    found = []
+    for p in procs:
+        pump = getattr(p, "error_pump", None)
+        if pump:
+            pump.join(30)
+            found += qml_lines("".join(p.errors))
+    for text in runs:
+        found += qml_lines(text or "")
+    for name in files:
+        if os.path.exists(name):
+            with open(name, errors="replace") as f:
+                found += qml_lines(f.read())
+    return found
+
+
 class Home:
     """A user's folders of their own: data, cache, runtime (0700) and temp."""
 
@@ -71,6 +126,8 @@ class Home:
             os.makedirs(os.path.join(self.root, sub))
         os.chmod(os.path.join(self.root, "runtime"), 0o700)
         self.procs = []
+        self.run_errors = []  # the error output of each finished run
+        self.error_files = []  # files a test sends a program's error output to
         self.wrap = []  # a command the program runs under (another user, a private mount)
 
     def path(self, *parts):
@@ -102,12 +159,15 @@ class Home:
         self.wrap = ["setpriv", f"--reuid={uid}", f"--regid={uid}", "--clear-groups", "--"]
 
     def run(self, *args, env=None, timeout=60):
-        return subprocess.run([*self.wrap, PROGRAM, *args], env=env or self.env(), capture_output=True, text=True,
+        done = subprocess.run([*self.wrap, PROGRAM, *args], env=env or self.env(), capture_output=True, text=True,
                               timeout=timeout)
+        self.run_errors.append(done.stderr)
+        return done
 
     def start(self, *args, env=None):
         proc = subprocess.Popen([*self.wrap, PROGRAM, *args], env=env or self.env(), stdout=subprocess.PIPE,
                                 stderr=subprocess.PIPE, text=True)
+        watch_error_output(proc)
         self.procs.append(proc)
         return proc
 
@@ -127,7 +187,7 @@ class Home:
             proc.terminate()
         proc.wait(30)
 
-    def close(self):
+    def end_programs(self):
         for p in self.procs:
             if p.poll() is None:
                 p.kill()
@@ -135,6 +195,9 @@ class Home:
             for stream in (p.stdout, p.stderr):
                 if stream:
                     stream.close()
+
+    def close(self):
+        self.end_programs()
         shutil.rmtree(self.root, ignore_errors=True)
 
 
@@ -145,7 +208,15 @@ class AppTest(unittest.TestCase):
         self.home = Home()
 
     def tearDown(self):
+        self.home.end_programs()
+        lines = self.qml_lines()
         self.home.close()
+        if lines:
+            self.fail("the program's QML printed on its error output:\n" + "\n".join(lines[:40]))
+
+    def qml_lines(self):
+        """The QML warnings and errors the programs printed (a test fails on them), each once."""
+        return list(dict.fromkeys(qml_lines_of(self.home.procs, self.home.run_errors, self.home.error_files)))
 
 
 class WindowTest(AppTest):
@@ -165,9 +236,11 @@ class WindowTest(AppTest):
         self.env = self.home.env(platform="xcb", DISPLAY=self.x.display, ORVANEL_DB=self.db, **extra)
 
     def tearDown(self):
-        super().tearDown()
-        if getattr(self, "x", None):
-            self.x.close()
+        try:
+            super().tearDown()
+        finally:
+            if getattr(self, "x", None):
+                self.x.close()
 
     def send(self, *words):
         return self.home.run("--send", *words, env=self.env)

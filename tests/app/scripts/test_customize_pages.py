@@ -1,17 +1,19 @@
 """The Hotkeys, File types and Look pages of Customize in the real program
 under a private X server, read through AT-SPI and driven with xdotool: keys
 pressed into the capture box, assigned and then working in the file list;
-a clash answered with "Use them anyway"; a command added to the item menu of
-a file type; Midnight applied, with the window's background read off the
-screen with ImageMagick, and the look there again after a restart. The
-store's rows are read with sqlite3."""
+a clash answered with "Use them anyway", and another taken away by Clear; a
+command added to the item menu of a file type; a group of one's own and the
+standard groups put back; Midnight applied, with the window's background read off the
+screen with ImageMagick, and the look there again after a restart; a saved
+theme exported through the window's own file chooser, deleted and imported
+back with every value. The store's rows are read with sqlite3."""
 import json
 import os
 import re
 import subprocess
 import time
 
-from apptest import AccessTest, main_on_a_private_bus, sqlite, until
+from apptest import AccessTest, main_on_a_private_bus, sqlite, uitest, until
 
 
 def pixel(image, x, y):
@@ -45,7 +47,8 @@ class CustomizePages(AccessTest):
         self.assertEqual(self.send("run", "customize").returncode, 0)
         return self.extents(self.node(a.ROLE_PANEL, "Customize"))
 
-    def test_hotkeys_assigned_in_the_capture_box_work_at_once(self):
+    def hotkeys_of_new_folder(self):
+        """The program started, Customize on its Hotkeys page with New folder chosen; its box."""
         a = self.pyatspi
         self.home.start_ready(self.folder, env=self.env)
         self.find_app()
@@ -54,6 +57,11 @@ class CustomizePages(AccessTest):
         self.click(self.node(a.ROLE_TEXT, "Find a command's keys", box))
         self.x.xdotool("type", "--delay", "40", "new f")
         self.click(self.node(a.ROLE_LIST_ITEM, "Keys of New folder", box))
+        return box
+
+    def test_hotkeys_assigned_in_the_capture_box_work_at_once(self):
+        a = self.pyatspi
+        box = self.hotkeys_of_new_folder()
         self.node(a.ROLE_LABEL, "Keys for New folder", box)
         self.node(a.ROLE_LABEL, "No keys of your own for it yet.", box)
 
@@ -137,6 +145,41 @@ class CustomizePages(AccessTest):
         self.x.xdotool("key", "ctrl+alt+n")
         until(lambda: len(self.window_ids("Orvanel")) == before + 1, 30, "a window opened by Ctrl+Alt+N")
 
+    def test_clear_takes_the_typed_keys_away_and_standard_groups_come_back(self):
+        a = self.pyatspi
+        # Keys that clash, with their question: Clear takes the keys and the question away.
+        box = self.hotkeys_of_new_folder()
+        clear = self.node(a.ROLE_PUSH_BUTTON, "Clear", box)
+        keys = self.node(a.ROLE_TEXT, "Keys", box)
+        self.click(keys)
+        self.x.xdotool("type", "--delay", "40", "F2")
+        self.click(self.node(a.ROLE_PUSH_BUTTON, "Assign", box))
+        self.node(a.ROLE_LABEL, "F2 already does “Rename in place” in the file list.", box)
+        self.click(clear)
+        until(lambda: keys.queryText().getText(0, -1) == "", 20, "the Keys field empty")
+        until(lambda: uitest.find_accessible(self.app, lambda n: n.name == "Use them anyway") is None, 20,
+              "the question gone")
+        self.assertIsNone(uitest.find_accessible(
+            self.app, lambda n: n.name == "F2 already does “Rename in place” in the file list."))
+        self.assertIsNone((self.stored("customize") or {}).get("hotkeys") or None)
+
+        # A group of one's own, then the standard groups back.
+        self.click(self.node(a.ROLE_PUSH_BUTTON, "File types", box))
+        standard = self.node(a.ROLE_PUSH_BUTTON, "Standard groups", box)
+        self.click(self.node(a.ROLE_PUSH_BUTTON, "New group…", box))
+        question = self.extents(self.node(a.ROLE_PANEL, "New group of file types"))
+        self.focused_text(what="the group's name", within=question)
+        self.x.xdotool("type", "--delay", "30", "Sketches")
+        self.x.xdotool("key", "Return")
+        self.node(a.ROLE_LIST_ITEM, "Sketches (group)", box)
+        until(lambda: "Sketches" in [g["name"] for g in (self.stored("customize") or {}).get("groups") or []], 20,
+              "the group stored")
+        self.click(standard)
+        until(lambda: (self.stored("customize") or {}).get("groups") is None, 20, "the standard groups stored")
+        until(lambda: uitest.find_accessible(self.app, lambda n: n.name == "Sketches (group)") is None, 20,
+              "the own group gone")
+        self.node(a.ROLE_LIST_ITEM, "Images (group)", box)
+
     def test_a_file_type_entry_shows_in_the_item_menu(self):
         a = self.pyatspi
         self.home.start_ready(self.folder, env=self.env)
@@ -194,6 +237,49 @@ class CustomizePages(AccessTest):
         # The window's own background at its bottom-left corner, past the status text.
         colour = pixel(self.screen(), window.x + window.width - 3, window.y + window.height - 3)
         self.assertTrue(all(abs(c - e) <= 6 for c, e in zip(colour, (0x14, 0x14, 0x17))), colour)
+
+
+    def chooser(self, typed):
+        """Types a path into the window's own file chooser and presses Return."""
+        a = self.pyatspi
+        name = self.matching(lambda n: n.getRole() == a.ROLE_TEXT and n.name == "File name"
+                             and n.getState().contains(a.STATE_SHOWING), "the chooser's name field", 30.0)
+        # The Open chooser starts in its list of files.
+        self.click(name)
+        until(lambda: name.getState().contains(a.STATE_FOCUSED), 20, "the name field focused")
+        self.x.xdotool("key", "ctrl+a")
+        self.x.xdotool("type", "--delay", "30", typed)
+        self.x.xdotool("key", "Return")
+
+    def test_a_theme_exported_deleted_and_imported_comes_back_whole(self):
+        a = self.pyatspi
+        mine = {"name": "Lagoon", "mode": 2, "look": {"accent": "#1f6f8b", "bg": "#10202a", "surface": "#18303f",
+                                                       "font": "Verdana", "scale": 120, "density": 0}}
+        self.home.start_ready(self.folder, env=self.env)
+        self.find_app()
+        # A saved theme of the user's, with a value of its own in every field.
+        sqlite(self.db, "INSERT OR REPLACE INTO settings (key, value, created_at, updated_at) VALUES "
+                        f"('themes', '{json.dumps([mine])}', 0, 0)")
+        box = self.band()
+        self.click(self.node(a.ROLE_PUSH_BUTTON, "Look", box))
+        self.click(self.node(a.ROLE_LIST_ITEM, "Theme Lagoon", box))
+
+        # Export… writes the file where the chooser was pointed.
+        exported = self.home.path("home", "lagoon theme.json")
+        self.click(self.node(a.ROLE_PUSH_BUTTON, "Export…", box))
+        self.chooser(exported)
+        self.node(a.ROLE_LABEL, "Exported Lagoon to lagoon theme.json", box, timeout=30)
+        with open(exported, encoding="utf-8") as f:
+            self.assertEqual(json.load(f), {"orvanel_theme": 1, "theme": mine})
+
+        # Deleted, then brought back by Import… with every value.
+        self.click(self.node(a.ROLE_PUSH_BUTTON, "Delete", box))
+        until(lambda: self.stored("themes") == [], 20, "the theme deleted")
+        self.click(self.node(a.ROLE_PUSH_BUTTON, "Import…", box))
+        self.chooser(exported)
+        self.node(a.ROLE_LABEL, "Imported Lagoon: choose it and Apply", box, timeout=30)
+        until(lambda: self.stored("themes") == [mine], 20, "the theme imported")
+        self.node(a.ROLE_LIST_ITEM, "Theme Lagoon", box)
 
 
 def uitest_row(test, name):

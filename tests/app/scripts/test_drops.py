@@ -2,7 +2,8 @@
 mouse as a user does (xdotool's mousedown, mousemove and mouseup): a file
 from display 1 onto a folder row of display 2 moves on one volume and copies
 with Ctrl held or onto another volume (a tmpfs); onto a file row or with Alt
-nothing happens; a right-button drag of two folders shows the drop menu,
+nothing happens; the first drag from the inactive display goes on after its
+press made it active; a right-button drag of two folders shows the drop menu,
 whose "Make junctions here" makes symbolic links (read with os.readlink);
 and a small drag-source program of the tests drops files from outside (a
 source that allows only copying gets a copy; a web address drops nothing);
@@ -134,6 +135,20 @@ class DropsOnTheWindow(AccessTest):
         self.settled()
         self.drag(self.centre("two.txt"), self.centre("inbox"), modifier="ctrl")
         until(lambda: self.copied("two.txt", inbox), 60, "two.txt copied into inbox")
+
+    def test_the_first_drag_from_the_inactive_display_moves(self):
+        self.home.start_ready(self.src, "--second", self.dst, env=self.env)
+        self.find_app()
+        self.focus_main_window()
+        until(lambda: self.send("path").stdout.strip().endswith("\\src"), 30, "the left display active")
+        self.settled()
+        # The press makes the right display active, and the same drag goes on.
+        self.drag(self.centre("plain.txt"), self.centre("alpha"))
+        moved = os.path.join(self.src, "alpha", "plain.txt")
+        until(lambda: os.path.exists(moved) and not os.path.exists(os.path.join(self.dst, "plain.txt")), 60,
+              "plain.txt moved into alpha")
+        with open(moved) as f:
+            self.assertEqual(f.read(), "plain")
 
     def test_a_drop_onto_another_volume_copies(self):
         if not os.path.isdir("/dev/shm") or os.stat("/dev/shm").st_dev == os.stat(self.src).st_dev:

@@ -3,8 +3,9 @@ the favourites bar of a new database (its hint, "+", Quick access, the
 drive buttons and the search box), Ctrl+D adding the folder shown as a
 favourite (the store read with sqlite3), the bar's buttons opening their
 folders, Ctrl+E and the pipe's `run search.box` opening the search box whose
-Enter finds the name in the folder shown, and a narrow window keeping the
-search box and the drives on screen. Found through AT-SPI on a private
+Enter finds the name in the folder shown, a narrow window keeping the
+search box and the drives on screen, and removing a favourite, a branch and
+the last favourite from the bar's menu with the program still running. Found through AT-SPI on a private
 D-Bus session."""
 import os
 import subprocess
@@ -107,6 +108,47 @@ class FavoritesRow(AccessTest):
         until(lambda: uitest.find_accessible(self.app, lambda n: n.name == "Add to Favorites") is None, 20,
               "the dialog closed")
         self.assertEqual(sqlite(self.db, "SELECT count(*) FROM favorites"), "1")
+        self.home.stop(proc)
+
+    def add_with_ctrl_d(self, folder):
+        self.assertEqual(self.send("go", folder).returncode, 0)
+        until(lambda: self.path().endswith("\\" + os.path.basename(folder)), 20, "the folder shown")
+        self.key("ctrl+d")
+        self.focused_text(os.path.basename(folder), "the name field")
+        self.x.xdotool("key", "Return")
+        return self.node(self.pyatspi.ROLE_PUSH_BUTTON, os.path.basename(folder), within=self.extents(self.bar()))
+
+    def remove(self, proc, name, row):
+        bar = self.extents(self.bar())
+        self.click(self.node(self.pyatspi.ROLE_PUSH_BUTTON, name, within=bar), button=3)
+        self.click(self.menu_row(row))
+        until(lambda: uitest.find_accessible(self.app, lambda n: n.getRole() == self.pyatspi.ROLE_PUSH_BUTTON
+                                             and n.name == name and self.inside(n, bar)) is None, 20,
+              f"{name} gone from the bar")
+        # The program still answers: the bar's relayout after the removal has run.
+        answer = self.send("path")
+        if answer.returncode != 0 or proc.poll() is not None:
+            proc.wait(30)
+            self.fail(f"the program ended after removing {name} ({proc.returncode}): {proc.stderr.read()[-3000:]}")
+
+    def test_removing_favorites_and_a_branch_keeps_the_program_running(self):
+        proc = self.start(os.path.join(self.root, "Projects"))
+        self.home.stop(proc)
+        sqlite(self.db, "INSERT INTO favorites(id, parent_id, name, path, sort_order, created_at, updated_at) "
+                        "VALUES ('g', NULL, 'Group', NULL, 0, 0, 0), "
+                        f"('g1', 'g', 'Inside', 'C:{self.root.replace('/', chr(92))}', 0, 0, 0)")
+        proc = self.start(os.path.join(self.root, "Projects"))
+        self.button("Group", timeout=30)
+        self.add_with_ctrl_d(os.path.join(self.root, "Projects"))
+        self.add_with_ctrl_d(os.path.join(self.root, "Other"))
+        self.remove(proc, "Projects", "Remove from Favorites")
+        self.assertEqual(sqlite(self.db, "SELECT name FROM favorites ORDER BY name").split(), ["Group", "Inside", "Other"])
+        self.remove(proc, "Group", "Remove branch and its favorites")
+        self.assertEqual(sqlite(self.db, "SELECT name FROM favorites"), "Other")
+        # The last one: the hint comes back.
+        self.remove(proc, "Other", "Remove from Favorites")
+        self.named("Favorites go here. Press Ctrl+D to add the current folder.")
+        self.assertEqual(sqlite(self.db, "SELECT count(*) FROM favorites"), "0")
         self.home.stop(proc)
 
     def test_the_search_box_finds_names_in_the_folder_shown(self):

@@ -2,7 +2,9 @@
 with --snapshot, and under a private X server Alt+Shift+Enter on three files
 of which one is hidden, read through AT-SPI on a private D-Bus session (the
 dash of Hidden is a mixed check box); Apply without a change starts no job,
-filling Hidden and applying hides all three (their stored attribute)."""
+filling Hidden and applying hides all three (their stored attribute); Hidden
+applied to a dot-named file and a plain one, then undone with Ctrl+Z, leaves
+no stored attribute on the dot-named one."""
 import os
 
 from apptest import AccessTest, AppTest, main_on_a_private_bus, sqlite, until
@@ -78,6 +80,34 @@ class AttributesByKeys(AccessTest):
         until(lambda: all(stored(os.path.join(folder, n)) == "0x2" for n in ["a.txt", "b.txt", "c.txt"]), 30,
               "the three files hidden")
         self.home.stop(proc)
+
+    def test_undo_of_hidden_leaves_a_dot_name_as_it_was(self):
+        folder = self.home.path("home", "dots")
+        files(folder, [".env", "a.txt"])
+        self.home.start_ready(folder, env=self.env)
+        self.find_app()
+        self.focus_main_window()
+        self.assertEqual(self.send("run", "hidden").returncode, 0)
+        self.node(self.pyatspi.ROLE_LABEL, ".env", timeout=30.0)
+        self.x.xdotool("mousemove", "--sync", "700", "450")
+        self.x.xdotool("key", "ctrl+a")
+        until(lambda: len(self.send("selected").stdout.split()) == 2, 30, "the two files selected")
+        self.x.xdotool("key", "alt+shift+Return")
+        self.node(self.pyatspi.ROLE_PANEL, "Attributes of 2 items")
+        # The dot name hides .env already: Hidden is mixed, then filled (empty, filled).
+        self.click(self.node(self.pyatspi.ROLE_CHECK_BOX, "H  Hidden"))
+        self.click(self.node(self.pyatspi.ROLE_CHECK_BOX, "H  Hidden"))
+        until(lambda: self.node(self.pyatspi.ROLE_CHECK_BOX, "H  Hidden").getState().contains(
+            self.pyatspi.STATE_CHECKED), 20, "Hidden filled")
+        self.click(self.named("Apply"))
+        until(lambda: stored(os.path.join(folder, "a.txt")) == "0x2", 30, "a.txt hidden")
+        # Its name hides .env: nothing is kept beside it.
+        self.assertEqual(stored(os.path.join(folder, ".env")), "")
+        until(lambda: sqlite(self.db, "SELECT count(*) FROM undo_entries WHERE state = 'done'") == "1", 30,
+              "the change in the undo log")
+        self.x.xdotool("key", "ctrl+z")
+        until(lambda: stored(os.path.join(folder, "a.txt")) == "", 30, "a.txt shown again")
+        self.assertEqual(stored(os.path.join(folder, ".env")), "")
 
 
 if __name__ == "__main__":

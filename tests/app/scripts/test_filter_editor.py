@@ -4,7 +4,8 @@ background menu's Select › "With a filter…" opens it on one blank
 (read back through the pipe) and keeps it open, "Select" closes it and keeps
 the rule in the store's filter.select; a filter saved as "Big" appears in
 the store's filters and "BIG" replaces it; Escape closes the editor once and
-gives the file list the keyboard. Its choosers and buttons are found by
+gives the file list the keyboard, also after one of its choosers' menus
+was used. Its choosers and buttons are found by
 their names through AT-SPI on a private D-Bus session. The demo scene
 "filter" is pictured with --snapshot."""
 import json
@@ -102,6 +103,36 @@ class FilterEditorInTheWindow(AccessTest):
         self.x.xdotool("key", "ctrl+a")
         until(lambda: len(self.selected()) == 10, 10, "Ctrl+A reaching the file list")
 
+
+    def test_escape_closes_it_after_a_chooser_menu(self):
+        self.home.start_ready(self.folder, env=self.env)
+        self.find_app()
+        self.focus_main_window()
+        a = self.pyatspi
+
+        def escape_closes():
+            self.x.xdotool("key", "Escape")
+            until(lambda: uitest.find_accessible(self.app, lambda n: n.name == "Saved filters") is None, 10,
+                  "the editor closed by Escape")
+
+        # A row chosen in a line's chooser: the keyboard is back in the editor.
+        self.open_editor()
+        self.click(self.node(a.ROLE_COMBO_BOX, "What to test"))
+        self.click(self.menu_row("Size"))
+        self.node(a.ROLE_COMBO_BOX, "What to test")
+        self.named("Size")
+        escape_closes()
+        # A chooser's menu closed with Escape: the next Escape closes the editor.
+        self.open_editor()
+        self.click(self.node(a.ROLE_COMBO_BOX, "All or any"))
+        self.menu_row("any line")
+        self.x.xdotool("key", "Escape")
+        until(lambda: uitest.find_accessible(self.app, lambda n: n.name == "any line") is None, 10, "the menu closed")
+        self.node(a.ROLE_COMBO_BOX, "Saved filters")
+        escape_closes()
+        # The file list has the keyboard again.
+        self.x.xdotool("key", "ctrl+a")
+        until(lambda: len(self.selected()) == 10, 10, "Ctrl+A reaching the file list")
 
     def test_panel_in_a_small_window(self):
         self.home.start_ready(self.folder, env=self.env)

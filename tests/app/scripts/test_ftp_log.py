@@ -1,6 +1,8 @@
 """The FTP log band of the real program under a private X server, read
 through AT-SPI on a private D-Bus session: shown by the View menu's row,
 filled by a real vsftpd on 127.0.0.1 (a wrong password, then the right one),
+a password in the address that the server refuses bringing the sign-in
+prompt back with the refusal,
 the same lines in a second window, "Clear" and the close button clicked with
 xdotool, the failure's line probed in the screen's pixels."""
 import os
@@ -120,17 +122,31 @@ class FtpLogBand(AccessTest):
         # Keys reach the program in order: Return comes after the typed text.
         self.x.xdotool("key", "Return")
 
-    def test_the_band_shows_a_real_servers_lines_and_clears(self):
+    def start_with_a_server(self):
+        """vsftpd for the test account and the program started: (user, password, server, window)."""
         account = test_account()
         if account is None:
             self.skipTest("the server needs root and useradd")
         user, password, _, _ = account
         server = Vsftpd(account)
         self.addCleanup(server.close)
-        a = self.pyatspi
         self.home.start_ready(self.folder, env=self.env)
         self.find_app()
-        window = self.focus_main_window()
+        return user, password, server, self.focus_main_window()
+
+    def type_address(self, address):
+        """The address typed into the path box and Return."""
+        a = self.pyatspi
+        self.x.xdotool("key", "ctrl+l")
+        field = self.matching(lambda n: n.getRole() == a.ROLE_TEXT and n.name == "Path", "the path box")
+        self.focused(field, "the path box")
+        self.x.xdotool("key", "ctrl+a")
+        self.x.xdotool("type", "--delay", "20", address)
+        self.x.xdotool("key", "Return")
+
+    def test_the_band_shows_a_real_servers_lines_and_clears(self):
+        user, password, server, window = self.start_with_a_server()
+        a = self.pyatspi
         self.x.xdotool("windowsize", "--sync", window, "790", "880")
         self.x.xdotool("windowmove", "--sync", window, "0", "0")
 
@@ -158,12 +174,7 @@ class FtpLogBand(AccessTest):
 
         # A wrong password, then the right one, typed into the sign-in prompt.
         self.x.xdotool("windowfocus", "--sync", window)
-        self.x.xdotool("key", "ctrl+l")
-        field = self.matching(lambda n: n.getRole() == a.ROLE_TEXT and n.name == "Path", "the path box")
-        self.focused(field, "the path box")
-        self.x.xdotool("key", "ctrl+a")
-        self.x.xdotool("type", "--delay", "20", f"ftp://{user}@127.0.0.1:{server.port}/docs")
-        self.x.xdotool("key", "Return")
+        self.type_address(f"ftp://{user}@127.0.0.1:{server.port}/docs")
         # The first try asks for the password: its failure is the top line.
         refused = "The server wants a user name and password"
         until(lambda: (lambda rows: rows and rows[0].endswith(refused))(self.lines(band)), 60, "the first refusal")
@@ -221,6 +232,20 @@ class FtpLogBand(AccessTest):
         self.click(self.in_band(band, a.ROLE_PUSH_BUTTON, "Close the FTP log"))
         until(lambda: len(self.bands()) == 1 and self.inside(self.bands()[0], second), 30, "the first band closed")
         until(lambda: self.extents(self.status_line(frame)).y == status_y, 30, "the body's height back")
+
+    def test_a_refused_password_brings_the_prompt_back_saying_so(self):
+        user, password, server, _ = self.start_with_a_server()
+        a = self.pyatspi
+        # A password in the address that the server refuses.
+        self.type_address(f"ftp://{user}:not{password}@127.0.0.1:{server.port}/docs")
+        prompt = self.extents(self.node(a.ROLE_PANEL, "Log in to 127.0.0.1", timeout=60))
+        self.node(a.ROLE_LABEL, f"The password for {user} on 127.0.0.1.", prompt)
+        self.node(a.ROLE_LABEL, "The server didn't take that password.", prompt)
+        # The right one lists the folder.
+        self.sign_in(password)
+        until(lambda: self.showing(lambda n: n.getRole() == a.ROLE_LABEL and n.name.startswith("1 item")), 60,
+              "the server's file listed")
+
 
 if __name__ == "__main__":
     main_on_a_private_bus()

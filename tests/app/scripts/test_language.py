@@ -161,6 +161,7 @@ class LanguageRestart(AccessTest):
         for name in ("LANGUAGE", "LC_ALL", "LC_MESSAGES"):
             self.env.pop(name, None)
         self.errors = self.home.path("tmp", "errors.txt")
+        self.home.error_files.append(self.errors)
 
     def start_program(self):
         with open(self.errors, "a") as err:

@@ -98,6 +98,53 @@ class NamingKeys(AccessTest):
         self.home.stop(proc)
 
 
+class NewFromTemplates(AccessTest):
+    """File › New › a template in the real window: the companion tool's
+    templates and the desktop's Templates folder each make a copy, and the
+    list, read again, holds it in the in-place editor with its name."""
+
+    def setUp(self):
+        super().setUp()
+        tool, settings = self.home.path("home", "pt"), self.home.path("home", "pt-settings")
+        os.makedirs(tool)
+        open(os.path.join(tool, "PowerToys.exe"), "w").close()
+        files(os.path.join(settings, "NewPlus", "Templates"), ["01. Report.docx"])
+        with open(os.path.join(settings, "settings.json"), "w") as f:
+            f.write('{"enabled": {"NewPlus": true}}')
+        files(self.home.path("home", "Templates"), ["Letter.odt"])
+        self.env.update(ORVANEL_POWERTOYS_DIR=tool, ORVANEL_POWERTOYS_SETTINGS=settings)
+        self.env.pop("ORVANEL_POWERTOYS", None)
+
+    def menu_title(self, name):
+        a = self.pyatspi
+        bar = self.node(a.ROLE_PANEL, "Menu bar")
+        return uitest.find_accessible(bar, lambda n: n.getRole() == a.ROLE_PUSH_BUTTON and n.name == name)
+
+    def test_a_new_item_from_a_template_is_renamed_in_place(self):
+        folder = self.home.path("home", "work")
+        files(folder, ["notes.txt"])
+        self.home.start_ready(folder, env=self.env)
+        self.find_app()
+        self.focus_main_window()
+        self.node(self.pyatspi.ROLE_LIST_ITEM, "notes.txt", timeout=30.0)
+        for row, made in (("Report", "Report.docx"), ("Letter", "Letter.odt")):
+            with self.subTest(row):
+                self.click(self.menu_title("File"))
+                self.click(self.menu_row("New"))
+                self.click(self.menu_row(row))
+                until(lambda: os.path.exists(os.path.join(folder, made)), 30, f"{made} made")
+                # The editor has the keyboard with the new name, also once the folder's watch
+                # has seen the new item; a typed name renames it.
+                self.focused_text(made, f"the editor holding {made}")
+                time.sleep(1)
+                self.focused_text(made, f"the editor still holding {made}", timeout=1)
+                self.x.xdotool("key", "ctrl+a")
+                self.x.xdotool("type", "--delay", "40", "typed " + made)
+                self.x.xdotool("key", "Return")
+                until(lambda: os.path.exists(os.path.join(folder, "typed " + made)), 30, "the new item renamed")
+                self.node(self.pyatspi.ROLE_LIST_ITEM, "typed " + made, timeout=30.0)
+
+
 class BatchRenameByKeys(AccessTest):
     """Shift+F2 on four files in the real window, patterns typed, Apply and
     Undo pressed; then a new name typed and Enter at once renames by the text

@@ -1,8 +1,9 @@
 """Getting around in the real program under a private X server, as a user
 does: Back, Forward and Up clicked with xdotool, the history menu on a right
 click, tabs added through the pipe, switched, locked from their menu and
-closed, crumbs clicked, the path box typed into, and the session kept in the
-store without the password typed into a server address. What assistive
+closed, crumbs clicked, the path box typed into, the session kept in the
+store without the password typed into a server address, and Quick access
+opening a user folder whose quoted name has escapes in user-dirs.dirs. What assistive
 technology reads of the navigation bar (names and roles) comes through AT-SPI
 on a private D-Bus session and gives the points to click."""
 import os
@@ -41,6 +42,23 @@ class NavigationInTheWindow(AccessTest):
                 pass
         walk(self.app)
         return out
+
+    def test_quick_access_opens_a_user_folder_with_quotes_in_its_name(self):
+        # As xdg-user-dirs writes a name with quotes in it.
+        music = self.home.path("home", 'Rock "n" Roll')
+        os.makedirs(music)
+        open(os.path.join(music, "song.ogg"), "w").close()
+        config = self.home.path("home", ".config")
+        os.makedirs(config, exist_ok=True)
+        with open(os.path.join(config, "user-dirs.dirs"), "w") as f:
+            f.write('XDG_MUSIC_DIR="$HOME/Rock \\"n\\" Roll"\n')
+        self.env["XDG_CONFIG_HOME"] = config
+        self.home.start_ready(self.root, env=self.env)
+        self.find_app()
+        self.click(self.node(self.pyatspi.ROLE_PUSH_BUTTON, "Quick access"))
+        self.click(self.menu_row("Music"))
+        self.node(self.pyatspi.ROLE_LIST_ITEM, "song.ogg", timeout=30.0)
+        self.assertEqual(self.leaf(), "Rock \uf022n\uf022 Roll")
 
     def test_back_forward_up_tabs_crumbs_and_the_session(self):
         proc = self.home.start_ready(os.path.join(self.root, "alpha"), env=self.env)

@@ -4,9 +4,12 @@ xdotool: the card's place in a 1360 x 840 window, the search typed into it
 (the page moves to Bars, the matching card is highlighted in the light
 theme's colour), Escape emptying the search and then closing, a yes/no row
 unticked and ticked again ("Put back …" comes and goes, Apply follows), OK
-storing it (read with sqlite3); the palette's rows for "new", its no-match
+storing it (read with sqlite3); "Reset everything" and OK putting back the
+look chosen in Customize (accent, type size, rows, dark); "Open folders in
+Orvanel…" on a desktop with a list of its own; the palette's rows for "new", its no-match
 line and a setting run from it. The demo scene "prefs" is pictured with
 --snapshot."""
+import json
 import os
 import re
 import subprocess
@@ -116,6 +119,42 @@ class PreferencesInTheWindow(AccessTest):
         frame = self.extents(self.app.getChildAtIndex(0))
         self.assertEqual((e.width, e.height, e.x - frame.x, e.y - frame.y), (688, 448, 16, 16))
 
+    def test_reset_everything_puts_the_look_back_too(self):
+        a = self.pyatspi
+        self.start()
+        row = self.node(a.ROLE_LIST_ITEM, "b.txt")
+        standard = self.extents(row).height
+        # An accent, a type size, roomy rows and dark, chosen on the Look page.
+        self.assertEqual(self.send("run", "customize").returncode, 0)
+        box = self.extents(self.node(a.ROLE_PANEL, "Customize"))
+        self.click(self.node(a.ROLE_PUSH_BUTTON, "Look", box))
+        for name in ("Accent Amber", "120%", "Roomy", "Dark"):
+            self.click(self.node(a.ROLE_PUSH_BUTTON, name, box))
+        look = lambda: json.loads(self.stored("look") or "{}")
+        until(lambda: (look().get("accent"), look().get("scale"), look().get("density"), self.stored("theme.mode"))
+              == ("#9a4f00", 120, 2, "2"), 20, "the look stored")
+        self.click(self.node(a.ROLE_PUSH_BUTTON, "Done", box))
+        until(lambda: self.extents(self.node(a.ROLE_LIST_ITEM, "b.txt")).height > standard, 20, "roomy rows")
+
+        # "Reset everything" keeps nothing until OK; then every option of the look is the standard one.
+        self.send("run", "prefs")
+        self.click(self.node(a.ROLE_PUSH_BUTTON, "Reset everything"))
+        self.named("Every option is back to how it came. Apply or OK keeps it.")
+        self.assertEqual(look()["density"], 2)
+        self.click(self.node(a.ROLE_PUSH_BUTTON, "OK"))
+        self.gone(a.ROLE_PANEL, "Preferences")
+        until(lambda: self.stored("theme.mode") == "0", 20, "the mode back")
+        until(lambda: look() == {"accent": "", "bg": "", "surface": "", "font": "", "scale": 100, "density": 1}, 20,
+              "the standard look stored")
+        until(lambda: self.extents(self.node(a.ROLE_LIST_ITEM, "b.txt")).height == standard, 20, "standard rows")
+        # The Look page shows it.
+        self.assertEqual(self.send("run", "customize").returncode, 0)
+        box = self.extents(self.node(a.ROLE_PANEL, "Customize"))
+        self.click(self.node(a.ROLE_PUSH_BUTTON, "Look", box))
+        for name in ("100%", "Standard"):
+            until(lambda: self.node(a.ROLE_PUSH_BUTTON, name, box).getState().contains(a.STATE_CHECKED), 20,
+                  f"{name} chosen")
+
     def test_palette(self):
         a = self.pyatspi
         self.start()
@@ -184,6 +223,72 @@ class PreferencesInTheWindow(AccessTest):
         self.x.xdotool("key", "Return")
         until(lambda: len(self.window_ids("Orvanel")) == 2, 30, "a second window")
         self.gone(a.ROLE_PANEL, "Find anything")
+
+
+class FolderOpeningOnADesktop(AccessTest):
+    """"Open folders in Orvanel…" on a desktop that keeps a list of its own
+    (XFCE): the line goes into that list, which the desktop reads first, and
+    the box shows what the desktop's lists answer, read from the files."""
+    tools = ("sqlite3",)
+
+    def setUp(self):
+        super().setUp()
+        self.folder = self.home.path("home", "work")
+        os.makedirs(self.folder)
+        apps = self.home.path("data", "applications")
+        os.makedirs(apps, exist_ok=True)
+        with open(os.path.join(apps, "files.desktop"), "w") as f:
+            f.write("[Desktop Entry]\nType=Application\nName=Files\nExec=/bin/true %U\nMimeType=inode/directory;\n")
+        self.config = self.home.path("home", ".config")
+        os.makedirs(self.config)
+        self.own = os.path.join(self.config, "xfce-mimeapps.list")
+        self.general = os.path.join(self.config, "mimeapps.list")
+        self.write(self.own, "[Default Applications]\ninode/directory=files.desktop;\n")
+        self.write(self.general, "[Default Applications]\ntext/plain=editor.desktop;\n")
+        self.env.update(XDG_CONFIG_HOME=self.config, XDG_CURRENT_DESKTOP="XFCE")
+
+    def write(self, path, text):
+        with open(path, "w") as f:
+            f.write(text)
+
+    def read(self, path):
+        with open(path) as f:
+            return f.read()
+
+    def box(self):
+        """The row's check box, on the Startup page of a Preferences just opened."""
+        a = self.pyatspi
+        self.assertEqual(self.send("run", "prefs").returncode, 0)
+        self.node(a.ROLE_PANEL, "Preferences")
+        self.node(a.ROLE_LIST_ITEM, "Startup").queryAction().doAction(0)
+        return self.matching(lambda n: n.getRole() == a.ROLE_CHECK_BOX and n.name.startswith("Open folders in Orvanel")
+                             and n.getState().contains(a.STATE_SHOWING), "the folder-opening row")
+
+    def close(self, button):
+        self.click(self.node(self.pyatspi.ROLE_PUSH_BUTTON, button))
+        until(lambda: uitest.find_accessible(self.app, lambda n: n.getRole() == self.pyatspi.ROLE_PANEL
+                                             and n.name == "Preferences") is None, 20, "Preferences closed")
+
+    def checked(self, node):
+        return node.getState().contains(self.pyatspi.STATE_CHECKED)
+
+    def test_the_line_goes_where_the_desktop_looks_first(self):
+        self.home.start_ready(self.folder, env=self.env)
+        self.find_app()
+        self.focus_main_window()
+        box = self.box()
+        self.assertFalse(self.checked(box))
+        self.click(box)
+        self.close("OK")
+        until(lambda: self.read(self.own) == "[Default Applications]\ninode/directory=orvanel.desktop;\n", 20,
+              "the desktop's own list naming the program")
+        self.assertEqual(self.read(self.general), "[Default Applications]\ntext/plain=editor.desktop;\n")
+        self.assertTrue(self.checked(self.box()))
+        self.close("Cancel")
+        # Another file manager takes folders in the desktop's list: the box says so.
+        self.write(self.own, "[Default Applications]\ninode/directory=files.desktop;\n")
+        self.assertFalse(self.checked(self.box()))
+        self.close("Cancel")
 
 
 class PreferencesPicture(AppTest):

@@ -4,7 +4,9 @@ reads them (a list "Switch tab" of labelled, selectable items); letting go
 of Ctrl switches to the highlighted tab; Escape and a click on the dimmed
 window around it change nothing; a quick Ctrl+Tab switches at once; a tab
 opened through the pipe while the switcher shows doesn't change the tab it
-switches to; the default action of an item switches to its tab."""
+switches to; the default action of an item switches to its tab; a click on
+the other display's shown tab makes that display active and its tab the
+most recent."""
 import os
 import time
 
@@ -142,6 +144,29 @@ class TabSwitcherInTheWindow(AccessTest):
         self.x.xdotool("keyup", "ctrl")
         self.assertIsNone(proc.poll())
         self.home.stop(proc)
+
+    def test_a_click_on_the_other_displays_shown_tab_makes_that_display_active(self):
+        self.home.start_ready(os.path.join(self.root, "A"), "--second", os.path.join(self.root, "B"), env=self.env)
+        self.find_app()
+        self.focus_main_window()
+        until(lambda: self.path() == self.folder("A"), 30, "A shown")
+        self.click(self.tab_node("B"))
+        until(lambda: self.path() == self.folder("B"), 20, "the right display active")
+        # B is the tab used last: the switcher lists it first and highlights A.
+        self.x.xdotool("keydown", "ctrl")
+        self.x.xdotool("key", "Tab")
+        panel = self.list_node()
+        until(lambda: self.labels(panel) == ["B, Right display", "A, Left display"], 20, "the rows in order of use")
+        until(lambda: self.selected(panel) == ["A, Left display"], 20, "A highlighted")
+        self.x.xdotool("key", "Escape")
+        self.list_node(present=False)
+        self.x.xdotool("keyup", "ctrl")
+        # The keyboard went with it: Ctrl+A selects in B.
+        with open(os.path.join(self.root, "B", "b.txt"), "w") as f:
+            f.write("b")
+        self.named("b.txt")
+        self.x.xdotool("key", "ctrl+a")
+        until(lambda: self.send("selected").stdout.strip().endswith("\\b.txt"), 20, "b.txt selected in B")
 
     def test_a_locked_tab_reads_locked(self):
         proc = self.home.start_ready(os.path.join(self.root, "A"), "--second", os.path.join(self.root, "B"),

@@ -2,7 +2,8 @@
 under a private X server: letters select the first name that begins with
 them (read back through the pipe), the find-in-folder bar shows the text
 ("Find in folder", or "Go to path" for a path) and goes 1.2 s after the last
-key, a typed alias opens with Return; the Find panel's kind, date and size
+key, a space is part of a typed name (the quick peek only after the pause),
+a typed alias opens with Return; the Find panel's kind, date and size
 fields and its presets (read back from the store with sqlite3); and the text
 prompt as assistive technology sees it. Names and points come through AT-SPI
 on a private D-Bus session."""
@@ -94,6 +95,20 @@ class TypeAheadInTheWindow(AccessTest):
         self.node(self.pyatspi.ROLE_TEXT, "Go to path")
         self.x.xdotool("key", "Return")
         until(lambda: self.path() == windows(self.home.path("home", "Downloads")), 20, "Downloads opened")
+
+    def test_a_space_in_a_typed_name_is_part_of_it(self):
+        for n in ("report 1.txt", "report 3.txt"):
+            with open(os.path.join(self.folder, n), "w") as f:
+                f.write(n)
+        self.start()
+        self.type("report 3")
+        until(lambda: self.selected() == ["report 3.txt"], 10, "report 3.txt selected")
+        self.assertEqual(self.node(self.pyatspi.ROLE_TEXT, "Find in folder").description, "report 3")
+        self.assertIsNone(uitest.wait_accessible(self.app, lambda n: n.name == "Quick peek", 1), "the peek opened")
+        # After the pause a space is the peek's key again.
+        until(self.no_bar, 20, "the bar gone")
+        self.type(" ")
+        self.named("Quick peek")
 
     def test_find_choices_and_presets(self):
         self.start()

@@ -162,6 +162,7 @@ class UpdateWindowTest(AccessTest):
         for name in ("LANGUAGE", "LC_ALL", "LC_MESSAGES"):
             self.env.pop(name, None)
         self.errors = self.home.path("tmp", "errors.txt")
+        self.home.error_files.append(self.errors)
 
     def report_version(self, version):
         with open(self.version_file, "w") as f:

@@ -101,7 +101,9 @@ TEST(Handoff, TheReaderTakesOnlyItsOwnPrivateFile) {
     fs::remove(path);
     std::ofstream(path) << "text";
     ::chmod(path.c_str(), mode);
-    if (owner != me) ASSERT_EQ(::chown(path.c_str(), owner, owner), 0);
+    if (owner != me) {
+      ASSERT_EQ(::chown(path.c_str(), owner, owner), 0);
+    }
   };
   struct Case {
     const char* what;
@@ -213,7 +215,9 @@ TEST(SessionHandoff, TheTabsGoToTheUsersCopyOnceAndFresh) {
   for (const Case& c : cases) {
     const auto got = parse_session_handoff(c.text, now);
     EXPECT_EQ(got.has_value(), c.taken) << c.text;
-    if (got) EXPECT_EQ(*got, tabs);
+    if (got) {
+      EXPECT_EQ(*got, tabs);
+    }
   }
 
   const OwnRuntimeFolder runtime;
@@ -244,10 +248,10 @@ TEST(Handoff, AnElevatedStartHandsOverToTheUserWhoAsked) {
   auto folder = sys::private_folder_of_user(account->uid);
   ASSERT_TRUE(folder) << folder.error().message();
   struct stat st;
-  ASSERT_EQ(::lstat(folder->c_str(), &st), 0);
+  ASSERT_EQ(::lstat(folder->path.c_str(), &st), 0);
   EXPECT_EQ(st.st_uid, account->uid);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
-  const std::string file = *folder + "/" + std::string(kHandoffFileName);
+  const std::string file = folder->path + "/" + std::string(kHandoffFileName);
   // Something planted at the name, a link to a file of root, is replaced, never written through.
   test::TempDir elsewhere;
   const std::string bait = elsewhere.write("bait", "root's");

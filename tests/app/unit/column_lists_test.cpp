@@ -149,8 +149,9 @@ TEST_F(ColumnListsTest, ChooserBySearch) {
       kept.insert(rows[i].label);
     }
     for (const Column& col : all_property_columns())
-      if (lower_ascii(core::column_label(col)).find(c.word) != std::string::npos)
+      if (lower_ascii(core::column_label(col)).find(c.word) != std::string::npos) {
         EXPECT_TRUE(kept.contains(core::column_label(col))) << c.search << " " << core::column_label(col);
+      }
   }
   const std::vector<ChooserRow> date = column_chooser_rows(f, "  DATE ");
   const std::vector<std::string> texts = chooser_texts(date);

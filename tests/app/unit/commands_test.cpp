@@ -188,7 +188,7 @@ class Commands : public WindowTest {
   // reads as the default one) so that it doesn't reach the next test.
   void TearDown() override {
     WindowTest::TearDown();
-    set_setting_config("customize", records::Config{});
+    EXPECT_TRUE(set_setting_config("customize", records::Config{}));
     forget_customize_config();
   }
   static std::vector<std::string> selected(WindowState& w) {
@@ -278,7 +278,9 @@ TEST_F(Commands, EveryCommandHasItsHandlerAndInternalIdsStayInside) {
   WindowRef w = open(dir_.win());
   ASSERT_TRUE(w);
   for (const CommandDef& def : COMMANDS) {
-    if (command_available(def.id)) EXPECT_TRUE(has_command(*w, def.id)) << def.id;
+    if (command_available(def.id)) {
+      EXPECT_TRUE(has_command(*w, def.id)) << def.id;
+    }
   }
   ASSERT_FALSE(internal_commands().empty());
   records::Toolbar bar{"mine", "Mine", true, {records::Button{"tree", std::nullopt}}};
@@ -675,7 +677,7 @@ TEST_F(Commands, ToolbarFitsTheWindowByLevels) {
       bool drawn = false;
       auto c = QObject::connect(w->view.get(), &QQuickWindow::frameSwapped, [&] { drawn = true; });
       w->view->update();
-      QTest::qWaitFor([&] { return drawn; }, 5000);
+      EXPECT_TRUE(QTest::qWaitFor([&] { return drawn; }, 5000)) << "no frame was drawn";
       QObject::disconnect(c);
     }
   };
@@ -751,7 +753,7 @@ TEST_F(Commands, ToolbarItemsKeepTheirPlacesFromTheLeft) {
       bool drawn = false;
       auto conn = QObject::connect(w->view.get(), &QQuickWindow::frameSwapped, [&] { drawn = true; });
       w->view->update();
-      QTest::qWaitFor([&] { return drawn; }, 5000);
+      EXPECT_TRUE(QTest::qWaitFor([&] { return drawn; }, 5000)) << "no frame was drawn";
       QObject::disconnect(conn);
     }
   };
@@ -763,7 +765,9 @@ TEST_F(Commands, ToolbarItemsKeepTheirPlacesFromTheLeft) {
     for (int i = 0; i < 5; ++i) {
       ASSERT_TRUE(slot(0, i));
       places.push_back(slot(0, i)->x());
-      if (i > 0) EXPECT_EQ(places[i], places[i - 1] + slot(0, i - 1)->width() + 4) << width << " " << i;
+      if (i > 0) {
+        EXPECT_EQ(places[i], places[i - 1] + slot(0, i - 1)->width() + 4) << width << " " << i;
+      }
     }
     EXPECT_EQ(places[0], 0) << width;
     if (first_places.empty()) first_places = places;

@@ -505,8 +505,10 @@ TEST_F(CustomizePagesWindow, FileTypesGroupsAndMenus) {
   c.type_menus.push_back({".jpg", "Keep me", "copy"});
   ASSERT_TRUE(save_customization(c));
   emit ui(*w)->types_refresh_row(row_of(ui(*w)->types(), "Sketches (group)"));
+  EXPECT_TRUE(ui(*w)->types_groups_own());  // "Standard groups" is offered
   emit ui(*w)->types_changed_reset_groups();
   EXPECT_FALSE(stored().groups);
+  EXPECT_FALSE(ui(*w)->types_groups_own());
   EXPECT_EQ(stored().type_menus.size(), 1u);
   list = labels(ui(*w)->types());
   EXPECT_EQ(std::find(list.begin(), list.end(), "Sketches (group)"), list.end());
@@ -607,15 +609,16 @@ TEST_F(CustomizePagesWindow, ThemesSavedDeletedExportedAndImported) {
 
   // Export, twice: the same bytes.
   ui(*w)->set_theme_selected(0);
+  // The choosers answer in the program's form.
   const std::string path = dir_.host() + "/dusk.json";
-  export_selected_theme_to(*w, path);
+  export_selected_theme_to(*w, dir_.win_path("dusk.json"));
   EXPECT_EQ(s(ui(*w)->look_status()), "Exported dusk to dusk.json");
   auto read = [](const std::string& p) {
     std::ifstream in(p, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   };
   const std::string first = read(path);
-  export_selected_theme_to(*w, path);
+  export_selected_theme_to(*w, dir_.win_path("dusk.json"));
   EXPECT_EQ(read(path), first);
   EXPECT_NE(first.back(), '\n');
 
@@ -623,17 +626,21 @@ TEST_F(CustomizePagesWindow, ThemesSavedDeletedExportedAndImported) {
   auto write = [](const std::string& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; };
   write(dir_.host() + "/m.json", R"({"orvanel_theme": 1, "theme": {"name": "midnight", "mode": 2,
       "look": {"scale": 5000, "accent": "blue"}}})");
-  import_theme_from(*w, dir_.host() + "/m.json");
+  import_theme_from(*w, dir_.win_path("m.json"));
   EXPECT_EQ(s(ui(*w)->look_status()), "Imported midnight (imported): choose it and Apply");
-  import_theme_from(*w, dir_.host() + "/m.json");
+  import_theme_from(*w, dir_.win_path("m.json"));
   auto saved = get_setting_themes("themes").value_or(std::vector<records::NamedTheme>{});
   ASSERT_EQ(saved.size(), 2u);
   EXPECT_EQ(saved[1].name, "midnight (imported)");
   EXPECT_EQ(saved[1].look.scale, 140);
   EXPECT_EQ(saved[1].look.accent, "");
   write(dir_.host() + "/bad.json", "\xEF\xBB\xBF" + first);
-  import_theme_from(*w, dir_.host() + "/bad.json");
+  import_theme_from(*w, dir_.win_path("bad.json"));
   EXPECT_EQ(s(ui(*w)->look_status()), "bad.json isn't a theme file");
+  // A FIFO is refused at once, never waited on.
+  ASSERT_EQ(::mkfifo((dir_.host() + "/pipe.json").c_str(), 0600), 0);
+  import_theme_from(*w, dir_.win_path("pipe.json"));
+  EXPECT_EQ(s(ui(*w)->look_status()), "pipe.json isn't a theme file");
 
   // Delete acts on the row shown: a built-in one stays.
   ui(*w)->set_theme_selected(5);

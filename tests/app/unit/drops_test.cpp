@@ -172,7 +172,9 @@ TEST(DropRules, TheLinkChooserOffersWhatFitsPlaceByPlace) {
     const auto rows = link_rows(paths, c.folders, c.places);
     EXPECT_EQ(row_texts(rows), c.rows);
     for (const ChoiceRow& r : rows)
-      if (!r.separator) EXPECT_TRUE(std::holds_alternative<jobs::spec::Link>(*r.job));
+      if (!r.separator) {
+        EXPECT_TRUE(std::holds_alternative<jobs::spec::Link>(*r.job));
+      }
   }
   const auto rows = link_rows({R"(C:\x\a)"}, {false}, {other, here});
   EXPECT_EQ(std::get<jobs::spec::Link>(*rows[0].job).dest, R"(C:\other)");

@@ -515,8 +515,9 @@ TEST_F(FavoritesWindow, TheDrivesBarFollowsTheMountsAndOpensADrive) {
   ASSERT_FALSE(places.empty());
   EXPECT_EQ(places.back().label.toStdString(), "Collections");
   for (const shell::Place& p : w->places)
-    if (p.is_drive)
+    if (p.is_drive) {
       for (const auto& r : places) EXPECT_NE(r.label.toStdString(), p.label) << "no drive rows";
+    }
   w->face->set_popup_menu_open(false);
   start_drive_timer();
   sys::set_drives_for_testing({{'C', "/", "", "ext4"}, {'T', mount.host(), "", "tmpfs"}});
@@ -593,7 +594,10 @@ class LockedStore {
     process_.start(QStringLiteral("sqlite3"), {QString::fromStdString(path)});
     process_.waitForStarted();
     process_.write("BEGIN EXCLUSIVE;\nSELECT 'locked';\n");
-    QTest::qWaitFor([&] { return process_.readAllStandardOutput().contains("locked") || process_.state() == QProcess::NotRunning; }, 20000);
+    const bool locked = QTest::qWaitFor(
+        [&] { return process_.readAllStandardOutput().contains("locked") || process_.state() == QProcess::NotRunning; },
+        20000);
+    EXPECT_TRUE(locked && process_.state() != QProcess::NotRunning) << "sqlite3 didn't take the store's lock";
   }
   ~LockedStore() {
     process_.write("ROLLBACK;\n.quit\n");

@@ -158,7 +158,9 @@ TEST(AttributeChecks, TypedDatesInBerlin) {
       EXPECT_TRUE(std::holds_alternative<KeepDate>(t)) << c.text;
     } else {
       ASSERT_TRUE(std::holds_alternative<std::string>(t)) << c.text;
-      if (std::string(c.message) != "*") EXPECT_EQ(std::get<std::string>(t), c.message);
+      if (std::string(c.message) != "*") {
+        EXPECT_EQ(std::get<std::string>(t), c.message);
+      }
       EXPECT_EQ(date_hint(c.text), std::get<std::string>(t));
     }
   }
@@ -662,7 +664,9 @@ TEST_F(FileDialogsWindow, TheListGoesToTheClipboardAFileAndThePrinter) {
   const std::string text = test::read_file(file.string());
   EXPECT_EQ(text, core::render_list_table(listing_export_table(*w, 0).table, core::ListFormat::Text));
   EXPECT_TRUE(text.find("\r\n----") != std::string::npos);
-  if (!fs::exists("/usr/bin/lp")) EXPECT_EQ(w->face->notice_title().toStdString(), "Couldn't print the list");
+  if (!fs::exists("/usr/bin/lp")) {
+    EXPECT_EQ(w->face->notice_title().toStdString(), "Couldn't print the list");
+  }
   fs::remove(file);
   // The private folder this run made goes with the test.
   for (const fs::path& d : print_folders())

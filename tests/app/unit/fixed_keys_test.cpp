@@ -241,7 +241,9 @@ TEST_F(FixedKeys, EveryKeyOfTheTableDoesWhatItSays) {
     first_of_key.try_emplace(row.keys, row.says, taken);
     QCoreApplication::processEvents();
     row.check(*w, before);
-    if (row.waiting_for) EXPECT_FALSE(w->face->notice_open());
+    if (row.waiting_for) {
+      EXPECT_FALSE(w->face->notice_open());
+    }
     w->view->close();
     QCoreApplication::processEvents();
   }

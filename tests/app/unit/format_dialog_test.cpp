@@ -129,7 +129,9 @@ TEST_F(FormatDialogTest, CancelGivesBackTheOpeningFormatAndOkRemembersOnce) {
       EXPECT_EQ(tab(*w).format.view, core::ViewMode::Tiles);
       EXPECT_EQ(tab(*w).format.show_files, "*.txt");
       EXPECT_EQ(tab(*w).format_source, c.remember ? FormatSource::Remembered : FormatSource::BuiltIn);
-      if (c.automatic_rows) EXPECT_EQ(format_of(rows_of("automatic")[0]).view, core::ViewMode::Tiles);
+      if (c.automatic_rows) {
+        EXPECT_EQ(format_of(rows_of("automatic")[0]).view, core::ViewMode::Tiles);
+      }
     } else {
       EXPECT_EQ(tab(*w).format, before);
       EXPECT_FALSE(tab(*w).format_set_in_tab);

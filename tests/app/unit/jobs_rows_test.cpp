@@ -234,7 +234,9 @@ TEST(JobRows, DeleteQuestions) {
     EXPECT_EQ(q.title, c.title);
     EXPECT_EQ(q.message, c.message);
     EXPECT_EQ(q.items.size(), c.items);
-    if (c.items) EXPECT_EQ(q.items.back(), c.last_item);
+    if (c.items) {
+      EXPECT_EQ(q.items.back(), c.last_item);
+    }
     EXPECT_EQ(q.ok_text, c.ok);
     EXPECT_EQ(q.cancel_text, "Cancel");
     EXPECT_EQ(q.check_text, c.check);

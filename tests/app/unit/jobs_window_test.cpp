@@ -343,7 +343,9 @@ TEST_F(JobsWindow, EveryConflictAnswerOnRealFiles) {
       else
         EXPECT_EQ(content(dst + "/" + name), text) << name;
     }
-    if (c.answer != 7) EXPECT_EQ(content(dst + "/y.txt"), "why");
+    if (c.answer != 7) {
+      EXPECT_EQ(content(dst + "/y.txt"), "why");
+    }
   }
 }
 

@@ -100,7 +100,9 @@ TEST_F(NamingWindow, NewFolderDialogChecksPreviewsAndMakes) {
     EXPECT_EQ(c.problem_start.empty(), s->summary().isEmpty());
     const auto rows = texts(s->folders());
     EXPECT_EQ(rows.size(), c.rows);
-    if (c.rows) EXPECT_EQ(rows.back(), c.last_row);
+    if (c.rows) {
+      EXPECT_EQ(rows.back(), c.last_row);
+    }
   }
   // A refused name leaves the dialog open and makes nothing.
   s->set_flag(false);
@@ -467,7 +469,9 @@ TEST_F(NamingWindow, ASlowSecondClickStartsRenaming) {
     if (c.drag) note_drag_started(*w);
     if (c.dialog) open_new_folder_dialog(*w, 0);
     QTest::qWait(300);
-    if (since.elapsed() < 600) EXPECT_FALSE(tab->rename.entry);  // not before 650 ms
+    if (since.elapsed() < 600) {
+      EXPECT_FALSE(tab->rename.entry);  // not before 650 ms
+    }
     // A loaded machine may fire the timer late: a rename is waited for, its absence checked after 900 ms.
     if (c.renames)
       EXPECT_TRUE(QTest::qWaitFor([&] { return tab->rename.entry.has_value(); }, 10000));

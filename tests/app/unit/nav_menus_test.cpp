@@ -522,6 +522,10 @@ TEST_F(NavMenus, AliasChecks) {
       {"linked", p("to-target"), ""},
       {"linked", p("to-file"), "There's no folder at “" + p("to-file") + "”."},
       {"far", "ftp://example.org/pub", "There's no folder at “ftp://example.org/pub”."},
+      // The host's own form of a folder is taken too; a refusal names it as typed.
+      {"host", " " + dir_.host_path("target") + " ", ""},
+      {"host", "file://" + dir_.host_path("target"), ""},
+      {"host", dir_.host_path("file.txt"), "There's no folder at “" + dir_.host_path("file.txt") + "”."},
   };
   for (const Case& c : cases) EXPECT_EQ(check_folder_alias(c.name, c.target), c.refusal) << c.name << " " << c.target;
 }

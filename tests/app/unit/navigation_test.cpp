@@ -436,7 +436,9 @@ TEST_F(Navigation, HostFormsAndDotStepsOpenTheSamePlace) {
     EXPECT_EQ(t.ok, c.title.empty()) << c.typed << ": " << t.title;
     EXPECT_EQ(t.location, c.location) << c.typed;
     EXPECT_EQ(t.names, c.names) << c.typed;
-    if (!c.title.empty()) EXPECT_EQ(t.title, c.title) << c.typed;
+    if (!c.title.empty()) {
+      EXPECT_EQ(t.title, c.title) << c.typed;
+    }
   }
   // A built-in alias keeps its meaning over a host folder of that name.
   EXPECT_EQ(resolve_typed_location(*w, 0, "/home").location, dir_.win());

@@ -115,7 +115,9 @@ TEST(Rows, TheEntryAtEachCellPosition) {
     for (size_t p = 0; p < c.entries.size(); ++p) EXPECT_EQ(row_item_index(*tab, p), c.entries[p]) << c.what << " " << p;
     EXPECT_FALSE(row_item_index(*tab, c.entries.size())) << c.what;
     EXPECT_FALSE(row_item_index(*tab, c.entries.size() + 100)) << c.what;
-    if (!c.sizes.empty()) EXPECT_EQ(tab_cell_count(*tab), c.entries.size()) << c.what;
+    if (!c.sizes.empty()) {
+      EXPECT_EQ(tab_cell_count(*tab), c.entries.size()) << c.what;
+    }
   }
 }
 

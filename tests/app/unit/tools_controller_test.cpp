@@ -180,7 +180,9 @@ class Tools : public testing::Test {
   ui::ArchiveState* archive() { return ui::SharedGlobals::of(engine_a.get())->archive_state(); }
   std::string write(const std::string& rel, const std::string& bytes, std::optional<int64_t> time = kBaseMs) {
     std::string host_path = dir.write(rel, bytes);
-    if (time) EXPECT_TRUE(sys::set_file_times(dir.win_path(rel), std::nullopt, *time));
+    if (time) {
+      EXPECT_TRUE(sys::set_file_times(dir.win_path(rel), std::nullopt, *time));
+    }
     return host_path;
   }
   int rows() { return tools()->sync_rows() ? tools()->sync_rows()->rowCount() : -1; }

@@ -45,7 +45,9 @@ WindowRef WindowTest::open(const std::string& folder, const std::optional<std::s
   auto w = open_window(std::nullopt, folder, second, std::nullopt);
   EXPECT_TRUE(w) << (w ? "" : w.error());
   if (!w) return nullptr;
-  if (listed) EXPECT_TRUE(QTest::qWaitFor([&] { return pane_active_tab(**w, 0)->loaded; }, 20000));
+  if (listed) {
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pane_active_tab(**w, 0)->loaded; }, 20000));
+  }
   return *w;
 }
 

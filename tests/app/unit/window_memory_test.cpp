@@ -38,16 +38,15 @@ TEST(WindowMemory, LimitsFollowTheLargestScreen) {
   }
 }
 
-long minor_faults() {
-  rusage usage{};
-  getrusage(RUSAGE_THREAD, &usage);
-  return usage.ru_minflt;
-}
-
 TEST(WindowMemory, KeptRoomTakesTheNextPictureWithoutPageFaults) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
   GTEST_SKIP() << "the sanitizer's allocator replaces the heap";
 #else
+  auto minor_faults = [] {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt;
+  };
   // The limits of a 1600 x 1000 screen, as the program sets them.
   const HeapLimits limits = heap_limits_for_screen(1600, 1000);
   ASSERT_TRUE(limits.apply);

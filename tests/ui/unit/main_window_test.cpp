@@ -79,6 +79,14 @@ class MainWindowFrame : public testing::Test {
     EXPECT_NE(found, nullptr) << name.toStdString();
     return found;
   }
+  // Whether the keyboard is at the named item or at an item inside it.
+  bool keyboard_in(const QString& name) {
+    QQuickItem* at = item(name);
+    for (QQuickItem* f = view_->activeFocusItem(); f; f = f->parentItem()) {
+      if (f == at) return true;
+    }
+    return false;
+  }
   // An item's rectangle in window coordinates.
   QRectF rect(const QString& name) {
     QQuickItem* it = item(name);
@@ -553,7 +561,7 @@ TEST_F(MainWindowFrame, RevisionSendsTheKeyboardToTheTopOverlayElseTheDisplay) {
   open();
   UiRevision* revision = globals()->ui_revision();
   revision->set_revision(revision->revision() + 1);
-  EXPECT_TRUE(item("display0")->hasActiveFocus());
+  EXPECT_TRUE(keyboard_in("display0"));
   window()->set_popup_rows(menu_rows(3, {}, window()));
   window()->set_popup_height(106);
   window()->set_popup_is_menu(true);
@@ -565,7 +573,7 @@ TEST_F(MainWindowFrame, RevisionSendsTheKeyboardToTheTopOverlayElseTheDisplay) {
   EXPECT_TRUE(item("popupScope")->hasActiveFocus());
   window()->set_popup_menu_open(false);
   revision->set_revision(revision->revision() + 1);
-  EXPECT_TRUE(item("display0")->hasActiveFocus());
+  EXPECT_TRUE(keyboard_in("display0"));
 }
 
 TEST_F(MainWindowFrame, BackdropsTakeTheHoverAndAltAloneTogglesTheMenuBar) {

@@ -93,7 +93,9 @@ TEST(Translations, TheToolkitsOwnTextsFollowTheLanguage) {
     SCOPED_TRACE(c.tag);
     EXPECT_EQ(install_toolkit_translations(c.tag), c.installed);
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Save"), QString::fromUtf8(c.save));
-    if (c.cancel_yes) EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), QString::fromUtf8(c.cancel_yes));
+    if (c.cancel_yes) {
+      EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), QString::fromUtf8(c.cancel_yes));
+    }
   }
   // The markup's language brings the toolkit's along.
   install_ui_translations("de");

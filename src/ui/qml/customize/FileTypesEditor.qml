@@ -2,7 +2,7 @@ import QtQuick
 import Orvanel.Ui
 
 // The File types page: the groups and the types the desktop knows on the
-// left, with New group… and Delete group; on the right (440 px) the chosen
+// left, with New group…, Delete group and Standard groups; on the right (440 px) the chosen
 // entry, a group's types, and what it puts at the top of the item menu.
 Item {
     id: root
@@ -67,6 +67,14 @@ Item {
                     compact: true
                     enabled: CustomizeState.types_flag
                     onClicked: CustomizeState.types_changed_delete_group()
+                }
+                Button {
+                    objectName: "typeGroupsReset"
+                    text: qsTr("Standard groups")
+                    tooltip: qsTr("Put back the groups that come with Orvanel; your menu entries stay")
+                    compact: true
+                    enabled: CustomizeState.types_groups_own
+                    onClicked: CustomizeState.types_changed_reset_groups()
                 }
             }
             HintText {

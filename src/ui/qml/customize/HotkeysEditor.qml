@@ -3,7 +3,7 @@ import Orvanel.Ui
 
 // The Hotkeys page: the commands on the left; on the right (420 px) the
 // chosen command's keys, the box that captures pressed keys, the keys as
-// text, where they work, Assign and Remove, and the message line with
+// text with Clear, where they work, Assign and Remove, and the message line with
 // "Use them anyway" when the keys already do something else.
 Item {
     id: root
@@ -138,12 +138,23 @@ Item {
             TextField {
                 objectName: "hotkeyKeys"
                 x: 158
-                width: parent.width - x
+                width: clear.x - 8 - x
                 placeholder: qsTr("Ctrl+Alt+K")
                 accessible_label: qsTr("Keys")
                 text: CustomizeState.hotkey_keys_text
                 error_line: false
                 onEdited: value => CustomizeState.hotkey_keys_text = value
+            }
+            Button {
+                id: clear
+                objectName: "hotkeyClear"
+                x: parent.width - width
+                anchors.verticalCenter: parent.verticalCenter
+                text: qsTr("Clear")
+                tooltip: qsTr("Take away the keys typed and the message")
+                compact: true
+                enabled: CustomizeState.hotkey_keys_text !== "" || CustomizeState.hotkey_message !== ""
+                onClicked: CustomizeState.hotkey_clear()
             }
         }
         Item {

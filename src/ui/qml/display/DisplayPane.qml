@@ -18,6 +18,14 @@ Rectangle {
     readonly property int view_mode: record ? record.view_mode : 0
     readonly property var rows: record ? record.rows : null
     readonly property int row_total: rows ? rows.count : 0
+    // What the rows read of the record. Its object can go before the rows
+    // (the display closing): they then read these, never a null record.
+    readonly property int current_row: record ? record.current_row : -1
+    readonly property int rename_row: record ? record.rename_row : -1
+    readonly property var rename_editor: record ? record.rename_editor : null
+    readonly property var columns: record ? record.columns : null
+    readonly property bool can_expand_folders: record !== null && record.can_expand_folders
+    readonly property int thumb_size: record ? record.thumb_size : 128
     readonly property bool list_has_focus: file_focus.activeFocus
 
     // File-view metrics.
@@ -31,9 +39,9 @@ Rectangle {
         pointer_memory.y = at.y
     }
     readonly property real row_height: view_mode <= 2 ? density_row : view_mode === 3 ? 116
-        : view_mode === 4 ? 64 : (record ? record.thumb_size : 128) + 44
+        : view_mode === 4 ? 64 : thumb_size + 44
     readonly property real tile_width: view_mode === 2 ? 220 : view_mode === 3 ? 112 : view_mode === 4 ? 264
-        : (record ? record.thumb_size : 128) + 16
+        : thumb_size + 16
     readonly property int items_per_row: view_mode <= 1 ? 1 : Math.max(1, Math.floor((width - 8 - 16) / tile_width))
     readonly property int page_lines: Math.max(1, Math.floor((file_area.height - 16) / density_row))
     readonly property int line_count: view_mode === 1 ? 0 : Math.ceil(row_total / items_per_row)
@@ -168,15 +176,14 @@ Rectangle {
                 to_int(items_per_row * Math.ceil((file_area.height - scroll_y) / row_height) - 1))
         }
     }
-    property bool report_queued: false
+    // One report once the changes of this turn are in; the timer goes with the display.
     function queue_report() {
-        if (report_queued)
-            return
-        report_queued = true
-        Qt.callLater(() => {
-            report_queued = false
-            report_viewport()
-        })
+        report_timer.start()
+    }
+    Timer {
+        id: report_timer
+        interval: 0
+        onTriggered: root.report_viewport()
     }
     function band_select() {
         const x1 = Math.min(rubber_band_x1, rubber_band_x2), x2 = Math.max(rubber_band_x1, rubber_band_x2)
@@ -373,7 +380,7 @@ Rectangle {
                     objectName: "column_header"
                     x: root.scroll_x
                     width: root.details_width
-                    columns: root.record.columns
+                    columns: root.columns
                     onSort_clicked: (key, add) => MainWindow.column_header_clicked(root.index_, key, add)
                     onColumn_resized: (i, w) => MainWindow.column_resized(root.index_, i, w)
                     onMenu_requested: (x, y) => MainWindow.open_columns_menu(root.index_, x, y)
@@ -498,7 +505,7 @@ Rectangle {
                         width: root.details_width
                         height: root.density_row
                         // The row being renamed draws above the rows after it: its message hangs below it.
-                        z: root.record.rename_row >= 0 && root.record.rename_row === line.index ? 1 : 0
+                        z: root.rename_row >= 0 && root.rename_row === line.index ? 1 : 0
                         ListView.onPooled: {
                             pooled = true
                             if (details_row.item) details_row.item.drop_tip()
@@ -524,11 +531,11 @@ Rectangle {
                                 selected: line.model.selected
                                 list_active: root.list_has_focus
                                 drop_target: root.drop_target(line.index)
-                                focused: root.record.current_row === line.index && root.list_has_focus
-                                editing: root.record.rename_row >= 0 && root.record.rename_row === line.index
-                                show_expanders: root.record.can_expand_folders
-                                columns: root.record.columns
-                                rename_state: root.record.rename_editor
+                                focused: root.current_row === line.index && root.list_has_focus
+                                editing: root.rename_row >= 0 && root.rename_row === line.index
+                                show_expanders: root.can_expand_folders
+                                columns: root.columns
+                                rename_state: root.rename_editor
                                 onOpen: root.item_opened(line.index, false)
                                 onOpen_other: root.item_opened(line.index, true)
                                 onPressed: (right, ctrl, shift, alt) => root.item_pressed(line.index, right, ctrl, shift, alt)
@@ -578,7 +585,7 @@ Rectangle {
                         width: root.tile_width
                         height: root.row_height
                         // The row being renamed draws above the rows after it: its message hangs below it.
-                        z: root.record.rename_row >= 0 && root.record.rename_row === cell.index ? 1 : 0
+                        z: root.rename_row >= 0 && root.rename_row === cell.index ? 1 : 0
                         GridView.onPooled: {
                             pooled = true
                             if (icon_row.item) icon_row.item.drop_tip()
@@ -608,13 +615,13 @@ Rectangle {
                                 view_mode: root.view_mode
                                 row_width: root.tile_width
                                 row_height: root.row_height
-                                thumb_size: root.record.thumb_size
+                                thumb_size: root.thumb_size
                                 selected: cell.model.selected
                                 list_active: root.list_has_focus
                                 drop_target: root.drop_target(cell.index)
-                                focused: root.record.current_row === cell.index && root.list_has_focus
-                                editing: root.record.rename_row >= 0 && root.record.rename_row === cell.index
-                                rename_state: root.record.rename_editor
+                                focused: root.current_row === cell.index && root.list_has_focus
+                                editing: root.rename_row >= 0 && root.rename_row === cell.index
+                                rename_state: root.rename_editor
                                 onOpen: root.item_opened(cell.index, false)
                                 onOpen_other: root.item_opened(cell.index, true)
                                 onPressed: (right, ctrl, shift, alt) => root.item_pressed(cell.index, right, ctrl, shift, alt)
@@ -661,7 +668,7 @@ Rectangle {
                         width: 240
                         height: root.density_row
                         // The row being renamed draws above the rows after it: its message hangs below it.
-                        z: root.record.rename_row >= 0 && root.record.rename_row === slot.index ? 1 : 0
+                        z: root.rename_row >= 0 && root.rename_row === slot.index ? 1 : 0
                         GridView.onPooled: {
                             pooled = true
                             list_row.drop_tip()
@@ -677,9 +684,9 @@ Rectangle {
                             selected: slot.model.selected
                             list_active: root.list_has_focus
                             drop_target: root.drop_target(slot.index)
-                            focused: root.record.current_row === slot.index && root.list_has_focus
-                            editing: root.record.rename_row >= 0 && root.record.rename_row === slot.index
-                            rename_state: root.record.rename_editor
+                            focused: root.current_row === slot.index && root.list_has_focus
+                            editing: root.rename_row >= 0 && root.rename_row === slot.index
+                            rename_state: root.rename_editor
                             onOpen: root.item_opened(slot.index, false)
                             onOpen_other: root.item_opened(slot.index, true)
                             onPressed: (right, ctrl, shift, alt) => root.item_pressed(slot.index, right, ctrl, shift, alt)
@@ -737,9 +744,9 @@ Rectangle {
                 active: root.record !== null && root.record.typed_action !== ""
                 sourceComponent: FindInFolderBar {
                     objectName: "find_in_folder_bar"
-                    typed_text: root.record.typed_text
-                    action_text: root.record.typed_action
-                    no_match: root.record.typed_no_match
+                    typed_text: root.record ? root.record.typed_text : ""
+                    action_text: root.record ? root.record.typed_action : ""
+                    no_match: root.record !== null && root.record.typed_no_match
                     area_width: root.width
                     area_height: file_area.height
                 }
@@ -753,11 +760,11 @@ Rectangle {
                     height: natural_height
                     x: (root.width - width) / 2
                     y: (file_area.height - height) / 2
-                    title: root.record.panel_title
-                    hint: root.record.panel_hint
-                    action_text: root.record.panel_action
-                    error: root.record.panel_is_failure
-                    icon_kind: root.record.panel_is_failure ? 20 : 18
+                    title: root.record ? root.record.panel_title : ""
+                    hint: root.record ? root.record.panel_hint : ""
+                    action_text: root.record ? root.record.panel_action : ""
+                    error: root.record !== null && root.record.panel_is_failure
+                    icon_kind: root.record && root.record.panel_is_failure ? 20 : 18
                     onAction: MainWindow.panel_action(root.index_)
                 }
             }
@@ -783,7 +790,7 @@ Rectangle {
                 filter_error: root.record ? root.record.filter_error : ""
                 format_text: root.record ? root.record.format_source : ""
                 thumbnails_view: root.view_mode === 5
-                thumb_size: root.record ? root.record.thumb_size : 128
+                thumb_size: root.thumb_size
                 onThumb_size_changed: size => MainWindow.set_pane_thumb_size(root.index_, size)
             }
         }

@@ -9,9 +9,9 @@ Item {
     clip: true
 
     readonly property int count: MainWindow.favorites_rows ? favorites.count : 0
-    // Widths of the favourites' buttons after shrinking.
-    property var widths: []
-
+    // Gives each button its width after shrinking. The widths are set on the
+    // buttons there are now, not bound: a button the model removed must not
+    // be reached by a later layout.
     function layout() {
         const preferred = [], minimum = []
         for (let i = 0; i < favorites.count; ++i) {
@@ -21,9 +21,20 @@ Item {
         }
         const fixed = (hint.item ? hint.item.implicitWidth + 2 : 0) + add.implicitWidth
                       + 2 * favorites.count
-        widths = Placement.shrink_widths(preferred, minimum, root.width - fixed)
+        const widths = Placement.shrink_widths(preferred, minimum, root.width - fixed)
+        for (let i = 0; i < favorites.count; ++i) {
+            const b = favorites.itemAt(i)
+            if (b)
+                b.width = widths[i]
+        }
     }
-    onWidthChanged: Qt.callLater(layout)
+    // Lays out once the changes of this turn are in; gone with the list.
+    Timer {
+        id: relayout
+        interval: 0
+        onTriggered: root.layout()
+    }
+    onWidthChanged: relayout.restart()
 
     Row {
         spacing: 2
@@ -31,15 +42,15 @@ Item {
         Repeater {
             id: favorites
             model: MainWindow.favorites_rows
-            onCountChanged: Qt.callLater(root.layout)
+            onCountChanged: relayout.restart()
             delegate: FavoriteButton {
                 height: Math.max(root.height, 24)
-                width: index < root.widths.length ? root.widths[index] : implicitWidth
+                width: implicitWidth
                 bar_index: index
                 name: model.name
                 is_branch: model.is_branch
-                onImplicitWidthChanged: Qt.callLater(root.layout)
-                Component.onCompleted: Qt.callLater(root.layout)
+                onImplicitWidthChanged: relayout.restart()
+                Component.onCompleted: relayout.restart()
             }
         }
         Loader {
@@ -50,7 +61,7 @@ Item {
             sourceComponent: FavoritesHint {
                 height: root.height
             }
-            onLoaded: Qt.callLater(root.layout)
+            onLoaded: relayout.restart()
         }
         Button {
             id: add
@@ -64,5 +75,5 @@ Item {
             onClicked: MainWindow.favorite_current_folder()
         }
     }
-    Component.onCompleted: Qt.callLater(layout)
+    Component.onCompleted: relayout.restart()
 }

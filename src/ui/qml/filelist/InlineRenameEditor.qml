@@ -132,8 +132,10 @@ Rectangle {
         }
     }
 
+    // The selection before the keyboard: taking the keyboard can end the
+    // editing (the field that loses it commits), which removes this editor.
     Component.onCompleted: {
-        input.forceActiveFocus()
         first_selection()
+        input.forceActiveFocus()
     }
 }

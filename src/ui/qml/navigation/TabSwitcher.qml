@@ -66,7 +66,12 @@ FocusScope {
         focus: true
         // The keys stay here while it shows, though a display asks for them
         // (a tab opened meanwhile), so the release of Ctrl still ends it.
-        onActiveFocusChanged: if (!activeFocus) Qt.callLater(() => { if (MainState.switcher_open && root.parent) keys.forceActiveFocus() })
+        onActiveFocusChanged: if (!activeFocus) refocus.start()
+        Timer {
+            id: refocus
+            interval: 0
+            onTriggered: if (MainState.switcher_open && root.parent) keys.forceActiveFocus()
+        }
         Keys.onPressed: event => {
             const shift = (event.modifiers & Qt.ShiftModifier) !== 0
             if (event.key === Qt.Key_Tab || event.key === Qt.Key_Down)

@@ -59,8 +59,9 @@ Rectangle {
     }
     HintText {
         id: keysText
+        // As wide as its text (none when empty); a width bound to its own
+        // implicit width loops while the text changes.
         x: kindText.x - (text !== "" ? 8 + implicitWidth : 0)
-        width: text !== "" ? implicitWidth : 0
         height: 40
         visible: text !== ""
         text: root.keys

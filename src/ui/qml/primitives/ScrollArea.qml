@@ -97,6 +97,12 @@ Item {
         property real known_usable: -1
         property real known_page: -1
         property bool content_moved: false
+        // Ends content_moved once this turn's changes are in; goes with the bar.
+        Timer {
+            id: settled
+            interval: 0
+            onTriggered: bar.content_moved = false
+        }
         function follow_thumb() {
             const extent = vertical ? root.viewport_height : root.viewport_width
             if (extent !== known_extent || usable !== known_usable || page !== known_page || !visible) {
@@ -105,7 +111,7 @@ Item {
                 known_page = page
                 if (!content_moved) {
                     content_moved = true
-                    Qt.callLater(() => { bar.content_moved = false })
+                    settled.start()
                 }
             }
             shown_length = thumb_length

@@ -66,11 +66,11 @@ FocusScope {
         let pane = null
         for (let i = 0; i < displayArea.count; ++i) {
             const item = displayArea.pane(i)
-            if (item && (pane === null || item.active))
+            if (item && (pane === null || (item.record && item.record.active)))
                 pane = item
         }
         if (pane)
-            pane.forceActiveFocus()
+            pane.focus_list()
     }
     Connections {
         target: UiRevision
