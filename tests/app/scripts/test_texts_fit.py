@@ -61,6 +61,23 @@ class WindowTexts(AccessTest):
     def find(self, predicate):
         return uitest.find_accessible(self.app, predicate)
 
+    def all_nodes(self, predicate, node=None):
+        """Every node under `node` (the program when none) that `predicate` accepts."""
+        found = []
+
+        def walk(n, depth=0):
+            if n is None or depth > 40:
+                return
+            try:
+                if predicate(n):
+                    found.append(n)
+                for i in range(n.childCount):
+                    walk(n.getChildAtIndex(i), depth + 1)
+            except Exception:
+                return
+        walk(node if node is not None else self.app)
+        return found
+
     def cut_texts(self, within=""):
         """The texts the window draws shorter than they are: (kind, drawn width, text width, text), those
         inside the part named `within` when given."""
@@ -301,21 +318,9 @@ class PlatformWords(WindowTexts):
 
     def named_in(self, node, words):
         """The names and descriptions under `node` holding one of the words."""
-        found = []
-
-        def walk(n, depth=0):
-            if n is None or depth > 40:
-                return
-            try:
-                for text in (n.name or "", n.description or ""):
-                    if any(w in text for w in words):
-                        found.append(text)
-                for i in range(n.childCount):
-                    walk(n.getChildAtIndex(i), depth + 1)
-            except Exception:
-                return
-        walk(node)
-        return found
+        holds = lambda text: any(w in text for w in words)
+        return [n.name or n.description for n in self.all_nodes(lambda n: holds(n.name or "") or
+                                                                  holds(n.description or ""), node)]
 
     def test_menus_and_preferences_speak_of_this_platform(self):
         self.start_in("en", PATH=self.bin)
@@ -363,20 +368,8 @@ class PlatformWords(WindowTexts):
         self.assertFalse([r for r in self.palette_rows() if "PowerShell" in r])
 
     def palette_rows(self):
-        out = []
-
-        def walk(n, depth=0):
-            if n is None or depth > 40:
-                return
-            try:
-                if n.getRole() == self.a.ROLE_LIST_ITEM and n.getState().contains(self.a.STATE_SHOWING):
-                    out.append(n.name or "")
-                for i in range(n.childCount):
-                    walk(n.getChildAtIndex(i), depth + 1)
-            except Exception:
-                return
-        walk(self.app)
-        return out
+        return [n.name or "" for n in self.all_nodes(lambda n: n.getRole() == self.a.ROLE_LIST_ITEM and
+                                                     n.getState().contains(self.a.STATE_SHOWING))]
 
 
 if __name__ == "__main__":

@@ -29,20 +29,7 @@ class TipsGo(WindowTexts):
 
     def texts_shown(self, text):
         """The shown labels that read `text` exactly (a tooltip is one)."""
-        found = []
-
-        def walk(n, depth=0):
-            if n is None or depth > 40:
-                return
-            try:
-                if n.getRole() == self.a.ROLE_LABEL and n.name == text and self.showing(n):
-                    found.append(n)
-                for i in range(n.childCount):
-                    walk(n.getChildAtIndex(i), depth + 1)
-            except Exception:
-                return
-        walk(self.app)
-        return found
+        return self.all_nodes(lambda n: n.getRole() == self.a.ROLE_LABEL and n.name == text and self.showing(n))
 
     def button(self, name, within=None):
         return until(lambda: self.find(lambda n: n.getRole() == self.a.ROLE_PUSH_BUTTON and n.name == name

@@ -50,21 +50,7 @@ class GermanTypesAndNumbers(WindowTexts):
         self.assertTrue(status.startswith("3.000 Elemente"), status)
 
     def labels(self):
-        out = []
-
-        def walk(n, depth=0):
-            if n is None or depth > 12:
-                return
-            try:
-                if n.getRole() == self.a.ROLE_LABEL and n.getState().contains(self.a.STATE_SHOWING):
-                    out.append(n)
-                for i in range(n.childCount):
-                    walk(n.getChildAtIndex(i), depth + 1)
-            except Exception:
-                return
-        walk(self.app)
-        return out
-
+        return self.all_nodes(lambda n: n.getRole() == self.a.ROLE_LABEL and n.getState().contains(self.a.STATE_SHOWING))
 
 if __name__ == "__main__":
     main_on_a_private_bus()
