@@ -56,6 +56,7 @@
 #include "i18n/translate.h"
 #include "shell/shell_new.h"
 #include "shell/takeover.h"
+#include "shell/typenames.h"
 #include "store/files.h"
 #include "store/formats.h"
 #include "store/maintenance.h"
@@ -317,6 +318,7 @@ int run_program(int argc, char** argv) {
   reload_preferences();
   take_over_installer_language();
   choose_language(int64_t(pref_choice("ui.language")));
+  shell::set_type_name_language(i18n::current_language());
   // Icons and thumbnails are made for the screen's scale, with the overlays the user asked for.
   QScreen* screen = QGuiApplication::primaryScreen();
   apply_picture_preferences(screen ? float(screen->devicePixelRatio()) : 1.0f);

@@ -105,6 +105,16 @@ NumberSeparators number_separators() {
   return s;
 }
 
+NumberSeparators ui_number_separators(std::string_view tag) {
+  std::string_view numeric;
+  for (const char* name : {"LC_ALL", "LC_NUMERIC", "LANG"})
+    if (!(numeric = env(name)).empty()) break;
+  if (const auto of = language_tag_of(bare_locale_name(numeric)); of && *of == tag) return number_separators();
+  if (tag == "de" || tag == "es" || tag == "pt_BR") return {U'.', U','};
+  if (tag == "fr") return {U'\u00A0', U','};
+  return {};
+}
+
 std::string_view startup_language(std::optional<int64_t> setting) {
   const std::string forced = env("ORVANEL_LANG");
   if (auto lang = find_language(forced)) return lang->tag;
@@ -143,7 +153,7 @@ std::string language_choice_label(int64_t choice) {
   if (choice >= 1 && choice <= static_cast<int64_t>(LANGUAGES.size()))
     return std::string(LANGUAGES[size_t(choice - 1)].name);
   const auto system = find_language(windows_ui_language().value_or("en"));
-  return fill_placeholders(translate("", "Windows' language ({0})"),
+  return fill_placeholders(translate("", "The system's language ({0})"),
                            {std::string(system ? system->name : std::string_view("English"))});
 }
 

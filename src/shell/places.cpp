@@ -132,7 +132,7 @@ Place drive_place(const std::string& root) {
   std::string kind;
   switch (sys::get_drive_type(root)) {
     case sys::DRIVE_REMOVABLE: kind = i18n::tr("Removable"); break;
-    case sys::DRIVE_FIXED: kind = volume_label(root).value_or("Local Disk"); break;
+    case sys::DRIVE_FIXED: kind = volume_label(root).value_or(std::string(i18n::tr("Local Disk"))); break;
     case sys::DRIVE_REMOTE: kind = i18n::tr("Network"); break;
     case sys::DRIVE_CDROM: kind = i18n::tr("Optical"); break;
     default: kind = i18n::tr("Drive"); break;

@@ -772,7 +772,8 @@ sys::Expected<void, std::string> write_shell_properties(std::string_view path, c
   std::vector<std::pair<const Desc*, Value>> values;
   for (const auto& e : edits) {
     const Desc* d = find_desc(e.name);
-    if (!d) return std::unexpected(i18n::fill_placeholders(i18n::translate("", "Windows doesn't know {0}"), {e.name}));
+    if (!d)
+      return std::unexpected(i18n::fill_placeholders(i18n::translate("", "There's no property called {0}"), {e.name}));
     auto v = coerce(*d, e.value);
     if (!v) return std::unexpected(message_of(sys::ERROR_INVALID_PARAMETER));
     values.emplace_back(d, std::move(*v));

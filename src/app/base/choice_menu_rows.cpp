@@ -1,5 +1,6 @@
 #include "app/base/choice_menu_rows.h"
 
+#include "i18n/keys.h"
 #include "i18n/translate.h"
 
 namespace orv::app {
@@ -54,7 +55,7 @@ std::vector<ui::MenuRow> view_mode_rows(core::ViewMode current) {
   for (int i = 0; i < 6; ++i) {
     const auto mode = static_cast<core::ViewMode>(i);
     ui::MenuRow r = row_of(q(core::view_mode_label(mode)), mode == current);
-    r.shortcut = QStringLiteral("Ctrl+Shift+%1").arg(i + 1);
+    r.shortcut = q(i18n::shown_keys("Ctrl+Shift+" + std::to_string(i + 1)));
     rows.push_back(std::move(r));
   }
   return rows;

@@ -4,6 +4,7 @@
 
 #include "app/base/command_table.h"
 #include "core/unicode.h"
+#include "i18n/keys.h"
 #include "i18n/translate.h"
 
 namespace orv::app {
@@ -59,13 +60,13 @@ std::vector<ListRow> command_list_rows(const records::Config& config, std::strin
   std::vector<ListRow> rows;
   ids.clear();
   for (const CommandDef& def : COMMANDS) {
-    if (!filter.empty() && !command_matches_filter(filter, def)) continue;
-    rows.push_back({std::string(i18n::tr(def.menu_text)), std::string(def.shortcut), 0, def.icon});
+    if (!command_offered(def.id) || (!filter.empty() && !command_matches_filter(filter, def))) continue;
+    rows.push_back({std::string(i18n::tr(def.menu_text)), i18n::shown_keys(def.shortcut), 0, def.icon});
     ids.emplace_back(def.id);
   }
   for (const records::UserCommand& user : config.commands) {
     if (!filter.empty() && core::to_lower_full(user.label).find(filter) == std::string::npos) continue;
-    rows.push_back({user.label, "yours", 0, icon_by_name(user.icon)});
+    rows.push_back({user.label, std::string(i18n::tr("yours")), 0, icon_by_name(user.icon)});
     ids.push_back("user:" + user.id);
   }
   return rows;
@@ -164,7 +165,7 @@ std::string hotkey_scope_text(records::HotkeyScope scope) {
     case records::HotkeyScope::Window: return std::string(i18n::tr("In the file list"));
     case records::HotkeyScope::Tree: return std::string(i18n::tr("In the folder tree"));
     case records::HotkeyScope::Viewer: return std::string(i18n::tr("In the picture viewer"));
-    case records::HotkeyScope::Global: return std::string(i18n::tr("Anywhere in Windows"));
+    case records::HotkeyScope::Global: return std::string(i18n::tr("Anywhere on the desktop"));
   }
   return {};
 }
@@ -212,8 +213,10 @@ std::vector<ListRow> hotkey_rows(const records::Config& config, std::string_view
   std::vector<ListRow> rows;
   ids.clear();
   for (const CommandDef& def : COMMANDS) {
-    if (!f.empty() && !command_matches_filter(f, def)) continue;
-    rows.push_back({std::string(i18n::tr(def.menu_text)), joined(shortcut_parts(config, def.id), ", "), 0, def.icon});
+    if (!command_offered(def.id) || (!f.empty() && !command_matches_filter(f, def))) continue;
+    std::vector<std::string> keys = shortcut_parts(config, def.id);
+    for (std::string& k : keys) k = i18n::shown_keys(k);
+    rows.push_back({std::string(i18n::tr(def.menu_text)), joined(keys, ", "), 0, def.icon});
     ids.push_back(std::string(def.id));
   }
   for (const records::UserCommand& c : config.commands) {
@@ -228,7 +231,8 @@ std::vector<ListRow> hotkey_rows(const records::Config& config, std::string_view
 std::vector<ListRow> hotkey_key_rows(const records::Config& config, std::string_view command) {
   std::vector<ListRow> rows;
   for (const records::Hotkey& h : config.hotkeys)
-    if (h.command == command) rows.push_back({h.keys, hotkey_scope_text(h.scope), 4, icon_by_name("grid")});
+    if (h.command == command)
+      rows.push_back({i18n::shown_keys(h.keys), hotkey_scope_text(h.scope), 4, icon_by_name("grid")});
   return rows;
 }
 
@@ -253,7 +257,7 @@ TypeList type_rows(const std::vector<records::TypeGroup>& groups, const std::vec
   for (const records::TypeGroup& g : groups) {
     if (!f.empty() && core::to_lower_full(g.name).find(f) == std::string::npos) continue;
     const auto n = int64_t(g.exts.size());
-    out.rows.push_back({g.name + " (group)",
+    out.rows.push_back({i18n::fill_placeholders(i18n::translate("", "{0} (group)"), {g.name}),
                         i18n::fill_placeholders(i18n::translate_plural("", "{n} type", "{n} types", n), {}, n), 4,
                         grid});
     out.keys.push_back("group:" + g.name);

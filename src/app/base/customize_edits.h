@@ -73,7 +73,7 @@ void remove_style_by_name(std::vector<records::Style>& styles, std::string_view 
 // ---- Hotkeys ---------------------------------------------------------------
 
 // The scope's text: "In the file list", "In the folder tree", "In the picture
-// viewer", "Anywhere in Windows" (translated).
+// viewer", "Anywhere on the desktop" (translated).
 std::string hotkey_scope_text(records::HotkeyScope scope);
 // The keys of the user's hotkeys of a command, in stored order.
 std::vector<std::string> keys_of_command(const records::Config& config, std::string_view command);

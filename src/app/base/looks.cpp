@@ -19,7 +19,7 @@ struct BuiltinTheme {
   std::string_view accent, bg, surface;
 };
 constexpr BuiltinTheme kBuiltinThemes[] = {
-    {ORV_N("Standard, following Windows"), 0, "", "", ""},
+    {ORV_N("Standard, following the desktop"), 0, "", "", ""},
     {ORV_N("Standard light"), 1, "", "", ""},
     {ORV_N("Standard dark"), 2, "", "", ""},
     {ORV_N("Midnight"), 2, "#8764b8", "#141417", "#18181c"},
@@ -96,7 +96,7 @@ std::optional<std::string> normalize_colour(std::string_view text) {
 std::vector<ListRow> theme_rows(const std::vector<records::NamedTheme>& saved) {
   std::vector<ListRow> rows;
   const int sliders = icon_by_name("sliders");
-  for (const records::NamedTheme& t : saved) rows.push_back({t.name, "yours", 4, sliders});
+  for (const records::NamedTheme& t : saved) rows.push_back({t.name, std::string(tr("yours")), 4, sliders});
   for (const records::NamedTheme& t : builtin_themes())
     rows.push_back({t.name, std::string(tr("comes with it")), 4, sliders});
   return rows;

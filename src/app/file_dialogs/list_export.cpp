@@ -92,10 +92,20 @@ ExportTable listing_export_table(WindowState& w, size_t display, bool selected_o
   if (with_location) kinds.insert(kinds.begin() + (kinds.empty() ? 0 : 1), core::Column::Location);
   for (const ui::HeaderColumn& h : headers) out.table.header.push_back(export_text(h.label));
 
+  // Each row with its item's folder: this machine's folders in the host's form,
+  // as the programs the list goes to read them.
   std::vector<ui::ListRow> items;
   if (ui::ListRowModel* model = tab->rows_model)
     items = collect_model_rows([model] { return model->rowCount(); },
-                               [model](int i) { return std::optional<ui::ListRow>(model->row(i)); });
+                               [model, &tab](int i) {
+                                 ui::ListRow row = model->row(i);
+                                 if (auto entry = row_item_index(*tab, size_t(i)); entry && *entry < tab->entries.size()) {
+                                   const std::string& folder = tab->entries[*entry].folder;
+                                   if (auto host = sys::to_host(folder); host && is_plain_folder(folder))
+                                     row.location = QString::fromStdString(*host);
+                                 }
+                                 return std::optional<ui::ListRow>(std::move(row));
+                               });
   const auto selected = std::count_if(items.begin(), items.end(), [](const ui::ListRow& row) { return row.selected; });
   const bool only_selected = selected_only || selected >= 2;
   out.table.rows = collect_listing_lines(items, only_selected, kinds, core::property_column_indexes(format));

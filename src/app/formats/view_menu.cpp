@@ -13,6 +13,7 @@
 #include "app/window/popup_menu.h"
 #include "app/window/wiring.h"
 #include "core/group.h"
+#include "i18n/keys.h"
 #include "i18n/translate.h"
 #include "ui/surfaces_gen.h"
 

@@ -27,6 +27,7 @@
 #include "app/window/window_notices.h"
 #include "app/window/wiring.h"
 #include "core/path.h"
+#include "i18n/keys.h"
 #include "i18n/translate.h"
 #include "records/customize.h"
 #include "shell/clipboard.h"
@@ -50,7 +51,7 @@ void add_row(BuiltMenu& m, const std::string& label, Action action, const std::s
              bool disabled = false) {
   ui::MenuRow row;
   row.label = QString::fromStdString(label);
-  row.shortcut = QString::fromStdString(shortcut);
+  row.shortcut = QString::fromStdString(i18n::shown_keys(shortcut));
   row.disabled = disabled;
   m.rows.push_back(row);
   m.actions.push_back(disabled ? Action{} : std::move(action));
