@@ -251,8 +251,9 @@ TEST(ShownKeys, EachLanguageWritesKeysInItsOwnWords) {
     set_language(c.tag);
     EXPECT_EQ(shown_keys(c.stored), c.shown) << c.tag;
     // What is shown reads back as stored, whatever the letter case.
-    if (std::string_view(c.stored).find(" / ") == std::string_view::npos)
+    if (std::string_view(c.stored).find(" / ") == std::string_view::npos) {
       EXPECT_EQ(stored_keys(c.shown), c.stored) << c.tag;
+    }
   }
   set_language("de");
   EXPECT_EQ(stored_keys("strg+umschalt+k"), "Ctrl+Shift+k");
