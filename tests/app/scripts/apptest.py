@@ -53,6 +53,14 @@ def catalog_text(tag, msgid, context=""):
     return entries.get((context, msgid)) or msgid
 
 
+def colour_share(png, x, y, width, height, colour):
+    """The share of the pixels of the box at (x, y) that are `colour` (RRGGBB), read by ImageMagick."""
+    need("convert")
+    out = subprocess.run(["convert", png, "-crop", f"{width}x{height}+{x}+{y}", "+repage", "txt:-"],
+                         capture_output=True, text=True, check=True).stdout.splitlines()[1:]
+    return sum(1 for line in out if f"#{colour.upper()}" in line.upper()) / max(1, len(out))
+
+
 def in_private_mounts(script):
     """A command that runs the shell script as root in a mount namespace of its own
     (its mounts go with it), then the program: `exec "$@"` at its end."""
