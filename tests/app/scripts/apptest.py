@@ -330,6 +330,28 @@ class AccessTest(WindowTest):
         walk(self.app)
         return found
 
+    def list_rows(self, names, right_of=250):
+        """The names (among `names`) of the file list's rows shown right of x `right_of`, top to bottom: the
+        labels of its items, not the info tip that comes by itself over a row the pointer rests on."""
+        a = self.pyatspi
+        found = set()
+
+        def walk(node, depth=0, parent=None):
+            if node is None or depth > 40:
+                return
+            try:
+                if (node.name in names and node.getRole() == a.ROLE_LABEL and parent is not None
+                        and parent.getRole() == a.ROLE_LIST_ITEM):
+                    e = self.extents(node)
+                    if e.width > 0 and e.height > 0 and e.x > right_of:
+                        found.add((e.y, node.name))
+                for i in range(node.childCount):
+                    walk(node.getChildAtIndex(i), depth + 1, node)
+            except Exception:
+                return  # a node gone while the tree was walked
+        walk(self.app)
+        return [n for _, n in sorted(found)]
+
     def inside(self, node, box):
         e = self.extents(node)
         return (box.x <= e.x and e.x + e.width <= box.x + box.width and box.y <= e.y

@@ -62,20 +62,7 @@ class FolderFormatInTheWindow(AccessTest):
 
     def rows(self):
         """The names of the list's rows shown, top to bottom."""
-        names = {"a.txt", "b.txt", "c.jpg", ".dot", "sub"}
-        found = []
-
-        def walk(node, depth=0):
-            if node is None or depth > 40:
-                return
-            if node.name in names and node.getRole() == self.pyatspi.ROLE_LABEL:
-                e = self.extents(node)
-                if e.width > 0 and e.height > 0 and e.x > 250:
-                    found.append((e.y, node.name))
-            for i in range(node.childCount):
-                walk(node.getChildAtIndex(i), depth + 1)
-        walk(self.app)
-        return [n for _, n in sorted(set(found))]
+        return self.list_rows({"a.txt", "b.txt", "c.jpg", ".dot", "sub"})
 
     def button(self, name):
         return self.node(self.pyatspi.ROLE_PUSH_BUTTON, name)
