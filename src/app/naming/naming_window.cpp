@@ -7,6 +7,7 @@
 #include "app/base/job_engine.h"
 #include "app/base/prefs.h"
 #include "app/base/settings.h"
+#include "app/base/ui_thread.h"
 #include "app/window/display_rows.h"
 #include "app/display/folder_read.h"
 #include "app/naming/inline_rename_check.h"
@@ -444,11 +445,18 @@ void open_terminal_here(WindowState& w, bool powershell, bool as_admin) {
                   fill_placeholders(translate("", "Couldn't open {0}"), {terminal_name(powershell)}), elevated.error);
     return;
   }
-  sys::Status started = launch ? start_terminal(*launch) : sys::Status(std::unexpected(launch.error()));
-  if (!started)
-    show_notice(w, NoticeKind::Error,
-                fill_placeholders(translate("", "Couldn't open {0}"), {terminal_name(powershell)}),
-                started.error().message());
+  auto tell = [powershell](WindowState& window, const std::string& why) {
+    show_notice(window, NoticeKind::Error,
+                fill_placeholders(translate("", "Couldn't open {0}"), {terminal_name(powershell)}), why);
+  };
+  // A terminal that ends badly at once is told in the window that started it, if it is still open.
+  auto failed = [key = w.window_key, tell](sys::Error e) {
+    post_to_ui([key, tell, why = e.message()] {
+      if (WindowRef window = window_by_key(key)) tell(*window, why);
+    });
+  };
+  sys::Status started = launch ? start_terminal(*launch, failed) : sys::Status(std::unexpected(launch.error()));
+  if (!started) tell(w, started.error().message());
 }
 
 void wire_naming(WindowState& w) {

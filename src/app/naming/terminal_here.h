@@ -3,6 +3,7 @@
 // the folder's name is never part of a command line. Programs are looked up
 // only in the absolute folders of PATH.
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,8 +23,10 @@ struct TerminalLaunch {
 // PowerShell form runs pwsh (else powershell) inside it.
 sys::Result<TerminalLaunch> terminal_launch(std::string_view folder, bool powershell);
 
-// Starts it without waiting.
-sys::Status start_terminal(const TerminalLaunch& launch);
+// Starts it without waiting. A terminal that can't start (it ends badly in
+// its first seconds) is told to `failed`, on a thread of its own, with the
+// first line of its error output; a terminal that runs keeps its output.
+sys::Status start_terminal(const TerminalLaunch& launch, std::function<void(sys::Error)> failed);
 // Starts it with administrator rights after the user's consent: the folder is
 // the working folder and one argument of the elevation helper, never shell text.
 sys::AdminStart start_terminal_as_admin(const TerminalLaunch& launch);

@@ -26,14 +26,6 @@ EVERYTHING = "Search whole drives in a moment"
 POWERTOYS = "Get more from Space, the preview pane and New"
 
 
-def read(path):
-    try:
-        with open(path) as f:
-            return f.read()
-    except FileNotFoundError:
-        return ""
-
-
 def pixel(image, x, y):
     out = subprocess.run(["convert", image, "-format", f"%[hex:p{{{x},{y}}}]", "info:"], capture_output=True,
                          text=True, check=True).stdout.strip()
@@ -50,18 +42,14 @@ class PreferencesExtras(AccessTest):
         os.makedirs(self.folder)
         with open(os.path.join(self.folder, "b.txt"), "w") as f:
             f.write("b")
-        # A browser that notes what it was asked to open.
-        self.opened = self.home.path("tmp", "opened.txt")
-        browser = self.home.path("home", "browser.sh")
-        with open(browser, "w") as f:
-            f.write(f"#!/bin/sh\necho \"$@\" >> '{self.opened}'\n")
-        os.chmod(browser, 0o755)
+        # The desktop's default for web pages and folders: a stand-in that notes what it was asked to open.
+        browser = self.home.stand_ins.add("recorder")
         apps = self.home.path("data", "applications")
         os.makedirs(apps, exist_ok=True)
         with open(os.path.join(apps, "recorder.desktop"), "w") as f:
             f.write(f"[Desktop Entry]\nType=Application\nName=Recorder\nExec={browser} %u\n"
                     "MimeType=x-scheme-handler/https;x-scheme-handler/http;inode/directory;\n")
-        self.env.update(XDG_CONFIG_HOME=self.home.path("home", ".config"), BROWSER=browser,
+        self.env.update(XDG_CONFIG_HOME=self.home.path("home", ".config"),
                         ORVANEL_EVERYTHING="OrvanelScriptTestTool", ORVANEL_POWERTOYS="off",
                         ORVANEL_EVERYTHING_EXE=self.home.path("home", "no-tool"))
         self.env.pop("XDG_CURRENT_DESKTOP", None)
@@ -283,7 +271,9 @@ class PreferencesExtras(AccessTest):
         self.click(self.node(a.ROLE_PUSH_BUTTON, "Get Everything"))
         self.named("voidtools' download page is opening in your browser. Once Everything is installed and running, "
                    "Find uses it.")
-        until(lambda: "voidtools" in read(self.opened), 30, "the page opened")
+        # The page goes to the desktop's opener (the test's stand-in).
+        until(lambda: [s["args"] for s in self.home.stand_ins.started("xdg-open")] ==
+              [["https://www.voidtools.com/downloads/"]], 30, "the page handed to the desktop's opener")
         self.assertEqual(self.banner_titles(), [EVERYTHING, POWERTOYS])
         # "No thanks" takes it away for good.
         self.click(self.node(a.ROLE_PUSH_BUTTON, f"No thanks, don't suggest this again: {EVERYTHING}"))

@@ -173,6 +173,10 @@ Item {
             font.family: Theme.text_font
             font.pixelSize: Theme.scaled_12
             color: Theme.text_secondary
+            // Read after the label: the row's shortcut, or what its submenu holds ("2 shown").
+            Accessible.role: Accessible.StaticText
+            Accessible.name: root.shortcut
+            Accessible.ignored: !visible
         }
         Icon {
             visible: root.submenu
