@@ -76,6 +76,39 @@ FocusScope {
         target: UiRevision
         function onRevisionChanged() { root.focus_top() }
     }
+    // The top-most overlay that takes the keyboard, when one is open.
+    function top_overlay() {
+        for (let i = hostedDialogs.children.length - 1; i >= 0; --i) {
+            const host = hostedDialogs.children[i]
+            if (host.takes_focus && host.item)
+                return host.item
+        }
+        return null
+    }
+    function inside(item, area) {
+        for (let i = item; i; i = i.parent)
+            if (i === area)
+                return true
+        return false
+    }
+    // While an overlay that takes the keyboard is open, nothing behind it
+    // keeps it: a list or the tree that asks for it (a job's refresh, a
+    // display made active) gives it back to the overlay, at the control that
+    // had it there.
+    function keep_focus_above() {
+        const item = root.Window.activeFocusItem
+        const top = top_overlay()
+        if (!item || !top || inside(item, hostedDialogs) || (popupMenu.item && inside(item, popupMenu.item)))
+            return
+        if (typeof top.hold_focus === "function")
+            top.hold_focus()
+        else
+            top.forceActiveFocus()
+    }
+    Connections {
+        target: root.Window
+        function onActiveFocusItemChanged() { Qt.callLater(root.keep_focus_above) }
+    }
 
     // Alt pressed and released with no other key in between.
     property bool alt_alone: false
