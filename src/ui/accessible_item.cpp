@@ -1,5 +1,7 @@
 #include "ui/accessible_item.h"
 
+#include <algorithm>
+
 #include <QAccessible>
 #include <QAccessibleObject>
 #include <QQuickWindow>
@@ -30,16 +32,6 @@ void listed_children(const QQuickItem* item, QList<QQuickItem*>& out) {
     else
       listed_children(child, out);
   }
-}
-
-// True when a clipping ancestor or the window leaves nothing of the item in view.
-bool clipped_away(const QQuickItem* item) {
-  const QRectF shape = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-  if (shape.isEmpty()) return true;
-  for (const QQuickItem* p = item->parentItem(); p; p = p->parentItem())
-    if (p->clip() && !p->mapRectToScene(p->clipRect()).intersects(shape)) return true;
-  if (const QQuickWindow* w = item->window()) return !QRectF(0, 0, w->width(), w->height()).intersects(shape);
-  return false;
 }
 
 QList<QQuickItem*> listed_children(const QQuickItem* item) {
@@ -104,21 +96,41 @@ class Interface : public QAccessibleObject, public QAccessibleActionInterface {
     return window ? QAccessible::queryAccessibleInterface(window) : nullptr;
   }
 
-  int childCount() const override { return int(listed_children(item()).size()); }
+  // The elements under this one; a list's in the order they are on screen,
+  // top to bottom and left to right (a list view keeps its rows in the order
+  // it made them, which after rows came and went is another).
+  QList<QQuickItem*> children() const {
+    QList<QQuickItem*> found = listed_children(item());
+    switch (role()) {
+      case QAccessible::List:
+      case QAccessible::Tree:
+      case QAccessible::PopupMenu:
+        std::stable_sort(found.begin(), found.end(), [](const QQuickItem* a, const QQuickItem* b) {
+          const QPointF pa = a->mapToScene(QPointF(0, 0)), pb = b->mapToScene(QPointF(0, 0));
+          return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
+        });
+        break;
+      default:
+        break;
+    }
+    return found;
+  }
+
+  int childCount() const override { return int(children().size()); }
 
   QAccessibleInterface* child(int index) const override {
-    const QList<QQuickItem*> children = listed_children(item());
+    const QList<QQuickItem*> children = this->children();
     if (index < 0 || index >= children.size()) return nullptr;
     return QAccessible::queryAccessibleInterface(children[index]);
   }
 
   int indexOfChild(const QAccessibleInterface* child) const override {
     if (!child) return -1;
-    return int(listed_children(item()).indexOf(qobject_cast<QQuickItem*>(child->object())));
+    return int(children().indexOf(qobject_cast<QQuickItem*>(child->object())));
   }
 
   QAccessibleInterface* childAt(int x, int y) const override {
-    const QList<QQuickItem*> children = listed_children(item());
+    const QList<QQuickItem*> children = this->children();
     for (qsizetype i = children.size(); i-- > 0;) {
       QAccessibleInterface* child = QAccessible::queryAccessibleInterface(children[i]);
       if (!child || child->state().invisible) continue;
@@ -132,15 +144,18 @@ class Interface : public QAccessibleObject, public QAccessibleActionInterface {
     const QObject* a = attached_of(item());
     if (!a) return {};
     switch (kind) {
-      case QAccessible::Name: return a->property("name").toString();
+      case QAccessible::Name:
+        if (own() && !own()->label().isEmpty()) return own()->label();
+        return a->property("name").toString();
       case QAccessible::Description: return a->property("description").toString();
       default: return {};
     }
   }
 
   QRect rect() const override {
+    // Nothing of an item not drawn is on screen, as Qt Quick's own elements say.
     const QQuickItem* it = item();
-    if (!it || !it->window()) return {};
+    if (!it || !it->window() || !it->isVisible() || qFuzzyIsNull(it->opacity())) return {};
     const QPoint at = it->window()->mapToGlobal(it->mapToScene(QPointF(0, 0)).toPoint());
     return {at, QSize(int(it->width()), int(it->height()))};
   }
@@ -172,8 +187,6 @@ class Interface : public QAccessibleObject, public QAccessibleActionInterface {
     const QQuickWindow* window = it->window();
     if (!window || !window->isVisible() || !it->isVisible() || qFuzzyIsNull(it->opacity()))
       s.invisible = true;
-    else if (clipped_away(it))
-      s.offscreen = true;
     if (speaker()->hasActiveFocus()) s.focused = true;
     if (!speaker()->isEnabled()) {
       s.disabled = true;
@@ -244,6 +257,16 @@ void AccessibleItem::set_control(QQuickItem* control) {
   connect_speaker();
   emit controlChanged();
   state_changed(true, true, false);
+}
+
+void AccessibleItem::set_label(const QString& label) {
+  if (m_label == label) return;
+  m_label = label;
+  emit labelChanged();
+  if (QAccessible::isActive() && listed(this)) {
+    QAccessibleEvent event(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
+  }
 }
 
 void AccessibleItem::set_modal(bool modal) {

@@ -11,11 +11,9 @@
 //       Accessible.onPressAction: root.activate()
 //   }
 //
-// A clipping ancestor that leaves no part of it in view (a list's row
-// scrolled away) makes it off screen, so assistive technology doesn't count
-// it as showing. Any other accessible item gets the same element, with its
-// own enabled flag and focus, unless Qt Quick's own reads something of it
-// that this one doesn't (a text, a value).
+// Any other accessible item gets the same element, with its own enabled
+// flag and focus, unless Qt Quick's own reads something of it that this one
+// doesn't (a text, a value).
 #pragma once
 #include <QPointer>
 #include <QQuickItem>
@@ -29,6 +27,9 @@ class AccessibleItem : public QQuickItem {
   // The control whose enabled flag and keyboard focus the element reports;
   // the item itself when unset.
   Q_PROPERTY(QQuickItem* control READ control WRITE set_control NOTIFY controlChanged)
+  // The name, where the Accessible one is kept from assistive technology (a
+  // password field's); the Accessible name when empty.
+  Q_PROPERTY(QString label READ label WRITE set_label NOTIFY labelChanged)
   Q_PROPERTY(bool modal READ modal WRITE set_modal NOTIFY modalChanged)
   Q_PROPERTY(bool expandable READ expandable WRITE set_expandable NOTIFY expandableChanged)
   Q_PROPERTY(bool expanded READ expanded WRITE set_expanded NOTIFY expandedChanged)
@@ -37,6 +38,8 @@ class AccessibleItem : public QQuickItem {
 
   QQuickItem* control() const { return m_control; }
   void set_control(QQuickItem* control);
+  QString label() const { return m_label; }
+  void set_label(const QString& label);
   bool modal() const { return m_modal; }
   void set_modal(bool modal);
   bool expandable() const { return m_expandable; }
@@ -49,6 +52,7 @@ class AccessibleItem : public QQuickItem {
 
  signals:
   void controlChanged();
+  void labelChanged();
   void modalChanged();
   void expandableChanged();
   void expandedChanged();
@@ -59,6 +63,7 @@ class AccessibleItem : public QQuickItem {
 
   QPointer<QQuickItem> m_control;
   QMetaObject::Connection m_enabled_link, m_focus_link;
+  QString m_label;
   bool m_modal = false;
   bool m_expandable = false;
   bool m_expanded = false;

@@ -504,9 +504,12 @@ TEST_F(MainWindowFrame, DarkFlagReachesTheThemeAndTheApplicationOnce) {
 
 TEST_F(MainWindowFrame, RevisionSendsTheKeyboardToTheTopOverlayElseTheDisplay) {
   open();
+  // The display's file list itself takes it, so that its keys work.
+  auto list_of = [&](const char* display) { return find("file_focus", item(display)); };
   UiRevision* revision = globals()->ui_revision();
   revision->set_revision(revision->revision() + 1);
-  EXPECT_TRUE(item("display0")->hasActiveFocus());
+  ASSERT_NE(list_of("display0"), nullptr);
+  EXPECT_TRUE(list_of("display0")->hasActiveFocus());
   window()->set_popup_rows(menu_rows(3, {}, window()));
   window()->set_popup_height(106);
   window()->set_popup_is_menu(true);
@@ -518,7 +521,7 @@ TEST_F(MainWindowFrame, RevisionSendsTheKeyboardToTheTopOverlayElseTheDisplay) {
   EXPECT_TRUE(item("popupScope")->hasActiveFocus());
   window()->set_popup_menu_open(false);
   revision->set_revision(revision->revision() + 1);
-  EXPECT_TRUE(item("display0")->hasActiveFocus());
+  EXPECT_TRUE(list_of("display0")->hasActiveFocus());
 }
 
 TEST_F(MainWindowFrame, BackdropsTakeTheHoverAndAltAloneTogglesTheMenuBar) {
@@ -612,11 +615,14 @@ TEST_F(MainWindowFrame, DialogsAreMadeAheadAtTheOpeningStagesTheWindowGives) {
   auto built = [&](const QString& host) { return item(host)->property("built").value<QQuickItem*>() != nullptr; };
   // Longer than the markup's own timers waited.
   QTest::qWait(1800);
-  EXPECT_EQ(find("metadataViewer"), nullptr);
+  EXPECT_FALSE(built("metadataHost"));
   for (const QString& host : kept) EXPECT_FALSE(built(host)) << host.toStdString();
 
+  // The meta data viewer is made at the first stage, and kept outside the
+  // window's items (so off the accessibility bus) while closed.
   window()->set_opening_stage(1);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return find("metadataViewer") != nullptr; }, kPatienceMs));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return built("metadataHost"); }, kPatienceMs));
+  EXPECT_EQ(find("metadataViewer"), nullptr);
   EXPECT_FALSE(item("metadataHost")->isVisible());
   for (const QString& host : kept) EXPECT_FALSE(built(host)) << host.toStdString();
 

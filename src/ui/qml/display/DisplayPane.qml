@@ -19,6 +19,8 @@ Rectangle {
     readonly property var rows: record ? record.rows : null
     readonly property int row_total: rows ? rows.count : 0
     readonly property bool list_has_focus: file_focus.activeFocus
+    // An overlay of the window holds the keyboard: the list doesn't take it when asked.
+    property bool focus_blocked: false
 
     // File-view metrics.
     readonly property real density_row: Theme.row_height
@@ -279,7 +281,8 @@ Rectangle {
     Connections {
         target: root.record
         function onFocus_serialChanged() {
-            root.focus_list()
+            if (!root.focus_blocked)
+                root.focus_list()
         }
         function onScroll_serialChanged() {
             root.reveal(root.record.scroll_row)
@@ -287,6 +290,28 @@ Rectangle {
         function onTop_serialChanged() {
             root.scroll_home()
         }
+        function onMenu_serialChanged() {
+            root.open_menu_by_key()
+        }
+    }
+    // Shift+F10 or the Menu key: the window opens the menu of the selection
+    // (of the list when nothing is selected) at the focused row, brought into view.
+    function open_menu_by_key() {
+        const row = record.current_row
+        let at = null
+        if (row >= 0) {
+            reveal(row)
+            const view = view_mode === 0 ? details_view : view_mode === 1 ? list_view : icon_view
+            view.forceLayout()
+            const item = view.itemAtIndex(row)
+            if (item)
+                at = item.mapToItem(null, Math.min(32, item.width / 2), item.height)
+        }
+        if (!at)
+            at = file_area.mapToItem(null, 16, 16)
+        MenuByKey.active = true
+        MainWindow.list_menu_key(index_, at.x, at.y)
+        MenuByKey.active = false
     }
     Component.onCompleted: {
         if (record && record.active)
@@ -484,10 +509,15 @@ Rectangle {
                     cacheBuffer: 0
                     model: root.view_mode === 0 ? root.rows : null
                     Accessible.role: Accessible.List
+                    Accessible.name: root.record ? root.record.list_label : ""
+                    Accessible.focused: root.list_has_focus
                     delegate: Item {
                         id: line
-                        // Named only while on screen, not while waiting in the pool.
+                        // Named only while on screen, not while waiting in the pool;
+                        // hidden there (the list only culls it), so that assistive
+                        // technology never meets it.
                         property bool pooled: false
+                        visible: !pooled
                         objectName: pooled ? "" : "details_line"
                         // The drop probe: any item row names itself (the app tells folder rows apart).
                         readonly property int probe_kind: pooled ? 0 : 1
@@ -564,10 +594,15 @@ Rectangle {
                     cacheBuffer: 0
                     model: root.view_mode >= 2 ? root.rows : null
                     Accessible.role: Accessible.List
+                    Accessible.name: root.record ? root.record.list_label : ""
+                    Accessible.focused: root.list_has_focus
                     delegate: Item {
                         id: cell
-                        // Named only while on screen, not while waiting in the pool.
+                        // Named only while on screen, not while waiting in the pool;
+                        // hidden there (the list only culls it), so that assistive
+                        // technology never meets it.
                         property bool pooled: false
+                        visible: !pooled
                         objectName: pooled ? "" : "icon_cell"
                         // The drop probe: any item row names itself (the app tells folder rows apart).
                         readonly property int probe_kind: pooled ? 0 : 1
@@ -647,10 +682,16 @@ Rectangle {
                     reuseItems: true
                     cacheBuffer: 0
                     model: root.view_mode === 1 ? root.rows : null
+                    Accessible.role: Accessible.List
+                    Accessible.name: root.record ? root.record.list_label : ""
+                    Accessible.focused: root.list_has_focus
                     delegate: Item {
                         id: slot
-                        // Named only while on screen, not while waiting in the pool.
+                        // Named only while on screen, not while waiting in the pool;
+                        // hidden there (the list only culls it), so that assistive
+                        // technology never meets it.
                         property bool pooled: false
+                        visible: !pooled
                         objectName: pooled ? "" : "list_slot"
                         // The drop probe: any item row names itself (the app tells folder rows apart).
                         readonly property int probe_kind: pooled ? 0 : 1

@@ -278,6 +278,7 @@ DialogFrame {
             verticalAlignment: Text.AlignVCenter
             Accessible.role: Accessible.StaticText
             Accessible.name: text
+            Accessible.ignored: text === ""
         }
     ]
     footer_end: [

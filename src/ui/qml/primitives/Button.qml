@@ -206,6 +206,13 @@ T.Control {
         if (key === " " || key === "\n") {
             root.activate()
             event.accepted = true
+        } else if (KeyText.menu_key(event.key, event.text, event.modifiers) && root.enabled) {
+            // Shift+F10 or the Menu key: the button's menu, as its right click, below it.
+            const at = root.mapToItem(null, 0, root.height)
+            MenuByKey.active = true
+            root.context_requested(at.x, at.y)
+            MenuByKey.active = false
+            event.accepted = true
         } else {
             event.accepted = false
         }

@@ -86,7 +86,17 @@ Item {
         function onCompletion_rowChanged() { root.reveal() }
     }
 
+    // The first row that can be chosen, else -1.
+    function first_row() {
+        for (let row = 0; row < rows.count; ++row)
+            if (!separator(row) && !disabled(row))
+                return row
+        return -1
+    }
     Component.onCompleted: {
+        // A menu asked for from the keyboard opens with its first row lit.
+        if (MenuByKey.active && MainWindow.popup_is_menu && MainWindow.completion_row < 0)
+            MainWindow.completion_row = first_row()
         reveal()
         if (MainWindow.popup_is_menu)
             take_focus()
@@ -147,7 +157,7 @@ Item {
                 width: 292
                 height: Math.max(0, frame.height - 8)
                 flickable: rows
-                Accessible.role: Accessible.List
+                Accessible.role: Accessible.PopupMenu
                 Accessible.name: qsTr("Menu")
 
                 ListView {
@@ -167,6 +177,7 @@ Item {
                         shortcut: model.shortcut
                         picture: model.icon
                         checked: model.checked
+                        checkable: model.checkable
                         danger: model.danger
                         disabled: model.disabled
                         separator: model.separator

@@ -16,6 +16,7 @@ Item {
     property string shortcut: ""
     property var picture
     property bool checked: false
+    property bool checkable: false
     property bool danger: false
     property bool disabled: false
     property bool separator: false
@@ -55,11 +56,13 @@ Item {
         height: 32
         radius: Theme.radius
         color: root.lit ? Theme.fill_hover : "transparent"
-        // A checked row reads as checked, a disabled one says so (the
-        // item's enabled flag doesn't reach the accessibility tree).
-        Accessible.role: Accessible.Button
+        // A menu item: checkable when its row can be checked, disabled when
+        // its row is (and says so).
+        enabled: !root.disabled
+        Accessible.role: Accessible.MenuItem
         Accessible.name: root.label
         Accessible.description: root.disabled ? qsTr("Not available now") : ""
+        Accessible.checkable: root.checkable || root.checked
         Accessible.checked: root.checked
         Accessible.ignored: root.separator
         Accessible.onPressAction: root.choose()

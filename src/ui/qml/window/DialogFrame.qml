@@ -73,8 +73,13 @@ FocusScope {
         return_focus = null
         if (!back || !back.visible || !back.enabled)
             return
+        // Nothing has it, or what held the dialog (the window's frame, as the
+        // dialog left it).
         const now = back.Window.activeFocusItem
-        if (!now || root.holds(now) || now.objectName === "mainWindow")
+        let above_back = false
+        for (let i = back.parent; i && !above_back; i = i.parent)
+            above_back = i === now
+        if (!now || root.holds(now) || above_back)
             back.forceActiveFocus()
     }
     function holds(item) {
