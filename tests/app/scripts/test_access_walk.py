@@ -16,6 +16,8 @@ from apptest import AccessTest, main_on_a_private_bus, uitest, until
 
 # The controls that say "Not available now" are drawn dimmed.
 DIMMED = "Not available now"
+# A tree's items, as the toolkit's bridge names their role.
+TREE_ITEMS = None
 
 
 class Walk:
@@ -42,6 +44,8 @@ class AccessWalk(AccessTest):
 
     def setUp(self):
         super().setUp()
+        global TREE_ITEMS
+        TREE_ITEMS = (self.pyatspi.ROLE_TREE_ITEM, self.pyatspi.ROLE_TABLE_CELL)
         self.root = self.home.path("home", "work")
         self.other = self.home.path("home", "other")
         os.makedirs(os.path.join(self.root, "sub", "deeper"))
@@ -135,13 +139,124 @@ class AccessWalk(AccessTest):
             done = self.send("select", name)
             self.assertEqual(done.returncode, 0, done.stderr)
 
-    def test_the_window_and_every_dialog(self):
+    def shown(self, predicate, what, timeout=30.0):
+        a = self.pyatspi
+        return self.matching(lambda n: n.getState().contains(a.STATE_SHOWING) and predicate(n), what, timeout)
+
+    def enabled(self, node):
+        return node.getState().contains(self.pyatspi.STATE_ENABLED)
+
+    def start(self):
         a = self.pyatspi
         proc = self.home.start_ready(self.root, env=self.env)
         self.find_app()
         self.focus_main_window()
         until(lambda: uitest.find_accessible(self.app, lambda n: n.getRole() == a.ROLE_LIST_ITEM
                                              and n.name == "a.txt"), 30, "the file list")
+        return proc
+
+    def test_roles_names_states_and_values_of_the_window(self):
+        a = self.pyatspi
+        proc = self.start()
+        # The menu bar: a menu bar of menu items; a menu with its rows' check marks.
+        bar = self.shown(lambda n: n.getRole() == a.ROLE_MENU_BAR, "the menu bar")
+        titles = [bar.getChildAtIndex(i) for i in range(bar.childCount)]
+        self.assertEqual([(t.getRole(), t.name) for t in titles][:2], [(a.ROLE_MENU_ITEM, "File"), (a.ROLE_MENU_ITEM, "Edit")])
+        self.x.xdotool("key", "alt+v")
+        menu = self.shown(lambda n: n.getRole() == a.ROLE_POPUP_MENU, "the View menu")
+        rows = {r.name: r for r in (menu.getChildAtIndex(i) for i in range(menu.childCount)) if r is not None}
+        self.assertEqual(rows["Folder tree"].getRole(), a.ROLE_MENU_ITEM)
+        self.assertTrue(rows["Folder tree"].getState().contains(a.STATE_CHECKED), "the tree is shown")
+        self.assertFalse(rows["Preview pane"].getState().contains(a.STATE_CHECKED))
+        # A row that can't be chosen says so (one display: nothing to put side by side).
+        self.assertFalse(self.enabled(rows["Side by side or stacked"]))
+        self.x.xdotool("key", "Escape")
+        until(lambda: uitest.find_accessible(self.app, lambda n: n.getRole() == a.ROLE_POPUP_MENU
+                                             and n.getState().contains(a.STATE_SHOWING)) is None, 20, "the menu closed")
+
+        # The toolbar: its dimmed buttons say they are disabled, its separators aren't elements at all.
+        toolbar = self.shown(lambda n: n.getRole() == a.ROLE_TOOL_BAR, "the main toolbar")
+        items = Walk(a, toolbar).nodes[1:]
+        self.assertEqual([self.describe(n) for n, _, _ in items if not (n.name or "").strip()], [],
+                         "toolbar elements without a name")
+        buttons = {n.name: n for n, _, _ in items if n.getRole() == a.ROLE_PUSH_BUTTON}
+        for dimmed in ("Copy to other", "Rename"):
+            self.assertFalse(self.enabled(buttons[dimmed]), f"{dimmed} says it is enabled")
+            self.assertFalse(buttons[dimmed].getState().contains(a.STATE_SENSITIVE))
+        self.assertTrue(self.enabled(buttons["New folder"]))
+
+        # The file list is named after its folder; the tree is a tree of tree items.
+        self.shown(lambda n: n.getRole() == a.ROLE_LIST and n.name == "work", "the list named after its folder")
+        tree = self.shown(lambda n: n.getRole() == a.ROLE_TREE and n.name == "Folders", "the folder tree")
+        work = self.matching(lambda n: n.getRole() in TREE_ITEMS and n.name == "work"
+                             and n.getState().contains(a.STATE_SHOWING), "the tree's row of work")
+        self.assertTrue(work.getState().contains(a.STATE_EXPANDABLE))
+        self.assertFalse(work.getState().contains(a.STATE_EXPANDED))
+        work.queryAction().doAction(0)  # opens the folder in the display; Right in the tree expands it
+        self.send("go", os.path.join(self.root, "sub", "deeper"))
+        until(lambda: uitest.find_accessible(tree, lambda n: n.getRole() in TREE_ITEMS and n.name == "deeper"
+                                             and n.getState().contains(a.STATE_SHOWING)), 30, "the tree following")
+        work = uitest.find_accessible(tree, lambda n: n.getRole() in TREE_ITEMS and n.name == "work")
+        self.assertTrue(work.getState().contains(a.STATE_EXPANDED))
+        # Collapse every branch: the rows that went are not listed as showing.
+        self.shown(lambda n: n.getRole() == a.ROLE_PUSH_BUTTON and n.name == "Collapse every branch",
+                   "Collapse every branch").queryAction().doAction(0)
+        until(lambda: uitest.find_accessible(tree, lambda n: n.getRole() in TREE_ITEMS and n.name == "Home"
+                                             and n.getState().contains(a.STATE_SHOWING)
+                                             and not n.getState().contains(a.STATE_EXPANDED)), 30, "Home collapsed")
+        for gone in ("work", "sub", "deeper"):
+            self.assertIsNone(uitest.find_accessible(tree, lambda n: n.name == gone
+                                                     and n.getState().contains(a.STATE_SHOWING)),
+                              f"{gone} still listed as showing")
+        self.send("go", self.root)
+
+        # What is typed into the list: the find-in-folder box holds it as its value.
+        self.focus_main_window()
+        self.x.xdotool("type", "--delay", "40", "b")
+        box = self.shown(lambda n: n.getRole() == a.ROLE_TEXT and n.name == "Find in folder", "the find-in-folder box")
+        self.assertEqual(box.queryText().getText(0, -1), "b")
+        self.home.stop(proc)
+
+    def test_the_start_pages_keys_and_the_every_column_list(self):
+        a = self.pyatspi
+        proc = self.start()
+        # A row of the five keys: one text, and its key and description as texts of their own.
+        self.run_command("welcome")
+        row = self.shown(lambda n: n.getRole() == a.ROLE_LABEL and (n.name or "").startswith("F6: "), "the F6 row")
+        self.assertEqual(row.name, "F6: A second folder beside this one, or back to one")
+        parts = [row.getChildAtIndex(i) for i in range(row.childCount)]
+        self.assertEqual([(p.getRole(), p.name) for p in parts],
+                         [(a.ROLE_LABEL, "F6"), (a.ROLE_LABEL, "A second folder beside this one, or back to one")])
+        self.x.xdotool("key", "Escape")
+        self.no_dialog()
+
+        # The every-column list after a search narrowed and widened it: its rows in the screen's order.
+        self.run_command("view")
+        self.menu_item("Folder format…").queryAction().doAction(0)
+        self.dialog()
+        self.shown(lambda n: n.getRole() == a.ROLE_PUSH_BUTTON and n.name == "Columns", "the Columns page").queryAction().doAction(0)
+        every = self.shown(lambda n: n.getRole() == a.ROLE_LIST and n.name == "Every column", "the every-column list")
+        find = self.shown(lambda n: n.getRole() == a.ROLE_TEXT and n.name == "Find a column", "the column search")
+        find.queryComponent().grabFocus()
+        self.focused(find, "the search")
+
+        def order():
+            """The list's shown check boxes: in the tree's order, and in the screen's."""
+            boxes = [c for c in (every.getChildAtIndex(i) for i in range(every.childCount))
+                     if c is not None and c.getRole() == a.ROLE_CHECK_BOX and c.getState().contains(a.STATE_SHOWING)]
+            return [b.name for b in boxes], [b.name for b in sorted(boxes, key=lambda b: self.extents(b).y)]
+        self.x.xdotool("type", "--delay", "60", "date")
+        until(lambda: "Size" not in order()[1] and order()[1], 20, "the list narrowed")
+        self.x.xdotool("key", "ctrl+a", "BackSpace")
+        until(lambda: "Size" in order()[1], 20, "the list widened")
+        listed, on_screen = order()
+        self.assertEqual(listed, on_screen)
+        self.x.xdotool("key", "Escape")
+        self.home.stop(proc)
+
+    def test_the_window_and_every_dialog(self):
+        a = self.pyatspi
+        proc = self.start()
         self.assert_sound("the main window")
 
         # Each dialog and card by its command: a modal dialog, and a sound tree while it shows.

@@ -47,7 +47,7 @@ Item {
         }
         if (text === "\n" && row >= 0) {
             if (!disabled(row))
-                MainWindow.popup_choose(row)
+                choose_by_key(row)
             return true
         }
         if (text === "\u001B") {
@@ -57,7 +57,7 @@ Item {
         if (text === "\uF703") {  // Right
             if (row >= 0 && submenu(row)) {
                 if (!disabled(row))
-                    MainWindow.popup_choose(row)
+                    choose_by_key(row)
                 return true
             }
             if (MainWindow.open_menu >= 0) {
@@ -65,8 +65,13 @@ Item {
                 return true
             }
         }
-        if (!(event.modifiers & Qt.ControlModifier) && MainWindow.popup_rows_event(text))
-            return true
+        if (!(event.modifiers & Qt.ControlModifier)) {
+            MenuByKey.active = true
+            const used = MainWindow.popup_rows_event(text)
+            MenuByKey.active = false
+            if (used)
+                return true
+        }
         if (text === "\uF702" && MainWindow.open_menu >= 0) {  // Left
             MainWindow.step_menubar_menu(-1)
             return true
@@ -75,6 +80,12 @@ Item {
     }
 
     function take_focus() { scope.forceActiveFocus() }
+    // A row chosen from the keyboard: a menu it opens at once opens with its first row lit.
+    function choose_by_key(row) {
+        MenuByKey.active = true
+        MainWindow.popup_choose(row)
+        MenuByKey.active = false
+    }
 
     // The keyboard highlight stays in view, so Return never runs a row nobody sees.
     function reveal() {

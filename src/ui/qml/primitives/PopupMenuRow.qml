@@ -64,6 +64,8 @@ Item {
         Accessible.description: root.disabled ? qsTr("Not available now") : ""
         Accessible.checkable: root.checkable || root.checked
         Accessible.checked: root.checked
+        // The keyboard's row is the focused one.
+        Accessible.focused: !root.separator && root.row_index === MainWindow.completion_row
         Accessible.ignored: root.separator
         Accessible.onPressAction: root.choose()
 
