@@ -280,12 +280,18 @@ class AccessWalk(AccessTest):
             ("ftp", (), None),
             ("ctrl+d", (), None),
         ]
+        # (the filter editor comes from the list's menu: Select › With a filter…)
+        cases.append(("filter", (), "Select with a filter"))
         for command, selection, title in cases:
             with self.subTest(command=command):
                 if selection:
                     self.select(*selection)
                 if "+" in command:
                     self.x.xdotool("key", command)
+                elif command == "filter":
+                    self.x.xdotool("key", "Escape", "shift+F10")
+                    self.menu_item("Select").queryAction().doAction(0)
+                    self.menu_item("With a filter…").queryAction().doAction(0)
                 else:
                     self.run_command(command)
                 if command == "view":  # the View menu, whose first row opens the dialog
@@ -294,11 +300,30 @@ class AccessWalk(AccessTest):
                 self.assertTrue(box.getState().contains(a.STATE_MODAL), f"{command}: the dialog isn't modal")
                 try:
                     self.assert_sound(command)
+                    self.dimmed_controls(command)
                 finally:
                     self.x.xdotool("key", "Escape")
                     self.no_dialog()
+        # The meta data viewer, closed, isn't in the tree.
+        self.assertIsNone(uitest.find_accessible(self.app, lambda n: (n.name or "").startswith("Meta data of ")))
         proc.terminate()
         proc.wait(30)
+
+    def dimmed_controls(self, command):
+        """The controls a dialog draws dimmed say they are disabled."""
+        a = self.pyatspi
+        button = lambda name: self.shown(lambda n: n.getRole() == a.ROLE_PUSH_BUTTON and n.name == name, repr(name))
+        if command == "filter":
+            # A blank line: nothing to try or to select by.
+            self.assertFalse(self.enabled(button("Select matches")))
+        elif command == "attributes":
+            created = self.shown(lambda n: n.getRole() == a.ROLE_TEXT and n.name == "Created", "the Created field")
+            self.assertTrue(self.enabled(button("Apply")))
+            created.queryComponent().grabFocus()
+            self.focused(created, "the Created field")
+            self.x.xdotool("key", "ctrl+a")
+            self.x.xdotool("type", "--delay", "40", "not a date")
+            until(lambda: not self.enabled(button("Apply")), 20, "Apply dimmed for a wrong date")
 
 
 if __name__ == "__main__":
