@@ -19,6 +19,8 @@ Rectangle {
     readonly property var rows: record ? record.rows : null
     readonly property int row_total: rows ? rows.count : 0
     readonly property bool list_has_focus: file_focus.activeFocus
+    // The list itself has the keyboard (not its in-place editor): what assistive technology is told.
+    readonly property bool list_has_keyboard: list_has_focus && root.Window.activeFocusItem === file_focus
     // An overlay of the window holds the keyboard: the list doesn't take it when asked.
     property bool focus_blocked: false
 
@@ -510,7 +512,7 @@ Rectangle {
                     model: root.view_mode === 0 ? root.rows : null
                     Accessible.role: Accessible.List
                     Accessible.name: root.record ? root.record.list_label : ""
-                    Accessible.focused: root.list_has_focus
+                    Accessible.focused: root.list_has_keyboard
                     delegate: Item {
                         id: line
                         // Named only while on screen, not while waiting in the pool;
@@ -595,7 +597,7 @@ Rectangle {
                     model: root.view_mode >= 2 ? root.rows : null
                     Accessible.role: Accessible.List
                     Accessible.name: root.record ? root.record.list_label : ""
-                    Accessible.focused: root.list_has_focus
+                    Accessible.focused: root.list_has_keyboard
                     delegate: Item {
                         id: cell
                         // Named only while on screen, not while waiting in the pool;
@@ -684,7 +686,7 @@ Rectangle {
                     model: root.view_mode === 1 ? root.rows : null
                     Accessible.role: Accessible.List
                     Accessible.name: root.record ? root.record.list_label : ""
-                    Accessible.focused: root.list_has_focus
+                    Accessible.focused: root.list_has_keyboard
                     delegate: Item {
                         id: slot
                         // Named only while on screen, not while waiting in the pool;

@@ -12,8 +12,9 @@ DialogFrame {
     title: MainWindow.confirm_title
     panel_width: 460
     onDeclined: MainWindow.answer_delete_confirmation(false)
-    // A permanent deletion starts on the safe answer: only the danger button deletes.
-    default_button: MainWindow.confirm_permanent ? cancelButton : okButton
+    // A permanent deletion has no answer by key (only the danger button
+    // deletes): the card itself holds the keyboard, Tab goes to its buttons.
+    default_button: MainWindow.confirm_permanent ? null : okButton
 
     Keys.onReturnPressed: event => root.confirm_by_key(event)
     Keys.onEnterPressed: event => root.confirm_by_key(event)
