@@ -246,8 +246,8 @@ class KeyboardOnly(AccessTest):
         until(lambda: uitest.find_accessible(self.app, lambda n: n.name == "Preview"
                                              and n.getState().contains(a.STATE_SHOWING)) is None, 20, "the preview gone")
 
-        # The pictures' format, from the item menu's Convert pictures.
-        self.type("ph")
+        # The pictures' format, from the item menu's Convert pictures (photo.png is the list's last).
+        self.key("End")
         until(lambda: self.send("selected").stdout.strip().endswith("photo.png"), 20, "photo.png selected")
         self.key("shift+F10")
         self.opened_menu("Convert pictures…")

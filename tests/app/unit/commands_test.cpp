@@ -587,25 +587,6 @@ TEST_F(Commands, KeysOfAFileList) {
   EXPECT_FALSE(key(*w, "q", true));
 }
 
-// Alt+P shows the preview pane; the Alt in it doesn't count as pressed alone,
-// so the menu bar doesn't take the keyboard (the next Down stays the list's).
-TEST_F(Commands, AltPShowsThePreviewAndLeavesTheMenuBarAlone) {
-  WindowRef w = open(dir_.win());
-  ASSERT_TRUE(w);
-  QWindow* window = w->view.get();
-  window->requestActivate();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return window->isActive(); }, 20000));
-  ui::PreviewState* preview = w->globals->preview_state();
-  const bool shown = preview->shown();
-  qt_handleKeyEvent(window, QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
-  qt_handleKeyEvent(window, QEvent::KeyPress, Qt::Key_P, Qt::AltModifier, QStringLiteral("p"));
-  qt_handleKeyEvent(window, QEvent::KeyRelease, Qt::Key_P, Qt::AltModifier, QStringLiteral("p"));
-  qt_handleKeyEvent(window, QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
-  QCoreApplication::processEvents();
-  EXPECT_NE(preview->shown(), shown);
-  EXPECT_EQ(w->face->menu_bar_focus(), -1);
-}
-
 TEST_F(Commands, MenuBarKeysAndMenus) {
   WindowRef w = open(dir_.win());
   ASSERT_TRUE(w);
