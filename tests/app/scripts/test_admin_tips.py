@@ -354,8 +354,8 @@ class TipAndProgramMenu(WindowParts):
         buttons = [name for role, name in labels if role == a.ROLE_MENU_ITEM]
         self.assertEqual(buttons, ["New", "Settings", "About Orvanel"])
         # The separator (a nameless line) between New and Settings.
-        self.assertEqual([role for role, _ in labels], [a.ROLE_PUSH_BUTTON, a.ROLE_LABEL, a.ROLE_PUSH_BUTTON,
-                                                        a.ROLE_PUSH_BUTTON])
+        self.assertEqual([role for role, _ in labels], [a.ROLE_MENU_ITEM, a.ROLE_SEPARATOR, a.ROLE_MENU_ITEM,
+                                                        a.ROLE_MENU_ITEM])
         self.assertEqual(labels[1][1], "")
         self.click(self.menu_row("Settings"))
         self.node(a.ROLE_DIALOG, "Preferences", timeout=30)

@@ -106,6 +106,12 @@ class KeyboardOnly(AccessTest):
         """Waits for a menu holding the row `row`."""
         until(lambda: any(r is not None and r.name == row for r in self.menu_rows() or []), 20, f"a menu with {row!r}")
 
+    def choose(self, row):
+        """The row `row` of the menu that opens, by Down and Return."""
+        self.opened_menu(row)
+        self.down_to(row)
+        self.key("Return")
+
     def test_conflict_item_menu_and_archive_from_the_keyboard(self):
         a = self.pyatspi
         proc = self.home.start_ready(self.work, env=self.env)
@@ -155,11 +161,8 @@ class KeyboardOnly(AccessTest):
         self.opened_menu("Open with")
         rows = [r for r in self.menu_rows() if r is not None and r.getState().contains(a.STATE_ENABLED)]
         self.assertEqual(self.lit_row(), rows[0].name, "the first row lit")
-        self.down_to("Open with")
-        self.key("Return")
-        self.opened_menu("Walk viewer")
-        self.down_to("Walk viewer")
-        self.key("Return")
+        self.choose("Open with")
+        self.choose("Walk viewer")
         until(lambda: any(line.startswith("walk-viewer ") and line.endswith("a.txt")
                           for line in (self.read(self.record) or "").splitlines()), 30, "the viewer started on a.txt")
 
@@ -169,9 +172,7 @@ class KeyboardOnly(AccessTest):
         self.type("p")
         until(lambda: self.send("selected").stdout.strip().endswith("pack.zip"), 20, "pack.zip selected")
         self.key("Menu")
-        self.opened_menu("Extract here")
-        self.down_to("Extract here")
-        self.key("Return")
+        self.choose("Extract here")
         self.matching(lambda n: n.getRole() == a.ROLE_DIALOG and n.getState().contains(a.STATE_MODAL),
                       "the password prompt", 30)
         self.keyboard("the password field", lambda n: n.getRole() == a.ROLE_PASSWORD_TEXT and n.name == "Password")
@@ -250,9 +251,7 @@ class KeyboardOnly(AccessTest):
         self.key("End")
         until(lambda: self.send("selected").stdout.strip().endswith("photo.png"), 20, "photo.png selected")
         self.key("shift+F10")
-        self.opened_menu("Convert pictures…")
-        self.down_to("Convert pictures…")
-        self.key("Return")
+        self.choose("Convert pictures…")
         self.matching(lambda n: n.getRole() == a.ROLE_DIALOG and n.getState().contains(a.STATE_SHOWING),
                       "the convert dialog")
         self.field_menu_gives_the_keyboard_back("Format")
@@ -261,9 +260,7 @@ class KeyboardOnly(AccessTest):
         self.key("F6")
         self.keyboard("the left list", lambda n: n.getRole() == a.ROLE_LIST and n.name == "Left display: work")
         self.key("shift+F10")
-        self.opened_menu("Copy to the other display with options…")
-        self.down_to("Copy to the other display with options…")
-        self.key("Return")
+        self.choose("Copy to the other display with options…")
         self.matching(lambda n: n.getRole() == a.ROLE_DIALOG and (n.name or "").startswith("Copy options"),
                       "the copy options")
         self.field_menu_gives_the_keyboard_back("When an item is already there")

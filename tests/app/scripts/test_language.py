@@ -293,7 +293,7 @@ class LanguageRestart(AccessTest):
         restart = apptest.catalog_text("de", "Restart now")
         self.assertNotEqual(restart, "Restart now")
         button = until(lambda: self.shown_named(restart, self.pyatspi.ROLE_PUSH_BUTTON), 10, "the restart button")
-        self.assertIsNotNone(self.shown(lambda n: n.getRole() == self.pyatspi.ROLE_PUSH_BUTTON and n.name == "Tools"))
+        self.assertIsNotNone(self.shown(lambda n: n.getRole() == self.pyatspi.ROLE_MENU_ITEM and n.name == "Tools"))
         self.assertEqual(setting(self.db, "ui.language"), "2")
         if os.environ.get("ORV_KEEP_PICTURES"):
             subprocess.run(["import", "-display", self.x.display, "-window", "root",

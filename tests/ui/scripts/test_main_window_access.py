@@ -54,9 +54,9 @@ class MainWindowAccess(uitest.GalleryUnderX):
         dismiss.queryAction().doAction(0)
         self.g.wait_calls("MainWindow", "dismiss_notice")
 
-    def test_menu_bar_group(self):
-        self.assertIsNotNone(self.node(lambda n: n.name == "Menu bar"))
-        title = self.node(lambda n: n.getRole() == self.pyatspi.ROLE_PUSH_BUTTON and n.name == "Edit")
+    def test_menu_bar_of_menu_items(self):
+        self.assertIsNotNone(self.node(lambda n: n.getRole() == self.pyatspi.ROLE_MENU_BAR and n.name == "Menu bar"))
+        title = self.node(lambda n: n.getRole() == self.pyatspi.ROLE_MENU_ITEM and n.name == "Edit")
         self.assertIsNotNone(title)
         self.g.drain()
         title.queryAction().doAction(0)

@@ -46,6 +46,8 @@ Item {
         width: root.width - 8
         height: 1
         color: Theme.border
+        Accessible.role: Accessible.Separator
+        Accessible.ignored: !root.separator
     }
 
     // The row content.
@@ -137,6 +139,7 @@ Item {
             color: root.disabled ? Theme.text_disabled : root.danger ? Theme.error : Theme.text
             Accessible.role: Accessible.StaticText
             Accessible.name: root.label
+            Accessible.ignored: root.separator
         }
         // The access letter's underline, measured in the label's font.
         Loader {
