@@ -242,12 +242,16 @@ QAccessibleInterface* make_interface(const QString&, QObject* object) {
 
 }  // namespace
 
-AccessibleItem::AccessibleItem(QQuickItem* parent) : QQuickItem(parent) {
+void install_accessible_items() {
   static const bool installed = [] {
     QAccessible::installFactory(make_interface);
     return true;
   }();
   (void)installed;
+}
+
+AccessibleItem::AccessibleItem(QQuickItem* parent) : QQuickItem(parent) {
+  install_accessible_items();
   connect_speaker();
 }
 

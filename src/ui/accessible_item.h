@@ -21,6 +21,11 @@
 
 namespace orv::ui {
 
+// Installs the accessible elements of AccessibleItem and of the items it
+// stands for. Called before any item is made: an item's element is made
+// once, when assistive technology first asks for it. Later calls do nothing.
+void install_accessible_items();
+
 class AccessibleItem : public QQuickItem {
   Q_OBJECT
   QML_ELEMENT
