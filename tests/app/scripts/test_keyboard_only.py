@@ -7,7 +7,8 @@ Return, the keyboard going back to the list; Shift+F10 opens the item menu at
 the focused row with its first row lit, and its "Open with" starts the
 chosen application (a stand-in that records what it got); the Menu key's
 "Extract here" on a zip with a password asks for it in a prompt that takes
-the keyboard, and the archive comes out. After a choice in a dialog's menu
+the keyboard, and the archive comes out; a favourite reached by Shift+Tab
+from the search box gives its menu on Shift+F10. After a choice in a dialog's menu
 (the pictures' format, the copy options' rule) the keyboard is back on the
 field the menu opened from; the Restore chooser opens with its name field
 taking what is typed; after Alt+P the menu bar doesn't keep the keyboard."""
@@ -185,6 +186,27 @@ class KeyboardOnly(AccessTest):
                     return True
             return False
         until(extracted, 60, "the archive extracted")
+
+        # A favourite's menu: Ctrl+D adds the folder, Ctrl+E goes to the search box,
+        # Shift+Tab back to the favourite, Shift+F10 its menu with its first row lit.
+        self.key("ctrl+d")
+        self.keyboard("the favourite's name", lambda n: n.getRole() == a.ROLE_TEXT and n.name == "Name")
+        self.key("Return")
+        self.key("ctrl+e")
+        self.keyboard("the search box", lambda n: n.getRole() == a.ROLE_TEXT and n.name == "Search this folder")
+        bar = self.extents(self.matching(lambda n: n.getRole() == a.ROLE_PANEL and n.name == "Favorites bar",
+                                         "the favourites bar"))
+        favourite = lambda n: (n.getRole() == a.ROLE_PUSH_BUTTON and n.name == "work" and self.inside(n, bar))
+        for _ in range(10):
+            if uitest.find_accessible(self.app, lambda n: n.getState().contains(a.STATE_FOCUSED) and favourite(n)):
+                break
+            self.key("shift+Tab")
+        self.keyboard("the favourite", favourite)
+        self.key("shift+F10")
+        self.opened_menu("Remove from Favorites")
+        self.assertEqual(self.lit_row(), "Open in new tab")
+        self.key("Escape")
+        until(lambda: self.menu_rows() is None, 20, "the menu closed")
         self.assertTrue(window)
         self.home.stop(proc)
 
