@@ -466,6 +466,16 @@ void wire_item_menus(WindowState& w) {
     if (!row_item_index(*pane_active_tab(window, size_t(display)), size_t(row))) return;
     open_item_menu(window, size_t(display), x, y);
   });
+  // Shift+F10 or the Menu key in a list: the item menu of the selection, else
+  // the list's own menu, where the list's focused row is.
+  on(w, w.face, &ui::MainWindow::list_menu_key, [](WindowState& window, int display, double x, double y) {
+    if (display < 0 || size_t(display) >= window.displays.size()) return;
+    const TabRef tab = pane_active_tab(window, size_t(display));
+    if (std::find(tab->selection.selected.begin(), tab->selection.selected.end(), true) != tab->selection.selected.end())
+      open_item_menu(window, size_t(display), x, y);
+    else
+      list_background_click(window, size_t(display), true, false, x, y);
+  });
   on(w, w.face, &ui::MainWindow::list_background_clicked,
      [](WindowState& window, int display, bool right, bool ctrl, double x, double y) {
        if (display < 0) return;

@@ -71,10 +71,7 @@ std::vector<PaletteCandidate> palette_candidates(WindowState& w) {
   std::vector<PaletteCandidate> out;
   // Open tabs.
   for (size_t d = 0; d < w.displays.size(); ++d) {
-    std::string display_name;
-    if (w.displays.size() > 1)
-      display_name = std::string(w.vertical ? (d == 0 ? tr("Top display") : tr("Bottom display"))
-                                            : (d == 0 ? tr("Left display") : tr("Right display")));
+    const std::string display_name = display_label(w, d);
     for (const TabRef& tab : w.displays[d].tabs) {
       PaletteCandidate c;
       c.target = PaletteTarget::Tab;

@@ -70,6 +70,7 @@ void show_language_menu(WindowState& w, double x, double y) {
   for (size_t i = 0; i < pref->choices.size(); ++i) {
     ActionRow r;
     r.row.label = q(i18n::language_choice_label(int64_t(i)));
+    r.row.checkable = true;
     r.row.checked = i == current;
     if (i == 6) r.row.font = QStringLiteral("Noto Sans CJK JP");
     if (i == 7) r.row.font = QStringLiteral("Noto Sans CJK SC");
@@ -155,6 +156,7 @@ void show_menubar_menu(WindowState& w, int index, double x, double y) {
         r.row.has_glyph = true;
       }
       r.row.admin = id == "terminal.cmd.admin" || id == "terminal.ps.admin";
+      r.row.checkable = s.checkable;
       r.row.checked = s.checkable && s.checked;
       r.row.disabled = !s.enabled;
       r.action = [id = std::string(id), x, y](WindowState& window) { run_command(window, id, x, y); };

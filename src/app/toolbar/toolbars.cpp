@@ -339,6 +339,7 @@ void show_toolbars_menu(WindowState& w, double x, double y) {
   std::vector<ActionRow> rows;
   for (size_t i = 0; i < config.toolbars.size(); ++i) {
     ui::MenuRow r = menu_row(config.toolbars[i].name);
+    r.checkable = true;
     r.checked = config.toolbars[i].shown;
     rows.push_back({r, [i](WindowState& window) {
                       records::Config c = stored_customization();
@@ -349,6 +350,7 @@ void show_toolbars_menu(WindowState& w, double x, double y) {
   }
   for (const auto& [text, key] : kBars) {
     ui::MenuRow r = menu_row(std::string(i18n::tr(text)));
+    r.checkable = true;
     r.checked = pref_bool(key);
     rows.push_back({r, [key](WindowState& window) {
                       // A flag the store didn't take is said, and the bars stay as they are.

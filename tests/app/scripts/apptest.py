@@ -462,8 +462,8 @@ class AccessTest(WindowTest):
         return self.matching(lambda n: n.name == name, repr(name), timeout)
 
     def menu_row(self, name, timeout=10.0):
-        """A row of the popup menu: a button in a list (a crumb may have the same name)."""
-        role, button = self.pyatspi.ROLE_LIST, self.pyatspi.ROLE_PUSH_BUTTON
+        """A row of the popup menu: a menu item in a menu (a crumb may have the same name)."""
+        role, button = self.pyatspi.ROLE_POPUP_MENU, self.pyatspi.ROLE_MENU_ITEM
         menu = uitest.wait_accessible(
             self.app, lambda n: n.getRole() == role and uitest.find_accessible(
                 n, lambda m: m.getRole() == button and m.name == name) is not None, timeout)

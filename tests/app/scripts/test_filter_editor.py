@@ -149,8 +149,8 @@ class FilterEditorInTheWindow(AccessTest):
         until(lambda: geometry().get("WIDTH") == "720" and geometry().get("HEIGHT") == "480", 20, "720 x 480")
         g = geometry()
         frame_x, frame_y = int(g["X"]), int(g["Y"])
-        until(lambda: self.extents(self.node(a.ROLE_PANEL, "Select with a filter")).width == 688, 20, "the panel")
-        panel = self.extents(self.node(a.ROLE_PANEL, "Select with a filter"))
+        until(lambda: self.extents(self.node(a.ROLE_DIALOG, "Select with a filter")).width == 688, 20, "the panel")
+        panel = self.extents(self.node(a.ROLE_DIALOG, "Select with a filter"))
         self.assertEqual((panel.width, panel.height), (688, 448))
         self.assertEqual((panel.x - frame_x, panel.y - frame_y), (16, 16))
 

@@ -74,8 +74,8 @@ class FolderFormatInTheWindow(AccessTest):
         proc, window = self.start("--format-dialog", self.folder)
         self.x.xdotool("windowsize", "--sync", window, "720", "480")
         frame = until(lambda: self.frame_of(window), 20, "the window's frame")
-        # The panel is a group box named by the title, which holds the folder's name.
-        panel = self.matching(lambda n: n.getRole() in (self.pyatspi.ROLE_PANEL, self.pyatspi.ROLE_GROUPING)
+        # The panel is a dialog named by the title, which holds the folder's name.
+        panel = self.matching(lambda n: n.getRole() == self.pyatspi.ROLE_DIALOG
                               and "work" in (n.name or ""), "the dialog's panel")
         until(lambda: self.extents(panel).width <= 688, 20, "the panel fitting the window")
         # The View page at the opening: the slider's range and step.

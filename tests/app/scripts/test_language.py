@@ -194,11 +194,11 @@ class LanguageRestart(AccessTest):
 
     def menu_rows(self):
         a = self.pyatspi
-        menu = self.shown(lambda n: n.getRole() == a.ROLE_LIST and n.name == "Menu")
+        menu = self.shown(lambda n: n.getRole() == a.ROLE_POPUP_MENU and n.name == "Menu")
         if menu is None:
             return None
         rows = [menu.getChildAtIndex(j) for j in range(menu.childCount)]
-        return [r for r in rows if r is not None and r.getRole() == a.ROLE_PUSH_BUTTON] or None
+        return [r for r in rows if r is not None and r.getRole() == a.ROLE_MENU_ITEM] or None
 
     def press(self, node):
         e = self.extents(node)
@@ -209,9 +209,9 @@ class LanguageRestart(AccessTest):
         """Tools › Language, open; its rows."""
         a = self.pyatspi
         for attempt in range(3):
-            bar = until(lambda: self.shown(lambda n: n.getRole() == a.ROLE_PANEL and n.name == "Menu bar"), 30,
+            bar = until(lambda: self.shown(lambda n: n.getRole() == a.ROLE_MENU_BAR and n.name == "Menu bar"), 30,
                         "the menu bar")
-            self.press(uitest.find_accessible(bar, lambda n: n.getRole() == a.ROLE_PUSH_BUTTON and n.name == "Tools"))
+            self.press(uitest.find_accessible(bar, lambda n: n.getRole() == a.ROLE_MENU_ITEM and n.name == "Tools"))
             try:
                 rows = until(lambda: self.menu_rows(), 10, "the Tools menu")
                 language = next(r for r in rows if r.name == "Language")
@@ -294,7 +294,7 @@ class LanguageRestart(AccessTest):
         restart = apptest.catalog_text("de", "Restart now")
         self.assertNotEqual(restart, "Restart now")
         button = until(lambda: self.shown_named(restart, self.pyatspi.ROLE_PUSH_BUTTON), 10, "the restart button")
-        self.assertIsNotNone(self.shown(lambda n: n.getRole() == self.pyatspi.ROLE_PUSH_BUTTON and n.name == "Tools"))
+        self.assertIsNotNone(self.shown(lambda n: n.getRole() == self.pyatspi.ROLE_MENU_ITEM and n.name == "Tools"))
         self.assertEqual(setting(self.db, "ui.language"), "2")
         if os.environ.get("ORV_KEEP_PICTURES"):
             subprocess.run(["import", "-display", self.x.display, "-window", "root",

@@ -838,12 +838,12 @@ class MenuTest(AccessTest):
         """The rows of the popup menu on screen, or None."""
         for c in reversed(self.children()):
             try:
-                if c.getRole() != self.a.ROLE_LIST or c.name != "Menu":
+                if c.getRole() != self.a.ROLE_POPUP_MENU or c.name != "Menu":
                     continue
                 rows = []
                 for j in range(c.childCount):
                     r = c.getChildAtIndex(j)
-                    if r is not None and r.getRole() == self.a.ROLE_PUSH_BUTTON:
+                    if r is not None and r.getRole() == self.a.ROLE_MENU_ITEM:
                         rows.append(Row(r.name, bool(r.description), r.getState().contains(self.a.STATE_CHECKED), r))
                 return rows or None
             except Exception:
@@ -853,7 +853,7 @@ class MenuTest(AccessTest):
     def panels(self):
         """The dialogs, notices and panels shown, by name (the teaching tip that comes by itself aside)."""
         return sorted(c.name for c in self.children()
-                      if c.getRole() == self.a.ROLE_PANEL and c.name and c.name != "Info tip")
+                      if c.getRole() in (self.a.ROLE_PANEL, self.a.ROLE_DIALOG) and c.name and c.name != "Info tip")
 
     def path(self):
         return self.home.run("--send", "path", env=self.env).stdout.strip()
@@ -899,8 +899,9 @@ class MenuTest(AccessTest):
         return texts
 
     def file_list(self):
-        """The file list of the display (the folder tree's list has a name)."""
-        return next((c for c in self.children() if c.getRole() == self.a.ROLE_LIST and not c.name), None)
+        """The file list of the display: the list on screen (the folder tree is a tree)."""
+        return next((c for c in self.children() if c.getRole() == self.a.ROLE_LIST
+                     and c.getState().contains(self.a.STATE_SHOWING)), None)
 
     def item_label(self, name):
         """The name's label in the file list's row of the item, as shown now."""
@@ -933,8 +934,8 @@ class MenuTest(AccessTest):
             self.x.xdotool("key", k)
 
     def menu_title(self, name):
-        bar = self.find(lambda n: n.getRole() == self.a.ROLE_PANEL and n.name == "Menu bar")
-        return uitest.find_accessible(bar, lambda n: n.getRole() == self.a.ROLE_PUSH_BUTTON and n.name == name)
+        bar = self.find(lambda n: n.getRole() == self.a.ROLE_MENU_BAR and n.name == "Menu bar")
+        return uitest.find_accessible(bar, lambda n: n.getRole() == self.a.ROLE_MENU_ITEM and n.name == name)
 
     def wait_menu(self, other_than=None, what="a menu", timeout=30):
         return until(lambda: (lambda rows: rows if rows and rows != other_than else None)(self.popup_rows()), timeout,
@@ -1157,7 +1158,7 @@ class MenuWalk(MenuTest):
             if rows is None and panels == self.base.panels:
                 break
             closers = [uitest.find_accessible(c, self.closes) for c in self.children()
-                       if c.getRole() == self.a.ROLE_PANEL and c.name not in self.base.panels]
+                       if c.getRole() in (self.a.ROLE_PANEL, self.a.ROLE_DIALOG) and c.name not in self.base.panels]
             closers = [c for c in closers if c is not None]
             if rows is None and closers:
                 self.press(closers[0])
@@ -1255,7 +1256,7 @@ class MenuWalk(MenuTest):
         return [node.getChildAtIndex(i) for i in range(node.childCount)] if node is not None else []
 
     def titles(self):
-        bar = self.find(lambda n: n.getRole() == self.a.ROLE_PANEL and n.name == "Menu bar")
+        bar = self.find(lambda n: n.getRole() == self.a.ROLE_MENU_BAR and n.name == "Menu bar")
         return [c.name for c in self.children_of(bar) if c.name]
 
     def roots(self):

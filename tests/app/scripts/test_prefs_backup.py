@@ -80,7 +80,7 @@ class PreferencesExtras(AccessTest):
 
     def open_prefs(self):
         self.assertEqual(self.send("run", "prefs").returncode, 0)
-        return self.node(self.pyatspi.ROLE_PANEL, "Preferences")
+        return self.node(self.pyatspi.ROLE_DIALOG, "Preferences")
 
     def section(self, name):
         a = self.pyatspi
@@ -92,7 +92,7 @@ class PreferencesExtras(AccessTest):
         until(lambda: self.shown("Preferences") is None or self.find_panel() is None, 20, "Preferences closed")
 
     def find_panel(self):
-        return uitest.find_accessible(self.app, lambda n: n.getRole() == self.pyatspi.ROLE_PANEL
+        return uitest.find_accessible(self.app, lambda n: n.getRole() == self.pyatspi.ROLE_DIALOG
                                       and n.name == "Preferences")
 
     def chooser(self, typed=None, replace=False):
@@ -294,7 +294,7 @@ class PreferencesExtras(AccessTest):
         self.env["ORVANEL_LANG"] = "de"
         proc = self.start()
         self.assertEqual(self.send("run", "prefs").returncode, 0)
-        self.node(a.ROLE_PANEL, "Einstellungen", timeout=30.0)
+        self.node(a.ROLE_DIALOG, "Einstellungen", timeout=30.0)
         self.click(self.node(a.ROLE_PUSH_BUTTON, "Sichern…"))
         self.named("Orvanel sichern", timeout=30.0)
         name = self.matching(lambda n: n.getRole() == a.ROLE_TEXT and n.name == "Dateiname"

@@ -559,9 +559,12 @@ TEST_F(MainWindowFrame, DarkFlagReachesTheThemeAndTheApplicationOnce) {
 
 TEST_F(MainWindowFrame, RevisionSendsTheKeyboardToTheTopOverlayElseTheDisplay) {
   open();
+  // The display's file list itself takes it, so that its keys work.
+  auto list_of = [&](const char* display) { return find("file_focus", item(display)); };
   UiRevision* revision = globals()->ui_revision();
   revision->set_revision(revision->revision() + 1);
-  EXPECT_TRUE(keyboard_in("display0"));
+  ASSERT_NE(list_of("display0"), nullptr);
+  EXPECT_TRUE(list_of("display0")->hasActiveFocus());
   window()->set_popup_rows(menu_rows(3, {}, window()));
   window()->set_popup_height(106);
   window()->set_popup_is_menu(true);
@@ -573,7 +576,7 @@ TEST_F(MainWindowFrame, RevisionSendsTheKeyboardToTheTopOverlayElseTheDisplay) {
   EXPECT_TRUE(item("popupScope")->hasActiveFocus());
   window()->set_popup_menu_open(false);
   revision->set_revision(revision->revision() + 1);
-  EXPECT_TRUE(keyboard_in("display0"));
+  EXPECT_TRUE(list_of("display0")->hasActiveFocus());
 }
 
 TEST_F(MainWindowFrame, BackdropsTakeTheHoverAndAltAloneTogglesTheMenuBar) {
@@ -603,6 +606,61 @@ TEST_F(MainWindowFrame, BackdropsTakeTheHoverAndAltAloneTogglesTheMenuBar) {
   QTest::keyClick(view_.get(), Qt::Key_F, Qt::AltModifier);
   QTest::keyRelease(view_.get(), Qt::Key_Alt);
   EXPECT_EQ(toggle.count(), 1);  // not with another key in between
+}
+
+// A question card holds the keyboard from its opening to its close: its
+// default button has it, Tab and Shift+Tab go round the card's own controls,
+// a list that asks for it behind the card doesn't get it, and at the close
+// the list it came from has it again.
+TEST_F(MainWindowFrame, AQuestionCardHoldsTheKeyboardUntilItCloses) {
+  open();
+  QQuickItem* list = find("file_focus", item("display1"));
+  ASSERT_NE(list, nullptr);
+  list->forceActiveFocus();
+  QQmlComponent card(engine_.get());
+  card.setData(R"(import QtQuick
+    import Orvanel.Ui
+    DialogFrame {
+      title: "Question"
+      default_button: ok
+      onDeclined: MainWindow.answer_delete_confirmation(false)
+      CheckBox { objectName: "cardCheck"; x: 24; y: 24; text: "For the rest" }
+      footer_end: [
+        Button { objectName: "cardCancel"; text: "Cancel" },
+        Button { id: ok; objectName: "cardOk"; text: "OK"; onClicked: MainWindow.answer_delete_confirmation(true) }
+      ]
+    })", QUrl("file:///question.qml"));
+  ASSERT_TRUE(card.isReady()) << card.errorString().toStdString();
+  item("confirmHost")->setProperty("sourceComponent", QVariant::fromValue(&card));
+  QSignalSpy answer(window(), &MainWindow::answer_delete_confirmation);
+  window()->set_confirm_open(true);
+  settle();
+  EXPECT_TRUE(item("cardOk")->hasActiveFocus());
+  // Round the card: OK, then its first control, Cancel, OK; Shift+Tab back.
+  for (const char* next : {"cardCheck", "cardCancel", "cardOk", "cardCheck"}) {
+    QTest::keyClick(view_.get(), Qt::Key_Tab);
+    EXPECT_TRUE(item(next)->hasActiveFocus()) << next;
+  }
+  QTest::keyClick(view_.get(), Qt::Key_Tab, Qt::ShiftModifier);
+  EXPECT_TRUE(item("cardOk")->hasActiveFocus());
+  QTest::keyClick(view_.get(), Qt::Key_Tab, Qt::ShiftModifier);
+  EXPECT_TRUE(item("cardCancel")->hasActiveFocus());
+  // Behind the card, a list that asks for the keyboard lets it be; one that
+  // took it gives it back to where it was in the card.
+  auto* record = static_cast<ObjectListModel<DisplayRow>*>(window()->displays_model())->at(0);
+  record->set_focus_serial(record->focus_serial() + 1);
+  settle();
+  EXPECT_TRUE(item("cardCancel")->hasActiveFocus());
+  find("file_focus", item("display0"))->forceActiveFocus();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return item("cardCancel")->hasActiveFocus(); }, kPatienceMs));
+  // Return on the focused button gives its answer; the list has the keyboard again.
+  QTest::keyClick(view_.get(), Qt::Key_Tab);
+  QTest::keyClick(view_.get(), Qt::Key_Return);
+  ASSERT_EQ(answer.count(), 1);
+  EXPECT_EQ(answer.at(0).at(0).toBool(), true);
+  window()->set_confirm_open(false);
+  settle();
+  EXPECT_TRUE(list->hasActiveFocus());
 }
 
 // A card in the confirmation's host, as the dialogs of later areas sit there.
@@ -667,11 +725,14 @@ TEST_F(MainWindowFrame, DialogsAreMadeAheadAtTheOpeningStagesTheWindowGives) {
   auto built = [&](const QString& host) { return item(host)->property("built").value<QQuickItem*>() != nullptr; };
   // Longer than the markup's own timers waited.
   QTest::qWait(1800);
-  EXPECT_EQ(find("metadataViewer"), nullptr);
+  EXPECT_FALSE(built("metadataHost"));
   for (const QString& host : kept) EXPECT_FALSE(built(host)) << host.toStdString();
 
+  // The meta data viewer is made at the first stage, and kept outside the
+  // window's items (so off the accessibility bus) while closed.
   window()->set_opening_stage(1);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return find("metadataViewer") != nullptr; }, kPatienceMs));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return built("metadataHost"); }, kPatienceMs));
+  EXPECT_EQ(find("metadataViewer"), nullptr);
   EXPECT_FALSE(item("metadataHost")->isVisible());
   for (const QString& host : kept) EXPECT_FALSE(built(host)) << host.toStdString();
 

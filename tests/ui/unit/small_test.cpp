@@ -41,6 +41,30 @@ TEST(Keys, SpecialKeysBecomePrivateUseCodes) {
   }
 }
 
+// Shift+F10 and the Menu key (with Shift or not) ask for a menu; F10 alone is
+// the menu bar's, and Ctrl or Alt make them other keys.
+TEST(Keys, MenuKeys) {
+  struct Case {
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    bool menu;
+  };
+  const Case cases[] = {
+      {Qt::Key_F10, Qt::ShiftModifier, true},
+      {Qt::Key_Menu, {}, true},
+      {Qt::Key_Menu, Qt::ShiftModifier, true},
+      {Qt::Key_F10, {}, false},
+      {Qt::Key_F10, Qt::ShiftModifier | Qt::ControlModifier, false},
+      {Qt::Key_Menu, Qt::AltModifier, false},
+      {Qt::Key_F9, Qt::ShiftModifier, false},
+  };
+  const KeyText keys;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    EXPECT_EQ(keys.menu_key(c.key, "", int(c.modifiers)), c.menu);
+  }
+}
+
 TEST(TextOffsets, Utf8BytesAndUtf16UnitsMeetAtCharacterStarts) {
   // "Ä" 2 bytes, "€" 3 bytes, "𝄞" 4 bytes and 2 units.
   const QString text = QString::fromUtf8("aÄ€𝄞b");

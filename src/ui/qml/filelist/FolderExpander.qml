@@ -13,6 +13,8 @@ Item {
 
     width: 16
     height: Theme.row_height
+    // A file's row has no chevron: nothing to press there.
+    Accessible.ignored: !is_folder
     Accessible.role: Accessible.Button
     Accessible.name: !is_folder ? ""
         : expanded ? qsTranslate("FileList", "Close %1 here").arg(name)

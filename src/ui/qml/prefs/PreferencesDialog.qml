@@ -254,6 +254,7 @@ DialogFrame {
                 elide: Text.ElideRight
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
+                Accessible.ignored: text === ""
             }
         }
     }

@@ -74,10 +74,12 @@ T.Control {
     hoverEnabled: true
 
     // Controls set their own accessible role when accessibility starts, so
-    // the accessible element is this plain item over the whole control.
+    // the accessible element is this item over the whole control; it reports
+    // the control's enabled flag and keyboard focus.
     Accessible.ignored: true
-    Item {
+    AccessibleItem {
         anchors.fill: parent
+        control: root
         Accessible.role: Accessible.Button
         Accessible.name: root.accessible_label !== "" ? root.accessible_label : root.text !== "" ? root.text : root.tooltip
         Accessible.checkable: root.checkable
@@ -209,6 +211,13 @@ T.Control {
         const key = KeyText.of(event.key, event.text, event.modifiers)
         if (key === " " || key === "\n") {
             root.activate()
+            event.accepted = true
+        } else if (KeyText.menu_key(event.key, event.text, event.modifiers) && root.enabled) {
+            // Shift+F10 or the Menu key: the button's menu, as its right click, below it.
+            const at = root.mapToItem(null, 0, root.height)
+            MenuByKey.active = true
+            root.context_requested(at.x, at.y)
+            MenuByKey.active = false
             event.accepted = true
         } else {
             event.accepted = false

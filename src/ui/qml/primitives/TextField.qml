@@ -157,12 +157,15 @@ T.Control {
             }
         }
 
+        // The masked input's stand-in; the toolkit keeps a password field's
+        // Accessible name from assistive technology, so its name is the label.
         Loader {
             active: input.echoMode === TextInput.Password
             anchors.fill: input
-            sourceComponent: Item {
+            sourceComponent: AccessibleItem {
+                control: input
+                label: root.accessible_label !== "" ? root.accessible_label : root.placeholder
                 Accessible.role: Accessible.EditableText
-                Accessible.name: root.accessible_label !== "" ? root.accessible_label : root.placeholder
                 Accessible.description: root.error
                 Accessible.passwordEdit: true
                 Accessible.editable: true

@@ -42,6 +42,8 @@ Item {
     implicitWidth: label_shown ? Math.max(64, 24 + 16 + 8 + text.implicitWidth + (menu_arrow ? 18 : 0))
                                : (menu_arrow ? 44 : 32)
     implicitHeight: 32
+    // Hidden (a separator's slot, a button gone behind "More buttons") it isn't there at all.
+    Accessible.ignored: !visible
     Accessible.role: Accessible.Button
     Accessible.name: label !== "" ? label : tooltip
     // The enabled flag doesn't reach the accessibility tree: a disabled item says so.

@@ -28,6 +28,9 @@ Column {
         ToolsState.find_option_menu(which, p.x, p.y)
     }
 
+    // The keyboard to the name field as the panel opens (the folders while a filter stands for the name).
+    function take_focus() { (nameField.enabled ? nameField : folderField).focus_and_select_all() }
+
     component Field: TextField {
         onAccepted: ToolsState.find_start()
         onEscape_pressed: ToolsState.close()
@@ -55,6 +58,7 @@ Column {
             CellRow.fixed_width: root.title_width
         }
         Field {
+            id: nameField
             objectName: "findName"
             placeholder: qsTr("*.pdf, or part of a name")
             enabled: root.simple
@@ -87,6 +91,7 @@ Column {
             text: qsTr("In")
         }
         Field {
+            id: folderField
             objectName: "findFolder"
             accessible_label: qsTr("Look in")
             placeholder: qsTr("Folders to look in, with ; between them")

@@ -21,6 +21,9 @@ Item {
         return Qt.point(at.x, at.y + Math.max(item.height, least))
     }
 
+    // The keyboard to the left folder as the panel opens.
+    function take_focus() { leftField.focus_and_select_all() }
+
     component Field: TextField {
         onAccepted: ToolsState.sync_compare()
         onEscape_pressed: ToolsState.close()
@@ -47,6 +50,7 @@ Item {
             CellRow.fixed_width: root.title_width
         }
         Field {
+            id: leftField
             objectName: "syncLeft"
             accessible_label: qsTr("Left folder")
             placeholder: qsTr("Folder")

@@ -7,14 +7,13 @@ import Orvanel.Ui
 // name, or the in-place name box while it is renamed. Clicks in the
 // expander zone toggle; elsewhere they open the folder; a double click
 // toggles an expandable row; a press moved more than 4 px starts a drag.
-Item {
+// Assistive technology sees a tree item, expandable and expanded or not.
+AccessibleItem {
     id: root
     property string label: ""
     property var icon
     property var loaded_icon
     property int level: 0
-    property bool expanded: false
-    property bool expandable: false
     property bool open_in_tab: false
     property bool loading: false
     property bool ftp_node: false
@@ -46,11 +45,10 @@ Item {
     width: row_width
     height: row_height
 
-    Accessible.role: Accessible.ListItem
+    Accessible.role: Accessible.TreeItem
     Accessible.name: label
     Accessible.selectable: true
     Accessible.selected: selected
-    Accessible.description: expandable ? (expanded ? qsTr("expanded") : qsTr("collapsed")) : ""
 
     Rectangle {
         id: background

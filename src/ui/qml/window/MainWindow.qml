@@ -69,12 +69,49 @@ FocusScope {
             if (item && (pane === null || (item.record && item.record.active)))
                 pane = item
         }
+        // The display's file list itself, so that its keys work at once.
         if (pane)
             pane.focus_list()
     }
     Connections {
         target: UiRevision
         function onRevisionChanged() { root.focus_top() }
+    }
+    // While an overlay that takes the keyboard is open, the lists and trees
+    // behind it don't take it when asked to.
+    readonly property bool overlay_shown: top_overlay() !== null
+    // The top-most overlay that takes the keyboard, when one is open.
+    function top_overlay() {
+        for (let i = hostedDialogs.children.length - 1; i >= 0; --i) {
+            const host = hostedDialogs.children[i]
+            if (host.takes_focus && host.item)
+                return host.item
+        }
+        return null
+    }
+    function inside(item, area) {
+        for (let i = item; i; i = i.parent)
+            if (i === area)
+                return true
+        return false
+    }
+    // While an overlay that takes the keyboard is open, nothing behind it
+    // keeps it: a list or the tree that asks for it (a job's refresh, a
+    // display made active) gives it back to the overlay, at the control that
+    // had it there.
+    function keep_focus_above() {
+        const item = root.Window.activeFocusItem
+        const top = top_overlay()
+        if (!item || !top || inside(item, hostedDialogs) || (popupMenu.item && inside(item, popupMenu.item)))
+            return
+        if (typeof top.hold_focus === "function")
+            top.hold_focus()
+        else
+            top.forceActiveFocus()
+    }
+    Connections {
+        target: root.Window
+        function onActiveFocusItemChanged() { Qt.callLater(root.keep_focus_above) }
     }
 
     // Alt pressed and released with no other key in between.
@@ -111,7 +148,7 @@ FocusScope {
         width: root.width
         height: root.menu_bar_height
         readonly property string label: qsTr("Menu bar")
-        Accessible.role: Accessible.Grouping
+        Accessible.role: Accessible.MenuBar
         Accessible.name: label
 
         MouseArea {
@@ -199,6 +236,7 @@ FocusScope {
             height: root.centre_height
             sourceComponent: TreeHost {
                 display_index: 0
+                focus_blocked: root.overlay_shown
                 window_width: root.width
             }
         }
@@ -211,6 +249,7 @@ FocusScope {
 
             DisplayArea {
                 id: displayArea
+                focus_blocked: root.overlay_shown
                 width: root.centre_width
                 height: root.displays_height
             }
@@ -225,11 +264,16 @@ FocusScope {
                 source: "PreviewHostBelow.qml"
             }
         }
-        // Alt+P shows or hides the preview pane wherever the focus is.
+        // Alt+P shows or hides the preview pane wherever the focus is. It goes
+        // the way of the window's keys, so the Alt in it doesn't count as
+        // pressed alone (which would give the menu bar the keyboard).
         Shortcut {
             sequence: "Alt+P"
             context: Qt.WindowShortcut
-            onActivated: PreviewState.toggle_pane()
+            onActivated: {
+                if (!MainWindow.key_pressed(-1, "p", false, false, true))
+                    PreviewState.toggle_pane()
+            }
         }
         // The preview pane docked beside comes with the preview.
         Loader {
@@ -378,15 +422,15 @@ FocusScope {
         DialogHost { objectName: "startHost"; open: StartState.open; source: "StartPage.qml" }
         DialogHost { objectName: "aboutHost"; open: AboutState.open; source: "AboutBox.qml" }
         DialogHost { objectName: "updateHost"; open: UpdateState.open; source: "UpdatePanel.qml" }
-        DialogHost {
+        KeptDialogHost {
             objectName: "metadataHost"
             open: MetadataState.open
-            // Made once soon after the window shows and kept hidden between
-            // openings, so that opening only shows it. In one go: made in
+            // Made once soon after the window shows and kept outside the
+            // window between openings (neither drawn nor on the accessibility
+            // bus), so that opening only puts it back. In one go: made in
             // steps, each step drew the whole window again.
-            active: open || MainWindow.opening_stage >= 1
+            ahead_stage: 1
             visible: open
-            takes_focus: open
             source: "MetadataViewer.qml"
         }
         DialogHost {
