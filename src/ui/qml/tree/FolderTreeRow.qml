@@ -72,9 +72,10 @@ Item {
         }
 
         // The row's parts are plain items shown or hidden where they are cheap,
-        // and made only while needed where they aren't: every row is made at
-        // least once at each start, and a Loader with its component weighed
-        // more than the small item it held.
+        // and made only while needed where they aren't (the rare ones, and the
+        // pictures, which only some rows have): every row is made at least once
+        // at each start, and a Loader with its component weighed more than the
+        // small item it held.
         Rectangle {
             objectName: "selection_mark"
             visible: root.selected
@@ -129,23 +130,19 @@ Item {
             y: (root.row_height - 16) / 2
             sourceComponent: Icon { width: 16; height: 16; kind: 32; color: root.secondary }
         }
-        PictureItem {
+        Loader {
             objectName: "icon_picture"
-            visible: root.has_icon
+            active: root.has_icon
             x: root.icon_x
             y: (root.row_height - 16) / 2
-            width: 16
-            height: 16
-            image: root.icon
+            sourceComponent: PictureItem { width: 16; height: 16; image: root.icon }
         }
-        PictureItem {
+        Loader {
             objectName: "loaded_icon_picture"
-            visible: root.has_loaded_icon
+            active: root.has_loaded_icon
             x: root.icon_x
             y: (root.row_height - 16) / 2
-            width: 16
-            height: 16
-            image: root.loaded_icon
+            sourceComponent: PictureItem { width: 16; height: 16; image: root.loaded_icon }
         }
         // The rest of the row; a longer name ends in an ellipsis.
         Text {
