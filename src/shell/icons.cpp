@@ -8,6 +8,10 @@
 #include <QtGui/QPainter>
 #include <algorithm>
 #include <mutex>
+#include <optional>
+#include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "core/path.h"
 #include "shell/pictures.h"
@@ -52,42 +56,82 @@ QStringList icon_search_paths() {
   return paths;
 }
 
+// What the folders of the icon themes hold, read once for the run: every
+// search walks the same few hundred folders, most of them empty or without
+// the name. Used under the search's lock.
+class ThemeFolders {
+ public:
+  // The folders inside a folder, by name; none when it isn't a folder.
+  const std::optional<QStringList>& subfolders(const QString& path) {
+    auto it = subfolders_.find(path);
+    if (it == subfolders_.end()) {
+      std::optional<QStringList> found;
+      const std::string dir = path.toStdString();
+      if (sys::is_host_folder(dir)) {
+        std::vector<std::string> names = sys::host_folder_names(dir);
+        std::sort(names.begin(), names.end());
+        found.emplace();
+        for (const std::string& name : names)
+          if (sys::is_host_folder(dir + "/" + name)) found->append(QString::fromStdString(name));
+      }
+      it = subfolders_.insert(path, std::move(found));
+    }
+    return *it;
+  }
+  // Whether the folder has an entry of that name (of any kind).
+  bool has(const QString& folder, const QString& name) {
+    auto it = names_.find(folder);
+    if (it == names_.end()) {
+      std::vector<std::string> listed = sys::host_folder_names(folder.toStdString());
+      it = names_.insert(folder, std::unordered_set<std::string>(std::make_move_iterator(listed.begin()),
+                                                                 std::make_move_iterator(listed.end())));
+    }
+    return it->contains(name.toStdString());
+  }
+
+ private:
+  QHash<QString, std::optional<QStringList>> subfolders_;
+  QHash<QString, std::unordered_set<std::string>> names_;
+};
+
 // The file of a themed icon in a size folder ("48x48", "scalable"), any context.
-QString icon_in(const std::string& theme, const QString& size_folder, const QString& file_name) {
-  const std::string dir = theme + "/" + size_folder.toStdString();
-  if (!sys::is_host_folder(dir)) return {};
-  std::vector<std::string> contexts;
-  for (std::string& name : sys::host_folder_names(dir))
-    if (sys::is_host_folder(dir + "/" + name)) contexts.push_back(std::move(name));
-  std::sort(contexts.begin(), contexts.end());
-  const std::string file = "/" + file_name.toStdString();
-  for (const std::string& context : contexts)
-    if (std::string f = dir + "/" + context + file; sys::host_path_resolves(f)) return QString::fromStdString(f);
+QString icon_in(ThemeFolders& folders, const QString& theme, const QString& size_folder, const QString& file_name) {
+  const QString dir = theme + u'/' + size_folder;
+  const auto& contexts = folders.subfolders(dir);
+  if (!contexts) return {};
+  for (const QString& context : *contexts) {
+    const QString folder = dir + u'/' + context;
+    if (!folders.has(folder, file_name)) continue;
+    QString f = folder + u'/' + file_name;
+    if (sys::host_path_resolves(f.toStdString())) return f;
+  }
   return {};
 }
 
 // The theme file of an icon name: the smallest bitmap at least as large as
 // asked, else the scalable picture, else the largest smaller bitmap.
-QString find_theme_icon_file(const QStringList& themes, const QStringList& bases, const QString& name, int size) {
+QString find_theme_icon_file(ThemeFolders& folders, const QStringList& themes, const QStringList& bases,
+                             const QString& name, int size) {
   for (const QString& theme : themes) {
     for (const QString& base : bases) {
-      const std::string dir = (base + "/" + theme).toStdString();
-      if (!sys::is_host_folder(dir)) continue;
+      const QString dir = base + u'/' + theme;
+      if (!folders.subfolders(dir)) continue;
       for (int s : kThemeSizes)
         if (s >= size)
-          if (QString f = icon_in(dir, QStringLiteral("%1x%1").arg(s), name + ".png"); !f.isEmpty()) return f;
-      if (QString f = icon_in(dir, QStringLiteral("scalable"), name + ".svg"); !f.isEmpty()) return f;
+          if (QString f = icon_in(folders, dir, QStringLiteral("%1x%1").arg(s), name + ".png"); !f.isEmpty()) return f;
+      if (QString f = icon_in(folders, dir, QStringLiteral("scalable"), name + ".svg"); !f.isEmpty()) return f;
       for (auto it = std::rbegin(kThemeSizes); it != std::rend(kThemeSizes); ++it)
         if (*it < size)
-          if (QString f = icon_in(dir, QStringLiteral("%1x%1").arg(*it), name + ".png"); !f.isEmpty()) return f;
+          if (QString f = icon_in(folders, dir, QStringLiteral("%1x%1").arg(*it), name + ".png"); !f.isEmpty())
+            return f;
     }
   }
   return {};
 }
 
-// A search walks a few hundred theme folders, and every folder row asks for the
-// same few names: each answer is kept for the run, under all it depends on (the
-// themes and folders searched, the name, the size).
+// Every folder row asks for the same few names: each answer is kept for the
+// run, under all it depends on (the themes and folders searched, the name,
+// the size).
 QString theme_icon_file(const QString& name, int size) {
   const QStringList themes = theme_names();
   const QStringList bases = icon_search_paths();
@@ -95,12 +139,10 @@ QString theme_icon_file(const QString& name, int size) {
   // Never destroyed: the icon workers may still ask while the program ends.
   static auto* mutex = new std::mutex;
   static auto* found = new QHash<QString, QString>;
-  {
-    std::lock_guard hold(*mutex);
-    if (auto it = found->constFind(key); it != found->cend()) return *it;
-  }
-  QString file = find_theme_icon_file(themes, bases, name, size);
+  static auto* folders = new ThemeFolders;
   std::lock_guard hold(*mutex);
+  if (auto it = found->constFind(key); it != found->cend()) return *it;
+  QString file = find_theme_icon_file(*folders, themes, bases, name, size);
   found->insert(key, file);
   return file;
 }

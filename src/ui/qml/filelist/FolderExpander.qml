@@ -24,15 +24,13 @@ Item {
             root.toggle()
     }
 
-    Loader {
-        active: root.is_folder
+    Icon {
+        visible: root.is_folder
         x: 2
         y: (Theme.row_height - 12) / 2
-        sourceComponent: Icon {
-            width: 12
-            height: 12
-            kind: root.expanded ? 6 : 5
-            color: Theme.text_secondary
-        }
+        width: 12
+        height: 12
+        kind: root.expanded ? 6 : 5
+        color: Theme.text_secondary
     }
 }

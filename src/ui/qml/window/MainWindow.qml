@@ -9,7 +9,9 @@ import Orvanel.Ui
 // peek, the drag label, the dialogs, the item tip, the popup menu and the
 // tooltip. A part exists only while its flag holds and takes no room
 // otherwise. The parts that later areas fill are the empty slots below:
-// each gets its component there.
+// each gets its component there. A part that a start seldom shows names its
+// file rather than its type, so that its type is loaded when first shown
+// and not with the window.
 FocusScope {
     id: root
     objectName: "mainWindow"
@@ -215,7 +217,7 @@ FocusScope {
         y: root.toolbars_y + root.toolbars_height + root.favorites_height
         width: root.width
         height: root.notice_height
-        sourceComponent: NoticeRow {}
+        source: "NoticeRow.qml"
     }
 
     // The body.
@@ -322,7 +324,7 @@ FocusScope {
         y: root.bands_y + root.tool_panel_height + root.ftp_log_height + root.customize_height
         width: root.width
         height: root.jobs_strip_height
-        sourceComponent: JobsStrip {}
+        source: "JobsStrip.qml"
     }
 
     // The overlays, each over the whole window; a later one lies above.
@@ -407,7 +409,7 @@ FocusScope {
         KeptDialogHost {
             objectName: "tabSwitcherHost"
             open: MainState.switcher_open
-            sourceComponent: TabSwitcher {}
+            source: "TabSwitcher.qml"
         }
         DialogHost {
             objectName: "promptHost"
@@ -477,7 +479,7 @@ FocusScope {
         objectName: "popupHost"
         active: MainWindow.popup_menu_open
         anchors.fill: parent
-        sourceComponent: PopupMenu {}
+        source: "PopupMenu.qml"
     }
     Loader {
         objectName: "tooltipHost"
