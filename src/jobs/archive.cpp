@@ -44,10 +44,20 @@ JobOutcome run_kind(JobContext& ctx, spec::Archive& s) {
   std::string leaf = core::path_leaf_name(s.dest);
   if (made) {
     ctx.log("zip", s.dest, std::nullopt, "ok");
+    for (const auto& skipped : made->skipped) ctx.log("zip", skipped.source, s.dest, "failed", skipped.message);
     ctx.push_undo(UndoAction::Zip, records::to_json(UndoPaths{{s.dest}}));
+    if (!made->skipped.empty()) {
+      // The archive holds the rest; what couldn't be read is named.
+      const auto& first = made->skipped.front();
+      ctx.set_state(JobState::Failed, first.message);
+      return JobFailed{fill_placeholders(translate("", "Made {0} with {1}; {2} couldn't be read ({3})"),
+                                         {leaf, files_text(made->files), std::to_string(made->skipped.size()),
+                                          first.message}),
+                       std::move(folders)};
+    }
     ctx.set_state(JobState::Done);
-    return JobDone{fill_placeholders(translate("", "Made {0} with {1}"), {leaf, files_text(*made)}), std::move(folders),
-                   {leaf}};
+    return JobDone{fill_placeholders(translate("", "Made {0} with {1}"), {leaf, files_text(made->files)}),
+                   std::move(folders), {leaf}};
   }
   if (ctx.control->stopped() || refused) {
     ctx.set_state(JobState::Aborted);

@@ -201,6 +201,7 @@ class Walk {
       }
       Frame done = std::move(f);
       stack_.pop_back();
+      if (done.kind == Frame::NewFolder) give_mode(done);
       if (run_.is_move) {
         if (done.at)
           (void)sys::remove_directory_at(done.at.in(done.source));
@@ -251,9 +252,15 @@ class Walk {
   // them is recorded item by item, so the log and undo cover it.
   CopyOutcome unfinished(CopyOutcome r) {
     record_apart();
+    for (const Frame& f : stack_)
+      if (f.kind == Frame::NewFolder) give_mode(f);
     stack_.clear();
     return r;
   }
+
+  // A new folder, made open to its owner only while it is filled, takes its
+  // source's permission bits.
+  static void give_mode(const Frame& f) { (void)sys::give_folder_mode_of(*f.folder, f.destination); }
 
   // Opens and lists the source folder and puts it on the stack.
   CopyOutcome open_frame(Frame::Kind kind, std::string source, std::string destination, bool record, From from) {
@@ -407,7 +414,7 @@ class Walk {
       if (auto link = vfs::read_link_spec(source))
         return place_link(source, destination, *link, replace, record, from, own_size);
     if (kind == ItemKind::Folder) {
-      if (auto made = sys::create_directory(destination); !made) {
+      if (auto made = sys::create_folder_for_copy(destination); !made) {
         if (denied(made.error())) return defer(run_, source, destination);
         return Failed{io_failure(destination, made.error())};
       }
@@ -430,6 +437,12 @@ class Walk {
                        : sys::copy_file(source, destination, flags, progress);
     if (!copied) {
       if (c.stopped()) return Stopped{};
+      // A FIFO, socket or device that can't be made there is left out and named.
+      if (from ? sys::is_special_file(from.in(source)) : sys::is_special_file(source)) {
+        ++c.files_done;
+        run_.left_out.push_back({source, destination, os_error_text(copied.error())});
+        return Done{};
+      }
       if (denied(copied.error())) return defer(run_, source, destination);
       return Failed{copy_failure(source, copied.error())};
     }

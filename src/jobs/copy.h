@@ -44,6 +44,7 @@ struct CopyRun {
   std::vector<std::string> replaced;   // destinations overwritten
   std::vector<PathPair> denied;        // access denied: offered again as administrator
   std::vector<KeptSource> kept;        // moved, but the source stayed
+  std::vector<KeptSource> left_out;    // FIFOs, sockets and devices that couldn't be made there
   // Folders the walk made whose items went to `created` one by one instead
   // of the folder as one item (a job that writes its record as it goes, or
   // one cut short): an undo takes the items back, then removes these

@@ -2,6 +2,7 @@
 
 
 #include <algorithm>
+#include <chrono>
 #include <system_error>
 #include <thread>
 
@@ -19,17 +20,34 @@ namespace {
 constexpr size_t kThreadNameMax = 15;
 
 // Starts a detached thread named `name` whose body runs inside a
-// single-threaded apartment; the platform's refusal comes back as an error
-// (also the "thread_start" fault, with the name as its path).
-sys::Status spawn_detached(const std::string& name, std::function<void()> body) {
+// single-threaded apartment, counted among the engine's threads until the
+// body and what it holds are gone. The platform's refusal comes back as an
+// error (also the "thread_start" fault, with the name as its path), as does
+// an engine that is going.
+sys::Status spawn_detached(const std::shared_ptr<EngineState>& state, const std::string& name,
+                           std::function<void()> body) {
   if (auto f = sys::injected_fault("thread_start", name)) return std::unexpected(*f);
+  {
+    std::lock_guard lock(state->threads_lock);
+    if (state->closing) return std::unexpected(sys::Error{sys::ERROR_OPERATION_ABORTED, name});
+    ++state->threads;
+  }
+  auto ended = [](EngineState& s) {
+    std::lock_guard lock(s.threads_lock);
+    if (--s.threads == 0) s.threads_ended.notify_all();
+  };
   try {
-    std::thread([name, body = std::move(body)] {
+    std::thread([name, body = std::move(body), state, ended]() mutable {
       sys::set_thread_name(name);
-      auto apartment = shell::com_init_sta();  // a failure is ignored: the job runs anyway
-      body();
+      {
+        auto apartment = shell::com_init_sta();  // a failure is ignored: the job runs anyway
+        std::function<void()> run = std::move(body);
+        run();
+      }
+      ended(*state);
     }).detach();
   } catch (const std::system_error& e) {
+    ended(*state);
     return std::unexpected(sys::Error{sys::from_errno(e.code().value()), name});
   }
   return {};
@@ -116,8 +134,38 @@ JobEngine JobEngine::create(store::Store store, EventSink sink, QueueKeyFn queue
                                : std::shared_ptr<const Clock>(&system_clock(), [](const Clock*) {});
   state->run_kind = options.run_kind ? std::move(options.run_kind) : KindRunner(run_job_kind);
   if (!queue_key) queue_key = job_queue_key;
+  // Stops the jobs when the last handle goes, before what they use can go.
+  struct Closer {
+    std::shared_ptr<EngineState> state;
+    ~Closer() { shutdown_job_engine(*state); }
+  };
+  std::shared_ptr<Closer> closer(new Closer{state});
   return JobEngine{std::move(store), std::move(state), std::make_shared<const EventSink>(std::move(sink)),
-                   std::make_shared<const QueueKeyFn>(std::move(queue_key))};
+                   std::make_shared<const QueueKeyFn>(std::move(queue_key)), std::move(closer)};
+}
+
+void shutdown_job_engine(EngineState& state) {
+  {
+    std::lock_guard lock(state.threads_lock);
+    state.closing = true;
+  }
+  {
+    std::lock_guard lock(state.queues_lock);
+    for (auto& [key, queue] : state.queues) queue.clear();
+  }
+  // Asked again until every thread ended: a job taken from its queue just
+  // before is registered as running a moment later.
+  for (;;) {
+    {
+      std::lock_guard lock(state.running_lock);
+      for (auto& [id, job] : state.running) {
+        job.control->stop();
+        (void)job.replies.send(reply::Stop{});
+      }
+    }
+    std::unique_lock lock(state.threads_lock);
+    if (state.threads_ended.wait_for(lock, std::chrono::milliseconds(20), [&] { return state.threads == 0; })) return;
+  }
 }
 
 std::string job_queue_key(const JobSpec& spec) {
@@ -147,7 +195,7 @@ std::string enqueue_job(const JobEngine& engine, JobSpec spec, bool paused) {
     start = engine.state->busy_keys.insert(key).second;
   }
   if (!start) return id;
-  auto started = spawn_detached(job_thread_name(key), [store = engine.store, state = engine.state,
+  auto started = spawn_detached(engine.state, job_thread_name(key), [store = engine.store, state = engine.state,
                                                        sink = engine.sink, key] {
     queue_worker(store, state, sink, key);
   });
@@ -182,7 +230,7 @@ bool start_job_now(const JobEngine& engine, std::string_view id) {
   if (!taken) return false;
   auto& [key, job] = *taken;
   QueuedJob kept{job.id, job.spec, job.paused};
-  auto started = spawn_detached("ks-jobs now", [store = engine.store, state = engine.state, sink = engine.sink,
+  auto started = spawn_detached(engine.state, "ks-jobs now", [store = engine.store, state = engine.state, sink = engine.sink,
                                                 key = key, job = std::move(job)]() mutable {
     run_job(store, state, sink, key, std::move(job.id), std::move(job.spec), job.paused);
   });

@@ -5,6 +5,7 @@
 // Every operation returns at once; none waits for a job.
 #pragma once
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -45,7 +46,7 @@ struct RunningJob {
 using KindRunner = std::function<JobOutcome(JobContext&, JobSpec&)>;
 using QueueKeyFn = std::function<std::string(const JobSpec&)>;
 
-// What the engine's threads share. The two locks are never held together,
+// What the engine's threads share. The locks are never held together,
 // never while a job runs and never while the sink is called.
 struct EngineState {
   std::mutex queues_lock;
@@ -57,6 +58,13 @@ struct EngineState {
 
   std::atomic<shell::WindowHandle> owner_window{nullptr};
 
+  // The engine's threads that still run, and whether the engine is going:
+  // a going engine starts no job.
+  std::mutex threads_lock;
+  std::condition_variable threads_ended;
+  size_t threads = 0;
+  bool closing = false;
+
   std::shared_ptr<const Clock> clock;
   KindRunner run_kind;
 };
@@ -66,12 +74,14 @@ struct EngineOptions {
   KindRunner run_kind;                 // none: the kinds of this library
 };
 
-// A cheap handle; copies share the engine.
+// A cheap handle; copies share the engine. When the last copy goes, the
+// engine's jobs are stopped and waited for (shutdown_job_engine).
 struct JobEngine {
   store::Store store;
   std::shared_ptr<EngineState> state;
   std::shared_ptr<const EventSink> sink;
   std::shared_ptr<const QueueKeyFn> queue_key;
+  std::shared_ptr<void> lifetime;  // held by the handles only, not by the engine's threads
 
   static JobEngine create(store::Store store, EventSink sink, QueueKeyFn queue_key = {}, EngineOptions options = {});
 };
@@ -106,6 +116,11 @@ void answer_job(const JobEngine& engine, std::string_view id, JobReply reply);
 void answer_job_elevation(const JobEngine& engine, std::string_view id, bool yes);
 // The window that owns the dialogs of shell operations of jobs started from now on.
 void set_job_owner_window(const JobEngine& engine, shell::WindowHandle window);
+
+// Takes every waiting job out of its queue, stops every running one and
+// waits until no thread of the engine runs; no job starts afterwards. What
+// the jobs use (the store, the sink and what it reaches) may go after it.
+void shutdown_job_engine(EngineState& state);
 
 // The name of a job thread: "ks-jobs " and the key, cut to the 15 bytes a
 // thread name holds (never inside a character).

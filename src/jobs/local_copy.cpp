@@ -1,5 +1,6 @@
 #include "jobs/local_copy.h"
 
+#include <algorithm>
 #include <bit>
 #include <chrono>
 #include <condition_variable>
@@ -117,6 +118,17 @@ UndoAction undo_action(const CopyMoveState& st) { return st.move ? UndoAction::M
 bool plain_name(std::string_view name) {
   return !name.empty() && name.find_first_of("\\/") == std::string_view::npos && name.back() != ' ' &&
          name.back() != '.';
+}
+
+// Whether a path holds a "." or ".." step.
+bool has_dot_step(std::string_view path) {
+  for (size_t at = path.find('.'); at != std::string_view::npos; at = path.find('.', at + 1)) {
+    if (at > 0 && path[at - 1] != '\\') continue;
+    size_t end = at + 1;
+    if (end < path.size() && path[end] == '.') ++end;
+    if (end == path.size() || path[end] == '\\') return true;
+  }
+  return false;
 }
 
 // Takes the item's name to select when the item is right in the destination.
@@ -527,6 +539,14 @@ std::string summary_suffix(const CopyMoveState& st, const CopyRun& run) {
         fill_placeholders(translate("", "{0} were copied, but their originals couldn't be removed; {1}: {2}"),
                           {num(run.kept.size()), core::path_leaf_name(run.kept[0].source), run.kept[0].reason}));
   }
+  if (run.left_out.size() == 1) {
+    phrases.push_back(fill_placeholders(translate("", "{0} couldn't be made there: {1}"),
+                                        {core::path_leaf_name(run.left_out[0].source), run.left_out[0].reason}));
+  } else if (run.left_out.size() > 1) {
+    phrases.push_back(fill_placeholders(translate("", "{0} couldn't be made there; {1}: {2}"),
+                                        {num(run.left_out.size()), core::path_leaf_name(run.left_out[0].source),
+                                         run.left_out[0].reason}));
+  }
   if (!run.replaced.empty()) phrases.push_back(fill_placeholders(translate("", "{0} replaced"), {num(run.replaced.size())}));
   if (run.skipped) phrases.push_back(fill_placeholders(translate("", "{0} skipped"), {num(run.skipped)}));
   if (run.filtered) phrases.push_back(fill_placeholders(translate("", "{0} left out by the filter"), {num(run.filtered)}));
@@ -545,7 +565,7 @@ std::string summary_suffix(const CopyMoveState& st, const CopyRun& run) {
 JobOutcome finish_copy_move(JobContext& ctx, CopyMoveState& st, CopyRun& run) {
   const std::string action(stored_job_kind(st.kind));
   ctx.send_progress();
-  if (!run.kept.empty()) ctx.warning = true;
+  if (!run.kept.empty() || !run.left_out.empty()) ctx.warning = true;
 
   // The created items' rows (most already written), then the others'.
   log_created(ctx, st, run, Hand::All);
@@ -554,6 +574,7 @@ JobOutcome finish_copy_move(JobContext& ctx, CopyMoveState& st, CopyRun& run) {
     rows.push_back({ctx.id, action, k.source, k.destination, "ok",
                     fill_placeholders(translate("", "copied; original kept: {0}"), {k.reason})});
   for (const auto& r : run.replaced) rows.push_back({ctx.id, action, r, std::nullopt, "ok", "replaced"});
+  for (const auto& l : run.left_out) rows.push_back({ctx.id, action, l.source, l.destination, "failed", l.reason});
   if (!rows.empty())
     ctx.write([store = ctx.store, rows = std::move(rows)] { (void)store::store_add_file_log_rows(store, rows); });
   // Older undo records that made or moved a replaced item leave it alone.
@@ -598,8 +619,18 @@ JobOutcome finish_copy_move(JobContext& ctx, CopyMoveState& st, CopyRun& run) {
 
 }  // namespace
 
-JobOutcome run_local_copy_move(JobContext& ctx, JobKind kind, const std::vector<std::string>& sources,
-                               const std::string& dest, const records::CopyOptions& options) {
+JobOutcome run_local_copy_move(JobContext& ctx, JobKind kind, const std::vector<std::string>& given,
+                               const std::string& given_dest, const records::CopyOptions& options) {
+  // Sources with "." or ".." steps (from outside lists, stored jobs) are
+  // resolved first, so that each copy is named by the item's own name and
+  // lands right in the destination.
+  std::vector<std::string> resolved;
+  if (std::any_of(given.begin(), given.end(), [](const std::string& p) { return has_dot_step(p); })) {
+    resolved.reserve(given.size());
+    for (const std::string& p : given) resolved.push_back(core::without_dot_steps(p));
+  }
+  const std::vector<std::string>& sources = resolved.empty() ? given : resolved;
+  const std::string dest = has_dot_step(given_dest) ? core::without_dot_steps(given_dest) : given_dest;
   CopyMoveState st{.kind = kind, .move = kind == JobKind::Move, .dest = dest, .dest_key = core::path_key(dest)};
   st.folders.push_back(dest);
   st.dest_prefix = core::join_path(dest, "");

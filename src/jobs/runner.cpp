@@ -276,6 +276,13 @@ void run_job(store::Store store, std::shared_ptr<EngineState> state, std::shared
     outcome = run_guarded(*state, ctx, spec);
   }
 
+  // A job whose row was left unfinished (its worker wrote no end, or one the
+  // store refused) ends failed, so that nothing stays "running".
+  if (!cancelled) {
+    const std::string text = i18n::translate("", "The job ended without a result");
+    if (auto ended = store::store_fail_unfinished_job(ctx.store, ctx.id, text); ended && *ended)
+      outcome = JobFailed{text, std::visit([](auto& o) { return std::move(o.refresh); }, outcome)};
+  }
   {
     std::lock_guard lock(state->running_lock);
     state->running.erase(ctx.id);

@@ -6,6 +6,7 @@
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
 
+#include "core/path.h"
 #include "shell/shell_items.h"
 #include "sys/paths.h"
 #include "sys/utf16.h"
@@ -24,6 +25,20 @@ QClipboard* clipboard() {
 
 std::string to_utf8(const QString& s) {
   return sys::utf16_to_utf8_lossy(std::u16string_view(reinterpret_cast<const char16_t*>(s.utf16()), s.size()));
+}
+
+// The Windows path a file address names, made absolute with its "." and ".."
+// steps resolved, so that a copy is named by the item's own name; none for
+// another machine's file, a path holding a NUL, or one that isn't absolute.
+std::optional<std::string> local_path_of(const QUrl& url) {
+  if (!(url.host().isEmpty() || url.host().compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0))
+    return std::nullopt;
+  // The path's own bytes (a name need not be UTF-8), from its encoded form.
+  const QByteArray host = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+  if (!host.startsWith('/') || host.contains('\0')) return std::nullopt;
+  auto win = sys::to_windows(host.toStdString());
+  if (!win) return std::nullopt;
+  return core::without_dot_steps(*win);
 }
 
 }  // namespace
@@ -48,18 +63,18 @@ sys::Status copy_text_to_clipboard(std::string_view text) {
   return {};
 }
 
-std::optional<std::vector<std::string>> read_file_drop(const QMimeData* data) {
+std::optional<FileDrop> read_file_drop(const QMimeData* data) {
   if (!data || !data->hasUrls()) return std::nullopt;
-  std::vector<std::string> paths;
+  FileDrop drop;
   for (const QUrl& url : data->urls()) {
-    // Only this machine's files: a file URL naming another host is no local path.
-    if (!url.isLocalFile() || !(url.host().isEmpty() || url.host() == QStringLiteral("localhost"))) continue;
-    // The path's own bytes (a name need not be UTF-8), from its encoded form.
-    QByteArray host = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
-    if (auto win = sys::to_windows(host.toStdString())) paths.push_back(*win);
+    if (url.scheme().compare(QStringLiteral("file"), Qt::CaseInsensitive) != 0) continue;
+    if (auto path = local_path_of(url))
+      drop.paths.push_back(std::move(*path));
+    else
+      drop.refused.push_back(url.toEncoded().toStdString());
   }
-  if (paths.empty()) return std::nullopt;
-  return paths;
+  if (drop.paths.empty() && drop.refused.empty()) return std::nullopt;
+  return drop;
 }
 
 bool clipboard_has_files() {
@@ -71,9 +86,9 @@ sys::Result<std::optional<ClipboardFiles>> read_clipboard_files() {
   QClipboard* cb = clipboard();
   if (!cb) return sys::fail(sys::ERROR_NOT_SUPPORTED, "clipboard");
   const QMimeData* data = cb->mimeData();
-  auto paths = read_file_drop(data);
-  if (!paths) return std::optional<ClipboardFiles>();
-  ClipboardFiles files{std::move(*paths), false};
+  auto drop = read_file_drop(data);
+  if (!drop) return std::optional<ClipboardFiles>();
+  ClipboardFiles files{std::move(drop->paths), std::move(drop->refused), false};
   if (data->hasFormat(kGnomeCopied)) {
     QByteArray marker = data->data(kGnomeCopied);
     files.cut = marker.startsWith("cut\n") || marker == "cut";

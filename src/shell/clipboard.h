@@ -14,21 +14,29 @@ class QMimeData;
 
 namespace orv::shell {
 
+// The file addresses of a data object: the local paths they name and those
+// refused (another machine's file, a NUL, no absolute path).
+struct FileDrop {
+  std::vector<std::string> paths;    // Windows paths, "." and ".." steps resolved, in the data's order
+  std::vector<std::string> refused;  // the refused addresses, as they came
+};
+
 struct ClipboardFiles {
-  std::vector<std::string> paths;  // Windows paths, in the data's order
-  bool cut = false;                // marked as cut: moved on paste
+  std::vector<std::string> paths;    // as FileDrop's
+  std::vector<std::string> refused;
+  bool cut = false;                  // marked as cut: moved on paste
 };
 
 std::optional<std::string> read_clipboard_text();
 sys::Status copy_text_to_clipboard(std::string_view text);
 bool clipboard_has_files();
-// None when the clipboard holds no file list.
+// None when the clipboard holds no file address.
 sys::Result<std::optional<ClipboardFiles>> read_clipboard_files();
 sys::Status put_files_on_clipboard(const std::vector<std::string>& paths, bool cut);
 
-// The local files a data object carries, as Windows paths (items with no
-// Windows form are left out); none when there are none.
-std::optional<std::vector<std::string>> read_file_drop(const QMimeData* data);
+// The file addresses a data object carries (other addresses, such as web
+// pages, are no files); none when there are none.
+std::optional<FileDrop> read_file_drop(const QMimeData* data);
 
 // The data object of existing items (as put on the clipboard or dragged out),
 // or the first item's error.

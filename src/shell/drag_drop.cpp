@@ -58,7 +58,9 @@ class DropTarget : public QObject {
       case QEvent::DragEnter: {
         auto* ev = static_cast<QDragEnterEvent*>(e);
         right_button_ = false;
-        paths_ = read_file_drop(ev->mimeData()).value_or(std::vector<std::string>{});
+        auto drop = read_file_drop(ev->mimeData());
+        paths_ = drop ? std::move(drop->paths) : std::vector<std::string>{};
+        refused_ = drop ? std::move(drop->refused) : std::vector<std::string>{};
         answer(ev);
         return true;
       }
@@ -68,6 +70,7 @@ class DropTarget : public QObject {
       case QEvent::DragLeave:
         handler_->leave();
         paths_.clear();
+        refused_.clear();
         return true;
       case QEvent::Drop:
         dropped(static_cast<QDropEvent*>(e));
@@ -90,13 +93,13 @@ class DropTarget : public QObject {
   DropEvent event_of(QDropEvent* ev) const {
     QPoint p = ev->position().toPoint();
     return DropEvent{paths_, p.x(), p.y(), key_state_of(ev->buttons(), ev->modifiers()),
-                     effects_of(ev->possibleActions())};
+                     effects_of(ev->possibleActions()), refused_};
   }
 
   void answer(QDragMoveEvent* ev) {
     DropEvent event = event_of(ev);
     if (event.key_state & MK_RBUTTON) right_button_ = true;
-    uint32_t effect = paths_.empty() ? 0 : event.allowed & handler_->over(event);
+    uint32_t effect = paths_.empty() && refused_.empty() ? 0 : event.allowed & handler_->over(event);
     last_effect_ = effect;
     if (effect) {
       ev->setDropAction(action_of(effect, ev->proposedAction()));
@@ -111,10 +114,11 @@ class DropTarget : public QObject {
     DropEvent event = event_of(ev);
     if (event.key_state & MK_RBUTTON) right_button_ = true;
     uint32_t effect = last_effect_;
-    if (right_button_) {
+    if (right_button_ || paths_.empty()) {
       // After a right-button drag the window offers its own menu; the source
-      // is told nothing happened, so it deletes nothing after a move.
-      event.key_state |= MK_RBUTTON;
+      // is told nothing happened, so it deletes nothing after a move. So it
+      // is when every item was refused.
+      if (right_button_) event.key_state |= MK_RBUTTON;
       ev->setDropAction(Qt::IgnoreAction);
       ev->ignore();
     } else if (effect) {
@@ -129,11 +133,13 @@ class DropTarget : public QObject {
     else
       handler_->leave();
     paths_.clear();
+    refused_.clear();
   }
 
   QWindow* window_;
   std::shared_ptr<DropHandler> handler_;
   std::vector<std::string> paths_;
+  std::vector<std::string> refused_;
   uint32_t last_effect_ = 0;
   bool right_button_ = false;
 };

@@ -36,6 +36,10 @@ struct DropEvent {
   int32_t y = 0;
   uint32_t key_state = 0;  // MK_* flags
   uint32_t allowed = 0;    // the effects the source offers
+  // File addresses that name no local path (read_file_drop's refused): a
+  // drop of only these is told to the handler so that it can say why; the
+  // drop event is refused.
+  std::vector<std::string> refused;
 };
 
 // The window's handler; called on the UI thread only.

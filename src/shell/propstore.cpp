@@ -4,8 +4,11 @@
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 #include <exiv2/exiv2.hpp>
 #pragma GCC diagnostic pop
+#include <taglib/aifffile.h>
 #include <taglib/fileref.h>
+#include <taglib/flacfile.h>
 #include <taglib/tpropertymap.h>
+#include <taglib/wavfile.h>
 
 #include <algorithm>
 #include <cmath>
@@ -34,7 +37,7 @@ namespace {
 constexpr int64_t kEpochDiffMs = 11644473600000LL;
 
 // How a property's value is shown.
-enum class Shape { Text, Texts, UInt, Size, Date, Rating, Duration, Bitrate, Pixels, FNumber, Exposure, Focal, Iso, Hertz, Dpi };
+enum class Shape { Text, Texts, UInt, Size, Date, Rating, Duration, Bitrate, Pixels, FNumber, Exposure, Focal, Iso, Hertz, Dpi, Bits };
 
 struct Desc {
   std::string_view name;
@@ -55,6 +58,10 @@ constexpr sys::Guid kLatitude{0x8727CFFF, 0x4868, 0x4EC6, {0xAD, 0x5B, 0x81, 0xB
 constexpr sys::Guid kLatitudeRef{0x029C0252, 0x5B86, 0x46C7, {0xAC, 0xA0, 0x27, 0x69, 0xFF, 0xC8, 0xE3, 0xD4}};
 constexpr sys::Guid kLongitude{0xC4C4DBB2, 0xB593, 0x466B, {0xBB, 0xDA, 0xD0, 0x3D, 0x27, 0xD5, 0xE4, 0x3A}};
 constexpr sys::Guid kLongitudeRef{0x33DCF22B, 0x28D5, 0x464C, {0x80, 0x35, 0x1E, 0xE9, 0xEF, 0xD2, 0x52, 0x78}};
+constexpr sys::Guid kLensMaker{0xE6DDCAF7, 0x29C5, 0x4F0A, {0x9A, 0x68, 0xD1, 0x94, 0x12, 0xEC, 0x70, 0x90}};
+constexpr sys::Guid kLensModel{0xE1277516, 0x2B5F, 0x4869, {0x89, 0xB1, 0x2E, 0x58, 0x5B, 0xD3, 0x8B, 0x7A}};
+constexpr sys::Guid kFocalInFilm{0xA0E74609, 0xB84D, 0x4F49, {0xB8, 0x60, 0x46, 0x2B, 0xD9, 0x97, 0x1F, 0x98}};
+constexpr sys::Guid kDateReleased{0xDE41CC29, 0x6971, 0x4290, {0xB4, 0x72, 0xF5, 0x9F, 0x2E, 0x2F, 0x31, 0xE2}};
 
 // Every property this program can read, with its key and label.
 const Desc kProperties[] = {
@@ -99,6 +106,22 @@ const Desc kProperties[] = {
     {"System.Audio.EncodingBitrate", kAudio, 4, ORV_N("Bit rate"), Shape::Bitrate},
     {"System.Audio.SampleRate", kAudio, 5, ORV_N("Audio sample rate"), Shape::Hertz},
     {"System.Audio.ChannelCount", kAudio, 7, ORV_N("Channels"), Shape::UInt},
+    {"System.Audio.SampleSize", kAudio, 8, ORV_N("Audio sample size"), Shape::Bits},
+    {"System.ApplicationName", kSummary, 18, ORV_N("Program name"), Shape::Text},
+    {"System.Photo.LensManufacturer", kLensMaker, 100, ORV_N("Lens maker"), Shape::Text},
+    {"System.Photo.LensModel", kLensModel, 100, ORV_N("Lens model"), Shape::Text},
+    {"System.Photo.FocalLengthInFilm", kFocalInFilm, 100, ORV_N("35mm focal length"), Shape::Focal},
+    {"System.Music.PartOfSet", kMusic, 37, ORV_N("Disc"), Shape::Text},
+    {"System.Music.Conductor", kMusic, 36, ORV_N("Conductors"), Shape::Texts},
+    {"System.Media.Publisher", kMediaFile, 30, ORV_N("Publisher"), Shape::Text},
+    {"System.Music.BeatsPerMinute", kMusic, 35, ORV_N("Beats per minute"), Shape::Text},
+    {"System.Media.SubTitle", kMusic, 38, ORV_N("Subtitle"), Shape::Text},
+    {"System.Media.EncodedBy", kMediaFile, 36, ORV_N("Encoded by"), Shape::Text},
+    {"System.Media.EncodingSettings", kMediaFile, 37, ORV_N("Encoding settings"), Shape::Text},
+    {"System.Music.Lyrics", kMusic, 12, ORV_N("Lyrics"), Shape::Text},
+    {"System.Music.Mood", kMusic, 39, ORV_N("Mood"), Shape::Text},
+    {"System.Music.InitialKey", kMusic, 34, ORV_N("Initial key"), Shape::Text},
+    {"System.Media.DateReleased", kDateReleased, 100, ORV_N("Release date"), Shape::Text},
 };
 
 const Desc* find_desc(std::string_view name) {
@@ -241,6 +264,7 @@ std::string display_of(const Desc& desc, const Value& v) {
     }
     case Shape::Focal: return num ? plain_number(std::round(*num)) + " mm" : std::string();
     case Shape::Iso: return num ? "ISO-" + plain_number(*num) : std::string();
+    case Shape::Bits: return num ? plain_number(*num) + " bit" : std::string();
   }
   return {};
 }
@@ -426,6 +450,11 @@ bool read_picture(const std::string& host, uint64_t size, Props& p) {
     if (auto f = exif_number(exif, "Exif.Photo.FNumber")) put(p, "System.Photo.FNumber", Value::of_double(*f));
     if (auto i = exif_number(exif, "Exif.Photo.ISOSpeedRatings")) put(p, "System.Photo.ISOSpeed", Value::of_uint(uint64_t(*i)));
     if (auto f = exif_number(exif, "Exif.Photo.FocalLength")) put(p, "System.Photo.FocalLength", Value::of_double(*f));
+    if (auto f = exif_number(exif, "Exif.Photo.FocalLengthIn35mmFilm"); f && *f > 0)
+      put(p, "System.Photo.FocalLengthInFilm", Value::of_double(*f));
+    if (auto m = exif_text(exif, "Exif.Photo.LensMake")) put(p, "System.Photo.LensManufacturer", Value::of_text(*m));
+    if (auto m = exif_text(exif, "Exif.Photo.LensModel")) put(p, "System.Photo.LensModel", Value::of_text(*m));
+    if (auto a = exif_text(exif, "Exif.Image.Software")) put(p, "System.ApplicationName", Value::of_text(*a));
     if (image->pixelWidth() > 0) put(p, "System.Image.HorizontalSize", Value::of_uint(uint64_t(image->pixelWidth())));
     if (image->pixelHeight() > 0) put(p, "System.Image.VerticalSize", Value::of_uint(uint64_t(image->pixelHeight())));
     auto [x_dpi, y_dpi] = picture_resolution(exif, host);
@@ -463,6 +492,20 @@ std::optional<uint64_t> leading_number(const std::vector<std::string>& v) {
   return n;
 }
 
+const Value* find_value(const Props& p, std::string_view name) {
+  for (const auto& [n, v] : p)
+    if (n == name) return &v;
+  return nullptr;
+}
+
+// The bits of one sample, for the kinds of file that tell it.
+int sample_bits(const TagLib::AudioProperties& a) {
+  if (auto* w = dynamic_cast<const TagLib::RIFF::WAV::Properties*>(&a)) return w->bitsPerSample();
+  if (auto* f = dynamic_cast<const TagLib::FLAC::Properties*>(&a)) return f->bitsPerSample();
+  if (auto* i = dynamic_cast<const TagLib::RIFF::AIFF::Properties*>(&a)) return i->bitsPerSample();
+  return 0;
+}
+
 bool read_audio(const std::string& host, Props& p) {
   TagLib::FileRef f(host.c_str());
   if (f.isNull() || !f.file() || !f.file()->isValid()) return false;
@@ -476,12 +519,25 @@ bool read_audio(const std::string& host, Props& p) {
   if (auto t = tag_list(map, "COMMENT"); !t.empty()) put(p, "System.Comment", Value::of_text(t[0]));
   if (auto n = leading_number(tag_list(map, "TRACKNUMBER"))) put(p, "System.Music.TrackNumber", Value::of_uint(*n));
   if (auto n = leading_number(tag_list(map, "DATE"))) put(p, "System.Media.Year", Value::of_uint(*n));
+  // Tags of one text each (the first where a file holds several), and the conductors.
+  const std::pair<const char*, const char*> texts[] = {
+      {"DISCNUMBER", "System.Music.PartOfSet"},  {"SUBTITLE", "System.Media.SubTitle"},
+      {"BPM", "System.Music.BeatsPerMinute"},     {"ENCODEDBY", "System.Media.EncodedBy"},
+      {"ENCODING", "System.Media.EncodingSettings"}, {"LYRICS", "System.Music.Lyrics"},
+      {"MOOD", "System.Music.Mood"},              {"INITIALKEY", "System.Music.InitialKey"},
+      {"RELEASEDATE", "System.Media.DateReleased"}, {"COPYRIGHT", "System.Copyright"},
+      {"LABEL", "System.Media.Publisher"},        {"PUBLISHER", "System.Media.Publisher"},
+  };
+  for (auto [tag, name] : texts)
+    if (auto t = tag_list(map, tag); !t.empty() && !find_value(p, name)) put(p, name, Value::of_text(t[0]));
+  put(p, "System.Music.Conductor", Value::of_texts(tag_list(map, "CONDUCTOR")));
   if (auto* a = f.audioProperties()) {
     if (a->lengthInMilliseconds() > 0)
       put(p, "System.Media.Duration", Value::of_uint(uint64_t(a->lengthInMilliseconds()) * 10000));
     if (a->bitrate() > 0) put(p, "System.Audio.EncodingBitrate", Value::of_uint(uint64_t(a->bitrate()) * 1000));
     if (a->sampleRate() > 0) put(p, "System.Audio.SampleRate", Value::of_uint(uint64_t(a->sampleRate())));
     if (a->channels() > 0) put(p, "System.Audio.ChannelCount", Value::of_uint(uint64_t(a->channels())));
+    if (const int bits = sample_bits(*a); bits > 0) put(p, "System.Audio.SampleSize", Value::of_uint(uint64_t(bits)));
   }
   return true;
 }
@@ -499,11 +555,7 @@ struct Store {
   std::string path, host;
   Handler handler = Handler::None;
   Props props;
-  const Value* find(std::string_view name) const {
-    for (const auto& [n, v] : props)
-      if (n == name) return &v;
-    return nullptr;
-  }
+  const Value* find(std::string_view name) const { return find_value(props, name); }
 };
 
 sys::Result<Store> open_store(std::string_view path) {

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 
+#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -50,8 +51,56 @@ struct Transfer {
   CURL* curl = nullptr;
   Abort abort = Abort::None;
   std::function<bool(const char*, size_t)> on_chunk;  // false ends the transfer
+  const std::atomic<bool>* stop = nullptr;             // set: the transfer ends (Abort::Stopped)
   long status = 0;
 };
+
+// How often a transfer looks at its stop flag while nothing arrives.
+constexpr int kStopCheckMs = 100;
+
+bool stop_asked(Transfer& t) {
+  if (!t.stop || !t.stop->load()) return false;
+  t.abort = Abort::Stopped;
+  return true;
+}
+
+// curl_easy_perform that ends within kStopCheckMs of a stop, also while the
+// answer stalls: the transfer is driven by hand, waiting on its sockets at
+// most that long at a time.
+CURLcode perform(CURL* curl, Transfer& t) {
+  CURLM* multi = curl_multi_init();
+  if (!multi) return CURLE_OUT_OF_MEMORY;
+  if (curl_multi_add_handle(multi, curl) != CURLM_OK) {
+    curl_multi_cleanup(multi);
+    return CURLE_FAILED_INIT;
+  }
+  CURLcode result = CURLE_OK;
+  bool done = false;
+  for (int running = 1; !done;) {
+    if (curl_multi_perform(multi, &running) != CURLM_OK) {
+      result = CURLE_FAILED_INIT;
+      break;
+    }
+    int left = 0;
+    while (CURLMsg* m = curl_multi_info_read(multi, &left))
+      if (m->msg == CURLMSG_DONE) {
+        result = m->data.result;
+        done = true;
+      }
+    if (done || running == 0) break;
+    if (stop_asked(t)) {
+      result = CURLE_ABORTED_BY_CALLBACK;
+      break;
+    }
+    if (curl_multi_poll(multi, nullptr, 0, kStopCheckMs, nullptr) != CURLM_OK) {
+      result = CURLE_FAILED_INIT;
+      break;
+    }
+  }
+  curl_multi_remove_handle(multi, curl);
+  curl_multi_cleanup(multi);
+  return result;
+}
 
 size_t on_body(char* data, size_t size, size_t n, void* user) {
   auto* t = static_cast<Transfer*>(user);
@@ -63,7 +112,7 @@ size_t on_body(char* data, size_t size, size_t n, void* user) {
       return CURL_WRITEFUNC_ERROR;
     }
   }
-  if (!t->on_chunk(data, len)) return CURL_WRITEFUNC_ERROR;
+  if (!t->on_chunk(data, len) || stop_asked(*t)) return CURL_WRITEFUNC_ERROR;
   return len;
 }
 
@@ -102,7 +151,7 @@ std::optional<std::string> run_request(const WebAddress& a, std::string_view add
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errbuf);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, on_body);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-  CURLcode rc = curl_easy_perform(curl);
+  CURLcode rc = perform(curl, transfer);
   long status = 0;
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
   curl_off_t pretransfer = 0;
@@ -225,6 +274,7 @@ sys::Expected<void, std::string> download_package(const Package& package, std::s
   uint64_t total = 0;
   std::string save_error;
   Transfer t;
+  t.stop = &progress.stop;
   t.on_chunk = [&](const char* data, size_t len) {
     total += len;
     if (total > package.size) {
@@ -234,10 +284,6 @@ sys::Expected<void, std::string> download_package(const Package& package, std::s
     if (auto w = file->write_all(data, len); !w) {
       save_error = sys::io_error_text(w.error());
       t.abort = Abort::WriteFailed;
-      return false;
-    }
-    if (progress.stop.load()) {
-      t.abort = Abort::Stopped;
       return false;
     }
     Clock::time_point at = now();

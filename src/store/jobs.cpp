@@ -106,6 +106,17 @@ StoreStatus store_update_job(const Store& store, std::string_view id, std::strin
       id, state, files_done, bytes_done, error, now, finished_at);
 }
 
+StoreResult<bool> store_fail_unfinished_job(const Store& store, std::string_view id, std::string_view error) {
+  int64_t now = now_ms();
+  auto lock = lock_store(store);
+  if (auto done = lock->run("UPDATE jobs SET state = 'failed', error = ?2, finished_at = ?3, updated_at = ?3 "
+                            "WHERE id = ?1 AND state NOT IN ('done', 'failed', 'aborted')",
+                            id, error, now);
+      !done)
+    return std::unexpected(done.error());
+  return lock->changes() > 0;
+}
+
 StoreStatus store_set_job_totals(const Store& store, std::string_view id, int64_t files_total, int64_t bytes_total) {
   int64_t now = now_ms();
   auto lock = lock_store(store);

@@ -51,6 +51,9 @@ StoreStatus store_insert_job_record(const Store& store, std::string_view id, std
 StoreStatus store_update_job(const Store& store, std::string_view id, std::string_view state, int64_t files_done,
                              int64_t bytes_done, const std::optional<std::string>& error);
 StoreStatus store_set_job_totals(const Store& store, std::string_view id, int64_t files_total, int64_t bytes_total);
+// Ends the job's row as failed with the error when it isn't done, failed or
+// aborted already; true when it did.
+StoreResult<bool> store_fail_unfinished_job(const Store& store, std::string_view id, std::string_view error);
 // The totals and an unfinished state with its counters in one update.
 StoreStatus store_set_job_totals(const Store& store, std::string_view id, int64_t files_total, int64_t bytes_total,
                                  std::string_view state, int64_t files_done, int64_t bytes_done);

@@ -17,6 +17,7 @@
 #include "store/files.h"
 #include "store/migrations.h"
 #include "sys/expected.h"
+#include "sys/fs_file.h"
 #include "sys/host_files.h"
 #include "sys/proc_files.h"
 
@@ -276,6 +277,9 @@ StoreStatus copy_database(std::string_view source, std::string_view dest) {
 
 // ---- staged restore ----
 
+// The largest file taken as a backup.
+constexpr uint64_t kMaxBackupBytes = uint64_t(64) << 30;
+
 sys::Expected<std::string, std::string> stage_restore(const Store& store, std::string_view backup) {
   auto db = db_host_path(store);
   if (!db) return std::unexpected(i18n::translate("", "This run keeps its settings in memory; there's nothing to restore into."));
@@ -284,6 +288,8 @@ sys::Expected<std::string, std::string> stage_restore(const Store& store, std::s
   };
   auto host = store_host_path(backup);
   if (!host || host->starts_with("file:")) return not_a_backup();
+  // Only a file is read, and never waited on (a FIFO would hold the restore for ever).
+  if (!sys::check_chosen_host_file(*host, kMaxBackupBytes)) return not_a_backup();
 
   // A backup is outside input: read-only, defensive, schema not trusted.
   auto conn = Connection::open(*host, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);

@@ -31,8 +31,14 @@ struct CopyFileFlags {
 // progress function answered false) fails with ERROR_OPERATION_ABORTED and,
 // like every failure, leaves no partial file and an existing target
 // untouched ("copy_file" fault with the source).
+// A FIFO, socket or device is made at the target as what it is (mknod),
+// with its permission bits and times, and never opened; where it can't be
+// made, that is the failure.
 Status copy_file(std::string_view source, std::string_view target, const CopyFileFlags& flags,
                  const CopyProgressFn& progress);
+
+// Whether the item (its link never followed) is a FIFO, socket or device.
+bool is_special_file(std::string_view path);
 
 // A new file written where no one sees it (as copy_file's copy) and named
 // only by publish(): a file under the name is always whole, even when the

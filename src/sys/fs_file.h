@@ -49,8 +49,13 @@ class File {
 
 // Opens a file for reading ("open" fault).
 Result<File> open_file(std::string_view windows_path);
-// The file's first `limit` bytes (all of it when shorter), through open_file.
-Result<std::string> read_file_start(std::string_view windows_path, size_t limit);
+// The whole text of a file the user chose to read (a backup, a theme, a
+// list), opened without waiting on it: anything that is no file (a FIFO, a
+// device, a folder) is ERROR_ACCESS_DENIED, one of more than `max_bytes`
+// ERROR_FILE_TOO_LARGE ("open" fault).
+Result<std::string> read_chosen_file(std::string_view windows_path, size_t max_bytes);
+// The same check for a file another library reads by its host path.
+Status check_chosen_host_file(const std::string& host_path, uint64_t max_bytes);
 // Creates a file for writing ("create" fault). CreateNew never follows a link
 // at the name.
 Result<File> create_file(std::string_view windows_path, CreateMode mode);

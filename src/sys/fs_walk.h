@@ -70,6 +70,14 @@ Result<OpenFolder> open_subfolder(const ItemIn& item);
 // followed through a link ("copy_file" fault with the source's path).
 Status copy_file_from(const ItemIn& source, std::string_view target, const CopyFileFlags& flags,
                       const CopyProgressFn& progress);
+// create_directory for a copy: the new folder is open to its owner only
+// until give_folder_mode_of gives it its source's bits ("mkdir" fault).
+Status create_folder_for_copy(std::string_view windows_path);
+// Gives the folder at the path (never through a link) the permission bits
+// of the open folder `source`.
+Status give_folder_mode_of(const OpenFolder& source, std::string_view windows_path);
+// is_special_file of an item of an open folder.
+bool is_special_file(const ItemIn& item);
 // move_file of an item of an open folder ("rename" fault with its path).
 Status move_file_from(const ItemIn& item, std::string_view to, bool replace_existing);
 // move_file of an item of an open folder to the name `to_name` in the open

@@ -1,6 +1,8 @@
 #include "tools/archive.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include "core/name.h"
 #include "core/path.h"
@@ -79,6 +81,31 @@ std::string whole_archive_target(std::string_view archive, std::optional<std::st
   return core::join_path(base, free ? *free : name);
 }
 
+namespace {
+
+// The position of the encrypted file that is quickest to check: the smallest
+// that holds data (a file without data checks nothing), else the smallest.
+std::optional<size_t> smallest_encrypted_entry(archive* a) {
+  std::optional<size_t> best;
+  uint64_t best_size = 0;
+  bool best_has_data = false;
+  archive_entry* entry = nullptr;
+  for (size_t index = 0; archive_read_next_header(a, &entry) >= ARCHIVE_WARN; ++index) {
+    if (!archive_entry_is_data_encrypted(entry) || archive_entry_filetype(entry) != AE_IFREG) continue;
+    // A size the header doesn't give counts as large.
+    uint64_t size = archive_entry_size_is_set(entry) ? static_cast<uint64_t>(archive_entry_size(entry)) : UINT64_MAX;
+    bool has_data = size > 0;
+    if (!best || (has_data && !best_has_data) || (has_data == best_has_data && size < best_size)) {
+      best = index;
+      best_size = size;
+      best_has_data = has_data;
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
 std::optional<std::string> archive_password_problem(std::string_view path, const std::string& password) {
   const std::string wrong = i18n::translate("", "That isn't its password.");
   auto kind = vfs::archive_kind(path);
@@ -87,17 +114,63 @@ std::optional<std::string> archive_password_problem(std::string_view path, const
     if (vfs::is_password_error(text) || vfs::detail::is_encryption_error(text)) return wrong;
     return text;
   };
+  // Data that fails to decode once decrypted (a checksum, the authentication
+  // code, the decompressor) was decrypted with another password: a header's
+  // own check passes a wrong one now and then. A file cut short, or a method
+  // that can't be read, says so.
+  auto judged_data = [&](const std::string& text) -> std::optional<std::string> {
+    std::string lower = core::to_lower_ascii(text);
+    for (std::string_view own : {"truncated", "unsupported", "not supported"})
+      if (lower.find(own) != std::string::npos) return text;
+    return wrong;
+  };
   if (*kind == core::ArchiveKind::SevenZ) {
     auto file = vfs::detail::open_archive_file(path);
     if (!file) return file.error();
     std::optional<std::string> problem;
-    auto read = vfs::sevenz::read_files(*file, password, [&](const vfs::sevenz::FileEntry&, const vfs::sevenz::BlockReader& next) {
-      if (auto block = next(); !block) problem = block.error();
-      return false;  // the first file's first block tells
+    // The first file with data is read to its end, where its checksum tells.
+    auto read = vfs::sevenz::read_files(*file, password, [&](const vfs::sevenz::FileEntry& f, const vfs::sevenz::BlockReader& next) {
+      if (!f.has_stream) return true;
+      for (;;) {
+        auto block = next();
+        if (!block) {
+          problem = block.error();
+          break;
+        }
+        if (block->empty()) break;
+      }
+      return false;
     });
     if (!read) return judged(read.error());
     if (problem) return judged(*problem);
     return std::nullopt;
+  }
+  if (*kind == core::ArchiveKind::Zip) {
+    // The whole of one encrypted file is decrypted and its checksum taken.
+    std::optional<size_t> chosen;
+    {
+      auto listing = vfs::detail::open_reader(path, *kind, nullptr);
+      if (!listing) return judged(listing.error());
+      chosen = smallest_encrypted_entry(listing->a.get());
+    }
+    if (!chosen) return std::nullopt;
+    auto reader = vfs::detail::open_reader(path, *kind, &password);
+    if (!reader) return judged(reader.error());
+    archive* a = reader->a.get();
+    archive_entry* entry = nullptr;
+    for (size_t index = 0; index < *chosen; ++index)
+      if (archive_read_next_header(a, &entry) < ARCHIVE_WARN) return judged(vfs::detail::reader_error(a));
+    if (archive_read_next_header(a, &entry) < ARCHIVE_WARN) return judged(vfs::detail::reader_error(a));
+    std::vector<char> buf(64 * 1024);
+    for (;;) {
+      la_ssize_t n = archive_read_data(a, buf.data(), buf.size());
+      if (n == 0) return std::nullopt;
+      if (n < 0) {
+        std::string text = vfs::detail::reader_error(a);
+        if (vfs::is_password_error(text) || vfs::detail::is_encryption_error(text)) return wrong;
+        return judged_data(text);
+      }
+    }
   }
   auto reader = vfs::detail::open_reader(path, *kind, &password);
   if (!reader) return judged(reader.error());

@@ -63,9 +63,11 @@ std::string archive_name_error(std::string_view typed, std::string_view folder, 
 // taken.
 std::string whole_archive_target(std::string_view archive, std::optional<std::string_view> destination);
 
-// Whether a typed password opens the archive: the first encrypted item is
-// read with it. None when it does (or nothing is encrypted); the failure's
-// text otherwise, "That isn't its password." for a wrong one.
+// Whether a typed password opens the archive: a whole encrypted file is read
+// with it (of a zip the smallest, of a 7z the first) and taken only when its
+// checksum (or authentication code) matches. None when it does (or nothing is
+// encrypted); the failure's text otherwise, "That isn't its password." for a
+// wrong one.
 std::optional<std::string> archive_password_problem(std::string_view archive, const std::string& password);
 
 }  // namespace orv::tools

@@ -18,7 +18,9 @@
 #include "shell/propstore.h"
 #include "sys/clock.h"
 #include "sys/files.h"
+#include "sys/fs_links.h"
 #include "sys/fs_list.h"
+#include "sys/host_names.h"
 #include "sys/systime.h"
 
 namespace orv::tools {
@@ -125,6 +127,32 @@ std::string coordinates_text(const std::string& path) {
   }
   const size_t a = once.find_first_not_of(' '), b = once.find_last_not_of(' ');
   return a == std::string::npos ? std::string() : once.substr(a, b - a + 1);
+}
+
+// The properties every item has, worked out from its path and the file
+// system, and a picture's dimensions from its sides; none for other keys.
+std::optional<Cell> item_fact(std::string_view key, const std::string& path, bool is_dir) {
+  if (key == "System.ItemPathDisplay") return text_cell(sys::display_name(path));
+  if (key == "System.ItemFolderPathDisplay") return text_cell(sys::display_name(core::parent_path(path).value_or("")));
+  if (key == "System.ItemFolderNameDisplay") {
+    const std::optional<std::string> folder = core::parent_path(path);
+    return text_cell(folder ? sys::display_name(core::path_leaf_name(*folder)) : std::string());
+  }
+  if (key == "System.FileOwner") {
+    auto owner = sys::item_ownership(path);
+    return text_cell(owner ? owner->owner : std::string());
+  }
+  if (key == "System.Link.TargetParsingPath") {
+    auto target = sys::read_link_target(path);
+    return text_cell(target ? sys::display_name(*target) : std::string());
+  }
+  if (key == "System.Image.Dimensions") {
+    if (is_dir) return Cell{};
+    const std::vector<double> n = picture_numbers(path);
+    if (n[0] <= 0 || n[1] <= 0) return Cell{};
+    return Cell{decimal_text(n[0], 0) + " \u00D7 " + decimal_text(n[1], 0), shell::number_sort_key(n[0] * n[1])};
+  }
+  return std::nullopt;
 }
 
 std::pair<std::string, std::string> own_value(std::string_view key, const std::string& path, bool is_dir,
@@ -298,6 +326,7 @@ std::pair<std::string, std::string> item_property_text(const std::string& path, 
   const core::PropertyDef* row = core::property_row(number);
   if (!row) return {};
   if (core::is_own_property(*row)) return own_value(row->key, path, is_dir, size, modified_ms, stop);
+  if (auto fact = item_fact(row->key, path, is_dir)) return std::move(*fact);
   std::vector<shell::PropertyText> texts = shell::read_property_texts(path, {std::string(row->key)});
   if (texts.empty()) return {};
   return {std::move(texts.front().display), std::move(texts.front().sort_key)};

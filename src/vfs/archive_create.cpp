@@ -75,6 +75,13 @@ std::string stored_name(std::string_view archive_name, bool unicode_only) {
   return out;
 }
 
+// The permission bits an entry stores: the item's own, or the usual ones
+// where the host gave none.
+uint32_t stored_mode(const ArchiveItem& item) {
+  if (item.mode != 0) return item.mode & 0777;
+  return item.is_dir ? 0755 : 0644;
+}
+
 int zip_level(uint8_t level) { return level == 1 ? 1 : level == 2 ? 6 : 9; }
 
 sys::Expected<void, std::string> set_up_writer(archive* a, ArchiveKind kind, uint8_t level,
@@ -136,7 +143,7 @@ sys::Expected<void, std::string> write_item(archive* a, ArchiveKind kind, const 
   archive_entry_set_mtime(e.get(), seconds, nanos);
   if (item.is_dir) {
     archive_entry_set_filetype(e.get(), AE_IFDIR);
-    archive_entry_set_perm(e.get(), 0755);
+    archive_entry_set_perm(e.get(), stored_mode(item));
     archive_entry_set_size(e.get(), 0);
     if (archive_write_header(a, e.get()) < ARCHIVE_WARN) return std::unexpected(writer_error(a));
     return {};
@@ -145,7 +152,7 @@ sys::Expected<void, std::string> write_item(archive* a, ArchiveKind kind, const 
   auto src = sys::open_file(long_path(item.source));
   if (!src) return std::unexpected(item.source + ": " + sys::io_error_text(src.error()));
   archive_entry_set_filetype(e.get(), AE_IFREG);
-  archive_entry_set_perm(e.get(), 0644);
+  archive_entry_set_perm(e.get(), stored_mode(item));
   archive_entry_set_size(e.get(), static_cast<la_int64_t>(item.size));
   if (archive_write_header(a, e.get()) < ARCHIVE_WARN) return std::unexpected(writer_error(a));
   uint64_t left = item.size;
@@ -162,41 +169,64 @@ sys::Expected<void, std::string> write_item(archive* a, ArchiveKind kind, const 
 
 }  // namespace
 
-sys::Expected<std::vector<ArchiveItem>, std::string> walk_sources(const std::vector<std::string>& sources) {
+WalkedSources walk_sources(const std::vector<std::string>& sources) {
   struct Pending {
     std::string source, archive_name;
     std::shared_ptr<const Chain> chain;
   };
   std::vector<Pending> stack;
   for (auto it = sources.rbegin(); it != sources.rend(); ++it) stack.push_back({*it, core::path_leaf_name(*it), nullptr});
-  std::vector<ArchiveItem> items;
+  WalkedSources out;
+  auto skip = [&](const std::string& source, const sys::Error& e) {
+    out.skipped.push_back({source, source + ": " + sys::io_error_text(e)});
+  };
   while (!stack.empty()) {
     Pending p = std::move(stack.back());
     stack.pop_back();
     auto info = sys::file_info(long_path(p.source), true);
-    if (!info) return std::unexpected(p.source + ": " + sys::io_error_text(info.error()));
+    if (!info) {
+      skip(p.source, info.error());
+      continue;
+    }
     ArchiveItem item{p.source, p.archive_name, info->is_dir ? 0 : info->size, info->is_dir,
-                     info->modified_ms < 0 ? 0 : info->modified_ms};
-    items.push_back(item);
-    if (!info->is_dir) continue;
-    if (on_chain(p.chain, info->device, info->inode)) continue;  // a link back up: not walked again
-    auto chain = std::make_shared<const Chain>(Chain{info->device, info->inode, p.chain});
+                     info->modified_ms < 0 ? 0 : info->modified_ms, info->mode & 0777};
+    if (!info->is_dir) {
+      // Only what can be opened is written: not a file without read rights, a pipe or a device.
+      if (auto f = sys::open_file(long_path(p.source)); !f) {
+        skip(p.source, f.error());
+        continue;
+      }
+      out.items.push_back(std::move(item));
+      continue;
+    }
+    if (on_chain(p.chain, info->device, info->inode)) {
+      out.items.push_back(std::move(item));  // a link back up: not walked again
+      continue;
+    }
     auto handle = sys::find_first_file_ex(long_path(core::join_path(p.source, "*")));
-    if (!handle) return std::unexpected(p.source + ": " + sys::io_error_text(handle.error()));
+    if (!handle) {
+      skip(p.source, handle.error());
+      continue;
+    }
     auto children = sys::find_next_files(*handle);
-    if (!children) return std::unexpected(p.source + ": " + sys::io_error_text(children.error()));
+    if (!children) {
+      skip(p.source, children.error());
+      continue;
+    }
+    out.items.push_back(std::move(item));
+    auto chain = std::make_shared<const Chain>(Chain{info->device, info->inode, p.chain});
     std::vector<std::string> names;
     for (auto& c : *children) names.push_back(std::move(c.name));
     std::sort(names.begin(), names.end());
     for (auto it = names.rbegin(); it != names.rend(); ++it)
       stack.push_back({core::join_path(p.source, *it), p.archive_name + "\\" + *it, chain});
   }
-  return items;
+  return out;
 }
 
-sys::Expected<uint64_t, std::string> create_archive(const std::vector<std::string>& sources,
-                                                    std::string_view target, ArchiveKind kind, uint8_t level,
-                                                    const std::string* password_in, const OnFile& on_file) {
+sys::Expected<ArchiveMade, std::string> create_archive(const std::vector<std::string>& sources,
+                                                       std::string_view target, ArchiveKind kind, uint8_t level,
+                                                       const std::string* password_in, const OnFile& on_file) {
   const std::string* password = password_in && !password_in->empty() ? password_in : nullptr;
   if (kind == ArchiveKind::Gz || kind == ArchiveKind::Bz2 || kind == ArchiveKind::Rar) {
     std::string_view what = kind == ArchiveKind::Gz ? "gzip" : kind == ArchiveKind::Bz2 ? "bzip2" : "RAR";
@@ -205,8 +235,12 @@ sys::Expected<uint64_t, std::string> create_archive(const std::vector<std::strin
   if (password && (kind == ArchiveKind::Tar || kind == ArchiveKind::TarGz || kind == ArchiveKind::TarBz2))
     return std::unexpected(std::string(archive_kind_label(kind)) + " archives can't have a password");
 
-  auto items = walk_sources(sources);
-  if (!items) return std::unexpected(items.error());
+  WalkedSources walked = walk_sources(sources);
+  if (walked.items.empty() && !walked.skipped.empty()) return std::unexpected(walked.skipped.front().message);
+  const std::vector<ArchiveItem>* items = &walked.items;
+  ArchiveMade made;
+  made.files = static_cast<uint64_t>(std::count_if(items->begin(), items->end(), [](const ArchiveItem& i) { return !i.is_dir; }));
+  made.skipped = std::move(walked.skipped);
 
   std::string lp = long_path(target);
   auto file = sys::create_file(lp, sys::CreateMode::CreateNew);
@@ -216,7 +250,7 @@ sys::Expected<uint64_t, std::string> create_archive(const std::vector<std::strin
   detail::Utf8Names utf8_names;
   // The writer goes before the file it writes to: freeing it flushes to the descriptor.
   std::unique_ptr<archive, WriteFree> a;
-  auto fail = [&](std::string message) -> sys::Expected<uint64_t, std::string> {
+  auto fail = [&](std::string message) -> sys::Expected<ArchiveMade, std::string> {
     a.reset();
     (void)file->close();
     (void)sys::delete_file(lp);
@@ -226,7 +260,7 @@ sys::Expected<uint64_t, std::string> create_archive(const std::vector<std::strin
     std::vector<sevenz::SourceItem> sources7;
     for (const auto& item : *items) {
       std::string name = stored_name(item.archive_name, true);
-      sources7.push_back({item.source, std::move(name), item.is_dir, item.size, item.modified});
+      sources7.push_back({item.source, std::move(name), item.is_dir, item.size, item.modified, stored_mode(item)});
     }
     auto r = sevenz::write_archive(*file, sources7, level, password ? *password : std::string(),
                                    [&](const sevenz::SourceItem& i) {
@@ -237,24 +271,21 @@ sys::Expected<uint64_t, std::string> create_archive(const std::vector<std::strin
       (void)sys::delete_file(lp);
       return std::unexpected(sys::io_error_text(c.error()));
     }
-    return static_cast<uint64_t>(std::count_if(items->begin(), items->end(), [](const ArchiveItem& i) { return !i.is_dir; }));
+    return made;
   }
   a.reset(archive_write_new());
   if (auto r = set_up_writer(a.get(), kind, level, password); !r) return fail(r.error());
   if (archive_write_open_fd(a.get(), file->native_handle()) != ARCHIVE_OK) return fail(writer_error(a.get()));
   std::vector<char> buffer(kCopyBuffer);
-  uint64_t files = 0;
-  for (const auto& item : *items) {
+  for (const auto& item : *items)
     if (auto r = write_item(a.get(), kind, item, on_file, buffer); !r) return fail(r.error());
-    if (!item.is_dir) ++files;
-  }
   if (archive_write_close(a.get()) != ARCHIVE_OK) return fail(writer_error(a.get()));
   a.reset();
   if (auto c = file->close(); !c) {
     (void)sys::delete_file(lp);
     return std::unexpected(sys::io_error_text(c.error()));
   }
-  return files;
+  return made;
 }
 
 }  // namespace orv::vfs

@@ -17,21 +17,46 @@ struct ArchiveItem {
   uint64_t size = 0;
   bool is_dir = false;
   int64_t modified = 0;      // 0 when before 1970
+  uint32_t mode = 0;         // permission bits (0777); 0 when the host has none
 
   bool operator==(const ArchiveItem&) const = default;
+};
+
+// An item left out of an archive because it can't be read, and why
+// ("{source}: {I/O error}").
+struct SkippedItem {
+  std::string source;
+  std::string message;
+
+  bool operator==(const SkippedItem&) const = default;
+};
+
+struct WalkedSources {
+  std::vector<ArchiveItem> items;
+  std::vector<SkippedItem> skipped;
 };
 
 // The items to write: depth first, each folder before its contents, the
 // contents in byte order of their names, the sources in the order given. A
 // link to a folder is walked through; one that leads back to a folder being
-// walked is written as an empty folder. Failure: "{source}: {I/O error}".
-sys::Expected<std::vector<ArchiveItem>, std::string> walk_sources(const std::vector<std::string>& sources);
+// walked is written as an empty folder. An item that can't be read (a link
+// to nothing, a file that can't be opened, a pipe or device, a folder that
+// can't be listed) is skipped and named; the rest is walked.
+WalkedSources walk_sources(const std::vector<std::string>& sources);
 
-// Writes a new archive at `target` (which must not exist) and gives the
-// number of files written. Level 0 to 3: none, fast, normal, smallest. An
-// empty password counts as none. On failure nothing of the archive stays.
-sys::Expected<uint64_t, std::string> create_archive(const std::vector<std::string>& sources,
-                                                    std::string_view target, ArchiveKind kind, uint8_t level,
-                                                    const std::string* password, const OnFile& on_file);
+struct ArchiveMade {
+  uint64_t files = 0;                // the files written
+  std::vector<SkippedItem> skipped;  // what couldn't be read and isn't in it
+};
+
+// Writes a new archive at `target` (which must not exist): the files written
+// and the items that couldn't be read. Level 0 to 3: none, fast, normal,
+// smallest. An empty password counts as none. Each item keeps its permission
+// bits. When nothing can be read, or on failure, nothing of the archive
+// stays; the failure is the first skipped item's text when nothing could be
+// read.
+sys::Expected<ArchiveMade, std::string> create_archive(const std::vector<std::string>& sources,
+                                                       std::string_view target, ArchiveKind kind, uint8_t level,
+                                                       const std::string* password, const OnFile& on_file);
 
 }  // namespace orv::vfs

@@ -1409,10 +1409,11 @@ sys::Expected<void, std::string> write_archive(sys::File& out, const std::vector
   h.number(2 + 4 * items.size());
   h.byte(1);
   h.byte(0);
-  // Plain archives also carry the Unix modes (0755 folders, 0644 files) in the high half.
+  // The Unix modes (type and permission bits) go in the high half.
   for (const auto& item : items) {
     uint32_t attr = item.is_dir ? 0x10 : 0x20;
-    if (!encrypt) attr |= 0x8000u | ((item.is_dir ? 0040755u : 0100644u) << 16);
+    uint32_t perm = item.mode != 0 ? item.mode & 0777 : item.is_dir ? 0755 : 0644;
+    attr |= 0x8000u | (((item.is_dir ? 0040000u : 0100000u) | perm) << 16);
     h.u32(attr);
   }
   h.byte(kEnd);

@@ -22,6 +22,7 @@ struct SourceItem {
   bool is_dir = false;
   uint64_t size = 0;
   int64_t modified = 0;  // ms since 1970; 0 when unknown
+  uint32_t mode = 0;     // permission bits (0777); 0: 0755 for folders, 0644 for files
 };
 
 // Called before each file's data is read; false stops with "Cancelled".

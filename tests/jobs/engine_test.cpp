@@ -206,18 +206,67 @@ TEST(JobEngine, AJobQueuedPausedHoldsFromItsStart) {
   EXPECT_EQ(t.row(p1, "state || files_done"), "done1");
 }
 
+TEST(JobEngine, TheLastHandleGoingStopsItsJobsAndWaitsForThem) {
+  test::StoreFile db;
+  auto events = std::make_shared<test::Recorder>();
+  auto script = std::make_shared<test::Script>();
+  std::optional<JobEngine> engine = JobEngine::create(db.store, test::Recorder::sink_of(events), test::Script::key_of,
+                                                      EngineOptions{nullptr, test::Script::runner_of(script)});
+  std::string a1 = enqueue_job(*engine, named("a1"));  // at its gate
+  std::string a2 = enqueue_job(*engine, named("a2"));  // waiting behind it
+  std::string b1 = enqueue_job(*engine, named("b1"), /*paused=*/true);
+  ASSERT_TRUE(script->wait_log("start a1"));
+  ASSERT_TRUE(script->wait_log("start b1"));
+  std::shared_ptr<EngineState> state = engine->state;
+  {
+    JobEngine copy = *engine;
+    engine.reset();
+    EXPECT_FALSE(script->wait_log_for("end a1", 100));  // a copy still holds the engine
+  }
+  // The last handle is gone: the running jobs were stopped and have ended,
+  // the waiting one never starts, and no thread of the engine is left.
+  for (const auto& id : {a1, b1}) {
+    ASSERT_TRUE(events->finished(id)) << id;
+    EXPECT_TRUE(events->finished(id)->failed);
+  }
+  EXPECT_EQ(test::scalar(db.store, "SELECT group_concat(state) FROM jobs"), "aborted,aborted");
+  EXPECT_FALSE(events->finished(a2));
+  EXPECT_FALSE(script->wait_log_for("start a2", 100));
+  std::lock_guard lock(state->threads_lock);
+  EXPECT_EQ(state->threads, 0u);
+}
+
+// A job that throws, or whose worker ends without its outcome on the row
+// (it wrote none, or the store refused it), ends failed, never "running"
+// for ever, and its worker goes on.
 TEST(JobEngine, AFailingJobEndsFailedAndItsWorkerGoesOn) {
   i18n::set_language("en");
-  ScriptedEngine t;
-  t.script->open("b2");
-  std::string b1 = enqueue_job(t.engine, named("boom"));
-  std::string b2 = enqueue_job(t.engine, named("b2"));
-  ASSERT_TRUE(t.events->wait_finished(b2));
-  auto fin = t.events->finished(b1).value();
-  EXPECT_TRUE(fin.failed);
-  EXPECT_EQ(fin.text, "The job stopped on an unexpected error: boom");
-  EXPECT_EQ(t.row(b1, "state || ' ' || error"), "failed The job stopped on an unexpected error: boom");
-  EXPECT_FALSE(t.events->finished(b2)->failed);
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<std::string> refresh;
+  } cases[] = {
+      {"boom", "The job stopped on an unexpected error: boom", {}},
+      {"mute1", "The job ended without a result", {"C:\\w"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedEngine t;
+    t.script->open(c.name);
+    t.script->open("b2");
+    std::string b1 = enqueue_job(t.engine, named(c.name));
+    std::string b2 = enqueue_job(t.engine, named("b2"));
+    ASSERT_TRUE(t.events->wait_finished(b2));
+    ASSERT_TRUE(t.events->wait_finished(b1));
+    auto fin = t.events->finished(b1).value();
+    EXPECT_TRUE(fin.failed);
+    EXPECT_EQ(fin.text, c.text);
+    EXPECT_EQ(fin.refresh, c.refresh);
+    EXPECT_EQ(t.row(b1, "state || ' ' || error"), "failed " + c.text);
+    EXPECT_FALSE(t.events->finished(b2)->failed);
+    // A job that wrote its end keeps it.
+    EXPECT_EQ(t.row(b2, "state"), "done");
+  }
 }
 
 TEST(JobEngine, ARefusedThreadFailsItsJobsNotTheProgram) {

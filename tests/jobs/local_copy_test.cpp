@@ -1,6 +1,12 @@
 // Copy and move jobs run end to end through the engine on real folders: rows,
 // file log, undo records, every conflict answer, and undo by content hash.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -730,6 +736,158 @@ TEST(LocalCopyJob, CopyIntoItsOwnFolderTakesTheNextFreeName) {
   // A move into the folder that already holds the item does nothing.
   auto m = t.run(spec::Move{{t.win("d\\report.txt")}, t.win("d")});
   EXPECT_EQ(m.text, "Nothing moved");
+}
+
+// The names in a host folder, sorted.
+std::vector<std::string> names_in(const std::string& host) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(host)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Sources with "." and ".." steps (an outside list, a stored job) are the
+// items they name: each copy takes that item's own name, right inside the
+// destination, and nothing is written beside it.
+TEST(LocalCopyJob, DotStepsInASourceNameTheItemAndTheCopyStaysInTheDestination) {
+  JobRun t;
+  t.dir.write("src/a/x.txt", "x");
+  t.dir.write("src/a/b/y.txt", "y");
+  t.dir.mkdir("out/dest");
+  const auto want = tree_hashes(t.host("src/a"));
+  for (const std::string source : {"src\\a\\b\\..", "src\\a\\.", "src\\a\\b\\..\\.\\", "src\\a\\b\\..\\b\\..\\..\\a"}) {
+    std::string id;
+    auto f = t.run(spec::Copy{{t.win(source)}, t.win("out\\dest")}, &id);
+    EXPECT_FALSE(f.failed) << source << ": " << f.text;
+    EXPECT_EQ(f.select, std::vector<std::string>{"a"}) << source;
+    EXPECT_EQ(tree_hashes(t.host("out/dest/a")), want) << source;
+    EXPECT_EQ(names_in(t.host("out")), std::vector<std::string>{"dest"}) << source;
+    EXPECT_EQ(names_in(t.host("out/dest")), std::vector<std::string>{"a"}) << source;
+    fs::remove_all(t.host("out/dest/a"));
+  }
+  // A move of such a source too.
+  auto m = t.run(spec::Move{{t.win("src\\a\\b\\..")}, t.win("out\\dest")});
+  EXPECT_FALSE(m.failed) << m.text;
+  EXPECT_EQ(tree_hashes(t.host("out/dest/a")), want);
+  EXPECT_FALSE(fs::exists(t.host("src/a")));
+  EXPECT_EQ(names_in(t.host("out")), std::vector<std::string>{"dest"});
+  EXPECT_EQ(names_in(t.host("out/dest")), std::vector<std::string>{"a"});
+}
+
+// A source that no file can have (a NUL in its name) fails the job, whose row
+// ends failed rather than staying "running".
+TEST(LocalCopyJob, ASourceHoldingANulEndsTheJobFailed) {
+  i18n::set_language("en");
+  JobRun t;
+  t.dir.write("src/x.txt", "x");
+  t.dir.mkdir("dest");
+  std::string id;
+  auto f = t.run(spec::Copy{{t.win("src") + std::string("\\x\0y.txt", 9)}, t.win("dest")}, &id);
+  EXPECT_TRUE(f.failed);
+  EXPECT_EQ(t.row(id, "state || ' ' || error"), "failed The job ended without a result");
+  EXPECT_TRUE(fs::is_empty(t.host("dest")));
+}
+
+mode_t mode_of(const std::string& host) {
+  struct stat st {};
+  EXPECT_EQ(::lstat(host.c_str(), &st), 0) << host;
+  return st.st_mode;
+}
+
+// A new folder has its source folder's permission bits, never wider: a
+// private folder stays private, a shared sticky one stays sticky; a copy
+// across volumes (a move by copying) keeps them too.
+TEST(LocalCopyJob, ACopiedFolderHasItsSourcesPermissionBits) {
+  JobRun t;
+  const mode_t modes[] = {0750, 0700, 01777, 02755, 0555};
+  for (mode_t m : modes) {
+    const std::string name = "src/m" + std::to_string(m);
+    t.dir.write(name + "/inner/f.txt", "f");
+    ASSERT_EQ(::chmod(t.host(name + "/inner").c_str(), m), 0);
+    ASSERT_EQ(::chmod(t.host(name).c_str(), m), 0);
+  }
+  t.dir.mkdir("dest");
+  auto f = t.run(spec::Copy{{t.win("src")}, t.win("dest")});
+  EXPECT_FALSE(f.failed) << f.text;
+  for (mode_t m : modes) {
+    const std::string name = "dest/src/m" + std::to_string(m);
+    EXPECT_EQ(mode_of(t.host(name)) & 07777, m) << name;
+    EXPECT_EQ(mode_of(t.host(name + "/inner")) & 07777, m) << name;
+    EXPECT_EQ(read_host(t.host(name + "/inner/f.txt")), "f");
+  }
+  // The same through a move that copies (another volume, as the rename says).
+  t.dir.mkdir("moved");
+  sys::ScopedFault across({"rename", t.win("src"), sys::ERROR_NOT_SAME_DEVICE, -1});
+  auto m = t.run(spec::Move{{t.win("src\\m488")}, t.win("moved")});
+  EXPECT_FALSE(m.failed) << m.text;
+  EXPECT_EQ(mode_of(t.host("moved/m488")) & 07777, 0750u);
+  EXPECT_EQ(mode_of(t.host("moved/m488/inner")) & 07777, 0750u);
+}
+
+// A FIFO, a socket and a device in a copied folder are made as what they
+// are, never opened (a FIFO would wait for a writer for ever), and the
+// files after them are copied.
+TEST(LocalCopyJob, FifosSocketsAndDevicesAreMadeAsWhatTheyAre) {
+  JobRun t;
+  t.dir.write("src/d/a.txt", "before");
+  ASSERT_EQ(::mkfifo(t.host("src/d/b-fifo").c_str(), 0640), 0);
+  const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  const std::string sock_path = t.host("src/d/c-socket");
+  ASSERT_LT(sock_path.size(), sizeof addr.sun_path);
+  std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", sock_path.c_str());
+  ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  ::close(sock);
+  const bool devices = ::mknod(t.host("src/d/d-null").c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+  t.dir.write("src/d/e.txt", "after");
+  t.dir.mkdir("dest");
+  std::string id = t.start(spec::Copy{{t.win("src\\d")}, t.win("dest")});
+  if (!t.events->wait_finished(id)) {
+    // A copy stuck on the FIFO: a writer lets it go, and the test fails.
+    const int w = ::open(t.host("src/d/b-fifo").c_str(), O_WRONLY | O_NONBLOCK);
+    if (w >= 0) ::close(w);
+    ASSERT_TRUE(t.events->wait_finished(id));
+    FAIL() << "the copy waited on the FIFO";
+  }
+  auto f = t.events->finished(id).value();
+  EXPECT_FALSE(f.failed) << f.text;
+  EXPECT_FALSE(f.warning) << f.text;
+  EXPECT_TRUE(S_ISFIFO(mode_of(t.host("dest/d/b-fifo"))));
+  EXPECT_EQ(mode_of(t.host("dest/d/b-fifo")) & 07777, 0640u);
+  EXPECT_TRUE(S_ISSOCK(mode_of(t.host("dest/d/c-socket"))));
+  if (devices) {
+    struct stat st {};
+    ASSERT_EQ(::lstat(t.host("dest/d/d-null").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+    EXPECT_EQ(st.st_rdev, makedev(1, 3));
+  }
+  EXPECT_EQ(read_host(t.host("dest/d/a.txt")), "before");
+  EXPECT_EQ(read_host(t.host("dest/d/e.txt")), "after");
+}
+
+// One that can't be made there is left out and named, the rest copied.
+TEST(LocalCopyJob, ASpecialFileThatCantBeMadeIsLeftOutAndNamed) {
+  i18n::set_language("en");
+  JobRun t;
+  t.dir.write("src/d/a.txt", "before");
+  ASSERT_EQ(::mkfifo(t.host("src/d/b-fifo").c_str(), 0600), 0);
+  t.dir.write("src/d/c.txt", "after");
+  t.dir.mkdir("dest");
+  sys::ScopedFault refused({"copy_file", t.win("src\\d\\b-fifo"), sys::ERROR_ACCESS_DENIED, -1});
+  std::string id;
+  auto f = t.run(spec::Copy{{t.win("src\\d")}, t.win("dest")}, &id);
+  EXPECT_FALSE(f.failed) << f.text;
+  EXPECT_TRUE(f.warning);
+  EXPECT_EQ(f.text, "Copied 1 item (b-fifo couldn't be made there: Access is denied)");
+  EXPECT_FALSE(fs::exists(fs::symlink_status(t.host("dest/d/b-fifo"))));
+  EXPECT_EQ(read_host(t.host("dest/d/a.txt")), "before");
+  EXPECT_EQ(read_host(t.host("dest/d/c.txt")), "after");
+  const auto log = t.log(id);
+  EXPECT_NE(std::find(log.begin(), log.end(),
+                      "copy|" + t.win("src\\d\\b-fifo") + "|" + t.win("dest\\d\\b-fifo") + "|failed|Access is denied"),
+            log.end())
+      << ::testing::PrintToString(log);
 }
 
 // Each answer to a file meeting a file, on real files.

@@ -86,6 +86,11 @@ KindRunner Script::runner_of(const std::shared_ptr<Script>& script) {
     }
     if (!ctx.item_done(name, 1)) return stopped();
     if (name.starts_with("undo")) ctx.push_undo(UndoAction::CreateFolder, R"({"dirs":[]})");
+    // A worker that ends without writing its end to the row.
+    if (name.starts_with("mute")) {
+      self.note("end " + name);
+      return JobDone{"Done " + name, {"C:\\w"}, {name}};
+    }
     ctx.set_state(JobState::Done);
     self.note("end " + name);
     return JobDone{"Done " + name, {"C:\\w"}, {name}};

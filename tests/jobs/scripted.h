@@ -2,8 +2,8 @@
 // ("a1", "b2"); the first letter is its queue key. A job writes its row,
 // then waits at its gate until the test opens it (or stops the job), then
 // finishes one item (where a pause holds it) and ends done. Jobs named
-// "boom..." throw; "undo..." leave an undo record; any other spec runs as
-// the engine would run it.
+// "boom..." throw; "undo..." leave an undo record; "mute..." end without
+// writing their end to the row; any other spec runs as the engine would run it.
 #pragma once
 #include <condition_variable>
 #include <map>

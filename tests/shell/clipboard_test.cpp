@@ -113,5 +113,43 @@ TEST_F(ClipboardTest, ReadsWhatOtherProgramsPut) {
   EXPECT_EQ(read_clipboard_files().value(), std::nullopt);
 }
 
+// Each file address is made a whole path with its "." and ".." steps
+// resolved; another machine's file, a NUL and a path that isn't whole are
+// refused (as given), and addresses of other kinds are no files at all.
+TEST_F(ClipboardTest, FileAddressesAreResolvedOrRefused) {
+  test::TempDir dir;
+  dir.write("a/b/y.txt");
+  const std::string a = dir.host_path("a");
+  const std::string a_win = dir.win_path("a");
+  struct Case {
+    std::string address;
+    std::optional<std::string> path;  // none: refused
+  } cases[] = {
+      {"file://" + a + "/b/..", a_win},
+      {"file://" + a + "/./b/../.", a_win},
+      {"file://" + a + "/b/../../a/b/y.txt", dir.win_path("a\\b\\y.txt")},
+      {"file://localhost" + a + "/b/..", a_win},
+      {"file:///../../" + a.substr(1), a_win},  // never above the root
+      {"file://elsewhere.example" + a, std::nullopt},
+      {"file://" + a + "/x%00y", std::nullopt},
+      {"file:relative/path", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    auto* data = new QMimeData();
+    data->setData("text/uri-list", QByteArray::fromStdString(c.address) + "\r\nhttps://example.org/page\r\n");
+    QGuiApplication::clipboard()->setMimeData(data);
+    auto files = read_clipboard_files();
+    ASSERT_TRUE(files && *files) << c.address;
+    EXPECT_TRUE(clipboard_has_files()) << c.address;
+    if (c.path) {
+      EXPECT_EQ((*files)->paths, std::vector<std::string>{*c.path}) << c.address;
+      EXPECT_TRUE((*files)->refused.empty()) << c.address;
+    } else {
+      EXPECT_TRUE((*files)->paths.empty()) << c.address;
+      EXPECT_EQ((*files)->refused, std::vector<std::string>{c.address}) << c.address;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace orv::shell

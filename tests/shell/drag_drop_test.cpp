@@ -118,21 +118,26 @@ TEST_F(DragDropTest, TheEffectIsWhatBothSidesAllow) {
   EXPECT_EQ(handler->leaves, 2);
 }
 
+// Only this machine's files are dragged in; another machine's file reaches
+// the handler as refused, so that it can say why, and its drop is refused.
 TEST_F(DragDropTest, OnlyThisMachinesFilesAreDragged) {
   auto handler = std::make_shared<Recorder>();
   ASSERT_TRUE(register_drop_target(window_, handler));
   const QString local = QString::fromStdString(dir_.host_path("a.txt"));
+  const std::string other = "file://otherhost" + dir_.host_path("a.txt");
   struct Case {
     const char* what;
     QList<QUrl> urls;
-    std::vector<std::string> paths;  // what over() is given; empty: it isn't asked
+    std::vector<std::string> paths;    // what over() is given
+    std::vector<std::string> refused;  // both empty: it isn't asked
   } cases[] = {
-      {"a web address", {QUrl("http://example.com/a.txt")}, {}},
-      {"a file of another host", {QUrl("file://otherhost" + local)}, {}},
-      {"a file of localhost", {QUrl("file://localhost" + local)}, {dir_.win_path("a.txt")}},
+      {"a web address", {QUrl("http://example.com/a.txt")}, {}, {}},
+      {"a file of another host", {QUrl(QString::fromStdString(other))}, {}, {other}},
+      {"a file of localhost", {QUrl("file://localhost" + local)}, {dir_.win_path("a.txt")}, {}},
       {"a local file among others",
        {QUrl("https://example.com/b"), QUrl::fromLocalFile(local), QUrl("file://elsewhere/etc/passwd")},
-       {dir_.win_path("a.txt")}},
+       {dir_.win_path("a.txt")},
+       {"file://elsewhere/etc/passwd"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -141,14 +146,17 @@ TEST_F(DragDropTest, OnlyThisMachinesFilesAreDragged) {
     QMimeData data;
     data.setUrls(c.urls);
     const bool accepted = send(QEvent::DragEnter, data, Qt::CopyAction).first;
-    send(QEvent::Drop, data, Qt::CopyAction);
-    if (c.paths.empty()) {
+    const bool dropped = send(QEvent::Drop, data, Qt::CopyAction).first;
+    if (c.paths.empty() && c.refused.empty()) {
       EXPECT_FALSE(accepted);
       EXPECT_TRUE(handler->overs.empty());
       EXPECT_TRUE(handler->drops.empty());
     } else {
       ASSERT_EQ(handler->drops.size(), 1u);
       EXPECT_EQ(handler->drops[0].first.paths, c.paths);
+      EXPECT_EQ(handler->drops[0].first.refused, c.refused);
+      // A drop of nothing but refused files is refused.
+      EXPECT_EQ(dropped, !c.paths.empty());
     }
   }
 }

@@ -12,6 +12,7 @@
 #include "support/desktop_session.h"
 #include "shell/shell_folders.h"
 #include "support/odd_names.h"
+#include "support/private_mount.h"
 #include "support/temp_dir.h"
 #include "sys/faults.h"
 #include "sys/host_names.h"
@@ -89,6 +90,31 @@ TEST_F(TrashTest, RecycleListAndRestore) {
   EXPECT_EQ(test::read_file(dir_.host_path("work/a.txt")), "A");
   EXPECT_EQ(test::read_file(dir_.host_path("work/folder/inner.txt")), "I");
   EXPECT_TRUE(mine().empty());
+}
+
+// What goes to the trash of another volume (a tmpfs here: no block device
+// under it) is listed from there and comes back. Needs a mount namespace of
+// its own (root); skipped elsewhere.
+TEST_F(TrashTest, TheTrashOfAVolumeWithoutADeviceIsListedAndRestored) {
+  dir_.mkdir("ram");
+  auto problem = test::on_private_tmpfs(dir_.host_path("ram"), [&]() -> std::string {
+    sys::refresh_drives();
+    dir_.write("ram/work/a.txt", "A");
+    const std::string a = dir_.win_path("ram\\work\\a.txt");
+    const int64_t before = now_ms();
+    if (!recycle_items(nullptr, {a})) return "not recycled";
+    // Into the volume's own trash, as the desktop's tools put it.
+    const std::string uid = std::to_string(::geteuid());
+    if (!exists(dir_.host_path("ram/.Trash-" + uid + "/files/a.txt"))) return "not in the volume's trash";
+    auto entries = mine();
+    if (entries.size() != 1 || entries[0].former_path != a) return "listed: " + std::to_string(entries.size());
+    auto restored = restore_recycled_items(nullptr, {{a, before}});
+    if (!restored || *restored != std::vector<std::string>{a}) return "not restored";
+    if (test::read_file(dir_.host_path("ram/work/a.txt")) != "A" || !mine().empty()) return "not back";
+    return "";
+  });
+  if (!problem) GTEST_SKIP() << "no mount namespace with a tmpfs here";
+  EXPECT_EQ(*problem, "");
 }
 
 // Items of any name go to the Recycle Bin, list there under their names and

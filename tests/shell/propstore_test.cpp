@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QtGui/QImage>
+#include <taglib/tpropertymap.h>
+#include <taglib/wavfile.h>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -227,6 +229,47 @@ TEST(AudioProperties, TagsAndRenameMetadata) {
   EXPECT_EQ(meta["artist"], "Ann; Bo");
   EXPECT_EQ(meta.count("track"), 0u);  // an unset track number
   EXPECT_EQ(read_property_display_texts(p, {"System.Media.Duration"}), std::vector<std::string>{"00:00:01"});
+}
+
+// The tags of the Columns page's music and camera rows, as a file holds
+// them, each read as the list's cell shows it.
+TEST(MediaProperties, TheColumnsTagsOfMusicAndCameras) {
+  test::TempDir dir;
+  write_wav(dir.host_path("song.wav"));
+  {
+    TagLib::RIFF::WAV::File wav(dir.host_path("song.wav").c_str());
+    ASSERT_TRUE(wav.isValid());
+    TagLib::PropertyMap tags;
+    const std::pair<const char*, const char*> set[] = {
+        {"DISCNUMBER", "1/2"},     {"CONDUCTOR", "Ann"},       {"LABEL", "Tide Records"}, {"BPM", "120"},
+        {"SUBTITLE", "Live"},      {"ENCODEDBY", "Bo"},        {"ENCODING", "q9"},        {"MOOD", "Calm"},
+        {"INITIALKEY", "Am"},      {"RELEASEDATE", "2021-05-01"}, {"COPYRIGHT", "2021 Tide"}, {"LYRICS", "la la"},
+    };
+    for (auto [key, value] : set) tags.insert(key, TagLib::StringList(TagLib::String(value, TagLib::String::UTF8)));
+    wav.setProperties(tags);
+    ASSERT_TRUE(wav.save());
+  }
+  const std::vector<std::pair<std::string, std::string>> song = {
+      {"System.Music.PartOfSet", "1/2"},          {"System.Music.Conductor", "Ann"},
+      {"System.Media.Publisher", "Tide Records"}, {"System.Music.BeatsPerMinute", "120"},
+      {"System.Media.SubTitle", "Live"},          {"System.Media.EncodedBy", "Bo"},
+      {"System.Media.EncodingSettings", "q9"},    {"System.Music.Mood", "Calm"},
+      {"System.Music.InitialKey", "Am"},          {"System.Media.DateReleased", "2021-05-01"},
+      {"System.Copyright", "2021 Tide"},          {"System.Music.Lyrics", "la la"},
+      {"System.Audio.SampleSize", "8 bit"},
+  };
+  for (const auto& [name, shown] : song)
+    EXPECT_EQ(read_property_display_texts(dir.win_path("song.wav"), {name})[0], shown) << name;
+
+  const std::string photo = made_picture(dir, "photo.jpg", "",
+                                         "-Software='Shot 2' -LensMake=Lenso -LensModel='Lenso 50' -FocalLengthIn35mmFormat=75");
+  const std::vector<std::pair<std::string, std::string>> camera = {
+      {"System.ApplicationName", "Shot 2"},
+      {"System.Photo.LensManufacturer", "Lenso"},
+      {"System.Photo.LensModel", "Lenso 50"},
+      {"System.Photo.FocalLengthInFilm", "75 mm"},
+  };
+  for (const auto& [name, shown] : camera) EXPECT_EQ(read_property_display_texts(photo, {name})[0], shown) << name;
 }
 
 TEST(FileProperties, WhatNoHandlerReads) {

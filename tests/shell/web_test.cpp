@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <thread>
 
 #include "support/desktop_session.h"
 #include "i18n/translate.h"
@@ -171,6 +172,30 @@ TEST_F(WebTest, DownloadRefusesWhatWasNotAnnounced) {
     EXPECT_FALSE(std::ifstream(dir_->host_path("bad.exe")).good()) << c.url;
     EXPECT_FALSE(std::ifstream(dir_->host_path("bad.exe.partial")).good()) << c.url;
   }
+}
+
+// Stop ends a download whose server fell silent at once, not when curl's
+// own limit for a stalled answer runs out.
+TEST_F(WebTest, StopEndsAStalledDownloadAtOnce) {
+  Download d;
+  d.progress.now = nullptr;
+  std::atomic<bool> begun{false};
+  d.progress.post = [&](DownloadReport) { begun = true; };
+  std::optional<Clock::time_point> stopped_at;
+  std::thread stopper([&] {
+    // Once the first bytes came (or after a while), then Stop.
+    for (int i = 0; i < 200 && !begun; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    stopped_at = Clock::now();
+    d.stop = true;
+  });
+  auto r = download_package({https("/stall/50000"), 5'000'000, ""}, dir_->win_path("stall.exe"), d.progress);
+  const auto ended = Clock::now();
+  stopper.join();
+  EXPECT_EQ(r.error(), "Stopped");
+  ASSERT_TRUE(stopped_at);
+  EXPECT_LT(ended - *stopped_at, std::chrono::seconds(3));
+  EXPECT_FALSE(std::ifstream(dir_->host_path("stall.exe.partial")).good());
 }
 
 TEST_F(WebTest, StopEndsTheDownloadAndLeavesNothing) {

@@ -235,6 +235,8 @@ TEST(Elevation, TheUsersRuntimeFolderAndBusAreHandedOnWhenTheirs) {
     bool bus_theirs;
     bool runtime_given;
     bool bus_given;
+    mode_t folder_mode = 0700;
+    bool folder_a_link = false;  // the folder is a link to one of the user's
   } cases[] = {
       {"folder and bus", true, "socket", true, true, true},
       {"no bus", true, nullptr, false, true, false},
@@ -242,13 +244,21 @@ TEST(Elevation, TheUsersRuntimeFolderAndBusAreHandedOnWhenTheirs) {
       {"bus a plain file", true, "file", true, true, false},
       {"bus a link to a socket", true, "link", true, true, false},
       {"folder of another user", false, "socket", true, false, false},
+      {"folder open to others", true, "socket", true, false, false, 0755},
+      {"folder a link to theirs", true, "socket", true, false, false, 0700, true},
   };
   const uint32_t uid = 65534;
   for (const auto& c : cases) {
     test::TempDir root;
-    const std::string runtime = root.host_path(std::to_string(uid));
-    ::mkdir(runtime.c_str(), 0700);
+    const std::string named = root.host_path(std::to_string(uid));
+    const std::string runtime = c.folder_a_link ? root.host_path("elsewhere") : named;
+    ::mkdir(runtime.c_str(), c.folder_mode);
+    ASSERT_EQ(::chmod(runtime.c_str(), c.folder_mode), 0);
     ASSERT_EQ(::chown(runtime.c_str(), c.folder_theirs ? uid : 0, 0), 0);
+    if (c.folder_a_link) {
+      ASSERT_EQ(::symlink(runtime.c_str(), named.c_str()), 0);
+      ASSERT_EQ(::lchown(named.c_str(), uid, 0), 0);
+    }
     const std::string bus = runtime + "/bus";
     if (c.bus != nullptr) {
       const std::string kind = c.bus;
@@ -271,8 +281,8 @@ TEST(Elevation, TheUsersRuntimeFolderAndBusAreHandedOnWhenTheirs) {
     }
     const auto env = environment_of_invoking_user(uid, root.host());
     const auto has = [&](const std::string& entry) { return std::ranges::find(env, entry) != env.end(); };
-    EXPECT_EQ(has("XDG_RUNTIME_DIR=" + runtime), c.runtime_given) << c.what;
-    EXPECT_EQ(has("DBUS_SESSION_BUS_ADDRESS=unix:path=" + bus), c.bus_given) << c.what;
+    EXPECT_EQ(has("XDG_RUNTIME_DIR=" + named), c.runtime_given) << c.what;
+    EXPECT_EQ(has("DBUS_SESSION_BUS_ADDRESS=unix:path=" + named + "/bus"), c.bus_given) << c.what;
     EXPECT_EQ(std::ranges::count_if(env, [](const std::string& e) { return e.starts_with("DBUS_"); }),
               c.bus_given ? 1 : 0)
         << c.what;

@@ -2,7 +2,10 @@
 // whole, and takes its name never over an item that came meanwhile.
 #include "sys/file_copy.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -12,7 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "support/private_mount.h"
 #include "support/temp_dir.h"
+#include "sys/paths.h"
 
 namespace orv::sys {
 namespace {
@@ -118,6 +123,82 @@ TEST(FileCopy, AnUnseenFileShowsOnlyWhenPublishedAndNeverOverAnother) {
       EXPECT_EQ(text, c.taken_meanwhile || c.there_before ? "theirs" : "ours");
     }
   }
+}
+
+// A FIFO is made as a FIFO with its bits, never opened: never over an item
+// without replace, over it (from beside it) with replace.
+TEST(FileCopy, AFifoIsMadeAsAFifoNeverOpened) {
+  test::TempDir dir;
+  ASSERT_EQ(::mkfifo(dir.host_path("pipe").c_str(), 0604), 0);
+  dir.write("taken", "kept");
+  const auto is_fifo = [&](const std::string& name) {
+    struct stat st {};
+    return ::lstat(dir.host_path(name).c_str(), &st) == 0 && S_ISFIFO(st.st_mode) && (st.st_mode & 07777) == 0604;
+  };
+  EXPECT_TRUE(is_special_file(dir.win_path("pipe")));
+  EXPECT_FALSE(is_special_file(dir.win_path("taken")));
+  ASSERT_TRUE(copy_file(dir.win_path("pipe"), dir.win_path("new"), {}, nullptr));
+  EXPECT_TRUE(is_fifo("new"));
+  EXPECT_EQ(copy_file(dir.win_path("pipe"), dir.win_path("taken"), {}, nullptr).error().code, ERROR_FILE_EXISTS);
+  EXPECT_EQ(test::read_file(dir.host_path("taken")), "kept");
+  ASSERT_TRUE(copy_file(dir.win_path("pipe"), dir.win_path("taken"), {.fail_if_exists = false}, nullptr));
+  EXPECT_TRUE(is_fifo("taken"));
+  EXPECT_EQ(names_in(dir.host()), (std::vector<std::string>{"new", "pipe", "taken"}));
+}
+
+constexpr uint64_t kSparseSize = uint64_t(64) << 20;
+
+// A 64 MiB file holding 4 KiB at its start and 4 KiB in its middle, the rest
+// holes; false where the file system keeps no holes.
+bool make_sparse(const std::string& host) {
+  int fd = ::open(host.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd < 0) return false;
+  const std::string head(4096, 'h'), middle(4096, 'm');
+  bool ok = ::pwrite(fd, head.data(), head.size(), 0) == ssize_t(head.size()) &&
+            ::pwrite(fd, middle.data(), middle.size(), off_t(kSparseSize / 2)) == ssize_t(middle.size()) &&
+            ::ftruncate(fd, off_t(kSparseSize)) == 0;
+  ::close(fd);
+  struct stat st {};
+  return ok && ::stat(host.c_str(), &st) == 0 && uint64_t(st.st_blocks) * 512 < (uint64_t(1) << 20);
+}
+
+// Copies a sparse file and tells what is wrong with the copy: empty when it
+// has the source's bytes and size, takes about as little room, and the
+// progress reached the size.
+std::string sparse_copy_problem(const std::string& source_host, const std::string& target_host) {
+  uint64_t last = 0;
+  auto done = copy_file(*to_windows(source_host), *to_windows(target_host), CopyFileFlags{}, [&](uint64_t n) {
+    last = n;
+    return true;
+  });
+  if (!done) return "copy failed: " + done.error().message();
+  struct stat st {};
+  if (::stat(target_host.c_str(), &st) != 0) return "no copy";
+  if (uint64_t(st.st_size) != kSparseSize) return "size " + std::to_string(st.st_size);
+  if (uint64_t(st.st_blocks) * 512 > (uint64_t(1) << 20)) return "takes " + std::to_string(st.st_blocks * 512) + " bytes";
+  if (last != kSparseSize) return "progress ended at " + std::to_string(last);
+  if (test::read_file(target_host) != test::read_file(source_host)) return "other bytes";
+  return {};
+}
+
+TEST(FileCopy, ASparseFileIsCopiedWithItsHoles) {
+  test::TempDir dir;
+  if (!make_sparse(dir.host_path("disk.img"))) GTEST_SKIP() << "this file system keeps no holes";
+  EXPECT_EQ(sparse_copy_problem(dir.host_path("disk.img"), dir.host_path("copy.img")), "");
+}
+
+// On a tmpfs, and from it to another file system. Needs a mount namespace of
+// its own (root); skipped elsewhere.
+TEST(FileCopy, ASparseFileKeepsItsHolesOnATmpfsAndAcrossFileSystems) {
+  test::TempDir dir;
+  dir.mkdir("ram");
+  auto problem = test::on_private_tmpfs(dir.host_path("ram"), [&]() -> std::string {
+    if (!make_sparse(dir.host_path("ram/disk.img"))) return "no holes on the tmpfs";
+    std::string problem = sparse_copy_problem(dir.host_path("ram/disk.img"), dir.host_path("ram/copy.img"));
+    return problem.empty() ? sparse_copy_problem(dir.host_path("ram/disk.img"), dir.host_path("out.img")) : problem;
+  });
+  if (!problem) GTEST_SKIP() << "no mount namespace with a tmpfs here";
+  EXPECT_EQ(*problem, "");
 }
 
 }  // namespace

@@ -1,10 +1,16 @@
-// The add-to-an-archive dialog's rules and where a whole archive extracts to.
+// The add-to-an-archive dialog's rules, where a whole archive extracts to,
+// and the check of a typed password.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include "helpers.h"
+#include "i18n/translate.h"
 #include "tools/archive.h"
+#include "vfs/archive_extract.h"
 #include "vfs/archive_kind.h"
+#include "vfs/archive_reader.h"
 
 namespace orv::tools {
 namespace {
@@ -85,6 +91,98 @@ TEST(ArchiveExtraction, AWholeArchiveGoesIntoAFreeFolderBesideIt) {
   // Extracting elsewhere uses that folder.
   t.dir.mkdir("out");
   EXPECT_EQ(whole_archive_target(t.win("in\\photos.tar.gz"), t.win("out")), t.win("out\\photos"));
+}
+
+int run(const std::string& command) { return std::system(command.c_str()); }
+
+// A wrong password that passes the one-byte check of the traditional zip
+// encryption header of the file `name`: about one in 256 does, so a few
+// hundred are tried.
+std::string wrong_password_passing_the_header(const std::string& zip, const std::string& name) {
+  for (int n = 0; n < 5000; ++n) {
+    std::string candidate = "w" + std::to_string(n);
+    auto reader = vfs::detail::open_reader(zip, core::ArchiveKind::Zip, &candidate);
+    if (!reader) break;
+    archive_entry* entry = nullptr;
+    while (archive_read_next_header(reader->a.get(), &entry) >= ARCHIVE_WARN && vfs::detail::entry_name(entry) != name) {
+    }
+    if (!entry || vfs::detail::entry_name(entry) != name) break;
+    char byte;
+    if (archive_read_data(reader->a.get(), &byte, 1) >= 0 ||
+        vfs::detail::reader_error(reader->a.get()).find("Incorrect passphrase") == std::string::npos)
+      return candidate;
+  }
+  ADD_FAILURE() << "no password passes the header of " << name << " in " << zip;
+  return {};
+}
+
+TEST(ArchivePassword, OnlyThePasswordWhoseChecksumMatchesIsTaken) {
+  i18n::set_language("en");
+  test::Tree t;
+  t.write("in/big.txt", std::string(200000, 'b'));
+  t.write("in/small.txt", "small but not empty");
+  t.write("in/empty.txt", "");
+  const std::string in = test::shell_quote(t.host("in"));
+  struct Case {
+    std::string name, make;
+    bool header_check;  // a traditional header, which a wrong password may pass
+  };
+  const std::vector<Case> cases = {
+      {"stored.zip", "zip -q -0 -P right ../stored.zip empty.txt big.txt small.txt", true},
+      {"deflated.zip", "zip -q -9 -P right ../deflated.zip empty.txt big.txt small.txt", true},
+      {"aes.zip", "7zz a -bso0 -bsp0 -tzip -mem=AES256 -pright ../aes.zip empty.txt big.txt small.txt", false},
+      {"solid.7z", "7zz a -bso0 -bsp0 -pright ../solid.7z empty.txt small.txt big.txt", false},
+  };
+  const std::optional<std::string> refused("That isn't its password.");
+  for (const auto& c : cases) {
+    ASSERT_EQ(run("cd " + in + " && " + c.make), 0) << c.name;
+    const std::string path = t.win(c.name);
+    EXPECT_EQ(archive_password_problem(path, "right"), std::nullopt) << c.name;
+    EXPECT_EQ(archive_password_problem(path, "wrong"), refused) << c.name;
+    if (!c.header_check) continue;
+    // Wrong passwords that a header's check byte lets through are still
+    // refused: the smallest file with data is decrypted whole and its CRC
+    // taken. One passes the first file's header, one the smallest's.
+    for (const char* file : {"empty.txt", "small.txt"}) {
+      const std::string passing = wrong_password_passing_the_header(path, file);
+      EXPECT_EQ(archive_password_problem(path, passing), refused) << c.name << " " << file << " " << passing;
+    }
+  }
+}
+
+TEST(ArchivePassword, WrongPasswordsAreRefusedOnEveryFreshHeader) {
+  i18n::set_language("en");
+  test::Tree t;
+  t.write("in/secret.txt", "hidden");
+  // Each run of zip draws a new random header: one wrong password in 256
+  // passes its check byte.
+  constexpr int kArchives = 600;
+  ASSERT_EQ(run("cd " + test::shell_quote(t.host("in")) + " && for i in $(seq " + std::to_string(kArchives) +
+                "); do zip -q -P right ../$i.zip secret.txt || exit 1; done"),
+            0);
+  int taken = 0;
+  for (int i = 1; i <= kArchives; ++i)
+    if (archive_password_problem(t.win(std::to_string(i) + ".zip"), "wrong") != "That isn't its password.") ++taken;
+  EXPECT_EQ(taken, 0);
+  EXPECT_EQ(archive_password_problem(t.win("1.zip"), "right"), std::nullopt);
+}
+
+TEST(ArchivePassword, AnExtractionWithAPasswordThatOnlyPassesTheHeaderFailsThatFile) {
+  test::Tree t;
+  t.write("in/a.txt", std::string(5000, 'a'));
+  t.write("in/b.txt", std::string(5000, 'b'));
+  ASSERT_EQ(run("cd " + test::shell_quote(t.host("in")) + " && zip -q -0 -P right ../s.zip a.txt && zip -q -0 ../s.zip b.txt"),
+            0);
+  const std::string passing = wrong_password_passing_the_header(t.win("s.zip"), "a.txt");
+  vfs::remember_archive_password(t.win("s.zip"), passing);
+  t.dir.mkdir("out");
+  auto result = vfs::extract_archive_items(t.win("s.zip"), {}, t.win("out"), nullptr);
+  vfs::forget_archive_password(t.win("s.zip"));
+  ASSERT_TRUE(result);
+  ASSERT_EQ(result->failures.size(), 1u);
+  EXPECT_EQ(result->failures[0].path, "a.txt");
+  EXPECT_EQ(result->extracted, 1u);  // the file without a password
+  EXPECT_EQ(test::command_lines("ls " + test::shell_quote(t.host("out"))), std::vector<std::string>{"b.txt"});
 }
 
 }  // namespace

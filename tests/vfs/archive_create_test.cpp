@@ -58,7 +58,7 @@ TEST(Create, WalkOrderAndZipThatOthersRead) {
   auto n = create_archive({dir.win_path("p\\b.txt"), dir.win_path("p\\a")}, dir.win_path("out.zip"), ArchiveKind::Zip, 2,
                           nullptr, [&](std::string_view name, uint64_t) { seen.emplace_back(name); return true; });
   ASSERT_TRUE(n) << n.error();
-  EXPECT_EQ(*n, 3u);
+  EXPECT_EQ(n->files, 3u);
   EXPECT_EQ(seen, (std::vector<std::string>{"b.txt", "Z.txt", "y.txt"}));
   EXPECT_EQ(zip_names(dir, "out.zip"), (std::vector<std::string>{"b.txt 8 0", "a/ 0 0", "a/Z.txt 8 0", "a/y.txt 8 0"}));
   ASSERT_TRUE(sh(dir.host(), "mkdir x && bsdtar -xf out.zip -C x"));
@@ -91,7 +91,7 @@ TEST(Create, EachKindAndLevelIsReadByOtherTools) {
   for (const auto& c : cases) {
     auto n = create_archive({dir.win_path("src")}, dir.win_path(c.name), c.kind, c.level, nullptr, {});
     ASSERT_TRUE(n) << c.name << ": " << n.error();
-    EXPECT_EQ(*n, 1u);
+    EXPECT_EQ(n->files, 1u);
     EXPECT_TRUE(sh(dir.host(), c.check)) << c.name;
     auto listed = list_archive(dir.win_path(c.name));
     ASSERT_TRUE(listed) << c.name;
@@ -135,7 +135,7 @@ TEST(Create, SevenZOfManyPiecesReadsBackEverywhere) {
   for (const auto& c : cases) {
     auto n = create_archive({dir.win_path("src")}, dir.win_path(c.name), ArchiveKind::SevenZ, c.level, c.password, {});
     ASSERT_TRUE(n) << c.name << ": " << n.error();
-    EXPECT_EQ(*n, 4u) << c.name;
+    EXPECT_EQ(n->files, 4u) << c.name;
     std::string p = c.password ? " -p" + *c.password : "";
     std::string out = "x-" + c.name, ours = "o-" + c.name;
     EXPECT_TRUE(sh(dir.host(), "7zz t" + p + " " + c.name + " >/dev/null")) << c.name;
@@ -203,7 +203,7 @@ TEST(Create, AnEmptyFolderAloneAndLongNames) {
   for (const auto& c : cases) {
     auto n = create_archive({dir.win_path("only")}, dir.win_path(c.name), c.kind, 2, c.password, {});
     ASSERT_TRUE(n) << c.name << ": " << n.error();
-    EXPECT_EQ(*n, 0u) << c.name;
+    EXPECT_EQ(n->files, 0u) << c.name;
     EXPECT_TRUE(sh(dir.host(), c.check)) << c.name;
     if (c.password) remember_archive_password(dir.win_path(c.name), *c.password);
     auto listed = list_archive(dir.win_path(c.name));
@@ -293,7 +293,7 @@ TEST(Create, Encrypted7zHidesNamesAndReadsBack) {
     auto n = create_archive({dir.win_path("src")}, dir.win_path(name), ArchiveKind::SevenZ, level, &pw,
                             [&](std::string_view f, uint64_t) { seen.emplace_back(f); return true; });
     ASSERT_TRUE(n) << n.error();
-    EXPECT_EQ(*n, 3u);
+    EXPECT_EQ(n->files, 3u);
     EXPECT_EQ(seen, (std::vector<std::string>{"a.txt", "empty.txt", "b.bin"}));
     EXPECT_TRUE(sh(dir.host(), "7zz t -p'pässword' " + name)) << name;
     EXPECT_TRUE(sh(dir.host(), "7zz l -slt -p'pässword' " + name + " | grep -q " + (level ? "LZMA2" : "Copy")));
@@ -346,9 +346,9 @@ TEST(Create, TimesAndLinkLoops) {
   dir.write("t/ancient.txt", "a");
   ASSERT_TRUE(sh(dir.host(), "touch -d '1975-01-01 00:00:00 UTC' t/old.txt && touch -d '1960-01-01 UTC' t/ancient.txt"));
   auto walk = walk_sources({dir.win_path("t")});
-  ASSERT_TRUE(walk);
-  EXPECT_EQ(walk->at(1).modified, 0);  // ancient.txt, before 1970
-  EXPECT_EQ(walk->at(2).modified, 157'766'400'000);
+  ASSERT_TRUE(walk.skipped.empty());
+  EXPECT_EQ(walk.items.at(1).modified, 0);  // ancient.txt, before 1970
+  EXPECT_EQ(walk.items.at(2).modified, 157'766'400'000);
   ASSERT_TRUE(create_archive({dir.win_path("t")}, dir.win_path("t.tar"), ArchiveKind::Tar, 0, nullptr, {}));
   ASSERT_TRUE(sh(dir.host(), "(TZ=UTC bsdtar -tvf t.tar > times.txt)"));
   std::string times = test::read_file(dir.host_path("times.txt"));
@@ -380,10 +380,10 @@ TEST(Create, TimesAndLinkLoops) {
   // A link back to an ancestor is written once as a folder and not walked again.
   dir.write("loop/x.txt", "x");
   ASSERT_TRUE(sh(dir.host(), "ln -s .. loop/up && ln -s . loop/self"));
-  auto items = walk_sources({dir.win_path("loop")});
-  ASSERT_TRUE(items) << items.error();
+  auto walked = walk_sources({dir.win_path("loop")});
+  ASSERT_TRUE(walked.skipped.empty()) << walked.skipped.front().message;
   std::vector<std::string> names;
-  for (const auto& i : *items) names.push_back(i.archive_name + (i.is_dir ? "/" : ""));
+  for (const auto& i : walked.items) names.push_back(i.archive_name + (i.is_dir ? "/" : ""));
   EXPECT_EQ(names, (std::vector<std::string>{"loop/", "loop\\self/", "loop\\up/", "loop\\up\\loop/",
                                              "loop\\up\\t/", "loop\\up\\t\\ancient.txt", "loop\\up\\t\\old.txt",
                                              "loop\\up\\t.tar", "loop\\up\\times.txt", "loop\\x.txt"}));
@@ -415,7 +415,7 @@ TEST(Create, EveryHostNameGoesInAndComesBack) {
     const std::string* pw = k.password ? &*k.password : nullptr;
     auto made = create_archive({src}, dir.win_path(k.file), k.kind, 1, pw, {});
     ASSERT_TRUE(made) << made.error();
-    EXPECT_EQ(*made, test::odd_names().size());
+    EXPECT_EQ(made->files, test::odd_names().size());
     if (pw) remember_archive_password(dir.win_path(k.file), *pw);
     auto listed = list_archive(dir.win_path(k.file));
     ASSERT_TRUE(listed) << listed.error();
@@ -444,6 +444,85 @@ TEST(Create, EveryHostNameGoesInAndComesBack) {
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(names, expected) << x;
   }
+}
+
+// The permission bits each entry of an archive holds, as other tools read
+// them: "name mode" lines in name order.
+std::string stored_modes(const test::TempDir& dir, const std::string& archive, const std::string& password) {
+  if (archive.ends_with(".7z")) {
+    sh(dir.host(), "(7zz l -slt -p'" + password + "' " + archive + " > modes.txt)");
+    return python(dir.host(), R"(import re
+text = open('modes.txt').read().split('\n\n')
+rows = []
+for block in text:
+    p = re.search(r'^Path = (.*)$', block, re.M)
+    a = re.search(r'^Attributes = \S+ ([-dlrwxsStT]{10})$', block, re.M)
+    if p and a and p.group(1) != ')" + archive + R"(':
+        bits = a.group(1)[1:]
+        mode = sum(1 << (8 - i) for i, c in enumerate(bits) if c != '-')
+        rows.append('%s %o' % (p.group(1), mode))
+open('modes.txt', 'w').write('\n'.join(sorted(rows)))
+)") ? test::read_file(dir.host_path("modes.txt")) : "unreadable";
+  }
+  const std::string reader = archive.ends_with(".zip")
+      ? "import zipfile\nrows = ['%s %o' % (i.filename.rstrip('/'), i.external_attr >> 16 & 0o777) for i in zipfile.ZipFile('" + archive + "').infolist()]\n"
+      : "import tarfile\nrows = ['%s %o' % (m.name.rstrip('/'), m.mode & 0o777) for m in tarfile.open('" + archive + "')]\n";
+  return python(dir.host(), reader + "open('modes.txt', 'w').write('\\n'.join(sorted(rows)))")
+             ? test::read_file(dir.host_path("modes.txt"))
+             : "unreadable";
+}
+
+// Every kind keeps each item's permission bits: a script stays runnable.
+TEST(Create, EachKindKeepsThePermissionBits) {
+  test::TempDir dir;
+  dir.write("src/run.sh", "#!/bin/sh\n");
+  dir.write("src/private.txt", "mine");
+  dir.write("src/plain.txt", "any");
+  dir.write("src/locked/in.txt", "in");
+  ASSERT_TRUE(sh(dir.host(), "chmod 755 src/run.sh && chmod 600 src/private.txt && chmod 644 src/plain.txt && "
+                             "chmod 640 src/locked/in.txt && chmod 700 src/locked && chmod 750 src"));
+  const std::string want = "src 750\nsrc/locked 700\nsrc/locked/in.txt 640\nsrc/plain.txt 644\nsrc/private.txt 600\nsrc/run.sh 755";
+  struct Kind {
+    const char* file;
+    ArchiveKind kind;
+    std::string password;
+  } kinds[] = {
+      {"a.zip", ArchiveKind::Zip, ""},   {"b.zip", ArchiveKind::Zip, "pw"},       {"c.7z", ArchiveKind::SevenZ, ""},
+      {"d.7z", ArchiveKind::SevenZ, "pw"}, {"e.tar", ArchiveKind::Tar, ""},     {"f.tar.gz", ArchiveKind::TarGz, ""},
+      {"g.tar.bz2", ArchiveKind::TarBz2, ""},
+  };
+  for (const auto& k : kinds) {
+    auto made = create_archive({dir.win_path("src")}, dir.win_path(k.file), k.kind, 1, &k.password, {});
+    ASSERT_TRUE(made) << k.file << ": " << made.error();
+    EXPECT_EQ(stored_modes(dir, k.file, k.password), want) << k.file;
+  }
+}
+
+// What can't be read (a link to nothing, a pipe) is named and left out; the
+// rest is written. Nothing that can be read: no archive, the first reason.
+TEST(Create, AnItemThatCantBeReadIsNamedAndTheRestWritten) {
+  test::TempDir dir;
+  dir.write("src/a.txt", "a");
+  dir.write("src/sub/b.txt", "b");
+  ASSERT_TRUE(sh(dir.host(), "ln -s nowhere src/dangling && mkfifo src/pipe && ln -s nowhere lone"));
+  for (auto kind : {ArchiveKind::Zip, ArchiveKind::SevenZ, ArchiveKind::Tar}) {
+    const std::string name = std::string("out") + (kind == ArchiveKind::Zip ? ".zip" : kind == ArchiveKind::SevenZ ? ".7z" : ".tar");
+    auto made = create_archive({dir.win_path("src")}, dir.win_path(name), kind, 1, nullptr, {});
+    ASSERT_TRUE(made) << name << ": " << made.error();
+    EXPECT_EQ(made->files, 2u) << name;
+    ASSERT_EQ(made->skipped.size(), 2u) << name;
+    EXPECT_EQ(made->skipped[0].source, dir.win_path("src\\dangling")) << name;
+    EXPECT_EQ(made->skipped[0].message,
+              dir.win_path("src\\dangling") + ": The system cannot find the file specified. (os error 2)");
+    EXPECT_EQ(made->skipped[1].source, dir.win_path("src\\pipe")) << name;
+    auto listed = list_archive(dir.win_path(name));
+    ASSERT_TRUE(listed) << name;
+    EXPECT_EQ(paths_of(*listed), (std::vector<std::string>{"src", "src\\a.txt", "src\\sub", "src\\sub\\b.txt"})) << name;
+  }
+  auto none = create_archive({dir.win_path("lone")}, dir.win_path("none.zip"), ArchiveKind::Zip, 1, nullptr, {});
+  ASSERT_FALSE(none);
+  EXPECT_EQ(none.error(), dir.win_path("lone") + ": The system cannot find the file specified. (os error 2)");
+  EXPECT_FALSE(fs::exists(dir.host_path("none.zip")));
 }
 
 // A compressed single file takes its archive's name, whatever it holds.

@@ -32,6 +32,9 @@ namespace {
 
 using i18n::tr;
 
+// The largest file read as a theme.
+constexpr size_t kMaxThemeFileBytes = size_t(1) << 20;
+
 struct LookWindow {
   QPointer<ui::RecordListModel<ui::CustomizeRow>> themes;
   QPointer<ui::RecordListModel<ui::AccentChoice>> accents;
@@ -302,8 +305,8 @@ void export_selected_theme_to(WindowState& w, const std::string& path) {
   const auto theme = selected_theme(w);
   if (!theme) return;
   auto host = sys::to_host(path);
-  const sys::Status written =
-      host ? sys::write_file_atomically(*host, theme_file_text(*theme), 0644) : sys::Status(std::unexpected(host.error()));
+  const auto written = host ? sys::write_file_atomically(*host, theme_file_text(*theme), 0644)
+                            : sys::Status(std::unexpected(host.error()));
   if (!written) {
     say(w, i18n::fill_placeholders(tr("Couldn't export: {0}"), {written.error().message()}));
     return;
@@ -312,11 +315,12 @@ void export_selected_theme_to(WindowState& w, const std::string& path) {
 }
 
 void import_theme_from(WindowState& w, const std::string& path) {
-  // One byte over the largest theme file, so that a larger one is refused.
-  const auto bytes = sys::read_file_start(path, (size_t(1) << 20) + 1);
-  auto theme = bytes ? read_theme_file(*bytes) : std::nullopt;
+  const std::string leaf = core::path_leaf_name(path);
+  // Read without waiting on it: a FIFO or a device is no theme file.
+  const std::string bytes = sys::read_chosen_file(path, kMaxThemeFileBytes).value_or(std::string());
+  auto theme = read_theme_file(bytes);
   if (!theme) {
-    say(w, i18n::fill_placeholders(tr("{0} isn't a theme file"), {core::path_leaf_name(path)}));
+    say(w, i18n::fill_placeholders(tr("{0} isn't a theme file"), {leaf}));
     return;
   }
   if (is_builtin_theme_name(theme->name)) theme->name += std::string(tr(" (imported)"));

@@ -33,7 +33,7 @@ void set_look_font(WindowState& window, const std::string& font);
 void delete_selected_theme(WindowState& window);
 // "Save as a theme" (none: accepted; else the refusal).
 std::optional<std::string> save_theme_as(WindowState& window, const std::string& name);
-// Export to and import from a path in the program's form (the choosers' answers).
+// Export to and import from a path the dialogs answered.
 void export_selected_theme_to(WindowState& window, const std::string& path);
 void import_theme_from(WindowState& window, const std::string& path);
 

@@ -267,6 +267,7 @@ void apply_listing(WindowState& w, ListingResult r) {
     else
       tab_update_row_count(*tab);
     tab_apply_folder_sizes(*tab);
+    folder_sizes_to_measure_again(*tab);
 
     set_listed_state(*tab, listed, tab->entries.size());
     if (fresh) ++tab->status.top_serial;

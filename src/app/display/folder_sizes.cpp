@@ -45,6 +45,7 @@ void take_sizes(WindowState& w, uint64_t tab_id, uint64_t generation, const Size
   std::unordered_set<std::string> paths;
   for (const auto& [path, bytes] : sizes) {
     tab.folder_sizes[path] = bytes;
+    tab.stale_folder_sizes.erase(path);
     paths.insert(path);
   }
   tab_apply_folder_sizes(tab, &paths);
@@ -160,6 +161,10 @@ std::string tip_text_with_size(const std::string& text, const std::string& size_
   return out;
 }
 
+void folder_sizes_to_measure_again(Tab& tab) {
+  for (const auto& [path, bytes] : tab.folder_sizes) tab.stale_folder_sizes.insert(path);
+}
+
 void stop_tab_folder_sizes(Tab& tab) {
   if (tab.sizes_stop) tab.sizes_stop->store(true);
   tab.sizes_stop.reset();
@@ -168,7 +173,8 @@ void stop_tab_folder_sizes(Tab& tab) {
 std::vector<std::string> folders_to_measure(const Tab& tab, std::optional<size_t> entry) {
   std::vector<std::string> out;
   auto take = [&](const ListedEntry& e) {
-    if (e.is_dir() && e.on_disk && !tab.folder_sizes.contains(e.path)) out.push_back(e.path);
+    if (e.is_dir() && e.on_disk && (!tab.folder_sizes.contains(e.path) || tab.stale_folder_sizes.contains(e.path)))
+      out.push_back(e.path);
   };
   if (entry) {
     if (*entry < tab.entries.size()) take(tab.entries[*entry]);

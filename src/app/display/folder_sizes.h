@@ -13,7 +13,8 @@
 namespace orv::app {
 
 // The folders of the tab still to measure, by full path: its folders on disk
-// with no measured size yet; with `entry`, that entry only. (A flat view or a
+// with no measured size yet, or one measured before the tab's last read;
+// with `entry`, that entry only. (A flat view or a
 // collection may list one name from several places: sizes go by path.)
 std::vector<std::string> folders_to_measure(const Tab& tab, std::optional<size_t> entry);
 
@@ -34,6 +35,10 @@ void drop_tip_folder_sizes(WindowState& window);
 // line does are dropped (a carriage return ending a line goes with it) and
 // `size_line` becomes the second line, the first when no line is left.
 std::string tip_text_with_size(const std::string& text, const std::string& size_line);
+
+// A new read of the tab's folder (F5, a change the folder watch saw): every
+// size measured so far is measured again, and shown until then.
+void folder_sizes_to_measure_again(Tab& tab);
 
 // Stops the tab's running measuring, if any.
 void stop_tab_folder_sizes(Tab& tab);

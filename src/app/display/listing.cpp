@@ -221,12 +221,15 @@ void read_collection(const ListingRequest& r, const Texts& texts, LocationRead& 
       continue;  // an item that is gone is left out
     }
     ListedEntry& e = *member;
+    // Where each item is, since a collection shows no folder of its own: the
+    // folder below the base folder, the base folder itself for its own items.
+    const std::string folder = core::parent_path(item).value_or("");
     if (i < found->groups.size()) {
-      e.folder = found->groups[i];
+      e.heading = found->groups[i];
+      e.folder = folder;
     } else {
-      const std::string folder = core::parent_path(item).value_or("");
       e.folder = !found->base_folder.empty() && core::path_key(folder) == core::path_key(found->base_folder)
-                     ? std::string()
+                     ? folder
                      : relative_location(found->base_folder, folder);
     }
     texts.fill(e);

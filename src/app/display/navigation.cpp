@@ -27,6 +27,7 @@ void record_visit(WindowState& w, const std::string& location) {
 
 void forget_folder_view(Tab& tab) {
   tab.folder_sizes.clear();
+  tab.stale_folder_sizes.clear();
   tab.expanded.clear();
   tab.collapsed_groups.clear();
   tab.quick_filter.text.clear();

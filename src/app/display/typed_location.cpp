@@ -6,6 +6,7 @@
 #include "app/launch/locations.h"
 #include "app/base/remote_sign_in.h"
 #include "app/tab/location_kinds.h"
+#include "app/tab/selection_lists.h"
 #include "app/window/window.h"
 #include "app/window/window_notices.h"
 #include "core/path.h"
@@ -18,6 +19,7 @@
 #include "store/store.h"
 #include "sys/files.h"
 #include "sys/paths.h"
+#include "vfs/archive_kind.h"
 
 namespace orv::app {
 namespace {
@@ -155,6 +157,20 @@ std::optional<std::string> typed_host_location(std::string_view text) {
   return core::without_dot_steps(*win);
 }
 
+namespace {
+
+// A path at or into an archive file that opens as a folder: archives browse
+// as folders and the archive is there.
+bool opens_in_archive(const std::string& path) {
+  if (!zip_browse_on()) return false;
+  auto split = vfs::split_archive_path(path);
+  if (!split) return false;
+  auto info = sys::file_info(split->archive, true);
+  return info && !info->is_dir;
+}
+
+}  // namespace
+
 TypedTarget resolve_typed_location(WindowState& w, size_t display, std::string_view text_in) {
   const std::string text = trim_quotes(std::string(text_in));
   TypedTarget out;
@@ -181,7 +197,7 @@ TypedTarget resolve_typed_location(WindowState& w, size_t display, std::string_v
       }
     }
     auto host = typed_host_location(text);
-    if (!host || !sys::file_info(*host, true)) {
+    if (!host || (!sys::file_info(*host, true) && !opens_in_archive(*host))) {
       if (!alias_like) return not_found();
       std::string list;
       for (std::string_view n : builtin_alias_names()) list += (list.empty() ? "" : ", /") + std::string(n);
@@ -210,7 +226,17 @@ TypedTarget resolve_typed_location(WindowState& w, size_t display, std::string_v
     if (core::path_crumbs(path).empty())
       path = core::without_dot_steps(core::join_path(pane_active_tab(w, display)->location, path));
   }
+  // Into an archive ("…\sample.zip\docs"), or the archive as a folder
+  // ("…\sample.zip\"): the folder inside it opens.
+  const bool as_folder = text.ends_with('/') || text.ends_with('\\');
+  std::string inside = path;
+  while (inside.size() > 3 && inside.back() == '\\') inside.pop_back();
   auto info = sys::file_info(path, true);
+  if ((!info || (!info->is_dir && as_folder)) && opens_in_archive(inside)) {
+    out.ok = true;
+    out.location = inside;
+    return out;
+  }
   if (!info) return not_found();
   if (info->is_dir) {
     out.ok = true;

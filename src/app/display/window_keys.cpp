@@ -15,6 +15,7 @@
 #include "app/display/type_ahead.h"
 #include "app/tab/rows.h"
 #include "app/tab/selection.h"
+#include "app/tab/selection_lists.h"
 #include "app/window/title.h"
 #include "app/window/window.h"
 #include "app/window/wiring.h"
@@ -262,20 +263,17 @@ void move_cursor(WindowState& w, size_t display, size_t entry, bool shift, bool 
 
 void open_selection(WindowState& w, size_t display) {
   TabRef tab = pane_active_tab(w, display);
-  std::vector<std::string> folders, files;
-  for (size_t i = 0; i < tab->entries.size() && i < tab->selection.selected.size(); ++i) {
-    if (!tab->selection.selected[i]) continue;
-    const ListedEntry& e = tab->entries[i];
-    if (e.is_dir())
-      folders.push_back(e.path);
-    else if (e.on_disk && files.size() < 16)
-      files.push_back(e.path);
-  }
+  std::vector<const ListedEntry*> chosen;
+  for (size_t i = 0; i < tab->entries.size() && i < tab->selection.selected.size(); ++i)
+    if (tab->selection.selected[i]) chosen.push_back(&tab->entries[i]);
+  // As a double click opens them: folders, and archives while they browse as folders.
+  const std::vector<std::string> folders = folders_to_open(chosen);
   if (!folders.empty()) {
     open_location(w, display, normalize_location(folders.front()), HistoryMode::New);
     return;
   }
-  if (!files.empty()) run_command(w, "open.files", CommandCall{.display = display, .paths = files});
+  std::vector<std::string> files = files_to_start(chosen, 16);
+  if (!files.empty()) run_command(w, "open.files", CommandCall{.display = display, .paths = std::move(files)});
 }
 
 void move_focus(WindowState& w, bool from_tree, bool backwards) {

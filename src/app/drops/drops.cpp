@@ -263,6 +263,8 @@ uint32_t drag_over_window(WindowState& w, const shell::DropEvent& event) {
   if (target && !event.paths.empty()) {
     const bool same = same_drop_volume(vfs::volume_path_of(event.paths.front()), vfs::volume_path_of(*target));
     effect = drop_effect(event.paths, *target, event.key_state, same);
+  } else if (target && !event.refused.empty()) {
+    effect = kDropCopy;  // taken only to say why nothing is done
   }
   // The source decides what it allows: a copy where it offers only copying.
   if (effect && !(event.allowed & effect))
@@ -288,7 +290,9 @@ void drop_on_window(WindowState& w, const shell::DropEvent& event, uint32_t effe
   DropState& s = state_of(w);
   std::optional<std::string> target = std::move(s.target);
   s.target.reset();
-  if (!target || event.paths.empty()) return;
+  if (!target) return;
+  show_refused_addresses(w, event.refused, true);
+  if (event.paths.empty()) return;
   if (event.key_state & shell::MK_RBUTTON) {
     show_choice_menu(w, drop_menu_rows(event.paths, real_folder_flags(event.paths), *target, effect), event.x,
                      event.y);

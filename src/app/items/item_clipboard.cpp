@@ -122,11 +122,13 @@ void paste_into_display(WindowState& w, size_t display) {
     show_notice(w, NoticeKind::Error, translate("", "Couldn't read the clipboard"), files.error().message());
     return;
   }
-  if (!*files || (*files)->paths.empty()) {
+  if (!*files) {
     show_notice(w, NoticeKind::Info, translate("", "Nothing to paste"), translate("", "Copy or cut some files first."));
     return;
   }
   shell::ClipboardFiles taken = std::move(**files);
+  show_refused_addresses(w, taken.refused, false);
+  if (taken.paths.empty()) return;
   if (taken.cut) {
     submit_window_job(w, jobs::spec::Move{std::move(taken.paths), location});
     tab->cut_keys.clear();

@@ -222,7 +222,7 @@ void add_program_rows(WindowState& w, size_t display, const std::vector<std::str
             [real_folders](WindowState& window) { ask_delete_by_name(window, real_folders); });
   if (!real.empty() && is_collection_location(location))
     add_row(m, translate("", "Delete the files (to the Recycle Bin)"),
-            [display](WindowState& window) { run_command(window, "delete", CommandCall{.display = display}); });
+            [display](WindowState& window) { run_command(window, "delete.files", CommandCall{.display = display}); });
   if (!real.empty() && !any_server)
     add_row(m, command_row("wipe").first, [real](WindowState& window) { run_command(window, "wipe.items", CommandCall{.paths = real}); });
   // Two or more selected rows are what the export takes; one takes the whole list.

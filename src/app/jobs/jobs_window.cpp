@@ -712,8 +712,10 @@ void take_out_of_collection(WindowState& w, size_t display, bool permanent) {
   std::vector<std::string> selected;
   for (size_t i = 0; i < tab->entries.size() && i < tab->selection.selected.size(); ++i)
     if (tab->selection.selected[i]) selected.push_back(tab->entries[i].path);
+  // In a collection every Delete, Shift+Delete too, takes the items out of
+  // it; the files themselves stay.
   const std::string& location = tab->location;
-  if (!permanent && location.starts_with("coll://")) {
+  if (is_collection_location(location)) {
     if (selected.empty()) return;
     if (auto done = remove_from_collection(location, selected); !done) {
       show_notice(w, NoticeKind::Error, translate("", "Couldn't change the collection"), done.error());
@@ -723,7 +725,8 @@ void take_out_of_collection(WindowState& w, size_t display, bool permanent) {
     show_notice(w, NoticeKind::Info,
                 fill_placeholders(translate("", "Took {0} out of {1}"),
                                   {jobs::items_text(selected.size()), collection_title(location)}),
-                translate("", "The files themselves are where they were. To delete them, use Delete in the right-click menu, or Shift+Delete."));
+                translate("", "The files themselves are where they were. To delete them, use \u201CDelete the files (to "
+                              "the Recycle Bin)\u201D in the right-click menu."));
     return;
   }
   check_can_delete_here(w, display, permanent);
@@ -882,10 +885,14 @@ void wire_jobs(WindowState& w) {
   JobsState& s = jobs_of(w);
   w.listeners.job_submitted.push_back(add_job_row);
   w.listeners.preferences_applied.push_back(update_jobs_bar);
+  // Every Delete of a display: in a collection it takes the items out of it.
   add_command(w, "delete",
-              [](WindowState& window, const CommandCall& c) { check_can_delete_here(window, c.display, false); });
+              [](WindowState& window, const CommandCall& c) { take_out_of_collection(window, c.display, false); });
   add_command(w, "delete.permanent",
-              [](WindowState& window, const CommandCall& c) { check_can_delete_here(window, c.display, true); });
+              [](WindowState& window, const CommandCall& c) { take_out_of_collection(window, c.display, true); });
+  // The selected files themselves to the Recycle Bin, in a collection too.
+  add_command(w, "delete.files",
+              [](WindowState& window, const CommandCall& c) { check_can_delete_here(window, c.display, false); });
   add_command(w, "wipe", [](WindowState& window, const CommandCall& c) { wipe_selection(window, c.display); });
   add_command(w, "wipe.items", [](WindowState& window, const CommandCall& c) { confirm_wipe(window, c.paths); });
   // The given items deleted for good, after the permanent-delete question.

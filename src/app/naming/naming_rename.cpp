@@ -444,7 +444,7 @@ void import_presets(WindowState& w) {
                                     translate("", "Rename presets"), "json");
   if (!path) return;
   std::string note;
-  auto bytes = sys::read_file_start(*path, kMaxPresetsFileBytes + 1);
+  auto bytes = sys::read_chosen_file(*path, kMaxPresetsFileBytes);
   auto presets = bytes ? read_rename_presets_file(*bytes) : std::nullopt;
   if (!presets) {
     note = fill_placeholders(translate("", "{0} isn't a rename presets file"), {core::path_leaf_name(*path)});

@@ -1,5 +1,8 @@
 #include "app/preferences/settings_backup.h"
 
+#include <atomic>
+#include <memory>
+
 #include "app/base/ui_thread.h"
 #include "app/window/window_list.h"
 #include "core/path.h"
@@ -15,23 +18,28 @@ using i18n::fill_placeholders;
 using i18n::translate;
 using i18n::translate_static;
 
-bool g_backup_running = false;
+// Set while a backup or restore runs, up to its message; cleared on every
+// way out (the message shown, the post refused, the work thrown).
+std::atomic<bool> g_backup_running{false};
+
+struct BackupBusy {
+  ~BackupBusy() { g_backup_running = false; }
+};
 
 // Runs `work` on a worker with the UI thread's store; its message goes to
 // `tell` with the window, when that is still open.
 bool run_on_worker(WindowState& w, std::function<std::string(const store::Store&)> work, BackupMessage tell) {
-  if (g_backup_running) return false;
-  g_backup_running = true;
-  const bool started =
-      start_worker([store = store::ui_store(), work = std::move(work), tell, key = w.window_key]() mutable {
+  if (g_backup_running.exchange(true)) return false;
+  auto busy = std::make_shared<BackupBusy>();
+  const bool started = start_worker(
+      [store = store::ui_store(), work = std::move(work), tell, key = w.window_key, busy]() mutable {
         std::string text = work(store);
-        const bool posted = post_to_ui([text = std::move(text), tell = std::move(tell), key] {
-          g_backup_running = false;
+        (void)post_to_ui([text = std::move(text), tell = std::move(tell), key, busy = std::move(busy)]() mutable {
           if (WindowRef window = window_by_key(key)) tell(*window, text);
+          busy.reset();
         });
-        (void)posted;
       });
-  if (!started) g_backup_running = false;
+  (void)started;  // not started: the work and its hold on the flag are gone
   return started;
 }
 

@@ -366,7 +366,9 @@ std::vector<ui::HeaderColumn> header_columns(const core::FolderFormat& format, b
 }
 
 bool tab_shows_location_column(const Tab& tab) {
-  return tab.flat_view != FlatView::Off || (is_collection_location(tab.location) && !collection_flag(tab.location));
+  // A collection's items come from anywhere: a grouped one's too (copies of
+  // one file are told apart by where they are).
+  return tab.flat_view != FlatView::Off || is_collection_location(tab.location);
 }
 
 }  // namespace orv::app

@@ -54,6 +54,7 @@ struct ListedEntry {
   std::string created_text;   // empty unless the format shows Created
   std::vector<std::pair<std::string, std::string>> properties;  // (display text, sort text) by property number
   std::string folder;         // relative to the tab's location; "" for its own items
+  std::string heading;        // the item's heading in a grouped collection; "" otherwise
   uint32_t position = 0;      // place in the last full sort
   bool on_disk = true;        // a file-system item that opens by its path
   bool expanded_here = false; // a folder expanded in place (its items follow it)
@@ -153,6 +154,7 @@ struct Tab {
   std::set<std::string> cut_keys;          // path keys of items cut to the clipboard
   RowKey row_key;                          // what the entries' kept rows were made with
   std::map<std::string, uint64_t> folder_sizes;  // measured, by entry path
+  std::set<std::string> stale_folder_sizes;     // of those, measured before the last read: shown until measured again
   uint32_t items_per_row = 0;
   uint64_t hidden_count = 0;
   std::vector<std::string> left_out;  // up to 40 names

@@ -204,7 +204,7 @@ core::GroupItem group_item(const ListedEntry& e, const core::GroupBy& by) {
       item.attributes = core::attribute_letters(e.facts);
       break;
     case core::GroupByKind::Location:
-      item.location = e.folder;
+      item.location = e.heading.empty() ? e.folder : e.heading;
       break;
     case core::GroupByKind::Property:
       if (const auto* slot = property_slot(e, by.index)) {

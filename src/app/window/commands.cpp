@@ -47,7 +47,7 @@ TabRef active_tab(WindowState& w) { return pane_active_tab(w, w.active_display);
 const std::vector<std::string_view> kInternal = {
     "extract.to", "extract.archive", "archive.password", "undo.menu",        "rename.inline",
     "rename.folder", "new.menu",     "tree.per_display", "delete.permanent", "wipe.items",
-    "path.edit", "delete.items", "open.files",
+    "path.edit", "delete.items", "delete.files", "open.files",
     "filter.edit", "select.filter", "find.rule", "sync.rule", "format.dialog", "copy.options", "list.export",
     "favorite.add", "tree.favorites", "find.name", "site.add", "site.folder.new", "site.folder.rename",
     "custom.new",

@@ -50,6 +50,19 @@ void show_notice(WindowState& w, NoticeKind kind, const std::string& title, cons
     w.notice.timer->stop();
 }
 
+void show_refused_addresses(WindowState& w, const std::vector<std::string>& refused, bool dropped) {
+  if (refused.empty()) return;
+  const std::string what = refused.size() == 1 ? "\u201C" + refused.front() + "\u201D"
+                                               : i18n::fill_placeholders(i18n::translate("", "{0} addresses"),
+                                                                         {std::to_string(refused.size())});
+  show_notice(w, NoticeKind::Error,
+              i18n::fill_placeholders(dropped ? i18n::translate("", "Couldn't drop {0}")
+                                              : i18n::translate("", "Couldn't paste {0}"),
+                                      {what}),
+              i18n::translate("", "Only files of this computer can be taken, each named by its whole path with no "
+                                  "NUL character in it."));
+}
+
 void show_notice_with_link(WindowState& w, const std::string& title, const std::string& detail,
                            const std::string& action_text, const std::string& link) {
   show_notice(w, NoticeKind::Info, title, detail, action_text, NoticeAction::Link);

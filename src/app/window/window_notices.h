@@ -5,6 +5,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/base/notices.h"
 #include "app/window/window_state.h"
@@ -22,6 +23,9 @@ void show_notice_with_link(WindowState& window, const std::string& title, const 
 // A notice whose action runs `run` once with the window.
 void show_notice_with_action(WindowState& window, NoticeKind kind, const std::string& title, const std::string& detail,
                              const std::string& action_text, std::function<void(WindowState&)> run);
+// The error notice of file addresses a paste or a drop refused (another
+// machine's file, a NUL, no whole path); nothing when there are none.
+void show_refused_addresses(WindowState& window, const std::vector<std::string>& refused, bool dropped);
 void dismiss_notice(WindowState& window);
 // The action button: hides the bar, then runs the notice's action.
 void run_notice_action(WindowState& window);

@@ -61,15 +61,21 @@ std::vector<std::string> environment_of_user(uint32_t uid, const struct passwd* 
     env.push_back("LOGNAME=" + std::string(pw->pw_name));
     env.push_back("SHELL=" + std::string(pw->pw_shell));
   }
-  std::string runtime = runtime_root + "/" + std::to_string(uid);
+  // The runtime folder only as the user's own private folder, never through
+  // a link, and the bus in it only as the user's own socket.
+  const std::string id = std::to_string(uid);
+  const std::string runtime = runtime_root + "/" + id;
+  const int parent = ::open(runtime_root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int folder = parent >= 0 ? ::openat(parent, id.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC) : -1;
   struct stat st {};
-  if (::stat(runtime.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == uid) {
+  if (folder >= 0 && ::fstat(folder, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == uid && (st.st_mode & 077) == 0) {
     env.push_back("XDG_RUNTIME_DIR=" + runtime);
     // Without it the program's desktop libraries would start a bus of their own.
-    const std::string bus = runtime + "/bus";
-    if (::lstat(bus.c_str(), &st) == 0 && S_ISSOCK(st.st_mode) && st.st_uid == uid)
-      env.push_back("DBUS_SESSION_BUS_ADDRESS=unix:path=" + bus);
+    if (::fstatat(folder, "bus", &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISSOCK(st.st_mode) && st.st_uid == uid)
+      env.push_back("DBUS_SESSION_BUS_ADDRESS=unix:path=" + runtime + "/bus");
   }
+  if (folder >= 0) ::close(folder);
+  if (parent >= 0) ::close(parent);
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY"})
     if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
   return env;

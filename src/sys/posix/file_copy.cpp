@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,72 @@ void copy_xattrs(int in, int out) {
 // The last device whose files could not be cloned: not asked again.
 thread_local uint64_t t_no_clone_device = ~uint64_t(0);
 
+// Copies `n` bytes at `offset` with pread and pwrite.
+bool copy_range_plain(int in, int out, uint64_t offset, uint64_t n, std::vector<char>& buf) {
+  if (buf.empty()) buf.resize(size_t(1) << 20);
+  while (n > 0) {
+    ssize_t r = ::pread(in, buf.data(), size_t(std::min<uint64_t>(n, buf.size())), off_t(offset));
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) return false;
+    if (r == 0) return true;  // the file got shorter: what it holds is copied
+    for (ssize_t w = 0; w < r;) {
+      ssize_t k = ::pwrite(out, buf.data() + w, size_t(r - w), off_t(offset + uint64_t(w)));
+      if (k < 0 && errno == EINTR) continue;
+      if (k < 0) return false;
+      w += k;
+    }
+    offset += uint64_t(r);
+    n -= uint64_t(r);
+  }
+  return true;
+}
+
+// A file with holes (fewer blocks than its size needs) copied as its data
+// ranges only, the holes left as holes; none when the file has no holes or
+// its file system can't tell where they are (nothing is written then).
+std::optional<Status> copy_sparse(int in, int out, uint64_t size, const std::string& src_name,
+                                  const CopyProgressFn& progress) {
+  struct stat st {};
+  if (size == 0 || ::fstat(in, &st) != 0 || uint64_t(st.st_blocks) * 512 >= size) return std::nullopt;
+  constexpr uint64_t kStep = uint64_t(16) << 20;
+  bool plain = false;
+  std::vector<char> buf;
+  uint64_t pos = 0;
+  while (pos < size) {
+    off_t data = ::lseek(in, off_t(pos), SEEK_DATA);
+    if (data < 0 && errno == ENXIO) break;  // only a hole to the end
+    if (data < 0 && pos == 0 && (errno == EINVAL || errno == EOPNOTSUPP)) return std::nullopt;
+    if (data < 0) return std::unexpected(last_error(src_name));
+    if (uint64_t(data) >= size) break;
+    off_t hole = ::lseek(in, data, SEEK_HOLE);
+    if (hole < 0) return std::unexpected(last_error(src_name));
+    uint64_t end = std::min<uint64_t>(uint64_t(hole), size);
+    loff_t from = data, to = data;
+    while (uint64_t(from) < end) {
+      uint64_t want = std::min<uint64_t>(end - uint64_t(from), kStep);
+      if (plain) {
+        if (!copy_range_plain(in, out, uint64_t(from), want, buf)) return std::unexpected(last_error(src_name));
+        from += loff_t(want);
+      } else {
+        ssize_t n = ::copy_file_range(in, &from, out, &to, size_t(want), 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) {
+          plain = true;
+          continue;
+        }
+        if (n < 0) return std::unexpected(last_error(src_name));
+        if (n == 0) break;  // the file got shorter
+      }
+      if (progress && !progress(uint64_t(from))) return fail(ERROR_OPERATION_ABORTED, src_name);
+    }
+    pos = end;
+  }
+  // The holes after the last data, up to the size.
+  if (::ftruncate(out, off_t(size)) != 0) return std::unexpected(last_error(src_name));
+  if (progress && !progress(size)) return fail(ERROR_OPERATION_ABORTED, src_name);
+  return Status{};
+}
+
 }  // namespace
 
 Status detail::copy_file_data(int in, int out, uint64_t size, uint64_t device, const std::string& src_name,
@@ -74,6 +141,7 @@ Status detail::copy_file_data(int in, int out, uint64_t size, uint64_t device, c
     }
     if (errno == EOPNOTSUPP || errno == EXDEV || errno == EINVAL || errno == ENOTTY) t_no_clone_device = device;
   }
+  if (auto sparse = copy_sparse(in, out, size, src_name, progress)) return std::move(*sparse);
   constexpr size_t kStep = size_t(16) << 20;
   uint64_t done = 0;
   bool plain = false;
@@ -258,13 +326,53 @@ Status copy_open_file(int in, std::string_view source, std::string_view target, 
   return result;
 }
 
+bool is_special(mode_t mode) { return S_ISFIFO(mode) || S_ISSOCK(mode) || S_ISCHR(mode) || S_ISBLK(mode); }
+
+// A FIFO, socket or device copied as what it is: a new node of its type
+// (and device number) with its permission bits and times, never opened.
+// Made beside the target and renamed over it when it may be replaced.
+Status copy_special(const struct stat& st, std::string_view target, const CopyFileFlags& flags) {
+  auto to = to_host(target);
+  if (!to) return std::unexpected(to.error());
+  const std::string at = flags.fail_if_exists ? *to : temp_beside(*to);
+  if (::mknod(at.c_str(), (st.st_mode & S_IFMT) | (st.st_mode & 0777), st.st_rdev) != 0)
+    return std::unexpected(target_error(target));
+  // Never through a link that took the new node's place.
+  Status result;
+  if (::fchmodat(AT_FDCWD, at.c_str(), st.st_mode & 07777, AT_SYMLINK_NOFOLLOW) != 0)
+    result = std::unexpected(last_error(std::string(target)));
+  const struct timespec times[2] = {st.st_atim, st.st_mtim};
+  ::utimensat(AT_FDCWD, at.c_str(), times, AT_SYMLINK_NOFOLLOW);
+  if (result && !flags.fail_if_exists && ::rename(at.c_str(), to->c_str()) != 0)
+    result = std::unexpected(target_error(target));
+  if (!result) ::unlink(at.c_str());
+  return result;
+}
+
+// Opens the item for reading when it is a file; a FIFO, socket or device
+// (its link never followed) is copied by copy_special instead, and -1 comes
+// back with the outcome in `special`. The open never waits on a pipe.
+int open_source(int dir, const char* name, std::string_view target, const CopyFileFlags& flags,
+                std::optional<Status>& special) {
+  struct stat st {};
+  if (::fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && is_special(st.st_mode)) {
+    special = copy_special(st, target, flags);
+    return -1;
+  }
+  const int in = ::openat(dir, name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (in >= 0) ::fcntl(in, F_SETFL, ::fcntl(in, F_GETFL) & ~O_NONBLOCK);
+  return in;
+}
+
 }  // namespace
 
 Status copy_file(std::string_view source, std::string_view target, const CopyFileFlags& flags,
                  const CopyProgressFn& progress) {
   auto from = host_of("copy_file", source);
   if (!from) return std::unexpected(from.error());
-  int in = ::open(from->c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  std::optional<Status> special;
+  int in = open_source(AT_FDCWD, from->c_str(), target, flags, special);
+  if (special) return *special;
   if (in < 0) return std::unexpected(last_error(std::string(source)));
   return copy_open_file(in, source, target, flags, progress);
 }
@@ -273,9 +381,23 @@ Status copy_file_from(const ItemIn& source, std::string_view target, const CopyF
                       const CopyProgressFn& progress) {
   if (auto f = injected_fault("copy_file", detail::fault_path(source.path))) return std::unexpected(*f);
   std::string name = name_to_host(source.name);
-  int in = ::openat(source.folder.native_handle(), name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  std::optional<Status> special;
+  int in = open_source(source.folder.native_handle(), name.c_str(), target, flags, special);
+  if (special) return *special;
   if (in < 0) return std::unexpected(last_error(std::string(source.path)));
   return copy_open_file(in, source.path, target, flags, progress);
+}
+
+bool is_special_file(std::string_view path) {
+  auto host = to_host(path);
+  struct stat st {};
+  return host && ::lstat(host->c_str(), &st) == 0 && is_special(st.st_mode);
+}
+
+bool is_special_file(const ItemIn& item) {
+  struct stat st {};
+  return ::fstatat(item.folder.native_handle(), name_to_host(item.name).c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+         is_special(st.st_mode);
 }
 
 Status move_file(std::string_view from, std::string_view to, bool replace_existing) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "sys/error.h"
 #include "sys/file_copy.h"
@@ -83,9 +84,14 @@ inline std::string_view host_leaf(std::string_view host) {
 // its metadata in `st`. Failures name `context`.
 Result<int> writable_regular_file(int fd, const std::string& context, struct stat& st);
 
+// Every mount point of the host, "/" first, each once (from the mount table
+// read afresh).
+std::vector<std::string> host_mount_points();
+
 // The data of the open file `in` into `out`, up to the `size` read at the
 // start: a clone where the file system on `device` offers one, else
-// in-kernel copies in large steps, else reads and writes. Failures name
+// in-kernel copies in large steps, else reads and writes; a file with holes
+// keeps them. Failures name
 // `shown`; `progress` (when given) may stop it.
 Status copy_file_data(int in, int out, uint64_t size, uint64_t device, const std::string& shown,
                       const CopyProgressFn& progress);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "sys/faults.h"
+#include "sys/host_files.h"
 #include "sys/paths.h"
 #include "sys/posix/fs_common.h"
 
@@ -107,20 +108,6 @@ Result<File> open_file(std::string_view windows_path) {
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return File(fd);
-}
-
-Result<std::string> read_file_start(std::string_view windows_path, size_t limit) {
-  auto file = open_file(windows_path);
-  if (!file) return std::unexpected(file.error());
-  std::string out;
-  char buf[65536];
-  while (out.size() < limit) {
-    auto n = file->read(buf, std::min(sizeof buf, limit - out.size()));
-    if (!n) return std::unexpected(n.error());
-    if (*n == 0) break;
-    out.append(buf, *n);
-  }
-  return out;
 }
 
 Result<File> create_file(std::string_view windows_path, CreateMode mode) {
@@ -229,6 +216,40 @@ Result<std::string> final_path(std::string_view path) {
   std::string resolved(real);
   ::free(real);
   return to_windows(resolved);
+}
+
+Result<std::string> read_chosen_file(std::string_view windows_path, size_t max_bytes) {
+  auto file = open_file(windows_path);
+  if (!file) return std::unexpected(file.error());
+  auto size = file->size();
+  if (!size) return std::unexpected(size.error());
+  if (*size > max_bytes) return fail(ERROR_FILE_TOO_LARGE, std::string(windows_path));
+  std::string text;
+  text.resize(size_t(*size));
+  size_t done = 0;
+  // A file that grows while it is read is taken up to its limit, and refused past it.
+  for (;;) {
+    if (done == text.size()) text.resize(std::min(max_bytes + 1, std::max<size_t>(text.size() * 2, 4096)));
+    auto n = file->read(text.data() + done, text.size() - done);
+    if (!n) return std::unexpected(n.error());
+    if (*n == 0) break;
+    done += *n;
+    if (done > max_bytes) return fail(ERROR_FILE_TOO_LARGE, std::string(windows_path));
+  }
+  text.resize(done);
+  return text;
+}
+
+Status check_chosen_host_file(const std::string& host_path, uint64_t max_bytes) {
+  if (auto f = injected_fault("open", windows_form(host_path))) return std::unexpected(*f);
+  const int fd = ::open(host_path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return std::unexpected(last_error(host_path));
+  struct stat st {};
+  const bool stated = ::fstat(fd, &st) == 0;
+  ::close(fd);
+  if (!stated || !S_ISREG(st.st_mode)) return fail(ERROR_ACCESS_DENIED, host_path);
+  if (uint64_t(st.st_size) > max_bytes) return fail(ERROR_FILE_TOO_LARGE, host_path);
+  return {};
 }
 
 Result<File> open_file_for_write(std::string_view path) {

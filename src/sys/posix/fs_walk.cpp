@@ -135,6 +135,30 @@ Result<OpenFolder> open_item_folder(std::string_view windows_path) {
   return OpenFolder(fd);
 }
 
+Status create_folder_for_copy(std::string_view windows_path) {
+  auto host = detail::host_of("mkdir", windows_path);
+  if (!host) return std::unexpected(host.error());
+  if (::mkdir(host->c_str(), 0700) != 0) {
+    if (errno == ENOENT) return fail(ERROR_PATH_NOT_FOUND, std::string(windows_path));
+    return std::unexpected(last_error(std::string(windows_path)));
+  }
+  return {};
+}
+
+Status give_folder_mode_of(const OpenFolder& source, std::string_view windows_path) {
+  struct stat st {};
+  if (::fstat(source.native_handle(), &st) != 0) return std::unexpected(last_error(std::string(windows_path)));
+  auto host = to_host(windows_path);
+  if (!host) return std::unexpected(host.error());
+  const int fd = ::open(host->c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return std::unexpected(last_error(std::string(windows_path)));
+  const bool done = ::fchmod(fd, st.st_mode & 07777) == 0;
+  const Error e = last_error(std::string(windows_path));
+  ::close(fd);
+  if (!done) return std::unexpected(e);
+  return {};
+}
+
 Result<KindSize> item_kind_in(const ItemIn& item) {
   if (auto f = injected_fault("stat", detail::fault_path(item.path))) return std::unexpected(*f);
   std::string n = name_to_host(item.name);

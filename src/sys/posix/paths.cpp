@@ -37,36 +37,49 @@ std::string unescape_mount_field(const std::string& s) {
   return out;
 }
 
-std::vector<DriveMount> read_mount_table() {
-  std::vector<DriveMount> table;
-  table.push_back(DriveMount{'C', "/", {}, {}});
+// One line of /proc/self/mountinfo:
+// id parent major:minor root mountpoint options [optional...] - fstype source superopts
+struct MountLine {
+  std::string root, mount_point, fstype, source;
+};
+
+std::vector<MountLine> read_mount_lines() {
+  std::vector<MountLine> lines;
   std::ifstream in("/proc/self/mountinfo");
   std::string line;
-  std::vector<DriveMount> extra;
   while (std::getline(in, line)) {
-    // id parent major:minor root mountpoint options [optional...] - fstype source superopts
     std::istringstream ls(line);
-    std::string id, parent, majmin, root, mount_point, options;
-    ls >> id >> parent >> majmin >> root >> mount_point >> options;
+    std::string id, parent, majmin, options;
+    MountLine m;
+    ls >> id >> parent >> majmin >> m.root >> m.mount_point >> options;
     std::string tok;
     while (ls >> tok && tok != "-") {
     }
-    std::string fstype, source;
-    ls >> fstype >> source;
-    mount_point = unescape_mount_field(mount_point);
-    source = unescape_mount_field(source);
-    if (mount_point == "/") {
-      table[0].device = source;
-      table[0].fs_type = fstype;
+    ls >> m.fstype >> m.source;
+    m.mount_point = unescape_mount_field(m.mount_point);
+    m.source = unescape_mount_field(m.source);
+    lines.push_back(std::move(m));
+  }
+  return lines;
+}
+
+std::vector<DriveMount> read_mount_table() {
+  std::vector<DriveMount> table;
+  table.push_back(DriveMount{'C', "/", {}, {}});
+  std::vector<DriveMount> extra;
+  for (auto& m : read_mount_lines()) {
+    if (m.mount_point == "/") {
+      table[0].device = m.source;
+      table[0].fs_type = m.fstype;
       continue;
     }
     // Only volumes backed by a block device become drives; pseudo and
     // bind-mounted files (a container's /etc/hosts) do not.
-    if (source.rfind("/dev/", 0) != 0 || root != "/") continue;
+    if (m.source.rfind("/dev/", 0) != 0 || m.root != "/") continue;
     if (std::any_of(extra.begin(), extra.end(),
-                    [&](const DriveMount& d) { return d.host_root == mount_point; }))
+                    [&](const DriveMount& d) { return d.host_root == m.mount_point; }))
       continue;
-    extra.push_back(DriveMount{0, mount_point, source, fstype});
+    extra.push_back(DriveMount{0, m.mount_point, m.source, m.fstype});
   }
   std::sort(extra.begin(), extra.end(),
             [](const DriveMount& a, const DriveMount& b) { return a.host_root < b.host_root; });
@@ -90,6 +103,13 @@ const std::vector<DriveMount>& table_locked() {
 bool is_sep(char c) { return c == '\\' || c == '/'; }
 
 }  // namespace
+
+std::vector<std::string> detail::host_mount_points() {
+  std::vector<std::string> points{"/"};
+  for (auto& m : read_mount_lines())
+    if (std::find(points.begin(), points.end(), m.mount_point) == points.end()) points.push_back(std::move(m.mount_point));
+  return points;
+}
 
 std::vector<DriveMount> drives() {
   std::lock_guard lock(g_mutex);

@@ -325,12 +325,14 @@ Status move_all_to_trash(const std::vector<std::string>& windows_paths, const st
 
 namespace {
 
-// The home trash, then the trash folders at the top of the mapped drives.
+// The home trash, then the user's trash folders at the top of every mounted
+// volume (a tmpfs, a bind mount, a network or FUSE mount as much as a disk):
+// `.Trash/<uid>` in a shared trash, and `.Trash-<uid>`.
 std::vector<std::string> trash_folders() {
   std::vector<std::string> folders{home_trash_folder()};
   std::string uid = std::to_string(::geteuid());
-  for (const auto& d : drives()) {
-    for (std::string f : {join(join(d.host_root, ".Trash"), uid), join(d.host_root, ".Trash-" + uid)}) {
+  for (const auto& top : detail::host_mount_points()) {
+    for (std::string f : {join(join(top, ".Trash"), uid), join(top, ".Trash-" + uid)}) {
       if (!is_real_folder(f)) continue;
       if (std::find(folders.begin(), folders.end(), f) == folders.end()) folders.push_back(f);
     }

@@ -196,13 +196,9 @@ class AdministratorBanner(WindowParts):
             f"mkdir /run/user/{uid}; mount --bind {shlex.quote(runtime)} /run/user/{uid}; exec \"$@\"")
         return wrap, user_home
 
-    def test_back_to_normal_starts_a_copy_as_the_user(self):
-        account = test_account()
-        if account is None:
-            self.skipTest("an elevated run needs root and the test account")
-        name, _, uid, gid = account
-        self.home.wrap, user_home = self.user_session(uid, gid, name)
-        # Two displays, so that the tabs the copy opens can't be a fresh start's.
+    def back_to_normal(self, uid):
+        """An elevated run on two displays (so that the tabs its copy opens can't be a fresh start's) and its
+        "Back to normal now" clicked: the run, and the copies of the program running as the user."""
         second = os.path.join(self.folder, "second-pane")
         os.makedirs(second)
         proc = self.home.start_ready("--admin-for", "0", self.folder, "--second", second, env=self.elevated_env(uid))
@@ -213,6 +209,25 @@ class AdministratorBanner(WindowParts):
         self.click(button)
         copies = until(lambda: self.user_copies(uid), 60, "a copy running as the test user")
         self.addCleanup(self.end_user_processes, copies)
+        return proc, copies
+
+    def saved_tabs(self, db):
+        """The folders of the tabs of each display in the last session the database holds, once it holds one."""
+        def tab_folders():
+            text = os.path.exists(db) and sqlite(db, "SELECT snapshot FROM layouts WHERE kind = 'last_session'")
+            if not text:
+                return None
+            panes = json.loads(text).get("panes", [])
+            return [[t["path"].replace("\\", "/").rsplit("/", 1)[-1] for t in p.get("tabs", [])] for p in panes]
+        return until(tab_folders, 60, "the copy's session saved")
+
+    def test_back_to_normal_starts_a_copy_as_the_user(self):
+        account = test_account()
+        if account is None:
+            self.skipTest("an elevated run needs root and the test account")
+        name, _, uid, gid = account
+        self.home.wrap, user_home = self.user_session(uid, gid, name)
+        proc, copies = self.back_to_normal(uid)
         copy = copies[0]
         self.assertNotEqual(copy, proc.pid)
         # The elevated run ends once the copy is up.
@@ -233,15 +248,36 @@ class AdministratorBanner(WindowParts):
         db = os.path.join(user_home, ".local", "share", "Orvanel", "orvanel.db")
         self.assertEqual(os.stat(db).st_uid, uid)
         # On the elevated run's tabs: its session, saved by the copy's first listing into the user's database.
-        def tab_folders():
-            text = sqlite(db, "SELECT snapshot FROM layouts WHERE kind = 'last_session'")
-            if not text:
-                return None
-            panes = json.loads(text).get("panes", [])
-            return [[t["path"].replace("\\", "/").rsplit("/", 1)[-1] for t in p.get("tabs", [])] for p in panes]
-        self.assertEqual(until(tab_folders, 60, "the copy's session saved"), [["work"], ["second-pane"]])
+        self.assertEqual(self.saved_tabs(db), [["work"], ["second-pane"]])
         # Taken, the file is gone.
         self.assertFalse(os.path.exists(self.home.path("user-runtime", "orvanel-msg", "orvanel-session-as-user.txt")))
+
+    def test_the_hand_off_never_goes_through_the_users_links(self):
+        account = test_account()
+        if account is None:
+            self.skipTest("an elevated run needs root and the test account")
+        name, _, uid, gid = account
+        self.home.wrap, user_home = self.user_session(uid, gid, name)
+        # The runtime folder's hand-off folder unusable, the cache a link to a folder of root's.
+        taken = self.home.path("user-runtime", "orvanel-msg")
+        with open(taken, "w") as f:
+            f.write("not a folder")
+        os.chown(taken, uid, gid)
+        roots = self.home.path("roots")
+        os.makedirs(roots)
+        os.symlink(roots, os.path.join(user_home, ".cache"))
+        os.lchown(os.path.join(user_home, ".cache"), uid, gid)
+        share = os.path.join(user_home, ".local", "share")
+        os.makedirs(share, mode=0o700)
+        for folder in (os.path.dirname(share), share):
+            os.chown(folder, uid, gid)
+        proc, _ = self.back_to_normal(uid)
+        self.assertEqual(proc.wait(60), 0)
+        # Nothing was made in root's folder, and the tabs went through the user's own data folder.
+        self.assertEqual(os.listdir(roots), [])
+        self.assertEqual(os.stat(roots).st_uid, 0)
+        self.assertEqual(os.stat(os.path.join(share, "orvanel-msg")).st_uid, uid)
+        self.assertEqual(self.saved_tabs(os.path.join(share, "Orvanel", "orvanel.db")), [["work"], ["second-pane"]])
 
     def test_a_copy_that_cant_start_leaves_the_windows(self):
         account = test_account()

@@ -3,8 +3,9 @@ Columns page (its two lists, check boxes and row buttons read and pressed
 through AT-SPI, the search typed with xdotool), every change shown at once
 in the list's header behind the dialog, Escape in the search giving the
 columns back, "Save for this folder" storing them (sqlite3), and the
-columns menu of a heading's right click with its categories; and Right and
-Left opening and closing a folder in place in the Details view."""
+columns menu of a heading's right click with its categories; a picture's
+Dimensions in the list, after F5, in the copied list and after a restart;
+and Right and Left opening and closing a folder in place in the Details view."""
 import os
 import subprocess
 
@@ -12,7 +13,7 @@ from apptest import AccessTest, main_on_a_private_bus, sqlite, until
 import uitest  # noqa: E402
 
 LABELS = {"Name", "Date modified", "Date created", "Type", "Size", "Extension", "Attributes", "Date taken",
-          "Camera model"}
+          "Camera model", "Dimensions", "Full path"}
 
 
 class InTheWindow(AccessTest):
@@ -210,6 +211,52 @@ class ColumnsInTheWindow(InTheWindow):
         self.click(dict(self.heading_cells())["Name"], button=3)
         self.click(self.menu_row("Attributes"))
         until(lambda: "Attributes" not in self.header(), 20, "Attributes hidden")
+
+
+class PropertyColumns(InTheWindow):
+    tools = ("convert", "xclip")
+
+    def cell_shown(self, text):
+        a = self.pyatspi
+        return uitest.find_accessible(self.app, lambda n: n.getRole() == a.ROLE_LABEL and n.name == text
+                                      and n.getState().contains(a.STATE_SHOWING))
+
+    def copied_list(self):
+        self.click_at(900, 700, button=3)
+        self.click(self.menu_row("Export the list"))
+        self.click(self.menu_row("Copy the list"))
+        read = lambda: subprocess.run(["xclip", "-selection", "clipboard", "-t", "UTF8_STRING", "-o"], capture_output=True,
+                                      env=self.display_env(), timeout=10).stdout.decode()
+        return until(lambda: read() or None, 20, "the list on the clipboard")
+
+    def test_a_pictures_dimensions_show_in_the_list_after_F5_and_a_restart_and_in_the_export(self):
+        for name, size in (("shot.png", "640x480"), ("photo.jpg", "1200x800")):
+            subprocess.run(["convert", "-size", size, "xc:red", os.path.join(self.folder, name)], check=True)
+        cells = ["640 \u00d7 480", "1200 \u00d7 800"]
+        proc, _ = self.start(self.folder)
+        until(lambda: self.header() == ["Name", "Date modified", "Type", "Size"], 30, "the standard header")
+        self.click(dict(self.heading_cells())["Type"], button=3)
+        self.click(self.menu_row("More columns"))
+        self.click(self.menu_row("Pictures"))
+        self.click(self.menu_row("Dimensions"))
+        until(lambda: all(self.cell_shown(c) for c in cells), 30, "the pictures' dimensions")
+        self.x.xdotool("key", "F5")
+        until(lambda: all(self.cell_shown(c) for c in cells), 30, "the dimensions after F5")
+        rows = {line.split("\t")[0]: line.split("\t") for line in self.copied_list().splitlines()}
+        self.assertEqual(rows["Name"][-1], "Dimensions")
+        self.assertEqual(rows["shot.png"][-1], cells[0])
+        self.assertEqual(rows["photo.jpg"][-1], cells[1])
+        self.assertEqual(rows["a.txt"][-1], "")
+        # Saved for the folder, the column and its cells are there after a restart.
+        self.click(dict(self.heading_cells())["Dimensions"], button=3)
+        self.click(self.menu_row("Folder format…"))
+        self.named("Folder format: work")
+        self.click(self.button("Save for this folder"))
+        until(lambda: sqlite(self.db, "select sections from folder_formats where scope = 'path'"), 20, "the folder's row")
+        self.home.stop(proc)
+        self.start(self.folder)
+        until(lambda: "Dimensions" in self.header(), 30, "the saved column")
+        until(lambda: all(self.cell_shown(c) for c in cells), 30, "the dimensions after a restart")
 
 
 class FoldersOpenedInPlace(InTheWindow):

@@ -6,7 +6,8 @@ field focused, a typed pattern and the rule "Leave it; copy only what isn't
 there" chosen from the field's menu copy only the matching files, never over
 a file already there, with their extended attributes; the options are stored
 on OK (read with sqlite3), kept as they were by Cancel after a rule was
-chosen, and by Escape in the dialog the toolbar's "Move to other" opens.
+chosen, and by Escape in the dialog the toolbar's "Move to other" opens; a
+sparse file copied to the other display keeps its holes.
 Controls are found through AT-SPI on a private D-Bus session."""
 import hashlib
 import os
@@ -124,6 +125,35 @@ class CopyOptionsInTheWindow(AccessTest):
         self.gone("Move 4 items to backup")
         self.assertEqual(sqlite(self.db, STORED), stored)
         self.assertEqual(sorted(os.listdir(self.source)), sorted(SOURCES))
+        self.home.stop(proc)
+
+
+class SparseCopyInTheWindow(AccessTest):
+    def test_a_sparse_file_is_copied_with_its_holes(self):
+        source, dest = self.home.path("home", "images"), self.home.path("home", "copies")
+        os.makedirs(source)
+        os.makedirs(dest)
+        # 64 MiB holding 4 KiB at its start and 4 KiB in its middle.
+        image = os.path.join(source, "disk.img")
+        with open(image, "wb") as f:
+            f.write(b"h" * 4096)
+            f.seek(32 << 20)
+            f.write(b"m" * 4096)
+            f.truncate(64 << 20)
+        if os.stat(image).st_blocks * 512 >= 1 << 20:
+            self.skipTest("this file system keeps no holes")
+        proc = self.home.start_ready(dest, env=self.env)
+        self.find_app()
+        self.focus_main_window()
+        self.assertEqual(self.send("run", "dual").returncode, 0)
+        self.assertEqual(self.send("go", source).returncode, 0)
+        until(lambda: self.send("path").stdout.strip().endswith("\\images"), 20, "the image on the left")
+        until(lambda: self.send("select", "disk.img").stdout.strip() == "1 item selected", 20, "the image selected")
+        self.click(self.node(self.pyatspi.ROLE_PUSH_BUTTON, "Copy to other"))
+        copy = os.path.join(dest, "disk.img")
+        until(lambda: os.path.exists(copy) and os.path.getsize(copy) == 64 << 20, 60, "the copy made")
+        self.assertLess(os.stat(copy).st_blocks * 512, 1 << 20, "the copy takes the room of its data only")
+        self.assertEqual(digest(copy), digest(image))
         self.home.stop(proc)
 
 

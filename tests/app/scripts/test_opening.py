@@ -7,16 +7,20 @@ default; a double click on an item already selected opens it and never
 renames it; Properties shows the program's own card (a folder's size
 counted); the bin's items go back where they were deleted from (asking when
 the place is taken), are deleted for good, the bin is emptied, and an item
-cut there is pasted elsewhere. Nodes are found through AT-SPI on a private
-D-Bus session; snapshots are kept with ORV_KEEP_PNG."""
+cut there is pasted elsewhere; Enter opens a zip, tar.gz or 7z as a folder
+as a double click does; a folder's size is measured again on F5 and on a
+change the watch sees; what goes to the trash of a tmpfs in the program's
+own mount namespace is listed, restored and undone. Nodes are found through
+AT-SPI on a private D-Bus session; snapshots are kept with ORV_KEEP_PNG."""
 import json
 import os
+import shlex
 import shutil
 import subprocess
 import time
 import urllib.parse
 
-from apptest import AccessTest, main_on_a_private_bus, uitest, until
+from apptest import AccessTest, in_private_mounts, main_on_a_private_bus, uitest, until
 
 BIN = "::{645FF040-5081-101B-9F08-00AA002F954E}"
 
@@ -139,6 +143,25 @@ class Opening(Sandbox):
         until(lambda: len(self.started()) > before, 20, "opened with the new default")
         self.home.stop(proc)
 
+    def test_enter_opens_an_archive_as_a_double_click_does(self):
+        docs = os.path.join(self.work, "docs")
+        for make in (["zip", "-qr", "../sample.zip", "one.txt", "inner"], ["bsdtar", "-czf", "../sample.tar.gz", "one.txt"],
+                     ["7zz", "a", "-bso0", "-bsp0", "../sample.7z", "one.txt"]):
+            subprocess.run(make, cwd=docs, check=True)
+        proc = self.start(self.work)
+        work = "C:" + self.work.replace("/", "\\")
+        for name in ("sample.zip", "sample.tar.gz", "sample.7z"):
+            until(lambda: self.send("select", name).stdout.strip() == "1 item selected", 20, f"{name} selected")
+            self.focus_main_window()
+            self.key("Return")
+            until(lambda: self.send("path").stdout.strip() == work + "\\" + name, 20, f"{name} opened as a folder")
+            self.item("one.txt")
+            self.key("alt+Left")
+            until(lambda: self.send("path").stdout.strip() == work, 20, "back in work")
+        self.assertIsNone(self.shown("Couldn't open", prefix=True))
+        self.assertEqual(self.started(), [], "nothing started")
+        self.home.stop(proc)
+
     def test_a_double_click_on_a_selected_item_opens_it(self):
         self.write(os.path.join(self.config, "mimeapps.list"), "[Default Applications]\ntext/plain=walk-viewer.desktop;\n")
         with open(os.path.join(self.home.path("share", "applications", "walk-viewer.desktop")), "a") as f:
@@ -181,6 +204,27 @@ class Opening(Sandbox):
         self.wait_shown("Items: 2 (1 file, 1 folder)")
         self.wait_shown("Total size: 1.0 KB (1,029 bytes), in 3 files")
         self.snapshot("properties_several.png")
+        self.home.stop(proc)
+
+
+class FolderSizes(Sandbox):
+    def size_of(self, name):
+        """The size the list's row of a folder tells (its description: type, size, date)."""
+        parts = (self.item(name).description or "").split(", ")
+        return parts[1] if len(parts) > 2 else None
+
+    def test_a_folder_is_measured_again_on_every_read(self):
+        os.makedirs(os.path.join(self.work, "grows"))
+        proc = self.start(self.work)
+        until(lambda: self.size_of("grows") == "0 KB", 30, "the empty folder measured")
+        self.write(os.path.join(self.work, "grows", "new.bin"), "g" * 20 * 1024)
+        self.key("F5")
+        until(lambda: self.size_of("grows") == "20 KB", 30, "measured again after F5")
+        # A change the folder watch sees reads the folder again, and measures again.
+        self.write(os.path.join(self.work, "grows", "more.bin"), "m" * 10 * 1024)
+        self.write(os.path.join(self.work, "seen.txt"), "a change in the folder shown")
+        until(lambda: self.size_of("grows") == "30 KB", 30, "measured again after a change")
+        self.assertEqual(self.size_of("docs"), "1 KB")
         self.home.stop(proc)
 
 
@@ -255,6 +299,47 @@ class RecycleBin(Sandbox):
         until(lambda: not os.listdir(self.home.path("data", "Trash", "info")), 30, "its records gone")
         self.home.stop(proc)
 
+
+    def test_the_trash_of_another_volume_is_listed_restored_and_undone(self):
+        # A tmpfs in the program's own mount namespace: a volume with no block device under it.
+        vol = self.home.path("home", "vol")
+        os.makedirs(vol)
+        q = shlex.quote(vol)
+        # The programs by their full paths: the sandbox's search path has no others.
+        wrap = in_private_mounts(f"{shutil.which('mount')} -t tmpfs none {q}; "
+                                 f'for n in a b c; do printf $n > {q}/$n.txt; done; exec "$@"')
+        self.home.wrap = [shutil.which(wrap[0])] + wrap[1:]
+        proc = self.start(vol)
+        # Its files as the program sees them, through its own root.
+        seen = lambda *p: os.path.exists(f"/proc/{proc.pid}/root" + os.path.join(vol, *p))
+        trash = os.path.join(".Trash-" + str(os.geteuid()), "files")
+        until(lambda: self.send("path").stdout.strip() == "C:" + vol.replace("/", "\\"), 30, "the volume shown")
+
+        def delete(name):
+            until(lambda: self.send("select", name).stdout.strip() == "1 item selected", 20, f"{name} selected")
+            self.focus_main_window()
+            self.key("Delete")
+            self.wait_shown(f"Move \u201c{name}\u201d to the Recycle Bin?")
+            self.click(self.node(self.pyatspi.ROLE_PUSH_BUTTON, "Delete"))
+            until(lambda: not seen(name) and seen(trash, name), 30, f"{name} in the volume's trash")
+
+        # Ctrl+Z finds it there and puts it back.
+        delete("a.txt")
+        self.key("ctrl+z")
+        until(lambda: seen("a.txt") and not seen(trash, "a.txt"), 30, "a.txt back by Ctrl+Z")
+        # The Recycle Bin lists it, and Restore puts it back.
+        delete("b.txt")
+        self.open_bin()
+        self.item_menu("b.txt", "Restore")
+        until(lambda: seen("b.txt") and not seen(trash, "b.txt"), 30, "b.txt restored from the bin")
+        # An undo whose item left the trash meanwhile says so.
+        self.assertEqual(self.send("go", vol).returncode, 0)
+        delete("c.txt")
+        os.remove(f"/proc/{proc.pid}/root" + os.path.join(vol, trash, "c.txt"))
+        self.focus_main_window()
+        self.key("ctrl+z")
+        self.wait_shown("Restored 0 of 1; the rest are no longer in the Recycle Bin", prefix=True)
+        self.home.stop(proc)
 
 
 if __name__ == "__main__":

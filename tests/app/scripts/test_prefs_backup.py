@@ -3,7 +3,8 @@ row in the real program under a private X server, read through AT-SPI on a
 private D-Bus session and driven with xdotool: a backup with the suggested
 name through the window's own file chooser (opened with sqlite3: version 40,
 intact), a cancelled chooser changing nothing, a text file refused for
-Restore, the backup restored and a restart bringing the old setting back
+Restore, a FIFO refused at once with Back up… working right after, the
+backup restored and a restart bringing the old setting back
 with "Restored from your backup"; the banners of Tools, Find and PowerToys
 with neither tool present, none while a search is typed, "Get Everything"
 opening the download page in a recording browser, "No thanks" kept across a
@@ -191,6 +192,17 @@ class PreferencesExtras(AccessTest):
         self.chooser(notes)
         self.matching(lambda n: (n.name or "").endswith("isn't a Orvanel backup."), "the refusal", 60.0)
         self.assertFalse(os.path.exists(self.db + ".restore"))
+        # So is a FIFO, at once, and Back up… works right after.
+        fifo = self.home.path("home", "pipe.orvekbackup")
+        os.mkfifo(fifo)
+        self.click(self.node(a.ROLE_PUSH_BUTTON, "Restore…"))
+        self.chooser(fifo)
+        self.matching(lambda n: "pipe.orvekbackup" in (n.name or "") and (n.name or "").endswith(
+            "isn't a Orvanel backup."), "the FIFO's refusal", 60.0)
+        self.assertFalse(os.path.exists(self.db + ".restore"))
+        self.click(self.node(a.ROLE_PUSH_BUTTON, "Back up…"))
+        self.chooser(self.home.path("home", "after.orvekbackup"))
+        self.named("Backed up everything to after.orvekbackup.", timeout=60.0)
         # The backup is staged.
         self.click(self.node(a.ROLE_PUSH_BUTTON, "Restore…"))
         self.chooser(backup)

@@ -2,10 +2,14 @@
 server, as a user meets them: Ctrl+Shift+S and Ctrl+F open Synchronize and
 Find at their heights, a name typed into Find's name box and Enter open the
 results as a tab, the duplicates command through the pipe, Escape closes the
-band, and the zip command on a selected file proposes its archive name. What
+band, the zip command on a selected file proposes its archive name, an
+archive made keeps a script's permission bits and names a link to nothing,
+and the search box's results and the duplicates tell where each item is. What
 assistive technology reads (names and roles) comes through AT-SPI on a
 private D-Bus session and gives the points to click."""
 import os
+import stat
+import zipfile
 
 from apptest import AccessTest, main_on_a_private_bus, uitest, until
 
@@ -77,6 +81,87 @@ class ToolBandInTheProgram(AccessTest):
             20, "the dialog closed")
         proc.terminate()
         proc.wait(30)
+
+
+    def shown_rows(self, within):
+        """The rows of the lists inside the box, as the texts they show (left to right), top to bottom."""
+        a = self.pyatspi
+        rows = []
+
+        def walk(n, depth=0):
+            if n is None or depth > 40:
+                return
+            if n.getRole() == a.ROLE_LIST_ITEM and n.getState().contains(a.STATE_SHOWING) and self.inside(n, within):
+                labels = [c.name for c in (n.getChildAtIndex(i) for i in range(n.childCount))
+                          if c is not None and c.getRole() == a.ROLE_LABEL and c.name]
+                rows.append((self.extents(n).y, labels))
+                return
+            for i in range(n.childCount):
+                walk(n.getChildAtIndex(i), depth + 1)
+        walk(self.app)
+        return [labels for _, labels in sorted(rows, key=lambda r: r[0])]
+
+    def test_the_results_tell_where_each_item_is(self):
+        os.makedirs(os.path.join(self.root, "twin", "deep"))
+        for name in ("red.png", "twin/red.png", "twin/deep/red.png"):
+            with open(os.path.join(self.root, name), "w") as f:
+                f.write("same")
+        work = "C:" + self.root.replace("/", "\\")
+        proc = self.home.start_ready(self.root, env=self.env)
+        self.find_app()
+        self.focus_main_window()
+
+        # The search box: every result has its location, the searched folder's own items that folder.
+        self.click(self.named("Search this folder"))
+        self.x.xdotool("type", "--delay", "40", "red")
+        self.x.xdotool("key", "Return")
+        until(lambda: self.send("path").stdout.strip() == "coll://Find results", 30, "the results tab")
+        whole = self.extents(self.app.getChildAtIndex(0))
+        want = {(work, "red.png"), ("twin", "red.png"), ("twin\\deep", "red.png")}
+        until(lambda: {(r[1], r[0]) for r in self.shown_rows(whole) if len(r) > 1 and r[0] == "red.png"} == want,
+              30, "each result's location")
+
+        # Duplicates in two displays: each copy's row shows where it is.
+        self.x.xdotool("key", "ctrl+w")
+        until(lambda: self.send("path").stdout.strip() == work, 20, "the folder tab again")
+        self.assertEqual(self.send("run", "dual").returncode, 0)
+        self.assertEqual(self.send("run", "duplicates").returncode, 0)
+        card = self.card("Duplicates")
+        self.assertIsNotNone(card, "no Duplicates card")
+        self.click(self.node(self.pyatspi.ROLE_PUSH_BUTTON, "This folder", within=self.extents(card)))
+        self.click(self.node(self.pyatspi.ROLE_PUSH_BUTTON, "Find duplicates", within=self.extents(card)))
+        until(lambda: self.send("path").stdout.strip() == "coll://Duplicates", 30, "the duplicates tab")
+        want = {self.root, os.path.join(self.root, "twin"), os.path.join(self.root, "twin", "deep")}
+        want = {"C:" + w.replace("/", "\\") for w in want}
+        until(lambda: {r[1] for r in self.shown_rows(whole) if len(r) > 1 and r[0] == "red.png"} == want,
+              30, "each copy's folder")
+        self.home.stop(proc)
+
+
+    def test_an_archive_keeps_permission_bits_and_names_what_it_cant_read(self):
+        script = os.path.join(self.root, "run.sh")
+        with open(script, "w") as f:
+            f.write("#!/bin/sh\necho hi\n")
+        os.chmod(script, 0o750)
+        os.symlink("nowhere", os.path.join(self.root, "gone"))
+        proc = self.home.start_ready(self.root, env=self.env)
+        self.find_app()
+        self.focus_main_window()
+        until(lambda: self.send("select", "run.sh;gone").stdout.strip() == "2 items selected", 20, "both selected")
+        self.assertEqual(self.send("run", "zip").returncode, 0)
+        box = self.text_box("Archive name")
+        self.click(box)
+        self.x.xdotool("key", "ctrl+a")
+        self.x.xdotool("type", "--delay", "40", "pack.zip")
+        until(lambda: box.queryText().getText(0, -1) == "pack.zip", 20, "the name typed")
+        self.click(self.node(self.pyatspi.ROLE_PUSH_BUTTON, "Create"))
+        # The link to nothing is named among the failures; the rest is written.
+        self.named("Made pack.zip with 1 file; 1 couldn't be read (C:" + self.root.replace("/", "\\") + "\\gone: "
+                   "The system cannot find the file specified. (os error 2))", timeout=60)
+        with zipfile.ZipFile(os.path.join(self.root, "pack.zip")) as z:
+            self.assertEqual([i.filename for i in z.infolist()], ["run.sh"])
+            self.assertEqual(stat.S_IMODE(z.getinfo("run.sh").external_attr >> 16), 0o750)
+        self.home.stop(proc)
 
 
 if __name__ == "__main__":

@@ -4,8 +4,11 @@ private X server: the path box opened by a click holds its whole text selected
 ("/home/me/x", "~/x", file URLs) open the same place as their Windows form in
 the path box, Go to path and the pipe, aliases keep their meaning, and ".."
 steps are taken out before a location is opened, so history and visits hold
-the plain form; the aliases panel takes a folder typed in the host's form. Points to click and texts come through AT-SPI."""
+the plain form; the aliases panel takes a folder typed in the host's form; a
+path typed into an archive opens the folder inside it. Points to click and
+texts come through AT-SPI."""
 import os
+import subprocess
 import time
 
 from apptest import AccessTest, main_on_a_private_bus, sqlite, uitest, until
@@ -160,6 +163,32 @@ class TypedPaths(AccessTest):
         visits = sqlite(self.db, "select path from folder_visits").splitlines()
         self.assertIn(windows(self.root) + "\\beta", visits)
         self.assertFalse([v for v in visits if "\\.." in v or v.endswith("\\.")], visits)
+
+
+    def test_a_typed_path_into_an_archive_opens_it(self):
+        gamma = os.path.join(self.root, "gamma")
+        os.makedirs(os.path.join(gamma, "docs"))
+        with open(os.path.join(gamma, "docs", "inside.txt"), "w") as f:
+            f.write("in")
+        subprocess.run(["zip", "-qr", "sample.zip", "notes.txt", "docs"], cwd=gamma, check=True)
+        proc = self.start_on(os.path.join(self.root, "alpha"))
+        zip_path = windows(gamma) + "\\sample.zip"
+        # With a separator at its end the archive opens as a folder; a path on into it opens that folder.
+        for typed, opened in ((gamma + "/sample.zip/", zip_path), (zip_path + "\\", zip_path),
+                              (gamma + "/sample.zip/docs", zip_path + "\\docs")):
+            self.open_box_by_a_click()
+            self.keys("ctrl+a")
+            self.type(typed)
+            self.keys("Return")
+            until(lambda: self.path() == opened, 20, f"{typed} opened")
+        # Without one the archive is shown selected in its folder, as a typed file is.
+        self.open_box_by_a_click()
+        self.keys("ctrl+a")
+        self.type(gamma + "/sample.zip")
+        self.keys("Return")
+        until(lambda: self.path() == windows(gamma), 20, "the archive's folder")
+        until(lambda: self.send("selected").stdout.strip() == zip_path, 20, "the archive selected")
+        self.home.stop(proc)
 
 
 if __name__ == "__main__":

@@ -248,10 +248,10 @@ TEST(Handoff, AnElevatedStartHandsOverToTheUserWhoAsked) {
   auto folder = sys::private_folder_of_user(account->uid);
   ASSERT_TRUE(folder) << folder.error().message();
   struct stat st;
-  ASSERT_EQ(::lstat(folder->c_str(), &st), 0);
+  ASSERT_EQ(::lstat(folder->path.c_str(), &st), 0);
   EXPECT_EQ(st.st_uid, account->uid);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
-  const std::string file = *folder + "/" + std::string(kHandoffFileName);
+  const std::string file = folder->path + "/" + std::string(kHandoffFileName);
   // Something planted at the name, a link to a file of root, is replaced, never written through.
   test::TempDir elsewhere;
   const std::string bait = elsewhere.write("bait", "root's");

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
 
 #include "app/base/command_table.h"
 #include "app/base/customization.h"
@@ -602,14 +603,14 @@ TEST_F(CustomizePagesWindow, ThemesSavedDeletedExportedAndImported) {
   ui(*w)->set_theme_selected(0);
   // The choosers answer in the program's form.
   const std::string path = dir_.host() + "/dusk.json";
-  export_selected_theme_to(*w, dir_.win() + "\\dusk.json");
+  export_selected_theme_to(*w, dir_.win_path("dusk.json"));
   EXPECT_EQ(s(ui(*w)->look_status()), "Exported dusk to dusk.json");
   auto read = [](const std::string& p) {
     std::ifstream in(p, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   };
   const std::string first = read(path);
-  export_selected_theme_to(*w, dir_.win() + "\\dusk.json");
+  export_selected_theme_to(*w, dir_.win_path("dusk.json"));
   EXPECT_EQ(read(path), first);
   EXPECT_NE(first.back(), '\n');
 
@@ -617,17 +618,21 @@ TEST_F(CustomizePagesWindow, ThemesSavedDeletedExportedAndImported) {
   auto write = [](const std::string& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; };
   write(dir_.host() + "/m.json", R"({"orvanel_theme": 1, "theme": {"name": "midnight", "mode": 2,
       "look": {"scale": 5000, "accent": "blue"}}})");
-  import_theme_from(*w, dir_.win() + "\\m.json");
+  import_theme_from(*w, dir_.win_path("m.json"));
   EXPECT_EQ(s(ui(*w)->look_status()), "Imported midnight (imported): choose it and Apply");
-  import_theme_from(*w, dir_.win() + "\\m.json");
+  import_theme_from(*w, dir_.win_path("m.json"));
   auto saved = get_setting_themes("themes").value_or(std::vector<records::NamedTheme>{});
   ASSERT_EQ(saved.size(), 2u);
   EXPECT_EQ(saved[1].name, "midnight (imported)");
   EXPECT_EQ(saved[1].look.scale, 140);
   EXPECT_EQ(saved[1].look.accent, "");
   write(dir_.host() + "/bad.json", "\xEF\xBB\xBF" + first);
-  import_theme_from(*w, dir_.win() + "\\bad.json");
+  import_theme_from(*w, dir_.win_path("bad.json"));
   EXPECT_EQ(s(ui(*w)->look_status()), "bad.json isn't a theme file");
+  // A FIFO is refused at once, never waited on.
+  ASSERT_EQ(::mkfifo((dir_.host() + "/pipe.json").c_str(), 0600), 0);
+  import_theme_from(*w, dir_.win_path("pipe.json"));
+  EXPECT_EQ(s(ui(*w)->look_status()), "pipe.json isn't a theme file");
 
   // Delete acts on the row shown: a built-in one stays.
   ui(*w)->set_theme_selected(5);

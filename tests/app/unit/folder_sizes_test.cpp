@@ -147,6 +147,31 @@ TEST_F(TipSizes, CalculateFolderSizesOnRequest) {
   }
 }
 
+// A folder's size is measured again on every read: after F5 a folder that
+// grew shows its new size, the old one shown until then.
+TEST_F(TipSizes, ARefreshMeasuresAgain) {
+  dir_.mkdir("grows");
+  dir_.write("same/one.bin", std::string(100, 's'));
+  set_pref_bool("sizes.auto", true);
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w);
+  TabRef tab = pane_active_tab(*w, 0);
+  auto size_of = [&](const std::string& name) -> std::optional<uint64_t> {
+    for (const ListedEntry& e : tab->entries)
+      if (e.name() == name && !e.size_text.empty()) return e.facts.size;
+    return std::nullopt;
+  };
+  ASSERT_TRUE(wait_for([&] { return size_of("grows") && size_of("same"); }, 60000));
+  EXPECT_EQ(*size_of("grows"), 0u);
+  dir_.write("grows/new.bin", std::string(20 * 1024, 'g'));
+  for (uint64_t want : {uint64_t(20 * 1024), uint64_t(20 * 1024 + 5)}) {
+    if (want > 20 * 1024) dir_.write("grows/more.bin", "12345");
+    run_command(*w, "refresh");
+    ASSERT_TRUE(wait_for([&] { return size_of("grows") == want; }, 60000)) << want;
+    EXPECT_EQ(size_of("same"), 100u);
+  }
+}
+
 TEST(FolderSizes, TheTipsSizeLine) {
   struct Case {
     std::string text, result;

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 
 #include "app/base/collections.h"
@@ -296,6 +297,34 @@ TEST(ReadLocation, Collections) {
   EXPECT_TRUE(listed(read));
   EXPECT_TRUE(read.entries.empty());
   EXPECT_FALSE(listed(read_location(request("COLL://Mine"))));
+  reset_collections_for_testing();
+}
+
+// Every member tells where it is: below the base folder by the folder under
+// it, in the base folder by the base folder itself; a grouped collection's
+// member by its folder, its heading kept apart for the grouping.
+TEST(ReadLocation, EveryCollectionMemberHasItsLocation) {
+  store::Store store = *store::open_store_in_memory();
+  load_collections(store);
+  test::TempDir dir;
+  for (const char* name : {"red.png", "a/red.png", "b/c/red.png"}) dir.write(name, "same");
+  const std::vector<std::string> paths = {dir.win_path("red.png"), dir.win_path("a\\red.png"),
+                                          dir.win_path("b\\c\\red.png")};
+  register_collection(kFindResults, dir.win());
+  append_to_collection(kFindResults, paths);
+  LocationRead read = read_location(request(std::string(kFindResults)));
+  ASSERT_EQ(read.entries.size(), 3u);
+  std::map<std::string, std::string> where;
+  for (const ListedEntry& e : read.entries) where[e.path] = e.folder;
+  EXPECT_EQ(where, (std::map<std::string, std::string>{{paths[0], dir.win()}, {paths[1], "a"}, {paths[2], "b\\c"}}));
+
+  register_grouped_collection(kDuplicates, {{paths[0], "Set 1"}, {paths[1], "Set 1"}, {paths[2], "Set 1"}});
+  read = read_location(request(std::string(kDuplicates)));
+  ASSERT_EQ(read.entries.size(), 3u);
+  for (const ListedEntry& e : read.entries) {
+    EXPECT_EQ(e.heading, "Set 1") << e.path;
+    EXPECT_EQ(e.folder, core::parent_path(e.path).value_or("")) << e.path;
+  }
   reset_collections_for_testing();
 }
 

@@ -6,7 +6,9 @@
 // absent, present, hanging or started, "No thanks" kept in the store, and
 // folder opening taken over and given back in a private desktop.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -278,6 +280,32 @@ TEST_F(PrefsBackupWindow, RestoreStagesABackupAndRefusesAnythingElse) {
   std::filesystem::copy_file(dir_.host_path("Orvanel backup.orvekbackup"), dir_.host_path("Second.orvekbackup"));
   save_preferences(*w, 0);
   EXPECT_EQ(restored(*w, dir_.win_path("Second.orvekbackup")).find("Second"), std::string::npos);
+}
+
+// A FIFO (or a device, a folder) chosen for Restore is refused at once,
+// never waited on, and Back up and Restore work again right after.
+TEST_F(PrefsBackupWindow, RestoreRefusesWhatIsNoFileAndStaysUsable) {
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w);
+  open_preferences(*w);
+  ASSERT_EQ(::mkfifo(dir_.host_path("pipe.orvekbackup").c_str(), 0600), 0);
+  dir_.mkdir("folder.orvekbackup");
+  for (const char* name : {"pipe.orvekbackup", "folder.orvekbackup"}) {
+    SCOPED_TRACE(name);
+    const std::string refusal = restored(*w, dir_.win_path(name));
+    EXPECT_TRUE(refusal.ends_with("isn't a Orvanel backup.")) << refusal;
+    EXPECT_FALSE(settings_backup_running());
+    if (settings_backup_running()) {
+      // A restore stuck on the FIFO: a writer lets it go.
+      const int fd = ::open(dir_.host_path("pipe.orvekbackup").c_str(), O_WRONLY | O_NONBLOCK);
+      if (fd >= 0) ::close(fd);
+      ASSERT_TRUE(wait_for([] { return !settings_backup_running(); }));
+    }
+    EXPECT_FALSE(std::filesystem::exists(db_ + ".restore"));
+  }
+  EXPECT_EQ(backed_up(*w, dir_.win_path("after.orvekbackup")), "Backed up everything to after.orvekbackup.");
+  EXPECT_EQ(restored(*w, dir_.win_path("after.orvekbackup")),
+            "after.orvekbackup goes back in when Orvanel next starts. What you have now is kept beside it.");
 }
 
 TEST_F(PrefsBackupWindow, ARunInMemoryHasNothingToRestoreInto) {

@@ -6,7 +6,9 @@
 #include <QImage>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/display/property_values.h"
 #include "app/tab/tab_view.h"
@@ -194,6 +196,50 @@ TEST(PropertyValues, PictureSides) {
   for (const Case& c : cases)
     EXPECT_EQ(item_property_text(dir.win_path(c.name), false, 1, 0, own(c.key), stop).first, c.text)
         << c.name << " " << c.key;
+}
+
+// The columns every item has a value in (its path, folder and owner; a
+// link's target), and a picture's dimensions, as the meta data viewer shows them.
+TEST(PropertyValues, FactsOfEveryItemAndAPicturesDimensions) {
+  test::TempDir dir;
+  dir.mkdir("in");
+  QImage png(640, 480, QImage::Format_RGB32);
+  png.fill(Qt::darkGreen);
+  ASSERT_TRUE(png.save(QString::fromStdString(dir.host_path("in/shot.png"))));
+  QImage jpeg(1200, 800, QImage::Format_RGB32);
+  jpeg.fill(Qt::gray);
+  ASSERT_TRUE(jpeg.save(QString::fromStdString(dir.host_path("in/photo.jpg")), "JPG"));
+  dir.write("in/notes.txt", "words");
+  ASSERT_EQ(::symlink("notes.txt", dir.host_path("in/link.txt").c_str()), 0);
+  std::atomic<uint8_t> stop{0};
+  const std::string in = dir.win_path("in");
+  const passwd* me = ::getpwuid(::geteuid());
+  ASSERT_TRUE(me);
+  struct Case {
+    std::string name;
+    std::string_view key;
+    std::string text;
+  } cases[] = {
+      {"shot.png", "System.Image.Dimensions", "640 \u00D7 480"},
+      {"photo.jpg", "System.Image.Dimensions", "1200 \u00D7 800"},
+      {"shot.png", "System.Image.HorizontalSize", "640 pixels"},
+      {"notes.txt", "System.Image.Dimensions", ""},
+      {"notes.txt", "System.ItemPathDisplay", in + "\\notes.txt"},
+      {"notes.txt", "System.ItemFolderPathDisplay", in},
+      {"notes.txt", "System.ItemFolderNameDisplay", "in"},
+      {"notes.txt", "System.FileOwner", me->pw_name},
+      {"link.txt", "System.Link.TargetParsingPath", "notes.txt"},
+      {"notes.txt", "System.Link.TargetParsingPath", ""},
+  };
+  for (const Case& c : cases) {
+    const std::string path = in + "\\" + c.name;
+    auto [shown, key] = item_property_text(path, false, 1, 0, own(c.key), stop);
+    EXPECT_EQ(shown, c.text) << c.name << " " << c.key;
+  }
+  // Dimensions sort by the number of pixels.
+  const auto small = item_property_text(in + "\\shot.png", false, 1, 0, own("System.Image.Dimensions"), stop).second;
+  const auto large = item_property_text(in + "\\photo.jpg", false, 1, 0, own("System.Image.Dimensions"), stop).second;
+  EXPECT_LT(small, large);
 }
 
 class PropertyCells : public WindowTest {

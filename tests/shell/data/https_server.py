@@ -7,12 +7,14 @@ and serves until stdin closes.
 /status/N         that status with a short body
 /redirect/http    302 to the plain http server
 /redirect/https   302 to /bytes/10 on the https server
+/stall/N          200 announcing 100 N bytes, sending the first N, then falling silent
 /path             200 with the request path as body
 """
 import http.server
 import ssl
 import sys
 import threading
+import time
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -36,6 +38,14 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if p.startswith("/bytes/"):
             n = int(p[len("/bytes/"):])
             self.send_body(200, bytes(i % 251 for i in range(n)))
+        elif p.startswith("/stall/"):
+            n = int(p[len("/stall/"):])
+            self.send_response(200)
+            self.send_header("Content-Length", str(100 * n))
+            self.end_headers()
+            self.wfile.write(bytes(i % 251 for i in range(n)))
+            self.wfile.flush()
+            time.sleep(120)
         elif p.startswith("/status/"):
             self.send_body(int(p[len("/status/"):]), b"no")
         elif p == "/redirect/http":

@@ -106,8 +106,9 @@ INITIAL = {
 # Members of our own that the vocabulary has no names for: the window's
 # properties card and application chooser, which stand in here for what the
 # desktop's file manager and "Open with" dialog give on the platform the
-# vocabulary was written for; and the stage of the window's opening, which
-# says when what is made ahead may be made.
+# vocabulary was written for; the stage of the window's opening, which
+# says when what is made ahead may be made; and whether the user has file-type
+# groups of their own, which offers the standard groups back.
 OWN_MEMBERS = {
     "MainWindow": {
         "properties_open": "p", "properties_title": "p", "properties_rows": "p", "properties_reading": "p",
@@ -117,6 +118,7 @@ OWN_MEMBERS = {
         "opening_stage": "p",
     },
     "AboutState": {"toolkit_version": "p"},
+    "CustomizeState": {"types_groups_own": "p"},
 }
 
 

@@ -117,7 +117,8 @@ Item {
                         textFormat: Text.PlainText
                         horizontalAlignment: cell.right_aligned ? Text.AlignRight : Text.AlignLeft
                         verticalAlignment: Text.AlignVCenter
-                        elide: Text.ElideRight
+                        // A location keeps its start and its end, where folders differ (7: Location).
+                        elide: cell.order_key === 7 ? Text.ElideMiddle : Text.ElideRight
                         wrapMode: Text.NoWrap
                         font.pixelSize: Theme.scaled_14
                         font.family: Theme.text_font
