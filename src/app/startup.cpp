@@ -278,6 +278,7 @@ int run_program(int argc, char** argv) {
     if (opened->notice) restored = restore_notice(*opened->notice);
     if (auto aborted = store::store_abort_interrupted_jobs(store, *lock, &interrupted); !aborted)
       return fail_start(store::start_failure_text(*db, aborted.error()));
+    if (lock->sole()) settle_interrupted_jobs(store, interrupted);
     if (auto pruned = store::prune_history(store, 1000); !pruned)
       return fail_start(store::start_failure_text(*db, pruned.error()));
     lock->share();

@@ -58,8 +58,8 @@ std::optional<CopyAction> resolve_conflict_answer(ConflictChoice choice, const s
       return NewName{core::join_path(folder, typed)};
     }
     case ConflictChoice::RenameExisting: {
-      if (move_with_retry(conflict.destination, free_name_beside(conflict.destination)))
-        return NewName{conflict.destination};
+      std::string aside = free_name_beside(conflict.destination);
+      if (move_with_retry(conflict.destination, aside)) return NewName{conflict.destination, std::move(aside)};
       return Skip{};
     }
     case ConflictChoice::KeepNewer:

@@ -34,6 +34,8 @@ namespace copy_action {
 struct Overwrite {};
 struct NewName {  // copy to this path instead
   std::string path;
+  // Where the item that was at `path` went when it was renamed out of the way.
+  std::optional<std::string> aside;
 };
 struct Skip {};
 struct Stop {};

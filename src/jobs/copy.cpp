@@ -36,12 +36,23 @@ std::string io_failure(std::string_view path, const sys::Error& e) {
   return std::string(path) + ": " + sys::io_error_text(e);
 }
 
-// "source: message": a failed file copy or rename.
-std::string copy_failure(std::string_view source, const sys::Error& e) {
-  std::string msg = sys::system_message(e.code);
+// Failures that are the destination's whichever item is copied there.
+bool destination_failure(const sys::Error& e) {
+  return e.code == sys::ERROR_DISK_FULL || e.code == sys::ERROR_HANDLE_DISK_FULL ||
+         e.code == sys::ERROR_DISK_QUOTA_EXCEEDED || e.code == sys::ERROR_WRITE_PROTECT;
+}
+
+std::string trimmed_message(uint32_t code) {
+  std::string msg = sys::system_message(code);
   while (!msg.empty() && (msg.back() == ' ' || msg.back() == '\n' || msg.back() == '\r' || msg.back() == '\t'))
     msg.pop_back();
-  return std::string(source) + ": " + msg;
+  return msg;
+}
+
+// "path: message": a failed file copy or rename, named by the source, or by
+// the destination when the failure is the destination's (a full disk).
+std::string copy_failure(std::string_view source, std::string_view destination, const sys::Error& e) {
+  return std::string(destination_failure(e) ? destination : source) + ": " + trimmed_message(e.code);
 }
 
 bool denied(const sys::Error& e) { return e.code == sys::ERROR_ACCESS_DENIED; }
@@ -51,7 +62,8 @@ bool pause_point(JobControl& c) {
   return !c.stopped();
 }
 
-CopyOutcome defer(CopyRun& run, std::string_view source, std::string_view destination) {
+CopyOutcome defer(CopyRun& run, std::string_view source, std::string_view destination, const sys::Error& e) {
+  if (run.denied.empty()) run.denied_reason = trimmed_message(e.code);
   run.denied.emplace_back(std::string(source), std::string(destination));
   return Done{true};
 }
@@ -139,7 +151,8 @@ class Walk {
                        const TopRename& at) {
     if (!renames_free_items()) return item(source, destination, seen);
     if (!pause_point(run_.progress)) return Stopped{};
-    if (sys::move_file_between({at.folder, at.name, source}, at.dest_folder, at.dest_name, false)) {
+    if (named_ahead(destination) &&
+        sys::move_file_between({at.folder, at.name, source}, at.dest_folder, at.dest_name, false)) {
       count_renamed(seen, destination);
       run_.created.emplace_back(std::string(source), std::move(destination));
       return Done{};
@@ -166,6 +179,40 @@ class Walk {
   CopyRun& run_;
   const ConflictHandler& handler_;
   std::vector<Frame> stack_;
+  bool in_new_folder_ = false;  // placing an item inside a folder the walk made
+
+  // Whether the item at the destination is named in the job's record: it
+  // needs no naming, or it was named, or its folder is the walk's own.
+  bool named_ahead(const std::string& destination) const {
+    return !run_.intend || in_new_folder_ || run_.intended.contains(destination);
+  }
+  // Names the item in the job's record before it is made (see Intent).
+  void name_ahead(const std::string& source, const std::string& destination, bool replace) {
+    if (!replace && named_ahead(destination)) return;
+    if (!run_.intend || in_new_folder_) return;
+    run_.intend({Intent{source, destination, replace, false}});
+    if (!replace) run_.intended.insert(destination);
+  }
+  // An item that went otherwise than plainly made is handed to the job at
+  // once, with what was made before it, so that the record keeps the order.
+  void hand_over() {
+    if (run_.checkpoint) run_.checkpoint();
+  }
+  // An item left alone at a conflict.
+  CopyOutcome skip(const std::string& source, const std::string& destination) {
+    count_left_alone(run_, source, run_.skipped);
+    run_.skipped_items.emplace_back(source, destination);
+    hand_over();
+    return Done{};
+  }
+  // A moved item whose source stayed: a copy. A folder the walk made that
+  // holds it can't be moved back as one item: its items are recorded one by one.
+  CopyOutcome kept(KeptSource k) {
+    record_apart();
+    run_.kept.push_back(std::move(k));
+    hand_over();
+    return Done{false, true};
+  }
 
   CopyOutcome drain(CopyOutcome first) {
     if (!is_done(first)) return unfinished(std::move(first));
@@ -187,9 +234,11 @@ class Walk {
             count_left_alone(run_, src, run_.filtered);
             continue;
           }
+          in_new_folder_ = true;
           r = place(src, dst, k, false, false, std::move(from));
+          in_new_folder_ = false;
           // A file or link placed (a folder reports once it is finished).
-          if (auto* d = std::get_if<Done>(&r); d && !d->deferred && stack_.size() == depth)
+          if (auto* d = std::get_if<Done>(&r); d && !d->deferred && !d->kept && stack_.size() == depth)
             done_inside(stack_[depth - 1], std::move(src), std::move(dst));
         }
         if (!is_done(r)) return unfinished(std::move(r));
@@ -268,6 +317,20 @@ class Walk {
     if (!folder) return Failed{io_failure(source, folder.error())};
     auto entries = sys::list_open_folder(*folder);
     if (!entries) return Failed{io_failure(source, entries.error())};
+    // Merged into a folder that is there: the items free to go are named
+    // before any of them is made.
+    if (kind == Frame::Merge && run_.intend) {
+      std::vector<Intent> ahead;
+      for (const auto& e : *entries) {
+        std::string dst = core::join_path(destination, e.name);
+        if (own_kind(dst) || run_.intended.contains(dst)) continue;
+        ahead.push_back(Intent{core::join_path(source, e.name), std::move(dst), false, false});
+      }
+      if (!ahead.empty()) {
+        for (const auto& i : ahead) run_.intended.insert(i.destination);
+        run_.intend(std::move(ahead));
+      }
+    }
     stack_.push_back(Frame{kind, std::move(source), std::move(destination), std::move(*entries), 0, record,
                            std::make_shared<const sys::OpenFolder>(std::move(*folder)), std::move(from)});
     return Done{};
@@ -291,10 +354,7 @@ class Walk {
       }
       auto dst = own_kind(destination);
       if (!dst) {
-        if (run_.options.update == records::CopyUpdate::ExistingNewer) {
-          count_left_alone(run_, source, run_.skipped);
-          return Done{};
-        }
+        if (run_.options.update == records::CopyUpdate::ExistingNewer) return skip(source, destination);
         return place(std::move(source), std::move(destination), sk, false, true, std::move(from), src->size);
       }
       ItemKind dk = kind_of(dst->kind);
@@ -308,23 +368,28 @@ class Walk {
       }
       if (std::holds_alternative<copy_action::Overwrite>(action)) {
         CopyOutcome r = place(source, destination, sk, true, false, std::move(from), src->size);
-        if (auto* d = std::get_if<Done>(&r); d && !d->deferred) run_.replaced.push_back(destination);
+        // One whose source stayed is with the kept ones, marked replacing.
+        if (auto* d = std::get_if<Done>(&r); d && !d->deferred && !d->kept) {
+          run_.replaced.emplace_back(source, destination);
+          hand_over();
+        }
         return r;
       }
       if (auto* nn = std::get_if<copy_action::NewName>(&action)) {
+        // The existing item went out of the way: recorded at once.
+        if (nn->aside) {
+          if (run_.intend) run_.intend({Intent{destination, *nn->aside, false, true}});
+          run_.set_aside.emplace_back(destination, *nn->aside);
+          hand_over();
+        }
         // The name of the item that is there, in any letter case: nothing to copy to.
         if (core::path_key(nn->path) == core::path_key(destination) &&
-            (own_kind(nn->path) || own_kind(destination))) {
-          count_left_alone(run_, source, run_.skipped);
-          return Done{};
-        }
+            (own_kind(nn->path) || own_kind(destination)))
+          return skip(source, destination);
         destination = nn->path;  // weighed again from the start
         continue;
       }
-      if (std::holds_alternative<copy_action::Skip>(action)) {
-        count_left_alone(run_, source, run_.skipped);
-        return Done{};
-      }
+      if (std::holds_alternative<copy_action::Skip>(action)) return skip(source, destination);
       return Stopped{};
     }
   }
@@ -337,7 +402,8 @@ class Walk {
   // file's progress; anything else is counted where it arrived.
   std::optional<CopyOutcome> rename_if_free(std::string& source, std::string& destination,
                                             const sys::KindSize* seen, const From& from) {
-    if (!renames_free_items() || !same_volume_as_folder(run_, source, destination)) return std::nullopt;
+    if (!renames_free_items() || !named_ahead(destination) || !same_volume_as_folder(run_, source, destination))
+      return std::nullopt;
     auto moved = from ? sys::move_file_from(from.in(source), destination, false)
                       : sys::move_file(source, destination, false);
     if (!moved) return std::nullopt;
@@ -389,6 +455,7 @@ class Walk {
   CopyOutcome place(std::string source, std::string destination, ItemKind kind, bool replace, bool record,
                     From from, std::optional<uint64_t> own_size = std::nullopt) {
     if (!pause_point(run_.progress)) return Stopped{};
+    name_ahead(source, destination, replace);
     if (replace) clear_read_only(destination);
     if (run_.is_move && (kind == ItemKind::Folder ? same_volume(source, destination)
                                                   : same_volume_as_folder(run_, source, destination))) {
@@ -406,8 +473,9 @@ class Walk {
         if (record) run_.created.emplace_back(std::move(source), std::move(destination));
         return Done{};
       }
-      if (denied(moved.error())) return defer(run_, source, destination);
-      if (moved.error().code != sys::ERROR_NOT_SAME_DEVICE) return Failed{copy_failure(source, moved.error())};
+      if (denied(moved.error())) return defer(run_, source, destination, moved.error());
+      if (moved.error().code != sys::ERROR_NOT_SAME_DEVICE)
+        return Failed{copy_failure(source, destination, moved.error())};
       // The volume paths agreed but the rename crossed devices: copy instead.
     }
     if (kind == ItemKind::Link)
@@ -415,7 +483,7 @@ class Walk {
         return place_link(source, destination, *link, replace, record, from, own_size);
     if (kind == ItemKind::Folder) {
       if (auto made = sys::create_folder_for_copy(destination); !made) {
-        if (denied(made.error())) return defer(run_, source, destination);
+        if (denied(made.error())) return defer(run_, source, destination, made.error());
         return Failed{io_failure(destination, made.error())};
       }
       return open_frame(Frame::NewFolder, std::move(source), std::move(destination), record, std::move(from));
@@ -443,14 +511,14 @@ class Walk {
         run_.left_out.push_back({source, destination, os_error_text(copied.error())});
         return Done{};
       }
-      if (denied(copied.error())) return defer(run_, source, destination);
-      return Failed{copy_failure(source, copied.error())};
+      if (denied(copied.error())) return defer(run_, source, destination, copied.error());
+      return Failed{copy_failure(source, destination, copied.error())};
     }
     ++c.files_done;
     if (!copy_options_are_default(run_.options)) apply_copy_options(source, destination, run_.options);
     if (run_.is_move)
       if (auto reason = from ? remove_moved_source(c, from.in(source)) : remove_moved_source(c, source))
-        run_.kept.push_back({source, destination, std::move(*reason)});
+        return kept({source, destination, std::move(*reason), replace});
     if (record) run_.created.emplace_back(std::move(source), std::move(destination));
     return Done{};
   }
@@ -486,14 +554,15 @@ class Walk {
       }
     }
     if (!made) {
-      if (denied(made.error()) || vfs::is_privilege_error(made.error())) return defer(run_, source, destination);
+      if (denied(made.error()) || vfs::is_privilege_error(made.error()))
+        return defer(run_, source, destination, made.error());
       return Failed{destination + ": " + os_error_text(made.error())};
     }
     ++run_.progress.files_done;
     run_.progress.bytes_done += own_size.value_or(0);
     if (run_.is_move)
       if (auto removed = from ? sys::delete_file_at(from.in(source)) : vfs::remove_link_itself(source); !removed)
-        run_.kept.push_back({source, destination, os_error_text(removed.error())});
+        return kept({source, destination, os_error_text(removed.error()), replace});
     if (record) run_.created.emplace_back(source, destination);
     return Done{};
   }

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -32,7 +33,21 @@ struct KeptSource {
   std::string source;
   std::string destination;
   std::string reason;
+  bool replaced = false;  // the copy took an existing item's place
   bool operator==(const KeptSource&) const = default;
+};
+
+// An item the walk is about to make, named in the job's record before it is
+// made (write-ahead), so that the next start can tell what a job cut off by
+// the end of the program made: the copy at `destination` (for a folder,
+// everything the walk puts inside it) or, with `replace`, the item that
+// takes an existing one's place; with `aside`, the existing item at
+// `source` renamed to `destination` out of a copy's way.
+struct Intent {
+  std::string source;
+  std::string destination;
+  bool replace = false;
+  bool aside = false;
 };
 
 // The state of one copy or move walk.
@@ -40,10 +55,20 @@ struct CopyRun {
   explicit CopyRun(JobControl& control, records::CopyOptions opts = {}, bool move = false)
       : options(std::move(opts)), progress(control), is_move(move) {}
 
-  std::vector<PathPair> created;       // items made at a free destination (a job may take them as it goes)
-  std::vector<std::string> replaced;   // destinations overwritten
+  // What the walk did, item by item; a job may take the lists as it goes.
+  std::vector<PathPair> created;       // items made at a free destination
+  std::vector<PathPair> replaced;      // (source, destination) that took an existing item's place
   std::vector<PathPair> denied;        // access denied: offered again as administrator
-  std::vector<KeptSource> kept;        // moved, but the source stayed
+  std::string denied_reason;           // the first denial's text
+  std::vector<KeptSource> kept;        // moved, but the source stayed: a copy
+  std::vector<PathPair> skipped_items; // (source, destination) left alone at a conflict
+  std::vector<PathPair> set_aside;     // existing items renamed out of the way (former, new path)
+  // When set, the walk names each item in it before making it (see Intent);
+  // it returns once they are recorded. Items inside a folder the walk made
+  // are covered by the folder's name; `intended` holds the destinations
+  // named so far (the job names the top items' before the walk).
+  std::function<void(std::vector<Intent>)> intend;
+  std::unordered_set<std::string> intended;
   std::vector<KeptSource> left_out;    // FIFOs, sockets and devices that couldn't be made there
   // Folders the walk made whose items went to `created` one by one instead
   // of the folder as one item (a job that writes its record as it goes, or
@@ -83,6 +108,7 @@ struct CopyRun {
 namespace copy_outcome {
 struct Done {
   bool deferred = false;  // the item went to `denied` instead
+  bool kept = false;      // moved as a copy: it went to `kept`
 };
 struct Stopped {};
 struct Failed {

@@ -15,8 +15,15 @@ namespace orv::jobs {
 
 namespace {
 
-// Tries `remove` for about two seconds (`before_retry` runs after the first
-// refusal), then says why the source stays.
+// A refusal that may pass while the job waits: a file another program has
+// in use. A lack of permission stays.
+bool may_pass(uint32_t code) {
+  return code == sys::ERROR_SHARING_VIOLATION || code == sys::ERROR_LOCK_VIOLATION || code == sys::ERROR_BUSY;
+}
+
+// Tries `remove` (`before_retry` runs after the first refusal, and once more
+// at once), then for about two seconds while the file is in use, then says
+// why the source stays.
 template <class Remove, class BeforeRetry>
 std::optional<std::string> remove_with_retries(JobControl& control, std::string_view source, Remove remove,
                                                BeforeRetry before_retry) {
@@ -27,8 +34,11 @@ std::optional<std::string> remove_with_retries(JobControl& control, std::string_
         removed.error().code == sys::ERROR_PATH_NOT_FOUND)
       return std::nullopt;
     last = removed.error();
-    if (attempt == 0) before_retry();
-    if (control.stopped()) break;
+    if (attempt == 0) {
+      before_retry();
+      continue;
+    }
+    if (control.stopped() || !may_pass(last.code)) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
   }
   auto holders = file_holders(source);

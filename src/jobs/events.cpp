@@ -111,6 +111,32 @@ std::string items_text(uint64_t n) {
   return core::count_text(i18n::translate_plural("", "{n} item", "{n} items", count), n);
 }
 
+std::string first_names(const std::vector<std::string>& names, size_t count) {
+  constexpr size_t kNamed = 3;
+  std::string text;
+  for (size_t i = 0; i < names.size() && i < kNamed; ++i) text += (i ? ", " : "") + names[i];
+  if (count > kNamed || names.size() > kNamed) text += ", \u2026";
+  return text;
+}
+
+std::string failed_items_text(bool move, const std::vector<std::string>& names, size_t count, std::string_view reason,
+                              std::string_view done) {
+  std::string what = count == 1 && !names.empty() ? names.front()
+                                                  : items_text(count) + " (" + first_names(names, count) + ")";
+  return fill(move ? translate("", "Couldn't move {0}: {1}{2}") : translate("", "Couldn't copy {0}: {1}{2}"),
+              {what, std::string(reason), std::string(done)});
+}
+
+std::string replaced_undo_note(bool move, uint64_t replaced) {
+  const auto n = static_cast<int64_t>(replaced);
+  return core::count_text(
+      move ? i18n::translate_plural("", "Ctrl+Z moves them back; the {n} replaced item can't come back.",
+                                    "Ctrl+Z moves them back; the {n} replaced can't come back.", n)
+           : i18n::translate_plural("", "Ctrl+Z takes back the new items; the {n} replaced item can't come back.",
+                                    "Ctrl+Z takes back the new items; the {n} replaced can't come back.", n),
+      replaced);
+}
+
 std::string files_text(uint64_t n) {
   auto count = static_cast<int64_t>(n);
   return core::count_text(i18n::translate_plural("", "{n} file", "{n} files", count), n);

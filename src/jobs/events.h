@@ -47,6 +47,8 @@ struct Finished {
   std::string text;
   std::vector<std::string> refresh;  // folders to list again in every window
   std::vector<std::string> select;   // names to select in the window that started it
+  // What its undo can't take back, said beside the undo hint (empty: it takes back everything).
+  std::string undo_note;
 };
 }  // namespace event
 
@@ -61,6 +63,15 @@ event::Progress progress_event(const std::string& id, const std::string& title, 
 
 // "{n} item" / "{n} items" in the user's language.
 std::string items_text(uint64_t n);
+// The first few names of a list, "a.txt, b.txt, …" past three.
+std::string first_names(const std::vector<std::string>& names, size_t count);
+// "Couldn't copy a.txt: reason", or with several items "Couldn't copy 2
+// items (a.txt, b.txt): reason", the first few named; `done` follows.
+std::string failed_items_text(bool move, const std::vector<std::string>& names, size_t count, std::string_view reason,
+                              std::string_view done = {});
+// Beside the undo hint of a job that replaced items: its undo can't bring
+// them back ("Ctrl+Z takes back the new items; the 3 replaced can't come back.").
+std::string replaced_undo_note(bool move, uint64_t replaced);
 // "{n} file" / "{n} files" in the user's language.
 std::string files_text(uint64_t n);
 // "{n} symbolic link(s)", "{n} hard link(s)", "{n} junction(s)".

@@ -94,7 +94,7 @@ Overloaded(Ts...) -> Overloaded<Ts...>;
 
 bool UndoRecycle::operator==(const UndoRecycle& o) const { return same_items(recycled, o.recycled); }
 bool UndoSync::operator==(const UndoSync& o) const {
-  return pairs == o.pairs && same_items(recycled, o.recycled) && made == o.made;
+  return pairs == o.pairs && same_items(recycled, o.recycled) && made == o.made && replaced == o.replaced;
 }
 
 std::string spec_copy_json(const std::vector<std::string>& sources, const std::string& dest) {

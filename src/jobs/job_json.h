@@ -154,6 +154,7 @@ struct UndoSync {
   std::vector<PathPair> pairs;
   std::vector<shell::RecycledItem> recycled;
   std::optional<std::vector<MadeItem>> made;  // where recorded: what each copy was
+  std::optional<std::vector<std::string>> replaced;  // where it replaced items: their paths
   bool operator==(const UndoSync&) const;
 };
 struct UndoPaths {  // "zip" (the archive alone), "extract", "convert"
@@ -372,7 +373,8 @@ struct Record<jobs::UndoSync> {
   static constexpr auto fields =
       std::tuple{field("pairs", &jobs::UndoSync::pairs, Missing::Required),
                  field("recycled", &jobs::UndoSync::recycled, Missing::Required),
-                 field("made", &jobs::UndoSync::made, Missing::Default, /*omit_when_absent=*/true)};
+                 field("made", &jobs::UndoSync::made, Missing::Default, /*omit_when_absent=*/true),
+                 field("replaced", &jobs::UndoSync::replaced, Missing::Default, /*omit_when_absent=*/true)};
 };
 template <>
 struct Record<jobs::UndoPaths> {

@@ -1,6 +1,7 @@
 #include "jobs/local_copy.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <chrono>
 #include <condition_variable>
@@ -11,6 +12,7 @@
 #include <system_error>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "core/path.h"
 #include "i18n/translate.h"
@@ -24,6 +26,7 @@
 #include "sys/files.h"
 #include "sys/fs_file.h"
 #include "sys/fs_walk.h"
+#include "sys/host_names.h"
 
 namespace orv::jobs {
 namespace {
@@ -32,6 +35,8 @@ using i18n::fill_placeholders;
 using i18n::translate;
 
 std::string num(uint64_t n) { return std::to_string(n); }
+
+int64_t counter_of(const std::atomic<uint64_t>& c) { return static_cast<int64_t>(c.load()); }
 
 // The log rows of the items created since the last handed over go to the
 // store's writer once there are kLogBatch of them, or kLogBatchLeast while
@@ -98,16 +103,22 @@ struct CopyMoveState {
   };
   std::vector<SourcePlace> places;  // one for each source
   std::optional<sys::OpenFolder> dest_folder;
-  size_t logged = 0;                      // created items whose pairs went to the writer
-  bool handed = false;                    // something went to the writer's undo entry
-  // The names to select in the destination: those of the created items are
-  // taken as their pairs go to the writer.
+  // What went to the writer: created items, items that took an existing
+  // one's place, moved items whose source stayed (the first of them kept).
+  size_t logged = 0;
+  uint64_t replaced = 0;
+  uint64_t kept = 0;
+  uint64_t kept_replacing = 0;  // of the kept: those that replaced an item
+  std::optional<KeptSource> first_kept;
+  std::vector<std::string> replaced_paths;  // the items replaced, for the older records
+  bool handed = false;        // something went to the undo entry's parts
+  bool undo_content = false;  // something its undo takes back went to the writer
+  // The names to select in the destination: taken as the items go to the writer.
   std::vector<std::string> select;
-  // Made and read by the store's writer only: the undo entry that the batches
-  // of log rows extend (opened pending with the first batch, made done at the
-  // end; 0 when it couldn't be written), or, when every created item came in
-  // one batch, the whole undo items to write at the end.
-  bool undo_opened = false;
+  // Made and read by the store's writer only: the undo entry, opened pending
+  // when the job starts and extended by the batches of log rows, made done at
+  // the end (0 when it couldn't be written), or, when everything came in one
+  // batch at the end, the whole undo items to write then.
   int64_t undo_entry = 0;
   std::string undo_whole;
 };
@@ -145,6 +156,42 @@ void select_if_in_dest(CopyMoveState& st, const std::string& path) {
     st.select.push_back(core::path_leaf_name(path));
 }
 
+// A list of pairs as JSON.
+std::string pairs_json(const std::vector<PathPair>& pairs) {
+  std::string out = "[";
+  for (size_t k = 0; k < pairs.size(); ++k) {
+    if (k) out.push_back(',');
+    records::append_json(out, pairs[k]);
+  }
+  out.push_back(']');
+  return out;
+}
+
+// Names items in the job's undo entry before they are made; returns once they
+// are written (see Intent).
+void write_intents(JobContext& ctx, CopyMoveState& st, const std::vector<Intent>& items) {
+  std::string text = "[";
+  for (size_t k = 0; k < items.size(); ++k) {
+    const Intent& i = items[k];
+    text += k ? ",[" : "[";
+    records::append_json(text, i.source);
+    text.push_back(',');
+    records::append_json(text, i.destination);
+    if (i.replace || i.aside) text += i.aside ? ",\"aside\"" : ",\"replace\"";
+    text.push_back(']');
+  }
+  text.push_back(']');
+  ctx.write_now([&st, store = ctx.store, text = std::move(text)]() mutable {
+    if (st.undo_entry) (void)store::store_add_undo_part(store, st.undo_entry, "intents", std::move(text));
+  });
+}
+
+// What a batch hands to the writer, taken out of the run's lists.
+struct Batch {
+  std::vector<PathPair> created, replaced, skipped, aside;
+  std::vector<KeptSource> kept;
+};
+
 // When the created items' pairs go to the writer.
 enum class Hand : uint8_t {
   InBatches,  // a batch's worth, or kWriteEvery after the last
@@ -152,25 +199,32 @@ enum class Hand : uint8_t {
   All,        // the job's end
 };
 
-// The created items' pairs go to the writer, out of the run's list, with the
-// folders made whose items are recorded one by one; `logged` counts the pairs.
+// What the walk did since the last batch goes to the writer, out of the
+// run's lists: the file log's rows (one per item, saying what happened to
+// it), the undo entry's parts (or, at the end, its whole items) and the
+// job row's counters. `logged` counts the created items' pairs.
 void log_created(JobContext& ctx, CopyMoveState& st, CopyRun& run, Hand when) {
-  const size_t n = run.created.size();
+  const size_t n = run.created.size() + run.replaced.size() + run.kept.size() + run.skipped_items.size() +
+                   run.set_aside.size();
   const auto now = std::chrono::steady_clock::now();
   if (when == Hand::InBatches && (n == 0 || now - run.last_written < kWriteEvery) &&
       (n < kLogBatchLeast || (n < kLogBatch && ctx.writer && !ctx.writer->idle())))
     return;
   run.last_written = now;
   if (n == 0 && run.made_folders.empty()) return;
-  std::vector<PathPair> pairs;
-  pairs.reserve(n);
-  size_t json_size = 0;
-  for (auto& pair : run.created) {
+  Batch b;
+  b.created.swap(run.created);
+  run.created.reserve(std::min(b.created.capacity(), kLogBatch));
+  b.replaced.swap(run.replaced);
+  b.kept.swap(run.kept);
+  b.skipped.swap(run.skipped_items);
+  b.aside.swap(run.set_aside);
+  for (const auto& pair : b.created) select_if_in_dest(st, pair.second);
+  for (const auto& pair : b.replaced) {
     select_if_in_dest(st, pair.second);
-    json_size += pair.first.size() + pair.second.size() + 8;
-    pairs.push_back(std::move(pair));
+    st.replaced_paths.push_back(pair.second);
   }
-  run.created.clear();
+  for (const auto& k : b.kept) select_if_in_dest(st, k.destination);
   std::string folders;  // the made folders' array
   for (const auto& made : run.made_folders) {
     select_if_in_dest(st, made);
@@ -179,41 +233,78 @@ void log_created(JobContext& ctx, CopyMoveState& st, CopyRun& run, Hand when) {
   }
   if (!folders.empty()) folders.push_back(']');
   run.made_folders.clear();
+  st.logged += b.created.size();
+  st.replaced += b.replaced.size();
+  st.kept += b.kept.size();
+  for (const auto& k : b.kept)
+    if (k.replaced) {
+      ++st.kept_replacing;
+      st.replaced_paths.push_back(k.destination);
+    }
+  if (!st.first_kept && !b.kept.empty()) st.first_kept = b.kept.front();
+  // A move's undo moves back what replaced an item and takes away the copies
+  // whose sources stayed; a copy's takes away what it made.
+  const bool copies = st.move && std::any_of(b.kept.begin(), b.kept.end(), [](const auto& k) { return !k.replaced; });
+  st.undo_content = st.undo_content || !b.created.empty() || !folders.empty() || !b.aside.empty() || copies ||
+                    (st.move && !b.replaced.empty());
   const bool whole = when == Hand::All && !st.handed;
   st.handed = true;
-  st.logged += n;
-  ctx.write([&st, store = ctx.store, id = ctx.id, action = std::string(stored_job_kind(st.kind)),
-             pairs = std::move(pairs), json_size, folders = std::move(folders), whole]() mutable {
-    std::string part = "[";
-    part.reserve(json_size + 2);
-    for (size_t k = 0; k < pairs.size(); ++k) {
-      if (k) part.push_back(',');
-      records::append_json(part, pairs[k]);
+  ctx.write([&st, store = ctx.store, id = ctx.id, action = std::string(stored_job_kind(st.kind)), move = st.move,
+             b = std::move(b), folders = std::move(folders), whole, files = counter_of(ctx.control->files_done),
+             bytes = counter_of(ctx.control->bytes_done)]() mutable {
+    std::vector<PathPair> pairs = b.created;
+    std::vector<PathPair> copies;
+    std::vector<std::string> replaced;
+    for (const auto& r : b.replaced) {
+      replaced.push_back(r.second);
+      if (move) pairs.push_back(r);
     }
-    part.push_back(']');
+    for (const auto& k : b.kept) {
+      if (k.replaced)
+        replaced.push_back(k.destination);
+      else
+        copies.emplace_back(k.source, k.destination);
+    }
     // A copy's undo takes a copy away only while it is still that copy.
-    std::string made = st.move || pairs.empty() ? std::string() : records::to_json(read_made_items(pairs));
-    // The rows take the pairs' strings: the undo items are written out above.
+    const std::vector<PathPair>& made_of = move ? copies : b.created;
+    std::string made = made_of.empty() ? std::string() : records::to_json(read_made_items(made_of));
+    std::vector<std::pair<const char*, std::string>> members;
+    if (!pairs.empty()) members.emplace_back("pairs", pairs_json(pairs));
+    if (!folders.empty()) members.emplace_back("dirs", std::move(folders));
+    if (!made.empty()) members.emplace_back("made", std::move(made));
+    if (!copies.empty()) members.emplace_back("copies", pairs_json(copies));
+    if (!replaced.empty()) members.emplace_back("replaced", records::to_json(replaced));
+    if (!b.aside.empty()) members.emplace_back("aside", pairs_json(b.aside));
+
     std::vector<store::FileLogEntry> rows;
-    rows.reserve(pairs.size());
-    for (auto& [from, to] : pairs) rows.push_back({id, action, std::move(from), std::move(to), "ok", std::nullopt});
+    rows.reserve(b.created.size() + b.replaced.size() + b.kept.size() + b.skipped.size() + b.aside.size());
+    // In the order they went: an item that went otherwise than plainly
+    // made comes at the end of its batch.
+    for (auto& [from, to] : b.created) rows.push_back({id, action, std::move(from), std::move(to), "ok", std::nullopt});
+    for (auto& a : b.aside) rows.push_back({id, "rename", std::move(a.first), std::move(a.second), "ok", std::nullopt});
+    for (auto& [from, to] : b.replaced) rows.push_back({id, action, std::move(from), std::move(to), "ok", "replaced"});
+    for (auto& k : b.kept)
+      rows.push_back({id, action, std::move(k.source), std::move(k.destination), "ok",
+                      sys::display_name(fill_placeholders(translate("", "copied; original kept: {0}"), {k.reason}))});
+    for (auto& [from, to] : b.skipped) rows.push_back({id, action, std::move(from), std::move(to), "skipped", std::nullopt});
     if (whole) {
       (void)store::store_add_file_log_rows(store, rows);
-      st.undo_whole = "{\"pairs\":" + part + (folders.empty() ? "" : ",\"dirs\":" + folders) +
-                      (made.empty() ? "" : ",\"made\":" + made) + "}";
+      st.undo_whole = "{";
+      for (auto& [key, text] : members) {
+        records::append_json(st.undo_whole, std::string(key));
+        st.undo_whole += ":" + text + ",";
+      }
+      if (members.empty()) st.undo_whole += "\"pairs\":[],";
+      st.undo_whole += "\"dest\":";
+      records::append_json(st.undo_whole, st.dest);
+      st.undo_whole += "}";
       return;
     }
-    if (!st.undo_opened) {
-      st.undo_opened = true;
-      st.undo_entry = store::store_open_undo(store, id, undo_action_text(undo_action(st)), "{\"pairs\":[]}").value_or(0);
-    }
     std::vector<store::UndoPart> undo;
-    if (st.undo_entry) {
-      if (!pairs.empty()) undo.push_back({st.undo_entry, "pairs", std::move(part)});
-      if (!folders.empty()) undo.push_back({st.undo_entry, "dirs", std::move(folders)});
-      if (!made.empty()) undo.push_back({st.undo_entry, "made", std::move(made)});
-    }
+    if (st.undo_entry)
+      for (auto& [key, text] : members) undo.push_back({st.undo_entry, key, std::move(text)});
     (void)store::store_add_file_log_rows(store, rows, std::move(undo));
+    (void)store::store_set_job_progress(store, id, files, bytes);
   });
 }
 
@@ -402,8 +493,15 @@ std::optional<JobOutcome> plan_renames(JobContext& ctx, CopyMoveState& st, const
 // through, a file or link counts as it is.
 std::optional<JobOutcome> plan_copy_move(JobContext& ctx, CopyMoveState& st, const std::vector<std::string>& sources,
                                          const records::CopyOptions& options) {
-  // The job's row is written by the store's writer while the sources are read.
+  // The job's row is written by the store's writer while the sources are read,
+  // and its undo entry, pending from now on, naming its destination.
   ctx.insert_row(st.kind, [&sources, &dest = st.dest] { return spec_copy_json(sources, dest); });
+  ctx.write([&st, store = ctx.store, id = ctx.id] {
+    std::string items = "{\"pairs\":[],\"dest\":";
+    records::append_json(items, st.dest);
+    items.push_back('}');
+    st.undo_entry = store::store_open_undo(store, id, undo_action_text(undo_action(st)), std::move(items)).value_or(0);
+  });
   find_source_folders(st, sources);
   if (moved_by_renames(st, sources, options)) return plan_renames(ctx, st, sources);
   st.seen.reserve(sources.size());
@@ -440,12 +538,17 @@ std::optional<JobOutcome> plan_copy_move(JobContext& ctx, CopyMoveState& st, con
   return std::nullopt;
 }
 
-// Walk and copy: each source item to the destination (a copy beside itself
-// under a free name), until the first failure or a stop.
-void copy_sources(JobContext& ctx, CopyMoveState& st, CopyRun& run, const std::vector<std::string>& sources) {
-  std::optional<StandingAnswer> standing;
-  ConflictHandler ask = [&](std::string_view s, std::string_view d) { return ask_conflict(ctx, standing, s, d); };
-  ProgressTicker ticker(ctx);
+// Where each source goes: its path in the destination, or none for an item
+// a move leaves where it is (already in the destination); `beside`: a copy
+// into the source's own folder, under a free name found when it is copied.
+struct TopTarget {
+  std::string path;
+  bool skip = false;
+  bool beside = false;
+};
+
+std::vector<TopTarget> top_targets(CopyMoveState& st, const std::vector<std::string>& sources) {
+  std::vector<TopTarget> out(sources.size());
   // The sources of a selection share their folder: its key is made once.
   std::optional<std::string> last_parent;
   bool last_same = false;
@@ -453,7 +556,7 @@ void copy_sources(JobContext& ctx, CopyMoveState& st, CopyRun& run, const std::v
   for (size_t i = 0; i < sources.size(); ++i) {
     const std::string& source = sources[i];
     const auto at = i < st.places.size() ? st.places[i] : CopyMoveState::SourcePlace{};
-    CopyMoveState::SourceFolder* held = at.folder >= 0 ? &st.source_folders[at.folder] : nullptr;
+    const CopyMoveState::SourceFolder* held = at.folder >= 0 ? &st.source_folders[at.folder] : nullptr;
     if (!held || at.folder != last_folder) {
       auto parent = held ? std::optional<std::string>(held->path) : core::parent_path(source);
       if (parent != last_parent) {
@@ -463,22 +566,76 @@ void copy_sources(JobContext& ctx, CopyMoveState& st, CopyRun& run, const std::v
       }
       last_folder = at.folder;
     }
-    const bool same_folder = last_same;
-    if (st.move && same_folder) continue;
-    const std::string_view name =
-        held ? std::string_view(source).substr(at.name_at) : std::string_view();
-    std::string target;
-    if (held) {
-      target.reserve(st.dest_prefix.size() + name.size());
-      target.append(st.dest_prefix).append(name);
-    } else {
-      target = core::join_path(st.dest, core::path_leaf_name(source));
+    TopTarget& t = out[i];
+    if (st.move && last_same) {
+      t.skip = true;
+      continue;
     }
-    if (!st.move && same_folder) target = free_name_beside(target);
+    if (held) {
+      const std::string_view name = std::string_view(source).substr(at.name_at);
+      t.path.reserve(st.dest_prefix.size() + name.size());
+      t.path.append(st.dest_prefix).append(name);
+    } else {
+      t.path = core::join_path(st.dest, core::path_leaf_name(source));
+    }
+    t.beside = !st.move && last_same;
+  }
+  return out;
+}
+
+// A selection this large learns which names the destination has from its
+// listing, read once, instead of asking for each.
+constexpr size_t kDestListingFrom = 64;
+
+// The top items free to go are named in the undo entry before the walk
+// makes any of them (a copy beside its source is named as it goes).
+void name_top_items(JobContext& ctx, CopyMoveState& st, CopyRun& run, const std::vector<std::string>& sources,
+                    const std::vector<TopTarget>& targets) {
+  std::optional<std::unordered_set<std::string>> there;
+  if (sources.size() >= kDestListingFrom) {
+    std::optional<sys::OpenFolder> opened;
+    if (!st.dest_folder)
+      if (auto open = sys::open_item_folder(st.dest)) opened.emplace(std::move(*open));
+    if (const sys::OpenFolder* folder = st.dest_folder ? &*st.dest_folder : opened ? &*opened : nullptr) {
+      std::unordered_set<std::string> names;
+      auto all = sys::read_folder_kinds(*folder, st.dest, SIZE_MAX,
+                                        [&](std::string_view name, std::optional<sys::EntryKind>) { names.emplace(name); });
+      if (all && *all) there = std::move(names);
+    }
+  }
+  std::vector<Intent> ahead;
+  for (size_t i = 0; i < sources.size(); ++i) {
+    const TopTarget& t = targets[i];
+    if (t.skip || t.beside) continue;
+    const bool free = there && st.plain_dest && t.path.starts_with(st.dest_prefix)
+                          ? !there->contains(t.path.substr(st.dest_prefix.size()))
+                          : !sys::item_kind(t.path);
+    if (!free || !run.intended.insert(t.path).second) continue;
+    ahead.push_back(Intent{sources[i], t.path, false, false});
+  }
+  if (!ahead.empty()) write_intents(ctx, st, ahead);
+}
+
+// Walk and copy: each source item to the destination (a copy beside itself
+// under a free name), until the first failure or a stop.
+void copy_sources(JobContext& ctx, CopyMoveState& st, CopyRun& run, const std::vector<std::string>& sources) {
+  std::vector<TopTarget> targets = top_targets(st, sources);
+  if (run.intend) name_top_items(ctx, st, run, sources, targets);
+  std::optional<StandingAnswer> standing;
+  ConflictHandler ask = [&](std::string_view s, std::string_view d) { return ask_conflict(ctx, standing, s, d); };
+  ProgressTicker ticker(ctx);
+  for (size_t i = 0; i < sources.size(); ++i) {
+    if (targets[i].skip) continue;
+    const std::string& source = sources[i];
+    const auto at = i < st.places.size() ? st.places[i] : CopyMoveState::SourcePlace{};
+    CopyMoveState::SourceFolder* held = at.folder >= 0 ? &st.source_folders[at.folder] : nullptr;
+    std::string target = std::move(targets[i].path);
+    if (targets[i].beside) target = free_name_beside(target);
     const sys::KindSize* seen = i < st.seen.size() && st.seen[i] ? &*st.seen[i] : nullptr;
     // A move within one volume renames the item by its names in the open folders.
     std::optional<TopRename> by_name;
     if (st.move && held && held->open && st.dest_folder) {
+      const std::string_view name = std::string_view(source).substr(at.name_at);
       if (!held->same_volume) held->same_volume = folder_on_volume_of(held->path, target);
       if (*held->same_volume) by_name.emplace(TopRename{*held->open, name, *st.dest_folder, name});
     }
@@ -495,6 +652,15 @@ void copy_sources(JobContext& ctx, CopyMoveState& st, CopyRun& run, const std::v
   }
 }
 
+// The file log's rows of the items the job wasn't allowed to write.
+void not_allowed_rows(JobContext& ctx, const CopyMoveState& st, const CopyRun& run) {
+  if (run.denied.empty()) return;
+  std::vector<store::FileLogEntry> rows;
+  for (const auto& [from, to] : run.denied)
+    rows.push_back({ctx.id, std::string(stored_job_kind(st.kind)), from, to, "failed", run.denied_reason});
+  ctx.write([store = ctx.store, rows = std::move(rows)] { (void)store::store_add_file_log_rows(store, rows); });
+}
+
 // Items the user may not write: asks whether to go on with elevation and
 // hands them to the shell's copy when the user agrees.
 void copy_denied_elevated(JobContext& ctx, CopyMoveState& st, CopyRun& run) {
@@ -509,6 +675,7 @@ void copy_denied_elevated(JobContext& ctx, CopyMoveState& st, CopyRun& run) {
   }
   if (!elevate->yes) {
     st.not_allowed = run.denied.size();
+    not_allowed_rows(ctx, st, run);
     return;
   }
   ctx.set_state(JobState::Running);
@@ -520,24 +687,28 @@ void copy_denied_elevated(JobContext& ctx, CopyMoveState& st, CopyRun& run) {
     st.error = fill_placeholders(translate("", "Windows couldn't finish the rest: {0}"), {done.error().message()});
     return;
   }
-  for (const auto& pair : run.denied) {
+  std::vector<PathPair> refused;
+  for (auto& pair : run.denied) {
     if (sys::path_exists(pair.second))
-      run.created.push_back(pair);
+      run.created.push_back(std::move(pair));
     else
-      ++st.not_allowed;
+      refused.push_back(std::move(pair));
   }
+  run.denied = std::move(refused);
+  st.not_allowed = run.denied.size();
+  not_allowed_rows(ctx, st, run);
 }
 
 // " (1 replaced, 2 skipped)": what went otherwise than plainly copied.
 std::string summary_suffix(const CopyMoveState& st, const CopyRun& run) {
   std::vector<std::string> phrases;
-  if (run.kept.size() == 1) {
+  if (st.kept == 1) {
     phrases.push_back(fill_placeholders(translate("", "{0} was copied, but its original couldn't be removed: {1}"),
-                                        {core::path_leaf_name(run.kept[0].source), run.kept[0].reason}));
-  } else if (run.kept.size() > 1) {
+                                        {core::path_leaf_name(st.first_kept->source), st.first_kept->reason}));
+  } else if (st.kept > 1) {
     phrases.push_back(
         fill_placeholders(translate("", "{0} were copied, but their originals couldn't be removed; {1}: {2}"),
-                          {num(run.kept.size()), core::path_leaf_name(run.kept[0].source), run.kept[0].reason}));
+                          {num(st.kept), core::path_leaf_name(st.first_kept->source), st.first_kept->reason}));
   }
   if (run.left_out.size() == 1) {
     phrases.push_back(fill_placeholders(translate("", "{0} couldn't be made there: {1}"),
@@ -547,7 +718,8 @@ std::string summary_suffix(const CopyMoveState& st, const CopyRun& run) {
                                         {num(run.left_out.size()), core::path_leaf_name(run.left_out[0].source),
                                          run.left_out[0].reason}));
   }
-  if (!run.replaced.empty()) phrases.push_back(fill_placeholders(translate("", "{0} replaced"), {num(run.replaced.size())}));
+  if (const uint64_t replaced = st.replaced + st.kept_replacing)
+    phrases.push_back(fill_placeholders(translate("", "{0} replaced"), {num(replaced)}));
   if (run.skipped) phrases.push_back(fill_placeholders(translate("", "{0} skipped"), {num(run.skipped)}));
   if (run.filtered) phrases.push_back(fill_placeholders(translate("", "{0} left out by the filter"), {num(run.filtered)}));
   if (st.not_allowed) phrases.push_back(fill_placeholders(translate("", "{0} not allowed"), {num(st.not_allowed)}));
@@ -563,35 +735,39 @@ std::string summary_suffix(const CopyMoveState& st, const CopyRun& run) {
 // Finish: the file log and the Undo entry of what was done, and the job's end
 // with its text and the new items to select in the destination.
 JobOutcome finish_copy_move(JobContext& ctx, CopyMoveState& st, CopyRun& run) {
-  const std::string action(stored_job_kind(st.kind));
   ctx.send_progress();
-  if (!run.kept.empty() || !run.left_out.empty()) ctx.warning = true;
-
-  // The created items' rows (most already written), then the others'.
+  // The rows and undo parts of what is left to write, then the rows of the
+  // special files that couldn't be made.
   log_created(ctx, st, run, Hand::All);
-  std::vector<store::FileLogEntry> rows;
-  for (const auto& k : run.kept)
-    rows.push_back({ctx.id, action, k.source, k.destination, "ok",
-                    fill_placeholders(translate("", "copied; original kept: {0}"), {k.reason})});
-  for (const auto& r : run.replaced) rows.push_back({ctx.id, action, r, std::nullopt, "ok", "replaced"});
-  for (const auto& l : run.left_out) rows.push_back({ctx.id, action, l.source, l.destination, "failed", l.reason});
-  if (!rows.empty())
+  if (st.kept || !run.left_out.empty()) ctx.warning = true;
+  if (!run.left_out.empty()) {
+    std::vector<store::FileLogEntry> rows;
+    for (const auto& l : run.left_out)
+      rows.push_back({ctx.id, std::string(stored_job_kind(st.kind)), l.source, l.destination, "failed", l.reason});
     ctx.write([store = ctx.store, rows = std::move(rows)] { (void)store::store_add_file_log_rows(store, rows); });
+  }
   // Older undo records that made or moved a replaced item leave it alone.
-  if (!run.replaced.empty())
-    ctx.write([store = ctx.store, id = ctx.id, replaced = run.replaced] {
+  if (!st.replaced_paths.empty())
+    ctx.write([store = ctx.store, id = ctx.id, replaced = std::move(st.replaced_paths)] {
       (void)store::store_mark_undo_changed(store, id, replaced);
     });
-  // The undo entry of the created items, as the writer made it while logging them.
-  if (st.handed)
-    ctx.write([&st, store = ctx.store, id = ctx.id] {
-      if (st.undo_entry)
-        (void)store::store_close_undo(store, st.undo_entry);
-      else if (!st.undo_opened)
+  // The undo entry made done; one with nothing to take back goes.
+  ctx.write([&st, store = ctx.store, id = ctx.id, content = st.undo_content] {
+    if (!st.undo_entry) {
+      if (content && !st.undo_whole.empty())
         (void)store::store_push_undo_record(store, id, undo_action_text(undo_action(st)), std::move(st.undo_whole));
-    });
+    } else if (!content) {
+      (void)store::store_drop_undo(store, st.undo_entry);
+    } else if (!st.undo_whole.empty()) {
+      (void)store::store_close_undo(store, st.undo_entry, std::move(st.undo_whole));
+    } else {
+      (void)store::store_close_undo(store, st.undo_entry);
+    }
+  });
+  if (st.undo_content && st.replaced + st.kept_replacing)
+    ctx.undo_note = replaced_undo_note(st.move, st.replaced + st.kept_replacing);
 
-  uint64_t count = uint64_t(int64_t(st.logged) - run.recorded_within) + run.kept.size() + run.replaced.size();
+  uint64_t count = uint64_t(int64_t(st.logged) - run.recorded_within) + st.kept + st.replaced;
   std::string suffix = summary_suffix(st, run);
   sorted_unique_paths(st.folders);
 
@@ -604,6 +780,15 @@ JobOutcome finish_copy_move(JobContext& ctx, CopyMoveState& st, CopyRun& run) {
     ctx.set_state(JobState::Failed, *st.error);
     return JobFailed{*st.error, std::move(st.folders)};
   }
+  // Nothing of what it was asked could be written: a failure, with its reason.
+  if (count == 0 && st.not_allowed > 0) {
+    std::vector<std::string> names;
+    for (const auto& [from, to] : run.denied) names.push_back(core::path_leaf_name(from));
+    std::string text = failed_items_text(st.move, names, st.not_allowed, run.denied_reason);
+    ctx.set_state(JobState::Failed, text);
+    return JobFailed{std::move(text), std::move(st.folders)};
+  }
+  if (st.not_allowed) ctx.warning = true;
   ctx.set_state(JobState::Done);
   std::string text;
   if (count > 0)
@@ -611,9 +796,7 @@ JobOutcome finish_copy_move(JobContext& ctx, CopyMoveState& st, CopyRun& run) {
                              {items_text(count), suffix});
   else
     text = fill_placeholders(st.move ? translate("", "Nothing moved{0}") : translate("", "Nothing copied{0}"), {suffix});
-  // The created items' names were taken as they went to the writer.
-  for (const auto& r : run.replaced) select_if_in_dest(st, r);
-  for (const auto& k : run.kept) select_if_in_dest(st, k.destination);
+  // The items' names were taken as they went to the writer.
   return JobDone{std::move(text), std::move(st.folders), std::move(st.select)};
 }
 
@@ -647,8 +830,14 @@ JobOutcome run_local_copy_move(JobContext& ctx, JobKind kind, const std::vector<
     }
   } writing{ctx, writer};
   ctx.writer = &writer;
-  if (auto refused = plan_copy_move(ctx, st, sources, options)) return std::move(*refused);
+  if (auto refused = plan_copy_move(ctx, st, sources, options)) {
+    ctx.write([&st, store = ctx.store] {
+      if (st.undo_entry) (void)store::store_drop_undo(store, st.undo_entry);
+    });
+    return std::move(*refused);
+  }
   CopyRun run(*ctx.control, options, st.move);
+  run.intend = [&ctx, &st](std::vector<Intent> items) { write_intents(ctx, st, items); };
   run.created.reserve(std::min(sources.size(), kLogBatch));  // a pair for each source that goes through
   run.checkpoint = [&ctx, &st, &run] { log_created(ctx, st, run, Hand::Now); };
   run.checkpoint_every = kWriteEvery;

@@ -15,6 +15,7 @@
 #include "remote/error.h"
 #include "remote/pool.h"
 #include "shell/fileops.h"
+#include "store/jobs.h"
 #include "sys/split.h"
 
 namespace orv::jobs {
@@ -175,6 +176,9 @@ class RemoteJob {
       if (planned[k] && (files_[k] == 0 || files_done_[k] > 0)) ++n;
     return n;
   }
+  // The downloads' local files named in the job's record before any is
+  // written, so that the next start finds the partial files of a job cut off.
+  void name_downloads(int64_t entry);
   void transfer_all();
   void remove_folders();
   void note_error(std::string name, std::string text) { errors_.emplace_back(std::move(name), std::move(text)); }
@@ -373,6 +377,22 @@ void RemoteJob::on_result(size_t position, const TransferResult& r) {
   (void)ctx_.item_done(leaf_of(item.from), 0);
 }
 
+void RemoteJob::name_downloads(int64_t entry) {
+  std::string text = "[";
+  for (const auto& item : transfers_) {
+    const auto* local = std::get_if<endpoint::Local>(&item.to);
+    if (!local || item.offset > 0) continue;
+    if (text.size() > 1) text.push_back(',');
+    text.push_back('[');
+    records::append_json(text, text_of(item.from));
+    text.push_back(',');
+    records::append_json(text, local->path);
+    text += ",\"download\"]";
+  }
+  text.push_back(']');
+  if (text.size() > 2) (void)store::store_add_undo_part(ctx_.store, entry, "intents", std::move(text));
+}
+
 void RemoteJob::transfer_all() {
   if (transfers_.empty()) return;
   const uint32_t limit = transfer_limit();
@@ -535,6 +555,21 @@ JobOutcome run_remote_transfer(JobContext& ctx, bool move, const std::vector<std
     }
   }
 
+  // A record of the job's own, pending while it runs, names its downloads;
+  // it goes at the end (a server transfer leaves nothing to undo).
+  std::string journal = "{\"pairs\":[],\"remote\":true,\"dest\":";
+  records::append_json(journal, dest_text);
+  journal.push_back('}');
+  const int64_t entry =
+      store::store_open_undo(ctx.store, ctx.id, move ? "move" : "copy", std::move(journal)).value_or(0);
+  struct DropJournal {
+    const store::Store& store;
+    int64_t entry;
+    ~DropJournal() {
+      if (entry) (void)store::store_drop_undo(store, entry);
+    }
+  } drop_journal{ctx.store, entry};
+  if (entry && !job.stopped()) job.name_downloads(entry);
   if (!job.stopped()) {
     job.transfer_all();
     if (move && !job.stopped()) job.remove_folders();
@@ -555,13 +590,13 @@ JobOutcome run_remote_transfer(JobContext& ctx, bool move, const std::vector<std
                      std::move(refresh)};
   }
   if (!job.errors().empty()) {
-    const auto& [name, message] = job.errors().front();
+    // Every item that failed is counted, the first few named.
+    const std::string& message = job.errors().front().second;
     ctx.set_state(JobState::Failed, message);
+    std::vector<std::string> names;
+    for (const auto& [name, text] : job.errors()) names.push_back(name);
     std::string done = done_items > 0 ? " (" + verb_and_items(done_items) + ")" : "";
-    return JobFailed{fill_placeholders(move ? translate("", "Couldn't move {0}: {1}{2}")
-                                            : translate("", "Couldn't copy {0}: {1}{2}"),
-                                       {name, message, done}),
-                     std::move(refresh)};
+    return JobFailed{failed_items_text(move, names, names.size(), message, done), std::move(refresh)};
   }
   ctx.set_state(JobState::Done);
   return JobDone{verb_and_items(planned), std::move(refresh), std::move(select)};

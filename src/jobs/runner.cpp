@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <future>
 
 #include "core/path.h"
 #include "i18n/translate.h"
@@ -104,6 +105,20 @@ void StoreWriter::add(std::function<void()> task) {
   cv_.notify_one();
 }
 
+void StoreWriter::add_and_wait(std::function<void()> task) {
+  if (!thread_.joinable()) {
+    task();
+    return;
+  }
+  std::promise<void> written;
+  std::future<void> done = written.get_future();
+  add([&task, &written] {
+    task();
+    written.set_value();
+  });
+  done.wait();
+}
+
 void StoreWriter::finish() {
   if (!thread_.joinable()) return;
   {
@@ -133,6 +148,13 @@ void StoreWriter::loop() {
 void JobContext::write(std::function<void()> task) const {
   if (writer)
     writer->add(std::move(task));
+  else
+    task();
+}
+
+void JobContext::write_now(std::function<void()> task) const {
+  if (writer)
+    writer->add_and_wait(std::move(task));
   else
     task();
 }
@@ -291,7 +313,7 @@ void run_job(store::Store store, std::shared_ptr<EngineState> state, std::shared
   bool undoable = false;
   if (!failed)
     if (auto last = store::store_last_done_undo_is(ctx.store, ctx.id)) undoable = *last;
-  event::Finished fin{ctx.id, ctx.title, undoable, ctx.warning, failed, {}, {}, {}};
+  event::Finished fin{ctx.id, ctx.title, undoable, ctx.warning, failed, {}, {}, {}, std::move(ctx.undo_note)};
   // Names in the final text show their real characters.
   if (auto* d = std::get_if<JobDone>(&outcome)) {
     fin.text = sys::display_name(d->text);

@@ -40,6 +40,8 @@ class StoreWriter {
   StoreWriter& operator=(const StoreWriter&) = delete;
 
   void add(std::function<void()> task);
+  // The same, returning once the task (and every one before it) is written.
+  void add_and_wait(std::function<void()> task);
   void finish();
   // Nothing waits to be written and nothing is being written.
   bool idle() const { return pending_.load(std::memory_order_acquire) == 0; }
@@ -83,6 +85,7 @@ struct JobContext {
   uint64_t files_total = 0;  // set by kinds that count before they work
   uint64_t bytes_total = 0;
   bool warning = false;      // carried by the Finished event
+  std::string undo_note;     // carried by the Finished event: what its undo can't take back
   // When set, the row, file log and undo writes below go through it in their
   // order instead of being made on the job's thread.
   StoreWriter* writer = nullptr;
@@ -114,6 +117,8 @@ struct JobContext {
   void push_undo(UndoAction action, std::string_view items_json) const;
   // A store write: through the writer when there is one, else now.
   void write(std::function<void()> task) const;
+  // The same, returning once it is written (what must be in the store before the job goes on).
+  void write_now(std::function<void()> task) const;
 };
 
 // Sends a Progress event every 150 ms of the context's clock while it lives,

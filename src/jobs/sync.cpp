@@ -121,13 +121,22 @@ JobOutcome run_kind(JobContext& ctx, spec::Sync& s) {
 
   std::vector<store::FileLogEntry> rows;
   for (const auto& [from, to] : run.created) rows.push_back({ctx.id, "sync", from, to, "ok", std::nullopt});
-  for (const auto& r : run.replaced) rows.push_back({ctx.id, "sync", r, std::nullopt, "ok", "replaced"});
+  std::vector<std::string> replaced;
+  for (const auto& r : run.replaced) {
+    rows.push_back({ctx.id, "sync", r.second, std::nullopt, "ok", "replaced"});
+    replaced.push_back(r.second);
+  }
   for (const auto& r : recycled) rows.push_back({ctx.id, "sync", r.former_path, std::nullopt, "ok", "recycled"});
   if (!rows.empty()) (void)store::store_add_file_log_rows(ctx.store, rows);
   // Older undo records that made or moved a replaced item leave it alone.
-  if (!run.replaced.empty()) (void)store::store_mark_undo_changed(ctx.store, ctx.id, run.replaced);
-  if (!run.created.empty() || !recycled.empty())
-    ctx.push_undo(UndoAction::Sync, records::to_json(UndoSync{run.created, recycled, read_made_items(run.created)}));
+  if (!replaced.empty()) (void)store::store_mark_undo_changed(ctx.store, ctx.id, replaced);
+  if (!run.created.empty() || !recycled.empty()) {
+    std::optional<std::vector<std::string>> named;
+    if (!replaced.empty()) named = replaced;
+    ctx.push_undo(UndoAction::Sync,
+                  records::to_json(UndoSync{run.created, recycled, read_made_items(run.created), std::move(named)}));
+    if (!replaced.empty()) ctx.undo_note = replaced_undo_note(false, replaced.size());
+  }
 
   std::vector<std::string> parts;
   if (!run.created.empty()) parts.push_back(fill_placeholders(translate("", "copied {0}"), {items_text(run.created.size())}));

@@ -2,24 +2,28 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
 #include "core/path.h"
 #include "i18n/translate.h"
+#include "jobs/cut_off.h"
 #include "jobs/item_steps.h"
 #include "jobs/job_json.h"
 #include "store/labels.h"
 #include "vfs/links.h"
 #include "jobs/kinds.h"
 #include "store/jobs.h"
+#include "sys/systime.h"
 
 namespace orv::jobs {
 namespace {
 
 using i18n::fill_placeholders;
 using i18n::translate;
+using i18n::translate_plural;
 
 constexpr std::array<std::pair<std::string_view, std::string_view>, 13> kUndoNames = {{
     {"copy", ORV_N("Copy")},
@@ -75,8 +79,11 @@ std::string fill(std::string_view tmpl, std::vector<std::string> args) { return 
 // changed too (an item it made but didn't record counts as changed).
 class Since {
  public:
-  explicit Since(const nlohmann::json& items) {
+  // `made`: the record's "made" tells what its items are (a copy's; a
+  // move's tells only what its copies are).
+  explicit Since(const nlohmann::json& items, bool made = true) {
     for (const auto& p : undo_member<std::vector<std::string>>(items, "changed")) replaced_.insert(core::path_key(p));
+    if (!made) return;
     if (auto recorded = undo_member<std::optional<std::vector<MadeItem>>>(items, "made")) {
       made_.emplace();
       for (auto& m : *recorded) made_->emplace(core::path_key(m.path), std::move(m));
@@ -125,13 +132,62 @@ Undone with_changed(std::string text, size_t taken, const std::vector<std::strin
   return failed(std::move(told), std::move(folders));
 }
 
-std::vector<std::string> second_paths(const nlohmann::json& items) {
+std::vector<std::string> second_paths(const nlohmann::json& items, const char* key = "pairs") {
   std::vector<std::string> out;
-  for (auto& [from, to] : undo_pairs(items)) out.push_back(std::move(to));
+  for (auto& [from, to] : undo_member<std::vector<PathPair>>(items, key)) out.push_back(std::move(to));
   return out;
 }
 
+// What the undo can't bring back: the items the job replaced ("; the 3 items
+// it replaced can't come back (a.txt, b.txt, c.txt)").
+std::string with_replaced(std::string text, const nlohmann::json& items) {
+  auto replaced = undo_member<std::vector<std::string>>(items, "replaced");
+  if (replaced.empty()) return text;
+  std::vector<std::string> names;
+  for (const auto& r : replaced) names.push_back(core::path_leaf_name(r));
+  const auto n = static_cast<int64_t>(replaced.size());
+  return fill_placeholders(translate_plural("", "{0}; the {n} item it replaced can't come back ({1})",
+                                            "{0}; the {n} items it replaced can't come back ({1})", n),
+                           {std::move(text), first_names(names, names.size())}, n);
+}
+
+// The existing items the job renamed out of its way get their names back,
+// last first, where the name is free again; the text tells those that can't.
+std::optional<std::string> put_aside_back(const nlohmann::json& items, std::vector<std::string>& folders) {
+  auto aside = undo_member<std::vector<PathPair>>(items, "aside");
+  std::vector<std::string> stayed;
+  for (auto it = aside.rbegin(); it != aside.rend(); ++it) {
+    const auto& [former, now] = *it;
+    if (!item_exists(now)) continue;
+    add_parent(folders, former);
+    if (item_exists(former) || !move_with_retry(now, former)) stayed.push_back(core::path_leaf_name(now));
+  }
+  if (stayed.empty()) return std::nullopt;
+  return fill(translate("", "{0} keeps its new name: its former name is taken"), {first_names(stayed, stayed.size())});
+}
+
+// The undo's text with what it left: the replaced items, and items set aside
+// that couldn't get their names back (which fails it).
+Undone finished(Undone r, const nlohmann::json& items, const std::optional<std::string>& aside_left) {
+  r.text = with_replaced(std::move(r.text), items);
+  if (aside_left) {
+    r.text += "; " + *aside_left;
+    r.failed = true;
+  }
+  return r;
+}
+
+// The record of a job cut off before it made anything.
+bool holds_nothing(const nlohmann::json& items) {
+  for (const char* key : {"pairs", "copies", "dirs", "aside"})
+    if (const auto* a = array_member(items, key); a && !a->empty()) return false;
+  return true;
+}
+
+Undone nothing_made() { return done(translate("", "Nothing to take back: the job hadn't made anything yet"), {}); }
+
 Undone undo_copy(JobContext& ctx, const nlohmann::json& items) {
+  if (holds_nothing(items)) return nothing_made();
   // Only what is still the copy goes: an item put in a copy's place since
   // (a replacing move, the user's own file) stays.
   auto [copies, changed] = sort_items(second_paths(items), items);
@@ -143,18 +199,29 @@ Undone undo_copy(JobContext& ctx, const nlohmann::json& items) {
   for (const auto& m : made) add_parent(folders, m);
   if (copies.empty() && changed.empty()) {
     (void)remove_created_folders(std::move(made));
-    return done(translate("", "The copies were already gone"), folders);
+    auto aside_left = put_aside_back(items, folders);
+    return finished(done(translate("", "The copies were already gone"), folders), items, aside_left);
   }
   if (!copies.empty())
     if (auto r = shell::recycle_items(ctx.owner_window, copies); !r) return failed(r.error().message(), folders);
   (void)remove_created_folders(std::move(made));
-  return with_changed(undid_copy_text(copies.size()), copies.size(), changed, std::move(folders));
+  auto aside_left = put_aside_back(items, folders);
+  return finished(with_changed(undid_copy_text(copies.size()), copies.size(), changed, std::move(folders)), items,
+                  aside_left);
 }
 
 Undone undo_move(JobContext& ctx, const nlohmann::json& items) {
+  if (holds_nothing(items)) return nothing_made();
   std::vector<std::string> folders, changed;
   size_t moved = 0;
-  const Since since(items);
+  // The moved items are what they were; the copies whose sources stayed
+  // go while they are still the copies.
+  const Since since(items, /*made=*/false);
+  auto [copies, changed_copies] = sort_items(second_paths(items, "copies"), items);
+  for (const auto& c : copies) add_parent(folders, c);
+  if (!copies.empty())
+    if (auto r = shell::recycle_items(ctx.owner_window, copies); !r) return failed(r.error().message(), folders);
+  changed = std::move(changed_copies);
   for (const auto& [former, now] : undo_pairs(items)) {
     if (!item_exists(now) || item_exists(former)) continue;
     add_parent(folders, former);
@@ -169,7 +236,16 @@ Undone undo_move(JobContext& ctx, const nlohmann::json& items) {
   }
   // The folders it made whose items it recorded one by one go once empty.
   (void)remove_created_folders(undo_member<std::vector<std::string>>(items, "dirs"));
-  return with_changed(fill(translate("", "Moved {0} back"), {items_text(moved)}), moved, changed, std::move(folders));
+  auto aside_left = put_aside_back(items, folders);
+  std::string text;
+  if (copies.empty())
+    text = fill(translate("", "Moved {0} back"), {items_text(moved)});
+  else if (moved == 0)
+    text = fill(translate("", "Removed the copies of {0} whose originals stayed"), {items_text(copies.size())});
+  else
+    text = fill(translate("", "Moved {0} back and removed the copies of {1} whose originals stayed"),
+                {items_text(moved), items_text(copies.size())});
+  return finished(with_changed(std::move(text), moved + copies.size(), changed, std::move(folders)), items, aside_left);
 }
 
 Undone undo_recycle(JobContext& ctx, const nlohmann::json& items) {
@@ -275,9 +351,10 @@ Undone undo_sync(JobContext& ctx, const nlohmann::json& items) {
     return failed(fill(translate("", "Removed the copies; restored {0} of {1} deleted items"),
                        {std::to_string(restored), std::to_string(recycled.size())}),
                   folders);
-  return with_changed(fill(translate("", "Undid the sync: removed {0}, restored {1}"),
-                           {items_text(copies.size()), items_text(restored)}),
-                      copies.size() + restored, changed, std::move(folders));
+  return finished(with_changed(fill(translate("", "Undid the sync: removed {0}, restored {1}"),
+                                    {items_text(copies.size()), items_text(restored)}),
+                               copies.size() + restored, changed, std::move(folders)),
+                  items, std::nullopt);
 }
 
 Undone undo_label(JobContext& ctx, const nlohmann::json& items) {
@@ -333,6 +410,12 @@ Undone undo_made_items(JobContext& ctx, const nlohmann::json& items, bool zip) {
 Undone undo_action(JobContext& ctx, const std::string& action, const nlohmann::json& items) {
   auto kind = undo_action_from_text(action);
   if (!kind) return failed(fill(translate("", "Can't undo {0} yet"), {action}), {});
+  // A record of a job cut off by the end of the program that the start
+  // couldn't settle: what it named ahead is looked for now.
+  if ((*kind == UndoAction::Copy || *kind == UndoAction::Move) && items.is_object() && items.contains("intents")) {
+    nlohmann::json settled = with_found(action, items, find_made(action, items));
+    return *kind == UndoAction::Copy ? undo_copy(ctx, settled) : undo_move(ctx, settled);
+  }
   switch (*kind) {
     case UndoAction::Copy: return undo_copy(ctx, items);
     case UndoAction::Move: return undo_move(ctx, items);
@@ -397,10 +480,49 @@ std::vector<shell::RecycledItem> undo_recycled_items(const nlohmann::json& items
 
 std::string undid_copy_text(uint64_t n) { return fill(translate("", "Undid copy of {0}"), {items_text(n)}); }
 
-JobOutcome run_undo(JobContext& ctx, store::UndoEntry entry) {
+namespace {
+
+// The folder a record's job worked in, for its name: its destination, else
+// the folder of its first item; none when it names no path.
+std::optional<std::string> entry_folder(const nlohmann::json& items) {
+  if (!items.is_object()) return std::nullopt;
+  if (auto dest = items.find("dest"); dest != items.end() && dest->is_string()) return dest->get<std::string>();
+  if (auto pairs = undo_pairs(items); !pairs.empty()) return core::parent_path(pairs.front().second);
+  if (auto recycled = undo_recycled_items(items); !recycled.empty()) return core::parent_path(recycled.front().former_path);
+  for (const char* key : {"paths", "dirs", "links"})
+    if (auto paths = undo_member<std::vector<std::string>>(items, key); !paths.empty())
+      return core::parent_path(paths.front());
+  return std::nullopt;
+}
+
+// "Undid the move of 1 item into Work, made at 11:02": what the undo took
+// back when a later job still stands, so that it never passes for the last one.
+std::string older_job_text(const store::UndoEntry& entry) {
+  const sys::SystemTime at = sys::local_fields_of_ms(entry.created_at);
+  char clock[8];
+  std::snprintf(clock, sizeof clock, "%02u:%02u", unsigned(at.hour % 100), unsigned(at.minute % 100));
+  const auto folder = entry_folder(entry.items);
+  const std::string where = folder ? core::path_leaf_name(*folder) : std::string();
+  const size_t count = undo_pairs(entry.items).size();
+  if (folder && entry.action == "copy")
+    return fill(translate("", "Undid the copy of {0} into {1}, made at {2}"), {items_text(count), where, clock});
+  if (folder && entry.action == "move")
+    return fill(translate("", "Undid the move of {0} into {1}, made at {2}"), {items_text(count), where, clock});
+  const std::string name = describe_undo_entry(entry.action, entry.items);
+  if (folder) return fill(translate("", "Undid \u201C{0}\u201D in {1}, made at {2}"), {name, where, clock});
+  return fill(translate("", "Undid \u201C{0}\u201D, made at {1}"), {name, clock});
+}
+
+}  // namespace
+
+JobOutcome run_undo(JobContext& ctx, store::UndoEntry entry, bool name_older) {
   ctx.insert_row(JobKind::Undo, records::to_json(SpecUndo{entry.id}));
   ctx.set_state(JobState::Running);
+  std::optional<std::string> older;
+  if (name_older)
+    if (auto newer = store::store_newer_file_jobs(ctx.store, entry); newer && *newer > 0) older = older_job_text(entry);
   Undone r = undo_action(ctx, entry.action, entry.items);
+  if (older) r.text = r.failed ? *older + ". " + r.text : *older;
   // Tried is enough: the record leaves the undo stack whatever came of it.
   (void)store::store_mark_undo_undone(ctx.store, entry.id);
   sorted_unique_paths(r.folders);
@@ -415,7 +537,7 @@ JobOutcome run_undo(JobContext& ctx, store::UndoEntry entry) {
 JobOutcome run_kind(JobContext& ctx, spec::UndoLast&) {
   auto last = store::store_last_done_undo(ctx.store);
   if (!last || !*last) return JobFailed{i18n::translate("", "Nothing to undo"), {}};
-  return run_undo(ctx, std::move(**last));
+  return run_undo(ctx, std::move(**last), /*name_older=*/true);
 }
 
 JobOutcome run_kind(JobContext& ctx, spec::UndoEntries& s) {

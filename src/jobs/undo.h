@@ -19,8 +19,9 @@ namespace orv::jobs {
 std::string describe_undo_entry(std::string_view action, const nlohmann::json& items);
 
 // Takes one record back and marks it undone, whatever came of it. Writes the
-// undo job's row (kind "rename", spec {"undo": id}).
-JobOutcome run_undo(JobContext& ctx, store::UndoEntry entry);
+// undo job's row (kind "rename", spec {"undo": id}). `name_older`: when a
+// later job still stands, the text names the job it undid, its folder and time.
+JobOutcome run_undo(JobContext& ctx, store::UndoEntry entry, bool name_older = false);
 
 // The record's `pairs` and `recycled`; empty when the member doesn't read.
 std::vector<PathPair> undo_pairs(const nlohmann::json& items);

@@ -134,6 +134,13 @@ StoreStatus store_set_job_totals(const Store& store, std::string_view id, int64_
       id, files_total, bytes_total, state, files_done, bytes_done, now);
 }
 
+StoreStatus store_set_job_progress(const Store& store, std::string_view id, int64_t files_done, int64_t bytes_done) {
+  int64_t now = now_ms();
+  auto lock = lock_store(store);
+  return lock->run("UPDATE jobs SET files_done = ?2, bytes_done = ?3, updated_at = ?4 WHERE id = ?1 AND finished_at IS NULL",
+                   id, files_done, bytes_done, now);
+}
+
 StoreResult<int64_t> store_push_undo(const Store& store, const std::optional<std::string>& job_id,
                                      std::string_view action, const nlohmann::json& items) {
   auto text = json_text(items, "undo items serialize");
@@ -169,12 +176,120 @@ StoreResult<int64_t> store_open_undo(const Store& store, const std::optional<std
   return lock->last_insert_rowid();
 }
 
-StoreStatus store_close_undo(const Store& store, int64_t id) {
+namespace {
+
+// A pending entry made done (with its items written whole when given),
+// without its write-ahead parts.
+StoreStatus close_entry(const Store& store, int64_t id, const std::optional<std::string>& items) {
   int64_t now = now_ms();
   auto lock = lock_store(store);
-  return lock->run(
-      "UPDATE undo_entries SET state = 'done', created_at = ?2, updated_at = ?2 WHERE id = ?1 AND state = 'pending'",
-      id, now);
+  auto tx = Transaction::begin(lock.conn());
+  if (!tx) return std::unexpected(tx.error());
+  if (auto s = lock->run("UPDATE undo_entries SET state = 'done', items = coalesce(?3, items), created_at = ?2, "
+                         "updated_at = ?2 WHERE id = ?1 AND state = 'pending'",
+                         id, now, items);
+      !s)
+    return s;
+  if (lock->changes() > 0)
+    if (auto s = lock->run("DELETE FROM undo_parts WHERE entry_id = ?1 AND member = 'intents'", id); !s) return s;
+  return tx->commit();
+}
+
+// The parts' texts, each checked as a record writer's JSON.
+StoreResult<std::vector<std::string>> part_texts(std::vector<UndoPart>& parts) {
+  std::vector<std::string> texts;
+  texts.reserve(parts.size());
+  for (auto& part : parts) {
+    auto text = record_json(std::move(part.items_json), "undo items serialize");
+    if (!text) return std::unexpected(text.error());
+    texts.push_back(std::move(*text));
+  }
+  return texts;
+}
+
+}  // namespace
+
+StoreStatus store_close_undo(const Store& store, int64_t id) { return close_entry(store, id, std::nullopt); }
+
+StoreStatus store_close_undo(const Store& store, int64_t id, std::string items_json) {
+  auto text = record_json(std::move(items_json), "undo items serialize");
+  if (!text) return std::unexpected(text.error());
+  return close_entry(store, id, *text);
+}
+
+StoreStatus store_drop_undo(const Store& store, int64_t id) {
+  auto lock = lock_store(store);
+  return lock->run("DELETE FROM undo_entries WHERE id = ?1 AND state = 'pending'", id);
+}
+
+StoreStatus store_add_undo_part(const Store& store, int64_t id, std::string_view member, std::string items_json) {
+  auto text = record_json(std::move(items_json), "undo items serialize");
+  if (!text) return std::unexpected(text.error());
+  auto lock = lock_store(store);
+  return insert_part(lock.conn(), id, member, *text);
+}
+
+StoreResult<std::vector<CutOffEntry>> store_cut_off_undo_entries(const Store& store,
+                                                                 const std::vector<std::string>& job_ids) {
+  auto ids = json_text(nlohmann::json(job_ids), "job ids serialize");
+  if (!ids) return std::unexpected(ids.error());
+  auto lock = lock_store(store);
+  auto st = lock->prepare(
+      "SELECT u.id, u.job_id, u.action, u.items, u.created_at, u.state, coalesce(j.updated_at, u.created_at) "
+      "FROM undo_entries u LEFT JOIN jobs j ON j.id = u.job_id "
+      "WHERE u.state = 'done' AND (u.job_id IN (SELECT value FROM json_each(?1)) OR "
+      "EXISTS (SELECT 1 FROM undo_parts p WHERE p.entry_id = u.id AND p.member = 'intents')) "
+      "AND (j.id IS NULL OR j.state IN ('failed', 'aborted', 'done')) ORDER BY u.id");
+  if (!st) return std::unexpected(st.error());
+  if (auto b = st->bind_all(*ids); !b) return std::unexpected(b.error());
+  auto found = st->all([](Row& r) { return CutOffEntry{read_undo(r), r.i64(6)}; });
+  *st = Statement();
+  if (!found) return std::unexpected(found.error());
+  for (auto& c : *found)
+    if (auto s = add_parts(lock.conn(), c.entry); !s) return std::unexpected(s.error());
+  return found;
+}
+
+StoreStatus store_settle_undo(const Store& store, int64_t id, std::vector<UndoPart> parts, int64_t made_at,
+                              bool keep, int64_t finished) {
+  auto texts = part_texts(parts);
+  if (!texts) return std::unexpected(texts.error());
+  int64_t now = now_ms();
+  auto lock = lock_store(store);
+  auto tx = Transaction::begin(lock.conn());
+  if (!tx) return std::unexpected(tx.error());
+  if (auto s = lock->run("UPDATE jobs SET files_done = max(files_done, ?2) "
+                         "WHERE id = (SELECT job_id FROM undo_entries WHERE id = ?1)",
+                         id, finished);
+      !s)
+    return s;
+  if (!keep) {
+    if (auto s = lock->run("DELETE FROM undo_entries WHERE id = ?1", id); !s) return s;
+    return tx->commit();
+  }
+  for (size_t k = 0; k < parts.size(); ++k)
+    if (auto s = insert_part(lock.conn(), id, parts[k].member, (*texts)[k]); !s) return s;
+  if (auto s = lock->run("DELETE FROM undo_parts WHERE entry_id = ?1 AND member = 'intents'", id); !s) return s;
+  if (auto s = lock->run("UPDATE undo_entries SET created_at = max(created_at, ?2), updated_at = ?3 WHERE id = ?1",
+                         id, made_at, now);
+      !s)
+    return s;
+  return tx->commit();
+}
+
+StoreResult<int64_t> store_newer_file_jobs(const Store& store, const UndoEntry& entry) {
+  auto lock = lock_store(store);
+  auto st = lock->prepare(
+      "SELECT count(*) FROM jobs j LEFT JOIN job_settings s ON s.job_id = j.id "
+      "WHERE j.id IS NOT ?1 AND coalesce(j.finished_at, j.updated_at) > ?2 "
+      "AND json_type(s.settings, '$.undo') IS NULL "
+      "AND NOT EXISTS (SELECT 1 FROM undo_entries u WHERE u.job_id = j.id AND u.state = 'undone') "
+      "AND (j.files_done > 0 OR EXISTS (SELECT 1 FROM undo_entries u WHERE u.job_id = j.id AND u.state = 'done'))");
+  if (!st) return std::unexpected(st.error());
+  if (auto b = st->bind_all(entry.job_id, entry.created_at); !b) return std::unexpected(b.error());
+  auto n = st->first([](Row& r) { return r.i64(0); });
+  if (!n) return std::unexpected(n.error());
+  return n->value_or(0);
 }
 
 StoreResult<std::optional<UndoEntry>> store_last_done_undo(const Store& store) {
@@ -306,13 +421,8 @@ StoreStatus store_add_file_log_rows(const Store& store, const std::vector<FileLo
 
 StoreStatus store_add_file_log_rows(const Store& store, const std::vector<FileLogEntry>& rows,
                                     std::vector<UndoPart> parts) {
-  std::vector<std::string> part_texts;
-  part_texts.reserve(parts.size());
-  for (auto& part : parts) {
-    auto text = record_json(std::move(part.items_json), "undo items serialize");
-    if (!text) return std::unexpected(text.error());
-    part_texts.push_back(std::move(*text));
-  }
+  auto texts = part_texts(parts);
+  if (!texts) return std::unexpected(texts.error());
   int64_t now = now_ms();
   auto lock = lock_store(store);
   auto tx = Transaction::begin(lock.conn());
@@ -328,8 +438,18 @@ StoreStatus store_add_file_log_rows(const Store& store, const std::vector<FileLo
   }
   *st = Statement();
   for (size_t k = 0; k < parts.size(); ++k)
-    if (auto s = insert_part(lock.conn(), parts[k].entry_id, parts[k].member, part_texts[k]); !s) return s;
+    if (auto s = insert_part(lock.conn(), parts[k].entry_id, parts[k].member, (*texts)[k]); !s) return s;
   return tx->commit();
+}
+
+StoreResult<int64_t> store_count_file_log(const Store& store, std::string_view job_id, std::string_view result) {
+  auto lock = lock_store(store);
+  auto st = lock->prepare("SELECT count(*) FROM file_log WHERE job_id = ?1 AND result = ?2");
+  if (!st) return std::unexpected(st.error());
+  if (auto b = st->bind_all(job_id, result); !b) return std::unexpected(b.error());
+  auto n = st->first([](Row& r) { return r.i64(0); });
+  if (!n) return std::unexpected(n.error());
+  return n->value_or(0);
 }
 
 std::string file_log_pattern(std::string_view text) {

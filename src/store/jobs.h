@@ -58,6 +58,9 @@ StoreResult<bool> store_fail_unfinished_job(const Store& store, std::string_view
 StoreStatus store_set_job_totals(const Store& store, std::string_view id, int64_t files_total, int64_t bytes_total,
                                  std::string_view state, int64_t files_done, int64_t bytes_done);
 
+// The counters of a running job, written as it goes; its state stays.
+StoreStatus store_set_job_progress(const Store& store, std::string_view id, int64_t files_done, int64_t bytes_done);
+
 StoreResult<int64_t> store_push_undo(const Store& store, const std::optional<std::string>& job_id,
                                      std::string_view action, const nlohmann::json& items);
 // The same with the items as a record writer's JSON text, stored as it is.
@@ -69,7 +72,14 @@ StoreResult<int64_t> store_push_undo_record(const Store& store, const std::optio
 // start-up removes those that a job's end never closed.
 StoreResult<int64_t> store_open_undo(const Store& store, const std::optional<std::string>& job_id,
                                      std::string_view action, std::string items_json);
+// Made done at the job's end: its write-ahead parts ("intents") go.
 StoreStatus store_close_undo(const Store& store, int64_t id);
+// The same with the items written whole (the entry has no other parts).
+StoreStatus store_close_undo(const Store& store, int64_t id, std::string items_json);
+// A pending entry of a job that changed nothing: removed with its parts.
+StoreStatus store_drop_undo(const Store& store, int64_t id);
+// Elements for the array `member` of an entry's items, as one part.
+StoreStatus store_add_undo_part(const Store& store, int64_t id, std::string_view member, std::string items_json);
 StoreResult<std::optional<UndoEntry>> store_last_done_undo(const Store& store);
 // Whether the newest entry that store_last_done_undo gives is the job's own
 // (its items are not read).
@@ -110,6 +120,29 @@ StoreStatus store_add_file_log_rows(const Store& store, const std::vector<FileLo
 // The same with parts for several members of the entry.
 StoreStatus store_add_file_log_rows(const Store& store, const std::vector<FileLogEntry>& rows,
                                     std::vector<UndoPart> parts);
+
+// An entry that a job cut off by the end of the program left: the start-up
+// made it done with its write-ahead parts still there ("intents", read in
+// its items), or it is one of the jobs named (those the start-up just
+// closed). `last_written`: when its job's row was last written.
+struct CutOffEntry {
+  UndoEntry entry;
+  int64_t last_written = 0;
+};
+StoreResult<std::vector<CutOffEntry>> store_cut_off_undo_entries(const Store& store,
+                                                                 const std::vector<std::string>& job_ids);
+// What the start-up found of a cut-off entry on the disk goes in as parts,
+// its write-ahead parts go, and it takes the time its job was cut off; an
+// entry left with nothing to undo goes (`keep` false). The job's row counts
+// at least the `finished` items.
+StoreStatus store_settle_undo(const Store& store, int64_t id, std::vector<UndoPart> parts, int64_t made_at,
+                              bool keep, int64_t finished = 0);
+// The jobs that ended (or ran) after the entry was made and still stand:
+// not undo jobs, not undone, and they did something. None means the entry
+// is the newest file job's.
+StoreResult<int64_t> store_newer_file_jobs(const Store& store, const UndoEntry& entry);
+// How many of the job's file-log rows have the result ("ok", "failed", "skipped").
+StoreResult<int64_t> store_count_file_log(const Store& store, std::string_view job_id, std::string_view result);
 
 // Rows whose path, destination, action or result contain the trimmed text
 // (ASCII letters in any case), newest first, at most `limit`.

@@ -569,6 +569,15 @@ StoreResult<int64_t> store_abort_interrupted_jobs(const Store& store, const Inst
   auto lock = lock_store(store);
   auto tx = Transaction::begin(lock.conn());
   if (!tx) return std::unexpected(tx.error());
+  // An entry opened when its job started that holds nothing, of a job that
+  // ended without closing it (a failure that cut its work short), is no
+  // record; a cut-off job's stays, so that its undo comes before older ones.
+  if (auto d = lock->run("DELETE FROM undo_entries WHERE state = 'pending' AND NOT EXISTS "
+                         "(SELECT 1 FROM undo_parts p WHERE p.entry_id = undo_entries.id) "
+                         "AND coalesce(json_array_length(items, '$.pairs'), 0) = 0 "
+                         "AND job_id IN (SELECT id FROM jobs WHERE state IN ('failed', 'aborted', 'done'))");
+      !d)
+    return std::unexpected(d.error());
   if (closed) {
     auto st = lock->prepare(
         "SELECT j.id, j.kind, CASE WHEN json_type(s.settings, '$.dest') = 'text' "

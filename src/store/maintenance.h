@@ -99,6 +99,10 @@ struct InterruptedJob {
   std::string kind;                 // as the job's row names it
   std::optional<std::string> dest;  // the folder or file it was writing to, when it names one
   bool undoable = false;            // it left a record of what it finished
+  // Where it named its items ahead, what the start found of them: the items
+  // its record holds, and the partial files removed.
+  std::optional<uint64_t> finished;
+  uint64_t removed = 0;
   bool operator==(const InterruptedJob&) const = default;
 };
 

@@ -54,7 +54,7 @@ TEST(CopyEngine, NewFolderIsOneCreatedEntryAndAMergeWeighsEachItem) {
 
   CopyRun merge(c);
   ASSERT_TRUE(is_done(copy_top_item(merge, d.win_path("s"), d.win_path("t\\s"), always(copy_action::Overwrite{}))));
-  EXPECT_EQ(merge.replaced, std::vector<std::string>{d.win_path("t\\s\\a.txt")});
+  EXPECT_EQ(merge.replaced, (std::vector<PathPair>{{d.win_path("s\\a.txt"), d.win_path("t\\s\\a.txt")}}));
   EXPECT_EQ(merge.created, (std::vector<PathPair>{{d.win_path("s\\sub"), d.win_path("t\\s\\sub")}}));
   EXPECT_EQ(read_host(d.host_path("t/s/a.txt")), "a");
 }

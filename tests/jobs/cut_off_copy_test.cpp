@@ -1,7 +1,8 @@
 // A copy job whose process is killed (as by kill -9 or a power loss) at
 // several points, then the next start's steps: every file under its real
 // name is whole, the job reads as interrupted with its destination, and the
-// record of what it finished is there and undo takes it back.
+// record of what it finished is there (each item was named in it before it
+// was made) and undo takes all of it back.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -19,6 +21,7 @@
 #include "helpers.h"
 #include "i18n/translate.h"
 #include "job_run.h"
+#include "jobs/cut_off.h"
 #include "jobs/engine.h"
 #include "store/jobs.h"
 #include "store/maintenance.h"
@@ -89,7 +92,6 @@ TEST(CutOffCopy, KilledAtSeveralPointsLeavesWholeFilesAndARecordThatUndoTakesBac
 
   struct Point {
     const char* what;
-    bool recorded;  // the job has surely written its record before the kill
     std::function<bool(const std::string& dest, const store::Store& db)> ready;
   };
   // How many times the job wrote its file log (each write has its own time).
@@ -97,15 +99,15 @@ TEST(CutOffCopy, KilledAtSeveralPointsLeavesWholeFilesAndARecordThatUndoTakesBac
     return std::atoi(test::scalar(db, "SELECT CAST(count(DISTINCT created_at) AS TEXT) FROM file_log").c_str());
   };
   const std::vector<Point> points = {
-      {"as a big file's name shows", false,
+      {"as a big file's name shows",
        [&](const std::string& dest, const store::Store&) {
          for (const auto& b : big)
            if (fs::exists(dest + "/" + b)) return true;
          return false;
        }},
-      {"after its first written record", true,
+      {"after its first written record",
        [&](const std::string&, const store::Store& db) { return writes(db) >= 1; }},
-      {"after its second written record", true,
+      {"after its second written record",
        [&](const std::string&, const store::Store& db) { return writes(db) >= 2; }},
   };
 
@@ -138,6 +140,9 @@ TEST(CutOffCopy, KilledAtSeveralPointsLeavesWholeFilesAndARecordThatUndoTakesBac
     store::Store& db = opened->store;
     std::vector<store::InterruptedJob> closed;
     ASSERT_EQ(store::store_abort_interrupted_jobs(db, lock, &closed).value_or(-1), 1);
+    const auto settled = settle_cut_off_jobs(db, {closed[0].id});
+    ASSERT_EQ(settled.size(), 1u);
+    EXPECT_EQ(settled[0].job_id, closed[0].id);
     EXPECT_EQ(closed[0].kind, "copy");
     EXPECT_EQ(closed[0].dest, dir.win_path("to" + std::to_string(k)));
     lock.share();
@@ -154,10 +159,7 @@ TEST(CutOffCopy, KilledAtSeveralPointsLeavesWholeFilesAndARecordThatUndoTakesBac
     }
     EXPECT_GT(files, 0u);
 
-    if (points[k].recorded) {
-      EXPECT_TRUE(closed[0].undoable);
-    }
-    if (!closed[0].undoable) continue;
+    ASSERT_TRUE(settled[0].undoable);
     // The record: each pair a copy that is there, each with its log row.
     auto entry = store::store_last_done_undo(db).value();
     ASSERT_TRUE(entry);
@@ -198,13 +200,185 @@ TEST(CutOffCopy, KilledAtSeveralPointsLeavesWholeFilesAndARecordThatUndoTakesBac
     size_t left = 0;
     if (fs::exists(copied))
       for (const auto& e : fs::recursive_directory_iterator(copied)) left += e.is_regular_file();
-    EXPECT_EQ(left + recorded_files, files);
+    EXPECT_EQ(left, 0u);
+    EXPECT_EQ(recorded_files, files);
     // The folders the copy made and recorded are gone unless something stays in them.
     for (const auto& made : entry->items["dirs"]) {
       auto host = sys::to_host(made.get<std::string>());
       ASSERT_TRUE(host);
       EXPECT_TRUE(!fs::exists(*host) || !fs::is_empty(*host)) << *host << " stayed empty";
     }
+  }
+}
+
+
+// What a cut-off job named ahead counts as its own only as the job would have
+// left it: a copy with its source's size and time (in a folder it made, each
+// item so), a moved item gone from its source; the partial files beside
+// what it named are removed, nothing else.
+TEST(CutOffCopy, WhatAJobNamedIsItsOwnOnlyAsItLeftIt) {
+  orv::test::TempDir dir;
+  auto copy_of = [&](const std::string& from, const std::string& to) {
+    dir.write(to, read_host(dir.host_path(from)));
+    fs::last_write_time(dir.host_path(to), fs::last_write_time(dir.host_path(from)));
+  };
+  dir.write("src/a.txt", "aaa");
+  copy_of("src/a.txt", "dest/a.txt");
+  dir.write("src/b.txt", "bbb");
+  dir.write("dest/b.txt", "someone else's");
+  dir.write("src/c.txt", "ccc");
+  dir.write("dest/.c.txt.orv-copy-0123456789ab", "half");
+  dir.write("dest/.other.txt.orv-part-0123456789ab", "not the job's");
+  dir.write("src/tree/x.txt", "x");
+  dir.write("src/tree/y.txt", "y");
+  dir.write("src/tree/sub/z.txt", "z");
+  copy_of("src/tree/x.txt", "dest/tree/x.txt");
+  dir.write("dest/tree/y.txt", "changed since");
+  dir.write("dest/tree/.y.txt.orv-copy-00ff00ff00ff", "half");
+  copy_of("src/tree/sub/z.txt", "dest/tree/sub/z.txt");
+  dir.write("dest/.d.bin.orv-part-abcdefabcdef", "half a download");
+  const auto w = [&](const std::string& rel) { return dir.win_path(rel); };
+  nlohmann::json items = {{"pairs", nlohmann::json::array()},
+                          {"intents",
+                           {{w("src/a.txt"), w("dest/a.txt")},
+                            {w("src/b.txt"), w("dest/b.txt")},
+                            {w("src/c.txt"), w("dest/c.txt")},
+                            {w("src/tree"), w("dest/tree")},
+                            {"ftp://u@127.0.0.1/d.bin", w("dest/d.bin"), "download"}}}};
+  FoundMade found = find_made("copy", items);
+  EXPECT_EQ(found.pairs, (std::vector<PathPair>{{w("src/a.txt"), w("dest/a.txt")},
+                                                {w("src\\tree\\x.txt"), w("dest\\tree\\x.txt")},
+                                                {w("src\\tree\\sub\\z.txt"), w("dest\\tree\\sub\\z.txt")}}));
+  EXPECT_EQ(found.dirs, (std::vector<std::string>{w("dest/tree"), w("dest\\tree\\sub")}));
+  EXPECT_TRUE(found.copies.empty());
+  EXPECT_EQ(found.partials_removed, 3u);
+  EXPECT_EQ(test::tree_hashes(dir.host_path("dest")).size(), 8u);  // dest: a b .other tree tree/x tree/y sub sub/z
+  EXPECT_TRUE(fs::exists(dir.host_path("dest/.other.txt.orv-part-0123456789ab")));
+  EXPECT_FALSE(fs::exists(dir.host_path("dest/tree/.y.txt.orv-copy-00ff00ff00ff")));
+  // What the record already holds is not found again.
+  items["pairs"] = nlohmann::json::array({nlohmann::json::array({w("src/a.txt"), w("dest/a.txt")}),
+                                          nlohmann::json::array({w("src/tree"), w("dest/tree")})});
+  EXPECT_TRUE(find_made("copy", items).pairs.empty());
+
+  // A move: an item gone from its source is moved; one at both places a copy;
+  // an item renamed out of the way counts where its new name is there.
+  dir.write("m/gone.txt", "moved");
+  dir.mkdir("to");
+  fs::rename(dir.host_path("m/gone.txt"), dir.host_path("to/gone.txt"));
+  dir.write("m/kept.txt", "kept");
+  copy_of("m/kept.txt", "to/kept.txt");
+  dir.write("to/old (2).txt", "set aside");
+  nlohmann::json moved = {{"pairs", nlohmann::json::array()},
+                          {"intents",
+                           {{w("m/gone.txt"), w("to/gone.txt")},
+                            {w("m/kept.txt"), w("to/kept.txt")},
+                            {w("to/old.txt"), w("to/old (2).txt"), "aside"},
+                            {w("to/never.txt"), w("to/never (2).txt"), "aside"}}}};
+  found = find_made("move", moved);
+  EXPECT_EQ(found.pairs, (std::vector<PathPair>{{w("m/gone.txt"), w("to/gone.txt")}}));
+  EXPECT_EQ(found.copies, (std::vector<PathPair>{{w("m/kept.txt"), w("to/kept.txt")}}));
+  EXPECT_EQ(found.aside, (std::vector<PathPair>{{w("to/old.txt"), w("to/old (2).txt")}}));
+  const nlohmann::json whole = with_found("move", moved, found);
+  EXPECT_FALSE(whole.contains("intents"));
+  EXPECT_EQ(whole["copies"].size(), 1u);
+  EXPECT_EQ(whole["made"].size(), 1u);  // what the copy is, for its undo
+}
+
+// The next start's steps for a run that was cut off: the jobs closed, the
+// records settled from what they named ahead (as the program's start does).
+store::Store restart(const std::string& db) {
+  auto lock = store::InstanceLock::acquire(db).value();
+  auto opened = store::open_store_at_start(db, lock);
+  EXPECT_TRUE(opened) << opened.error().text();
+  store::Store s = std::move(opened->store);
+  std::vector<store::InterruptedJob> closed;
+  EXPECT_EQ(store::store_abort_interrupted_jobs(s, lock, &closed).value_or(-1), 1);
+  std::vector<std::string> ids;
+  for (const auto& c : closed) ids.push_back(c.id);
+  (void)settle_cut_off_jobs(s, ids);
+  lock.share();
+  return s;
+}
+
+// A copy of many small files and one of a few large ones, each killed with
+// SIGKILL a while after it started, from 0.05 s to 2 s; after the next start
+// Ctrl+Z takes back every copy it finished, and only those: the destination
+// is as it was before the job, an older copy into it included, whose record
+// stays on the stack.
+TEST(CutOffCopy, KilledAfterEachTimeCtrlZTakesBackEveryFinishedCopyAndNoOlderJob) {
+  i18n::set_language("en");
+  orv::test::TempDir dir;
+  test::ScopedEnv trash("XDG_DATA_HOME", dir.host_path("xdg"));
+  // Each small file's copy waits 3 ms first and each large one's 350 ms, so
+  // that both jobs last past the last kill.
+  test::ScopedEnv slow("ORVANEL_FAULT_DELAY",
+                       "copy_file 3 " + dir.win_path("small") + "\ncopy_file 350 " + dir.win_path("large"));
+  std::mt19937_64 random(11);
+  auto bytes = [&](size_t n) {
+    std::string s(n, '\0');
+    for (auto& c : s) c = char(random());
+    return s;
+  };
+  for (int i = 0; i < 900; ++i) dir.write("small/" + std::string(i % 3 ? "a/" : "b/c/") + "f" + std::to_string(i), bytes(size_t(i) * 53 % 5000));
+  for (int i = 0; i < 7; ++i) dir.write("large/L" + std::to_string(i) + ".bin", bytes(size_t(3) << 20));
+  dir.write("older.txt", "copied before");
+
+  struct Cut {
+    const char* source;
+    int after_ms;
+  };
+  std::vector<Cut> cuts;
+  for (const char* source : {"small", "large"})
+    for (int ms : {50, 200, 500, 1000, 2000}) cuts.push_back({source, ms});
+  for (size_t k = 0; k < cuts.size(); ++k) {
+    const Cut& cut = cuts[k];
+    SCOPED_TRACE(std::string(cut.source) + " killed after " + std::to_string(cut.after_ms) + " ms");
+    const std::string name = "to" + std::to_string(k);
+    const std::string db = dir.host_path(name + ".db");
+    fs::create_directory(dir.host_path(name));
+    { ASSERT_TRUE(store::open_store(db)); }
+    // The older job: a copy into the same folder, finished.
+    pid_t older = start_copy_child(db, dir.win_path("older.txt"), dir.win_path(name));
+    int status = 0;
+    ASSERT_EQ(::waitpid(older, &status, 0), older);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const auto before = test::tree_hashes(dir.host_path(name));
+    ASSERT_EQ(before.size(), 1u);
+
+    pid_t child = start_copy_child(db, dir.win_path(cut.source), dir.win_path(name));
+    ASSERT_GT(child, 0);
+    {
+      auto watch = store::open_store(db).value();
+      std::optional<std::chrono::steady_clock::time_point> started;
+      ASSERT_TRUE(kill_when(child, [&] {
+        if (!started && test::scalar(watch, "SELECT CAST(count(*) AS TEXT) FROM jobs WHERE state = 'running'") == "1")
+          started = std::chrono::steady_clock::now();
+        return started && std::chrono::steady_clock::now() - *started >= std::chrono::milliseconds(cut.after_ms);
+      })) << "the copy wasn't cut off";
+    }
+
+    store::Store s = restart(db);
+    auto events = std::make_shared<test::Recorder>();
+    std::string undo;
+    {
+      auto engine = JobEngine::create(s, test::Recorder::sink_of(events));
+      undo = enqueue_job(engine, spec::UndoLast{});
+      ASSERT_TRUE(events->wait_finished(undo));
+      EXPECT_TRUE(test::eventually([&] {
+        std::scoped_lock held(engine.state->queues_lock);
+        return engine.state->busy_keys.empty();
+      }));
+    }
+    auto f = *events->finished(undo);
+    EXPECT_FALSE(f.failed) << f.text;
+    EXPECT_EQ(test::tree_hashes(dir.host_path(name)), before) << f.text;
+    // The cut-off job's row counts at least what it finished.
+    const int64_t finished = std::atoll(test::scalar(s, "SELECT CAST(count(*) AS TEXT) FROM file_log WHERE result = 'ok' "
+                                                        "AND job_id = (SELECT id FROM jobs WHERE error = 'interrupted')").c_str());
+    EXPECT_GE(std::atoll(test::scalar(s, "SELECT CAST(files_done AS TEXT) FROM jobs WHERE error = 'interrupted'").c_str()),
+              finished);
+    EXPECT_EQ(test::scalar(s, "SELECT group_concat(state) FROM (SELECT state FROM undo_entries ORDER BY id)"),
+              "done,undone");
   }
 }
 

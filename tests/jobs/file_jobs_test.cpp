@@ -512,7 +512,11 @@ TEST(SyncJob, CopiesReplacesRecyclesAndUndoes) {
   EXPECT_EQ(read_host(t.host("r/b.txt")), "b-new");
   EXPECT_FALSE(fs::exists(t.host("r/gone.txt")));
   EXPECT_EQ(t.log(id).size(), 3u);
-  EXPECT_FALSE(t.undo_last().failed);
+  // What the undo can't take back is said beside its hint, and by the undo.
+  EXPECT_EQ(f.undo_note, "Ctrl+Z takes back the new items; the 1 replaced item can't come back.");
+  auto u = t.undo_last();
+  EXPECT_FALSE(u.failed);
+  EXPECT_EQ(u.text, "Undid the sync: removed 1 item, restored 1 item; the 1 item it replaced can't come back (b.txt)");
   EXPECT_FALSE(fs::exists(t.host("r/a.txt")));
   EXPECT_EQ(read_host(t.host("r/gone.txt")), "g");
   auto nothing = t.run(spec::Sync{{}, false});

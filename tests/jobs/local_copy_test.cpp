@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +26,7 @@
 #include "sys/faults.h"
 #include "sys/file_copy.h"
 #include "sys/files.h"
+#include "sys/systime.h"
 #include "sys/item_settings.h"
 
 namespace orv::jobs {
@@ -130,7 +132,12 @@ TEST(LocalCopyJob, AMoveOfManyItemsNeverRenamesOverWhatIsThere) {
   EXPECT_EQ(t.row(id, "CAST(files_done AS TEXT) || ' ' || CAST(bytes_done AS TEXT)"),
             t.row(id, "CAST(files_total AS TEXT) || ' ' || CAST(bytes_total AS TEXT)"));
   EXPECT_EQ(t.row(id, "CAST(files_total AS TEXT)"), "122");
-  EXPECT_EQ(t.log(id).size(), 120u);
+  // Every item has its row: the 120 moved and the 2 skipped.
+  auto log = t.log(id);
+  EXPECT_EQ(log.size(), 122u);
+  EXPECT_EQ(std::count(log.begin(), log.end(),
+                       "move|" + t.win("src\\f005.txt") + "|" + t.win("dest\\f005.txt") + "|skipped|"),
+            1);
   EXPECT_EQ(f.refresh, (std::vector<std::string>{t.win("dest"), t.win("src")}));
   EXPECT_EQ(f.select.size(), 120u);
 
@@ -398,17 +405,20 @@ TEST(LocalCopyJob, AMoveOfManyItemsFallsBackWhereARenameFails) {
   EXPECT_EQ(t.row(id, "CAST(files_done AS TEXT) || ' ' || CAST(files_total AS TEXT)"), "1002 1002");
   auto log = t.log(id);
   EXPECT_EQ(log.size(), 1001u);
-  EXPECT_EQ(std::count(log.begin(), log.end(), "move|" + t.win("dest\\f0005.txt") + "||ok|replaced"), 1);
+  EXPECT_EQ(std::count(log.begin(), log.end(),
+                       "move|" + t.win("src\\f0005.txt") + "|" + t.win("dest\\f0005.txt") + "|ok|replaced"),
+            1);
   EXPECT_EQ(std::count(log.begin(), log.end(), "move|" + t.win("src\\sub") + "|" + t.win("dest\\sub") + "|ok|"), 1);
 
-  // Undo brings back every item that went; the replaced one stays replaced.
+  EXPECT_EQ(f.undo_note, "Ctrl+Z moves them back; the 1 replaced item can't come back.");
+
+  // Undo brings back every item that went, the one that replaced an item
+  // too; the replaced one can't come back, and its text says so.
   auto u = t.undo_last();
   EXPECT_FALSE(u.failed) << u.text;
-  auto src_after = tree_hashes(t.host("src"));
-  auto want = src_before;
-  want.erase("f0005.txt");
-  EXPECT_EQ(src_after, want);
-  EXPECT_EQ(read_host(t.host("dest/f0005.txt")), "new");
+  EXPECT_EQ(u.text, "Moved " + items_text(1001) + " back; the 1 item it replaced can't come back (f0005.txt)");
+  EXPECT_EQ(tree_hashes(t.host("src")), src_before);
+  EXPECT_FALSE(fs::exists(t.host("dest/f0005.txt")));
 }
 
 // The log rows of a long move are written while it runs, in batches: every
@@ -439,8 +449,8 @@ TEST(LocalCopyJob, ALongMoveLogsEveryItemOnceInItsOrder) {
   EXPECT_EQ(f.text, "Moved " + items_text(kCount - 1) + " (1 skipped)");
   std::vector<std::string> want;
   for (int i = 0; i < kCount; ++i)
-    if (i != kAsked)
-      want.push_back("move|" + t.win("src\\" + name(i)) + "|" + t.win("dest\\" + name(i)) + "|ok|");
+    want.push_back("move|" + t.win("src\\" + name(i)) + "|" + t.win("dest\\" + name(i)) +
+                   (i != kAsked ? "|ok|" : "|skipped|"));
   EXPECT_EQ(t.log(id), want);
   EXPECT_EQ(read_host(t.host("dest/" + name(kAsked))), "old");
   // The undo entry, written in parts beside the batches, reads as one with every pair in order.
@@ -591,34 +601,53 @@ event::Finished run_replacing(JobRun& t, JobSpec spec) {
   return t.events->finished(id).value_or(event::Finished{});
 }
 
+// The local time ("11:02") a record was made at, as an undo names it.
+std::string clock_of(int64_t ms) {
+  const sys::SystemTime at = sys::local_fields_of_ms(ms);
+  char text[16];
+  std::snprintf(text, sizeof text, "%02u:%02u", unsigned(at.hour), unsigned(at.minute));
+  return text;
+}
+
 uint64_t inode_of(const JobRun& t, const std::string& rel) {
   auto info = sys::file_info(t.win(rel), false);
   return info ? info->inode : 0;
 }
 
 // a.txt copied from A into B, then the same a.txt moved from A to B over
-// its copy: the move made nothing that undo could take back, and undoing
-// the older copy leaves the moved original where the move put it.
-TEST(LocalCopyJob, UndoOfACopyLeavesTheFileAMoveReplacedItWith) {
+// its copy: the move has its own record, which Ctrl+Z takes back first (the
+// copy it replaced can't come back); the older copy's record, undone by
+// itself, leaves the moved original where the move put it.
+TEST(LocalCopyJob, AMoveThatReplacedHasItsOwnRecordAndTheCopysUndoLeavesItsItem) {
   test::TrashRun t;
   t.dir.write("A/a.txt", "the only one");
   t.dir.mkdir("B");
   const auto original = tree_hashes(t.host("A")).at("a.txt");
   const uint64_t inode = inode_of(t, "A/a.txt");
   EXPECT_EQ(t.run(spec::Copy{{t.win("A\\a.txt")}, t.win("B")}).text, "Copied 1 item");
+  const std::string copy_entry = test::scalar(t.db.store, "SELECT CAST(max(id) AS TEXT) FROM undo_entries");
 
   auto moved = run_replacing(t, spec::Move{{t.win("A\\a.txt")}, t.win("B")});
   EXPECT_EQ(moved.text, "Moved 1 item (1 replaced)");
-  EXPECT_FALSE(moved.undoable);
+  EXPECT_TRUE(moved.undoable);
+  EXPECT_EQ(moved.undo_note, "Ctrl+Z moves them back; the 1 replaced item can't come back.");
   const auto before = tree_hashes(t.dir.host());
   EXPECT_EQ(before, (test::TreeHashes{{"A", "dir"}, {"B", "dir"}, {"B/a.txt", original}}));
 
-  auto u = t.undo_last();
+  // The copy's own record: its item changed since, so it stays.
+  auto u = t.run(spec::UndoEntries{{std::stoll(copy_entry)}});
   EXPECT_TRUE(u.failed);
-  EXPECT_EQ(u.text, "It was changed since; left as it is (a.txt)");
+  EXPECT_EQ(u.text, "Undid 0 actions; It was changed since; left as it is (a.txt)");
   EXPECT_EQ(tree_hashes(t.dir.host()), before);  // nothing went to the Recycle Bin either
   EXPECT_EQ(inode_of(t, "B/a.txt"), inode);
-  EXPECT_EQ(test::scalar(t.db.store, "SELECT group_concat(state) FROM undo_entries"), "undone");
+
+  // Ctrl+Z: the move, the newest job still standing.
+  u = t.undo_last();
+  EXPECT_FALSE(u.failed) << u.text;
+  EXPECT_EQ(u.text, "Moved 1 item back; the 1 item it replaced can't come back (a.txt)");
+  EXPECT_EQ(tree_hashes(t.dir.host()), (test::TreeHashes{{"A", "dir"}, {"A/a.txt", original}, {"B", "dir"}}));
+  EXPECT_EQ(inode_of(t, "A/a.txt"), inode);
+  EXPECT_EQ(test::scalar(t.db.store, "SELECT group_concat(state) FROM undo_entries"), "undone,undone");
 }
 
 // A copy records what each copy is; its undo takes away only what still is:
@@ -658,14 +687,17 @@ TEST(LocalCopyJob, ReplacedItemsAreLeftAloneByTheUndoOfOlderRecords) {
     bool replacing_moves;
     std::string replacing_source;               // into B, replacing
     std::string replaced_text, undo_text, kept, kept_content;
+    bool newer_stands;  // the replacing job left no record of its own: the undo names the older job
   } cases[] = {
       {"a copy recorded without what the copy is", {{"A/x.txt", "x"}, {"B/x.txt", "x"}}, true, false, {"A/x.txt"},
-       true, "A/x.txt", "Moved 1 item (1 replaced)", "It was changed since; left as it is (x.txt)", "B/x.txt", "x"},
+       true, "A/x.txt", "Moved 1 item (1 replaced)", "It was changed since; left as it is (x.txt)", "B/x.txt", "x",
+       false},
       {"a move", {{"X/m.txt", "moved"}, {"C/m.txt", "copied over it"}}, false, true, {"X/m.txt"}, false, "C/m.txt",
-       "Copied 1 item (1 replaced)", "It was changed since; left as it is (m.txt)", "B/m.txt", "copied over it"},
+       "Copied 1 item (1 replaced)", "It was changed since; left as it is (m.txt)", "B/m.txt", "copied over it",
+       true},
       {"a file replaced inside a copied folder", {{"A/dir/f.txt", "first"}, {"C/dir/f.txt", "second"}}, false, false,
        {"A/dir"}, true, "C/dir", "Moved 1 item (1 replaced)", "It was changed since; left as it is (dir)",
-       "B/dir/f.txt", "second"},
+       "B/dir/f.txt", "second", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -688,10 +720,17 @@ TEST(LocalCopyJob, ReplacedItemsAreLeftAloneByTheUndoOfOlderRecords) {
     auto r = c.replacing_moves ? run_replacing(t, spec::Move{replacing, t.win("B")})
                                : run_replacing(t, spec::Copy{replacing, t.win("B")});
     EXPECT_EQ(r.text, c.replaced_text);
+    // A replacing move's own record is off the stack (its undo is another test's).
+    if (c.replacing_moves) {
+      ASSERT_TRUE(store::store_mark_undo_undone(
+          t.db.store, std::stoll(test::scalar(t.db.store, "SELECT CAST(max(id) AS TEXT) FROM undo_entries"))));
+    }
     const auto before = tree_hashes(t.dir.host());
+    const int64_t older_at = store::store_last_done_undo(t.db.store).value()->created_at;
     auto u = t.undo_last();
     EXPECT_TRUE(u.failed);
-    EXPECT_EQ(u.text, c.undo_text);
+    const std::string named = c.newer_stands ? "Undid the move of 1 item into B, made at " + clock_of(older_at) + ". " : "";
+    EXPECT_EQ(u.text, named + c.undo_text);
     EXPECT_EQ(tree_hashes(t.dir.host()), before);
     EXPECT_EQ(read_host(t.host(c.kept)), c.kept_content);
   }
@@ -985,11 +1024,101 @@ TEST(LocalCopyJob, DeniedItemsAskOnceAndADeclineCountsThemNotAllowed) {
   ASSERT_TRUE(t.wait_elevation(id));
   answer_job_elevation(t.engine, id, false);
   ASSERT_TRUE(t.events->wait_finished(id));
+  // Nothing it was asked could be written: a failure, with the reason, and
+  // each item's row says so.
   auto f = *t.events->finished(id);
-  EXPECT_EQ(f.text, "Nothing copied (2 not allowed)");
-  EXPECT_EQ(t.row(id, "state"), "done");
-  EXPECT_TRUE(t.log(id).empty());
+  EXPECT_TRUE(f.failed);
+  EXPECT_EQ(f.text, "Couldn't copy 2 items (a.txt, b.txt): Access is denied.");
+  EXPECT_EQ(t.row(id, "state"), "failed");
+  EXPECT_EQ(t.log(id), (std::vector<std::string>{
+                           "copy|" + t.win("src\\a.txt") + "|" + t.win("dest\\a.txt") + "|failed|Access is denied.",
+                           "copy|" + t.win("src\\b.txt") + "|" + t.win("dest\\b.txt") + "|failed|Access is denied."}));
   EXPECT_EQ(t.undo_action(id), "");
+}
+
+// A conflict answered "Rename existing": the item that was there gets a free
+// name, its rename has its file-log row (before the copy's) and its part of
+// the undo record, and the undo puts its name back once the copy is gone.
+TEST(LocalCopyJob, RenameExistingIsInTheLogAndTheUndoPutsTheNameBack) {
+  test::TrashRun t;
+  t.dir.write("in/icon3.gif", "the new icon");
+  t.dir.write("Q2/icon3.gif", "the icon that was there");
+  const auto before = tree_hashes(t.host("Q2"));
+  std::string id = t.start(spec::Copy{{t.win("in\\icon3.gif")}, t.win("Q2")});
+  ASSERT_TRUE(t.conflict(id));
+  answer_job(t.engine, id, reply::Answer{ConflictChoice::RenameExisting, {}, false});
+  ASSERT_TRUE(t.events->wait_finished(id));
+  auto f = *t.events->finished(id);
+  EXPECT_EQ(f.text, "Copied 1 item");
+  EXPECT_TRUE(f.undoable);
+  EXPECT_EQ(read_host(t.host("Q2/icon3.gif")), "the new icon");
+  EXPECT_EQ(read_host(t.host("Q2/icon3 (2).gif")), "the icon that was there");
+  EXPECT_EQ(t.log(id), (std::vector<std::string>{
+                           "rename|" + t.win("Q2\\icon3.gif") + "|" + t.win("Q2\\icon3 (2).gif") + "|ok|",
+                           "copy|" + t.win("in\\icon3.gif") + "|" + t.win("Q2\\icon3.gif") + "|ok|"}));
+  auto u = t.undo_last();
+  EXPECT_FALSE(u.failed) << u.text;
+  EXPECT_EQ(u.text, "Undid copy of 1 item");
+  EXPECT_EQ(tree_hashes(t.host("Q2")), before);
+
+  // An item skipped at a conflict has its row too.
+  id = t.start(spec::Copy{{t.win("in\\icon3.gif")}, t.win("Q2")});
+  ASSERT_TRUE(t.conflict(id));
+  answer_job(t.engine, id, reply::Answer{ConflictChoice::Skip, {}, false});
+  ASSERT_TRUE(t.events->wait_finished(id));
+  EXPECT_EQ(t.events->finished(id)->text, "Nothing copied (1 skipped)");
+  EXPECT_EQ(t.log(id), (std::vector<std::string>{"copy|" + t.win("in\\icon3.gif") + "|" + t.win("Q2\\icon3.gif") +
+                                                 "|skipped|"}));
+  EXPECT_EQ(t.undo_action(id), "");
+}
+
+// A move whose sources can't be removed (no right to their folder): each
+// item's one row says it was copied and its original kept, and why; the
+// removal isn't tried again and again; the undo takes the copies away.
+TEST(LocalCopyJob, AMoveWhoseSourcesStayLogsEachItemOnceAndItsUndoTakesTheCopies) {
+  test::TrashRun t;
+  constexpr int kFiles = 5;
+  for (int i = 0; i < kFiles; ++i) t.dir.write("ro/f" + std::to_string(i) + ".txt", "file " + std::to_string(i));
+  t.dir.mkdir("dest");
+  const auto src_before = tree_hashes(t.host("ro"));
+  std::string id;
+  std::vector<std::string> sources;
+  for (int i = 0; i < kFiles; ++i) sources.push_back(t.win("ro\\f" + std::to_string(i) + ".txt"));
+  const auto started = std::chrono::steady_clock::now();
+  {
+    // Another volume (the copy goes the long way) whose folder refuses removals.
+    sys::ScopedFault across({"rename", t.win("ro"), sys::ERROR_NOT_SAME_DEVICE, -1});
+    sys::ScopedFault kept({"delete", t.win("ro"), sys::ERROR_ACCESS_DENIED, -1});
+    auto f = t.run(spec::Move{sources, t.win("dest")}, &id);
+    EXPECT_FALSE(f.failed) << f.text;
+    EXPECT_EQ(f.text, "Moved 5 items (5 were copied, but their originals couldn't be removed; f0.txt: Access is denied)");
+  }
+  // Each removal was refused once (twice with the read-only attribute cleared), never waited for.
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(kFiles));
+  std::vector<std::string> want;
+  for (int i = 0; i < kFiles; ++i) {
+    const std::string name = "f" + std::to_string(i) + ".txt";
+    want.push_back("move|" + t.win("ro\\" + name) + "|" + t.win("dest\\" + name) +
+                   "|ok|copied; original kept: Access is denied");
+  }
+  EXPECT_EQ(t.log(id), want);
+  EXPECT_EQ(tree_hashes(t.host("ro")), src_before);
+  auto u = t.undo_last();
+  EXPECT_FALSE(u.failed) << u.text;
+  EXPECT_EQ(u.text, "Removed the copies of 5 items whose originals stayed");
+  EXPECT_TRUE(fs::is_empty(t.host("dest")));
+  EXPECT_EQ(tree_hashes(t.host("ro")), src_before);
+}
+
+// A copy onto a full disk names the destination, where the room is missing.
+TEST(LocalCopyJob, AFullDiskNamesTheDestination) {
+  JobRun t;
+  t.dir.write("Downloads/huge50M.bin", "big");
+  t.dir.mkdir("small");
+  sys::ScopedFault full({"copy_file", t.win("Downloads"), sys::ERROR_DISK_FULL, -1});
+  auto f = t.run(spec::Copy{{t.win("Downloads\\huge50M.bin")}, t.win("small")});
+  EXPECT_TRUE(f.failed);
+  EXPECT_EQ(f.text, t.win("small\\huge50M.bin") + ": There is not enough space on the disk.");
 }
 
 TEST(LocalCopyJob, ReplacingWithOptionsLeavesTheOldFileWhenTheCopyFails) {

@@ -365,6 +365,30 @@ TEST_F(RemoteCopyJob, ADownloadThatMovedBytesIsNotRequeued) {
   EXPECT_EQ(relay.connections(), 1);
 }
 
+// Every file of a server transfer that failed is counted and the first few
+// named, not only the last one to fail.
+TEST_F(RemoteCopyJob, EveryFailedFileIsCountedAndTheFirstFewNamed) {
+  const std::string listing = "-rw-r--r-- 1 u g 1000 Jan 01  2024 part1.bin\r\n"
+                              "-rw-r--r-- 1 u g 1000 Jan 01  2024 part2.bin\r\n"
+                              "-rw-r--r-- 1 u g 1000 Jan 01  2024 part3.bin\r\n";
+  orv::test::FakeFtpServer fake({.files = {{"/part1.bin", std::string(1000, 'a')},
+                                           {"/part2.bin", std::string(500, 'b')},
+                                           {"/part3.bin", std::string(500, 'c')}},
+                                 .listings = {{"/", listing}}});
+  JobRun t;
+  t.dir.mkdir("dest");
+  set_transfer_limit(1);
+  const std::string server = "ftp://u@127.0.0.1:" + std::to_string(fake.port()) + "/";
+  std::string id;
+  auto f = t.run(spec::Copy{{server + "part1.bin", server + "part2.bin", server + "part3.bin"}, t.win("dest")}, &id);
+  EXPECT_TRUE(f.failed);
+  EXPECT_EQ(f.text, "Couldn't copy 2 items (part2.bin, part3.bin): 500 of its 1000 bytes arrived (Copied 1 item)");
+  EXPECT_EQ(test::read_host(t.host("dest/part1.bin")), std::string(1000, 'a'));
+  EXPECT_TRUE(test::names_starting(t.host("dest"), ".").empty()) << "no partial download is left";
+  // The record that named the downloads ahead went with the job.
+  EXPECT_EQ(test::scalar(t.db.store, "SELECT CAST(count(*) AS TEXT) FROM undo_entries"), "0");
+}
+
 TEST_F(RemoteCopyJob, ADestinationThatIsNoServerAddressFailsTheJobAtOnce) {
   JobRun t;
   t.dir.write("a.txt", "a");

@@ -392,7 +392,10 @@ TEST(UndoTurn, AnUndoJobWaitsForOtherWorkAndCanBeStoppedMeanwhile) {
     return entries.size();
   };
   EXPECT_LT(index(a2, 4), index(u2, 0));  // a2's Finished before u2's Started
-  EXPECT_EQ(t.events->finished(u2)->text, "It was already gone");
+  // The record is older than the jobs that ran since, and its undo says so.
+  const std::string text = t.events->finished(u2)->text;
+  EXPECT_TRUE(text.starts_with("Undid \u201CNew zip\u201D, made at ")) << text;
+  EXPECT_FALSE(t.events->finished(u2)->failed);
 }
 
 }  // namespace

@@ -195,6 +195,98 @@ TEST_F(JobsTest, ReplacedPathsMarkTheOlderEntriesThatMadeThem) {
   ASSERT_TRUE(store_mark_undo_changed(s, "new", {}));
 }
 
+// A job's entry opened when it started: its write-ahead parts go when it is
+// closed; one closed with its items whole takes them; one with nothing goes.
+TEST_F(JobsTest, AnEntryOpenedAtTheStartClosesWithoutItsWriteAheadParts) {
+  ASSERT_TRUE(store_insert_job(s, "j", "copy", "q", json::object()));
+  int64_t e = store_open_undo(s, "j", "copy", R"({"pairs":[],"dest":"C:\\to"})").value();
+  ASSERT_TRUE(store_add_undo_part(s, e, "intents", R"([["C:\\a","C:\\to\\a"]])"));
+  UndoPart part{e, "pairs", R"([["C:\\a","C:\\to\\a"]])"};
+  ASSERT_TRUE(store_add_file_log_rows(s, {}, &part));
+  test::g_test_now = 2000;
+  ASSERT_TRUE(store_close_undo(s, e));
+  EXPECT_EQ(store_last_done_undo(s).value()->items, json::parse(R"({"pairs":[["C:\\a","C:\\to\\a"]],"dest":"C:\\to"})"));
+
+  int64_t whole = store_open_undo(s, "j", "copy", R"({"pairs":[]})").value();
+  ASSERT_TRUE(store_add_undo_part(s, whole, "intents", R"([["C:\\b","C:\\to\\b"]])"));
+  ASSERT_TRUE(store_close_undo(s, whole, R"({"pairs":[["C:\\b","C:\\to\\b"]]})"));
+  EXPECT_EQ(store_done_undo_entry(s, whole).value()->items, json::parse(R"({"pairs":[["C:\\b","C:\\to\\b"]]})"));
+  EXPECT_EQ(scalar(s, "SELECT CAST(count(*) AS TEXT) FROM undo_parts WHERE member = 'intents'"), "0");
+
+  int64_t empty = store_open_undo(s, "j", "copy", R"({"pairs":[]})").value();
+  ASSERT_TRUE(store_add_undo_part(s, empty, "intents", R"([["C:\\c","C:\\to\\c"]])"));
+  ASSERT_TRUE(store_drop_undo(s, empty));
+  EXPECT_EQ(scalar(s, "SELECT CAST(count(*) AS TEXT) FROM undo_entries WHERE id = " + std::to_string(empty)), "0");
+  EXPECT_EQ(scalar(s, "SELECT CAST(count(*) AS TEXT) FROM undo_parts"), "1");  // the first entry's pairs
+  ASSERT_TRUE(store_drop_undo(s, e));  // a done entry stays
+  EXPECT_TRUE(store_done_undo_entry(s, e).value());
+}
+
+// The records of jobs cut off: those still holding their write-ahead names,
+// and those of the jobs named; settling adds what was found, drops the names
+// and gives the record the time its job was cut off (or removes it).
+TEST_F(JobsTest, CutOffEntriesAreFoundAndSettled) {
+  for (const char* id : {"cut", "named", "other", "running"}) ASSERT_TRUE(store_insert_job(s, id, "copy", "q", json::object()));
+  test::g_test_now = 3000;
+  ASSERT_TRUE(store_update_job(s, "cut", "aborted", 0, 0, "interrupted"));
+  ASSERT_TRUE(store_update_job(s, "named", "aborted", 0, 0, "interrupted"));
+  ASSERT_TRUE(store_update_job(s, "other", "done", 0, 0, std::nullopt));
+  ASSERT_TRUE(store_update_job(s, "running", "running", 0, 0, std::nullopt));
+  test::g_test_now = 1000;
+  auto open_done = [&](const char* job, bool with_intents) {
+    int64_t e = store_open_undo(s, job, "copy", R"({"pairs":[]})").value();
+    if (with_intents) {
+      EXPECT_TRUE(store_add_undo_part(s, e, "intents", R"([["C:\\x","C:\\to\\x"]])"));
+    }
+    test::exec(s, "UPDATE undo_entries SET state = 'done' WHERE id = " + std::to_string(e));
+    return e;
+  };
+  int64_t cut = open_done("cut", true), named = open_done("named", false);
+  open_done("other", false);
+  open_done("running", true);  // another instance's job still runs
+  auto found = store_cut_off_undo_entries(s, {"named"}).value();
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_EQ(found[0].entry.id, cut);
+  EXPECT_EQ(found[0].entry.items, json::parse(R"({"pairs":[],"intents":[["C:\\x","C:\\to\\x"]]})"));
+  EXPECT_EQ(found[0].last_written, 3000);
+  EXPECT_EQ(found[1].entry.id, named);
+
+  ASSERT_TRUE(store_settle_undo(s, cut, {{cut, "pairs", R"([["C:\\x","C:\\to\\x"]])"}}, 3000, true));
+  auto settled = store_done_undo_entry(s, cut).value();
+  ASSERT_TRUE(settled);
+  EXPECT_EQ(settled->items, json::parse(R"({"pairs":[["C:\\x","C:\\to\\x"]]})"));
+  EXPECT_EQ(settled->created_at, 3000);
+  ASSERT_TRUE(store_settle_undo(s, named, {}, 3000, false));
+  EXPECT_FALSE(store_done_undo_entry(s, named).value());
+  EXPECT_EQ(store_cut_off_undo_entries(s, {}).value().size(), 0u);
+}
+
+// Whether an undo record is the newest file job's: the jobs that ended after
+// it was made count, unless they are undo jobs, were undone or did nothing.
+TEST_F(JobsTest, NewerFileJobsAreThoseThatStillStand) {
+  ASSERT_TRUE(store_insert_job(s, "old", "copy", "q", json::object()));
+  test::g_test_now = 2000;
+  int64_t e = store_push_undo(s, std::string("old"), "copy", json{{"pairs", json::array()}}).value();
+  const UndoEntry entry = *store_done_undo_entry(s, e).value();
+  auto finished = [&](const char* id, int64_t files, const json& settings) {
+    ASSERT_TRUE(store_insert_job(s, id, "copy", "q", settings));
+    ASSERT_TRUE(store_update_job(s, id, "done", files, 0, std::nullopt));
+  };
+  test::g_test_now = 3000;
+  finished("undo", 1, json{{"undo", e}});
+  finished("idle", 0, json::object());
+  EXPECT_EQ(store_newer_file_jobs(s, entry).value(), 0);
+  finished("undone", 1, json::object());
+  int64_t undone = store_push_undo(s, std::string("undone"), "copy", json{{"pairs", json::array()}}).value();
+  ASSERT_TRUE(store_mark_undo_undone(s, undone));
+  EXPECT_EQ(store_newer_file_jobs(s, entry).value(), 0);
+  finished("deleted", 2, json::object());  // a permanent delete: no record, but it did something
+  EXPECT_EQ(store_newer_file_jobs(s, entry).value(), 1);
+  test::g_test_now = 1500;
+  finished("earlier", 1, json::object());
+  EXPECT_EQ(store_newer_file_jobs(s, entry).value(), 1);
+}
+
 TEST_F(JobsTest, LookupOfAChosenEntryScansTheNewest10000) {
   {
     auto lock = lock_store(s);

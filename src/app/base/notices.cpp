@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "i18n/translate.h"
+#include "jobs/cut_off.h"
+#include "jobs/events.h"
 #include "jobs/undo.h"
 #include "store/maintenance.h"
 #include "sys/host_names.h"
@@ -41,6 +43,18 @@ constexpr size_t kNamed = 5;
 
 }  // namespace
 
+void settle_interrupted_jobs(const store::Store& store, std::vector<store::InterruptedJob>& jobs) {
+  std::vector<std::string> ids;
+  for (const auto& job : jobs) ids.push_back(job.id);
+  for (const auto& settled : jobs::settle_cut_off_jobs(store, ids))
+    for (auto& job : jobs)
+      if (job.id == settled.job_id) {
+        job.finished = settled.finished;
+        job.removed = settled.removed;
+        job.undoable = settled.undoable;
+      }
+}
+
 std::string interrupted_jobs_title(int64_t count) {
   return i18n::fill_placeholders(i18n::translate_plural("", "{n} job didn't finish", "{n} jobs didn't finish", count),
                                  {}, count);
@@ -57,6 +71,18 @@ StartNotice interrupted_jobs_notice(const std::vector<store::InterruptedJob>& jo
     const std::string name = job_name(job.kind);
     detail += job.dest ? i18n::fill_placeholders(i18n::translate("", "{0} to {1}"), {name, sys::display_name(*job.dest)})
                        : name;
+    // What the start found: "(12 items finished, 1 unfinished file removed)".
+    std::vector<std::string> found;
+    if (job.finished)
+      found.push_back(*job.finished == 0
+                          ? std::string(i18n::tr("nothing finished"))
+                          : i18n::fill_placeholders(i18n::translate("", "{0} finished"), {jobs::items_text(*job.finished)}));
+    if (job.removed > 0)
+      found.push_back(i18n::fill_placeholders(
+          i18n::translate_plural("", "{n} unfinished file removed", "{n} unfinished files removed", int64_t(job.removed)),
+          {}, int64_t(job.removed)));
+    for (size_t k = 0; k < found.size(); ++k) detail += (k ? ", " : " (") + found[k];
+    if (!found.empty()) detail += ')';
     detail += '\n';
   }
   detail += i18n::tr("Orvanel closed while they were running. Check the destination folders.");

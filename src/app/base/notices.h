@@ -8,6 +8,7 @@
 #include <vector>
 
 namespace orv::store {
+class Store;
 struct InterruptedJob;
 }
 
@@ -28,8 +29,13 @@ void add_start_notice(StartNotice notice);
 std::optional<StartNotice> take_next_start_notice();
 const std::vector<StartNotice>& start_notices();
 
+// Settles the records the cut-off jobs left (what they made, found on the
+// disk; their partial files removed), and gives each job what came of it.
+void settle_interrupted_jobs(const store::Store& store, std::vector<store::InterruptedJob>& jobs);
+
 // The warning about the jobs that the last run left unfinished: each named
-// with its destination, and whether Undo takes back what they finished.
+// with its destination and what came of it (the items finished, the partial
+// files removed), and whether Undo takes back what they finished.
 StartNotice interrupted_jobs_notice(const std::vector<store::InterruptedJob>& jobs);
 
 // "{n} job didn't finish" / "{n} jobs didn't finish" in the user's language.

@@ -63,10 +63,13 @@ const std::vector<std::string>& known_type_names() {
   return names;
 }
 
-void save(WindowState& w, records::Config config) {
-  if (auto saved = save_customization(std::move(config)); !saved)
+// False when the store refused it (the window says so).
+bool save(WindowState& w, records::Config config) {
+  auto saved = save_customization(std::move(config));
+  if (!saved)
     show_notice(w, NoticeKind::Error,
                 i18n::fill_placeholders(tr("Couldn't save your customization: {0}"), {saved.error()}), "");
+  return saved.has_value();
 }
 
 std::optional<std::string> chosen_group(WindowState& w) {
@@ -173,8 +176,8 @@ void save_type_group(WindowState& w) {
   for (records::TypeGroup& g : groups)
     if (g.name == *group) g.exts = core::split_extension_list(ui_of(w)->group_types_text().toStdString());
   config.groups = std::move(groups);
-  save(w, std::move(config));
-  ui_of(w)->set_type_menu_text(QStringLiteral("Saved."));
+  // "Saved." only for what the store kept.
+  ui_of(w)->set_type_menu_text(save(w, std::move(config)) ? QStringLiteral("Saved.") : QString());
   show_file_types(w);
 }
 

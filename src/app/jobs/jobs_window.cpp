@@ -262,7 +262,9 @@ void job_finished(WindowState& w, const jobs::event::Finished& finished) {
     show_notice(w, kind, finished.text, {});
     return;
   }
-  show_notice_with_action(w, kind, finished.text, translate("", "Ctrl+Z undoes it."), translate("", "Undo"),
+  // What the undo can't take back is said beside the hint: the notice promises what the undo does.
+  const std::string hint = finished.undo_note.empty() ? translate("", "Ctrl+Z undoes it.") : finished.undo_note;
+  show_notice_with_action(w, kind, finished.text, hint, translate("", "Undo"),
                           [id = *entry](WindowState& window) { submit_job(window, jobs::spec::UndoEntries{{id}}); });
 }
 

@@ -51,9 +51,10 @@ def free_port():
 
 
 class Vsftpd:
-    """vsftpd on 127.0.0.1 on a free port, signing the test account in to a folder of its own."""
+    """vsftpd on 127.0.0.1 on a free port, signing the test account in to a folder of its own;
+    `extra`: more lines of its configuration (a rate limit)."""
 
-    def __init__(self, account):
+    def __init__(self, account, extra=""):
         _, _, uid, gid = account
         self.dir = tempfile.mkdtemp(prefix="orv-vsftpd-")
         os.chmod(self.dir, 0o755)
@@ -73,7 +74,7 @@ class Vsftpd:
                     f"chroot_local_user=YES\nallow_writeable_chroot=YES\nlocal_root={self.root}\n"
                     f"secure_chroot_dir={os.path.join(self.dir, 'empty')}\npam_service_name=vsftpd\n"
                     "seccomp_sandbox=NO\nisolate=NO\nisolate_network=NO\nxferlog_enable=NO\nuse_localtime=NO\n"
-                    "pasv_address=127.0.0.1\nconnect_from_port_20=NO\n")
+                    "pasv_address=127.0.0.1\nconnect_from_port_20=NO\n" + extra)
         self.log = open(os.path.join(self.dir, "vsftpd.log"), "w")
         self.proc = subprocess.Popen(["/usr/sbin/vsftpd", conf], stdout=self.log, stderr=subprocess.STDOUT,
                                      start_new_session=True)

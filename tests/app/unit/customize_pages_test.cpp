@@ -16,6 +16,7 @@
 #include "app/base/customize_edits.h"
 #include "app/base/key_combos.h"
 #include "app/base/looks.h"
+#include "app/base/notices.h"
 #include "app/base/prefs.h"
 #include "app/base/settings.h"
 #include "app/customize/customize.h"
@@ -507,6 +508,26 @@ TEST_F(CustomizePagesWindow, FileTypesGroupsAndMenus) {
   EXPECT_EQ(s(ui(*w)->types_title()), "Choose a group or a type");
   emit ui(*w)->types_refresh_row(row_of(ui(*w)->types(), "Images (group)"));
   EXPECT_TRUE(s(ui(*w)->group_types_text()).starts_with("jpg; jpeg; png"));
+}
+
+// A group's Save that the store refuses says so, and never "Saved.".
+TEST_F(CustomizePagesWindow, ARefusedGroupSaveIsAnErrorAndNotSaved) {
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w);
+  open_page(*w, 3);
+  emit ui(*w)->types_refresh_row(2);  // Images
+  ASSERT_EQ(s(ui(*w)->types_title()), "The Images group");
+  for (const char* when : {"INSERT", "UPDATE"})
+    ASSERT_TRUE(store::lock_store(store::ui_store())
+                    ->exec(std::string("CREATE TRIGGER refuse_") + when + " BEFORE " + when +
+                           " ON settings BEGIN SELECT RAISE(ABORT, 'the disk is full'); END"));
+  ui(*w)->set_group_types_text("PSD, *.ai .svg");
+  emit ui(*w)->types_changed_save_group();
+  EXPECT_EQ(w->face->notice_kind(), int(NoticeKind::Error));
+  EXPECT_TRUE(w->face->notice_title().startsWith("Couldn't save your customization: ")) <<
+      w->face->notice_title().toStdString();
+  EXPECT_EQ(s(ui(*w)->type_menu_text()), "");
+  EXPECT_FALSE(stored().groups);
 }
 
 TEST_F(CustomizePagesWindow, LookAppliesToEveryWindowAndIsStored) {

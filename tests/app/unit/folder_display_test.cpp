@@ -300,6 +300,12 @@ TEST_F(FolderDisplay, StartNoticeNamesEachJobThatDidNotFinishWithItsDestination)
        "2 jobs didn't finish",
        "Copy to " + dest + "\nDelete permanently\n" + closed + " Undo takes back what they finished."},
       {{{"j3", "extract", dest, false}}, "1 job didn't finish", "Extract to " + dest + "\n" + closed},
+      // What the start found of the items they named ahead, and the partial files it removed.
+      {{{"j4", "copy", dest, true, 12, 1}, {"j5", "move", dest, false, 0, 0}, {"j6", "copy", dest, false, std::nullopt, 2}},
+       "3 jobs didn't finish",
+       "Copy to " + dest + " (12 items finished, 1 unfinished file removed)\nMove to " + dest +
+           " (nothing finished)\nCopy to " + dest + " (2 unfinished files removed)\n" + closed +
+           " Undo takes back what they finished."},
   };
   for (const Case& c : cases) {
     add_start_notice(interrupted_jobs_notice(c.jobs));

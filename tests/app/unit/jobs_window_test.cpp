@@ -155,9 +155,10 @@ TEST_F(JobsWindow, DeleteAsksRecyclesLogsAndUndoBringsThemBack) {
 }
 
 // a.txt copied from A into B, then moved from A to B with "Replace": the
-// move's notice offers no Undo, and Ctrl+Z, which undoes the older copy,
-// leaves the moved original in B and sends nothing to the Recycle Bin.
-TEST_F(JobsWindow, CtrlZAfterAReplacingMoveLeavesTheMovedFileInPlace) {
+// move's notice offers its own Undo and says that the copy it replaced can't
+// come back, and Ctrl+Z takes back the move, not the older copy: a.txt is in
+// A again, and nothing goes to the Recycle Bin.
+TEST_F(JobsWindow, CtrlZAfterAReplacingMoveTakesBackTheMove) {
   dir_.write("A/a.txt", "the only one");
   dir_.mkdir("B");
   WindowRef w = open(dir_.win_path("A"));
@@ -169,20 +170,20 @@ TEST_F(JobsWindow, CtrlZAfterAReplacingMoveLeavesTheMovedFileInPlace) {
   ASSERT_TRUE(wait_for([&] { return w->face->conflict_open(); }));
   emit w->face->conflict_answer(0, false, QString());  // Replace
   ASSERT_TRUE(wait_for([&] { return idle(*w) && title() == "Moved 1 item (1 replaced)"; }));
-  EXPECT_EQ(w->face->notice_action().toStdString(), "");
+  EXPECT_EQ(w->face->notice_action().toStdString(), "Undo");
+  EXPECT_EQ(w->face->notice_message().toStdString(), "Ctrl+Z moves them back; the 1 replaced item can't come back.");
   auto files = [&] {
     std::map<std::string, std::string> out;
     for (const auto& e : fs::recursive_directory_iterator(dir_.host()))
       out[fs::relative(e.path(), dir_.host()).string()] = e.is_regular_file() ? test::read_file(e.path().string()) : "";
     return out;
   };
-  const auto before = files();
-  EXPECT_EQ(before, (std::map<std::string, std::string>{{"A", ""}, {"B", ""}, {"B/a.txt", "the only one"}}));
+  EXPECT_EQ(files(), (std::map<std::string, std::string>{{"A", ""}, {"B", ""}, {"B/a.txt", "the only one"}}));
 
   ASSERT_TRUE(w->face->key_pressed(0, QStringLiteral("z"), true, false, false));
   ASSERT_TRUE(wait_for([&] { return idle(*w) && !title().empty() && title() != "Moved 1 item (1 replaced)"; }));
-  EXPECT_EQ(title(), "It was changed since; left as it is (a.txt)");
-  EXPECT_EQ(files(), before);
+  EXPECT_EQ(title(), "Moved 1 item back; the 1 item it replaced can't come back (a.txt)");
+  EXPECT_EQ(files(), (std::map<std::string, std::string>{{"A", ""}, {"A/a.txt", "the only one"}, {"B", ""}}));
   EXPECT_TRUE(trash_list().empty());
 }
 
