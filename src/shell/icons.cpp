@@ -12,7 +12,6 @@
 #include <mutex>
 
 #include "core/path.h"
-#include "shell/pictures.h"
 #include "shell/places.h"
 #include "shell/shell_folders.h"
 #include "shell/thumbnails.h"

@@ -1,6 +1,6 @@
 // The type name the desktop shows for a file extension or for folders, from
-// the shared MIME database; cached per thread. (The registered extensions are
-// listed by list_registered_extensions in shell_new.h.)
+// the shared MIME database; cached per thread; and the extensions registered
+// with the program's registry.
 #pragma once
 #include <functional>
 #include <optional>
@@ -19,6 +19,10 @@ std::string file_type_name(std::string_view extension, bool is_folder);
 // patterns (letters, digits, "-" and "_") and of the program's registry,
 // lower case, sorted, once each; gathered once per run.
 const std::vector<std::string>& known_type_extensions();
+
+// The extensions registered under HKEY_CLASSES_ROOT (the ".ext" keys of
+// letters, digits, "-" and "_"), without their dot, lower case, sorted, once each.
+std::vector<std::string> list_registered_extensions();
 
 // Replaces the desktop's answer on this thread (tests count the questions);
 // none restores the MIME database.
