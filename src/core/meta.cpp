@@ -91,8 +91,7 @@ sys::Expected<MetaValue, std::string> parse_meta_value(MetaKind kind, std::strin
       auto local = parse_date_text(t);
       if (!local) return std::unexpected(std::move(local.error()));
       auto ms = utc_from_local(*local);
-      // Always shown in English.
-      if (!ms) return std::unexpected(std::string("That time doesn't exist here"));
+      if (!ms) return std::unexpected(std::string(i18n::tr("That time doesn't exist here")));
       return MetaDate{*ms};
     }
   }

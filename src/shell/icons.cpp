@@ -1,7 +1,5 @@
 #include "shell/icons.h"
 
-#include <QtCore/QDir>
-#include <QtCore/QFileInfo>
 #include <QtCore/QHash>
 #include <QtCore/QMimeDatabase>
 #include <QtGui/QIcon>
@@ -17,7 +15,9 @@
 #include "shell/thumbnails.h"
 #include "sys/drive_info.h"
 #include "sys/files.h"
+#include "sys/host_files.h"
 #include "sys/paths.h"
+#include "sys/xdg_dirs.h"
 
 namespace orv::shell {
 namespace {
@@ -43,26 +43,25 @@ QStringList icon_search_paths() {
   auto add = [&](const QString& p) {
     if (!p.isEmpty() && !paths.contains(p)) paths << p;
   };
-  QString home = qEnvironmentVariable("HOME");
-  QString data_home = qEnvironmentVariable("XDG_DATA_HOME");
-  add(data_home.startsWith('/') ? data_home + "/icons" : home.isEmpty() ? QString() : home + "/.local/share/icons");
-  if (!home.isEmpty()) add(home + "/.icons");
-  QString dirs = qEnvironmentVariable("XDG_DATA_DIRS", QStringLiteral("/usr/local/share:/usr/share"));
-  for (const QString& d : dirs.split(':', Qt::SkipEmptyParts))
-    if (d.startsWith('/')) add(d + "/icons");
+  if (auto data_home = sys::xdg_data_home()) add(QString::fromStdString(*data_home + "/icons"));
+  if (auto home = sys::home_folder()) add(QString::fromStdString(*home + "/.icons"));
+  for (const std::string& d : sys::xdg_data_dirs()) add(QString::fromStdString(d + "/icons"));
   add(QStringLiteral("/usr/share/icons"));
   for (const QString& p : QIcon::themeSearchPaths()) add(p);
   return paths;
 }
 
 // The file of a themed icon in a size folder ("48x48", "scalable"), any context.
-QString icon_in(const QDir& theme, const QString& size_folder, const QString& file_name) {
-  QDir dir(theme.filePath(size_folder));
-  if (!dir.exists()) return {};
-  for (const QString& context : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
-    QString f = dir.filePath(context + "/" + file_name);
-    if (QFileInfo::exists(f)) return f;
-  }
+QString icon_in(const std::string& theme, const QString& size_folder, const QString& file_name) {
+  const std::string dir = theme + "/" + size_folder.toStdString();
+  if (!sys::is_host_folder(dir)) return {};
+  std::vector<std::string> contexts;
+  for (std::string& name : sys::host_folder_names(dir))
+    if (sys::is_host_folder(dir + "/" + name)) contexts.push_back(std::move(name));
+  std::sort(contexts.begin(), contexts.end());
+  const std::string file = "/" + file_name.toStdString();
+  for (const std::string& context : contexts)
+    if (std::string f = dir + "/" + context + file; sys::host_path_resolves(f)) return QString::fromStdString(f);
   return {};
 }
 
@@ -71,8 +70,8 @@ QString icon_in(const QDir& theme, const QString& size_folder, const QString& fi
 QString find_theme_icon_file(const QStringList& themes, const QStringList& bases, const QString& name, int size) {
   for (const QString& theme : themes) {
     for (const QString& base : bases) {
-      QDir dir(base + "/" + theme);
-      if (!dir.exists()) continue;
+      const std::string dir = (base + "/" + theme).toStdString();
+      if (!sys::is_host_folder(dir)) continue;
       for (int s : kThemeSizes)
         if (s >= size)
           if (QString f = icon_in(dir, QStringLiteral("%1x%1").arg(s), name + ".png"); !f.isEmpty()) return f;

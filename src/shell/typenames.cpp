@@ -1,8 +1,10 @@
 #include "shell/typenames.h"
 
+#include <QtCore/QLocale>
 #include <QtCore/QMimeDatabase>
 #include <QtCore/QMimeType>
 #include <algorithm>
+#include <atomic>
 #include <unordered_map>
 
 #include "core/unicode.h"
@@ -14,6 +16,9 @@ namespace {
 
 thread_local std::unordered_map<std::string, std::string> t_cache;
 thread_local TypeNameSource t_source;
+// A thread's cache holds the names of the language of this turn.
+std::atomic<int> g_language_turn{0};
+thread_local int t_cache_turn = 0;
 
 // What the MIME database calls a made-up item of that name, without reading
 // any file; none for types it doesn't know.
@@ -35,7 +40,18 @@ void set_type_name_source_for_testing(TypeNameSource source) {
   t_cache.clear();
 }
 
+void set_type_name_language(std::string_view tag) {
+  const QString name = tag == "en" || tag.empty() || tag == "qps" ? QStringLiteral("en_US")
+                                                                   : QString::fromUtf8(tag.data(), qsizetype(tag.size()));
+  QLocale::setDefault(QLocale(name));
+  ++g_language_turn;
+}
+
 std::string file_type_name(std::string_view extension, bool is_folder) {
+  if (const int turn = g_language_turn.load(); turn != t_cache_turn) {
+    t_cache.clear();
+    t_cache_turn = turn;
+  }
   std::string key = is_folder ? std::string("\\dir") : std::string(extension);
   if (auto it = t_cache.find(key); it != t_cache.end()) return it->second;
   std::string made_up = is_folder ? std::string("folder") : "file." + std::string(extension);

@@ -1,6 +1,6 @@
 // The type name the desktop shows for a file extension or for folders, from
-// the shared MIME database; cached per thread; and the extensions registered
-// with the program's registry.
+// the shared MIME database in the UI's language; cached per thread; and the
+// extensions registered with the program's registry.
 #pragma once
 #include <functional>
 #include <optional>
@@ -14,6 +14,12 @@ namespace orv::shell {
 // kept as given) or of folders. Never fails: "XYZ file", "File" or "File
 // folder" (translated) when the desktop has no name.
 std::string file_type_name(std::string_view extension, bool is_folder);
+
+// The language the desktop's names are taken in from now on ("de",
+// "pt_BR"...; "en" and other tags: English). Call it before other threads
+// ask for names: it sets the process's default locale, which the MIME
+// database chooses its comments by.
+void set_type_name_language(std::string_view tag);
 
 // The extensions the desktop knows: those of the MIME database's "*.ext"
 // patterns (letters, digits, "-" and "_") and of the program's registry,

@@ -27,6 +27,7 @@
 #include "app/window/window_notices.h"
 #include "app/window/wiring.h"
 #include "core/path.h"
+#include "i18n/keys.h"
 #include "i18n/translate.h"
 #include "records/customize.h"
 #include "shell/clipboard.h"
@@ -50,7 +51,7 @@ void add_row(BuiltMenu& m, const std::string& label, Action action, const std::s
              bool disabled = false) {
   ui::MenuRow row;
   row.label = QString::fromStdString(label);
-  row.shortcut = QString::fromStdString(shortcut);
+  row.shortcut = QString::fromStdString(i18n::shown_keys(shortcut));
   row.disabled = disabled;
   m.rows.push_back(row);
   m.actions.push_back(disabled ? Action{} : std::move(action));
@@ -279,11 +280,6 @@ void add_verb_rows(WindowState& w, size_t display, const std::vector<std::string
 }
 
 }  // namespace
-
-bool show_properties_of_paths(const std::vector<std::string>& paths) {
-  auto items = shell::shell_item_array_from_paths(paths);
-  return items && shell::show_properties_of(items->items).has_value();
-}
 
 void show_selection_properties(WindowState& w, size_t display) {
   TabRef tab = pane_active_tab(w, display);

@@ -46,7 +46,7 @@ sys::AdminStart start_terminal_as_admin(const TerminalLaunch& launch) {
 void set_admin_terminal_launcher(std::string launcher) { admin_terminal_launcher() = std::move(launcher); }
 
 std::string terminal_name(bool powershell) {
-  return powershell ? std::string("PowerShell") : i18n::translate("", "the command prompt");
+  return powershell ? std::string("PowerShell") : i18n::translate("", "the terminal");
 }
 
 }  // namespace orv::app

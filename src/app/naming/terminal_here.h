@@ -1,4 +1,4 @@
-// "Command prompt here" and "PowerShell here": a terminal started in a
+// "Terminal here" and "PowerShell here": a terminal started in a
 // folder, with the folder as its working folder and an argument vector;
 // the folder's name is never part of a command line. Programs are looked up
 // only in the absolute folders of PATH.
@@ -30,7 +30,7 @@ sys::AdminStart start_terminal_as_admin(const TerminalLaunch& launch);
 // Tests: the consent program used in place of pkexec (empty: pkexec).
 void set_admin_terminal_launcher(std::string launcher);
 
-// The program's name in messages: "PowerShell", "the command prompt".
+// The program's name in messages: "PowerShell", "the terminal".
 std::string terminal_name(bool powershell);
 
 }  // namespace orv::app

@@ -11,6 +11,7 @@
 #include "app/toolbar/toolbars.h"
 #include "app/window/window_notices.h"
 #include "app/window/wiring.h"
+#include "i18n/keys.h"
 #include "i18n/language.h"
 #include "i18n/translate.h"
 #include "ui/keys.h"
@@ -140,7 +141,7 @@ void show_menubar_menu(WindowState& w, int index, double x, double y) {
       rows.push_back(submenu_row(ORV_N("Toolbars"), 39, [x, y](WindowState& window) { show_toolbars_menu(window, x, y); }));
     } else if (id == "@language") {
       rows.push_back(submenu_row(ORV_N("Language"), 64, [x, y](WindowState& window) { show_language_menu(window, x, y); }));
-    } else if (const CommandDef* def = find_command(id)) {
+    } else if (const CommandDef* def = find_command(id); def && command_offered(id)) {
       CommandState s;
       command_state(w, id, s);
       ActionRow r;
@@ -148,7 +149,7 @@ void show_menubar_menu(WindowState& w, int index, double x, double y) {
       if (opens_menu(id))
         r.row.submenu = true;
       else
-        r.row.shortcut = q(def->shortcut);
+        r.row.shortcut = q(i18n::shown_keys(def->shortcut));
       if (auto icon = menu_icon(id)) {
         r.row.glyph = *icon;
         r.row.has_glyph = true;

@@ -18,6 +18,7 @@
 #include "core/path.h"
 #include "core/unicode.h"
 #include "core/view.h"
+#include "i18n/keys.h"
 #include "i18n/translate.h"
 #include "ui/record_model.h"
 #include "ui/shared_globals.h"
@@ -319,7 +320,7 @@ void show_toolbar_menu(WindowState& w, int toolbar, double x, double y) {
     auto press = [bar, index, x, y](WindowState& window) { press_toolbar_item(window, bar, index, x, y); };
     if (const auto* button = std::get_if<records::Button>(item)) {
       ui::MenuRow r = menu_row(command_menu_text(config, button->command));
-      if (const CommandDef* def = find_command(button->command)) r.shortcut = q(def->shortcut);
+      if (const CommandDef* def = find_command(button->command)) r.shortcut = q(i18n::shown_keys(def->shortcut));
       const ui::ToolbarEntry e = current_entry(w, config, *item);
       r.checked = e.checkable && e.checked;
       r.disabled = !e.enabled;

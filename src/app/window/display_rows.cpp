@@ -232,12 +232,6 @@ void refresh_panes(WindowState& w) {
   for (size_t d = 0; d < w.displays.size(); ++d) refresh_pane(w, d);
 }
 
-bool tab_is_shown(const WindowState& w, const Tab& tab) {
-  for (const Pane& pane : w.displays)
-    if (pane.tabs[pane.active].get() == &tab) return true;
-  return false;
-}
-
 std::optional<TabPlace> find_tab(const WindowState& w, uint64_t tab_id) {
   for (size_t d = 0; d < w.displays.size(); ++d)
     for (size_t i = 0; i < w.displays[d].tabs.size(); ++i)

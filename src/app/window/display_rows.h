@@ -58,8 +58,6 @@ void refresh_panes(WindowState& window);
 
 // The active tab moves to the front of the window's recently used tabs.
 void note_active_tab_mru(WindowState& window);
-// The tab that shows in a display, or null (a tab in the background).
-bool tab_is_shown(const WindowState& window, const Tab& tab);
 // Where a tab is: its display and index, or none once it has closed.
 struct TabPlace {
   size_t display = 0, index = 0;

@@ -173,6 +173,8 @@ void open_popup_menu(WindowState& w, QAbstractItemModel* rows, PopupOwner owner,
   face.set_popup_x(x);
   face.set_popup_y(y);
   face.set_popup_height(ui::popup_menu_height(rows, w.view ? w.view->height() : 840));
+  const ui::Theme* theme = w.globals->theme();
+  face.set_popup_width(ui::popup_menu_width(rows, theme->text_font(), theme->scale(), w.view ? w.view->width() : 1280));
   face.set_popup_is_menu(takes_focus);
   if (highlighted) face.set_completion_row(*highlighted);
   face.set_popup_menu_open(true);

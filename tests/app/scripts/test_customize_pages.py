@@ -129,10 +129,10 @@ class CustomizePages(AccessTest):
         self.x.xdotool("type", "--delay", "40", "new window")
         self.click(self.node(a.ROLE_LIST_ITEM, "Keys of New window", box))
         self.click(self.node(a.ROLE_COMBO_BOX, "Where they work", box))
-        self.click(self.menu_row("Anywhere in Windows"))
+        self.click(self.menu_row("Anywhere on the desktop"))
         keys = self.node(a.ROLE_TEXT, "Keys", box)
-        for typed, said in (("Ctrl+Alt+J", "Ctrl+Alt+J belongs to another program, so Windows won't pass it on."),
-                            ("Ctrl+Alt+N", "Ctrl+Alt+N runs it anywhere in Windows.")):
+        for typed, said in (("Ctrl+Alt+J", "Ctrl+Alt+J belongs to another program, so the desktop won't pass it on."),
+                            ("Ctrl+Alt+N", "Ctrl+Alt+N runs it anywhere on the desktop.")):
             self.click(keys)
             self.x.xdotool("key", "ctrl+a")
             self.x.xdotool("type", "--delay", "40", typed)

@@ -216,7 +216,7 @@ class LanguageRestart(AccessTest):
                 rows = until(lambda: self.menu_rows(), 10, "the Tools menu")
                 language = next(r for r in rows if r.name == "Language")
                 self.press(language)
-                return until(lambda: (lambda rows: rows if rows and rows[0].name.startswith("Windows' language")
+                return until(lambda: (lambda rows: rows if rows and rows[0].name.startswith("The system's language")
                                       else None)(self.menu_rows()), 10, "the Language menu")
             except (AssertionError, StopIteration):
                 self.key("Escape")
@@ -272,7 +272,7 @@ class LanguageRestart(AccessTest):
         # The Language menu: the first row names the desktop's language (English here), the
         # Japanese and Chinese rows show their letters.
         rows = self.language_menu()
-        self.assertEqual([r.name for r in rows], ["Windows' language (English)", "English", "Deutsch", "Français",
+        self.assertEqual([r.name for r in rows], ["The system's language (English)", "English", "Deutsch", "Français",
                                                   "Español", "Português (Brasil)", "日本語", "简体中文"])
         for name in ("日本語", "简体中文"):
             row = next(r for r in rows if r.name == name)

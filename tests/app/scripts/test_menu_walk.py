@@ -510,10 +510,10 @@ EXPECT = {
     "Synchronize": Shows("Synchronize", again=True),
     "Find duplicates": Shows("Duplicates", again=True),
     "Find anything": Shows("Find anything"),
-    "Command prompt here": Opened("x-terminal-emulator", "/home/work]"),
+    "Terminal here": Opened("x-terminal-emulator", "/home/work]"),
     "PowerShell here": Opened("x-terminal-emulator -e", "pwsh", "/home/work]"),
     # No elevation on the test machine: the administrator forms say so.
-    "Command prompt here as administrator": Notice("Couldn't open the command prompt"),
+    "Terminal here as administrator": Notice("Couldn't open the terminal"),
     "PowerShell here as administrator": Notice("Couldn't open PowerShell"),
     # Its durations restart the program as administrator, which nothing here can
     # grant (admin_test covers them): the menu is seen, its rows aren't chosen.
@@ -527,7 +527,7 @@ EXPECT = {
     "Settings": Shows("Preferences"),
     "Language": Menu("English"),
     # Tools › Language: a notice for every language but the one in use
-    "Windows' language (English)": Kept(),
+    "The system's language (English)": Kept(),
     # The language in use: nothing to restart for.
     "English": Kept(),
     "Deutsch": LANGUAGE_NOTICE("de", "Deutsch"),

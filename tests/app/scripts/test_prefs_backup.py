@@ -372,7 +372,7 @@ class PreferencesExtras(AccessTest):
         a = self.pyatspi
         self.assertEqual(self.xdg_default(), "recorder.desktop")
         proc = self.start()
-        label = "Open folders in Orvanel instead of File Explorer"
+        label = "Open folders in Orvanel instead of the desktop's file manager"
         self.open_prefs()
         self.section("Startup")
         until(lambda: self.stored("explorer.replace") == "false", 20, "the real state stored")
@@ -415,7 +415,8 @@ class PreferencesExtras(AccessTest):
         proc = self.start(program)
         self.open_prefs()
         self.section("Startup")
-        self.click(self.node(self.pyatspi.ROLE_CHECK_BOX, "Open folders in Orvanel instead of File Explorer"))
+        self.click(self.node(self.pyatspi.ROLE_CHECK_BOX,
+                             "Open folders in Orvanel instead of the desktop's file manager"))
         self.close_prefs("OK")
         until(lambda: self.xdg_default() == "recorder.desktop", 20, "folders given back")
         self.home.stop(proc)

@@ -508,7 +508,7 @@ TEST_F(AdminPeriodTest, TheAdministratorTerminalGoesToTheConsentProgram) {
   EXPECT_FALSE(w->face->notice_open());
   setenv("CONSENT_EXIT", "127", 1);
   run_command(*w, "terminal.cmd.admin");
-  EXPECT_EQ(w->face->notice_title(), QStringLiteral("Couldn't open the command prompt"));
+  EXPECT_EQ(w->face->notice_title(), QStringLiteral("Couldn't open the terminal"));
   unsetenv("CONSENT_EXIT");
   set_admin_terminal_launcher({});
   setenv("PATH", old_path.c_str(), 1);

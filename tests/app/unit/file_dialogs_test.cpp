@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <sys/xattr.h>
 
+#include "app/base/collections.h"
 #include "app/file_dialogs/attribute_checks.h"
 #include "app/file_dialogs/attributes_dialog.h"
 #include "app/file_dialogs/convert_checks.h"
@@ -587,6 +588,25 @@ TEST_F(FileDialogsWindow, ConvertOpensOnPicturesChecksAndConverts) {
   run_picture_conversion(*w, true);
   ASSERT_TRUE(wait_for([&] { return finished_jobs() > finished2; }));
   EXPECT_TRUE(fs::exists(other.host_path("beach.png")));
+}
+
+// A list of items from several folders (a collection) names each one's
+// folder as this machine writes it, for the programs the list goes to.
+TEST_F(FileDialogsWindow, TheListsFoldersAreHostPaths) {
+  dir_.write("one/a.txt", "x");
+  dir_.write("two/b.txt", "x");
+  ASSERT_TRUE(create_collection("Spread"));
+  ASSERT_TRUE(add_to_collection("coll://Spread", {dir_.win_path("one/a.txt"), dir_.win_path("two/b.txt")}));
+  WindowRef w = open("coll://Spread");
+  ASSERT_TRUE(w);
+  ASSERT_TRUE(wait_for([&] { return pane_active_tab(*w, 0)->entries.size() == 2; }));
+  const ExportTable t = listing_export_table(*w, 0);
+  const auto at = std::find(t.table.header.begin(), t.table.header.end(), "Location");
+  ASSERT_NE(at, t.table.header.end());
+  const size_t column = size_t(at - t.table.header.begin());
+  std::set<std::string> folders;
+  for (const auto& row : t.table.rows) folders.insert(row.at(column));
+  EXPECT_EQ(folders, (std::set<std::string>{dir_.host_path("one"), dir_.host_path("two")}));
 }
 
 TEST_F(FileDialogsWindow, TheListGoesToTheClipboardAFileAndThePrinter) {

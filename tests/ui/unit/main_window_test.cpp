@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <functional>
 #include "ui/objects_gen.h"
 #include "ui/placement.h"
 #include "ui/record_model.h"
@@ -455,6 +456,52 @@ TEST_F(MainWindowFrame, ThreeRowsAndASeparatorMakeA115PixelFrame) {
   settle();
   EXPECT_EQ(rect("popupFrame"), QRectF(100, 100, 300, 115));
   EXPECT_FALSE(item("verticalBar")->isVisible());
+}
+
+// A menu as wide as its widest row needs, measured as the rows are made:
+// no row is elided, marks, shortcut and chevron included, in the row's own
+// font too; a short menu keeps 300 px, and a menu never passes the window.
+TEST_F(MainWindowFrame, APopupMenuIsAsWideAsItsWidestRow) {
+  open({1000, 700});
+  auto* model = new RecordListModel<MenuRow>(window());
+  std::vector<MenuRow> rows(5);
+  rows[0].label = QStringLiteral("Copy to the other display with options…");
+  rows[0].shortcut = QStringLiteral("Ctrl+Shift+Alt+C");
+  rows[1].label = QStringLiteral("オプションを指定してもう一方の表示にコピー");
+  rows[1].submenu = true;
+  rows[2].separator = true;
+  rows[3].label = QStringLiteral("Open with this window from now on, every time");
+  rows[3].font = QStringLiteral("DejaVu Serif");
+  rows[4].label = QStringLiteral("Short");
+  model->set_rows(rows);
+  const Theme* theme = globals()->theme();
+  const double width = popup_menu_width(model, theme->text_font(), theme->scale(), 1000);
+  EXPECT_GT(width, 300);
+  window()->set_popup_rows(model);
+  window()->set_popup_height(popup_menu_height(model, 700));
+  window()->set_popup_width(width);
+  window()->set_popup_x(900);
+  window()->set_popup_y(50);
+  window()->set_popup_menu_open(true);
+  settle();
+  EXPECT_EQ(rect("popupFrame"), QRectF(1000 - width - 8, 50, width, popup_menu_height(model, 700)));
+  int labels = 0;
+  std::function<void(QQuickItem*)> look = [&](QQuickItem* at) {
+    for (QQuickItem* child : at->childItems()) look(child);
+    if (!at->inherits("QQuickText") || !at->isVisible() || at->property("text").toString().isEmpty()) return;
+    ++labels;
+    EXPECT_FALSE(at->property("truncated").toBool()) << at->property("text").toString().toStdString();
+    EXPECT_LE(at->implicitWidth(), at->width() + 0.5) << at->property("text").toString().toStdString();
+  };
+  look(item("popupList"));
+  EXPECT_GE(labels, 5);  // four labels and the shortcut
+
+  RecordListModel<MenuRow> short_rows;
+  short_rows.set_rows(std::vector<MenuRow>(3));
+  EXPECT_EQ(popup_menu_width(&short_rows, theme->text_font(), theme->scale(), 1000), 300);
+  EXPECT_EQ(popup_menu_width(nullptr, theme->text_font(), theme->scale(), 1000), 300);
+  EXPECT_EQ(popup_menu_width(model, theme->text_font(), theme->scale(), 400), 388);  // the window less 12 px
+  EXPECT_EQ(popup_menu_width(model, theme->text_font(), theme->scale(), 200), 300);  // a tiny window: as before
 }
 
 TEST_F(MainWindowFrame, TipsPlaceThemselves) {

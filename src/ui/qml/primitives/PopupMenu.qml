@@ -16,7 +16,8 @@ Item {
 
     readonly property real backdrop_top: MainWindow.open_menu >= 0 ? 28 : 0
     readonly property point place: Placement.popup_menu_position(MainWindow.popup_x, MainWindow.popup_y,
-                                                                 MainWindow.popup_height, width, height)
+                                                                 MainWindow.popup_height, width, height,
+                                                                 MainWindow.popup_width)
 
     function separator(row) { return Rows.field(MainWindow.popup_rows, row, "separator") === true }
     function disabled(row) { return Rows.field(MainWindow.popup_rows, row, "disabled") === true }
@@ -120,7 +121,8 @@ Item {
         objectName: "popupFrame"
         x: root.place.x
         y: root.place.y
-        width: 300
+        // As wide as the widest row needs (measured as the rows are made).
+        width: MainWindow.popup_width
         height: MainWindow.popup_height
         color: Theme.surface
         border.width: 1
@@ -144,7 +146,7 @@ Item {
                 id: area
                 x: 4
                 y: 4
-                width: 292
+                width: Math.max(0, frame.width - 8)
                 height: Math.max(0, frame.height - 8)
                 flickable: rows
                 Accessible.role: Accessible.List
@@ -159,6 +161,7 @@ Item {
                     model: MainWindow.popup_rows
                     reuseItems: true
                     delegate: PopupMenuRow {
+                        width: rows.width
                         row_index: index
                         label: model.label
                         font_name: model.font

@@ -1,11 +1,11 @@
 import QtQuick
 import Orvanel.Ui
 
-// One row of the popup menu: a 9-px separator line, or an entry 32 px high
-// (the row content): marks in a 16-px column, the label with its access
-// letter underlined, the shortcut at the right and a chevron for a submenu.
-// It lights up under the pointer and as the keyboard's row, and a click
-// chooses it unless it is disabled.
+// One row of the popup menu, as wide as the menu's list: a 9-px separator
+// line, or an entry 32 px high (the row content): marks in a 16-px column,
+// the label with its access letter underlined, the shortcut at the right and
+// a chevron for a submenu. It lights up under the pointer and as the
+// keyboard's row, and a click chooses it unless it is disabled.
 Item {
     id: root
     property int row_index: -1

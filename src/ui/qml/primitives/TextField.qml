@@ -88,7 +88,8 @@ T.Control {
         }
 
         Loader {
-            active: root.text === "" && !input.activeFocus
+            // Shown while the box is empty, also while it has the keyboard.
+            active: root.text === "" && input.preeditText === ""
             x: root.input_x
             width: Math.max(0, root.width - root.input_x - 8)
             height: Theme.control_height
