@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "core/path.h"
-#include "shell/pictures.h"
 #include "shell/places.h"
 #include "shell/shell_folders.h"
 #include "shell/thumbnails.h"

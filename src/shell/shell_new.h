@@ -59,7 +59,6 @@ std::vector<ShellNewEntry> build_shell_new_entries();
 // user's Templates folder first, a label already taken leaves later ones out.
 std::vector<ShellNewEntry> template_entries();
 std::optional<ShellNewEntry> shell_new_entry(std::string_view extension_with_dot);
-std::vector<std::string> list_registered_extensions();
 std::string expand_env_vars(std::string_view text);
 std::string load_indirect_text(std::string_view text);
 

@@ -8,8 +8,8 @@
 #include <unordered_map>
 
 #include "core/unicode.h"
-#include "shell/shell_new.h"
 #include "i18n/translate.h"
+#include "sys/registry.h"
 
 namespace orv::shell {
 namespace {
@@ -92,6 +92,24 @@ const std::vector<std::string>& known_type_extensions() {
     return out;
   }();
   return extensions;
+}
+
+std::vector<std::string> list_registered_extensions() {
+  std::vector<std::string> out;
+  auto root = sys::reg_open_key(sys::RegHive::ClassesRoot, "");
+  if (!root) return out;
+  auto names = sys::reg_enum_subkeys(*root);
+  if (!names) return out;
+  for (const auto& n : *names) {
+    if (n.size() < 2 || n[0] != '.') continue;
+    bool ok = std::all_of(n.begin() + 1, n.end(), [](char c) {
+      return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+    });
+    if (ok) out.push_back(core::to_lower_ascii(n.substr(1)));
+  }
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
 }
 
 }  // namespace orv::shell

@@ -19,6 +19,7 @@
 #include "app/tab/rows.h"
 #include "app/window/command_menus.h"
 #include "app/window/commands.h"
+#include "app/window/window_commands.h"
 #include "app/window/display_rows.h"
 #include "app/window/snapshot.h"
 #include "app/window/window_list.h"

@@ -9,6 +9,7 @@
 #include "app/display/display_commands.h"
 #include "app/display/pane_format.h"
 #include "app/window/commands.h"
+#include "app/window/window_commands.h"
 #include "app/window/popup_menu.h"
 #include "app/window/prompt.h"
 #include "app/window/snapshot.h"
