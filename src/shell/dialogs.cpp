@@ -14,7 +14,6 @@
 #include <QtGui/QWindow>
 #include <atomic>
 
-#include "shell/widget_ui.h"
 #include "sys/paths.h"
 
 namespace orv::shell {
@@ -73,6 +72,16 @@ const QString kPortalPath = QStringLiteral("/org/freedesktop/portal/desktop");
 PathChooser& fallback() {
   static PathChooser chooser;
   return chooser;
+}
+
+struct WidgetChooser {
+  std::function<bool()> available;
+  PathChooser chooser;
+};
+
+WidgetChooser& widget_chooser() {
+  static WidgetChooser c;
+  return c;
 }
 
 QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
@@ -159,7 +168,7 @@ PortalOutcome run_portal(const PathRequest& r, std::optional<std::string>& chose
 
 std::optional<std::string> pick(const PathRequest& r) {
   if (!QCoreApplication::instance()) return std::nullopt;
-  if (widget_ui_available()) return widget_ui().chooser(r);
+  if (const WidgetChooser& w = widget_chooser(); w.available && w.chooser && w.available()) return w.chooser(r);
   std::optional<std::string> chosen;
   if (run_portal(r, chosen) != PortalOutcome::Unavailable) return chosen;
   if (fallback()) return fallback()(r);
@@ -186,6 +195,10 @@ std::optional<std::string> pick_save_path(WindowHandle owner, std::string_view t
 }
 
 void set_fallback_path_chooser(PathChooser chooser) { fallback() = std::move(chooser); }
+
+void set_widget_path_chooser(std::function<bool()> available, PathChooser chooser) {
+  widget_chooser() = {std::move(available), std::move(chooser)};
+}
 
 bool desktop_file_chooser_available() {
   if (!QCoreApplication::instance()) return false;

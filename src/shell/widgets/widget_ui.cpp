@@ -5,7 +5,8 @@
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QMenu>
 
-#include "shell/widget_ui.h"
+#include "shell/context_menu.h"
+#include "shell/dialogs.h"
 #include "sys/paths.h"
 
 namespace orv::shell {
@@ -56,9 +57,9 @@ std::optional<std::string> run_dialog(const PathRequest& r) {
 }  // namespace
 
 void install_widget_ui() {
-  set_widget_ui({.available = [] { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; },
-                 .menu = run_menu,
-                 .chooser = run_dialog});
+  auto available = [] { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; };
+  set_widget_menu(available, run_menu);
+  set_widget_path_chooser(available, run_dialog);
 }
 
 }  // namespace orv::shell

@@ -1,5 +1,5 @@
 // The widget menu and file dialog of the shell, for processes that run a
-// QApplication (see shell/widget_ui.h).
+// QApplication (the shell asks them first while one runs).
 #pragma once
 
 namespace orv::shell {
