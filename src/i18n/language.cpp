@@ -106,7 +106,7 @@ NumberSeparators number_separators() {
 }
 
 NumberSeparators ui_number_separators(std::string_view tag) {
-  std::string_view numeric;
+  std::string numeric;
   for (const char* name : {"LC_ALL", "LC_NUMERIC", "LANG"})
     if (!(numeric = env(name)).empty()) break;
   if (const auto of = language_tag_of(bare_locale_name(numeric)); of && *of == tag) return number_separators();

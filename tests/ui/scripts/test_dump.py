@@ -117,6 +117,8 @@ OWN_MEMBERS = {
         "apps_open": "p", "apps_title": "p", "apps_rows": "p", "apps_search": "p", "apps_default_label": "p",
         "apps_make_default": "p", "apps_chosen": "p", "apps_search_edited": "c", "apps_done": "c",
         "opening_stage": "p", "popup_width": "p",
+        # The item menu asked from the keyboard (Shift+F10, the Menu key) of a list or a tree.
+        "list_menu_key": "c", "tree_menu_serial": "p", "tree2_menu_serial": "p",
     },
     "AboutState": {"toolkit_version": "p"},
     "CustomizeState": {"types_groups_own": "p"},
