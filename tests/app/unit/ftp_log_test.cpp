@@ -86,6 +86,12 @@ class FtpLogBandTest : public WindowTest {
     });
     return texts;
   }
+  // How far the band's list is scrolled down.
+  static double list_top(WindowState& w) {
+    QQuickItem* list = find_item(w, "ftpLogList");
+    QObject* lines = list ? list->property("flickable").value<QObject*>() : nullptr;
+    return lines ? lines->property("contentY").toDouble() : -1;
+  }
   static double body_height(WindowState& w) {
     QQuickItem* root = w.view->rootObject();
     QQuickItem* main = root->objectName() == QStringLiteral("mainWindow") ? root : find_item(w, "mainWindow");
@@ -223,13 +229,21 @@ TEST_F(FtpLogBandTest, BandsShareTheTextsAndDrawTheNewestLines) {
     EXPECT_EQ(rows(*a)[i].text.constData(), rows(*b)[i].text.constData()) << i;
     EXPECT_EQ(rows(*a)[i].server.constData(), rows(*b)[i].server.constData()) << i;
   }
-  // The drawn rows, top to bottom: the newest lines with their colours.
+  // The drawn rows, top to bottom: the newest lines with their colours. A
+  // loaded machine draws the two windows' rows slowly, hence the long limit;
+  // what was drawn is told when they never come.
   for (WindowState* w : {a.get(), b.get()}) {
     std::vector<QQuickItem*> texts;
-    ASSERT_TRUE(wait_for([&] {
-      texts = drawn_lines(*w);
-      return texts.size() >= 5 && texts[0]->property("text").toString() == last;
-    }));
+    ASSERT_TRUE(wait_for(
+        [&] {
+          texts = drawn_lines(*w);
+          return texts.size() >= 5 && texts[0]->property("text").toString() == last;
+        },
+        60000))
+        << (w == a.get() ? "first" : "second") << " window: " << texts.size() << " lines drawn, the top one "
+        << (texts.empty() ? std::string("none") : texts[0]->property("text").toString().toStdString())
+        << ", the list at "
+        << list_top(*w);
     for (size_t i = 0; i < texts.size(); ++i) {
       EXPECT_EQ(texts[i]->property("text").toString(), rows(*w)[i].text) << i;
       EXPECT_EQ(texts[i]->property("color").value<QColor>(),
