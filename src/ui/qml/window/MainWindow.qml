@@ -502,16 +502,6 @@ FocusScope {
         active: MainWindow.popup_menu_open
         anchors.fill: parent
         source: "PopupMenu.qml"
-        // The keyboard the menu had goes back at once to what had it before,
-        // so that a dialog the chosen row opens gives it back there too.
-        onActiveChanged: {
-            if (active)
-                return
-            const item = root.Window.activeFocusItem
-            const back = root.last_focus
-            if (back && back.visible && back.enabled && (!item || item === root || root.inside(item, popupMenu)))
-                back.forceActiveFocus(back.focusReason !== undefined ? back.focusReason : Qt.OtherFocusReason)
-        }
     }
     Loader {
         objectName: "tooltipHost"
