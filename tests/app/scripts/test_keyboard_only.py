@@ -10,8 +10,11 @@ chosen application (a stand-in that records what it got); the Menu key's
 the keyboard, and the archive comes out; a favourite reached by Shift+Tab
 from the search box gives its menu on Shift+F10. After a choice in a dialog's menu
 (the pictures' format, the copy options' rule) the keyboard is back on the
-field the menu opened from; the Restore chooser opens with its name field
-taking what is typed; after Alt+P the menu bar doesn't keep the keyboard."""
+field the menu opened from, and so in the tool band; the Restore chooser opens with its name field
+taking what is typed; after Alt+P the menu bar doesn't keep the keyboard.
+And the everyday tasks one after the other: into a folder and back, the
+tree with its current row, rename, delete with its card and undo, an archive
+made from the item menu (which keeps the keys it doesn't use), find and sync."""
 import os
 import subprocess
 
@@ -243,7 +246,11 @@ class KeyboardOnly(AccessTest):
         until(self.no_popup, 20, "the menu closed")
         after = self.keyboard(f"{field} after the choice", combo)
         until(lambda: after.getChildAtIndex(0).name == chosen, 20, f"{field} showing {chosen!r}")
-        # Escape works at once: the dialog declines and closes.
+
+    def dialog_field_menu_gives_the_keyboard_back(self, field):
+        """As above in a dialog, whose Escape then works at once: the dialog declines and closes."""
+        a = self.pyatspi
+        self.field_menu_gives_the_keyboard_back(field)
         self.key("Escape")
         until(lambda: uitest.find_accessible(self.app, lambda n: n.getRole() == a.ROLE_DIALOG
                                              and n.getState().contains(a.STATE_SHOWING)) is None, 20,
@@ -276,7 +283,7 @@ class KeyboardOnly(AccessTest):
         self.choose("Convert pictures…")
         self.matching(lambda n: n.getRole() == a.ROLE_DIALOG and n.getState().contains(a.STATE_SHOWING),
                       "the convert dialog")
-        self.field_menu_gives_the_keyboard_back("Format")
+        self.dialog_field_menu_gives_the_keyboard_back("Format")
 
         # The copy options' rule, with two displays.
         self.key("F6")
@@ -285,7 +292,15 @@ class KeyboardOnly(AccessTest):
         self.choose("Copy to the other display with options…")
         self.matching(lambda n: n.getRole() == a.ROLE_DIALOG and (n.name or "").startswith("Copy options"),
                       "the copy options")
-        self.field_menu_gives_the_keyboard_back("When an item is already there")
+        self.dialog_field_menu_gives_the_keyboard_back("When an item is already there")
+
+        # The same in the tool band: a choice in the find panel's menu leaves the keyboard on its field.
+        self.key("ctrl+f")
+        self.keyboard("the find box", lambda n: n.getRole() == a.ROLE_TEXT and n.getState().contains(a.STATE_EDITABLE))
+        self.field_menu_gives_the_keyboard_back("How the name is read")
+        self.key("Escape")
+        self.keyboard("the list after the find panel", lambda n: n.getRole() == a.ROLE_LIST
+                      and n.name == "Left display: work")
 
         # Restore from Preferences: the chooser takes what is typed in its name field.
         self.assertEqual(self.send("run", "prefs").returncode, 0)

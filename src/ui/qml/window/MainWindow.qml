@@ -70,6 +70,11 @@ FocusScope {
                 return
             }
         }
+        // Or to the tool band's field the menu opened from.
+        if (opener && opener.visible && opener.enabled && inside(opener, toolPanel)) {
+            opener.forceActiveFocus(root.menu_opener_reason)
+            return
+        }
         let pane = null
         for (let i = 0; i < displayArea.count; ++i) {
             const item = displayArea.pane(i)
@@ -116,8 +121,9 @@ FocusScope {
         else
             top.forceActiveFocus()
     }
-    // What had the keyboard last outside the popup menu; a dialog's control
-    // that opened the menu on screen, and how it had got the keyboard.
+    // What had the keyboard last outside the popup menu; a dialog's or the
+    // tool band's control that opened the menu on screen, and how it had got
+    // the keyboard.
     property Item last_focus: null
     property Item menu_opener: null
     property int menu_opener_reason: Qt.OtherFocusReason
@@ -127,7 +133,7 @@ FocusScope {
             const item = root.Window.activeFocusItem
             if (item && root.inside(item, popupMenu)) {
                 const from = root.last_focus
-                if (from && root.inside(from, hostedDialogs)) {
+                if (from && (root.inside(from, hostedDialogs) || root.inside(from, toolPanel))) {
                     root.menu_opener = from
                     root.menu_opener_reason = from.focusReason !== undefined ? from.focusReason : Qt.OtherFocusReason
                 }
