@@ -8,6 +8,7 @@
 #include "core/format.h"
 #include "i18n/translate.h"
 #include "remote/error.h"
+#include "remote/server_place.h"
 #include "vfs/archive_kind.h"
 
 namespace orv::app {
@@ -37,7 +38,7 @@ void no_match_panel(Tab& tab, size_t listed, size_t hidden_by_filter) {
 // A server folder that wants a sign-in or a host-key decision asks for it;
 // one that couldn't be reached says why.
 void server_panel(Tab& tab, const vfs::ListError& error) {
-  auto remembered = lookup_remote_error(tab.location);
+  auto remembered = remote::lookup_remote_error(tab.location);
   if (auto trouble = remembered ? server_trouble_panel(*remembered) : std::nullopt) {
     const bool ask = !remote::is_unreachable(*remembered);
     panel(tab, ListingState::Failed, trouble->title, trouble->hint, ask ? PanelAction::LogIn : PanelAction::TryAgain,
