@@ -4,6 +4,9 @@
 //   recycle <folder>          every item directly in the folder, in one job
 //   move <folder> <dest>      every item directly in the folder into dest, in one job
 //   delete <path>             the item deleted for good (a folder with everything in it)
+//   convert <folder> <dest> <width> <height>
+//                             every picture directly in the folder written into dest as
+//                             PNG, fitted into width x height, in one job
 // A copy is followed by a sync of every disk, timed with the job and without
 // a gap ("synced"), the way a copy tool is timed up to the end of its sync.
 #include <algorithm>
@@ -26,7 +29,9 @@ using namespace orv;
 
 int main(int argc, char** argv) {
   if (argc < 4) {
-    std::fprintf(stderr, "usage: %s <store.db> copy <source> <dest> | recycle <folder> | move <folder> <dest> | delete <path>\n",
+    std::fprintf(stderr,
+                 "usage: %s <store.db> copy <source> <dest> | recycle <folder> | move <folder> <dest> | delete <path> | "
+                 "convert <folder> <dest> <width> <height>\n",
                  argv[0]);
     return 2;
   }
@@ -64,6 +69,19 @@ int main(int argc, char** argv) {
     std::sort(paths.begin(), paths.end());
     if (mode == "move") spec = jobs::spec::Move{std::move(paths), win(argv[4])};
     else spec = jobs::spec::Recycle{std::move(paths)};
+  } else if (mode == "convert" && argc >= 7) {
+    std::string folder = win(argv[3]);
+    auto h = sys::find_first_file_ex(folder + "\\*");
+    if (!h) return 1;
+    auto entries = sys::find_next_files(*h).value();
+    std::vector<std::string> paths;
+    for (const auto& e : entries) paths.push_back(folder + "\\" + e.name);
+    std::sort(paths.begin(), paths.end());
+    records::ConvertOptions options;
+    options.format = records::PictureFormat::Png;
+    options.max_width = uint32_t(std::stoul(argv[5]));
+    options.max_height = uint32_t(std::stoul(argv[6]));
+    spec = jobs::spec::ConvertPictures{std::move(paths), win(argv[4]), options};
   } else if (mode == "delete") {
     spec = jobs::spec::Delete{{win(argv[3])}};
   } else {

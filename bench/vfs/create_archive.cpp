@@ -22,6 +22,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", r.error().c_str());
     return 1;
   }
-  std::printf("%llu files\n", static_cast<unsigned long long>(*r));
+  std::printf("%llu files\n", static_cast<unsigned long long>(r->files));
+  // A benchmark's archive holds the whole tree: an item left out would make its figure wrong.
+  if (!r->skipped.empty()) {
+    std::fprintf(stderr, "%zu items couldn't be read\n", r->skipped.size());
+    return 1;
+  }
   return 0;
 }

@@ -183,7 +183,7 @@ void start_global_hotkeys() {
   std::string joined;
   for (const auto& k : refused) joined += (joined.empty() ? "" : ", ") + k;
   add_start_notice(StartNotice{NoticeKind::Warning, std::string(i18n::tr("Some of your hotkeys belong to other programs")),
-                               i18n::fill_placeholders(i18n::tr("Windows won't pass on {0}."), {joined})});
+                               i18n::fill_placeholders(i18n::tr("The desktop won't pass on {0}."), {joined})});
 }
 
 void global_hotkeys_changed() {

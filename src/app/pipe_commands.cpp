@@ -7,6 +7,7 @@
 #include "app/styles/layouts.h"
 #include "app/styles/window_styles.h"
 #include "app/window/commands.h"
+#include "app/window/cut_texts.h"
 #include "app/window/display_rows.h"
 #include "app/tab/selection.h"
 #include "app/tab/status.h"
@@ -33,6 +34,7 @@ constexpr std::string_view kHelp =
     "  run <command>        run a toolbar command by its id, such as dual or select.all\n"
     "  layout <name>        open a saved layout\n"
     "  style <name>         give the window a style\n"
+    "  cut-texts            the texts the window shows shorter than they are, one per line\n"
     "  help                 this list";
 
 Reply new_window(const std::string& argument) {
@@ -124,6 +126,10 @@ const std::vector<std::pair<std::string_view, WindowCommand>>& window_commands()
          if (!open_layout_by_name(w, name))
            return Reply{false, i18n::fill_placeholders(i18n::tr("There's no layout called {0}"), {name})};
          return Reply{true, ""};
+       }},
+      {"cut-texts",
+       [](WindowState& w, const std::string&) {
+         return Reply{true, cut_texts_report(cut_texts(w.view ? w.view->contentItem() : nullptr))};
        }},
       {"run",
        [](WindowState& w, const std::string& id) {

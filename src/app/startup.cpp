@@ -56,11 +56,13 @@
 #include "i18n/translate.h"
 #include "shell/shell_new.h"
 #include "shell/takeover.h"
+#include "shell/typenames.h"
 #include "store/files.h"
 #include "store/formats.h"
 #include "store/maintenance.h"
 #include "store/settings.h"
 #include "store/store.h"
+#include "sys/environment.h"
 #include "sys/host_files.h"
 #include "sys/paths.h"
 #include "sys/private_folder.h"
@@ -111,13 +113,13 @@ void toolkit_start_messages(QtMsgType type, const QMessageLogContext&, const QSt
 class SnapshotCache {
  public:
   SnapshotCache() {
-    ::setenv("GSETTINGS_BACKEND", "memory", 1);
+    sys::set_env("GSETTINGS_BACKEND", "memory");
     auto made = sys::make_private_folder(temp_folder(), "orvanel-snapshot-");
     if (!made) return;
     auto host = sys::to_host(*made);
     if (!host) return;
     folder_ = *made;
-    ::setenv("XDG_CACHE_HOME", host->c_str(), 1);
+    sys::set_env("XDG_CACHE_HOME", *host);
   }
   ~SnapshotCache() {
     if (!folder_.empty() && sys::is_private_folder(folder_)) (void)sys::remove_tree(folder_);
@@ -139,18 +141,18 @@ class SnapshotCache {
 // shared segment is made anew at every size of a resize, which took a frame
 // five times as long.
 bool select_renderer() {
-  const char* renderer = std::getenv("ORVANEL_RENDERER");
+  const auto renderer = sys::env_value("ORVANEL_RENDERER");
   bool software = false;
-  if (renderer && std::string_view(renderer) != "skia") {
-    QQuickWindow::setSceneGraphBackend(QString::fromLocal8Bit(renderer));
-    software = std::string_view(renderer) == "software";
-  } else if (const char* backend = std::getenv("QT_QUICK_BACKEND")) {
-    software = std::string_view(backend) == "software";
-  } else if (!std::getenv("QSG_RHI_BACKEND") && !sys::has_graphics_device()) {
+  if (renderer && *renderer != "skia") {
+    QQuickWindow::setSceneGraphBackend(QString::fromLocal8Bit(renderer->c_str()));
+    software = *renderer == "software";
+  } else if (const auto backend = sys::env_value("QT_QUICK_BACKEND")) {
+    software = *backend == "software";
+  } else if (!sys::env_is_set("QSG_RHI_BACKEND") && !sys::has_graphics_device()) {
     QQuickWindow::setSceneGraphBackend(QStringLiteral("software"));
     software = true;
   }
-  if (software && !qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
+  if (software && !sys::env_is_set("QT_XCB_NO_MITSHM")) sys::set_env("QT_XCB_NO_MITSHM", "1");
   return software;
 }
 
@@ -220,7 +222,7 @@ int run_program(int argc, char** argv) {
     if (relaunch_as_user(plan.folder, sys::now_ms())) return 0;
     if (auto handoff = take_handoff(sys::now_ms())) {
       if (!plan.folder) plan.folder = handoff->folder;
-      if (handoff->database && !std::getenv("ORVANEL_DB")) ::setenv("ORVANEL_DB", handoff->database->c_str(), 1);
+      if (handoff->database && !sys::env_is_set("ORVANEL_DB")) sys::set_env("ORVANEL_DB", *handoff->database);
     }
   }
 
@@ -316,6 +318,7 @@ int run_program(int argc, char** argv) {
   reload_preferences();
   take_over_installer_language();
   choose_language(int64_t(pref_choice("ui.language")));
+  shell::set_type_name_language(i18n::current_language());
   // Icons and thumbnails are made for the screen's scale, with the overlays the user asked for.
   QScreen* screen = QGuiApplication::primaryScreen();
   apply_picture_preferences(screen ? float(screen->devicePixelRatio()) : 1.0f);

@@ -1,24 +1,21 @@
 #include "app/update_cleanup.h"
 
-#include <filesystem>
-
 #include "sys/host_files.h"
 #include "sys/paths.h"
+#include "sys/process.h"
 
 namespace orv::app {
 
 void update_cleanup() {
-  if (auto program = program_host_path()) {
+  if (auto program = sys::own_program_file()) {
     for (const char* suffix : {".old", ".new", ".new.partial"}) (void)sys::remove_host_if_present(*program + suffix);
   }
   auto folder = sys::to_host(update_folder());
   if (!folder) return;
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(*folder, error)) {
+  for (const std::string& name : sys::host_folder_names(*folder)) {
     // Looked at without following a link: a link to a folder goes too.
-    std::error_code ignored;
-    if (entry.symlink_status(ignored).type() != std::filesystem::file_type::directory)
-      (void)sys::remove_host_if_present(entry.path().string());
+    const std::string item = *folder + "/" + name;
+    if (!sys::is_host_folder_itself(item)) (void)sys::remove_host_if_present(item);
   }
 }
 

@@ -56,6 +56,7 @@
 #include "app/viewer/viewer_wiring.h"
 #include "app/window/command_menus.h"
 #include "app/window/commands.h"
+#include "app/window/window_commands.h"
 #include "app/window/prompt.h"
 #include "app/window/window.h"
 #include "app/window/window_notices.h"

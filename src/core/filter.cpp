@@ -3,6 +3,7 @@
 
 #include "core/filter_text.h"
 #include "core/unicode.h"
+#include "i18n/translate.h"
 #include "sys/expected.h"
 #include "sys/split.h"
 
@@ -308,7 +309,7 @@ sys::Expected<std::optional<NameFilter>, std::string> compile_name_filter(std::s
   auto prep = [&](std::string_view s) { return o.ignore_accents ? fold_accents(s) : std::string(s); };
   if (o.regex) {
     auto re = build_user_regex(prep(t), /*ignore_case=*/true);
-    if (!re) return std::unexpected(std::string("That isn't a regular expression that works"));
+    if (!re) return std::unexpected(std::string(i18n::tr("That isn't a regular expression that works")));
     filter.terms.push_back(RegexTerm{std::move(*re)});
     return filter;
   }
@@ -365,7 +366,7 @@ sys::Expected<SkipPattern, std::string> parse_skip_pattern(std::string_view text
     std::string_view r = trim_white(t.substr(3));
     if (r.empty()) return skip;
     auto re = build_user_regex(r, /*ignore_case=*/true);
-    if (!re) return std::unexpected(std::string("The skip pattern isn't a valid regular expression"));
+    if (!re) return std::unexpected(std::string(i18n::tr("The skip pattern isn't a valid regular expression")));
     skip.regex = std::move(*re);
     return skip;
   }

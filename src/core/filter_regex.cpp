@@ -234,8 +234,6 @@ bool UserRegex::search(std::string_view text) const {
 
 int UserRegex::group_count() const { return re_->NumberOfCapturingGroups(); }
 
-std::string translate_regex_syntax(std::string_view p) { return translate_for(p, Target::Linear, nullptr); }
-
 sys::Expected<UserRegex, RegexBuildError> build_user_regex(std::string_view pattern,
                                                            bool ignore_case) {
   bool has_boundary = false;

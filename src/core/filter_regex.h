@@ -56,9 +56,6 @@ struct RegexBuildError {
 // The compiled-program size limit of every user expression.
 inline constexpr int64_t kUserRegexMaxMem = 10 * 1024 * 1024;
 
-// The pattern rewritten into the engine's syntax.
-std::string translate_regex_syntax(std::string_view pattern);
-
 // Builds a user's pattern; `ignore_case` folds case with the Unicode simple folding.
 sys::Expected<UserRegex, RegexBuildError> build_user_regex(std::string_view pattern,
                                                            bool ignore_case);

@@ -7,8 +7,6 @@
 #include <unordered_set>
 #include <string_view>
 
-#include "core/unicode.h"
-
 namespace orv::core {
 
 inline bool is_ascii(std::string_view s) {

@@ -36,9 +36,9 @@ constexpr std::array<std::string_view, 12> kMonths = {
     ORV_N("Jul"), ORV_N("Aug"), ORV_N("Sep"), ORV_N("Oct"), ORV_N("Nov"), ORV_N("Dec"),
 };
 
-// Shown in English in every language.
-constexpr std::string_view kTypeDate = "Type a date like 2026-11-01 14:30";
-constexpr std::string_view kTypeSize = "Type a size like 10 MB";
+// The messages for a typed date or size that isn't one (translated where shown).
+constexpr std::string_view kTypeDate = ORV_N("Type a date like 2026-11-01 14:30");
+constexpr std::string_view kTypeSize = ORV_N("Type a size like 10 MB");
 
 std::vector<std::string_view> split_any(std::string_view s, std::string_view seps) {
   std::vector<std::string_view> parts;
@@ -161,7 +161,7 @@ std::string format_list_date(const LocalDateTime& t, const LocalDateTime& today,
 }
 
 sys::Expected<LocalDateTime, std::string> parse_date_text(std::string_view text) {
-  auto fail = [](std::string_view m) { return std::unexpected(std::string(m)); };
+  auto fail = [](std::string_view m) { return std::unexpected(i18n::translate("", m)); };
   std::vector<std::string_view> words = split_white(text);
   if (words.empty() || words.size() > 2) return fail(kTypeDate);
 
@@ -200,12 +200,12 @@ sys::Expected<uint64_t, std::string> parse_size_text(std::string_view text) {
 
   bool has_digit = number.find_first_of("0123456789") != std::string_view::npos;
   size_t dots = static_cast<size_t>(std::count(number.begin(), number.end(), '.'));
-  if (!has_digit || dots > 1) return std::unexpected(std::string(kTypeSize));
+  if (!has_digit || dots > 1) return std::unexpected(i18n::translate("", kTypeSize));
   // from_chars reads "5." and ".5" and ignores the locale's decimal point.
   double value = 0;
   auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
   if (end != number.data() + number.size() || (ec != std::errc() && ec != std::errc::result_out_of_range))
-    return std::unexpected(std::string(kTypeSize));
+    return std::unexpected(i18n::translate("", kTypeSize));
   // Past what a double holds: a whole part beyond 0 is too large, anything
   // else too small (the unit below decides nothing either way).
   bool out_of_range = ec == std::errc::result_out_of_range;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/text_split.h"
 #include "core/unicode.h"
 
 namespace orv::core {
@@ -83,10 +84,8 @@ std::string render_list_table(const ListTable& table, ListFormat format) {
     }
     case ListFormat::Text: {
       std::vector<size_t> widths;
-      for (const std::string& h : table.header) widths.push_back(utf8_length(h));
-      for (const auto& row : table.rows)
-        for (size_t i = 0; i < row.size() && i < widths.size(); ++i)
-          widths[i] = std::max(widths[i], utf8_length(row[i]));
+      for (size_t i = 0; i < table.header.size(); ++i)
+        widths.push_back(widest_cell(table.rows, i, utf8_length(table.header[i])));
       append_text_line(out, table.header, widths);
       std::vector<std::string> rule;
       for (size_t w : widths) rule.emplace_back(w, '-');

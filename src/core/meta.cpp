@@ -1,6 +1,5 @@
 #include "core/meta.h"
 
-#include "core/properties.h"
 #include "core/unicode.h"
 #include "i18n/translate.h"
 #include "sys/expected.h"
@@ -92,8 +91,7 @@ sys::Expected<MetaValue, std::string> parse_meta_value(MetaKind kind, std::strin
       auto local = parse_date_text(t);
       if (!local) return std::unexpected(std::move(local.error()));
       auto ms = utc_from_local(*local);
-      // Always shown in English.
-      if (!ms) return std::unexpected(std::string("That time doesn't exist here"));
+      if (!ms) return std::unexpected(std::string(i18n::tr("That time doesn't exist here")));
       return MetaDate{*ms};
     }
   }
@@ -105,14 +103,6 @@ std::optional<MetaValue> common_meta_value(std::span<const MetaValue> values) {
   for (const MetaValue& v : values.subspan(1))
     if (!(v == values.front())) return std::nullopt;
   return values.front();
-}
-
-const MetaField* meta_field_for_key(std::string_view key) {
-  for (const MetaField& f : builtin_meta_fields())
-    if (f.key == key) return &f;
-  for (const MetaField* f : live_custom_fields())
-    if (f->key == key) return f;
-  return nullptr;
 }
 
 }  // namespace orv::core

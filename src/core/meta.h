@@ -75,8 +75,4 @@ sys::Expected<MetaValue, std::string> parse_meta_value(MetaKind kind, std::strin
 // The value all items share; none for an empty list or when they differ.
 std::optional<MetaValue> common_meta_value(std::span<const MetaValue> values);
 
-// The definition of a property key: a built-in one, or a live custom field's
-// (exact comparison). The definition lives until the process ends.
-const MetaField* meta_field_for_key(std::string_view key);
-
 }  // namespace orv::core

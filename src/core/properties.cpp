@@ -305,4 +305,12 @@ bool property_index_is_live(uint8_t index) {
   return custom_field_in_slot(index - kFirstCustomIndex) != nullptr;
 }
 
+const MetaField* meta_field_for_key(std::string_view key) {
+  for (const MetaField& f : builtin_meta_fields())
+    if (f.key == key) return &f;
+  for (const MetaField* f : live_custom_fields())
+    if (f->key == key) return f;
+  return nullptr;
+}
+
 }  // namespace orv::core

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/meta.h"
-#include "core/view.h"
+#include "core/column.h"
 
 namespace orv::core {
 
@@ -83,5 +83,9 @@ std::vector<const MetaField*> live_custom_fields();
 
 // True when a property index names a PROPERTIES row or a live custom field.
 bool property_index_is_live(uint8_t index);
+
+// The definition of a property key: a built-in one, or a live custom field's
+// (exact comparison). The definition lives until the process ends.
+const MetaField* meta_field_for_key(std::string_view key);
 
 }  // namespace orv::core

@@ -4,6 +4,7 @@
 
 #include "core/filter_text.h"
 #include "core/rename_codes.h"
+#include "core/unicode.h"
 #include "i18n/translate.h"
 #include "sys/expected.h"
 #include "sys/split.h"

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <utility>
 
-#include "core/rename.h"
+#include "core/rename_spec.h"
 
 namespace orv::core {
 

@@ -126,7 +126,7 @@ sys::Expected<int64_t, std::string> parse_days_ago(std::string_view text, int64_
   auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), days);
   if (s.empty() || !is_ascii_digit(s.front()) || ec != std::errc() || ptr != s.data() + s.size() ||
       days > 4'294'967'295ULL)
-    return fail("Type a number of days");
+    return fail(tr("Type a number of days"));
   return now - static_cast<int64_t>(days) * kDayMs;
 }
 
@@ -154,7 +154,7 @@ sys::Expected<double, std::string> parse_clause_number(std::string_view text) {
     if (c != ',') plain += c;
   if (auto v = read_decimal(plain)) return *v;
   if (auto bytes = parse_size_text(text)) return static_cast<double>(*bytes);
-  return fail("Type a number");
+  return fail(tr("Type a number"));
 }
 
 sys::Expected<uint32_t, std::string> parse_attribute_letters(std::string_view text) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/unicode.h"
-#include "i18n/translate.h"
 
 namespace orv::core {
 namespace {
@@ -103,20 +102,6 @@ std::string anchored_name_regex(std::string_view pattern) {
     }
   }
   return out + "$";
-}
-
-std::string find_criterion_text(std::string_view a, std::string_view b) {
-  std::string out(i18n::translate_static("", a));
-  out += ":  ";
-  out += i18n::translate_static("", b);
-  return out;
-}
-
-std::vector<std::string> translated_list(const std::vector<std::string_view>& texts) {
-  std::vector<std::string> out;
-  out.reserve(texts.size());
-  for (std::string_view t : texts) out.emplace_back(i18n::translate_static("", t));
-  return out;
 }
 
 size_t widest_cell(const std::vector<std::vector<std::string>>& rows, size_t column, size_t start) {

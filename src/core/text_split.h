@@ -49,11 +49,6 @@ std::optional<std::string_view> next_trimmed_line(TextCursor& cursor);
 // "^" + the pattern with * as .*, ? as . and the regex punctuation escaped + "$".
 std::string anchored_name_regex(std::string_view pattern);
 
-// "a:  b", both translated.
-std::string find_criterion_text(std::string_view a, std::string_view b);
-// Each English text translated, in order.
-std::vector<std::string> translated_list(const std::vector<std::string_view>& texts);
-
 // The larger of `start` and the characters of each row's cell `column`
 // (a row without it counts 0).
 size_t widest_cell(const std::vector<std::vector<std::string>>& rows, size_t column, size_t start);

@@ -39,7 +39,7 @@ uint32_t default_column_width(const Column& c) {
     case ColumnKind::Modified:
     case ColumnKind::Type:
     case ColumnKind::Created: return 160;
-    case ColumnKind::Size: return 84;
+    case ColumnKind::Size: return 100;  // room for "53,742 KB" in every language
     case ColumnKind::Extension:
     case ColumnKind::Attributes: return 88;
     case ColumnKind::Property: return 140;
@@ -56,7 +56,7 @@ bool default_descending(const Column& c) {
 FolderFormat default_folder_format() {
   FolderFormat f;
   f.view = ViewMode::Details;
-  f.columns = {{Column::Name, 340}, {Column::Modified, 160}, {Column::Type, 160}, {Column::Size, 84}};
+  f.columns = {{Column::Name, 340}, {Column::Modified, 160}, {Column::Type, 160}, {Column::Size, 100}};
   f.sort = SortSpec{Column::Name, false, FolderPlacement::First, {}};
   f.thumb_size = 128;
   f.group_order = GroupOrder::ByHeading;

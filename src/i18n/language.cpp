@@ -2,21 +2,18 @@
 
 #include <algorithm>
 #include <clocale>
-#include <cstdlib>
 #include <langinfo.h>
 #include <locale.h>
 
 #include "i18n/text.h"
 #include "i18n/translate.h"
+#include "sys/environment.h"
 #include "sys/utf16.h"
 
 namespace orv::i18n {
 namespace {
 
-std::string_view env(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? std::string_view(v) : std::string_view();
-}
+std::string env(const char* name) { return sys::env_value(name).value_or(std::string()); }
 
 // "de_DE.UTF-8@euro" -> "de_DE".
 std::string_view bare_locale_name(std::string_view n) {
@@ -31,7 +28,8 @@ std::vector<std::string> preferred_ui_languages() {
     n = bare_locale_name(n);
     if (!n.empty()) out.emplace_back(n);
   };
-  std::string_view list = env("LANGUAGE");
+  const std::string languages = env("LANGUAGE");
+  std::string_view list = languages;
   while (!list.empty()) {
     size_t colon = list.find(':');
     add(list.substr(0, colon));
@@ -39,7 +37,7 @@ std::vector<std::string> preferred_ui_languages() {
     list.remove_prefix(colon + 1);
   }
   for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-    std::string_view v = env(name);
+    const std::string v = env(name);
     if (v.empty()) continue;
     add(v);
     break;
@@ -107,8 +105,18 @@ NumberSeparators number_separators() {
   return s;
 }
 
+NumberSeparators ui_number_separators(std::string_view tag) {
+  std::string numeric;
+  for (const char* name : {"LC_ALL", "LC_NUMERIC", "LANG"})
+    if (!(numeric = env(name)).empty()) break;
+  if (const auto of = language_tag_of(bare_locale_name(numeric)); of && *of == tag) return number_separators();
+  if (tag == "de" || tag == "es" || tag == "pt_BR") return {U'.', U','};
+  if (tag == "fr") return {U'\u00A0', U','};
+  return {};
+}
+
 std::string_view startup_language(std::optional<int64_t> setting) {
-  std::string_view forced = env("ORVANEL_LANG");
+  const std::string forced = env("ORVANEL_LANG");
   if (auto lang = find_language(forced)) return lang->tag;
   if (setting && *setting >= 1 && *setting <= static_cast<int64_t>(LANGUAGES.size()))
     return LANGUAGES[*setting - 1].tag;
@@ -145,7 +153,7 @@ std::string language_choice_label(int64_t choice) {
   if (choice >= 1 && choice <= static_cast<int64_t>(LANGUAGES.size()))
     return std::string(LANGUAGES[size_t(choice - 1)].name);
   const auto system = find_language(windows_ui_language().value_or("en"));
-  return fill_placeholders(translate("", "Windows' language ({0})"),
+  return fill_placeholders(translate("", "The system's language ({0})"),
                            {std::string(system ? system->name : std::string_view("English"))});
 }
 

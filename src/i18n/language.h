@@ -41,6 +41,11 @@ struct NumberSeparators {
 };
 // The locale's separators; ',' and '.' where it gives none.
 NumberSeparators number_separators();
+// The separators numbers are shown with in the UI language `tag`: the
+// user's numeric locale's (LC_ALL, LC_NUMERIC, LANG) when it is of that
+// language ("de_CH" for German), else the language's own ("3.000" in German,
+// "3,000" in English and the pseudo-language).
+NumberSeparators ui_number_separators(std::string_view tag);
 
 // The language a start uses: ORVANEL_LANG when it names a known language,
 // else the setting ui.language (1 "en" ... 7 "zh_CN"), else the system's
@@ -71,7 +76,7 @@ InstallerTakeover installer_takeover(const std::optional<std::string>& registry_
                                      const std::optional<std::string>& stored);
 
 // The label of a choice of ui.language: the language's own name for 1 to 7,
-// else "Windows' language ({0})" in the current language, with the own name
+// else "The system's language ({0})" in the current language, with the own name
 // of the system's language when it is offered, else "English".
 std::string language_choice_label(int64_t choice);
 

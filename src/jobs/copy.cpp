@@ -604,27 +604,12 @@ bool is_folder_path(std::string_view path) {
   return fi && fi->is_dir;
 }
 
-void clear_read_only(std::string_view path) {
-  auto fi = sys::file_info(path, true);
-  if (fi && (fi->attributes & sys::FILE_ATTRIBUTE_READONLY))
-    (void)sys::set_file_attributes(path, fi->attributes & ~sys::FILE_ATTRIBUTE_READONLY);
-}
-
 void remove_emptied_folder(std::string_view path) {
   if (sys::remove_directory(path)) return;
   auto attrs = sys::get_file_attributes(path);
   if (!attrs || !(*attrs & sys::FILE_ATTRIBUTE_READONLY)) return;
   (void)sys::set_file_attributes(path, *attrs & ~sys::FILE_ATTRIBUTE_READONLY);
   if (!sys::remove_directory(path)) (void)sys::set_file_attributes(path, *attrs);
-}
-
-std::string os_error_text(const sys::Error& e) {
-  std::string text = sys::io_error_text(e);
-  if (auto at = text.rfind(" (os error "); at != std::string::npos) {
-    text.resize(at);
-    while (!text.empty() && text.back() == '.') text.pop_back();
-  }
-  return text;
 }
 
 }  // namespace orv::jobs

@@ -157,11 +157,7 @@ CopyOutcome copy_new_item(CopyRun& run, std::string_view source, std::string_vie
 
 // A folder, links followed; false when unreadable.
 bool is_folder_path(std::string_view path);
-// Removes the read-only attribute when the item has it; failures are ignored.
-void clear_read_only(std::string_view path);
 // Removes a folder a move emptied (read-only ones too); failures are silent.
 void remove_emptied_folder(std::string_view path);
-// The system's message of an error without a path or code, trailing full stops removed.
-std::string os_error_text(const sys::Error& e);
 
 }  // namespace orv::jobs

@@ -6,7 +6,7 @@
 #include "core/unicode.h"
 #include "i18n/translate.h"
 #include "jobs/control.h"
-#include "jobs/copy.h"
+#include "jobs/item_steps.h"
 #include "sys/fs_file.h"
 #include "sys/fs_walk.h"
 #include "sys/proc_files.h"

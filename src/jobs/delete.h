@@ -1,5 +1,4 @@
-// Permanent deletions: local items through the shell, items on servers, and
-// the search by name whose matches go to the Recycle Bin.
+// Permanent deletions: local items through the shell, and items on servers.
 #pragma once
 #include <string>
 #include <vector>
@@ -15,8 +14,5 @@ JobOutcome run_local_delete(JobContext& ctx, const std::vector<std::string>& pat
 // Deletes server items one by one; the first failure ends the job, and so
 // does a stop (after the item in work).
 JobOutcome run_server_delete(JobContext& ctx, const std::vector<std::string>& paths);
-// Finds the files matching the name patterns below the folders (links to
-// folders are not entered) and recycles them.
-JobOutcome run_delete_by_name(JobContext& ctx, const std::vector<std::string>& folders, const std::string& names);
 
 }  // namespace orv::jobs

@@ -3,14 +3,18 @@
 
 #include <algorithm>
 #include <chrono>
+#include <exception>
 #include <system_error>
 #include <thread>
 
 #include "i18n/translate.h"
 #include "jobs/kinds.h"
+#include "remote/cancel.h"
 #include "shell/com.h"
 #include "store/ids.h"
+#include "store/jobs.h"
 #include "sys/faults.h"
+#include "sys/host_names.h"
 #include "vfs/listing.h"
 #include "sys/thread_name.h"
 
@@ -18,6 +22,7 @@ namespace orv::jobs {
 namespace {
 
 constexpr size_t kThreadNameMax = 15;
+constexpr int64_t kUndoWaitMs = 50;
 
 // Starts a detached thread named `name` whose body runs inside a
 // single-threaded apartment, counted among the engine's threads until the
@@ -51,6 +56,107 @@ sys::Status spawn_detached(const std::shared_ptr<EngineState>& state, const std:
     return std::unexpected(sys::Error{sys::from_errno(e.code().value()), name});
   }
   return {};
+}
+
+// An undo job waits while any other job runs or waits in another queue. A
+// key whose worker still lives counts too: between taking a job from its
+// queue and registering it, that job is in neither place.
+bool other_work(EngineState& state, const std::string& id, const std::string& key) {
+  {
+    std::lock_guard lock(state.running_lock);
+    for (const auto& [other, job] : state.running)
+      if (other != id && !job.waiting_turn) return true;
+  }
+  std::lock_guard lock(state.queues_lock);
+  for (const auto& [k, queue] : state.queues)
+    if (k != key && !queue.empty()) return true;
+  for (const auto& k : state.busy_keys)
+    if (k != key) return true;
+  return false;
+}
+
+JobOutcome run_guarded(EngineState& state, JobContext& ctx, JobSpec& spec) {
+  std::string what;
+  try {
+    return state.run_kind(ctx, spec);
+  } catch (const std::exception& e) {
+    what = e.what();
+  } catch (...) {
+    what = "unknown error";
+  }
+  // The job ends failed; its row (when it has one) says so, and the worker goes on.
+  std::string text = i18n::fill_placeholders(i18n::translate("", "The job stopped on an unexpected error: {0}"), {what});
+  ctx.set_state(JobState::Failed, text);
+  return JobFailed{std::move(text), {}};
+}
+
+// Carries one job from its start to its Finished event; a `paused` job is
+// held paused from its start.
+void run_job(store::Store store, std::shared_ptr<EngineState> state, std::shared_ptr<const EventSink> sink,
+             std::string queue_key, std::string id, JobSpec spec, bool paused) {
+  auto [sender, receiver] = reply_channel();
+  JobContext ctx;
+  ctx.store = std::move(store);
+  ctx.id = std::move(id);
+  ctx.title = job_title(spec);
+  ctx.queue_key = std::move(queue_key);
+  ctx.control = std::make_shared<JobControl>();
+  if (paused) ctx.control->set_paused(true);
+  ctx.sink = std::move(sink);
+  ctx.replies = std::move(receiver);
+  ctx.clock = state->clock.get();
+  bool undo = is_undo_job(spec);
+
+  // Registered first, so that an undo job held back for its turn can be stopped.
+  {
+    std::lock_guard lock(state->running_lock);
+    state->running.insert_or_assign(ctx.id, RunningJob{std::move(sender), ctx.control, undo});
+  }
+  bool cancelled = false;
+  if (undo) {
+    while (!(cancelled = ctx.control->stopped()) && other_work(*state, ctx.id, ctx.queue_key))
+      (void)ctx.control->sleep_unless_stopped(kUndoWaitMs);
+    std::lock_guard lock(state->running_lock);
+    if (auto it = state->running.find(ctx.id); it != state->running.end()) it->second.waiting_turn = false;
+  }
+  ctx.owner_window = state->owner_window.load();
+
+  JobOutcome outcome;
+  if (cancelled) {
+    outcome = JobFailed{i18n::translate("", "Cancelled before it started"), {}};
+  } else {
+    ctx.send(event::Started{ctx.id, ctx.title});
+    remote::CancelScope remote_scope(ctx.control->remote_cancel());
+    outcome = run_guarded(*state, ctx, spec);
+  }
+
+  // A job whose row was left unfinished (its worker wrote no end, or one the
+  // store refused) ends failed, so that nothing stays "running".
+  if (!cancelled) {
+    const std::string text = i18n::translate("", "The job ended without a result");
+    if (auto ended = store::store_fail_unfinished_job(ctx.store, ctx.id, text); ended && *ended)
+      outcome = JobFailed{text, std::visit([](auto& o) { return std::move(o.refresh); }, outcome)};
+  }
+  {
+    std::lock_guard lock(state->running_lock);
+    state->running.erase(ctx.id);
+  }
+  bool failed = is_failed(outcome);
+  bool undoable = false;
+  if (!failed)
+    if (auto last = store::store_last_done_undo_is(ctx.store, ctx.id)) undoable = *last;
+  event::Finished fin{ctx.id, ctx.title, undoable, ctx.warning, failed, {}, {}, {}, std::move(ctx.undo_note)};
+  // Names in the final text show their real characters.
+  if (auto* d = std::get_if<JobDone>(&outcome)) {
+    fin.text = sys::display_name(d->text);
+    fin.refresh = std::move(d->refresh);
+    fin.select = std::move(d->select);
+  } else {
+    auto& f = std::get<JobFailed>(outcome);
+    fin.text = sys::display_name(f.text);
+    fin.refresh = std::move(f.refresh);
+  }
+  ctx.send(std::move(fin));
 }
 
 void send_finished_unstarted(const JobEngine& engine, const QueuedJob& job, std::string text) {

@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "jobs/conflict.h"
+#include "jobs/conflict_question.h"
 #include "jobs/spec.h"
 
 namespace orv::jobs {

@@ -5,14 +5,9 @@
 #include <thread>
 #include <unordered_set>
 
-#include "core/meta.h"
 #include "core/path.h"
 #include "core/unicode.h"
 #include "i18n/translate.h"
-#include "jobs/control.h"
-#include "jobs/copy.h"
-#include "jobs/metadata_stream.h"
-#include "shell/propstore.h"
 #include "sys/entry_kinds.h"
 #include "sys/file_copy.h"
 #include "sys/file_storage.h"
@@ -78,6 +73,13 @@ bool is_real_folder(std::string_view path) {
   return k && k->kind == sys::EntryKind::Folder;
 }
 
+std::vector<std::string> gone_items(const std::vector<std::string>& paths) {
+  std::vector<std::string> gone;
+  for (const auto& p : paths)
+    if (!item_exists(p)) gone.push_back(p);
+  return gone;
+}
+
 std::string free_name_beside(std::string_view path) {
   auto parent = core::parent_path(path);
   std::string leaf = core::path_leaf_name(path);
@@ -130,6 +132,21 @@ std::string system_error_text(uint32_t code) {
   std::string text(core::trim_white(sys::system_message(code)));
   while (text.ends_with('.')) text.pop_back();
   return text;
+}
+
+std::string os_error_text(const sys::Error& e) {
+  std::string text = sys::io_error_text(e);
+  if (auto at = text.rfind(" (os error "); at != std::string::npos) {
+    text.resize(at);
+    while (!text.empty() && text.back() == '.') text.pop_back();
+  }
+  return text;
+}
+
+void clear_read_only(std::string_view path) {
+  auto fi = sys::file_info(path, true);
+  if (fi && (fi->attributes & sys::FILE_ATTRIBUTE_READONLY))
+    (void)sys::set_file_attributes(path, fi->attributes & ~sys::FILE_ATTRIBUTE_READONLY);
 }
 
 StepResult move_with_retry(std::string_view from, std::string_view to) {
@@ -304,49 +321,6 @@ StepResult set_item_attributes(std::string_view path, const AttrChange& change, 
 
 StepResult set_item_attributes_in(const sys::ItemIn& item, const AttrChange& change, const sys::FileInfo& known) {
   return set_attributes_of(item.path, &item, change, known);
-}
-
-StepResult copy_back(std::string_view current, std::string_view former, JobControl& control) {
-  if (auto parent = core::parent_path(former)) (void)sys::create_directories(*parent);
-  // A move of one item by the copy engine: one step on one volume, copied
-  // and removed across volumes. Whatever is at the former place by now stays.
-  CopyRun run(control, {}, /*move=*/true);
-  auto outcome = copy_item(run, current, former,
-                           [](std::string_view, std::string_view) -> CopyAction { return copy_action::Skip{}; });
-  if (std::holds_alternative<copy_outcome::Stopped>(outcome)) return std::unexpected("cancelled");
-  if (const auto* f = std::get_if<copy_outcome::Failed>(&outcome)) return std::unexpected(f->text);
-  if (!run.kept.empty())
-    return std::unexpected(fill_placeholders(translate("", "{0} was copied back, but couldn't be removed from {1}: {2}"),
-                                             {core::path_leaf_name(current), core::parent_path(current).value_or(""),
-                                              run.kept.front().reason}));
-  if (!run.denied.empty())
-    return std::unexpected(fill_placeholders(translate("", "Access denied: {0}"), {run.denied.front().first}));
-  return {};
-}
-
-StepResult restore_item_details(std::string_view path, const std::vector<DetailPair>& before,
-                                const std::optional<std::string>& stream) {
-  if (!item_exists(path)) return std::unexpected(translate("", "It's no longer there"));
-  std::vector<shell::PropertyEdit> edits;
-  for (const auto& [name, value] : before) edits.push_back({name, value});
-  // Written together, else one by one as the change was made.
-  std::vector<std::pair<const DetailPair*, std::string>> unwritten;
-  if (!edits.empty() && !shell::write_shell_properties(path, edits))
-    for (const auto& pair : before)
-      if (auto one = shell::write_shell_properties(path, {{pair.first, pair.second}}); !one)
-        unwritten.emplace_back(&pair, one.error());
-  if (auto own = write_own_text(path, stream); !own) return own;
-  // A value the file didn't take is back only when the file already has it,
-  // or when it can be kept only beside the file (its own values, just put back).
-  for (const auto& [pair, error] : unwritten) {
-    if (const core::MetaField* field = core::meta_field_for_key(pair->first)) {
-      auto held = shell::read_shell_properties(path, {{field->key, field->kind}}).front();
-      if (held == pair->second) continue;
-      if (field->keep_beside && std::holds_alternative<core::MetaEmpty>(held)) continue;
-    }
-    return std::unexpected(error);
-  }
-  return {};
 }
 
 }  // namespace orv::jobs

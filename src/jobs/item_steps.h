@@ -1,8 +1,7 @@
 // Steps on single items that the engine's own work and undo need: existence,
 // free names and counts, attribute states, renames in batches, folders made
-// and removed again, attribute changes, moving an item back, and putting an
-// item's details back. Each runs on the calling job thread and answers a
-// text for the file log on failure.
+// and removed again, attribute changes. Each runs on the calling job thread
+// and answers a text for the file log on failure.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -14,18 +13,20 @@
 #include "jobs/job_json.h"
 #include "jobs/spec.h"
 #include "store/store.h"
+#include "sys/error.h"
 #include "sys/expected.h"
 #include "sys/files.h"
 #include "sys/fs_walk.h"
 
 namespace orv::jobs {
 
-class JobControl;
-
 using StepResult = sys::Expected<void, std::string>;
 
 // True when the item's metadata can be read (a link itself counts).
 bool item_exists(std::string_view path);
+
+// The given paths whose item is gone (a link left dangling still counts as there).
+std::vector<std::string> gone_items(const std::vector<std::string>& paths);
 
 // A folder that is no link (the item's own metadata decides).
 bool is_real_folder(std::string_view path);
@@ -56,6 +57,11 @@ AttrState attr_state_of(std::string_view path, const sys::FileInfo& info);
 
 // The system's message for a platform error, trimmed, without trailing full stops.
 std::string system_error_text(uint32_t code);
+// The system's message of an error without a path or code, trailing full stops removed.
+std::string os_error_text(const sys::Error& e);
+
+// Removes the read-only attribute when the item has it; failures are ignored.
+void clear_read_only(std::string_view path);
 
 // Renames without replacing anything; access denied and sharing violations
 // are tried again, 11 attempts 50 ms apart.
@@ -90,20 +96,5 @@ StepResult set_item_attributes(std::string_view path, const AttrChange& change, 
 // change of the plain bits alone is written there, by the item's name;
 // anything more (dates, compression, encryption) by its path.
 StepResult set_item_attributes_in(const sys::ItemIn& item, const AttrChange& change, const sys::FileInfo& known);
-
-// Puts a moved item back at its former path (its folders made as needed);
-// nothing at the former path is ever replaced. The failure's text:
-// "cancelled" when the job was stopped, the item kept at both places, access
-// denied, or the copy engine's own.
-StepResult copy_back(std::string_view current, std::string_view former, JobControl& control);
-
-// Writes the item's former details back (failures ignored) and gives its
-// own values the former text, or removes them when there was none. Fails
-// only with the text of that last step.
-StepResult restore_item_details(std::string_view path, const std::vector<DetailPair>& before,
-                                const std::optional<std::string>& stream);
-
-// The name of the own-values stream.
-inline constexpr std::string_view kOwnValuesStream = "Orvek.Metadata";
 
 }  // namespace orv::jobs

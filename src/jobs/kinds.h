@@ -14,7 +14,7 @@ JobOutcome run_kind(JobContext& ctx, spec::Copy& s);             // copy_move.cp
 JobOutcome run_kind(JobContext& ctx, spec::Move& s);             // copy_move.cpp
 JobOutcome run_kind(JobContext& ctx, spec::CopyWithOptions& s);  // copy_move.cpp
 JobOutcome run_kind(JobContext& ctx, spec::Recycle& s);          // recycle.cpp
-JobOutcome run_kind(JobContext& ctx, spec::DeleteByName& s);     // delete.cpp
+JobOutcome run_kind(JobContext& ctx, spec::DeleteByName& s);     // recycle.cpp
 JobOutcome run_kind(JobContext& ctx, spec::Wipe& s);             // secure_delete.cpp
 JobOutcome run_kind(JobContext& ctx, spec::Delete& s);           // delete.cpp
 JobOutcome run_kind(JobContext& ctx, spec::UndoLast& s);         // undo.cpp

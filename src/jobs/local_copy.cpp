@@ -684,7 +684,7 @@ void copy_denied_elevated(JobContext& ctx, CopyMoveState& st, CopyRun& run) {
     items.push_back({from, core::parent_path(to).value_or(""), core::path_leaf_name(to)});
   auto done = shell::copy_or_move_items(ctx.owner_window, items, st.move);
   if (!done) {
-    st.error = fill_placeholders(translate("", "Windows couldn't finish the rest: {0}"), {done.error().message()});
+    st.error = fill_placeholders(translate("", "The system couldn't finish the rest: {0}"), {done.error().message()});
     return;
   }
   std::vector<PathPair> refused;

@@ -7,6 +7,7 @@
 #include <shared_mutex>
 
 #include "core/path.h"
+#include "core/properties.h"
 #include "i18n/translate.h"
 #include "jobs/item_steps.h"
 #include "shell/propstore.h"

@@ -21,6 +21,9 @@ namespace orv::jobs {
 
 using OwnValues = std::map<std::string, core::MetaValue>;
 
+// The name of the own-values stream.
+inline constexpr std::string_view kOwnValuesStream = "Orvek.Metadata";
+
 // Where own values go when an item has no usable stream.
 struct OwnValuesFallback {
   std::function<std::optional<std::string>(std::string_view path)> read;

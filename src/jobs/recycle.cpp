@@ -1,21 +1,19 @@
 #include "jobs/recycle.h"
 
+#include "core/filter.h"
+#include "core/path.h"
 #include "i18n/translate.h"
 #include "jobs/item_steps.h"
 #include "jobs/job_json.h"
+#include "jobs/remote_items.h"
 #include "store/ids.h"
 #include "store/jobs.h"
+#include "sys/entry_kinds.h"
+#include "sys/files.h"
 #include "jobs/delete.h"
 #include "jobs/kinds.h"
 
 namespace orv::jobs {
-
-std::vector<std::string> gone_items(const std::vector<std::string>& paths) {
-  std::vector<std::string> gone;
-  for (const auto& p : paths)
-    if (!item_exists(p)) gone.push_back(p);
-  return gone;
-}
 
 JobOutcome run_recycle(JobContext& ctx, const std::vector<std::string>& paths) {
   const int64_t when = store::now_ms();
@@ -76,5 +74,51 @@ JobOutcome run_kind(JobContext& ctx, spec::Recycle& s) {
   if (any_server_address(s.paths)) return run_server_delete(ctx, s.paths);
   return run_recycle(ctx, s.paths);
 }
+
+JobOutcome run_delete_by_name(JobContext& ctx, const std::vector<std::string>& folders, const std::string& names) {
+  auto patterns = core::split_on_semicolons(names);
+  std::vector<std::string> matches;
+  std::optional<std::pair<std::string, std::string>> unlisted;  // the first folder that can't be listed
+  std::vector<std::string> stack(folders.rbegin(), folders.rend());
+  while (!stack.empty()) {
+    if (ctx.control->stopped()) return JobFailed{i18n::translate("", "Stopped"), {}};
+    std::string folder = std::move(stack.back());
+    stack.pop_back();
+    auto entries = sys::list_folder_kinds(folder);
+    if (!entries) {
+      // Files in it may carry those names: the job can't say it found them all.
+      std::string reason = sys::io_error_text(entries.error());
+      ctx.log("recycle", folder, std::nullopt, "failed", reason);
+      if (!unlisted) unlisted = std::pair{folder, reason};
+      continue;
+    }
+    for (const auto& e : *entries) {
+      std::string full = core::join_path(folder, e.name);
+      if (e.kind == sys::EntryKind::Folder)
+        stack.push_back(std::move(full));
+      else if (core::any_wildcard_matches(patterns, e.name))
+        matches.push_back(std::move(full));
+    }
+  }
+  auto unlisted_failure = [&](std::vector<std::string> refresh) {
+    std::string text = i18n::fill_placeholders(i18n::translate("", "Couldn't delete {0}: {1}"),
+                                         {shown_leaf_name(unlisted->first), unlisted->second});
+    ctx.set_state(JobState::Failed, text);
+    return JobFailed{std::move(text), std::move(refresh)};
+  };
+  if (matches.empty()) {
+    if (unlisted) return unlisted_failure({});
+    return JobDone{i18n::fill_placeholders(i18n::translate("", "No files named {0} here"), {names}), {}, {}};
+  }
+  std::vector<std::string> refresh = touched_folders(matches);
+  refresh.insert(refresh.end(), folders.begin(), folders.end());
+  JobOutcome o = run_recycle(ctx, matches);
+  if (unlisted && std::holds_alternative<JobDone>(o)) return unlisted_failure(std::move(refresh));
+  if (auto* d = std::get_if<JobDone>(&o)) d->refresh = std::move(refresh);
+  else std::get<JobFailed>(o).refresh = std::move(refresh);
+  return o;
+}
+
+JobOutcome run_kind(JobContext& ctx, spec::DeleteByName& s) { return run_delete_by_name(ctx, s.folders, s.names); }
 
 }  // namespace orv::jobs

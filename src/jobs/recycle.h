@@ -1,5 +1,5 @@
-// Sending local items to the Recycle Bin: the recycle job, and the deletion
-// step of a synchronisation.
+// Sending local items to the Recycle Bin: the recycle job, the search by name
+// whose matches go there, and the deletion step of a synchronisation.
 #pragma once
 #include <optional>
 #include <string>
@@ -14,13 +14,14 @@ namespace orv::jobs {
 // that went (also when the shell failed part-way) and words the outcome.
 JobOutcome run_recycle(JobContext& ctx, const std::vector<std::string>& paths);
 
+// Finds the files matching the name patterns below the folders (links to
+// folders are not entered) and recycles them.
+JobOutcome run_delete_by_name(JobContext& ctx, const std::vector<std::string>& folders, const std::string& names);
+
 // The deletion step of a synchronisation: does nothing once `failure` is
 // set or with nothing to remove; else recycles the items and records those
 // that went, or sets `failure`.
 void recycle_and_record(shell::WindowHandle owner, const std::vector<std::string>& items,
                         std::optional<std::string>& failure, std::vector<shell::RecycledItem>& recorded);
-
-// The given paths whose item is gone (a link left dangling still counts as there).
-std::vector<std::string> gone_items(const std::vector<std::string>& paths);
 
 }  // namespace orv::jobs

@@ -27,8 +27,6 @@
 
 namespace orv::jobs {
 
-struct EngineState;
-
 // Store writes done in their order on a thread of their own while the job's
 // thread goes on (at once on the caller's thread when no thread can be made);
 // finish() waits for the last of them.
@@ -153,10 +151,5 @@ void run_beside(Beside&& beside, Work&& work) {
 std::vector<std::string> touched_folders(const std::vector<std::string>& items);
 // Sorted as plain text, repeats dropped.
 void sorted_unique_paths(std::vector<std::string>& paths);
-
-// Carries one job from its start to its Finished event; a `paused` job is
-// held paused from its start.
-void run_job(store::Store store, std::shared_ptr<EngineState> state, std::shared_ptr<const EventSink> sink,
-             std::string queue_key, std::string id, JobSpec spec, bool paused = false);
 
 }  // namespace orv::jobs

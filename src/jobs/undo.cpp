@@ -7,11 +7,16 @@
 #include <unordered_set>
 #include <utility>
 
+#include "core/meta.h"
 #include "core/path.h"
+#include "core/properties.h"
 #include "i18n/translate.h"
+#include "jobs/copy.h"
 #include "jobs/cut_off.h"
 #include "jobs/item_steps.h"
 #include "jobs/job_json.h"
+#include "jobs/metadata_stream.h"
+#include "shell/propstore.h"
 #include "store/labels.h"
 #include "vfs/links.h"
 #include "jobs/kinds.h"
@@ -577,6 +582,49 @@ JobOutcome run_kind(JobContext& ctx, spec::UndoEntries& s) {
   // the last record did.
   ctx.set_state(JobState::Failed, text);
   return JobFailed{std::move(text), std::move(folders)};
+}
+
+StepResult copy_back(std::string_view current, std::string_view former, JobControl& control) {
+  if (auto parent = core::parent_path(former)) (void)sys::create_directories(*parent);
+  // A move of one item by the copy engine: one step on one volume, copied
+  // and removed across volumes. Whatever is at the former place by now stays.
+  CopyRun run(control, {}, /*move=*/true);
+  auto outcome = copy_item(run, current, former,
+                           [](std::string_view, std::string_view) -> CopyAction { return copy_action::Skip{}; });
+  if (std::holds_alternative<copy_outcome::Stopped>(outcome)) return std::unexpected("cancelled");
+  if (const auto* f = std::get_if<copy_outcome::Failed>(&outcome)) return std::unexpected(f->text);
+  if (!run.kept.empty())
+    return std::unexpected(fill_placeholders(translate("", "{0} was copied back, but couldn't be removed from {1}: {2}"),
+                                             {core::path_leaf_name(current), core::parent_path(current).value_or(""),
+                                              run.kept.front().reason}));
+  if (!run.denied.empty())
+    return std::unexpected(fill_placeholders(translate("", "Access denied: {0}"), {run.denied.front().first}));
+  return {};
+}
+
+StepResult restore_item_details(std::string_view path, const std::vector<DetailPair>& before,
+                                const std::optional<std::string>& stream) {
+  if (!item_exists(path)) return std::unexpected(translate("", "It's no longer there"));
+  std::vector<shell::PropertyEdit> edits;
+  for (const auto& [name, value] : before) edits.push_back({name, value});
+  // Written together, else one by one as the change was made.
+  std::vector<std::pair<const DetailPair*, std::string>> unwritten;
+  if (!edits.empty() && !shell::write_shell_properties(path, edits))
+    for (const auto& pair : before)
+      if (auto one = shell::write_shell_properties(path, {{pair.first, pair.second}}); !one)
+        unwritten.emplace_back(&pair, one.error());
+  if (auto own = write_own_text(path, stream); !own) return own;
+  // A value the file didn't take is back only when the file already has it,
+  // or when it can be kept only beside the file (its own values, just put back).
+  for (const auto& [pair, error] : unwritten) {
+    if (const core::MetaField* field = core::meta_field_for_key(pair->first)) {
+      auto held = shell::read_shell_properties(path, {{field->key, field->kind}}).front();
+      if (held == pair->second) continue;
+      if (field->keep_beside && std::holds_alternative<core::MetaEmpty>(held)) continue;
+    }
+    return std::unexpected(error);
+  }
+  return {};
 }
 
 }  // namespace orv::jobs

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "jobs/item_steps.h"
 #include "jobs/runner.h"
 #include "shell/fileops.h"
 #include "store/jobs.h"
@@ -29,5 +30,17 @@ std::vector<shell::RecycledItem> undo_recycled_items(const nlohmann::json& items
 
 // "Undid copy of {0}" with the count text.
 std::string undid_copy_text(uint64_t n);
+
+// Puts a moved item back at its former path (its folders made as needed);
+// nothing at the former path is ever replaced. The failure's text:
+// "cancelled" when the job was stopped, the item kept at both places, access
+// denied, or the copy engine's own.
+StepResult copy_back(std::string_view current, std::string_view former, JobControl& control);
+
+// Writes the item's former details back (failures ignored) and gives its
+// own values the former text, or removes them when there was none. Fails
+// only with the text of that last step.
+StepResult restore_item_details(std::string_view path, const std::vector<DetailPair>& before,
+                                const std::optional<std::string>& stream);
 
 }  // namespace orv::jobs

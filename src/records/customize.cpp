@@ -61,22 +61,11 @@ bool Codec<Action>::read(JsonReader& r, Action& v) {
 
 // ---- Writers and readers ----------------------------------------------------
 
-void serialize_config(std::string& out, const Config& c) { append_json(out, c); }
 ReadResult<Config> deserialize_config(std::string_view t) { return from_json<Config>(t); }
-void serialize_toolbar(std::string& out, const Toolbar& t) { append_json(out, t); }
-ReadResult<Toolbar> deserialize_toolbar(std::string_view t) { return from_json<Toolbar>(t); }
-void serialize_toolbar_item(std::string& out, const Item& i) { append_json(out, i); }
 ReadResult<Item> deserialize_toolbar_item(std::string_view t) { return from_json<Item>(t); }
-void serialize_user_command(std::string& out, const UserCommand& c) { append_json(out, c); }
-ReadResult<UserCommand> deserialize_user_command(std::string_view t) { return from_json<UserCommand>(t); }
-void serialize_command_action(std::string& out, const Action& a) { append_json(out, a); }
 ReadResult<Action> deserialize_command_action(std::string_view t) { return from_json<Action>(t); }
-void serialize_hotkey(std::string& out, const Hotkey& h) { append_json(out, h); }
 ReadResult<Hotkey> deserialize_hotkey(std::string_view t) { return from_json<Hotkey>(t); }
-ReadResult<HotkeyScope> deserialize_hotkey_scope(std::string_view t) { return from_json<HotkeyScope>(t); }
-void serialize_type_group(std::string& out, const TypeGroup& g) { append_json(out, g); }
 ReadResult<TypeGroup> deserialize_type_group(std::string_view t) { return from_json<TypeGroup>(t); }
-void serialize_type_menu(std::string& out, const TypeMenu& m) { append_json(out, m); }
 ReadResult<TypeMenu> deserialize_type_menu(std::string_view t) { return from_json<TypeMenu>(t); }
 
 // ---- Command layer ------------------------------------------------------------

@@ -163,22 +163,11 @@ struct Record<Config> {
       field("type_menus", &Config::type_menus), field("upgraded", &Config::upgraded)};
 };
 
-void serialize_config(std::string& out, const Config& c);
 ReadResult<Config> deserialize_config(std::string_view text);
-void serialize_toolbar(std::string& out, const Toolbar& t);
-ReadResult<Toolbar> deserialize_toolbar(std::string_view text);
-void serialize_toolbar_item(std::string& out, const Item& i);
 ReadResult<Item> deserialize_toolbar_item(std::string_view text);
-void serialize_user_command(std::string& out, const UserCommand& c);
-ReadResult<UserCommand> deserialize_user_command(std::string_view text);
-void serialize_command_action(std::string& out, const Action& a);
 ReadResult<Action> deserialize_command_action(std::string_view text);
-void serialize_hotkey(std::string& out, const Hotkey& h);
 ReadResult<Hotkey> deserialize_hotkey(std::string_view text);
-ReadResult<HotkeyScope> deserialize_hotkey_scope(std::string_view text);
-void serialize_type_group(std::string& out, const TypeGroup& g);
 ReadResult<TypeGroup> deserialize_type_group(std::string_view text);
-void serialize_type_menu(std::string& out, const TypeMenu& m);
 ReadResult<TypeMenu> deserialize_type_menu(std::string_view text);
 
 // ---- What the command layer does with these records ----------------------

@@ -58,17 +58,13 @@ struct Record<Reply> {
                                             field("text", &Reply::text, Missing::Required)};
 };
 
-void serialize_custom_field(std::string& out, const core::CustomField& f);
 ReadResult<core::CustomField> deserialize_custom_field(std::string_view text);
 // The setting custom.fields.
 void serialize_custom_field_list(std::string& out, const std::vector<core::CustomField>& f);
 ReadResult<std::vector<core::CustomField>> deserialize_custom_field_list(std::string_view text);
 
 ReadResult<Release> deserialize_release(std::string_view bytes);
-ReadResult<Package> deserialize_package(std::string_view text);
-ReadResult<std::optional<Package>> deserialize_optional_package(std::string_view text);
 
-void serialize_reply(std::string& out, const Reply& r);
 ReadResult<Reply> deserialize_reply(std::string_view text);
 
 // The request line: the pipe command, then its arguments.

@@ -10,22 +10,11 @@ namespace orv::records {
 
 void serialize_folder_format(std::string& out, const core::FolderFormat& f);
 ReadResult<core::FolderFormat> deserialize_folder_format(std::string_view text);
-void serialize_column_spec(std::string& out, const core::ColumnSpec& c);
 ReadResult<core::ColumnSpec> deserialize_column_spec(std::string_view text);
-void serialize_sort_spec(std::string& out, const core::SortSpec& s);
 ReadResult<core::SortSpec> deserialize_sort_spec(std::string_view text);
-void serialize_sort_key(std::string& out, const core::SortKey& k);
-ReadResult<core::SortKey> deserialize_sort_key(std::string_view text);
-void serialize_column(std::string& out, const core::Column& c);
 ReadResult<core::Column> deserialize_column(std::string_view text);
-void serialize_view_mode(std::string& out, core::ViewMode m);
 ReadResult<core::ViewMode> deserialize_view_mode(std::string_view text);
-void serialize_folder_placement(std::string& out, core::FolderPlacement p);
-ReadResult<core::FolderPlacement> deserialize_folder_placement(std::string_view text);
-void serialize_group_by(std::string& out, const core::GroupBy& g);
 ReadResult<core::GroupBy> deserialize_group_by(std::string_view text);
-void serialize_group_order(std::string& out, core::GroupOrder o);
-ReadResult<core::GroupOrder> deserialize_group_order(std::string_view text);
 
 // A kind plus, for `Property`, an 8-bit number: the names in kind order and
 // the kind that carries the number.

@@ -4,13 +4,10 @@
 
 namespace orv::records {
 
-void serialize_look(std::string& out, const Look& l) { append_json(out, l); }
 ReadResult<Look> deserialize_look(std::string_view t) { return from_json<Look>(t); }
 ReadResult<Look> look_from_value(nlohmann::json v) { return from_value<Look>(std::move(v)); }
-void serialize_named_theme(std::string& out, const NamedTheme& t) { append_json(out, t); }
 ReadResult<NamedTheme> deserialize_named_theme(std::string_view t) { return from_json<NamedTheme>(t); }
 ReadResult<NamedTheme> named_theme_from_value(nlohmann::json v) { return from_value<NamedTheme>(std::move(v)); }
-void serialize_theme_list(std::string& out, const std::vector<NamedTheme>& t) { append_json(out, t); }
 ReadResult<std::vector<NamedTheme>> deserialize_theme_list(std::string_view t) {
   return from_json<std::vector<NamedTheme>>(t);
 }

@@ -38,14 +38,11 @@ struct Record<NamedTheme> {
                                             field("look", &NamedTheme::look, Missing::Required)};
 };
 
-void serialize_look(std::string& out, const Look& l);
 ReadResult<Look> deserialize_look(std::string_view text);
 ReadResult<Look> look_from_value(nlohmann::json value);
-void serialize_named_theme(std::string& out, const NamedTheme& t);
 ReadResult<NamedTheme> deserialize_named_theme(std::string_view text);
 ReadResult<NamedTheme> named_theme_from_value(nlohmann::json value);
 // The setting themes.
-void serialize_theme_list(std::string& out, const std::vector<NamedTheme>& t);
 ReadResult<std::vector<NamedTheme>> deserialize_theme_list(std::string_view text);
 NamedTheme named_theme_with_colours(std::string_view name, uint64_t mode, std::string_view accent,
                                     std::string_view bg, std::string_view surface);

@@ -55,13 +55,7 @@ struct Record<ConvertOptions> {
       field("rotate", &ConvertOptions::rotate)};
 };
 
-void serialize_copy_options(std::string& out, const CopyOptions& o);
 ReadResult<CopyOptions> deserialize_copy_options(std::string_view text);
-void serialize_convert_options(std::string& out, const ConvertOptions& o);
 ReadResult<ConvertOptions> deserialize_convert_options(std::string_view text);
-void serialize_copy_update(std::string& out, CopyUpdate u);
-ReadResult<CopyUpdate> deserialize_copy_update(std::string_view text);
-void serialize_picture_format(std::string& out, PictureFormat f);
-ReadResult<PictureFormat> deserialize_picture_format(std::string_view text);
 
 }  // namespace orv::records

@@ -18,13 +18,9 @@ bool Codec<core::ClauseField>::read(JsonReader& r, core::ClauseField& f) {
 
 void serialize_rule(std::string& out, const core::Rule& r) { append_json(out, r); }
 ReadResult<core::Rule> deserialize_rule(std::string_view t) { return from_json<core::Rule>(t); }
-void serialize_filter_options(std::string& out, const core::FilterOptions& o) { append_json(out, o); }
 ReadResult<core::FilterOptions> deserialize_filter_options(std::string_view t) {
   return from_json<core::FilterOptions>(t);
 }
-void serialize_clause(std::string& out, const core::Clause& c) { append_json(out, c); }
 ReadResult<core::Clause> deserialize_clause(std::string_view t) { return from_json<core::Clause>(t); }
-void serialize_clause_field(std::string& out, const core::ClauseField& f) { append_json(out, f); }
-void serialize_clause_op(std::string& out, core::ClauseOp op) { append_json(out, op); }
 
 }  // namespace orv::records

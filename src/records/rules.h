@@ -41,11 +41,7 @@ struct Record<core::FilterOptions> {
 
 void serialize_rule(std::string& out, const core::Rule& r);
 ReadResult<core::Rule> deserialize_rule(std::string_view text);
-void serialize_filter_options(std::string& out, const core::FilterOptions& o);
 ReadResult<core::FilterOptions> deserialize_filter_options(std::string_view text);
-void serialize_clause(std::string& out, const core::Clause& c);
 ReadResult<core::Clause> deserialize_clause(std::string_view text);
-void serialize_clause_field(std::string& out, const core::ClauseField& f);
-void serialize_clause_op(std::string& out, core::ClauseOp op);
 
 }  // namespace orv::records

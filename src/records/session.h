@@ -102,22 +102,15 @@ void serialize_session(std::string& out, const Session& s);
 ReadResult<Session> deserialize_session(std::string_view text);
 // The setting window.default: null (no default window) or a Session.
 ReadResult<std::optional<Session>> deserialize_optional_session(std::string_view text);
-void serialize_pane_snap(std::string& out, const PaneSnap& p);
 ReadResult<PaneSnap> deserialize_pane_snap(std::string_view text);
 void serialize_tab_snapshot(std::string& out, const TabSnapshot& t);
 ReadResult<TabSnapshot> deserialize_tab_snapshot(std::string_view text);
 // A tab group's tabs.
-void serialize_tab_list(std::string& out, const std::vector<TabSnapshot>& tabs);
 ReadResult<std::vector<TabSnapshot>> deserialize_tab_list(std::string_view text);
 
-void serialize_layout(std::string& out, const Layout& l);
-ReadResult<Layout> deserialize_layout(std::string_view text);
-void serialize_style(std::string& out, const Style& s);
 ReadResult<Style> deserialize_style(std::string_view text);
 // The settings layouts and styles: whole lists.
-void serialize_layout_list(std::string& out, const std::vector<Layout>& l);
 ReadResult<std::vector<Layout>> deserialize_layout_list(std::string_view text);
-void serialize_style_list(std::string& out, const std::vector<Style>& s);
 ReadResult<std::vector<Style>> deserialize_style_list(std::string_view text);
 
 }  // namespace orv::records

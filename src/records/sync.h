@@ -88,16 +88,11 @@ struct Record<FindSettings> {
       field("size_to", &F::size_to),     field("exclude", &F::exclude),     field("archives", &F::archives)};
 };
 
-void serialize_sync_options(std::string& out, const core::SyncOptions& o);
 ReadResult<core::SyncOptions> deserialize_sync_options(std::string_view text);
 void serialize_sync_settings(std::string& out, const SyncSettings& s);
 ReadResult<SyncSettings> deserialize_sync_settings(std::string_view text);
 void serialize_find_settings(std::string& out, const FindSettings& s);
 ReadResult<FindSettings> deserialize_find_settings(std::string_view text);
-void serialize_sync_direction(std::string& out, core::SyncDirection d);
-ReadResult<core::SyncDirection> deserialize_sync_direction(std::string_view text);
-void serialize_sync_method(std::string& out, core::SyncMethod m);
-ReadResult<core::SyncMethod> deserialize_sync_method(std::string_view text);
 
 // The folders the search index covers and the others, each in input order.
 // `is_indexed` asks the index about one folder (false when it can't answer).

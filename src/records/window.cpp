@@ -1,15 +1,14 @@
 #include "records/window.h"
 
-#include <cstdlib>
-
 #include "core/path.h"
 #include "core/unicode.h"
+#include "sys/environment.h"
 
 namespace orv::records {
 
 WindowAttributes window_attributes_hook(WindowAttributes a) {
   a.own_drop_registration = false;
-  a.transparent = std::getenv("ORVANEL_MICA") != nullptr;
+  a.transparent = sys::env_is_set("ORVANEL_MICA");
   return a;
 }
 

@@ -10,7 +10,4 @@ namespace orv::remote {
 RemoteResult<SessionPtr> connect_sftp(const RemoteTarget& target, const SignIn& sign_in);
 RemoteResult<SessionPtr> connect_ftp_session(const RemoteTarget& target, const SignIn& sign_in);
 
-// A text with its control characters written as \xNN, for transcript lines and errors.
-std::string printable_text(std::string_view text);
-
 }  // namespace orv::remote

@@ -5,7 +5,6 @@
 #include <shared_mutex>
 #include <utility>
 
-#include "remote/connectors.h"
 #include "sys/clock.h"
 
 namespace orv::remote {
@@ -66,6 +65,22 @@ std::shared_ptr<SignInProvider> current_sign_in_provider() {
     if (hooks().provider) return hooks().provider;
   }
   return std::make_shared<DefaultProvider>();
+}
+
+std::string printable_text(std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(text.size());
+  for (unsigned char c : text) {
+    if (c < 0x20 || c == 0x7f) {
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
 }
 
 }  // namespace orv::remote

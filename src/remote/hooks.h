@@ -51,6 +51,9 @@ void set_transcript_receiver(TranscriptReceiver receiver);
 // Hands one line to the receiver, or drops it when none is installed.
 void log_remote_line(const RemoteTarget& target, std::string text, bool error);
 
+// A text with its control characters written as \xNN, for transcript lines and errors.
+std::string printable_text(std::string_view text);
+
 void set_sign_in_provider(std::shared_ptr<SignInProvider> provider);
 // The installed provider, or the default one (no password, no key, passive,
 // every host key Unknown).

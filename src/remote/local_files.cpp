@@ -1,7 +1,6 @@
 #include "remote/local_files.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <utility>
 
 #include "sys/error.h"
@@ -32,12 +31,13 @@ sys::Expected<std::unique_ptr<LocalFileSink>, std::string> LocalFileSink::create
   if (auto fault = sys::injected_fault("open", windows_path)) return code_failure(fault->code);
   auto host = sys::to_host(windows_path);
   if (!host) return failure(host.error());
-  std::filesystem::path target(*host);
+  const size_t slash = host->rfind('/');
+  const std::string folder = host->substr(0, slash + 1), name = host->substr(slash + 1);
   std::unique_ptr<LocalFileSink> sink(new LocalFileSink());
   sink->target_ = *host;
   sink->replace_ = replace;
   for (int attempt = 0; attempt < 16 && !sink->file_.is_open(); ++attempt) {
-    sink->temp_ = (target.parent_path() / sys::host_temp_name(target.filename().string(), "part")).string();
+    sink->temp_ = folder + sys::host_temp_name(name, "part");
     auto made = sys::create_host_private_file(sink->temp_);
     if (made) {
       sink->file_ = std::move(*made);
@@ -131,9 +131,7 @@ class FileSink final : public ByteSink {
 }  // namespace
 
 sys::Expected<TransferTempFile, std::string> TransferTempFile::create() {
-  std::error_code ec;
-  std::string folder = std::filesystem::temp_directory_path(ec).string();
-  if (ec) folder = "/tmp";
+  const std::string folder = sys::host_temp_folder();
   TransferTempFile t;
   for (int attempt = 0; attempt < 16 && !t.file_.is_open(); ++attempt) {
     t.host_path_ = folder + "/orvek-transfer-" + sys::uuid_v7(sys::now_ms());

@@ -39,8 +39,6 @@ RemoteProtocol protocol_from_site_text(std::string_view text) {
   return RemoteProtocol::ftp;
 }
 
-bool is_ftp_kind(RemoteProtocol p) { return p != RemoteProtocol::sftp; }
-
 size_t ServerKeyHash::operator()(const ServerKey& k) const {
   size_t h = std::hash<std::string>{}(k.host);
   h = h * 31 + k.port;

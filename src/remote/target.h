@@ -25,7 +25,6 @@ std::string_view protocol_kind_name(RemoteProtocol p);  // "FTP", ..., "SFTP (ov
 std::string_view protocol_site_text(RemoteProtocol p);  // "ftp", "ftps_explicit", "ftps_implicit", "sftp"
 // The protocol of a stored site's protocol text; any unknown text is plain FTP.
 RemoteProtocol protocol_from_site_text(std::string_view text);
-bool is_ftp_kind(RemoteProtocol p);
 
 struct RemoteTarget {
   std::string host;  // as typed; an IPv6 address without brackets

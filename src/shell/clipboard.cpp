@@ -98,15 +98,21 @@ sys::Result<std::optional<ClipboardFiles>> read_clipboard_files() {
   return std::optional<ClipboardFiles>(std::move(files));
 }
 
-sys::Result<QMimeData*> file_list_data(const std::vector<std::string>& paths, std::optional<bool> cut) {
+sys::Result<QMimeData*> file_list_data(const std::vector<std::string>& paths, std::optional<bool> cut,
+                                       bool with_text) {
   auto items = shell_item_array_from_paths(paths);
   if (!items) return std::unexpected(items.error());
   QList<QUrl> urls;
+  std::string text;
   // Each address holds the path's own bytes, percent-encoded.
-  for (const auto& item : items->items)
+  for (const auto& item : items->items) {
     urls << QUrl::fromEncoded("file://" + QByteArray::fromStdString(item.host_path).toPercentEncoding("/"));
+    if (!text.empty()) text += '\n';
+    text += item.host_path;
+  }
   auto* data = new QMimeData();
   data->setUrls(urls);
+  if (with_text) data->setText(QString::fromUtf8(text.data(), qsizetype(text.size())));
   if (cut) {
     QByteArray marker = *cut ? "cut" : "copy";
     for (const QUrl& u : urls) marker += "\n" + u.toEncoded();

@@ -39,7 +39,9 @@ sys::Status put_files_on_clipboard(const std::vector<std::string>& paths, bool c
 std::optional<FileDrop> read_file_drop(const QMimeData* data);
 
 // The data object of existing items (as put on the clipboard or dragged out),
-// or the first item's error.
-sys::Result<QMimeData*> file_list_data(const std::vector<std::string>& paths, std::optional<bool> cut);
+// or the first item's error; `with_text` adds their paths as text, one per
+// line, in the host's form that the programs taking the text read.
+sys::Result<QMimeData*> file_list_data(const std::vector<std::string>& paths, std::optional<bool> cut,
+                                       bool with_text = false);
 
 }  // namespace orv::shell

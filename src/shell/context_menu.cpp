@@ -1,9 +1,5 @@
 #include "shell/context_menu.h"
 
-#include <QtGui/QCursor>
-#include <QtWidgets/QApplication>
-#include <QtWidgets/QMenu>
-
 #include "core/unicode.h"
 #include "i18n/translate.h"
 #include "shell/shell_items.h"
@@ -86,30 +82,36 @@ sys::Result<ContextMenuChoice> context_menu_choice(unsigned id, const std::vecto
   return ContextMenuChoice{};
 }
 
+namespace {
+
+struct InstalledMenu {
+  std::function<bool()> available;
+  WidgetMenu menu;
+};
+
+InstalledMenu& installed_menu() {
+  static InstalledMenu m;
+  return m;
+}
+
+bool widget_menu_available() {
+  const InstalledMenu& m = installed_menu();
+  return m.available && m.menu && m.available();
+}
+
+}  // namespace
+
+void set_widget_menu(std::function<bool()> available, WidgetMenu menu) {
+  installed_menu() = {std::move(available), std::move(menu)};
+}
+
 sys::Result<ContextMenuChoice> show_context_menu(WindowHandle, const std::vector<std::string>& paths, int x, int y,
                                                  bool extended_verbs, const std::vector<std::string>& extras) {
-  if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
-    return sys::fail(sys::ERROR_NOT_SUPPORTED, "context menu");
+  if (!widget_menu_available()) return sys::fail(sys::ERROR_NOT_SUPPORTED, "context menu");
   // The items must exist before a menu is shown for them.
   if (auto items = shell_item_array_from_paths(paths); !items) return std::unexpected(items.error());
   auto entries = context_menu_entries(paths.size(), extended_verbs, extras, open_with_apps(paths, extended_verbs));
-  QMenu menu;
-  for (const auto& e : entries) {
-    if (!e.submenu.empty()) {
-      QMenu* sub = menu.addMenu(QString::fromStdString(e.text));
-      for (const auto& s : e.submenu) sub->addAction(QString::fromStdString(s.text))->setData(s.id);
-      continue;
-    }
-    if (e.id == 0) {
-      menu.addSeparator();
-      continue;
-    }
-    QAction* a = menu.addAction(QString::fromStdString(e.text));
-    a->setData(e.id);
-  }
-  QAction* chosen = menu.exec(QPoint(x, y));
-  unsigned id = chosen ? chosen->data().toUInt() : 0;
-  return context_menu_choice(id, entries, paths);
+  return context_menu_choice(installed_menu().menu(entries, x, y), entries, paths);
 }
 
 sys::Status invoke_shell_verb(WindowHandle, const std::vector<std::string>& paths, std::string_view verb) {

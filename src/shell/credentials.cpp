@@ -1,7 +1,6 @@
 #include "shell/credentials.h"
 
-#include <cstdlib>
-
+#include "sys/environment.h"
 #include "sys/secret_store.h"
 
 namespace orv::shell {
@@ -20,8 +19,7 @@ sys::Status delete_credential(std::string_view target) { return sys::delete_secr
 
 std::string credential_target(std::string_view protocol, std::string_view host, uint16_t port,
                               std::string_view user_name) {
-  const char* prefix = std::getenv("ORVANEL_CREDENTIALS");
-  std::string t = prefix ? prefix : "Orvanel";
+  std::string t = sys::env_value("ORVANEL_CREDENTIALS").value_or("Orvanel");
   t += "/ftp/";
   t += protocol;
   t += "://";

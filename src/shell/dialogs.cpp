@@ -12,8 +12,6 @@
 #include <QtDBus/QDBusServiceWatcher>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QWindow>
-#include <QtWidgets/QApplication>
-#include <QtWidgets/QFileDialog>
 #include <atomic>
 
 #include "sys/paths.h"
@@ -76,6 +74,16 @@ PathChooser& fallback() {
   return chooser;
 }
 
+struct WidgetChooser {
+  std::function<bool()> available;
+  PathChooser chooser;
+};
+
+WidgetChooser& widget_chooser() {
+  static WidgetChooser c;
+  return c;
+}
+
 QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 // A chosen host path in the program's form.
@@ -84,27 +92,6 @@ std::optional<std::string> program_path(const QString& host) {
   auto win = sys::to_windows(host.toStdString());
   if (!win) return std::nullopt;
   return *win;
-}
-
-bool have_widgets() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
-
-std::optional<std::string> run_widget_dialog(const PathRequest& r) {
-  QFileDialog dialog(nullptr, qs(r.title));
-  dialog.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  if (!r.save) dialog.setFileMode(QFileDialog::ExistingFile);
-  dialog.setNameFilter(qs(dialog_filter(r.filter_name, r.extension)));
-  if (r.save) {
-    if (r.extension != "*") dialog.setDefaultSuffix(qs(r.extension));
-    dialog.selectFile(qs(r.file_name));
-  }
-  if (r.owner) {
-    dialog.winId();
-    if (QWindow* w = dialog.windowHandle()) w->setTransientParent(r.owner);
-  }
-  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-  QStringList files = dialog.selectedFiles();
-  if (files.isEmpty()) return std::nullopt;
-  return program_path(files.first());
 }
 
 // The desktop's identifier of the owner window (X11 only; none elsewhere).
@@ -181,7 +168,7 @@ PortalOutcome run_portal(const PathRequest& r, std::optional<std::string>& chose
 
 std::optional<std::string> pick(const PathRequest& r) {
   if (!QCoreApplication::instance()) return std::nullopt;
-  if (have_widgets()) return run_widget_dialog(r);
+  if (const WidgetChooser& w = widget_chooser(); w.available && w.chooser && w.available()) return w.chooser(r);
   std::optional<std::string> chosen;
   if (run_portal(r, chosen) != PortalOutcome::Unavailable) return chosen;
   if (fallback()) return fallback()(r);
@@ -208,6 +195,10 @@ std::optional<std::string> pick_save_path(WindowHandle owner, std::string_view t
 }
 
 void set_fallback_path_chooser(PathChooser chooser) { fallback() = std::move(chooser); }
+
+void set_widget_path_chooser(std::function<bool()> available, PathChooser chooser) {
+  widget_chooser() = {std::move(available), std::move(chooser)};
+}
 
 bool desktop_file_chooser_available() {
   if (!QCoreApplication::instance()) return false;

@@ -162,7 +162,8 @@ sys::Status register_drop_target(WindowHandle window, std::shared_ptr<DropHandle
 sys::Result<uint32_t> drag_out_files(WindowHandle window, const std::vector<std::string>& paths) {
   if (!window) return sys::fail(sys::ERROR_INVALID_PARAMETER, "drag");
   if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return sys::fail(sys::ERROR_NOT_SUPPORTED, "drag");
-  auto data = file_list_data(paths, std::nullopt);
+  // Programs that take text get the paths as this machine writes them.
+  auto data = file_list_data(paths, std::nullopt, true);
   if (!data) return std::unexpected(data.error());
   auto* drag = new QDrag(window);
   drag->setMimeData(*data);

@@ -1,18 +1,16 @@
 #include "shell/env_path.h"
 
-#include <cstdlib>
-
+#include "sys/environment.h"
 #include "sys/fs_file.h"
 #include "sys/paths.h"
 
 namespace orv::shell {
 
 std::optional<std::string> env_path(const char* name) {
-  const char* v = std::getenv(name);
-  if (!v) return std::nullopt;
-  std::string text = v;
-  if (text.starts_with("/")) {
-    auto win = sys::to_windows(text);
+  auto text = sys::env_value(name);
+  if (!text) return std::nullopt;
+  if (text->starts_with("/")) {
+    auto win = sys::to_windows(*text);
     if (!win) return std::nullopt;
     return *win;
   }

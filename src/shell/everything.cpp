@@ -3,14 +3,12 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
-#include <mutex>
-#include <thread>
 
 #include "core/path.h"
 #include "core/unicode.h"
 #include "i18n/translate.h"
 #include "shell/env_path.h"
+#include "sys/environment.h"
 #include "sys/files.h"
 #include "sys/host_names.h"
 #include "sys/locate.h"
@@ -19,16 +17,16 @@
 #include "sys/process.h"
 #include "sys/registry.h"
 #include "sys/utf16.h"
-#include "sys/thread_name.h"
 
 namespace orv::shell {
 namespace {
 
 constexpr uint64_t kDbLoaded = 401, kDriveIndexed = 400;
 constexpr int kAskTimeoutMs = 2000, kQueryTimeoutMs = 5000;
-constexpr size_t kQueryHeader = 28, kReplyHeader = 20;
 constexpr size_t kLocateLimit = 5'000'000;
 std::atomic<int> g_answer_timeout_ms{30'000};
+// Set once the locate index stands in for the tool in this process.
+std::atomic<bool> g_locate_started{false};
 
 uint32_t get32(std::span<const uint8_t> b, uint64_t at) {
   return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
@@ -51,17 +49,12 @@ std::string join_everything_terms(const std::vector<std::string>& terms) {
   return out + ">";
 }
 
-bool env_set_nonempty(const char* name) {
-  const char* v = std::getenv(name);
-  return v && *v;
-}
-
 bool is_file(const std::string& path) {
   auto info = sys::file_info(path);
   return info && !info->is_dir;
 }
 
-// ---- the stand-in's reading of its own search syntax ----
+// ---- the locate index's reading of the tool's search syntax ----
 
 struct Atom {
   bool parent = false;
@@ -142,60 +135,12 @@ bool atom_matches(const Atom& a, const std::string& path, const std::string& key
   return leaf_lower.find(core::to_lower_full(a.text)) != std::string::npos;
 }
 
-std::vector<uint8_t> encode_reply(const std::vector<std::string>& results, uint32_t offset, uint32_t max,
-                                  uint32_t fields, uint32_t sort) {
-  size_t first = std::min<size_t>(offset, results.size());
-  size_t count = std::min<size_t>(max, results.size() - first);
-  std::vector<uint8_t> out;
-  put32(out, uint32_t(results.size()));
-  put32(out, uint32_t(count));
-  put32(out, offset);
-  put32(out, fields);
-  put32(out, sort);
-  std::vector<std::u16string> texts;
-  size_t data = kReplyHeader + 8 * count;
-  for (size_t i = 0; i < count; ++i) {
-    texts.push_back(sys::utf8_to_utf16(results[first + i]));
-    put32(out, 0);
-    put32(out, uint32_t(data));
-    data += 4 + 2 * texts.back().size();
-  }
-  for (const auto& t : texts) {
-    put32(out, uint32_t(t.size()));
-    auto bytes = sys::utf16le_bytes(t);
-    out.insert(out.end(), bytes.begin(), bytes.end());
-  }
-  return out;
-}
-
-void answer_query(const sys::ReceivedMessage& m, const EverythingBackend& backend, std::string& last_text,
-                  std::vector<std::string>& last_results) {
-  std::span<const uint8_t> q(m.data);
-  uint32_t reply_window = get32(q, 0), reply_id = get32(q, 4), offset = get32(q, 12), max = get32(q, 16);
-  uint32_t fields = get32(q, 20), sort = get32(q, 24);
-  std::u16string text;
-  for (size_t at = kQueryHeader; at + 1 < q.size(); at += 2) {
-    char16_t u = char16_t(q[at] | q[at + 1] << 8);
-    if (u == 0) break;
-    text += u;
-  }
-  std::string search = sys::utf16_to_utf8_lossy(text);
-  if (search != last_text || offset == 0) {
-    last_results = backend(search).value_or(std::vector<std::string>{});
-    last_text = search;
-  }
-  auto window = sys::window_of_handle(reply_window);
-  if (!window) return;
-  auto answer = encode_reply(last_results, offset, max, fields, sort);
-  (void)sys::send_message_timeout(*window, sys::WM_COPYDATA, 0, reply_id, answer, kQueryTimeoutMs);
-}
-
 }  // namespace
 
 void set_everything_answer_timeout_for_testing(int ms) { g_answer_timeout_ms = ms; }
 
 std::vector<std::string> everything_window_classes() {
-  if (env_set_nonempty("ORVANEL_EVERYTHING")) return {std::getenv("ORVANEL_EVERYTHING")};
+  if (auto own = sys::env_nonempty("ORVANEL_EVERYTHING")) return {*own};
   return {"EVERYTHING_TASKBAR_NOTIFICATION", "EVERYTHING_TASKBAR_NOTIFICATION_(1.5a)"};
 }
 
@@ -205,9 +150,32 @@ std::optional<std::string> find_everything_window() {
   return std::nullopt;
 }
 
+namespace {
+
+bool locate_index_loaded() { return locate_backend(sys::default_locate_database())("").has_value(); }
+
+// The root of a found path: the searched folder it lies in.
+std::string root_among(const FindIndexContext& ctx, std::string_view path) {
+  for (const auto& f : ctx.folders)
+    if (core::is_same_or_inside(path, f)) return f;
+  return std::string();
+}
+
+}  // namespace
+
+void search_locate_index(const std::string& database, std::string_view search_text, const std::atomic<bool>& cancel,
+                         FindIndexContext& ctx) {
+  const std::vector<std::string> paths = locate_backend(database)(search_text).value_or(std::vector<std::string>{});
+  for (size_t from = 0; from < paths.size() && !cancel.load(); from += kEverythingPage) {
+    const auto page_end = paths.begin() + std::ptrdiff_t(std::min<size_t>(paths.size(), from + kEverythingPage));
+    const std::vector<std::string> page(paths.begin() + std::ptrdiff_t(from), page_end);
+    filter_index_results_with_root(ctx, page, [&](std::string_view path) { return root_among(ctx, path); });
+  }
+}
+
 bool everything_db_loaded() {
   auto w = find_everything_window();
-  if (!w) return false;
+  if (!w) return g_locate_started.load() && locate_index_loaded();
   auto r = sys::send_message_timeout(*w, sys::WM_USER, kDbLoaded, 0, {}, kAskTimeoutMs);
   return r && r->result != 0;
 }
@@ -216,20 +184,25 @@ bool everything_indexes_drive(std::string_view path) {
   if (path.size() < 2 || path[1] != ':') return false;
   char letter = path[0];
   if (!((letter >= 'a' && letter <= 'z') || (letter >= 'A' && letter <= 'Z'))) return false;
+  const uint64_t index = uint64_t((letter & ~0x20) - 'A');
   auto w = find_everything_window();
-  if (!w) return false;
-  uint64_t index = uint64_t((letter & ~0x20) - 'A');
+  if (!w) {
+    if (!g_locate_started.load() || !locate_index_loaded()) return false;
+    for (const auto& d : sys::drives())
+      if (index == uint64_t(d.letter - 'A')) return true;
+    return false;
+  }
   auto r = sys::send_message_timeout(*w, sys::WM_USER, kDriveIndexed, index, {}, kAskTimeoutMs);
   return r && r->result != 0;
 }
 
 std::optional<std::string> find_everything_exe() {
-  if (std::getenv("ORVANEL_EVERYTHING_EXE")) {
+  if (sys::env_is_set("ORVANEL_EVERYTHING_EXE")) {
     auto exe = env_path("ORVANEL_EVERYTHING_EXE");
     if (exe && is_file(*exe)) return exe;
     return std::nullopt;
   }
-  if (env_set_nonempty("ORVANEL_EVERYTHING")) return std::nullopt;
+  if (sys::env_nonempty("ORVANEL_EVERYTHING")) return std::nullopt;
   if (auto key = sys::reg_open_key(sys::RegHive::CurrentUser,
                                    "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Everything")) {
     auto v = sys::reg_query_value(*key, "InstallLocation");
@@ -260,15 +233,7 @@ std::optional<std::string> find_everything_exe() {
 
 sys::Status start_everything(const std::string& program) {
   if (core::path_leaf_name(program) == "plocate") {
-    static std::once_flag once;
-    static std::atomic<bool> stop{false};
-    std::call_once(once, [] {
-      std::thread([] {
-        sys::set_thread_name("orv-everything");
-        (void)serve_everything(everything_window_classes().front(), locate_backend(sys::default_locate_database()),
-                               stop);
-      }).detach();
-    });
+    g_locate_started = true;
     return {};
   }
   auto host = sys::to_host(program);
@@ -335,7 +300,11 @@ int64_t everything_reply_proc(std::optional<std::vector<uint8_t>>& slot, const R
 std::optional<std::string> everything_search(std::string_view search_text, const std::atomic<bool>& cancel,
                                              FindIndexContext& ctx) {
   auto window = find_everything_window();
-  if (!window) return std::string(i18n::tr("Everything isn't running"));
+  if (!window) {
+    if (!g_locate_started.load()) return std::string(i18n::tr("Everything isn't running"));
+    search_locate_index(sys::default_locate_database(), search_text, cancel, ctx);
+    return std::nullopt;
+  }
   auto reply = sys::MessageWindow::create("");
   if (!reply) return reply.error().message();
   uint32_t offset = 0;
@@ -362,41 +331,10 @@ std::optional<std::string> everything_search(std::string_view search_text, const
     auto answer = parse_everything_reply(*slot);
     if (!answer) return std::string(i18n::tr("Everything's answer couldn't be read"));
     if (answer->paths.empty()) return std::nullopt;
-    filter_index_results_with_root(ctx, answer->paths, [&](std::string_view path) {
-      for (const auto& f : ctx.folders)
-        if (core::is_same_or_inside(path, f)) return f;
-      return std::string();
-    });
+    filter_index_results_with_root(ctx, answer->paths, [&](std::string_view path) { return root_among(ctx, path); });
     offset += uint32_t(answer->paths.size());
     if (offset >= answer->total || cancel.load()) return std::nullopt;
   }
-}
-
-sys::Status serve_everything(std::string_view class_name, const EverythingBackend& backend,
-                             const std::atomic<bool>& stop) {
-  auto window = sys::MessageWindow::create(class_name);
-  if (!window) return std::unexpected(window.error());
-  std::string last_text;
-  std::vector<std::string> last_results;
-  while (!stop.load()) {
-    auto m = window->wait(100);
-    if (!m) continue;
-    if (m->msg == sys::WM_USER && (m->wparam == kDbLoaded || m->wparam == kDriveIndexed)) {
-      bool loaded = backend("").has_value();
-      bool yes = loaded;
-      if (m->wparam == kDriveIndexed) {
-        yes = false;
-        for (const auto& d : sys::drives()) yes |= loaded && m->lparam == uint64_t(d.letter - 'A');
-      }
-      sys::MessageWindow::reply(*m, yes ? 1 : 0);
-    } else if (m->msg == sys::WM_COPYDATA && m->lparam == kEverythingQueryData && m->data.size() >= kQueryHeader + 2) {
-      sys::MessageWindow::reply(*m, 1);
-      answer_query(*m, backend, last_text, last_results);
-    } else {
-      sys::MessageWindow::reply(*m, 0);
-    }
-  }
-  return {};
 }
 
 EverythingBackend locate_backend(std::string database) {

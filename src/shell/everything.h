@@ -1,8 +1,9 @@
 // Find through the outside file-search tool: finding its message window,
 // asking whether its database is loaded and a drive indexed, locating and
 // starting the tool, building its search text, and paging through its
-// answers. On this desktop the tool is a stand-in that answers from the
-// system's locate index (plocate); without it the tool "isn't running".
+// answers. On this desktop the system's locate index (plocate) stands in for
+// the tool once it is started, read in this process; without either the tool
+// "isn't running".
 //
 // Answers are accepted only from the process the query went to, only for the
 // query outstanding, and only by this user (the message windows live in the
@@ -38,7 +39,7 @@ bool everything_db_loaded();
 bool everything_indexes_drive(std::string_view path);
 std::optional<std::string> find_everything_exe();
 // Starts the tool with "-startup" and doesn't wait; for the locate index
-// (the plocate program) it starts the stand-in inside this process.
+// (the plocate program) the index answers in the tool's place from now on.
 sys::Status start_everything(const std::string& program);
 
 std::string everything_search_text(const std::vector<std::string>& folders, bool include_subfolders,
@@ -67,15 +68,17 @@ int64_t everything_reply_proc(std::optional<std::vector<uint8_t>>& slot, const R
 // Tests: the time an answer is waited for (30 s normally).
 void set_everything_answer_timeout_for_testing(int ms);
 
-// The stand-in tool: answers the database and drive requests and queries of
-// its window class from a search backend that lists the full paths matching a
-// search text (none: the database isn't loaded). Runs until `stop` is set.
+// A search backend: the full paths matching a search text (none: the
+// database isn't loaded).
 using EverythingBackend = std::function<std::optional<std::vector<std::string>>(std::string_view search_text)>;
-sys::Status serve_everything(std::string_view class_name, const EverythingBackend& backend,
-                             const std::atomic<bool>& stop);
 
 // The locate-index backend: the paths of the database that the search text's
 // folder and name terms select, sorted by name.
 EverythingBackend locate_backend(std::string database);
+// A search of the locate index in the tool's place, handed to the context a
+// page at a time until `cancel` is set (a database that can't be read finds
+// nothing).
+void search_locate_index(const std::string& database, std::string_view search_text, const std::atomic<bool>& cancel,
+                         FindIndexContext& ctx);
 
 }  // namespace orv::shell

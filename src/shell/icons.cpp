@@ -1,7 +1,5 @@
 #include "shell/icons.h"
 
-#include <QtCore/QDir>
-#include <QtCore/QFileInfo>
 #include <QtCore/QHash>
 #include <QtCore/QMimeDatabase>
 #include <QtGui/QIcon>
@@ -10,15 +8,20 @@
 #include <QtGui/QPainter>
 #include <algorithm>
 #include <mutex>
+#include <optional>
+#include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "core/path.h"
-#include "shell/pictures.h"
 #include "shell/places.h"
 #include "shell/shell_folders.h"
 #include "shell/thumbnails.h"
 #include "sys/drive_info.h"
 #include "sys/files.h"
+#include "sys/host_files.h"
 #include "sys/paths.h"
+#include "sys/xdg_dirs.h"
 
 namespace orv::shell {
 namespace {
@@ -44,51 +47,90 @@ QStringList icon_search_paths() {
   auto add = [&](const QString& p) {
     if (!p.isEmpty() && !paths.contains(p)) paths << p;
   };
-  QString home = qEnvironmentVariable("HOME");
-  QString data_home = qEnvironmentVariable("XDG_DATA_HOME");
-  add(data_home.startsWith('/') ? data_home + "/icons" : home.isEmpty() ? QString() : home + "/.local/share/icons");
-  if (!home.isEmpty()) add(home + "/.icons");
-  QString dirs = qEnvironmentVariable("XDG_DATA_DIRS", QStringLiteral("/usr/local/share:/usr/share"));
-  for (const QString& d : dirs.split(':', Qt::SkipEmptyParts))
-    if (d.startsWith('/')) add(d + "/icons");
+  if (auto data_home = sys::xdg_data_home()) add(QString::fromStdString(*data_home + "/icons"));
+  if (auto home = sys::home_folder()) add(QString::fromStdString(*home + "/.icons"));
+  for (const std::string& d : sys::xdg_data_dirs()) add(QString::fromStdString(d + "/icons"));
   add(QStringLiteral("/usr/share/icons"));
   for (const QString& p : QIcon::themeSearchPaths()) add(p);
   return paths;
 }
 
+// What the folders of the icon themes hold, read once for the run: every
+// search walks the same few hundred folders, most of them empty or without
+// the name. Used under the search's lock.
+class ThemeFolders {
+ public:
+  // The folders inside a folder, by name; none when it isn't a folder.
+  const std::optional<QStringList>& subfolders(const QString& path) {
+    auto it = subfolders_.find(path);
+    if (it == subfolders_.end()) {
+      std::optional<QStringList> found;
+      const std::string dir = path.toStdString();
+      if (sys::is_host_folder(dir)) {
+        std::vector<std::string> names = sys::host_folder_names(dir);
+        std::sort(names.begin(), names.end());
+        found.emplace();
+        for (const std::string& name : names)
+          if (sys::is_host_folder(dir + "/" + name)) found->append(QString::fromStdString(name));
+      }
+      it = subfolders_.insert(path, std::move(found));
+    }
+    return *it;
+  }
+  // Whether the folder has an entry of that name (of any kind).
+  bool has(const QString& folder, const QString& name) {
+    auto it = names_.find(folder);
+    if (it == names_.end()) {
+      std::vector<std::string> listed = sys::host_folder_names(folder.toStdString());
+      it = names_.insert(folder, std::unordered_set<std::string>(std::make_move_iterator(listed.begin()),
+                                                                 std::make_move_iterator(listed.end())));
+    }
+    return it->contains(name.toStdString());
+  }
+
+ private:
+  QHash<QString, std::optional<QStringList>> subfolders_;
+  QHash<QString, std::unordered_set<std::string>> names_;
+};
+
 // The file of a themed icon in a size folder ("48x48", "scalable"), any context.
-QString icon_in(const QDir& theme, const QString& size_folder, const QString& file_name) {
-  QDir dir(theme.filePath(size_folder));
-  if (!dir.exists()) return {};
-  for (const QString& context : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
-    QString f = dir.filePath(context + "/" + file_name);
-    if (QFileInfo::exists(f)) return f;
+QString icon_in(ThemeFolders& folders, const QString& theme, const QString& size_folder, const QString& file_name) {
+  const QString dir = theme + u'/' + size_folder;
+  const auto& contexts = folders.subfolders(dir);
+  if (!contexts) return {};
+  for (const QString& context : *contexts) {
+    const QString folder = dir + u'/' + context;
+    if (!folders.has(folder, file_name)) continue;
+    QString f = folder + u'/' + file_name;
+    if (sys::host_path_resolves(f.toStdString())) return f;
   }
   return {};
 }
 
 // The theme file of an icon name: the smallest bitmap at least as large as
 // asked, else the scalable picture, else the largest smaller bitmap.
-QString find_theme_icon_file(const QStringList& themes, const QStringList& bases, const QString& name, int size) {
+QString find_theme_icon_file(ThemeFolders& folders, const QStringList& themes, const QStringList& bases,
+                             const QString& name, int size) {
   for (const QString& theme : themes) {
     for (const QString& base : bases) {
-      QDir dir(base + "/" + theme);
-      if (!dir.exists()) continue;
+      const QString dir = base + u'/' + theme;
+      if (!folders.subfolders(dir)) continue;
       for (int s : kThemeSizes)
         if (s >= size)
-          if (QString f = icon_in(dir, QStringLiteral("%1x%1").arg(s), name + ".png"); !f.isEmpty()) return f;
-      if (QString f = icon_in(dir, QStringLiteral("scalable"), name + ".svg"); !f.isEmpty()) return f;
+          if (QString f = icon_in(folders, dir, QStringLiteral("%1x%1").arg(s), name + ".png"); !f.isEmpty()) return f;
+      if (QString f = icon_in(folders, dir, QStringLiteral("scalable"), name + ".svg"); !f.isEmpty()) return f;
       for (auto it = std::rbegin(kThemeSizes); it != std::rend(kThemeSizes); ++it)
         if (*it < size)
-          if (QString f = icon_in(dir, QStringLiteral("%1x%1").arg(*it), name + ".png"); !f.isEmpty()) return f;
+          if (QString f = icon_in(folders, dir, QStringLiteral("%1x%1").arg(*it), name + ".png"); !f.isEmpty())
+            return f;
     }
   }
   return {};
 }
 
-// A search walks a few hundred theme folders, and every folder row asks for the
-// same few names: each answer is kept for the run, under all it depends on (the
-// themes and folders searched, the name, the size).
+// Every folder row asks for the same few names: each answer is kept for the
+// run, under all it depends on (the themes and folders searched, the name,
+// the size).
 QString theme_icon_file(const QString& name, int size) {
   const QStringList themes = theme_names();
   const QStringList bases = icon_search_paths();
@@ -96,12 +138,10 @@ QString theme_icon_file(const QString& name, int size) {
   // Never destroyed: the icon workers may still ask while the program ends.
   static auto* mutex = new std::mutex;
   static auto* found = new QHash<QString, QString>;
-  {
-    std::lock_guard hold(*mutex);
-    if (auto it = found->constFind(key); it != found->cend()) return *it;
-  }
-  QString file = find_theme_icon_file(themes, bases, name, size);
+  static auto* folders = new ThemeFolders;
   std::lock_guard hold(*mutex);
+  if (auto it = found->constFind(key); it != found->cend()) return *it;
+  QString file = find_theme_icon_file(*folders, themes, bases, name, size);
   found->insert(key, file);
   return file;
 }

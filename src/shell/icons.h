@@ -5,21 +5,13 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
-#include <vector>
 
+#include "shell/rgba_image.h"
 #include "sys/error.h"
 
 class QImage;
 
 namespace orv::shell {
-
-// Width × height pixels of red, green, blue and premultiplied alpha, top row first.
-struct RgbaImage {
-  uint32_t width = 0;
-  uint32_t height = 0;
-  std::vector<uint8_t> pixels;
-  bool operator==(const RgbaImage&) const = default;
-};
 
 // The overlay index of links (the shortcut arrow).
 inline constexpr int kLinkOverlay = 2;

@@ -1,13 +1,14 @@
 #include "shell/pictures.h"
 
 #include <QtCore/QBuffer>
-#include <QtCore/QFile>
+#include <QtCore/QIODevice>
 #include <QtGui/QImage>
 #include <QtGui/QImageReader>
 #include <QtGui/QImageWriter>
 #include <QtGui/QTransform>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <optional>
 #include <random>
 #include <string>
@@ -58,17 +59,29 @@ sys::Result<Opened> open_reader(QImageReader& reader, const QString& file, std::
 // A file that notes when its reader asked for bytes past its end: a JPEG
 // decoder does so only when the picture is cut short (it stops at its end
 // marker otherwise, and the missing part would come out grey).
-class EndWatch : public QFile {
+class EndWatch : public QIODevice {
  public:
-  using QFile::QFile;
+  explicit EndWatch(sys::File file) : file_(std::move(file)) {}
   bool asked_past_end = false;
+
+  bool isSequential() const override { return false; }
+  qint64 size() const override {
+    auto size = file_.size();
+    return size ? qint64(*size) : 0;
+  }
+  bool seek(qint64 pos) override { return QIODevice::seek(pos) && file_.seek(pos, SEEK_SET); }
 
  protected:
   qint64 readData(char* data, qint64 size) override {
-    const qint64 got = QFile::readData(data, size);
-    if (got == 0 && size > 0) asked_past_end = true;
-    return got;
+    auto got = file_.read(data, size_t(size));
+    if (!got) return -1;
+    if (*got == 0 && size > 0) asked_past_end = true;
+    return qint64(*got);
   }
+  qint64 writeData(const char*, qint64) override { return -1; }
+
+ private:
+  sys::File file_;
 };
 
 // The upright first frame, scaled within max_w × max_h while it is decoded;
@@ -81,7 +94,9 @@ sys::Result<QImage> read_upright(std::string_view path, uint32_t max_w, uint32_t
   if (!opened) return std::unexpected(opened.error());
   std::optional<EndWatch> watched;
   if (whole_only && reader.format() == "jpeg") {
-    watched.emplace(*file);
+    auto opened_file = sys::open_file(path);
+    if (!opened_file) return sys::fail(sys::ERROR_INVALID_DATA, std::string(path));
+    watched.emplace(std::move(*opened_file));
     if (!watched->open(QIODevice::ReadOnly | QIODevice::Unbuffered))
       return sys::fail(sys::ERROR_INVALID_DATA, std::string(path));
     reader.setDevice(&*watched);

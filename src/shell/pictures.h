@@ -7,7 +7,7 @@
 #include <string_view>
 #include <utility>
 
-#include "shell/icons.h"
+#include "shell/rgba_image.h"
 #include "sys/error.h"
 
 class QImage;

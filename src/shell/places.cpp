@@ -5,18 +5,19 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QWindow>
-#include <cstdlib>
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 
 #include "core/unicode.h"
 #include "i18n/translate.h"
 #include "shell/desktop_settings.h"
 #include "sys/drive_info.h"
 #include "sys/files.h"
+#include "sys/fs_file.h"
 #include "sys/paths.h"
+#include "sys/split.h"
 #include "sys/utf16.h"
+#include "sys/xdg_dirs.h"
 
 namespace orv::shell {
 namespace {
@@ -33,13 +34,8 @@ constexpr UserFolder kUserFolders[] = {
     {folder_id::kTemplates, "XDG_TEMPLATES_DIR", "Templates"}, {folder_id::kPublic, "XDG_PUBLICSHARE_DIR", "Public"},
 };
 
-std::optional<std::string> home_folder() {
-  const char* home = std::getenv("HOME");
-  if (!home || home[0] != '/') return std::nullopt;
-  std::string h = home;
-  while (h.size() > 1 && h.back() == '/') h.pop_back();
-  return h;
-}
+// A larger user-dirs.dirs is no list of folders.
+constexpr size_t kMostUserDirsBytes = size_t(1) << 20;
 
 // A value of user-dirs.dirs as the shell reads it: in double quotes, with
 // \", \\, \$ and \` standing for the character itself (any other backslash
@@ -69,12 +65,13 @@ std::optional<std::string> user_dirs_value(std::string_view v, const std::string
 
 // The value of a user-dirs.dirs entry as a host path: "$HOME/x" or "/x".
 std::optional<std::string> configured_folder(const char* key, const std::string& home) {
-  const char* cfg = std::getenv("XDG_CONFIG_HOME");
-  std::string file = (cfg && cfg[0] == '/' ? std::string(cfg) : home + "/.config") + "/user-dirs.dirs";
-  std::ifstream in(file);
-  std::string line;
+  auto config = sys::xdg_config_home();
+  auto file = sys::to_windows((config ? *config : home + "/.config") + "/user-dirs.dirs");
+  if (!file) return std::nullopt;
+  auto text = sys::read_chosen_file(*file, kMostUserDirsBytes);
+  if (!text) return std::nullopt;
   std::optional<std::string> found;
-  while (std::getline(in, line)) {
+  for (std::string_view line : sys::split(*text, '\n')) {
     std::string_view l = core::trim_white(line);
     if (l.starts_with('#') || !l.starts_with(key) || l.size() <= std::strlen(key) || l[std::strlen(key)] != '=') continue;
     std::optional<std::string> value = user_dirs_value(l.substr(std::strlen(key) + 1), home);
@@ -94,7 +91,7 @@ std::string strip_trailing_backslashes(std::string_view root) {
 }  // namespace
 
 std::optional<std::string> known_folder_path(const sys::Guid& id) {
-  auto home = home_folder();
+  auto home = sys::home_folder();
   if (!home) return std::nullopt;
   std::optional<std::string> host;
   if (id == folder_id::kProfile) {
@@ -135,7 +132,7 @@ Place drive_place(const std::string& root) {
   std::string kind;
   switch (sys::get_drive_type(root)) {
     case sys::DRIVE_REMOVABLE: kind = i18n::tr("Removable"); break;
-    case sys::DRIVE_FIXED: kind = volume_label(root).value_or("Local Disk"); break;
+    case sys::DRIVE_FIXED: kind = volume_label(root).value_or(std::string(i18n::tr("Local Disk"))); break;
     case sys::DRIVE_REMOTE: kind = i18n::tr("Network"); break;
     case sys::DRIVE_CDROM: kind = i18n::tr("Optical"); break;
     default: kind = i18n::tr("Drive"); break;
@@ -190,8 +187,6 @@ bool apply_window_backdrop(WindowHandle window, bool dark, bool backdrop) {
 bool is_ctrl_down() {
   return qGuiApp && (QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier);
 }
-
-bool is_shift_down() { return qGuiApp && (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier); }
 
 std::pair<int, int> client_to_screen(WindowHandle window, int x, int y) {
   if (!window) return {x, y};

@@ -1,11 +1,11 @@
 #include "shell/powertoys.h"
 
-#include <cstdlib>
 #include <nlohmann/json.hpp>
 
 #include "core/path.h"
 #include "core/unicode.h"
 #include "shell/env_path.h"
+#include "sys/environment.h"
 #include "sys/files.h"
 #include "sys/registry.h"
 #include "sys/utf16.h"
@@ -24,15 +24,15 @@ bool is_file(const std::string& path) {
 }
 
 bool turned_off() {
-  const char* v = std::getenv("ORVANEL_POWERTOYS");
-  return v && sys::is_valid_utf8(v) && core::equals_ignore_ascii_case(v, "off");
+  const auto v = sys::env_value("ORVANEL_POWERTOYS");
+  return v && sys::is_valid_utf8(*v) && core::equals_ignore_ascii_case(*v, "off");
 }
 
 }  // namespace
 
 std::optional<std::string> find_powertoys() {
   if (turned_off()) return std::nullopt;
-  if (std::getenv("ORVANEL_POWERTOYS_DIR")) {
+  if (sys::env_is_set("ORVANEL_POWERTOYS_DIR")) {
     auto dir = env_path("ORVANEL_POWERTOYS_DIR");
     if (dir && is_folder(*dir)) return dir;
     return std::nullopt;
@@ -47,7 +47,7 @@ std::optional<std::string> find_powertoys() {
 }
 
 std::optional<std::string> powertoys_settings_dir() {
-  if (std::getenv("ORVANEL_POWERTOYS_SETTINGS")) return env_path("ORVANEL_POWERTOYS_SETTINGS");
+  if (sys::env_is_set("ORVANEL_POWERTOYS_SETTINGS")) return env_path("ORVANEL_POWERTOYS_SETTINGS");
   auto base = env_path("LOCALAPPDATA");
   if (!base) return std::nullopt;
   return core::join_path(core::join_path(*base, "Microsoft"), "PowerToys");

@@ -41,13 +41,4 @@ sys::Expected<PreviewHost, PreviewError> open_preview_host(WindowHandle, std::st
       PreviewError{sys::ERROR_NOT_SUPPORTED, "start: " + sys::system_message(sys::ERROR_NOT_SUPPORTED)});
 }
 
-void move_preview_host(PreviewHost&, const PreviewRect&) {}
-
-void show_preview_host(PreviewHost&, bool) {}
-
-void close_preview_host(PreviewHost& host) {
-  host.handler = nullptr;
-  host.window = nullptr;
-}
-
 }  // namespace orv::shell

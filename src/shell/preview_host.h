@@ -41,8 +41,5 @@ std::optional<sys::Guid> preview_handler_for(std::string_view extension);
 
 sys::Expected<PreviewHost, PreviewError> open_preview_host(WindowHandle parent, std::string_view path,
                                                            const sys::Guid& clsid, const PreviewRect& rect);
-void move_preview_host(PreviewHost& host, const PreviewRect& rect);
-void show_preview_host(PreviewHost& host, bool shown);
-void close_preview_host(PreviewHost& host);
 
 }  // namespace orv::shell

@@ -27,6 +27,7 @@
 #include "sys/error.h"
 #include "sys/expected.h"
 #include "sys/files.h"
+#include "sys/host_files.h"
 #include "sys/paths.h"
 #include "sys/systime.h"
 #include "sys/split.h"
@@ -365,10 +366,14 @@ std::optional<std::string> xmp_lang_alt(const Exiv2::XmpData& xmp, const char* k
 // none for a file without one or with a bare aspect ratio.
 std::pair<double, double> jfif_resolution(const std::string& host) {
   unsigned char head[18] = {};
-  std::FILE* f = std::fopen(host.c_str(), "rb");
-  if (!f) return {0, 0};
-  const size_t got = std::fread(head, 1, sizeof head, f);
-  std::fclose(f);
+  auto file = sys::open_host_file_reading(host);
+  if (!file) return {0, 0};
+  size_t got = 0;
+  while (got < sizeof head) {
+    auto n = file->read(head + got, sizeof head - got);
+    if (!n || *n == 0) break;
+    got += *n;
+  }
   if (got < sizeof head || head[0] != 0xFF || head[1] != 0xD8 || head[2] != 0xFF || head[3] != 0xE0 ||
       std::memcmp(head + 6, "JFIF", 5) != 0)
     return {0, 0};
@@ -767,7 +772,8 @@ sys::Expected<void, std::string> write_shell_properties(std::string_view path, c
   std::vector<std::pair<const Desc*, Value>> values;
   for (const auto& e : edits) {
     const Desc* d = find_desc(e.name);
-    if (!d) return std::unexpected(i18n::fill_placeholders(i18n::translate("", "Windows doesn't know {0}"), {e.name}));
+    if (!d)
+      return std::unexpected(i18n::fill_placeholders(i18n::translate("", "There's no property called {0}"), {e.name}));
     auto v = coerce(*d, e.value);
     if (!v) return std::unexpected(message_of(sys::ERROR_INVALID_PARAMETER));
     values.emplace_back(d, std::move(*v));

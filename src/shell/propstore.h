@@ -47,7 +47,7 @@ struct ItemProperty {
   bool operator==(const ItemProperty&) const = default;
 };
 
-// Writes every edit or none: "Windows doesn't know {0}" for an unknown name,
+// Writes every edit or none: "There's no property called {0}" for an unknown name,
 // else the system message of the failure.
 sys::Expected<void, std::string> write_shell_properties(std::string_view path, const std::vector<PropertyEdit>& edits);
 

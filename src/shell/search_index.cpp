@@ -55,7 +55,7 @@ bool windows_index_covers(std::string_view) { return false; }
 
 std::optional<std::string> windows_search(std::string_view, const std::atomic<bool>&, FindIndexContext&) {
   // The index provider gives no data source on this desktop.
-  return std::string(i18n::tr("Windows Search isn't available"));
+  return std::string(i18n::tr("The system's search index isn't available"));
 }
 
 }  // namespace orv::shell

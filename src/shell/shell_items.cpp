@@ -14,8 +14,9 @@
 namespace orv::shell {
 namespace {
 
-constexpr const char* kOpener = "/usr/bin/xdg-open";
-constexpr const char* kPrinter = "/usr/bin/lp";
+// The desktop's opener and the print spooler's client, looked up in PATH.
+constexpr const char* kOpener = "xdg-open";
+constexpr const char* kPrinter = "lp";
 
 bool is_web_address(std::string_view text) {
   return core::starts_with_ignore_ascii_case(text, "http://") ||
@@ -23,8 +24,9 @@ bool is_web_address(std::string_view text) {
 }
 
 sys::Status start_tool(const char* tool, const std::string& argument) {
-  if (!sys::is_runnable(tool)) return sys::fail(sys::ERROR_NOT_SUPPORTED, tool);
-  auto pid = sys::spawn_detached(tool, {argument});
+  const auto found = sys::find_in_path(tool);
+  if (!found) return sys::fail(sys::ERROR_NOT_SUPPORTED, tool);
+  auto pid = sys::spawn_detached(*found, {argument});
   if (!pid) return std::unexpected(pid.error());
   return {};
 }

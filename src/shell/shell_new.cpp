@@ -1,7 +1,6 @@
 #include "shell/shell_new.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <mutex>
 #include <thread>
 
@@ -12,6 +11,7 @@
 #include "shell/com.h"
 #include "shell/places.h"
 #include "shell/typenames.h"
+#include "sys/environment.h"
 #include "sys/files.h"
 #include "sys/fs_file.h"
 #include "sys/paths.h"
@@ -80,7 +80,7 @@ std::optional<ShellNewKind> settle_kind(std::string_view extension, const RegKey
     for (const sys::Guid& id : {folder_id::kTemplates, kCommonTemplates})
       if (auto f = known_folder_path(id)) folders.push_back(*f);
     std::string system_root = "C:\\Windows";
-    if (const char* sr = std::getenv("SystemRoot"); sr && sys::is_valid_utf8(sr)) system_root = sr;
+    if (auto sr = sys::env_value("SystemRoot"); sr && sys::is_valid_utf8(*sr)) system_root = *sr;
     folders.push_back(core::join_path(system_root, "ShellNew"));
     for (const auto& folder : folders) {
       std::string candidate = core::join_path(folder, name);
@@ -193,9 +193,9 @@ std::string expand_env_vars(std::string_view text) {
       break;
     }
     std::string name(text.substr(open + 1, close - open - 1));
-    const char* value = name.empty() ? nullptr : std::getenv(name.c_str());
-    if (value && sys::is_valid_utf8(value))
-      out += value;
+    const auto value = name.empty() ? std::nullopt : sys::env_value(name);
+    if (value && sys::is_valid_utf8(*value))
+      out += *value;
     else
       out.append(text.substr(open, close - open + 1));
     i = close + 1;
@@ -208,24 +208,6 @@ std::string load_indirect_text(std::string_view text) {
   // doesn't have: they resolve to nothing, so the next source is tried.
   if (text.starts_with("@")) return {};
   return std::string(text);
-}
-
-std::vector<std::string> list_registered_extensions() {
-  std::vector<std::string> out;
-  auto root = sys::reg_open_key(RegHive::ClassesRoot, "");
-  if (!root) return out;
-  auto names = sys::reg_enum_subkeys(*root);
-  if (!names) return out;
-  for (const auto& n : *names) {
-    if (n.size() < 2 || n[0] != '.') continue;
-    bool ok = std::all_of(n.begin() + 1, n.end(), [](char c) {
-      return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
-    });
-    if (ok) out.push_back(core::to_lower_ascii(n.substr(1)));
-  }
-  std::sort(out.begin(), out.end());
-  out.erase(std::unique(out.begin(), out.end()), out.end());
-  return out;
 }
 
 std::optional<ShellNewEntry> shell_new_entry(std::string_view extension) {
@@ -306,10 +288,6 @@ const std::vector<ShellNewEntry>& list_shell_new_entries() {
     entries = build_shell_new_entries();
   });
   return entries;
-}
-
-void start_listing_shell_new_entries() {
-  std::thread([] { (void)list_shell_new_entries(); }).detach();
 }
 
 sys::Result<std::string> create_shell_new_item(std::string_view folder, const ShellNewEntry& entry) {

@@ -43,9 +43,6 @@ struct ShellNewEntry {
 // below) and kept for the run; concurrent first users wait for the same result.
 const std::vector<ShellNewEntry>& list_shell_new_entries();
 
-// Builds the process-wide list on a background thread.
-void start_listing_shell_new_entries();
-
 // Makes the entry's item in the folder under its first free name ("New Text
 // Document (2).txt"), created with no-replace and tried again with the next
 // number when the name got taken meanwhile; a failed existence query is an
@@ -62,7 +59,6 @@ std::vector<ShellNewEntry> build_shell_new_entries();
 // user's Templates folder first, a label already taken leaves later ones out.
 std::vector<ShellNewEntry> template_entries();
 std::optional<ShellNewEntry> shell_new_entry(std::string_view extension_with_dot);
-std::vector<std::string> list_registered_extensions();
 std::string expand_env_vars(std::string_view text);
 std::string load_indirect_text(std::string_view text);
 

@@ -1,11 +1,11 @@
 #include "shell/takeover.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "i18n/translate.h"
 #include "sys/desktop_apps.h"
 #include "sys/desktop_entry.h"
+#include "sys/environment.h"
 #include "sys/paths.h"
 #include "sys/process.h"
 #include "sys/utf8.h"
@@ -141,8 +141,7 @@ sys::Status write_user_text(std::string_view key, std::string_view value, std::s
 }
 
 std::string registry_root() {
-  const char* env = std::getenv("ORVANEL_REGISTRY");
-  if (env && sys::is_valid_utf8(env)) return env;
+  if (auto env = sys::env_value("ORVANEL_REGISTRY"); env && sys::is_valid_utf8(*env)) return *env;
   return "Software";
 }
 

@@ -1,7 +1,5 @@
 #include "shell/thumbnails.h"
 
-#include <stdlib.h>
-
 #include <QtCore/QBuffer>
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QMimeDatabase>
@@ -10,16 +8,17 @@
 #include <QtGui/QImageReader>
 #include <QtGui/QImageWriter>
 #include <algorithm>
-#include <filesystem>
 
 #include "shell/pictures.h"
 #include "sys/desktop_apps.h"
 #include "sys/desktop_entry.h"
+#include "sys/fs_file.h"
 #include "sys/host_files.h"
 #include "sys/limited_run.h"
 #include "sys/process.h"
 #include "sys/paths.h"
 #include "sys/private_folder.h"
+#include "sys/whole_items.h"
 #include "sys/xdg_dirs.h"
 
 namespace orv::shell {
@@ -103,18 +102,11 @@ std::optional<Thumbnailer> thumbnailer_for(const QMimeType& type) {
       if (n.ends_with(".thumbnailer")) files.push_back(std::move(n));
     std::sort(files.begin(), files.end());
     for (const auto& f : files) {
-      std::error_code ec;
-      if (std::filesystem::file_size(folder + "/" + f, ec) > (1u << 20) || ec) continue;
-      std::string text;
-      {
-        FILE* in = std::fopen((folder + "/" + f).c_str(), "rb");
-        if (!in) continue;
-        char buf[8192];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, in)) > 0) text.append(buf, n);
-        std::fclose(in);
-      }
-      auto kf = sys::KeyFile::parse(text);
+      auto file = sys::to_windows(folder + "/" + f);
+      if (!file) continue;
+      auto text = sys::read_chosen_file(*file, size_t(1) << 20);
+      if (!text) continue;
+      auto kf = sys::KeyFile::parse(*text);
       constexpr std::string_view g = "Thumbnailer Entry";
       auto types = kf.list(g, "MimeType");
       bool matches = std::any_of(types.begin(), types.end(), [&](const std::string& t) {
@@ -164,17 +156,23 @@ std::optional<std::vector<std::string>> thumbnailer_argv(const std::string& exec
 
 // Runs the thumbnailer into a private temporary folder and reads its picture.
 std::optional<QImage> run_thumbnailer(const Thumbnailer& t, const std::string& host, uint32_t size) {
-  std::string temp = std::filesystem::temp_directory_path().string() + "/orv-thumb-XXXXXX";
-  if (!::mkdtemp(temp.data())) return std::nullopt;
-  std::string output = temp + "/thumbnail.png";
+  auto temp_folder = sys::to_windows(sys::host_temp_folder());
+  if (!temp_folder) return std::nullopt;
+  auto made = sys::make_private_folder(*temp_folder, "orv-thumb-");
+  if (!made) return std::nullopt;
+  auto temp = sys::to_host(*made);
+  if (!temp) {
+    (void)sys::remove_tree(*made);
+    return std::nullopt;
+  }
+  std::string output = *temp + "/thumbnail.png";
   std::optional<QImage> result;
   if (auto argv = thumbnailer_argv(t.exec, host, output, size)) {
     std::string program = argv->front();
     std::vector<std::string> args(argv->begin() + 1, argv->end());
     auto rc = sys::run_limited(program, args, sys::RunLimits{kThumbnailerTimeoutMs, kThumbnailerMaxBytes});
-    std::error_code ec;
-    auto bytes = std::filesystem::file_size(output, ec);
-    if (rc && *rc == 0 && !ec && bytes > 0 && bytes <= kThumbnailerMaxBytes) {
+    auto bytes = sys::host_file_size(output);
+    if (rc && *rc == 0 && bytes && *bytes > 0 && *bytes <= kThumbnailerMaxBytes) {
       QImageReader reader(QString::fromStdString(output));
       QSize natural = reader.size();
       // A picture far larger than asked for is not a thumbnail.
@@ -184,7 +182,7 @@ std::optional<QImage> run_thumbnailer(const Thumbnailer& t, const std::string& h
       }
     }
   }
-  std::filesystem::remove_all(temp);
+  (void)sys::remove_tree(*made);
   return result;
 }
 

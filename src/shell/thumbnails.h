@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/icons.h"
+#include "shell/rgba_image.h"
 #include "sys/error.h"
 
 class QImage;

@@ -1,19 +1,24 @@
 #include "shell/typenames.h"
 
+#include <QtCore/QLocale>
 #include <QtCore/QMimeDatabase>
 #include <QtCore/QMimeType>
 #include <algorithm>
+#include <atomic>
 #include <unordered_map>
 
 #include "core/unicode.h"
-#include "shell/shell_new.h"
 #include "i18n/translate.h"
+#include "sys/registry.h"
 
 namespace orv::shell {
 namespace {
 
 thread_local std::unordered_map<std::string, std::string> t_cache;
 thread_local TypeNameSource t_source;
+// A thread's cache holds the names of the language of this turn.
+std::atomic<int> g_language_turn{0};
+thread_local int t_cache_turn = 0;
 
 // What the MIME database calls a made-up item of that name, without reading
 // any file; none for types it doesn't know.
@@ -35,7 +40,18 @@ void set_type_name_source_for_testing(TypeNameSource source) {
   t_cache.clear();
 }
 
+void set_type_name_language(std::string_view tag) {
+  const QString name = tag == "en" || tag.empty() || tag == "qps" ? QStringLiteral("en_US")
+                                                                   : QString::fromUtf8(tag.data(), qsizetype(tag.size()));
+  QLocale::setDefault(QLocale(name));
+  ++g_language_turn;
+}
+
 std::string file_type_name(std::string_view extension, bool is_folder) {
+  if (const int turn = g_language_turn.load(); turn != t_cache_turn) {
+    t_cache.clear();
+    t_cache_turn = turn;
+  }
   std::string key = is_folder ? std::string("\\dir") : std::string(extension);
   if (auto it = t_cache.find(key); it != t_cache.end()) return it->second;
   std::string made_up = is_folder ? std::string("folder") : "file." + std::string(extension);
@@ -76,6 +92,24 @@ const std::vector<std::string>& known_type_extensions() {
     return out;
   }();
   return extensions;
+}
+
+std::vector<std::string> list_registered_extensions() {
+  std::vector<std::string> out;
+  auto root = sys::reg_open_key(sys::RegHive::ClassesRoot, "");
+  if (!root) return out;
+  auto names = sys::reg_enum_subkeys(*root);
+  if (!names) return out;
+  for (const auto& n : *names) {
+    if (n.size() < 2 || n[0] != '.') continue;
+    bool ok = std::all_of(n.begin() + 1, n.end(), [](char c) {
+      return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+    });
+    if (ok) out.push_back(core::to_lower_ascii(n.substr(1)));
+  }
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
 }
 
 }  // namespace orv::shell

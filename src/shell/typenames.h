@@ -1,6 +1,6 @@
 // The type name the desktop shows for a file extension or for folders, from
-// the shared MIME database; cached per thread. (The registered extensions are
-// listed by list_registered_extensions in shell_new.h.)
+// the shared MIME database in the UI's language; cached per thread; and the
+// extensions registered with the program's registry.
 #pragma once
 #include <functional>
 #include <optional>
@@ -15,10 +15,20 @@ namespace orv::shell {
 // folder" (translated) when the desktop has no name.
 std::string file_type_name(std::string_view extension, bool is_folder);
 
+// The language the desktop's names are taken in from now on ("de",
+// "pt_BR"...; "en" and other tags: English). Call it before other threads
+// ask for names: it sets the process's default locale, which the MIME
+// database chooses its comments by.
+void set_type_name_language(std::string_view tag);
+
 // The extensions the desktop knows: those of the MIME database's "*.ext"
 // patterns (letters, digits, "-" and "_") and of the program's registry,
 // lower case, sorted, once each; gathered once per run.
 const std::vector<std::string>& known_type_extensions();
+
+// The extensions registered under HKEY_CLASSES_ROOT (the ".ext" keys of
+// letters, digits, "-" and "_"), without their dot, lower case, sorted, once each.
+std::vector<std::string> list_registered_extensions();
 
 // Replaces the desktop's answer on this thread (tests count the questions);
 // none restores the MIME database.

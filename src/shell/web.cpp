@@ -5,6 +5,8 @@
 
 #include <atomic>
 #include <mutex>
+#include <string>
+#include <type_traits>
 #include <vector>
 
 #include "core/unicode.h"
@@ -15,6 +17,7 @@
 #include "sys/files.h"
 #include "sys/fs_file.h"
 #include "sys/paths.h"
+#include "sys/shared_library.h"
 #include "sys/utf16.h"
 
 namespace orv::shell {
@@ -39,15 +42,63 @@ std::string with_system_text(const std::string& translated, const std::string& a
   return message(translated, {arg}) + " (" + text + ")";
 }
 
-void curl_global() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// libcurl's functions, loaded with the library at the first request: with
+// the libraries it needs, binding it at the start took nearly a quarter of
+// the time the start spent binding libraries.
+struct Curl {
+  decltype(&::curl_global_init) global_init = nullptr;
+  decltype(&::curl_easy_init) easy_init = nullptr;
+  decltype(&::curl_easy_setopt) easy_setopt = nullptr;
+  decltype(&::curl_easy_perform) easy_perform = nullptr;
+  decltype(&::curl_easy_getinfo) easy_getinfo = nullptr;
+  decltype(&::curl_easy_strerror) easy_strerror = nullptr;
+  decltype(&::curl_easy_cleanup) easy_cleanup = nullptr;
+  decltype(&::curl_multi_init) multi_init = nullptr;
+  decltype(&::curl_multi_add_handle) multi_add_handle = nullptr;
+  decltype(&::curl_multi_perform) multi_perform = nullptr;
+  decltype(&::curl_multi_info_read) multi_info_read = nullptr;
+  decltype(&::curl_multi_poll) multi_poll = nullptr;
+  decltype(&::curl_multi_remove_handle) multi_remove_handle = nullptr;
+  decltype(&::curl_multi_cleanup) multi_cleanup = nullptr;
+  std::string failure;  // why it couldn't be loaded
+};
+
+// Loaded and set up once; the functions are null when the library or one of
+// them is missing.
+const Curl& curl_library() {
+  static const Curl curl = [] {
+    Curl c;
+    // The library's ABI has kept this name since 2006.
+    void* library = sys::load_shared_library("libcurl.so.4", &c.failure);
+    auto take = [&](auto& function, const char* name) {
+      function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(sys::shared_library_symbol(library, name));
+      if (!function && c.failure.empty()) c.failure = name;
+    };
+    take(c.global_init, "curl_global_init");
+    take(c.easy_init, "curl_easy_init");
+    take(c.easy_setopt, "curl_easy_setopt");
+    take(c.easy_perform, "curl_easy_perform");
+    take(c.easy_getinfo, "curl_easy_getinfo");
+    take(c.easy_strerror, "curl_easy_strerror");
+    take(c.easy_cleanup, "curl_easy_cleanup");
+    take(c.multi_init, "curl_multi_init");
+    take(c.multi_add_handle, "curl_multi_add_handle");
+    take(c.multi_perform, "curl_multi_perform");
+    take(c.multi_info_read, "curl_multi_info_read");
+    take(c.multi_poll, "curl_multi_poll");
+    take(c.multi_remove_handle, "curl_multi_remove_handle");
+    take(c.multi_cleanup, "curl_multi_cleanup");
+    if (c.failure.empty()) c.global_init(CURL_GLOBAL_DEFAULT);
+    return c;
+  }();
+  return curl;
 }
 
 // Why a transfer was ended from inside the body callback.
 enum class Abort { None, Status, TooLong, TooBig, WriteFailed, Stopped };
 
 struct Transfer {
+  const Curl* lib = nullptr;
   CURL* curl = nullptr;
   Abort abort = Abort::None;
   std::function<bool(const char*, size_t)> on_chunk;  // false ends the transfer
@@ -67,22 +118,22 @@ bool stop_asked(Transfer& t) {
 // curl_easy_perform that ends within kStopCheckMs of a stop, also while the
 // answer stalls: the transfer is driven by hand, waiting on its sockets at
 // most that long at a time.
-CURLcode perform(CURL* curl, Transfer& t) {
-  CURLM* multi = curl_multi_init();
+CURLcode perform(const Curl& lib, CURL* curl, Transfer& t) {
+  CURLM* multi = lib.multi_init();
   if (!multi) return CURLE_OUT_OF_MEMORY;
-  if (curl_multi_add_handle(multi, curl) != CURLM_OK) {
-    curl_multi_cleanup(multi);
+  if (lib.multi_add_handle(multi, curl) != CURLM_OK) {
+    lib.multi_cleanup(multi);
     return CURLE_FAILED_INIT;
   }
   CURLcode result = CURLE_OK;
   bool done = false;
   for (int running = 1; !done;) {
-    if (curl_multi_perform(multi, &running) != CURLM_OK) {
+    if (lib.multi_perform(multi, &running) != CURLM_OK) {
       result = CURLE_FAILED_INIT;
       break;
     }
     int left = 0;
-    while (CURLMsg* m = curl_multi_info_read(multi, &left))
+    while (CURLMsg* m = lib.multi_info_read(multi, &left))
       if (m->msg == CURLMSG_DONE) {
         result = m->data.result;
         done = true;
@@ -92,13 +143,13 @@ CURLcode perform(CURL* curl, Transfer& t) {
       result = CURLE_ABORTED_BY_CALLBACK;
       break;
     }
-    if (curl_multi_poll(multi, nullptr, 0, kStopCheckMs, nullptr) != CURLM_OK) {
+    if (lib.multi_poll(multi, nullptr, 0, kStopCheckMs, nullptr) != CURLM_OK) {
       result = CURLE_FAILED_INIT;
       break;
     }
   }
-  curl_multi_remove_handle(multi, curl);
-  curl_multi_cleanup(multi);
+  lib.multi_remove_handle(multi, curl);
+  lib.multi_cleanup(multi);
   return result;
 }
 
@@ -106,7 +157,7 @@ size_t on_body(char* data, size_t size, size_t n, void* user) {
   auto* t = static_cast<Transfer*>(user);
   size_t len = size * n;
   if (t->status == 0) {
-    curl_easy_getinfo(t->curl, CURLINFO_RESPONSE_CODE, &t->status);
+    t->lib->easy_getinfo(t->curl, CURLINFO_RESPONSE_CODE, &t->status);
     if (t->status != 200) {
       t->abort = Abort::Status;
       return CURL_WRITEFUNC_ERROR;
@@ -120,44 +171,50 @@ size_t on_body(char* data, size_t size, size_t n, void* user) {
 // `on_chunk`. The message of a failure of the request itself, or none (the
 // caller looks at transfer.abort for its own reasons).
 std::optional<std::string> run_request(const WebAddress& a, std::string_view address, Transfer& transfer) {
-  curl_global();
-  CURL* curl = curl_easy_init();
+  const Curl& lib = curl_library();
+  if (!lib.failure.empty()) return with_system_text(i18n::translate("", "Couldn't reach {0}"), a.host, lib.failure);
+  CURL* curl = lib.easy_init();
   if (!curl) return message(i18n::translate("", "No connection"));
+  transfer.lib = &lib;
   transfer.curl = curl;
   std::string url = std::string(a.secure ? "https://" : "http://");
-  bool v6 = a.host.find(':') != std::string::npos;
-  url += v6 ? "[" + a.host + "]" : a.host;
-  url += ":" + std::to_string(a.port) + a.path;
+  const bool v6 = a.host.find(':') != std::string::npos;
+  if (v6) url += '[';
+  url += a.host;
+  if (v6) url += ']';
+  url += ':';
+  url += std::to_string(a.port);
+  url += a.path;
   char errbuf[CURL_ERROR_SIZE] = {};
-  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(curl, CURLOPT_USERAGENT, "Orvanel");
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  lib.easy_setopt(curl, CURLOPT_URL, url.c_str());
+  lib.easy_setopt(curl, CURLOPT_USERAGENT, "Orvanel");
+  lib.easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
   // Redirects are followed only to https addresses, with certificates checked.
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+  lib.easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  lib.easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+  lib.easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
+  lib.easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+  lib.easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
   {
     std::lock_guard lock(g_ca_mutex);
-    if (g_extra_ca) curl_easy_setopt(curl, CURLOPT_CAINFO, g_extra_ca->c_str());
+    if (g_extra_ca) lib.easy_setopt(curl, CURLOPT_CAINFO, g_extra_ca->c_str());
   }
   // Resolve and connect 5 s each, then an answer that stalls for 30 s ends it;
   // a slow but steady body is not bounded.
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, 10'000L);
-  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 30L);
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errbuf);
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, on_body);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-  CURLcode rc = perform(curl, transfer);
+  lib.easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, 10'000L);
+  lib.easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  lib.easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 30L);
+  lib.easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  lib.easy_setopt(curl, CURLOPT_ERRORBUFFER, errbuf);
+  lib.easy_setopt(curl, CURLOPT_WRITEFUNCTION, on_body);
+  lib.easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+  CURLcode rc = perform(lib, curl, transfer);
   long status = 0;
-  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+  lib.easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
   curl_off_t pretransfer = 0;
-  curl_easy_getinfo(curl, CURLINFO_PRETRANSFER_TIME_T, &pretransfer);
-  std::string text = errbuf[0] ? errbuf : curl_easy_strerror(rc);
-  curl_easy_cleanup(curl);
+  lib.easy_getinfo(curl, CURLINFO_PRETRANSFER_TIME_T, &pretransfer);
+  std::string text = errbuf[0] ? errbuf : lib.easy_strerror(rc);
+  lib.easy_cleanup(curl);
   transfer.curl = nullptr;
 
   if (transfer.abort == Abort::Status || (rc == CURLE_OK && status != 200) ||

@@ -6,7 +6,6 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
-#include <filesystem>
 #include <mutex>
 #include <thread>
 #include <tuple>
@@ -241,16 +240,11 @@ StoreStatus backup_to(const Store& store, std::string_view dest) {
   // The copy holds everything the database does: it is never readable by
   // more people than the database file (private when that has no file).
   if (made) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    fs::perms mode = fs::perms::owner_read | fs::perms::owner_write;
-    if (auto db = db_host_path(store)) {
-      const fs::file_status st = fs::status(*db, ec);
-      if (!ec) mode = st.permissions() & (fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                                          fs::perms::group_write | fs::perms::others_read | fs::perms::others_write);
-    }
-    fs::permissions(tmp, mode, fs::perm_options::replace, ec);
-    if (ec) made = store_fail(StoreError::Kind::io, ec.message());
+    uint32_t mode = 0600;
+    if (auto db = db_host_path(store))
+      if (auto bits = sys::host_permission_bits(*db)) mode = *bits & 0666;
+    if (auto given = sys::set_host_permission_bits(tmp, mode); !given)
+      made = store_fail(StoreError::Kind::io, given.error().message());
   }
   if (made) made = publish(tmp, *host);
   if (!made)
@@ -466,7 +460,7 @@ StoreResult<StartedStore> open_store_at_start(std::string_view db_path, const In
   if (opened) {
     out.store = std::move(*opened);
     if (applied) {
-      std::string kept_name = std::filesystem::path(db).filename().string() + ".before-restore";
+      std::string kept_name = db.substr(db.rfind('/') + 1) + ".before-restore";
       out.notice = StartNotice{i18n::translate("", "Restored from your backup"),
                                i18n::fill_placeholders(i18n::translate("", "Your settings from before are kept beside "
                                                                            "the database, as {0}."),

@@ -194,11 +194,6 @@ bool Row::check(int col, int want, bool allow_null) {
 
 int64_t Row::i64(int col) { return check(col, SQLITE_INTEGER, false) ? sqlite3_column_int64(st_, col) : 0; }
 
-std::optional<int64_t> Row::opt_i64(int col) {
-  if (!check(col, SQLITE_INTEGER, true)) return std::nullopt;
-  return sqlite3_column_int64(st_, col);
-}
-
 double Row::real(int col) {
   if (error_) return 0;
   // An integer stored in a REAL column of a STRICT table reads as a number too.

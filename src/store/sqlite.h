@@ -60,7 +60,6 @@ class Row {
  public:
   explicit Row(sqlite3_stmt* st) : st_(st) {}
   int64_t i64(int col);
-  std::optional<int64_t> opt_i64(int col);
   double real(int col);
   bool flag(int col) { return i64(col) != 0; }
   std::string text(int col);

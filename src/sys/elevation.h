@@ -34,10 +34,12 @@ struct AdminStart {
   std::string error;  // the message for Failed
 };
 
-// Starts a program with administrator rights through pkexec (/usr/bin/pkexec),
+// Starts a program with administrator rights through pkexec (found in PATH),
 // optionally in a working folder (through /usr/bin/env -C). Blocks until the
 // user answered the consent prompt: Started once the program runs, Cancelled
-// when the prompt was dismissed, else Failed with the reason.
+// when the prompt was dismissed, else Failed with the reason (the first line
+// the consent program wrote, when it wrote one; what it writes never reaches
+// this program's error output before the program runs).
 AdminStart run_as_admin(const std::string& program_host, const std::vector<std::string>& args,
                         const std::optional<std::string>& working_folder_host);
 

@@ -78,9 +78,6 @@ Status set_file_time(std::string_view windows_path, int64_t modified_ms);
 // ("stat" fault).
 Result<std::string> final_path(std::string_view path);
 
-// Opens an existing file for writing without creating or truncating it and
-// without following a link at the name ("open" fault).
-Result<File> open_file_for_write(std::string_view path);
 // FlushFileBuffers.
 Status flush_file(File& file);
 // SetFileInformationByHandle(FileEndOfFileInfo).

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "sys/error.h"
@@ -15,6 +16,12 @@ namespace orv::sys {
 
 // Whether anything (a link too) is at the host path.
 bool host_item_exists(const std::string& host_path);
+// Whether the path leads to an item, links followed (a dangling link doesn't).
+bool host_path_resolves(const std::string& host_path);
+// Whether the path leads to a folder, links followed.
+bool is_host_folder(const std::string& host_path);
+// Whether the path itself, not a link's target, is a folder.
+bool is_host_folder_itself(const std::string& host_path);
 // The device and inode of the item the path leads to (links followed).
 struct HostIdentity {
   uint64_t device = 0, inode = 0;
@@ -58,6 +65,13 @@ Result<File> create_host_private_file(const std::string& host_path);
 Result<File> open_host_file_appending(const std::string& host_path);
 // An existing file opened for reading ("open" fault).
 Result<File> open_host_file_reading(const std::string& host_path);
+// Creates the file, or empties the one there (links followed), and writes
+// `bytes` into it ("create" fault). A relative path is taken from the
+// current folder.
+Status write_host_file(const std::string& host_path, std::string_view bytes);
+// Adds `bytes` at the end of the file, made when missing (links followed),
+// in one write ("open" fault).
+Status append_to_host_file(const std::string& host_path, std::string_view bytes);
 // The permission bits (07777) of the item the path leads to.
 Result<uint32_t> host_permission_bits(const std::string& host_path);
 // chmod(2): gives the item the path leads to these permission bits.
@@ -71,6 +85,9 @@ Status make_host_folder(const std::string& host_path, uint32_t bits);
 void give_host_file_default_mode(const std::string& host_path);
 // Creates every missing folder above the path (failures are left to the next step).
 void create_host_parent_folders(const std::string& host_path);
+// The host's folder for temporary files: $TMPDIR when it is an absolute
+// path, else /tmp.
+std::string host_temp_folder();
 // The Windows form of a host path for messages and fault rules (the host path when it has none).
 std::string windows_form(const std::string& host_path);
 

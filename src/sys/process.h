@@ -2,6 +2,7 @@
 // never through a shell.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +31,51 @@ Result<int> spawn_detached(const std::string& program, const std::vector<std::st
 // A started child that the caller waits for.
 Result<int> spawn_child(const std::string& program, const std::vector<std::string>& args,
                         const SpawnOptions& options = {});
+
+// A child whose error output this process reads while it starts: a program
+// the user asked for that fails at once is told by the first line it wrote,
+// which then never reaches this program's own error output. Once the child
+// has started, leave_started() gives its output back as it would have gone.
+struct StartingChild {
+  int pid = -1;
+  int error_fd = -1;       // the read end of its error output; -1 once every writer closed it
+  std::string error_text;  // what it wrote so far (the first 16 KiB)
+  StartingChild() = default;
+  StartingChild(const StartingChild&) = delete;
+  StartingChild& operator=(const StartingChild&) = delete;
+  StartingChild(StartingChild&& o) noexcept;
+  StartingChild& operator=(StartingChild&&) = delete;
+  ~StartingChild();  // closes the read end; the caller has reaped or handed on the child
+};
+
+// spawn_child() with the child's error output read here.
+Result<StartingChild> spawn_starting(const std::string& program, const std::vector<std::string>& args,
+                                     const SpawnOptions& options = {});
+
+// Reads what the child wrote, waiting at most `ms` for something; false once
+// every writer has closed its end.
+bool read_child_error(StartingChild& child, int ms);
+
+// The child has started: what it wrote so far, and everything it writes from
+// now on, goes to this program's error output (through a relay that outlives
+// this process, so that the child's writes never fail). Doesn't reap it.
+void leave_started(StartingChild& child);
+
+// The first line of a child's error output that holds text, without its line
+// break and surrounding blanks; empty when it wrote none.
+std::string first_error_line(std::string_view text);
+
+// Starts the program without waiting and watches it for `watch_ms` on a
+// thread of its own: when it ends badly in that time, `failed` is called
+// there with the failure, whose text is the first line of its error output
+// (else its exit status). When it ends well or still runs, its output is
+// left alone. Gives the start's own failure (a missing program).
+Status start_watched(const std::string& program, const std::vector<std::string>& args, const SpawnOptions& options,
+                     int watch_ms, std::function<void(Error)> failed);
+
+// How an ended child ended, as a failure; nothing when it ended well (exit
+// status 0). The text is the first line of its error output when there is one.
+std::optional<Error> ended_badly(int wait_status, std::string_view error_text);
 
 // An argument vector for exec: the program, then the arguments, as strings
 // and as the NUL-terminated array of pointers into them.

@@ -409,7 +409,7 @@ std::string find_status_text(const FindBatch& b, bool stopped) {
     extras += fill_placeholders(translate("", " · {0} couldn't be opened"),
                                 {folders_text(b.unreadable_folders)});
   if (b.direct_folders)
-    extras += fill_placeholders(translate("", " · {0} in the Windows index, so searched directly"),
+    extras += fill_placeholders(translate("", " · {0} in the system's search index, so searched directly"),
                                 {b.direct_folders == 1 ? translate("", "1 folder isn't")
                                                        : translate("", "some folders aren't")});
   if (b.with_everything) extras += translate("", " · with Everything");

@@ -83,9 +83,4 @@ std::optional<std::string> add_folder_to_list(std::string_view list, std::string
   return std::string(kept) + "; " + std::string(folder);
 }
 
-bool key_starts_with_folder(std::string_view key, std::string_view prefix) {
-  if (prefix.empty() || !key.starts_with(prefix)) return false;
-  return key.size() == prefix.size() || prefix.back() == '\\' || key[prefix.size()] == '\\';
-}
-
 }  // namespace orv::tools

@@ -31,8 +31,4 @@ std::vector<std::string> resolve_folder_input(std::string_view text, const Norma
 // list already names that place or the folder is no plain place.
 std::optional<std::string> add_folder_to_list(std::string_view list, std::string_view folder);
 
-// The path with `prefix` (a path key) as a whole leading step: equal to it,
-// or continuing with a backslash right after it.
-bool key_starts_with_folder(std::string_view key, std::string_view prefix);
-
 }  // namespace orv::tools

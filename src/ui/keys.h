@@ -23,6 +23,28 @@ class KeyText : public QObject {
   Q_INVOKABLE QString of(int key, const QString& text, int modifiers = 0) const {
     return key_text(key, text, Qt::KeyboardModifiers(modifiers));
   }
+  // Shift+F10 or the Menu key.
+  Q_INVOKABLE bool menu_key(int key, const QString& text, int modifiers = 0) const;
 };
+
+// Whether the menu that opens now was asked for from the keyboard (Shift+F10,
+// the Menu key): set around the request, so that the popup menu opens with
+// its first row lit, as menus opened by keys do.
+class MenuByKey : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_SINGLETON
+  Q_PROPERTY(bool active MEMBER m_active NOTIFY activeChanged)
+ public:
+  using QObject::QObject;
+ signals:
+  void activeChanged();
+
+ private:
+  bool m_active = false;
+};
+
+// Shift+F10 or the Menu key: the keys that ask for the menu of what has the focus.
+bool is_menu_key(const QString& key, bool ctrl, bool shift, bool alt);
 
 }  // namespace orv::ui

@@ -1,5 +1,9 @@
 #include "ui/placement.h"
 #include <QAbstractItemModel>
+#include <QFont>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 
@@ -50,8 +54,54 @@ double popup_menu_height(const QAbstractItemModel* rows, double window_height) {
   return popup_menu_height(count, separators, window_height);
 }
 
-QPointF popup_menu_position(QPointF wanted, double height, QSizeF window) {
-  return {std::max(std::min(wanted.x(), window.width() - 308), 4.0),
+namespace {
+
+// The width a one-line text takes as the markup lays it out (design metrics).
+double text_width(const QString& text, const QString& family, double pixel_size) {
+  if (text.isEmpty()) return 0;
+  QFont font(family);
+  // The markup's pixel sizes are whole numbers: the larger of the two roundings.
+  font.setPixelSize(std::max(1, int(std::ceil(pixel_size))));
+  QTextLayout layout(text, font);
+  QTextOption option;
+  option.setWrapMode(QTextOption::NoWrap);
+  option.setUseDesignMetrics(true);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  if (line.isValid()) line.setLineWidth(1e6);
+  layout.endLayout();
+  return line.isValid() ? line.naturalTextWidth() : 0;
+}
+
+}  // namespace
+
+double popup_menu_width(const QAbstractItemModel* rows, const QString& family, double scale, double window_width) {
+  constexpr double kNarrowest = 300;
+  double widest = kNarrowest;
+  if (rows) {
+    const auto names = rows->roleNames();
+    const int label = names.key("label", -1), shortcut = names.key("shortcut", -1), font = names.key("font", -1),
+              submenu = names.key("submenu", -1), separator = names.key("separator", -1);
+    for (int i = 0; i < rows->rowCount(); ++i) {
+      const QModelIndex at = rows->index(i, 0);
+      if (separator >= 0 && at.data(separator).toBool()) continue;
+      const QString own = font >= 0 ? at.data(font).toString() : QString();
+      const QString keys = shortcut >= 0 ? at.data(shortcut).toString() : QString();
+      // The frame's 4-px inset on both sides, the marks' column (32 px), the
+      // label, 8 px after it, the shortcut and its gap, the chevron's 20 px.
+      double row = 8 + 32 + std::ceil(text_width(label >= 0 ? at.data(label).toString() : QString(),
+                                                 own.isEmpty() ? family : own, 14 * scale)) + 1 + 8;
+      if (!keys.isEmpty()) row += std::ceil(text_width(keys, family, 12 * scale)) + 1 + 8;
+      if (submenu >= 0 && at.data(submenu).toBool()) row += 20;
+      widest = std::max(widest, row);
+    }
+  }
+  return std::max(kNarrowest, std::min(widest, window_width - 12));
+}
+
+QPointF popup_menu_position(QPointF wanted, double height, QSizeF window, double width) {
+  return {std::max(std::min(wanted.x(), window.width() - width - 8), 4.0),
           std::max(std::min(wanted.y(), window.height() - height - 8), 4.0)};
 }
 
@@ -68,6 +118,39 @@ QPointF info_tip_position(QPointF pointer, QSizeF tip, QSizeF window) {
   const double y = pointer.y() + 20 + tip.height() <= window.height() ? pointer.y() + 20
                                                                        : pointer.y() - tip.height() - 8;
   return {x, y};
+}
+
+namespace {
+
+QQuickItem* uppermost_in(QQuickItem* item, QPointF point) {
+  if (!item->isVisible() || item->opacity() <= 0) return nullptr;
+  // The window's tips lie above everything and are what is being asked about.
+  const QString name = item->objectName();
+  if (name == QLatin1String("tooltipHost") || name == QLatin1String("infoTipHost")) return nullptr;
+  const QPointF local = item->mapFromScene(point);
+  const bool inside = item->contains(local);
+  if (item->clip() && !inside) return nullptr;
+  // Children in the order they are drawn, the last on top.
+  QList<QQuickItem*> children = item->childItems();
+  std::stable_sort(children.begin(), children.end(), [](QQuickItem* a, QQuickItem* b) { return a->z() < b->z(); });
+  for (auto it = children.rbegin(); it != children.rend(); ++it)
+    if (QQuickItem* hit = uppermost_in(*it, point)) return hit;
+  // Only what is drawn covers: a pointer area alone lets what lies below show.
+  return inside && item->flags().testFlag(QQuickItem::ItemHasContents) ? item : nullptr;
+}
+
+}  // namespace
+
+QQuickItem* uppermost_item_at(QQuickItem* item, QPointF point) {
+  if (!item || !item->window() || !item->window()->contentItem()) return nullptr;
+  return uppermost_in(item->window()->contentItem(), point);
+}
+
+bool item_within(const QQuickItem* item, const QQuickItem* ancestor) {
+  if (!ancestor) return false;
+  for (; item; item = item->parentItem())
+    if (item == ancestor) return true;
+  return false;
 }
 
 QRectF content_dialog_panel(double width, double content_height, QSizeF window) {

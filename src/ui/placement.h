@@ -11,6 +11,7 @@
 #include <vector>
 
 class QAbstractItemModel;
+class QQuickItem;
 
 namespace orv::ui {
 
@@ -37,9 +38,14 @@ double split_ratio_at(double pointer, double split_length);
 // 32 px otherwise), at most max(window height - 16, 200).
 double popup_menu_height(int rows, int separators, double window_height);
 double popup_menu_height(const QAbstractItemModel* rows, double window_height);
-// The popup menu's frame for a requested corner: 8 px from the right and
-// bottom edges, at least 4 px from the left and top ones.
-QPointF popup_menu_position(QPointF wanted, double height, QSizeF window);
+// The width of a popup menu: 300 px, or as wide as its widest row needs in
+// `family` at `scale` (the label and the shortcut measured as the markup
+// draws them, with the row's marks, gaps and chevron), at most the window's
+// width less 12 px.
+double popup_menu_width(const QAbstractItemModel* rows, const QString& family, double scale, double window_width);
+// The popup menu's frame of `width` for a requested corner: 8 px from the
+// right and bottom edges, at least 4 px from the left and top ones.
+QPointF popup_menu_position(QPointF wanted, double height, QSizeF window, double width = 300);
 
 // The tooltip: at the anchor, pulled left to end 4 px inside the window, never
 // left of 4; above the control (40 px up) when it would pass the bottom.
@@ -47,6 +53,12 @@ QPointF tooltip_position(QPointF anchor, QSizeF tip, QSizeF window);
 // The item tip: 16 px right of and 20 px below the pointer, 8 px inside the
 // right edge; above the pointer when it would pass the bottom.
 QPointF info_tip_position(QPointF pointer, QSizeF tip, QSizeF window);
+
+// The uppermost item of `item`'s window that draws something at a point of
+// it (window coordinates), the window's tips aside; none where nothing is.
+QQuickItem* uppermost_item_at(QQuickItem* item, QPointF point);
+// Whether `item` is `ancestor` or lies inside it.
+bool item_within(const QQuickItem* item, const QQuickItem* ancestor);
 
 // A dialog panel of `width` whose content wants `content_height` above the
 // 64-px footer, centred; never taller than the window less 32 px.
@@ -85,8 +97,8 @@ class Placement : public QObject {
     return orv::ui::popup_menu_height(rows, window_height);
   }
   Q_INVOKABLE QPointF popup_menu_position(double x, double y, double height, double window_width,
-                                          double window_height) const {
-    return orv::ui::popup_menu_position(QPointF(x, y), height, QSizeF(window_width, window_height));
+                                          double window_height, double width = 300) const {
+    return orv::ui::popup_menu_position(QPointF(x, y), height, QSizeF(window_width, window_height), width);
   }
   Q_INVOKABLE QPointF tooltip_position(double x, double y, double width, double height, double window_width,
                                        double window_height) const {
@@ -95,6 +107,12 @@ class Placement : public QObject {
   Q_INVOKABLE QPointF info_tip_position(double x, double y, double width, double height, double window_width,
                                         double window_height) const {
     return orv::ui::info_tip_position(QPointF(x, y), QSizeF(width, height), QSizeF(window_width, window_height));
+  }
+  Q_INVOKABLE QQuickItem* uppermost_item_at(QQuickItem* item, double x, double y) const {
+    return orv::ui::uppermost_item_at(item, QPointF(x, y));
+  }
+  Q_INVOKABLE bool item_within(QQuickItem* item, QQuickItem* ancestor) const {
+    return orv::ui::item_within(item, ancestor);
   }
   Q_INVOKABLE QRectF content_dialog_panel(double width, double content_height, double window_width,
                                           double window_height) const {

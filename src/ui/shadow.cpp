@@ -9,9 +9,8 @@ namespace orv::ui {
 
 namespace {
 
-// One pass of a Gaussian blur of standard deviation blur / 2 over the alpha
-// values, along rows (step 1) or columns (step = the row length).
-void blur_pass(std::vector<float>& alpha, int side, int blur, bool rows) {
+// The weights of a Gaussian of standard deviation blur / 2, 2 * blur + 1 of them.
+std::vector<float> blur_kernel(int blur) {
   const double sigma = blur / 2.0;
   std::vector<float> kernel(2 * blur + 1);
   double sum = 0;
@@ -20,16 +19,35 @@ void blur_pass(std::vector<float>& alpha, int side, int blur, bool rows) {
     sum += kernel[i + blur];
   }
   for (float& k : kernel) k = static_cast<float>(k / sum);
+  return kernel;
+}
+
+// A Gaussian blur of the alpha values, along rows then along columns. Only
+// the rows and columns [lo, hi) of the mask hold anything but zeros, and a
+// zero adds nothing to a sum, so only their terms are added: each sum is
+// the same, term after term in the same order, as over the whole square.
+// The innermost loops run along rows, so that they take several values at once.
+void blur_alpha(std::vector<float>& alpha, int side, int blur, int lo, int hi) {
+  const std::vector<float> kernel = blur_kernel(blur);
+  std::vector<float> rows(alpha.size(), 0.0f);
+  for (int y = lo; y < hi; ++y) {
+    const float* in = &alpha[static_cast<size_t>(y) * side];
+    float* out = &rows[static_cast<size_t>(y) * side];
+    for (int i = -blur; i <= blur; ++i) {
+      const float k = kernel[i + blur];
+      // The outputs x whose term x + i falls in [lo, hi).
+      const int from = std::max(0, lo - i);
+      const int to = std::min(side, hi - i);
+      for (int x = from; x < to; ++x) out[x] += k * in[x + i];
+    }
+  }
   std::vector<float> out(alpha.size(), 0.0f);
-  for (int a = 0; a < side; ++a) {
-    for (int b = 0; b < side; ++b) {
-      float value = 0;
-      for (int i = -blur; i <= blur; ++i) {
-        const int c = b + i;
-        if (c < 0 || c >= side) continue;
-        value += kernel[i + blur] * (rows ? alpha[a * side + c] : alpha[c * side + a]);
-      }
-      (rows ? out[a * side + b] : out[b * side + a]) = value;
+  for (int y = 0; y < side; ++y) {
+    float* line = &out[static_cast<size_t>(y) * side];
+    for (int c = std::max(lo, y - blur); c < std::min(hi, y + blur + 1); ++c) {
+      const float k = kernel[c - y + blur];
+      const float* in = &rows[static_cast<size_t>(c) * side];
+      for (int x = 0; x < side; ++x) line[x] += k * in[x];
     }
   }
   alpha.swap(out);
@@ -52,14 +70,20 @@ QImage shadow_image(int blur, int radius, const QColor& colour) {
     painter.fillPath(path, Qt::black);
   }
   std::vector<float> alpha(static_cast<size_t>(side) * side);
+  // The rows (and, the box being square, the columns) that hold anything.
+  int lo = side;
+  int hi = 0;
   for (int y = 0; y < side; ++y) {
     const uchar* line = mask.constScanLine(y);
-    for (int x = 0; x < side; ++x) alpha[static_cast<size_t>(y) * side + x] = line[x] / 255.0f;
+    for (int x = 0; x < side; ++x) {
+      alpha[static_cast<size_t>(y) * side + x] = line[x] / 255.0f;
+      if (line[x]) {
+        lo = std::min({lo, x, y});
+        hi = std::max({hi, x + 1, y + 1});
+      }
+    }
   }
-  if (blur > 0) {
-    blur_pass(alpha, side, blur, true);
-    blur_pass(alpha, side, blur, false);
-  }
+  if (blur > 0 && lo < hi) blur_alpha(alpha, side, blur, lo, hi);
   QImage out(side, side, QImage::Format_ARGB32_Premultiplied);
   const double a = colour.alphaF();
   for (int y = 0; y < side; ++y) {

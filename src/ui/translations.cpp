@@ -5,6 +5,7 @@
 #include <memory>
 #include "i18n/catalogs.h"
 #include "i18n/translate.h"
+#include "sys/environment.h"
 
 namespace orv::ui {
 
@@ -75,10 +76,8 @@ bool install_ui_translations(const QString& tag) {
 }
 
 QString ui_language() {
-  const QByteArray env = qgetenv("ORVANEL_LANG");
-  if (!env.isEmpty() && orv::i18n::find_language(std::string_view(env.constData(), env.size()))) {
-    return QString::fromUtf8(env);
-  }
+  const auto env = orv::sys::env_nonempty("ORVANEL_LANG");
+  if (env && orv::i18n::find_language(*env)) return QString::fromStdString(*env);
   const std::string_view current = orv::i18n::current_language();
   return QString::fromUtf8(current.data(), static_cast<qsizetype>(current.size()));
 }

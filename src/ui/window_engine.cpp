@@ -1,5 +1,6 @@
 #include "ui/window_engine.h"
 #include <mutex>
+#include "ui/accessible_item.h"
 #include "ui/display_models.h"
 #include "ui/shadow.h"
 
@@ -15,6 +16,7 @@ void register_types() {
 
 std::unique_ptr<QQmlEngine> new_window_engine() {
   register_types();
+  install_accessible_items();
   auto engine = std::make_unique<QQmlEngine>();
   // The module's qmldir is carried at :/Orvanel/Ui.
   engine->addImportPath(QStringLiteral("qrc:/"));

@@ -122,12 +122,6 @@ TEST(TextSplit, AnchoredNameRegex) {
   EXPECT_FALSE(re->search("a+bc.txt2"));
 }
 
-TEST(TextSplit, ListTexts) {
-  EXPECT_EQ(find_criterion_text("Name", "Text"), "Name:  Text");
-  EXPECT_EQ(translated_list({"Name", "Size"}), (Strings{"Name", "Size"}));
-  EXPECT_EQ(translated_list({}), Strings{});
-}
-
 TEST(TextSplit, WidestCell) {
   const std::vector<Strings> rows = {{"Näme", "1"}, {"ab"}, {}, {"x", "12345"}};
   struct Case { size_t column, start, widest; };

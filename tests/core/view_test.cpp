@@ -26,7 +26,7 @@ class Formats : public ::testing::Test {
 TEST_F(Formats, Default) {
   FolderFormat f = default_folder_format();
   EXPECT_EQ(f.view, ViewMode::Details);
-  EXPECT_EQ(f.columns, (Specs{{Column::Name, 340}, {Column::Modified, 160}, {Column::Type, 160}, {Column::Size, 84}}));
+  EXPECT_EQ(f.columns, (Specs{{Column::Name, 340}, {Column::Modified, 160}, {Column::Type, 160}, {Column::Size, 100}}));
   EXPECT_EQ(f.sort, (SortSpec{Column::Name, false, FolderPlacement::First, {}}));
   EXPECT_EQ(f.thumb_size, 128u);
   EXPECT_FALSE(f.show_hidden);
@@ -107,20 +107,20 @@ TEST_F(Formats, ToggleColumn) {
     Specs out;
   } cases[] = {
       {"Created between Modified and Type", base.columns, Column::Created,
-       {{Column::Name, 340}, {Column::Modified, 160}, {Column::Created, 160}, {Column::Type, 160}, {Column::Size, 84}}},
+       {{Column::Name, 340}, {Column::Modified, 160}, {Column::Created, 160}, {Column::Type, 160}, {Column::Size, 100}}},
       {"Type before a property", {{Column::Name, 340}, {P(3), 140}}, Column::Type,
        {{Column::Name, 340}, {Column::Type, 160}, {P(3), 140}}},
       {"Type before Location", {{Column::Name, 340}, {Column::Location, 220}}, Column::Type,
        {{Column::Name, 340}, {Column::Type, 160}, {Column::Location, 220}}},
       {"Location appended", base.columns, Column::Location,
-       {{Column::Name, 340}, {Column::Modified, 160}, {Column::Type, 160}, {Column::Size, 84}, {Column::Location, 220}}},
+       {{Column::Name, 340}, {Column::Modified, 160}, {Column::Type, 160}, {Column::Size, 100}, {Column::Location, 220}}},
       {"property appended", {{Column::Name, 340}, {Column::Location, 220}}, P(7),
        {{Column::Name, 340}, {Column::Location, 220}, {P(7), 140}}},
       {"Attributes appended after the built-ins", base.columns, Column::Attributes,
-       {{Column::Name, 340}, {Column::Modified, 160}, {Column::Type, 160}, {Column::Size, 84}, {Column::Attributes, 88}}},
+       {{Column::Name, 340}, {Column::Modified, 160}, {Column::Type, 160}, {Column::Size, 100}, {Column::Attributes, 88}}},
       {"Extension in a reordered list", {{Column::Name, 340}, {Column::Size, 84}, {Column::Modified, 160}}, Column::Extension,
        {{Column::Name, 340}, {Column::Size, 84}, {Column::Modified, 160}, {Column::Extension, 88}}},
-      {"removed", base.columns, Column::Type, {{Column::Name, 340}, {Column::Modified, 160}, {Column::Size, 84}}},
+      {"removed", base.columns, Column::Type, {{Column::Name, 340}, {Column::Modified, 160}, {Column::Size, 100}}},
       {"Name never toggled", base.columns, Column::Name, base.columns},
   };
   for (const auto& c : cases) {
@@ -149,10 +149,10 @@ TEST_F(Formats, MoveAndSizeColumns) {
   } cases[] = {
       {Column::Modified, -1, base},  // nothing moves into position 0
       {Column::Name, 1, base},
-      {Column::Modified, 1, {{Column::Name, 340}, {Column::Type, 160}, {Column::Modified, 160}, {Column::Size, 84}}},
-      {Column::Modified, 2, {{Column::Name, 340}, {Column::Size, 84}, {Column::Type, 160}, {Column::Modified, 160}}},
+      {Column::Modified, 1, {{Column::Name, 340}, {Column::Type, 160}, {Column::Modified, 160}, {Column::Size, 100}}},
+      {Column::Modified, 2, {{Column::Name, 340}, {Column::Size, 100}, {Column::Type, 160}, {Column::Modified, 160}}},
       {Column::Size, 1, base},
-      {Column::Size, -2, {{Column::Name, 340}, {Column::Size, 84}, {Column::Type, 160}, {Column::Modified, 160}}},
+      {Column::Size, -2, {{Column::Name, 340}, {Column::Size, 100}, {Column::Type, 160}, {Column::Modified, 160}}},
       {Column::Created, 1, base},
   };
   for (const auto& c : cases) {
@@ -164,7 +164,7 @@ TEST_F(Formats, MoveAndSizeColumns) {
   set_column_width(f, 1, 10);
   set_column_width(f, 2, 333);
   set_column_width(f, 4, 500);
-  EXPECT_EQ(f.columns, (Specs{{Column::Name, 340}, {Column::Modified, 40}, {Column::Type, 333}, {Column::Size, 84}}));
+  EXPECT_EQ(f.columns, (Specs{{Column::Name, 340}, {Column::Modified, 40}, {Column::Type, 333}, {Column::Size, 100}}));
 }
 
 TEST_F(Formats, PropertyColumnQueries) {

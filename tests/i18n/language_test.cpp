@@ -168,6 +168,32 @@ TEST_F(NumberSeparatorsTest, FromTheLocale) {
     EXPECT_EQ(s.thousands, c.thousands) << c.locale;
     EXPECT_EQ(s.decimal, c.decimal) << c.locale;
   }
+  // Numbers shown in the UI language: the locale's way when it is of that
+  // language, else the language's own; English where nothing says otherwise.
+  struct UiCase {
+    const char* tag;
+    const char* locale;
+    char32_t thousands, decimal;
+  };
+  const UiCase ui_cases[] = {
+      {"de", "C", U'.', U','},
+      {"de", "de_DE.UTF-8", U'.', U','},
+      {"de", "de_CH.UTF-8", U'\u2019', U'.'},
+      {"en", "de_DE.UTF-8", U',', U'.'},
+      {"fr", "C", U'\u00A0', U','},
+      {"ja", "fr_FR.UTF-8", U',', U'.'},
+      {"qps", "de_DE.UTF-8", U',', U'.'},
+  };
+  for (const UiCase& c : ui_cases) {
+    Env env;
+    env.set("LOCPATH", dir_->host().c_str());
+    env.set("LC_ALL", nullptr);
+    env.set("LANG", nullptr);
+    env.set("LC_NUMERIC", c.locale);
+    NumberSeparators s = ui_number_separators(c.tag);
+    EXPECT_EQ(s.thousands, c.thousands) << c.tag << " " << c.locale;
+    EXPECT_EQ(s.decimal, c.decimal) << c.tag << " " << c.locale;
+  }
   Env env;
   env.set("LOCPATH", dir_->host().c_str());
   env.set("LC_ALL", "C");
@@ -269,16 +295,16 @@ TEST(LanguageChoiceLabel, OwnNamesAndTheSystemsLanguage) {
       {5, nullptr, "Português (Brasil)"},
       {6, nullptr, "日本語"},
       {7, nullptr, "简体中文"},
-      {0, "de_DE.UTF-8", "Windows' language (Deutsch)"},
-      {0, "pt_PT", "Windows' language (Português (Brasil))"},
-      {0, "zh_CN", "Windows' language (简体中文)"},
+      {0, "de_DE.UTF-8", "The system's language (Deutsch)"},
+      {0, "pt_PT", "The system's language (Português (Brasil))"},
+      {0, "zh_CN", "The system's language (简体中文)"},
       // A language the program lacks, or none at all: English.
-      {0, "it_IT", "Windows' language (English)"},
-      {0, nullptr, "Windows' language (English)"},
-      {0, "zh_TW", "Windows' language (English)"},
+      {0, "it_IT", "The system's language (English)"},
+      {0, nullptr, "The system's language (English)"},
+      {0, "zh_TW", "The system's language (English)"},
       // Any other index reads as choice 0.
-      {8, "ja_JP", "Windows' language (日本語)"},
-      {-1, "fr_FR", "Windows' language (Français)"},
+      {8, "ja_JP", "The system's language (日本語)"},
+      {-1, "fr_FR", "The system's language (Français)"},
   };
   for (const Case& c : cases) {
     Env env;

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "i18n/catalogs.h"
+#include "i18n/keys.h"
 #include "i18n/po.h"
 #include "i18n/translate.h"
 
@@ -217,6 +218,47 @@ TEST(RestartNotice, WordedInTheChosenLanguageWithoutSwitching) {
   ASSERT_TRUE(unknown);
   EXPECT_EQ(unknown->message, "Orvanel will be in English after a restart");
   EXPECT_EQ(current_language(), "en");
+}
+
+}  // namespace
+}  // namespace orv::i18n
+
+namespace orv::i18n {
+namespace {
+
+// Key combinations in each language's words, as its notices write them, and
+// a typed form in those words (or the stored ones) read back.
+TEST(ShownKeys, EachLanguageWritesKeysInItsOwnWords) {
+  struct Case {
+    const char* tag;
+    const char* stored;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"en", "Ctrl+Shift+Del", "Ctrl+Shift+Del"},
+      {"de", "Ctrl+Shift+Del", "Strg+Umschalt+Entf"},
+      {"de", "Alt+Up", "Alt+Nach oben"},
+      {"de", "Ctrl+Tab / Ctrl+PageDown", "Strg+Tab / Strg+Bild ab"},
+      {"de", "Ctrl++", "Strg++"},
+      {"de", "F5", "F5"},
+      {"fr", "Ctrl+Shift+C", "Ctrl+Maj+C"},
+      {"es", "Shift+Del", "Mayús+Supr"},
+      {"pt_BR", "Shift+Del", "Shift+Delete"},
+      {"ja", "Shift+Del", "Shift+Delete"},
+      {"ja", "Ctrl+N", "Ctrl+N"},
+  };
+  for (const Case& c : cases) {
+    set_language(c.tag);
+    EXPECT_EQ(shown_keys(c.stored), c.shown) << c.tag;
+    // What is shown reads back as stored, whatever the letter case.
+    if (std::string_view(c.stored).find(" / ") == std::string_view::npos) {
+      EXPECT_EQ(stored_keys(c.shown), c.stored) << c.tag;
+    }
+  }
+  set_language("de");
+  EXPECT_EQ(stored_keys("strg+umschalt+k"), "Ctrl+Shift+k");
+  EXPECT_EQ(stored_keys("Ctrl + Entf"), "Ctrl + Del");  // the stored words and the spaces stay
+  set_language("en");
 }
 
 }  // namespace

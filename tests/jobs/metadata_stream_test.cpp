@@ -6,6 +6,7 @@
 
 #include "helpers.h"
 #include "core/path.h"
+#include "core/properties.h"
 #include "i18n/translate.h"
 #include "jobs/item_steps.h"
 #include "store/labels.h"

@@ -8,6 +8,7 @@
 #include "i18n/translate.h"
 #include "jobs/item_steps.h"
 #include "jobs/job_json.h"
+#include "jobs/metadata_stream.h"
 #include "scripted.h"
 #include "shell/fileops.h"
 #include "store/ids.h"

@@ -83,7 +83,7 @@ const std::map<std::string, Reader>& readers() {
 
 constexpr const char* kDefaultFormat =
     R"({"view":"Details","columns":[{"column":"Name","width":340},{"column":"Modified","width":160},)"
-    R"({"column":"Type","width":160},{"column":"Size","width":84}],"sort":{"column":"Name","descending":false,)"
+    R"({"column":"Type","width":160},{"column":"Size","width":100}],"sort":{"column":"Name","descending":false,)"
     R"("folders":"First","then":[null,null]},"thumb_size":128,"show_hidden":false,"show_files":"","hide":"",)"
     R"("group_by":null,"group_order":"ByHeading"})";
 
@@ -138,13 +138,13 @@ const std::vector<Case>& cases() {
       {"format", R"({"view":"Thumbnails"})", format_with(R"("view":"Details")", R"("view":"Thumbnails")")},
       {"format", R"(["Tiles",[]])",
        format_with(R"("view":"Details","columns":[{"column":"Name","width":340},{"column":"Modified","width":160},)"
-                   R"({"column":"Type","width":160},{"column":"Size","width":84}])",
+                   R"({"column":"Type","width":160},{"column":"Size","width":100}])",
                    R"("view":"Tiles","columns":[])")},
       {"format", R"({"columns":null})", "error wrong kind"},
       {"format", R"({"group_by":null,"zzz":{"a":[1,{"b":null}]}})", kDefaultFormat},
       {"format", R"({"thumb_size":4294967296})", "error out of range"},
       {"format", R"({"thumb_size":5000,"columns":[{"column":"Name","width":10},{"column":"Name","width":10}]})",
-       replaced(replaced(format_with(R"({"column":"Modified","width":160},{"column":"Type","width":160},{"column":"Size","width":84})",
+       replaced(replaced(format_with(R"({"column":"Modified","width":160},{"column":"Type","width":160},{"column":"Size","width":100})",
                                      R"({"column":"Name","width":10})"),
                          R"("width":340},{"column":"Name")", R"("width":10},{"column":"Name")"),
                 R"("thumb_size":128)", R"("thumb_size":5000)")},

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "shell/widgets/widget_ui.h"
 #include "support/desktop_session.h"
 
 namespace orv::test {
@@ -21,7 +22,9 @@ QApplication* desktop_app(bool* on_x) {
     static int argc = 1;
     static char name[] = "orv_shell_tests";
     static char* argv[] = {name, nullptr};
-    return new QApplication(argc, argv);
+    auto* made = new QApplication(argc, argv);
+    shell::install_widget_ui();
+    return made;
   }();
   if (on_x) *on_x = x;
   return app;

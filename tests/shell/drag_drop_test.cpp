@@ -7,8 +7,10 @@
 #include <QtGui/QDropEvent>
 #include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
+#include <memory>
 
 #include "desktop.h"
+#include "shell/clipboard.h"
 #include "support/temp_dir.h"
 
 namespace orv::shell {
@@ -159,6 +161,19 @@ TEST_F(DragDropTest, OnlyThisMachinesFilesAreDragged) {
       EXPECT_EQ(dropped, !c.paths.empty());
     }
   }
+}
+
+// What a drag out carries: the files' addresses, and as text their paths as
+// this machine writes them, for programs that take text.
+TEST_F(DragDropTest, ADragsTextIsTheHostPaths) {
+  dir_.write("a.txt", "a");
+  dir_.write("b c.txt", "b");
+  auto data = file_list_data({dir_.win_path("a.txt"), dir_.win_path("b c.txt")}, std::nullopt, true);
+  ASSERT_TRUE(data);
+  std::unique_ptr<QMimeData> dragged(*data);
+  EXPECT_EQ(dragged->text().toStdString(), dir_.host_path("a.txt") + "\n" + dir_.host_path("b c.txt"));
+  ASSERT_EQ(dragged->urls().size(), 2);
+  EXPECT_EQ(dragged->urls()[1].toLocalFile().toStdString(), dir_.host_path("b c.txt"));
 }
 
 TEST_F(DragDropTest, RightButtonDragsTellTheSourceNothing) {

@@ -6,14 +6,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
 
 #include "support/desktop_session.h"
 #include "support/temp_dir.h"
+#include "core/path.h"
+#include "sys/locate.h"
 #include "sys/msg_window.h"
 #include "sys/paths.h"
+#include "sys/utf16.h"
 
 namespace orv::shell {
 namespace {
@@ -141,6 +145,96 @@ TEST(Everything, LocatingTheProgram) {
   EXPECT_EQ(find_everything_exe(), std::nullopt);
   test::ScopedEnv named("ORVANEL_EVERYTHING_EXE", dir.win_path("pf\\Everything\\Everything.exe"));
   EXPECT_EQ(find_everything_exe(), dir.win_path("pf\\Everything\\Everything.exe"));
+}
+
+// ---- the tool's side, as a peer of the tests ----
+
+constexpr uint64_t kDbLoaded = 401, kDriveIndexed = 400;
+constexpr int kQueryTimeoutMs = 5000;
+constexpr size_t kQueryHeader = 28, kReplyHeader = 20;
+
+uint32_t get32(std::span<const uint8_t> b, uint64_t at) {
+  return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
+}
+void put32(std::vector<uint8_t>& b, uint32_t v) {
+  for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i)));
+}
+
+std::vector<uint8_t> encode_reply(const std::vector<std::string>& results, uint32_t offset, uint32_t max,
+                                  uint32_t fields, uint32_t sort) {
+  size_t first = std::min<size_t>(offset, results.size());
+  size_t count = std::min<size_t>(max, results.size() - first);
+  std::vector<uint8_t> out;
+  put32(out, uint32_t(results.size()));
+  put32(out, uint32_t(count));
+  put32(out, offset);
+  put32(out, fields);
+  put32(out, sort);
+  std::vector<std::u16string> texts;
+  size_t data = kReplyHeader + 8 * count;
+  for (size_t i = 0; i < count; ++i) {
+    texts.push_back(sys::utf8_to_utf16(results[first + i]));
+    put32(out, 0);
+    put32(out, uint32_t(data));
+    data += 4 + 2 * texts.back().size();
+  }
+  for (const auto& t : texts) {
+    put32(out, uint32_t(t.size()));
+    auto bytes = sys::utf16le_bytes(t);
+    out.insert(out.end(), bytes.begin(), bytes.end());
+  }
+  return out;
+}
+
+void answer_query(const sys::ReceivedMessage& m, const EverythingBackend& backend, std::string& last_text,
+                  std::vector<std::string>& last_results) {
+  std::span<const uint8_t> q(m.data);
+  uint32_t reply_window = get32(q, 0), reply_id = get32(q, 4), offset = get32(q, 12), max = get32(q, 16);
+  uint32_t fields = get32(q, 20), sort = get32(q, 24);
+  std::u16string text;
+  for (size_t at = kQueryHeader; at + 1 < q.size(); at += 2) {
+    char16_t u = char16_t(q[at] | q[at + 1] << 8);
+    if (u == 0) break;
+    text += u;
+  }
+  std::string search = sys::utf16_to_utf8_lossy(text);
+  if (search != last_text || offset == 0) {
+    last_results = backend(search).value_or(std::vector<std::string>{});
+    last_text = search;
+  }
+  auto window = sys::window_of_handle(reply_window);
+  if (!window) return;
+  auto answer = encode_reply(last_results, offset, max, fields, sort);
+  (void)sys::send_message_timeout(*window, sys::WM_COPYDATA, 0, reply_id, answer, kQueryTimeoutMs);
+}
+
+// Answers the database and drive requests and queries of its window class
+// from the backend (none: the database isn't loaded), until `stop` is set.
+sys::Status serve_everything(std::string_view class_name, const EverythingBackend& backend,
+                             const std::atomic<bool>& stop) {
+  auto window = sys::MessageWindow::create(class_name);
+  if (!window) return std::unexpected(window.error());
+  std::string last_text;
+  std::vector<std::string> last_results;
+  while (!stop.load()) {
+    auto m = window->wait(100);
+    if (!m) continue;
+    if (m->msg == sys::WM_USER && (m->wparam == kDbLoaded || m->wparam == kDriveIndexed)) {
+      bool loaded = backend("").has_value();
+      bool yes = loaded;
+      if (m->wparam == kDriveIndexed) {
+        yes = false;
+        for (const auto& d : sys::drives()) yes |= loaded && m->lparam == uint64_t(d.letter - 'A');
+      }
+      sys::MessageWindow::reply(*m, yes ? 1 : 0);
+    } else if (m->msg == sys::WM_COPYDATA && m->lparam == kEverythingQueryData && m->data.size() >= kQueryHeader + 2) {
+      sys::MessageWindow::reply(*m, 1);
+      answer_query(*m, backend, last_text, last_results);
+    } else {
+      sys::MessageWindow::reply(*m, 0);
+    }
+  }
+  return {};
 }
 
 // The tool in a process of its own, serving a test window class from a
@@ -304,6 +398,63 @@ TEST(EverythingLocate, FindsNamesAWindowsPathCantHoldAsTheyAre) {
   EXPECT_EQ(*hits, std::vector<std::string>{folder + "\\meeting 12\uF03A30.txt"});
   EXPECT_EQ(*backend(everything_search_text({folder}, true, "*?.md")), std::vector<std::string>{folder + "\\what\uF03F.md"});
   EXPECT_EQ(*backend(everything_search_text({dir.win_path("tree")}, true, "caf\uFFFD")), std::vector<std::string>{folder});
+}
+
+// A Find in the tool's place reads the locate index itself: its paths are
+// handed over under the searched folder they lie in, what the search leaves
+// out stays out, and a stop or a missing database hands over nothing.
+TEST(EverythingLocate, AFindReadsTheIndexInTheToolsPlace) {
+  if (::access("/usr/bin/updatedb", X_OK) != 0) GTEST_SKIP() << "plocate isn't installed";
+  test::TempDir dir;
+  dir.write("tree/a/Report.txt");
+  dir.write("tree/a/sub/report-old.txt");
+  dir.write("tree/a/skipped/report.md");
+  dir.write("tree/b/report.pdf");
+  dir.write("tree/b/other.txt");
+  std::string db = index_tree(dir);
+  ASSERT_FALSE(db.empty());
+  const std::string a = dir.win_path("tree\\a"), b = dir.win_path("tree\\b");
+  auto search = [&](const std::string& database, bool stopped) {
+    std::atomic<bool> cancel{stopped};
+    FindResultSink sink;
+    FindIndexContext ctx;
+    ctx.sink = &sink;
+    ctx.folders = {a, b};
+    ctx.excluded_keys = {core::path_key(a + "\\skipped")};
+    ctx.matches_filter = [](std::string_view p) { return !p.ends_with(".pdf"); };
+    std::vector<std::string> handed;
+    sink.post = [&](std::vector<std::string> m, uint64_t) { handed.insert(handed.end(), m.begin(), m.end()); };
+    search_locate_index(database, everything_search_text(ctx.folders, true, "report"), cancel, ctx);
+    sink.hand_over();
+    std::sort(handed.begin(), handed.end());
+    return handed;
+  };
+  EXPECT_EQ(search(db, false), (std::vector<std::string>{a + "\\Report.txt", a + "\\sub\\report-old.txt"}));
+  EXPECT_TRUE(search(db, true).empty());
+  EXPECT_TRUE(search(dir.host_path("no.db"), false).empty());
+}
+
+// Started, the locate index answers for the tool: loaded and indexing this
+// machine's drives only when its database can be read. Not started, the tool
+// isn't running.
+TEST(EverythingLocate, TheIndexStandsInOnceStarted) {
+  test::TempDir runtime;
+  test::ScopedEnv xdg("XDG_RUNTIME_DIR", runtime.host());
+  test::ScopedEnv cls("ORVANEL_EVERYTHING", std::string("OrvTestNoTool"));
+  std::atomic<bool> cancel{false};
+  FindResultSink sink;
+  FindIndexContext ctx;
+  ctx.sink = &sink;
+  EXPECT_FALSE(everything_db_loaded());
+  EXPECT_EQ(everything_search("x", cancel, ctx), "Everything isn't running");
+  ASSERT_TRUE(start_everything("C:\\usr\\bin\\plocate"));
+  const bool readable = sys::locate_program() && sys::locate_database_readable(sys::default_locate_database());
+  EXPECT_EQ(everything_db_loaded(), readable);
+  EXPECT_EQ(everything_indexes_drive("C:\\"), readable);
+  EXPECT_FALSE(everything_indexes_drive("Q:\\"));
+  EXPECT_EQ(everything_search(everything_search_text({runtime.win()}, true, "x"), cancel, ctx), std::nullopt);
+  sink.hand_over();
+  EXPECT_EQ(sink.count, 0u);
 }
 
 }  // namespace

@@ -95,7 +95,7 @@ TEST(PictureProperties, WriteAndReadBack) {
                                       {"System.Comment", core::MetaText{"x"}},
                                       {"System.Nope", core::MetaText{"y"}}});
   ASSERT_FALSE(r);
-  EXPECT_EQ(r.error(), "Windows doesn't know System.Nope");
+  EXPECT_EQ(r.error(), "There's no property called System.Nope");
   EXPECT_EQ(read_shell_properties(p, {{"System.Title", MetaKind::Text}})[0], core::MetaValue(core::MetaText{"Harbour"}));
 
   // Empty clears; a date of 0 is the start of 1970; a read-only property refuses.

@@ -39,7 +39,8 @@ TEST(WindowsSearch, IsNotAvailableHere) {
   ctx.folders = {"C:\\"};
   ctx.sink = &sink;
   std::atomic<bool> cancel{false};
-  EXPECT_EQ(windows_search(windows_search_sql({"C:\\"}, true, "x", ""), cancel, ctx), "Windows Search isn't available");
+  EXPECT_EQ(windows_search(windows_search_sql({"C:\\"}, true, "x", ""), cancel, ctx),
+            "The system's search index isn't available");
   EXPECT_FALSE(windows_index_covers("C:\\"));
   EXPECT_TRUE(sink.pending.empty());
 }

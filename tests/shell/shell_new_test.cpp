@@ -6,6 +6,7 @@
 
 #include "support/desktop_session.h"
 #include "shell/preview_host.h"
+#include "shell/typenames.h"
 #include "support/remote_servers.h"
 #include "support/temp_dir.h"
 #include "sys/faults.h"

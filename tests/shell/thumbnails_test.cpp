@@ -3,6 +3,8 @@
 // installed as a .thumbnailer file.
 #include "shell/thumbnails.h"
 
+#include "shell/icons.h"
+
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "support/error_output.h"
 #include "support/temp_dir.h"
 
 namespace orv::sys {
@@ -69,6 +70,27 @@ TEST(Elevation, AdminStartReportsTheConsentOutcome) {
   auto missing = run_as_admin_with(dir.host_path("no-launcher"), "/bin/true", {}, {});
   EXPECT_EQ(missing.kind, AdminStartKind::Failed);
   EXPECT_EQ(missing.error, "The request is not supported.");
+}
+
+// What the consent program says before the program runs is read: a refusal
+// is told by its first line, a dismissed prompt by nothing, and none of it
+// reaches this program's error output; the started program's own output does.
+TEST(Elevation, TheConsentProgramsWordsGoIntoItsFailure) {
+  test::TempDir dir;
+  test::CaughtErrorOutput caught;
+  const char* no_daemon = "Error getting authority: Error initializing authority: Could not connect: No such file";
+  auto refused = run_as_admin_with(fake_launcher(dir, std::string("echo '") + no_daemon + "' >&2; echo again >&2; exit 127"),
+                                   "/bin/true", {}, {});
+  EXPECT_EQ(refused.kind, AdminStartKind::Failed);
+  EXPECT_EQ(refused.error, no_daemon);
+  auto dismissed = run_as_admin_with(fake_launcher(dir, "echo 'Request dismissed' >&2; exit 126"), "/bin/true", {}, {});
+  EXPECT_EQ(dismissed.kind, AdminStartKind::Cancelled);
+  EXPECT_EQ(caught.text(), "");
+  // A program other than the launcher's shell, so that the start shows while it runs.
+  auto started = run_as_admin_with(fake_launcher(dir, "exec \"$@\""), "/bin/bash", {"-c", "sleep 1; echo its own >&2"}, {});
+  EXPECT_EQ(started.kind, AdminStartKind::Started) << started.error;
+  for (int i = 0; i < 2000 && caught.text().empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(caught.text(), "its own\n");
 }
 
 TEST(Elevation, UnelevatedStartRunsTheProgramDirectly) {

@@ -254,7 +254,7 @@ TEST_F(FindTree, TheIndexIsMissingHereSoItsFoldersAreSearchedDirectly) {
   EXPECT_EQ(b.found().size(), 3u);
   EXPECT_EQ(b.all.back().direct_folders, 2u);
   EXPECT_EQ(find_status_text(b.all.back(), false),
-            "Found 3 items in 3 folders \u00b7 some folders aren't in the Windows index, so searched directly");
+            "Found 3 items in 3 folders \u00b7 some folders aren't in the system's search index, so searched directly");
 }
 
 TEST_F(FindTree, AStoppedSearchSendsItsLastBatch) {
@@ -339,8 +339,8 @@ TEST(FindStatus, TheLineOfEachState) {
   b.with_everything = true;
   b.direct_folders = 1;
   EXPECT_EQ(find_status_text(b, true),
-            "Stopped: found 3 items in 1,234 folders \u00b7 1 folder isn't in the Windows index, so searched directly"
-            " \u00b7 with Everything");
+            "Stopped: found 3 items in 1,234 folders \u00b7 1 folder isn't in the system's search index, so searched "
+            "directly \u00b7 with Everything");
   FindBatch none;
   none.done = true;
   none.folders_looked = 1;

@@ -1,10 +1,10 @@
 #include "app/admin/handoff.h"
 
 #include <charconv>
-#include <cstdlib>
 #include <fmt/format.h>
 
 #include "sys/elevation.h"
+#include "sys/environment.h"
 #include "sys/handoff_file.h"
 #include "sys/msg_window.h"
 #include "sys/process.h"
@@ -78,7 +78,7 @@ bool relaunch_as_user(const std::optional<std::string>& folder, int64_t now_ms,
   auto program = sys::own_program_file();
   if (!program) return false;
   std::optional<std::string> database;
-  if (const char* db = std::getenv("ORVANEL_DB"); db && *db && sys::is_valid_utf8(db)) database = db;
+  if (auto db = sys::env_nonempty("ORVANEL_DB"); db && sys::is_valid_utf8(*db)) database = *db;
   if (!sys::write_file_for_user(*dir, kHandoffFileName, *e.invoking_uid, handoff_text(now_ms, folder, database)))
     return false;
   if (start) return start(*program);

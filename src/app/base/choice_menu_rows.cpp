@@ -1,5 +1,6 @@
 #include "app/base/choice_menu_rows.h"
 
+#include "i18n/keys.h"
 #include "i18n/translate.h"
 
 namespace orv::app {
@@ -54,16 +55,9 @@ std::vector<ui::MenuRow> view_mode_rows(core::ViewMode current) {
   for (int i = 0; i < 6; ++i) {
     const auto mode = static_cast<core::ViewMode>(i);
     ui::MenuRow r = row_of(q(core::view_mode_label(mode)), mode == current);
-    r.shortcut = QStringLiteral("Ctrl+Shift+%1").arg(i + 1);
+    r.shortcut = q(i18n::shown_keys("Ctrl+Shift+" + std::to_string(i + 1)));
     rows.push_back(std::move(r));
   }
-  return rows;
-}
-
-std::vector<ui::MenuRow> given_choice_rows(const std::vector<std::string>& choices, int current) {
-  std::vector<ui::MenuRow> rows;
-  for (size_t i = 0; i < choices.size(); ++i)
-    rows.push_back(row_of(q(choices[i]), static_cast<int>(i) == current));
   return rows;
 }
 
@@ -71,18 +65,6 @@ std::vector<ui::MenuRow> translated_choice_rows(const std::vector<std::string_vi
   std::vector<ui::MenuRow> rows;
   for (size_t i = 0; i < choices.size(); ++i)
     rows.push_back(row_of(q(i18n::tr(choices[i])), static_cast<int>(i) == current));
-  return rows;
-}
-
-std::vector<ui::MenuRow> saved_layout_rows(const std::vector<records::Layout>& layouts) {
-  std::vector<ui::MenuRow> rows;
-  for (const records::Layout& l : layouts) {
-    const std::string label = l.windows.size() == 1
-                                  ? l.name
-                                  : i18n::fill_placeholders(i18n::tr("{0} ({1} windows)"),
-                                                            {l.name, std::to_string(l.windows.size())});
-    rows.push_back(row_of(q(label)));
-  }
   return rows;
 }
 

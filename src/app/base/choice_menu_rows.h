@@ -1,8 +1,7 @@
 // Rows of the window's popup menus that list choices: the custom properties
-// and a property's own menu, the View menu's view modes, a find criterion's
-// and a preference's choices and the saved layouts. Pure: the
-// opener puts the rows on screen and keeps one action per row, in the same
-// order (the row's place picks the field, mode, choice or layout).
+// and a property's own menu, the View menu's view modes and a preference's
+// choices. Pure: the opener puts the rows on screen and keeps one action per
+// row, in the same order (the row's place picks the field, mode or choice).
 #pragma once
 #include <string>
 #include <string_view>
@@ -10,7 +9,6 @@
 
 #include "core/properties.h"
 #include "core/view.h"
-#include "records/session.h"
 #include "ui/records_gen.h"
 
 namespace orv::app {
@@ -30,15 +28,8 @@ std::vector<ui::MenuRow> custom_field_menu_rows();
 // the tab's mode checked.
 std::vector<ui::MenuRow> view_mode_rows(core::ViewMode current);
 
-// Choices given already translated (a find criterion's), the one at
-// `current` checked.
-std::vector<ui::MenuRow> given_choice_rows(const std::vector<std::string>& choices, int current);
 // Choices in English, translated here (a preference's, a direction of
 // synchronisation), the one at `current` checked.
 std::vector<ui::MenuRow> translated_choice_rows(const std::vector<std::string_view>& choices, int current);
-
-// The saved layouts in the order given: the bare name for a layout of one
-// window, else "{0} ({1} windows)".
-std::vector<ui::MenuRow> saved_layout_rows(const std::vector<records::Layout>& layouts);
 
 }  // namespace orv::app

@@ -1,7 +1,9 @@
 #include "app/base/command_table.h"
 
 #include "core/unicode.h"
+#include "i18n/keys.h"
 #include "i18n/translate.h"
+#include "sys/process.h"
 
 namespace orv::app {
 
@@ -36,17 +38,17 @@ const std::array<CommandDef, kCommandCount> COMMANDS{{
     {"ftp.log", ORV_N("FTP log"), ORV_N("FTP log"),
      ORV_N("What Orvanel and the servers say to each other, live"),
      "", 32, 32},
-    {"terminal.cmd", ORV_N("Command prompt"), ORV_N("Command prompt here"),
-     ORV_N("A command prompt in the selected folder, or the one shown"),
+    {"terminal.cmd", ORV_N("Terminal"), ORV_N("Terminal here"),
+     ORV_N("A terminal in the selected folder, or the one shown"),
      "", 36, 36},
     {"terminal.ps", ORV_N("PowerShell"), ORV_N("PowerShell here"),
-     ORV_N("PowerShell in the selected folder, or the one shown"),
+     ORV_N("A PowerShell terminal in the selected folder, or the one shown"),
      "", 56, 56},
-    {"terminal.cmd.admin", "", ORV_N("Command prompt here as administrator"),
-     ORV_N("A command prompt with full rights in the selected folder, or the one shown"),
+    {"terminal.cmd.admin", "", ORV_N("Terminal here as administrator"),
+     ORV_N("A terminal with full rights in the selected folder, or the one shown"),
      "", 36, 36},
     {"terminal.ps.admin", "", ORV_N("PowerShell here as administrator"),
-     ORV_N("PowerShell with full rights in the selected folder, or the one shown"),
+     ORV_N("A PowerShell terminal with full rights in the selected folder, or the one shown"),
      "", 56, 56},
     {"custom.props", "", ORV_N("Custom properties"),
      ORV_N("Properties you make yourself: fill them in on the Details tab of the preview pane (Alt+P), show them as columns"),
@@ -154,10 +156,10 @@ const std::array<CommandDef, kCommandCount> COMMANDS{{
      ORV_N("Undo the last file operation"),
      "Ctrl+Z", 1, 47},
     {"properties", ORV_N("Properties"), ORV_N("Properties"),
-     ORV_N("Windows' properties of the selection"),
+     ORV_N("The properties of the selection"),
      "Alt+Enter", 18, 18},
     {"metadata", "", ORV_N("Meta data"),
-     ORV_N("Everything the file holds about itself: its dates, your custom properties, every Windows property"),
+     ORV_N("Everything the file holds about itself: its dates, your custom properties, every property read from it"),
      "", 18, 43},
     {"zip", ORV_N("Add to a zip"), ORV_N("Add to a zip"),
      ORV_N("Add the selection to a new zip"),
@@ -257,9 +259,14 @@ int icon_by_name(std::string_view name) {
   return 17;
 }
 
+bool command_offered(std::string_view id) {
+  if (id != "terminal.ps" && id != "terminal.ps.admin") return true;
+  return sys::find_in_path("pwsh") || sys::find_in_path("powershell");
+}
+
 std::string command_tooltip(const CommandDef& def) {
   std::string text(i18n::tr(def.description));
-  if (!def.shortcut.empty()) text += " (" + std::string(def.shortcut) + ")";
+  if (!def.shortcut.empty()) text += " (" + i18n::shown_keys(def.shortcut) + ")";
   return text;
 }
 

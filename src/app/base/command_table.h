@@ -28,6 +28,11 @@ extern const std::array<CommandDef, kCommandCount> COMMANDS;
 // The row whose id equals `id` byte for byte, or null.
 const CommandDef* find_command(std::string_view id);
 
+// Whether this desktop has what the command needs, so that it is offered in
+// menus, lists and the palette: the PowerShell rows only where pwsh (or
+// powershell) is on PATH; every other command always.
+bool command_offered(std::string_view id);
+
 // The command's name for menus, lists and messages: the translated menu text
 // of a built-in command, the stored label of a user command, else the id.
 std::string command_menu_text(const records::Config& config, std::string_view id);

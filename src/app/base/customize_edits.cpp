@@ -4,17 +4,11 @@
 
 #include "app/base/command_table.h"
 #include "core/unicode.h"
+#include "i18n/keys.h"
 #include "i18n/translate.h"
 
 namespace orv::app {
 namespace {
-
-std::string lower_ascii(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  return out;
-}
 
 std::string file_name_of(std::string_view program) {
   const size_t cut = program.find_last_of("\\/");
@@ -66,13 +60,13 @@ std::vector<ListRow> command_list_rows(const records::Config& config, std::strin
   std::vector<ListRow> rows;
   ids.clear();
   for (const CommandDef& def : COMMANDS) {
-    if (!filter.empty() && !command_matches_filter(filter, def)) continue;
-    rows.push_back({std::string(i18n::tr(def.menu_text)), std::string(def.shortcut), 0, def.icon});
+    if (!command_offered(def.id) || (!filter.empty() && !command_matches_filter(filter, def))) continue;
+    rows.push_back({std::string(i18n::tr(def.menu_text)), i18n::shown_keys(def.shortcut), 0, def.icon});
     ids.emplace_back(def.id);
   }
   for (const records::UserCommand& user : config.commands) {
     if (!filter.empty() && core::to_lower_full(user.label).find(filter) == std::string::npos) continue;
-    rows.push_back({user.label, "yours", 0, icon_by_name(user.icon)});
+    rows.push_back({user.label, std::string(i18n::tr("yours")), 0, icon_by_name(user.icon)});
     ids.push_back("user:" + user.id);
   }
   return rows;
@@ -162,20 +156,8 @@ void drop_user_command(records::Config& config, std::string_view id) {
   std::erase_if(config.type_menus, [&](const records::TypeMenu& m) { return m.command == command; });
 }
 
-std::vector<std::string> shown_toolbar_names(const records::Config& config) {
-  std::vector<std::string> names;
-  for (const records::Toolbar& bar : config.toolbars)
-    if (bar.shown) names.push_back(bar.name);
-  return names;
-}
-
 void remove_style_by_name(std::vector<records::Style>& styles, std::string_view name) {
   std::erase_if(styles, [&](const records::Style& s) { return s.name == name; });
-}
-
-void drop_style_any_case(std::vector<records::Style>& styles, std::string_view name) {
-  const std::string wanted = lower_ascii(name);
-  std::erase_if(styles, [&](const records::Style& s) { return lower_ascii(s.name) == wanted; });
 }
 
 std::string hotkey_scope_text(records::HotkeyScope scope) {
@@ -183,7 +165,7 @@ std::string hotkey_scope_text(records::HotkeyScope scope) {
     case records::HotkeyScope::Window: return std::string(i18n::tr("In the file list"));
     case records::HotkeyScope::Tree: return std::string(i18n::tr("In the folder tree"));
     case records::HotkeyScope::Viewer: return std::string(i18n::tr("In the picture viewer"));
-    case records::HotkeyScope::Global: return std::string(i18n::tr("Anywhere in Windows"));
+    case records::HotkeyScope::Global: return std::string(i18n::tr("Anywhere on the desktop"));
   }
   return {};
 }
@@ -231,8 +213,10 @@ std::vector<ListRow> hotkey_rows(const records::Config& config, std::string_view
   std::vector<ListRow> rows;
   ids.clear();
   for (const CommandDef& def : COMMANDS) {
-    if (!f.empty() && !command_matches_filter(f, def)) continue;
-    rows.push_back({std::string(i18n::tr(def.menu_text)), joined(shortcut_parts(config, def.id), ", "), 0, def.icon});
+    if (!command_offered(def.id) || (!f.empty() && !command_matches_filter(f, def))) continue;
+    std::vector<std::string> keys = shortcut_parts(config, def.id);
+    for (std::string& k : keys) k = i18n::shown_keys(k);
+    rows.push_back({std::string(i18n::tr(def.menu_text)), joined(keys, ", "), 0, def.icon});
     ids.push_back(std::string(def.id));
   }
   for (const records::UserCommand& c : config.commands) {
@@ -247,7 +231,8 @@ std::vector<ListRow> hotkey_rows(const records::Config& config, std::string_view
 std::vector<ListRow> hotkey_key_rows(const records::Config& config, std::string_view command) {
   std::vector<ListRow> rows;
   for (const records::Hotkey& h : config.hotkeys)
-    if (h.command == command) rows.push_back({h.keys, hotkey_scope_text(h.scope), 4, icon_by_name("grid")});
+    if (h.command == command)
+      rows.push_back({i18n::shown_keys(h.keys), hotkey_scope_text(h.scope), 4, icon_by_name("grid")});
   return rows;
 }
 
@@ -272,7 +257,7 @@ TypeList type_rows(const std::vector<records::TypeGroup>& groups, const std::vec
   for (const records::TypeGroup& g : groups) {
     if (!f.empty() && core::to_lower_full(g.name).find(f) == std::string::npos) continue;
     const auto n = int64_t(g.exts.size());
-    out.rows.push_back({g.name + " (group)",
+    out.rows.push_back({i18n::fill_placeholders(i18n::translate("", "{0} (group)"), {g.name}),
                         i18n::fill_placeholders(i18n::translate_plural("", "{n} type", "{n} types", n), {}, n), 4,
                         grid});
     out.keys.push_back("group:" + g.name);

@@ -67,16 +67,13 @@ bool drop_on_toolbar(records::Config& config, const DragSource& source, const Dr
 // entries in menu buttons, its hotkeys and its file-type menu entries.
 void drop_user_command(records::Config& config, std::string_view id);
 
-// The names of the shown toolbars, in order.
-std::vector<std::string> shown_toolbar_names(const records::Config& config);
-// Drop the saved styles of that name: exactly, or ignoring ASCII case.
+// Drops the saved styles of exactly that name.
 void remove_style_by_name(std::vector<records::Style>& styles, std::string_view name);
-void drop_style_any_case(std::vector<records::Style>& styles, std::string_view name);
 
 // ---- Hotkeys ---------------------------------------------------------------
 
 // The scope's text: "In the file list", "In the folder tree", "In the picture
-// viewer", "Anywhere in Windows" (translated).
+// viewer", "Anywhere on the desktop" (translated).
 std::string hotkey_scope_text(records::HotkeyScope scope);
 // The keys of the user's hotkeys of a command, in stored order.
 std::vector<std::string> keys_of_command(const records::Config& config, std::string_view command);

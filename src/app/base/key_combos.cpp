@@ -13,17 +13,6 @@ namespace {
 
 QString ch(char16_t c) { return QString(QChar(c)); }
 
-bool ascii_equal_ignoring_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = char(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = char(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 const std::vector<KeyName>& key_names() {
@@ -72,13 +61,13 @@ std::optional<std::string> normalize_keys(std::string_view text) {
   bool ctrl = false, alt = false, shift = false, win = false;
   for (size_t i = 0; i + 1 < names.size(); ++i) {
     const std::string_view p = names[i];
-    if (ascii_equal_ignoring_case(p, "ctrl") || ascii_equal_ignoring_case(p, "control"))
+    if (core::equals_ignore_ascii_case(p, "ctrl") || core::equals_ignore_ascii_case(p, "control"))
       ctrl = true;
-    else if (ascii_equal_ignoring_case(p, "alt"))
+    else if (core::equals_ignore_ascii_case(p, "alt"))
       alt = true;
-    else if (ascii_equal_ignoring_case(p, "shift"))
+    else if (core::equals_ignore_ascii_case(p, "shift"))
       shift = true;
-    else if (ascii_equal_ignoring_case(p, "win"))
+    else if (core::equals_ignore_ascii_case(p, "win"))
       win = true;
     else
       return std::nullopt;
@@ -86,7 +75,7 @@ std::optional<std::string> normalize_keys(std::string_view text) {
   const std::string_view last = names.back();
   std::string key;
   for (const KeyName& k : key_names())
-    if (ascii_equal_ignoring_case(k.name, last)) {
+    if (core::equals_ignore_ascii_case(k.name, last)) {
       key = std::string(k.name);
       break;
     }

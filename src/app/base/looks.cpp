@@ -19,7 +19,7 @@ struct BuiltinTheme {
   std::string_view accent, bg, surface;
 };
 constexpr BuiltinTheme kBuiltinThemes[] = {
-    {ORV_N("Standard, following Windows"), 0, "", "", ""},
+    {ORV_N("Standard, following the desktop"), 0, "", "", ""},
     {ORV_N("Standard light"), 1, "", "", ""},
     {ORV_N("Standard dark"), 2, "", "", ""},
     {ORV_N("Midnight"), 2, "#8764b8", "#141417", "#18181c"},
@@ -96,7 +96,7 @@ std::optional<std::string> normalize_colour(std::string_view text) {
 std::vector<ListRow> theme_rows(const std::vector<records::NamedTheme>& saved) {
   std::vector<ListRow> rows;
   const int sliders = icon_by_name("sliders");
-  for (const records::NamedTheme& t : saved) rows.push_back({t.name, "yours", 4, sliders});
+  for (const records::NamedTheme& t : saved) rows.push_back({t.name, std::string(tr("yours")), 4, sliders});
   for (const records::NamedTheme& t : builtin_themes())
     rows.push_back({t.name, std::string(tr("comes with it")), 4, sliders});
   return rows;
@@ -118,8 +118,6 @@ void drop_theme_named(std::vector<records::NamedTheme>& themes, std::string_view
 void drop_theme_any_case(std::vector<records::NamedTheme>& themes, std::string_view name) {
   std::erase_if(themes, [&](const records::NamedTheme& t) { return core::equals_ignore_ascii_case(t.name, name); });
 }
-
-std::string theme_value(const records::NamedTheme& theme) { return theme_json(theme).dump(2); }
 
 std::string theme_file_text(const records::NamedTheme& theme) {
   // nlohmann's objects keep their keys sorted, so the dump is in byte order.
@@ -162,13 +160,6 @@ std::string theme_file_name(std::string_view theme_name) {
     out += (c == '/' || c == '\\' || c == ':' || u < 32 || u == 127) ? '_' : c;
   }
   return out + ".json";
-}
-
-std::string label_before_value(const std::vector<std::pair<std::string, std::optional<std::string>>>& items) {
-  nlohmann::json out = nlohmann::json::array();
-  for (const auto& [path, label] : items)
-    out.push_back(nlohmann::json::array({path, label ? nlohmann::json(*label) : nlohmann::json(nullptr)}));
-  return out.dump();
 }
 
 ui::Look ui_look(const records::Look& look) {

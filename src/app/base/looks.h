@@ -52,12 +52,6 @@ std::string theme_file_text(const records::NamedTheme& theme);
 std::optional<records::NamedTheme> read_theme_file(std::string_view bytes);
 // "<name>.json" with separators, ":" and control characters made "_".
 std::string theme_file_name(std::string_view theme_name);
-// The theme's JSON value as the file holds it under "theme".
-std::string theme_value(const records::NamedTheme& theme);
-
-// The undo value of a label change: one [path, label before or null] per item.
-std::string label_before_value(const std::vector<std::pair<std::string, std::optional<std::string>>>& items);
-
 // The stored look as the UI's Theme takes it.
 ui::Look ui_look(const records::Look& look);
 

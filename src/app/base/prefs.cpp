@@ -70,10 +70,11 @@ const std::vector<PrefDef>& preferences() {
   static const std::vector<PrefDef> kPrefs{
       yes_no("startup.restore", true, 1, ORV_N("When Orvanel starts"), ORV_N("Open the folders and tabs from last time"),
              ORV_N("Otherwise each start opens your user folder.")),
-      yes_no("explorer.replace", false, 1, ORV_N("Folders"), ORV_N("Open folders in Orvanel instead of File Explorer"),
-             ORV_N("Win+E, and folders and drives opened from other programs, shortcuts or Run, also when another "
-                   "file manager had them. On from the start once Orvanel is installed. Turning it off gives them "
-                   "back to File Explorer, or the program that had them.")),
+      yes_no("explorer.replace", false, 1, ORV_N("Folders"),
+             ORV_N("Open folders in Orvanel instead of the desktop's file manager"),
+             ORV_N("Folders and drives opened from other programs and from the desktop, also when another file "
+                   "manager had them. On from the start once Orvanel is installed. Turning it off gives them back "
+                   "to the program that had them.")),
       yes_no("updates.auto", true, 1, ORV_N("Updates"), ORV_N("Look for a new version once a week"),
              ORV_N("Orvanel reads its own announcement; nothing about you or your files is sent.")),
       yes_no("tips.show", true, 1, ORV_N("Tips"), ORV_N("Show a tip of the day"),
@@ -110,9 +111,8 @@ const std::vector<PrefDef>& preferences() {
              ORV_N("Pictures fill the whole square and lose a little at the edges. Otherwise each one fits inside "
                    "it. The Crop button beside the thumbnail size slider does the same.")),
       yes_no("icons.overlays", true, 15, ORV_N("Icons"), ORV_N("Show icon overlays"),
-             ORV_N("The marks other programs put on icons, as File Explorer shows them: TortoiseGit's status on a "
-                   "repository's files and folders, OneDrive's, a shortcut's arrow. F5 asks for them again.")),
-      choice("theme.mode", 0, {ORV_N("Follow Windows"), ORV_N("Light"), ORV_N("Dark")}, 4, ORV_N("Theme"),
+             ORV_N("The marks the desktop puts on icons: a link's arrow. F5 asks for them again.")),
+      choice("theme.mode", 0, {ORV_N("Follow the desktop"), ORV_N("Light"), ORV_N("Dark")}, 4, ORV_N("Theme"),
              ORV_N("Colors"), ORV_N("Changes as soon as you pick it.")),
       yes_no("jobs.bar", true, 5, ORV_N("Jobs bar"), ORV_N("Show the jobs bar while files are copied or moved"),
              ORV_N("The progress panel still opens from the toolbar's job buttons.")),
@@ -153,19 +153,19 @@ const std::vector<PrefDef>& preferences() {
                    "it, Find looks through the folders as usual.")),
       yes_no("powertoys.peek", true, 12, ORV_N("PowerToys"), ORV_N("Space opens PowerToys Peek"),
              ORV_N("With PowerToys installed and its Peek on, Space shows the selection in Peek. Orvanel's own "
-                   "Quick peek is used otherwise, and for items on a server, in a zip or in a Windows place.")),
+                   "Quick peek is used otherwise, and for items on a server, in a zip or in a place such as This PC.")),
       yes_no("powertoys.preview", true, 12, ORV_N("PowerToys"), ORV_N("The preview pane uses PowerToys' previewers"),
-             ORV_N("Markdown, code, SVG and PDF files show through them when PowerToys has File Explorer add-ons "
-                   "on. Off, Orvanel's own views come first.")),
+             ORV_N("Markdown, code, SVG and PDF files show through them when PowerToys has its previewers on. Off, "
+                   "Orvanel's own views come first.")),
       yes_no("powertoys.newplus", true, 12, ORV_N("PowerToys"), ORV_N("File > New offers New+ templates"),
-             ORV_N("Your PowerToys New+ templates (files and folders) are listed under the kinds Windows offers, "
-                   "with PowerToys installed and New+ on.")),
+             ORV_N("Your PowerToys New+ templates (files and folders) are listed under the kinds the desktop "
+                   "offers, with PowerToys installed and New+ on.")),
       choice("ui.language", 0,
-             {ORV_N("Windows' language"), "English", "Deutsch", "Français", "Español", "Português (Brasil)",
+             {ORV_N("The system's language"), "English", "Deutsch", "Français", "Español", "Português (Brasil)",
               "日本語", "简体中文"},
              2, ORV_N("Language"), ORV_N("Show Orvanel in"),
-             ORV_N("Windows' language follows the language Windows is shown in, when Orvanel has it, and English "
-                   "otherwise. A change takes a restart.")),
+             ORV_N("The system's language follows the language the system is set to, when Orvanel has it, and "
+                   "English otherwise. A change takes a restart.")),
   };
   return kPrefs;
 }

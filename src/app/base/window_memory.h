@@ -43,7 +43,7 @@ void prepare_for_software_drawing();
 void keep_heap_room(size_t bytes, bool here = false);
 
 // Keeps room for one screen-sized picture in the heap, once a window drawn in
-// software has drawn its first frames. Without it, the first size of a resize
+// software starts a resize. Without it, every size of a resize
 // whose picture no longer fits the old one's place takes fresh pages at the
 // heap's top: a thousand page faults in one frame (10-15 ms where each fault
 // costs the host, as on a virtual machine). Nothing when drawing otherwise.

@@ -21,6 +21,7 @@
 #include "app/window/window_notices.h"
 #include "app/window/wiring.h"
 #include "core/unicode.h"
+#include "i18n/keys.h"
 #include "i18n/translate.h"
 #include "shell/dialogs.h"
 #include "store/ids.h"
@@ -175,9 +176,10 @@ void show_builtin_menu(WindowState& w, double x, double y) {
   std::vector<ActionRow> rows;
   const std::string chosen = state_of(w).editing_builtin;
   for (const CommandDef& def : COMMANDS) {
+    if (!command_offered(def.id)) continue;
     ActionRow r;
     r.row.label = q(std::string(tr(def.menu_text)));
-    r.row.shortcut = q(std::string(def.shortcut));
+    r.row.shortcut = q(i18n::shown_keys(def.shortcut));
     r.row.checked = def.id == chosen;
     r.action = [id = std::string(def.id)](WindowState& window) { choose_command_builtin(window, id); };
     rows.push_back(std::move(r));

@@ -13,6 +13,7 @@
 #include "app/window/wiring.h"
 #include "core/text_split.h"
 #include "core/unicode.h"
+#include "i18n/keys.h"
 #include "i18n/translate.h"
 #include "shell/typenames.h"
 #include "ui/record_model.h"
@@ -103,9 +104,10 @@ void show_add_command_menu(WindowState& w, double x, double y) {
   if (state_of(w).chosen.empty()) return;
   std::vector<ActionRow> rows;
   for (const CommandDef& def : COMMANDS) {
+    if (!command_offered(def.id)) continue;
     ActionRow r;
     r.row.label = q(std::string(tr(def.menu_text)));
-    r.row.shortcut = q(std::string(def.shortcut));
+    r.row.shortcut = q(i18n::shown_keys(def.shortcut));
     r.action = [id = std::string(def.id)](WindowState& window) { ask_menu_label(window, id); };
     rows.push_back(std::move(r));
   }
@@ -135,7 +137,7 @@ void show_file_types(WindowState& w) {
   ui->set_group_selected(chosen);
   ui->set_types_count_text(q(list.matching > 400 ? i18n::fill_placeholders(tr("{0} of {1} types; search for the rest"),
                                                                            {"400", std::to_string(list.matching)})
-                                                 : i18n::fill_placeholders(tr("{0} types Windows knows"),
+                                                 : i18n::fill_placeholders(tr("{0} types the desktop knows"),
                                                                            {std::to_string(extensions.size())})));
   const std::optional<std::string> group = chosen_group(w);
   ui->set_types_flag(group.has_value());
@@ -177,7 +179,7 @@ void save_type_group(WindowState& w) {
     if (g.name == *group) g.exts = core::split_extension_list(ui_of(w)->group_types_text().toStdString());
   config.groups = std::move(groups);
   // "Saved." only for what the store kept.
-  ui_of(w)->set_type_menu_text(save(w, std::move(config)) ? QStringLiteral("Saved.") : QString());
+  ui_of(w)->set_type_menu_text(save(w, std::move(config)) ? q(std::string(tr("Saved."))) : QString());
   show_file_types(w);
 }
 

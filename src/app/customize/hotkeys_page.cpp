@@ -11,6 +11,7 @@
 #include "app/window/command_menus.h"
 #include "app/window/window_notices.h"
 #include "app/window/wiring.h"
+#include "i18n/keys.h"
 #include "i18n/translate.h"
 #include "ui/record_model.h"
 #include "ui/shared_globals.h"
@@ -121,7 +122,7 @@ void choose_hotkey_command(WindowState& w, int row) {
 void capture_hotkey_keys(WindowState& w, const QString& key, bool ctrl, bool shift, bool alt, bool meta) {
   const std::optional<std::string> text = key_text(key, ctrl, shift, alt, meta);
   if (!text) return;
-  ui_of(w)->set_hotkey_keys_text(q(*text));
+  ui_of(w)->set_hotkey_keys_text(q(i18n::shown_keys(*text)));
   say(w, {}, false);
 }
 
@@ -141,7 +142,8 @@ void assign_hotkey(WindowState& w, bool anyway) {
   HotkeysWindow& s = state_of(w);
   ui::CustomizeState* ui = ui_of(w);
   if (!s.command) return;
-  const std::optional<std::string> keys = normalize_keys(ui->hotkey_keys_text().toStdString());
+  // Typed or pressed in the language's words, kept in the stored ones.
+  const std::optional<std::string> keys = normalize_keys(i18n::stored_keys(ui->hotkey_keys_text().toStdString()));
   if (!keys) {
     say(w, std::string(tr("Those aren't keys: press them in the box, or type them like Ctrl+Alt+K.")), false);
     return;
@@ -149,12 +151,14 @@ void assign_hotkey(WindowState& w, bool anyway) {
   records::Config config = stored_customization();
   for (const records::Hotkey& h : config.hotkeys)
     if (h.keys == *keys && h.command == *s.command && h.scope == s.scope) {
-      say(w, i18n::fill_placeholders(tr("{0} already runs it."), {*keys}), false);
+      say(w, i18n::fill_placeholders(tr("{0} already runs it."), {i18n::shown_keys(*keys)}), false);
       return;
     }
   if (!anyway)
     if (auto other = key_conflict(config, *keys, s.scope, *s.command)) {
-      say(w, i18n::fill_placeholders(tr("{0} already does “{1}” {2}."), {*keys, *other, scope_in_sentence(s.scope)}),
+      say(w,
+          i18n::fill_placeholders(tr("{0} already does “{1}” {2}."),
+                                  {i18n::shown_keys(*keys), *other, scope_in_sentence(s.scope)}),
           true);
       return;
     }
@@ -162,16 +166,17 @@ void assign_hotkey(WindowState& w, bool anyway) {
   config.hotkeys.push_back({*keys, *s.command, s.scope});
   save(w, std::move(config));
   ui->set_hotkey_keys_text({});
-  std::string message = i18n::fill_placeholders(tr("{0} runs it {1}."), {*keys, scope_in_sentence(s.scope)});
+  const std::string shown = i18n::shown_keys(*keys);
+  std::string message = i18n::fill_placeholders(tr("{0} runs it {1}."), {shown, scope_in_sentence(s.scope)});
   if (s.scope == records::HotkeyScope::Global)
     for (const RefusedHotkey& r : refused_global_hotkeys())
       if (r.keys == *keys) {
         message = r.unavailable
                       ? i18n::fill_placeholders(
                             tr("This desktop doesn't let programs take global hotkeys, so {0} does nothing for now."),
-                            {*keys})
-                      : i18n::fill_placeholders(tr("{0} belongs to another program, so Windows won't pass it on."),
-                                                {*keys});
+                            {shown})
+                      : i18n::fill_placeholders(tr("{0} belongs to another program, so the desktop won't pass it on."),
+                                                {shown});
         break;
       }
   say(w, message, false);

@@ -131,7 +131,7 @@ void show_font_menu(WindowState& w, double x, double y) {
   std::vector<ActionRow> rows;
   for (std::string_view font : kFonts) {
     ActionRow r;
-    r.row.label = q(font.empty() ? std::string(tr("Segoe UI Variable (the standard)")) : std::string(font));
+    r.row.label = q(font.empty() ? std::string(tr("The desktop's font (the standard)")) : std::string(font));
     r.row.checked = font == chosen;
     r.action = [f = std::string(font)](WindowState& window) { set_look_font(window, f); };
     rows.push_back(std::move(r));
@@ -167,12 +167,6 @@ void add_language_font_substitutions() {
 }
 
 }  // namespace
-
-void apply_look_everywhere() {
-  const records::Look look = stored_look();
-  for (const WindowRef& w : all_windows())
-    if (w->face) apply_look_to(*w, look);
-}
 
 void show_look_editor(WindowState& w) {
   ui::CustomizeState* ui = ui_of(w);

@@ -18,9 +18,6 @@ void wire_look_page(WindowState& window);
 // Fills the page from the stored look, mode and themes (not the selection or the status).
 void show_look_editor(WindowState& window);
 
-// Writes the stored look into every window's Theme.
-void apply_look_everywhere();
-
 // The page's answers, by what they do.
 void apply_selected_theme(WindowState& window);
 void reset_look(WindowState& window);

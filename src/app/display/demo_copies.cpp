@@ -1,6 +1,5 @@
 #include "app/display/demo_copies.h"
 
-#include <filesystem>
 #include <optional>
 #include <utility>
 
@@ -8,8 +7,12 @@
 #include "app/display/navigation.h"
 #include "app/window/snapshot.h"
 #include "core/path.h"
-#include "sys/paths.h"
+#include "sys/file_copy.h"
+#include "sys/files.h"
+#include "sys/fs_file.h"
+#include "sys/fs_list.h"
 #include "sys/private_folder.h"
+#include "sys/whole_items.h"
 
 namespace orv::app {
 namespace {
@@ -18,52 +21,72 @@ namespace {
 constexpr size_t kDemoCopyItems = 2000;
 constexpr uint64_t kDemoCopyBytes = uint64_t(256) << 20;
 
+// The items of a local folder as its listing gives them (links not
+// followed); none when it can't be read.
+std::optional<std::vector<sys::FindData>> folder_items(const std::string& folder) {
+  auto handle = sys::find_first_file_ex(core::join_path(folder, "*"));
+  if (!handle) return std::nullopt;
+  auto items = sys::find_next_files(*handle);
+  if (!items) return std::nullopt;
+  return std::move(*items);
+}
+
+bool is_link(const sys::FindData& item) { return (item.attributes & sys::FILE_ATTRIBUTE_REPARSE_POINT) != 0; }
+bool is_folder(const sys::FindData& item) {
+  return !is_link(item) && (item.attributes & sys::FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// Counts the items below the folder and adds up its files' sizes; false as
+// soon as either is past its limit, or a folder can't be read.
+bool fits_for_demo(const std::string& folder, size_t& items, uint64_t& bytes, size_t max_items, uint64_t max_bytes) {
+  auto listed = folder_items(folder);
+  if (!listed) return false;
+  for (const sys::FindData& item : *listed) {
+    if (++items > max_items) return false;
+    if (!is_link(item) && !is_folder(item)) bytes += item.size;
+    if (bytes > max_bytes) return false;
+    if (is_folder(item) && !fits_for_demo(core::join_path(folder, item.name), items, bytes, max_items, max_bytes))
+      return false;
+  }
+  return true;
+}
+
+// Folders and plain files only; links are not followed.
+bool copy_for_demo(const std::string& from, const std::string& to) {
+  auto listed = folder_items(from);
+  if (!listed) return false;
+  for (const sys::FindData& item : *listed) {
+    if (is_link(item)) continue;
+    const std::string source = core::join_path(from, item.name), target = core::join_path(to, item.name);
+    if (is_folder(item)) {
+      if (!sys::create_directory(target) || !copy_for_demo(source, target)) return false;
+    } else if (!sys::is_special_file(source) && !sys::copy_file(source, target, sys::CopyFileFlags{}, {})) {
+      return false;
+    }
+  }
+  return true;
+}
+
 // A private copy of the folder's tree (files keep their times), inside
 // `parent`; its path, or none when the folder is not a local folder, holds
 // more than `max_items` items or `max_bytes` bytes, or the copy fails (then
 // nothing of it is left).
 std::optional<std::string> copy_folder_for_demo(const std::string& folder, const std::string& parent,
                                                 size_t max_items, uint64_t max_bytes) {
-  namespace fs = std::filesystem;
-  auto from = sys::to_host(folder);
   auto leaf = core::path_leaf_name(folder);
-  if (!from || leaf.empty()) return std::nullopt;
+  auto info = sys::file_info(folder, false);
+  if (leaf.empty() || !info || !info->is_dir || info->is_link) return std::nullopt;
   // Measured first: a folder too large is left alone before anything is made.
-  std::error_code ec;
   size_t items = 0;
   uint64_t bytes = 0;
-  if (!fs::is_directory(fs::symlink_status(*from, ec))) return std::nullopt;
-  for (fs::recursive_directory_iterator it(*from, ec), end; !ec && it != end; it.increment(ec)) {
-    if (++items > max_items) return std::nullopt;
-    if (it->is_regular_file(ec) && !it->is_symlink(ec)) bytes += it->file_size(ec);
-    if (ec || bytes > max_bytes) return std::nullopt;
-  }
-  if (ec) return std::nullopt;
+  if (!fits_for_demo(folder, items, bytes, max_items, max_bytes)) return std::nullopt;
   auto made = sys::make_private_folder(parent, "demo-");
   if (!made) return std::nullopt;
   const std::string target = core::join_path(*made, leaf);
-  auto to = sys::to_host(target);
-  auto made_host = sys::to_host(*made);
-  if (!to || !made_host) return std::nullopt;
-  const auto fail = [&]() -> std::optional<std::string> {
-    std::error_code ignored;
-    fs::remove_all(*made_host, ignored);
+  if (!sys::create_directory(target) || !copy_for_demo(folder, target)) {
+    (void)sys::remove_tree(*made);
     return std::nullopt;
-  };
-  if (!fs::create_directory(*to, ec)) return fail();
-  // Folders and plain files only; links are not followed.
-  for (fs::recursive_directory_iterator it(*from, ec), end; !ec && it != end; it.increment(ec)) {
-    const fs::path copy = fs::path(*to) / fs::relative(it->path(), *from, ec);
-    if (ec) return fail();
-    const fs::file_status status = it->symlink_status(ec);
-    if (fs::is_directory(status)) {
-      fs::create_directory(copy, ec);
-    } else if (fs::is_regular_file(status)) {
-      if (fs::copy_file(it->path(), copy, ec)) fs::last_write_time(copy, fs::last_write_time(it->path(), ec), ec);
-    }
-    if (ec) return fail();
   }
-  if (ec) return fail();
   return target;
 }
 

@@ -1,8 +1,6 @@
 #include "app/display/folder_read.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <unordered_set>
 
 #include "app/base/prefs.h"
@@ -23,6 +21,8 @@
 #include "core/unicode.h"
 #include "i18n/translate.h"
 #include "store/ids.h"
+#include "sys/environment.h"
+#include "sys/host_files.h"
 #include "vfs/places.h"
 
 namespace orv::app {
@@ -60,16 +60,13 @@ TabRef tab_by_id(const WindowState& w, uint64_t id) {
 }
 
 void write_timing_line(const ListingResult& r, size_t listed, Clock::duration apply) {
-  const char* path = std::getenv("ORVANEL_TIMING");
-  if (!path || !*path) return;
+  const auto path = sys::env_nonempty("ORVANEL_TIMING");
+  if (!path) return;
   const auto total = r.elapsed + std::chrono::duration_cast<std::chrono::nanoseconds>(apply);
   const std::string line = r.location + "\t" + std::to_string(listed) + " items\t" + debug_duration(total) + " total\t" +
                            debug_duration(r.elapsed) + " read+format\t" +
                            debug_duration(std::chrono::duration_cast<std::chrono::nanoseconds>(apply)) + " apply\n";
-  if (FILE* f = std::fopen(path, "a")) {
-    std::fwrite(line.data(), 1, line.size(), f);
-    std::fclose(f);
-  }
+  (void)sys::append_to_host_file(*path, line);
 }
 
 // Frees `data` on a worker (here when no thread can be had).

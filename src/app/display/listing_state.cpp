@@ -110,7 +110,7 @@ void set_failed_state(Tab& tab, const vfs::ListError& error) {
       return;
     case vfs::ListError::AccessDenied:
       panel(tab, ListingState::Failed, tr("You don't have access to this folder"),
-            tr("Windows needs administrator permission to open it."), PanelAction::TryAgain, try_again);
+            tr("The system needs administrator permission to open it."), PanelAction::TryAgain, try_again);
       return;
     case vfs::ListError::Unavailable:
       panel(tab, ListingState::Failed, tr("This location isn't available"), tr("The network or drive may be disconnected."),

@@ -81,7 +81,7 @@ void ask_password(WindowState& w, size_t display, const std::string& folder, con
   p.title = i18n::fill_placeholders(tr("Log in to {0}"), {target.host});
   p.label = i18n::fill_placeholders(tr("The password for {0} on {1}."), {target.user, target.host});
   p.ok_text = tr("Log in");
-  p.check_label = tr("Remember it in Windows' Credential Manager");
+  p.check_label = tr("Remember it in the desktop's keyring");
   p.checked = false;
   open_window_prompt_later(
       w, p,

@@ -1,7 +1,6 @@
 #include "app/display/typed_location.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "app/launch/locations.h"
 #include "app/base/remote_sign_in.h"
@@ -17,6 +16,7 @@
 #include "shell/shell_folders.h"
 #include "store/places.h"
 #include "store/store.h"
+#include "sys/environment.h"
 #include "sys/files.h"
 #include "sys/paths.h"
 #include "vfs/archive_kind.h"
@@ -46,9 +46,9 @@ std::optional<std::string> builtin_alias(const std::string& word) {
   if (word == "appdata") return roaming_folder();
   if (word == "localappdata") return local_folder();
   if (word == "temp") {
-    const char* value = std::getenv("TEMP");
-    if (!value || !*value) return std::nullopt;
-    return normalize_location(value);
+    const auto value = sys::env_nonempty("TEMP");
+    if (!value) return std::nullopt;
+    return normalize_location(*value);
   }
   if (word == "pc" || word == "thispc" || word == "computer") return std::string(shell::kThisPcPath);
   if (word == "bin" || word == "recycle" || word == "recyclebin") return std::string(shell::kRecycleBinPath);
@@ -97,9 +97,9 @@ std::string expand_percent_vars(std::string_view text) {
       break;
     }
     const std::string name(text.substr(open + 1, close - open - 1));
-    const char* value = name.empty() ? nullptr : std::getenv(name.c_str());
+    const auto value = name.empty() ? std::nullopt : sys::env_value(name);
     if (value)
-      out += value;
+      out += *value;
     else
       out += text.substr(open, close - open + 1);
     i = close + 1;

@@ -21,6 +21,7 @@
 #include "app/window/wiring.h"
 #include "shell/shell_items.h"
 #include "sys/clock.h"
+#include "ui/keys.h"
 #include "ui/shared_globals.h"
 #include "ui/surfaces_gen.h"
 
@@ -320,6 +321,12 @@ bool window_key_last(WindowState& w, int display, const QString& key, bool ctrl,
   if (key.isEmpty() || w.displays.empty()) return false;
   const bool in_list = display >= 0 && size_t(display) < w.displays.size();
   const size_t d = in_list ? size_t(display) : w.active_display;
+  if (in_list && ui::is_menu_key(key, ctrl, shift, alt)) {
+    // The list opens the menu at its focused row and answers list_menu_key.
+    ++w.displays[d].menu_serial;
+    refresh_pane(w, d);
+    return true;
+  }
   if (alt) {
     const char* id = nullptr;
     if (key == kEnter) id = shift ? "attributes" : "properties";

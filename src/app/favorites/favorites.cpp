@@ -169,8 +169,6 @@ void show_favorites(WindowState& w, const FavoritesRead& read) {
 
 }  // namespace
 
-const std::vector<store::FavoriteRow>& window_favorites(WindowState& w) { return of(w).favorites; }
-
 void reload_favorites(WindowState& w) {
   if (w.face) show_favorites(w, read_favorites());
 }

@@ -13,8 +13,6 @@
 
 namespace orv::app {
 
-// The window's copy of the favourites (read again by reload_favorites).
-const std::vector<store::FavoriteRow>& window_favorites(WindowState& window);
 // Reads the favourites again and shows them on the bar and in the tree.
 void reload_favorites(WindowState& window);
 void reload_favorites_everywhere();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/launch/locations.h"
+#include "app/tab/list_builders.h"
 #include "app/tab/rows.h"
 #include "app/window/commands.h"
 #include "app/window/popup_menu.h"
@@ -30,25 +31,6 @@ using i18n::fill_placeholders;
 using i18n::translate;
 
 std::string export_text(const QString& s) { return s.toStdString(); }
-
-// The cell of a row for a shown column, as the list shows it.
-std::string export_cell_text(const ui::ListRow& row, const ui::HeaderColumn& column, const core::Column& kind) {
-  switch (kind.kind) {
-    case core::ColumnKind::Name: return export_text(row.name);
-    case core::ColumnKind::Modified: return export_text(row.modified);
-    case core::ColumnKind::Type: return export_text(row.type);
-    case core::ColumnKind::Size: return export_text(row.size);
-    case core::ColumnKind::Created: return export_text(row.created);
-    case core::ColumnKind::Extension: return export_text(row.extension);
-    case core::ColumnKind::Attributes: return export_text(row.attributes);
-    case core::ColumnKind::Location: return export_text(row.location);
-    case core::ColumnKind::Property: break;
-  }
-  const QString* texts[16] = {&row.p0, &row.p1, &row.p2,  &row.p3,  &row.p4,  &row.p5,  &row.p6,  &row.p7,
-                              &row.p8, &row.p9, &row.p10, &row.p11, &row.p12, &row.p13, &row.p14, &row.p15};
-  const int slot = column.property_slot;
-  return slot >= 0 && slot < 16 ? export_text(*texts[slot]) : std::string();
-}
 
 std::string export_items_text(size_t n) { return n == 1 ? std::string("1 item") : std::to_string(n) + " items"; }
 
@@ -110,26 +92,23 @@ ExportTable listing_export_table(WindowState& w, size_t display, bool selected_o
   if (with_location) kinds.insert(kinds.begin() + (kinds.empty() ? 0 : 1), core::Column::Location);
   for (const ui::HeaderColumn& h : headers) out.table.header.push_back(export_text(h.label));
 
+  // Each row with its item's folder: this machine's folders in the host's form,
+  // as the programs the list goes to read them.
   std::vector<ui::ListRow> items;
-  size_t selected = 0;
-  if (ui::ListRowModel* model = tab->rows_model) {
-    const int count = model->rowCount();
-    items.reserve(size_t(count));
-    for (int i = 0; i < count; ++i) {
-      ui::ListRow row = model->row(i);
-      if (row.is_heading || row.filler) continue;
-      if (row.selected) ++selected;
-      items.push_back(std::move(row));
-    }
-  }
+  if (ui::ListRowModel* model = tab->rows_model)
+    items = collect_model_rows([model] { return model->rowCount(); },
+                               [model, &tab](int i) {
+                                 ui::ListRow row = model->row(i);
+                                 if (auto entry = row_item_index(*tab, size_t(i)); entry && *entry < tab->entries.size()) {
+                                   const std::string& folder = tab->entries[*entry].folder;
+                                   if (auto host = sys::to_host(folder); host && is_plain_folder(folder))
+                                     row.location = QString::fromStdString(*host);
+                                 }
+                                 return std::optional<ui::ListRow>(std::move(row));
+                               });
+  const auto selected = std::count_if(items.begin(), items.end(), [](const ui::ListRow& row) { return row.selected; });
   const bool only_selected = selected_only || selected >= 2;
-  for (const ui::ListRow& row : items) {
-    if (only_selected && !row.selected) continue;
-    std::vector<std::string> cells;
-    cells.reserve(headers.size());
-    for (size_t c = 0; c < headers.size() && c < kinds.size(); ++c) cells.push_back(export_cell_text(row, headers[c], kinds[c]));
-    out.table.rows.push_back(std::move(cells));
-  }
+  out.table.rows = collect_listing_lines(items, only_selected, kinds, core::property_column_indexes(format));
   out.description = (only_selected ? "the selected " : "all ") + export_items_text(out.table.rows.size());
   return out;
 }

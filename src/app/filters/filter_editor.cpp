@@ -438,10 +438,10 @@ void open_filter_editor(WindowState& w, FilterPurpose purpose, std::optional<cor
   ui->set_lines(new LinesModel(ui));
   ui->set_save_name(QString());
   ui->set_pending_value(QString());
-  ui->set_title(q(tr(purpose == FilterPurpose::Find          ? "Find with a filter"
-                     : purpose == FilterPurpose::Synchronize ? "Filter for Synchronize"
-                                                             : "Select with a filter")));
-  ui->set_ok_text(q(tr(purpose == FilterPurpose::Select ? "Select" : "Use it")));
+  ui->set_title(q(tr(purpose == FilterPurpose::Find          ? ORV_N("Find with a filter")
+                     : purpose == FilterPurpose::Synchronize ? ORV_N("Filter for Synchronize")
+                                                             : ORV_N("Select with a filter"))));
+  ui->set_ok_text(q(tr(purpose == FilterPurpose::Select ? ORV_N("Select") : ORV_N("Use it"))));
   refresh_filter_editor(w, true);
   ui->set_open(true);
 }
@@ -482,7 +482,7 @@ void refresh_filter_editor(WindowState& w, bool full) {
     for (size_t i = 0; i < rows.size(); ++i)
       if (!(model->rows()[i] == rows[i])) model->set_row(int(i), rows[i]);
   }
-  ui->set_match_label(q(tr(e->rule.any ? "any line" : "every line")));
+  ui->set_match_label(q(tr(e->rule.any ? ORV_N("any line") : ORV_N("every line"))));
   const store::SavedFilter* chosen = chosen_filter(*e);
   ui->set_saved_filter_label(chosen ? q(chosen->name) : q(tr("Saved filters")));
   ui->set_saved_filter_chosen(chosen != nullptr);
@@ -682,9 +682,10 @@ void load_example_filter(WindowState& w) {
   const core::LocalDateTime d = sys::local_from_utc(now() - int64_t(30) * 86'400'000);
   char date[16];
   std::snprintf(date, sizeof date, "%04u-%02u-%02u", unsigned(d.year), unsigned(d.month), unsigned(d.day));
+  // Values as typed in any language: the units are read in their one form.
   fw.editor->rule.clauses = {
-      core::new_clause(ClauseField::Extension, ClauseOp::Is, tr("jpg; png")),
-      core::new_clause(ClauseField::Size, ClauseOp::Bigger, tr("200 KB")),
+      core::new_clause(ClauseField::Extension, ClauseOp::Is, "jpg; png"),
+      core::new_clause(ClauseField::Size, ClauseOp::Bigger, "200 KB"),
       core::new_clause(ClauseField::Modified, ClauseOp::After, date),
   };
   fw.editor->chosen.reset();

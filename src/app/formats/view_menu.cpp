@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/base/choice_menu_rows.h"
 #include "app/base/qt_text.h"
 #include "app/display/folder_sizes.h"
 #include "app/display/pane_format.h"
@@ -12,6 +13,7 @@
 #include "app/window/popup_menu.h"
 #include "app/window/wiring.h"
 #include "core/group.h"
+#include "i18n/keys.h"
 #include "i18n/translate.h"
 #include "ui/surfaces_gen.h"
 
@@ -56,10 +58,10 @@ void open_view_menu(WindowState& w, double x, double y) {
   const TabRef tab = pane_active_tab(w, d);
   const core::FolderFormat f = tab->format;
   MenuRows menu;
-  for (int m = 0; m < 6; ++m) {
+  std::vector<ui::MenuRow> modes = view_mode_rows(f.view);
+  for (size_t m = 0; m < modes.size(); ++m) {
     const auto mode = core::ViewMode(m);
-    menu.add(menu_row_of(core::view_mode_label(mode), f.view == mode, "Ctrl+Shift+" + std::to_string(m + 1)),
-             [d, mode](WindowState& window) { set_pane_view_mode(window, d, mode); });
+    menu.add(std::move(modes[m]), [d, mode](WindowState& window) { set_pane_view_mode(window, d, mode); });
   }
   menu.separator();
   const std::pair<const char*, core::FolderPlacement> placements[] = {

@@ -27,6 +27,7 @@
 #include "app/window/window_notices.h"
 #include "app/window/wiring.h"
 #include "core/path.h"
+#include "i18n/keys.h"
 #include "i18n/translate.h"
 #include "records/customize.h"
 #include "shell/clipboard.h"
@@ -50,7 +51,7 @@ void add_row(BuiltMenu& m, const std::string& label, Action action, const std::s
              bool disabled = false) {
   ui::MenuRow row;
   row.label = QString::fromStdString(label);
-  row.shortcut = QString::fromStdString(shortcut);
+  row.shortcut = QString::fromStdString(i18n::shown_keys(shortcut));
   row.disabled = disabled;
   m.rows.push_back(row);
   m.actions.push_back(disabled ? Action{} : std::move(action));
@@ -280,11 +281,6 @@ void add_verb_rows(WindowState& w, size_t display, const std::vector<std::string
 
 }  // namespace
 
-bool show_properties_of_paths(const std::vector<std::string>& paths) {
-  auto items = shell::shell_item_array_from_paths(paths);
-  return items && shell::show_properties_of(items->items).has_value();
-}
-
 void show_selection_properties(WindowState& w, size_t display) {
   TabRef tab = pane_active_tab(w, display);
   if (!tab) return;
@@ -469,6 +465,16 @@ void wire_item_menus(WindowState& w) {
     if (display < 0 || row < 0 || size_t(display) >= window.displays.size()) return;
     if (!row_item_index(*pane_active_tab(window, size_t(display)), size_t(row))) return;
     open_item_menu(window, size_t(display), x, y);
+  });
+  // Shift+F10 or the Menu key in a list: the item menu of the selection, else
+  // the list's own menu, where the list's focused row is.
+  on(w, w.face, &ui::MainWindow::list_menu_key, [](WindowState& window, int display, double x, double y) {
+    if (display < 0 || size_t(display) >= window.displays.size()) return;
+    const TabRef tab = pane_active_tab(window, size_t(display));
+    if (std::find(tab->selection.selected.begin(), tab->selection.selected.end(), true) != tab->selection.selected.end())
+      open_item_menu(window, size_t(display), x, y);
+    else
+      list_background_click(window, size_t(display), true, false, x, y);
   });
   on(w, w.face, &ui::MainWindow::list_background_clicked,
      [](WindowState& window, int display, bool right, bool ctrl, double x, double y) {

@@ -36,8 +36,6 @@ void list_background_click(WindowState& window, size_t display, bool right, bool
 // Connects the list's menu and background callbacks (once per window).
 void wire_item_menus(WindowState& window);
 
-// The desktop's properties of the items; false when nobody took the request.
-bool show_properties_of_paths(const std::vector<std::string>& paths);
 // The program's properties card of the display's selection.
 void show_selection_properties(WindowState& window, size_t display);
 

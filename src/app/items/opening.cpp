@@ -251,10 +251,6 @@ bool opens_as_folder(const ListedEntry& e) {
   return e.is_dir() || (e.on_disk && vfs::is_archive_path(e.name()) && pref_bool("zip.browse"));
 }
 
-bool opens_with_program(const ListedEntry& e) {
-  return !e.is_dir() && e.on_disk && (!vfs::is_archive_path(e.name()) || !pref_bool("zip.browse"));
-}
-
 void open_item(WindowState& w, size_t display, size_t index, bool new_tab) {
   // An opened item never turns into a rename by a late second click.
   tell(w, w.listeners.item_pointer, ItemPointer{ItemPointer::Kind::DragStart, 0, 0});

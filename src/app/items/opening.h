@@ -18,8 +18,6 @@ namespace orv::app {
 
 // The entry opens like a folder: a folder, or an archive file while zip.browse is on.
 bool opens_as_folder(const ListedEntry& entry);
-// The entry opens with its program: a file of the file system that doesn't open as a folder.
-bool opens_with_program(const ListedEntry& entry);
 
 // Opens the entry of the display's active tab; an index past its entries does nothing.
 void open_item(WindowState& window, size_t display, size_t entry, bool new_tab);

@@ -809,7 +809,7 @@ void wipe_selection(WindowState& w, size_t display) {
                        });
   if (refused) {
     show_notice(w, NoticeKind::Info, translate("", "Only files on this computer can be wiped"),
-                translate("", "Files on a server, in a zip or in a Windows place can be deleted, not wiped."));
+                translate("", "Files on a server, in a zip or in a place such as This PC can be deleted, not wiped."));
     return;
   }
   confirm_wipe(w, std::move(paths));

@@ -23,7 +23,7 @@ std::string folder_of(const std::string& path) {
 
 void choose_language(std::optional<int64_t> stored_choice) {
   i18n::set_language(i18n::startup_language(stored_choice));
-  const auto separators = i18n::number_separators();
+  const auto separators = i18n::ui_number_separators(i18n::current_language());
   core::set_number_separators(separators.thousands, separators.decimal);
 }
 

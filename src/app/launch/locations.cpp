@@ -1,9 +1,9 @@
 #include "app/launch/locations.h"
 
-#include <cstdlib>
-
 #include "core/path.h"
 #include "shell/env_path.h"
+#include "sys/environment.h"
+#include "sys/host_files.h"
 #include "sys/paths.h"
 
 namespace orv::app {
@@ -14,18 +14,17 @@ constexpr const char* kDataBelowHome = ".local/share";
 constexpr const char* kDataFolderName = "Orvanel";
 constexpr const char* kDatabaseName = "orvanel.db";
 
-// A desktop variable that names a folder by an absolute host path, as a Windows path.
-std::optional<std::string> host_folder_variable(const char* name, const char* below_home = nullptr) {
-  const char* v = std::getenv(name);
+// A desktop variable that names a folder by an absolute host path, else the
+// folder below the home folder, as a Windows path.
+std::optional<std::string> host_folder_variable(const char* name, const char* below_home) {
+  const auto v = sys::env_value(name);
   std::string host;
-  if (v && v[0] == '/') {
-    host = v;
-  } else if (below_home) {
-    const char* home = std::getenv("HOME");
-    if (!home || home[0] != '/') return std::nullopt;
-    host = std::string(home) + "/" + below_home;
+  if (v && v->starts_with('/')) {
+    host = *v;
   } else {
-    return std::nullopt;
+    const auto home = sys::env_value("HOME");
+    if (!home || !home->starts_with('/')) return std::nullopt;
+    host = *home + "/" + below_home;
   }
   auto win = sys::to_windows(host);
   if (!win) return std::nullopt;
@@ -35,7 +34,7 @@ std::optional<std::string> host_folder_variable(const char* name, const char* be
 }  // namespace
 
 std::string temp_folder() {
-  if (auto t = host_folder_variable("TMPDIR")) return *t;
+  if (auto t = sys::to_windows(sys::host_temp_folder())) return *t;
   return sys::to_windows("/tmp").value_or("C:\\tmp");
 }
 
@@ -53,7 +52,7 @@ std::string local_folder() {
 std::string data_folder() { return core::join_path(roaming_folder().value_or(temp_folder()), kDataFolderName); }
 
 std::string database_path() {
-  if (const char* db = std::getenv("ORVANEL_DB")) return db;
+  if (auto db = sys::env_value("ORVANEL_DB")) return *db;
   return core::join_path(data_folder(), kDatabaseName);
 }
 

@@ -95,7 +95,7 @@ std::vector<MetaGroupLines> metadata_lines(const std::string& path) {
     std::stable_sort(props.begin(), props.end(), [](const shell::ItemProperty& a, const shell::ItemProperty& b) {
       return core::to_lower_full(a.label) < core::to_lower_full(b.label);
     });
-    MetaGroupLines windows{i18n::translate("", "Windows properties"), {}};
+    MetaGroupLines windows{i18n::translate("", "Item properties"), {}};
     for (shell::ItemProperty& p : props) windows.lines.push_back({std::move(p.label), std::move(p.display)});
     groups.push_back(std::move(windows));
   }
@@ -120,11 +120,19 @@ CopiedText copy_special_text(CopyKind kind, const std::vector<std::string>& path
                              const std::function<std::string(std::string_view)>& shown,
                              const std::function<std::optional<std::string>(const std::string&)>& read_text,
                              uint64_t text_limit) {
+  return copy_special_text(kind, paths, shown, shown, read_text, text_limit);
+}
+
+CopiedText copy_special_text(CopyKind kind, const std::vector<std::string>& paths,
+                             const std::function<std::string(std::string_view)>& shown,
+                             const std::function<std::string(std::string_view)>& path_text,
+                             const std::function<std::optional<std::string>(const std::string&)>& read_text,
+                             uint64_t text_limit) {
   CopiedText out;
   std::vector<std::string> parts;
   switch (kind) {
     case CopyKind::FullPaths:
-      for (const std::string& p : paths) parts.push_back(shown(p));
+      for (const std::string& p : paths) parts.push_back(path_text(p));
       break;
     case CopyKind::Names:
       for (const std::string& p : paths) parts.push_back(shown(core::path_leaf_name(p)));
@@ -136,7 +144,7 @@ CopiedText copy_special_text(CopyKind kind, const std::vector<std::string>& path
       std::set<std::string> seen;
       for (const std::string& p : paths) {
         const std::string folder = core::parent_path(p).value_or(std::string());
-        if (seen.insert(core::path_key(folder)).second) parts.push_back(shown(folder));
+        if (seen.insert(core::path_key(folder)).second) parts.push_back(path_text(folder));
       }
       break;
     }

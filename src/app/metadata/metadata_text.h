@@ -1,5 +1,5 @@
 // What the program can tell about one item, in groups of label and value
-// ("File", "Custom properties", "Windows properties"), that group list as
+// ("File", "Custom properties", "Item properties"), that group list as
 // text, and the texts of the selection that Copy special puts on the
 // clipboard. Gathering touches the disk: callers run it on a worker.
 #pragma once
@@ -58,8 +58,15 @@ struct CopiedText {
 };
 inline constexpr uint64_t kCopyTextLimit = uint64_t(64) << 20;
 
-// Kinds 1 to 4, 6 and 7; `shown` is a path or name as the window shows it,
-// `read_text` a file's text (none: left out).
+// Kinds 1 to 4, 6 and 7; `shown` is a name as the window shows it,
+// `path_text` a path as the programs it is pasted into read it (Full paths
+// and the folders they're in), `read_text` a file's text (none: left out).
+CopiedText copy_special_text(CopyKind kind, const std::vector<std::string>& paths,
+                             const std::function<std::string(std::string_view)>& shown,
+                             const std::function<std::string(std::string_view)>& path_text,
+                             const std::function<std::optional<std::string>(const std::string&)>& read_text,
+                             uint64_t text_limit = kCopyTextLimit);
+// The same with paths written as names are.
 CopiedText copy_special_text(CopyKind kind, const std::vector<std::string>& paths,
                              const std::function<std::string(std::string_view)>& shown,
                              const std::function<std::optional<std::string>(const std::string&)>& read_text,

@@ -23,6 +23,7 @@
 #include "i18n/translate.h"
 #include "shell/clipboard.h"
 #include "sys/host_names.h"
+#include "sys/paths.h"
 #include "tools/scans.h"
 #include "ui/record_model.h"
 #include "ui/records_gen.h"
@@ -113,6 +114,14 @@ bool local_item(std::string_view path) {
 }
 
 std::string shown_text(std::string_view path) { return sys::display_name(path); }
+
+// A path as the programs it is pasted into read it: this machine's own form
+// for its files, the window's form for places elsewhere.
+std::string host_path_text(std::string_view path) {
+  if (!local_item(path)) return shown_text(path);
+  auto host = sys::to_host(path);
+  return host ? *host : shown_text(path);
+}
 
 std::string count_text(size_t n) {
   return core::count_text(i18n::translate_plural("", "{n} item", "{n} items", int64_t(n)), n);
@@ -222,7 +231,7 @@ void copy_selection_as(WindowState& w, size_t display, CopyKind kind) {
     return;
   }
   if (kind == CopyKind::Columns) return run_command(w, "list.copy.csv", CommandCall{.display = display});
-  const CopiedText copied = copy_special_text(kind, paths, shown_text, tools::read_text_file);
+  const CopiedText copied = copy_special_text(kind, paths, shown_text, host_path_text, tools::read_text_file);
   const sys::Status put = shell::copy_text_to_clipboard(copied.text);
   if (!put) return copy_failed(w, put.error());
   if (copied.cut_short) {

@@ -2,12 +2,12 @@
 
 #include <QTimer>
 #include <algorithm>
-#include <cstdlib>
 #include <map>
 
 #include "app/base/job_engine.h"
 #include "app/base/prefs.h"
 #include "app/base/settings.h"
+#include "app/base/ui_thread.h"
 #include "app/window/display_rows.h"
 #include "app/display/folder_read.h"
 #include "app/naming/inline_rename_check.h"
@@ -31,6 +31,7 @@
 #include "store/jobs.h"
 #include "store/store.h"
 #include "sys/clock.h"
+#include "sys/environment.h"
 #include "sys/file_copy.h"
 #include "sys/fs_file.h"
 #include "sys/utf8.h"
@@ -374,9 +375,9 @@ void make_from_template(WindowState& w, size_t display, const shell::NewPlusTemp
   const shell::TemplateTime time{local.year, local.month, local.day, local.hour, local.minute,
                                  uint32_t(now / 1000 % 60)};
   const auto variable = [](std::string_view name) -> std::optional<std::string> {
-    const char* value = std::getenv(std::string(name).c_str());
-    if (!value || !sys::is_valid_utf8(value)) return std::nullopt;
-    return std::string(value);
+    auto value = sys::env_value(name);
+    if (!value || !sys::is_valid_utf8(*value)) return std::nullopt;
+    return value;
   };
   const std::string name = shell::template_item_name(core::path_leaf_name(item.path), item.is_folder, settings,
                                                      core::path_leaf_name(folder), time, variable);
@@ -431,7 +432,7 @@ void open_terminal_here(WindowState& w, bool powershell, bool as_admin) {
   }
   if (only && tab->entries[*only].is_dir()) folder = tab->entries[*only].path;
   if (naming_place_of(folder) != NamingPlace::Folder) {
-    show_notice(w, NoticeKind::Info, translate("", "A command prompt opens in a folder on a drive"),
+    show_notice(w, NoticeKind::Info, translate("", "A terminal opens in a folder on a drive"),
                 translate("", "Open one first, or select one."));
     return;
   }
@@ -444,11 +445,18 @@ void open_terminal_here(WindowState& w, bool powershell, bool as_admin) {
                   fill_placeholders(translate("", "Couldn't open {0}"), {terminal_name(powershell)}), elevated.error);
     return;
   }
-  sys::Status started = launch ? start_terminal(*launch) : sys::Status(std::unexpected(launch.error()));
-  if (!started)
-    show_notice(w, NoticeKind::Error,
-                fill_placeholders(translate("", "Couldn't open {0}"), {terminal_name(powershell)}),
-                started.error().message());
+  auto tell = [powershell](WindowState& window, const std::string& why) {
+    show_notice(window, NoticeKind::Error,
+                fill_placeholders(translate("", "Couldn't open {0}"), {terminal_name(powershell)}), why);
+  };
+  // A terminal that ends badly at once is told in the window that started it, if it is still open.
+  auto failed = [key = w.window_key, tell](sys::Error e) {
+    post_to_ui([key, tell, why = e.message()] {
+      if (WindowRef window = window_by_key(key)) tell(*window, why);
+    });
+  };
+  sys::Status started = launch ? start_terminal(*launch, failed) : sys::Status(std::unexpected(launch.error()));
+  if (!started) tell(w, started.error().message());
 }
 
 void wire_naming(WindowState& w) {

@@ -1,6 +1,6 @@
 // Naming in a real main window: the new-folder and batch rename dialogs, the
 // in-place rename of the file list and of the folder tree, the New menu and
-// "Command prompt here". The window's naming state lives here, keyed by the
+// "Terminal here". The window's naming state lives here, keyed by the
 // window; the dialogs' callbacks are wired when the window opens, and the
 // renames and new folders run as jobs whose ends come back through the job
 // events. UI thread only.
@@ -73,7 +73,7 @@ void make_from_template(WindowState& window, size_t display, const shell::NewPlu
 // selected and its in-place rename starts.
 void select_pending_new_item(WindowState& window, Tab& tab);
 
-// "Command prompt here" (false) and "PowerShell here" (true), with administrator rights when `as_admin`.
+// "Terminal here" (false) and "PowerShell here" (true), with administrator rights when `as_admin`.
 void open_terminal_here(WindowState& window, bool powershell, bool as_admin = false);
 
 // A job of the window ended: the dialogs and the after-making choice follow it.

@@ -22,12 +22,13 @@ sys::Result<TerminalLaunch> terminal_launch(std::string_view folder, bool powers
   return launch;
 }
 
-sys::Status start_terminal(const TerminalLaunch& launch) {
+// How long a terminal is watched for failing at start.
+constexpr int kTerminalWatchMs = 5000;
+
+sys::Status start_terminal(const TerminalLaunch& launch, std::function<void(sys::Error)> failed) {
   sys::SpawnOptions options;
   options.working_folder = launch.working_folder;
-  auto pid = sys::spawn_detached(launch.program, launch.args, options);
-  if (!pid) return std::unexpected(pid.error());
-  return {};
+  return sys::start_watched(launch.program, launch.args, options, kTerminalWatchMs, std::move(failed));
 }
 
 namespace {
@@ -46,7 +47,7 @@ sys::AdminStart start_terminal_as_admin(const TerminalLaunch& launch) {
 void set_admin_terminal_launcher(std::string launcher) { admin_terminal_launcher() = std::move(launcher); }
 
 std::string terminal_name(bool powershell) {
-  return powershell ? std::string("PowerShell") : i18n::translate("", "the command prompt");
+  return powershell ? std::string("PowerShell") : i18n::translate("", "the terminal");
 }
 
 }  // namespace orv::app

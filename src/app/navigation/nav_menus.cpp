@@ -19,6 +19,7 @@
 #include "app/window/wiring.h"
 #include "core/path.h"
 #include "core/unicode.h"
+#include "i18n/keys.h"
 #include "i18n/translate.h"
 #include "records/session.h"
 #include "shell/clipboard.h"
@@ -86,7 +87,7 @@ void show_recently_closed(WindowState& w, size_t display, double x, double y) {
   const size_t n = w.closed_tabs.size();
   for (size_t k = 0; k < std::min(n, kRecentClosedRows); ++k) {
     const size_t index = n - 1 - k;
-    rows.push_back(row(path_title(w.closed_tabs[index].snapshot.path, w.places), k == 0 ? "Ctrl+Shift+T" : ""));
+    rows.push_back(row(path_title(w.closed_tabs[index].snapshot.path, w.places), k == 0 ? i18n::shown_keys("Ctrl+Shift+T") : ""));
     actions.push_back([index](WindowState& window) { reopen_closed_tab(window, index); });
   }
   if (!rows.empty()) show_popup_menu(w, MenuKind::Actions, display, std::move(rows), std::move(actions), x, y, true, 0);

@@ -40,7 +40,7 @@ void show_rows(WindowState& w, const std::vector<SwitcherEntry>& order) {
     ui::SwitcherRow r;
     r.title = q(path_title(tab.location, w.places));
     r.path = q(sys::display_name(tab.location));
-    r.display_label = q(switcher_display_label(w, e.display));
+    r.display_label = q(display_label(w, e.display));
     r.locked = tab.locked;
     rows.push_back(std::move(r));
   }
@@ -71,12 +71,6 @@ std::vector<SwitcherEntry> switcher_order(const WindowState& w) {
   std::stable_sort(all.begin(), all.end(),
                    [&](const SwitcherEntry& a, const SwitcherEntry& b) { return rank(a.id) < rank(b.id); });
   return all;
-}
-
-std::string switcher_display_label(const WindowState& w, size_t display) {
-  if (w.displays.size() < 2) return {};
-  if (w.vertical) return std::string(display == 0 ? i18n::tr("Top display") : i18n::tr("Bottom display"));
-  return std::string(display == 0 ? i18n::tr("Left display") : i18n::tr("Right display"));
 }
 
 void activate_tab(WindowState& w, size_t display, size_t tab) {

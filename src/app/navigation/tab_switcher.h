@@ -28,9 +28,6 @@ struct SwitcherEntry {
 // in display-then-tab order.
 std::vector<SwitcherEntry> switcher_order(const WindowState& window);
 
-// The label of the display a row's tab is in: empty with one display.
-std::string switcher_display_label(const WindowState& window, size_t display);
-
 // Puts the switcher's rows, changing the rows it shows in place.
 void put_switcher_rows(ui::MainState& m, std::vector<ui::SwitcherRow> rows);
 

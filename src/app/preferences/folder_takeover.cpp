@@ -20,8 +20,8 @@ void take_over_folders_at_start(WindowState& w) {
   reload_preferences();
   if (none_stored && !failed)
     show_notice(w, NoticeKind::Info, std::string(i18n::tr("Folders open in Orvanel now")),
-                std::string(i18n::tr("Win+E, Run and folders opened from other programs come here. Settings > "
-                                     "General gives them back.")));
+                std::string(i18n::tr("Folders opened from other programs and from the desktop come here. "
+                                     "Settings > General gives them back.")));
 }
 
 void toggle_folder_takeover(WindowState& w) {
@@ -36,7 +36,8 @@ void toggle_folder_takeover(WindowState& w) {
   reload_preferences();
   if (failed)
     show_notice(w, NoticeKind::Error,
-                std::string(want ? i18n::tr("Folders still open in File Explorer") : i18n::tr("Folders still open in Orvanel")),
+                std::string(want ? i18n::tr("Folders still open in the other file manager")
+                                 : i18n::tr("Folders still open in Orvanel")),
                 *failed);
 }
 

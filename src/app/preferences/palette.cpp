@@ -19,6 +19,7 @@
 #include "app/window/wiring.h"
 #include "core/path.h"
 #include "core/unicode.h"
+#include "i18n/keys.h"
 #include "i18n/translate.h"
 #include "store/places.h"
 #include "ui/record_model.h"
@@ -56,7 +57,7 @@ std::string command_keys(std::string_view shortcut, std::string_view id, const r
   for (const records::Hotkey& h : config.hotkeys)
     if (h.scope == records::HotkeyScope::Window && h.command == id && !h.keys.empty()) keys.push_back(h.keys);
   std::string out;
-  for (const std::string& k : keys) out += (out.empty() ? "" : ", ") + k;
+  for (const std::string& k : keys) out += (out.empty() ? "" : ", ") + i18n::shown_keys(k);
   return out;
 }
 
@@ -70,10 +71,7 @@ std::vector<PaletteCandidate> palette_candidates(WindowState& w) {
   std::vector<PaletteCandidate> out;
   // Open tabs.
   for (size_t d = 0; d < w.displays.size(); ++d) {
-    std::string display_name;
-    if (w.displays.size() > 1)
-      display_name = std::string(w.vertical ? (d == 0 ? tr("Top display") : tr("Bottom display"))
-                                            : (d == 0 ? tr("Left display") : tr("Right display")));
+    const std::string display_name = display_label(w, d);
     for (const TabRef& tab : w.displays[d].tabs) {
       PaletteCandidate c;
       c.target = PaletteTarget::Tab;
@@ -89,7 +87,7 @@ std::vector<PaletteCandidate> palette_candidates(WindowState& w) {
   // Commands, then the user's own.
   const records::Config config = customize_config();
   for (const CommandDef& def : COMMANDS) {
-    if (def.id == "palette") continue;
+    if (def.id == "palette" || !command_offered(def.id)) continue;
     PaletteCandidate c;
     c.id = std::string(def.id);
     c.title = std::string(tr(def.menu_text));

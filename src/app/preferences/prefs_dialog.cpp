@@ -19,6 +19,7 @@
 #include "app/tab/rows.h"
 #include "app/window/command_menus.h"
 #include "app/window/commands.h"
+#include "app/window/window_commands.h"
 #include "app/window/display_rows.h"
 #include "app/window/snapshot.h"
 #include "app/window/window_list.h"
@@ -401,7 +402,7 @@ void save_preferences(WindowState& w, int mode) {
       const bool real = shell::folders_open_here(shell::registry_root());
       (void)store::store_set_setting_bool(store::ui_store(), "explorer.replace", real);
       d->values.insert_or_assign(key, real);
-      show_notice(w, NoticeKind::Error, std::string(tr("Folders still open in File Explorer")), *failed);
+      show_notice(w, NoticeKind::Error, std::string(tr("Folders still open in the other file manager")), *failed);
     }
   }
   d->start = d->values;

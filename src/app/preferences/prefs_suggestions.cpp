@@ -62,8 +62,7 @@ SuggestionTexts suggestion_texts(std::string_view id) {
             std::string(tr("Search whole drives in a moment"))};
   if (id == "everything.start")
     return {std::string(tr("Start Everything")), std::string(id),
-            std::string(tr("Start it, and Find looks through whole drives by name in under a second. To have it "
-                           "ready every time, let it start with Windows in Everything's options.")),
+            std::string(tr("Start it, and Find looks through whole drives by name in under a second.")),
             std::string(tr("Everything is here, but not running"))};
   return {std::string(tr("Get PowerToys")), std::string(id),
           std::string(tr("Microsoft PowerToys is a free set of tools from Microsoft. With it, Space can open Peek, "

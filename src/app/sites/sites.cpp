@@ -462,8 +462,6 @@ void add_sites_demo_scene() {
 
 }  // namespace
 
-bool ftp_window_open(WindowState& w) { return ui_of(w)->open(); }
-
 void add_ftp_recent(const std::string& address) {
   std::vector<std::string> list = get_setting_strings("ftp.recent").value_or(std::vector<std::string>{});
   std::erase(list, address);
@@ -697,7 +695,7 @@ bool save_entry(WindowState& w, const std::function<void(WindowState&, const rem
   if (password)
     if (auto target = read_ftp_form(w)) password(w, *target);
   show_ftp_sites(w, saved_id);
-  ui->set_note(QStringLiteral("Saved."));
+  ui->set_note(qs(tr("Saved.")));
   return true;
 }
 
@@ -771,7 +769,7 @@ void forget_site_password(WindowState& w) {
     return;
   }
   ui->set_has_password(has_saved_password(*s.kept_account));
-  ui->set_note(qs(tr("The password is gone from Credential Manager.")));
+  ui->set_note(qs(tr("The password is gone from the desktop's keyring.")));
 }
 
 void add_ftp_site(WindowState& w, const std::optional<std::string>& folder_id) {

@@ -45,7 +45,4 @@ void add_ftp_site(WindowState& window, const std::optional<std::string>& folder_
 // Puts the address at the front of the recent addresses (none twice, ten at most).
 void add_ftp_recent(const std::string& address);
 
-// Whether the dialog is open in the window.
-bool ftp_window_open(WindowState& window);
-
 }  // namespace orv::app

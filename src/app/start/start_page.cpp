@@ -1,7 +1,6 @@
 #include "app/start/start_page.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "app/base/customization.h"
 #include "app/base/settings.h"
@@ -12,6 +11,7 @@
 #include "app/window/window_notices.h"
 #include "app/window/wiring.h"
 #include "i18n/translate.h"
+#include "sys/environment.h"
 #include "ui/shared_globals.h"
 #include "ui/surfaces_gen.h"
 
@@ -35,7 +35,7 @@ int current_start_choice(const std::optional<records::Toolbar>& main, size_t dis
 }
 
 void maybe_show_start_page(WindowState& w, bool had_last_session) {
-  if (std::getenv("ORVANEL_SKIP_START") || w.snapshot) return;
+  if (sys::env_is_set("ORVANEL_SKIP_START") || w.snapshot) return;
   if (get_setting_bool("start.asked").value_or(false)) return;
   if (had_last_session) {
     note_incidental("start.asked", set_setting_bool("start.asked", true));

@@ -3,11 +3,13 @@
 #include <algorithm>
 
 #include "app/base/customization.h"
+#include "app/base/customize_edits.h"
 #include "app/base/qt_text.h"
 #include "app/base/settings.h"
 #include "app/display/display_commands.h"
 #include "app/display/pane_format.h"
 #include "app/window/commands.h"
+#include "app/window/window_commands.h"
 #include "app/window/popup_menu.h"
 #include "app/window/prompt.h"
 #include "app/window/snapshot.h"
@@ -40,7 +42,7 @@ bool preview_shown(WindowState& w) { return w.globals->preview_state()->shown();
 
 void delete_style(WindowState& w, const std::string& name) {
   std::vector<records::Style> styles = stored_styles();
-  std::erase_if(styles, [&](const records::Style& s) { return s.name == name; });
+  remove_style_by_name(styles, name);
   if (auto saved = set_setting_styles(kStylesKey, styles); !saved)
     show_notice(w, NoticeKind::Error, i18n::fill_placeholders(i18n::tr("Couldn't save it: {0}"), {saved.error().text()}),
                 {});

@@ -69,15 +69,6 @@ std::vector<std::string> listing_picture_paths(const std::vector<ListedEntry>& e
   return out;
 }
 
-std::vector<PropertyLoadItem> property_load_items(const Tab& tab, bool shell_namespace) {
-  std::vector<PropertyLoadItem> out;
-  for (const std::vector<ListedEntry>* list : {&tab.entries, &tab.filtered_out, &tab.collapsed_entries})
-    for (const ListedEntry& e : *list)
-      if (e.on_disk || shell_namespace)
-        out.push_back(PropertyLoadItem{e.facts.name, e.path, e.facts.size, e.facts.modified, e.on_disk, e.is_dir()});
-  return out;
-}
-
 std::vector<std::string> tip_lines_without_size(std::string_view tip) {
   // The tip's size line as the file list writes it, without its size.
   const std::string size_start = QCoreApplication::translate("FileList", "Size: %1").arg(QString()).toStdString();

@@ -1,6 +1,6 @@
 // Lists made from what a tab shows, for the tools that need them: the item
 // rows of a rows model and their cell texts for an exported or copied
-// listing, the items handed to the property reader, an item tip's lines
+// listing, the pictures of a listing, an item tip's lines
 // without its size line and the levels of the address bar's menu. Each
 // keeps the source's order and never fails.
 #pragma once
@@ -32,26 +32,10 @@ std::vector<std::vector<std::string>> collect_listing_lines(const std::vector<ui
                                                             const std::vector<core::Column>& columns,
                                                             const std::vector<uint8_t>& properties);
 
-// One item handed to the property reader.
-struct PropertyLoadItem {
-  std::string name;
-  std::string path;
-  uint64_t size = 0;
-  int64_t modified = 0;  // milliseconds since 1970
-  bool on_disk = false;
-  bool is_folder = false;
-
-  bool operator==(const PropertyLoadItem&) const = default;
-};
-
 // The pictures of a listing for the picture window: the paths of the files
 // named as pictures, in entry order. Entries not on disk are kept (a
 // server's pictures, which the picture window fetches to show them).
 std::vector<std::string> listing_picture_paths(const std::vector<ListedEntry>& entries);
-
-// The tab's shown, filtered-out and collapsed entries, in that order, that
-// are on disk; every one of them when the tab shows a shell namespace.
-std::vector<PropertyLoadItem> property_load_items(const Tab& tab, bool shell_namespace);
 
 // An item tip's lines (a carriage return ending a line goes with it) but
 // those starting with the size line's text.

@@ -80,33 +80,11 @@ void tab_invert_selection(Tab& tab) {
   tab_change_selection(tab, [](Tab& t) { t.selection.selected.flip(); });
 }
 
-void tab_select_files(Tab& tab) {
-  tab_change_selection(tab, [](Tab& t) {
-    auto& s = t.selection.selected;
-    for (size_t i = 0; i < s.size() && i < t.entries.size(); ++i) s[i] = !t.entries[i].is_dir();
-  });
-}
-
 void tab_toggle_item(Tab& tab, size_t entry) {
   tab_change_selection(tab, [entry](Tab& t) {
     auto& s = t.selection.selected;
     if (entry < s.size()) s[entry] = !s[entry];
   });
-}
-
-void tab_select_only(Tab& tab, size_t entry) {
-  tab_change_selection(tab, [entry](Tab& t) {
-    auto& s = t.selection.selected;
-    if (entry >= s.size()) return;
-    set_all(t, false);
-    s[entry] = true;
-    t.selection.focus = entry;
-    t.selection.anchor = entry;
-  });
-}
-
-void tab_set_focus(Tab& tab, size_t entry) {
-  if (entry < tab.selection.selected.size()) tab.selection.focus = entry;
 }
 
 void tab_click_item(Tab& tab, size_t i, bool secondary, bool shift, bool ctrl) {

@@ -30,10 +30,7 @@ void tab_change_selection(Tab& tab, const std::function<void(Tab&)>& rule);
 void tab_select_all(Tab& tab);
 void tab_select_none(Tab& tab);
 void tab_invert_selection(Tab& tab);
-void tab_select_files(Tab& tab);
 void tab_toggle_item(Tab& tab, size_t entry);
-void tab_select_only(Tab& tab, size_t entry);
-void tab_set_focus(Tab& tab, size_t entry);
 
 // A press on an entry: the secondary button keeps a selection the entry is
 // in; Shift selects the range from the anchor (added to the selection with

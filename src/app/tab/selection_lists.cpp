@@ -77,10 +77,6 @@ std::vector<const ListedEntry*> tab_selected_entries(const Tab& tab) {
   return collect_selected_entries(tab.entries, tab.selection.selected, 0, tab.entries.size());
 }
 
-std::vector<std::string> tab_selected_names(const Tab& tab) {
-  return collect_selected_names(tab.entries, tab.selection.selected, 0, tab.entries.size());
-}
-
 std::vector<std::string> archive_member_names(const std::vector<ListedEntry>& entries, const std::vector<bool>& flags,
                                               const std::string& prefix) {
   std::vector<std::string> names = collect_selected_names(entries, flags, 0, entries.size());

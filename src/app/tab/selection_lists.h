@@ -35,7 +35,6 @@ std::vector<std::string> collect_selected_names(const std::vector<ListedEntry>& 
                                                 const std::vector<bool>& flags, size_t first, size_t last);
 // The whole lists of a tab.
 std::vector<const ListedEntry*> tab_selected_entries(const Tab& tab);
-std::vector<std::string> tab_selected_names(const Tab& tab);
 
 // The selected names, each as prefix\name when the prefix (the folder inside
 // the archive) isn't empty.

@@ -16,11 +16,6 @@ core::FilterOptions g_filter_options;
 
 }  // namespace
 
-std::pair<core::FolderFormat, FormatSource> resolve_folder_format(const std::string& location) {
-  ChosenFormat chosen = choose_format(location);
-  return {std::move(chosen.format), chosen.source};
-}
-
 void apply_resolved_format(Tab& tab) {
   ChosenFormat chosen = choose_format(tab.location);
   tab.format = std::move(chosen.format);

@@ -211,8 +211,6 @@ bool tab_allows_folder_tree(const Tab& tab);
 std::optional<std::string> next_trail(const std::optional<std::string>& trail, const std::string& old_location,
                                       const std::string& new_location);
 
-// The format a location gets and where it came from.
-std::pair<core::FolderFormat, FormatSource> resolve_folder_format(const std::string& location);
 // Gives the tab the format its location gets, with its source.
 void apply_resolved_format(Tab& tab);
 

@@ -1,7 +1,6 @@
 #include "app/tips/tips.h"
 
 #include <QPointer>
-#include <cstdlib>
 #include <fmt/format.h>
 
 #include "app/base/notices.h"
@@ -15,6 +14,7 @@
 #include "i18n/translate.h"
 #include "store/store.h"
 #include "sys/clock.h"
+#include "sys/environment.h"
 #include "sys/systime.h"
 #include "ui/shared_globals.h"
 #include "ui/surfaces_gen.h"
@@ -60,6 +60,33 @@ ActionRow program_menu_row(const char* label, bool disabled, std::function<void(
 
 }  // namespace
 
+std::string shown_tip_text(const store::Tip& tip) {
+  // The stored texts of these tips speak of the other desktop's programs;
+  // here they say what this desktop has. Their ids and stored texts stay.
+  switch (tip.id) {
+    case 28:
+      return std::string(i18n::tr("Folders and files can open in Orvanel instead of the desktop's file manager: "
+                                  "Preferences, then Startup."));
+    case 33:
+      return std::string(i18n::tr("The menu button (three lines) at the end of the toolbar has New: a folder, a "
+                                  "text document or a file from your Templates folder, named for you to type over."));
+    case 42:
+      return std::string(i18n::tr("Tools > Terminal here opens a terminal in the selected folder, or the one "
+                                  "shown; Terminal here as administrator opens it with full rights."));
+    case 56:
+      return std::string(i18n::tr("Put a file in your Templates folder, and File > New makes new ones like it in "
+                                  "the folder shown."));
+    case 60:
+      return std::string(i18n::tr("Icons show a link's arrow from the desktop's icon theme. F5 asks for it again; "
+                                  "Preferences > Navigation > Items turns it off."));
+    case 65:
+      return std::string(i18n::tr("Settings > Find suggests a tool that searches whole drives by name in a moment, "
+                                  "when it's missing."));
+    default:
+      return i18n::translate("tip", tip.text);
+  }
+}
+
 void set_tip_clock(std::function<int64_t()> now_ms) { tip_clock() = std::move(now_ms); }
 void set_tip_picker(TipPicker picker) { tip_picker() = std::move(picker); }
 
@@ -75,14 +102,14 @@ void show_tip(WindowState& w) {
   if (!tip || !*tip) return;
   note_incidental("tips.last_id", set_setting_i64("tips.last_id", (*tip)->id));
   show_notice(w, NoticeKind::Info, std::string(i18n::tr("Tip of the day")),
-              std::string(i18n::translate("tip", (*tip)->text)), std::string(i18n::tr("Don't show tips")));
+              shown_tip_text(**tip), std::string(i18n::tr("Don't show tips")));
   // It stays until closed or replaced, and the action button knows it as the tip.
   if (w.notice.timer) w.notice.timer->stop();
   w.face->set_notice_is_tip(true);
 }
 
 void maybe_show_tip(WindowState& w, bool first_start) {
-  if (std::getenv("ORVANEL_SKIP_TIPS")) return;
+  if (sys::env_is_set("ORVANEL_SKIP_TIPS")) return;
   if (!pref_bool("tips.show")) return;
   const std::string today = tip_day_text(tip_now_ms());
   if (get_setting_text("tips.last_day") == today) return;

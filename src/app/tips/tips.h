@@ -18,6 +18,9 @@ void set_tip_clock(std::function<int64_t()> now_ms);
 using TipPicker = std::function<store::StoreResult<std::optional<store::Tip>>(std::optional<int64_t> last_id)>;
 void set_tip_picker(TipPicker picker);
 
+// A tip's text as shown, in the user's language.
+std::string shown_tip_text(const store::Tip& tip);
+
 // The local day of a time as "YYYY-MM-DD".
 std::string tip_day_text(int64_t ms);
 

@@ -11,6 +11,7 @@
 #include "app/toolbar/toolbars.h"
 #include "app/window/window_notices.h"
 #include "app/window/wiring.h"
+#include "i18n/keys.h"
 #include "i18n/language.h"
 #include "i18n/translate.h"
 #include "ui/keys.h"
@@ -69,6 +70,7 @@ void show_language_menu(WindowState& w, double x, double y) {
   for (size_t i = 0; i < pref->choices.size(); ++i) {
     ActionRow r;
     r.row.label = q(i18n::language_choice_label(int64_t(i)));
+    r.row.checkable = true;
     r.row.checked = i == current;
     if (i == 6) r.row.font = QStringLiteral("Noto Sans CJK JP");
     if (i == 7) r.row.font = QStringLiteral("Noto Sans CJK SC");
@@ -140,7 +142,7 @@ void show_menubar_menu(WindowState& w, int index, double x, double y) {
       rows.push_back(submenu_row(ORV_N("Toolbars"), 39, [x, y](WindowState& window) { show_toolbars_menu(window, x, y); }));
     } else if (id == "@language") {
       rows.push_back(submenu_row(ORV_N("Language"), 64, [x, y](WindowState& window) { show_language_menu(window, x, y); }));
-    } else if (const CommandDef* def = find_command(id)) {
+    } else if (const CommandDef* def = find_command(id); def && command_offered(id)) {
       CommandState s;
       command_state(w, id, s);
       ActionRow r;
@@ -148,12 +150,13 @@ void show_menubar_menu(WindowState& w, int index, double x, double y) {
       if (opens_menu(id))
         r.row.submenu = true;
       else
-        r.row.shortcut = q(def->shortcut);
+        r.row.shortcut = q(i18n::shown_keys(def->shortcut));
       if (auto icon = menu_icon(id)) {
         r.row.glyph = *icon;
         r.row.has_glyph = true;
       }
       r.row.admin = id == "terminal.cmd.admin" || id == "terminal.ps.admin";
+      r.row.checkable = s.checkable;
       r.row.checked = s.checkable && s.checked;
       r.row.disabled = !s.enabled;
       r.action = [id = std::string(id), x, y](WindowState& window) { run_command(window, id, x, y); };

@@ -18,6 +18,7 @@
 #include "core/path.h"
 #include "core/unicode.h"
 #include "core/view.h"
+#include "i18n/keys.h"
 #include "i18n/translate.h"
 #include "ui/record_model.h"
 #include "ui/shared_globals.h"
@@ -319,7 +320,7 @@ void show_toolbar_menu(WindowState& w, int toolbar, double x, double y) {
     auto press = [bar, index, x, y](WindowState& window) { press_toolbar_item(window, bar, index, x, y); };
     if (const auto* button = std::get_if<records::Button>(item)) {
       ui::MenuRow r = menu_row(command_menu_text(config, button->command));
-      if (const CommandDef* def = find_command(button->command)) r.shortcut = q(def->shortcut);
+      if (const CommandDef* def = find_command(button->command)) r.shortcut = q(i18n::shown_keys(def->shortcut));
       const ui::ToolbarEntry e = current_entry(w, config, *item);
       r.checked = e.checkable && e.checked;
       r.disabled = !e.enabled;
@@ -338,6 +339,7 @@ void show_toolbars_menu(WindowState& w, double x, double y) {
   std::vector<ActionRow> rows;
   for (size_t i = 0; i < config.toolbars.size(); ++i) {
     ui::MenuRow r = menu_row(config.toolbars[i].name);
+    r.checkable = true;
     r.checked = config.toolbars[i].shown;
     rows.push_back({r, [i](WindowState& window) {
                       records::Config c = stored_customization();
@@ -348,6 +350,7 @@ void show_toolbars_menu(WindowState& w, double x, double y) {
   }
   for (const auto& [text, key] : kBars) {
     ui::MenuRow r = menu_row(std::string(i18n::tr(text)));
+    r.checkable = true;
     r.checked = pref_bool(key);
     rows.push_back({r, [key](WindowState& window) {
                       // A flag the store didn't take is said, and the bars stay as they are.

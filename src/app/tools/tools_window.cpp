@@ -511,10 +511,6 @@ void open_archive_dialog(WindowState& window, size_t display) {
   if (auto c = controller_of(window)) c->open_archive_dialog(display);
 }
 
-bool archive_dialog_open(WindowState& window) {
-  return ui::SharedGlobals::of(window.engine.get())->archive_state()->open();
-}
-
 void extract_archive(WindowState& window, size_t display, const std::string& destination) {
   if (auto c = controller_of(window)) c->extract_archive_items(display, destination);
 }

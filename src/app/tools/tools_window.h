@@ -25,7 +25,6 @@ bool tools_key(WindowState& window, const QString& key, bool ctrl, bool shift, b
 bool tools_list_key(WindowState& window, int display, const QString& key, bool ctrl, bool shift, bool alt);
 // The command zip and the item menu's "Add to an archive…".
 void open_archive_dialog(WindowState& window, size_t display);
-bool archive_dialog_open(WindowState& window);
 // The item menu of an archive's items, and copies out of an archive.
 void extract_archive(WindowState& window, size_t display, const std::string& destination);
 // "Extract here" / "Extract to …" on an archive file: a new folder beside it or in `destination`.

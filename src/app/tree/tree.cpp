@@ -556,6 +556,7 @@ void show_tree_options_menu(WindowState& w, double x, double y) {
       continue;
     }
     r.label = q(std::string(i18n::tr(o.label)));
+    r.checkable = true;
     r.checked = tree_setting(o.key);
     rows.push_back(r);
     actions.push_back([key = std::string(o.key)](WindowState& window) {

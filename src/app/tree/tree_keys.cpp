@@ -8,6 +8,7 @@
 #include "app/tree/tree.h"
 #include "app/window/commands.h"
 #include "app/window/wiring.h"
+#include "ui/keys.h"
 #include "ui/surfaces_gen.h"
 
 namespace orv::app {
@@ -71,6 +72,12 @@ bool tree_key(WindowState& w, int display, const QString& key, bool ctrl, bool s
     run_command(w, pref_choice("keys.backspace") == 1 ? "up" : "back");
   } else if ((key == kTab || key == kBacktab) && !ctrl) {
     move_focus(w, true, shift || key == kBacktab);
+  } else if (ui::is_menu_key(key, ctrl, shift, alt)) {
+    // The tree opens its menu at its focused row (tree_menu_requested).
+    if (side == 0)
+      w.face->set_tree_menu_serial(w.face->tree_menu_serial() + 1);
+    else
+      w.face->set_tree2_menu_serial(w.face->tree2_menu_serial() + 1);
   } else {
     return false;
   }

@@ -78,7 +78,31 @@ TreeMenuTarget tree_menu_target(std::string_view path, const std::vector<store::
   return {TreeMenuKind::Folder, {}, {}};
 }
 
+namespace {
+
+// The menu shown for a tree row gives the keyboard back to that tree.
+void back_to_the_tree(WindowState& w, size_t display) {
+  if (PopupMenuState* menu = shown_popup(w))
+    menu->give_back = [display](WindowState& window) {
+      if (display == 0 || !window.tree_per_display)
+        window.face->set_tree_serial(window.face->tree_serial() + 1);
+      else
+        window.face->set_tree2_serial(window.face->tree2_serial() + 1);
+    };
+}
+
+void show_tree_context_menu(WindowState& w, size_t display, size_t row, double x, double y);
+
+}  // namespace
+
 void open_tree_context_menu(WindowState& w, size_t display, size_t row, double x, double y) {
+  show_tree_context_menu(w, display, row, x, y);
+  back_to_the_tree(w, display);
+}
+
+namespace {
+
+void show_tree_context_menu(WindowState& w, size_t display, size_t row, double x, double y) {
   // A window not shown yet has no menu.
   if (!w.native_window || display >= 2 || w.displays.empty()) return;
   if (w.tree_per_display && display < w.displays.size() && display != w.active_display) activate_display(w, display);
@@ -134,6 +158,8 @@ void open_tree_context_menu(WindowState& w, size_t display, size_t row, double x
     }
   }
 }
+
+}  // namespace
 
 void wire_tree_menu(WindowState& w) {
   on(w, w.face, &ui::MainWindow::tree_menu_requested, [](WindowState& window, int display, int row, double x, double y) {

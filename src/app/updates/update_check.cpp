@@ -3,7 +3,6 @@
 #include <sodium.h>
 
 #include <array>
-#include <cstdlib>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "app/base/version.h"
 #include "core/unicode.h"
 #include "i18n/translate.h"
+#include "sys/environment.h"
 
 namespace orv::app {
 namespace {
@@ -227,7 +227,7 @@ std::optional<Release> parse_release(std::string_view body) {
 }
 
 std::string update_url() {
-  if (const char* env = std::getenv("ORVANEL_UPDATES"); env && *env) return env;
+  if (auto env = sys::env_nonempty("ORVANEL_UPDATES")) return *env;
   return std::string(built_in_update_address());
 }
 

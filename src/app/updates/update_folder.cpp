@@ -3,7 +3,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 
 #include "app/launch/locations.h"
 #include "core/path.h"
@@ -11,6 +10,7 @@
 #include "sys/host_files.h"
 #include "sys/paths.h"
 #include "sys/private_folder.h"
+#include "sys/split.h"
 
 namespace orv::app {
 namespace {
@@ -28,13 +28,6 @@ bool host_path_under(const std::string& path, const std::string& folder) {
 
 }  // namespace
 
-std::optional<std::string> program_host_path() {
-  std::error_code error;
-  auto path = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) return std::nullopt;
-  return path.string();
-}
-
 std::string update_folder() { return core::join_path(core::join_path(local_folder(), "Orvanel"), "updates"); }
 
 sys::Expected<std::string, std::string> private_update_folder() {
@@ -45,11 +38,12 @@ sys::Expected<std::string, std::string> private_update_folder() {
   if (temp && host_path_under(*host, *temp))
     return std::unexpected(std::string(i18n::tr("There's no folder of your own to download the update into")));
   // Each missing level is made owner-only; the last one must be private.
-  std::filesystem::path at;
-  for (const auto& part : std::filesystem::path(*host)) {
-    at /= part;
-    if (at == "/") continue;
-    if (auto made = sys::make_host_folder(at.string(), 0700); !made)
+  std::string at;
+  for (std::string_view step : sys::split(*host, '/')) {
+    if (step.empty()) continue;
+    at += '/';
+    at += step;
+    if (auto made = sys::make_host_folder(at, 0700); !made)
       return std::unexpected(folder_message(ORV_N("Couldn't make {0}: {1}"), {shown, made.error().message()}));
   }
   if (!sys::is_private_folder(shown))

@@ -8,8 +8,6 @@
 
 namespace orv::app {
 
-// The running program's file (host path), or none when it can't be told.
-std::optional<std::string> program_host_path();
 // "Orvanel\updates" in the local folder.
 std::string update_folder();
 

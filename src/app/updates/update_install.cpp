@@ -4,7 +4,6 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 
 #include "app/updates/update_folder.h"
 #include "app/window/restart.h"
@@ -78,14 +77,13 @@ void set_program_path_for_testing(std::optional<std::string> host_path) { progra
 
 std::optional<std::string> update_program_path() {
   if (program_override()) return program_override();
-  return program_host_path();
+  return sys::own_program_file();
 }
 
 bool is_portable_copy() {
   const auto program = update_program_path();
   if (!program) return true;
-  std::error_code error;
-  return !std::filesystem::exists(std::filesystem::path(*program).parent_path() / "unins000.exe", error);
+  return !sys::host_path_resolves(program->substr(0, program->rfind('/') + 1) + "unins000.exe");
 }
 
 const std::vector<std::string>& installer_arguments() {

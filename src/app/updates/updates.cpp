@@ -2,7 +2,6 @@
 
 #include <QTimer>
 #include <atomic>
-#include <cstdlib>
 #include <map>
 #include <memory>
 #include <variant>
@@ -29,6 +28,7 @@
 #include "shell/shell_items.h"
 #include "shell/web.h"
 #include "sys/clock.h"
+#include "sys/environment.h"
 #include "sys/host_names.h"
 #include "sys/paths.h"
 #include "ui/shared_globals.h"
@@ -349,7 +349,7 @@ void close_update_dialog(WindowState& w) {
 }
 
 bool weekly_check_due() {
-  if (!pref_bool("updates.auto") || std::getenv("ORVANEL_SKIP_UPDATES") || update_url().empty()) return false;
+  if (!pref_bool("updates.auto") || sys::env_is_set("ORVANEL_SKIP_UPDATES") || update_url().empty()) return false;
   const auto last = get_setting_i64("updates.last");
   const int64_t now = now_for_updates();
   // A stored time in the future (a clock once wrong) counts as due.

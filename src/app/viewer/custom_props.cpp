@@ -2,6 +2,7 @@
 
 #include <QTimer>
 
+#include "app/base/choice_menu_rows.h"
 #include "app/base/qt_text.h"
 #include "app/viewer/viewer.h"
 #include "app/window/commands.h"
@@ -69,7 +70,7 @@ void show_kinds_menu(WindowState& w, std::string name, double x, double y) {
   std::vector<MenuAction> actions;
   for (const char* kind : kKinds) {
     ui::MenuRow r;
-    r.label = q(custom_kind_text(kind));
+    r.label = q(custom_field_kind_text(kind));
     rows.push_back(r);
     actions.push_back([name, kind = std::string(kind)](WindowState& window) {
       if (auto problem = add_custom_property(name, kind)) return report(window, problem);
@@ -128,10 +129,7 @@ void confirm_delete(WindowState& w, const core::CustomField& field) {
 
 // "Rename…" and "Delete…" of one definition.
 void show_field_menu(WindowState& w, const core::CustomField& f, double x, double y) {
-  std::vector<ui::MenuRow> rows(2);
-  rows[0].label = q(translate("", "Rename…"));
-  rows[1].label = q(translate("", "Delete…"));
-  rows[1].danger = true;
+  std::vector<ui::MenuRow> rows = custom_field_menu_rows();
   std::vector<MenuAction> actions = {[f](WindowState& window) { prompt_rename(window, f); },
                                      [f](WindowState& window) { confirm_delete(window, f); }};
   assign_access_letters(rows);
@@ -139,18 +137,11 @@ void show_field_menu(WindowState& w, const core::CustomField& f, double x, doubl
 }
 
 void show_menu(WindowState& w, double x, double y) {
-  std::vector<ui::MenuRow> rows;
+  const std::vector<core::CustomField> fields = read_custom_fields().value_or(std::vector<core::CustomField>{});
+  std::vector<ui::MenuRow> rows = custom_field_rows(fields);
   std::vector<MenuAction> actions;
-  const auto fields = read_custom_fields();
-  for (const core::CustomField& f : fields.value_or(std::vector<core::CustomField>{})) {
-    if (f.deleted) continue;
-    ui::MenuRow r;
-    r.label = q(f.name);
-    r.shortcut = q(custom_kind_text(f.kind));
-    r.submenu = true;
-    rows.push_back(r);
+  for (const core::CustomField& f : live_custom_fields(fields))
     actions.push_back([f, x, y](WindowState& window) { show_field_menu(window, f, x, y); });
-  }
   if (!rows.empty()) {
     ui::MenuRow sep;
     sep.separator = true;
@@ -166,14 +157,6 @@ void show_menu(WindowState& w, double x, double y) {
 }
 
 }  // namespace
-
-std::string custom_kind_text(std::string_view kind) {
-  if (kind == "list") return translate("", "A list (with ; between the items)");
-  if (kind == "number") return translate("", "A number");
-  if (kind == "date") return translate("", "A date");
-  if (kind == "rating") return translate("", "A rating (stars)");
-  return translate("", "Text");
-}
 
 std::optional<std::string> custom_name_problem(const std::vector<core::CustomField>& fields, std::string_view name,
                                                std::string_view except_id, bool adding) {

@@ -18,9 +18,6 @@ namespace orv::app {
 // At most this many definitions, deleted ones included (the slots columns can name).
 inline constexpr size_t kMaxCustomFields = 55;
 
-// The menu text of a stored kind ("Text" for an unknown one).
-std::string custom_kind_text(std::string_view kind);
-
 // Why `name` can't name a property among `fields` (none: it can); `except_id`
 // is the definition being renamed. Names compare trimmed, ASCII
 // case-insensitively, with live definitions only.

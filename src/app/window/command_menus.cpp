@@ -57,8 +57,6 @@ void show_action_menu(WindowState& w, std::vector<ActionRow> rows, double x, dou
   open_popup_menu(w, slot.model, std::move(owner), x, y, true, highlight);
 }
 
-bool action_menu_open(WindowState& w) { return open_slot(w) != nullptr; }
-
 void close_action_menu(WindowState& w, bool restore_focus) {
   auto it = menu_slots().find(w.window_key);
   if (it != menu_slots().end()) {

@@ -21,9 +21,6 @@ struct ActionRow {
 void show_action_menu(WindowState& window, std::vector<ActionRow> rows, double x, double y, int menu_bar_menu = -1,
                       int highlight = -1);
 
-// Whether the window's popup menu is one of these menus now.
-bool action_menu_open(WindowState& window);
-
 // Closes it; the list takes the keyboard back when `restore_focus`.
 void close_action_menu(WindowState& window, bool restore_focus);
 

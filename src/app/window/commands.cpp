@@ -5,13 +5,8 @@
 
 #include "app/base/command_table.h"
 #include "app/base/customization.h"
-#include "app/base/prefs.h"
-#include "app/base/settings.h"
 #include "app/tab/status.h"
 #include "app/tab/location_text.h"
-#include "app/window/title.h"
-#include "app/window/window.h"
-#include "app/window/window_list.h"
 #include "app/window/window_notices.h"
 #include "app/window/wiring.h"
 #include "core/unicode.h"
@@ -19,7 +14,6 @@
 #include "shell/shell_new.h"
 #include "sys/paths.h"
 #include "sys/process.h"
-#include "ui/color_scheme.h"
 #include "ui/shared_globals.h"
 #include "ui/surfaces_gen.h"
 
@@ -56,18 +50,6 @@ const std::vector<std::string_view> kInternal = {
     "folder.sizes", "list.copy.csv", "tab.switcher", "tab.switcher.back",
     "label.menu", "collection.add", "link.menu", "cloud.keep"};
 
-// Light when dark now, else dark; every window follows and the mode is stored.
-void switch_theme(WindowState& w) {
-  const int mode = w.globals->theme()->dark() ? 1 : 2;
-  const SettingStatus saved = save_theme_mode(uint64_t(mode));
-  reload_preferences();
-  for (const WindowRef& other : all_windows())
-    if (other->face) set_window_theme_mode(*other, mode);
-  if (!saved)
-    show_notice(w, NoticeKind::Error, std::string(i18n::tr("Couldn't keep the light or dark choice")),
-                saved.error().text());
-}
-
 void run_user_command(WindowState& w, std::string_view id) {
   const records::Config config = customize_config();
   const auto command = records::find_user_command(config, id);
@@ -91,14 +73,6 @@ void run_user_command(WindowState& w, std::string_view id) {
 
 }  // namespace
 
-void set_window_theme_mode(WindowState& w, int mode) {
-  const bool dark = ui::dark_for_theme_mode(mode);
-  w.face->set_theme_mode(mode);
-  w.face->set_dark(dark);
-  w.globals->theme()->set_dark(dark);
-  apply_backdrop(w, dark, false);
-}
-
 struct CommandHandler {
   CommandRun run;
   CommandStateOf state;
@@ -119,18 +93,6 @@ const std::vector<std::string_view>& internal_commands() { return kInternal; }
 
 bool command_exists(const records::Config& config, std::string_view id) {
   return find_command(id) || records::find_user_command(config, id).has_value();
-}
-
-void toggle_tree(WindowState& w) {
-  w.tree_shown = !w.tree_shown;
-  w.face->set_tree_shown(w.tree_shown);
-  save_session(w);
-}
-
-void toggle_vertical(WindowState& w) {
-  w.vertical = !w.vertical;
-  w.face->set_vertical(w.vertical);
-  save_session(w);
 }
 
 UserLaunch user_command_launch(WindowState& w, const records::Run& run) {
@@ -209,26 +171,6 @@ void command_states_changed(WindowState& w) { tell(w, w.listeners.command_states
 
 void add_command_states_listener(WindowState& w, std::function<void(WindowState&)> listener) {
   w.listeners.command_states.push_back(std::move(listener));
-}
-
-void wire_window_commands(WindowState& w) {
-  add_command(
-      w, "tree", [](WindowState& window, const CommandCall&) { toggle_tree(window); },
-      [](WindowState& window, CommandState& s) {
-        s.checkable = true;
-        s.checked = window.tree_shown;
-      });
-  add_command(
-      w, "layout.flip", [](WindowState& window, const CommandCall&) { toggle_vertical(window); },
-      [](WindowState& window, CommandState& s) {
-        s.icon = window.vertical ? 26 : 25;
-        s.tooltip = std::string(window.vertical ? i18n::tr("Stacked; put the displays side by side (Ctrl+F6)")
-                                                : i18n::tr("Side by side; stack the displays (Ctrl+F6)"));
-        s.enabled = s.enabled && window.displays.size() > 1;
-      });
-  add_command(w, "theme", [](WindowState& window, const CommandCall&) { switch_theme(window); });
-  on(w, w.face, &ui::MainWindow::toggle_tree, [](WindowState& window) { run_command(window, "tree"); });
-  on(w, w.face, &ui::MainWindow::toggle_vertical, [](WindowState& window) { run_command(window, "layout.flip"); });
 }
 
 }  // namespace orv::app

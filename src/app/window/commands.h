@@ -75,14 +75,6 @@ void command_state(WindowState& window, std::string_view id, CommandState& state
 void command_states_changed(WindowState& window);
 void add_command_states_listener(WindowState& window, std::function<void(WindowState&)> listener);
 
-// Shows or hides the folder tree; stacks the displays or puts them side by side.
-void toggle_tree(WindowState& window);
-void toggle_vertical(WindowState& window);
-// Shows the window in a theme mode (0 the desktop's scheme, 1 light, 2 dark).
-void set_window_theme_mode(WindowState& window, int mode);
-// Registers the window's own commands (tree, layout.flip, theme).
-void wire_window_commands(WindowState& window);
-
 // A user program ready to start: the host program, its arguments and the
 // host folder it starts in (none: the program's own).
 struct UserLaunch {

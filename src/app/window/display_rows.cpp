@@ -105,6 +105,8 @@ void write(ui::DisplayRow& o, DisplayRowData d) {
   o.set_scroll_serial(d.scroll_serial);
   o.set_top_serial(d.top_serial);
   o.set_focus_serial(d.focus_serial);
+  o.set_list_label(d.list_label);
+  o.set_menu_serial(d.menu_serial);
 }
 
 }  // namespace
@@ -116,6 +118,12 @@ QString hidden_tip_text(const Tab& tab) {
   if (tab.hidden_count > tab.left_out.size())
     tip += QStringLiteral("\nand %1 more").arg(tab.hidden_count - tab.left_out.size());
   return tip;
+}
+
+std::string display_label(const WindowState& w, size_t display) {
+  if (w.displays.size() < 2) return {};
+  if (w.vertical) return std::string(display == 0 ? i18n::tr("Top display") : i18n::tr("Bottom display"));
+  return std::string(display == 0 ? i18n::tr("Left display") : i18n::tr("Right display"));
 }
 
 DisplayRowData build_display_row(WindowState& w, size_t display) {
@@ -149,6 +157,10 @@ DisplayRowData build_display_row(WindowState& w, size_t display) {
   d.scroll_serial = tab.status.scroll_revision;
   if (auto row = entry_row(tab, tab.status.scroll_to); row && tab.status.scroll_revision > 0) d.scroll_row = int(*row);
   d.top_serial = tab.status.top_serial;
+  d.menu_serial = pane.menu_serial;
+  // The file list is named after its display and folder.
+  const std::string title = path_title(tab.location, w.places), side = display_label(w, display);
+  d.list_label = q(side.empty() ? title : side + ": " + title);
 
   d.listing_state = int(tab.status.listing_state);
   d.panel_title = q(tab.status.panel_title);
@@ -230,12 +242,6 @@ void refresh_panes(WindowState& w) {
   note_active_tab_mru(w);
   if (w.displays_model->count() != int(w.displays.size())) w.displays_model->resize(int(w.displays.size()));
   for (size_t d = 0; d < w.displays.size(); ++d) refresh_pane(w, d);
-}
-
-bool tab_is_shown(const WindowState& w, const Tab& tab) {
-  for (const Pane& pane : w.displays)
-    if (pane.tabs[pane.active].get() == &tab) return true;
-  return false;
 }
 
 std::optional<TabPlace> find_tab(const WindowState& w, uint64_t tab_id) {

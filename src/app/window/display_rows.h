@@ -31,6 +31,8 @@ struct DisplayRowData {
   bool can_expand_folders = false;
   int current_row = -1;
   int focus_serial = 0, scroll_serial = 0, scroll_row = -1, top_serial = 0;
+  int menu_serial = 0;
+  QString list_label;
   int listing_state = 0;
   QString panel_title, panel_hint, panel_action;
   bool panel_is_failure = false;
@@ -50,6 +52,8 @@ struct DisplayRowData {
 };
 
 DisplayRowData build_display_row(WindowState& window, size_t display);
+// The name of a display ("Left display", "Top display" ...): empty with one display.
+std::string display_label(const WindowState& window, size_t display);
 // Pushes one display to the UI (nothing for a display past the last).
 void refresh_pane(WindowState& window, size_t display);
 // Pushes every display; the model changes its count only when the number of
@@ -58,8 +62,6 @@ void refresh_panes(WindowState& window);
 
 // The active tab moves to the front of the window's recently used tabs.
 void note_active_tab_mru(WindowState& window);
-// The tab that shows in a display, or null (a tab in the background).
-bool tab_is_shown(const WindowState& window, const Tab& tab);
 // Where a tab is: its display and index, or none once it has closed.
 struct TabPlace {
   size_t display = 0, index = 0;

@@ -19,18 +19,24 @@ PopupMenuState& state_of(WindowState& w) {
 
 // The keyboard goes back to the top-most overlay that takes it (the dialog
 // the menu was opened from), else to the active display's list.
-void give_focus_back(WindowState& w) { ui::request_list_focus(w.face); }
+void give_list_focus_back(WindowState& w) { ui::request_list_focus(w.face); }
+
+// Where the keyboard goes after the menu: where its opener asked, else the list.
+MenuAction focus_giver(const PopupMenuState& s) {
+  if (!s.restore_focus) return {};
+  return s.give_back ? s.give_back : MenuAction(give_list_focus_back);
+}
 
 void choose(WindowState& w, int row) {
   PopupMenuState* s = shown_popup(w);
   if (!s || row < 0 || size_t(row) >= s->actions.size()) return;
   MenuAction action = s->actions[size_t(row)];
-  const bool restore = s->restore_focus;
+  const MenuAction back = focus_giver(*s);
   s->actions.clear();
   s->paths.clear();
   s->kind = MenuKind::None;
   w.face->set_popup_menu_open(false);
-  run_chosen_row(w, action, restore ? give_focus_back : MenuAction{});
+  run_chosen_row(w, action, back);
 }
 
 // The owner of the menu on screen, when there is one.
@@ -117,6 +123,7 @@ void show_popup_menu(WindowState& w, MenuKind kind, size_t display, std::vector<
   s.actions = std::move(actions);
   s.model = model;
   s.restore_focus = takes_focus;
+  s.give_back = {};
   w.face->set_menu_bar_focus(-1);
   w.face->set_popup_menu_open(false);
   open_popup_menu(w, model, PopupOwner{choose, [](WindowState& window, bool restore) { close_nav_popup(window, restore); }},
@@ -135,10 +142,11 @@ void close_nav_popup(WindowState& w, bool restore_focus) {
   if (!s) return;
   s->actions.clear();
   s->paths.clear();
+  const MenuAction back = s->give_back ? s->give_back : MenuAction(give_list_focus_back);
   s->kind = MenuKind::None;
   w.face->set_popup_menu_open(false);
   w.face->set_open_menu(-1);
-  if (restore_focus) give_focus_back(w);
+  if (restore_focus) back(w);
 }
 
 void wire_popup_menus(WindowState& w) {
@@ -173,6 +181,8 @@ void open_popup_menu(WindowState& w, QAbstractItemModel* rows, PopupOwner owner,
   face.set_popup_x(x);
   face.set_popup_y(y);
   face.set_popup_height(ui::popup_menu_height(rows, w.view ? w.view->height() : 840));
+  const ui::Theme* theme = w.globals->theme();
+  face.set_popup_width(ui::popup_menu_width(rows, theme->text_font(), theme->scale(), w.view ? w.view->width() : 1280));
   face.set_popup_is_menu(takes_focus);
   if (highlighted) face.set_completion_row(*highlighted);
   face.set_popup_menu_open(true);

@@ -41,6 +41,7 @@ struct PopupMenuState {
   std::vector<MenuAction> actions;  // one per row (empty for separators)
   QPointer<QObject> model;          // the rows model this menu set (told apart from other menus')
   bool restore_focus = true;
+  MenuAction give_back;             // hands the keyboard back after the menu; none: the active file list
 };
 
 // Gives each row that is neither a separator nor disabled an access letter:

@@ -57,11 +57,6 @@ void open_window_prompt(WindowState& w, const WindowPrompt& p, WindowPromptAnswe
   });
 }
 
-bool window_prompt_pending(WindowState& w) {
-  auto it = pending().find(w.window_key);
-  return it != pending().end() && it->second.answer;
-}
-
 void window_prompt_done(WindowState& w, bool accepted) {
   auto it = pending().find(w.window_key);
   if (it == pending().end() || !it->second.answer) return;

@@ -37,8 +37,6 @@ void open_window_prompt(WindowState& window, const WindowPrompt& prompt, WindowP
 void open_window_prompt_later(WindowState& window, const WindowPrompt& prompt, WindowPromptLaterAnswer answer);
 // The user's confirmation (true) or cancel (false) of the window's question.
 void window_prompt_done(WindowState& window, bool accepted);
-// Whether the window has a question of this kind pending.
-bool window_prompt_pending(WindowState& window);
 
 // Connects the prompt's callback (once per window).
 void wire_window_prompt(WindowState& window);

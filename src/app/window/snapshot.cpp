@@ -1,9 +1,10 @@
 #include "app/window/snapshot.h"
 
 #include "app/window/display_rows.h"
+#include "sys/host_files.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
-#include <QFile>
 #include <QImageWriter>
 #include <QThread>
 #include <QTimer>
@@ -64,16 +65,15 @@ void take_snapshot(const WindowWeak& weak, const std::string& path) {
     if (picture.isNull()) {
       say("snapshot failed: the window gave no picture");
     } else {
-      QFile file(QString::fromStdString(path));
-      if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        say("snapshot not saved: " + file.errorString().toStdString());
-      } else {
-        QImageWriter writer(&file, "png");
-        if (!writer.write(picture.convertToFormat(QImage::Format_RGBA8888))) {
-          say("snapshot not saved: " + writer.errorString().toStdString());
-          file.close();
-          file.remove();
-        }
+      QByteArray png;
+      QBuffer buffer(&png);
+      buffer.open(QIODevice::WriteOnly);
+      QImageWriter writer(&buffer, "png");
+      if (!writer.write(picture.convertToFormat(QImage::Format_RGBA8888))) {
+        say("snapshot not saved: " + writer.errorString().toStdString());
+      } else if (auto saved = sys::write_host_file(path, std::string_view(png.constData(), size_t(png.size())));
+                 !saved) {
+        say("snapshot not saved: " + saved.error().message());
       }
     }
   }

@@ -1,10 +1,9 @@
 #include "app/window/title.h"
 
-#include <cstdlib>
-
 #include "app/tab/location_text.h"
 #include "i18n/translate.h"
 #include "shell/places.h"
+#include "sys/environment.h"
 #include "ui/surfaces_gen.h"
 
 namespace orv::app {
@@ -23,9 +22,9 @@ void update_title(WindowState& w) {
 
 void apply_backdrop(WindowState& w, bool dark, bool at_attach) {
   if (!w.native_window) return;
-  const char* mica = std::getenv("ORVANEL_MICA");
-  (void)shell::apply_window_backdrop(w.native_window, dark, mica && std::string_view(mica) != "probe");
-  if (at_attach && w.face) w.face->set_mica(mica != nullptr);
+  const auto mica = sys::env_value("ORVANEL_MICA");
+  (void)shell::apply_window_backdrop(w.native_window, dark, mica && *mica != "probe");
+  if (at_attach && w.face) w.face->set_mica(mica.has_value());
 }
 
 }  // namespace orv::app

@@ -4,10 +4,13 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
 #include <atomic>
+#include <memory>
+#include <vector>
 
 #include "app/base/job_engine.h"
 #include "app/launch/locations.h"
@@ -163,6 +166,30 @@ WindowRef target_window() {
   return windows.back();
 }
 
+namespace {
+
+// Room in the heap for the pictures of a resize, kept when the window's size
+// first changes after its first frame (a still window needs none: it is a
+// screen-sized picture of memory). The first size of that resize takes fresh
+// pages; the sizes after it find the room.
+void keep_room_at_first_resize(QQuickWindow* view) {
+  auto connections = std::make_shared<std::vector<QMetaObject::Connection>>();
+  auto resized = [connections] {
+    if (connections->empty()) return;
+    for (const auto& c : *connections) QObject::disconnect(c);
+    connections->clear();
+    keep_room_for_a_picture();
+  };
+  auto drawn = std::make_shared<QMetaObject::Connection>();
+  *drawn = QObject::connect(view, &QQuickWindow::frameSwapped, view, [view, drawn, connections, resized] {
+    QObject::disconnect(*drawn);
+    connections->push_back(QObject::connect(view, &QWindow::widthChanged, view, resized));
+    connections->push_back(QObject::connect(view, &QWindow::heightChanged, view, resized));
+  }, Qt::QueuedConnection);
+}
+
+}  // namespace
+
 sys::Expected<WindowRef, std::string> open_window(const std::optional<records::Session>& session_in,
                                                   const std::optional<std::string>& folder,
                                                   const std::optional<std::string>& second_folder,
@@ -255,8 +282,7 @@ sys::Expected<WindowRef, std::string> open_window(const std::optional<records::S
     view->showMaximized();
   else
     view->show();
-  // Room in the heap for the pictures of a resize, once the first frames are drawn.
-  QTimer::singleShot(1000, view, keep_room_for_a_picture);
+  keep_room_at_first_resize(view);
   // What the window makes ahead (dialogs kept between openings) waits for
   // these moments. The toolkit's own timers in the markup would draw the
   // whole window at every frame while they run.

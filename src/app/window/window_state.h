@@ -46,6 +46,7 @@ struct Pane {
   uint32_t first_visible_row = 0, last_visible_row = 0;
   float anchor_x = 0, anchor_y = 0;  // where menus opened without the pointer are placed
   uint64_t shown_tab = 0;            // the tab whose rows the display's models hold
+  int menu_serial = 0;               // raised to open the list's menu at its focused row
 };
 
 struct WindowState;

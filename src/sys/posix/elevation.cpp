@@ -25,7 +25,8 @@
 namespace orv::sys {
 namespace {
 
-constexpr const char* kPkexec = "/usr/bin/pkexec";
+// The consent program, looked up in PATH's absolute folders.
+constexpr const char* kPkexec = "pkexec";
 constexpr const char* kEnv = "/usr/bin/env";
 constexpr const char* kSetpriv = "/usr/bin/setpriv";
 
@@ -105,18 +106,14 @@ std::optional<uint32_t> real_uid_of(int pid) {
   return uid;
 }
 
-// How an ended child ended, as a failure; nothing when it ended well.
+// How an ended setpriv child ended, as a failure; nothing when it ended well.
 std::optional<Error> ended_child_failure(int status) {
   if (WIFEXITED(status)) {
-    const int code = WEXITSTATUS(status);
-    if (code == 0) return std::nullopt;
     // setpriv's own codes: the program can't be run, or isn't there.
-    if (code == 126) return Error{ERROR_ACCESS_DENIED, {}, {}};
-    if (code == 127) return Error{ERROR_FILE_NOT_FOUND, {}, {}};
-    return Error{ERROR_GEN_FAILURE, {}, "It ended at once with exit status " + std::to_string(code) + "."};
+    if (WEXITSTATUS(status) == 126) return Error{ERROR_ACCESS_DENIED, {}, {}};
+    if (WEXITSTATUS(status) == 127) return Error{ERROR_FILE_NOT_FOUND, {}, {}};
   }
-  const int sig = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-  return Error{ERROR_GEN_FAILURE, {}, "It ended at once on signal " + std::to_string(sig) + "."};
+  return ended_badly(status, {});
 }
 
 constexpr const char* kStartedFd = "ORVANEL_STARTED_FD";
@@ -185,35 +182,46 @@ AdminStart run_as_admin_with(const std::string& launcher, const std::string& pro
     argv = {program_host};
   }
   argv.insert(argv.end(), args.begin(), args.end());
-  auto pid = spawn_child(launcher, argv);
-  if (!pid) return {AdminStartKind::Failed, pid.error().message()};
+  // What the consent program says until the program runs is read here: why it
+  // failed goes into the failure, never onto this program's error output.
+  auto child = spawn_starting(launcher, argv);
+  if (!child) return {AdminStartKind::Failed, child.error().message()};
+  const int pid = child->pid;
   // The consent program replaces itself with the program once the user agreed;
   // until then it runs as itself, and it ends when the user declined.
-  std::string first = exe_of(*pid);
+  std::string first = exe_of(pid);
   for (;;) {
     int status = 0;
-    pid_t r = ::waitpid(*pid, &status, WNOHANG);
-    if (r == *pid) {
+    pid_t r = ::waitpid(pid, &status, WNOHANG);
+    if (r == pid) {
+      while (read_child_error(*child, 0)) {
+      }
       int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
       if (code == 126) return {AdminStartKind::Cancelled, {}};
-      if (code == 127) return {AdminStartKind::Failed, system_message(ERROR_ACCESS_DENIED)};
-      if (code < 0) return {AdminStartKind::Failed, system_message(ERROR_GEN_FAILURE)};
+      const std::string said = first_error_line(child->error_text);
+      if (code == 127) return {AdminStartKind::Failed, said.empty() ? system_message(ERROR_ACCESS_DENIED) : said};
+      if (code < 0) return {AdminStartKind::Failed, said.empty() ? system_message(ERROR_GEN_FAILURE) : said};
       // Any other end is the program's own: it started and already ended.
+      leave_started(*child);
       return {AdminStartKind::Started, {}};
     }
     if (r < 0 && errno != EINTR) return {AdminStartKind::Failed, last_error().message()};
-    std::string now = exe_of(*pid);
+    std::string now = exe_of(pid);
     if (!now.empty() && !first.empty() && now != first) {
-      reap_in_background(*pid);
+      leave_started(*child);
+      reap_in_background(pid);
       return {AdminStartKind::Started, {}};
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // Waits for what it writes, 20 ms at most.
+    if (!read_child_error(*child, 20)) std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
 }
 
 AdminStart run_as_admin(const std::string& program_host, const std::vector<std::string>& args,
                         const std::optional<std::string>& working_folder_host) {
-  return run_as_admin_with(kPkexec, program_host, args, working_folder_host);
+  const auto launcher = find_in_path(kPkexec);
+  if (!launcher) return {AdminStartKind::Failed, system_message(ERROR_NOT_SUPPORTED)};
+  return run_as_admin_with(*launcher, program_host, args, working_folder_host);
 }
 
 std::vector<std::string> environment_of_invoking_user(uint32_t uid, const std::string& runtime_root) {

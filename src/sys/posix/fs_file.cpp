@@ -252,16 +252,6 @@ Status check_chosen_host_file(const std::string& host_path, uint64_t max_bytes) 
   return {};
 }
 
-Result<File> open_file_for_write(std::string_view path) {
-  auto host = host_of("open", path);
-  if (!host) return std::unexpected(host.error());
-  int fd = ::open(host->c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-  struct stat st {};
-  auto opened = detail::writable_regular_file(fd, std::string(path), st);
-  if (!opened) return std::unexpected(opened.error());
-  return File(*opened);
-}
-
 Result<int> detail::writable_regular_file(int fd, const std::string& context, struct stat& st) {
   if (fd < 0) {
     Error e = last_error(context);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -22,6 +23,21 @@ namespace orv::sys {
 bool host_item_exists(const std::string& p) {
   struct stat st;
   return ::lstat(p.c_str(), &st) == 0;
+}
+
+bool host_path_resolves(const std::string& p) {
+  struct stat st;
+  return ::stat(p.c_str(), &st) == 0;
+}
+
+bool is_host_folder(const std::string& p) {
+  struct stat st;
+  return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool is_host_folder_itself(const std::string& p) {
+  struct stat st;
+  return ::lstat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 std::optional<HostIdentity> host_identity(const std::string& p) {
@@ -52,6 +68,11 @@ std::vector<std::string> host_folder_names(const std::string& folder) {
     ::closedir(d);
   }
   return names;
+}
+
+std::string host_temp_folder() {
+  const char* v = std::getenv("TMPDIR");
+  return v && v[0] == '/' ? std::string(v) : std::string("/tmp");
 }
 
 std::string windows_form(const std::string& host_path) {
@@ -94,6 +115,26 @@ Result<File> open_host_file_reading(const std::string& p) {
   int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::unexpected(last_error(p));
   return File(fd);
+}
+
+namespace {
+
+Status write_host_bytes(const char* op, const std::string& p, int flags, std::string_view bytes) {
+  if (auto f = injected_fault(op, windows_form(p))) return std::unexpected(*f);
+  File file(::open(p.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | flags, 0666));
+  if (!file.is_open()) return std::unexpected(last_error(p));
+  if (auto written = file.write_all(bytes.data(), bytes.size()); !written) return written;
+  return file.close();
+}
+
+}  // namespace
+
+Status write_host_file(const std::string& p, std::string_view bytes) {
+  return write_host_bytes("create", p, O_TRUNC, bytes);
+}
+
+Status append_to_host_file(const std::string& p, std::string_view bytes) {
+  return write_host_bytes("open", p, O_APPEND, bytes);
 }
 
 Result<uint32_t> host_permission_bits(const std::string& p) {

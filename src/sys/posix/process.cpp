@@ -1,14 +1,18 @@
 #include "sys/process.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <memory>
+#include <system_error>
 #include <thread>
 
 #include "sys/faults.h"
@@ -19,7 +23,16 @@ extern char** environ;
 
 namespace orv::sys {
 
-Result<int> spawn_child(const std::string& program, const std::vector<std::string>& args, const SpawnOptions& options) {
+namespace {
+
+// The relay that carries a started child's error output on to this program's.
+constexpr const char* kRelay = "/bin/cat";
+// What is kept of a starting child's error output.
+constexpr size_t kErrorTextLimit = 16 * 1024;
+
+// spawn_child(), the child's standard error being `error_fd` when that is set.
+Result<int> spawn_with(const std::string& program, const std::vector<std::string>& args, const SpawnOptions& options,
+                       int error_fd) {
   if (auto f = injected_fault("spawn", program)) return std::unexpected(*f);
   ExecArgv argv(program, args);
 
@@ -32,6 +45,7 @@ Result<int> spawn_child(const std::string& program, const std::vector<std::strin
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   if (options.working_folder) posix_spawn_file_actions_addchdir_np(&actions, options.working_folder->c_str());
+  if (error_fd >= 0) posix_spawn_file_actions_adddup2(&actions, error_fd, STDERR_FILENO);
   if (options.only_standard_descriptors) posix_spawn_file_actions_addclosefrom_np(&actions, 3);
   posix_spawnattr_t attr;
   init_child_spawn_attributes(attr);
@@ -46,6 +60,180 @@ Result<int> spawn_child(const std::string& program, const std::vector<std::strin
   posix_spawnattr_destroy(&attr);
   if (rc != 0) return std::unexpected(Error{from_errno(rc), program});
   return static_cast<int>(pid);
+}
+
+// Copies everything that comes on `fd` to this program's error output, then closes it.
+void forward_until_closed(int fd) {
+  char buf[4096];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    for (ssize_t at = 0; at < n;) {
+      const ssize_t w = ::write(STDERR_FILENO, buf + at, size_t(n - at));
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) break;
+      at += w;
+    }
+  }
+  ::close(fd);
+}
+
+void write_all_to_error_output(std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t w = ::write(STDERR_FILENO, text.data(), text.size());
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return;
+    text.remove_prefix(size_t(w));
+  }
+}
+
+}  // namespace
+
+Result<int> spawn_child(const std::string& program, const std::vector<std::string>& args, const SpawnOptions& options) {
+  return spawn_with(program, args, options, -1);
+}
+
+StartingChild::StartingChild(StartingChild&& o) noexcept
+    : pid(o.pid), error_fd(o.error_fd), error_text(std::move(o.error_text)) {
+  o.pid = -1;
+  o.error_fd = -1;
+}
+
+StartingChild::~StartingChild() {
+  if (error_fd >= 0) ::close(error_fd);
+}
+
+Result<StartingChild> spawn_starting(const std::string& program, const std::vector<std::string>& args,
+                                     const SpawnOptions& options) {
+  int ends[2] = {-1, -1};
+  if (::pipe2(ends, O_CLOEXEC) != 0) return std::unexpected(last_error("pipe"));
+  auto pid = spawn_with(program, args, options, ends[1]);
+  ::close(ends[1]);
+  if (!pid) {
+    ::close(ends[0]);
+    return std::unexpected(pid.error());
+  }
+  StartingChild child;
+  child.pid = *pid;
+  child.error_fd = ends[0];
+  return child;
+}
+
+bool read_child_error(StartingChild& child, int ms) {
+  if (child.error_fd < 0) return false;
+  pollfd p{child.error_fd, POLLIN, 0};
+  const int r = ::poll(&p, 1, ms);
+  if (r <= 0) return true;
+  char buf[4096];
+  ssize_t n = ::read(child.error_fd, buf, sizeof buf);
+  while (n < 0 && errno == EINTR) n = ::read(child.error_fd, buf, sizeof buf);
+  if (n < 0 && errno == EAGAIN) return true;
+  if (n <= 0) {
+    ::close(child.error_fd);
+    child.error_fd = -1;
+    return false;
+  }
+  if (child.error_text.size() < kErrorTextLimit)
+    child.error_text.append(buf, std::min(size_t(n), kErrorTextLimit - child.error_text.size()));
+  return true;
+}
+
+void leave_started(StartingChild& child) {
+  write_all_to_error_output(child.error_text);
+  child.error_text.clear();
+  if (child.error_fd < 0) return;
+  const int fd = child.error_fd;
+  child.error_fd = -1;
+  // The relay reads what the child writes and writes it where this program's
+  // error output goes, for as long as the child (or what it started) writes.
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fd, STDIN_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, STDERR_FILENO, STDOUT_FILENO);
+  posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+  posix_spawnattr_t attr;
+  init_child_spawn_attributes(attr);
+  ExecArgv argv(kRelay, {});
+  pid_t relay = 0;
+  const int rc = posix_spawn(&relay, kRelay, &actions, &attr, argv.pointers.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attr);
+  if (rc == 0) {
+    ::close(fd);
+    reap_in_background(relay);
+    return;
+  }
+  // Without the relay this process forwards it for as long as it runs.
+  try {
+    std::thread([fd] { forward_until_closed(fd); }).detach();
+  } catch (const std::system_error&) {
+    ::close(fd);
+  }
+}
+
+std::string first_error_line(std::string_view text) {
+  for (std::string_view line : split(text, '\n')) {
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r')) line.remove_suffix(1);
+    if (!line.empty()) return std::string(line);
+  }
+  return {};
+}
+
+std::optional<Error> ended_badly(int wait_status, std::string_view error_text) {
+  std::string text = first_error_line(error_text);
+  if (WIFEXITED(wait_status)) {
+    const int code = WEXITSTATUS(wait_status);
+    if (code == 0) return std::nullopt;
+    if (text.empty()) text = "It ended at once with exit status " + std::to_string(code) + ".";
+  } else {
+    if (text.empty())
+      text = "It ended at once on signal " + std::to_string(WIFSIGNALED(wait_status) ? WTERMSIG(wait_status) : 0) + ".";
+  }
+  return Error{ERROR_GEN_FAILURE, {}, std::move(text)};
+}
+
+Status start_watched(const std::string& program, const std::vector<std::string>& args, const SpawnOptions& options,
+                     int watch_ms, std::function<void(Error)> failed) {
+  auto started = spawn_starting(program, args, options);
+  if (!started) return std::unexpected(started.error());
+  auto child = std::make_shared<StartingChild>(std::move(*started));
+  auto watch = [child, program, watch_ms, failed = std::move(failed)] {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(watch_ms);
+    for (;;) {
+      int status = 0;
+      pid_t r = ::waitpid(child->pid, &status, WNOHANG);
+      while (r < 0 && errno == EINTR) r = ::waitpid(child->pid, &status, WNOHANG);
+      if (r == child->pid) {
+        // What it wrote last, unless something it started keeps the output open.
+        const auto drained = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+        while (std::chrono::steady_clock::now() < drained && read_child_error(*child, 20)) {
+        }
+        if (auto bad = ended_badly(status, child->error_text)) {
+          bad->context = program;
+          failed(std::move(*bad));
+        } else {
+          leave_started(*child);
+        }
+        return;
+      }
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) break;
+      if (!read_child_error(*child, int(std::min<long>(left.count(), 50))))
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::min<long>(left.count(), 20)));
+    }
+    leave_started(*child);
+    reap_in_background(child->pid);
+  };
+  try {
+    std::thread(watch).detach();
+  } catch (const std::system_error&) {
+    // No thread to watch it with: it is left alone.
+    leave_started(*child);
+    reap_in_background(child->pid);
+  }
+  return {};
 }
 
 ExecArgv::ExecArgv(const std::string& program, const std::vector<std::string>& args) {

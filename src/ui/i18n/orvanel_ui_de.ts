@@ -508,14 +508,14 @@
     <name>FavoritesHint</name>
     <message>
         <source>Favorites go here. Press Ctrl+D to add the current folder.</source>
-        <translation>Hier kommen Favoriten hin. Drück Ctrl+D, um den aktuellen Ordner hinzuzufügen.</translation>
+        <translation>Hier kommen Favoriten hin. Drück Strg+D, um den aktuellen Ordner hinzuzufügen.</translation>
     </message>
 </context>
 <context>
     <name>FavoritesList</name>
     <message>
         <source>Add the current folder to Favorites (Ctrl+D)</source>
-        <translation>Aktuellen Ordner zu Favoriten hinzufügen (Ctrl+D)</translation>
+        <translation>Aktuellen Ordner zu Favoriten hinzufügen (Strg+D)</translation>
     </message>
 </context>
 <context>
@@ -825,7 +825,7 @@
     </message>
     <message>
         <source>Skip</source>
-        <translation>Überspringen</translation>
+        <translation>Auslassen</translation>
     </message>
     <message>
         <source>Names to leave out, such as node_modules; *.tmp (re: for a regular expression)</source>
@@ -850,10 +850,6 @@
     <message>
         <source>Only in the results</source>
         <translation>Nur in den Ergebnissen</translation>
-    </message>
-    <message>
-        <source>Use the Windows index</source>
-        <translation>Windows-Index verwenden</translation>
     </message>
     <message>
         <source>Subfolders too</source>
@@ -1122,7 +1118,7 @@
     </message>
     <message>
         <source>Ctrl+Alt+K</source>
-        <translation>Ctrl+Alt+K</translation>
+        <translation>Strg+Alt+K</translation>
     </message>
     <message>
         <source>Find a command</source>
@@ -1228,8 +1224,8 @@
         <translation>Exportieren…</translation>
     </message>
     <message>
-        <source>Follow Windows</source>
-        <translation>Wie Windows</translation>
+        <source>Follow the desktop</source>
+        <translation>Wie der Desktop</translation>
     </message>
     <message>
         <source>Font</source>
@@ -1272,8 +1268,8 @@
         <translation>Als Design speichern…</translation>
     </message>
     <message>
-        <source>Segoe UI Variable (the standard)</source>
-        <translation>Segoe UI Variable (Standard)</translation>
+        <source>The desktop&apos;s font (the standard)</source>
+        <translation>Schrift des Desktops (Standard)</translation>
     </message>
     <message>
         <source>Standard</source>
@@ -1692,15 +1688,15 @@
     <name>QuickPeek</name>
     <message>
         <source>Arrows scroll · + and − zoom · Page Up and Page Down: previous and next file · Space or Esc closes</source>
-        <translation>Pfeiltasten scrollen · + und − zoomen · Page Up und Page Down: vorherige und nächste Datei · Space oder Esc schließt</translation>
+        <translation>Pfeiltasten scrollen · + und − zoomen · Bild auf und Bild ab: vorherige und nächste Datei · Leertaste oder Esc schließt</translation>
     </message>
     <message>
         <source>Arrows scroll · Page Up and Page Down: previous and next file · Space or Esc closes</source>
-        <translation>Pfeiltasten scrollen · Page Up und Page Down: vorherige und nächste Datei · Space oder Esc schließt</translation>
+        <translation>Pfeiltasten scrollen · Bild auf und Bild ab: vorherige und nächste Datei · Leertaste oder Esc schließt</translation>
     </message>
     <message>
         <source>Page Up and Page Down: previous and next file · Space or Esc closes</source>
-        <translation>Page Up und Page Down: vorherige und nächste Datei · Space oder Esc schließt</translation>
+        <translation>Bild auf und Bild ab: vorherige und nächste Datei · Leertaste oder Esc schließt</translation>
     </message>
     <message>
         <source>Peek at the document %1</source>
@@ -1989,7 +1985,7 @@
     <name>SearchField</name>
     <message>
         <source>Name, or part of one; Enter finds</source>
-        <translation>Name oder ein Teil davon; Enter sucht</translation>
+        <translation>Name oder ein Teil davon; Eingabe sucht</translation>
     </message>
     <message>
         <source>Search this folder</source>
@@ -2031,7 +2027,7 @@
     </message>
     <message>
         <source>Find anything (Ctrl+Shift+P) &gt; Start here shows this again.</source>
-        <translation>Alles finden (Ctrl+Shift+P) &gt; Hier starten zeigt dies erneut.</translation>
+        <translation>Alles finden (Strg+Umschalt+P) &gt; Hier starten zeigt dies erneut.</translation>
     </message>
     <message>
         <source>Five keys to know</source>
@@ -2047,7 +2043,7 @@
     </message>
     <message>
         <source>Rename the item; Shift+F2 renames many at once</source>
-        <translation>Element umbenennen; Shift+F2 benennt viele auf einmal um</translation>
+        <translation>Element umbenennen; Umschalt+F2 benennt viele auf einmal um</translation>
     </message>
     <message>
         <source>Simple</source>
@@ -2126,7 +2122,7 @@
     </message>
     <message>
         <source>Ignore 1-hour differences</source>
-        <translation>1-Stunden-Abweichungen ignorieren</translation>
+        <translation>1 Stunde Abweichung ignorieren</translation>
     </message>
     <message>
         <source>Ignore seconds</source>
@@ -2138,7 +2134,7 @@
     </message>
     <message>
         <source>Skip</source>
-        <translation>Überspringen</translation>
+        <translation>Auslassen</translation>
     </message>
     <message>
         <source>Names to leave out on both sides, such as .git; *.tmp (re: for a regular expression)</source>
@@ -2774,8 +2770,8 @@
         <translation>Kennwort (gespeichert)</translation>
     </message>
     <message>
-        <source>Kept in Credential Manager</source>
-        <translation>In der Anmeldeinformationsverwaltung gespeichert</translation>
+        <source>Kept in the desktop&apos;s keyring</source>
+        <translation>Im Schlüsselbund des Desktops gespeichert</translation>
     </message>
     <message>
         <source>Asked when connecting if left empty</source>
@@ -2786,8 +2782,8 @@
         <translation>Vergessen</translation>
     </message>
     <message>
-        <source>Remember it in Windows' Credential Manager</source>
-        <translation>In der Windows-Anmeldeinformationsverwaltung speichern</translation>
+        <source>Remember it in the desktop&apos;s keyring</source>
+        <translation>Im Schlüsselbund des Desktops speichern</translation>
     </message>
     <message>
         <source>An OpenSSH private key</source>
@@ -2955,7 +2951,7 @@
     </message>
     <message>
         <source>Show only some kinds of file (Shift+F5)</source>
-        <translation>Nur bestimmte Dateiarten anzeigen (Shift+F5)</translation>
+        <translation>Nur bestimmte Dateiarten anzeigen (Umschalt+F5)</translation>
     </message>
     <message>
         <source>Filter options: regular expressions, any of the words, whole names, accents</source>
@@ -3081,8 +3077,8 @@
         <translation>Was er tut; erscheint, wenn der Zeiger darauf ruht</translation>
     </message>
     <message>
-        <source>notepad.exe, or the full path</source>
-        <translation>notepad.exe oder der vollständige Pfad</translation>
+        <source>gedit, or the full path</source>
+        <translation>gedit oder der vollständige Pfad</translation>
     </message>
     <message>
         <source>{{file}} the item in focus, {{files}} all chosen, {{folder}}, {{other}}</source>

@@ -852,10 +852,6 @@
         <translation>Solo en los resultados</translation>
     </message>
     <message>
-        <source>Use the Windows index</source>
-        <translation>Usar el índice de Windows</translation>
-    </message>
-    <message>
         <source>Subfolders too</source>
         <translation>También subcarpetas</translation>
     </message>
@@ -1228,8 +1224,8 @@
         <translation>Exportar…</translation>
     </message>
     <message>
-        <source>Follow Windows</source>
-        <translation>Como Windows</translation>
+        <source>Follow the desktop</source>
+        <translation>Como el escritorio</translation>
     </message>
     <message>
         <source>Font</source>
@@ -1272,8 +1268,8 @@
         <translation>Guardar como tema…</translation>
     </message>
     <message>
-        <source>Segoe UI Variable (the standard)</source>
-        <translation>Segoe UI Variable (la estándar)</translation>
+        <source>The desktop&apos;s font (the standard)</source>
+        <translation>Fuente del escritorio (estándar)</translation>
     </message>
     <message>
         <source>Standard</source>
@@ -1692,15 +1688,15 @@
     <name>QuickPeek</name>
     <message>
         <source>Arrows scroll · + and − zoom · Page Up and Page Down: previous and next file · Space or Esc closes</source>
-        <translation>Flechas: desplazarse · + y −: zoom · Page Up y Page Down: archivo anterior y siguiente · Space o Esc: cerrar</translation>
+        <translation>Flechas: desplazarse · + y −: zoom · RePág y AvPág: archivo anterior y siguiente · Espacio o Esc: cerrar</translation>
     </message>
     <message>
         <source>Arrows scroll · Page Up and Page Down: previous and next file · Space or Esc closes</source>
-        <translation>Flechas: desplazarse · Page Up y Page Down: archivo anterior y siguiente · Space o Esc: cerrar</translation>
+        <translation>Flechas: desplazarse · RePág y AvPág: archivo anterior y siguiente · Espacio o Esc: cerrar</translation>
     </message>
     <message>
         <source>Page Up and Page Down: previous and next file · Space or Esc closes</source>
-        <translation>Page Up y Page Down: archivo anterior y siguiente · Space o Esc: cerrar</translation>
+        <translation>RePág y AvPág: archivo anterior y siguiente · Espacio o Esc: cerrar</translation>
     </message>
     <message>
         <source>Peek at the document %1</source>
@@ -1989,7 +1985,7 @@
     <name>SearchField</name>
     <message>
         <source>Name, or part of one; Enter finds</source>
-        <translation>Nombre o parte de él; Enter busca</translation>
+        <translation>Nombre o parte de él; Intro busca</translation>
     </message>
     <message>
         <source>Search this folder</source>
@@ -2031,7 +2027,7 @@
     </message>
     <message>
         <source>Find anything (Ctrl+Shift+P) &gt; Start here shows this again.</source>
-        <translation>Buscar cualquier cosa (Ctrl+Shift+P) &gt; Empieza aquí vuelve a mostrar esto.</translation>
+        <translation>Buscar cualquier cosa (Ctrl+Mayús+P) &gt; Empieza aquí vuelve a mostrar esto.</translation>
     </message>
     <message>
         <source>Five keys to know</source>
@@ -2047,7 +2043,7 @@
     </message>
     <message>
         <source>Rename the item; Shift+F2 renames many at once</source>
-        <translation>Cambia el nombre del elemento; Shift+F2 cambia el de muchos a la vez</translation>
+        <translation>Cambia el nombre del elemento; Mayús+F2 cambia el de muchos a la vez</translation>
     </message>
     <message>
         <source>Simple</source>
@@ -2774,8 +2770,8 @@
         <translation>Contraseña (guardada)</translation>
     </message>
     <message>
-        <source>Kept in Credential Manager</source>
-        <translation>Guardada en el Administrador de credenciales</translation>
+        <source>Kept in the desktop&apos;s keyring</source>
+        <translation>Guardada en el llavero del escritorio</translation>
     </message>
     <message>
         <source>Asked when connecting if left empty</source>
@@ -2786,8 +2782,8 @@
         <translation>Olvidarla</translation>
     </message>
     <message>
-        <source>Remember it in Windows' Credential Manager</source>
-        <translation>Recordarla en el Administrador de credenciales de Windows</translation>
+        <source>Remember it in the desktop&apos;s keyring</source>
+        <translation>Guardarla en el llavero del escritorio</translation>
     </message>
     <message>
         <source>An OpenSSH private key</source>
@@ -2955,7 +2951,7 @@
     </message>
     <message>
         <source>Show only some kinds of file (Shift+F5)</source>
-        <translation>Mostrar solo algunos tipos de archivo (Shift+F5)</translation>
+        <translation>Mostrar solo algunos tipos de archivo (Mayús+F5)</translation>
     </message>
     <message>
         <source>Filter options: regular expressions, any of the words, whole names, accents</source>
@@ -3081,8 +3077,8 @@
         <translation>Lo que hace; se muestra al dejar el puntero encima</translation>
     </message>
     <message>
-        <source>notepad.exe, or the full path</source>
-        <translation>notepad.exe, o la ruta completa</translation>
+        <source>gedit, or the full path</source>
+        <translation>gedit, o la ruta completa</translation>
     </message>
     <message>
         <source>{{file}} the item in focus, {{files}} all chosen, {{folder}}, {{other}}</source>

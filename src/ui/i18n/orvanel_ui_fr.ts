@@ -852,10 +852,6 @@
         <translation>Seulement dans les résultats</translation>
     </message>
     <message>
-        <source>Use the Windows index</source>
-        <translation>Utiliser l&apos;index de Windows</translation>
-    </message>
-    <message>
         <source>Subfolders too</source>
         <translation>Sous-dossiers aussi</translation>
     </message>
@@ -1228,8 +1224,8 @@
         <translation>Exporter…</translation>
     </message>
     <message>
-        <source>Follow Windows</source>
-        <translation>Comme Windows</translation>
+        <source>Follow the desktop</source>
+        <translation>Comme le bureau</translation>
     </message>
     <message>
         <source>Font</source>
@@ -1272,8 +1268,8 @@
         <translation>Enregistrer comme thème…</translation>
     </message>
     <message>
-        <source>Segoe UI Variable (the standard)</source>
-        <translation>Segoe UI Variable (la police standard)</translation>
+        <source>The desktop&apos;s font (the standard)</source>
+        <translation>Police du bureau (par défaut)</translation>
     </message>
     <message>
         <source>Standard</source>
@@ -1486,7 +1482,7 @@
     <message>
         <location filename="../qml/picture_window/PictureControls.qml" line="59"/>
         <source>F11; Esc leaves it</source>
-        <translation>F11 ; Esc pour en sortir</translation>
+        <translation>F11 ; Échap pour en sortir</translation>
     </message>
 </context>
 <context>
@@ -1692,15 +1688,15 @@
     <name>QuickPeek</name>
     <message>
         <source>Arrows scroll · + and − zoom · Page Up and Page Down: previous and next file · Space or Esc closes</source>
-        <translation>Les flèches font défiler · + et − zooment · Page Up et Page Down : fichier précédent et suivant · Space ou Esc ferme</translation>
+        <translation>Les flèches font défiler · + et − zooment · Pg préc et Pg suiv : fichier précédent et suivant · Espace ou Échap ferme</translation>
     </message>
     <message>
         <source>Arrows scroll · Page Up and Page Down: previous and next file · Space or Esc closes</source>
-        <translation>Les flèches font défiler · Page Up et Page Down : fichier précédent et suivant · Space ou Esc ferme</translation>
+        <translation>Les flèches font défiler · Pg préc et Pg suiv : fichier précédent et suivant · Espace ou Échap ferme</translation>
     </message>
     <message>
         <source>Page Up and Page Down: previous and next file · Space or Esc closes</source>
-        <translation>Page Up et Page Down : fichier précédent et suivant · Space ou Esc ferme</translation>
+        <translation>Pg préc et Pg suiv : fichier précédent et suivant · Espace ou Échap ferme</translation>
     </message>
     <message>
         <source>Peek at the document %1</source>
@@ -1989,7 +1985,7 @@
     <name>SearchField</name>
     <message>
         <source>Name, or part of one; Enter finds</source>
-        <translation>Un nom, ou une partie ; Enter lance la recherche</translation>
+        <translation>Un nom, ou une partie ; Entrée lance la recherche</translation>
     </message>
     <message>
         <source>Search this folder</source>
@@ -2031,7 +2027,7 @@
     </message>
     <message>
         <source>Find anything (Ctrl+Shift+P) &gt; Start here shows this again.</source>
-        <translation>Rechercher tout (Ctrl+Shift+P) &gt; Commencer ici affiche de nouveau cette page.</translation>
+        <translation>Rechercher tout (Ctrl+Maj+P) &gt; Commencer ici affiche de nouveau cette page.</translation>
     </message>
     <message>
         <source>Five keys to know</source>
@@ -2047,7 +2043,7 @@
     </message>
     <message>
         <source>Rename the item; Shift+F2 renames many at once</source>
-        <translation>Renommer l&apos;élément ; Shift+F2 en renomme plusieurs à la fois</translation>
+        <translation>Renommer l&apos;élément ; Maj+F2 en renomme plusieurs à la fois</translation>
     </message>
     <message>
         <source>Simple</source>
@@ -2774,8 +2770,8 @@
         <translation>Mot de passe (conservé)</translation>
     </message>
     <message>
-        <source>Kept in Credential Manager</source>
-        <translation>Conservé dans le Gestionnaire d'identification</translation>
+        <source>Kept in the desktop&apos;s keyring</source>
+        <translation>Gardé dans le trousseau du bureau</translation>
     </message>
     <message>
         <source>Asked when connecting if left empty</source>
@@ -2786,8 +2782,8 @@
         <translation>L'oublier</translation>
     </message>
     <message>
-        <source>Remember it in Windows' Credential Manager</source>
-        <translation>Le mémoriser dans le Gestionnaire d'identification de Windows</translation>
+        <source>Remember it in the desktop&apos;s keyring</source>
+        <translation>La garder dans le trousseau du bureau</translation>
     </message>
     <message>
         <source>An OpenSSH private key</source>
@@ -2955,7 +2951,7 @@
     </message>
     <message>
         <source>Show only some kinds of file (Shift+F5)</source>
-        <translation>Afficher seulement certains types de fichiers (Shift+F5)</translation>
+        <translation>Afficher seulement certains types de fichiers (Maj+F5)</translation>
     </message>
     <message>
         <source>Filter options: regular expressions, any of the words, whole names, accents</source>
@@ -2971,7 +2967,7 @@
     </message>
     <message>
         <source>Clear the filter (Esc)</source>
-        <translation>Effacer le filtre (Esc)</translation>
+        <translation>Effacer le filtre (Échap)</translation>
     </message>
 </context>
 <context>
@@ -3081,8 +3077,8 @@
         <translation>Ce qu&apos;elle fait, affiché quand le pointeur s&apos;y arrête</translation>
     </message>
     <message>
-        <source>notepad.exe, or the full path</source>
-        <translation>notepad.exe, ou le chemin complet</translation>
+        <source>gedit, or the full path</source>
+        <translation>gedit, ou le chemin complet</translation>
     </message>
     <message>
         <source>{{file}} the item in focus, {{files}} all chosen, {{folder}}, {{other}}</source>

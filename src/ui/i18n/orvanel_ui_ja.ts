@@ -852,10 +852,6 @@
         <translation>結果の中だけ</translation>
     </message>
     <message>
-        <source>Use the Windows index</source>
-        <translation>Windows インデックスを使用</translation>
-    </message>
-    <message>
         <source>Subfolders too</source>
         <translation>サブフォルダーも</translation>
     </message>
@@ -1228,8 +1224,8 @@
         <translation>エクスポート…</translation>
     </message>
     <message>
-        <source>Follow Windows</source>
-        <translation>Windows に合わせる</translation>
+        <source>Follow the desktop</source>
+        <translation>デスクトップに合わせる</translation>
     </message>
     <message>
         <source>Font</source>
@@ -1272,8 +1268,8 @@
         <translation>テーマとして保存…</translation>
     </message>
     <message>
-        <source>Segoe UI Variable (the standard)</source>
-        <translation>Segoe UI Variable (標準)</translation>
+        <source>The desktop&apos;s font (the standard)</source>
+        <translation>デスクトップのフォント (標準)</translation>
     </message>
     <message>
         <source>Standard</source>
@@ -2774,8 +2770,8 @@
         <translation>パスワード (保存済み)</translation>
     </message>
     <message>
-        <source>Kept in Credential Manager</source>
-        <translation>資格情報マネージャーに保存されています</translation>
+        <source>Kept in the desktop&apos;s keyring</source>
+        <translation>デスクトップのキーリングに保存済み</translation>
     </message>
     <message>
         <source>Asked when connecting if left empty</source>
@@ -2786,8 +2782,8 @@
         <translation>保存を解除</translation>
     </message>
     <message>
-        <source>Remember it in Windows' Credential Manager</source>
-        <translation>Windows の資格情報マネージャーに保存する</translation>
+        <source>Remember it in the desktop&apos;s keyring</source>
+        <translation>デスクトップのキーリングに保存する</translation>
     </message>
     <message>
         <source>An OpenSSH private key</source>
@@ -3081,8 +3077,8 @@
         <translation>ポインターを置いたときに表示される説明</translation>
     </message>
     <message>
-        <source>notepad.exe, or the full path</source>
-        <translation>notepad.exe またはフル パス</translation>
+        <source>gedit, or the full path</source>
+        <translation>gedit、またはフルパス</translation>
     </message>
     <message>
         <source>{{file}} the item in focus, {{files}} all chosen, {{folder}}, {{other}}</source>

@@ -852,10 +852,6 @@
         <translation>Só nos resultados</translation>
     </message>
     <message>
-        <source>Use the Windows index</source>
-        <translation>Usar o índice do Windows</translation>
-    </message>
-    <message>
         <source>Subfolders too</source>
         <translation>Subpastas também</translation>
     </message>
@@ -1228,8 +1224,8 @@
         <translation>Exportar…</translation>
     </message>
     <message>
-        <source>Follow Windows</source>
-        <translation>Seguir o Windows</translation>
+        <source>Follow the desktop</source>
+        <translation>Como a área de trabalho</translation>
     </message>
     <message>
         <source>Font</source>
@@ -1272,8 +1268,8 @@
         <translation>Salvar como tema…</translation>
     </message>
     <message>
-        <source>Segoe UI Variable (the standard)</source>
-        <translation>Segoe UI Variable (a padrão)</translation>
+        <source>The desktop&apos;s font (the standard)</source>
+        <translation>Fonte da área de trabalho (padrão)</translation>
     </message>
     <message>
         <source>Standard</source>
@@ -1692,15 +1688,15 @@
     <name>QuickPeek</name>
     <message>
         <source>Arrows scroll · + and − zoom · Page Up and Page Down: previous and next file · Space or Esc closes</source>
-        <translation>Setas rolam · + e − aplicam zoom · Page Up e Page Down: arquivo anterior e próximo · Space ou Esc fecha</translation>
+        <translation>Setas rolam · + e − aplicam zoom · Page Up e Page Down: arquivo anterior e próximo · Espaço ou Esc fecha</translation>
     </message>
     <message>
         <source>Arrows scroll · Page Up and Page Down: previous and next file · Space or Esc closes</source>
-        <translation>Setas rolam · Page Up e Page Down: arquivo anterior e próximo · Space ou Esc fecha</translation>
+        <translation>Setas rolam · Page Up e Page Down: arquivo anterior e próximo · Espaço ou Esc fecha</translation>
     </message>
     <message>
         <source>Page Up and Page Down: previous and next file · Space or Esc closes</source>
-        <translation>Page Up e Page Down: arquivo anterior e próximo · Space ou Esc fecha</translation>
+        <translation>Page Up e Page Down: arquivo anterior e próximo · Espaço ou Esc fecha</translation>
     </message>
     <message>
         <source>Peek at the document %1</source>
@@ -2774,8 +2770,8 @@
         <translation>Senha (guardada)</translation>
     </message>
     <message>
-        <source>Kept in Credential Manager</source>
-        <translation>Guardada no Gerenciador de Credenciais</translation>
+        <source>Kept in the desktop&apos;s keyring</source>
+        <translation>Guardada no chaveiro da área de trabalho</translation>
     </message>
     <message>
         <source>Asked when connecting if left empty</source>
@@ -2786,8 +2782,8 @@
         <translation>Esquecer</translation>
     </message>
     <message>
-        <source>Remember it in Windows' Credential Manager</source>
-        <translation>Lembrar no Gerenciador de Credenciais do Windows</translation>
+        <source>Remember it in the desktop&apos;s keyring</source>
+        <translation>Guardá-la no chaveiro da área de trabalho</translation>
     </message>
     <message>
         <source>An OpenSSH private key</source>
@@ -3081,8 +3077,8 @@
         <translation>O que faz, mostrado quando o ponteiro para sobre ele</translation>
     </message>
     <message>
-        <source>notepad.exe, or the full path</source>
-        <translation>notepad.exe, ou o caminho completo</translation>
+        <source>gedit, or the full path</source>
+        <translation>gedit, ou o caminho completo</translation>
     </message>
     <message>
         <source>{{file}} the item in focus, {{files}} all chosen, {{folder}}, {{other}}</source>

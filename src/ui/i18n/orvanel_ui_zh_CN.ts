@@ -852,10 +852,6 @@
         <translation>仅在结果中</translation>
     </message>
     <message>
-        <source>Use the Windows index</source>
-        <translation>使用 Windows 索引</translation>
-    </message>
-    <message>
         <source>Subfolders too</source>
         <translation>包括子文件夹</translation>
     </message>
@@ -1228,8 +1224,8 @@
         <translation>导出…</translation>
     </message>
     <message>
-        <source>Follow Windows</source>
-        <translation>跟随 Windows</translation>
+        <source>Follow the desktop</source>
+        <translation>跟随桌面</translation>
     </message>
     <message>
         <source>Font</source>
@@ -1272,8 +1268,8 @@
         <translation>另存为主题…</translation>
     </message>
     <message>
-        <source>Segoe UI Variable (the standard)</source>
-        <translation>Segoe UI Variable（标准）</translation>
+        <source>The desktop&apos;s font (the standard)</source>
+        <translation>桌面字体（标准）</translation>
     </message>
     <message>
         <source>Standard</source>
@@ -2774,8 +2770,8 @@
         <translation>密码（已保存）</translation>
     </message>
     <message>
-        <source>Kept in Credential Manager</source>
-        <translation>保存在凭据管理器中</translation>
+        <source>Kept in the desktop&apos;s keyring</source>
+        <translation>已保存在桌面的密钥环中</translation>
     </message>
     <message>
         <source>Asked when connecting if left empty</source>
@@ -2786,8 +2782,8 @@
         <translation>忘记它</translation>
     </message>
     <message>
-        <source>Remember it in Windows' Credential Manager</source>
-        <translation>在 Windows 凭据管理器中记住</translation>
+        <source>Remember it in the desktop&apos;s keyring</source>
+        <translation>保存在桌面的密钥环中</translation>
     </message>
     <message>
         <source>An OpenSSH private key</source>
@@ -3081,8 +3077,8 @@
         <translation>它的作用，指针停留时显示</translation>
     </message>
     <message>
-        <source>notepad.exe, or the full path</source>
-        <translation>notepad.exe，或完整路径</translation>
+        <source>gedit, or the full path</source>
+        <translation>gedit，或完整路径</translation>
     </message>
     <message>
         <source>{{file}} the item in focus, {{files}} all chosen, {{folder}}, {{other}}</source>

@@ -1,6 +1,7 @@
 """What the program's script tests share: the real program in a private
 set of folders (data, cache, runtime), its pipe, and its database read with
 the sqlite3 CLI."""
+import json
 import os
 import re
 import shutil
@@ -52,6 +53,14 @@ def catalog_text(tag, msgid, context=""):
                 entries[(entry.get("msgctxt", ""), entry.get("msgid", ""))] = entry["msgstr"]
                 entry, field = {}, None
     return entries.get((context, msgid)) or msgid
+
+
+def colour_share(png, x, y, width, height, colour):
+    """The share of the pixels of the box at (x, y) that are `colour` (RRGGBB), read by ImageMagick."""
+    need("convert")
+    out = subprocess.run(["convert", png, "-crop", f"{width}x{height}+{x}+{y}", "+repage", "txt:-"],
+                         capture_output=True, text=True, check=True).stdout.splitlines()[1:]
+    return sum(1 for line in out if f"#{colour.upper()}" in line.upper()) / max(1, len(out))
 
 
 def in_private_mounts(script):
@@ -116,6 +125,87 @@ def qml_lines_of(procs, runs=(), files=()):
     return found
 
 
+# ---- the programs the program starts for the user: stand-ins of the test's own ----
+
+# Every program the program may start for the user, by name: a stand-in of
+# each comes first on PATH, so that what the machine has installed never runs.
+CONSENT_PROGRAMS = ("pkexec", "sudo", "lxqt-sudo", "kdesu", "gksu")
+TERMINALS = ("x-terminal-emulator", "gnome-terminal", "konsole", "xfce4-terminal", "mate-terminal", "lxterminal",
+             "qterminal", "tilix", "xterm")
+OTHER_PROGRAMS = ("xdg-open", "lp", "pwsh", "powershell", "pcmanfm-qt", "pcmanfm", "thunar", "nautilus", "dolphin",
+                  "nemo", "caja", "vim", "vi", "nano", "editor", "sensible-editor", "x-www-browser", "sensible-browser")
+# What a consent program says and how it ends on a machine without its daemon (pkexec without polkit).
+NO_AUTHORITY = "Error getting authority: Error initializing authority: Could not connect: No such file or directory"
+NO_AUTHORITY_EXIT = 127
+# The system's Python runs the stand-ins: a user's own may not be open to the other users tests run as.
+STAND_IN_PYTHON = "/usr/bin/python3" if os.path.exists("/usr/bin/python3") else sys.executable
+
+
+class StandIns:
+    """The stand-ins of one home: programs that record how they were started
+    (their arguments and working folder, a JSON line each in `record`) and
+    end; the consent programs fail as they do without their daemon. The
+    desktop's data is the system's without its applications and its config
+    without its default applications, so that the desktop entries a test
+    writes into `applications` are the only ones."""
+
+    def __init__(self, home):
+        self.home = home
+        self.bin = home.path("programs", "bin")
+        self.applications = home.path("programs", "share", "applications")
+        self.record = home.path("started", "programs.jsonl")
+        os.makedirs(self.bin)
+        os.makedirs(self.applications)
+        os.makedirs(os.path.dirname(self.record))
+        for name in CONSENT_PROGRAMS:
+            self.add(name, error=NO_AUTHORITY, code=NO_AUTHORITY_EXIT)
+        for name in TERMINALS + OTHER_PROGRAMS:
+            self.add(name)
+        self.system = self._mirror("/usr/share", "system", lambda n: n != "applications")
+        self.config = self._mirror("/etc/xdg", "xdg", lambda n: not n.endswith("mimeapps.list"))
+
+    def _mirror(self, source, name, keep):
+        """A folder of links to what `source` holds, the entries `keep` refuses left out."""
+        mirror = self.home.path("programs", name)
+        os.makedirs(mirror)
+        if os.path.isdir(source):
+            for entry in os.listdir(source):
+                if keep(entry):
+                    os.symlink(os.path.join(source, entry), os.path.join(mirror, entry))
+        return mirror
+
+    def add(self, name, error="", code=0):
+        """A stand-in named `name` (replacing one there): it records its start, writes `error` on its error
+        output and ends with `code`. Gives its path."""
+        path = os.path.join(self.bin, name)
+        with open(path, "w") as f:
+            f.write(f"#!{STAND_IN_PYTHON} -S\nimport json, os, sys\n"
+                    f"with open({self.record!r}, 'a') as f:\n"
+                    f"    f.write(json.dumps({{'program': {name!r}, 'args': sys.argv[1:], 'cwd': os.getcwd()}}) + '\\n')\n"
+                    f"sys.stderr.write({(error + chr(10)) if error else ''!r})\nsys.exit({code})\n")
+        os.chmod(path, 0o755)
+        return path
+
+    def env(self):
+        return {"PATH": self.bin + ":" + os.environ.get("PATH", "/usr/bin:/bin"),
+                "XDG_DATA_DIRS": os.path.dirname(self.applications) + ":" + self.system,
+                "XDG_CONFIG_DIRS": self.config}
+
+    def started(self, program=None):
+        """The starts recorded so far, in order ({"program", "args", "cwd"}); only those of `program` when given."""
+        try:
+            with open(self.record) as f:
+                starts = [json.loads(line) for line in f if line.strip()]
+        except FileNotFoundError:
+            return []
+        return [s for s in starts if program is None or s["program"] == program]
+
+    def wait_started(self, program, count=1, timeout=30):
+        """The starts of `program` once there are `count` of them."""
+        return until(lambda: (lambda s: s if len(s) >= count else None)(self.started(program)), timeout,
+                     f"{count} start(s) of {program}")
+
+
 class Home:
     """A user's folders of their own: data, cache, runtime (0700) and temp."""
 
@@ -129,6 +219,7 @@ class Home:
         self.run_errors = []  # the error output of each finished run
         self.error_files = []  # files a test sends a program's error output to
         self.wrap = []  # a command the program runs under (another user, a private mount)
+        self.stand_ins = StandIns(self)
 
     def path(self, *parts):
         return os.path.join(self.root, *parts)
@@ -147,6 +238,7 @@ class Home:
         # No tip of the day unless a test asks for one (tips=True).
         if not extra.pop("tips", False):
             env["ORVANEL_SKIP_TIPS"] = "1"
+        env.update(self.stand_ins.env())
         env.update({k: v for k, v in extra.items() if v is not None})
         return env
 
@@ -311,6 +403,28 @@ class AccessTest(WindowTest):
         walk(self.app)
         return found
 
+    def list_rows(self, names, right_of=250):
+        """The names (among `names`) of the file list's rows shown right of x `right_of`, top to bottom: the
+        labels of its items, not the info tip that comes by itself over a row the pointer rests on."""
+        a = self.pyatspi
+        found = set()
+
+        def walk(node, depth=0, parent=None):
+            if node is None or depth > 40:
+                return
+            try:
+                if (node.name in names and node.getRole() == a.ROLE_LABEL and parent is not None
+                        and parent.getRole() == a.ROLE_LIST_ITEM):
+                    e = self.extents(node)
+                    if e.width > 0 and e.height > 0 and e.x > right_of:
+                        found.add((e.y, node.name))
+                for i in range(node.childCount):
+                    walk(node.getChildAtIndex(i), depth + 1, node)
+            except Exception:
+                return  # a node gone while the tree was walked
+        walk(self.app)
+        return [n for _, n in sorted(found)]
+
     def inside(self, node, box):
         e = self.extents(node)
         return (box.x <= e.x and e.x + e.width <= box.x + box.width and box.y <= e.y
@@ -348,8 +462,8 @@ class AccessTest(WindowTest):
         return self.matching(lambda n: n.name == name, repr(name), timeout)
 
     def menu_row(self, name, timeout=10.0):
-        """A row of the popup menu: a button in a list (a crumb may have the same name)."""
-        role, button = self.pyatspi.ROLE_LIST, self.pyatspi.ROLE_PUSH_BUTTON
+        """A row of the popup menu: a menu item in a menu (a crumb may have the same name)."""
+        role, button = self.pyatspi.ROLE_POPUP_MENU, self.pyatspi.ROLE_MENU_ITEM
         menu = uitest.wait_accessible(
             self.app, lambda n: n.getRole() == role and uitest.find_accessible(
                 n, lambda m: m.getRole() == button and m.name == name) is not None, timeout)

@@ -66,7 +66,7 @@ class AboutAndStart(AccessTest):
         proc = self.home.start_ready(env=self.env)
         self.find_app()
         self.assertEqual(self.send("run", "about").returncode, 0)
-        box = self.node(self.pyatspi.ROLE_PANEL, "About Orvanel", timeout=30)
+        box = self.node(self.pyatspi.ROLE_DIALOG, "About Orvanel", timeout=30)
         self.assertEqual(self.extents(box).width, 460)
         # The database's path as the program shows paths.
         self.named("Your settings are kept in C:" + self.db.replace("/", "\\") + ".")

@@ -67,8 +67,8 @@ class WindowParts(AccessTest):
 
     def menu_title(self, name):
         a = self.pyatspi
-        bar = self.shown(lambda n: n.getRole() == a.ROLE_PANEL and n.name == "Menu bar")[0]
-        return uitest.find_accessible(bar, lambda n: n.getRole() == a.ROLE_PUSH_BUTTON and n.name == name)
+        bar = self.shown(lambda n: n.getRole() == a.ROLE_MENU_BAR and n.name == "Menu bar")[0]
+        return uitest.find_accessible(bar, lambda n: n.getRole() == a.ROLE_MENU_ITEM and n.name == name)
 
 
 class AdministratorBanner(WindowParts):
@@ -115,7 +115,7 @@ class AdministratorBanner(WindowParts):
         self.assertEqual(button.name, "Back to normal now")
         self.assertEqual(self.extents(banner).height, 36)
         # Right under the menu bar, across the window.
-        bar = self.shown(lambda n: n.getRole() == self.pyatspi.ROLE_PANEL and n.name == "Menu bar")[0]
+        bar = self.shown(lambda n: n.getRole() == self.pyatspi.ROLE_MENU_BAR and n.name == "Menu bar")[0]
         self.assertEqual(self.extents(banner).y, self.extents(bar).y + self.extents(bar).height)
         self.probe(banner, "C42B1C", "FFFFFF")
 
@@ -388,18 +388,18 @@ class TipAndProgramMenu(WindowParts):
         self.focus_main_window()
         self.assertEqual(self.send("run", "app.menu").returncode, 0)
         a = self.pyatspi
-        menu = self.matching(lambda n: n.getRole() == a.ROLE_LIST and n.name == "Menu"
+        menu = self.matching(lambda n: n.getRole() == a.ROLE_POPUP_MENU and n.name == "Menu"
                              and n.getState().contains(a.STATE_SHOWING), "the program menu", 30)
         rows = [menu.getChildAtIndex(i) for i in range(menu.childCount)]
         labels = [(r.getRole(), r.name) for r in rows if r is not None]
-        buttons = [name for role, name in labels if role == a.ROLE_PUSH_BUTTON]
+        buttons = [name for role, name in labels if role == a.ROLE_MENU_ITEM]
         self.assertEqual(buttons, ["New", "Settings", "About Orvanel"])
         # The separator (a nameless line) between New and Settings.
-        self.assertEqual([role for role, _ in labels], [a.ROLE_PUSH_BUTTON, a.ROLE_LABEL, a.ROLE_PUSH_BUTTON,
-                                                        a.ROLE_PUSH_BUTTON])
+        self.assertEqual([role for role, _ in labels], [a.ROLE_MENU_ITEM, a.ROLE_SEPARATOR, a.ROLE_MENU_ITEM,
+                                                        a.ROLE_MENU_ITEM])
         self.assertEqual(labels[1][1], "")
         self.click(self.menu_row("Settings"))
-        self.node(a.ROLE_PANEL, "Preferences", timeout=30)
+        self.node(a.ROLE_DIALOG, "Preferences", timeout=30)
 
 
 if __name__ == "__main__":

@@ -34,6 +34,21 @@ class InTheWindow(AccessTest):
         self.x.xdotool("windowfocus", "--sync", window)
         return proc, window
 
+    def row_texts(self, row):
+        """The texts a menu row shows, its label first (the count of columns shown after it)."""
+        a = self.pyatspi
+        texts = []
+
+        def walk(node, depth=0):
+            if node is None or depth > 6:
+                return
+            if node.getRole() == a.ROLE_LABEL and node.name:
+                texts.append(node.name)
+            for i in range(node.childCount):
+                walk(node.getChildAtIndex(i), depth + 1)
+        walk(row)
+        return texts
+
     def heading_cells(self):
         """The list's column headings, left to right, as (label, node)."""
         a = self.pyatspi
@@ -199,10 +214,12 @@ class ColumnsInTheWindow(InTheWindow):
         self.click(self.menu_row("Camera"))
         self.click(self.menu_row("Camera model"))
         until(lambda: "Camera model" in self.header(), 20, "Camera model shown")
-        # Two property columns: the categories menu counts them.
+        # Two property columns: the heading's menu and the categories menu count them.
         self.click(dict(self.heading_cells())["Name"], button=3)
-        self.click(self.menu_row("More columns"))
-        self.menu_row("Camera")
+        more = self.menu_row("More columns")
+        self.assertEqual(self.row_texts(more), ["More columns", "2 shown"])
+        self.click(more)
+        self.assertEqual(self.row_texts(self.menu_row("Camera")), ["Camera", "2 shown"])
         self.x.xdotool("key", "Escape")
         # A standard column from the menu, and off again.
         self.click(dict(self.heading_cells())["Name"], button=3)
@@ -262,20 +279,7 @@ class PropertyColumns(InTheWindow):
 class FoldersOpenedInPlace(InTheWindow):
     def rows(self):
         """The names of the list's rows shown, top to bottom."""
-        names = {"a.txt", "b.txt", "c.jpg", "sub", "inner.txt"}
-        found = []
-
-        def walk(node, depth=0):
-            if node is None or depth > 40:
-                return
-            if node.name in names and node.getRole() == self.pyatspi.ROLE_LABEL:
-                e = self.box_of(node)
-                if e is not None and e.width > 0 and e.height > 0 and e.x > 250:
-                    found.append((e.y, node.name))
-            for i in range(node.childCount):
-                walk(node.getChildAtIndex(i), depth + 1)
-        walk(self.app)
-        return [n for _, n in sorted(set(found))]
+        return self.list_rows({"a.txt", "b.txt", "c.jpg", "sub", "inner.txt"})
 
     def until_rows(self, want, what):
         """Waits for the shown rows to be `want`; a failure says the rows last seen."""

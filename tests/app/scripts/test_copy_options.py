@@ -52,7 +52,7 @@ class CopyOptionsInTheWindow(AccessTest):
     def dialog(self, title):
         """The dialog's panel once its title reads `title`, and the pattern field holding the keyboard."""
         self.named(title, timeout=30.0)
-        panel = self.extents(self.node(self.pyatspi.ROLE_PANEL, "Copy options"))
+        panel = self.extents(self.node(self.pyatspi.ROLE_DIALOG, "Copy options"))
         field = self.focused_text(what="the pattern field", within=panel)
         return panel, field
 

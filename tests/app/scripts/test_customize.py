@@ -119,7 +119,7 @@ class CustomizeInTheWindow(AccessTest):
 
         # "New…" asks for a name; "Work" makes an empty toolbar under the others.
         self.click(self.node(a.ROLE_PUSH_BUTTON, "New…", box))
-        question = self.node(a.ROLE_PANEL, "New toolbar")
+        question = self.node(a.ROLE_DIALOG, "New toolbar")
         self.focused_text(what="the name box", within=self.extents(question))
         self.x.xdotool("type", "--delay", "40", "Work")
         self.x.xdotool("key", "Return")

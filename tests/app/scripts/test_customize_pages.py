@@ -93,7 +93,7 @@ class CustomizePages(AccessTest):
         self.click(self.node(a.ROLE_PUSH_BUTTON, "Done", box))
         self.click(self.node(a.ROLE_LIST_ITEM, "notes.txt"))
         self.x.xdotool("key", "ctrl+alt+k")
-        self.matching(lambda n: n.getRole() == a.ROLE_PANEL and n.name.startswith("New folder"),
+        self.matching(lambda n: n.getRole() == a.ROLE_DIALOG and n.name.startswith("New folder"),
                       "the new-folder dialog opened by Ctrl+Alt+K", 30)
 
     def test_a_global_hotkey_works_from_another_program_and_a_held_one_is_refused(self):
@@ -129,10 +129,10 @@ class CustomizePages(AccessTest):
         self.x.xdotool("type", "--delay", "40", "new window")
         self.click(self.node(a.ROLE_LIST_ITEM, "Keys of New window", box))
         self.click(self.node(a.ROLE_COMBO_BOX, "Where they work", box))
-        self.click(self.menu_row("Anywhere in Windows"))
+        self.click(self.menu_row("Anywhere on the desktop"))
         keys = self.node(a.ROLE_TEXT, "Keys", box)
-        for typed, said in (("Ctrl+Alt+J", "Ctrl+Alt+J belongs to another program, so Windows won't pass it on."),
-                            ("Ctrl+Alt+N", "Ctrl+Alt+N runs it anywhere in Windows.")):
+        for typed, said in (("Ctrl+Alt+J", "Ctrl+Alt+J belongs to another program, so the desktop won't pass it on."),
+                            ("Ctrl+Alt+N", "Ctrl+Alt+N runs it anywhere on the desktop.")):
             self.click(keys)
             self.x.xdotool("key", "ctrl+a")
             self.x.xdotool("type", "--delay", "40", typed)
@@ -192,7 +192,7 @@ class CustomizePages(AccessTest):
         self.click(self.node(a.ROLE_LIST_ITEM, ".jpg", box))
         self.click(self.node(a.ROLE_PUSH_BUTTON, "Add a command…", box))
         self.click(self.menu_row("Folder tree"))
-        question = self.extents(self.node(a.ROLE_PANEL, "Add to the right-click menu"))
+        question = self.extents(self.node(a.ROLE_DIALOG, "Add to the right-click menu"))
         self.focused_text(what="the menu text", within=question)
         self.x.xdotool("key", "ctrl+a")
         self.x.xdotool("type", "--delay", "30", "Copy the photo")
@@ -285,7 +285,7 @@ class CustomizePages(AccessTest):
 def uitest_row(test, name):
     """A row of the open popup menu with that name, or None."""
     import uitest
-    role, button = test.pyatspi.ROLE_LIST, test.pyatspi.ROLE_PUSH_BUTTON
+    role, button = test.pyatspi.ROLE_POPUP_MENU, test.pyatspi.ROLE_MENU_ITEM
     menu = uitest.find_accessible(test.app, lambda n: n.getRole() == role and uitest.find_accessible(
         n, lambda m: m.getRole() == button and m.name == "Open") is not None)
     if menu is None:

@@ -177,12 +177,13 @@ class DropsOnTheWindow(AccessTest):
         trees = []
 
         def a_tree(n):
-            if n.getRole() == a.ROLE_LIST and n.name == "Folders" and n not in trees:
+            if n.getRole() == a.ROLE_TREE and n.name == "Folders" and n not in trees:
                 trees.append(n)
             return len(trees) == 2
         self.matching(a_tree, "two folder trees", 30)
         second = max(trees, key=lambda n: self.extents(n).x)
-        row = self.matching(lambda n: n.getRole() == a.ROLE_LIST_ITEM and n.name == "dst" and n.parent is not None
+        items = (a.ROLE_TREE_ITEM, a.ROLE_TABLE_CELL)  # as the bridge names them
+        row = self.matching(lambda n: n.getRole() in items and n.name == "dst" and n.parent is not None
                             and self.extents(n.parent).x == self.extents(second).x,
                             "the second tree's row of dst", 30)
         e = self.extents(row)

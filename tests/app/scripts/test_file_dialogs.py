@@ -60,7 +60,7 @@ class AttributesByKeys(AccessTest):
         self.x.xdotool("key", "ctrl+a")
         until(lambda: len(self.send("selected").stdout.split()) == 3, 30, "the three files selected")
         self.x.xdotool("key", "alt+shift+Return")
-        self.node(self.pyatspi.ROLE_PANEL, "Attributes of 3 items")
+        self.node(self.pyatspi.ROLE_DIALOG, "Attributes of 3 items")
         self.named(HINT)
         hidden = self.node(self.pyatspi.ROLE_CHECK_BOX, "H  Hidden")
         self.assertEqual(hidden.description, "mixed")
@@ -68,7 +68,7 @@ class AttributesByKeys(AccessTest):
         jobs = sqlite(self.db, "SELECT count(*) FROM jobs")
         self.click(self.named("Apply"))
         self.x.xdotool("key", "alt+shift+Return")
-        self.node(self.pyatspi.ROLE_PANEL, "Attributes of 3 items")
+        self.node(self.pyatspi.ROLE_DIALOG, "Attributes of 3 items")
         self.assertEqual(sqlite(self.db, "SELECT count(*) FROM jobs"), jobs, "Apply without a change starts no job")
         # Hidden filled (dash, empty, filled) and applied: all three hidden.
         box = self.node(self.pyatspi.ROLE_CHECK_BOX, "H  Hidden")

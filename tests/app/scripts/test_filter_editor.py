@@ -12,7 +12,7 @@ import json
 import os
 import subprocess
 
-from apptest import AccessTest, AppTest, main_on_a_private_bus, sqlite, uitest, until
+from apptest import AccessTest, AppTest, colour_share, main_on_a_private_bus, sqlite, uitest, until
 
 NAMES = ["a.txt", "b.txt", "c.txt", "d.jpg", "e.jpg", "f.png", "g.log", "h.md", "i.csv", "j.bin"]
 
@@ -149,8 +149,8 @@ class FilterEditorInTheWindow(AccessTest):
         until(lambda: geometry().get("WIDTH") == "720" and geometry().get("HEIGHT") == "480", 20, "720 x 480")
         g = geometry()
         frame_x, frame_y = int(g["X"]), int(g["Y"])
-        until(lambda: self.extents(self.node(a.ROLE_PANEL, "Select with a filter")).width == 688, 20, "the panel")
-        panel = self.extents(self.node(a.ROLE_PANEL, "Select with a filter"))
+        until(lambda: self.extents(self.node(a.ROLE_DIALOG, "Select with a filter")).width == 688, 20, "the panel")
+        panel = self.extents(self.node(a.ROLE_DIALOG, "Select with a filter"))
         self.assertEqual((panel.width, panel.height), (688, 448))
         self.assertEqual((panel.x - frame_x, panel.y - frame_y), (16, 16))
 
@@ -179,6 +179,15 @@ class FilterScenes(AppTest):
         done = self.home.run(folder, "--demo", "filter", "--snapshot", png, timeout=120)
         self.assertEqual(done.returncode, 0, done.stderr)
         self.assertTrue(os.path.getsize(png) > 0)
+        # The editor over the dimmed window (1360 x 840): its three lines, each with its white value field and
+        # nothing below the third, and its accent button, Select, at the bottom right.
+        self.assertEqual(uitest.pixel(png, 150, 600), "C5C5C5", "the window beside the editor, dimmed")
+        self.assertEqual(uitest.pixel(png, 680, 200), "FFFFFF", "the editor's title bar")
+        for y in (292, 332, 372):
+            self.assertEqual(uitest.pixel(png, 870, y), "FFFFFF", f"the value field of the line at y {y}")
+        self.assertEqual(uitest.pixel(png, 870, 412), "F9F9F9", "no fourth line")
+        self.assertGreater(colour_share(png, 963, 633, 72, 30, "9A4F00"), 0.5, "Select in the accent colour")
+        self.assertLess(colour_share(png, 884, 633, 70, 30, "9A4F00"), 0.05, "Cancel plain")
 
 
 if __name__ == "__main__":

@@ -7,7 +7,8 @@ shows them (sqlite3), the View menu opened through the pipe, the command
 import os
 import subprocess
 
-from apptest import AccessTest, AppTest, main_on_a_private_bus, sqlite, until
+from apptest import AccessTest, AppTest, colour_share, main_on_a_private_bus, sqlite, until
+from uitest import pixel
 
 
 def remember_on(db):
@@ -26,6 +27,15 @@ class FolderFormatSnapshot(AppTest):
         self.assertEqual(done.returncode, 0, done.stderr)
         with open(out, "rb") as f:
             self.assertEqual(f.read(8), b"\x89PNG\r\n\x1a\n")
+        # The dialog over the dimmed window (1360 x 840) on its View page: that page's tab lit and the
+        # next one not, the thumbnail size's slider filled up to 128 px of its range, OK in the accent colour.
+        self.assertEqual(pixel(out, 150, 600), "C5C5C5", "the window beside the dialog, dimmed")
+        self.assertEqual(pixel(out, 680, 480), "FFFFFF", "the dialog's page")
+        self.assertEqual(pixel(out, 370, 270), "F8E6CF", "the View tab, chosen")
+        self.assertEqual(pixel(out, 470, 270), "FFFFFF", "the Columns tab, not chosen")
+        self.assertEqual((pixel(out, 420, 409), pixel(out, 700, 409)), ("9A4F00", "868686"), "the slider")
+        self.assertGreater(colour_share(out, 933, 613, 64, 32, "9A4F00"), 0.5, "OK in the accent colour")
+        self.assertLess(colour_share(out, 853, 613, 72, 32, "9A4F00"), 0.05, "Cancel plain")
         keep = os.environ.get("ORV_TEST_SHOTS")
         if keep:
             subprocess.run(["cp", out, os.path.join(keep, "format_dialog.png")], check=True)
@@ -52,20 +62,7 @@ class FolderFormatInTheWindow(AccessTest):
 
     def rows(self):
         """The names of the list's rows shown, top to bottom."""
-        names = {"a.txt", "b.txt", "c.jpg", ".dot", "sub"}
-        found = []
-
-        def walk(node, depth=0):
-            if node is None or depth > 40:
-                return
-            if node.name in names and node.getRole() == self.pyatspi.ROLE_LABEL:
-                e = self.extents(node)
-                if e.width > 0 and e.height > 0 and e.x > 250:
-                    found.append((e.y, node.name))
-            for i in range(node.childCount):
-                walk(node.getChildAtIndex(i), depth + 1)
-        walk(self.app)
-        return [n for _, n in sorted(set(found))]
+        return self.list_rows({"a.txt", "b.txt", "c.jpg", ".dot", "sub"})
 
     def button(self, name):
         return self.node(self.pyatspi.ROLE_PUSH_BUTTON, name)
@@ -77,8 +74,8 @@ class FolderFormatInTheWindow(AccessTest):
         proc, window = self.start("--format-dialog", self.folder)
         self.x.xdotool("windowsize", "--sync", window, "720", "480")
         frame = until(lambda: self.frame_of(window), 20, "the window's frame")
-        # The panel is a group box named by the title, which holds the folder's name.
-        panel = self.matching(lambda n: n.getRole() in (self.pyatspi.ROLE_PANEL, self.pyatspi.ROLE_GROUPING)
+        # The panel is a dialog named by the title, which holds the folder's name.
+        panel = self.matching(lambda n: n.getRole() == self.pyatspi.ROLE_DIALOG
                               and "work" in (n.name or ""), "the dialog's panel")
         until(lambda: self.extents(panel).width <= 688, 20, "the panel fitting the window")
         # The View page at the opening: the slider's range and step.

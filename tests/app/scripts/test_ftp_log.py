@@ -99,10 +99,10 @@ class FtpLogBand(AccessTest):
 
     def menu_title(self, name, within=None):
         a = self.pyatspi
-        bar = self.matching(lambda n: n.getRole() == a.ROLE_PANEL and n.name == "Menu bar"
+        bar = self.matching(lambda n: n.getRole() == a.ROLE_MENU_BAR and n.name == "Menu bar"
                             and n.getState().contains(a.STATE_SHOWING)
                             and (within is None or self.inside(n, within)), "the menu bar")
-        return uitest.find_accessible(bar, lambda n: n.getRole() == a.ROLE_PUSH_BUTTON and n.name == name)
+        return uitest.find_accessible(bar, lambda n: n.getRole() == a.ROLE_MENU_ITEM and n.name == name)
 
     def screen(self):
         png = self.home.path("screen.png")

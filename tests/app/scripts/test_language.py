@@ -194,11 +194,11 @@ class LanguageRestart(AccessTest):
 
     def menu_rows(self):
         a = self.pyatspi
-        menu = self.shown(lambda n: n.getRole() == a.ROLE_LIST and n.name == "Menu")
+        menu = self.shown(lambda n: n.getRole() == a.ROLE_POPUP_MENU and n.name == "Menu")
         if menu is None:
             return None
         rows = [menu.getChildAtIndex(j) for j in range(menu.childCount)]
-        return [r for r in rows if r is not None and r.getRole() == a.ROLE_PUSH_BUTTON] or None
+        return [r for r in rows if r is not None and r.getRole() == a.ROLE_MENU_ITEM] or None
 
     def press(self, node):
         e = self.extents(node)
@@ -209,14 +209,14 @@ class LanguageRestart(AccessTest):
         """Tools › Language, open; its rows."""
         a = self.pyatspi
         for attempt in range(3):
-            bar = until(lambda: self.shown(lambda n: n.getRole() == a.ROLE_PANEL and n.name == "Menu bar"), 30,
+            bar = until(lambda: self.shown(lambda n: n.getRole() == a.ROLE_MENU_BAR and n.name == "Menu bar"), 30,
                         "the menu bar")
-            self.press(uitest.find_accessible(bar, lambda n: n.getRole() == a.ROLE_PUSH_BUTTON and n.name == "Tools"))
+            self.press(uitest.find_accessible(bar, lambda n: n.getRole() == a.ROLE_MENU_ITEM and n.name == "Tools"))
             try:
                 rows = until(lambda: self.menu_rows(), 10, "the Tools menu")
                 language = next(r for r in rows if r.name == "Language")
                 self.press(language)
-                return until(lambda: (lambda rows: rows if rows and rows[0].name.startswith("Windows' language")
+                return until(lambda: (lambda rows: rows if rows and rows[0].name.startswith("The system's language")
                                       else None)(self.menu_rows()), 10, "the Language menu")
             except (AssertionError, StopIteration):
                 self.key("Escape")
@@ -272,7 +272,7 @@ class LanguageRestart(AccessTest):
         # The Language menu: the first row names the desktop's language (English here), the
         # Japanese and Chinese rows show their letters.
         rows = self.language_menu()
-        self.assertEqual([r.name for r in rows], ["Windows' language (English)", "English", "Deutsch", "Français",
+        self.assertEqual([r.name for r in rows], ["The system's language (English)", "English", "Deutsch", "Français",
                                                   "Español", "Português (Brasil)", "日本語", "简体中文"])
         for name in ("日本語", "简体中文"):
             row = next(r for r in rows if r.name == name)
@@ -294,7 +294,7 @@ class LanguageRestart(AccessTest):
         restart = apptest.catalog_text("de", "Restart now")
         self.assertNotEqual(restart, "Restart now")
         button = until(lambda: self.shown_named(restart, self.pyatspi.ROLE_PUSH_BUTTON), 10, "the restart button")
-        self.assertIsNotNone(self.shown(lambda n: n.getRole() == self.pyatspi.ROLE_PUSH_BUTTON and n.name == "Tools"))
+        self.assertIsNotNone(self.shown(lambda n: n.getRole() == self.pyatspi.ROLE_MENU_ITEM and n.name == "Tools"))
         self.assertEqual(setting(self.db, "ui.language"), "2")
         if os.environ.get("ORV_KEEP_PICTURES"):
             subprocess.run(["import", "-display", self.x.display, "-window", "root",

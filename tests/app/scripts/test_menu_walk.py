@@ -10,12 +10,13 @@ empty area, and chooses every enabled row once, submenus included: the rows
 are read from the program, so rows added later are walked too, and each
 label has its expectation in the table below (a row without one fails the
 walk with what it did). The program runs in a sandbox (HOME, the XDG folders,
-its database, a desktop application and a terminal that only record what
-they were asked); it must stay up, print nothing on its error output, leave
-everything outside the sandbox as it was, and each row must open what its
-label says or make the change it names. Dialogs are answered with Escape; a
-row that closes the window is checked by that and the program is started
-again."""
+its database, and stand-ins of every program it may start, which only record
+what they were given: the desktop's applications, its terminal, the consent
+program, which refuses as pkexec does without its daemon, the print spooler);
+it must stay up, print nothing on its error output, leave everything outside
+the sandbox as it was, and each row must open what its label says or make
+the change it names. Dialogs are answered with Escape; a row that closes the
+window is checked by that and the program is started again."""
 import hashlib
 import os
 import pwd
@@ -75,10 +76,11 @@ class Menu(Expect):
 
 class Shows(Expect):
     """A part of the window (a dialog, a panel, a notice) whose name starts with
-    the text appears; with `gone`, one disappears."""
+    the text appears; with `gone`, one disappears; with `detail`, a text of
+    the window holds it too."""
 
-    def __init__(self, text, gone=False, again=False, restart=False):
-        self.text, self.gone, self.again, self.restart = text, gone, again, restart
+    def __init__(self, text, gone=False, again=False, restart=False, detail=None):
+        self.text, self.gone, self.again, self.restart, self.detail = text, gone, again, restart, detail
 
     def _there(self, names):
         return any(n.startswith(self.text) for n in names)
@@ -87,6 +89,8 @@ class Shows(Expect):
         now = walk.top_names()
         if self.gone:
             return self._there(before.top) and not self._there(now)
+        if self.detail and not walk.find(lambda n: self.detail in (n.name or "")):
+            return False
         return self._there(now) and (not self._there(before.top) or walk.count_of(self.text) >
                                      sum(1 for n in before.top if n.startswith(self.text)))
 
@@ -133,16 +137,41 @@ class Made(Expect):
 
 
 class Opened(Expect):
-    """The desktop's program (the sandbox's recorder) was started with these words."""
+    """A program the program starts (one of the sandbox's stand-ins) was started with arguments holding
+    these words, in a working folder ending with `cwd` when given."""
 
-    def __init__(self, *words):
-        self.words = words
+    def __init__(self, program, *words, cwd=None):
+        self.program, self.words, self.cwd = program, words, cwd
 
     def holds(self, walk, before):
-        return any(all(w in line for w in self.words) for line in walk.recorded()[len(before.recorded):])
+        return any(s["program"] == self.program and all(w in " ".join(s["args"]) for w in self.words)
+                   and (self.cwd is None or s["cwd"].endswith(self.cwd)) for s in walk.recorded()[len(before.recorded):])
 
     def __repr__(self):
-        return f"a program started on {self.words}"
+        return f"{self.program} started on {self.words}" + (f" in …{self.cwd}" if self.cwd else "")
+
+
+class Both(Expect):
+    """Both expectations hold."""
+
+    def __init__(self, first, second):
+        self.first, self.second = first, second
+
+    def note(self, walk, before):
+        self.first.note(walk, before)
+        self.second.note(walk, before)
+
+    def holds(self, walk, before):
+        return self.first.holds(walk, before) and self.second.holds(walk, before)
+
+    def __repr__(self):
+        return f"{self.first!r} and {self.second!r}"
+
+
+def REFUSED(title, *words):
+    """The consent program (a stand-in that fails as pkexec does without its daemon) was asked to start the
+    program with these words, and the notice says so with the first line it wrote."""
+    return Both(Notice(title, detail=apptest.NO_AUTHORITY), Opened("pkexec", *words))
 
 
 class Went(Expect):
@@ -510,14 +539,19 @@ EXPECT = {
     "Synchronize": Shows("Synchronize", again=True),
     "Find duplicates": Shows("Duplicates", again=True),
     "Find anything": Shows("Find anything"),
-    "Command prompt here": Opened("x-terminal-emulator", "/home/work]"),
-    "PowerShell here": Opened("x-terminal-emulator -e", "pwsh", "/home/work]"),
-    # No elevation on the test machine: the administrator forms say so.
-    "Command prompt here as administrator": Notice("Couldn't open the command prompt"),
-    "PowerShell here as administrator": Notice("Couldn't open PowerShell"),
-    # Its durations restart the program as administrator, which nothing here can
-    # grant (admin_test covers them): the menu is seen, its rows aren't chosen.
-    "Run as administrator": Shows("Menu"),
+    "Terminal here": Opened("x-terminal-emulator", cwd="/home/work"),
+    "PowerShell here": Opened("x-terminal-emulator", "-e", "/programs/bin/pwsh", cwd="/home/work"),
+    # The consent program fails as pkexec does without its daemon: the administrator forms say so.
+    "Terminal here as administrator":
+        REFUSED("Couldn't open the terminal", "/usr/bin/env -C", "/home/work", "/programs/bin/x-terminal-emulator"),
+    "PowerShell here as administrator":
+        REFUSED("Couldn't open PowerShell", "/usr/bin/env -C", "/home/work", "x-terminal-emulator -e", "/bin/pwsh"),
+    # Its durations restart the program as administrator through the consent program, which refuses.
+    "Run as administrator": Menu("For 5 minutes"),
+    "For 5 minutes": REFUSED("Couldn't start Orvanel as administrator", "--admin-for 5"),
+    "For 15 minutes": REFUSED("Couldn't start Orvanel as administrator", "--admin-for 15"),
+    "For an hour": REFUSED("Couldn't start Orvanel as administrator", "--admin-for 60"),
+    "Until I close it": REFUSED("Couldn't start Orvanel as administrator", "--admin-for 0"),
     # Help
     "Start here": Shows("Start here"),
     "Tip of the day": Notice("Tip of the day"),
@@ -527,7 +561,7 @@ EXPECT = {
     "Settings": Shows("Preferences"),
     "Language": Menu("English"),
     # Tools › Language: a notice for every language but the one in use
-    "Windows' language (English)": Kept(),
+    "The system's language (English)": Kept(),
     # The language in use: nothing to restart for.
     "English": Kept(),
     "Deutsch": LANGUAGE_NOTICE("de", "Deutsch"),
@@ -569,7 +603,7 @@ EXPECT = {
     ("Undo list", "Label change of 1 item"): Notice("Undid 1 action"),
     ("Select", "What was selected before"): Status(),
     ("sub", "Delete files by name…"): Shows("Delete files by name"),
-    ("a.txt", "Open"): Opened("walk-viewer", "a.txt"),
+    ("a.txt", "Open"): Opened("walk-viewer", "/home/work/a.txt"),
     ("sub", "Open"): Went("sub"),
     ("item", "Open with"): Menu("Walk viewer"),
     ("item", "Cut"): Clipboard(cut=True),
@@ -578,8 +612,8 @@ EXPECT = {
     ("item", "Rename"): Editing(),
     ("item", "Properties"): Shows("Properties of \u201c"),
     ("sub", "Open in new tab"): Tabs(+1),
-    ("Open with", "Walk viewer"): Opened("walk-viewer", "a.txt"),
-    ("Open with", "Vim"): Opened("x-terminal-emulator", "vim", "a.txt"),
+    ("Open with", "Walk viewer"): Opened("walk-viewer", "/home/work/a.txt"),
+    ("Open with", "Walk editor"): Opened("x-terminal-emulator", "-e", "/programs/bin/walk-editor", "/home/work/a.txt"),
     ("Open with", "Choose another app\u2026"): Shows("Open \u201c"),
     # The menu of the list's empty area
     ("background", "Paste"): Made("a (2).txt"),  # a.txt is on the clipboard (see reach)
@@ -596,7 +630,7 @@ EXPECT = {
     ("Export the list", "Save as CSV…"): Shows("Save the list"),
     ("Export the list", "Save as tab-separated text…"): Shows("Save the list"),
     ("Export the list", "Save as text…"): Shows("Save the list"),
-    ("Export the list", "Print on the default printer"): Notice("Couldn't print the list"),
+    ("Export the list", "Print on the default printer"): Opened("lp", "/orvanel-print-"),
     # Select
     "With a pattern…": Shows("Select by pattern"),
     "With a filter…": Shows("Select with a filter"),
@@ -628,7 +662,7 @@ class Sandbox:
     def __init__(self, home):
         self.home = home
         self.root = home.root
-        for sub in ("config", "share/applications", "bin", "records", "pt", "pts/NewPlus/Templates/Kit"):
+        for sub in ("config", "records", "pt", "pts/NewPlus/Templates/Kit"):
             os.makedirs(home.path(*sub.split("/")), exist_ok=True)
         self.work = home.path("home", "work")
         self.make_work()
@@ -637,31 +671,20 @@ class Sandbox:
         self.write("pts/settings.json", '{"enabled":{"NewPlus":true}}')
         self.write("pts/NewPlus/Templates/1 Plan.md", "# plan")
         self.write("pts/NewPlus/Templates/Kit/readme.txt", "kit")
-        record = home.path("records", "started.txt")
-        for name in ("x-terminal-emulator", "walk-viewer", "pwsh"):
-            self.write("bin/" + name, f'#!/bin/sh\necho "{name} $* [$PWD]" >> "{record}"\n')
-            os.chmod(home.path("bin", name), 0o755)
-        self.write("share/applications/walk-viewer.desktop",
-                   "[Desktop Entry]\nType=Application\nName=Walk viewer\nExec=" + home.path("bin", "walk-viewer") +
-                   " %F\nMimeType=text/plain;\n")
+        # The desktop's applications (the home's stand-ins, and only them): a viewer for texts, the default,
+        # and an editor that runs in a terminal.
+        stand_ins = home.stand_ins
+        for name, entry in (("walk-viewer", "Name=Walk viewer\n"), ("walk-editor", "Name=Walk editor\nTerminal=true\n")):
+            with open(os.path.join(stand_ins.applications, name + ".desktop"), "w") as f:
+                f.write(f"[Desktop Entry]\nType=Application\n{entry}Exec={stand_ins.add(name)} %F\nMimeType=text/plain;\n")
         self.write("config/mimeapps.list", "[Default Applications]\ntext/plain=walk-viewer.desktop\n")
-        # The system's data (MIME types, icons) without its other programs: only
-        # the applications the walk expects, so what else the machine has
-        # installed never shows in an "Open with" menu.
-        system = home.path("system")
-        os.makedirs(os.path.join(system, "applications"))
-        for entry in os.listdir("/usr/share"):
-            if entry != "applications":
-                os.symlink(os.path.join("/usr/share", entry), os.path.join(system, entry))
-        shutil.copy("/usr/share/applications/vim.desktop", os.path.join(system, "applications"))
         self.write("beside/notes.txt", "beside the home")
         self.write("beside/deeper/more.txt", "more")
-        self.record = record
 
     # What the program may change: its home, data, cache, runtime, temporary and config folders and the
     # recorders' folder; the rest of the sandbox (its programs, templates, a folder beside the home) is
     # its outside, which stays as it was.
-    WRITABLE = ("home", "data", "cache", "runtime", "tmp", "config", "records")
+    WRITABLE = ("home", "data", "cache", "runtime", "tmp", "config", "records", "started")
 
     def outside(self):
         seen = {}
@@ -717,10 +740,8 @@ class Sandbox:
         self.write("home/work/sub/inner.txt", "inner")
 
     def env(self, x, db):
-        path = self.home.path("bin") + ":" + os.environ.get("PATH", "/usr/bin:/bin")
         return self.home.env(platform="xcb", DISPLAY=x.display, ORVANEL_DB=db, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                              NO_AT_BRIDGE="0", XDG_CONFIG_HOME=self.home.path("config"),
-                             XDG_DATA_DIRS=self.home.path("share") + ":" + self.home.path("system"), PATH=path,
                              ORVANEL_POWERTOYS_DIR=self.home.path("pt"),
                              ORVANEL_POWERTOYS_SETTINGS=self.home.path("pts"),
                              ORVANEL_TIMING=self.home.path("records", "timing.txt"), ORVANEL_POWERTOYS=None)
@@ -817,12 +838,12 @@ class MenuTest(AccessTest):
         """The rows of the popup menu on screen, or None."""
         for c in reversed(self.children()):
             try:
-                if c.getRole() != self.a.ROLE_LIST or c.name != "Menu":
+                if c.getRole() != self.a.ROLE_POPUP_MENU or c.name != "Menu":
                     continue
                 rows = []
                 for j in range(c.childCount):
                     r = c.getChildAtIndex(j)
-                    if r is not None and r.getRole() == self.a.ROLE_PUSH_BUTTON:
+                    if r is not None and r.getRole() == self.a.ROLE_MENU_ITEM:
                         rows.append(Row(r.name, bool(r.description), r.getState().contains(self.a.STATE_CHECKED), r))
                 return rows or None
             except Exception:
@@ -832,7 +853,7 @@ class MenuTest(AccessTest):
     def panels(self):
         """The dialogs, notices and panels shown, by name (the teaching tip that comes by itself aside)."""
         return sorted(c.name for c in self.children()
-                      if c.getRole() == self.a.ROLE_PANEL and c.name and c.name != "Info tip")
+                      if c.getRole() in (self.a.ROLE_PANEL, self.a.ROLE_DIALOG) and c.name and c.name != "Info tip")
 
     def path(self):
         return self.home.run("--send", "path", env=self.env).stdout.strip()
@@ -858,10 +879,7 @@ class MenuTest(AccessTest):
             return sum(1 for _ in f)
 
     def recorded(self):
-        if not os.path.exists(self.sandbox.record):
-            return []
-        with open(self.sandbox.record) as f:
-            return f.read().splitlines()
+        return self.home.stand_ins.started()
 
     def list_texts(self):
         """The names in the file list, in the order of its rows (headings and cells too), with the
@@ -881,8 +899,9 @@ class MenuTest(AccessTest):
         return texts
 
     def file_list(self):
-        """The file list of the display (the folder tree's list has a name)."""
-        return next((c for c in self.children() if c.getRole() == self.a.ROLE_LIST and not c.name), None)
+        """The file list of the display: the list on screen (the folder tree is a tree)."""
+        return next((c for c in self.children() if c.getRole() == self.a.ROLE_LIST
+                     and c.getState().contains(self.a.STATE_SHOWING)), None)
 
     def item_label(self, name):
         """The name's label in the file list's row of the item, as shown now."""
@@ -915,8 +934,8 @@ class MenuTest(AccessTest):
             self.x.xdotool("key", k)
 
     def menu_title(self, name):
-        bar = self.find(lambda n: n.getRole() == self.a.ROLE_PANEL and n.name == "Menu bar")
-        return uitest.find_accessible(bar, lambda n: n.getRole() == self.a.ROLE_PUSH_BUTTON and n.name == name)
+        bar = self.find(lambda n: n.getRole() == self.a.ROLE_MENU_BAR and n.name == "Menu bar")
+        return uitest.find_accessible(bar, lambda n: n.getRole() == self.a.ROLE_MENU_ITEM and n.name == name)
 
     def wait_menu(self, other_than=None, what="a menu", timeout=30):
         return until(lambda: (lambda rows: rows if rows and rows != other_than else None)(self.popup_rows()), timeout,
@@ -1139,7 +1158,7 @@ class MenuWalk(MenuTest):
             if rows is None and panels == self.base.panels:
                 break
             closers = [uitest.find_accessible(c, self.closes) for c in self.children()
-                       if c.getRole() == self.a.ROLE_PANEL and c.name not in self.base.panels]
+                       if c.getRole() in (self.a.ROLE_PANEL, self.a.ROLE_DIALOG) and c.name not in self.base.panels]
             closers = [c for c in closers if c is not None]
             if rows is None and closers:
                 self.press(closers[0])
@@ -1237,7 +1256,7 @@ class MenuWalk(MenuTest):
         return [node.getChildAtIndex(i) for i in range(node.childCount)] if node is not None else []
 
     def titles(self):
-        bar = self.find(lambda n: n.getRole() == self.a.ROLE_PANEL and n.name == "Menu bar")
+        bar = self.find(lambda n: n.getRole() == self.a.ROLE_MENU_BAR and n.name == "Menu bar")
         return [c.name for c in self.children_of(bar) if c.name]
 
     def roots(self):

@@ -87,8 +87,8 @@ class NamesAndLayout(AccessTest):
         return {name for name, _ in self.labels()}
 
     def tree_rows(self):
-        item = self.pyatspi.ROLE_LIST_ITEM
-        tree = uitest_find(self, lambda n: n.getRole() == self.pyatspi.ROLE_LIST and n.name == "Folders")
+        items = (self.pyatspi.ROLE_TREE_ITEM, self.pyatspi.ROLE_TABLE_CELL)  # as the bridge names them
+        tree = uitest_find(self, lambda n: n.getRole() == self.pyatspi.ROLE_TREE and n.name == "Folders")
         if tree is None:
             return set()
         names = set()
@@ -96,7 +96,7 @@ class NamesAndLayout(AccessTest):
         def walk(node, depth=0):
             if node is None or depth > 40:
                 return
-            if node.getRole() == item:
+            if node.getRole() in items:
                 names.add(node.name)
             for i in range(node.childCount):
                 walk(node.getChildAtIndex(i), depth + 1)

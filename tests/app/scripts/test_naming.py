@@ -169,7 +169,7 @@ class BatchRenameByKeys(AccessTest):
         self.x.xdotool("key", "ctrl+a")
         until(lambda: len(self.send("selected").stdout.split()) == 4, 30, "the four files selected")
         self.x.xdotool("key", "shift+F2")
-        self.node(self.pyatspi.ROLE_PANEL, "Rename 4 items")
+        self.node(self.pyatspi.ROLE_DIALOG, "Rename 4 items")
         # The old-name field has the keyboard.
         self.focused_text(what="the old-name field")
         self.x.xdotool("type", "--delay", "40", "*")
@@ -215,8 +215,9 @@ class RenameByClicks(AccessTest):
     def tree_row(self, name):
         """The folder tree's row of that name (a crumb or a tab may have the same name)."""
         a = self.pyatspi
-        tree = self.matching(lambda n: n.getRole() == a.ROLE_LIST and n.name == "Folders", "folder tree")
-        row = uitest.wait_accessible(tree, lambda n: n.getRole() == a.ROLE_LIST_ITEM and n.name == name, 20.0)
+        tree = self.matching(lambda n: n.getRole() == a.ROLE_TREE and n.name == "Folders", "folder tree")
+        items = (a.ROLE_TREE_ITEM, a.ROLE_TABLE_CELL)  # as the bridge names them
+        row = uitest.wait_accessible(tree, lambda n: n.getRole() in items and n.name == name, 20.0)
         self.assertIsNotNone(row, f"no tree row {name!r}")
         return row
 

@@ -54,14 +54,15 @@ class Sandbox(AccessTest):
         os.makedirs(self.config)
         self.write(os.path.join(self.config, "mimeapps.list"),
                    "[Default Applications]\ntext/plain=term-editor.desktop;\n")
-        # No terminal on the search path: only the stand-in program and the shell's tools.
+        # No terminal on the search path: only the stand-in program and the shell's tools; the desktop's
+        # applications are the test's own.
         tools = h.path("tools")
         os.makedirs(tools)
         for name in ("sh", "python3"):
             found = shutil.which(name, path="/usr/bin:/bin")
             if found:
                 os.symlink(found, os.path.join(tools, name))
-        self.env.update(XDG_CONFIG_HOME=self.config, XDG_DATA_DIRS=h.path("share") + ":/usr/share",
+        self.env.update(XDG_CONFIG_HOME=self.config, XDG_DATA_DIRS=h.path("share") + ":" + h.stand_ins.system,
                         PATH=h.path("bin") + ":" + tools, XDG_CURRENT_DESKTOP="X-Test")
 
     def write(self, path, text):

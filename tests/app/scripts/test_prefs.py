@@ -65,7 +65,7 @@ class PreferencesInTheWindow(AccessTest):
         a = self.pyatspi
         window = self.start()
         self.assertEqual(self.send("run", "prefs").returncode, 0)
-        card = self.node(a.ROLE_PANEL, "Preferences")
+        card = self.node(a.ROLE_DIALOG, "Preferences")
         frame = self.extents(self.app.getChildAtIndex(0))
         e = self.extents(card)
         self.assertEqual((e.width, e.height), (860, 560))
@@ -75,7 +75,7 @@ class PreferencesInTheWindow(AccessTest):
         # A click on the dimmed area does nothing.
         self.click_at(frame.x + 60, frame.y + 60)
         time.sleep(0.5)
-        self.node(a.ROLE_PANEL, "Preferences")
+        self.node(a.ROLE_DIALOG, "Preferences")
 
         # Typed letters go to the search box, which keeps the keyboard while
         # a section is chosen; on Bars "tab" leaves the tab bar alone.
@@ -91,7 +91,7 @@ class PreferencesInTheWindow(AccessTest):
         self.x.xdotool("key", "Escape")
         self.node(a.ROLE_CHECK_BOX, "Show the address bar")
         self.x.xdotool("key", "Escape")
-        self.gone(a.ROLE_PANEL, "Preferences")
+        self.gone(a.ROLE_DIALOG, "Preferences")
         self.assertEqual(self.stored("bar.tabs"), "")
 
         # Untick and tick again: the Default button comes and goes.
@@ -108,14 +108,14 @@ class PreferencesInTheWindow(AccessTest):
         self.named("Saved.")
         until(lambda: self.stored("bar.tabs") == "false", 20, "bar.tabs stored")
         self.click(self.node(a.ROLE_PUSH_BUTTON, "OK"))
-        self.gone(a.ROLE_PANEL, "Preferences")
+        self.gone(a.ROLE_DIALOG, "Preferences")
         self.assertEqual(self.stored("bar.tabs"), "false")
 
         # In a 720 x 480 window the card keeps 16 px of it on every side.
         self.x.xdotool("windowsize", "--sync", window, "720", "480")
         until(lambda: self.extents(self.app.getChildAtIndex(0)).width == 720, 20, "the window at 720 px")
         self.send("run", "prefs")
-        e = self.extents(self.node(a.ROLE_PANEL, "Preferences"))
+        e = self.extents(self.node(a.ROLE_DIALOG, "Preferences"))
         frame = self.extents(self.app.getChildAtIndex(0))
         self.assertEqual((e.width, e.height, e.x - frame.x, e.y - frame.y), (688, 448, 16, 16))
 
@@ -159,7 +159,7 @@ class PreferencesInTheWindow(AccessTest):
         a = self.pyatspi
         self.start()
         self.x.xdotool("key", "ctrl+shift+p")
-        panel = self.node(a.ROLE_PANEL, "Find anything")
+        panel = self.node(a.ROLE_DIALOG, "Find anything")
         frame = self.extents(self.app.getChildAtIndex(0))
         e = self.extents(panel)
         self.assertEqual((e.width, e.y - frame.y), (600, 48))
@@ -203,26 +203,26 @@ class PreferencesInTheWindow(AccessTest):
         self.x.xdotool("type", "--delay", "60", "show the tab bar")
         row = self.named("Show the tab bar, Setting, Preferences \u203a Navigation \u203a Bars")
         self.click(row)
-        card = self.node(a.ROLE_PANEL, "Preferences")
+        card = self.node(a.ROLE_DIALOG, "Preferences")
         until(lambda: self.node(a.ROLE_LIST_ITEM, "Bars").getState().contains(a.STATE_SELECTED), 20, "Bars chosen")
         self.focused_text("Show the tab bar", within=self.extents(card))
         self.x.xdotool("key", "Escape")
         self.x.xdotool("key", "Escape")
-        self.gone(a.ROLE_PANEL, "Preferences")
+        self.gone(a.ROLE_DIALOG, "Preferences")
         # Escape closes the palette.
         self.x.xdotool("key", "ctrl+shift+p")
-        self.node(a.ROLE_PANEL, "Find anything")
+        self.node(a.ROLE_DIALOG, "Find anything")
         self.x.xdotool("key", "Escape")
-        self.gone(a.ROLE_PANEL, "Find anything")
+        self.gone(a.ROLE_DIALOG, "Find anything")
         # Enter runs the chosen row: a second window, and the palette closes.
         self.x.xdotool("key", "ctrl+shift+p")
-        self.node(a.ROLE_PANEL, "Find anything")
+        self.node(a.ROLE_DIALOG, "Find anything")
         self.x.xdotool("type", "--delay", "60", "new window")
         self.matching(lambda n: n.getRole() == a.ROLE_LIST_ITEM and n.name.startswith("New window, Command, "),
                       "the New window row")
         self.x.xdotool("key", "Return")
         until(lambda: len(self.window_ids("Orvanel")) == 2, 30, "a second window")
-        self.gone(a.ROLE_PANEL, "Find anything")
+        self.gone(a.ROLE_DIALOG, "Find anything")
 
 
 class FolderOpeningOnADesktop(AccessTest):

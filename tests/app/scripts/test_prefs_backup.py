@@ -26,14 +26,6 @@ EVERYTHING = "Search whole drives in a moment"
 POWERTOYS = "Get more from Space, the preview pane and New"
 
 
-def read(path):
-    try:
-        with open(path) as f:
-            return f.read()
-    except FileNotFoundError:
-        return ""
-
-
 def pixel(image, x, y):
     out = subprocess.run(["convert", image, "-format", f"%[hex:p{{{x},{y}}}]", "info:"], capture_output=True,
                          text=True, check=True).stdout.strip()
@@ -50,18 +42,14 @@ class PreferencesExtras(AccessTest):
         os.makedirs(self.folder)
         with open(os.path.join(self.folder, "b.txt"), "w") as f:
             f.write("b")
-        # A browser that notes what it was asked to open.
-        self.opened = self.home.path("tmp", "opened.txt")
-        browser = self.home.path("home", "browser.sh")
-        with open(browser, "w") as f:
-            f.write(f"#!/bin/sh\necho \"$@\" >> '{self.opened}'\n")
-        os.chmod(browser, 0o755)
+        # The desktop's default for web pages and folders: a stand-in that notes what it was asked to open.
+        browser = self.home.stand_ins.add("recorder")
         apps = self.home.path("data", "applications")
         os.makedirs(apps, exist_ok=True)
         with open(os.path.join(apps, "recorder.desktop"), "w") as f:
             f.write(f"[Desktop Entry]\nType=Application\nName=Recorder\nExec={browser} %u\n"
                     "MimeType=x-scheme-handler/https;x-scheme-handler/http;inode/directory;\n")
-        self.env.update(XDG_CONFIG_HOME=self.home.path("home", ".config"), BROWSER=browser,
+        self.env.update(XDG_CONFIG_HOME=self.home.path("home", ".config"),
                         ORVANEL_EVERYTHING="OrvanelScriptTestTool", ORVANEL_POWERTOYS="off",
                         ORVANEL_EVERYTHING_EXE=self.home.path("home", "no-tool"))
         self.env.pop("XDG_CURRENT_DESKTOP", None)
@@ -92,7 +80,7 @@ class PreferencesExtras(AccessTest):
 
     def open_prefs(self):
         self.assertEqual(self.send("run", "prefs").returncode, 0)
-        return self.node(self.pyatspi.ROLE_PANEL, "Preferences")
+        return self.node(self.pyatspi.ROLE_DIALOG, "Preferences")
 
     def section(self, name):
         a = self.pyatspi
@@ -104,7 +92,7 @@ class PreferencesExtras(AccessTest):
         until(lambda: self.shown("Preferences") is None or self.find_panel() is None, 20, "Preferences closed")
 
     def find_panel(self):
-        return uitest.find_accessible(self.app, lambda n: n.getRole() == self.pyatspi.ROLE_PANEL
+        return uitest.find_accessible(self.app, lambda n: n.getRole() == self.pyatspi.ROLE_DIALOG
                                       and n.name == "Preferences")
 
     def chooser(self, typed=None, replace=False):
@@ -283,7 +271,9 @@ class PreferencesExtras(AccessTest):
         self.click(self.node(a.ROLE_PUSH_BUTTON, "Get Everything"))
         self.named("voidtools' download page is opening in your browser. Once Everything is installed and running, "
                    "Find uses it.")
-        until(lambda: "voidtools" in read(self.opened), 30, "the page opened")
+        # The page goes to the desktop's opener (the test's stand-in).
+        until(lambda: [s["args"] for s in self.home.stand_ins.started("xdg-open")] ==
+              [["https://www.voidtools.com/downloads/"]], 30, "the page handed to the desktop's opener")
         self.assertEqual(self.banner_titles(), [EVERYTHING, POWERTOYS])
         # "No thanks" takes it away for good.
         self.click(self.node(a.ROLE_PUSH_BUTTON, f"No thanks, don't suggest this again: {EVERYTHING}"))
@@ -304,7 +294,7 @@ class PreferencesExtras(AccessTest):
         self.env["ORVANEL_LANG"] = "de"
         proc = self.start()
         self.assertEqual(self.send("run", "prefs").returncode, 0)
-        self.node(a.ROLE_PANEL, "Einstellungen", timeout=30.0)
+        self.node(a.ROLE_DIALOG, "Einstellungen", timeout=30.0)
         self.click(self.node(a.ROLE_PUSH_BUTTON, "Sichern…"))
         self.named("Orvanel sichern", timeout=30.0)
         name = self.matching(lambda n: n.getRole() == a.ROLE_TEXT and n.name == "Dateiname"
@@ -372,7 +362,7 @@ class PreferencesExtras(AccessTest):
         a = self.pyatspi
         self.assertEqual(self.xdg_default(), "recorder.desktop")
         proc = self.start()
-        label = "Open folders in Orvanel instead of File Explorer"
+        label = "Open folders in Orvanel instead of the desktop's file manager"
         self.open_prefs()
         self.section("Startup")
         until(lambda: self.stored("explorer.replace") == "false", 20, "the real state stored")
@@ -415,7 +405,8 @@ class PreferencesExtras(AccessTest):
         proc = self.start(program)
         self.open_prefs()
         self.section("Startup")
-        self.click(self.node(self.pyatspi.ROLE_CHECK_BOX, "Open folders in Orvanel instead of File Explorer"))
+        self.click(self.node(self.pyatspi.ROLE_CHECK_BOX,
+                             "Open folders in Orvanel instead of the desktop's file manager"))
         self.close_prefs("OK")
         until(lambda: self.xdg_default() == "recorder.desktop", 20, "folders given back")
         self.home.stop(proc)

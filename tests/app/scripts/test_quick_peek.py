@@ -123,10 +123,10 @@ class PeekInTheProgram(AccessTest):
         self.find_app()
         self.focus_main_window()
         until(lambda: self.send("select", "*.txt").stdout.strip() == "2 items selected", 30, "two texts selected")
-        windows = "C:" + folder.replace("/", "\\")
         self.assertEqual(self.send("run", "copy.special").returncode, 0)
         self.click(self.menu_row("Full paths"))
-        expected = f"{windows}\\c-notes.txt\r\n{windows}\\d-more.txt"
+        # The paths as the programs they are pasted into read them.
+        expected = f"{folder}/c-notes.txt\r\n{folder}/d-more.txt"
         until(lambda: self.clipboard("UTF8_STRING") == expected, 20, "the two paths on the clipboard")
         self.named("Copied their full paths")
 

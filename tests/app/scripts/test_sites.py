@@ -23,7 +23,7 @@ class SiteManagerInTheWindow(AccessTest):
         self.assertEqual(self.home.run("--send", "run", "ftp", env=self.env).returncode, 0)
 
         # The dialog is a group named by its title; its parts carry their names and roles.
-        dialog = self.node(a.ROLE_PANEL, "FTP and SFTP sites")
+        dialog = self.node(a.ROLE_DIALOG, "FTP and SFTP sites")
         box = dialog.queryComponent().getExtents(a.DESKTOP_COORDS)
         self.node(a.ROLE_LABEL, "Servers", box)
         self.node(a.ROLE_LIST_ITEM, "Quick connect", box)
@@ -35,7 +35,7 @@ class SiteManagerInTheWindow(AccessTest):
         # A click on New folder: the question's box has the keyboard, the typed name makes the folder.
         for name in ("Clients", "Second"):
             self.click(self.node(a.ROLE_PUSH_BUTTON, "New folder", box))
-            question = self.node(a.ROLE_PANEL, "New folder for sites")
+            question = self.node(a.ROLE_DIALOG, "New folder for sites")
             until(lambda: question.getState().contains(a.STATE_SHOWING), 20, "the question shown")
             self.focused_text(what="the question's name box", within=self.extents(question))
             self.x.xdotool("type", "--delay", "40", name)

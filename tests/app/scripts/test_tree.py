@@ -24,17 +24,26 @@ class TreeInTheWindow(AccessTest):
         return self.send("path").stdout.strip()
 
     def tree_row(self, name, timeout=20.0):
-        """The tree's row of that name: a list item inside the list named "Folders"."""
-        item = self.pyatspi.ROLE_LIST_ITEM
-        tree = uitest.wait_accessible(self.app, lambda n: n.getRole() == self.pyatspi.ROLE_LIST and n.name == "Folders",
+        """The tree's row of that name: a tree item inside the tree named "Folders"."""
+        items = (self.pyatspi.ROLE_TREE_ITEM, self.pyatspi.ROLE_TABLE_CELL)  # as the bridge names them
+        tree = uitest.wait_accessible(self.app, lambda n: n.getRole() == self.pyatspi.ROLE_TREE and n.name == "Folders",
                                       timeout)
         self.assertIsNotNone(tree, "no folder tree")
-        row = uitest.wait_accessible(tree, lambda n: n.getRole() == item and n.name == name, timeout)
+        row = uitest.wait_accessible(tree, lambda n: n.getRole() in items and n.name == name, timeout)
         self.assertIsNotNone(row, f"no tree row {name!r}")
         return row
 
     def selected(self, row):
         return row.getState().contains(self.pyatspi.STATE_SELECTED)
+
+    def expanded(self, row):
+        """An expandable row that is open (its state says so, as a tree item's does)."""
+        state = row.getState()
+        return state.contains(self.pyatspi.STATE_EXPANDABLE) and state.contains(self.pyatspi.STATE_EXPANDED)
+
+    def collapsed(self, row):
+        state = row.getState()
+        return state.contains(self.pyatspi.STATE_EXPANDABLE) and not state.contains(self.pyatspi.STATE_EXPANDED)
 
     def chevron(self, row, level):
         """The middle of a row's chevron: the row's content starts 4 px in, 16 px a level deeper."""
@@ -65,7 +74,7 @@ class TreeInTheWindow(AccessTest):
         until(lambda: self.path() == deep, 20, "the deep folder shown")
         until(lambda: self.selected(self.tree_row("three")), 20, "the deep folder's row selected")
         for step in ("deep", "one", "two"):
-            until(lambda: self.tree_row(step).description == "expanded", 20, f"{step} expanded")
+            until(lambda: self.expanded(self.tree_row(step)), 20, f"{step} expanded")
         self.assertFalse(self.selected(self.tree_row("start")))
         self.screenshot("tree_follow.png")
 
@@ -78,10 +87,10 @@ class TreeInTheWindow(AccessTest):
         # The chevron collapses the branch and expands it again ("one" is three
         # levels below Home, the first row).
         self.click_at(*self.chevron(self.tree_row("one"), 3))
-        until(lambda: self.tree_row("one").description == "collapsed", 20, "one collapsed")
+        until(lambda: self.collapsed(self.tree_row("one")), 20, "one collapsed")
         until(lambda: uitest.find_accessible(self.app, lambda n: n.name == "three") is None, 20, "three hidden")
         self.click_at(*self.chevron(self.tree_row("one"), 3))
-        until(lambda: self.tree_row("one").description == "expanded", 20, "one expanded again")
+        until(lambda: self.expanded(self.tree_row("one")), 20, "one expanded again")
         self.tree_row("two")
 
         # This PC and the Recycle Bin draw icons of their own, not the folder glyph
@@ -102,7 +111,7 @@ class TreeInTheWindow(AccessTest):
         self.find_app()
         start = until(lambda: self.path() if self.path().endswith("\\start") else None, 30, "the first folder")
         self.assertEqual(self.send("go", start[: -len("start")] + "deep\\one\\two\\three").returncode, 0)
-        until(lambda: self.tree_row("one").description == "expanded", 20, "one expanded")
+        until(lambda: self.expanded(self.tree_row("one")), 20, "one expanded")
         self.tree_row("three")
         gone = lambda name: uitest.find_accessible(self.app, lambda n: n.name == name) is None  # noqa: E731
         # Under the expanded "deep" (a level up from the display's folder) and under "one".

@@ -152,7 +152,7 @@ class TypeAheadInTheWindow(AccessTest):
     def test_the_text_prompt_as_assistive_technology_sees_it(self):
         self.start()
         self.x.xdotool("key", "ctrl+g")
-        card = self.node(self.pyatspi.ROLE_PANEL, "Go to path")
+        card = self.node(self.pyatspi.ROLE_DIALOG, "Go to path")
         self.assertEqual(self.extents(card).width, 420)
         field = self.node(self.pyatspi.ROLE_TEXT, "Name", within=self.extents(card))
         self.assertNotEqual(field.getRole(), self.pyatspi.ROLE_PASSWORD_TEXT)

@@ -76,7 +76,7 @@ class TypedPaths(AccessTest):
         self.type(self.root + "/de")
         row = self.menu_row(windows(self.root) + "\\delta one", 20)
         box = self.extents(field)
-        menu = uitest.wait_accessible(self.app, lambda n: n.getRole() == self.pyatspi.ROLE_LIST
+        menu = uitest.wait_accessible(self.app, lambda n: n.getRole() == self.pyatspi.ROLE_POPUP_MENU
                                       and uitest.find_accessible(n, lambda m: m == row) is not None, 10)
         self.assertIsNotNone(menu)
         at = self.extents(menu)

@@ -435,7 +435,7 @@ class GermanRun(UpdateWindowTest):
 
         # The about box.
         self.run_command("about")
-        self.wait_named(self.markup("AboutBox", "About Orvanel"), self.pyatspi.ROLE_PANEL)
+        self.wait_named(self.markup("AboutBox", "About Orvanel"), self.pyatspi.ROLE_DIALOG)
         version, build = built_version()
         self.wait_named(self.de("Version {0} (build {1})").replace("{0}", version).replace("{1}", build))
         self.wait_named(self.markup("AboutBox", "Your settings are kept in %1.").replace(

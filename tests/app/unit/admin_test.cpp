@@ -21,6 +21,7 @@
 #include "app/unit/window_fixture.h"
 #include "app/window/commands.h"
 #include "app/window/window_list.h"
+#include "support/error_output.h"
 #include "support/remote_servers.h"
 #include "support/temp_dir.h"
 #include "sys/elevation.h"
@@ -485,8 +486,9 @@ TEST_F(AdminPeriodTest, TheAdministratorTerminalGoesToTheConsentProgram) {
   const std::string record = bin.host_path("record");
   const std::string terminal = bin.write("x-terminal-emulator", "#!/bin/sh\nexit 0\n");
   ::chmod(terminal.c_str(), 0755);
-  const std::string consent = bin.write(
-      "consent", "#!/bin/sh\nfor a in \"$@\"; do echo \"[$a]\"; done > '" + record + "'\nexit ${CONSENT_EXIT:-0}\n");
+  const std::string consent = bin.write("consent", "#!/bin/sh\nfor a in \"$@\"; do echo \"[$a]\"; done > '" + record +
+                                                       "'\n[ -z \"$CONSENT_SAYS\" ] || echo \"$CONSENT_SAYS\" >&2\n"
+                                                       "exit ${CONSENT_EXIT:-0}\n");
   ::chmod(consent.c_str(), 0755);
   const std::string old_path = getenv("PATH") ? getenv("PATH") : "";
   setenv("PATH", (bin.host() + ":" + old_path).c_str(), 1);
@@ -508,7 +510,15 @@ TEST_F(AdminPeriodTest, TheAdministratorTerminalGoesToTheConsentProgram) {
   EXPECT_FALSE(w->face->notice_open());
   setenv("CONSENT_EXIT", "127", 1);
   run_command(*w, "terminal.cmd.admin");
-  EXPECT_EQ(w->face->notice_title(), QStringLiteral("Couldn't open the command prompt"));
+  EXPECT_EQ(w->face->notice_title(), QStringLiteral("Couldn't open the terminal"));
+  // Without its daemon the consent program says why: its first line is the notice's, and none of it is printed.
+  setenv("CONSENT_SAYS", "Error getting authority: Error initializing authority: Could not connect", 1);
+  test::CaughtErrorOutput caught;
+  run_command(*w, "terminal.cmd.admin");
+  EXPECT_EQ(w->face->notice_message(), QStringLiteral("Error getting authority: Error initializing authority: Could not connect"));
+  EXPECT_EQ(caught.text(), "");
+  caught.restore();
+  unsetenv("CONSENT_SAYS");
   unsetenv("CONSENT_EXIT");
   set_admin_terminal_launcher({});
   setenv("PATH", old_path.c_str(), 1);

@@ -75,34 +75,15 @@ TEST(ChoiceMenuRows, ChoicesCheckTheCurrentPlaceOnly) {
     int current;
     std::vector<bool> checked;
   };
-  const std::vector<std::string> given{"Any size", "At least", "At most"};
   for (const Case& c : std::vector<Case>{{0, {true, false, false}}, {2, {false, false, true}},
                                          {3, {false, false, false}}, {-1, {false, false, false}}}) {
-    const std::vector<Shown> g = shown(given_choice_rows(given, c.current));
     const std::vector<Shown> t =
         shown(translated_choice_rows({"Left to right (right matches left)", "Both ways (newer wins)", "Never"},
                                      c.current));
-    ASSERT_EQ(g.size(), 3u);
     ASSERT_EQ(t.size(), 3u);
-    for (size_t i = 0; i < 3; ++i) {
-      EXPECT_EQ(g[i].label, given[i]);
-      EXPECT_EQ(g[i].checked, c.checked[i]) << c.current << " " << i;
-      EXPECT_EQ(t[i].checked, c.checked[i]) << c.current << " " << i;
-    }
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(t[i].checked, c.checked[i]) << c.current << " " << i;
     EXPECT_EQ(t[1].label, "Both ways (newer wins)");
   }
-  EXPECT_TRUE(given_choice_rows({}, 0).empty());
-}
-
-TEST(ChoiceMenuRows, SavedLayoutsCountTheirWindowsUnlessThereIsOne) {
-  const std::vector<records::Layout> layouts{
-      {"Work", std::vector<records::Session>(3)},
-      {"Home", std::vector<records::Session>(1)},
-      {"Empty", {}},
-      {"{0} odd", std::vector<records::Session>(2)},
-  };
-  const std::vector<Shown> want{{"Work (3 windows)"}, {"Home"}, {"Empty (0 windows)"}, {"{0} odd (2 windows)"}};
-  EXPECT_EQ(shown(saved_layout_rows(layouts)), want);
 }
 
 }  // namespace

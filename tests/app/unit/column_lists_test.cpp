@@ -275,27 +275,6 @@ ListedEntry entry(const char* name, bool on_disk, bool dir = false) {
   return e;
 }
 
-TEST(ListBuilders, PropertyLoadItems) {
-  Tab bin;
-  bin.entries = {entry("x", false), entry("y", false, true)};
-  bin.filtered_out = {entry("z", false)};
-  Tab local;
-  local.entries = {entry("a", true), entry("gone", false)};
-  local.filtered_out = {entry("b", true)};
-  local.collapsed_entries = {entry("c", true, true)};
-  auto names = [](const std::vector<PropertyLoadItem>& items) {
-    std::vector<std::string> out;
-    for (const PropertyLoadItem& i : items) out.push_back(i.name);
-    return out;
-  };
-  EXPECT_EQ(names(property_load_items(bin, true)), (std::vector<std::string>{"x", "y", "z"}));
-  EXPECT_TRUE(property_load_items(bin, false).empty());
-  const std::vector<PropertyLoadItem> items = property_load_items(local, false);
-  EXPECT_EQ(names(items), (std::vector<std::string>{"a", "b", "c"}));
-  EXPECT_EQ(items[2], (PropertyLoadItem{"c", "C:\\f\\c", 7, 1000, true, true}));
-  EXPECT_TRUE(property_load_items(Tab{}, true).empty());
-}
-
 TEST(ListBuilders, ListingPicturePaths) {
   // The picture window's list keeps entries not on disk, where the Part keeps
   // only those on disk: the picture window fetches a server's pictures.

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 
+#include "app/base/choice_menu_rows.h"
 #include "app/display/property_values.h"
 #include "app/hooks.h"
 #include "app/metadata/metadata_text.h"
@@ -56,7 +57,7 @@ TEST(CustomProps, KindTexts) {
                                                        {"rating", "A rating (stars)"},
                                                        {"Rating", "Text"},
                                                        {"stars", "Text"}};
-  for (auto [kind, text] : cases) EXPECT_EQ(custom_kind_text(kind), text) << kind;
+  for (auto [kind, text] : cases) EXPECT_EQ(custom_field_kind_text(kind), text) << kind;
 }
 
 class CustomPropsStore : public WindowTest {

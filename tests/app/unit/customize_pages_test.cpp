@@ -125,10 +125,18 @@ TEST(CustomizePages, HotkeyRows) {
   const auto mine = hotkey_rows(config, "editor", ids);
   ASSERT_EQ(ids, std::vector<std::string>{"user:u1"});
   EXPECT_EQ(mine[0].detail, "Ctrl+E");
-  EXPECT_EQ(hotkey_rows(config, "", ids).size(), COMMANDS.size() + 1);
+  {
+    // Every command, the PowerShell rows too where pwsh is installed.
+    test::TempDir bin;
+    ::chmod(bin.write("pwsh", "#!/bin/sh\n").c_str(), 0755);
+    const std::string saved = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", bin.host().c_str(), 1);
+    EXPECT_EQ(hotkey_rows(config, "", ids).size(), COMMANDS.size() + 1);
+    ::setenv("PATH", saved.c_str(), 1);
+  }
   EXPECT_EQ(hotkey_key_rows(config, "folder.new"),
             (std::vector<ListRow>{{"Ctrl+Alt+N", "In the file list", 4, icon_by_name("grid")},
-                                  {"Ctrl+Alt+M", "Anywhere in Windows", 4, icon_by_name("grid")}}));
+                                  {"Ctrl+Alt+M", "Anywhere on the desktop", 4, icon_by_name("grid")}}));
   EXPECT_EQ(file_list_keys_of_command(config, "folder.new"), std::vector<std::string>{"Ctrl+Alt+N"});
   drop_hotkey(config, "Ctrl+Alt+N", HotkeyScope::Tree);
   EXPECT_EQ(config.hotkeys.size(), 3u);
@@ -226,12 +234,9 @@ TEST(CustomizePages, ThemeFiles) {
   EXPECT_EQ(theme_file_name("a/b\\c:d\x01"), "a_b_c_d_.json");
 }
 
-TEST(CustomizePages, UndoValues) {
-  EXPECT_EQ(label_before_value({}), "[]");
-  EXPECT_EQ(label_before_value({{"C:\\a.txt", "Red"}, {"C:\\b \"q\".txt", std::nullopt}, {"C:\\c", ""}}),
-            R"([["C:\\a.txt","Red"],["C:\\b \"q\".txt",null],["C:\\c",""]])");
+TEST(CustomizePages, ThemeFileOfAThemeWithoutAFont) {
   // A theme without a font keeps "font" as an empty text; the keys come in byte order.
-  const std::string value = theme_value({"Plain", 1, {}});
+  const std::string value = theme_file_text({"Plain", 1, {}});
   EXPECT_LT(value.find("\"look\""), value.find("\"mode\""));
   EXPECT_LT(value.find("\"mode\""), value.find("\"name\""));
   EXPECT_LT(value.find("\"accent\""), value.find("\"bg\""));
@@ -407,11 +412,11 @@ TEST_F(CustomizePagesWindow, AGlobalKeyWithoutADisplaySaysItDoesNothingForNow) {
   set_refused_global_hotkeys({{"Ctrl+Alt+J", false}});
   ui(*w)->set_hotkey_keys_text("Ctrl+Alt+J");
   emit ui(*w)->hotkey_assign(false);
-  EXPECT_EQ(s(ui(*w)->hotkey_message()), "Ctrl+Alt+J belongs to another program, so Windows won't pass it on.");
+  EXPECT_EQ(s(ui(*w)->hotkey_message()), "Ctrl+Alt+J belongs to another program, so the desktop won't pass it on.");
   set_refused_global_hotkeys({});
   ui(*w)->set_hotkey_keys_text("Ctrl+Alt+L");
   emit ui(*w)->hotkey_assign(false);
-  EXPECT_EQ(s(ui(*w)->hotkey_message()), "Ctrl+Alt+L runs it anywhere in Windows.");
+  EXPECT_EQ(s(ui(*w)->hotkey_message()), "Ctrl+Alt+L runs it anywhere on the desktop.");
   set_refused_global_hotkeys({});
 }
 
@@ -434,7 +439,7 @@ TEST_F(CustomizePagesWindow, FileTypesGroupsAndMenus) {
   EXPECT_NE(std::find(list.begin(), list.end(), ".jpg"), list.end());
   EXPECT_NE(std::find(list.begin(), list.end(), ".jpeg"), list.end());
   for (const std::string& l : list) EXPECT_TRUE(l.starts_with(".")) << l;
-  EXPECT_EQ(s(ui(*w)->types_count_text()), std::to_string(known) + " types Windows knows");
+  EXPECT_EQ(s(ui(*w)->types_count_text()), std::to_string(known) + " types the desktop knows");
 
   ui(*w)->set_types_search("");
   emit ui(*w)->types_refresh();

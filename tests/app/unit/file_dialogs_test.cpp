@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <sys/xattr.h>
 
+#include "app/base/collections.h"
 #include "app/file_dialogs/attribute_checks.h"
 #include "app/file_dialogs/attributes_dialog.h"
 #include "app/file_dialogs/convert_checks.h"
@@ -26,6 +27,7 @@
 #include "app/unit/window_fixture.h"
 #include "app/window/commands.h"
 #include "app/window/window.h"
+#include "app/window/window_notices.h"
 #include "store/jobs.h"
 #include "store/settings.h"
 #include "store/store.h"
@@ -589,6 +591,25 @@ TEST_F(FileDialogsWindow, ConvertOpensOnPicturesChecksAndConverts) {
   EXPECT_TRUE(fs::exists(other.host_path("beach.png")));
 }
 
+// A list of items from several folders (a collection) names each one's
+// folder as this machine writes it, for the programs the list goes to.
+TEST_F(FileDialogsWindow, TheListsFoldersAreHostPaths) {
+  dir_.write("one/a.txt", "x");
+  dir_.write("two/b.txt", "x");
+  ASSERT_TRUE(create_collection("Spread"));
+  ASSERT_TRUE(add_to_collection("coll://Spread", {dir_.win_path("one/a.txt"), dir_.win_path("two/b.txt")}));
+  WindowRef w = open("coll://Spread");
+  ASSERT_TRUE(w);
+  ASSERT_TRUE(wait_for([&] { return pane_active_tab(*w, 0)->entries.size() == 2; }));
+  const ExportTable t = listing_export_table(*w, 0);
+  const auto at = std::find(t.table.header.begin(), t.table.header.end(), "Location");
+  ASSERT_NE(at, t.table.header.end());
+  const size_t column = size_t(at - t.table.header.begin());
+  std::set<std::string> folders;
+  for (const auto& row : t.table.rows) folders.insert(row.at(column));
+  EXPECT_EQ(folders, (std::set<std::string>{dir_.host_path("one"), dir_.host_path("two")}));
+}
+
 TEST_F(FileDialogsWindow, TheListGoesToTheClipboardAFileAndThePrinter) {
   for (int i = 1; i <= 12; ++i) dir_.write("f" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".txt", "x");
   WindowRef w = open(dir_.win());
@@ -632,7 +653,11 @@ TEST_F(FileDialogsWindow, TheListGoesToTheClipboardAFileAndThePrinter) {
   ::chmod(out.host_path("ro").c_str(), 0755);
 
   // Printing: the aligned text goes into a private folder of its own, readable
-  // by the user only, for the spooler (absent here: the notice says so).
+  // by the user only, for the spooler (absent first, on a PATH of the test's
+  // own: the notice says so).
+  test::TempDir programs;
+  const std::string path_before = std::getenv("PATH") ? std::getenv("PATH") : "";
+  ::setenv("PATH", programs.host().c_str(), 1);
   const std::string tmp = std::getenv("TMPDIR") && std::getenv("TMPDIR")[0] == '/' ? std::getenv("TMPDIR") : "/tmp";
   auto print_folders = [&] {
     std::set<fs::path> out;
@@ -664,10 +689,21 @@ TEST_F(FileDialogsWindow, TheListGoesToTheClipboardAFileAndThePrinter) {
   const std::string text = test::read_file(file.string());
   EXPECT_EQ(text, core::render_list_table(listing_export_table(*w, 0).table, core::ListFormat::Text));
   EXPECT_TRUE(text.find("\r\n----") != std::string::npos);
-  if (!fs::exists("/usr/bin/lp")) {
-    EXPECT_EQ(w->face->notice_title().toStdString(), "Couldn't print the list");
-  }
+  EXPECT_EQ(w->face->notice_title().toStdString(), "Couldn't print the list");
   fs::remove(file);
+  // The spooler's client there (a stand-in that records what it was given) gets the file.
+  const std::string given = programs.host_path("lp.args");
+  programs.write("lp", "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + given + ".part' && /bin/mv '" + given + ".part' '" +
+                          given + "'\n");
+  ::chmod(programs.host_path("lp").c_str(), 0755);
+  dismiss_notice(*w);
+  print_list(*w, 0);
+  ASSERT_TRUE(wait_for([&] { return fs::exists(given); }));
+  const std::string printed_path = test::read_file(given);
+  const fs::path handed(printed_path.substr(0, printed_path.find('\n')));
+  EXPECT_TRUE(handed.filename().string().starts_with("Orvanel listing ")) << printed_path;
+  EXPECT_FALSE(w->face->notice_open()) << w->face->notice_title().toStdString();
+  ::setenv("PATH", path_before.c_str(), 1);
   // The private folder this run made goes with the test.
   for (const fs::path& d : print_folders())
     if (!folders_before.contains(d)) fs::remove_all(d);

@@ -27,6 +27,7 @@
 #include "store/saved.h"
 #include "store/settings.h"
 #include "store/store.h"
+#include "i18n/translate.h"
 #include "support/temp_dir.h"
 #include "sys/systime.h"
 #include "ui/record_model.h"
@@ -618,6 +619,23 @@ TEST_F(FilterEditorTest, TheExample) {
   EXPECT_EQ(rows[2].op_label.toStdString(), "is on or after");
   EXPECT_EQ(rows[2].value.toStdString(), date);
   EXPECT_TRUE(fs(*w)->clauses_valid());
+}
+
+// In every language the example's lines hold values its own rules read (a
+// translated "200 Ko" or the pseudo-language's form would be no size).
+TEST_F(FilterEditorTest, TheExampleParsesInEveryLanguage) {
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w);
+  for (const char* tag : {"fr", "de", "ja", "qps"}) {
+    SCOPED_TRACE(tag);
+    i18n::set_language(tag);
+    load_example_filter(*w);
+    ASSERT_TRUE(fs(*w)->open());
+    EXPECT_TRUE(fs(*w)->clauses_valid());
+    for (const auto& row : lines(*w)) EXPECT_TRUE(row.error.isEmpty()) << row.error.toStdString();
+    emit fs(*w)->close(false);
+  }
+  i18n::set_language("en");
 }
 
 }  // namespace

@@ -151,9 +151,9 @@ TEST_F(LanguageWindow, TheChoicesShowTheirLabelsInTheMenuAndInPreferences) {
   ::setenv("LANG", "ja_JP.UTF-8", 1);
   WindowRef w = open(dir_.win());
   ASSERT_TRUE(w);
-  // The first row in the language in use ("Windows の言語 (日本語)" once Japanese is), the others in their own.
+  // The first row in the language in use ("システムの言語 (日本語)" once Japanese is), the others in their own.
   const auto labels = [] {
-    return std::vector<std::string>{i18n::fill_placeholders(i18n::tr("Windows' language ({0})"), {"日本語"}),
+    return std::vector<std::string>{i18n::fill_placeholders(i18n::tr("The system's language ({0})"), {"日本語"}),
                                     "English", "Deutsch", "Français", "Español", "Português (Brasil)", "日本語",
                                     "简体中文"};
   };
@@ -180,7 +180,7 @@ TEST_F(LanguageWindow, TheChoicesShowTheirLabelsInTheMenuAndInPreferences) {
   ASSERT_TRUE(w->face->notice_open());  // Japanese wasn't in use yet
   dismiss_notice(*w);
   ASSERT_TRUE(language_menu());
-  emit w->face->popup_choose(0);  // Windows' language: Japanese here, now in use
+  emit w->face->popup_choose(0);  // The system's language: Japanese here, now in use
   EXPECT_EQ(pref_choice("ui.language"), 0u);
   EXPECT_FALSE(w->face->notice_open());
   i18n::set_language("en");
@@ -189,7 +189,7 @@ TEST_F(LanguageWindow, TheChoicesShowTheirLabelsInTheMenuAndInPreferences) {
   emit prefs(*w)->refresh(2);
   const int row = pref_row_labelled(*w, "Show Orvanel in");
   ASSERT_GE(row, 0);
-  EXPECT_EQ(pref_value_text(*w, row), "Windows' language (日本語)");
+  EXPECT_EQ(pref_value_text(*w, row), "The system's language (日本語)");
   emit prefs(*w)->choices_menu(row, 10, 10);
   ASSERT_TRUE(w->face->popup_menu_open());
   EXPECT_EQ(popup_labels(*w), labels());

@@ -76,7 +76,7 @@ TEST(Metadata, FileGroupOfRealItems) {
   EXPECT_EQ(gone[0].lines, (std::vector<MetaLine>{{"Name", "gone.txt"}, {"Full path", dir.win_path("gone.txt")}}));
 }
 
-// A picture whose Exif exiftool wrote: its camera and size under "Windows properties", sorted by label.
+// A picture whose Exif exiftool wrote: its camera and size under "Item properties", sorted by label.
 TEST(Metadata, WindowsPropertiesOfAPictureWithExif) {
   if (std::system("command -v exiftool >/dev/null 2>&1") != 0) GTEST_SKIP() << "exiftool is not installed";
   test::TempDir dir;
@@ -88,7 +88,7 @@ TEST(Metadata, WindowsPropertiesOfAPictureWithExif) {
   const auto groups = metadata_lines(dir.win_path("camera.jpg"));
   const MetaGroupLines* windows = nullptr;
   for (const MetaGroupLines& g : groups)
-    if (g.name == "Windows properties") windows = &g;
+    if (g.name == "Item properties") windows = &g;
   ASSERT_TRUE(windows);
   auto has_value = [&](std::string_view v) {
     return std::any_of(windows->lines.begin(), windows->lines.end(), [&](const MetaLine& l) { return l.value == v; });
@@ -104,8 +104,8 @@ TEST(Metadata, WindowsPropertiesOfAPictureWithExif) {
 
 TEST(Metadata, TextEndsEveryLineInCrLf) {
   EXPECT_EQ(metadata_text({}), "");
-  EXPECT_EQ(metadata_text({{"File", {{"Name", "a.txt"}}}, {"Windows properties", {{"Width", "3 pixels"}}}}),
-            "[File]\r\nName: a.txt\r\n\r\n[Windows properties]\r\nWidth: 3 pixels\r\n\r\n");
+  EXPECT_EQ(metadata_text({{"File", {{"Name", "a.txt"}}}, {"Item properties", {{"Width", "3 pixels"}}}}),
+            "[File]\r\nName: a.txt\r\n\r\n[Item properties]\r\nWidth: 3 pixels\r\n\r\n");
 }
 
 TEST(Metadata, AttributeLettersInTheirOrder) {

@@ -748,7 +748,7 @@ TEST(TerminalHere, AbsolutePathFoldersAndAnArgumentVector) {
   ::setenv("PATH", saved.c_str(), 1);
   ASSERT_EQ(::chdir(cwd), 0);
   EXPECT_EQ(terminal_name(true), "PowerShell");
-  EXPECT_EQ(terminal_name(false), "the command prompt");
+  EXPECT_EQ(terminal_name(false), "the terminal");
 }
 
 // The desktop's terminal first, else the first installed of the common

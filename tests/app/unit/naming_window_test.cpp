@@ -20,6 +20,7 @@
 #include "app/window/window_list.h"
 #include "store/saved.h"
 #include "store/store.h"
+#include "support/error_output.h"
 #include "support/temp_dir.h"
 #include "ui/display_models.h"
 #include "ui/objects_gen.h"
@@ -541,6 +542,27 @@ TEST_F(NamingWindow, TheTerminalStartsInTheFolderWithoutAShellLine) {
   std::string text((std::istreambuf_iterator<char>(in)), {});
   EXPECT_EQ(text, dir_.host_path("it's $(touch pwned) ; x") + "\n");  // no arguments at all
   EXPECT_FALSE(there("pwned"));
+  setenv("PATH", old_path.c_str(), 1);
+}
+
+// A terminal that can't start says why in the window, in its first line,
+// instead of on this program's error output.
+TEST_F(NamingWindow, ATerminalThatCantStartSaysWhyInTheNotice) {
+  test::TempDir bin;
+  const std::string script = bin.write("x-terminal-emulator",
+                                       "#!/bin/sh\necho 'xterm: Xt error: Can'\\''t open display: :99' >&2\n"
+                                       "echo 'xterm: DISPLAY is not set' >&2\nexit 1\n");
+  ::chmod(script.c_str(), 0755);
+  const std::string old_path = getenv("PATH") ? getenv("PATH") : "";
+  setenv("PATH", (bin.host() + ":" + old_path).c_str(), 1);
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w);
+  test::CaughtErrorOutput caught;
+  open_terminal_here(*w, false);
+  ASSERT_TRUE(wait_for([&] { return w->face->notice_open(); }));
+  EXPECT_EQ(w->face->notice_title(), QStringLiteral("Couldn't open the terminal"));
+  EXPECT_EQ(w->face->notice_message(), QStringLiteral("xterm: Xt error: Can't open display: :99"));
+  EXPECT_EQ(caught.text(), "");
   setenv("PATH", old_path.c_str(), 1);
 }
 

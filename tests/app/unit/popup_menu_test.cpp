@@ -6,6 +6,7 @@
 #include <QTest>
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -111,6 +112,61 @@ TEST_F(PopupMenus, EscapeClosesEveryMenu) {
     emit w->face->popup_choose(0);  // a late choice runs nothing
     EXPECT_EQ(listing("work"), std::vector<std::string>{}) << i;
   }
+}
+
+// Shift+F10 and the Menu key open the menu of what has the keyboard, with its
+// first row lit: in the list the item menu of the selection (the list's own
+// menu with nothing selected), in the tree the tree's menu, after which
+// Escape gives the tree the keyboard back.
+TEST_F(PopupMenus, MenuKeysOpenTheMenuOfWhatHasTheKeyboard) {
+  dir_.write("work/a.txt");
+  dir_.write("work/b.txt");
+  dir_.mkdir("work/sub");
+  WindowRef w = open(dir_.win_path("work"));
+  ASSERT_TRUE(w);
+  QWindow* window = w->view.get();
+  window->requestActivate();
+  ASSERT_TRUE(wait_for([&] { return window->isActive(); }));
+  // Through the visual tree: the displays are a repeater's rows.
+  std::function<QQuickItem*(QQuickItem*, const QString&)> visual = [&](QQuickItem* from, const QString& name) {
+    if (from->objectName() == name) return from;
+    for (QQuickItem* child : from->childItems())
+      if (QQuickItem* found = visual(child, name)) return found;
+    return static_cast<QQuickItem*>(nullptr);
+  };
+  QQuickItem* list = visual(w->view->rootObject(), QStringLiteral("file_focus"));
+  ASSERT_TRUE(list);
+  ASSERT_TRUE(wait_for([&] { return list->hasActiveFocus(); }));
+  select(*w, {"b.txt"});
+  click_key(window, Qt::Key_F10, Qt::ShiftModifier);
+  ASSERT_TRUE(wait_for([&] { return w->face->popup_menu_open(); }));
+  ASSERT_FALSE(labels(*w).empty());
+  EXPECT_NE(index_of(*w, "Open with"), -1) << "the item menu of b.txt";
+  EXPECT_EQ(w->face->completion_row(), 0);
+  EXPECT_FALSE(row(*w, 0).separator || row(*w, 0).disabled);
+  click_key(window, Qt::Key_Escape);
+  EXPECT_FALSE(w->face->popup_menu_open());
+  ASSERT_TRUE(wait_for([&] { return list->hasActiveFocus(); }));
+
+  // Nothing selected: the list's own menu.
+  click_key(window, Qt::Key_Escape);
+  click_key(window, Qt::Key_Menu);
+  ASSERT_TRUE(wait_for([&] { return w->face->popup_menu_open(); }));
+  EXPECT_NE(index_of(*w, "New folder…"), -1) << "the list's own menu";
+  EXPECT_EQ(index_of(*w, "Open with"), -1);
+  click_key(window, Qt::Key_Escape);
+
+  // The tree: its menu, then the tree has the keyboard again.
+  QQuickItem* tree = visual(w->view->rootObject(), QStringLiteral("folderTreeScope"));
+  ASSERT_TRUE(tree);
+  w->face->set_tree_serial(w->face->tree_serial() + 1);
+  ASSERT_TRUE(wait_for([&] { return tree->hasActiveFocus(); }));
+  click_key(window, Qt::Key_F10, Qt::ShiftModifier);
+  ASSERT_TRUE(wait_for([&] { return w->face->popup_menu_open(); }));
+  EXPECT_EQ(w->face->completion_row(), 0);
+  click_key(window, Qt::Key_Escape);
+  EXPECT_FALSE(w->face->popup_menu_open());
+  EXPECT_TRUE(wait_for([&] { return tree->hasActiveFocus(); }));
 }
 
 class NewMenuTemplates : public PopupMenus {

@@ -429,7 +429,7 @@ TEST_F(PrefsBackupWindow, TheFolderOpeningRowShowsAndSetsTheRealState) {
   ASSERT_TRUE(sys::set_user_default_entry("inode/directory", std::string("other-files.desktop;")));
   WindowRef w = open(dir_.win());
   ASSERT_TRUE(w);
-  const std::string label = "Open folders in Orvanel instead of File Explorer";
+  const std::string label = "Open folders in Orvanel instead of the desktop's file manager";
   auto ticked = [&] {
     choose_preferences_section(*w, 1);
     auto* m = dynamic_cast<ui::RecordListModel<ui::PrefRow>*>(ui(*w)->rows());
@@ -466,7 +466,7 @@ TEST_F(PrefsBackupWindow, TheFolderOpeningRowShowsAndSetsTheRealState) {
   open_preferences(*w);
   stage_preference(*w, row_labelled(*w, label), true);
   save_preferences(*w, 2);
-  EXPECT_EQ(w->face->notice_title().toStdString(), "Folders still open in File Explorer");
+  EXPECT_EQ(w->face->notice_title().toStdString(), "Folders still open in the other file manager");
   EXPECT_FALSE(w->face->notice_message().isEmpty());
   EXPECT_EQ(stored("explorer.replace"), "false");
   EXPECT_FALSE(ticked());
@@ -495,7 +495,7 @@ TEST_F(PrefsBackupWindow, TheImmediateSwitchTakesFolderOpeningOverAndGivesItBack
   std::filesystem::remove_all(xdg_.data_home() + "/applications");
   xdg_.write("data/applications", "a file where the folder should be");
   emit w->face->explorer_replace_toggled();
-  EXPECT_EQ(w->face->notice_title().toStdString(), "Folders still open in File Explorer");
+  EXPECT_EQ(w->face->notice_title().toStdString(), "Folders still open in the other file manager");
   EXPECT_FALSE(w->face->notice_message().isEmpty());
   EXPECT_EQ(stored("explorer.replace"), "false");
   EXPECT_FALSE(shell::folders_open_here(shell::registry_root()));

@@ -104,7 +104,7 @@ TEST(PrefRows, HeadingsAndValuesOnATopPageAndASubPage) {
   const auto on_top = pref_rows(page_preferences(3, ""), values, values, "", 3);
   ASSERT_EQ(on_top.size(), 5u);
   EXPECT_EQ(on_top[0].heading, "Colors \u00B7 Theme");
-  EXPECT_EQ(on_top[0].value_text, "Follow Windows");
+  EXPECT_EQ(on_top[0].value_text, "Follow the desktop");
   EXPECT_EQ(on_top[0].kind, 1);
   const auto on_sub = pref_rows(page_preferences(4, ""), values, values, "", 4);
   ASSERT_EQ(on_sub.size(), 1u);

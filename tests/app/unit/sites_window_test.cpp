@@ -495,7 +495,7 @@ TEST_F(ServerSignIn, TrustTheKeyThenThePasswordThenTheFolderLists) {
   // Then the password: a wrong one is refused and kept nowhere; the right one lists the folder.
   ASSERT_TRUE(wait_for([&] { return m->prompt_open() && m->prompt_password(); }));
   EXPECT_EQ(m->prompt_title(), QStringLiteral("Log in to 127.0.0.1"));
-  EXPECT_EQ(m->prompt_check_label(), QStringLiteral("Remember it in Windows' Credential Manager"));
+  EXPECT_EQ(m->prompt_check_label(), QStringLiteral("Remember it in the desktop's keyring"));
   EXPECT_FALSE(m->prompt_remember());
   answer(*w, "");
   EXPECT_EQ(m->prompt_error(), QStringLiteral("Type the password."));

@@ -51,6 +51,36 @@ TEST(TipDay, TheLocalDayWithLeadingZeros) {
   for (const Case& c : cases) EXPECT_EQ(tip_day_text(c.ms), c.day) << c.ms;
 }
 
+// Every tip a store starts with, as shown: none names the other platform's
+// programs (their stored texts and ids stay as they were).
+TEST(TipTexts, EveryTipSpeaksOfThisPlatform) {
+  test::TempDir dir;
+  const std::string path = dir.host_path("tips.db");
+  {
+    auto opened = store::open_store(path);
+    ASSERT_TRUE(opened);
+  }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_stmt* rows = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT id, text FROM tips ORDER BY id", -1, &rows, nullptr), SQLITE_OK);
+  int count = 0;
+  std::string stored_28;
+  while (sqlite3_step(rows) == SQLITE_ROW) {
+    ++count;
+    store::Tip tip{sqlite3_column_int64(rows, 0), reinterpret_cast<const char*>(sqlite3_column_text(rows, 1))};
+    if (tip.id == 28) stored_28 = tip.text;
+    const std::string shown = shown_tip_text(tip);
+    for (const char* word : {"Windows", "File Explorer", "PowerShell", "Command prompt", "Credential Manager",
+                             "TortoiseGit", "OneDrive", "Microsoft"})
+      EXPECT_EQ(shown.find(word), std::string::npos) << tip.id << ": " << shown;
+  }
+  sqlite3_finalize(rows);
+  sqlite3_close(db);
+  EXPECT_GT(count, 0);
+  EXPECT_NE(stored_28.find("File Explorer"), std::string::npos);  // the stored text itself is kept
+}
+
 class TipsTest : public WindowTest {
  protected:
   void SetUp() override {

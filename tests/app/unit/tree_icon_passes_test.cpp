@@ -16,6 +16,7 @@
 #include "app/tree/tree.h"
 #include "app/unit/window_fixture.h"
 #include "support/temp_dir.h"
+#include "sys/paths.h"
 #include "ui/record_model.h"
 #include "ui/records_gen.h"
 #include "ui/surfaces_gen.h"
@@ -23,13 +24,24 @@
 namespace orv::app {
 namespace {
 
+// The window's folder is the root of a drive of its own: the tree's shown
+// folders (which it watches) are then this test's alone, never the system's
+// temporary folder, where the rest of the suite writes.
 class TreeIconPasses : public WindowTest {
  protected:
+  void SetUp() override {
+    dir_.mkdir("work");
+    sys::set_drives_for_testing({{'C', "/", "", "ext4"}, {'T', dir_.host(), "", "tmpfs"}});
+  }
+  void TearDown() override {
+    WindowTest::TearDown();
+    sys::set_drives_for_testing({});
+  }
   test::TempDir dir_;
 };
 
 TEST_F(TreeIconPasses, IconsReapplyTheTreesAtMostOnceAPassAndShowInTheirRows) {
-  WindowRef w = open(dir_.win());
+  WindowRef w = open("T:\\work");
   ASSERT_TRUE(w);
   ASSERT_TRUE(w->item_pictures && w->item_pictures->fill_timer);
   WindowPictures& pictures = *w->item_pictures;
@@ -53,7 +65,7 @@ TEST_F(TreeIconPasses, IconsReapplyTheTreesAtMostOnceAPassAndShowInTheirRows) {
 
   // The re-applications inside each pass (from its icon hooks on) and those
   // outside any pass, which other causes may add (the tree watches its
-  // expanded folders, and other programs change /tmp): never one an icon.
+  // expanded folders): never one an icon.
   uint64_t at_hooks = 0, inside = 0, most_in_a_pass = 0;
   bool in_pass = false;
   pictures.icon_hooks.insert(pictures.icon_hooks.begin(), [&](WindowState&) {

@@ -4,6 +4,7 @@
 // members no control raises are named below, so that a connection removed,
 // or a member added to the table without one, fails here.
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QMetaProperty>
 #include <QSignalMapper>
@@ -148,10 +149,13 @@ TEST_F(WiringProof, DialogsAreFilledBeforeTheyAreShown) {
     const char* surface;
     const char* flag;
     const char* selected;  // the item selected first, or null
+    // The fields a worker fills once the dialog shows (the rename's preview is
+    // planned on one, the rest of the dialog shows at once): they must come.
+    std::set<std::string> from_worker = {};
   };
   const Opening openings[] = {
       {"folder.new", "NewFolderState", "open", nullptr},
-      {"rename", "RenameState", "open", "notes.txt"},
+      {"rename", "RenameState", "open", "notes.txt", {"rows", "summary"}},
       {"attributes", "AttributesState", "open", "notes.txt"},
       {"zip", "ArchiveState", "open", "notes.txt"},
       {"convert", "ConvertState", "open", "photo.png"},
@@ -175,12 +179,32 @@ TEST_F(WiringProof, DialogsAreFilledBeforeTheyAreShown) {
     ChangeOrder order(surface);
     run_command(*w, o.command);
     ASSERT_TRUE(surface->property(o.flag).toBool()) << o.surface << " didn't open";
+    // Recorded until the dialog has been shown and nothing of its global has
+    // changed for a moment: a field filled later (by a worker, a timer) shows too.
+    size_t seen = order.seen.size();
+    QElapsedTimer still;
+    still.start();
+    ASSERT_TRUE(wait_for([&] {
+      if (order.seen.size() != seen) {
+        seen = order.seen.size();
+        still.restart();
+      }
+      return still.elapsed() > 500;
+    })) << o.surface << " kept changing";
     ASSERT_FALSE(order.seen.empty());
     const auto flag = std::find(order.seen.begin(), order.seen.end(), std::string(o.flag));
     ASSERT_NE(flag, order.seen.end());
     std::string after;
-    for (auto it = flag + 1; it != order.seen.end(); ++it) after += " " + *it;
+    std::set<std::string> came;
+    for (auto it = flag + 1; it != order.seen.end(); ++it) {
+      if (o.from_worker.contains(*it)) {
+        came.insert(*it);
+        continue;
+      }
+      after += " " + *it;
+    }
     EXPECT_TRUE(after.empty()) << o.surface << " changed after " << o.flag << ":" << after;
+    EXPECT_EQ(came, o.from_worker) << o.surface << ": what its worker fills";
     // Closed again before the next one, as its own close does.
     surface->setProperty(o.flag, false);
     QCoreApplication::processEvents();

@@ -91,6 +91,13 @@ Rectangle {
         y: 210
         text: "Dates, as 2026-11-01 14:30"
     }
+    Button {
+        objectName: "laterButton"
+        x: 240
+        y: 240
+        text: "Later"
+        enabled: false
+    }
     PanelTitle {
         objectName: "title"
         x: 20

@@ -1,7 +1,8 @@
 """What assistive technology sees, through AT-SPI on a private D-Bus session:
-a glyph-only button is named by its tooltip, a mixed check box reports
+a glyph-only button is named by its tooltip, a disabled button says so and
+a button with the keyboard says it is focused, a mixed check box reports
 "mixed" and is not checked, a drop-down is a combo box with its value, and a
-masked field reports no text."""
+masked field is named by its label and reports no text."""
 import os
 import uitest
 
@@ -11,6 +12,7 @@ WIDGETS = os.path.join(uitest.PAGES, "Widgets.qml")
 class Accessibility(uitest.GalleryUnderX):
     component = WIDGETS
     accessible = True
+    tools = ("Xvfb", "xdotool")
 
     @classmethod
     def gallery_started(cls):
@@ -19,6 +21,21 @@ class Accessibility(uitest.GalleryUnderX):
     def test_glyph_button_is_named_by_its_tooltip(self):
         button = self.node(self.pyatspi.ROLE_PUSH_BUTTON, "Search")
         self.assertIsNotNone(button)
+
+    def test_a_disabled_button_says_so_and_the_focused_one_has_the_keyboard(self):
+        a = self.pyatspi
+        later = self.node(a.ROLE_PUSH_BUTTON, "Later")
+        self.assertIsNotNone(later)
+        for state in (a.STATE_ENABLED, a.STATE_SENSITIVE, a.STATE_FOCUSABLE):
+            self.assertFalse(later.getState().contains(state), a.stateToString(state))
+        ok = self.node(a.ROLE_PUSH_BUTTON, "OK")
+        self.assertTrue(ok.getState().contains(a.STATE_ENABLED))
+        # A click on the page (which gives no focus), then Tab: OK has the keyboard.
+        page = self.g.command(geometry=True)["items"]["page"]
+        self.click_at(page["x"] + page["width"] - 4, page["y"] + page["height"] - 4)
+        self.x.xdotool("key", "Tab")
+        uitest.until(lambda: ok.getState().contains(a.STATE_FOCUSED), what="OK focused")
+        self.assertFalse(later.getState().contains(a.STATE_FOCUSED))
 
     def test_mixed_check_box(self):
         box = self.node(self.pyatspi.ROLE_CHECK_BOX, "Mixed ones")
@@ -44,6 +61,7 @@ class Accessibility(uitest.GalleryUnderX):
             text = ""
         self.assertNotIn("hunter2", text)
         self.assertNotIn("hunter2", field.name + field.description)
+        self.assertEqual(field.name, "Password")
 
 
 if __name__ == "__main__":

@@ -79,7 +79,7 @@ INITIAL = {
                    "menu_bar_focus": -1, "open_menu": -1, "completion_row": -1, "tree_rename_row": -1,
                    "tree2_rename_row": -1, "tree_reveal_row": -1, "tree2_reveal_row": -1, "tree_edit_b": -1,
                    "tree2_edit_b": -1, "confirm_cancel_text": "Cancel", "view_mode_name": "Details",
-                   "format_thumb_size": 128, "title": "", "dual": False},
+                   "format_thumb_size": 128, "title": "", "dual": False, "popup_width": 300},
     "MainState": {"address_bar_shown": True, "tab_bar_shown": True, "drives_bar_shown": True,
                   "tab_drop_display": -1, "tab_drop_index": -1, "prompt_ok_text": "Save", "switcher_selected": 0},
     "PreviewState": {"pane_height": 280, "pane_width": 360, "zoom": 1},
@@ -108,14 +108,17 @@ INITIAL = {
 # desktop's file manager and "Open with" dialog give on the platform the
 # vocabulary was written for; the stage of the window's opening, which
 # says when what is made ahead may be made; and whether the user has file-type
-# groups of their own, which offers the standard groups back.
+# groups of their own, which offers the standard groups back; and the popup
+# menu's width, which its rows set.
 OWN_MEMBERS = {
     "MainWindow": {
         "properties_open": "p", "properties_title": "p", "properties_rows": "p", "properties_reading": "p",
         "properties_copy": "c", "properties_close": "c",
         "apps_open": "p", "apps_title": "p", "apps_rows": "p", "apps_search": "p", "apps_default_label": "p",
         "apps_make_default": "p", "apps_chosen": "p", "apps_search_edited": "c", "apps_done": "c",
-        "opening_stage": "p",
+        "opening_stage": "p", "popup_width": "p",
+        # The item menu asked from the keyboard (Shift+F10, the Menu key) of a list or a tree.
+        "list_menu_key": "c", "tree_menu_serial": "p", "tree2_menu_serial": "p",
     },
     "AboutState": {"toolkit_version": "p"},
     "CustomizeState": {"types_groups_own": "p"},

@@ -30,17 +30,16 @@ class MainWindowAccess(uitest.GalleryUnderX):
         self.g.command(set={"MainWindow.split": 0.333})
         uitest.until(lambda: splitter.description == "33%", what="the value text follows the ratio")
 
-    def test_popup_rows_are_a_list_of_buttons(self):
-        # The popup's list (the displays' file views are lists too).
-        button = self.pyatspi.ROLE_PUSH_BUTTON
-        menu = self.node(lambda n: n.getRole() == self.pyatspi.ROLE_LIST
+    def test_popup_rows_are_a_menu_of_menu_items(self):
+        button = self.pyatspi.ROLE_MENU_ITEM
+        menu = self.node(lambda n: n.getRole() == self.pyatspi.ROLE_POPUP_MENU
                          and uitest.find_accessible(n, lambda m: m.getRole() == button and m.name == "Open") is not None)
         self.assertIsNotNone(menu)
-        names = [n.name for n in [uitest.find_accessible(menu, lambda n: n.getRole() == self.pyatspi.ROLE_PUSH_BUTTON and n.name == x)
+        names = [n.name for n in [uitest.find_accessible(menu, lambda n: n.getRole() == button and n.name == x)
                                   for x in ("Open", "Rename")] if n is not None]
         self.assertEqual(names, ["Open", "Rename"])
         self.g.drain()
-        row = uitest.find_accessible(menu, lambda n: n.getRole() == self.pyatspi.ROLE_PUSH_BUTTON and n.name == "Rename")
+        row = uitest.find_accessible(menu, lambda n: n.getRole() == button and n.name == "Rename")
         row.queryAction().doAction(0)
         self.assertEqual(self.g.wait_calls("MainWindow", "popup_choose")[0]["args"], [1])
 
@@ -55,9 +54,9 @@ class MainWindowAccess(uitest.GalleryUnderX):
         dismiss.queryAction().doAction(0)
         self.g.wait_calls("MainWindow", "dismiss_notice")
 
-    def test_menu_bar_group(self):
-        self.assertIsNotNone(self.node(lambda n: n.name == "Menu bar"))
-        title = self.node(lambda n: n.getRole() == self.pyatspi.ROLE_PUSH_BUTTON and n.name == "Edit")
+    def test_menu_bar_of_menu_items(self):
+        self.assertIsNotNone(self.node(lambda n: n.getRole() == self.pyatspi.ROLE_MENU_BAR and n.name == "Menu bar"))
+        title = self.node(lambda n: n.getRole() == self.pyatspi.ROLE_MENU_ITEM and n.name == "Edit")
         self.assertIsNotNone(title)
         self.g.drain()
         title.queryAction().doAction(0)

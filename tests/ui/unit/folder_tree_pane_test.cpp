@@ -146,10 +146,13 @@ TEST_F(FolderTreePaneTest, ClicksByWhereTheyLandAndTheDragThreshold) {
 TEST_F(FolderTreePaneTest, BusyGlyphTakesTheChevronsPlace) {
   rows_->set_rows({tree_row("Waiting", 0, true, true), tree_row("Closed", 0, true), tree_row("Leaf", 0, false)});
   open();
+  // A part made while needed shows while its Loader is active; a plain one while visible.
   auto shown = [&](int row, const char* element) {
     QQuickItem* r = row_item(row);
     QQuickItem* e = r ? find(element, r) : nullptr;
-    return e && e->property("active").toBool();
+    if (!e) return false;
+    const QVariant active = e->property("active");
+    return active.isValid() ? active.toBool() : e->isVisible();
   };
   EXPECT_TRUE(shown(0, "busy_glyph"));
   EXPECT_FALSE(shown(0, "expander_chevron"));
@@ -160,9 +163,7 @@ TEST_F(FolderTreePaneTest, BusyGlyphTakesTheChevronsPlace) {
   for (int r = 0; r < 3; ++r) {
     QQuickItem* label = find("label_text", row_item(r));
     ASSERT_TRUE(label && label->isVisible() && label->width() > 50) << r;
-    auto* text = label->property("item").value<QQuickItem*>();
-    ASSERT_TRUE(text);
-    EXPECT_EQ(text->property("text").toString(), rows_->rows()[size_t(r)].label);
+    EXPECT_EQ(label->property("text").toString(), rows_->rows()[size_t(r)].label);
   }
   // Every row without a picture shows the folder glyph; labels stay aligned.
   for (int r = 0; r < 3; ++r) EXPECT_TRUE(shown(r, "folder_glyph")) << r;

@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <functional>
 #include "ui/objects_gen.h"
 #include "ui/placement.h"
 #include "ui/record_model.h"
@@ -457,6 +458,52 @@ TEST_F(MainWindowFrame, ThreeRowsAndASeparatorMakeA115PixelFrame) {
   EXPECT_FALSE(item("verticalBar")->isVisible());
 }
 
+// A menu as wide as its widest row needs, measured as the rows are made:
+// no row is elided, marks, shortcut and chevron included, in the row's own
+// font too; a short menu keeps 300 px, and a menu never passes the window.
+TEST_F(MainWindowFrame, APopupMenuIsAsWideAsItsWidestRow) {
+  open({1000, 700});
+  auto* model = new RecordListModel<MenuRow>(window());
+  std::vector<MenuRow> rows(5);
+  rows[0].label = QStringLiteral("Copy to the other display with options…");
+  rows[0].shortcut = QStringLiteral("Ctrl+Shift+Alt+C");
+  rows[1].label = QStringLiteral("オプションを指定してもう一方の表示にコピー");
+  rows[1].submenu = true;
+  rows[2].separator = true;
+  rows[3].label = QStringLiteral("Open with this window from now on, every time");
+  rows[3].font = QStringLiteral("DejaVu Serif");
+  rows[4].label = QStringLiteral("Short");
+  model->set_rows(rows);
+  const Theme* theme = globals()->theme();
+  const double width = popup_menu_width(model, theme->text_font(), theme->scale(), 1000);
+  EXPECT_GT(width, 300);
+  window()->set_popup_rows(model);
+  window()->set_popup_height(popup_menu_height(model, 700));
+  window()->set_popup_width(width);
+  window()->set_popup_x(900);
+  window()->set_popup_y(50);
+  window()->set_popup_menu_open(true);
+  settle();
+  EXPECT_EQ(rect("popupFrame"), QRectF(1000 - width - 8, 50, width, popup_menu_height(model, 700)));
+  int labels = 0;
+  std::function<void(QQuickItem*)> look = [&](QQuickItem* at) {
+    for (QQuickItem* child : at->childItems()) look(child);
+    if (!at->inherits("QQuickText") || !at->isVisible() || at->property("text").toString().isEmpty()) return;
+    ++labels;
+    EXPECT_FALSE(at->property("truncated").toBool()) << at->property("text").toString().toStdString();
+    EXPECT_LE(at->implicitWidth(), at->width() + 0.5) << at->property("text").toString().toStdString();
+  };
+  look(item("popupList"));
+  EXPECT_GE(labels, 5);  // four labels and the shortcut
+
+  RecordListModel<MenuRow> short_rows;
+  short_rows.set_rows(std::vector<MenuRow>(3));
+  EXPECT_EQ(popup_menu_width(&short_rows, theme->text_font(), theme->scale(), 1000), 300);
+  EXPECT_EQ(popup_menu_width(nullptr, theme->text_font(), theme->scale(), 1000), 300);
+  EXPECT_EQ(popup_menu_width(model, theme->text_font(), theme->scale(), 400), 388);  // the window less 12 px
+  EXPECT_EQ(popup_menu_width(model, theme->text_font(), theme->scale(), 200), 300);  // a tiny window: as before
+}
+
 TEST_F(MainWindowFrame, TipsPlaceThemselves) {
   open({1000, 720});
   TooltipState* tip = globals()->tooltip_state();
@@ -512,9 +559,12 @@ TEST_F(MainWindowFrame, DarkFlagReachesTheThemeAndTheApplicationOnce) {
 
 TEST_F(MainWindowFrame, RevisionSendsTheKeyboardToTheTopOverlayElseTheDisplay) {
   open();
+  // The display's file list itself takes it, so that its keys work.
+  auto list_of = [&](const char* display) { return find("file_focus", item(display)); };
   UiRevision* revision = globals()->ui_revision();
   revision->set_revision(revision->revision() + 1);
-  EXPECT_TRUE(keyboard_in("display0"));
+  ASSERT_NE(list_of("display0"), nullptr);
+  EXPECT_TRUE(list_of("display0")->hasActiveFocus());
   window()->set_popup_rows(menu_rows(3, {}, window()));
   window()->set_popup_height(106);
   window()->set_popup_is_menu(true);
@@ -526,7 +576,7 @@ TEST_F(MainWindowFrame, RevisionSendsTheKeyboardToTheTopOverlayElseTheDisplay) {
   EXPECT_TRUE(item("popupScope")->hasActiveFocus());
   window()->set_popup_menu_open(false);
   revision->set_revision(revision->revision() + 1);
-  EXPECT_TRUE(keyboard_in("display0"));
+  EXPECT_TRUE(list_of("display0")->hasActiveFocus());
 }
 
 TEST_F(MainWindowFrame, BackdropsTakeTheHoverAndAltAloneTogglesTheMenuBar) {
@@ -556,6 +606,61 @@ TEST_F(MainWindowFrame, BackdropsTakeTheHoverAndAltAloneTogglesTheMenuBar) {
   QTest::keyClick(view_.get(), Qt::Key_F, Qt::AltModifier);
   QTest::keyRelease(view_.get(), Qt::Key_Alt);
   EXPECT_EQ(toggle.count(), 1);  // not with another key in between
+}
+
+// A question card holds the keyboard from its opening to its close: its
+// default button has it, Tab and Shift+Tab go round the card's own controls,
+// a list that asks for it behind the card doesn't get it, and at the close
+// the list it came from has it again.
+TEST_F(MainWindowFrame, AQuestionCardHoldsTheKeyboardUntilItCloses) {
+  open();
+  QQuickItem* list = find("file_focus", item("display1"));
+  ASSERT_NE(list, nullptr);
+  list->forceActiveFocus();
+  QQmlComponent card(engine_.get());
+  card.setData(R"(import QtQuick
+    import Orvanel.Ui
+    DialogFrame {
+      title: "Question"
+      default_button: ok
+      onDeclined: MainWindow.answer_delete_confirmation(false)
+      CheckBox { objectName: "cardCheck"; x: 24; y: 24; text: "For the rest" }
+      footer_end: [
+        Button { objectName: "cardCancel"; text: "Cancel" },
+        Button { id: ok; objectName: "cardOk"; text: "OK"; onClicked: MainWindow.answer_delete_confirmation(true) }
+      ]
+    })", QUrl("file:///question.qml"));
+  ASSERT_TRUE(card.isReady()) << card.errorString().toStdString();
+  item("confirmHost")->setProperty("sourceComponent", QVariant::fromValue(&card));
+  QSignalSpy answer(window(), &MainWindow::answer_delete_confirmation);
+  window()->set_confirm_open(true);
+  settle();
+  EXPECT_TRUE(item("cardOk")->hasActiveFocus());
+  // Round the card: OK, then its first control, Cancel, OK; Shift+Tab back.
+  for (const char* next : {"cardCheck", "cardCancel", "cardOk", "cardCheck"}) {
+    QTest::keyClick(view_.get(), Qt::Key_Tab);
+    EXPECT_TRUE(item(next)->hasActiveFocus()) << next;
+  }
+  QTest::keyClick(view_.get(), Qt::Key_Tab, Qt::ShiftModifier);
+  EXPECT_TRUE(item("cardOk")->hasActiveFocus());
+  QTest::keyClick(view_.get(), Qt::Key_Tab, Qt::ShiftModifier);
+  EXPECT_TRUE(item("cardCancel")->hasActiveFocus());
+  // Behind the card, a list that asks for the keyboard lets it be; one that
+  // took it gives it back to where it was in the card.
+  auto* record = static_cast<ObjectListModel<DisplayRow>*>(window()->displays_model())->at(0);
+  record->set_focus_serial(record->focus_serial() + 1);
+  settle();
+  EXPECT_TRUE(item("cardCancel")->hasActiveFocus());
+  find("file_focus", item("display0"))->forceActiveFocus();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return item("cardCancel")->hasActiveFocus(); }, kPatienceMs));
+  // Return on the focused button gives its answer; the list has the keyboard again.
+  QTest::keyClick(view_.get(), Qt::Key_Tab);
+  QTest::keyClick(view_.get(), Qt::Key_Return);
+  ASSERT_EQ(answer.count(), 1);
+  EXPECT_EQ(answer.at(0).at(0).toBool(), true);
+  window()->set_confirm_open(false);
+  settle();
+  EXPECT_TRUE(list->hasActiveFocus());
 }
 
 // A card in the confirmation's host, as the dialogs of later areas sit there.
@@ -620,11 +725,14 @@ TEST_F(MainWindowFrame, DialogsAreMadeAheadAtTheOpeningStagesTheWindowGives) {
   auto built = [&](const QString& host) { return item(host)->property("built").value<QQuickItem*>() != nullptr; };
   // Longer than the markup's own timers waited.
   QTest::qWait(1800);
-  EXPECT_EQ(find("metadataViewer"), nullptr);
+  EXPECT_FALSE(built("metadataHost"));
   for (const QString& host : kept) EXPECT_FALSE(built(host)) << host.toStdString();
 
+  // The meta data viewer is made at the first stage, and kept outside the
+  // window's items (so off the accessibility bus) while closed.
   window()->set_opening_stage(1);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return find("metadataViewer") != nullptr; }, kPatienceMs));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return built("metadataHost"); }, kPatienceMs));
+  EXPECT_EQ(find("metadataViewer"), nullptr);
   EXPECT_FALSE(item("metadataHost")->isVisible());
   for (const QString& host : kept) EXPECT_FALSE(built(host)) << host.toStdString();
 

@@ -1,10 +1,16 @@
-// Key texts, text offsets, glyph paths and list models.
+// Key texts, text offsets, glyph paths, list models and shadow pictures.
 #include <QSignalSpy>
+#include <QPainter>
+#include <QPainterPath>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cmath>
+#include <vector>
 #include "ui/icon.h"
 #include "ui/keys.h"
 #include "ui/record_model.h"
 #include "ui/records_gen.h"
+#include "ui/shadow.h"
 #include "ui/svg_path.h"
 #include "ui/text_offsets.h"
 
@@ -38,6 +44,30 @@ TEST(Keys, SpecialKeysBecomePrivateUseCodes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
     EXPECT_EQ(key_text(c.key, c.text, c.modifiers), c.expected);
+  }
+}
+
+// Shift+F10 and the Menu key (with Shift or not) ask for a menu; F10 alone is
+// the menu bar's, and Ctrl or Alt make them other keys.
+TEST(Keys, MenuKeys) {
+  struct Case {
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    bool menu;
+  };
+  const Case cases[] = {
+      {Qt::Key_F10, Qt::ShiftModifier, true},
+      {Qt::Key_Menu, {}, true},
+      {Qt::Key_Menu, Qt::ShiftModifier, true},
+      {Qt::Key_F10, {}, false},
+      {Qt::Key_F10, Qt::ShiftModifier | Qt::ControlModifier, false},
+      {Qt::Key_Menu, Qt::AltModifier, false},
+      {Qt::Key_F9, Qt::ShiftModifier, false},
+  };
+  const KeyText keys;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    EXPECT_EQ(keys.menu_key(c.key, "", int(c.modifiers)), c.menu);
   }
 }
 
@@ -228,6 +258,77 @@ TEST(RecordModel, UpdatedRowsAreAnnouncedAsInsertsRemovesAndChangesOnly) {
     EXPECT_EQ(mirror.changed, c.changed);
     EXPECT_EQ(count.count(), c.inserted != c.removed ? 1 : 0);
   }
+}
+
+// The shadow drawn the plain way: each pass sums every weight of the
+// kernel at every pixel.
+QImage plain_shadow(int blur, int radius, const QColor& colour) {
+  blur = std::clamp(blur, 0, 128);
+  radius = std::clamp(radius, 0, 64);
+  const int box = 2 * radius + 4;
+  const int side = box + 2 * blur;
+  QImage mask(side, side, QImage::Format_Alpha8);
+  mask.fill(0);
+  {
+    QPainter painter(&mask);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(blur, blur, box, box), radius, radius);
+    painter.fillPath(path, Qt::black);
+  }
+  std::vector<float> alpha(size_t(side) * side);
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x) alpha[size_t(y) * side + x] = mask.constScanLine(y)[x] / 255.0f;
+  auto pass = [&](bool rows) {
+    const double sigma = blur / 2.0;
+    std::vector<float> kernel(2 * blur + 1);
+    double sum = 0;
+    for (int i = -blur; i <= blur; ++i) sum += kernel[i + blur] = float(std::exp(-(i * i) / (2 * sigma * sigma)));
+    for (float& k : kernel) k = float(k / sum);
+    std::vector<float> out(alpha.size(), 0.0f);
+    for (int a = 0; a < side; ++a)
+      for (int b = 0; b < side; ++b) {
+        float value = 0;
+        for (int i = -blur; i <= blur; ++i)
+          if (b + i >= 0 && b + i < side) value += kernel[i + blur] * (rows ? alpha[a * side + b + i] : alpha[(b + i) * side + a]);
+        (rows ? out[a * side + b] : out[b * side + a]) = value;
+      }
+    alpha.swap(out);
+  };
+  if (blur > 0) {
+    pass(true);
+    pass(false);
+  }
+  QImage out(side, side, QImage::Format_ARGB32_Premultiplied);
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x) {
+      const double k = std::clamp(double(alpha[size_t(y) * side + x]), 0.0, 1.0) * colour.alphaF();
+      reinterpret_cast<QRgb*>(out.scanLine(y))[x] =
+          qPremultiply(qRgba(colour.red(), colour.green(), colour.blue(), int(std::lround(k * 255))));
+    }
+  return out;
+}
+
+TEST(Shadow, EveryPixelAsThePlainSumsGiveIt) {
+  struct Case {
+    int blur;
+    int radius;
+    QRgb colour;
+  };
+  // The looks the markup asks for, the limits, and kernels wider than the box.
+  const Case cases[] = {{0, 4, 0x66000000},  {1, 0, 0xff000000},  {8, 4, 0x24000000},  {16, 8, 0x66000000},
+                        {64, 8, 0x30000000}, {64, 8, 0x80000000}, {3, 64, 0xff102030}, {200, -5, 0xff000000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.blur << " " << c.radius);
+    const QImage made = shadow_image(c.blur, c.radius, QColor::fromRgba(c.colour));
+    const QImage plain = plain_shadow(c.blur, c.radius, QColor::fromRgba(c.colour));
+    ASSERT_EQ(made.size(), plain.size());
+    ASSERT_EQ(made.format(), plain.format());
+    EXPECT_TRUE(made == plain);
+  }
+  // Unblurred, the box's middle is the colour at its full strength.
+  const QImage sharp = shadow_image(0, 4, QColor::fromRgba(0x66000000));
+  EXPECT_EQ(qAlpha(sharp.pixel(sharp.width() / 2, sharp.height() / 2)), 0x66);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <functional>
 #include "ui/shared_globals.h"
 #include "ui/window_engine.h"
 #include "patience.h"
@@ -237,6 +238,29 @@ TEST_F(WidgetPage, TextFieldErrorLineMakesItTaller) {
   EXPECT_GT(field->implicitHeight(), 32 + 4);
   field->setProperty("error", "");
   EXPECT_DOUBLE_EQ(field->implicitHeight(), 32);
+}
+
+// The placeholder shows while the box is empty, whether or not it has the
+// keyboard, and goes with the first character typed.
+TEST_F(WidgetPage, ThePlaceholderShowsWhileTheBoxIsEmpty) {
+  QQuickItem* field = item("field");
+  auto placeholder_shown = [&] {
+    bool found = false;
+    std::function<void(QQuickItem*)> look = [&](QQuickItem* at) {
+      for (QQuickItem* child : at->childItems()) look(child);
+      if (at->inherits("QQuickText") && at->isVisible() && at->property("text").toString() == "Name") found = true;
+    };
+    look(field);
+    return found;
+  };
+  EXPECT_TRUE(placeholder_shown());
+  QMetaObject::invokeMethod(field, "focus_and_select_all");
+  ASSERT_TRUE(field->property("input").value<QQuickItem*>()->hasActiveFocus());
+  EXPECT_TRUE(placeholder_shown());
+  QTest::keyClick(view_.get(), Qt::Key_A);
+  EXPECT_FALSE(placeholder_shown());
+  QTest::keyClick(view_.get(), Qt::Key_Backspace);
+  EXPECT_TRUE(placeholder_shown());
 }
 
 TEST_F(WidgetPage, FocusAndSelectAllSelectsTheWholeText) {

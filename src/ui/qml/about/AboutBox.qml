@@ -44,18 +44,24 @@ FocusScope {
         offset_y: 32
         color: Theme.dark ? "#80000000" : "#30000000"
     }
-    Rectangle {
+    // A modal dialog for assistive technology.
+    AccessibleItem {
         id: card
         objectName: "aboutCard"
         x: (root.width - width) / 2
         y: (root.height - height) / 2
         width: 460
         height: root.card_height
-        radius: 8
-        color: Theme.surface
         clip: true
-        Accessible.role: Accessible.Grouping
+        modal: true
+        Accessible.role: Accessible.Dialog
         Accessible.name: qsTr("About Orvanel")
+
+        Rectangle {
+            anchors.fill: parent
+            radius: 8
+            color: Theme.surface
+        }
 
         Image {
             objectName: "aboutIcon"

@@ -41,18 +41,24 @@ FocusScope {
         offset_y: 32
         color: Theme.dark ? "#80000000" : "#30000000"
     }
-    Rectangle {
+    // A modal dialog for assistive technology.
+    AccessibleItem {
         id: card
         objectName: "updateCard"
         x: (root.width - width) / 2
         y: (root.height - height) / 2
         width: 440
         height: root.card_height
-        radius: 8
-        color: Theme.surface
         clip: true
-        Accessible.role: Accessible.Grouping
+        modal: true
+        Accessible.role: Accessible.Dialog
         Accessible.name: qsTr("Check for updates")
+
+        Rectangle {
+            anchors.fill: parent
+            radius: 8
+            color: Theme.surface
+        }
 
         Column {
             id: column

@@ -1,16 +1,37 @@
 import QtQuick
 import Orvanel.Ui
 
-// The Look page: the themes (300 px) with what Apply takes and the theme
-// buttons; beside them the look in force, each control taking effect at once.
+// The Look page: the themes (300 px, or as wide as what Apply takes and the
+// theme buttons need at the type size in use) and beside them the look in
+// force, each control taking effect at once; its labels share one column as
+// wide as the widest of them.
 Item {
     id: root
     objectName: "lookPage"
-    readonly property real min_width: 300 + 12 + 110 + 8 + 9 * 30 + 110
+    readonly property real left_width: Math.max(300, takes.implicitWidth, buttons.implicitWidth)
+    readonly property real label_width: Math.max(110, Math.ceil(Math.max(modeLabel.implicitWidth,
+        accentLabel.implicitWidth, backgroundLabel.implicitWidth, fontLabel.implicitWidth, sizeLabel.implicitWidth,
+        rowsLabel.implicitWidth)))
+    readonly property real min_width: left_width + 12 + label_width + 8 + 9 * 30 + colour_width
+    // The colour boxes are as wide as their hint needs.
+    TextMetrics {
+        id: colourHint
+        font.family: Theme.text_font
+        font.pixelSize: Theme.scaled_14
+        text: qsTr("The theme's")
+    }
+    TextMetrics {
+        id: accentHint
+        font.family: Theme.text_font
+        font.pixelSize: Theme.scaled_14
+        text: qsTr("#9a4f00")
+    }
+    readonly property real colour_width: Math.max(110, Math.ceil(Math.max(colourHint.advanceWidth,
+                                                                          accentHint.advanceWidth)) + 18)
     readonly property color label_colour: Theme.dark ? "#ffffff" : "#1a1a1a"
 
     component RowLabel: Text {
-        width: 110
+        width: root.label_width
         height: parent ? parent.height : 32
         verticalAlignment: Text.AlignVCenter
         textFormat: Text.PlainText
@@ -25,19 +46,19 @@ Item {
     // The themes.
     Item {
         id: left
-        width: 300
+        width: root.left_width
         height: root.height
         // Long translations of the check boxes stop at the column's edge.
         clip: true
         SectionHeading {
             id: themesHeading
-            width: 300
+            width: left.width
             text: qsTr("Themes")
         }
         FramedList {
             objectName: "themeList"
             y: themesHeading.height + 8
-            width: 300
+            width: left.width
             height: Math.max(50, takes.y - 8 - y)
             model: CustomizeState.themes
             delegate: ThemeListRow {
@@ -122,7 +143,7 @@ Item {
     // The look in force.
     Column {
         id: right
-        x: 312
+        x: left.width + 12
         width: Math.max(0, root.width - x)
         // Tighter than the other pages, so the seven rows fit the band's fixed height.
         spacing: 4
@@ -133,9 +154,12 @@ Item {
         Row {
             height: 28
             spacing: 4
-            RowLabel { text: qsTr("Light or dark") }
+            RowLabel {
+                id: modeLabel
+                text: qsTr("Light or dark")
+            }
             Repeater {
-                model: [qsTr("Follow Windows"), qsTr("Light"), qsTr("Dark")]
+                model: [qsTr("Follow the desktop"), qsTr("Light"), qsTr("Dark")]
                 delegate: SegmentButton {
                     objectName: "lookMode" + index
                     text: modelData
@@ -147,7 +171,10 @@ Item {
         Row {
             height: 32
             spacing: 8
-            RowLabel { text: qsTr("Accent") }
+            RowLabel {
+                id: accentLabel
+                text: qsTr("Accent")
+            }
             Repeater {
                 model: CustomizeState.accent_choices
                 delegate: AccentSwatch {
@@ -159,7 +186,7 @@ Item {
             }
             TextField {
                 objectName: "lookAccent"
-                width: 110
+                width: root.colour_width
                 placeholder: qsTr("#9a4f00")
                 accessible_label: qsTr("Accent colour")
                 text: CustomizeState.look_accent_text
@@ -171,10 +198,13 @@ Item {
         Row {
             height: 32
             spacing: 8
-            RowLabel { text: qsTr("Background") }
+            RowLabel {
+                id: backgroundLabel
+                text: qsTr("Background")
+            }
             TextField {
                 objectName: "lookBackground"
-                width: 110
+                width: root.colour_width
                 placeholder: qsTr("The theme's")
                 accessible_label: qsTr("Background colour")
                 text: CustomizeState.look_background_text
@@ -188,7 +218,7 @@ Item {
             }
             TextField {
                 objectName: "lookSurface"
-                width: 110
+                width: root.colour_width
                 placeholder: qsTr("The theme's")
                 accessible_label: qsTr("Pane colour")
                 text: CustomizeState.look_surface_text
@@ -200,14 +230,17 @@ Item {
         Row {
             height: 32
             spacing: 8
-            RowLabel { text: qsTr("Font") }
+            RowLabel {
+                id: fontLabel
+                text: qsTr("Font")
+            }
             FormField {
                 objectName: "lookFont"
-                width: 240
+                width: Math.max(240, implicitWidth)
                 height: 32
                 label: qsTr("Font")
                 value: CustomizeState.look_font !== "" ? CustomizeState.look_font
-                                                       : qsTr("Segoe UI Variable (the standard)")
+                                                       : qsTr("The desktop's font (the standard)")
                 onClicked: {
                     const at = mapToItem(null, 0, 32)
                     CustomizeState.menu_look_font(at.x, at.y)
@@ -217,7 +250,10 @@ Item {
         Row {
             height: 28
             spacing: 4
-            RowLabel { text: qsTr("Type size") }
+            RowLabel {
+                id: sizeLabel
+                text: qsTr("Type size")
+            }
             Repeater {
                 model: [90, 100, 110, 120]
                 delegate: TypeSizeChoice {
@@ -229,7 +265,10 @@ Item {
         Row {
             height: 28
             spacing: 4
-            RowLabel { text: qsTr("Rows") }
+            RowLabel {
+                id: rowsLabel
+                text: qsTr("Rows")
+            }
             Repeater {
                 model: [qsTr("Compact"), qsTr("Standard"), qsTr("Roomy")]
                 delegate: SegmentButton {

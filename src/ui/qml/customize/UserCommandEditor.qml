@@ -126,7 +126,7 @@ Item {
                     x: 98
                     width: Math.max(120, browse.x - 8 - x)
                     accessible_label: qsTr("Program")
-                    placeholder: qsTr("notepad.exe, or the full path")
+                    placeholder: qsTr("gedit, or the full path")
                     text: CustomizeState.command_program
                     error_line: false
                     onEdited: value => CustomizeState.command_program = value

@@ -27,6 +27,10 @@ Rectangle {
     readonly property bool can_expand_folders: record !== null && record.can_expand_folders
     readonly property int thumb_size: record ? record.thumb_size : 128
     readonly property bool list_has_focus: file_focus.activeFocus
+    // The list itself has the keyboard (not its in-place editor): what assistive technology is told.
+    readonly property bool list_has_keyboard: list_has_focus && root.Window.activeFocusItem === file_focus
+    // An overlay of the window holds the keyboard: the list doesn't take it when asked.
+    property bool focus_blocked: false
 
     // File-view metrics.
     readonly property real density_row: Theme.row_height
@@ -286,7 +290,8 @@ Rectangle {
     Connections {
         target: root.record
         function onFocus_serialChanged() {
-            root.focus_list()
+            if (!root.focus_blocked)
+                root.focus_list()
         }
         function onScroll_serialChanged() {
             root.reveal(root.record.scroll_row)
@@ -294,6 +299,28 @@ Rectangle {
         function onTop_serialChanged() {
             root.scroll_home()
         }
+        function onMenu_serialChanged() {
+            root.open_menu_by_key()
+        }
+    }
+    // Shift+F10 or the Menu key: the window opens the menu of the selection
+    // (of the list when nothing is selected) at the focused row, brought into view.
+    function open_menu_by_key() {
+        const row = record.current_row
+        let at = null
+        if (row >= 0) {
+            reveal(row)
+            const view = view_mode === 0 ? details_view : view_mode === 1 ? list_view : icon_view
+            view.forceLayout()
+            const item = view.itemAtIndex(row)
+            if (item)
+                at = item.mapToItem(null, Math.min(32, item.width / 2), item.height)
+        }
+        if (!at)
+            at = file_area.mapToItem(null, 16, 16)
+        MenuByKey.active = true
+        MainWindow.list_menu_key(index_, at.x, at.y)
+        MenuByKey.active = false
     }
     Component.onCompleted: {
         if (record && record.active)
@@ -491,10 +518,15 @@ Rectangle {
                     cacheBuffer: 0
                     model: root.view_mode === 0 ? root.rows : null
                     Accessible.role: Accessible.List
+                    Accessible.name: root.record ? root.record.list_label : ""
+                    Accessible.focused: root.list_has_keyboard
                     delegate: Item {
                         id: line
-                        // Named only while on screen, not while waiting in the pool.
+                        // Named only while on screen, not while waiting in the pool;
+                        // hidden there (the list only culls it), so that assistive
+                        // technology never meets it.
                         property bool pooled: false
+                        visible: !pooled
                         objectName: pooled ? "" : "details_line"
                         // The drop probe: any item row names itself (the app tells folder rows apart).
                         readonly property int probe_kind: pooled ? 0 : 1
@@ -571,10 +603,15 @@ Rectangle {
                     cacheBuffer: 0
                     model: root.view_mode >= 2 ? root.rows : null
                     Accessible.role: Accessible.List
+                    Accessible.name: root.record ? root.record.list_label : ""
+                    Accessible.focused: root.list_has_keyboard
                     delegate: Item {
                         id: cell
-                        // Named only while on screen, not while waiting in the pool.
+                        // Named only while on screen, not while waiting in the pool;
+                        // hidden there (the list only culls it), so that assistive
+                        // technology never meets it.
                         property bool pooled: false
+                        visible: !pooled
                         objectName: pooled ? "" : "icon_cell"
                         // The drop probe: any item row names itself (the app tells folder rows apart).
                         readonly property int probe_kind: pooled ? 0 : 1
@@ -654,10 +691,16 @@ Rectangle {
                     reuseItems: true
                     cacheBuffer: 0
                     model: root.view_mode === 1 ? root.rows : null
+                    Accessible.role: Accessible.List
+                    Accessible.name: root.record ? root.record.list_label : ""
+                    Accessible.focused: root.list_has_keyboard
                     delegate: Item {
                         id: slot
-                        // Named only while on screen, not while waiting in the pool.
+                        // Named only while on screen, not while waiting in the pool;
+                        // hidden there (the list only culls it), so that assistive
+                        // technology never meets it.
                         property bool pooled: false
+                        visible: !pooled
                         objectName: pooled ? "" : "list_slot"
                         // The drop probe: any item row names itself (the app tells folder rows apart).
                         readonly property int probe_kind: pooled ? 0 : 1

@@ -39,6 +39,8 @@ Item {
         border.color: root.no_match ? Theme.error : Theme.border_strong
         clip: true
 
+        // The typed text is the field's value for assistive technology.
+        readonly property string text: root.typed_text
         Accessible.role: Accessible.EditableText
         Accessible.name: root.is_go ? qsTr("Go to path") : qsTr("Find in folder")
         Accessible.description: root.typed_text

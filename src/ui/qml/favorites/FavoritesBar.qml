@@ -2,9 +2,10 @@ import QtQuick
 import Orvanel.Ui
 
 // The 36-px row under the toolbars: the favourites at the left, the drives
-// bar and the 220-px search cell at the right end. The favourites get only
-// the width the right end leaves (their buttons shrink, then the list is
-// clipped), so the search cell and the drives never leave the window.
+// bar and the search cell at the right end, 220 px or as wide as its label
+// needs in the language shown (at most a third of the row). The favourites
+// get only the width the right end leaves (their buttons shrink, then the
+// list is clipped), so the search cell and the drives never leave the window.
 Item {
     id: root
     objectName: "favoritesBar"
@@ -14,7 +15,16 @@ Item {
 
     readonly property bool list_shown: MainWindow.favorites_bar_shown
     readonly property bool drives_shown: MainState.drives_bar_shown && MainWindow.favorites_bar_shown
-    readonly property real search_x: width - 8 - 220
+    // The closed box's label, after the magnifier (the open field's hint may end in "…").
+    TextMetrics {
+        id: searchLabel
+        font.family: Theme.text_font
+        font.pixelSize: Theme.scaled_14
+        text: qsTranslate("SearchButton", "Search this folder")
+    }
+    readonly property real search_width: Math.min(Math.max(220, width / 3),
+                                                  Math.max(220, Math.ceil(searchLabel.advanceWidth) + 32 + 10))
+    readonly property real search_x: width - 8 - search_width
     readonly property real drives_width: drives.item ? drives.item.implicitWidth : 0
     readonly property real drives_x: search_x - (drives_shown ? 2 + drives_width : 0)
     // The list, the spacer and their gaps come before the drives.
@@ -56,16 +66,16 @@ Item {
         active: !MainWindow.search_box_shown
         x: root.search_x
         y: 4
-        width: 220
+        width: root.search_width
         height: 28
-        sourceComponent: SearchButton {}
+        sourceComponent: SearchButton { width: root.search_width }
     }
     Loader {
         objectName: "searchField"
         active: MainWindow.search_box_shown
         x: root.search_x
-        width: 220
+        width: root.search_width
         height: root.height
-        sourceComponent: SearchField {}
+        sourceComponent: SearchField { width: root.search_width }
     }
 }

@@ -26,7 +26,7 @@ Rectangle {
     }
     Text {
         x: 32
-        width: root.width - 32
+        width: root.width - 32 - 8
         height: root.height
         text: qsTr("Search this folder")
         textFormat: Text.PlainText

@@ -12,7 +12,7 @@ Item {
         id: field
         objectName: "searchText"
         y: (root.height - Theme.control_height) / 2
-        width: 220
+        width: root.width
         show_icon: true
         icon: 14
         accessible_label: qsTr("Search this folder")

@@ -120,6 +120,7 @@ DialogFrame {
                     width: 432 - 80 - 8 - nowButton.width
                     text: dateRow.modified ? AttributesState.modified_text : AttributesState.created_text
                     placeholder: dateRow.modified ? AttributesState.modified_current : AttributesState.created_current
+                    accessible_label: dateRow.modified ? qsTr("Modified") : qsTr("Created")
                     error: dateRow.modified ? AttributesState.modified_hint : AttributesState.created_hint
                     onEdited: t => {
                         if (dateRow.modified)

@@ -32,56 +32,48 @@ Item {
             onToggle: root.expand_toggled()
         }
     }
-    Item {
+    Image {
+        id: picture
         x: root.icon_x
+        y: (Theme.row_height - 16) / 2
         width: 16
-        height: Theme.row_height
-
-        Image {
-            id: picture
-            y: (Theme.row_height - 16) / 2
-            width: 16
-            height: 16
-            source: root.row.icon
-            visible: status === Image.Ready
-            asynchronous: true
-            fillMode: Image.PreserveAspectFit
-            sourceSize.width: 16
-            sourceSize.height: 16
-            Accessible.role: Accessible.Graphic
-        }
-        Loader {
-            active: picture.status !== Image.Ready
-            y: (Theme.row_height - 16) / 2
-            width: 16
-            height: 16
-            sourceComponent: root.row.is_folder ? folder_glyph : file_glyph
-        }
-        Loader {
-            active: root.row.label_colour !== 0
-            x: 10
-            y: Theme.row_height / 2 + 1
-            sourceComponent: Rectangle {
-                width: 9
-                height: 9
-                radius: 4.5
-                color: FileList.packed_colour(root.row.label_colour)
-                border.width: 1.5
-                border.color: Theme.surface
-                Accessible.role: Accessible.StaticText
-                Accessible.name: qsTranslate("FileList", "Label: %1").arg(root.row.label)
-            }
-        }
+        height: 16
+        source: root.row.icon
+        visible: status === Image.Ready
+        asynchronous: true
+        fillMode: Image.PreserveAspectFit
+        sourceSize.width: 16
+        sourceSize.height: 16
+        Accessible.role: Accessible.Graphic
     }
-    Component {
-        id: folder_glyph
-        FolderIcon {}
+    // Until the picture is ready: the drawn folder or page.
+    FolderIcon {
+        visible: picture.status !== Image.Ready && root.row.is_folder
+        x: root.icon_x
+        y: (Theme.row_height - 16) / 2
+        width: 16
+        height: 16
     }
-    Component {
-        id: file_glyph
-        FileIcon {
-            color: Theme.text_secondary
-        }
+    FileIcon {
+        visible: picture.status !== Image.Ready && !root.row.is_folder
+        x: root.icon_x
+        y: (Theme.row_height - 16) / 2
+        width: 16
+        height: 16
+        color: Theme.text_secondary
+    }
+    Rectangle {
+        visible: root.row.label_colour !== 0
+        x: root.icon_x + 10
+        y: Theme.row_height / 2 + 1
+        width: 9
+        height: 9
+        radius: 4.5
+        color: FileList.packed_colour(root.row.label_colour)
+        border.width: 1.5
+        border.color: Theme.surface
+        Accessible.role: Accessible.StaticText
+        Accessible.name: qsTranslate("FileList", "Label: %1").arg(root.row.label)
     }
     Text {
         id: name_text

@@ -20,8 +20,9 @@ Item {
     readonly property bool hovered: area.containsMouse
     // Where the pointer was last seen, shared by the items of the list (see ItemPointerArea).
     property var pointer_memory: ({ x: NaN, y: NaN })
-    // Where the Name cell starts in the row, for the expander's zone.
+    // Where the Name cell starts in the row (for the expander's zone) and its width.
     property real name_cell_x: 4
+    property real name_cell_width: 0
 
     signal open()
     signal open_other()
@@ -44,6 +45,8 @@ Item {
     Accessible.description: qsTranslate("FileList", "%1, %2, modified %3").arg(row.type).arg(row.size).arg(row.modified)
     Accessible.selectable: true
     Accessible.selected: selected
+    // The list's focused row has the keyboard for assistive technology.
+    Accessible.focused: focused
 
     Rectangle {
         id: frame
@@ -65,67 +68,67 @@ Item {
             }
         }
 
-        Loader {
-            active: root.selected
+        Rectangle {
+            visible: root.selected
             y: (Theme.row_height - 16) / 2
-            sourceComponent: Rectangle {
-                width: 3
-                height: 16
-                radius: 1.5
-                color: root.list_active ? Theme.accent : Theme.text_secondary
-            }
+            width: 3
+            height: 16
+            radius: 1.5
+            color: root.list_active ? Theme.accent : Theme.text_secondary
+        }
+        // The Name cell, made once a row, lies in the place its column keeps
+        // in the row of cells below.
+        DetailsNameCell {
+            x: root.name_cell_x - 4
+            width: root.name_cell_width
+            opacity: root.row.cut ? 0.5 : 1.0
+            row: root.row
+            show_expanders: root.show_expanders
+            editing: root.editing
+            rename_state: root.rename_state
+            onExpand_toggled: root.expand_toggled()
+            onRename_edited: text => root.rename_edited(text)
+            onRename_finished: (code, text) => root.rename_finished(code, text)
         }
         Row {
             opacity: root.row.cut ? 0.5 : 1.0
             Repeater {
                 model: root.columns
-                delegate: Item {
+                // A cell a column: its text, or for the Name column the empty
+                // place the Name cell above lies in.
+                delegate: Text {
                     id: cell
                     required property var model
                     readonly property int order_key: model.order_key
                     readonly property bool right_aligned: model.right_aligned
                     readonly property string role: FileList.cell_role(order_key, model.property_slot)
+                    function place_name_cell() {
+                        if (order_key !== 0)
+                            return
+                        root.name_cell_x = 4 + x
+                        root.name_cell_width = width
+                    }
+                    onXChanged: place_name_cell()
+                    onWidthChanged: place_name_cell()
+                    onOrder_keyChanged: place_name_cell()
                     width: order_key === 0 ? model.width - 4 : model.width
                     height: Theme.row_height
-
-                    Loader {
-                        active: cell.order_key === 0
-                        width: cell.width
-                        sourceComponent: DetailsNameCell {
-                            row: root.row
-                            show_expanders: root.show_expanders
-                            editing: root.editing
-                            rename_state: root.rename_state
-                            onExpand_toggled: root.expand_toggled()
-                            onRename_edited: text => root.rename_edited(text)
-                            onRename_finished: (code, text) => root.rename_finished(code, text)
-                        }
-                    }
-                    Binding {
-                        target: root
-                        property: "name_cell_x"
-                        value: 4 + cell.x
-                        when: cell.order_key === 0
-                    }
-                    Text {
-                        visible: cell.order_key !== 0
-                        x: 8
-                        width: cell.width - 16
-                        height: Theme.row_height
-                        // A row that went away reads no value.
-                        text: visible && cell.role !== "" ? (root.row[cell.role] ?? "") : ""
-                        textFormat: Text.PlainText
-                        horizontalAlignment: cell.right_aligned ? Text.AlignRight : Text.AlignLeft
-                        verticalAlignment: Text.AlignVCenter
-                        // A location keeps its start and its end, where folders differ (7: Location).
-                        elide: cell.order_key === 7 ? Text.ElideMiddle : Text.ElideRight
-                        wrapMode: Text.NoWrap
-                        font.pixelSize: Theme.scaled_14
-                        font.family: Theme.text_font
-                        color: Theme.text_secondary
-                        Accessible.role: Accessible.StaticText
-                        Accessible.name: text
-                    }
+                    leftPadding: 8
+                    rightPadding: 8
+                    // A row that went away reads no value.
+                    text: order_key !== 0 && role !== "" ? (root.row[role] ?? "") : ""
+                    textFormat: Text.PlainText
+                    horizontalAlignment: right_aligned ? Text.AlignRight : Text.AlignLeft
+                    verticalAlignment: Text.AlignVCenter
+                    // A location keeps its start and its end, where folders differ (7: Location).
+                    elide: order_key === 7 ? Text.ElideMiddle : Text.ElideRight
+                    wrapMode: Text.NoWrap
+                    font.pixelSize: Theme.scaled_14
+                    font.family: Theme.text_font
+                    color: Theme.text_secondary
+                    Accessible.ignored: order_key === 0
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                 }
             }
         }

@@ -46,6 +46,8 @@ Item {
     Accessible.description: qsTranslate("FileList", "%1, %2, modified %3").arg(row.type).arg(row.size).arg(row.modified)
     Accessible.selectable: true
     Accessible.selected: selected
+    // The list's focused row has the keyboard for assistive technology.
+    Accessible.focused: focused
 
     Rectangle {
         id: box

@@ -13,6 +13,8 @@ Item {
 
     width: 16
     height: Theme.row_height
+    // A file's row has no chevron: nothing to press there.
+    Accessible.ignored: !is_folder
     Accessible.role: Accessible.Button
     Accessible.name: !is_folder ? ""
         : expanded ? qsTranslate("FileList", "Close %1 here").arg(name)
@@ -22,15 +24,13 @@ Item {
             root.toggle()
     }
 
-    Loader {
-        active: root.is_folder
+    Icon {
+        visible: root.is_folder
         x: 2
         y: (Theme.row_height - 12) / 2
-        sourceComponent: Icon {
-            width: 12
-            height: 12
-            kind: root.expanded ? 6 : 5
-            color: Theme.text_secondary
-        }
+        width: 12
+        height: 12
+        kind: root.expanded ? 6 : 5
+        color: Theme.text_secondary
     }
 }

@@ -124,6 +124,8 @@ MouseArea {
 
     // The item tip: gone on leave, press, rename, or when the row goes away.
     property bool tip_shown: false
+    // The tip went while the pointer stayed (the row moved, or something opened over it): not again until it leaves.
+    property bool tip_spent: false
     readonly property bool tip_ready: containsMouse && pointer_came && !pressed && !editing && InfoTipState.enabled
     function drop_tip() {
         if (tip_shown) {
@@ -132,14 +134,37 @@ MouseArea {
         }
     }
     onTip_readyChanged: {
-        if (!tip_ready)
+        if (!tip_ready) {
+            tip_spent = false
             drop_tip()
+        }
+    }
+    // Watches the control while its tip shows.
+    property point tip_probe: Qt.point(0, 0)
+    Loader {
+        active: area.tip_shown
+        sourceComponent: TipWatch {
+            owner: area
+            scope: area.parent
+            probe: area.tip_probe
+            onLost: {
+                area.drop_tip()
+                area.tip_spent = true
+            }
+        }
     }
     Timer {
         interval: 700
         repeat: true
-        running: area.tip_ready && !area.tip_shown
+        running: area.tip_ready && !area.tip_shown && !area.tip_spent
         onTriggered: {
+            const at = area.mapToItem(null, area.mouseX, area.mouseY)
+            area.tip_probe = Qt.point(at.x, at.y)
+            // Not over something that covers the row (the quick peek, a menu).
+            if (!Placement.item_within(Placement.uppermost_item_at(area, at.x, at.y), area.parent)) {
+                area.tip_spent = true
+                return
+            }
             area.tip_shown = true
             // The window names the item once the tip is open (hovered).
             InfoTipState.path = ""
@@ -150,7 +175,6 @@ MouseArea {
             if (area.row.modified !== "")
                 detail += "\n" + qsTranslate("FileList", "Modified: %1").arg(area.row.modified)
             InfoTipState.text = detail
-            const at = area.mapToItem(null, area.mouseX, area.mouseY)
             InfoTipState.x = at.x
             InfoTipState.y = at.y
             InfoTipState.shown = true

@@ -11,6 +11,13 @@ Item {
     property int index: 0
 
     readonly property real gap: 8
+    // The two choosers are 170 px while the value box keeps 120 px beside
+    // them; on a narrow line they give way first (down to 96 px), then the
+    // box, which never runs under the options or Remove.
+    readonly property real others_width: notBox.width + root.gap + 2 * root.gap
+        + (has_options ? optionsLoader.width + root.gap : 0) + removeButton.width + root.gap
+    readonly property real chooser_width: Math.max(96, Math.min(170,
+        (root.width - others_width - (needs_value ? 120 : 0)) / 2))
     readonly property bool needs_value: line ? line.needs_value : true
     readonly property bool has_options: line ? line.has_options : false
     readonly property string error: line ? line.error : ""
@@ -38,7 +45,7 @@ Item {
             id: fieldChooser
             objectName: "clauseField"
             x: notBox.width + root.gap
-            width: 170
+            width: root.chooser_width
             height: 32
             label: qsTr("What to test")
             value: root.line ? root.line.field_label : ""
@@ -51,7 +58,7 @@ Item {
             id: opChooser
             objectName: "clauseOp"
             x: fieldChooser.x + fieldChooser.width + root.gap
-            width: 170
+            width: root.chooser_width
             height: 32
             label: qsTr("How")
             value: root.line ? root.line.op_label : ""
@@ -68,7 +75,7 @@ Item {
             active: root.needs_value
             visible: active
             x: controls.stretch_x
-            width: Math.max(120, controls.end_x - controls.stretch_x)
+            width: Math.max(0, controls.end_x - controls.stretch_x)
             height: 32
             sourceComponent: TextField {
                 objectName: "clauseValue"

@@ -183,6 +183,7 @@ DialogFrame {
                 text: FilterState.message
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
+                Accessible.ignored: text === ""
             }
         }
     }

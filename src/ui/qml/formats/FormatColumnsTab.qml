@@ -120,6 +120,7 @@ Item {
             Accessible.name: text
         }
         ScrollArea {
+            id: shownArea
             objectName: "formatShownColumns"
             y: shownHeading.height + 4
             width: Math.max(root.right_width, 50)
@@ -137,7 +138,8 @@ Item {
                 delegate: ShownColumnRow {
                     required property int index
                     required property var model
-                    width: shownList.width
+                    // Clear of the scroll bar, which would lie over the Hide button.
+                    width: shownList.width - (shownArea.vertical_shown ? 12 : 0)
                     row_index: index
                     label: model.label
                     can_move_left: model.can_move_left

@@ -19,6 +19,7 @@ DialogFrame {
         return shown.reduce((sum, b) => sum + b.implicitWidth, 0) + 8 * Math.max(0, shown.length - 1)
     }
     onDeclined: MainWindow.conflict_answer(ConflictChoice.Skip, MainWindow.conflict_apply_all, "")
+    default_button: keepBothButton
 
     property string new_name: MainWindow.conflict_text
     readonly property color grey: Theme.dark ? "#c8c8c8" : "#5c5c5c"

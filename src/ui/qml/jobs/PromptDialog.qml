@@ -12,6 +12,9 @@ DialogFrame {
     title: MainWindow.confirm_title
     panel_width: 460
     onDeclined: MainWindow.answer_delete_confirmation(false)
+    // A permanent deletion has no answer by key (only the danger button
+    // deletes): the card itself holds the keyboard, Tab goes to its buttons.
+    default_button: MainWindow.confirm_permanent ? null : okButton
 
     Keys.onReturnPressed: event => root.confirm_by_key(event)
     Keys.onEnterPressed: event => root.confirm_by_key(event)
@@ -89,11 +92,13 @@ DialogFrame {
     }
     footer_end: [
         Button {
+            id: cancelButton
             objectName: "promptCancel"
             text: MainWindow.confirm_cancel_text
             onClicked: MainWindow.answer_delete_confirmation(false)
         },
         Button {
+            id: okButton
             objectName: "promptOk"
             text: MainWindow.confirm_ok_text !== "" ? MainWindow.confirm_ok_text : qsTr("OK")
             style: MainWindow.confirm_permanent ? ButtonStyle.Danger : ButtonStyle.Accent

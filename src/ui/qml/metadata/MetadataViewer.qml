@@ -60,18 +60,24 @@ FocusScope {
             offset_y: 32
             color: Theme.dark ? "#80000000" : "#30000000"
         }
-        Rectangle {
+        // A modal dialog for assistive technology.
+        AccessibleItem {
             id: panel
             objectName: "metadataPanel"
             x: (root.width - width) / 2
             y: (root.height - height) / 2
             width: root.panel_width
             height: root.panel_height
-            radius: 8
-            color: Theme.surface
             clip: true
-            Accessible.role: Accessible.Grouping
+            modal: true
+            Accessible.role: Accessible.Dialog
             Accessible.name: qsTr("Meta data of %1").arg(MetadataState.title)
+
+            Rectangle {
+                anchors.fill: parent
+                radius: 8
+                color: Theme.surface
+            }
 
             Text {
                 id: title

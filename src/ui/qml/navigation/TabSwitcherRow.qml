@@ -32,16 +32,13 @@ Rectangle {
     Accessible.selected: selected
     Accessible.onPressAction: root.clicked()
 
-    // The glyphs and the display's name keep their widths; the text column
-    // gives up width when the row is full, and the spare width is shared
-    // between it and the display's name.
+    // The glyphs and the display's name keep their widths, the name ending
+    // at the row's right edge in every row (a column of its own, whatever
+    // the length of the paths); the text column takes the rest.
     readonly property real lock_width: locked ? 12 + 8 : 0
-    readonly property real label_natural: display_label !== "" ? displayText.implicitWidth : 0
+    readonly property real label_natural: display_label !== "" ? Math.ceil(displayText.implicitWidth) : 0
     readonly property real free_width: 408 - 16 - 8 - lock_width - (display_label !== "" ? 8 : 0)
-    readonly property real text_natural: Math.max(titleText.implicitWidth, pathText.implicitWidth)
-    readonly property real spare: Math.max(0, free_width - label_natural - text_natural)
-    readonly property real text_width: display_label === "" ? free_width
-                                       : Math.max(0, Math.min(text_natural + spare / 2, free_width - label_natural))
+    readonly property real text_width: Math.max(0, free_width - label_natural)
 
     FolderIcon {
         x: 8

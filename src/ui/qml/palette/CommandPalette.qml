@@ -42,18 +42,24 @@ FocusScope {
         offset_y: 32
         color: Theme.dark ? "#80000000" : "#30000000"
     }
-    Rectangle {
+    // A modal dialog for assistive technology.
+    AccessibleItem {
         id: panel
         objectName: "palettePanel"
         x: (root.width - root.panel_width) / 2
         y: 48
         width: root.panel_width
         height: root.panel_height
-        radius: Theme.radius_large
-        color: Theme.surface
         clip: true
-        Accessible.role: Accessible.Grouping
+        modal: true
+        Accessible.role: Accessible.Dialog
         Accessible.name: qsTr("Find anything")
+
+        Rectangle {
+            anchors.fill: parent
+            radius: Theme.radius_large
+            color: Theme.surface
+        }
 
         // Presses on the panel stay on it.
         MouseArea {

@@ -70,8 +70,9 @@ Rectangle {
     }
     HintText {
         id: kindText
-        x: root.width - 8 - 64
-        width: 64
+        // At least 64 px, and as wide as the kind's name in the language shown.
+        x: root.width - 8 - width
+        width: Math.max(64, Math.ceil(implicitWidth))
         height: 40
         text: root.kind
         elide: Text.ElideRight

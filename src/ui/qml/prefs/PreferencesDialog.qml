@@ -4,9 +4,8 @@ import Orvanel.Ui
 // The Preferences dialog: on the left the title, the search box and the
 // sixteen sections; on the right the chosen section's page with "Reset this
 // page", the page's suggestion banners, the no-match line and the option
-// rows; in the footer "Reset
-// everything", "Back up…", "Restore…", the message line, Cancel, Apply and
-// OK. Everything shown lives in PrefsState; every action is one of its
+// rows, and under them the message line; in the footer "Reset everything",
+// "Back up…", "Restore…", Cancel, Apply and OK. Everything shown lives in PrefsState; every action is one of its
 // callbacks. Escape is Cancel, except in a search box that holds text, where
 // it empties the search. Enter does nothing.
 DialogFrame {
@@ -210,7 +209,7 @@ DialogFrame {
                 x: 24
                 y: (noMatch.visible ? noMatch.y + noMatch.height : suggestionColumn.y + suggestionColumn.height) + 12
                 width: Math.max(50, pagePane.width - 48)
-                height: Math.max(50, pagePane.height - y - 24)
+                height: Math.max(50, pagePane.height - y - 24 - (message.visible ? message.height + 8 : 0))
                 flickable: optionList
                 ListView {
                     id: optionList
@@ -240,6 +239,23 @@ DialogFrame {
                     }
                 }
             }
+            // What the last action did (a backup, a restore, saving), under the
+            // options and as wide as the page: whole, on two lines if need be.
+            HintText {
+                id: message
+                objectName: "preferencesMessage"
+                visible: text !== ""
+                x: 24
+                y: pagePane.height - 24 - height
+                width: Math.max(0, pagePane.width - 48)
+                text: PrefsState.message
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+                Accessible.ignored: text === ""
+            }
         }
     }
 
@@ -267,17 +283,6 @@ DialogFrame {
             tooltip: qsTr("Put back everything from a backup, the next time Orvanel starts")
             style: ButtonStyle.Subtle
             onClicked: PrefsState.restore()
-        },
-        HintText {
-            objectName: "preferencesMessage"
-            width: Math.max(0, root.panel_rect.width - 48 - resetAll.width - backUp.width - restore.width
-                            - cancel.width - apply.width - ok.width - 6 * 8)
-            height: 32
-            text: PrefsState.message
-            elide: Text.ElideRight
-            verticalAlignment: Text.AlignVCenter
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
         }
     ]
     footer_end: [

@@ -25,6 +25,8 @@ T.Control {
         : Theme.text
     readonly property bool focus_visible: visualFocus
     property bool tooltip_shown: false
+    // The tip went away under the pointer (the button moved, hid, or was covered): not again until it leaves.
+    property bool tooltip_spent: false
     readonly property bool want_tooltip: area.containsMouse && !area.pressed && tooltip !== ""
     readonly property bool pressed: area.pressed && (area.pressedButtons & Qt.LeftButton)
 
@@ -32,12 +34,16 @@ T.Control {
     signal pointer_moved()
     signal context_requested(real x, real y)
 
-    // Click, Space, Return and the accessibility action all come here.
-    function activate() {
+    function hide_tooltip() {
         if (tooltip_shown) {
             tooltip_shown = false
             TooltipState.visible = false
         }
+    }
+
+    // Click, Space, Return and the accessibility action all come here.
+    function activate() {
+        hide_tooltip()
         if (!enabled || busy)
             return
         clicked()
@@ -68,10 +74,12 @@ T.Control {
     hoverEnabled: true
 
     // Controls set their own accessible role when accessibility starts, so
-    // the accessible element is this plain item over the whole control.
+    // the accessible element is this item over the whole control; it reports
+    // the control's enabled flag and keyboard focus.
     Accessible.ignored: true
-    Item {
+    AccessibleItem {
         anchors.fill: parent
+        control: root
         Accessible.role: Accessible.Button
         Accessible.name: root.accessible_label !== "" ? root.accessible_label : root.text !== "" ? root.text : root.tooltip
         Accessible.checkable: root.checkable
@@ -204,6 +212,13 @@ T.Control {
         if (key === " " || key === "\n") {
             root.activate()
             event.accepted = true
+        } else if (KeyText.menu_key(event.key, event.text, event.modifiers) && root.enabled) {
+            // Shift+F10 or the Menu key: the button's menu, as its right click, below it.
+            const at = root.mapToItem(null, 0, root.height)
+            MenuByKey.active = true
+            root.context_requested(at.x, at.y)
+            MenuByKey.active = false
+            event.accepted = true
         } else {
             event.accepted = false
         }
@@ -213,9 +228,15 @@ T.Control {
     Timer {
         interval: 600
         repeat: true
-        running: root.want_tooltip && !root.tooltip_shown
+        running: root.want_tooltip && !root.tooltip_shown && !root.tooltip_spent
         onTriggered: {
             const at = root.mapToItem(null, 0, 0)
+            root.tip_probe = Qt.point(at.x + root.width / 2, at.y + root.height / 2)
+            // Not over something that covers the button (a dialog opened by its click).
+            if (!Placement.item_within(Placement.uppermost_item_at(root, root.tip_probe.x, root.tip_probe.y), root)) {
+                root.tooltip_spent = true
+                return
+            }
             root.tooltip_shown = true
             TooltipState.text = root.tooltip
             TooltipState.x = at.x
@@ -224,10 +245,24 @@ T.Control {
             TooltipState.visible = true
         }
     }
-    onWant_tooltipChanged: {
-        if (!want_tooltip && tooltip_shown) {
-            tooltip_shown = false
-            TooltipState.visible = false
+    // Watches the control while its tip shows.
+    property point tip_probe: Qt.point(0, 0)
+    Loader {
+        active: root.tooltip_shown
+        sourceComponent: TipWatch {
+            owner: root
+            probe: root.tip_probe
+            onLost: {
+                root.hide_tooltip()
+                root.tooltip_spent = true
+            }
         }
     }
+    onWant_tooltipChanged: {
+        if (!want_tooltip) {
+            tooltip_spent = false
+            hide_tooltip()
+        }
+    }
+    Component.onDestruction: hide_tooltip()
 }

@@ -19,11 +19,13 @@ T.Control {
     hoverEnabled: true
 
     // Controls set their own accessible role when accessibility starts, so
-    // the accessible element is this plain item over the whole control.
+    // the accessible element is this item over the whole control; it reports
+    // the control's enabled flag and keyboard focus.
     Accessible.ignored: true
 
-    Item {
+    AccessibleItem {
         anchors.fill: parent
+        control: root
         Accessible.role: Accessible.ComboBox
         Accessible.name: root.label
         Accessible.description: ""

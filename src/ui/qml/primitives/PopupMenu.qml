@@ -16,7 +16,8 @@ Item {
 
     readonly property real backdrop_top: MainWindow.open_menu >= 0 ? 28 : 0
     readonly property point place: Placement.popup_menu_position(MainWindow.popup_x, MainWindow.popup_y,
-                                                                 MainWindow.popup_height, width, height)
+                                                                 MainWindow.popup_height, width, height,
+                                                                 MainWindow.popup_width)
 
     function separator(row) { return Rows.field(MainWindow.popup_rows, row, "separator") === true }
     function disabled(row) { return Rows.field(MainWindow.popup_rows, row, "disabled") === true }
@@ -47,7 +48,7 @@ Item {
         }
         if (text === "\n" && row >= 0) {
             if (!disabled(row))
-                MainWindow.popup_choose(row)
+                choose_by_key(row)
             return true
         }
         if (text === "\u001B") {
@@ -57,7 +58,7 @@ Item {
         if (text === "\uF703") {  // Right
             if (row >= 0 && submenu(row)) {
                 if (!disabled(row))
-                    MainWindow.popup_choose(row)
+                    choose_by_key(row)
                 return true
             }
             if (MainWindow.open_menu >= 0) {
@@ -65,8 +66,13 @@ Item {
                 return true
             }
         }
-        if (!(event.modifiers & Qt.ControlModifier) && MainWindow.popup_rows_event(text))
-            return true
+        if (!(event.modifiers & Qt.ControlModifier)) {
+            MenuByKey.active = true
+            const used = MainWindow.popup_rows_event(text)
+            MenuByKey.active = false
+            if (used)
+                return true
+        }
         if (text === "\uF702" && MainWindow.open_menu >= 0) {  // Left
             MainWindow.step_menubar_menu(-1)
             return true
@@ -75,6 +81,12 @@ Item {
     }
 
     function take_focus() { scope.forceActiveFocus() }
+    // A row chosen from the keyboard: a menu it opens at once opens with its first row lit.
+    function choose_by_key(row) {
+        MenuByKey.active = true
+        MainWindow.popup_choose(row)
+        MenuByKey.active = false
+    }
 
     // The keyboard highlight stays in view, so Return never runs a row nobody sees.
     function reveal() {
@@ -86,7 +98,17 @@ Item {
         function onCompletion_rowChanged() { root.reveal() }
     }
 
+    // The first row that can be chosen, else -1.
+    function first_row() {
+        for (let row = 0; row < rows.count; ++row)
+            if (!separator(row) && !disabled(row))
+                return row
+        return -1
+    }
     Component.onCompleted: {
+        // A menu asked for from the keyboard opens with its first row lit.
+        if (MenuByKey.active && MainWindow.popup_is_menu && MainWindow.completion_row < 0)
+            MainWindow.completion_row = first_row()
         reveal()
         if (MainWindow.popup_is_menu)
             take_focus()
@@ -120,7 +142,8 @@ Item {
         objectName: "popupFrame"
         x: root.place.x
         y: root.place.y
-        width: 300
+        // As wide as the widest row needs (measured as the rows are made).
+        width: MainWindow.popup_width
         height: MainWindow.popup_height
         color: Theme.surface
         border.width: 1
@@ -144,10 +167,10 @@ Item {
                 id: area
                 x: 4
                 y: 4
-                width: 292
+                width: Math.max(0, frame.width - 8)
                 height: Math.max(0, frame.height - 8)
                 flickable: rows
-                Accessible.role: Accessible.List
+                Accessible.role: Accessible.PopupMenu
                 Accessible.name: qsTr("Menu")
 
                 ListView {
@@ -159,6 +182,7 @@ Item {
                     model: MainWindow.popup_rows
                     reuseItems: true
                     delegate: PopupMenuRow {
+                        width: rows.width
                         row_index: index
                         label: model.label
                         font_name: model.font
@@ -167,6 +191,7 @@ Item {
                         shortcut: model.shortcut
                         picture: model.icon
                         checked: model.checked
+                        checkable: model.checkable
                         danger: model.danger
                         disabled: model.disabled
                         separator: model.separator

@@ -1,11 +1,11 @@
 import QtQuick
 import Orvanel.Ui
 
-// One row of the popup menu: a 9-px separator line, or an entry 32 px high
-// (the row content): marks in a 16-px column, the label with its access
-// letter underlined, the shortcut at the right and a chevron for a submenu.
-// It lights up under the pointer and as the keyboard's row, and a click
-// chooses it unless it is disabled.
+// One row of the popup menu, as wide as the menu's list: a 9-px separator
+// line, or an entry 32 px high (the row content): marks in a 16-px column,
+// the label with its access letter underlined, the shortcut at the right and
+// a chevron for a submenu. It lights up under the pointer and as the
+// keyboard's row, and a click chooses it unless it is disabled.
 Item {
     id: root
     property int row_index: -1
@@ -16,6 +16,7 @@ Item {
     property string shortcut: ""
     property var picture
     property bool checked: false
+    property bool checkable: false
     property bool danger: false
     property bool disabled: false
     property bool separator: false
@@ -45,6 +46,8 @@ Item {
         width: root.width - 8
         height: 1
         color: Theme.border
+        Accessible.role: Accessible.Separator
+        Accessible.ignored: !root.separator
     }
 
     // The row content.
@@ -55,12 +58,16 @@ Item {
         height: 32
         radius: Theme.radius
         color: root.lit ? Theme.fill_hover : "transparent"
-        // A checked row reads as checked, a disabled one says so (the
-        // item's enabled flag doesn't reach the accessibility tree).
-        Accessible.role: Accessible.Button
+        // A menu item: checkable when its row can be checked, disabled when
+        // its row is (and says so).
+        enabled: !root.disabled
+        Accessible.role: Accessible.MenuItem
         Accessible.name: root.label
         Accessible.description: root.disabled ? qsTr("Not available now") : ""
+        Accessible.checkable: root.checkable || root.checked
         Accessible.checked: root.checked
+        // The keyboard's row is the focused one.
+        Accessible.focused: !root.separator && root.row_index === MainWindow.completion_row
         Accessible.ignored: root.separator
         Accessible.onPressAction: root.choose()
 
@@ -132,6 +139,7 @@ Item {
             color: root.disabled ? Theme.text_disabled : root.danger ? Theme.error : Theme.text
             Accessible.role: Accessible.StaticText
             Accessible.name: root.label
+            Accessible.ignored: root.separator
         }
         // The access letter's underline, measured in the label's font.
         Loader {
@@ -173,6 +181,10 @@ Item {
             font.family: Theme.text_font
             font.pixelSize: Theme.scaled_12
             color: Theme.text_secondary
+            // Read after the label: the row's shortcut, or what its submenu holds ("2 shown").
+            Accessible.role: Accessible.StaticText
+            Accessible.name: root.shortcut
+            Accessible.ignored: !visible
         }
         Icon {
             visible: root.submenu

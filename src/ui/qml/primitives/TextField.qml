@@ -88,7 +88,8 @@ T.Control {
         }
 
         Loader {
-            active: root.text === "" && !input.activeFocus
+            // Shown while the box is empty, also while it has the keyboard.
+            active: root.text === "" && input.preeditText === ""
             x: root.input_x
             width: Math.max(0, root.width - root.input_x - 8)
             height: Theme.control_height
@@ -156,12 +157,15 @@ T.Control {
             }
         }
 
+        // The masked input's stand-in; the toolkit keeps a password field's
+        // Accessible name from assistive technology, so its name is the label.
         Loader {
             active: input.echoMode === TextInput.Password
             anchors.fill: input
-            sourceComponent: Item {
+            sourceComponent: AccessibleItem {
+                control: input
+                label: root.accessible_label !== "" ? root.accessible_label : root.placeholder
                 Accessible.role: Accessible.EditableText
-                Accessible.name: root.accessible_label !== "" ? root.accessible_label : root.placeholder
                 Accessible.description: root.error
                 Accessible.passwordEdit: true
                 Accessible.editable: true

@@ -159,7 +159,7 @@ Column {
                 width: Math.max(120, form.width - 128 - (forgetHost.active ? forgetHost.width + 8 : 0))
                 input_type: TextInput.Password
                 accessible_label: qsTr("Password")
-                placeholder: FtpSitesState.has_password ? qsTr("Kept in Credential Manager")
+                placeholder: FtpSitesState.has_password ? qsTr("Kept in the desktop's keyring")
                                                         : qsTr("Asked when connecting if left empty")
                 value: FtpSitesState.password
                 onChanged_to: t => FtpSitesState.password = t
@@ -185,7 +185,7 @@ Column {
         visible: active
         sourceComponent: OptionRow {
             objectName: "rememberPasswordRow"
-            text: qsTr("Remember it in Windows' Credential Manager")
+            text: qsTr("Remember it in the desktop's keyring")
             on: FtpSitesState.save_password
             onFlipped: v => FtpSitesState.save_password = v
         }

@@ -219,6 +219,7 @@ DialogFrame {
             text: FtpSitesState.note
             Accessible.role: Accessible.StaticText
             Accessible.name: text
+            Accessible.ignored: text === ""
         }
     }
 

@@ -2,7 +2,8 @@ import QtQuick
 import Orvanel.Ui
 
 // One key to know: the keys in accent semibold in a 112-px column, then what
-// they do, wrapping in the rest of the width. Display only.
+// they do, wrapping in the rest of the width. Display only. Assistive
+// technology reads the row as one text, and its two texts each on their own.
 Item {
     id: root
     property string keys: ""
@@ -24,7 +25,8 @@ Item {
         font.pixelSize: Theme.scaled_14
         font.weight: 600
         color: Theme.accent_text
-        Accessible.ignored: true
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
     }
     Text {
         id: descriptionText
@@ -39,6 +41,7 @@ Item {
         font.family: Theme.text_font
         font.pixelSize: Theme.scaled_14
         color: Theme.dark ? "#ffffffff" : "#ff1a1a1a"
-        Accessible.ignored: true
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
     }
 }

@@ -47,18 +47,24 @@ FocusScope {
         offset_y: 32
         color: Theme.dark ? "#80000000" : "#30000000"
     }
-    Rectangle {
+    // A modal dialog for assistive technology.
+    AccessibleItem {
         id: card
         objectName: "startCard"
         x: (root.width - width) / 2
         y: Math.max((root.height - height) / 2, 16)
         width: root.card_width
         height: root.card_height
-        radius: 8
-        color: Theme.surface
         clip: true
-        Accessible.role: Accessible.Grouping
+        modal: true
+        Accessible.role: Accessible.Dialog
         Accessible.name: qsTr("Start here")
+
+        Rectangle {
+            anchors.fill: parent
+            radius: 8
+            color: Theme.surface
+        }
 
         MouseArea {
             anchors.fill: parent

@@ -17,16 +17,22 @@ Item {
     readonly property bool label_shown: label !== "" && !compact
     readonly property color foreground: enabled ? Theme.text : Theme.text_disabled
     property bool tooltip_shown: false
+    // The tip went away under the pointer (the item moved, hid, or was covered): not again until it leaves.
+    property bool tooltip_spent: false
     readonly property bool want_tooltip: area.containsMouse && !area.pressed && tooltip !== ""
 
     signal clicked(real x, real y)
     signal context_requested(real x, real y)
 
-    function activate() {
+    function hide_tooltip() {
         if (tooltip_shown) {
             tooltip_shown = false
             TooltipState.visible = false
         }
+    }
+
+    function activate() {
+        hide_tooltip()
         if (!enabled)
             return
         const at = mapToItem(null, 0, height)
@@ -36,6 +42,8 @@ Item {
     implicitWidth: label_shown ? Math.max(64, 24 + 16 + 8 + text.implicitWidth + (menu_arrow ? 18 : 0))
                                : (menu_arrow ? 44 : 32)
     implicitHeight: 32
+    // Hidden (a separator's slot, a button gone behind "More buttons") it isn't there at all.
+    Accessible.ignored: !visible
     Accessible.role: Accessible.Button
     Accessible.name: label !== "" ? label : tooltip
     // The enabled flag doesn't reach the accessibility tree: a disabled item says so.
@@ -100,9 +108,15 @@ Item {
     Timer {
         interval: 600
         repeat: true
-        running: root.want_tooltip && !root.tooltip_shown
+        running: root.want_tooltip && !root.tooltip_shown && !root.tooltip_spent
         onTriggered: {
             const at = root.mapToItem(null, 0, 0)
+            root.tip_probe = Qt.point(at.x + root.width / 2, at.y + root.height / 2)
+            // Not over something that covers the button (a dialog opened by its click).
+            if (!Placement.item_within(Placement.uppermost_item_at(root, root.tip_probe.x, root.tip_probe.y), root)) {
+                root.tooltip_spent = true
+                return
+            }
             root.tooltip_shown = true
             TooltipState.text = root.tooltip
             TooltipState.x = at.x
@@ -111,10 +125,24 @@ Item {
             TooltipState.visible = true
         }
     }
-    onWant_tooltipChanged: {
-        if (!want_tooltip && tooltip_shown) {
-            tooltip_shown = false
-            TooltipState.visible = false
+    // Watches the control while its tip shows.
+    property point tip_probe: Qt.point(0, 0)
+    Loader {
+        active: root.tooltip_shown
+        sourceComponent: TipWatch {
+            owner: root
+            probe: root.tip_probe
+            onLost: {
+                root.hide_tooltip()
+                root.tooltip_spent = true
+            }
         }
     }
+    onWant_tooltipChanged: {
+        if (!want_tooltip) {
+            tooltip_spent = false
+            hide_tooltip()
+        }
+    }
+    Component.onDestruction: hide_tooltip()
 }

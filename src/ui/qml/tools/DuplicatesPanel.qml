@@ -16,6 +16,9 @@ Column {
         return Qt.point(at.x, at.y + Math.max(item.height, least))
     }
 
+    // The keyboard to the folders as the panel opens.
+    function take_focus() { foldersField.focus_and_select_all() }
+
     component Field: TextField {
         onAccepted: ToolsState.dupes_start()
         onEscape_pressed: ToolsState.close()
@@ -29,6 +32,7 @@ Column {
             CellRow.fixed_width: 64
         }
         Field {
+            id: foldersField
             objectName: "dupesFolders"
             accessible_label: qsTr("Look for duplicates in")
             placeholder: qsTr("Folders to compare, with ; between them")

@@ -14,6 +14,9 @@ Column {
                             row5.implicitWidth, row6.implicitWidth)
 
     readonly property bool simple: !ToolsState.find_advanced
+    // The titles' column: 72 px, or as wide as its widest title.
+    readonly property real title_width: Math.max(72, Math.ceil(Math.max(nameTitle.implicitWidth,
+        textTitle.implicitWidth, typeTitle.implicitWidth, skipTitle.implicitWidth)))
 
     // The window point under a control's lower left corner, for its menu.
     function menu_point(item, least) {
@@ -25,13 +28,19 @@ Column {
         ToolsState.find_option_menu(which, p.x, p.y)
     }
 
+    // The keyboard to the name field as the panel opens (the folders while a filter stands for the name).
+    function take_focus() { (nameField.enabled ? nameField : folderField).focus_and_select_all() }
+
     component Field: TextField {
         onAccepted: ToolsState.find_start()
         onEscape_pressed: ToolsState.close()
     }
+    // A choice is at least `least` wide, and as wide as its value needs.
     component Choice: FormField {
         property int which: 0
+        property real least: 0
         CellRow.min_height: 32
+        CellRow.fixed_width: Math.max(least, implicitWidth)
         enabled: root.simple
         onClicked: root.open_menu(which, this)
     }
@@ -44,10 +53,12 @@ Column {
         id: row1
         width: root.width
         PanelTitle {
+            id: nameTitle
             text: qsTr("Name")
-            CellRow.fixed_width: 72
+            CellRow.fixed_width: root.title_width
         }
         Field {
+            id: nameField
             objectName: "findName"
             placeholder: qsTr("*.pdf, or part of a name")
             enabled: root.simple
@@ -61,7 +72,7 @@ Column {
             label: qsTr("How the name is read")
             value: ToolsState.find_name_mode_label
             which: 3
-            CellRow.fixed_width: 190
+            least: 190
         }
         Button {
             objectName: "findExamples"
@@ -80,6 +91,7 @@ Column {
             text: qsTr("In")
         }
         Field {
+            id: folderField
             objectName: "findFolder"
             accessible_label: qsTr("Look in")
             placeholder: qsTr("Folders to look in, with ; between them")
@@ -109,8 +121,9 @@ Column {
         id: row2
         width: root.width
         PanelTitle {
+            id: textTitle
             text: qsTr("Text inside")
-            CellRow.fixed_width: 72
+            CellRow.fixed_width: root.title_width
         }
         Field {
             objectName: "findText"
@@ -126,7 +139,7 @@ Column {
             label: qsTr("How the text is read")
             value: ToolsState.find_text_mode_label
             which: 4
-            CellRow.fixed_width: 190
+            least: 190
         }
         Option {
             text: qsTr("Case sensitive")
@@ -153,29 +166,30 @@ Column {
         id: row3
         width: root.width
         PanelTitle {
+            id: typeTitle
             text: qsTr("Type")
-            CellRow.fixed_width: 72
+            CellRow.fixed_width: root.title_width
         }
         Choice {
             objectName: "findKind"
             label: qsTr("Type")
             value: ToolsState.find_kind_label
             which: 0
-            CellRow.fixed_width: 150
+            least: 150
         }
         Choice {
             objectName: "findDateField"
             label: qsTr("Which date")
             value: ToolsState.find_date_field_label
             which: 5
-            CellRow.fixed_width: 110
+            least: 110
         }
         Choice {
             objectName: "findDate"
             label: qsTr("When")
             value: ToolsState.find_date_label
             which: 1
-            CellRow.fixed_width: 140
+            least: 140
         }
         Loader {
             objectName: "findDateFrom"
@@ -209,7 +223,7 @@ Column {
             label: qsTr("Size")
             value: ToolsState.find_size_label
             which: 2
-            CellRow.fixed_width: 140
+            least: 140
         }
         Loader {
             objectName: "findSizeFrom"
@@ -248,8 +262,9 @@ Column {
         id: row4
         width: root.width
         PanelTitle {
+            id: skipTitle
             text: qsTr("Skip")
-            CellRow.fixed_width: 72
+            CellRow.fixed_width: root.title_width
         }
         Field {
             objectName: "findSkip"
@@ -286,7 +301,7 @@ Column {
         width: root.width
         spacing: 16
         Item {
-            CellRow.fixed_width: 72
+            CellRow.fixed_width: root.title_width
         }
         Option {
             objectName: "findInResults"
@@ -295,11 +310,6 @@ Column {
             state: ToolsState.find_extra_option && ToolsState.find_has_results ? CheckState.Checked
                                                                                 : CheckState.Unchecked
             onToggled: s => ToolsState.find_extra_option = s === CheckState.Checked
-        }
-        Option {
-            text: qsTr("Use the Windows index")
-            state: ToolsState.find_index ? CheckState.Checked : CheckState.Unchecked
-            onToggled: s => ToolsState.find_index = s === CheckState.Checked
         }
         Option {
             objectName: "findSubfolders"
@@ -352,7 +362,7 @@ Column {
         id: row6
         width: root.width
         Item {
-            CellRow.fixed_width: 72
+            CellRow.fixed_width: root.title_width
         }
         ToolStatusText {
             objectName: "findStatus"

@@ -1,14 +1,17 @@
 import QtQuick
 import Orvanel.Ui
 
-// The Synchronize tool: the two folders, how to compare, names to skip and
-// presets, the comparison's rows in a rounded frame, and the status line with
+// The Synchronize tool: the two folders, how to compare, names to skip, the
+// filter and presets, the comparison's rows in a rounded frame, and the status line with
 // "Hide matching items", Compare and Synchronize. Everything lives in
 // ToolsState; every action raises one of its callbacks.
 Item {
     id: root
     objectName: "syncPanel"
     readonly property real min_width: Math.max(row1.implicitWidth, row2.implicitWidth, row3.implicitWidth, row5.implicitWidth)
+    // The titles' column: 40 px, or as wide as its widest title.
+    readonly property real title_width: Math.max(40, Math.ceil(Math.max(leftTitle.implicitWidth,
+                                                                     skipTitle.implicitWidth)))
 
     readonly property bool both_ways: ToolsState.sync_two_way
     readonly property int row_count: ToolsState.sync_rows ? ToolsState.sync_rows.count : 0
@@ -17,6 +20,9 @@ Item {
         const at = item.mapToItem(null, 0, 0)
         return Qt.point(at.x, at.y + Math.max(item.height, least))
     }
+
+    // The keyboard to the left folder as the panel opens.
+    function take_focus() { leftField.focus_and_select_all() }
 
     component Field: TextField {
         onAccepted: ToolsState.sync_compare()
@@ -39,10 +45,12 @@ Item {
         id: row1
         width: root.width
         PanelTitle {
+            id: leftTitle
             text: qsTr("Left")
-            CellRow.fixed_width: 40
+            CellRow.fixed_width: root.title_width
         }
         Field {
+            id: leftField
             objectName: "syncLeft"
             accessible_label: qsTr("Left folder")
             placeholder: qsTr("Folder")
@@ -93,13 +101,13 @@ Item {
         y: row1.height + 8
         width: root.width
         Item {
-            CellRow.fixed_width: 40
+            CellRow.fixed_width: root.title_width
         }
         FormField {
             objectName: "syncDirection"
             label: qsTr("Direction")
             value: ToolsState.sync_direction_text
-            CellRow.fixed_width: 210
+            CellRow.fixed_width: Math.max(210, implicitWidth)
             CellRow.min_height: 32
             onClicked: {
                 const p = root.menu_point(this, 32)
@@ -110,7 +118,7 @@ Item {
             objectName: "syncMethod"
             label: qsTr("Compare by")
             value: ToolsState.sync_method_text
-            CellRow.fixed_width: 170
+            CellRow.fixed_width: Math.max(170, implicitWidth)
             CellRow.min_height: 32
             onClicked: {
                 const p = root.menu_point(this, 32)
@@ -146,14 +154,6 @@ Item {
             CellRow.min_width: 0
             CellRow.stretch: 1
         }
-        Button {
-            objectName: "syncFilter"
-            text: ToolsState.sync_filter_text
-            tooltip: qsTr("Only compare files that pass a filter")
-            compact: true
-            CellRow.min_height: 24
-            onClicked: ToolsState.sync_filter()
-        }
     }
 
     // Names to skip and presets.
@@ -162,8 +162,9 @@ Item {
         y: row2.y + row2.height + 8
         width: root.width
         PanelTitle {
+            id: skipTitle
             text: qsTr("Skip")
-            CellRow.fixed_width: 40
+            CellRow.fixed_width: root.title_width
         }
         Field {
             objectName: "syncSkip"
@@ -184,6 +185,16 @@ Item {
             text: qsTr("Delete first")
             value: ToolsState.sync_delete_first
             onWritten: on => ToolsState.sync_delete_first = on
+        }
+        // Beside the names to skip, whose field gives it room: a filter's
+        // description never makes the panel wider than the window.
+        Button {
+            objectName: "syncFilter"
+            text: ToolsState.sync_filter_text
+            tooltip: qsTr("Only compare files that pass a filter")
+            compact: true
+            CellRow.min_height: 24
+            onClicked: ToolsState.sync_filter()
         }
         Button {
             objectName: "syncPresets"

@@ -98,6 +98,11 @@ Item {
                 height: Math.max(0, card.height - y - 12)
                 sourceComponent: root.kind === 0 ? findPanel : root.kind === 1 ? syncPanel
                                  : root.kind === 2 ? dupesPanel : null
+                // The panel's first field takes the keyboard as the panel opens or turns to another tool.
+                onLoaded: {
+                    if (item && typeof item.take_focus === "function")
+                        item.take_focus()
+                }
             }
         }
     }

@@ -15,6 +15,9 @@ Item {
     property int focus_serial: 0
     property int reveal_row: -1
     property int reveal_serial: 0
+    property int menu_serial: 0
+    // An overlay of the window holds the keyboard: a request for it is let go.
+    property bool focus_blocked: false
     property bool reveal_centered: false
     property real content_width: 0
     property int display_index: 0
@@ -36,15 +39,35 @@ Item {
     // The counters act on changes only, never on the values they start with.
     property int seen_focus_serial: 0
     property int seen_reveal_serial: 0
+    property int seen_menu_serial: 0
     Component.onCompleted: {
         seen_focus_serial = focus_serial
         seen_reveal_serial = reveal_serial
+        seen_menu_serial = menu_serial
+    }
+    // Shift+F10 or the Menu key: the menu of the focused row, below it.
+    onMenu_serialChanged: {
+        if (menu_serial === seen_menu_serial)
+            return
+        seen_menu_serial = menu_serial
+        const row = Math.max(0, current_row)
+        if (row >= list.count)
+            return
+        list.positionViewAtIndex(row, ListView.Contain)
+        list.forceLayout()
+        const item = list.itemAtIndex(row)
+        const at = item ? item.mapToItem(null, Math.min(item.width / 2, 56 + item.level * 16), item.height)
+                        : list.mapToItem(null, 16, 16)
+        MenuByKey.active = true
+        root.row_menu(row, at.x, at.y)
+        MenuByKey.active = false
     }
     onFocus_serialChanged: {
         if (focus_serial === seen_focus_serial)
             return
         seen_focus_serial = focus_serial
-        scope.forceActiveFocus()
+        if (!focus_blocked)
+            scope.forceActiveFocus()
     }
     onReveal_serialChanged: {
         if (reveal_serial === seen_reveal_serial)
@@ -174,11 +197,17 @@ Item {
                 // space beyond it came one by one after the first frame, and
                 // the window was drawn again for each of them.
                 cacheBuffer: 0
-                Accessible.role: Accessible.List
+                Accessible.role: Accessible.Tree
                 Accessible.name: qsTr("Folders")
                 delegate: FolderTreeRow {
                     required property int index
                     required property var model
+                    // A row kept for reuse is culled, not hidden, by the list:
+                    // hidden here, so that assistive technology never meets it.
+                    property bool pooled: false
+                    visible: !pooled
+                    ListView.onPooled: pooled = true
+                    ListView.onReused: pooled = false
                     // The drop probe: a tree row and the display its tree belongs to.
                     readonly property int probe_kind: 4
                     readonly property int probe_display: root.display_index

@@ -7,14 +7,13 @@ import Orvanel.Ui
 // name, or the in-place name box while it is renamed. Clicks in the
 // expander zone toggle; elsewhere they open the folder; a double click
 // toggles an expandable row; a press moved more than 4 px starts a drag.
-Item {
+// Assistive technology sees a tree item, expandable and expanded or not.
+AccessibleItem {
     id: root
     property string label: ""
     property var icon
     property var loaded_icon
     property int level: 0
-    property bool expanded: false
-    property bool expandable: false
     property bool open_in_tab: false
     property bool loading: false
     property bool ftp_node: false
@@ -34,6 +33,10 @@ Item {
     property real press_y: 0
     readonly property bool hovered: area.containsMouse
     readonly property color secondary: Theme.dark ? "#c8c8c8" : "#5c5c5c"
+    readonly property bool has_icon: Pictures.width(icon) > 0
+    readonly property bool has_loaded_icon: Pictures.width(loaded_icon) > 0
+    readonly property real icon_x: level * 16 + 32
+    readonly property real label_x: level * 16 + 52
 
     signal clicked()
     signal toggle()
@@ -46,11 +49,10 @@ Item {
     width: row_width
     height: row_height
 
-    Accessible.role: Accessible.ListItem
+    Accessible.role: Accessible.TreeItem
     Accessible.name: label
     Accessible.selectable: true
     Accessible.selected: selected
-    Accessible.description: expandable ? (expanded ? qsTr("expanded") : qsTr("collapsed")) : ""
 
     Rectangle {
         id: background
@@ -67,117 +69,109 @@ Item {
             ColorAnimation { duration: Theme.motion_fast; easing.type: Easing.OutCubic }
         }
 
-        Loader {
+        // The row's parts are plain items shown or hidden where they are cheap,
+        // and made only while needed where they aren't (the rare ones, and the
+        // pictures, which only some rows have): every row is made at least once
+        // at each start, and a Loader with its component weighed more than the
+        // small item it held.
+        Rectangle {
             objectName: "selection_mark"
-            active: root.selected
+            visible: root.selected
             y: (root.row_height - 16) / 2
-            sourceComponent: Rectangle {
-                width: 3
-                height: 16
-                radius: 1.5
-                color: root.tree_focused ? Theme.accent : root.secondary
-            }
+            width: 3
+            height: 16
+            radius: 1.5
+            color: root.tree_focused ? Theme.accent : root.secondary
         }
 
-        Row {
+        // The expander slot, 24 px, then 4 px, the 16 px icon slot, 4 px and the name.
+        Item {
+            id: expander_slot
             x: root.level * 16 + 4
+            width: 24
             height: root.row_height
-            spacing: 4
-
-            Item {
-                id: expander_slot
-                width: 24
-                height: root.row_height
-                Loader {
-                    objectName: "expander_chevron"
-                    active: root.expandable && !root.loading
-                    x: 6
-                    y: (root.row_height - 12) / 2
-                    sourceComponent: Icon {
-                        width: 12
-                        height: 12
-                        kind: root.expanded ? 6 : 5
-                        color: root.secondary
-                    }
-                }
-                Loader {
-                    objectName: "busy_glyph"
-                    active: root.loading
-                    anchors.centerIn: parent
-                    sourceComponent: Text {
-                        text: "\u25CC"
-                        color: root.secondary
-                        font.pixelSize: 12 * Theme.scale
-                        Accessible.role: Accessible.StaticText
-                        Accessible.name: text
-                    }
-                }
-            }
-            Item {
-                id: icon_slot
-                width: 16
-                height: root.row_height
-                readonly property bool has_icon: Pictures.width(root.icon) > 0
-                readonly property bool has_loaded_icon: Pictures.width(root.loaded_icon) > 0
-                Loader {
-                    objectName: "folder_glyph"
-                    active: !icon_slot.has_icon && !root.ftp_node
-                    y: (root.row_height - 16) / 2
-                    sourceComponent: FolderIcon { width: 16; height: 16 }
-                }
-                Loader {
-                    objectName: "server_glyph"
-                    active: root.ftp_node
-                    y: (root.row_height - 16) / 2
-                    sourceComponent: Icon { width: 16; height: 16; kind: 32; color: root.secondary }
-                }
-                Loader {
-                    objectName: "icon_picture"
-                    active: icon_slot.has_icon
-                    y: (root.row_height - 16) / 2
-                    sourceComponent: PictureItem { width: 16; height: 16; image: root.icon }
-                }
-                Loader {
-                    objectName: "loaded_icon_picture"
-                    active: icon_slot.has_loaded_icon
-                    y: (root.row_height - 16) / 2
-                    sourceComponent: PictureItem { width: 16; height: 16; image: root.loaded_icon }
-                }
+            Icon {
+                objectName: "expander_chevron"
+                visible: root.expandable && !root.loading
+                x: 6
+                y: (root.row_height - 12) / 2
+                width: 12
+                height: 12
+                kind: root.expanded ? 6 : 5
+                color: root.secondary
             }
             Loader {
-                objectName: "label_text"
-                active: !root.renaming
-                height: root.row_height
-                // The rest of the row; a longer name ends in an ellipsis. (A row
-                // places only the cells that are visible and have a size.)
-                visible: active
-                width: active ? Math.max(0, background.width - root.level * 16 - 56) : 0
+                objectName: "busy_glyph"
+                active: root.loading
+                anchors.centerIn: parent
                 sourceComponent: Text {
-                    text: root.label
-                    textFormat: Text.PlainText
-                    color: Theme.dark ? "#ffffff" : "#1a1a1a"
-                    font.pixelSize: 14 * Theme.scale
-                    font.weight: root.open_in_tab ? 600 : 400
-                    verticalAlignment: Text.AlignVCenter
-                    elide: Text.ElideRight
-                    maximumLineCount: 1
-                    wrapMode: Text.NoWrap
+                    text: "\u25CC"
+                    color: root.secondary
+                    font.pixelSize: 12 * Theme.scale
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
                 }
             }
-            Loader {
-                objectName: "rename_box"
-                active: root.renaming
-                visible: active
-                y: (root.row_height - 24) / 2
-                width: Math.max(96, background.width - root.level * 16 - 56)
-                height: 24
-                sourceComponent: InlineRenameEditor {
-                    request: root.rename_state
-                    onRename_edited: text => root.rename_edited(text)
-                    onRename_finished: (code, text) => root.rename_finished(code, text)
-                }
+        }
+        FolderIcon {
+            objectName: "folder_glyph"
+            visible: !root.has_icon && !root.ftp_node
+            x: root.icon_x
+            y: (root.row_height - 16) / 2
+            width: 16
+            height: 16
+        }
+        Loader {
+            objectName: "server_glyph"
+            active: root.ftp_node
+            x: root.icon_x
+            y: (root.row_height - 16) / 2
+            sourceComponent: Icon { width: 16; height: 16; kind: 32; color: root.secondary }
+        }
+        Loader {
+            objectName: "icon_picture"
+            active: root.has_icon
+            x: root.icon_x
+            y: (root.row_height - 16) / 2
+            sourceComponent: PictureItem { width: 16; height: 16; image: root.icon }
+        }
+        Loader {
+            objectName: "loaded_icon_picture"
+            active: root.has_loaded_icon
+            x: root.icon_x
+            y: (root.row_height - 16) / 2
+            sourceComponent: PictureItem { width: 16; height: 16; image: root.loaded_icon }
+        }
+        // The rest of the row; a longer name ends in an ellipsis.
+        Text {
+            objectName: "label_text"
+            visible: !root.renaming
+            x: root.label_x
+            width: Math.max(0, background.width - root.level * 16 - 56)
+            height: root.row_height
+            text: root.label
+            textFormat: Text.PlainText
+            color: Theme.dark ? "#ffffff" : "#1a1a1a"
+            font.pixelSize: 14 * Theme.scale
+            font.weight: root.open_in_tab ? 600 : 400
+            verticalAlignment: Text.AlignVCenter
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            wrapMode: Text.NoWrap
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+        Loader {
+            objectName: "rename_box"
+            active: root.renaming
+            x: root.label_x
+            y: (root.row_height - 24) / 2
+            width: Math.max(96, background.width - root.level * 16 - 56)
+            height: 24
+            sourceComponent: InlineRenameEditor {
+                request: root.rename_state
+                onRename_edited: text => root.rename_edited(text)
+                onRename_finished: (code, text) => root.rename_finished(code, text)
             }
         }
         Loader {

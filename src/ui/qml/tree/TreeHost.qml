@@ -20,6 +20,7 @@ FolderTreePane {
     reveal_centered: first ? MainWindow.tree_focus : MainWindow.tree2_focus
     reveal_row: first ? MainWindow.tree_reveal_row : MainWindow.tree2_reveal_row
     reveal_serial: first ? MainWindow.tree_reveal_serial : MainWindow.tree2_reveal_serial
+    menu_serial: first ? MainWindow.tree_menu_serial : MainWindow.tree2_menu_serial
 
     onRow_clicked: row => MainWindow.tree_row_clicked(display_index, row)
     onRow_toggled: row => MainWindow.tree_expander_clicked(display_index, row)

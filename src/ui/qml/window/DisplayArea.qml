@@ -11,6 +11,8 @@ Item {
     objectName: "displayArea"
 
     readonly property int count: displays.count
+    // The window's overlay holds the keyboard: the displays and trees don't take it when asked.
+    property bool focus_blocked: false
     // No display counts as one: the splitter shows with exactly two.
     readonly property int display_count: Math.max(1, displays.count)
     readonly property real display_inset: MainWindow.tree_shown && MainWindow.tree_per_display
@@ -32,6 +34,7 @@ Item {
                                                                  area.display_inset, area.width, area.height)
             objectName: "display" + index
             display: index
+            focus_blocked: area.focus_blocked
             x: place.x
             y: place.y
             width: Math.max(0, place.width)
@@ -48,6 +51,7 @@ Item {
                                                                  area.display_inset, area.width, area.height)
             objectName: "displayTree" + index
             display_index: index
+            focus_blocked: area.focus_blocked
             window_width: area.Window.width
             x: MainWindow.vertical ? 0 : place.x - area.display_inset
             y: MainWindow.vertical ? place.y : 0

@@ -52,7 +52,8 @@ Item {
     Component.onCompleted: place()
 
     // Made ahead once the window has been idle a moment (the window says when).
-    readonly property bool ahead_due: MainWindow.opening_stage >= 2
+    property int ahead_stage: 2
+    readonly property bool ahead_due: MainWindow.opening_stage >= ahead_stage
     onAhead_dueChanged: {
         if (ahead_due && !open)
             build()

@@ -9,7 +9,9 @@ import Orvanel.Ui
 // peek, the drag label, the dialogs, the item tip, the popup menu and the
 // tooltip. A part exists only while its flag holds and takes no room
 // otherwise. The parts that later areas fill are the empty slots below:
-// each gets its component there.
+// each gets its component there. A part that a start seldom shows names its
+// file rather than its type, so that its type is loaded when first shown
+// and not with the window.
 FocusScope {
     id: root
     objectName: "mainWindow"
@@ -69,12 +71,49 @@ FocusScope {
             if (item && (pane === null || (item.record && item.record.active)))
                 pane = item
         }
+        // The display's file list itself, so that its keys work at once.
         if (pane)
             pane.focus_list()
     }
     Connections {
         target: UiRevision
         function onRevisionChanged() { root.focus_top() }
+    }
+    // While an overlay that takes the keyboard is open, the lists and trees
+    // behind it don't take it when asked to.
+    readonly property bool overlay_shown: top_overlay() !== null
+    // The top-most overlay that takes the keyboard, when one is open.
+    function top_overlay() {
+        for (let i = hostedDialogs.children.length - 1; i >= 0; --i) {
+            const host = hostedDialogs.children[i]
+            if (host.takes_focus && host.item)
+                return host.item
+        }
+        return null
+    }
+    function inside(item, area) {
+        for (let i = item; i; i = i.parent)
+            if (i === area)
+                return true
+        return false
+    }
+    // While an overlay that takes the keyboard is open, nothing behind it
+    // keeps it: a list or the tree that asks for it (a job's refresh, a
+    // display made active) gives it back to the overlay, at the control that
+    // had it there.
+    function keep_focus_above() {
+        const item = root.Window.activeFocusItem
+        const top = top_overlay()
+        if (!item || !top || inside(item, hostedDialogs) || (popupMenu.item && inside(item, popupMenu.item)))
+            return
+        if (typeof top.hold_focus === "function")
+            top.hold_focus()
+        else
+            top.forceActiveFocus()
+    }
+    Connections {
+        target: root.Window
+        function onActiveFocusItemChanged() { Qt.callLater(root.keep_focus_above) }
     }
 
     // Alt pressed and released with no other key in between.
@@ -111,7 +150,7 @@ FocusScope {
         width: root.width
         height: root.menu_bar_height
         readonly property string label: qsTr("Menu bar")
-        Accessible.role: Accessible.Grouping
+        Accessible.role: Accessible.MenuBar
         Accessible.name: label
 
         MouseArea {
@@ -178,7 +217,7 @@ FocusScope {
         y: root.toolbars_y + root.toolbars_height + root.favorites_height
         width: root.width
         height: root.notice_height
-        sourceComponent: NoticeRow {}
+        source: "NoticeRow.qml"
     }
 
     // The body.
@@ -199,6 +238,7 @@ FocusScope {
             height: root.centre_height
             sourceComponent: TreeHost {
                 display_index: 0
+                focus_blocked: root.overlay_shown
                 window_width: root.width
             }
         }
@@ -211,6 +251,7 @@ FocusScope {
 
             DisplayArea {
                 id: displayArea
+                focus_blocked: root.overlay_shown
                 width: root.centre_width
                 height: root.displays_height
             }
@@ -225,11 +266,16 @@ FocusScope {
                 source: "PreviewHostBelow.qml"
             }
         }
-        // Alt+P shows or hides the preview pane wherever the focus is.
+        // Alt+P shows or hides the preview pane wherever the focus is. It goes
+        // the way of the window's keys, so the Alt in it doesn't count as
+        // pressed alone (which would give the menu bar the keyboard).
         Shortcut {
             sequence: "Alt+P"
             context: Qt.WindowShortcut
-            onActivated: PreviewState.toggle_pane()
+            onActivated: {
+                if (!MainWindow.key_pressed(-1, "p", false, false, true))
+                    PreviewState.toggle_pane()
+            }
         }
         // The preview pane docked beside comes with the preview.
         Loader {
@@ -278,7 +324,7 @@ FocusScope {
         y: root.bands_y + root.tool_panel_height + root.ftp_log_height + root.customize_height
         width: root.width
         height: root.jobs_strip_height
-        sourceComponent: JobsStrip {}
+        source: "JobsStrip.qml"
     }
 
     // The overlays, each over the whole window; a later one lies above.
@@ -363,7 +409,7 @@ FocusScope {
         KeptDialogHost {
             objectName: "tabSwitcherHost"
             open: MainState.switcher_open
-            sourceComponent: TabSwitcher {}
+            source: "TabSwitcher.qml"
         }
         DialogHost {
             objectName: "promptHost"
@@ -378,15 +424,15 @@ FocusScope {
         DialogHost { objectName: "startHost"; open: StartState.open; source: "StartPage.qml" }
         DialogHost { objectName: "aboutHost"; open: AboutState.open; source: "AboutBox.qml" }
         DialogHost { objectName: "updateHost"; open: UpdateState.open; source: "UpdatePanel.qml" }
-        DialogHost {
+        KeptDialogHost {
             objectName: "metadataHost"
             open: MetadataState.open
-            // Made once soon after the window shows and kept hidden between
-            // openings, so that opening only shows it. In one go: made in
+            // Made once soon after the window shows and kept outside the
+            // window between openings (neither drawn nor on the accessibility
+            // bus), so that opening only puts it back. In one go: made in
             // steps, each step drew the whole window again.
-            active: open || MainWindow.opening_stage >= 1
+            ahead_stage: 1
             visible: open
-            takes_focus: open
             source: "MetadataViewer.qml"
         }
         DialogHost {
@@ -433,7 +479,7 @@ FocusScope {
         objectName: "popupHost"
         active: MainWindow.popup_menu_open
         anchors.fill: parent
-        sourceComponent: PopupMenu {}
+        source: "PopupMenu.qml"
     }
     Loader {
         objectName: "tooltipHost"

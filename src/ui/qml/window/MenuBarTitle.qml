@@ -30,7 +30,7 @@ Rectangle {
     border.width: is_focused ? 1 : 0
     border.color: Theme.border_strong
     color: is_open ? Theme.selection : (area.containsMouse || is_focused) ? Theme.fill_hover : "transparent"
-    Accessible.role: Accessible.Button
+    Accessible.role: Accessible.MenuItem
     Accessible.name: title
     Accessible.onPressAction: open_menu()
 

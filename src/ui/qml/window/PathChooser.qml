@@ -32,7 +32,8 @@ Item {
                 title: host.chooser.title
                 largest_width: Math.max(1, Math.min(720, width - 48))
                 largest_height: Math.max(1, Math.min(520, height - 48))
-                first_focus: host.chooser.saving ? nameField : list
+                // The name field, where a path can be typed, in both kinds.
+                first_focus: nameField
                 onDeclined: host.chooser.cancel()
 
                 readonly property color strong_text: Theme.dark ? "#ffffff" : "#1a1a1a"

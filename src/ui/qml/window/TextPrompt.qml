@@ -13,6 +13,8 @@ DialogFrame {
     title: MainState.prompt_title
     panel_width: 420
     first_focus: boxHost.item
+    // A question without a box starts on the answer Return gives.
+    default_button: keys_decline ? cancelButton : okButton
     onDeclined: MainState.prompt_done(false)
 
     Keys.onReturnPressed: event => root.accept_by_key(event)
@@ -134,12 +136,14 @@ DialogFrame {
     }
     footer_end: [
         Button {
+            id: cancelButton
             objectName: "promptCancel"
             height: 32
             text: qsTr("Cancel")
             onClicked: MainState.prompt_done(false)
         },
         Button {
+            id: okButton
             objectName: "promptOk"
             height: 32
             style: ButtonStyle.Accent

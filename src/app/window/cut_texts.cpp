@@ -1,0 +1,67 @@
+#include "app/window/cut_texts.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <cmath>
+
+#include <fmt/format.h>
+
+namespace orv::app {
+namespace {
+
+// Half a pixel either way is rounding, not a cut.
+constexpr double kSlack = 0.5;
+
+void look(QQuickItem* item, QRectF clip, QString where, std::vector<CutText>& out) {
+  if (!item || !item->isVisible() || item->opacity() <= 0) return;
+  if (!item->objectName().isEmpty()) where += (where.isEmpty() ? QString() : QStringLiteral("/")) + item->objectName();
+  const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+  if (item->clip()) clip = clip.intersected(box);
+  if (clip.isEmpty()) return;
+  if (item->inherits("QQuickText")) {
+    const QString text = item->property("text").toString();
+    if (!text.isEmpty() && box.intersects(clip)) {
+      if (item->property("truncated").toBool()) {
+        out.push_back({true, item->width(), item->implicitWidth(), text, where});
+      } else if (box.top() >= clip.top() - kSlack && box.bottom() <= clip.bottom() + kSlack) {
+        // Where the whole text lies, by its alignment (1 left, 2 right, 4 centre).
+        const double needed = item->property("contentWidth").toDouble();
+        const int align = item->property("effectiveHorizontalAlignment").toInt();
+        const double shift = align == Qt::AlignRight ? box.width() - needed
+                             : align == Qt::AlignHCenter ? (box.width() - needed) / 2
+                                                         : 0;
+        const double left = box.left() + shift, right = left + needed;
+        if (left < clip.left() - kSlack || right > clip.right() + kSlack) {
+          const double shown = std::max(0.0, std::min(right, clip.right()) - std::max(left, clip.left()));
+          out.push_back({false, shown, needed, text, where});
+        }
+      }
+    }
+  }
+  for (QQuickItem* child : item->childItems()) look(child, clip, where, out);
+}
+
+}  // namespace
+
+std::vector<CutText> cut_texts(QQuickItem* root) {
+  std::vector<CutText> out;
+  if (!root) return out;
+  const QRectF window = root->window() ? QRectF(0, 0, root->window()->width(), root->window()->height())
+                                       : root->mapRectToScene(QRectF(0, 0, root->width(), root->height()));
+  look(root, window, QString(), out);
+  return out;
+}
+
+std::string cut_texts_report(const std::vector<CutText>& texts) {
+  std::string out;
+  for (const CutText& t : texts) {
+    QString one = t.text;
+    one.replace(QChar('\n'), QChar(' ')).replace(QChar('\t'), QChar(' '));
+    if (!out.empty()) out += '\n';
+    out += fmt::format("{}\t{:.1f}\t{:.1f}\t{}\t{}", t.elided ? "elided" : "clipped", t.shown, t.needed,
+                       t.where.toStdString(), one.toStdString());
+  }
+  return out;
+}
+
+}  // namespace orv::app

@@ -1,0 +1,17 @@
+// Libraries loaded on first use instead of at the start: the start binds the
+// symbols of every library the program is linked with, and its first window
+// needs few of them.
+#pragma once
+#include <string>
+
+namespace orv::sys {
+
+// Loads a library by its file name ("libcurl.so.4") with every symbol bound
+// at once; it stays loaded for the run. None when it can't be loaded, with
+// the reason in `error`.
+void* load_shared_library(const char* file_name, std::string* error);
+
+// A function of a loaded library by name; none when it has none.
+void* shared_library_symbol(void* library, const char* name);
+
+}  // namespace orv::sys

@@ -1,0 +1,318 @@
+#include "ui/accessible_item.h"
+
+#include <algorithm>
+
+#include <QAccessible>
+#include <QAccessibleObject>
+#include <QQuickWindow>
+
+namespace orv::ui {
+namespace {
+
+QObject* attached_of(const QObject* item) {
+  if (!item) return nullptr;
+  for (QObject* child : item->children())
+    if (child->inherits("QQuickAccessibleAttached")) return child;
+  return nullptr;
+}
+
+// Whether Qt Quick lists the item as an accessible element: it has Accessible
+// properties and isn't ignored.
+bool listed(const QQuickItem* item) {
+  const QObject* a = attached_of(item);
+  return a && !a->property("ignored").toBool();
+}
+
+// The accessible elements under `item`, as Qt Quick lists them: the nearest
+// listed descendants, in the items' order.
+void listed_children(const QQuickItem* item, QList<QQuickItem*>& out) {
+  for (QQuickItem* child : item->childItems()) {
+    if (listed(child))
+      out.append(child);
+    else
+      listed_children(child, out);
+  }
+}
+
+QList<QQuickItem*> listed_children(const QQuickItem* item) {
+  QList<QQuickItem*> out;
+  if (item) listed_children(item, out);
+  return out;
+}
+
+QAccessible::Role role_of(const QObject* item) {
+  const QObject* a = attached_of(item);
+  return a ? qvariant_cast<QAccessible::Role>(a->property("role")) : QAccessible::NoRole;
+}
+
+// Whether Qt Quick's own element reads something of the item that this one
+// doesn't: the text of a text item or of an item with a text property (an
+// editable text's value), the value of a slider. The choice is made when the
+// element is first asked for, as the item is made and before its role is set.
+bool read_by_qt(const QQuickItem* item) {
+  return item->inherits("QQuickText") || item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit") ||
+         item->metaObject()->indexOfProperty("text") >= 0 || item->metaObject()->indexOfProperty("value") >= 0;
+}
+
+void send_state_change(QObject* item, bool disabled, bool focused, bool expansion) {
+  if (!QAccessible::isActive() || !listed(qobject_cast<QQuickItem*>(item))) return;
+  QAccessible::State changed;
+  changed.disabled = disabled;
+  changed.focused = focused;
+  changed.expanded = expansion;
+  changed.collapsed = expansion;
+  QAccessibleStateChangeEvent event(item, changed);
+  QAccessible::updateAccessibility(&event);
+}
+
+class Interface : public QAccessibleObject, public QAccessibleActionInterface {
+ public:
+  explicit Interface(QQuickItem* item) : QAccessibleObject(item) {
+    // An AccessibleItem tells of its control's changes itself.
+    if (!qobject_cast<AccessibleItem*>(item))
+      QObject::connect(item, &QQuickItem::enabledChanged, item, [item] { send_state_change(item, true, false, false); });
+  }
+
+  QQuickItem* item() const { return static_cast<QQuickItem*>(object()); }
+  // The item as an AccessibleItem, when it is one.
+  const AccessibleItem* own() const { return qobject_cast<const AccessibleItem*>(object()); }
+  const QQuickItem* speaker() const { return own() ? own()->speaker() : item(); }
+
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    if (type == QAccessible::ActionInterface) return static_cast<QAccessibleActionInterface*>(this);
+    return QAccessibleObject::interface_cast(type);
+  }
+
+  QWindow* window() const override { return item() ? item()->window() : nullptr; }
+
+  QAccessibleInterface* parent() const override {
+    const QQuickItem* it = item();
+    if (!it) return nullptr;
+    QQuickWindow* window = it->window();
+    for (QQuickItem* p = it->parentItem(); p; p = p->parentItem()) {
+      if (window && p == window->contentItem()) break;
+      if (listed(p)) return QAccessible::queryAccessibleInterface(p);
+    }
+    return window ? QAccessible::queryAccessibleInterface(window) : nullptr;
+  }
+
+  // The elements under this one; a list's in the order they are on screen,
+  // top to bottom and left to right (a list view keeps its rows in the order
+  // it made them, which after rows came and went is another).
+  QList<QQuickItem*> children() const {
+    QList<QQuickItem*> found = listed_children(item());
+    switch (role()) {
+      case QAccessible::List:
+      case QAccessible::Tree:
+      case QAccessible::PopupMenu:
+        std::stable_sort(found.begin(), found.end(), [](const QQuickItem* a, const QQuickItem* b) {
+          const QPointF pa = a->mapToScene(QPointF(0, 0)), pb = b->mapToScene(QPointF(0, 0));
+          return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
+        });
+        break;
+      default:
+        break;
+    }
+    return found;
+  }
+
+  int childCount() const override { return int(children().size()); }
+
+  QAccessibleInterface* child(int index) const override {
+    const QList<QQuickItem*> children = this->children();
+    if (index < 0 || index >= children.size()) return nullptr;
+    return QAccessible::queryAccessibleInterface(children[index]);
+  }
+
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    if (!child) return -1;
+    return int(children().indexOf(qobject_cast<QQuickItem*>(child->object())));
+  }
+
+  QAccessibleInterface* childAt(int x, int y) const override {
+    const QList<QQuickItem*> children = this->children();
+    for (qsizetype i = children.size(); i-- > 0;) {
+      QAccessibleInterface* child = QAccessible::queryAccessibleInterface(children[i]);
+      if (!child || child->state().invisible) continue;
+      if (QAccessibleInterface* deeper = child->childAt(x, y)) return deeper;
+      if (child->rect().contains(x, y)) return child;
+    }
+    return nullptr;
+  }
+
+  QString text(QAccessible::Text kind) const override {
+    const QObject* a = attached_of(item());
+    if (!a) return {};
+    switch (kind) {
+      case QAccessible::Name:
+        if (own() && !own()->label().isEmpty()) return own()->label();
+        return a->property("name").toString();
+      case QAccessible::Description: return a->property("description").toString();
+      default: return {};
+    }
+  }
+
+  QRect rect() const override {
+    // Nothing of an item not drawn is on screen, as Qt Quick's own elements say.
+    const QQuickItem* it = item();
+    if (!it || !it->window() || !it->isVisible() || qFuzzyIsNull(it->opacity())) return {};
+    const QPoint at = it->window()->mapToGlobal(it->mapToScene(QPointF(0, 0)).toPoint());
+    return {at, QSize(int(it->width()), int(it->height()))};
+  }
+
+  QAccessible::Role role() const override { return role_of(item()); }
+
+  QAccessible::State state() const override {
+    QAccessible::State s;
+    const QQuickItem* it = item();
+    if (!it) return s;
+    if (const QObject* a = attached_of(it)) {
+      auto on = [a](const char* name) { return a->property(name).toBool(); };
+      s.checkable = on("checkable");
+      s.checked = on("checked");
+      s.editable = on("editable");
+      s.focusable = on("focusable");
+      s.focused = on("focused");
+      s.multiLine = on("multiLine");
+      s.readOnly = on("readOnly");
+      s.selected = on("selected");
+      s.selectable = on("selectable");
+      s.pressed = on("pressed");
+      s.checkStateMixed = on("checkStateMixed");
+      s.defaultButton = on("defaultButton");
+      s.passwordEdit = on("passwordEdit");
+      s.selectableText = on("selectableText");
+      s.searchEdit = on("searchEdit");
+    }
+    const QQuickWindow* window = it->window();
+    if (!window || !window->isVisible() || !it->isVisible() || qFuzzyIsNull(it->opacity()))
+      s.invisible = true;
+    if (speaker()->hasActiveFocus()) s.focused = true;
+    if (!speaker()->isEnabled()) {
+      s.disabled = true;
+      s.focusable = false;
+    }
+    if (const AccessibleItem* mine = own()) {
+      s.modal = mine->modal();
+      s.expandable = mine->expandable();
+      s.expanded = mine->expandable() && mine->expanded();
+      s.collapsed = mine->expandable() && !mine->expanded();
+    }
+    return s;
+  }
+
+  QStringList actionNames() const override {
+    switch (role()) {
+      case QAccessible::CheckBox:
+      case QAccessible::RadioButton:
+        return {pressAction(), toggleAction()};
+      case QAccessible::Button:
+      case QAccessible::ButtonMenu:
+      case QAccessible::ButtonDropDown:
+      case QAccessible::ComboBox:
+      case QAccessible::MenuItem:
+      case QAccessible::PageTab:
+      case QAccessible::ListItem:
+      case QAccessible::TreeItem:
+      case QAccessible::Link:
+        return {pressAction()};
+      default:
+        return {};
+    }
+  }
+
+  void doAction(const QString& name) override {
+    QObject* a = attached_of(item());
+    if (!a || !speaker()->isEnabled()) return;
+    if (name == pressAction())
+      QMetaObject::invokeMethod(a, "pressAction");
+    else if (name == toggleAction())
+      QMetaObject::invokeMethod(a, "toggleAction");
+  }
+
+  QStringList keyBindingsForAction(const QString&) const override { return {}; }
+};
+
+QAccessibleInterface* make_interface(const QString&, QObject* object) {
+  auto* item = qobject_cast<QQuickItem*>(object);
+  if (!item || !listed(item)) return nullptr;
+  if (!qobject_cast<AccessibleItem*>(item) && read_by_qt(item)) return nullptr;
+  return new Interface(item);
+}
+
+}  // namespace
+
+void install_accessible_items() {
+  static const bool installed = [] {
+    QAccessible::installFactory(make_interface);
+    return true;
+  }();
+  (void)installed;
+}
+
+AccessibleItem::AccessibleItem(QQuickItem* parent) : QQuickItem(parent) {
+  install_accessible_items();
+  connect_speaker();
+}
+
+void AccessibleItem::set_control(QQuickItem* control) {
+  if (m_control == control) return;
+  m_control = control;
+  connect_speaker();
+  emit controlChanged();
+  state_changed(true, true, false);
+}
+
+void AccessibleItem::set_label(const QString& label) {
+  if (m_label == label) return;
+  m_label = label;
+  emit labelChanged();
+  if (QAccessible::isActive() && listed(this)) {
+    QAccessibleEvent event(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
+  }
+}
+
+void AccessibleItem::set_modal(bool modal) {
+  if (m_modal == modal) return;
+  m_modal = modal;
+  emit modalChanged();
+}
+
+void AccessibleItem::set_expandable(bool expandable) {
+  if (m_expandable == expandable) return;
+  m_expandable = expandable;
+  emit expandableChanged();
+  state_changed(false, false, true);
+}
+
+void AccessibleItem::set_expanded(bool expanded) {
+  if (m_expanded == expanded) return;
+  m_expanded = expanded;
+  emit expandedChanged();
+  state_changed(false, false, true);
+}
+
+QQuickItem* AccessibleItem::speaker() const {
+  return m_control ? m_control.data() : const_cast<AccessibleItem*>(this);
+}
+
+void AccessibleItem::connect_speaker() {
+  disconnect(m_enabled_link);
+  disconnect(m_focus_link);
+  QQuickItem* speaker = this->speaker();
+  m_enabled_link = connect(speaker, &QQuickItem::enabledChanged, this, [this] { state_changed(true, false, false); });
+  m_focus_link = connect(speaker, &QQuickItem::activeFocusChanged, this, [this](bool focused) {
+    state_changed(false, true, false);
+    if (focused && QAccessible::isActive() && listed(this)) {
+      QAccessibleEvent event(this, QAccessible::Focus);
+      QAccessible::updateAccessibility(&event);
+    }
+  });
+}
+
+void AccessibleItem::state_changed(bool disabled, bool focused, bool expansion) {
+  send_state_change(this, disabled, focused, expansion);
+}
+
+}  // namespace orv::ui

@@ -1,0 +1,77 @@
+// The accessible element of a control, for what Qt Quick's own element leaves
+// out: the disabled state and the keyboard focus of the control it speaks for,
+// and the modal, expandable and expanded states. Its role, name, description
+// and the other states are the item's Accessible properties as usual:
+//
+//   AccessibleItem {
+//       anchors.fill: parent
+//       control: root            // enabled and focus come from here
+//       Accessible.role: Accessible.Button
+//       Accessible.name: root.text
+//       Accessible.onPressAction: root.activate()
+//   }
+//
+// Any other accessible item gets the same element, with its own enabled
+// flag and focus, unless Qt Quick's own reads something of it that this one
+// doesn't (a text, a value).
+#pragma once
+#include <QPointer>
+#include <QQuickItem>
+#include <QtQml/qqmlregistration.h>
+
+namespace orv::ui {
+
+// Installs the accessible elements of AccessibleItem and of the items it
+// stands for. Called before any item is made: an item's element is made
+// once, when assistive technology first asks for it. Later calls do nothing.
+void install_accessible_items();
+
+class AccessibleItem : public QQuickItem {
+  Q_OBJECT
+  QML_ELEMENT
+  // The control whose enabled flag and keyboard focus the element reports;
+  // the item itself when unset.
+  Q_PROPERTY(QQuickItem* control READ control WRITE set_control NOTIFY controlChanged)
+  // The name, where the Accessible one is kept from assistive technology (a
+  // password field's); the Accessible name when empty.
+  Q_PROPERTY(QString label READ label WRITE set_label NOTIFY labelChanged)
+  Q_PROPERTY(bool modal READ modal WRITE set_modal NOTIFY modalChanged)
+  Q_PROPERTY(bool expandable READ expandable WRITE set_expandable NOTIFY expandableChanged)
+  Q_PROPERTY(bool expanded READ expanded WRITE set_expanded NOTIFY expandedChanged)
+ public:
+  explicit AccessibleItem(QQuickItem* parent = nullptr);
+
+  QQuickItem* control() const { return m_control; }
+  void set_control(QQuickItem* control);
+  QString label() const { return m_label; }
+  void set_label(const QString& label);
+  bool modal() const { return m_modal; }
+  void set_modal(bool modal);
+  bool expandable() const { return m_expandable; }
+  void set_expandable(bool expandable);
+  bool expanded() const { return m_expanded; }
+  void set_expanded(bool expanded);
+
+  // The item whose enabled flag and focus count.
+  QQuickItem* speaker() const;
+
+ signals:
+  void controlChanged();
+  void labelChanged();
+  void modalChanged();
+  void expandableChanged();
+  void expandedChanged();
+
+ private:
+  void connect_speaker();
+  void state_changed(bool disabled, bool focused, bool expansion);
+
+  QPointer<QQuickItem> m_control;
+  QMetaObject::Connection m_enabled_link, m_focus_link;
+  QString m_label;
+  bool m_modal = false;
+  bool m_expandable = false;
+  bool m_expanded = false;
+};
+
+}  // namespace orv::ui

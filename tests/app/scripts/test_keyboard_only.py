@@ -1,0 +1,303 @@
+"""The everyday tasks from the keyboard alone, in the real program under a
+private X server with the pointer parked outside the window, what has the
+keyboard read through AT-SPI as a screen reader reads it: a copy onto a name
+that is taken asks with a card that takes the keyboard on its default
+answer, goes round its own controls with Tab and Shift+Tab and answers with
+Return, the keyboard going back to the list; Shift+F10 opens the item menu at
+the focused row with its first row lit, and its "Open with" starts the
+chosen application (a stand-in that records what it got); the Menu key's
+"Extract here" on a zip with a password asks for it in a prompt that takes
+the keyboard, and the archive comes out; a favourite reached by Shift+Tab
+from the search box gives its menu on Shift+F10. After a choice in a dialog's menu
+(the pictures' format, the copy options' rule) the keyboard is back on the
+field the menu opened from; the Restore chooser opens with its name field
+taking what is typed; after Alt+P the menu bar doesn't keep the keyboard."""
+import os
+import subprocess
+
+from apptest import AccessTest, main_on_a_private_bus, uitest, until
+
+
+class KeyboardOnly(AccessTest):
+    tools = ("7zz", "convert")
+
+    def setUp(self):
+        super().setUp()
+        h = self.home
+        self.work, self.other = h.path("home", "work"), h.path("home", "other")
+        os.makedirs(self.work)
+        os.makedirs(self.other)
+        self.write(os.path.join(self.work, "a.txt"), "the new one")
+        self.write(os.path.join(self.other, "a.txt"), "the one already there")
+        subprocess.run(["convert", "-size", "64x48", "xc:red", os.path.join(self.work, "photo.png")], check=True)
+        packed = h.path("tmp", "inside.txt")
+        self.write(packed, "packed away")
+        subprocess.run(["7zz", "a", "-tzip", "-psecret", os.path.join(self.work, "pack.zip"), packed],
+                       check=True, capture_output=True)
+        # The application "Open with" offers: a stand-in that records its start.
+        self.record = h.path("tmp", "started.txt")
+        os.makedirs(h.path("bin"))
+        viewer = h.path("bin", "walk-viewer")
+        self.write(viewer, f'#!/bin/sh\necho "walk-viewer $*" >> "{self.record}"\n')
+        os.chmod(viewer, 0o755)
+        self.write(h.path("share", "applications", "walk-viewer.desktop"),
+                   f"[Desktop Entry]\nType=Application\nName=Walk viewer\nExec={viewer} %F\nMimeType=text/plain;\n")
+        config = h.path("config")
+        self.write(os.path.join(config, "mimeapps.list"), "[Default Applications]\ntext/plain=walk-viewer.desktop;\n")
+        self.env.update(XDG_CONFIG_HOME=config, XDG_DATA_DIRS=h.path("share") + ":/usr/share",
+                        PATH=h.path("bin") + ":" + os.environ.get("PATH", "/usr/bin:/bin"))
+
+    def write(self, path, text):
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w") as f:
+            f.write(text)
+
+    def read(self, path):
+        try:
+            with open(path) as f:
+                return f.read()
+        except FileNotFoundError:
+            return None
+
+    def key(self, *keys):
+        for k in keys:
+            self.x.xdotool("key", "--delay", "60", k)
+
+    def type(self, text):
+        self.x.xdotool("type", "--delay", "60", text)
+
+    def keyboard(self, what, predicate=lambda n: True, timeout=30.0):
+        """The element that has the keyboard, once it is one that `predicate` accepts."""
+        a = self.pyatspi
+
+        def focused(n):
+            try:
+                state = n.getState()
+                return (n.getRole() not in (a.ROLE_FRAME, a.ROLE_APPLICATION) and state.contains(a.STATE_FOCUSED)
+                        and state.contains(a.STATE_SHOWING) and predicate(n))
+            except Exception:
+                return False
+        return self.matching(focused, what, timeout)
+
+    def menu_rows(self):
+        a = self.pyatspi
+        menu = uitest.find_accessible(self.app, lambda n: n.getRole() == a.ROLE_POPUP_MENU
+                                      and n.getState().contains(a.STATE_SHOWING))
+        if menu is None:
+            return None
+        return [menu.getChildAtIndex(i) for i in range(menu.childCount)]
+
+    def lit_row(self):
+        """The name of the menu's row the keyboard is on, or None."""
+        for row in self.menu_rows() or []:
+            if row is not None and row.getState().contains(self.pyatspi.STATE_FOCUSED):
+                return row.name
+        return None
+
+    def down_to(self, name):
+        """Down until the keyboard is on the menu's row `name`."""
+        for _ in range(40):
+            if self.lit_row() == name:
+                return
+            self.key("Down")
+            until(lambda: self.lit_row() is not None, 10, "a lit row")
+        self.fail(f"no row {name!r}; rows {[r.name for r in self.menu_rows() or [] if r is not None]}")
+
+    def opened_menu(self, row):
+        """Waits for a menu holding the row `row`."""
+        until(lambda: any(r is not None and r.name == row for r in self.menu_rows() or []), 20, f"a menu with {row!r}")
+
+    def choose(self, row):
+        """The row `row` of the menu that opens, by Down and Return."""
+        self.opened_menu(row)
+        self.down_to(row)
+        self.key("Return")
+
+    def test_conflict_item_menu_and_archive_from_the_keyboard(self):
+        a = self.pyatspi
+        proc = self.home.start_ready(self.work, env=self.env)
+        self.find_app()
+        window = self.focus_main_window()
+        # The pointer rests outside the window the whole time.
+        self.x.xdotool("mousemove", "1395", "895")
+        self.keyboard("the file list", lambda n: n.getRole() == a.ROLE_LIST and n.name == "work")
+
+        # Two displays, the right one on the other folder: F6, Tab, Ctrl+L and its path.
+        self.key("F6")
+        self.keyboard("the left list", lambda n: n.getRole() == a.ROLE_LIST and n.name == "Left display: work")
+        self.key("Tab")
+        self.keyboard("the right list", lambda n: n.getRole() == a.ROLE_LIST and n.name.startswith("Right display"))
+        self.key("ctrl+l")
+        self.keyboard("the path box", lambda n: n.getRole() == a.ROLE_TEXT)
+        self.type(self.other)
+        self.key("Return")
+        self.keyboard("the right list on other", lambda n: n.getRole() == a.ROLE_LIST
+                      and n.name == "Right display: other")
+        self.key("shift+Tab")
+        self.keyboard("the left list again", lambda n: n.getRole() == a.ROLE_LIST and n.name == "Left display: work")
+
+        # a.txt by its first letter, then Copy to other: the card asks, on its default answer.
+        self.type("a")
+        until(lambda: self.send("selected").stdout.strip().endswith("a.txt"), 20, "a.txt selected")
+        self.key("ctrl+shift+c")
+        card = self.matching(lambda n: n.getRole() == a.ROLE_DIALOG and (n.name or "").startswith("There's already"),
+                             "the conflict card", 30)
+        self.assertTrue(card.getState().contains(a.STATE_MODAL))
+        self.keyboard("Keep both", lambda n: n.getRole() == a.ROLE_PUSH_BUTTON and n.name == "Keep both")
+        # Tab goes round the card: from its last button to its first control and back.
+        self.key("Tab")
+        self.keyboard("the new name", lambda n: n.getRole() == a.ROLE_TEXT and n.name == "New name")
+        self.key("Tab")
+        self.keyboard("the check box", lambda n: n.getRole() == a.ROLE_CHECK_BOX)
+        self.key("shift+Tab", "shift+Tab")
+        self.keyboard("Keep both again", lambda n: n.getRole() == a.ROLE_PUSH_BUTTON and n.name == "Keep both")
+        self.key("Return")
+        until(lambda: self.read(os.path.join(self.other, "a (2).txt")) == "the new one", 30, "the copy kept beside")
+        self.assertEqual(self.read(os.path.join(self.other, "a.txt")), "the one already there")
+        self.keyboard("the left list after the card", lambda n: n.getRole() == a.ROLE_LIST
+                      and n.name == "Left display: work")
+
+        # Shift+F10: the item menu of a.txt, its first row lit; Open with › Walk viewer.
+        self.key("shift+F10")
+        self.opened_menu("Open with")
+        rows = [r for r in self.menu_rows() if r is not None and r.getState().contains(a.STATE_ENABLED)]
+        self.assertEqual(self.lit_row(), rows[0].name, "the first row lit")
+        self.choose("Open with")
+        self.choose("Walk viewer")
+        until(lambda: any(line.startswith("walk-viewer ") and line.endswith("a.txt")
+                          for line in (self.read(self.record) or "").splitlines()), 30, "the viewer started on a.txt")
+
+        # The Menu key on pack.zip: Extract here asks for the password in a prompt that has the keyboard.
+        self.focus_main_window()
+        self.keyboard("the list", lambda n: n.getRole() == a.ROLE_LIST and n.name == "Left display: work")
+        self.type("p")
+        until(lambda: self.send("selected").stdout.strip().endswith("pack.zip"), 20, "pack.zip selected")
+        self.key("Menu")
+        self.choose("Extract here")
+        self.matching(lambda n: n.getRole() == a.ROLE_DIALOG and n.getState().contains(a.STATE_MODAL),
+                      "the password prompt", 30)
+        self.keyboard("the password field", lambda n: n.getRole() == a.ROLE_PASSWORD_TEXT and n.name == "Password")
+        self.type("secret")
+        self.key("Return")
+
+        def extracted():
+            for base, _, names in os.walk(self.work):
+                if "inside.txt" in names and self.read(os.path.join(base, "inside.txt")) == "packed away":
+                    return True
+            return False
+        until(extracted, 60, "the archive extracted")
+
+        # A favourite's menu: Ctrl+D adds the folder, Ctrl+E goes to the search box,
+        # Shift+Tab back to the favourite, Shift+F10 its menu with its first row lit.
+        self.key("ctrl+d")
+        self.keyboard("the favourite's name", lambda n: n.getRole() == a.ROLE_TEXT and n.name == "Name")
+        self.key("Return")
+        self.key("ctrl+e")
+        self.keyboard("the search box", lambda n: n.getRole() == a.ROLE_TEXT and n.name == "Search this folder")
+        bar = self.extents(self.matching(lambda n: n.getRole() == a.ROLE_PANEL and n.name == "Favorites bar",
+                                         "the favourites bar"))
+        favourite = lambda n: (n.getRole() == a.ROLE_PUSH_BUTTON and n.name == "work" and self.inside(n, bar))
+        for _ in range(10):
+            if uitest.find_accessible(self.app, lambda n: n.getState().contains(a.STATE_FOCUSED) and favourite(n)):
+                break
+            self.key("shift+Tab")
+        self.keyboard("the favourite", favourite)
+        self.key("shift+F10")
+        self.opened_menu("Remove from Favorites")
+        self.assertEqual(self.lit_row(), "Open in new tab")
+        self.key("Escape")
+        until(lambda: self.menu_rows() is None, 20, "the menu closed")
+        self.assertTrue(window)
+        self.home.stop(proc)
+
+
+    def tab_to(self, what, predicate):
+        """Tab until the keyboard is on an element `predicate` accepts."""
+        for _ in range(30):
+            if uitest.find_accessible(self.app, lambda n: n.getState().contains(self.pyatspi.STATE_FOCUSED)
+                                      and predicate(n)) is not None:
+                return
+            self.key("Tab")
+        self.fail(f"Tab never reached {what}")
+
+    def no_popup(self):
+        a = self.pyatspi
+        return uitest.find_accessible(self.app, lambda n: n.getRole() == a.ROLE_POPUP_MENU
+                                      and n.getState().contains(a.STATE_SHOWING)) is None
+
+    def field_menu_gives_the_keyboard_back(self, field):
+        """Space on the dialog's drop-down `field`, its second row chosen with Down and
+        Return: the field has the keyboard again and shows the choice."""
+        a = self.pyatspi
+        combo = lambda n: n.getRole() == a.ROLE_COMBO_BOX and n.name == field
+        self.tab_to(field, combo)
+        before = self.keyboard(field, combo).getChildAtIndex(0).name
+        self.key("space")
+        until(lambda: not self.no_popup(), 20, f"the menu of {field}")
+        self.key("Down")
+        until(lambda: self.lit_row() is not None, 10, "a lit row")
+        if self.lit_row() == before:
+            self.key("Down")
+        chosen = self.lit_row()
+        self.key("Return")
+        until(self.no_popup, 20, "the menu closed")
+        after = self.keyboard(f"{field} after the choice", combo)
+        until(lambda: after.getChildAtIndex(0).name == chosen, 20, f"{field} showing {chosen!r}")
+        # Escape works at once: the dialog declines and closes.
+        self.key("Escape")
+        until(lambda: uitest.find_accessible(self.app, lambda n: n.getRole() == a.ROLE_DIALOG
+                                             and n.getState().contains(a.STATE_SHOWING)) is None, 20,
+              "the dialog closed by Escape")
+
+    def test_the_keyboard_after_a_dialogs_menu_the_chooser_and_alt_p(self):
+        a = self.pyatspi
+        proc = self.home.start_ready(self.work, env=self.env)
+        self.find_app()
+        self.focus_main_window()
+        self.x.xdotool("mousemove", "1395", "895")
+        self.keyboard("the file list", lambda n: n.getRole() == a.ROLE_LIST and n.name == "work")
+
+        # Alt+P shows the preview; the next Down moves in the list instead of opening the File menu.
+        self.type("a")
+        until(lambda: self.send("selected").stdout.strip().endswith("a.txt"), 20, "a.txt selected")
+        self.key("alt+p")
+        self.matching(lambda n: n.name == "Preview" and n.getState().contains(a.STATE_SHOWING), "the preview pane")
+        self.key("Down")
+        until(lambda: self.send("selected").stdout.strip().endswith("pack.zip"), 20, "Down moving in the list")
+        self.assertTrue(self.no_popup(), "Down opened a menu")
+        self.key("alt+p")
+        until(lambda: uitest.find_accessible(self.app, lambda n: n.name == "Preview"
+                                             and n.getState().contains(a.STATE_SHOWING)) is None, 20, "the preview gone")
+
+        # The pictures' format, from the item menu's Convert pictures (photo.png is the list's last).
+        self.key("End")
+        until(lambda: self.send("selected").stdout.strip().endswith("photo.png"), 20, "photo.png selected")
+        self.key("shift+F10")
+        self.choose("Convert pictures…")
+        self.matching(lambda n: n.getRole() == a.ROLE_DIALOG and n.getState().contains(a.STATE_SHOWING),
+                      "the convert dialog")
+        self.field_menu_gives_the_keyboard_back("Format")
+
+        # The copy options' rule, with two displays.
+        self.key("F6")
+        self.keyboard("the left list", lambda n: n.getRole() == a.ROLE_LIST and n.name == "Left display: work")
+        self.key("shift+F10")
+        self.choose("Copy to the other display with options…")
+        self.matching(lambda n: n.getRole() == a.ROLE_DIALOG and (n.name or "").startswith("Copy options"),
+                      "the copy options")
+        self.field_menu_gives_the_keyboard_back("When an item is already there")
+
+        # Restore from Preferences: the chooser takes what is typed in its name field.
+        self.assertEqual(self.send("run", "prefs").returncode, 0)
+        self.matching(lambda n: n.getRole() == a.ROLE_DIALOG and n.name == "Preferences", "Preferences")
+        self.tab_to("Restore…", lambda n: n.getRole() == a.ROLE_PUSH_BUTTON and n.name == "Restore…")
+        self.key("Return")
+        self.keyboard("the chooser's name field", lambda n: n.getRole() == a.ROLE_TEXT and n.name == "File name")
+        self.type(os.path.join(self.work, "a.txt"))
+        self.key("Return")
+        self.matching(lambda n: (n.name or "").endswith("isn't a Orvanel backup."), "the refusal", 60)
+        self.home.stop(proc)
+
+
+if __name__ == "__main__":
+    main_on_a_private_bus()

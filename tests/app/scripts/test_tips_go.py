@@ -1,0 +1,135 @@
+"""Tips that go when their control can't be seen where they point: the real
+program under a private X server, read through AT-SPI on a private D-Bus
+session, the pointer moved with xdotool.
+
+A toolbar button's tooltip goes when Customize drags the button off the
+toolbar; the folder aliases panel's Remove tooltip goes with the panel
+(Escape) and is not over the menus opened after it; the Back up… tooltip
+never shows over the file chooser its click opened; a file row's item tip
+goes when the quick peek opens over it."""
+import time
+
+from apptest import main_on_a_private_bus, sqlite, until
+from test_texts_fit import WindowTexts
+
+
+class TipsGo(WindowTexts):
+    def setUp(self):
+        super().setUp()
+        self.start()
+
+    def start(self):
+        self.start_in("en")
+        until(lambda: self.row("b.txt"), 60, "the folder listed")
+
+    # ---- reading the window ----
+
+    def showing(self, n):
+        return n.getState().contains(self.a.STATE_SHOWING)
+
+    def texts_shown(self, text):
+        """The shown labels that read `text` exactly (a tooltip is one)."""
+        return self.all_nodes(lambda n: n.getRole() == self.a.ROLE_LABEL and n.name == text and self.showing(n))
+
+    def button(self, name, within=None):
+        return until(lambda: self.find(lambda n: n.getRole() == self.a.ROLE_PUSH_BUTTON and n.name == name
+                                       and self.showing(n) and (within is None or self.inside(n, within))),
+                     30, f"the button {name!r}")
+
+    def panel(self, name):
+        return self.find(lambda n: n.getRole() == self.a.ROLE_PANEL and n.name == name and self.showing(n))
+
+    def row(self, name):
+        return self.find(lambda n: n.getRole() == self.a.ROLE_LIST_ITEM and n.name == name and self.showing(n))
+
+    def rest_on(self, node):
+        e = self.extents(node)
+        self.x.xdotool("mousemove", "--sync", str(e.x + e.width // 2), str(e.y + e.height // 2))
+
+    def tip_shows(self, text, what):
+        until(lambda: self.texts_shown(text), 30, f"the tip {text!r} of {what}")
+
+    def tip_stays_away(self, text, seconds, what):
+        """The tip isn't shown at any look during `seconds` (a tip comes 600 ms after the pointer rests)."""
+        end = time.monotonic() + seconds
+        while time.monotonic() < end:
+            self.assertEqual(self.texts_shown(text), [], f"the tip {text!r} shows {what}")
+            time.sleep(0.1)
+
+    def send(self, *words):
+        done = self.home.run("--send", *words, env=self.lang_env)
+        self.assertEqual(done.returncode, 0, done.stderr)
+
+    # ---- the tips ----
+
+    def test_a_dragged_off_toolbar_buttons_tooltip_goes(self):
+        self.send("run", "customize")
+        until(lambda: self.panel("Customize"), 30, "Customize open")
+        bar = until(lambda: self.find(lambda n: n.getRole() == self.a.ROLE_TOOL_BAR and self.showing(n)), 30,
+                    "the toolbar")
+        find = self.button("Find", within=self.extents(bar))
+        tip = "Find files by name, date, size or text (Ctrl+F)"
+        self.rest_on(find)
+        self.tip_shows(tip, "Find")
+        # Dragged down onto the file list and let go there: the button leaves the toolbar.
+        e = self.extents(find)
+        self.x.xdotool("mousedown", "1")
+        for step in range(1, 9):
+            self.x.xdotool("mousemove", "--sync", str(e.x + e.width // 2 + 10 * step), str(e.y + 30 * step))
+        self.x.xdotool("mouseup", "1")
+        until(lambda: self.find(lambda n: n.getRole() == self.a.ROLE_PUSH_BUTTON and n.name == "Find" and
+                                self.showing(n) and self.inside(n, self.extents(bar))) is None, 30,
+              "Find off the toolbar")
+        until(lambda: not self.texts_shown(tip), 10, "its tooltip gone")
+
+    def test_the_alias_remove_tooltip_goes_with_its_panel(self):
+        # An alias of the user's own, which has a Remove button.
+        self.home.stop(self.proc)
+        self.proc = None
+        sqlite(self.db, "INSERT INTO aliases (name, target, builtin, created_at, updated_at) "
+                        "VALUES ('work', 'C:\\work', 0, 1, 1)")
+        self.start()
+        self.click(self.button("Recent folders"))
+        self.click(self.menu_row("Folder aliases…"))
+        until(lambda: self.panel("Folder aliases"), 30, "the folder aliases panel")
+        self.rest_on(self.button("Remove"))
+        shown = "Remove /work"
+        self.tip_shows(shown, "Remove")
+        self.x.xdotool("key", "Escape")
+        until(lambda: self.panel("Folder aliases") is None, 30, "the panel closed by Escape")
+        until(lambda: not self.texts_shown(shown), 10, "the Remove tooltip gone with the panel")
+        # Not over a menu opened later either.
+        self.send("run", "customize")
+        until(lambda: self.panel("Customize"), 30, "Customize open")
+        self.tip_stays_away(shown, 1.5, "over Customize")
+
+    def test_the_back_up_tooltip_never_shows_over_the_file_chooser(self):
+        self.send("run", "prefs")
+        back_up = self.button("Back up…")
+        tip = "Save all your settings, toolbars, hotkeys, themes, favorites and formats to a file"
+        self.rest_on(back_up)
+        self.tip_shows(tip, "Back up…")
+        self.click(back_up)
+        until(lambda: self.find(lambda n: n.getRole() == self.a.ROLE_LABEL and n.name == "Back up Orvanel"
+                                and self.showing(n)), 30, "the file chooser")
+        # The pointer rests where the button was, under the chooser.
+        self.tip_stays_away(tip, 2.0, "over the file chooser")
+        self.x.xdotool("key", "Escape")
+
+    def test_an_item_tip_goes_when_the_quick_peek_opens(self):
+        self.click(self.row("b.txt"))
+        self.rest_on(self.row("b.txt"))
+        until(lambda: self.panel("Info tip"), 30, "the item tip of b.txt")
+        self.x.xdotool("key", "space")
+        until(lambda: self.panel("Quick peek"), 30, "the quick peek")
+        until(lambda: self.panel("Info tip") is None, 10, "the item tip gone under the peek")
+        # And it doesn't come back while the peek is over the row.
+        end = time.monotonic() + 1.5
+        while time.monotonic() < end:
+            self.assertIsNone(self.panel("Info tip"), "the item tip came back over the peek")
+            time.sleep(0.1)
+        self.x.xdotool("key", "Escape")
+
+
+if __name__ == "__main__":
+    main_on_a_private_bus()
