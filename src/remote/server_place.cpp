@@ -65,8 +65,7 @@ vfs::PlaceListing list_server_place(const vfs::ListRequest& r) {
 }
 
 void install_server_place() {
-  using vfs::Ability;
-  vfs::install_place(vfs::Place{core::LocationKind::Server, uint16_t(Ability::List), &list_server_place});
+  vfs::install_lister(core::LocationKind::Server, &list_server_place);
 }
 
 vfs::ListError remember_remote_error(std::string_view folder, const RemoteError& error) {

@@ -173,7 +173,7 @@ vfs::PlaceListing list_shell_place(const vfs::ListRequest& r) {
 }
 
 void install_shell_place() {
-  vfs::install_place(vfs::Place{core::LocationKind::Shell, uint16_t(vfs::Ability::List), &list_shell_place});
+  vfs::install_lister(core::LocationKind::Shell, &list_shell_place);
 }
 
 }  // namespace orv::shell

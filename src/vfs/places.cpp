@@ -28,15 +28,20 @@ PlaceListing not_installed(const ListRequest&) {
   return out;
 }
 
+// What each place can do; the readers of the places above this library are
+// put in by their owners.
 std::array<Place, 5> g_places{{
     {K::Local,
      abilities({Ability::List, Ability::ReadFile, Ability::Write, Ability::Rename, Ability::Delete, Ability::Search,
-                Ability::Watch, Ability::Measure, Ability::RenameMany}),
+                Ability::Watch, Ability::Measure, Ability::OnDisk}),
      &list_local},
+    // Its files are read by extracting them; nothing is written into an archive in place.
     {K::Archive, abilities({Ability::List}), &list_in_archive},
-    {K::Server, 0, &not_installed},
-    {K::Shell, 0, &not_installed},
-    {K::Collection, 0, &not_installed},
+    // Files are read by fetching them; items are written, renamed and removed on the server.
+    {K::Server, abilities({Ability::List, Ability::ReadFile, Ability::Write, Ability::Rename, Ability::Delete}),
+     &not_installed},
+    {K::Shell, abilities({Ability::List}), &not_installed},
+    {K::Collection, abilities({Ability::List}), &not_installed},
 }};
 
 // The kind of location of an item listed in a local folder: an archive file
@@ -60,7 +65,7 @@ core::Location location_of(std::string text) { return core::Location::parse(std:
 
 const Place& place_of(core::LocationKind kind) { return g_places[size_t(kind)]; }
 
-void install_place(const Place& place) { g_places[size_t(place.kind)] = place; }
+void install_lister(core::LocationKind kind, Lister list) { g_places[size_t(kind)].list = list; }
 
 PlaceListing list_local(const ListRequest& r) {
   PlaceListing out;

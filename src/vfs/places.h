@@ -1,9 +1,9 @@
 // The places a location can be in, one per kind of location, each with what
 // it can do and the functions that do it; features ask a location's place
 // instead of testing its kind. Local folders and archives are read here; the
-// places that need a library above this one (shell places, servers,
-// collections) are installed by their owners when the program starts, and
-// until then list nothing and fail as unavailable.
+// readers that need a library above this one (shell places, servers,
+// collections) are put in by their owners when the program starts, and
+// until then a listing there fails as unavailable.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -31,7 +31,8 @@ enum class Ability : uint16_t {
   Search = 1 << 5,    // the find, compare and duplicate tools can look in it
   Watch = 1 << 6,     // it tells when its items change
   Measure = 1 << 7,   // the sizes of its folders can be measured
-  RenameMany = 1 << 8,  // the batch rename and the attribute tools work on its items
+  OnDisk = 1 << 8,    // its folders are the system's own: other programs open them (a terminal,
+                      // new files of a type, templates) and the batch rename works on its items
 };
 
 // How far a listing goes below its folder.
@@ -82,11 +83,13 @@ struct PlaceListing {
   std::optional<FreeSpace> free_space;
 };
 
+// Reads a location's items (any thread).
+using Lister = PlaceListing (*)(const ListRequest& request);
+
 struct Place {
   core::LocationKind kind = core::LocationKind::Local;
   uint16_t abilities = 0;
-  // Reads the location's items (any thread).
-  PlaceListing (*list)(const ListRequest& request) = nullptr;
+  Lister list = nullptr;
 
   bool can(Ability a) const { return (abilities & uint16_t(a)) != 0; }
 };
@@ -95,9 +98,12 @@ struct Place {
 const Place& place_of(core::LocationKind kind);
 inline const Place& place_of(const core::Location& location) { return place_of(location.kind()); }
 inline bool can(const core::Location& location, Ability a) { return place_of(location).can(a); }
+// The place of a location given as its text.
+inline const Place& place_at(std::string text) { return place_of(location_of(std::move(text))); }
 
-// Puts a place in the table (at start, before any listing runs).
-void install_place(const Place& place);
+// Puts the reader of a place that lives above this library in the table
+// (at start, before any listing runs).
+void install_lister(core::LocationKind kind, Lister list);
 
 // The items of a local folder, or every item below it; the local place's reader.
 PlaceListing list_local(const ListRequest& request);

@@ -276,7 +276,7 @@ vfs::PlaceListing list_collection_place(const vfs::ListRequest& r) {
 }  // namespace
 
 void install_collection_place() {
-  vfs::install_place(vfs::Place{core::LocationKind::Collection, uint16_t(vfs::Ability::List), &list_collection_place});
+  vfs::install_lister(core::LocationKind::Collection, &list_collection_place);
 }
 
 }  // namespace orv::app

@@ -87,7 +87,7 @@ std::shared_ptr<vfs::FolderWatch> watch_box(vfs::FolderWatch watch) {
 // closing a watch may wait on the system); each change posts folder_changed.
 void watch(WindowState& w, Tab& tab) {
   stop_tab_watch(tab);
-  if (!is_plain_folder(tab.location)) return;
+  if (!vfs::place_at(tab.location).can(vfs::Ability::Watch)) return;
   tab.watching = true;
   const uint64_t serial = tab.watch_serial;
   const bool started = start_worker([key = w.window_key, id = tab.id, serial, location = tab.location] {

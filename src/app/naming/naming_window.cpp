@@ -39,6 +39,7 @@
 #include "ui/record_model.h"
 #include "ui/shared_globals.h"
 #include "vfs/free_name.h"
+#include "vfs/places.h"
 
 namespace orv::app {
 namespace {
@@ -479,7 +480,7 @@ void wire_naming(WindowState& w) {
   add_command(
       w, "folder.new", [](WindowState& window, const CommandCall& c) { open_new_folder_dialog(window, c.display); },
       [](WindowState& window, CommandState& s) {
-        s.enabled = s.enabled && is_plain_folder(pane_active_tab(window, window.active_display)->location);
+        s.enabled = s.enabled && vfs::place_at(pane_active_tab(window, window.active_display)->location).can(vfs::Ability::OnDisk);
       });
   add_command(
       w, "rename", [](WindowState& window, const CommandCall& c) { open_rename_dialog(window, c.display); },
