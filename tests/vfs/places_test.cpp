@@ -11,7 +11,7 @@ using K = core::LocationKind;
 
 // Each text reaches the place its kind names, the disk telling which paths
 // run into an archive file; the place answers what can be done there.
-TEST(Places, TextsReachTheirPlaceAndItsAnswers) {
+TEST(PlaceTable, TextsReachTheirPlaceAndItsAnswers) {
   test::TempDir dir;
   dir.write("docs/a.zip", "PK");
   dir.mkdir("plain.zip");
@@ -57,7 +57,7 @@ TEST(Places, TextsReachTheirPlaceAndItsAnswers) {
 
 // Until its owner puts a reader in, a place above this library fails its
 // listing as unavailable instead of listing nothing.
-TEST(Places, PlacesWithoutTheirReaderFailAsUnavailable) {
+TEST(PlaceTable, PlacesWithoutTheirReaderFailAsUnavailable) {
   struct KeepAll final : ListFilter {
     bool keeps(const core::Entry&) override { return true; }
     void leave_out(std::string) override {}

@@ -229,7 +229,7 @@ void open_new_folder_dialog(WindowState& w, size_t display) {
   if (w.displays.empty()) return;
   display = std::min(display, w.displays.size() - 1);
   const std::string folder = tab_folder(w, display);
-  if (naming_place_of(folder) == NamingPlace::Special) {
+  if (!vfs::place_at(folder).can(vfs::Ability::Write)) {
     show_notice(w, NoticeKind::Info, translate("", "You can't make a folder here"),
                 translate("", "Open a folder on a drive first."));
     return;
@@ -285,7 +285,7 @@ void show_new_menu(WindowState& w, double x, double y) {
   std::vector<NamingMenuRow> rows;
   NamingMenuRow folder_row;
   folder_row.label = translate("", "Folder");
-  folder_row.disabled = place == NamingPlace::Special;
+  folder_row.disabled = !vfs::place_at(tab_folder(w, display)).can(vfs::Ability::Write);
   folder_row.action = [display](WindowState& window) { make_new_folder(window, display); };
   rows.push_back(std::move(folder_row));
   const auto& kinds = shell::list_shell_new_entries();
