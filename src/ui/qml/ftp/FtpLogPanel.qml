@@ -94,14 +94,6 @@ Rectangle {
             cacheBuffer: 0
             reuseItems: true
             model: FtpLogState.rows
-            // New lines go on top: a list shown from its top keeps showing the
-            // newest, where the view would otherwise keep its old first row in place.
-            property bool keep_top: true
-            Connections {
-                target: FtpLogState.rows
-                function onRowsAboutToBeInserted() { lines.keep_top = lines.atYBeginning }
-                function onRowsInserted() { if (lines.keep_top) lines.positionViewAtBeginning() }
-            }
             delegate: FtpLogLine {
                 required time
                 required server
