@@ -229,17 +229,15 @@ TEST_F(FtpLogBandTest, BandsShareTheTextsAndDrawTheNewestLines) {
     EXPECT_EQ(rows(*a)[i].text.constData(), rows(*b)[i].text.constData()) << i;
     EXPECT_EQ(rows(*a)[i].server.constData(), rows(*b)[i].server.constData()) << i;
   }
-  // The drawn rows, top to bottom: the newest lines with their colours. A
-  // loaded machine draws the two windows' rows slowly, hence the long limit;
-  // what was drawn is told when they never come.
+  // The drawn rows, top to bottom: the newest lines with their colours (what
+  // was drawn, and how far down the list is, is told when they never come).
   for (WindowState* w : {a.get(), b.get()}) {
     std::vector<QQuickItem*> texts;
     ASSERT_TRUE(wait_for(
         [&] {
           texts = drawn_lines(*w);
           return texts.size() >= 5 && texts[0]->property("text").toString() == last;
-        },
-        60000))
+        }))
         << (w == a.get() ? "first" : "second") << " window: " << texts.size() << " lines drawn, the top one "
         << (texts.empty() ? std::string("none") : texts[0]->property("text").toString().toStdString())
         << ", the list at "
