@@ -4,7 +4,6 @@
 #include <QQuickView>
 #include <algorithm>
 #include <chrono>
-#include <map>
 #include <set>
 
 #include "app/base/collections.h"
@@ -67,12 +66,7 @@ struct DropState {
   std::optional<std::string> last_collection;
 };
 
-std::map<uint64_t, DropState>& drop_states() {
-  static std::map<uint64_t, DropState> states;
-  return states;
-}
-
-DropState& state_of(WindowState& w) { return drop_states()[w.window_key]; }
+DropState& state_of(WindowState& w) { return w.state_slots.get<DropState>(); }
 
 bool takes_drops(std::string_view location) { return is_plain_folder(location) || core::is_server_address(location); }
 
@@ -417,7 +411,6 @@ void wire_drops(WindowState& w) {
       (void)shell::register_drop_target(window.view.get(),
                                         std::make_shared<WindowDropHandler>(window.weak_from_this()));
   });
-  w.listeners.closing.push_back([](WindowState& window) { drop_states().erase(window.window_key); });
   add_command(w, "label.menu", [](WindowState& window, const CommandCall& c) {
     show_label_chooser(window, c.paths, c.x, c.y);
   });

@@ -2,7 +2,6 @@
 
 #include <QTimer>
 #include <algorithm>
-#include <map>
 
 #include "app/base/job_engine.h"
 #include "app/base/prefs.h"
@@ -45,11 +44,6 @@ namespace {
 
 using i18n::fill_placeholders;
 using i18n::translate;
-
-std::map<uint64_t, NamingState>& naming_states() {
-  static std::map<uint64_t, NamingState> map;
-  return map;
-}
 
 ui::NewFolderState* new_folder_ui(WindowState& w) { return w.globals->new_folder_state(); }
 
@@ -185,7 +179,7 @@ void observe_job_event(const jobs::JobEvent& event) {
 
 }  // namespace
 
-NamingState& naming_of(WindowState& window) { return naming_states()[window.window_key]; }
+NamingState& naming_of(WindowState& window) { return window.state_slots.get<NamingState>(); }
 
 QString qt_text(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
@@ -460,8 +454,7 @@ void open_terminal_here(WindowState& w, bool powershell, bool as_admin) {
 }
 
 void wire_naming(WindowState& w) {
-  naming_states()[w.window_key];
-  QObject::connect(w.engine.get(), &QObject::destroyed, [key = w.window_key] { naming_states().erase(key); });
+  naming_of(w);
   static bool observing = false;
   if (!observing) {
     observing = true;

@@ -1,7 +1,6 @@
 #include "app/toolbar/menu_bar.h"
 #include "app/base/qt_text.h"
 
-#include <map>
 #include <optional>
 
 #include "app/base/command_table.h"
@@ -29,11 +28,7 @@ struct MenuBarState {
   bool alt_alone = false;
 };
 
-std::map<uint64_t, MenuBarState>& states() {
-  static std::map<uint64_t, MenuBarState> s;
-  return s;
-}
-MenuBarState& state_of(WindowState& w) { return states()[w.window_key]; }
+MenuBarState& state_of(WindowState& w) { return w.state_slots.get<MenuBarState>(); }
 
 const QString kLeft(QChar(char16_t(0xF702))), kRight(QChar(char16_t(0xF703))), kDown(QChar(char16_t(0xF701)));
 const QString kF10(QChar(char16_t(0xF70D))), kReturn(QStringLiteral("\n")), kEscape(QChar(char16_t(0x1B)));
@@ -284,7 +279,6 @@ void wire_menu_bar(WindowState& w) {
     window.face->set_menu_open_request_serial(window.face->menu_open_request_serial() + 1);
   });
   on(w, face, &ui::MainWindow::toggle_menubar_after_alt, toggle_menubar_after_alt);
-  QObject::connect(w.engine.get(), &QObject::destroyed, [key = w.window_key] { states().erase(key); });
 }
 
 }  // namespace orv::app

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/tab/tab.h"
+#include "app/window/window_slots.h"
 #include "shell/places.h"
 #include "shell/window.h"
 
@@ -194,6 +195,9 @@ struct WindowState : std::enable_shared_from_this<WindowState> {
   WindowListeners listeners;
   TypedText typed;
 
+  // What each feature keeps for this window (window_slots.h); destroyed when
+  // the window releases its UI, before its engine.
+  WindowSlots state_slots;
 };
 
 using WindowRef = std::shared_ptr<WindowState>;
