@@ -213,8 +213,8 @@ std::optional<std::string> drop_place_folder(WindowState& w, const DropSpot& pla
       return writable(pane.tabs[size_t(place.index)]->location);
     }
     case 4: {  // a tree row of the display's tree
-      if (!display_ok(w, place.display) || place.index < 0 || !w.tree_row_folder) return std::nullopt;
-      return writable(w.tree_row_folder(w, size_t(place.display), size_t(place.index)));
+      if (!display_ok(w, place.display) || place.index < 0) return std::nullopt;
+      return writable(tree_row_folder(w, size_t(place.display), size_t(place.index)));
     }
     case 5: {  // a crumb of the display's address
       if (!display_ok(w, place.display) || place.index < 0) return std::nullopt;
@@ -249,7 +249,7 @@ uint32_t drag_over_window(WindowState& w, const shell::DropEvent& event) {
   }
   // A tree row under the pointer: with a tree beside each display, that
   // tree becomes the one in use, as a click on it makes it.
-  if (place && place->kind == 4 && w.tree_per_display && display_ok(w, place->display) &&
+  if (place && place->kind == 4 && w.face->tree_per_display() && display_ok(w, place->display) &&
       size_t(place->display) != w.active_display)
     activate_display(w, size_t(place->display));
   std::optional<std::string> target = place ? drop_place_folder(w, *place) : std::nullopt;

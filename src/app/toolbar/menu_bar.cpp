@@ -236,7 +236,8 @@ void toggle_menubar_after_alt(WindowState& w) {
 
 void wire_menu_bar(WindowState& w) {
   ui::MainWindow* face = w.face;
-  w.menu_keys.first = [](WindowState& window, const QString& key, bool ctrl, bool shift, bool alt) {
+  MenuBarKeys& keys = w.state_slots.get<MenuBarKeys>();
+  keys.first = [](WindowState& window, const QString& key, bool ctrl, bool shift, bool alt) {
     if (key.isEmpty()) {
       // A modifier alone: Alt by itself may toggle the menu bar when released.
       note_key_for_menubar(window, alt && !ctrl && !shift);
@@ -245,7 +246,7 @@ void wire_menu_bar(WindowState& w) {
     note_key_for_menubar(window, false);
     return menubar_navigate_key(window, key, alt);
   };
-  w.menu_keys.press = menubar_key_press;
+  keys.press = menubar_key_press;
   answer(w, w.globals->key_input(), &ui::KeyInput::set_key_pressed_handler, [](WindowState& window, const QString& key) {
     // A field passes keys pressed with Alt (and F10): the menu bar's keys.
     return menubar_key_press(window, key, false, false, key != QString(QChar(char16_t(0xF70D))));
