@@ -22,7 +22,7 @@
 #include "app/filters/filter_editor.h"
 #include "app/formats/format_dialog.h"
 #include "app/ftp_log/ftp_log.h"
-#include "app/hooks.h"
+#include "app/ftp_log_lines.h"
 #include "app/formats/view_menu.h"
 #include "app/items/item_clipboard.h"
 #include "app/items/item_menu.h"

@@ -199,9 +199,16 @@ TEST(WindowSlots, MadeOnFirstUseOnePerTypeDroppedAloneLastMadeGoesFirst) {
     held.drop<int>();  // none made: nothing happens
     EXPECT_EQ(CountedSlot::alive, 1);
   }
-  // The counted slot was made after the text, so it went first, the text still there.
+  // Made after the text, the counted slot went first, the text still there;
+  // made before it, the counted slot goes last.
+  {
+    WindowSlots held;
+    held.get<CountedSlot>().owner = &held;
+    held.get<std::string>() = "made after";
+  }
   EXPECT_EQ(CountedSlot::alive, 0);
-  EXPECT_EQ(CountedSlot::gone, (std::vector<std::string>{"counted", "counted, text still there"}));
+  EXPECT_EQ(CountedSlot::gone,
+            (std::vector<std::string>{"counted, text still there", "counted, text still there", "counted"}));
 }
 
 TEST_F(WindowRecord, AFeaturesSlotIsItsWindowsOwnAndGoesWithIt) {
