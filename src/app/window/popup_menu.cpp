@@ -104,10 +104,18 @@ int row_for_letter(const std::vector<ui::MenuRow>& rows, const QString& key) {
 }
 
 void run_chosen_row(WindowState& w, const MenuAction& action, const MenuAction& give_back) {
+  // The keyboard goes back as the menu goes, before the row runs: a dialog
+  // the row opens then gives it back there when it closes.
+  auto can_give_back = [&] {
+    return give_back && w.face && !w.face->popup_menu_open() && !w.globals->main_state()->prompt_open();
+  };
+  if (can_give_back()) give_back(w);
   const QQuickItem* before = w.view ? w.view->activeFocusItem() : nullptr;
   if (action) action(w);
-  if (!give_back || !w.face || w.face->popup_menu_open() || w.globals->main_state()->prompt_open()) return;
-  if (w.view && w.view->activeFocusItem() != before) return;
+  if (!can_give_back() || !w.view) return;
+  // Once more only when what had it went with the row (nothing has it now).
+  const QQuickItem* now = w.view->activeFocusItem();
+  if (now == before || (now && now != w.view->contentItem() && now != w.view->rootObject())) return;
   give_back(w);
 }
 

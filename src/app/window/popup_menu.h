@@ -63,9 +63,9 @@ PopupMenuState* shown_popup(WindowState& window);
 // Hides this code's menu (nothing while another feature's menu shows); with
 // `restore_focus` the file list of the active display takes the keyboard.
 void close_nav_popup(WindowState& window, bool restore_focus);
-// Runs the action of a chosen row (its menu closed before), then `give_back`
-// hands the keyboard back, unless the action opened another menu or
-// something that took the keyboard (a dialog, a prompt, an in-place editor).
+// Runs the action of a chosen row (its menu closed before): `give_back` hands
+// the keyboard back first, unless another menu or a prompt is open, and once
+// more after the action when what had it went with the row.
 void run_chosen_row(WindowState& window, const MenuAction& action, const MenuAction& give_back);
 // The row whose letter is the typed key, of whatever menu shows; -1 for none.
 int row_for_letter(const std::vector<ui::MenuRow>& rows, const QString& key);

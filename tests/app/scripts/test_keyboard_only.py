@@ -10,8 +10,11 @@ chosen application (a stand-in that records what it got); the Menu key's
 the keyboard, and the archive comes out; a favourite reached by Shift+Tab
 from the search box gives its menu on Shift+F10. After a choice in a dialog's menu
 (the pictures' format, the copy options' rule) the keyboard is back on the
-field the menu opened from; the Restore chooser opens with its name field
-taking what is typed; after Alt+P the menu bar doesn't keep the keyboard."""
+field the menu opened from, and so in the tool band; the Restore chooser opens with its name field
+taking what is typed; after Alt+P the menu bar doesn't keep the keyboard.
+And the everyday tasks one after the other: into a folder and back, the
+tree with its current row, rename, delete with its card and undo, an archive
+made from the item menu (which keeps the keys it doesn't use), find and sync."""
 import os
 import subprocess
 
@@ -243,7 +246,11 @@ class KeyboardOnly(AccessTest):
         until(self.no_popup, 20, "the menu closed")
         after = self.keyboard(f"{field} after the choice", combo)
         until(lambda: after.getChildAtIndex(0).name == chosen, 20, f"{field} showing {chosen!r}")
-        # Escape works at once: the dialog declines and closes.
+
+    def dialog_field_menu_gives_the_keyboard_back(self, field):
+        """As above in a dialog, whose Escape then works at once: the dialog declines and closes."""
+        a = self.pyatspi
+        self.field_menu_gives_the_keyboard_back(field)
         self.key("Escape")
         until(lambda: uitest.find_accessible(self.app, lambda n: n.getRole() == a.ROLE_DIALOG
                                              and n.getState().contains(a.STATE_SHOWING)) is None, 20,
@@ -276,7 +283,7 @@ class KeyboardOnly(AccessTest):
         self.choose("Convert pictures…")
         self.matching(lambda n: n.getRole() == a.ROLE_DIALOG and n.getState().contains(a.STATE_SHOWING),
                       "the convert dialog")
-        self.field_menu_gives_the_keyboard_back("Format")
+        self.dialog_field_menu_gives_the_keyboard_back("Format")
 
         # The copy options' rule, with two displays.
         self.key("F6")
@@ -285,7 +292,15 @@ class KeyboardOnly(AccessTest):
         self.choose("Copy to the other display with options…")
         self.matching(lambda n: n.getRole() == a.ROLE_DIALOG and (n.name or "").startswith("Copy options"),
                       "the copy options")
-        self.field_menu_gives_the_keyboard_back("When an item is already there")
+        self.dialog_field_menu_gives_the_keyboard_back("When an item is already there")
+
+        # The same in the tool band: a choice in the find panel's menu leaves the keyboard on its field.
+        self.key("ctrl+f")
+        self.keyboard("the find box", lambda n: n.getRole() == a.ROLE_TEXT and n.getState().contains(a.STATE_EDITABLE))
+        self.field_menu_gives_the_keyboard_back("How the name is read")
+        self.key("Escape")
+        self.keyboard("the list after the find panel", lambda n: n.getRole() == a.ROLE_LIST
+                      and n.name == "Left display: work")
 
         # Restore from Preferences: the chooser takes what is typed in its name field.
         self.assertEqual(self.send("run", "prefs").returncode, 0)
@@ -296,6 +311,108 @@ class KeyboardOnly(AccessTest):
         self.type(os.path.join(self.work, "a.txt"))
         self.key("Return")
         self.matching(lambda n: (n.name or "").endswith("isn't a Orvanel backup."), "the refusal", 60)
+        self.home.stop(proc)
+
+    def test_the_everyday_tasks_from_the_keyboard(self):
+        """Browse, the tree, rename, delete and undo, an archive made, find and sync."""
+        a = self.pyatspi
+        os.makedirs(os.path.join(self.work, "sub"))
+        self.write(os.path.join(self.work, "sub", "deep.txt"), "deep down")
+        proc = self.home.start_ready(self.work, env=self.env)
+        self.find_app()
+        self.focus_main_window()
+        self.x.xdotool("mousemove", "1395", "895")
+        listed = lambda name: lambda n: n.getRole() == a.ROLE_LIST and n.name == name
+        row = lambda name: lambda n: n.getRole() == a.ROLE_LIST_ITEM and n.name == name
+        self.keyboard("the file list", listed("work"))
+
+        # Into a folder and back; Tab to the tree, whose current row has the keyboard, and back.
+        self.type("s")
+        until(lambda: self.send("selected").stdout.strip().endswith("sub"), 20, "sub selected")
+        self.key("Return")
+        self.keyboard("the list of sub", listed("sub"))
+        self.key("alt+Up")
+        self.keyboard("the list of work", listed("work"))
+        self.key("Tab")
+        self.keyboard("the tree", lambda n: n.getRole() == a.ROLE_TREE and n.name == "Folders")
+        self.keyboard("the tree's row", lambda n: n.getRole() in (a.ROLE_TREE_ITEM, a.ROLE_TABLE_CELL) and n.name == "work")
+        self.key("Tab")
+        self.keyboard("the list after the tree", listed("work"))
+
+        # F2: the name box has the keyboard; Return renames.
+        self.type("a")
+        until(lambda: self.send("selected").stdout.strip().endswith("a.txt"), 20, "a.txt selected")
+        self.key("F2")
+        self.keyboard("the name box", lambda n: n.getRole() == a.ROLE_TEXT and n.name == "New name")
+        self.type("renamed")
+        self.key("Return")
+        until(lambda: self.read(os.path.join(self.work, "renamed.txt")) == "the new one", 30, "the file renamed")
+        self.keyboard("the list after renaming", listed("work"))
+
+        # Delete asks on its default button: Escape keeps the file, Return recycles it; Ctrl+Z brings it back.
+        gone = os.path.join(self.work, "renamed.txt")
+        self.key("Delete")
+        self.matching(lambda n: n.getRole() == a.ROLE_DIALOG and (n.name or "").endswith("to the Recycle Bin?"),
+                      "the delete card")
+        self.keyboard("the card's Delete", lambda n: n.getRole() == a.ROLE_PUSH_BUTTON and n.name == "Delete")
+        self.key("Escape")
+        self.keyboard("the row after Escape", row("renamed.txt"))
+        self.assertTrue(os.path.exists(gone))
+        self.key("Delete")
+        self.keyboard("the card's Delete again", lambda n: n.getRole() == a.ROLE_PUSH_BUTTON and n.name == "Delete")
+        self.key("Return")
+        until(lambda: not os.path.exists(gone), 30, "the file recycled")
+        self.keyboard("the list after deleting", listed("work"))
+        self.key("ctrl+z")
+        until(lambda: self.read(gone) == "the new one", 30, "the file back by Ctrl+Z")
+
+        # The item menu keeps the keys it doesn't use from the window behind it;
+        # its dialog takes the keyboard and gives it back to the list.
+        self.type("p")
+        until(lambda: self.send("selected").stdout.strip().endswith("pack.zip"), 20, "pack.zip selected")
+        self.type("h")
+        until(lambda: self.send("selected").stdout.strip().endswith("photo.png"), 20, "photo.png selected")
+        self.key("Menu")
+        self.opened_menu("Add to an archive…")
+        lit = self.lit_row()
+        self.key("Tab", "F6", "ctrl+l")
+        self.assertEqual(self.lit_row(), lit, "the menu let go of the keyboard")
+        self.assertIsNone(uitest.find_accessible(self.app, lambda n: n.getRole() == a.ROLE_LIST
+                                                 and (n.name or "").startswith("Right display")), "F6 reached the window")
+        self.down_to("Add to an archive…")
+        self.key("Return")
+        self.keyboard("the archive's name", lambda n: n.getRole() == a.ROLE_TEXT and n.name == "Archive name")
+        self.key("Return")
+        until(lambda: os.path.exists(os.path.join(self.work, "photo.zip")), 60, "the archive made")
+        self.keyboard("the list after the archive", listed("work"))
+
+        # Find: Ctrl+F, a name and Return; the results have the keyboard, Down reaches the file found.
+        self.key("ctrl+f")
+        self.keyboard("the find box", lambda n: n.getRole() == a.ROLE_TEXT and n.getState().contains(a.STATE_EDITABLE))
+        self.type("deep")
+        self.key("Return")
+        self.keyboard("the results", listed("Find results"))
+        self.key("Down")
+        self.keyboard("the file found", row("deep.txt"))
+
+        # Sync: the results' tab closed, two displays, the right on the other folder; Compare, then Synchronize.
+        self.key("ctrl+w")
+        self.keyboard("the list of work again", lambda n: n.getRole() == a.ROLE_LIST and n.name == "work")
+        self.key("F6", "Tab", "ctrl+l")
+        self.keyboard("the right path box", lambda n: n.getRole() == a.ROLE_TEXT)
+        self.type(self.other)
+        self.key("Return")
+        self.keyboard("the right list on other", listed("Right display: other"))
+        self.key("shift+Tab", "ctrl+shift+s")
+        self.keyboard("the left folder", lambda n: n.getRole() == a.ROLE_TEXT and n.name == "Left folder")
+        button = lambda name: lambda n: n.getRole() == a.ROLE_PUSH_BUTTON and n.name == name
+        self.tab_to("Compare", button("Compare"))
+        self.key("Return")
+        until(lambda: (lambda b: b is not None and b.getState().contains(a.STATE_ENABLED))(
+            uitest.find_accessible(self.app, button("Synchronize"))), 60, "the comparison")
+        self.tab_to("Synchronize", button("Synchronize"))
+        self.key("Return")
+        until(lambda: self.read(os.path.join(self.other, "renamed.txt")) == "the new one", 60, "the folders synchronized")
         self.home.stop(proc)
 
 

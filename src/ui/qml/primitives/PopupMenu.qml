@@ -80,6 +80,20 @@ Item {
         return false
     }
 
+    // Keys the menu doesn't use go nowhere while it has the keyboard (Tab, F6,
+    // Ctrl+L... would work the window behind it), except the menu bar's own
+    // (Alt with a letter, F10) and a modifier pressed alone.
+    function kept_from_window(event) {
+        switch (event.key) {
+        case Qt.Key_Shift: case Qt.Key_Control: case Qt.Key_Alt: case Qt.Key_AltGr: case Qt.Key_Meta:
+            return false
+        case Qt.Key_F10:
+            return (event.modifiers & Qt.ShiftModifier) !== 0
+        default:
+            return (event.modifiers & Qt.AltModifier) === 0
+        }
+    }
+
     function take_focus() { scope.forceActiveFocus() }
     // A row chosen from the keyboard: a menu it opens at once opens with its first row lit.
     function choose_by_key(row) {
@@ -161,7 +175,7 @@ Item {
             id: scope
             objectName: "popupScope"
             anchors.fill: parent
-            Keys.onPressed: event => event.accepted = root.key(event)
+            Keys.onPressed: event => event.accepted = root.key(event) || root.kept_from_window(event)
 
             ScrollArea {
                 id: area

@@ -102,10 +102,21 @@ Item {
             active: !root.checked && root.has_picture
             x: 8
             y: 8
+            // Set only while the row has a picture: a row whose menu is
+            // being let go reads none, which is no image.
             sourceComponent: PictureItem {
+                id: rowPicture
                 width: 16
                 height: 16
-                image: root.picture
+                function take() {
+                    if (Pictures.width(root.picture) > 0)
+                        image = root.picture
+                }
+                Component.onCompleted: take()
+                Connections {
+                    target: root
+                    function onPictureChanged() { rowPicture.take() }
+                }
             }
         }
         Loader {

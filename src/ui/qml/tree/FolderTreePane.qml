@@ -199,6 +199,8 @@ Item {
                 cacheBuffer: 0
                 Accessible.role: Accessible.Tree
                 Accessible.name: qsTr("Folders")
+                // The keyboard is on the scope around the list.
+                Accessible.focused: root.has_focus
                 delegate: FolderTreeRow {
                     required property int index
                     required property var model

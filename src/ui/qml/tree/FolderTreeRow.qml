@@ -53,6 +53,8 @@ AccessibleItem {
     Accessible.name: label
     Accessible.selectable: true
     Accessible.selected: selected
+    // The tree's current row has the keyboard for assistive technology.
+    Accessible.focused: show_focus
 
     Rectangle {
         id: background

@@ -55,15 +55,25 @@ FocusScope {
             popupMenu.item.take_focus()
             return
         }
+        const opener = root.menu_opener
+        root.menu_opener = null
         for (let i = hostedDialogs.children.length - 1; i >= 0; --i) {
             const host = hostedDialogs.children[i]
             if (host.takes_focus && host.item) {
-                if (typeof host.item.take_focus === "function")
+                // After its menu, the field the menu opened from.
+                if (opener && opener.visible && opener.enabled && inside(opener, host.item))
+                    opener.forceActiveFocus(root.menu_opener_reason)
+                else if (typeof host.item.take_focus === "function")
                     host.item.take_focus()
                 else
                     host.item.forceActiveFocus()
                 return
             }
+        }
+        // Or to the tool band's field the menu opened from.
+        if (opener && opener.visible && opener.enabled && inside(opener, toolPanel)) {
+            opener.forceActiveFocus(root.menu_opener_reason)
+            return
         }
         let pane = null
         for (let i = 0; i < displayArea.count; ++i) {
@@ -111,9 +121,27 @@ FocusScope {
         else
             top.forceActiveFocus()
     }
+    // What had the keyboard last outside the popup menu; a dialog's or the
+    // tool band's control that opened the menu on screen, and how it had got
+    // the keyboard.
+    property Item last_focus: null
+    property Item menu_opener: null
+    property int menu_opener_reason: Qt.OtherFocusReason
     Connections {
         target: root.Window
-        function onActiveFocusItemChanged() { Qt.callLater(root.keep_focus_above) }
+        function onActiveFocusItemChanged() {
+            const item = root.Window.activeFocusItem
+            if (item && root.inside(item, popupMenu)) {
+                const from = root.last_focus
+                if (from && (root.inside(from, hostedDialogs) || root.inside(from, toolPanel))) {
+                    root.menu_opener = from
+                    root.menu_opener_reason = from.focusReason !== undefined ? from.focusReason : Qt.OtherFocusReason
+                }
+            } else if (item) {
+                root.last_focus = item
+            }
+            Qt.callLater(root.keep_focus_above)
+        }
     }
 
     // Alt pressed and released with no other key in between.
