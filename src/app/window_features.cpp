@@ -4,6 +4,7 @@
 #include "app/window_features.h"
 
 #include "app/about/about_box.h"
+#include "app/base/places.h"
 #include "app/admin/admin.h"
 #include "app/customize/customize.h"
 #include "app/display/display_callbacks.h"
@@ -124,6 +125,8 @@ void wire_window_features(WindowState& w) {
 }
 
 void install_window_features() {
+  // Windows show every kind of place.
+  install_places();
   set_window_features(wire_window_features);
   set_ftp_log_source({ftp_log, clear_ftp_log_lines});
   set_ftp_log_listener(ftp_log_line_added);

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/location.h"
+
 namespace orv::remote {
 
 enum class RemoteProtocol : uint8_t {
@@ -57,6 +59,8 @@ struct ServerKeyHash {
 ServerKey server_key(const RemoteTarget& target);
 
 std::optional<ParsedRemoteUrl> parse_remote_url(std::string_view text);
+// The target of a server location's address (its password aside).
+RemoteTarget target_of(const core::ServerAddress& address);
 std::optional<RemoteTarget> parse_remote_target(std::string_view text);
 
 // "scheme://[user@]host[:port]/" (port only when not the default).

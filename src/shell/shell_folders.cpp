@@ -15,6 +15,7 @@
 #include "sys/fs_list.h"
 #include "sys/paths.h"
 #include "sys/trash.h"
+#include "vfs/places.h"
 
 namespace orv::shell {
 namespace {
@@ -140,6 +141,39 @@ std::string shell_display_name(std::string_view path) {
   if (!sys::path_exists(path) && !sys::file_info(path, false)) return std::string(path);
   std::string leaf = core::path_leaf_name(path);
   return leaf.empty() ? std::string(path) : leaf;
+}
+
+vfs::PlaceListing list_shell_place(const vfs::ListRequest& r) {
+  vfs::PlaceListing out;
+  auto items = list_shell_folder(r.location.text());
+  if (!items) {
+    out.error = vfs::ListError{vfs::ListError::Other, items.error().message()};
+    return out;
+  }
+  out.total = items->size();
+  out.items.reserve(items->size());
+  for (ShellEntry& item : *items) {
+    core::Entry facts;
+    facts.name = std::move(item.name);
+    facts.size = item.size;
+    facts.modified = item.modified_ms;
+    facts.is_dir = item.is_folder;
+    if (!r.filter.keeps(facts)) continue;
+    vfs::PlaceItem e;
+    e.facts = std::move(facts);
+    // The drives of This PC are local paths; the Recycle Bin's items stay below it.
+    e.kind = core::Location::parse(item.path).kind();
+    e.path = std::move(item.path);
+    e.type_text = std::move(item.type_text);
+    e.on_disk = false;
+    e.place_texts = true;
+    out.items.push_back(std::move(e));
+  }
+  return out;
+}
+
+void install_shell_place() {
+  vfs::install_lister(core::LocationKind::Shell, &list_shell_place);
 }
 
 }  // namespace orv::shell

@@ -10,6 +10,7 @@
 
 #include "sys/error.h"
 #include "sys/trash.h"
+#include "vfs/places.h"
 
 namespace orv::shell {
 
@@ -48,5 +49,9 @@ std::string recycle_bin_item_target(std::string_view path);
 
 // The name the desktop shows for the item, or the path itself.
 std::string shell_display_name(std::string_view path);
+
+// The shell places' reader, and its entry in the table of places.
+vfs::PlaceListing list_shell_place(const vfs::ListRequest& request);
+void install_shell_place();
 
 }  // namespace orv::shell

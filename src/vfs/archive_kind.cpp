@@ -84,25 +84,30 @@ ArchiveError::ArchiveError(std::string message)
 
 std::ostream& operator<<(std::ostream& out, const ArchiveError& e) { return out << e.text; }
 
-std::optional<ArchivePathSplit> split_archive_path(std::string_view path) {
+std::optional<core::ArchiveSpan> find_archive_span(std::string_view path) {
   size_t start = 0;
   while (start <= path.size()) {
     size_t end = path.find('\\', start);
     if (end == std::string_view::npos) end = path.size();
     std::string_view component = path.substr(start, end - start);
     if (archive_kind(component)) {
-      std::string_view prefix = path.substr(0, end);
-      auto info = sys::file_info(long_path(prefix), true);
+      auto info = sys::file_info(long_path(path.substr(0, end)), true);
       if (info && !info->is_dir) {
-        std::string_view rest = path.substr(end);
-        while (rest.starts_with('\\')) rest.remove_prefix(1);
-        return ArchivePathSplit{std::string(prefix), std::string(rest)};
+        size_t inner = end;
+        while (inner < path.size() && path[inner] == '\\') ++inner;
+        return core::ArchiveSpan{end, inner};
       }
     }
     if (end == path.size()) break;
     start = end + 1;
   }
   return std::nullopt;
+}
+
+std::optional<ArchivePathSplit> split_archive_path(std::string_view path) {
+  auto span = find_archive_span(path);
+  if (!span) return std::nullopt;
+  return ArchivePathSplit{std::string(path.substr(0, span->archive_end)), std::string(path.substr(span->inner_start))};
 }
 
 std::string unused_path(std::string_view path) {

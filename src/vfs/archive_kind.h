@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "core/archive_kind.h"
+#include "core/location.h"
 
 namespace orv::vfs {
 
@@ -57,6 +58,8 @@ struct ArchivePathSplit {
 };
 // Splits a path at its first step that names an archive file; none when no step does.
 std::optional<ArchivePathSplit> split_archive_path(std::string_view path);
+// The same split as offsets into the path.
+std::optional<core::ArchiveSpan> find_archive_span(std::string_view path);
 
 // A path at which nothing exists: the given one when possible, else a
 // numbered name beside it ("report (2).txt").

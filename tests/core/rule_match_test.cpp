@@ -8,9 +8,9 @@
 namespace orv::core {
 namespace {
 
-constexpr int64_t kNow = 1'800'000'000'000;
+constexpr int64_t kMatchNow = 1'800'000'000'000;
 
-std::optional<int64_t> utc(const LocalDateTime& t) {
+std::optional<int64_t> match_utc(const LocalDateTime& t) {
   return days_from_civil(t.year, t.month, t.day) * 86'400'000 + t.hour * 3'600'000LL + t.minute * 60'000LL;
 }
 
@@ -21,7 +21,7 @@ Clause clause(ClauseField f, ClauseOp op, const char* v, bool negate = false) {
 }
 
 CompiledRule compile(std::vector<Clause> clauses, bool any = false) {
-  auto r = compile_rule(Rule{any, std::move(clauses)}, kNow, utc);
+  auto r = compile_rule(Rule{any, std::move(clauses)}, kMatchNow, match_utc);
   EXPECT_TRUE(r) << (r ? "" : r.error().message);
   return r ? *r : CompiledRule{};
 }
@@ -31,8 +31,8 @@ RuleItem file(std::string_view name, uint64_t size = 10) {
   i.name = name;
   i.folder = "C:\\Data";
   i.size = size;
-  i.modified = kNow - 1000;
-  i.created = kNow - 5 * 86'400'000LL;
+  i.modified = kMatchNow - 1000;
+  i.created = kMatchNow - 5 * 86'400'000LL;
   return i;
 }
 RuleItem folder(std::string_view name) {

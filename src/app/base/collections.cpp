@@ -12,6 +12,7 @@
 #include "i18n/translate.h"
 #include "store/labels.h"
 #include "sys/expected.h"
+#include "vfs/places.h"
 
 namespace orv::app {
 namespace {
@@ -222,6 +223,60 @@ void reset_collections_for_testing() {
   }
   std::lock_guard lock(g_store_mutex);
   g_store = store::Store();
+}
+
+namespace {
+
+// One collection's items, or every collection for "coll://"; the listing
+// filter leaves nothing out of a collection.
+vfs::PlaceListing list_collection_place(const vfs::ListRequest& r) {
+  vfs::PlaceListing out;
+  const std::string& location = r.location.text();
+  // Only the lower-case form names one collection: a longer text in capitals reads as a path.
+  if (!r.location.collection().empty() && !location.starts_with(kCollectionsRoot)) return vfs::list_local(r);
+  if (r.location.collection().empty()) {
+    for (const CollectionSummary& c : collections_sorted()) {
+      vfs::PlaceItem e;
+      e.facts.name = c.name;
+      e.facts.is_dir = true;
+      e.path = c.path;
+      e.kind = core::LocationKind::Collection;
+      e.on_disk = false;
+      e.place_texts = true;
+      e.type_text = std::string(c.stored ? "Collection" : "For this session") + " · " +
+                    (c.count == 1 ? std::string("1 item") : std::to_string(c.count) + " items");
+      out.items.push_back(std::move(e));
+    }
+    out.total = out.items.size();
+    return out;
+  }
+  auto found = find_collection(location);
+  if (!found) return out;
+  std::vector<std::optional<vfs::PlaceItem>> items = vfs::read_items(found->items);
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (!items[i]) continue;  // an item that is gone is left out
+    vfs::PlaceItem& e = *items[i];
+    // Where each item is, since a collection shows no folder of its own: the
+    // folder below the base folder, the base folder itself for its own items.
+    const std::string folder = core::parent_path(e.path).value_or("");
+    if (i < found->groups.size()) {
+      e.heading = found->groups[i];
+      e.folder = folder;
+    } else {
+      e.folder = !found->base_folder.empty() && core::path_key(folder) == core::path_key(found->base_folder)
+                     ? folder
+                     : relative_location(found->base_folder, folder);
+    }
+    out.items.push_back(std::move(e));
+  }
+  out.total = out.items.size();
+  return out;
+}
+
+}  // namespace
+
+void install_collection_place() {
+  vfs::install_lister(core::LocationKind::Collection, &list_collection_place);
 }
 
 }  // namespace orv::app

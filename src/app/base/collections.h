@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/location.h"
 #include "store/store.h"
 #include "sys/expected.h"
 
@@ -33,7 +34,7 @@ struct CollectionSummary {
   bool stored = false;
 };
 
-inline constexpr std::string_view kCollectionsRoot = "coll://";
+using core::kCollectionsRoot;
 inline constexpr std::string_view kFindResults = "coll://Find results";
 inline constexpr std::string_view kDuplicates = "coll://Duplicates";
 
@@ -67,6 +68,8 @@ std::string relative_location(std::string_view base_folder, std::string_view pat
 // Start-up: registers the stored collections, then keeps the store for the
 // write-throughs.
 void load_collections(const store::Store& store);
+// Puts the collections in the table of places (their listing).
+void install_collection_place();
 // Tests: empties the registry and forgets the store.
 void reset_collections_for_testing();
 

@@ -36,15 +36,6 @@ Passwords& passwords() {
   return *p;
 }
 
-struct Errors {
-  std::mutex lock;
-  std::map<std::string, remote::RemoteError> map;
-};
-Errors& errors() {
-  static auto* e = new Errors;
-  return *e;
-}
-
 // Writes the password into the keyring; a failure is told on standard error too.
 sys::Status keep_in_keyring(const remote::ServerKey& k, std::string_view password) {
   sys::Status saved = shell::write_credential(credential_target(k), k.user, password);
@@ -107,33 +98,6 @@ std::optional<std::string> remembered_password(const remote::ServerKey& key) {
 
 bool has_saved_password(const remote::ServerKey& key) {
   return shell::read_credential(credential_target(lowered(key))).has_value();
-}
-
-vfs::ListError remember_remote_error(std::string_view folder, const remote::RemoteError& error) {
-  vfs::ListError shown;
-  if (remote::is_unreachable(error))
-    shown.kind = vfs::ListError::Unavailable;
-  else if (remote::is_not_found(error))
-    shown.kind = vfs::ListError::NotFound;
-  else if (std::holds_alternative<remote::err::NotAllowed>(error))
-    shown.kind = vfs::ListError::AccessDenied;
-  else
-    shown = vfs::ListError{vfs::ListError::Other, remote::remote_error_text(error)};
-  std::lock_guard g(errors().lock);
-  errors().map.insert_or_assign(core::path_key(folder), error);
-  return shown;
-}
-
-void forget_remote_error(std::string_view folder) {
-  std::lock_guard g(errors().lock);
-  errors().map.erase(core::path_key(folder));
-}
-
-std::optional<remote::RemoteError> lookup_remote_error(std::string_view folder) {
-  std::lock_guard g(errors().lock);
-  auto it = errors().map.find(core::path_key(folder));
-  if (it == errors().map.end()) return std::nullopt;
-  return it->second;
 }
 
 remote::RemoteTarget site_remote_target(const store::FtpSite& site) {

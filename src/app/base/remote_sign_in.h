@@ -1,7 +1,8 @@
 // Sign-in state of the server connections for this run: the passwords typed
-// for a server (kept in memory and, when asked, in the desktop's keyring), the
-// last failure of each server folder that the sign-in and host-key prompts
-// read, and the server address of a stored site.
+// for a server (kept in memory and, when asked, in the desktop's keyring) and
+// the server address of a stored site. The last failure of each server
+// folder, which the sign-in and host-key prompts read, is kept by the server
+// place (remote/server_place.h).
 #pragma once
 #include <optional>
 #include <string>
@@ -11,7 +12,6 @@
 #include "remote/target.h"
 #include "store/remote.h"
 #include "sys/error.h"
-#include "vfs/listing.h"
 
 namespace orv::app {
 
@@ -41,11 +41,6 @@ sys::Status forget_password(const remote::ServerKey& key);
 std::optional<std::string> remembered_password(const remote::ServerKey& key);
 // Whether the keyring holds a password for the account.
 bool has_saved_password(const remote::ServerKey& key);
-
-// Keeps the failure of listing a server folder and gives what the display shows.
-vfs::ListError remember_remote_error(std::string_view folder, const remote::RemoteError& error);
-void forget_remote_error(std::string_view folder);
-std::optional<remote::RemoteError> lookup_remote_error(std::string_view folder);
 
 // The address of a stored site: its start folder (or "/"), no user for an
 // anonymous sign-in.

@@ -25,6 +25,7 @@
 #include "store/ids.h"
 #include "sys/environment.h"
 #include "sys/host_files.h"
+#include "vfs/places.h"
 
 namespace orv::app {
 namespace {
@@ -89,7 +90,7 @@ std::shared_ptr<vfs::FolderWatch> watch_box(vfs::FolderWatch watch) {
 // at a time: changes that come while one waits for the UI thread ride on it.
 void watch(WindowState& w, Tab& tab) {
   stop_tab_watch(tab);
-  if (!is_plain_folder(tab.location)) return;
+  if (!vfs::place_at(tab.location).can(vfs::Ability::Watch)) return;
   tab.watching = true;
   const uint64_t serial = tab.watch_serial;
   const bool started = start_worker([key = w.window_key, id = tab.id, serial, location = tab.location] {
@@ -162,7 +163,7 @@ void start_folder_read(WindowState& w, const TabRef& tab, std::vector<std::strin
   if (fresh && tab->change_timer) tab->change_timer->stop();
   ListingRequest r;
   r.generation = ++tab->generation;
-  r.location = tab->location;
+  r.location = vfs::location_of(tab->location);
   r.format = listing_format(*tab, tab->show_all ? std::string() : pref_text("hide.always"));
   r.select_names = std::move(names);
   r.cut_keys = tab->cut_keys;
@@ -172,7 +173,7 @@ void start_folder_read(WindowState& w, const TabRef& tab, std::vector<std::strin
   r.tab_id = tab->id;
   r.navigation = fresh;
   r.flat_view = tab->flat_view;
-  if (core::is_server_address(r.location)) r.cancel = tab->read_cancel = std::make_shared<remote::RemoteCancel>();
+  if (r.location.kind() == core::LocationKind::Server) r.cancel = tab->read_cancel = std::make_shared<remote::RemoteCancel>();
 
   if (fresh) {
     arm(tab->progress_timer, kLoadingDelayMs, w.weak_from_this(), tab,
@@ -191,7 +192,7 @@ void start_folder_read(WindowState& w, const TabRef& tab, std::vector<std::strin
     // No thread: the read fails now, with the system's words and "Try again".
     ListingResult failed;
     failed.read.outcome = ListFailed{vfs::ListError{vfs::ListError::Other, started.error()}};
-    failed.location = copy.location;
+    failed.location = copy.location.text();
     failed.tab_id = copy.tab_id;
     failed.generation = copy.generation;
     failed.navigation = copy.navigation;

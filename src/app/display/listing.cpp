@@ -1,13 +1,9 @@
 #include "app/display/listing.h"
 
 #include <algorithm>
-#include <map>
-#include <numeric>
 #include <optional>
 #include <utility>
 
-#include "app/base/collections.h"
-#include "app/base/remote_sign_in.h"
 #include "app/base/ui_thread.h"
 #include "app/tab/rows.h"
 #include "app/tab/tab_view.h"
@@ -15,37 +11,36 @@
 #include "core/format.h"
 #include "core/path.h"
 #include "core/unicode.h"
-#include "remote/error.h"
-#include "remote/pool.h"
-#include "remote/target.h"
 #include "shell/com.h"
 #include "shell/local_time.h"
-#include "shell/shell_folders.h"
 #include "shell/typenames.h"
-#include "sys/files.h"
-#include "sys/fs_list.h"
 #include "sys/systime.h"
-#include "vfs/archive_kind.h"
-#include "vfs/archive_list.h"
-#include "vfs/links.h"
+#include "vfs/places.h"
 
 namespace orv::app {
 namespace {
 
-// The context of the listing filter during one read.
-struct ListingFilter {
+// The listing filter of one read: what the format hides, and the names left out.
+struct ListingFilter final : vfs::ListFilter {
   const core::FolderFormat& format;
   std::vector<std::string> show;
   std::vector<std::string> hide;
   std::vector<std::string>& left_out;
 
-  bool keeps(const core::Entry& e) {
+  ListingFilter(const core::FolderFormat& f, std::vector<std::string>& out)
+      : format(f), show(core::split_on_semicolons(f.show_files)), hide(core::split_on_semicolons(f.hide)),
+        left_out(out) {}
+
+  bool keeps(const core::Entry& e) override {
     const bool visible = format.show_hidden || (!e.hidden && !e.system);
     const bool shown_type = e.is_dir || show.empty() || core::any_wildcard_matches(show, e.name);
     const bool not_hidden = hide.empty() || !core::any_wildcard_matches(hide, e.name);
     if (visible && shown_type && not_hidden) return true;
-    if (left_out.size() < kLeftOutNames) left_out.push_back(e.name);
+    leave_out(e.name);
     return false;
+  }
+  void leave_out(std::string name) override {
+    if (left_out.size() < kLeftOutNames) left_out.push_back(std::move(name));
   }
 };
 
@@ -92,237 +87,36 @@ struct Texts {
   }
 };
 
-ListedEntry listed(core::Entry facts, std::string path, bool on_disk) {
+vfs::ListDepth depth_of(FlatView view) {
+  switch (view) {
+    case FlatView::Off: return vfs::ListDepth::Folder;
+    case FlatView::FilesOnly: return vfs::ListDepth::FilesOnly;
+    case FlatView::FoldersAndFiles:
+    case FlatView::GroupedByFolder: break;
+  }
+  return vfs::ListDepth::FoldersAndFiles;
+}
+
+ListedEntry listed(vfs::PlaceItem&& item, const Texts& texts) {
   ListedEntry e;
-  e.facts = std::move(facts);
-  e.path = std::move(path);
-  e.on_disk = on_disk;
+  e.facts = std::move(item.facts);
+  e.path = std::move(item.path);
+  e.folder = std::move(item.folder);
+  e.heading = std::move(item.heading);
+  e.on_disk = item.on_disk;
+  e.expanded_here = item.expanded_here;
+  e.depth = item.depth;
+  e.kind = item.kind;
+  if (!item.place_texts) {
+    texts.fill(e);
+    return e;
+  }
+  // The place names its items' type; a size is shown when it has one.
+  e.type_text = !item.type_text.empty() ? std::move(item.type_text)
+                                        : shell::file_type_name(core::entry_extension(e.facts), e.is_dir());
+  if (!e.is_dir() && e.facts.size != 0) e.size_text = core::format_size_kb(e.facts.size);
+  e.modified_text = texts.date(e.facts.modified, texts.last_modified);
   return e;
-}
-
-vfs::ListError other(std::string text) { return vfs::ListError{vfs::ListError::Other, std::move(text)}; }
-
-core::Entry entry_of(const sys::FindData& f, std::string name) {
-  core::Entry e;
-  e.name = std::move(name);
-  vfs::fill_entry(e, f);
-  return e;
-}
-
-// A local folder with its flat view or the folders expanded in place.
-void read_local(const ListingRequest& r, ListingFilter& filter, const Texts& texts, LocationRead& out,
-                uint64_t& total) {
-  struct Pending {
-    std::string path, relative;
-    uint8_t depth;
-  };
-  std::vector<Pending> stack{{r.location, "", 0}};
-  bool first = true;
-  while (!stack.empty()) {
-    Pending folder = std::move(stack.back());
-    stack.pop_back();
-    auto items = vfs::list_folder(folder.path);
-    if (!items) {
-      if (first) {
-        out.outcome = ListFailed{items.error()};
-        return;
-      }
-      continue;
-    }
-    first = false;
-    total += items->size();
-    out.entries.reserve(out.entries.size() + items->size());
-    for (core::Entry& item : *items) {
-      if (!filter.keeps(item)) continue;
-      std::string path = core::join_path(folder.path, item.name);
-      bool walk = false;
-      if (item.is_dir) {
-        if (r.flat_view == FlatView::Off)
-          walk = !r.expanded.empty() && r.expanded.contains(path);
-        else
-          walk = true;
-        if (walk && vfs::read_link_spec(path)) walk = false;  // links and junctions are never walked
-        if (walk && folder.depth < 255)
-          stack.push_back(Pending{path, folder.relative.empty() ? item.name : core::join_path(folder.relative, item.name),
-                                  uint8_t(folder.depth + 1)});
-      }
-      if (r.flat_view == FlatView::FilesOnly && item.is_dir) continue;
-      ListedEntry e = listed(std::move(item), std::move(path), true);
-      e.folder = folder.relative;
-      e.depth = r.flat_view == FlatView::Off ? folder.depth : 0;
-      e.expanded_here = r.flat_view == FlatView::Off && walk;
-      texts.fill(e);
-      out.entries.push_back(std::move(e));
-      // Only a flat view stops at the cap; a plain folder shows every item it holds.
-      if (r.flat_view != FlatView::Off && out.entries.size() >= kListingCap) {
-        out.truncated = true;
-        stack.clear();
-        break;
-      }
-    }
-  }
-  if (r.flat_view == FlatView::FilesOnly) total = out.entries.size();
-  out.outcome = Listed{vfs::free_space(r.location)};
-}
-
-// One collection's items (or every collection for "coll://").
-void read_collection(const ListingRequest& r, const Texts& texts, LocationRead& out) {
-  if (r.location.size() == kCollectionsRoot.size()) {
-    for (const CollectionSummary& c : collections_sorted()) {
-      core::Entry facts;
-      facts.name = c.name;
-      facts.is_dir = true;
-      ListedEntry e = listed(std::move(facts), c.path, false);
-      e.type_text = std::string(c.stored ? "Collection" : "For this session") + " · " +
-                    (c.count == 1 ? std::string("1 item") : std::to_string(c.count) + " items");
-      out.entries.push_back(std::move(e));
-    }
-    out.outcome = Listed{};
-    return;
-  }
-  auto found = find_collection(r.location);
-  if (!found) {
-    out.outcome = Listed{};
-    return;
-  }
-  // Each archive's table is read once per listing, whatever the members in it.
-  std::map<std::string, std::vector<vfs::ArchiveEntry>> archive_tables;
-  auto archive_member = [&](const std::string& item) -> std::optional<core::Entry> {
-    auto split = vfs::split_archive_path(item);
-    if (!split || split->inner.empty()) return std::nullopt;
-    auto [table, fresh] = archive_tables.try_emplace(core::path_key(split->archive));
-    if (fresh) table->second = vfs::list_archive(split->archive).value_or(std::vector<vfs::ArchiveEntry>{});
-    auto same = [&](const std::string& stored) {
-      return std::equal(stored.begin(), stored.end(), split->inner.begin(), split->inner.end(), [](char a, char b) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-        return lower(a) == lower(b);
-      });
-    };
-    for (const vfs::ArchiveEntry& a : table->second) {
-      if (!same(a.path)) continue;
-      core::Entry facts;
-      facts.name = core::path_leaf_name(item);
-      facts.is_dir = a.is_dir;
-      facts.size = a.is_dir ? 0 : a.size;
-      facts.modified = a.modified;
-      return facts;
-    }
-    return std::nullopt;
-  };
-  for (size_t i = 0; i < found->items.size(); ++i) {
-    const std::string& item = found->items[i];
-    auto data = sys::find_first_file(item);
-    std::optional<ListedEntry> member;
-    if (data) {
-      member = listed(entry_of(*data, core::path_leaf_name(item)), item, true);
-    } else if (auto inside = archive_member(item)) {
-      member = listed(std::move(*inside), item, false);
-    } else {
-      continue;  // an item that is gone is left out
-    }
-    ListedEntry& e = *member;
-    // Where each item is, since a collection shows no folder of its own: the
-    // folder below the base folder, the base folder itself for its own items.
-    const std::string folder = core::parent_path(item).value_or("");
-    if (i < found->groups.size()) {
-      e.heading = found->groups[i];
-      e.folder = folder;
-    } else {
-      e.folder = !found->base_folder.empty() && core::path_key(folder) == core::path_key(found->base_folder)
-                     ? folder
-                     : relative_location(found->base_folder, folder);
-    }
-    texts.fill(e);
-    out.entries.push_back(std::move(e));
-  }
-  out.outcome = Listed{};
-}
-
-bool addressable_server_name(std::string_view name) {
-  return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string_view::npos;
-}
-
-void read_server(const ListingRequest& r, ListingFilter& filter, const Texts& texts, LocationRead& out,
-                 uint64_t& total) {
-  auto target = remote::parse_remote_target(r.location);
-  if (!target) {
-    out.outcome = ListFailed{{vfs::ListError::NotFound, {}}};
-    return;
-  }
-  auto items = remote::remote_list(*target);
-  if (!items) {
-    // Kept for the sign-in and host-key prompts of the display.
-    out.outcome = ListFailed{remember_remote_error(r.location, items.error())};
-    return;
-  }
-  forget_remote_error(r.location);
-  total = items->size();
-  out.entries.reserve(items->size());
-  for (remote::RemoteEntry& item : *items) {
-    // A name its address can't carry (a separator of either kind, "." or
-    // "..") would lead every action to another item, maybe outside this
-    // folder: it is counted with the hidden items and never shown.
-    if (!addressable_server_name(item.name)) {
-      if (out.left_out.size() < kLeftOutNames) out.left_out.push_back(std::move(item.name));
-      continue;
-    }
-    core::Entry facts;
-    facts.name = std::move(item.name);
-    facts.size = item.size;
-    facts.modified = item.modified;
-    facts.is_dir = item.is_dir;
-    if (!filter.keeps(facts)) continue;
-    std::string path = core::join_path(r.location, facts.name);
-    ListedEntry e = listed(std::move(facts), std::move(path), false);
-    texts.fill(e);
-    out.entries.push_back(std::move(e));
-  }
-  out.outcome = Listed{};
-}
-
-void read_archive(const ListingRequest& r, const vfs::ArchivePathSplit& split, ListingFilter& filter,
-                  const Texts& texts, LocationRead& out, uint64_t& total) {
-  auto items = vfs::archive_folder_entries(split.archive, split.inner);
-  if (!items) {
-    out.outcome = ListFailed{items.error()};
-    return;
-  }
-  total = items->size();
-  out.entries.reserve(items->size());
-  for (core::Entry& item : *items) {
-    if (!filter.keeps(item)) continue;
-    std::string path = core::join_path(r.location, item.name);
-    ListedEntry e = listed(std::move(item), std::move(path), false);
-    texts.fill(e);
-    out.entries.push_back(std::move(e));
-  }
-  out.outcome = Listed{};
-}
-
-void read_shell(const ListingRequest& r, ListingFilter& filter, const Texts& texts, LocationRead& out,
-                uint64_t& total) {
-  auto items = shell::list_shell_folder(r.location);
-  if (!items) {
-    out.outcome = ListFailed{other(items.error().message())};
-    return;
-  }
-  total = items->size();
-  out.entries.reserve(items->size());
-  for (shell::ShellEntry& item : *items) {
-    core::Entry facts;
-    facts.name = std::move(item.name);
-    facts.size = item.size;
-    facts.modified = item.modified_ms;
-    facts.is_dir = item.is_folder;
-    if (!filter.keeps(facts)) continue;
-    ListedEntry e = listed(std::move(facts), std::move(item.path), false);
-    e.type_text = !item.type_text.empty() ? std::move(item.type_text)
-                                          : shell::file_type_name(core::entry_extension(e.facts), e.is_dir());
-    if (!e.is_dir() && e.facts.size != 0) e.size_text = core::format_size_kb(e.facts.size);
-    e.modified_text = texts.date(e.facts.modified, texts.last_modified);
-    out.entries.push_back(std::move(e));
-  }
-  out.outcome = Listed{};
 }
 
 }  // namespace
@@ -350,27 +144,19 @@ LocationRead read_location(const ListingRequest& r) {
   LocationRead out;
   const auto days = shell::today_and_yesterday(r.started_ms);
   const Texts texts{core_time(days.today), core_time(days.yesterday), core::has_column(r.format, core::Column::Created)};
-  ListingFilter filter{r.format, core::split_on_semicolons(r.format.show_files), core::split_on_semicolons(r.format.hide),
-                       out.left_out};
-  uint64_t total = 0;
-  if (is_shell_location(r.location)) {
-    read_shell(r, filter, texts, out, total);
-  } else if (is_collection_location(r.location) &&
-             (r.location.size() == kCollectionsRoot.size() || r.location.starts_with(kCollectionsRoot))) {
-    read_collection(r, texts, out);
-    total = out.entries.size();
-  } else if (core::is_server_address(r.location)) {
-    read_server(r, filter, texts, out, total);
-  } else if (auto split = vfs::split_archive_path(r.location)) {
-    read_archive(r, *split, filter, texts, out, total);
-  } else {
-    read_local(r, filter, texts, out, total);
-  }
-  if (std::holds_alternative<ListFailed>(out.outcome)) {
-    out.entries.clear();
+  ListingFilter filter(r.format, out.left_out);
+  const vfs::ListRequest request{r.location, filter, depth_of(r.flat_view), &r.expanded, kListingCap};
+  vfs::PlaceListing listing = vfs::place_of(r.location).list(request);
+  if (listing.error) {
+    out.outcome = ListFailed{std::move(*listing.error)};
     out.left_out.clear();
     return out;
   }
+  out.outcome = Listed{listing.free_space};
+  out.truncated = listing.truncated;
+  out.entries.reserve(listing.items.size());
+  for (vfs::PlaceItem& item : listing.items) out.entries.push_back(listed(std::move(item), texts));
+  const uint64_t total = listing.total;
   sort_entries(out.entries, r.format.sort);
   for (size_t i = 0; i < out.entries.size(); ++i) out.entries[i].position = uint32_t(i);
   out.rows = pack_listing_rows(out.entries, r.cut_keys, out.row_key);
@@ -389,7 +175,7 @@ void listing_worker(ListingRequest request, void (*deliver)(ListingResult)) {
     result.read = read_location(request);
   }
   result.elapsed = std::chrono::steady_clock::now() - start;
-  result.location = std::move(request.location);
+  result.location = request.location.text();
   result.select_names = std::move(request.select_names);
   result.tab_id = request.tab_id;
   result.generation = request.generation;

@@ -1,7 +1,6 @@
 // Reading a tab's location off the UI thread: the request (copies of what the
-// reading needs), the reader of every kind of location (local folder with
-// flat views and folders expanded in place, archive folder, server folder,
-// shell folder, collection), the listing filter and the result handed back.
+// reading needs), the listing filter, the read by the location's place (see
+// vfs/places.h) with the texts of its rows, and the result handed back.
 #pragma once
 #include <chrono>
 #include <cstdint>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "app/tab/tab.h"
+#include "core/location.h"
 #include "remote/cancel.h"
 #include "ui/display_models.h"
 #include "vfs/listing.h"
@@ -23,7 +23,7 @@ inline constexpr size_t kListingCap = 50000;  // entries of a flat view
 inline constexpr size_t kLeftOutNames = 40;
 
 struct ListingRequest {
-  std::string location;
+  core::Location location;
   core::FolderFormat format;  // show_all and hide.always already applied
   std::vector<std::string> select_names;
   std::set<std::string> cut_keys;

@@ -8,7 +8,9 @@
 #include "core/format.h"
 #include "i18n/translate.h"
 #include "remote/error.h"
+#include "remote/server_place.h"
 #include "vfs/archive_kind.h"
+#include "vfs/places.h"
 
 namespace orv::app {
 namespace {
@@ -37,7 +39,7 @@ void no_match_panel(Tab& tab, size_t listed, size_t hidden_by_filter) {
 // A server folder that wants a sign-in or a host-key decision asks for it;
 // one that couldn't be reached says why.
 void server_panel(Tab& tab, const vfs::ListError& error) {
-  auto remembered = lookup_remote_error(tab.location);
+  auto remembered = remote::lookup_remote_error(tab.location);
   if (auto trouble = remembered ? server_trouble_panel(*remembered) : std::nullopt) {
     const bool ask = !remote::is_unreachable(*remembered);
     panel(tab, ListingState::Failed, trouble->title, trouble->hint, ask ? PanelAction::LogIn : PanelAction::TryAgain,
@@ -85,20 +87,29 @@ void set_listed_state(Tab& tab, size_t listed, size_t shown) {
           PanelAction::None, {});
     return;
   }
-  if (is_collection_location(tab.location))
-    panel(tab, ListingState::Empty, tr("Nothing found yet"), tr("What Find finds shows up here."), PanelAction::None, {});
-  else if (is_inside_archive(tab.location))
-    panel(tab, ListingState::Empty, tr("Nothing in here"), {}, PanelAction::None, {});
-  else if (is_shell_location(tab.location))
-    panel(tab, ListingState::Empty, tr("Nothing here"), {}, PanelAction::None, {});
-  else
-    panel(tab, ListingState::Empty, tr("This folder is empty"), tr("Drop files here, or paste with Ctrl+V."),
-          PanelAction::None, {});
+  switch (vfs::location_of(tab.location).kind()) {
+    case core::LocationKind::Collection:
+      panel(tab, ListingState::Empty, tr("Nothing found yet"), tr("What Find finds shows up here."), PanelAction::None,
+            {});
+      return;
+    case core::LocationKind::Archive:
+      panel(tab, ListingState::Empty, tr("Nothing in here"), {}, PanelAction::None, {});
+      return;
+    case core::LocationKind::Shell:
+      panel(tab, ListingState::Empty, tr("Nothing here"), {}, PanelAction::None, {});
+      return;
+    case core::LocationKind::Local:
+    case core::LocationKind::Server:
+      break;
+  }
+  panel(tab, ListingState::Empty, tr("This folder is empty"), tr("Drop files here, or paste with Ctrl+V."),
+        PanelAction::None, {});
 }
 
 void set_failed_state(Tab& tab, const vfs::ListError& error) {
   const std::string try_again = tr("Try again");
-  if (core::is_server_address(tab.location) && error.kind == vfs::ListError::Unavailable) {
+  const core::LocationKind kind = vfs::location_of(tab.location).kind();
+  if (kind == core::LocationKind::Server && error.kind == vfs::ListError::Unavailable) {
     server_panel(tab, error);
     return;
   }
@@ -122,10 +133,10 @@ void set_failed_state(Tab& tab, const vfs::ListError& error) {
     case vfs::ListError::Other:
       break;
   }
-  if (is_inside_archive(tab.location))
+  if (kind == core::LocationKind::Archive)
     panel(tab, ListingState::Failed, tr("This archive couldn't be read"), error.message + ".", PanelAction::TryAgain,
           try_again);
-  else if (core::is_server_address(tab.location))
+  else if (kind == core::LocationKind::Server)
     server_panel(tab, error);
   else
     panel(tab, ListingState::Failed, tr("This folder couldn't be read"), tr("Something went wrong while reading it."),

@@ -15,6 +15,7 @@
 #include "core/path.h"
 #include "i18n/translate.h"
 #include "remote/pool.h"
+#include "remote/server_place.h"
 #include "remote/target.h"
 #include "store/remote.h"
 #include "store/store.h"
@@ -34,7 +35,7 @@ size_t clamped(const WindowState& w, size_t display) {
 
 // Reads the display's folder again, with its loading indication.
 void read_again(WindowState& w, size_t display, const std::string& folder) {
-  forget_remote_error(folder);
+  remote::forget_remote_error(folder);
   if (w.displays.empty()) return;
   start_folder_read(w, pane_active_tab(w, clamped(w, display)), {}, true);
 }
@@ -130,7 +131,7 @@ bool prompt_server_login(WindowState& w, size_t display) {
   const std::string folder = pane_active_tab(w, display)->location;
   auto target = remote::parse_remote_target(folder);
   if (!target) return false;
-  auto error = lookup_remote_error(folder);
+  auto error = remote::lookup_remote_error(folder);
   if (!error) return false;
   if (auto* k = std::get_if<remote::err::UnknownHostKey>(&*error)) {
     ask_host_key(w, display, folder, *k, false);

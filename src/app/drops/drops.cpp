@@ -33,6 +33,7 @@
 #include "ui/shared_globals.h"
 #include "ui/surfaces_gen.h"
 #include "vfs/listing.h"
+#include "vfs/places.h"
 
 namespace orv::app {
 namespace {
@@ -74,7 +75,7 @@ std::map<uint64_t, DropState>& drop_states() {
 
 DropState& state_of(WindowState& w) { return drop_states()[w.window_key]; }
 
-bool takes_drops(std::string_view location) { return is_plain_folder(location) || core::is_server_address(location); }
+bool takes_drops(std::string_view location) { return vfs::place_at(std::string(location)).can(vfs::Ability::Write); }
 
 // The top-most item under the point that tags itself for the probe.
 std::optional<DropSpot> probe_items(QQuickItem* root, QPointF point) {
@@ -338,10 +339,10 @@ void show_link_chooser(WindowState& w, size_t display, const std::vector<std::st
   std::vector<LinkPlace> places;
   if (w.displays.size() > 1) {
     const std::string other = pane_active_tab(w, 1 - std::min<size_t>(display, 1))->location;
-    if (is_plain_folder(other)) places.push_back(LinkPlace{other, path_title(other, w.places)});
+    if (vfs::place_at(other).can(vfs::Ability::OnDisk)) places.push_back(LinkPlace{other, path_title(other, w.places)});
   }
   const std::string here = pane_active_tab(w, display)->location;
-  if (is_plain_folder(here)) places.push_back(LinkPlace{here, std::nullopt});
+  if (vfs::place_at(here).can(vfs::Ability::OnDisk)) places.push_back(LinkPlace{here, std::nullopt});
   // Links are followed: a link to a folder counts as a folder here.
   std::vector<bool> folders;
   for (const std::string& p : paths) {

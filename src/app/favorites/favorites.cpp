@@ -26,6 +26,7 @@
 #include "ui/records_gen.h"
 #include "ui/shared_globals.h"
 #include "ui/surfaces_gen.h"
+#include "vfs/places.h"
 
 namespace orv::app {
 namespace {
@@ -357,7 +358,7 @@ void find_here(WindowState& w, const std::string& text) {
   const std::string name(core::trim_white(text));
   if (name.empty() || w.displays.empty()) return;
   const std::string folder = pane_active_tab(w, w.active_display)->location;
-  if (!is_plain_folder(folder) || !has_command(w, "find.name")) {
+  if (!vfs::place_at(folder).can(vfs::Ability::Search) || !has_command(w, "find.name")) {
     show_notice(w, NoticeKind::Info, tr(ORV_N("This place can't be searched")),
                 tr(ORV_N("Open a folder on a drive first.")));
     return;

@@ -21,6 +21,7 @@
 #include "sys/files.h"
 #include "ui/record_model.h"
 #include "ui/shared_globals.h"
+#include "vfs/places.h"
 
 namespace orv::app {
 namespace {
@@ -55,7 +56,7 @@ void show_attribute_rows(WindowState& w) {
 bool attributes_selection_shown(WindowState& w) {
   if (w.displays.empty()) return false;
   const TabRef tab = pane_active_tab(w, w.active_display);
-  return is_plain_folder(tab->location) &&
+  return vfs::place_at(tab->location).can(vfs::Ability::OnDisk) &&
          std::find(tab->selection.selected.begin(), tab->selection.selected.end(), true) != tab->selection.selected.end();
 }
 
@@ -65,7 +66,7 @@ void open_attributes_dialog(WindowState& w, size_t display) {
   if (w.displays.empty()) return;
   display = std::min(display, w.displays.size() - 1);
   const TabRef tab = pane_active_tab(w, display);
-  if (!is_plain_folder(tab->location)) return;
+  if (!vfs::place_at(tab->location).can(vfs::Ability::OnDisk)) return;
   const std::vector<std::string> paths = tab_selected_paths(*tab);
   const ItemsAttributes items = read_items_attributes(paths);
   const std::vector<uint32_t>& bits = items.bits;

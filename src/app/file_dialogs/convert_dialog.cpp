@@ -24,6 +24,7 @@
 #include "store/settings.h"
 #include "store/store.h"
 #include "ui/shared_globals.h"
+#include "vfs/places.h"
 
 namespace orv::app {
 namespace {
@@ -36,7 +37,7 @@ constexpr std::string_view kConvertOptionsKey = "convert.options";
 
 ui::ConvertState* convert_ui(WindowState& w) { return w.globals->convert_state(); }
 
-bool convert_local_folder(std::string_view path) { return !path.empty() && is_plain_folder(path); }
+bool convert_local_folder(std::string_view path) { return !path.empty() && vfs::place_at(std::string(path)).can(vfs::Ability::OnDisk); }
 
 std::string conversion_destination(const PendingConversion& p) {
   return p.use_other && p.other_folder ? *p.other_folder : p.folder;

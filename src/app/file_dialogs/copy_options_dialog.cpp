@@ -23,6 +23,7 @@
 #include "store/settings.h"
 #include "store/store.h"
 #include "ui/shared_globals.h"
+#include "vfs/places.h"
 
 namespace orv::app {
 namespace {
@@ -37,8 +38,7 @@ ui::CopyOptionsState* copy_options_ui(WindowState& w) { return w.globals->copy_o
 
 // A place a local copy can't write into or read from.
 bool copy_refuses_place(std::string_view path) {
-  return path.starts_with("::") || is_collection_location(path) || is_inside_archive(path) ||
-         core::is_server_address(path);
+  return !vfs::place_at(std::string(path)).can(vfs::Ability::OnDisk);
 }
 
 records::CopyOptions stored_copy_options() {

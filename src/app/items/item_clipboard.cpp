@@ -22,6 +22,7 @@
 #include "shell/clipboard.h"
 #include "shell/drag_drop.h"
 #include "ui/surfaces_gen.h"
+#include "vfs/places.h"
 
 namespace orv::app {
 namespace {
@@ -67,7 +68,7 @@ void clipboard_changed() {
 }  // namespace
 
 bool is_writable_location(std::string_view location) {
-  return is_plain_folder(location) || core::is_server_address(location);
+  return vfs::place_at(std::string(location)).can(vfs::Ability::Write);
 }
 
 bool put_paths_on_clipboard(WindowState& w, const std::vector<std::string>& paths, bool cut) {
@@ -185,7 +186,7 @@ void copy_to_other(WindowState& w, bool move) {
     return;
   }
   // Collections and places like This PC take nothing.
-  if (!is_plain_folder(other->location) && !core::is_server_address(other->location)) return;
+  if (!vfs::place_at(other->location).can(vfs::Ability::Write)) return;
   if (is_inside_archive(tab->location)) {
     // Items are taken out of the zip; a move leaves them in it.
     if (move)

@@ -39,6 +39,7 @@
 #include "ui/surfaces_gen.h"
 #include "vfs/archive_kind.h"
 #include "vfs/listing.h"
+#include "vfs/places.h"
 
 namespace orv::app {
 namespace {
@@ -142,7 +143,7 @@ void add_program_rows(WindowState& w, size_t display, const std::vector<std::str
   TabRef tab = pane_active_tab(w, display);
   const std::string location = tab->location;
   const auto other = other_location(w, display);
-  const bool other_plain = other && is_plain_folder(*other);
+  const bool other_plain = other && vfs::place_at(*other).can(vfs::Ability::OnDisk);
 
   const records::Config config = customize_config();
   for (const records::TypeMenu& entry : config.type_menus)
@@ -165,7 +166,7 @@ void add_program_rows(WindowState& w, size_t display, const std::vector<std::str
                 run_command(window, "extract.archive", CommandCall{.path = archive, .target = to});
               });
   }
-  if (is_plain_folder(location))
+  if (vfs::place_at(location).can(vfs::Ability::OnDisk))
     add_row(m, translate("", "Add to an archive…"),
             [display](WindowState& window) { run_command(window, "zip", CommandCall{.display = display}); });
 
@@ -310,7 +311,7 @@ BuiltMenu item_menu_rows(WindowState& w, size_t display) {
       run_command(window, "extract.to",
                   CommandCall{.display = display, .target = vfs::unused_path(core::join_path(folder, stem))});
     });
-    if (auto other = other_location(w, display); other && is_plain_folder(*other))
+    if (auto other = other_location(w, display); other && vfs::place_at(*other).can(vfs::Ability::OnDisk))
       add_row(m, fill_placeholders(translate("", "Extract to {0}"), {path_title(*other, w.places)}),
               [display, to = *other](WindowState& window) {
                 run_command(window, "extract.to", CommandCall{.display = display, .target = to});
@@ -344,7 +345,7 @@ BuiltMenu background_menu_rows(WindowState& w, size_t display, double x, double 
   const std::string location = pane_active_tab(w, display)->location;
   const bool writable = is_writable_location(location);
   // Find and Properties work on folders of this PC only.
-  const bool plain = is_plain_folder(location);
+  const bool plain = vfs::place_at(location).can(vfs::Ability::OnDisk);
   auto [paste, paste_key] = command_row("paste");
   add_row(m, paste, [display](WindowState& window) { paste_into_display(window, display); }, paste_key,
           !writable || !shell::clipboard_has_files());
@@ -459,7 +460,7 @@ void wire_item_menus(WindowState& w) {
   // Not in this program yet: its state follows the selection all the same.
   add_command(w, "attributes", {}, [](WindowState& window, CommandState& s) {
     s.enabled = s.enabled && active_selection(window) &&
-                is_plain_folder(pane_active_tab(window, window.active_display)->location);
+                vfs::place_at(pane_active_tab(window, window.active_display)->location).can(vfs::Ability::OnDisk);
   });
   on(w, w.face, &ui::MainWindow::open_item_menu, [](WindowState& window, int display, int row, double x, double y) {
     if (display < 0 || row < 0 || size_t(display) >= window.displays.size()) return;

@@ -5,18 +5,16 @@
 #include "core/unicode.h"
 #include "i18n/translate.h"
 #include "jobs/remote_items.h"
-#include "shell/shell_folders.h"
 #include "sys/host_names.h"
-#include "vfs/archive_kind.h"
+#include "vfs/places.h"
 
 namespace orv::app {
 
 NamingPlace naming_place_of(std::string_view location) {
-  if (core::is_server_address(location)) return NamingPlace::Server;
-  if (shell::is_shell_namespace_path(location) || core::equals_ignore_ascii_case(location.substr(0, 7), "coll://") ||
-      vfs::split_archive_path(location))
-    return NamingPlace::Special;
-  return NamingPlace::Folder;
+  const vfs::Place& place = vfs::place_of(vfs::location_of(std::string(location)));
+  if (place.can(vfs::Ability::OnDisk)) return NamingPlace::Folder;
+  if (place.can(vfs::Ability::Rename)) return NamingPlace::Server;
+  return NamingPlace::Special;
 }
 
 std::optional<std::string> typed_name_problem(std::string_view name) {

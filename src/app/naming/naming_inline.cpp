@@ -17,6 +17,7 @@
 #include "i18n/translate.h"
 #include "sys/host_names.h"
 #include "ui/shared_globals.h"
+#include "vfs/places.h"
 
 namespace orv::app {
 namespace {
@@ -87,7 +88,7 @@ void tree_editor(WindowState& w, bool open) {
 void start_inline_rename(WindowState& w, size_t display) {
   if (display >= w.displays.size()) return;
   TabRef tab = pane_active_tab(w, display);
-  if (naming_place_of(tab->location) == NamingPlace::Special) {
+  if (!vfs::place_at(tab->location).can(vfs::Ability::Rename)) {
     show_notice(w, NoticeKind::Info, translate("", "Items here can't be renamed in place"),
                 translate("", "Open a folder on a drive first."));
     return;

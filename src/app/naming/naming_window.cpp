@@ -39,6 +39,7 @@
 #include "ui/record_model.h"
 #include "ui/shared_globals.h"
 #include "vfs/free_name.h"
+#include "vfs/places.h"
 
 namespace orv::app {
 namespace {
@@ -225,7 +226,7 @@ void open_new_folder_dialog(WindowState& w, size_t display) {
   if (w.displays.empty()) return;
   display = std::min(display, w.displays.size() - 1);
   const std::string folder = tab_folder(w, display);
-  if (naming_place_of(folder) == NamingPlace::Special) {
+  if (!vfs::place_at(folder).can(vfs::Ability::Write)) {
     show_notice(w, NoticeKind::Info, translate("", "You can't make a folder here"),
                 translate("", "Open a folder on a drive first."));
     return;
@@ -281,7 +282,7 @@ void show_new_menu(WindowState& w, double x, double y) {
   std::vector<NamingMenuRow> rows;
   NamingMenuRow folder_row;
   folder_row.label = translate("", "Folder");
-  folder_row.disabled = place == NamingPlace::Special;
+  folder_row.disabled = !vfs::place_at(tab_folder(w, display)).can(vfs::Ability::Write);
   folder_row.action = [display](WindowState& window) { make_new_folder(window, display); };
   rows.push_back(std::move(folder_row));
   const auto& kinds = shell::list_shell_new_entries();
@@ -476,7 +477,7 @@ void wire_naming(WindowState& w) {
   add_command(
       w, "folder.new", [](WindowState& window, const CommandCall& c) { open_new_folder_dialog(window, c.display); },
       [](WindowState& window, CommandState& s) {
-        s.enabled = s.enabled && is_plain_folder(pane_active_tab(window, window.active_display)->location);
+        s.enabled = s.enabled && vfs::place_at(pane_active_tab(window, window.active_display)->location).can(vfs::Ability::OnDisk);
       });
   add_command(
       w, "rename", [](WindowState& window, const CommandCall& c) { open_rename_dialog(window, c.display); },

@@ -32,6 +32,7 @@
 #include "ui/records_gen.h"
 #include "ui/shared_globals.h"
 #include "ui/surfaces_gen.h"
+#include "vfs/places.h"
 
 namespace orv::app {
 namespace {
@@ -239,7 +240,7 @@ void follow_locked_move(WindowState& w, size_t display, const std::string& old_f
   if (core::path_key(old_folder) == core::path_key(new_folder)) return;
   const size_t other = 1 - display;
   const std::string there = pane_active_tab(w, other)->location;
-  if (!is_plain_folder(there)) return;
+  if (!vfs::place_at(there).can(vfs::Ability::OnDisk)) return;
   const auto next = follow_navigation(old_folder, new_folder, there);
   if (!next || core::path_key(*next) == core::path_key(there)) return;
   w.nav_lock_busy = true;

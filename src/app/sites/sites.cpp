@@ -21,6 +21,7 @@
 #include "core/path.h"
 #include "core/unicode.h"
 #include "i18n/translate.h"
+#include "remote/server_place.h"
 #include "shell/dialogs.h"
 #include "store/ids.h"
 #include "store/store.h"
@@ -703,7 +704,7 @@ void go_to_server(WindowState& w, const remote::RemoteTarget& target, bool saved
   const std::string address = remote::remote_target_url(target);
   if (!saved_site) add_ftp_recent(address);
   close_ftp_window(w);
-  forget_remote_error(address);
+  remote::forget_remote_error(address);
   if (!w.displays.empty()) open_location(w, w.active_display, address, HistoryMode::New);
 }
 

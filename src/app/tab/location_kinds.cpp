@@ -1,7 +1,6 @@
 #include "app/tab/location_kinds.h"
 
-#include "core/path.h"
-#include "vfs/archive_kind.h"
+#include "vfs/places.h"
 
 namespace orv::app {
 namespace {
@@ -23,8 +22,7 @@ bool is_collection_location(std::string_view location) { return starts_with_asci
 bool is_shell_location(std::string_view location) { return location.size() >= 2 && location.starts_with("::"); }
 
 bool is_plain_folder(std::string_view location) {
-  return !is_shell_location(location) && !is_collection_location(location) && !core::is_server_address(location) &&
-         !vfs::split_archive_path(location);
+  return vfs::location_of(std::string(location)).kind() == core::LocationKind::Local;
 }
 
 }  // namespace orv::app

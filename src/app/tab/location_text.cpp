@@ -5,6 +5,7 @@
 #include "shell/shell_folders.h"
 #include "sys/host_names.h"
 #include "vfs/archive_kind.h"
+#include "vfs/places.h"
 
 namespace orv::app {
 namespace {
@@ -55,9 +56,7 @@ std::optional<std::string> parent_location(std::string_view location) {
 }
 
 bool is_inside_archive(std::string_view location) {
-  if (is_shell_location(location) || is_collection_location(location) || core::is_server_address(location))
-    return false;
-  return vfs::split_archive_path(location).has_value();
+  return vfs::location_of(std::string(location)).kind() == core::LocationKind::Archive;
 }
 
 }  // namespace orv::app

@@ -4,7 +4,7 @@
 #include <mutex>
 
 #include "core/path.h"
-#include "vfs/archive_kind.h"
+#include "vfs/places.h"
 
 namespace orv::app {
 namespace {
@@ -56,8 +56,8 @@ records::TabSnapshot tab_snapshot(const Tab& tab) {
 bool tab_allows_folder_tree(const Tab& tab) {
   if (tab.flat_view != FlatView::Off || tab.format.view != core::ViewMode::Details || tab.format.group_by)
     return false;
-  return !is_shell_location(tab.location) && !is_collection_location(tab.location) &&
-         !core::is_server_address(tab.location) && !vfs::split_archive_path(tab.location);
+  // The tree shows the folders below a folder on a drive.
+  return vfs::place_at(tab.location).can(vfs::Ability::OnDisk);
 }
 
 std::optional<std::string> next_trail(const std::optional<std::string>& trail, const std::string& old_location,

@@ -20,6 +20,7 @@
 #include "core/entry.h"
 #include "core/filter.h"
 #include "core/format_choice.h"
+#include "core/location.h"
 #include "core/view.h"
 #include "records/session.h"
 #include "remote/cancel.h"
@@ -59,6 +60,7 @@ struct ListedEntry {
   bool on_disk = true;        // a file-system item that opens by its path
   bool expanded_here = false; // a folder expanded in place (its items follow it)
   uint8_t depth = 0;          // level in the inline folder tree
+  core::LocationKind kind = core::LocationKind::Local;  // the kind of location its path is
   // The entry's row as the file list keeps it (without the selected and cut
   // marks), made under the tab's row key `row_key`; 0: not made. Whatever
   // changes what the row shows sets row_key to 0.

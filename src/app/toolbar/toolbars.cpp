@@ -23,6 +23,7 @@
 #include "ui/record_model.h"
 #include "ui/shared_globals.h"
 #include "ui/surfaces_gen.h"
+#include "vfs/places.h"
 
 namespace orv::app {
 namespace {
@@ -279,7 +280,7 @@ void refresh_toolbars(WindowState& w) {
   for (bool s : tab->selection.selected) any = any || s;
   w.face->set_has_selection(any);
   w.face->set_tab_locked(tab->locked);
-  w.face->set_plain_folder(is_plain_folder(tab->location) || core::is_server_address(tab->location));
+  w.face->set_plain_folder(vfs::place_at(tab->location).can(vfs::Ability::Write));
   w.face->set_view_mode_name(QString::fromStdString(core::view_mode_label(tab->format.view)));
   const records::Config config = customize_config();
   for (ShownToolbar& shown : t.shown) {

@@ -167,7 +167,7 @@ class CustomizePages(AccessTest):
         self.click(self.node(a.ROLE_PUSH_BUTTON, "File types", box))
         standard = self.node(a.ROLE_PUSH_BUTTON, "Standard groups", box)
         self.click(self.node(a.ROLE_PUSH_BUTTON, "New group…", box))
-        question = self.extents(self.node(a.ROLE_PANEL, "New group of file types"))
+        question = self.extents(self.node(a.ROLE_DIALOG, "New group of file types"))
         self.focused_text(what="the group's name", within=question)
         self.x.xdotool("type", "--delay", "30", "Sketches")
         self.x.xdotool("key", "Return")

@@ -134,13 +134,13 @@ class DeleteQuestions(AccessTest):
             return self.matching(lambda n: n.name == name and n.getRole() == a.ROLE_LIST_ITEM, f"the row {name}")
 
         def menu_bar_row(menu, label):
-            bar = self.matching(lambda n: n.getRole() == a.ROLE_PANEL and n.name == "Menu bar", "the menu bar")
-            self.click(uitest.find_accessible(bar, lambda n: n.getRole() == a.ROLE_PUSH_BUTTON and n.name == menu))
+            bar = self.matching(lambda n: n.getRole() == a.ROLE_MENU_BAR and n.name == "Menu bar", "the menu bar")
+            self.click(uitest.find_accessible(bar, lambda n: n.getRole() == a.ROLE_MENU_ITEM and n.name == menu))
             self.click(self.menu_row(label))
 
         def palette(text):
             self.x.xdotool("key", "ctrl+shift+p")
-            self.node(a.ROLE_PANEL, "Find anything")
+            self.node(a.ROLE_DIALOG, "Find anything")
             self.x.xdotool("type", "--delay", "60", text)
             self.click(self.matching(lambda n: n.getRole() == a.ROLE_LIST_ITEM and (n.name or "").startswith(
                 "Delete to the Recycle Bin, Command"), "the Delete row"))

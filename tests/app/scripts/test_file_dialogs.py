@@ -93,7 +93,7 @@ class AttributesByKeys(AccessTest):
         self.x.xdotool("key", "ctrl+a")
         until(lambda: len(self.send("selected").stdout.split()) == 2, 30, "the two files selected")
         self.x.xdotool("key", "alt+shift+Return")
-        self.node(self.pyatspi.ROLE_PANEL, "Attributes of 2 items")
+        self.node(self.pyatspi.ROLE_DIALOG, "Attributes of 2 items")
         # The dot name hides .env already: Hidden is mixed, then filled (empty, filled).
         self.click(self.node(self.pyatspi.ROLE_CHECK_BOX, "H  Hidden"))
         self.click(self.node(self.pyatspi.ROLE_CHECK_BOX, "H  Hidden"))

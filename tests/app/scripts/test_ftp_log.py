@@ -238,7 +238,7 @@ class FtpLogBand(AccessTest):
         a = self.pyatspi
         # A password in the address that the server refuses.
         self.type_address(f"ftp://{user}:not{password}@127.0.0.1:{server.port}/docs")
-        prompt = self.extents(self.node(a.ROLE_PANEL, "Log in to 127.0.0.1", timeout=60))
+        prompt = self.extents(self.node(a.ROLE_DIALOG, "Log in to 127.0.0.1", timeout=60))
         self.node(a.ROLE_LABEL, f"The password for {user} on 127.0.0.1.", prompt)
         self.node(a.ROLE_LABEL, "The server didn't take that password.", prompt)
         # The right one lists the folder.

@@ -117,8 +117,8 @@ class NewFromTemplates(AccessTest):
 
     def menu_title(self, name):
         a = self.pyatspi
-        bar = self.node(a.ROLE_PANEL, "Menu bar")
-        return uitest.find_accessible(bar, lambda n: n.getRole() == a.ROLE_PUSH_BUTTON and n.name == name)
+        bar = self.node(a.ROLE_MENU_BAR, "Menu bar")
+        return uitest.find_accessible(bar, lambda n: n.getRole() == a.ROLE_MENU_ITEM and n.name == name)
 
     def test_a_new_item_from_a_template_is_renamed_in_place(self):
         folder = self.home.path("home", "work")

@@ -142,7 +142,7 @@ class PreferencesInTheWindow(AccessTest):
         self.named("Every option is back to how it came. Apply or OK keeps it.")
         self.assertEqual(look()["density"], 2)
         self.click(self.node(a.ROLE_PUSH_BUTTON, "OK"))
-        self.gone(a.ROLE_PANEL, "Preferences")
+        self.gone(a.ROLE_DIALOG, "Preferences")
         until(lambda: self.stored("theme.mode") == "0", 20, "the mode back")
         until(lambda: look() == {"accent": "", "bg": "", "surface": "", "font": "", "scale": 100, "density": 1}, 20,
               "the standard look stored")
@@ -259,14 +259,14 @@ class FolderOpeningOnADesktop(AccessTest):
         """The row's check box, on the Startup page of a Preferences just opened."""
         a = self.pyatspi
         self.assertEqual(self.send("run", "prefs").returncode, 0)
-        self.node(a.ROLE_PANEL, "Preferences")
+        self.node(a.ROLE_DIALOG, "Preferences")
         self.node(a.ROLE_LIST_ITEM, "Startup").queryAction().doAction(0)
         return self.matching(lambda n: n.getRole() == a.ROLE_CHECK_BOX and n.name.startswith("Open folders in Orvanel")
                              and n.getState().contains(a.STATE_SHOWING), "the folder-opening row")
 
     def close(self, button):
         self.click(self.node(self.pyatspi.ROLE_PUSH_BUTTON, button))
-        until(lambda: uitest.find_accessible(self.app, lambda n: n.getRole() == self.pyatspi.ROLE_PANEL
+        until(lambda: uitest.find_accessible(self.app, lambda n: n.getRole() == self.pyatspi.ROLE_DIALOG
                                              and n.name == "Preferences") is None, 20, "Preferences closed")
 
     def checked(self, node):

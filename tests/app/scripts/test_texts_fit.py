@@ -103,16 +103,16 @@ class WindowTexts(AccessTest):
 
     def popup_rows(self):
         """The rows of the popup menu on screen (label, node), or None."""
-        menu = self.find(lambda n: n.getRole() == self.a.ROLE_LIST and n.getState().contains(self.a.STATE_SHOWING)
+        menu = self.find(lambda n: n.getRole() == self.a.ROLE_POPUP_MENU and n.getState().contains(self.a.STATE_SHOWING)
                          and any(n.getChildAtIndex(i) is not None and
-                                 n.getChildAtIndex(i).getRole() == self.a.ROLE_PUSH_BUTTON
+                                 n.getChildAtIndex(i).getRole() == self.a.ROLE_MENU_ITEM
                                  for i in range(min(n.childCount, 3))))
         if menu is None:
             return None
         rows = []
         for i in range(menu.childCount):
             r = menu.getChildAtIndex(i)
-            if r is not None and r.getRole() == self.a.ROLE_PUSH_BUTTON:
+            if r is not None and r.getRole() == self.a.ROLE_MENU_ITEM:
                 rows.append((r.name, r))
         return rows or None
 
@@ -132,7 +132,7 @@ class WindowTexts(AccessTest):
             until(lambda: self.popup_rows() is None, 10, "the menu closed")
 
     def menu_titles(self):
-        """The menu bar's titles, left to right: the buttons along the window's top."""
+        """The menu bar's titles, left to right: the menu bar's items along the window's top."""
         buttons = []
 
         def walk(n, depth=0):
@@ -142,7 +142,7 @@ class WindowTexts(AccessTest):
                 c = n.getChildAtIndex(i)
                 if c is None:
                     continue
-                if c.getRole() == self.a.ROLE_PUSH_BUTTON and c.getState().contains(self.a.STATE_SHOWING):
+                if c.getRole() == self.a.ROLE_MENU_ITEM and c.getState().contains(self.a.STATE_SHOWING):
                     e = self.extents(c)
                     if e.y < 30 + self.top():
                         buttons.append((e.x, c))
@@ -344,7 +344,7 @@ class PlatformWords(WindowTexts):
         self.x.xdotool("type", "--delay", "30", "Windows")
         until(lambda: field.queryText().getText(0, -1) == "Windows", 30, "the search typed")
         prefs = until(lambda: self.find(lambda n: n.getRole() == self.a.ROLE_LIST and n.name == "Preferences"
-                                        or (n.getRole() == self.a.ROLE_PANEL and n.name == "Preferences")), 30,
+                                        or (n.getRole() == self.a.ROLE_DIALOG and n.name == "Preferences")), 30,
                       "Preferences")
         until(lambda: self.find(lambda n: n.getRole() == self.a.ROLE_LABEL and (n.name or "").startswith("Nothing")
                                 and n.getState().contains(self.a.STATE_SHOWING)), 30, "no option found")
@@ -352,7 +352,7 @@ class PlatformWords(WindowTexts):
         self.x.xdotool("key", "Escape")
         until(lambda: field.queryText().getText(0, -1) == "", 30, "the search emptied by Escape")
         self.x.xdotool("key", "Escape")
-        until(lambda: not self.find(lambda n: n.getRole() == self.a.ROLE_PANEL and n.name == "Preferences"
+        until(lambda: not self.find(lambda n: n.getRole() == self.a.ROLE_DIALOG and n.name == "Preferences"
                                     and n.getState().contains(self.a.STATE_SHOWING)), 30, "Preferences closed")
 
         # The palette finds the terminal rows by "terminal", and no PowerShell row.

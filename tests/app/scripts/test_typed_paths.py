@@ -98,7 +98,7 @@ class TypedPaths(AccessTest):
         proc = self.start_on(os.path.join(self.root, "alpha"))
         self.click(self.node(a.ROLE_PUSH_BUTTON, "Recent folders"))
         self.click(self.menu_row("Folder aliases…"))
-        panel = self.extents(self.node(a.ROLE_PANEL, "Folder aliases"))
+        panel = self.extents(self.node(a.ROLE_DIALOG, "Folder aliases"))
         for field, text in (("Name", "proj"), ("Folder", os.path.join(self.root, "delta one"))):
             self.click(self.node(a.ROLE_TEXT, field, panel))
             self.keys("ctrl+a")

@@ -20,13 +20,14 @@
 #include "store/store.h"
 #include "support/temp_dir.h"
 #include "sys/faults.h"
+#include "vfs/places.h"
 
 namespace orv::app {
 namespace {
 
 ListingRequest request(const std::string& location, core::FolderFormat format = core::default_folder_format()) {
   ListingRequest r;
-  r.location = location;
+  r.location = vfs::location_of(location);
   r.format = std::move(format);
   r.started_ms = 1'700'000'000'000;
   return r;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "app/base/sign_in.h"
+#include "remote/server_place.h"
 #include "store/store.h"
 
 namespace orv::app {
@@ -85,13 +86,13 @@ TEST(RemoteSignIn, FailuresOfServerFoldersAreKeptAndShown) {
   };
   for (const auto& c : cases) {
     const std::string folder = "sftp://me@Host.test/data/";
-    EXPECT_EQ(remember_remote_error(folder, c.error), c.shown) << c.error.index();
+    EXPECT_EQ(remote::remember_remote_error(folder, c.error), c.shown) << c.error.index();
     // Found under the same folder however it is spelled.
-    EXPECT_EQ(lookup_remote_error("sftp://me@host.test/data"), c.error) << c.error.index();
+    EXPECT_EQ(remote::lookup_remote_error("sftp://me@host.test/data"), c.error) << c.error.index();
   }
-  forget_remote_error("sftp://me@host.test/data");
-  EXPECT_EQ(lookup_remote_error("sftp://me@Host.test/data/"), std::nullopt);
-  EXPECT_EQ(lookup_remote_error("sftp://me@host.test/other"), std::nullopt);
+  remote::forget_remote_error("sftp://me@host.test/data");
+  EXPECT_EQ(remote::lookup_remote_error("sftp://me@Host.test/data/"), std::nullopt);
+  EXPECT_EQ(remote::lookup_remote_error("sftp://me@host.test/other"), std::nullopt);
 }
 
 TEST(RemoteSignIn, AddressesOfStoredSites) {

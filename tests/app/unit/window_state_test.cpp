@@ -22,6 +22,7 @@
 #include "ui/display_models.h"
 #include "ui/objects_gen.h"
 #include "ui/surfaces_gen.h"
+#include "vfs/places.h"
 
 namespace orv::app {
 namespace {
@@ -224,7 +225,7 @@ TEST(TabModel, FolderTreeOnlyInPlainDetails) {
 
 ListingResult result_for(const WindowState& w, const Tab& tab, uint64_t generation, const std::string& location) {
   ListingRequest r;
-  r.location = location;
+  r.location = vfs::location_of(location);
   r.format = tab.format;
   ListingResult out;
   out.read = read_location(r);

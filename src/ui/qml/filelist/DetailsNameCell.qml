@@ -74,6 +74,7 @@ Item {
         border.color: Theme.surface
         Accessible.role: Accessible.StaticText
         Accessible.name: qsTranslate("FileList", "Label: %1").arg(root.row.label)
+        Accessible.ignored: !visible
     }
     Text {
         id: name_text

@@ -1,0 +1,15 @@
+#include "app/base/places.h"
+
+#include "app/base/collections.h"
+#include "remote/server_place.h"
+#include "shell/shell_folders.h"
+
+namespace orv::app {
+
+void install_places() {
+  shell::install_shell_place();
+  remote::install_server_place();
+  install_collection_place();
+}
+
+}  // namespace orv::app

@@ -1,0 +1,125 @@
+#include "core/location.h"
+
+#include <array>
+
+#include "core/path.h"
+#include "core/unicode.h"
+
+namespace orv::core {
+namespace {
+
+constexpr std::array<std::string_view, 4> kServerSchemes{"ftp", "ftpes", "ftps", "sftp"};
+
+// "+"? digits, 1..65535.
+std::optional<uint16_t> parse_port(std::string_view s) {
+  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+  if (s.empty()) return std::nullopt;
+  uint32_t value = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + static_cast<uint32_t>(c - '0');
+    if (value > 65535) return std::nullopt;
+  }
+  if (value == 0) return std::nullopt;
+  return static_cast<uint16_t>(value);
+}
+
+}  // namespace
+
+std::optional<ServerAddress> parse_server_address(std::string_view text) {
+  const size_t sep = text.find("://");
+  if (sep == std::string_view::npos) return std::nullopt;
+  ServerAddress out;
+  for (std::string_view scheme : kServerSchemes)
+    if (equals_ignore_ascii_case(text.substr(0, sep), scheme)) out.scheme = std::string(scheme);
+  if (out.scheme.empty()) return std::nullopt;
+
+  const std::string_view rest = text.substr(sep + 3);
+  const size_t slash = rest.find('/');
+  const std::string_view authority = rest.substr(0, slash);
+  std::string path = slash == std::string_view::npos ? std::string("/") : std::string(rest.substr(slash));
+
+  std::string_view host_part = authority;
+  if (const size_t at = authority.rfind('@'); at != std::string_view::npos) {
+    const std::string_view user_part = authority.substr(0, at);
+    host_part = authority.substr(at + 1);
+    const size_t colon = user_part.find(':');
+    out.user = std::string(user_part.substr(0, colon));
+    if (colon != std::string_view::npos) out.password = std::string(user_part.substr(colon + 1));
+  }
+
+  if (!host_part.empty() && host_part.front() == '[') {
+    const size_t close = host_part.find(']', 1);
+    if (close == std::string_view::npos) return std::nullopt;
+    out.host = std::string(host_part.substr(1, close - 1));
+    if (out.host.empty()) return std::nullopt;
+    if (close + 1 < host_part.size() && host_part[close + 1] == ':') {
+      auto port = parse_port(host_part.substr(close + 2));
+      if (!port) return std::nullopt;
+      out.port = *port;
+    }
+  } else {
+    if (const size_t colon = host_part.rfind(':'); colon != std::string_view::npos) {
+      auto port = parse_port(host_part.substr(colon + 1));
+      if (!port) return std::nullopt;
+      out.port = *port;
+      host_part = host_part.substr(0, colon);
+    }
+    if (host_part.empty()) return std::nullopt;
+    out.host = std::string(host_part);
+  }
+
+  for (char& c : path)
+    if (c == '\\') c = '/';
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  out.path = std::move(path);
+  return out;
+}
+
+Location Location::parse(std::string text, ArchiveFinder find_archive) {
+  Location out;
+  if (text.size() >= 2 && text.starts_with("::")) {
+    out.kind_ = LocationKind::Shell;
+    const size_t step = text.find('\\');
+    out.first_end_ = uint32_t(step == std::string::npos ? text.size() : step);
+    out.second_start_ = uint32_t(step == std::string::npos ? text.size() : step + 1);
+  } else if (starts_with_ignore_ascii_case(text, kCollectionsRoot)) {
+    out.kind_ = LocationKind::Collection;
+  } else if (is_server_address(text)) {
+    out.kind_ = LocationKind::Server;
+    out.server_ = parse_server_address(text);
+  } else if (auto span = find_archive ? find_archive(text) : std::nullopt) {
+    out.kind_ = LocationKind::Archive;
+    out.first_end_ = uint32_t(span->archive_end);
+    out.second_start_ = uint32_t(span->inner_start);
+  }
+  out.text_ = std::move(text);
+  return out;
+}
+
+std::string_view Location::archive_file() const {
+  if (kind_ != LocationKind::Archive) return {};
+  return std::string_view(text_).substr(0, first_end_);
+}
+
+std::string_view Location::inner_path() const {
+  if (kind_ != LocationKind::Archive) return {};
+  return std::string_view(text_).substr(second_start_);
+}
+
+std::string_view Location::shell_place() const {
+  if (kind_ != LocationKind::Shell) return {};
+  return std::string_view(text_).substr(0, first_end_);
+}
+
+std::string_view Location::below_shell_place() const {
+  if (kind_ != LocationKind::Shell) return {};
+  return std::string_view(text_).substr(second_start_);
+}
+
+std::string_view Location::collection() const {
+  if (kind_ != LocationKind::Collection) return {};
+  return std::string_view(text_).substr(kCollectionsRoot.size());
+}
+
+}  // namespace orv::core

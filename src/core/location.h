@@ -1,0 +1,85 @@
+// A location as one value: the text that is stored and shown, read once into
+// the kind of place it names and that kind's parts (a drive path; an archive
+// file and the path inside it; a server's scheme, user, host, port and path;
+// a shell place; a collection). The text is kept exactly as it came, so
+// storing and showing a location never changes it.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace orv::core {
+
+enum class LocationKind : uint8_t {
+  Local,       // a folder on a drive or a share, and any text no other kind claims
+  Archive,     // an archive file or a folder inside one ("C:\a.zip\docs")
+  Server,      // "ftp://", "ftpes://", "ftps://" or "sftp://" and what follows
+  Shell,       // a shell place ("::{GUID}") or an item below one
+  Collection,  // "coll://" alone, or with a collection's name
+};
+
+inline constexpr std::string_view kCollectionsRoot = "coll://";
+
+// The parts of a server address: scheme://[user[:password]@]host[:port][/path]
+// (no percent-encoding, no query, no fragment).
+struct ServerAddress {
+  std::string scheme;  // lower-case: "ftp", "ftpes", "ftps" or "sftp"
+  std::string user;    // empty: none given
+  std::optional<std::string> password;  // present (maybe empty) when the user part holds ':'
+  std::string host;    // an IPv6 address without its brackets
+  uint16_t port = 0;   // 0: none given (the scheme's own)
+  std::string path = "/";  // begins with "/", backslashes read as slashes, no trailing slash
+
+  bool operator==(const ServerAddress&) const = default;
+};
+
+// The parts of a server address; none for a text with another scheme, no
+// host, or a port that is no number from 1 to 65535.
+std::optional<ServerAddress> parse_server_address(std::string_view text);
+
+// Where a path runs into an archive: [0, archive_end) is the archive file,
+// the inner path begins at inner_start (past the backslashes after it).
+struct ArchiveSpan {
+  size_t archive_end = 0;
+  size_t inner_start = 0;
+};
+// Tells where a local path runs into an archive file, if it does.
+using ArchiveFinder = std::optional<ArchiveSpan> (*)(std::string_view path);
+
+class Location {
+ public:
+  Location() = default;
+
+  // The location a text names: a shell place ("::"), a collection
+  // ("coll://", any letter case), a server address (its scheme, any letter
+  // case), else a local path; a local path that `find_archive` says runs
+  // into an archive is inside that archive. Without a finder no path is.
+  static Location parse(std::string text, ArchiveFinder find_archive = nullptr);
+
+  const std::string& text() const { return text_; }
+  LocationKind kind() const { return kind_; }
+
+  // Archive: the archive file, and the path inside it without leading
+  // backslashes (empty at the archive's own root).
+  std::string_view archive_file() const;
+  std::string_view inner_path() const;
+  // Server: the address's parts; none when the address doesn't read as one.
+  const std::optional<ServerAddress>& server() const { return server_; }
+  // Shell: the place ("::{GUID}"), and what follows it after a backslash.
+  std::string_view shell_place() const;
+  std::string_view below_shell_place() const;
+  // Collection: its name; empty for "coll://", the list of every collection.
+  std::string_view collection() const;
+
+  bool operator==(const Location&) const = default;
+
+ private:
+  std::string text_;
+  LocationKind kind_ = LocationKind::Local;
+  uint32_t first_end_ = 0;     // archive: end of the archive file; shell: end of the place
+  uint32_t second_start_ = 0;  // archive: start of the inner path; shell: start of what follows
+  std::optional<ServerAddress> server_;
+};
+
+}  // namespace orv::core

@@ -1,0 +1,122 @@
+#include "core/location.h"
+
+#include <gtest/gtest.h>
+
+namespace orv::core {
+namespace {
+
+// Stands in for the disk: "C:\a.zip" and "C:\x\b.7z" are archive files.
+std::optional<ArchiveSpan> fake_archives(std::string_view path) {
+  for (std::string_view archive : {std::string_view("C:\\a.zip"), std::string_view("C:\\x\\b.7z")}) {
+    if (!path.starts_with(archive) || (path.size() > archive.size() && path[archive.size()] != '\\')) continue;
+    size_t inner = archive.size();
+    while (inner < path.size() && path[inner] == '\\') ++inner;
+    return ArchiveSpan{archive.size(), inner};
+  }
+  return std::nullopt;
+}
+
+TEST(Location, EveryKindReadsFromItsTextAndKeepsIt) {
+  using K = LocationKind;
+  struct Case {
+    std::string text;
+    K kind;
+    std::string_view first = {};   // archive file, shell place, or collection name
+    std::string_view second = {};  // inner path, or what follows the shell place
+  } cases[] = {
+      {"C:\\Users\\me", K::Local},
+      {"C:\\", K::Local},
+      {"C:", K::Local},
+      {"\\\\srv\\share\\dir", K::Local},
+      {"relative\\dir", K::Local},
+      {"", K::Local},
+      {":", K::Local},
+      {"C:\\a.zipper", K::Local},
+      {"C:\\a.zip", K::Archive, "C:\\a.zip", ""},
+      {"C:\\a.zip\\", K::Archive, "C:\\a.zip", ""},
+      {"C:\\a.zip\\\\docs\\x", K::Archive, "C:\\a.zip", "docs\\x"},
+      {"C:\\x\\b.7z\\in", K::Archive, "C:\\x\\b.7z", "in"},
+      {"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}", K::Shell, "::{20D04FE0-3AEA-1069-A2D8-08002B30309D}", ""},
+      {"::{645FF040-5081-101B-9F08-00AA002F954E}\\C:\\t\\a.txt", K::Shell, "::{645FF040-5081-101B-9F08-00AA002F954E}",
+       "C:\\t\\a.txt"},
+      {"::", K::Shell, "::", ""},
+      {"coll://", K::Collection, ""},
+      {"coll://Find results", K::Collection, "Find results"},
+      {"COLL://Mine", K::Collection, "Mine"},
+      {"coll:/x", K::Local},
+      {"ftp://host", K::Server},
+      {"SFTP://me@host:2222/home", K::Server},
+      {"ftpes://", K::Server},
+      {"http://host", K::Local},
+      // A server address or a shell place is never looked into for an archive.
+      {"ftp://h/C:\\a.zip", K::Server},
+  };
+  for (const Case& c : cases) {
+    const Location l = Location::parse(c.text, fake_archives);
+    EXPECT_EQ(l.text(), c.text);
+    EXPECT_EQ(l.kind(), c.kind) << c.text;
+    switch (c.kind) {
+      case K::Archive:
+        EXPECT_EQ(l.archive_file(), c.first) << c.text;
+        EXPECT_EQ(l.inner_path(), c.second) << c.text;
+        break;
+      case K::Shell:
+        EXPECT_EQ(l.shell_place(), c.first) << c.text;
+        EXPECT_EQ(l.below_shell_place(), c.second) << c.text;
+        break;
+      case K::Collection: EXPECT_EQ(l.collection(), c.first) << c.text; break;
+      default: break;
+    }
+    // The parts of another kind are empty.
+    if (c.kind != K::Archive) {
+      EXPECT_TRUE(l.archive_file().empty() && l.inner_path().empty()) << c.text;
+    }
+    if (c.kind != K::Shell) {
+      EXPECT_TRUE(l.shell_place().empty()) << c.text;
+    }
+    if (c.kind != K::Server) {
+      EXPECT_FALSE(l.server()) << c.text;
+    }
+  }
+  // Without a finder nothing is inside an archive.
+  EXPECT_EQ(Location::parse("C:\\a.zip\\docs").kind(), K::Local);
+  EXPECT_EQ(Location().kind(), K::Local);
+  EXPECT_EQ(Location().text(), "");
+}
+
+TEST(Location, ServerAddressParts) {
+  struct Case {
+    std::string text;
+    std::optional<ServerAddress> parts;
+  } cases[] = {
+      {"ftp://host", ServerAddress{"ftp", "", std::nullopt, "host", 0, "/"}},
+      {"FTP://Host/Dir/", ServerAddress{"ftp", "", std::nullopt, "Host", 0, "/Dir"}},
+      {"sftp://me@host:2222/home/me", ServerAddress{"sftp", "me", std::nullopt, "host", 2222, "/home/me"}},
+      {"ftps://me:se:cret@host:+990/", ServerAddress{"ftps", "me", "se:cret", "host", 990, "/"}},
+      {"ftpes://me:@host", ServerAddress{"ftpes", "me", "", "host", 0, "/"}},
+      {"ftp://a@b@host/x", ServerAddress{"ftp", "a@b", std::nullopt, "host", 0, "/x"}},
+      {"ftp://[::1]:21/a\\b\\\\", ServerAddress{"ftp", "", std::nullopt, "::1", 21, "/a/b"}},
+      {"ftp://[fe80::1]/", ServerAddress{"ftp", "", std::nullopt, "fe80::1", 0, "/"}},
+      {"ftp://host//", ServerAddress{"ftp", "", std::nullopt, "host", 0, "/"}},
+      {"ftp://", std::nullopt},
+      {"ftp://me@/x", std::nullopt},
+      {"ftp://[]/", std::nullopt},
+      {"ftp://[::1/", std::nullopt},
+      {"ftp://host:0/", std::nullopt},
+      {"ftp://host:65536/", std::nullopt},
+      {"ftp://host:x/", std::nullopt},
+      {"ftp://host:/", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(parse_server_address(c.text), c.parts) << c.text;
+    const Location l = Location::parse(c.text);
+    EXPECT_EQ(l.kind(), LocationKind::Server) << c.text;
+    EXPECT_EQ(l.server(), c.parts) << c.text;
+    EXPECT_EQ(l.text(), c.text);
+  }
+  EXPECT_FALSE(parse_server_address("http://host/"));
+  EXPECT_FALSE(parse_server_address("C:\\x"));
+}
+
+}  // namespace
+}  // namespace orv::core
