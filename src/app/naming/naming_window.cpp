@@ -207,11 +207,8 @@ void show_naming_menu(WindowState& w, std::vector<NamingMenuRow> rows, double x,
 }
 
 std::optional<int64_t> undo_entry_of_job(std::string_view job_id) {
-  auto entries = store::store_list_undo_entries(store::ui_store(), 50);
-  if (!entries) return std::nullopt;
-  for (const store::UndoEntry& e : *entries)
-    if (e.job_id && *e.job_id == job_id) return e.state == "done" ? std::optional<int64_t>(e.id) : std::nullopt;
-  return std::nullopt;
+  auto entry = store::store_done_undo_of_job(store::ui_store(), job_id);
+  return entry ? *entry : std::nullopt;
 }
 
 bool naming_dialog_open(WindowState& window) {
