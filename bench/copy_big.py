@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """One 2 GiB file copied by a copy job and by `cp -r` on the same disk
 (bench/copies.py says how they are timed). Target: the time of cp within
-5% (issue 10 asked 95% of its throughput). Checked before the figure: both
+5% (95% of its throughput). Checked before the figure: both
 copies of the last turn hold the source's bytes."""
 import filecmp
 import os

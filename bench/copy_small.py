@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """50,000 files of 4 KiB (50 folders of 1,000) copied by a copy job and by
 `cp -r` on the same disk (bench/copies.py says how they are timed). Target:
-within 1.25× the time of cp (issue 10 asked 80% of its throughput).
+within 1.25× the time of cp (80% of its throughput).
 Checked before the figure: both copies of the last turn hold the same
 files with the same bytes as the source."""
 import os

@@ -24,10 +24,10 @@
 #include <unistd.h>
 
 #include "app/ftp_log/ftp_log.h"
-#include "app/hooks.h"
+#include "app/ftp_log_lines.h"
 #include "app/window/commands.h"
 #include "app/window/window_list.h"
-#include "remote/hooks.h"
+#include "remote/sign_in_and_transcript.h"
 #include "remote/target.h"
 #include "sys/paths.h"
 #include "ui/record_model.h"

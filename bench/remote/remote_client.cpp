@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-#include "remote/hooks.h"
+#include "remote/sign_in_and_transcript.h"
 #include "remote/local_files.h"
 #include "remote/pool.h"
 #include "sys/paths.h"

@@ -16,6 +16,7 @@
 
 #include "app/base/ui_thread.h"
 #include "app/display/type_ahead.h"
+#include "app/window/display_rows.h"
 #include "app/window/window.h"
 #include "app/window_features.h"
 #include "store/store.h"
@@ -70,7 +71,7 @@ int main(int argc, char** argv) {
     // The search the key runs, alone: the text it makes, from the cursor as it is.
     double search_ms = 0;
     if (c != '.') {
-      const std::string text = w->typed.text + c;
+      const std::string text = w->state_slots.get<app::TypedText>().text + c;
       clock.start();
       const auto match = app::type_ahead_match(*app::pane_active_tab(*w, 0), text);
       search_ms = double(clock.nsecsElapsed()) / 1e6;

@@ -23,7 +23,7 @@
 #include "app/filters/filter_editor.h"
 #include "app/formats/format_dialog.h"
 #include "app/ftp_log/ftp_log.h"
-#include "app/hooks.h"
+#include "app/ftp_log_lines.h"
 #include "app/formats/view_menu.h"
 #include "app/items/item_clipboard.h"
 #include "app/items/item_menu.h"
@@ -54,7 +54,6 @@
 #include "app/updates/updates.h"
 #include "app/viewer/viewer.h"
 #include "app/viewer/viewer_wiring.h"
-#include "app/window/command_menus.h"
 #include "app/window/commands.h"
 #include "app/window/window_commands.h"
 #include "app/window/prompt.h"
@@ -73,7 +72,6 @@ void wire_window_features(WindowState& w) {
   wire_pictures(w);
   wire_tree(w);
   wire_tree_keys(w);
-  wire_action_menus(w);
   wire_menu_bar(w);
   // The keys of the lists: the window's first, the features', the window's last.
   wire_window_keys(w);

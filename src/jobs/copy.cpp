@@ -6,7 +6,7 @@
 #include "core/path.h"
 #include "core/unicode.h"
 #include "jobs/copy_options.h"
-#include "jobs/copyback.h"
+#include "jobs/moved_source.h"
 #include "jobs/item_steps.h"
 #include "sys/entry_kinds.h"
 #include "sys/file_copy.h"

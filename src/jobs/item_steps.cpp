@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
+#include <optional>
 #include <thread>
 #include <unordered_set>
 
@@ -13,6 +15,7 @@
 #include "sys/file_storage.h"
 #include "sys/files.h"
 #include "sys/fs_file.h"
+#include "sys/fs_walk.h"
 #include "sys/item_settings.h"
 #include "vfs/free_name.h"
 #include "vfs/listing.h"
@@ -149,15 +152,24 @@ void clear_read_only(std::string_view path) {
     (void)sys::set_file_attributes(path, fi->attributes & ~sys::FILE_ATTRIBUTE_READONLY);
 }
 
-StepResult move_with_retry(std::string_view from, std::string_view to) {
+namespace {
+
+// Runs a move again while the system calls the item busy, ten times at most.
+StepResult retry_while_busy(const std::function<sys::Status()>& move) {
   for (int attempt = 0;; ++attempt) {
-    auto s = sys::move_file(from, to, /*replace_existing=*/false);
+    auto s = move();
     if (s) return {};
     uint32_t code = s.error().code;
     bool busy = code == sys::ERROR_ACCESS_DENIED || code == sys::ERROR_SHARING_VIOLATION;
     if (!busy || attempt == 10) return std::unexpected(system_error_text(code));
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
+}
+
+}  // namespace
+
+StepResult move_with_retry(std::string_view from, std::string_view to) {
+  return retry_while_busy([&] { return sys::move_file(from, to, /*replace_existing=*/false); });
 }
 
 StepResult make_missing_folders(std::string_view folder, std::vector<std::string>& made) {
@@ -175,12 +187,58 @@ StepResult make_missing_folders(std::string_view folder, std::vector<std::string
   return {};
 }
 
+namespace {
+
+std::string gone_text() { return translate("", "It's no longer there"); }
+
+// Renames whose old and new names share a folder go through that folder,
+// held open: no path is looked up again for each. Others go by path.
+class SameFolderMoves {
+ public:
+  StepResult move(const std::string& from, const std::string& to, bool untouched) {
+    auto from_parent = core::parent_path(from), to_parent = core::parent_path(to);
+    if (!from_parent || !to_parent || core::path_key(*from_parent) != core::path_key(*to_parent))
+      return by_path(from, to, untouched);
+    if (!key_ || *key_ != core::path_key(*from_parent)) {
+      key_ = core::path_key(*from_parent);
+      folder_ = sys::open_item_folder(*from_parent);
+    }
+    if (!folder_) return by_path(from, to, untouched);
+    const std::string from_name = core::path_leaf_name(from), to_name = core::path_leaf_name(to);
+    const sys::ItemIn item{*folder_, from_name, from};
+    return gone_if_missing(
+        retry_while_busy([&] { return sys::move_file_between(item, *folder_, to_name, /*replace_existing=*/false); }),
+        from, untouched);
+  }
+
+ private:
+  static StepResult by_path(const std::string& from, const std::string& to, bool untouched) {
+    return gone_if_missing(move_with_retry(from, to), from, untouched);
+  }
+  // An item never looked at before its rename that isn't there is gone, as
+  // the check before other renames says.
+  static StepResult gone_if_missing(StepResult moved, const std::string& from, bool untouched) {
+    if (!moved && untouched && !item_exists(from)) return std::unexpected(gone_text());
+    return moved;
+  }
+
+  std::optional<std::string> key_;
+  sys::Result<sys::OpenFolder> folder_ = std::unexpected(sys::Error{});
+};
+
+}  // namespace
+
 RenameResult rename_items(const std::vector<PathPair>& pairs) {
   RenameResult result;
   struct Step {
     std::string source, current, target;
   };
   for (size_t start = 0; start < pairs.size();) {
+    // Each depth starts afresh: the one before may have renamed the folders
+    // held or found ready.
+    SameFolderMoves within;
+    // The folder last found (or made) to take targets, by its key.
+    std::optional<std::string> ready_key;
     size_t depth = depth_of(pairs[start].first);
     size_t end = start;
     while (end < pairs.size() && depth_of(pairs[end].first) == depth) ++end;
@@ -196,13 +254,14 @@ RenameResult rename_items(const std::vector<PathPair>& pairs) {
     std::vector<Step> steps;
     for (size_t i = start; i < end; ++i) {
       const auto& [from, to] = pairs[i];
-      if (!item_exists(from)) {
-        result.failed.emplace_back(from, translate("", "It's no longer there"));
-        continue;
-      }
       bool case_only = from != to && core::path_key(from) == core::path_key(to);
+      // A plain rename finds out itself that its item is gone.
       if (!clash && !case_only) {
         steps.push_back({from, from, to});
+        continue;
+      }
+      if (!item_exists(from)) {
+        result.failed.emplace_back(from, gone_text());
         continue;
       }
       std::string temp;
@@ -218,8 +277,12 @@ RenameResult rename_items(const std::vector<PathPair>& pairs) {
 
     for (auto& st : steps) {
       StepResult moved;
-      if (auto parent = core::parent_path(st.target)) moved = make_missing_folders(*parent, result.created_folders);
-      if (moved) moved = move_with_retry(st.current, st.target);
+      auto parent = core::parent_path(st.target);
+      if (parent && (!ready_key || core::path_key(*parent) != *ready_key)) {
+        moved = make_missing_folders(*parent, result.created_folders);
+        if (moved) ready_key = core::path_key(*parent);
+      }
+      if (moved) moved = within.move(st.current, st.target, st.current == st.source);
       if (moved) {
         result.done.emplace_back(st.source, st.target);
         continue;

@@ -1,7 +1,7 @@
 // The connection makers of the two kinds of session.
 #pragma once
 #include "remote/error.h"
-#include "remote/hooks.h"
+#include "remote/sign_in_and_transcript.h"
 #include "remote/session.h"
 #include "remote/target.h"
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "remote/hooks.h"
+#include "remote/sign_in_and_transcript.h"
 
 namespace orv::remote {
 

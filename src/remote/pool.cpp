@@ -6,7 +6,7 @@
 
 #include "remote/cancel.h"
 #include "remote/connectors.h"
-#include "remote/hooks.h"
+#include "remote/sign_in_and_transcript.h"
 #include "remote/limits.h"
 #include "sys/expected.h"
 

@@ -311,6 +311,19 @@ StoreResult<bool> store_last_done_undo_is(const Store& store, std::string_view j
   return *last && **last && ***last == job_id;
 }
 
+StoreResult<std::optional<int64_t>> store_done_undo_of_job(const Store& store, std::string_view job_id) {
+  auto lock = lock_store(store);
+  auto st = lock->prepare(
+      "SELECT id, state FROM undo_entries WHERE job_id = ?1 AND state <> 'pending' "
+      "ORDER BY created_at DESC, id DESC LIMIT 1");
+  if (!st) return std::unexpected(st.error());
+  if (auto b = st->bind_all(job_id); !b) return std::unexpected(b.error());
+  auto found = st->first([](Row& r) { return std::pair(r.i64(0), r.text(1)); });
+  if (!found) return std::unexpected(found.error());
+  if (!*found || (*found)->second != "done") return std::optional<int64_t>();
+  return std::optional<int64_t>((*found)->first);
+}
+
 StoreResult<std::vector<UndoEntry>> store_list_undo_entries(const Store& store, int64_t limit) {
   auto lock = lock_store(store);
   auto st = lock->prepare(kUndoColumns +

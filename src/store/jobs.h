@@ -85,6 +85,8 @@ StoreResult<std::optional<UndoEntry>> store_last_done_undo(const Store& store);
 // (its items are not read).
 StoreResult<bool> store_last_done_undo_is(const Store& store, std::string_view job_id);
 StoreResult<std::optional<UndoEntry>> store_done_undo_entry(const Store& store, int64_t id);
+// The job's newest listed entry when it is done (its items are not read).
+StoreResult<std::optional<int64_t>> store_done_undo_of_job(const Store& store, std::string_view job_id);
 StoreStatus store_mark_undo_undone(const Store& store, int64_t id);
 // Marks the done undo entries of other jobs that made or moved an item at
 // one of the replaced paths, or a folder that holds one: each such entry's

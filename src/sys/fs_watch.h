@@ -2,6 +2,7 @@
 // its sub-folders), in the shape of ReadDirectoryChangesW with an event that
 // stops the wait.
 #pragma once
+#include <chrono>
 #include <string_view>
 
 #include "sys/error.h"
@@ -17,6 +18,8 @@ class Event {
   ~Event();
   void set();
   bool is_set() const;
+  // Sleeps until the event is set or `timeout` has passed; true when set.
+  bool wait_for(std::chrono::milliseconds timeout) const;
   int native_handle() const { return fd_; }
 
  private:

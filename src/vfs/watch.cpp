@@ -1,6 +1,7 @@
 #include "vfs/watch.h"
 
 
+#include <chrono>
 #include <system_error>
 
 #include "sys/expected.h"
@@ -8,6 +9,11 @@
 #include "sys/thread_name.h"
 
 namespace orv::vfs {
+namespace {
+
+constexpr std::chrono::milliseconds kGatherChanges{25};
+
+}  // namespace
 
 FolderWatch& FolderWatch::operator=(FolderWatch&& o) noexcept {
   if (this != &o) {
@@ -36,6 +42,11 @@ sys::Expected<FolderWatch, sys::Error> watch_folder(std::string_view folder, std
       sys::set_thread_name("ks-watch");
       while (sys::wait_for_changes(h, *stop) == sys::WaitResult::Changes) {
         if (cb) cb();
+        // Changes that follow within the pause are told together, after it: a
+        // burst of them (a job renaming thousands of items) wakes this thread
+        // and its window a few times, not once per item, and costs the
+        // changes themselves less in the system.
+        if (stop->wait_for(kGatherChanges)) break;
       }
     });
   } catch (const std::system_error& e) {

@@ -14,7 +14,7 @@
 
 #include "job_run.h"
 #include "jobs/copy_options.h"
-#include "jobs/copyback.h"
+#include "jobs/moved_source.h"
 #include "jobs/item_steps.h"
 #include "support/temp_dir.h"
 #include "sys/faults.h"

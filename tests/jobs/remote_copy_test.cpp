@@ -11,7 +11,7 @@
 
 #include "job_run.h"
 #include "jobs/remote_copy.h"
-#include "remote/hooks.h"
+#include "remote/sign_in_and_transcript.h"
 #include "remote/pool.h"
 #include "remote_transfer_helpers.h"
 #include "support/fake_peers.h"

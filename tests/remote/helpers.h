@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "remote/hooks.h"
+#include "remote/sign_in_and_transcript.h"
 #include "remote/session.h"
 #include "support/remote_servers.h"
 

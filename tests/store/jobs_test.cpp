@@ -136,6 +136,7 @@ TEST_F(JobsTest, AnEntryWrittenInPartsReadsWholeOnceClosed) {
 
   EXPECT_EQ(store_last_done_undo(s).value()->id, before);
   EXPECT_FALSE(store_last_done_undo_is(s, "j").value());
+  EXPECT_EQ(store_done_undo_of_job(s, "j").value(), std::nullopt);
   EXPECT_EQ(store_done_undo_entry(s, e).value(), std::nullopt);
   EXPECT_EQ(store_list_undo_entries(s, 10).value().size(), 1u);
 
@@ -150,11 +151,14 @@ TEST_F(JobsTest, AnEntryWrittenInPartsReadsWholeOnceClosed) {
   EXPECT_EQ(store_done_undo_entry(s, e).value()->items, whole);
   EXPECT_EQ(store_list_undo_entries(s, 10).value()[0].items, whole);
   EXPECT_TRUE(store_last_done_undo_is(s, "j").value());
+  EXPECT_EQ(store_done_undo_of_job(s, "j").value(), e);
+  EXPECT_EQ(store_done_undo_of_job(s, "other").value(), std::nullopt);
   EXPECT_EQ(scalar(s, "SELECT count(*) FROM file_log"), "3");
   // Closing again changes nothing: the entry stays as the undo left it.
   ASSERT_TRUE(store_mark_undo_undone(s, e));
   ASSERT_TRUE(store_close_undo(s, e));
   EXPECT_EQ(scalar(s, "SELECT state FROM undo_entries WHERE id = " + std::to_string(e)), "undone");
+  EXPECT_EQ(store_done_undo_of_job(s, "j").value(), std::nullopt);
 }
 
 // A job that replaced items marks the done entries of the other jobs that

@@ -16,7 +16,7 @@
 #include <tuple>
 #include <vector>
 
-#include "remote/hooks.h"
+#include "remote/sign_in_and_transcript.h"
 #include "support/temp_dir.h"
 
 namespace orv::test {

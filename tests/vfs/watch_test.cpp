@@ -121,6 +121,31 @@ TEST(Watch, StopsPromptlyDuringAWriteStorm) {
   EXPECT_FALSE(c.wait_past(after_stop, 100ms));  // no callback once stopped
 }
 
+// A burst of changes (thousands of renames) is told a few times while it
+// lasts, not once per change, and its last changes are told too.
+TEST(Watch, ABurstOfChangesIsToldInBatches) {
+  test::TempDir dir;
+  constexpr int kFiles = 3000;
+  for (int i = 0; i < kFiles; ++i) dir.write("f" + std::to_string(i), "");
+  Counter c;
+  auto w = watch_folder(dir.win(), [&] { c.hit(); });
+  ASSERT_TRUE(w);
+  const auto t0 = std::chrono::steady_clock::now();
+  for (int i = 0; i < kFiles; ++i)
+    std::filesystem::rename(dir.host_path("f" + std::to_string(i)), dir.host_path("g" + std::to_string(i)));
+  const auto burst = std::chrono::steady_clock::now() - t0;
+  // The changes left at the burst's end come after a pause.
+  EXPECT_TRUE(c.wait_past(0));
+  while (c.wait_past(c.now(), 300ms)) {
+  }
+  // At most one call a pause (25 ms) while the burst lasted, and one after it.
+  const auto calls = c.now();
+  EXPECT_LE(calls, std::chrono::duration_cast<std::chrono::milliseconds>(burst).count() / 20 + 3)
+      << "over " << std::chrono::duration_cast<std::chrono::milliseconds>(burst).count() << " ms";
+  dir.write("after.txt", "");
+  EXPECT_TRUE(c.wait_past(calls));
+}
+
 TEST(Watch, FolderRemovedOrRenamedWhileWatched) {
   test::TempDir dir;
   dir.mkdir("w");

@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "remote/hooks.h"
+#include "remote/sign_in_and_transcript.h"
 #include "store/store.h"
 
 namespace orv::app {

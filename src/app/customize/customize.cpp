@@ -4,7 +4,6 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QQuickView>
-#include <map>
 
 #include "app/base/command_table.h"
 #include "app/base/customization.h"
@@ -51,12 +50,7 @@ struct CustomizeWindow {
   QPointer<QObject> release_filter;
 };
 
-std::map<uint64_t, CustomizeWindow>& all_windows_state() {
-  static std::map<uint64_t, CustomizeWindow> s;
-  return s;
-}
-
-CustomizeWindow& state_of(WindowState& w) { return all_windows_state()[w.window_key]; }
+CustomizeWindow& state_of(WindowState& w) { return w.state_slots.get<CustomizeWindow>(); }
 ui::CustomizeState* ui_of(WindowState& w) { return w.globals->customize_state(); }
 
 ui::CustomizeRow ui_row(const ListRow& r) {
@@ -570,7 +564,6 @@ void wire_customize(WindowState& w) {
     w.view->installEventFilter(filter);
     s.release_filter = filter;
   }
-  QObject::connect(w.engine.get(), &QObject::destroyed, [key = w.window_key] { all_windows_state().erase(key); });
   static bool listening = false;
   if (!listening) {
     listening = true;

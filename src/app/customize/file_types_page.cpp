@@ -1,7 +1,6 @@
 #include "app/customize/file_types_page.h"
 
 #include <QPointer>
-#include <map>
 
 #include "app/base/command_table.h"
 #include "app/base/customization.h"
@@ -32,12 +31,7 @@ struct TypesWindow {
   QPointer<ui::RecordListModel<ui::CustomizeRow>> menus;
 };
 
-std::map<uint64_t, TypesWindow>& all_windows_state() {
-  static std::map<uint64_t, TypesWindow> s;
-  return s;
-}
-
-TypesWindow& state_of(WindowState& w) { return all_windows_state()[w.window_key]; }
+TypesWindow& state_of(WindowState& w) { return w.state_slots.get<TypesWindow>(); }
 ui::CustomizeState* ui_of(WindowState& w) { return w.globals->customize_state(); }
 
 std::vector<ui::CustomizeRow> ui_rows(const std::vector<ListRow>& rows) {
@@ -255,7 +249,6 @@ void wire_file_types_page(WindowState& w) {
   s.menus = new ui::RecordListModel<ui::CustomizeRow>(w.face);
   ui->set_types(s.types);
   ui->set_type_menus(s.menus);
-  QObject::connect(w.engine.get(), &QObject::destroyed, [key = w.window_key] { all_windows_state().erase(key); });
   on(w, ui, &ui::CustomizeState::types_refresh, [](WindowState& window) {
     ui_of(window)->set_type_menu_text({});
     show_file_types(window);

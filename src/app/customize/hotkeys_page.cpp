@@ -1,7 +1,6 @@
 #include "app/customize/hotkeys_page.h"
 
 #include <QPointer>
-#include <map>
 
 #include "app/base/command_table.h"
 #include "app/base/customization.h"
@@ -30,12 +29,7 @@ struct HotkeysWindow {
   QPointer<ui::RecordListModel<ui::CustomizeRow>> keys;
 };
 
-std::map<uint64_t, HotkeysWindow>& all_windows_state() {
-  static std::map<uint64_t, HotkeysWindow> s;
-  return s;
-}
-
-HotkeysWindow& state_of(WindowState& w) { return all_windows_state()[w.window_key]; }
+HotkeysWindow& state_of(WindowState& w) { return w.state_slots.get<HotkeysWindow>(); }
 ui::CustomizeState* ui_of(WindowState& w) { return w.globals->customize_state(); }
 
 std::vector<ui::CustomizeRow> ui_rows(const std::vector<ListRow>& rows) {
@@ -208,7 +202,6 @@ void wire_hotkeys_page(WindowState& w) {
   ui->set_hotkey_rows(s.commands);
   ui->set_hotkeys(s.keys);
   ui->set_hotkey_scope_text(q(hotkey_scope_text(s.scope)));
-  QObject::connect(w.engine.get(), &QObject::destroyed, [key = w.window_key] { all_windows_state().erase(key); });
   on(w, ui, &ui::CustomizeState::hotkeys_refresh, show_hotkeys_editor);
   on(w, ui, &ui::CustomizeState::hotkeys_refresh_command, choose_hotkey_command);
   on(w, ui, &ui::CustomizeState::hotkey_keys_captured, capture_hotkey_keys);

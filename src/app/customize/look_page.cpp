@@ -2,7 +2,6 @@
 
 #include <QFont>
 #include <QPointer>
-#include <map>
 
 #include "app/base/looks.h"
 #include "app/base/prefs.h"
@@ -40,12 +39,7 @@ struct LookWindow {
   QPointer<ui::RecordListModel<ui::AccentChoice>> accents;
 };
 
-std::map<uint64_t, LookWindow>& all_windows_state() {
-  static std::map<uint64_t, LookWindow> s;
-  return s;
-}
-
-LookWindow& state_of(WindowState& w) { return all_windows_state()[w.window_key]; }
+LookWindow& state_of(WindowState& w) { return w.state_slots.get<LookWindow>(); }
 ui::CustomizeState* ui_of(WindowState& w) { return w.globals->customize_state(); }
 
 constexpr std::string_view kFonts[] = {"", "Segoe UI", "Arial", "Calibri", "Verdana", "Tahoma", "Bahnschrift",
@@ -345,7 +339,6 @@ void wire_look_page(WindowState& w) {
   ui->set_accent_choices(s.accents);
   add_language_font_substitutions();
   apply_look_to(w, stored_look());
-  QObject::connect(w.engine.get(), &QObject::destroyed, [key = w.window_key] { all_windows_state().erase(key); });
   on(w, ui, &ui::CustomizeState::look_apply, apply_selected_theme);
   on(w, ui, &ui::CustomizeState::look_reset, reset_look);
   on(w, ui, &ui::CustomizeState::theme_mode_set, set_theme_mode_everywhere);

@@ -1,6 +1,8 @@
 #include "app/display/folder_read.h"
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 #include <unordered_set>
 
 #include "app/base/prefs.h"
@@ -84,19 +86,24 @@ std::shared_ptr<vfs::FolderWatch> watch_box(vfs::FolderWatch watch) {
 }
 
 // The folder watch of the tab's folder, set up on a worker (opening and
-// closing a watch may wait on the system); each change posts folder_changed.
+// closing a watch may wait on the system); changes post folder_changed, one
+// at a time: changes that come while one waits for the UI thread ride on it.
 void watch(WindowState& w, Tab& tab) {
   stop_tab_watch(tab);
   if (!vfs::place_at(tab.location).can(vfs::Ability::Watch)) return;
   tab.watching = true;
   const uint64_t serial = tab.watch_serial;
   const bool started = start_worker([key = w.window_key, id = tab.id, serial, location = tab.location] {
-    auto watching = vfs::watch_folder(location, [key, id, serial] {
-      (void)post_to_window(key, [id, serial](WindowState& window) {
+    auto waiting = std::make_shared<std::atomic<bool>>(false);
+    auto watching = vfs::watch_folder(location, [key, id, serial, waiting] {
+      if (waiting->exchange(true)) return;
+      const bool posted = post_to_window(key, [id, serial, waiting](WindowState& window) {
+        waiting->store(false);
         // A change reported after the tab stopped watching (or watched anew) is not its own.
         TabRef t = tab_by_id(window, id);
         if (t && t->watching && t->watch_serial == serial) folder_changed(window, id);
       });
+      if (!posted) waiting->store(false);
     });
     if (!watching) return;  // the tab goes without a watch, silently
     // Taken by the tab that still wants it; otherwise stopped off the UI thread.

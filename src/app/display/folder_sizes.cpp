@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <deque>
-#include <map>
 #include <memory>
 #include <set>
 #include <unordered_set>
@@ -94,13 +93,8 @@ struct TipQueue {
   std::shared_ptr<std::atomic<bool>> stop;
 };
 
-std::map<uint64_t, TipQueue>& tip_queues() {
-  static std::map<uint64_t, TipQueue> q;
-  return q;
-}
-
 void run_next_tip(WindowState& w) {
-  TipQueue& q = tip_queues()[w.window_key];
+  TipQueue& q = w.state_slots.get<TipQueue>();
   if (q.running || q.waiting.empty()) return;
   const std::string path = q.waiting.front();
   q.waiting.pop_front();
@@ -109,7 +103,7 @@ void run_next_tip(WindowState& w) {
     const auto measured = vfs::measure_folder(path, *stop);
     (void)post_to_window(key, [id, gen, path, stop, bytes = measured ? std::optional<uint64_t>(measured->bytes)
                                                                     : std::nullopt](WindowState& window) {
-      TipQueue& queue = tip_queues()[window.window_key];
+      TipQueue& queue = window.state_slots.get<TipQueue>();
       if (queue.stop != stop) return;  // a newer listing's queue runs by now
       queue.running = false;
       queue.asked.erase(path);
@@ -131,7 +125,7 @@ void measure_tip_folder(WindowState& w, size_t display, size_t entry) {
   if (!vfs::place_at(tab->location).can(vfs::Ability::Measure)) return;
   const std::vector<std::string> folders = folders_to_measure(*tab, entry);
   if (folders.empty()) return;
-  TipQueue& q = tip_queues()[w.window_key];
+  TipQueue& q = w.state_slots.get<TipQueue>();
   if (!q.stop || q.tab_id != tab->id || q.generation != tab->generation) {
     if (q.stop) q.stop->store(true);
     q = TipQueue{};
@@ -145,10 +139,10 @@ void measure_tip_folder(WindowState& w, size_t display, size_t entry) {
 }
 
 void drop_tip_folder_sizes(WindowState& w) {
-  auto it = tip_queues().find(w.window_key);
-  if (it == tip_queues().end()) return;
-  if (it->second.stop) it->second.stop->store(true);
-  tip_queues().erase(it);
+  TipQueue* q = w.state_slots.find<TipQueue>();
+  if (!q) return;
+  if (q->stop) q->stop->store(true);
+  w.state_slots.drop<TipQueue>();
 }
 
 std::string tip_text_with_size(const std::string& text, const std::string& size_line) {

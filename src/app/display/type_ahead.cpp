@@ -13,19 +13,28 @@ namespace {
 constexpr int64_t kNewTextAfterMs = 900;
 constexpr int kClearAfterMs = 1200;
 
+TypedText& typed_of(WindowState& w) { return w.state_slots.get<TypedText>(); }
+// A window where nothing was typed yet reads as an empty text.
+const TypedText& typed_of(const WindowState& w) {
+  static const TypedText nothing;
+  const TypedText* typed = w.state_slots.find<TypedText>();
+  return typed ? *typed : nothing;
+}
+
 void stop_timer(WindowState& w) {
-  if (w.typed.timer) w.typed.timer->stop();
+  if (const TypedText& t = typed_of(w); t.timer) t.timer->stop();
 }
 
 void restart_timer(WindowState& w) {
-  if (!w.typed.timer) {
-    w.typed.timer = std::make_unique<QTimer>();
-    w.typed.timer->setSingleShot(true);
-    QObject::connect(w.typed.timer.get(), &QTimer::timeout, [weak = w.weak_from_this()] {
+  TypedText& t = typed_of(w);
+  if (!t.timer) {
+    t.timer = std::make_unique<QTimer>();
+    t.timer->setSingleShot(true);
+    QObject::connect(t.timer.get(), &QTimer::timeout, [weak = w.weak_from_this()] {
       if (auto window = weak.lock()) clear_typed_text(*window);
     });
   }
-  w.typed.timer->start(kClearAfterMs);
+  t.timer->start(kClearAfterMs);
 }
 
 // The name lower-cased as far as a needle of `chars` characters can reach
@@ -79,15 +88,18 @@ std::optional<size_t> type_ahead_match(const Tab& tab, std::string_view text) {
   return first_beginning_with(tab, start, needle);
 }
 
-bool typed_text_in(const WindowState& w, size_t display) { return !w.typed.text.empty() && w.typed.display == display; }
+bool typed_text_in(const WindowState& w, size_t display) {
+  const TypedText& t = typed_of(w);
+  return !t.text.empty() && t.display == display;
+}
 
 bool type_ahead_goes_on(const WindowState& w, size_t display, int64_t now_ms) {
-  const TypedText& t = w.typed;
+  const TypedText& t = typed_of(w);
   return typed_text_in(w, display) && (t.path_like() || !t.last_key || now_ms - *t.last_key <= kNewTextAfterMs);
 }
 
 void type_ahead_add(WindowState& w, size_t display, const QString& characters, int64_t now_ms) {
-  TypedText& t = w.typed;
+  TypedText& t = typed_of(w);
   if (display != t.display) {
     t.text.clear();
     if (t.display < w.displays.size()) refresh_pane(w, t.display);  // its bar goes
@@ -101,7 +113,7 @@ void type_ahead_add(WindowState& w, size_t display, const QString& characters, i
 }
 
 void type_ahead_search(WindowState& w, size_t display) {
-  TypedText& t = w.typed;
+  TypedText& t = typed_of(w);
   if (t.text.empty() || t.path_like()) {
     t.no_match = false;
     stop_timer(w);
@@ -121,7 +133,7 @@ void type_ahead_search(WindowState& w, size_t display) {
 }
 
 void type_ahead_backspace(WindowState& w, size_t display) {
-  std::string& text = w.typed.text;
+  std::string& text = typed_of(w).text;
   if (!text.empty()) {
     size_t pos = text.size();
     core::utf8_prev(text, pos);
@@ -131,16 +143,17 @@ void type_ahead_backspace(WindowState& w, size_t display) {
 }
 
 void clear_typed_text(WindowState& w) {
-  if (w.typed.path_like()) return;
+  if (typed_of(w).path_like()) return;
   finish_typed_text(w);
 }
 
 void finish_typed_text(WindowState& w) {
-  const bool had = !w.typed.text.empty();
-  w.typed.text.clear();
-  w.typed.no_match = false;
+  TypedText& t = typed_of(w);
+  const bool had = !t.text.empty();
+  t.text.clear();
+  t.no_match = false;
   stop_timer(w);
-  if (had) refresh_pane(w, w.typed.display);
+  if (had) refresh_pane(w, t.display);
 }
 
 bool types_a_character(const QString& key) {

@@ -179,8 +179,9 @@ bool typed_text_key(WindowState& w, size_t d, const QString& key, bool ctrl) {
     return true;
   }
   if (key == kEnter) {
-    const std::string text = w.typed.text;
-    const bool path = w.typed.path_like();
+    const TypedText& typed = w.state_slots.get<TypedText>();
+    const std::string text = typed.text;
+    const bool path = typed.path_like();
     finish_typed_text(w);
     if (path)
       go_to_typed_path(w, d, text);
@@ -290,7 +291,7 @@ void move_focus(WindowState& w, bool from_tree, bool backwards) {
   else
     tree = w.tree_shown && a >= n - 1, target = tree ? std::nullopt : std::optional<size_t>(a < n - 1 ? c + 1 : 0);
   if (tree) {
-    const bool per_display = w.tree_per_display;
+    const bool per_display = w.face->tree_per_display();
     activate_display(w, per_display ? c : 0);
     if (per_display && c != 0)
       w.face->set_tree2_serial(w.face->tree2_serial() + 1);

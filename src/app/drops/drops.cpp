@@ -4,7 +4,6 @@
 #include <QQuickView>
 #include <algorithm>
 #include <chrono>
-#include <map>
 #include <set>
 
 #include "app/base/collections.h"
@@ -68,12 +67,7 @@ struct DropState {
   std::optional<std::string> last_collection;
 };
 
-std::map<uint64_t, DropState>& drop_states() {
-  static std::map<uint64_t, DropState> states;
-  return states;
-}
-
-DropState& state_of(WindowState& w) { return drop_states()[w.window_key]; }
+DropState& state_of(WindowState& w) { return w.state_slots.get<DropState>(); }
 
 bool takes_drops(std::string_view location) { return vfs::place_at(std::string(location)).can(vfs::Ability::Write); }
 
@@ -220,8 +214,8 @@ std::optional<std::string> drop_place_folder(WindowState& w, const DropSpot& pla
       return writable(pane.tabs[size_t(place.index)]->location);
     }
     case 4: {  // a tree row of the display's tree
-      if (!display_ok(w, place.display) || place.index < 0 || !w.tree_row_folder) return std::nullopt;
-      return writable(w.tree_row_folder(w, size_t(place.display), size_t(place.index)));
+      if (!display_ok(w, place.display) || place.index < 0) return std::nullopt;
+      return writable(tree_row_folder(w, size_t(place.display), size_t(place.index)));
     }
     case 5: {  // a crumb of the display's address
       if (!display_ok(w, place.display) || place.index < 0) return std::nullopt;
@@ -256,7 +250,7 @@ uint32_t drag_over_window(WindowState& w, const shell::DropEvent& event) {
   }
   // A tree row under the pointer: with a tree beside each display, that
   // tree becomes the one in use, as a click on it makes it.
-  if (place && place->kind == 4 && w.tree_per_display && display_ok(w, place->display) &&
+  if (place && place->kind == 4 && w.face->tree_per_display() && display_ok(w, place->display) &&
       size_t(place->display) != w.active_display)
     activate_display(w, size_t(place->display));
   std::optional<std::string> target = place ? drop_place_folder(w, *place) : std::nullopt;
@@ -418,7 +412,6 @@ void wire_drops(WindowState& w) {
       (void)shell::register_drop_target(window.view.get(),
                                         std::make_shared<WindowDropHandler>(window.weak_from_this()));
   });
-  w.listeners.closing.push_back([](WindowState& window) { drop_states().erase(window.window_key); });
   add_command(w, "label.menu", [](WindowState& window, const CommandCall& c) {
     show_label_chooser(window, c.paths, c.x, c.y);
   });

@@ -3,7 +3,6 @@
 #include <QObject>
 #include <QQuickView>
 #include <algorithm>
-#include <map>
 
 #include "app/base/drives.h"
 #include "app/base/qt_text.h"
@@ -77,12 +76,7 @@ struct FavoritesWindow {
   std::vector<std::string> drive_paths;  // what each drive button opens
 };
 
-std::map<uint64_t, FavoritesWindow>& windows() {
-  static auto* all = new std::map<uint64_t, FavoritesWindow>;
-  return *all;
-}
-
-FavoritesWindow& of(WindowState& w) { return windows()[w.window_key]; }
+FavoritesWindow& of(WindowState& w) { return w.state_slots.get<FavoritesWindow>(); }
 
 std::string tr(const char* text) { return std::string(i18n::tr(text)); }
 
@@ -413,7 +407,6 @@ void wire_favorites_bar(WindowState& w) {
       for (const WindowRef& window : all_windows()) apply_drives_bar(*window);
     });
   }
-  QObject::connect(w.engine.get(), &QObject::destroyed, [key = w.window_key] { windows().erase(key); });
   ui::MainWindow* face = w.face;
   on(w, face, &ui::MainWindow::favorite_clicked, click_favorite);
   on(w, face, &ui::MainWindow::favorite_menu, show_favorite_menu);

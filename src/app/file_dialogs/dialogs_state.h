@@ -42,7 +42,5 @@ struct FileDialogsState {
 };
 
 FileDialogsState& file_dialogs_of(WindowState& window);
-// Forgets the window's state (when the window goes).
-void drop_file_dialogs_of(uint64_t window_key);
 
 }  // namespace orv::app

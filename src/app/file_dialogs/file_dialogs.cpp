@@ -13,7 +13,6 @@ namespace orv::app {
 
 void wire_file_dialogs(WindowState& w) {
   file_dialogs_of(w);
-  QObject::connect(w.engine.get(), &QObject::destroyed, [key = w.window_key] { drop_file_dialogs_of(key); });
   wire_attributes_dialog(w);
   wire_copy_options_dialog(w);
   wire_convert_dialog(w);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <map>
 #include <memory>
 #include <system_error>
 #include <thread>
@@ -55,17 +54,18 @@ struct RuleRun {
 };
 
 struct FilterWindow {
+  FilterWindow() = default;
+  FilterWindow(const FilterWindow&) = delete;
+  FilterWindow& operator=(const FilterWindow&) = delete;
+  ~FilterWindow() {
+    if (run.stop) run.stop->store(true);  // a matching run still going ends with its window
+  }
   std::optional<FilterEditor> editor;
   RuleRun run;
   bool busy = false;
 };
 
-std::map<uint64_t, FilterWindow>& filter_windows() {
-  static std::map<uint64_t, FilterWindow> map;
-  return map;
-}
-
-FilterWindow& state_of(const WindowState& w) { return filter_windows()[w.window_key]; }
+FilterWindow& state_of(WindowState& w) { return w.state_slots.get<FilterWindow>(); }
 ui::FilterState* ui_of(WindowState& w) { return w.globals->filter_state(); }
 
 std::function<int64_t()>& clock_fn() {
@@ -266,13 +266,13 @@ void add_demo() {
 }  // namespace
 
 const FilterEditor* filter_editor(const WindowState& w) {
-  auto it = filter_windows().find(w.window_key);
-  return it != filter_windows().end() && it->second.editor ? &*it->second.editor : nullptr;
+  const FilterWindow* f = w.state_slots.find<FilterWindow>();
+  return f && f->editor ? &*f->editor : nullptr;
 }
 
 bool filter_matching_busy(const WindowState& w) {
-  auto it = filter_windows().find(w.window_key);
-  return it != filter_windows().end() && it->second.busy;
+  const FilterWindow* f = w.state_slots.find<FilterWindow>();
+  return f && f->busy;
 }
 
 void set_filter_clock(std::function<int64_t()> now) { clock_fn() = std::move(now); }
@@ -780,12 +780,6 @@ void show_saved_filters_menu(WindowState& w, double x, double y) {
 
 void wire_filters(WindowState& w) {
   state_of(w);
-  QObject::connect(w.engine.get(), &QObject::destroyed, [key = w.window_key] {
-    auto it = filter_windows().find(key);
-    if (it == filter_windows().end()) return;
-    if (it->second.run.stop) it->second.run.stop->store(true);
-    filter_windows().erase(it);
-  });
   // filter.edit: call.row is the purpose; Find and Synchronize hand their rule as JSON.
   add_command(w, "filter.edit", [](WindowState& window, const CommandCall& call) {
     const auto purpose = call.row == 0 ? FilterPurpose::Find : call.row == 1 ? FilterPurpose::Synchronize

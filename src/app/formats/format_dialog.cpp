@@ -5,7 +5,6 @@
 #include <QObject>
 #include <QQuickView>
 #include <QQmlEngine>
-#include <map>
 
 #include "app/base/qt_text.h"
 #include "app/display/pane_format.h"
@@ -33,19 +32,14 @@
 namespace orv::app {
 namespace {
 
-std::map<uint64_t, FormatDialog>& dialogs() {
-  static std::map<uint64_t, FormatDialog> map;
-  return map;
-}
-
 std::string tr_text(const char* text) { return std::string(i18n::tr(text)); }
 
 // Takes the dialog away and hides it; the display's list takes the keyboard.
 void hide_format_dialog(WindowState& w) {
-  auto it = dialogs().find(w.window_key);
-  if (it == dialogs().end()) return;
-  const size_t display = it->second.display;
-  dialogs().erase(it);
+  const FormatDialog* open = w.state_slots.find<FormatDialog>();
+  if (!open) return;
+  const size_t display = open->display;
+  w.state_slots.drop<FormatDialog>();
   w.face->set_view_menu_open(false);
   if (display < w.displays.size()) {
     ++pane_active_tab(w, display)->status.focus_revision;
@@ -54,15 +48,15 @@ void hide_format_dialog(WindowState& w) {
 }
 
 FormatDialog* live_dialog(WindowState& w) {
-  auto it = dialogs().find(w.window_key);
-  if (it == dialogs().end()) return nullptr;
-  if (it->second.display >= w.displays.size()) {
+  FormatDialog* open = w.state_slots.find<FormatDialog>();
+  if (!open) return nullptr;
+  if (open->display >= w.displays.size()) {
     // Its display is gone: nothing of another display may change.
-    dialogs().erase(it);
+    w.state_slots.drop<FormatDialog>();
     w.face->set_view_menu_open(false);
     return nullptr;
   }
-  return &it->second;
+  return open;
 }
 
 std::string source_sentence(const Tab& tab) {
@@ -167,10 +161,10 @@ void open_format_dialog(WindowState& w, size_t display) {
     d.source = tab->format_source;
     d.origin = tab->format_origin;
     d.kind = tab->format_kind;
-    dialogs()[w.window_key] = std::move(d);
+    w.state_slots.get<FormatDialog>() = std::move(d);
   }
   // The search and the message line belong to one opening.
-  dialogs()[w.window_key].column_search.clear();
+  w.state_slots.get<FormatDialog>().column_search.clear();
   commit_pending_edits(w);
   close_nav_popup(w, false);
   w.face->set_format_page(0);
@@ -520,8 +514,6 @@ void ask_folder_pattern(WindowState& w) {
 }
 
 void wire_format_dialog(WindowState& w) {
-  dialogs().erase(w.window_key);
-  QObject::connect(w.engine.get(), &QObject::destroyed, [key = w.window_key] { dialogs().erase(key); });
   ui::MainWindow* face = w.face;
   on(w, face, &ui::MainWindow::close_format_dialog, [](WindowState& window, bool keep) { close_format_dialog(window, keep); });
   on(w, face, &ui::MainWindow::format_dialog_set_thumb_size,

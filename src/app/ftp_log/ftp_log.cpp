@@ -2,7 +2,6 @@
 
 #include <QTimer>
 #include <algorithm>
-#include <map>
 #include <optional>
 
 #include "app/base/qt_text.h"
@@ -29,7 +28,8 @@ constexpr int64_t kFtpLogBurstGapMs = 50;
 
 using FtpLogModel = ui::RecordListModel<ui::FtpLogRow>;
 
-// One window's band: its rows and how many lines of the run they take in.
+// One window's band (a slot of the window): its rows and how many lines of
+// the run they take in.
 struct FtpLogBand {
   FtpLogModel* model = nullptr;  // owned by the window's FtpLogState
   uint64_t seen = 0;
@@ -43,7 +43,6 @@ struct FtpLogRun {
   std::deque<ui::FtpLogRow> rows;
   bool refill_due = false;
   std::optional<int64_t> last_refill;  // steady ms
-  std::map<uint64_t, FtpLogBand> bands;
 };
 
 FtpLogRun& ftp_log_run() {
@@ -70,12 +69,11 @@ const std::deque<ui::FtpLogRow>& kept_ftp_rows() {
 }
 
 FtpLogBand& ftp_log_band(WindowState& w) {
-  FtpLogBand& band = ftp_log_run().bands[w.window_key];
+  FtpLogBand& band = w.state_slots.get<FtpLogBand>();
   if (!band.model) {
     ui::FtpLogState* s = w.globals->ftp_log_state();
     band.model = new FtpLogModel(s);
     s->set_rows(band.model);
-    QObject::connect(s, &QObject::destroyed, [key = w.window_key] { ftp_log_run().bands.erase(key); });
   }
   return band;
 }

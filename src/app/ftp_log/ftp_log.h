@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/window/window_state.h"
-#include "remote/hooks.h"
+#include "remote/sign_in_and_transcript.h"
 #include "ui/records_gen.h"
 
 namespace orv::app {

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <map>
 #include <mutex>
 #include <optional>
 
@@ -100,11 +99,6 @@ struct AppChooserState {
   ui::RecordListModel<ui::AppChoice>* model = nullptr;  // owned by the face
 };
 
-std::map<uint64_t, AppChooserState>& app_choosers() {
-  static std::map<uint64_t, AppChooserState> c;
-  return c;
-}
-
 void show_chooser_rows(WindowState& w, AppChooserState& c, std::string_view search) {
   std::vector<std::string> names, ids;
   for (const auto& a : c.apps) {
@@ -126,12 +120,12 @@ void show_chooser_rows(WindowState& w, AppChooserState& c, std::string_view sear
 }
 
 void chooser_done(WindowState& w, bool accepted) {
-  auto it = app_choosers().find(w.window_key);
+  AppChooserState* chooser = w.state_slots.find<AppChooserState>();
   const int row = w.face->apps_chosen();
   const bool make_default = w.face->apps_make_default();
   w.face->set_apps_open(false);
-  if (!accepted || it == app_choosers().end() || row < 0 || size_t(row) >= it->second.shown.size()) return;
-  AppChooserState& c = it->second;
+  if (!accepted || !chooser || row < 0 || size_t(row) >= chooser->shown.size()) return;
+  AppChooserState& c = *chooser;
   const shell::OpenWithApp app = c.apps[c.shown[size_t(row)]];
   const std::vector<std::string> paths = c.paths;
   if (make_default)
@@ -352,11 +346,10 @@ std::vector<size_t> matching_apps(const std::vector<std::string>& names, const s
 
 void choose_another_app(WindowState& w, std::vector<std::string> paths) {
   if (paths.empty() || !w.face) return;
-  AppChooserState& c = app_choosers()[w.window_key];
+  AppChooserState& c = w.state_slots.get<AppChooserState>();
   if (!c.model) {
     c.model = new ui::RecordListModel<ui::AppChoice>(w.face);
     w.face->set_apps_rows(c.model);
-    QObject::connect(w.face, &QObject::destroyed, [key = w.window_key] { app_choosers().erase(key); });
   }
   c.paths = std::move(paths);
   c.mime_type = shell::item_mime_type(c.paths.front());
@@ -376,10 +369,10 @@ void choose_another_app(WindowState& w, std::vector<std::string> paths) {
 
 void wire_opening(WindowState& w) {
   on(w, w.face, &ui::MainWindow::apps_search_edited, [](WindowState& window, const QString& text) {
-    auto it = app_choosers().find(window.window_key);
-    if (it == app_choosers().end()) return;
+    AppChooserState* chooser = window.state_slots.find<AppChooserState>();
+    if (!chooser) return;
     window.face->set_apps_search(text);
-    show_chooser_rows(window, it->second, text.toStdString());
+    show_chooser_rows(window, *chooser, text.toStdString());
   });
   on(w, w.face, &ui::MainWindow::apps_done, [](WindowState& window, bool accepted) { chooser_done(window, accepted); });
   // Enter on the selected files of a display (the keys of the list).

@@ -3,7 +3,6 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <atomic>
-#include <map>
 #include <memory>
 
 #include "app/base/qt_text.h"
@@ -36,11 +35,6 @@ struct Card {
   std::vector<PropertyLine> lines;
 };
 
-std::map<uint64_t, Card>& cards() {
-  static std::map<uint64_t, Card> c;
-  return c;
-}
-
 std::string size_text(uint64_t bytes) {
   if (bytes < core::kKB) return core::format_size(bytes);
   return fill_placeholders(translate("", "{0} ({1} bytes)"), {core::format_size(bytes), core::group_digits(bytes)});
@@ -68,7 +62,7 @@ void show_lines(WindowState& w, Card& card, std::vector<PropertyLine> lines, boo
 }
 
 void close_card(WindowState& w) {
-  Card& card = cards()[w.window_key];
+  Card& card = w.state_slots.get<Card>();
   ++card.serial;
   if (card.stop) card.stop->store(true);
   card.stop.reset();
@@ -84,7 +78,7 @@ void read_card(uint64_t key, uint64_t serial, std::vector<std::string> paths, st
   }
   auto post = [key, serial](std::vector<ItemFacts> items, CountedSize counted) {
     (void)post_to_window(key, [serial, items = std::move(items), counted](WindowState& w) {
-      Card& card = cards()[w.window_key];
+      Card& card = w.state_slots.get<Card>();
       if (card.serial != serial) return;
       show_lines(w, card, property_lines(items, counted, when_text), !counted.done);
     });
@@ -212,14 +206,13 @@ std::vector<PropertyLine> property_lines(const std::vector<ItemFacts>& items, co
 
 void open_properties_card(WindowState& w, std::vector<std::string> paths) {
   if (paths.empty() || !w.face) return;
-  Card& card = cards()[w.window_key];
+  Card& card = w.state_slots.get<Card>();
   if (card.stop) card.stop->store(true);
   const uint64_t serial = ++card.serial;
   card.stop = std::make_shared<std::atomic<bool>>(false);
   if (!card.model) {
     card.model = new ui::RecordListModel<ui::MetaRow>(w.face);
     w.face->set_properties_rows(card.model);
-    QObject::connect(w.face, &QObject::destroyed, [key = w.window_key] { cards().erase(key); });
   }
   const std::string first = shell::is_recycle_bin_item(paths.front())
                                 ? std::string()
@@ -241,7 +234,7 @@ void wire_properties_card(WindowState& w) {
   on(w, w.face, &ui::MainWindow::properties_close, [](WindowState& window) { close_card(window); });
   on(w, w.face, &ui::MainWindow::properties_copy, [](WindowState& window) {
     std::string text;
-    for (const PropertyLine& l : cards()[window.window_key].lines) text += l.name + ": " + l.value + "\n";
+    for (const PropertyLine& l : window.state_slots.get<Card>().lines) text += l.name + ": " + l.value + "\n";
     if (QGuiApplication::clipboard()) QGuiApplication::clipboard()->setText(q(text));
   });
 }

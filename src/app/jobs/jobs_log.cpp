@@ -2,7 +2,6 @@
 #include "app/base/qt_text.h"
 
 #include <cstddef>
-#include <map>
 
 #include "app/window/command_menus.h"
 #include "app/jobs/jobs_window.h"
@@ -46,11 +45,7 @@ struct LogWindow {
   ui::RecordListModel<ui::LogLineData>* line_model = nullptr;
 };
 
-std::map<uint64_t, LogWindow>& log_windows() {
-  static std::map<uint64_t, LogWindow> map;
-  return map;
-}
-LogWindow& log_of(WindowState& w) { return log_windows()[w.window_key]; }
+LogWindow& log_of(WindowState& w) { return w.state_slots.get<LogWindow>(); }
 ui::LogState* ui_of(WindowState& w) { return w.globals->log_state(); }
 
 core::LocalDateTime local(int64_t ms) {
@@ -295,7 +290,6 @@ void wire_jobs_log(WindowState& w) {
   LogWindow& s = log_of(w);
   add_command(w, "log", [](WindowState& window, const CommandCall&) { load_undo_log(window); });
   add_command(w, "undo.menu", [](WindowState& window, const CommandCall& c) { show_undo_menu(window, c.x, c.y); });
-  QObject::connect(w.engine.get(), &QObject::destroyed, [key = w.window_key] { log_windows().erase(key); });
   ui::LogState* log = ui_of(w);
   s.undo_model = new ui::RecordListModel<ui::UndoRowData>(log);
   s.line_model = new ui::RecordListModel<ui::LogLineData>(log);

@@ -93,12 +93,7 @@ struct JobsState {
   std::vector<std::function<void(WindowState&)>> menu_actions;
 };
 
-std::map<uint64_t, JobsState>& jobs_states() {
-  static std::map<uint64_t, JobsState> map;
-  return map;
-}
-
-JobsState& jobs_of(WindowState& w) { return jobs_states()[w.window_key]; }
+JobsState& jobs_of(WindowState& w) { return w.state_slots.get<JobsState>(); }
 
 JobRow* find_row(JobsState& s, std::string_view id) {
   for (JobRow& r : s.rows)
@@ -901,7 +896,6 @@ void wire_jobs(WindowState& w) {
   add_command(w, "delete.items",
               [](WindowState& window, const CommandCall& c) { confirm_delete(window, c.paths, 0, true); });
   add_command(w, "undo", [](WindowState& window, const CommandCall&) { undo_last(window); });
-  QObject::connect(w.engine.get(), &QObject::destroyed, [key = w.window_key] { jobs_states().erase(key); });
   static bool dispatching = false;
   if (!dispatching) {
     dispatching = true;

@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <condition_variable>
-#include <map>
 #include <mutex>
 #include <optional>
 
@@ -54,23 +53,17 @@ struct Handoff {
   bool gave_up = false;
 };
 
-std::map<uint64_t, Viewer>& viewers() {
-  static std::map<uint64_t, Viewer> v;
-  return v;
-}
-
 std::function<std::vector<MetaGroupLines>(const std::string&)>& gatherer() {
   static std::function<std::vector<MetaGroupLines>(const std::string&)> g;
   return g;
 }
 
 Viewer& viewer_of(WindowState& w) {
-  Viewer& v = viewers()[w.window_key];
+  Viewer& v = w.state_slots.get<Viewer>();
   if (!v.model) {
     ui::MetadataState* s = w.globals->metadata_state();
     v.model = new ui::RecordListModel<ui::MetaRow>(s);
     s->set_rows(v.model);
-    QObject::connect(s, &QObject::destroyed, [key = w.window_key] { viewers().erase(key); });
   }
   return v;
 }

@@ -78,7 +78,7 @@ void tree_editor(WindowState& w, bool open) {
   w.face->set_tree_rename(e);
   const int row = open && n.folder_rename ? n.folder_rename->row : -1;
   // A second tree (one per display) shows the box of display 1.
-  const bool second = n.folder_rename && n.folder_rename->display == 1 && w.tree_per_display;
+  const bool second = n.folder_rename && n.folder_rename->display == 1 && w.face->tree_per_display();
   w.face->set_tree_rename_row(second ? -1 : row);
   w.face->set_tree2_rename_row(second ? row : -1);
 }

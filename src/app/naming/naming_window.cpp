@@ -2,7 +2,6 @@
 
 #include <QTimer>
 #include <algorithm>
-#include <map>
 
 #include "app/base/job_engine.h"
 #include "app/base/prefs.h"
@@ -46,11 +45,6 @@ namespace {
 
 using i18n::fill_placeholders;
 using i18n::translate;
-
-std::map<uint64_t, NamingState>& naming_states() {
-  static std::map<uint64_t, NamingState> map;
-  return map;
-}
 
 ui::NewFolderState* new_folder_ui(WindowState& w) { return w.globals->new_folder_state(); }
 
@@ -186,7 +180,7 @@ void observe_job_event(const jobs::JobEvent& event) {
 
 }  // namespace
 
-NamingState& naming_of(WindowState& window) { return naming_states()[window.window_key]; }
+NamingState& naming_of(WindowState& window) { return window.state_slots.get<NamingState>(); }
 
 QString qt_text(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
@@ -213,11 +207,8 @@ void show_naming_menu(WindowState& w, std::vector<NamingMenuRow> rows, double x,
 }
 
 std::optional<int64_t> undo_entry_of_job(std::string_view job_id) {
-  auto entries = store::store_list_undo_entries(store::ui_store(), 50);
-  if (!entries) return std::nullopt;
-  for (const store::UndoEntry& e : *entries)
-    if (e.job_id && *e.job_id == job_id) return e.state == "done" ? std::optional<int64_t>(e.id) : std::nullopt;
-  return std::nullopt;
+  auto entry = store::store_done_undo_of_job(store::ui_store(), job_id);
+  return entry ? *entry : std::nullopt;
 }
 
 bool naming_dialog_open(WindowState& window) {
@@ -461,8 +452,7 @@ void open_terminal_here(WindowState& w, bool powershell, bool as_admin) {
 }
 
 void wire_naming(WindowState& w) {
-  naming_states()[w.window_key];
-  QObject::connect(w.engine.get(), &QObject::destroyed, [key = w.window_key] { naming_states().erase(key); });
+  naming_of(w);
   static bool observing = false;
   if (!observing) {
     observing = true;

@@ -170,7 +170,11 @@ RenameRemapper::RenameRemapper(const RenamePairs& pairs) {
 }
 
 void RenameRemapper::add(const std::pair<std::string, std::string>& pair) {
-  by_key_[core::path_key(pair.first)].push_back(pairs_.size());
+  std::string key = core::path_key(pair.first);
+  auto slot = by_key_.find(key);
+  if (slot == by_key_.end()) slot = by_key_.emplace(key, std::vector<size_t>{}).first;
+  slot->second.push_back(pairs_.size());
+  old_keys_.push_back(std::move(key));
   pairs_.push_back(pair);
 }
 
@@ -203,7 +207,7 @@ std::string RenameRemapper::remap(std::string_view path) const {
     if (!found) return current;
     end = *found;
     const auto& [from, to] = pairs_[*found];
-    const std::string old_key = core::path_key(from);
+    const std::string& old_key = old_keys_[*found];
     if (key == old_key) {
       current = to;
       continue;

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <map>
 #include <optional>
+#include <unordered_map>
 #include <unordered_set>
 #include <string>
 #include <string_view>
@@ -66,7 +67,8 @@ class RenameRemapper {
   // The latest pair before `end` whose old key is `key` or a folder of it.
   std::optional<size_t> latest_before(const std::string& key, size_t end) const;
   RenamePairs pairs_;
-  std::map<std::string, std::vector<size_t>, std::less<>> by_key_;  // old path key: pairs in order
+  std::vector<std::string> old_keys_;  // each pair's old path key
+  std::unordered_map<std::string, std::vector<size_t>, core::TextHash, std::equal_to<>> by_key_;  // pairs in order
 };
 
 // The item with its folder and name taken from its remapped full path.

@@ -236,16 +236,17 @@ void close_folder_aliases(WindowState& w) {
 
 void follow_locked_move(WindowState& w, size_t display, const std::string& old_folder,
                         const std::string& new_folder) {
-  if (!w.nav_lock || w.nav_lock_busy || w.displays.size() != 2 || display > 1) return;
+  NavLock& lock = w.state_slots.get<NavLock>();
+  if (!lock.on || lock.following || w.displays.size() != 2 || display > 1) return;
   if (core::path_key(old_folder) == core::path_key(new_folder)) return;
   const size_t other = 1 - display;
   const std::string there = pane_active_tab(w, other)->location;
   if (!vfs::place_at(there).can(vfs::Ability::OnDisk)) return;
   const auto next = follow_navigation(old_folder, new_folder, there);
   if (!next || core::path_key(*next) == core::path_key(there)) return;
-  w.nav_lock_busy = true;
+  lock.following = true;
   open_location(w, other, *next, HistoryMode::New);
-  w.nav_lock_busy = false;
+  w.state_slots.get<NavLock>().following = false;
 }
 
 }  // namespace

@@ -63,6 +63,13 @@ std::optional<std::string> strip_folder_prefix(std::string_view path, std::strin
 std::optional<std::string> follow_navigation(std::string_view old_folder, std::string_view new_folder,
                                              std::string_view other_folder);
 
+// The window's navigation lock: on, the two displays move together;
+// `following` while the other display takes the step (it is never followed back).
+struct NavLock {
+  bool on = false;
+  bool following = false;
+};
+
 // Called after a display moved: under the navigation lock, the other
 // display follows (never back again).
 void nav_lock_follow(WindowState& window, size_t display, const std::string& old_folder,

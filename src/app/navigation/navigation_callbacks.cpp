@@ -138,10 +138,15 @@ void wire_navigation(WindowState& w) {
     prompt_go_to_path(window, c.display, std::nullopt);
   });
   add_command(
-      w, "nav.lock", [](WindowState& window, const CommandCall&) { window.nav_lock = !window.nav_lock; },
+      w, "nav.lock",
+      [](WindowState& window, const CommandCall&) {
+        NavLock& lock = window.state_slots.get<NavLock>();
+        lock.on = !lock.on;
+      },
       [](WindowState& window, CommandState& s) {
         s.checkable = true;
-        s.checked = window.nav_lock;
+        const NavLock* lock = window.state_slots.find<NavLock>();
+        s.checked = lock && lock->on;
         s.enabled = s.enabled && window.displays.size() > 1;
       });
   w.listeners.location_moved.push_back(nav_lock_follow);

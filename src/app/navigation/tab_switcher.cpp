@@ -23,6 +23,11 @@ namespace {
 
 constexpr int kDeactivationGraceMs = 250;
 
+// The tab of each row of the window's open tab switcher.
+struct SwitcherTabs {
+  std::vector<uint64_t> tabs;
+};
+
 std::function<bool()>& ctrl_probe() {
   static std::function<bool()> probe;
   return probe;
@@ -98,8 +103,9 @@ void open_switcher(WindowState& w, bool reverse, bool held) {
     activate_tab(w, order[start].display, order[start].tab);
     return;
   }
-  w.switcher_tabs.clear();
-  for (const SwitcherEntry& e : order) w.switcher_tabs.push_back(e.id);
+  std::vector<uint64_t>& tabs = w.state_slots.get<SwitcherTabs>().tabs;
+  tabs.clear();
+  for (const SwitcherEntry& e : order) tabs.push_back(e.id);
   show_rows(w, order);
   m->set_switcher_selected(int(start));
   m->set_switcher_open(true);
@@ -132,7 +138,7 @@ void close_tab_switcher(WindowState& w, bool accepted) {
   if (!m->switcher_open()) return;
   m->set_switcher_open(false);
   const int row = m->switcher_selected();
-  const std::vector<uint64_t> tabs = std::exchange(w.switcher_tabs, {});
+  const std::vector<uint64_t> tabs = std::exchange(w.state_slots.get<SwitcherTabs>().tabs, {});
   if (accepted && row >= 0 && size_t(row) < tabs.size())
     if (auto place = place_of(w, tabs[size_t(row)])) {
       activate_tab(w, place->display, place->index);

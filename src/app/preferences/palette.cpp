@@ -2,7 +2,6 @@
 
 #include <QPointer>
 #include <algorithm>
-#include <map>
 #include <set>
 
 #include "app/base/command_table.h"
@@ -38,11 +37,7 @@ struct PaletteWindow {
   QPointer<ui::RecordListModel<ui::PaletteRow>> rows;
 };
 
-std::map<uint64_t, PaletteWindow>& all_palettes() {
-  static std::map<uint64_t, PaletteWindow> s;
-  return s;
-}
-PaletteWindow& palette_of(WindowState& w) { return all_palettes()[w.window_key]; }
+PaletteWindow& palette_of(WindowState& w) { return w.state_slots.get<PaletteWindow>(); }
 ui::PaletteState* palette_ui(WindowState& w) { return w.globals->palette_state(); }
 
 // A command's keys: its own (" / " between several), then the user's
@@ -250,7 +245,6 @@ void wire_palette(WindowState& w) {
   p.rows = new ui::RecordListModel<ui::PaletteRow>(w.face);
   ui::PaletteState* ui = palette_ui(w);
   ui->set_rows(p.rows);
-  QObject::connect(w.engine.get(), &QObject::destroyed, [key = w.window_key] { all_palettes().erase(key); });
   add_command(w, "palette", [](WindowState& window, const CommandCall&) { open_palette(window); });
   on(w, ui, &ui::PaletteState::query_changed,
      [](WindowState& window, const QString& text) { palette_query_changed(window, text.toStdString()); });

@@ -2,7 +2,6 @@
 
 #include <QPointer>
 #include <algorithm>
-#include <map>
 
 #include "app/base/choice_menu_rows.h"
 #include "app/base/pref_rows.h"
@@ -61,15 +60,10 @@ struct PrefsWindow {
   QPointer<ui::RecordListModel<ui::PrefSuggestion>> suggestions;
 };
 
-std::map<uint64_t, PrefsWindow>& all_prefs() {
-  static std::map<uint64_t, PrefsWindow> s;
-  return s;
-}
-
-PrefsWindow& prefs_of(WindowState& w) { return all_prefs()[w.window_key]; }
+PrefsWindow& prefs_of(WindowState& w) { return w.state_slots.get<PrefsWindow>(); }
 PrefsDraft* draft_of(WindowState& w) {
-  auto it = all_prefs().find(w.window_key);
-  return it != all_prefs().end() && it->second.draft ? &*it->second.draft : nullptr;
+  PrefsWindow* p = w.state_slots.find<PrefsWindow>();
+  return p && p->draft ? &*p->draft : nullptr;
 }
 ui::PrefsState* ui_of(WindowState& w) { return w.globals->prefs_state(); }
 
@@ -189,8 +183,8 @@ void close_dialog(WindowState& w) {
 }  // namespace
 
 bool preferences_open(const WindowState& w) {
-  auto it = all_prefs().find(w.window_key);
-  return it != all_prefs().end() && it->second.draft.has_value();
+  const PrefsWindow* p = w.state_slots.find<PrefsWindow>();
+  return p && p->draft.has_value();
 }
 
 void open_preferences(WindowState& w) {
@@ -473,7 +467,6 @@ void wire_preferences(WindowState& w) {
   ui->set_rows(s.rows);
   ui->set_sections(s.sections);
   ui->set_suggestions(s.suggestions);
-  QObject::connect(w.engine.get(), &QObject::destroyed, [key = w.window_key] { all_prefs().erase(key); });
   // A window that closes with its dialog open drops the working copy, and
   // the others show the stored theme again.
   w.listeners.closing.push_back([](WindowState& window) {

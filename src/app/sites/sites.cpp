@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <map>
 
 #include "app/base/remote_sign_in.h"
 #include "app/base/settings.h"
@@ -75,11 +74,7 @@ struct SitesWindow {
   QPointer<QAbstractItemModel> menu_model;
 };
 
-std::map<uint64_t, SitesWindow>& sites_windows() {
-  static std::map<uint64_t, SitesWindow> map;
-  return map;
-}
-SitesWindow& sites_of(WindowState& w) { return sites_windows()[w.window_key]; }
+SitesWindow& sites_of(WindowState& w) { return w.state_slots.get<SitesWindow>(); }
 ui::FtpSitesState* ui_of(WindowState& w) { return w.globals->ftp_sites_state(); }
 
 void choose_menu_row(WindowState& w, int row) {
@@ -806,14 +801,13 @@ void open_ftp_window(WindowState& w) {
 }
 
 void wire_sites(WindowState& w) {
-  sites_windows()[w.window_key];
+  sites_of(w);
   add_command(w, "ftp", [](WindowState& window, const CommandCall&) { open_ftp_window(window); });
   // The FTP log panel's button shows whether the panel is open.
   add_command(w, "ftp.log", {}, [](WindowState& window, CommandState& s) {
     s.checkable = true;
     s.checked = window.globals->ftp_log_state()->shown();
   });
-  QObject::connect(w.engine.get(), &QObject::destroyed, [key = w.window_key] { sites_windows().erase(key); });
   ui::FtpSitesState* ui = ui_of(w);
   on(w, ui, &ui::FtpSitesState::select_site, select_ftp_site);
   on(w, ui, &ui::FtpSitesState::protocol_menu, show_protocol_menu);

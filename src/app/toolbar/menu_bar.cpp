@@ -1,7 +1,6 @@
 #include "app/toolbar/menu_bar.h"
 #include "app/base/qt_text.h"
 
-#include <map>
 #include <optional>
 
 #include "app/base/command_table.h"
@@ -29,11 +28,7 @@ struct MenuBarState {
   bool alt_alone = false;
 };
 
-std::map<uint64_t, MenuBarState>& states() {
-  static std::map<uint64_t, MenuBarState> s;
-  return s;
-}
-MenuBarState& state_of(WindowState& w) { return states()[w.window_key]; }
+MenuBarState& state_of(WindowState& w) { return w.state_slots.get<MenuBarState>(); }
 
 const QString kLeft(QChar(char16_t(0xF702))), kRight(QChar(char16_t(0xF703))), kDown(QChar(char16_t(0xF701)));
 const QString kF10(QChar(char16_t(0xF70D))), kReturn(QStringLiteral("\n")), kEscape(QChar(char16_t(0x1B)));
@@ -241,7 +236,8 @@ void toggle_menubar_after_alt(WindowState& w) {
 
 void wire_menu_bar(WindowState& w) {
   ui::MainWindow* face = w.face;
-  w.menu_keys.first = [](WindowState& window, const QString& key, bool ctrl, bool shift, bool alt) {
+  MenuBarKeys& keys = w.state_slots.get<MenuBarKeys>();
+  keys.first = [](WindowState& window, const QString& key, bool ctrl, bool shift, bool alt) {
     if (key.isEmpty()) {
       // A modifier alone: Alt by itself may toggle the menu bar when released.
       note_key_for_menubar(window, alt && !ctrl && !shift);
@@ -250,7 +246,7 @@ void wire_menu_bar(WindowState& w) {
     note_key_for_menubar(window, false);
     return menubar_navigate_key(window, key, alt);
   };
-  w.menu_keys.press = menubar_key_press;
+  keys.press = menubar_key_press;
   answer(w, w.globals->key_input(), &ui::KeyInput::set_key_pressed_handler, [](WindowState& window, const QString& key) {
     // A field passes keys pressed with Alt (and F10): the menu bar's keys.
     return menubar_key_press(window, key, false, false, key != QString(QChar(char16_t(0xF70D))));
@@ -284,7 +280,6 @@ void wire_menu_bar(WindowState& w) {
     window.face->set_menu_open_request_serial(window.face->menu_open_request_serial() + 1);
   });
   on(w, face, &ui::MainWindow::toggle_menubar_after_alt, toggle_menubar_after_alt);
-  QObject::connect(w.engine.get(), &QObject::destroyed, [key = w.window_key] { states().erase(key); });
 }
 
 }  // namespace orv::app

@@ -2,7 +2,6 @@
 #include "app/base/qt_text.h"
 
 #include <QPointer>
-#include <map>
 
 #include "app/base/command_table.h"
 #include "app/base/customization.h"
@@ -41,12 +40,7 @@ struct Toolbars {
   std::set<std::pair<int, int>> overflow;
 };
 
-std::map<uint64_t, Toolbars>& all_toolbars() {
-  static std::map<uint64_t, Toolbars> t;
-  return t;
-}
-
-Toolbars& toolbars_of(WindowState& w) { return all_toolbars()[w.window_key]; }
+Toolbars& toolbars_of(WindowState& w) { return w.state_slots.get<Toolbars>(); }
 
 const records::Item* item_at(WindowState& w, int toolbar, int item) {
   Toolbars& t = toolbars_of(w);
@@ -403,7 +397,6 @@ void wire_toolbars(WindowState& w) {
     else
       set.erase({toolbar, item});
   });
-  QObject::connect(w.engine.get(), &QObject::destroyed, [key = w.window_key] { all_toolbars().erase(key); });
   add_command_states_listener(w, refresh_toolbars);
   static bool listening = false;
   if (!listening) {

@@ -34,11 +34,6 @@ std::map<std::string, ResultsRecord, std::less<>>& results_map() {
   return map;
 }
 
-std::map<uint64_t, std::shared_ptr<ToolsController>>& controllers() {
-  static std::map<uint64_t, std::shared_ptr<ToolsController>> map;
-  return map;
-}
-
 }  // namespace
 
 std::optional<ResultsRecord> results_record(std::string_view collection) {
@@ -61,15 +56,6 @@ bool append_results(std::string_view collection, uint64_t window, uint64_t run, 
   kept.insert(kept.end(), std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
   return true;
 }
-
-std::shared_ptr<ToolsController> tools_controller(uint64_t window_key) {
-  auto it = controllers().find(window_key);
-  return it == controllers().end() ? nullptr : it->second;
-}
-void set_tools_controller(uint64_t window_key, std::shared_ptr<ToolsController> controller) {
-  controllers()[window_key] = std::move(controller);
-}
-void drop_tools_controller(uint64_t window_key) { controllers().erase(window_key); }
 
 ToolsController::ToolsController(ToolsHost& host, ui::ToolsState* tools, ui::ArchiveState* archive)
     : host_(host), tools_(tools), archive_(archive) {}
@@ -107,7 +93,9 @@ void ToolsController::wire() {
     };
   };
   QObject::connect(t, &ui::ToolsState::close, t, self(&ToolsController::close_panel));
-  QObject::connect(t, &ui::ToolsState::toolbar_refresh, t, [this] { host_.refresh_toolbars(); });
+  QObject::connect(t, &ui::ToolsState::toolbar_refresh, t, [weak = weak_from_this()] {
+    if (auto c = weak.lock()) c->host_.refresh_toolbars();
+  });
   QObject::connect(t, &ui::ToolsState::find_start, t, self(&ToolsController::start_find));
   QObject::connect(t, &ui::ToolsState::find_stop, t, self(&ToolsController::stop_find));
   QObject::connect(t, &ui::ToolsState::find_this_folder, t, self(&ToolsController::find_this_folder));

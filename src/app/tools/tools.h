@@ -270,9 +270,7 @@ class ToolsController : public std::enable_shared_from_this<ToolsController> {
   std::optional<ArchiveDraft> draft_;
 };
 
-// The controller of a window's tools (made by wire_tools), or null.
+// The controller of an open window's tools (made by wire_tools), or null.
 std::shared_ptr<ToolsController> tools_controller(uint64_t window_key);
-void set_tools_controller(uint64_t window_key, std::shared_ptr<ToolsController> controller);
-void drop_tools_controller(uint64_t window_key);
 
 }  // namespace orv::app

@@ -315,15 +315,16 @@ class WindowToolsHost : public ToolsHost {
   std::set<std::string> recycling_;
 };
 
-struct ToolsEntry {
+// The window's tools: the controller goes before the host it was made on.
+struct ToolsSlot {
   std::unique_ptr<WindowToolsHost> host;
+  std::shared_ptr<ToolsController> controller;
 };
-std::map<uint64_t, ToolsEntry>& hosts() {
-  static std::map<uint64_t, ToolsEntry> map;
-  return map;
-}
 
-std::shared_ptr<ToolsController> controller_of(WindowState& window) { return tools_controller(window.window_key); }
+std::shared_ptr<ToolsController> controller_of(WindowState& window) {
+  const ToolsSlot* tools = window.state_slots.find<ToolsSlot>();
+  return tools ? tools->controller : nullptr;
+}
 
 // The demo's selection: what the display has selected, else everything it shows.
 std::vector<std::string> demo_items(WindowState& window) {
@@ -402,13 +403,13 @@ void add_tool_demo_scenes() {
   add_demo_scene("sync-run-copies", [compare_then_sync](WindowState& w) { compare_then_sync(w, true); });
   add_demo_scene("zip", [](WindowState& w) {
     auto c = controller_of(w);
-    auto entry = hosts().find(w.window_key);
-    if (!c || entry == hosts().end()) return;
+    ToolsSlot* tools = w.state_slots.find<ToolsSlot>();
+    if (!c || !tools) return;
     // The first item of the folder, as if the user had selected it.
     auto items = demo_items(w);
-    if (!items.empty()) entry->second.host->chosen = {items.front()};
+    if (!items.empty()) tools->host->chosen = {items.front()};
     c->open_archive_dialog(w.active_display);
-    entry->second.host->chosen.clear();
+    tools->host->chosen.clear();
   });
 }
 
@@ -448,13 +449,7 @@ void wire_tools(const WindowRef& window) {
   auto controller = std::make_shared<ToolsController>(*host, globals->tools_state(), globals->archive_state());
   controller->wire();
   const uint64_t key = window->window_key;
-  set_tools_controller(key, controller);
-  hosts()[key] = ToolsEntry{std::move(host)};
-  // The controller and its host go with the window's engine.
-  QObject::connect(window->engine.get(), &QObject::destroyed, [key] {
-    drop_tools_controller(key);
-    hosts().erase(key);
-  });
+  w.state_slots.get<ToolsSlot>() = ToolsSlot{std::move(host), controller};
   // The filter buttons open the filter editor on the tool's rule; its "Use it" hands the rule back.
   auto* tools = globals->tools_state();
   auto edit_filter = [key](int purpose) {
@@ -524,11 +519,16 @@ void prompt_archive_password(WindowState& window, size_t display) {
   if (auto c = controller_of(window)) c->prompt_archive_password(display);
 }
 
+std::shared_ptr<ToolsController> tools_controller(uint64_t window_key) {
+  WindowRef window = window_by_key(window_key);
+  return window ? controller_of(*window) : nullptr;
+}
+
 void tools_job_event(WindowState& window, const jobs::JobEvent& event) {
   if (auto c = controller_of(window)) c->job_event(event);
-  auto entry = hosts().find(window.window_key);
-  if (const auto* finished = std::get_if<jobs::event::Finished>(&event); finished && entry != hosts().end())
-    entry->second.host->job_finished(finished->id);
+  ToolsSlot* tools = window.state_slots.find<ToolsSlot>();
+  if (const auto* finished = std::get_if<jobs::event::Finished>(&event); finished && tools)
+    tools->host->job_finished(finished->id);
 }
 
 }  // namespace orv::app

@@ -43,12 +43,11 @@ constexpr double kMinTreeWidth = 140;
 
 
 TreeControl& control(WindowState& w) {
-  if (!w.tree) w.tree = std::make_unique<TreeControl>();
-  return *w.tree;
+  return w.state_slots.get<TreeControl>();
 }
 
 // The side (0 or 1) that serves a display.
-size_t side_of(const WindowState& w, size_t display) { return w.tree_per_display && display >= 1 ? 1 : 0; }
+size_t side_of(const WindowState& w, size_t display) { return trees_per_display(w) && display >= 1 ? 1 : 0; }
 
 bool is_section_path(std::string_view path) {
   return path == "group:ftp" || path == "group:recent" || path == "group:favorites" || path.starts_with("group:ftp:");
@@ -194,9 +193,10 @@ std::shared_ptr<vfs::FolderWatch> tree_watch_box(vfs::FolderWatch watch) {
 }
 
 bool watched_now(WindowState& w, const std::string& key, uint64_t serial) {
-  if (!w.tree) return false;
-  auto it = w.tree->watches.find(key);
-  return it != w.tree->watches.end() && it->second.serial == serial;
+  const TreeControl* c = w.state_slots.find<TreeControl>();
+  if (!c) return false;
+  auto it = c->watches.find(key);
+  return it != c->watches.end() && it->second.serial == serial;
 }
 
 void start_tree_watch(WindowState& w, const std::string& key, const std::string& path) {
@@ -212,7 +212,7 @@ void start_tree_watch(WindowState& w, const std::string& key, const std::string&
         });
         if (!watching) return;  // the row goes without a watch, silently
         (void)post_to_window(window, [key, serial, box = tree_watch_box(std::move(*watching))](WindowState& w) {
-          if (watched_now(w, key, serial)) w.tree->watches[key].watch = box;
+          if (watched_now(w, key, serial)) control(w).watches[key].watch = box;
         });
       }))
     c.watches.erase(key);
@@ -258,11 +258,11 @@ TreeSide& tree_of_display(WindowState& w, size_t display) { return side(w, side_
 
 void apply_tree_per_display(WindowState& w) {
   TreeControl& c = control(w);
-  w.tree_per_display = tree_setting("tree.per_display");
+  c.per_display = tree_setting("tree.per_display");
   c.sides[0] = new_side(w);
   c.sides[1].reset();
-  if (w.tree_per_display && w.displays.size() > 1) c.sides[1] = new_side(w);
-  if (w.face) w.face->set_tree_per_display(w.tree_per_display);
+  if (c.per_display && w.displays.size() > 1) c.sides[1] = new_side(w);
+  if (w.face) w.face->set_tree_per_display(c.per_display);
   refresh_trees(w);
   sync_tree_to_pane(w);
 }
@@ -271,7 +271,7 @@ void sync_tree_to_pane(WindowState& w) {
   if (w.displays.empty()) return;
   control(w);
   std::vector<size_t> order;
-  if (w.tree_per_display && w.displays.size() > 1) {
+  if (trees_per_display(w) && w.displays.size() > 1) {
     order = {w.active_display == 0 ? size_t(1) : size_t(0), w.active_display};
   } else {
     order = {w.active_display};
@@ -329,7 +329,7 @@ void activate_tree_row(WindowState& w, size_t display, size_t row) {
   }
   s.tree.selected = row;
   refresh_trees(w);
-  const size_t target = w.tree_per_display ? std::min(display, w.displays.size() - 1) : w.active_display;
+  const size_t target = trees_per_display(w) ? std::min(display, w.displays.size() - 1) : w.active_display;
   open_location(w, target, path, HistoryMode::New);
 }
 
@@ -393,8 +393,9 @@ void collapse_all_tree_rows(WindowState& w, size_t display) {
 
 void take_tree_listing(uint64_t window_key, const std::string& path, std::vector<std::string> names) {
   WindowRef w = window_by_key(window_key);
-  if (!w || !w->tree) return;
-  TreeControl& c = *w->tree;
+  TreeControl* control = w ? w->state_slots.find<TreeControl>() : nullptr;
+  if (!control) return;
+  TreeControl& c = *control;
   // The tree that waits for this path.
   std::optional<size_t> display;
   for (size_t s = 0; s < 2 && !display; ++s)
@@ -514,8 +515,9 @@ void reveal_tree_row(WindowState& w, size_t display, size_t row, bool follow) {
 
 void apply_drive_list(const std::vector<TreeItem>& drives) {
   for (const WindowRef& w : all_windows()) {
-    if (!w->tree) continue;
-    for (auto& s : w->tree->sides)
+    TreeControl* c = w->state_slots.find<TreeControl>();
+    if (!c) continue;
+    for (auto& s : c->sides)
       if (s) update_tree_drives(s->tree, drives);
     refresh_trees(*w);
     // This PC lists the drives: a display showing it reads it again.
@@ -529,8 +531,9 @@ void apply_drive_list(const std::vector<TreeItem>& drives) {
 void refresh_ftp_trees() {
   const std::vector<FtpTreeItem> items = tree_setting("tree.ftp") ? ftp_tree_items() : std::vector<FtpTreeItem>{};
   for (const WindowRef& w : all_windows()) {
-    if (!w->tree) continue;
-    for (auto& s : w->tree->sides)
+    TreeControl* c = w->state_slots.find<TreeControl>();
+    if (!c) continue;
+    for (auto& s : c->sides)
       if (s) refresh_ftp_group(s->tree, items);
     refresh_trees(*w);
   }
@@ -586,8 +589,8 @@ void drag_tree_row(WindowState& w, size_t display, size_t row) {
 }
 
 void wire_tree(WindowState& w) {
-  w.tree_row_folder = [](WindowState& window, size_t display, size_t row) -> std::optional<std::string> {
-    if (!window.tree || display >= window.displays.size()) return std::nullopt;
+  w.state_slots.get<TreeRowFolders>().folder_of = [](WindowState& window, size_t display, size_t row) -> std::optional<std::string> {
+    if (!window.state_slots.find<TreeControl>() || display >= window.displays.size()) return std::nullopt;
     const TreeSide& s = tree_of_display(window, display);
     if (row >= s.tree.nodes.size()) return std::nullopt;
     return s.tree.nodes[row].path;
@@ -625,7 +628,7 @@ void wire_tree(WindowState& w) {
   };
   // A tree's display becomes the active one (trees per display only).
   auto activate = [](WindowState& w, size_t display) {
-    if (w.tree_per_display && display < w.displays.size() && display != w.active_display)
+    if (trees_per_display(w) && display < w.displays.size() && display != w.active_display)
       activate_display(w, display);
   };
   on(w, face, &ui::MainWindow::tree_row_clicked, [=](WindowState& w, int display, int row) {
@@ -650,7 +653,7 @@ void wire_tree(WindowState& w) {
     });
   });
   on(w, face, &ui::MainWindow::tree_width_changed, [](WindowState& w, double width) {
-    if (w.tree) w.tree->wanted_width = width;
+    if (TreeControl* c = w.state_slots.find<TreeControl>()) c->wanted_width = width;
   });
   ui::MainState* state = w.globals->main_state();
   on(w, state, &ui::MainState::tree_collapse_all, [=](WindowState& w, int display) {
@@ -681,8 +684,10 @@ void wire_tree(WindowState& w) {
   else
     c.wanted_width = w.face->tree_width();
   auto fit = [weak = w.weak_from_this()] {
-    if (WindowRef window = open_window_of(weak); window && window->view && window->tree)
-      window->face->set_tree_width(clamp_tree_width(window->tree->wanted_width, window->view->width()));
+    WindowRef window = open_window_of(weak);
+    const TreeControl* control = window ? window->state_slots.find<TreeControl>() : nullptr;
+    if (control && window->view)
+      window->face->set_tree_width(clamp_tree_width(control->wanted_width, window->view->width()));
   };
   if (w.view) {
     fit();
@@ -690,23 +695,25 @@ void wire_tree(WindowState& w) {
   }
   w.listeners.active_shown.push_back(sync_tree_to_pane);
   w.listeners.folders_changed.push_back([](WindowState& window, const FoldersChanged& changed) {
-    if (!window.tree) return;
+    TreeControl* c = window.state_slots.find<TreeControl>();
+    if (!c) return;
     if (!changed.renamed_from.empty()) {
-      for (auto& side : window.tree->sides)
+      for (auto& side : c->sides)
         if (side) rename_tree_path(side->tree, changed.renamed_from, changed.renamed_to);
       refresh_trees(window);
     }
     if (!changed.paths.empty()) queue_tree_relisting(window, changed.paths);
   });
   w.listeners.tree_row_edited.push_back([](WindowState& window, size_t side, size_t row) {
-    if (window.tree) reveal_tree_row(window, side, row, false);
+    if (window.state_slots.find<TreeControl>()) reveal_tree_row(window, side, row, false);
   });
   add_command(w, "tree.per_display", [](WindowState& window, const CommandCall&) { apply_tree_per_display(window); });
   // The favourites changed: the Favorites section shows them.
   add_command(w, "tree.favorites", [](WindowState& window, const CommandCall&) {
-    if (!window.tree || !tree_setting("tree.favorites")) return;
+    TreeControl* c = window.state_slots.find<TreeControl>();
+    if (!c || !tree_setting("tree.favorites")) return;
     const std::vector<TreeItem> items = favorite_tree_items();
-    for (auto& s : window.tree->sides)
+    for (auto& s : c->sides)
       if (s) set_group_items(s->tree, kFavoritesGroup, items);
     refresh_trees(window);
   });

@@ -47,7 +47,9 @@ struct TreeWatch {
 // At most this many expanded folders are watched (each watch holds a thread).
 inline constexpr size_t kMaxTreeWatches = 64;
 
+// The window's folder tree(s), kept in the window's slots.
 struct TreeControl {
+  bool per_display = false;  // a folder tree beside each display
   std::array<std::optional<TreeSide>, 2> sides;  // [0] the shared or first display's, [1] the second's
   std::array<ui::RecordListModel<ui::TreeRow>*, 2> models{};
   std::vector<std::string> relist_queue;
@@ -57,6 +59,12 @@ struct TreeControl {
   std::map<std::string, TreeWatch> watches;  // by path key
   uint64_t watch_serial = 0;
 };
+
+// Whether the window shows a folder tree beside each display.
+inline bool trees_per_display(const WindowState& window) {
+  const TreeControl* control = window.state_slots.find<TreeControl>();
+  return control && control->per_display;
+}
 
 // The settings the tree reads (from the store each time; default when unset).
 bool tree_setting(std::string_view key);

@@ -27,8 +27,8 @@ bool tree_key(WindowState& w, int display, const QString& key, bool ctrl, bool s
   if (menu_keys_first(w, key, ctrl, shift, alt) || run_hotkey(w, records::HotkeyScope::Tree, key, ctrl, shift, alt) ||
       menu_keys_press(w, key, ctrl, shift, alt))
     return true;
-  if (!w.tree) return false;
-  const size_t side = display >= 0 && w.tree_per_display ? std::min<size_t>(size_t(display), 1) : 0;
+  if (!w.state_slots.find<TreeControl>()) return false;
+  const size_t side = display >= 0 && trees_per_display(w) ? std::min<size_t>(size_t(display), 1) : 0;
   FolderTree& tree = tree_of_display(w, side).tree;
   if (tree.nodes.empty()) return false;
   const size_t n = tree.nodes.size();

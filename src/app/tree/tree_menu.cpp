@@ -84,7 +84,7 @@ namespace {
 void back_to_the_tree(WindowState& w, size_t display) {
   if (PopupMenuState* menu = shown_popup(w))
     menu->give_back = [display](WindowState& window) {
-      if (display == 0 || !window.tree_per_display)
+      if (display == 0 || !trees_per_display(window))
         window.face->set_tree_serial(window.face->tree_serial() + 1);
       else
         window.face->set_tree2_serial(window.face->tree2_serial() + 1);
@@ -105,7 +105,7 @@ namespace {
 void show_tree_context_menu(WindowState& w, size_t display, size_t row, double x, double y) {
   // A window not shown yet has no menu.
   if (!w.native_window || display >= 2 || w.displays.empty()) return;
-  if (w.tree_per_display && display < w.displays.size() && display != w.active_display) activate_display(w, display);
+  if (trees_per_display(w) && display < w.displays.size() && display != w.active_display) activate_display(w, display);
   const auto& nodes = tree_of_display(w, display).tree.nodes;
   if (row >= nodes.size()) return;
   const std::string path = nodes[row].path;

@@ -2,7 +2,6 @@
 
 #include <QTimer>
 #include <atomic>
-#include <map>
 #include <memory>
 #include <variant>
 
@@ -60,11 +59,10 @@ uint64_t& check_serial() {
   return serial;
 }
 
-// The release each window's panel offers now (its "See what's new" and "Update now").
-std::map<uint64_t, Release>& offered_releases() {
-  static std::map<uint64_t, Release> offered;
-  return offered;
-}
+// The release the window's panel offers now (its "See what's new" and "Update now").
+struct OfferedRelease {
+  Release release;
+};
 
 std::optional<std::string>& version_override() {
   static std::optional<std::string> version;
@@ -191,7 +189,7 @@ void show_release_in_dialog(WindowState& w, const Release& r) {
     s.text += text_of(ORV_N(" Update now downloads it while you work, then asks to restart."));
     s.can_update = true;
   }
-  offered_releases()[w.window_key] = r;
+  w.state_slots.get<OfferedRelease>().release = r;
   show_update_dialog(w, s);
 }
 
@@ -256,7 +254,7 @@ std::string update_progress_name() {
 
 void reset_update_progress_for_testing() {
   progress_state() = UpdateIdle{};
-  offered_releases().clear();
+  for (const WindowRef& w : all_windows()) w->state_slots.drop<OfferedRelease>();
 }
 
 void check_for_updates(WindowState& w, bool quiet) {
@@ -337,7 +335,7 @@ void close_update_dialog(WindowState& w) {
   ui::UpdateState* u = w.globals->update_state();
   if (!u->open()) return;
   u->set_open(false);
-  offered_releases().erase(w.window_key);
+  w.state_slots.drop<OfferedRelease>();
   // An overlay beneath (the about box, the start page) takes the keyboard back.
   if (w.globals->about_state()->open() || w.globals->start_state()->open()) {
     ui::UiRevision* r = w.globals->ui_revision();
@@ -413,13 +411,13 @@ void wire_updates(WindowState& w) {
   on(w, u, &ui::UpdateState::close, [](WindowState& win) { close_update_dialog(win); });
   on(w, u, &ui::UpdateState::check, [](WindowState& win) { check_for_updates(win, false); });
   on(w, u, &ui::UpdateState::open_link, [](WindowState& win) {
-    auto it = offered_releases().find(win.window_key);
-    if (it != offered_releases().end() && web_page_address(it->second.page)) shell::shell_open(it->second.page);
+    const OfferedRelease* offered = win.state_slots.find<OfferedRelease>();
+    if (offered && web_page_address(offered->release.page)) shell::shell_open(offered->release.page);
   });
   on(w, u, &ui::UpdateState::download, [](WindowState& win) {
-    auto it = offered_releases().find(win.window_key);
-    if (it == offered_releases().end() || !win.globals->update_state()->can_update()) return close_update_dialog(win);
-    const Release release = it->second;
+    const OfferedRelease* offered = win.state_slots.find<OfferedRelease>();
+    if (!offered || !win.globals->update_state()->can_update()) return close_update_dialog(win);
+    const Release release = offered->release;
     close_update_dialog(win);
     download_update(win, release);
   });

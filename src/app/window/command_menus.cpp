@@ -1,7 +1,6 @@
 #include "app/window/command_menus.h"
 
 #include <QPointer>
-#include <map>
 
 #include "app/window/display_rows.h"
 #include "app/window/popup_menu.h"
@@ -18,15 +17,10 @@ struct MenuSlot {
   std::vector<std::function<void(WindowState&)>> actions;
 };
 
-std::map<uint64_t, MenuSlot>& menu_slots() {
-  static std::map<uint64_t, MenuSlot> s;
-  return s;
-}
-
 MenuSlot* open_slot(WindowState& w) {
-  auto it = menu_slots().find(w.window_key);
-  if (it == menu_slots().end() || !popup_menu_shows(w, it->second.model)) return nullptr;
-  return &it->second;
+  MenuSlot* slot = w.state_slots.find<MenuSlot>();
+  if (!slot || !popup_menu_shows(w, slot->model)) return nullptr;
+  return slot;
 }
 
 void choose_action_row(WindowState& w, int row) {
@@ -43,7 +37,7 @@ void choose_action_row(WindowState& w, int row) {
 
 void show_action_menu(WindowState& w, std::vector<ActionRow> rows, double x, double y, int menu_bar_menu,
                       int highlight) {
-  MenuSlot& slot = menu_slots()[w.window_key];
+  MenuSlot& slot = w.state_slots.get<MenuSlot>();
   if (slot.model) slot.model->deleteLater();
   std::vector<ui::MenuRow> shown;
   slot.actions.clear();
@@ -58,20 +52,15 @@ void show_action_menu(WindowState& w, std::vector<ActionRow> rows, double x, dou
 }
 
 void close_action_menu(WindowState& w, bool restore_focus) {
-  auto it = menu_slots().find(w.window_key);
-  if (it != menu_slots().end()) {
-    it->second.actions.clear();
-    if (it->second.model && w.face->popup_rows() == it->second.model.data()) {
+  if (MenuSlot* slot = w.state_slots.find<MenuSlot>()) {
+    slot->actions.clear();
+    if (slot->model && w.face->popup_rows() == slot->model.data()) {
       w.face->set_popup_menu_open(false);
       w.face->set_open_menu(-1);
       w.face->set_completion_row(-1);
     }
   }
   if (restore_focus) ui::request_list_focus(w.face);
-}
-
-void wire_action_menus(WindowState& w) {
-  QObject::connect(w.engine.get(), &QObject::destroyed, [key = w.window_key] { menu_slots().erase(key); });
 }
 
 }  // namespace orv::app

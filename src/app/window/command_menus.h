@@ -24,7 +24,4 @@ void show_action_menu(WindowState& window, std::vector<ActionRow> rows, double x
 // Closes it; the list takes the keyboard back when `restore_focus`.
 void close_action_menu(WindowState& window, bool restore_focus);
 
-// Forgets the window's menu when the window goes.
-void wire_action_menus(WindowState& window);
-
 }  // namespace orv::app

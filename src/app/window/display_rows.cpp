@@ -186,10 +186,10 @@ DisplayRowData build_display_row(WindowState& w, size_t display) {
   d.free_text = q(tab.status.free_text);
   d.used_fraction = double(tab.status.used_fraction);
   d.format_source = q(format_source_words(tab.format_source, tab.format_origin, tab.format_kind, tab.format_changed));
-  if (!w.typed.text.empty() && w.typed.display == display) {
-    d.typed_text = q(w.typed.text);
-    d.typed_action = q(i18n::translate("", w.typed.path_like() ? "Go" : "Find"));
-    d.typed_no_match = w.typed.no_match;
+  if (const TypedText* typed = w.state_slots.find<TypedText>(); typed && !typed->text.empty() && typed->display == display) {
+    d.typed_text = q(typed->text);
+    d.typed_action = q(i18n::translate("", typed->path_like() ? "Go" : "Find"));
+    d.typed_no_match = typed->no_match;
   }
 
   if (tab.rename.entry) {

@@ -13,6 +13,21 @@
 
 namespace orv::app {
 
+// The text typed into a display's file list to find a name, or a path to go
+// to (a slot of the window: the list's keys type it); the display's
+// find-in-folder bar shows it.
+struct TypedText {
+  std::string text;
+  std::optional<int64_t> last_key;  // steady ms of the last added text
+  size_t display = 0;
+  bool no_match = false;  // the last search found no name
+  std::unique_ptr<QTimer> timer;  // empties a text that isn't a path
+  // A path is typed: "%", "/" or "\" first, or ":" second.
+  bool path_like() const {
+    return !text.empty() && (text[0] == '%' || text[0] == '/' || text[0] == '\\' || (text.size() >= 2 && text[1] == ':'));
+  }
+};
+
 // The fields of a display row besides its rows and images models.
 struct DisplayRowData {
   int display = 0;

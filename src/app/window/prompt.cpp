@@ -1,6 +1,5 @@
 #include "app/window/prompt.h"
 
-#include <map>
 
 #include <QQuickItem>
 
@@ -22,16 +21,11 @@ struct Pending {
   bool waiting = false;
 };
 
-std::map<uint64_t, Pending>& pending() {
-  static std::map<uint64_t, Pending> map;
-  return map;
-}
-
 }  // namespace
 
 void open_window_prompt_later(WindowState& w, const WindowPrompt& p, WindowPromptLaterAnswer answer) {
   static uint64_t serial = 0;
-  Pending& slot = pending()[w.window_key];
+  Pending& slot = w.state_slots.get<Pending>();
   slot = Pending{std::move(answer), ++serial, false};
   ui::MainState* state = w.globals->main_state();
   state->set_prompt_password(p.password);
@@ -58,43 +52,41 @@ void open_window_prompt(WindowState& w, const WindowPrompt& p, WindowPromptAnswe
 }
 
 void window_prompt_done(WindowState& w, bool accepted) {
-  auto it = pending().find(w.window_key);
-  if (it == pending().end() || !it->second.answer) return;
+  Pending* pending = w.state_slots.find<Pending>();
+  if (!pending || !pending->answer) return;
   ui::MainState* state = w.globals->main_state();
   auto close = [state] {
     state->set_prompt_text({});  // a typed password goes with the prompt
     state->set_prompt_open(false);
   };
   if (!accepted) {
-    pending().erase(it);
+    w.state_slots.drop<Pending>();
     close();
     return;
   }
-  if (it->second.waiting) return;  // one try at a time
+  if (pending->waiting) return;  // one try at a time
   const std::string typed = state->prompt_text().toStdString();
   const std::string text = state->prompt_password() ? typed : std::string(core::trim_white(typed));
-  it->second.waiting = true;
+  pending->waiting = true;
   state->set_prompt_error({});
-  const uint64_t serial = it->second.serial;
-  WindowPromptLaterAnswer answer = it->second.answer;  // the answer may open the next question
+  const uint64_t serial = pending->serial;
+  WindowPromptLaterAnswer answer = pending->answer;  // the answer may open the next question
   answer(w, text, state->prompt_remember(), [serial, close](WindowState& window, PromptResult result) {
-    auto again = pending().find(window.window_key);
-    if (again == pending().end() || again->second.serial != serial) return;  // cancelled or replaced
+    Pending* again = window.state_slots.find<Pending>();
+    if (!again || again->serial != serial) return;  // cancelled or replaced
     ui::MainState* s = window.globals->main_state();
-    again->second.waiting = false;
+    again->waiting = false;
     if (result) {
       // Never empty: the dialog takes a new error as the end of the try.
       s->set_prompt_error(result->empty() ? QStringLiteral(" ") : qs(*result));
       return;
     }
-    pending().erase(again);
+    window.state_slots.drop<Pending>();
     close();
   });
 }
 
 void wire_window_prompt(WindowState& w) {
-  pending().erase(w.window_key);
-  QObject::connect(w.engine.get(), &QObject::destroyed, [key = w.window_key] { pending().erase(key); });
   on(w, w.globals->main_state(), &ui::MainState::prompt_done, window_prompt_done);
 }
 

@@ -80,6 +80,7 @@ void release_ui(WindowState& w, bool now) {
   if (w.notice.timer) w.notice.timer->stop();
   w.viewer.reset();
   w.pictures.reset();
+  w.state_slots.clear();
   if (w.view) {
     w.view->hide();
     if (now)

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/tab/tab.h"
+#include "app/window/window_slots.h"
 #include "shell/places.h"
 #include "shell/window.h"
 
@@ -32,7 +33,6 @@ namespace orv::app {
 
 class ViewerController;
 class PictureWindowSlot;
-struct TreeControl;
 struct WindowPictures;
 struct CommandRegistry;
 
@@ -114,20 +114,6 @@ struct WindowListeners {
   WindowListenerList<> preferences_applied;       // saved preferences took effect: bars read them again
 };
 
-// The text typed into a display's file list to find a name, or a path to go
-// to; the display's find-in-folder bar shows it.
-struct TypedText {
-  std::string text;
-  std::optional<int64_t> last_key;  // steady ms of the last added text
-  size_t display = 0;
-  bool no_match = false;  // the last search found no name
-  std::unique_ptr<QTimer> timer;  // empties a text that isn't a path
-  // A path is typed: "%", "/" or "\" first, or ":" second.
-  bool path_like() const {
-    return !text.empty() && (text[0] == '%' || text[0] == '/' || text[0] == '\\' || (text.size() >= 2 && text[1] == ':'));
-  }
-};
-
 struct WindowState : std::enable_shared_from_this<WindowState> {
   WindowState() = default;
   WindowState(const WindowState&) = delete;
@@ -151,13 +137,10 @@ struct WindowState : std::enable_shared_from_this<WindowState> {
   size_t active_display = 0;
   bool vertical = false;
   bool tree_shown = true;
-  bool tree_per_display = false;  // a folder tree beside each display
   float split = 0.5f;
   std::vector<shell::Place> places;
   std::vector<uint64_t> recent_tab_ids;  // most recently used first
-  std::vector<uint64_t> switcher_tabs;   // the tab of each row of the open tab switcher
   std::vector<ClosedTab> closed_tabs;    // oldest first
-  bool nav_lock = false, nav_lock_busy = false;
   bool next_job_paused = false;  // the next job the window queues is held paused from its start
   std::shared_ptr<PopupMenuState> popup;     // the window's one popup menu
   std::shared_ptr<AddressState> address;     // path box completions
@@ -165,7 +148,6 @@ struct WindowState : std::enable_shared_from_this<WindowState> {
   NoticeState notice;
   std::unique_ptr<QTimer> thumb_timer;  // asks for the visible thumbnails 40 ms after the last change
   std::shared_ptr<WindowPictures> item_pictures;  // what the window's image provider shows
-  std::shared_ptr<TreeControl> tree;              // the folder tree(s)
   std::unique_ptr<QTimer> snapshot_timer;
 
   // The preview pane and the picture window. Features own these: a shared
@@ -177,23 +159,13 @@ struct WindowState : std::enable_shared_from_this<WindowState> {
   // first that takes the key ends the search.
   std::vector<std::function<bool(WindowState&, int, const QString&, bool, bool, bool)>> display_keys;
 
-  // The menu bar's part of every key of the lists and the tree: `first`
-  // before any other handler (a modifier alone, F10, its open menu: true when
-  // taken), `press` after the user's hotkeys (Alt with an access letter).
-  struct MenuKeys {
-    std::function<bool(WindowState&, const QString&, bool, bool, bool)> first;
-    std::function<bool(WindowState&, const QString&, bool, bool, bool)> press;
-  } menu_keys;
-
-  // The folder of a row of a display's folder tree (none: no such row), for
-  // what is dropped onto it; the tree sets it when it is wired.
-  std::function<std::optional<std::string>(WindowState&, size_t display, size_t row)> tree_row_folder;
-
   // The commands the window's features run for each other and the user.
   std::shared_ptr<CommandRegistry> commands;
   WindowListeners listeners;
-  TypedText typed;
 
+  // What each feature keeps for this window (window_slots.h); destroyed when
+  // the window releases its UI, before its engine.
+  WindowSlots state_slots;
 };
 
 using WindowRef = std::shared_ptr<WindowState>;

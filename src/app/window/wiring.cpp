@@ -24,11 +24,19 @@ void add_display_key_handler(WindowState& window,
 }
 
 bool menu_keys_first(WindowState& w, const QString& key, bool ctrl, bool shift, bool alt) {
-  return w.menu_keys.first && w.menu_keys.first(w, key, ctrl, shift, alt);
+  const MenuBarKeys* keys = w.state_slots.find<MenuBarKeys>();
+  return keys && keys->first && keys->first(w, key, ctrl, shift, alt);
 }
 
 bool menu_keys_press(WindowState& w, const QString& key, bool ctrl, bool shift, bool alt) {
-  return w.menu_keys.press && w.menu_keys.press(w, key, ctrl, shift, alt);
+  const MenuBarKeys* keys = w.state_slots.find<MenuBarKeys>();
+  return keys && keys->press && keys->press(w, key, ctrl, shift, alt);
+}
+
+std::optional<std::string> tree_row_folder(WindowState& w, size_t display, size_t row) {
+  const TreeRowFolders* rows = w.state_slots.find<TreeRowFolders>();
+  if (!rows || !rows->folder_of) return std::nullopt;
+  return rows->folder_of(w, display, row);
 }
 
 }  // namespace orv::app

@@ -16,6 +16,8 @@
 #pragma once
 #include <QObject>
 #include <functional>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "app/window/window_state.h"
@@ -50,9 +52,25 @@ void answer(WindowState& window, Sender* sender, void (Sender::*setter)(std::fun
 void add_display_key_handler(WindowState& window,
                              std::function<bool(WindowState&, int, const QString&, bool, bool, bool)> handler);
 
-// The menu bar's part of a key (see WindowState::menu_keys); false without a menu bar.
+// The menu bar's part of every key of the lists and the tree: `first`
+// before any other handler (a modifier alone, F10, its open menu: true when
+// taken), `press` after the user's hotkeys (Alt with an access letter). The
+// menu bar puts it in the window's slots when it is wired.
+struct MenuBarKeys {
+  std::function<bool(WindowState&, const QString&, bool, bool, bool)> first;
+  std::function<bool(WindowState&, const QString&, bool, bool, bool)> press;
+};
+// The menu bar's part of a key; false without a menu bar.
 bool menu_keys_first(WindowState& window, const QString& key, bool ctrl, bool shift, bool alt);
 bool menu_keys_press(WindowState& window, const QString& key, bool ctrl, bool shift, bool alt);
+
+// The folder of a row of a display's folder tree (none: no such row), for
+// what is dropped onto it; the tree puts it in the window's slots when it is wired.
+struct TreeRowFolders {
+  std::function<std::optional<std::string>(WindowState&, size_t display, size_t row)> folder_of;
+};
+// The folder of that row; none without a tree.
+std::optional<std::string> tree_row_folder(WindowState& window, size_t display, size_t row);
 
 // Tells every listener of one of the window's lists, in the order they
 // joined (one that joins meanwhile is told too).

@@ -9,7 +9,7 @@
 
 #include "app/base/choice_menu_rows.h"
 #include "app/display/property_values.h"
-#include "app/hooks.h"
+#include "app/own_values.h"
 #include "app/metadata/metadata_text.h"
 #include "app/unit/window_fixture.h"
 #include "app/viewer/custom_props.h"

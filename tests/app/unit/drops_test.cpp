@@ -24,6 +24,7 @@
 #include "app/window/commands.h"
 #include "app/window/prompt.h"
 #include "app/window/window_list.h"
+#include "app/window/wiring.h"
 #include "core/path.h"
 #include "vfs/listing.h"
 #include "shell/drag_drop.h"
@@ -404,11 +405,11 @@ TEST_F(Drops, TabsCrumbsAndTheTreeTakeDropsAndAHoveredTabBecomesCurrent) {
   EXPECT_EQ(std::tuple(probe->hit_b(), probe->hit_c(), probe->hit_a()), std::tuple(5, 1, before_last));
   drag_leave_window(*w);
   // A tree row stands for its folder; a row past the last, nothing.
-  ASSERT_TRUE(w->tree_row_folder);
+  ASSERT_TRUE(w->state_slots.find<TreeRowFolders>());
   std::optional<int> tree_row;
   ASSERT_TRUE(wait_for([&] {
     for (int r = 0; r < 2000 && !tree_row; ++r)
-      if (auto folder = w->tree_row_folder(*w, 0, size_t(r)); folder && core::path_key(*folder) == core::path_key(src_.win()))
+      if (auto folder = tree_row_folder(*w, 0, size_t(r)); folder && core::path_key(*folder) == core::path_key(src_.win()))
         tree_row = r;
     return tree_row.has_value();
   }));
@@ -428,7 +429,7 @@ TEST_F(Drops, ATreeRowUnderTheDragPutsItsDisplaysTreeInUse) {
     std::optional<std::pair<int, QPointF>> found;
     EXPECT_TRUE(wait_for([&] {
       for (int r = 0; r < 2000; ++r) {
-        auto f = w->tree_row_folder(*w, display, size_t(r));
+        auto f = tree_row_folder(*w, display, size_t(r));
         if (!f) break;
         if (core::path_key(*f) != core::path_key(folder)) continue;
         if (auto at = place_point(*w, 4, int(display), r))
@@ -467,7 +468,7 @@ TEST_F(Drops, ATreeRowUnderTheDragPutsItsDisplaysTreeInUse) {
   // One tree for both displays: hovering it leaves the active display alone.
   ASSERT_TRUE(set_setting_bool("tree.per_display", false));
   apply_tree_per_display(*w);
-  ASSERT_FALSE(w->tree_per_display);
+  ASSERT_FALSE(trees_per_display(*w));
   const auto shared_place = tree_place(0, dst_.win());
   ASSERT_TRUE(shared_place);
   const QPointF shared = shared_place->second;

@@ -13,7 +13,7 @@
 #include "app/base/ui_thread.h"
 #include "app/display/navigation.h"
 #include "app/ftp_log/ftp_log.h"
-#include "app/hooks.h"
+#include "app/ftp_log_lines.h"
 #include "app/unit/window_fixture.h"
 #include "app/base/remote_sign_in.h"
 #include "app/base/sign_in.h"

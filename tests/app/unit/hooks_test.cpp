@@ -3,7 +3,8 @@
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
-#include "app/hooks.h"
+#include "app/ftp_log_lines.h"
+#include "app/server_keepalive.h"
 #include "app/base/job_engine.h"
 #include "app/base/sign_in.h"
 #include "app/base/ui_thread.h"

@@ -413,7 +413,7 @@ TEST_F(NamingWindow, RenamingAFolderInTheTree) {
   dir_.mkdir("old/inner");
   dir_.write("taken", "x");
   WindowRef w = open(dir_.win_path("old\\inner"));
-  ASSERT_TRUE(w && w->tree);
+  ASSERT_TRUE(w && w->state_slots.find<TreeControl>());
   auto row_of = [&](const std::string& path) -> std::optional<size_t> {
     const FolderTree& t = tree_of_display(*w, 0).tree;
     for (size_t i = 0; i < t.nodes.size(); ++i)

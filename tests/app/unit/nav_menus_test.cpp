@@ -117,8 +117,13 @@ TEST_F(NavMenus, TheLockedOtherDisplayFollowsIntoAndOutOfFolders) {
   open_location(*w, 0, p("A/B"), HistoryMode::New);
   EXPECT_EQ(at(*w, 1), p("X"));
   go_up(*w, 0);
+  const auto locked = [&] {
+    CommandState s;
+    command_state(*w, "nav.lock", s);
+    return s.checked;
+  };
   run_command(*w, "nav.lock");
-  ASSERT_TRUE(w->nav_lock);
+  ASSERT_TRUE(locked());
   open_location(*w, 0, p("A/B/C"), HistoryMode::New);
   EXPECT_EQ(at(*w, 1), p("X/B/C"));
   // The follower's own move is not followed back.
@@ -131,7 +136,7 @@ TEST_F(NavMenus, TheLockedOtherDisplayFollowsIntoAndOutOfFolders) {
   open_location(*w, 0, p("X"), HistoryMode::New);  // unrelated: stays
   EXPECT_EQ(at(*w, 1), p("X/B/C"));
   run_command(*w, "nav.lock");
-  EXPECT_FALSE(w->nav_lock);
+  EXPECT_FALSE(locked());
 }
 
 TEST_F(NavMenus, TabMenuRowsAndWhenTheyAreDisabled) {

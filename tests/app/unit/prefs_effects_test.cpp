@@ -132,8 +132,8 @@ std::vector<Row> rows() {
       {"jobs.bar", false, nullptr, "read as the jobs bar is built (jobs_window.cpp)"},
       {"ftp.connections", 0,
        [](const test::TempDir&) { return std::to_string(jobs::transfer_limit()); }},
-      {"ftp.keepalive", false, nullptr, "read by the keep-alive of servers (hooks.cpp)"},
-      {"ftp.keepalive.every", 3, nullptr, "read by the keep-alive of servers (hooks.cpp)"},
+      {"ftp.keepalive", false, nullptr, "read by the keep-alive of servers (server_keepalive.cpp)"},
+      {"ftp.keepalive.every", 3, nullptr, "read by the keep-alive of servers (server_keepalive.cpp)"},
       {"confirm.recycle", false, nullptr, "the delete question (jobs_window_test.cpp)"},
       {"confirm.each", true, nullptr, "the delete question (jobs_window_test.cpp)"},
       {"hide.always", "*.tmp", in_window([](WindowState& w) {

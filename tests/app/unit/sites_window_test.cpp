@@ -12,7 +12,7 @@
 #include <iterator>
 #include <gtest/gtest.h>
 
-#include "app/hooks.h"
+#include "app/ftp_log_lines.h"
 #include "app/base/remote_sign_in.h"
 #include "app/base/settings.h"
 #include "app/base/sign_in.h"

@@ -10,7 +10,6 @@
 
 #include "app/base/collections.h"
 #include "app/base/drives.h"
-#include "app/hooks.h"
 #include "app/base/labels.h"
 #include "app/display/pictures.h"
 #include "app/base/settings.h"

@@ -10,7 +10,7 @@
 #include "app/base/ui_thread.h"
 #include "app/tab/rows.h"
 #include "app/window/window_list.h"
-#include "remote/hooks.h"
+#include "remote/sign_in_and_transcript.h"
 #include "remote/pool.h"
 #include "ui/record_model.h"
 #include "ui/records_gen.h"

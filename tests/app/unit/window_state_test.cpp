@@ -1,9 +1,12 @@
 // A main window's own record on the offscreen platform: what a session
 // opens, window keys, tabs and their snapshots, results applied only to the
 // newest read of a tab that is still there, the selection a read in place
-// keeps, the notice bar, and the status texts of a tab.
+// keeps, the notice bar, the status texts of a tab, and the slots in which
+// features keep their state in the window.
 #include <QCoreApplication>
 #include <QTest>
+#include <string>
+#include <vector>
 #include <gtest/gtest.h>
 
 #include "app/startup.h"
@@ -16,6 +19,7 @@
 #include "app/window/window.h"
 #include "app/window/window_list.h"
 #include "app/window/window_notices.h"
+#include "app/window/window_slots.h"
 #include "core/format.h"
 #include "store/store.h"
 #include "support/temp_dir.h"
@@ -154,6 +158,78 @@ TEST_F(WindowRecord, KeysAndTabIdsOnlyGrow) {
   const TabRef t1 = create_tab("C:\\x");
   const TabRef t2 = create_tab("C:\\x");
   EXPECT_EQ(t2->id, t1->id + 1);
+}
+
+// A feature's state as the window keeps it: it counts the ones alive and
+// notes, as it goes, whether its window still had the text slot. Each test
+// has its own kind (Tag), so windows that other tests closed count apart.
+template <int Tag>
+struct Counted {
+  static inline int alive = 0;
+  static inline std::vector<std::string> gone;
+  int value = 0;
+  WindowSlots* owner = nullptr;
+  Counted() { ++alive; }
+  ~Counted() {
+    --alive;
+    gone.push_back(owner && owner->find<std::string>() ? "counted, text still there" : "counted");
+  }
+};
+
+TEST(WindowSlots, MadeOnFirstUseOnePerTypeDroppedAloneLastMadeGoesFirst) {
+  using CountedSlot = Counted<1>;
+  {
+    WindowSlots held;
+    EXPECT_EQ(held.find<CountedSlot>(), nullptr);
+    EXPECT_EQ(CountedSlot::alive, 0);
+    CountedSlot& made = held.get<CountedSlot>();
+    made.value = 7;
+    made.owner = &held;
+    EXPECT_EQ(&held.get<CountedSlot>(), &made);
+    EXPECT_EQ(held.find<CountedSlot>(), &made);
+    EXPECT_EQ(CountedSlot::alive, 1);
+    held.get<std::string>() = "text";  // another type, a slot of its own
+    EXPECT_EQ(held.get<CountedSlot>().value, 7);
+    held.drop<CountedSlot>();
+    EXPECT_EQ(CountedSlot::alive, 0);
+    EXPECT_EQ(held.find<CountedSlot>(), nullptr);
+    ASSERT_NE(held.find<std::string>(), nullptr);
+    EXPECT_EQ(*held.find<std::string>(), "text");
+    EXPECT_EQ(held.get<CountedSlot>().value, 0);  // made afresh
+    held.get<CountedSlot>().owner = &held;
+    held.drop<int>();  // none made: nothing happens
+    EXPECT_EQ(CountedSlot::alive, 1);
+  }
+  // Made after the text, the counted slot went first, the text still there;
+  // made before it, the counted slot goes last.
+  {
+    WindowSlots held;
+    held.get<CountedSlot>().owner = &held;
+    held.get<std::string>() = "made after";
+  }
+  EXPECT_EQ(CountedSlot::alive, 0);
+  EXPECT_EQ(CountedSlot::gone,
+            (std::vector<std::string>{"counted, text still there", "counted, text still there", "counted"}));
+}
+
+TEST_F(WindowRecord, AFeaturesSlotIsItsWindowsOwnAndGoesWithIt) {
+  using CountedSlot = Counted<2>;
+  WindowRef a = open(std::nullopt, dir_.win());
+  WindowRef b = open(std::nullopt, dir_.win());
+  ASSERT_TRUE(a && b);
+  a->state_slots.get<CountedSlot>().value = 1;
+  EXPECT_EQ(b->state_slots.find<CountedSlot>(), nullptr);
+  b->state_slots.get<CountedSlot>().value = 2;
+  EXPECT_EQ(a->state_slots.get<CountedSlot>().value, 1);
+  EXPECT_EQ(CountedSlot::alive, 2);
+  a->view->close();
+  a.reset();
+  EXPECT_TRUE(QTest::qWaitFor([] { return CountedSlot::alive == 1; }, 20000));
+  EXPECT_EQ(b->state_slots.get<CountedSlot>().value, 2);
+  WindowRef c = open(std::nullopt, dir_.win());
+  ASSERT_TRUE(c);
+  EXPECT_EQ(c->state_slots.find<CountedSlot>(), nullptr);  // nothing of the closed window's
+  EXPECT_EQ(c->state_slots.get<CountedSlot>().value, 0);
 }
 
 TEST(TabModel, TrailKeptOnlyAlongTheWayBack) {

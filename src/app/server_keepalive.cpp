@@ -1,37 +1,22 @@
-#include "app/hooks.h"
+#include "app/server_keepalive.h"
 
-#include <QElapsedTimer>
-#include <algorithm>
-#include <deque>
+#include <optional>
 #include <set>
+#include <string>
 #include <tuple>
 
 #include "app/base/prefs.h"
 #include "app/base/ui_thread.h"
-#include "app/window/window.h"
 #include "app/window/window_list.h"
+#include "app/window/window_state.h"
 #include "core/path.h"
-#include "jobs/metadata_stream.h"
 #include "remote/limits.h"
 #include "remote/pool.h"
-#include "shell/places.h"
-#include "sys/paths.h"
 
 namespace orv::app {
 namespace {
 
 std::optional<int64_t> g_last_pass;  // UI thread
-
-// A deque: the line past the 1,000th pushes the oldest out at no cost.
-std::deque<remote::RemoteLogLine>& log_lines() {
-  static std::deque<remote::RemoteLogLine> lines;
-  return lines;
-}
-
-std::function<void()>& log_listener() {
-  static std::function<void()> listener;
-  return listener;
-}
 
 }  // namespace
 
@@ -84,28 +69,5 @@ void start_keepalive_timer() {
   keep_timer(TimerSlot::KeepAlive, repeating_timer(15000, [] { ftp_keepalive_tick(remote::monotonic_ms()); }));
   ftp_keepalive_tick(remote::monotonic_ms());
 }
-
-void install_custom_value_providers(const store::Store& store) {
-  jobs::set_own_values_fallback(jobs::store_own_values_fallback(store));
-}
-
-const std::deque<remote::RemoteLogLine>& ftp_log() { return log_lines(); }
-
-void receive_remote_log_line(remote::RemoteLogLine line) {
-  auto& lines = log_lines();
-  lines.push_back(std::move(line));
-  while (lines.size() > 1000) lines.pop_front();
-  if (log_listener()) log_listener()();
-}
-
-void install_transcript_receiver() {
-  remote::set_transcript_receiver([](remote::RemoteLogLine line) {
-    post_to_ui([line = std::move(line)]() mutable { receive_remote_log_line(std::move(line)); });
-  });
-}
-
-void set_ftp_log_listener(std::function<void()> listener) { log_listener() = std::move(listener); }
-
-void clear_ftp_log_lines() { log_lines().clear(); }
 
 }  // namespace orv::app

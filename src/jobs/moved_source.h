@@ -1,6 +1,7 @@
-// Removing the source of a moved file: tried for about two seconds while it
-// is in use (a lack of permission is not waited for), then the reason it
-// stays, naming the programs that hold it open when there are any.
+// Removing the source of a file moved by copying (the last step of such a
+// move): tried for about two seconds while it is in use (a lack of
+// permission is not waited for), then the reason it stays, naming the
+// programs that hold it open when there are any.
 #pragma once
 #include <optional>
 #include <string>

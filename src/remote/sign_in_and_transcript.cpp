@@ -1,4 +1,4 @@
-#include "remote/hooks.h"
+#include "remote/sign_in_and_transcript.h"
 
 #include <chrono>
 #include <mutex>

@@ -1,4 +1,4 @@
-#include "jobs/copyback.h"
+#include "jobs/moved_source.h"
 
 #include <chrono>
 #include <thread>
