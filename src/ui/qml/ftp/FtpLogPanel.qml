@@ -94,6 +94,21 @@ Rectangle {
             cacheBuffer: 0
             reuseItems: true
             model: FtpLogState.rows
+            // New lines go on top. A list shown from its top keeps showing the
+            // newest: the view takes the insert in at once and goes back to its
+            // top, where it would otherwise keep its old first row in place at
+            // its next layout and drift down with every piece of a burst.
+            property bool keep_top: true
+            Connections {
+                target: FtpLogState.rows
+                function onRowsAboutToBeInserted() { lines.keep_top = lines.atYBeginning }
+                function onRowsInserted() {
+                    if (!lines.keep_top)
+                        return
+                    lines.forceLayout()
+                    lines.positionViewAtBeginning()
+                }
+            }
             delegate: FtpLogLine {
                 required time
                 required server
