@@ -173,15 +173,7 @@ class LanguageRestart(AccessTest):
 
     def app_of(self, pid):
         def look():
-            desktop = self.pyatspi.Registry.getDesktop(0)
-            for i in range(desktop.childCount):
-                app = desktop.getChildAtIndex(i)
-                try:
-                    if app is not None and "orvanel" in (app.name or "").lower() and app.get_process_id() == pid:
-                        return app
-                except Exception:
-                    continue
-            return None
+            return uitest.application_on_the_bus(self.pyatspi, "orvanel", pid)
         self.app = until(look, 90, "the program on the accessibility bus")
         return self.app
 

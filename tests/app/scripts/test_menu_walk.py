@@ -782,15 +782,7 @@ class MenuTest(AccessTest):
 
     def find_app(self):
         def look():
-            desktop = self.a.Registry.getDesktop(0)
-            for i in range(desktop.childCount):
-                app = desktop.getChildAtIndex(i)
-                try:
-                    if app is not None and "orvanel" in (app.name or "").lower() and app.get_process_id() == self.proc.pid:
-                        return app
-                except Exception:
-                    continue
-            return None
+            return uitest.application_on_the_bus(self.a, "orvanel", self.proc.pid)
         self.app = until(look, 90, "the program on the accessibility bus")
         return self.app
 

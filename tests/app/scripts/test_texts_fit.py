@@ -48,15 +48,7 @@ class WindowTexts(AccessTest):
         self.focus_main_window()
 
     def app_of(self, pid):
-        desktop = self.a.Registry.getDesktop(0)
-        for i in range(desktop.childCount):
-            app = desktop.getChildAtIndex(i)
-            try:
-                if app is not None and "orvanel" in (app.name or "").lower() and app.get_process_id() == pid:
-                    return app
-            except Exception:
-                continue
-        return None
+        return uitest.application_on_the_bus(self.a, "orvanel", pid)
 
     def find(self, predicate):
         return uitest.find_accessible(self.app, predicate)

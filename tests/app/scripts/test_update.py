@@ -178,16 +178,7 @@ class UpdateWindowTest(AccessTest):
         return proc
 
     def app_of(self, pid):
-        def look():
-            desktop = self.pyatspi.Registry.getDesktop(0)
-            for i in range(desktop.childCount):
-                app = desktop.getChildAtIndex(i)
-                try:
-                    if app is not None and "orvanel" in (app.name or "").lower() and app.get_process_id() == pid:
-                        return app
-                except Exception:
-                    continue
-            return None
+        look = lambda: uitest.application_on_the_bus(self.pyatspi, "orvanel", pid)
         self.app = until(look, 90, f"the program {pid} on the accessibility bus")
         return self.app
 

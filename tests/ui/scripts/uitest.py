@@ -221,13 +221,17 @@ def wait_accessible(app, predicate, timeout=30.0):
         time.sleep(0.2)
 
 
-def application_on_the_bus(pyatspi, name):
-    """The application node on the accessibility bus whose name holds `name` (any case), or None."""
+def application_on_the_bus(pyatspi, name, pid=None):
+    """The application node on the accessibility bus whose name holds `name` (any case), of the
+    process `pid` when given, or None."""
     desktop = pyatspi.Registry.getDesktop(0)
     for i in range(desktop.childCount):
         app = desktop.getChildAtIndex(i)
-        if app is not None and name in (app.name or "").lower():
-            return app
+        try:
+            if app is not None and name in (app.name or "").lower() and (pid is None or app.get_process_id() == pid):
+                return app
+        except Exception:  # an application that went away while it was read
+            continue
     return None
 
 
