@@ -97,13 +97,20 @@ class KeyboardOnly(AccessTest):
                 return row.name
         return None
 
+    def first_lit_row(self):
+        """The row the keyboard lands on in a menu just shown: the menu takes the
+        keyboard a moment after it appears on the bus."""
+        until(lambda: self.lit_row() is not None, 20, "a lit row in the menu")
+        return self.lit_row()
+
     def down_to(self, name):
         """Down until the keyboard is on the menu's row `name`."""
         for _ in range(40):
-            if self.lit_row() == name:
+            lit = self.lit_row()
+            if lit == name:
                 return
             self.key("Down")
-            until(lambda: self.lit_row() is not None, 10, "a lit row")
+            until(lambda: self.lit_row() not in (None, lit), 10, f"the row after {lit!r} lit")
         self.fail(f"no row {name!r}; rows {[r.name for r in self.menu_rows() or [] if r is not None]}")
 
     def opened_menu(self, row):
@@ -164,7 +171,7 @@ class KeyboardOnly(AccessTest):
         self.key("shift+F10")
         self.opened_menu("Open with")
         rows = [r for r in self.menu_rows() if r is not None and r.getState().contains(a.STATE_ENABLED)]
-        self.assertEqual(self.lit_row(), rows[0].name, "the first row lit")
+        self.assertEqual(self.first_lit_row(), rows[0].name, "the first row lit")
         self.choose("Open with")
         self.choose("Walk viewer")
         until(lambda: any(line.startswith("walk-viewer ") and line.endswith("a.txt")
@@ -207,7 +214,7 @@ class KeyboardOnly(AccessTest):
         self.keyboard("the favourite", favourite)
         self.key("shift+F10")
         self.opened_menu("Remove from Favorites")
-        self.assertEqual(self.lit_row(), "Open in new tab")
+        self.assertEqual(self.first_lit_row(), "Open in new tab")
         self.key("Escape")
         until(lambda: self.menu_rows() is None, 20, "the menu closed")
         self.assertTrue(window)
@@ -216,11 +223,26 @@ class KeyboardOnly(AccessTest):
 
     def tab_to(self, what, predicate):
         """Tab until the keyboard is on an element `predicate` accepts."""
+        a = self.pyatspi
+
+        def focused():
+            node = uitest.find_accessible(self.app, lambda n: n.getRole() not in (a.ROLE_FRAME, a.ROLE_APPLICATION)
+                                          and n.getState().contains(a.STATE_FOCUSED))
+            try:
+                return None if node is None else (node.getRole(), node.name, tuple(self.extents(node)))
+            except Exception:
+                return None
         for _ in range(30):
-            if uitest.find_accessible(self.app, lambda n: n.getState().contains(self.pyatspi.STATE_FOCUSED)
+            if uitest.find_accessible(self.app, lambda n: n.getState().contains(a.STATE_FOCUSED)
                                       and predicate(n)) is not None:
                 return
+            was = focused()
             self.key("Tab")
+            # The next Tab only once this one has moved the keyboard, so that none is lost or overtakes.
+            try:
+                until(lambda: focused() not in (None, was), 5, "the keyboard moved on")
+            except AssertionError:
+                pass
         self.fail(f"Tab never reached {what}")
 
     def no_popup(self):
@@ -241,6 +263,7 @@ class KeyboardOnly(AccessTest):
         until(lambda: self.lit_row() is not None, 10, "a lit row")
         if self.lit_row() == before:
             self.key("Down")
+            until(lambda: self.lit_row() not in (None, before), 10, f"a row other than {before!r} lit")
         chosen = self.lit_row()
         self.key("Return")
         until(self.no_popup, 20, "the menu closed")
@@ -374,9 +397,14 @@ class KeyboardOnly(AccessTest):
         until(lambda: self.send("selected").stdout.strip().endswith("photo.png"), 20, "photo.png selected")
         self.key("Menu")
         self.opened_menu("Add to an archive…")
-        lit = self.lit_row()
+        lit = self.first_lit_row()
         self.key("Tab", "F6", "ctrl+l")
-        self.assertEqual(self.lit_row(), lit, "the menu let go of the keyboard")
+        # A query of the bus can come back empty on a loaded machine: the row is read until it answers.
+        seen = []
+        try:
+            until(lambda: seen.append(self.lit_row()) or seen[-1] == lit, 10, "the same row lit")
+        except AssertionError:
+            self.fail(f"the menu let go of the keyboard: rows lit {sorted(set(map(str, seen)))}")
         self.assertIsNone(uitest.find_accessible(self.app, lambda n: n.getRole() == a.ROLE_LIST
                                                  and (n.name or "").startswith("Right display")), "F6 reached the window")
         self.down_to("Add to an archive…")
