@@ -228,7 +228,7 @@ class SameFolderMoves {
 
 }  // namespace
 
-RenameResult rename_items(const std::vector<PathPair>& pairs) {
+RenameResult rename_items(const std::vector<PathPair>& pairs, const std::function<void(const PathPair&)>& on_done) {
   RenameResult result;
   struct Step {
     std::string source, current, target;
@@ -285,6 +285,7 @@ RenameResult rename_items(const std::vector<PathPair>& pairs) {
       if (moved) moved = within.move(st.current, st.target, st.current == st.source);
       if (moved) {
         result.done.emplace_back(st.source, st.target);
+        if (on_done) on_done(result.done.back());
         continue;
       }
       if (st.current != st.source) (void)move_with_retry(st.current, st.source);

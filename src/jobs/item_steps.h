@@ -4,6 +4,7 @@
 // and answers a text for the file log on failure.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -79,8 +80,10 @@ struct RenameResult {
 
 // Renames the pairs in order, group by group of equal depth; a group whose
 // targets are its own sources (a swap, a change of letter case) goes through
-// temporary names. A failing pair doesn't stop the others.
-RenameResult rename_items(const std::vector<PathPair>& pairs);
+// temporary names. A failing pair doesn't stop the others. `on_done`, when
+// given, hears of each pair as it is renamed.
+RenameResult rename_items(const std::vector<PathPair>& pairs,
+                          const std::function<void(const PathPair&)>& on_done = {});
 
 // Removes the folders that still exist and are empty, longest path first;
 // answers how many existing ones stay.

@@ -69,15 +69,41 @@ JobOutcome server_rename(JobContext& ctx, const std::vector<PathPair>& pairs) {
                  std::move(select)};
 }
 
+// Rows of the file log handed to the store's writer at a time while the renames go on.
+constexpr size_t kLogBatch = 1024;
+
 JobOutcome local_rename(JobContext& ctx, const std::vector<PathPair>& pairs) {
-  ctx.insert_row(JobKind::Rename, records::to_json(SpecRename{pairs}));
+  // The row, the file log and the undo record are written beside the renames,
+  // in their order; the job ends once the last is written. What the writes
+  // read lives until then (`pairs` is the caller's; the rest is copied in).
+  StoreWriter writer;
+  struct Writing {
+    JobContext& ctx;
+    StoreWriter& writer;
+    ~Writing() {
+      writer.finish();
+      ctx.writer = nullptr;
+    }
+  } writing{ctx, writer};
+  ctx.writer = &writer;
+  ctx.insert_row(JobKind::Rename, [&pairs] { return records::to_json(SpecRename{pairs}); });
   ctx.set_state(JobState::Running);
-  RenameResult r = rename_items(pairs);
+
   std::vector<store::FileLogEntry> rows;
-  for (const auto& [from, to] : r.done) rows.push_back({ctx.id, "rename", from, to, "ok", std::nullopt});
+  auto hand_rows = [&] {
+    ctx.write([store = ctx.store, rows = std::move(rows)] { (void)store::store_add_file_log_rows(store, rows); });
+    rows = {};
+    rows.reserve(kLogBatch);
+  };
+  rows.reserve(std::min(pairs.size(), kLogBatch));
+  RenameResult r = rename_items(pairs, [&](const PathPair& done) {
+    rows.push_back({ctx.id, "rename", done.first, done.second, "ok", std::nullopt});
+    if (rows.size() == kLogBatch) hand_rows();
+  });
   for (const auto& [path, reason] : r.failed) rows.push_back({ctx.id, "rename", path, std::nullopt, "failed", reason});
-  if (!rows.empty()) (void)store::store_add_file_log_rows(ctx.store, rows);
-  if (!r.done.empty()) ctx.push_undo(UndoAction::Rename, records::to_json(UndoRename{r.done, r.created_folders}));
+  if (!rows.empty()) hand_rows();
+  if (!r.done.empty())
+    ctx.push_undo(UndoAction::Rename, [undo = UndoRename{r.done, r.created_folders}] { return records::to_json(undo); });
   ctx.control->files_done = r.done.size();
 
   std::vector<std::string> folders = touched_folders(both_paths(pairs));

@@ -182,8 +182,12 @@ void JobContext::log(std::string_view action, std::string_view path, const std::
 }
 
 void JobContext::push_undo(UndoAction action, std::string_view items_json) const {
-  write([store = store, id = id, action, items = std::string(items_json)]() mutable {
-    (void)store::store_push_undo_record(store, id, undo_action_text(action), std::move(items));
+  push_undo(action, [items = std::string(items_json)]() mutable { return std::move(items); });
+}
+
+void JobContext::push_undo(UndoAction action, std::function<std::string()> make_items) const {
+  write([store = store, id = id, action, make_items = std::move(make_items)] {
+    (void)store::store_push_undo_record(store, id, undo_action_text(action), make_items());
   });
 }
 

@@ -113,6 +113,8 @@ struct JobContext {
   void log(std::string_view action, std::string_view path, const std::optional<std::string>& dest,
            std::string_view result, const std::optional<std::string>& detail = std::nullopt) const;
   void push_undo(UndoAction action, std::string_view items_json) const;
+  // The same with the items made on the writer thread, where the record is written.
+  void push_undo(UndoAction action, std::function<std::string()> make_items) const;
   // A store write: through the writer when there is one, else now.
   void write(std::function<void()> task) const;
   // The same, returning once it is written (what must be in the store before the job goes on).

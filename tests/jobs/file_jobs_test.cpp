@@ -229,6 +229,37 @@ TEST(RenameJobs, RenamesNewFoldersAndLinksAreUndone) {
   EXPECT_EQ(tree_hashes(t.host("w")), before);
 }
 
+// A rename of more items than the log takes in one write: every pair is in
+// the log once, in the order renamed, the failure after them, the row says
+// how many were done, and the undo takes back every one.
+TEST(RenameJobs, ALargeRenameLogsEveryPairInOrderAndUndoesThemAll) {
+  JobRun t;
+  constexpr int kCount = 2600;
+  std::vector<PathPair> pairs;
+  std::vector<std::string> want;
+  for (int i = 0; i < kCount; ++i) {
+    const std::string n = std::to_string(i);
+    t.dir.write("w/f" + n + ".txt", n);
+    pairs.emplace_back(t.win("w\\f" + n + ".txt"), t.win("w\\g" + n + ".txt"));
+    want.push_back("rename|" + pairs.back().first + "|" + pairs.back().second + "|ok|");
+  }
+  pairs.emplace_back(t.win("w\\gone.txt"), t.win("w\\x.txt"));
+  want.push_back("rename|" + t.win("w\\gone.txt") + "||failed|It's no longer there");
+  auto before = tree_hashes(t.host("w"));
+  std::string id;
+  auto r = t.run(spec::Rename{pairs}, &id);
+  EXPECT_TRUE(r.failed);
+  EXPECT_EQ(r.text, "Renamed 2,600 items; 1 didn't (gone.txt: It's no longer there)");
+  EXPECT_EQ(t.log(id), want);
+  EXPECT_EQ(t.row(id, "state"), "failed");
+  EXPECT_EQ(t.row(id, "CAST(files_done AS TEXT)"), std::to_string(kCount));
+  EXPECT_EQ(read_host(t.host("w/g2599.txt")), "2599");
+  EXPECT_EQ(t.undo_action(id), "rename");
+  auto u = t.undo_last();
+  EXPECT_FALSE(u.failed) << u.text;
+  EXPECT_EQ(tree_hashes(t.host("w")), before);
+}
+
 TEST(AttributeJobs, ChangesAreUndoneAndProgressComesEveryFiftyItems) {
   JobRun t;
   for (int i = 0; i < 119; ++i) t.dir.write("w/f" + std::to_string(i), "x");

@@ -33,7 +33,14 @@ namespace orv::app {
 namespace {
 
 using Cells = std::vector<std::pair<uint8_t, std::pair<std::string, std::string>>>;
-using Batch = std::vector<std::pair<std::string, Cells>>;  // (full path, cells)
+// The cells of one item: its path, and its place in the tab's entries when
+// the values were asked for (still its place unless the entries changed).
+struct ItemCells {
+  size_t index = 0;
+  std::string path;
+  Cells cells;
+};
+using Batch = std::vector<ItemCells>;
 
 std::map<uint64_t, std::shared_ptr<std::atomic<uint8_t>>>& running() {
   static std::map<uint64_t, std::shared_ptr<std::atomic<uint8_t>>> r;
@@ -70,13 +77,18 @@ void take_cells(WindowState& w, uint64_t tab_id, uint64_t generation, const Batc
   if (!place) return;
   Tab& tab = *w.displays[place->display].tabs[place->index];
   if (tab.generation != generation) return;
+  // Entries by path, made only when an item is no longer at its place.
   std::unordered_map<std::string, std::vector<size_t>> at;
-  for (size_t i = 0; i < tab.entries.size(); ++i) at[tab.entries[i].path].push_back(i);
-  const std::vector<uint8_t> shown = core::property_column_indexes(tab.format);
-  for (const auto& [path, cells] : batch) {
+  auto places_of = [&](const std::string& path, size_t hint) -> std::vector<size_t> {
+    if (hint < tab.entries.size() && tab.entries[hint].path == path) return {hint};
+    if (at.empty())
+      for (size_t i = 0; i < tab.entries.size(); ++i) at[tab.entries[i].path].push_back(i);
     auto it = at.find(path);
-    if (it == at.end()) continue;
-    for (size_t i : it->second) {
+    return it == at.end() ? std::vector<size_t>{} : it->second;
+  };
+  const std::vector<uint8_t> shown = core::property_column_indexes(tab.format);
+  for (const auto& [index, path, cells] : batch) {
+    for (size_t i : places_of(path, index)) {
       ListedEntry& e = tab.entries[i];
       for (const auto& [number, texts] : cells) {
         if (e.properties.size() <= number) e.properties.resize(size_t(number) + 1);
@@ -96,6 +108,7 @@ void take_cells(WindowState& w, uint64_t tab_id, uint64_t generation, const Batc
 }
 
 struct Item {
+  size_t index = 0;  // in the tab's entries
   std::string path;
   bool is_dir = false;
   uint64_t size = 0;
@@ -113,8 +126,9 @@ void start_property_values(WindowState& w, Tab& tab) {
   if (numbers.empty() || tab.entries.empty()) return;
   std::vector<Item> items;
   items.reserve(tab.entries.size());
-  for (const ListedEntry& e : tab.entries)
-    if (e.on_disk) items.push_back({e.path, e.is_dir(), e.facts.size, e.facts.modified});
+  for (size_t i = 0; i < tab.entries.size(); ++i)
+    if (const ListedEntry& e = tab.entries[i]; e.on_disk)
+      items.push_back({i, e.path, e.is_dir(), e.facts.size, e.facts.modified});
   if (items.empty()) return;
   auto stop = std::make_shared<std::atomic<uint8_t>>(0);
   running()[tab.id] = stop;
@@ -126,7 +140,7 @@ void start_property_values(WindowState& w, Tab& tab) {
       for (size_t i = from; i < to && !stop->load(); ++i) {
         Cells cells;
         for (uint8_t n : numbers) cells.emplace_back(n, item_property_text(items[i].path, items[i].is_dir, items[i].size, items[i].modified, n, *stop));
-        batch.emplace_back(items[i].path, std::move(cells));
+        batch.push_back({items[i].index, items[i].path, std::move(cells)});
       }
       if (stop->load()) return;
       const bool last = to == items.size();

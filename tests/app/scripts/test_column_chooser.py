@@ -168,7 +168,23 @@ class ColumnsInTheWindow(InTheWindow):
             self.assertIn("date", n.lower())
         self.x.xdotool("key", "ctrl+a")
         self.x.xdotool("type", "--delay", "80", "taken")
-        until(lambda: [n for n, _ in self.boxes()] == ["Date taken", "Date taken"], 20, "Date taken in two groups")
+        until(lambda: find.queryText().getText(0, -1) == "taken", 20, "the search typed over")
+        seen = []
+        try:
+            until(lambda: seen.append([n for n, _ in self.boxes()]) or seen[-1] == ["Date taken", "Date taken"], 30,
+                  "Date taken in two groups")
+        except AssertionError as e:
+            self.shot("date-taken.png")
+            every = []
+            def walk(node, depth=0):
+                if node is None or depth > 40:
+                    return
+                if node.getRole() == self.pyatspi.ROLE_CHECK_BOX:
+                    every.append((node.name, tuple(self.extents(node)), node.getState().contains(self.pyatspi.STATE_SHOWING), node.getState().contains(self.pyatspi.STATE_VISIBLE)))
+                for i in range(node.childCount):
+                    walk(node.getChildAtIndex(i), depth + 1)
+            walk(self.within("Every column"))
+            raise AssertionError(f"{e}; the boxes last seen: {seen[-1] if seen else None}; area {tuple(self.extents(self.within('Every column')))}; all {every}") from None
         self.named("Camera")
         self.named("Pictures")
         self.x.xdotool("key", "ctrl+a")

@@ -180,7 +180,12 @@ class PastedAndDroppedPaths(AccessTest):
         self.assertEqual(self.jobs(), 0)
         self.assertEqual(os.listdir(self.dest), [])
         self.assertEqual(self.drop("file://" + os.path.join(self.src, "a", "b", "..")), "dropped copy")
-        until(self.copied_a, 30, "a copied into dest by the drop")
+        try:
+            until(self.copied_a, 30, "a copied into dest by the drop")
+        except AssertionError as e:
+            found = sorted(os.path.relpath(os.path.join(base, n), self.outer)
+                           for base, dirs, files in os.walk(self.outer) for n in dirs + files)
+            raise AssertionError(f"{e}; beside dest: {found}; the jobs' rows: {self.jobs()}") from None
         self.assertEqual(os.listdir(self.outer), ["dest"])
         self.assertEqual(os.listdir(self.dest), ["a"])
 

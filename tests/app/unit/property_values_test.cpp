@@ -1,6 +1,7 @@
 // Property cells of a real folder: the program's own details read on a worker
 // (digests equal to an independent SHA-256, sizes in KB rounded up), posted by
 // full path, and a tab sorted by a property put in order once they are in.
+#include <algorithm>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QImage>
@@ -279,6 +280,29 @@ TEST_F(PropertyCells, DigestsFillInAndTheSortFollows) {
   ASSERT_TRUE(tab->selection.focus);
   EXPECT_EQ(tab->entries[*tab->selection.focus].name(), "f1042.txt");
   EXPECT_TRUE(tab->selection.selected[*tab->selection.focus]);
+}
+
+// The entries reordered while their values are read: each still gets its own.
+TEST_F(PropertyCells, EntriesThatMovedMeanwhileGetTheirOwnCells) {
+  std::map<std::string, std::string> digests;
+  for (int i = 0; i < 150; ++i) {
+    const std::string name = "g" + std::to_string(1000 + i) + ".txt";
+    digests[name] = sha256_of(dir_.write(name, "other " + std::to_string(i)));
+  }
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w);
+  TabRef tab = pane_active_tab(*w, 0);
+  const uint8_t sha = own("orvek:sha256");
+  tab->format.columns.push_back(core::ColumnSpec{core::Column::property(sha), 120});
+  start_property_values(*w, *tab);
+  std::reverse(tab->entries.begin(), tab->entries.end());
+  auto filled = [&] {
+    for (const ListedEntry& e : tab->entries)
+      if (e.properties.size() <= sha || e.properties[sha].first.empty()) return false;
+    return true;
+  };
+  ASSERT_TRUE(wait_for(filled, 60000));
+  for (const ListedEntry& e : tab->entries) EXPECT_EQ(e.properties[sha].first, digests[e.name()]) << e.name();
 }
 
 }  // namespace
