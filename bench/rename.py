@@ -75,4 +75,4 @@ with Bench("rename") as b:
         b.check_equal(sorted(p.name for p in root.iterdir()), want, f"{cmd.label}: the new names")
     n = repeats_for(lambda n: [apply(n), loop(n)])
     t = take_turns([apply(n), loop(n)])
-    b.figure(f"rename {APPLY_FILES:,} files as one job", t["rename job"], t["rename loop"], target=1.0, per=n)
+    b.figure(f"rename {APPLY_FILES:,} files as one job", t["rename job"], t["rename loop"], target=1.5, per=n)

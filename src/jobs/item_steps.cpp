@@ -197,11 +197,16 @@ class SameFolderMoves {
  public:
   StepResult move(const std::string& from, const std::string& to, bool untouched) {
     auto from_parent = core::parent_path(from), to_parent = core::parent_path(to);
-    if (!from_parent || !to_parent || core::path_key(*from_parent) != core::path_key(*to_parent))
+    // The same text is the same folder; only texts that differ are compared by key.
+    if (!from_parent || !to_parent ||
+        (*from_parent != *to_parent && core::path_key(*from_parent) != core::path_key(*to_parent)))
       return by_path(from, to, untouched);
-    if (!key_ || *key_ != core::path_key(*from_parent)) {
-      key_ = core::path_key(*from_parent);
-      folder_ = sys::open_item_folder(*from_parent);
+    if (*from_parent != held_) {
+      held_ = *from_parent;
+      if (auto key = core::path_key(held_); !key_ || *key_ != key) {
+        key_ = std::move(key);
+        folder_ = sys::open_item_folder(held_);
+      }
     }
     if (!folder_) return by_path(from, to, untouched);
     const std::string from_name = core::path_leaf_name(from), to_name = core::path_leaf_name(to);
@@ -223,6 +228,7 @@ class SameFolderMoves {
   }
 
   std::optional<std::string> key_;
+  std::string held_;  // the text of the folder last asked for, whose key is key_
   sys::Result<sys::OpenFolder> folder_ = std::unexpected(sys::Error{});
 };
 
@@ -237,24 +243,30 @@ RenameResult rename_items(const std::vector<PathPair>& pairs, const std::functio
     // Each depth starts afresh: the one before may have renamed the folders
     // held or found ready.
     SameFolderMoves within;
-    // The folder last found (or made) to take targets, by its key.
+    // The folder last found (or made) to take targets, by its key, and its text.
     std::optional<std::string> ready_key;
+    std::string ready_text;
     size_t depth = depth_of(pairs[start].first);
     size_t end = start;
     while (end < pairs.size() && depth_of(pairs[end].first) == depth) ++end;
 
-    std::unordered_set<std::string> sources;
-    for (size_t i = start; i < end; ++i) sources.insert(core::path_key(pairs[i].first));
-    bool clash = false;
-    for (size_t i = start; i < end && !clash; ++i) {
-      auto to = core::path_key(pairs[i].second);
-      clash = to != core::path_key(pairs[i].first) && sources.contains(to);
+    // Each path's key made once.
+    std::vector<std::string> from_keys, to_keys;
+    from_keys.reserve(end - start);
+    to_keys.reserve(end - start);
+    for (size_t i = start; i < end; ++i) {
+      from_keys.push_back(core::path_key(pairs[i].first));
+      to_keys.push_back(core::path_key(pairs[i].second));
     }
+    const std::unordered_set<std::string> sources(from_keys.begin(), from_keys.end());
+    bool clash = false;
+    for (size_t k = 0; k < to_keys.size() && !clash; ++k)
+      clash = to_keys[k] != from_keys[k] && sources.contains(to_keys[k]);
 
     std::vector<Step> steps;
     for (size_t i = start; i < end; ++i) {
       const auto& [from, to] = pairs[i];
-      bool case_only = from != to && core::path_key(from) == core::path_key(to);
+      bool case_only = from != to && from_keys[i - start] == to_keys[i - start];
       // A plain rename finds out itself that its item is gone.
       if (!clash && !case_only) {
         steps.push_back({from, from, to});
@@ -278,9 +290,12 @@ RenameResult rename_items(const std::vector<PathPair>& pairs, const std::functio
     for (auto& st : steps) {
       StepResult moved;
       auto parent = core::parent_path(st.target);
-      if (parent && (!ready_key || core::path_key(*parent) != *ready_key)) {
+      if (parent && (!ready_key || (*parent != ready_text && core::path_key(*parent) != *ready_key))) {
         moved = make_missing_folders(*parent, result.created_folders);
-        if (moved) ready_key = core::path_key(*parent);
+        if (moved) {
+          ready_key = core::path_key(*parent);
+          ready_text = *parent;
+        }
       }
       if (moved) moved = within.move(st.current, st.target, st.current == st.source);
       if (moved) {
