@@ -820,16 +820,7 @@ JobOutcome run_local_copy_move(JobContext& ctx, JobKind kind, const std::vector<
   st.plain_dest = core::parent_path(st.dest_prefix + "x") == dest;
   // The row, the file log and the undo items are written beside the work, in
   // their order; the job ends once the last is written.
-  StoreWriter writer;
-  struct Writing {
-    JobContext& ctx;
-    StoreWriter& writer;
-    ~Writing() {
-      writer.finish();
-      ctx.writer = nullptr;
-    }
-  } writing{ctx, writer};
-  ctx.writer = &writer;
+  WritesBeside writing(ctx);
   if (auto refused = plan_copy_move(ctx, st, sources, options)) {
     ctx.write([&st, store = ctx.store] {
       if (st.undo_entry) (void)store::store_drop_undo(store, st.undo_entry);

@@ -76,16 +76,7 @@ JobOutcome local_rename(JobContext& ctx, const std::vector<PathPair>& pairs) {
   // The row, the file log and the undo record are written beside the renames,
   // in their order; the job ends once the last is written. What the writes
   // read lives until then (`pairs` is the caller's; the rest is copied in).
-  StoreWriter writer;
-  struct Writing {
-    JobContext& ctx;
-    StoreWriter& writer;
-    ~Writing() {
-      writer.finish();
-      ctx.writer = nullptr;
-    }
-  } writing{ctx, writer};
-  ctx.writer = &writer;
+  WritesBeside writing(ctx);
   ctx.insert_row(JobKind::Rename, [&pairs] { return records::to_json(SpecRename{pairs}); });
   ctx.set_state(JobState::Running);
 

@@ -121,6 +121,23 @@ struct JobContext {
   void write_now(std::function<void()> task) const;
 };
 
+// Sends the store writes of a job through a writer of their own, beside the
+// job's work, while it lives; its end waits for the last of them.
+class WritesBeside {
+ public:
+  explicit WritesBeside(JobContext& ctx) : ctx_(ctx) { ctx_.writer = &writer_; }
+  ~WritesBeside() {
+    writer_.finish();
+    ctx_.writer = nullptr;
+  }
+  WritesBeside(const WritesBeside&) = delete;
+  WritesBeside& operator=(const WritesBeside&) = delete;
+
+ private:
+  JobContext& ctx_;
+  StoreWriter writer_;
+};
+
 // Sends a Progress event every 150 ms of the context's clock while it lives,
 // beside a long step of the job's thread.
 class ProgressTicker {

@@ -2,7 +2,8 @@
 // window that, pressed, starts a drag of the items on its command line (a
 // text/uri-list of file URLs; an argument with "://" goes as it is) offering
 // the actions of --allow (copy, move, link; all three when not given), and
-// prints the action the target chose ("dropped copy", "dropped none"...).
+// prints the action the target chose ("dropped copy", "dropped none"...);
+// while dragging, each action a target answers with ("over copy", "over none").
 //   orv_drag_source [--allow=copy,move] [--at=X,Y] ITEM...
 #include <QDrag>
 #include <QGuiApplication>
@@ -15,6 +16,10 @@
 
 namespace {
 
+const char* action_name(Qt::DropAction action) {
+  return action == Qt::CopyAction ? "copy" : action == Qt::MoveAction ? "move" : action == Qt::LinkAction ? "link" : "none";
+}
+
 class Source : public QRasterWindow {
  public:
   Source(QList<QUrl> urls, Qt::DropActions allowed) : urls_(std::move(urls)), allowed_(allowed) {}
@@ -26,12 +31,12 @@ class Source : public QRasterWindow {
     data->setUrls(urls_);
     auto* drag = new QDrag(this);
     drag->setMimeData(data);
+    QObject::connect(drag, &QDrag::actionChanged, [](Qt::DropAction action) {
+      std::printf("over %s\n", action_name(action));
+      std::fflush(stdout);
+    });
     const Qt::DropAction chosen = drag->exec(allowed_, allowed_ & Qt::MoveAction ? Qt::MoveAction : Qt::CopyAction);
-    const char* name = chosen == Qt::CopyAction ? "copy"
-                       : chosen == Qt::MoveAction ? "move"
-                       : chosen == Qt::LinkAction ? "link"
-                                                  : "none";
-    std::printf("dropped %s\n", name);
+    std::printf("dropped %s\n", action_name(chosen));
     std::fflush(stdout);
   }
 

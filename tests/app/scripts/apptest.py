@@ -141,6 +141,49 @@ NO_AUTHORITY_EXIT = 127
 STAND_IN_PYTHON = "/usr/bin/python3" if os.path.exists("/usr/bin/python3") else sys.executable
 
 
+class DragSource:
+    """The tests' drag source (tests/app/drag_source), its lines read as they come: "ready",
+    then while a drag goes on "over ACTION" as a target answers, and "dropped ACTION"."""
+
+    def __init__(self, test, program, *args, at="1200,20"):
+        self.proc = subprocess.Popen([program, f"--at={at}", *args], env=test.display_env(),
+                                     stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        self.lines = []
+        self.seen = threading.Condition()
+        self.reader = threading.Thread(target=self._read, daemon=True)
+        self.reader.start()
+        test.addCleanup(self.close)
+
+    def _read(self):
+        for line in self.proc.stdout:
+            with self.seen:
+                self.lines.append(line.strip())
+                self.seen.notify_all()
+
+    def take(self, prefix, timeout=30.0):
+        """The first line not yet taken that starts with `prefix` (the lines before it are
+        dropped), or None after `timeout` seconds."""
+        end = time.time() + timeout
+        with self.seen:
+            while True:
+                for i, line in enumerate(self.lines):
+                    if line.startswith(prefix):
+                        del self.lines[:i + 1]
+                        return line
+                left = end - time.time()
+                if left <= 0:
+                    return None
+                self.seen.wait(left)
+
+    def close(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+        self.proc.wait(10)
+        self.reader.join(10)
+        if not self.proc.stdout.closed:
+            self.proc.stdout.close()
+
+
 class StandIns:
     """The stand-ins of one home: programs that record how they were started
     (their arguments and working folder, a JSON line each in `record`) and

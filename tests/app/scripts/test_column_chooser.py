@@ -104,6 +104,20 @@ class InTheWindow(AccessTest):
     def enabled(self, node):
         return node.getState().contains(self.pyatspi.STATE_ENABLED)
 
+    def every_box(self):
+        """Each check box under the every-column list, shown or not: its name, place and showing state."""
+        found = []
+
+        def walk(node, depth=0):
+            if node is None or depth > 40:
+                return
+            if node.getRole() == self.pyatspi.ROLE_CHECK_BOX:
+                found.append((node.name, tuple(self.extents(node)), node.getState().contains(self.pyatspi.STATE_SHOWING)))
+            for i in range(node.childCount):
+                walk(node.getChildAtIndex(i), depth + 1)
+        walk(self.within("Every column"))
+        return found
+
     def checked(self, node):
         return node.getState().contains(self.pyatspi.STATE_CHECKED)
 
@@ -175,16 +189,8 @@ class ColumnsInTheWindow(InTheWindow):
                   "Date taken in two groups")
         except AssertionError as e:
             self.shot("date-taken.png")
-            every = []
-            def walk(node, depth=0):
-                if node is None or depth > 40:
-                    return
-                if node.getRole() == self.pyatspi.ROLE_CHECK_BOX:
-                    every.append((node.name, tuple(self.extents(node)), node.getState().contains(self.pyatspi.STATE_SHOWING), node.getState().contains(self.pyatspi.STATE_VISIBLE)))
-                for i in range(node.childCount):
-                    walk(node.getChildAtIndex(i), depth + 1)
-            walk(self.within("Every column"))
-            raise AssertionError(f"{e}; the boxes last seen: {seen[-1] if seen else None}; area {tuple(self.extents(self.within('Every column')))}; all {every}") from None
+            raise AssertionError(f"{e}; the boxes last seen: {seen[-1] if seen else None}; "
+                                 f"every box in the list: {self.every_box()}") from None
         self.named("Camera")
         self.named("Pictures")
         self.x.xdotool("key", "ctrl+a")

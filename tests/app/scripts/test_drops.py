@@ -18,7 +18,7 @@ import subprocess
 import tempfile
 import time
 
-from apptest import PROGRAM, AccessTest, main_on_a_private_bus, sqlite, uitest, until
+from apptest import PROGRAM, AccessTest, DragSource, main_on_a_private_bus, sqlite, uitest, until
 
 # The tests' drag source, built beside the program.
 DRAG_SOURCE = os.path.normpath(os.path.join(os.path.dirname(PROGRAM or "."), "..", "..", "tests", "app",
@@ -66,8 +66,9 @@ class DropsOnTheWindow(AccessTest):
         until(back, 60, "the window's layout back as it was")
         self.places = {"inbox": self.anchor}
 
-    def drag(self, start, end, button=1, modifier=None):
-        """Presses at `start`, moves by hand's steps to `end` and lets go there."""
+    def drag(self, start, end, button=1, modifier=None, answered=None):
+        """Presses at `start`, moves by hand's steps to `end` and lets go there
+        (after `answered`, when given, has waited for the target's answer)."""
         x0, y0 = start
         x1, y1 = end
         self.x.xdotool("mousemove", "--sync", str(x0), str(y0))
@@ -79,6 +80,8 @@ class DropsOnTheWindow(AccessTest):
         for i in range(1, steps + 1):
             self.x.xdotool("mousemove", str(x0 + (x1 - x0) * i // steps), str(y0 + (y1 - y0) * i // steps))
             time.sleep(0.04)
+        if answered:
+            answered()
         # A few small moves over the target, so that it answers before the drop.
         for dx in (1, -1, 0):
             self.x.xdotool("mousemove", "--sync", str(x1 + dx), str(y1))
@@ -224,28 +227,26 @@ class DropsOnTheWindow(AccessTest):
         self.settled()
 
         def source(*args):
-            proc = subprocess.Popen([DRAG_SOURCE, "--at=1200,20", *args], env=self.display_env(),
-                                    stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-            self.addCleanup(lambda: (proc.kill(), proc.wait(10), proc.stdout.close()))
-            self.assertEqual(proc.stdout.readline().strip(), "ready")
+            proc = DragSource(self, DRAG_SOURCE, *args)
+            self.assertEqual(proc.take("ready"), "ready")
             until(lambda: self.window_ids("drag source"), 30, "the drag source's window")
             time.sleep(0.5)
             return proc
 
-        def drop(proc):
+        def drop(proc, answer_within=30):
             self.settled()
-            self.drag((1260, 80), self.anchor)
-            return proc.stdout.readline().strip()
+            self.drag((1260, 80), self.anchor, answered=lambda: proc.take("over ", answer_within))
+            return proc.take("dropped", 30)
 
-        # A web address drops nothing.
+        # A web address drops nothing (the window may never answer it with an action).
         proc = source("http://example.com/page.html")
-        self.assertEqual(drop(proc), "dropped none")
-        proc.kill()
+        self.assertEqual(drop(proc, answer_within=5), "dropped none")
+        proc.close()
         # Local files move on one volume; the source is told so.
         proc = source(os.path.join(self.src, "five.txt"))
         self.assertEqual(drop(proc), "dropped move")
         until(lambda: self.moved("five.txt", inbox), 60, "five.txt moved by the outside drop")
-        proc.kill()
+        proc.close()
         # A source that allows only copying gets a copy.
         proc = source("--allow=copy", os.path.join(self.src, "three.txt"))
         self.assertEqual(drop(proc), "dropped copy")

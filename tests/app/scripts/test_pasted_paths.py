@@ -10,7 +10,7 @@ import shutil
 import subprocess
 import time
 
-from apptest import PROGRAM, AccessTest, main_on_a_private_bus, sqlite, uitest, until
+from apptest import PROGRAM, AccessTest, DragSource, main_on_a_private_bus, sqlite, uitest, until
 
 DRAG_SOURCE = os.path.normpath(os.path.join(os.path.dirname(PROGRAM or "."), "..", "..", "tests", "app",
                                             "orv_drag_source"))
@@ -147,10 +147,8 @@ class PastedAndDroppedPaths(AccessTest):
     def drop(self, uri):
         """Drags the address from the tests' drag source onto the middle of the
         file list; gives what the source was told."""
-        proc = subprocess.Popen([DRAG_SOURCE, "--at=1200,20", "--allow=copy", uri], env=self.display_env(),
-                                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-        self.addCleanup(lambda: (proc.kill(), proc.wait(10), proc.stdout.close()))
-        self.assertEqual(proc.stdout.readline().strip(), "ready")
+        source = DragSource(self, DRAG_SOURCE, "--allow=copy", uri)
+        self.assertEqual(source.take("ready"), "ready")
         until(lambda: self.window_ids("drag source"), 30, "the drag source's window")
         time.sleep(0.5)
         x0, y0, x1, y1 = 1260, 80, 500, 500
@@ -159,12 +157,14 @@ class PastedAndDroppedPaths(AccessTest):
         for i in range(1, 25):
             self.x.xdotool("mousemove", str(x0 + (x1 - x0) * i // 24), str(y0 + (y1 - y0) * i // 24))
             time.sleep(0.04)
+        # Let go only once the window has answered the drag, over the list.
+        source.take("over ", 30)
         for dx in (1, -1, 0):
             self.x.xdotool("mousemove", "--sync", str(x1 + dx), str(y1))
-            time.sleep(0.1)
+            time.sleep(0.2)
         self.x.xdotool("mouseup", "1")
-        told = proc.stdout.readline().strip()
-        proc.kill()
+        told = source.take("dropped", 30)
+        source.close()
         return told
 
     def test_a_dropped_dot_dot_lands_in_the_folder_under_the_pointer(self):

@@ -245,15 +245,25 @@ TEST(PropertyValues, FactsOfEveryItemAndAPicturesDimensions) {
 
 class PropertyCells : public WindowTest {
  protected:
+  // 150 files named `prefix`1000.txt on, each of its own content; their digests by name.
+  std::map<std::string, std::string> files(const std::string& prefix, const std::string& content) {
+    std::map<std::string, std::string> digests;
+    for (int i = 0; i < 150; ++i) {
+      const std::string name = prefix + std::to_string(1000 + i) + ".txt";
+      digests[name] = sha256_of(dir_.write(name, content + std::to_string(i)));
+    }
+    return digests;
+  }
+  static bool filled(const Tab& tab, uint8_t column) {
+    for (const ListedEntry& e : tab.entries)
+      if (e.properties.size() <= column || e.properties[column].first.empty()) return false;
+    return true;
+  }
   test::TempDir dir_;
 };
 
 TEST_F(PropertyCells, DigestsFillInAndTheSortFollows) {
-  std::map<std::string, std::string> digests;
-  for (int i = 0; i < 150; ++i) {
-    const std::string name = "f" + std::to_string(1000 + i) + ".txt";
-    digests[name] = sha256_of(dir_.write(name, "content " + std::to_string(i)));
-  }
+  std::map<std::string, std::string> digests = files("f", "content ");
   WindowRef w = open(dir_.win());
   ASSERT_TRUE(w);
   TabRef tab = pane_active_tab(*w, 0);
@@ -263,12 +273,7 @@ TEST_F(PropertyCells, DigestsFillInAndTheSortFollows) {
   tab->format.sort.descending = false;
   select(*w, {"f1042.txt"});
   start_property_values(*w, *tab);
-  auto filled = [&] {
-    for (const ListedEntry& e : tab->entries)
-      if (e.properties.size() <= sha || e.properties[sha].first.empty()) return false;
-    return true;
-  };
-  ASSERT_TRUE(wait_for(filled, 60000));
+  ASSERT_TRUE(wait_for([&] { return filled(*tab, sha); }, 60000));
   for (const ListedEntry& e : tab->entries) EXPECT_EQ(e.properties[sha].first, digests[e.name()]) << e.name();
   // Sorted by the digest (in the list's natural order) once the last batch is in, the selection kept.
   ASSERT_TRUE(wait_for([&] {
@@ -284,11 +289,7 @@ TEST_F(PropertyCells, DigestsFillInAndTheSortFollows) {
 
 // The entries reordered while their values are read: each still gets its own.
 TEST_F(PropertyCells, EntriesThatMovedMeanwhileGetTheirOwnCells) {
-  std::map<std::string, std::string> digests;
-  for (int i = 0; i < 150; ++i) {
-    const std::string name = "g" + std::to_string(1000 + i) + ".txt";
-    digests[name] = sha256_of(dir_.write(name, "other " + std::to_string(i)));
-  }
+  std::map<std::string, std::string> digests = files("g", "other ");
   WindowRef w = open(dir_.win());
   ASSERT_TRUE(w);
   TabRef tab = pane_active_tab(*w, 0);
@@ -296,12 +297,7 @@ TEST_F(PropertyCells, EntriesThatMovedMeanwhileGetTheirOwnCells) {
   tab->format.columns.push_back(core::ColumnSpec{core::Column::property(sha), 120});
   start_property_values(*w, *tab);
   std::reverse(tab->entries.begin(), tab->entries.end());
-  auto filled = [&] {
-    for (const ListedEntry& e : tab->entries)
-      if (e.properties.size() <= sha || e.properties[sha].first.empty()) return false;
-    return true;
-  };
-  ASSERT_TRUE(wait_for(filled, 60000));
+  ASSERT_TRUE(wait_for([&] { return filled(*tab, sha); }, 60000));
   for (const ListedEntry& e : tab->entries) EXPECT_EQ(e.properties[sha].first, digests[e.name()]) << e.name();
 }
 
