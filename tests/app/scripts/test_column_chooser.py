@@ -85,8 +85,12 @@ class InTheWindow(AccessTest):
         return self.node(self.pyatspi.ROLE_LIST, list_name)
 
     def boxes(self):
-        """The check boxes shown in the every-column list, top to bottom."""
-        area = self.extents(self.within("Every column"))
+        """The check boxes shown in the every-column list, top to bottom, as the
+        program has them now (what the bus kept of the list's rows is let go first:
+        rows come and go at each key of a search)."""
+        every = self.within("Every column")
+        every.clearCache()
+        area = self.extents(every)
         found = []
 
         def walk(node, depth=0):
@@ -98,7 +102,7 @@ class InTheWindow(AccessTest):
                     found.append((e.y, node.name, node))
             for i in range(node.childCount):
                 walk(node.getChildAtIndex(i), depth + 1)
-        walk(self.within("Every column"))
+        walk(every)
         return [(name, node) for _, name, node in sorted(found, key=lambda f: f[0])]
 
     def enabled(self, node):
@@ -112,7 +116,11 @@ class InTheWindow(AccessTest):
             if node is None or depth > 40:
                 return
             if node.getRole() == self.pyatspi.ROLE_CHECK_BOX:
-                found.append((node.name, tuple(self.extents(node)), node.getState().contains(self.pyatspi.STATE_SHOWING)))
+                try:
+                    found.append((node.name, tuple(self.extents(node)),
+                                  node.getState().contains(self.pyatspi.STATE_SHOWING)))
+                except Exception as e:
+                    found.append((node.name, f"gone: {type(e).__name__}"))
             for i in range(node.childCount):
                 walk(node.getChildAtIndex(i), depth + 1)
         walk(self.within("Every column"))
