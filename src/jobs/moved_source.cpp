@@ -3,13 +3,12 @@
 #include <chrono>
 #include <thread>
 
-#include "core/unicode.h"
 #include "i18n/translate.h"
 #include "jobs/control.h"
 #include "jobs/item_steps.h"
+#include "shell/openers.h"
 #include "sys/fs_file.h"
 #include "sys/fs_walk.h"
-#include "sys/proc_files.h"
 
 namespace orv::jobs {
 
@@ -41,7 +40,7 @@ std::optional<std::string> remove_with_retries(JobControl& control, std::string_
     if (control.stopped() || !may_pass(last.code)) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
   }
-  auto holders = file_holders(source);
+  auto holders = shell::apps_holding_file(source);
   if (holders.empty()) return os_error_text(last);
   std::string names;
   for (const auto& h : holders) names += (names.empty() ? "" : ", ") + h;
@@ -60,18 +59,6 @@ std::optional<std::string> remove_moved_source(JobControl& control, std::string_
 std::optional<std::string> remove_moved_source(JobControl& control, const sys::ItemIn& source) {
   return remove_with_retries(
       control, source.path, [&] { return sys::delete_file_at(source); }, [] {});
-}
-
-std::vector<std::string> file_holders(std::string_view path) {
-  std::vector<std::string> names;
-  auto procs = sys::processes_holding(path);
-  if (!procs) return names;
-  for (const auto& p : *procs) {
-    std::string name(core::trim_white(p.app_name));
-    if (name.empty() || std::find(names.begin(), names.end(), name) != names.end()) continue;
-    names.push_back(std::move(name));
-  }
-  return names;
 }
 
 }  // namespace orv::jobs

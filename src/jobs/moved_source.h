@@ -23,7 +23,4 @@ std::optional<std::string> remove_moved_source(JobControl& control, std::string_
 // name there, never through a link put in the folder's place.
 std::optional<std::string> remove_moved_source(JobControl& control, const sys::ItemIn& source);
 
-// The names of the programs holding the file open, each once, in order.
-std::vector<std::string> file_holders(std::string_view path);
-
 }  // namespace orv::jobs

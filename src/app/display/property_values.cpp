@@ -77,29 +77,30 @@ void take_cells(WindowState& w, uint64_t tab_id, uint64_t generation, const Batc
   if (!place) return;
   Tab& tab = *w.displays[place->display].tabs[place->index];
   if (tab.generation != generation) return;
+  const std::vector<uint8_t> shown = core::property_column_indexes(tab.format);
+  auto put = [&](size_t i, const Cells& cells) {
+    ListedEntry& e = tab.entries[i];
+    for (const auto& [number, texts] : cells) {
+      if (e.properties.size() <= number) e.properties.resize(size_t(number) + 1);
+      e.properties[number] = texts;
+    }
+    if (!tab.rows_model) return;
+    if (auto row = entry_row(tab, i)) {
+      const bool selected = i < tab.selection.selected.size() && tab.selection.selected[i];
+      tab_put_row(tab, *row, entry_to_row(e, tab.cut_keys, selected, shown));
+    }
+  };
   // Entries by path, made only when an item is no longer at its place.
   std::unordered_map<std::string, std::vector<size_t>> at;
-  auto places_of = [&](const std::string& path, size_t hint) -> std::vector<size_t> {
-    if (hint < tab.entries.size() && tab.entries[hint].path == path) return {hint};
+  for (const auto& [index, path, cells] : batch) {
+    if (index < tab.entries.size() && tab.entries[index].path == path) {
+      put(index, cells);
+      continue;
+    }
     if (at.empty())
       for (size_t i = 0; i < tab.entries.size(); ++i) at[tab.entries[i].path].push_back(i);
-    auto it = at.find(path);
-    return it == at.end() ? std::vector<size_t>{} : it->second;
-  };
-  const std::vector<uint8_t> shown = core::property_column_indexes(tab.format);
-  for (const auto& [index, path, cells] : batch) {
-    for (size_t i : places_of(path, index)) {
-      ListedEntry& e = tab.entries[i];
-      for (const auto& [number, texts] : cells) {
-        if (e.properties.size() <= number) e.properties.resize(size_t(number) + 1);
-        e.properties[number] = texts;
-      }
-      if (!tab.rows_model) continue;
-      if (auto row = entry_row(tab, i)) {
-        const bool selected = i < tab.selection.selected.size() && tab.selection.selected[i];
-        tab_put_row(tab, *row, entry_to_row(e, tab.cut_keys, selected, shown));
-      }
-    }
+    if (auto it = at.find(path); it != at.end())
+      for (size_t i : it->second) put(i, cells);
   }
   if (last && sorts_by_property(tab)) {
     apply_tab_view(tab, true);
