@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <thread>
 
@@ -170,26 +171,37 @@ int run(const std::vector<std::string>& argv) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::string scratch_folder() {
-  static std::string dir = [] {
-    char tmpl[] = "/tmp/orv-shell-XXXXXX";
-    const char* d = ::mkdtemp(tmpl);
-    return std::string(d ? d : "/tmp");
-  }();
-  return dir;
-}
+// The test process's own folder of the session's files, removed at exit.
+std::string* g_scratch = nullptr;
 
-// Children that live as long as the test process.
+// Children that live as long as the test process; at exit they end, and then
+// the scratch folder they wrote in goes.
 std::vector<std::unique_ptr<Child>>& lasting() {
   static auto* kids = new std::vector<std::unique_ptr<Child>>();
   static bool hooked = [] {
     std::atexit([] {
       for (auto& k : *kids) k.reset();
+      if (g_scratch) {
+        std::error_code ec;
+        std::filesystem::remove_all(*g_scratch, ec);
+      }
     });
     return true;
   }();
   (void)hooked;
   return *kids;
+}
+
+std::string scratch_folder() {
+  static std::string dir = [] {
+    lasting();
+    char tmpl[] = "/tmp/orv-shell-XXXXXX";
+    const char* d = ::mkdtemp(tmpl);
+    if (!d) return std::string("/tmp");
+    g_scratch = new std::string(d);
+    return std::string(d);
+  }();
+  return dir;
 }
 
 }  // namespace
