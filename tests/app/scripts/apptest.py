@@ -1,6 +1,7 @@
 """What the program's script tests share: the real program in a private
 set of folders (data, cache, runtime), its pipe, and its database read with
 the sqlite3 CLI."""
+import functools
 import json
 import os
 import re
@@ -29,12 +30,12 @@ def sqlite(db, sql):
                           check=True).stdout.strip()
 
 
-def catalog_text(tag, msgid, context=""):
-    """The translation of `msgid` in the repository's catalog po/<tag>.po; the
-    text itself for English, or where the catalog has none."""
+@functools.lru_cache(maxsize=None)
+def _catalog(tag):
+    """The entries of the repository's catalog po/<tag>.po: {(context, msgid): msgstr}."""
     path = os.path.join(SOURCE, "po", f"{tag}.po")
     if tag == "en" or not os.path.exists(path):
-        return msgid
+        return {}
     import ast
     entries, entry, field = {}, {}, None
     with open(path, encoding="utf-8") as f:
@@ -52,7 +53,18 @@ def catalog_text(tag, msgid, context=""):
             elif not line and "msgstr" in entry:
                 entries[(entry.get("msgctxt", ""), entry.get("msgid", ""))] = entry["msgstr"]
                 entry, field = {}, None
-    return entries.get((context, msgid)) or msgid
+    return entries
+
+
+def catalog_text(tag, msgid, context=""):
+    """The translation of `msgid` in the repository's catalog po/<tag>.po; the
+    text itself for English, or where the catalog has none."""
+    return _catalog(tag).get((context, msgid)) or msgid
+
+
+def catalog_texts(tag, msgid):
+    """Every translation of `msgid` in po/<tag>.po, in any context, and the text itself."""
+    return {msgid} | {v for (_, m), v in _catalog(tag).items() if m == msgid and v}
 
 
 def colour_share(png, x, y, width, height, colour):

@@ -177,11 +177,13 @@ class WindowTexts(AccessTest):
             rows = self.wait_menu(rows, f"the submenu of row {place}")
         return rows
 
-    def walk_menus(self, places, look):
+    def walk_menus(self, places, look, tag="en"):
         """Opens every menu once and calls `look(key, labels)` while it shows. `places` holds, for each menu
-        (by its root and row places), the places of its rows that open submenus: filled in from their English
-        labels when empty, used as they are in the other languages."""
+        (by its root and row places), the places of its rows that open submenus: filled in from their labels
+        in the language `tag` (the catalog's translations of the English ones) when empty, used as they are
+        otherwise."""
         learn = not places
+        opening = set().union(*(apptest.catalog_texts(tag, label) for label in SUBMENU_ROWS))
         for name, opener in self.roots():
             todo = [()]
             while todo:
@@ -190,7 +192,7 @@ class WindowTexts(AccessTest):
                 labels = [label for label, _ in rows]
                 key = (name,) + path
                 if learn:
-                    places[key] = [i for i, label in enumerate(labels) if label in SUBMENU_ROWS]
+                    places[key] = [i for i, label in enumerate(labels) if label in opening]
                 for place in places.get(key, []):
                     todo.append(path + (place,))
                 look(key, labels)
@@ -198,23 +200,34 @@ class WindowTexts(AccessTest):
 
 
 class MenuRowsFit(WindowTexts):
-    """No row of a menu is elided, in English, German and Japanese."""
+    """No row of a menu is elided, in English; the classes below walk German and Japanese, each a test of
+    its own so that they run side by side."""
+    tag = "en"
 
     def test_no_menu_row_is_elided(self):
         places = {}
         cut_rows = []
-        for tag in ("en", "de", "ja"):
-            self.start_in(tag)
+        self.start_in(self.tag)
 
-            def look(key, labels):
-                cut = {text: (shown, needed) for kind, shown, needed, text in self.cut_texts("popupMenu")}
-                cut_rows.extend(f"{tag} {key}: {label!r} drawn {cut[label][0]} of {cut[label][1]} px"
-                                for label in labels if label in cut)
-            self.walk_menus(places, look)
-        # English found the submenus it names: File › New, Edit › Copy special, View › Toolbars...
+        def look(key, labels):
+            cut = {text: (shown, needed) for kind, shown, needed, text in self.cut_texts("popupMenu")}
+            cut_rows.extend(f"{self.tag} {key}: {label!r} drawn {cut[label][0]} of {cut[label][1]} px"
+                            for label in labels if label in cut)
+        self.walk_menus(places, look, self.tag)
+        # The walk found the submenus: File › New, Edit › Copy special, View › Toolbars...
         self.assertIn(("title 0",), places)
         self.assertTrue(places[("title 0",)], places)
+        # ... and each row the list names opens a submenu once, in every language.
+        self.assertEqual(sum(map(len, places.values())), len(SUBMENU_ROWS), places)
         self.assertEqual(cut_rows, [])
+
+
+class MenuRowsFitGerman(MenuRowsFit):
+    tag = "de"
+
+
+class MenuRowsFitJapanese(MenuRowsFit):
+    tag = "ja"
 
 
 def ts_text(tag, context, source):
