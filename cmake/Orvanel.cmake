@@ -5,6 +5,14 @@ set(ORV_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initiali
 # reaches the project's own code. The code Qt generates into those targets
 # (moc, qmlcachegen, the type registrations) compiles without warnings under
 # these flags today; Qt's headers are system headers and never warn.
+# GCC 12's optimiser warns of overlapping copies and uninitialised values
+# inside libstdc++'s own string, optional, variant and shared_ptr code that it
+# has inlined ("x" + std::to_string(i), a moved variant): warnings of the
+# compiler's flow analysis, not of this code, which GCC 13 no longer gives.
+# They are left out of optimised builds with that compiler only.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND ORV_WARNINGS $<$<NOT:$<CONFIG:Debug>>:-Wno-restrict$<SEMICOLON>-Wno-maybe-uninitialized>)
+endif()
 if(ORV_WERROR)
   list(APPEND ORV_WARNINGS -Werror)
 endif()
