@@ -36,6 +36,10 @@ class Source : public QRasterWindow {
       std::fflush(stdout);
     });
     const Qt::DropAction chosen = drag->exec(allowed_, allowed_ & Qt::MoveAction ? Qt::MoveAction : Qt::CopyAction);
+    // The drop message to the target may still wait in this program's buffer
+    // of the X connection: it leaves before the line that tells of the drop,
+    // since a test may end this program as soon as it has read the line.
+    QGuiApplication::sync();
     std::printf("dropped %s\n", action_name(chosen));
     std::fflush(stdout);
   }
