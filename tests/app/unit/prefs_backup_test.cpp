@@ -177,7 +177,10 @@ class PrefsBackupWindow : public WindowTest {
   // A private desktop: the registry, mimeapps.list and the message windows.
   test::XdgSandbox xdg_;
   test::ScopedEnv registry_{"ORVANEL_REGISTRY", "Software\\OrvanelPrefsTest"};
-  test::ScopedEnv tool_{"ORVANEL_EVERYTHING", "OrvanelPrefsTestTool"};
+  // The search tool's window class, this process's own: the folder of the
+  // message windows is shared by every test program running here.
+  const std::string tool_class_ = "OrvanelPrefsTestTool" + std::to_string(::getpid());
+  test::ScopedEnv tool_{"ORVANEL_EVERYTHING", tool_class_};
   test::TempDir dir_;
   test::ScopedEnv exe_{"ORVANEL_EVERYTHING_EXE", dir_.host_path("no-such-tool")};
   test::ScopedEnv powertoys_{"ORVANEL_POWERTOYS", "off"};
@@ -408,16 +411,29 @@ TEST_F(PrefsBackupWindow, StartingTheSearchToolFromItsBanner) {
 }
 
 TEST_F(PrefsBackupWindow, AHangingSearchToolDoesntHoldTheDialogBack) {
-  // A window of the tool's class that never answers.
-  auto hanging = sys::MessageWindow::create("OrvanelPrefsTestTool");
+  // The time the page takes to open here with no tool, then with a window of
+  // the tool's class that never answers: the second doesn't wait out the
+  // tool's two seconds (measured against the first, so that a loaded machine's
+  // slower opening counts on both sides).
+  auto open_find_page = [](WindowState& window) {
+    const auto before = std::chrono::steady_clock::now();
+    open_preferences(window);
+    choose_preferences_section(window, 11);
+    return std::chrono::steady_clock::now() - before;
+  };
+  // The first opening of the program makes the page's parts: not measured.
+  WindowRef first = open(dir_.win());
+  ASSERT_TRUE(first);
+  open_find_page(*first);
+  WindowRef plain = open(dir_.win());
+  ASSERT_TRUE(plain);
+  const auto without_tool = open_find_page(*plain);
+  auto hanging = sys::MessageWindow::create(tool_class_);
   ASSERT_TRUE(hanging);
   WindowRef w = open(dir_.win());
   ASSERT_TRUE(w);
-  const auto before = std::chrono::steady_clock::now();
-  open_preferences(*w);
-  choose_preferences_section(*w, 11);
-  const auto took = std::chrono::steady_clock::now() - before;
-  EXPECT_LT(took, std::chrono::milliseconds(1000));
+  const auto took = open_find_page(*w);
+  EXPECT_LT(took, without_tool + std::chrono::milliseconds(1500));
   EXPECT_TRUE(ui(*w)->shown_flag());
   EXPECT_EQ(shown_ids(*w), std::vector<std::string>{});
   // The answer comes when the tool's time is up: not serving, no program.
