@@ -33,6 +33,12 @@ enum class Ability : uint16_t {
   Measure = 1 << 7,   // the sizes of its folders can be measured
   OnDisk = 1 << 8,    // its folders are the system's own: other programs open them (a terminal,
                       // new files of a type, templates) and the batch rename works on its items
+  Nearby = 1 << 9,    // its items are on this computer, reached without a network (pictures, meta data,
+                      // cloud state, the desktop's verbs, the Recycle Bin)
+  HandOut = 1 << 10,  // its items can be handed to other programs as files: the clipboard, a drag out
+  Wipe = 1 << 11,     // its files can be wiped: overwritten, then deleted
+  Nested = 1 << 12,   // its folders nest by path, each below its parent (the folder tree finds them so,
+                      // and a folder's format is kept by its path)
 };
 
 // How far a listing goes below its folder.
