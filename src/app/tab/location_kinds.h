@@ -16,5 +16,8 @@ bool is_shell_location(std::string_view location);
 // A location that is none of a shell item, a collection, a path into an
 // archive and a server address.
 bool is_plain_folder(std::string_view location);
+// A file or folder of a file system (an archive file too): no shell place, no
+// collection, nothing inside an archive.
+bool is_real_item(std::string_view path);
 
 }  // namespace orv::app
