@@ -198,7 +198,7 @@ std::optional<std::string> drop_place_folder(WindowState& w, const DropSpot& pla
       const auto entry = row_item_index(*tab, size_t(place.index));
       if (!entry || *entry >= tab->entries.size()) return std::nullopt;
       const ListedEntry& e = tab->entries[*entry];
-      if (!e.is_dir() || !e.on_disk || is_inside_archive(e.path)) return std::nullopt;
+      if (!e.is_dir() || !e.on_disk || !vfs::place_of(e.kind).can(vfs::Ability::OnDisk)) return std::nullopt;
       return writable(e.path);
     }
     case 2: {  // a display's free space: its folder
