@@ -240,7 +240,7 @@ void add_program_rows(WindowState& w, size_t display, const std::vector<std::str
 // The desktop's verbs for local items; on a server only what works there.
 void add_verb_rows(WindowState& w, size_t display, const std::vector<std::string>& paths, BuiltMenu& m) {
   const bool local = std::all_of(paths.begin(), paths.end(), [](const std::string& p) {
-    return nearby(p) && !p.starts_with("::");
+    return vfs::place_at(p).can(vfs::Ability::LocalFiles);
   });
   auto entries = std::make_shared<std::vector<shell::MenuEntry>>(shell::context_menu_entries(
       paths.size(), false, {}, local ? shell::open_with_apps(paths) : std::vector<shell::OpenWithApp>{}));

@@ -15,6 +15,7 @@
 #include "app/window/popup_menu.h"
 #include "app/window/prompt.h"
 #include "app/tab/rows.h"
+#include "app/tab/selection_lists.h"
 #include "app/window/window.h"
 #include "app/window/window_list.h"
 #include "app/window/window_notices.h"
@@ -241,9 +242,7 @@ void set_open_parent_for_testing(std::string parent) {
   s.folder.clear();
 }
 
-bool opens_as_folder(const ListedEntry& e) {
-  return e.is_dir() || (e.on_disk && e.kind == core::LocationKind::Archive && pref_bool("zip.browse"));
-}
+bool opens_as_folder(const ListedEntry& e) { return opens_as_folder(e, zip_browse_on()); }
 
 void open_item(WindowState& w, size_t display, size_t index, bool new_tab) {
   // An opened item never turns into a rename by a late second click.
