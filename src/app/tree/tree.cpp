@@ -355,8 +355,8 @@ void expand_tree_node(WindowState& w, size_t display, size_t row) {
     refresh_trees(w);
     return;
   }
-  if (node.loading || node.expanded || !node.expandable || node.path.starts_with("::") || is_group_path(node.path) ||
-      core::is_server_address(node.path))
+  if (node.loading || node.expanded || !node.expandable || is_group_path(node.path) ||
+      !vfs::place_at(node.path).can(vfs::Ability::LocalFiles))
     return;
   node.loading = true;
   const std::string path = node.path;
@@ -577,7 +577,7 @@ void show_tree_options_menu(WindowState& w, double x, double y) {
 std::optional<std::string> tree_row_drag_path(WindowState& w, size_t display, size_t row) {
   if (!row_ok(w, display, row)) return std::nullopt;
   const std::string& path = tree_of_display(w, display).tree.nodes[row].path;
-  if (path.starts_with("::") || is_group_path(path) || core::is_server_address(path) || !core::parent_path(path))
+  if (is_group_path(path) || !vfs::place_at(path).can(vfs::Ability::LocalFiles) || !core::parent_path(path))
     return std::nullopt;
   return path;
 }
