@@ -12,7 +12,6 @@
 #include "app/display/folder_read.h"
 #include "app/display/navigation.h"
 #include "app/drops/drop_rules.h"
-#include "app/tab/location_kinds.h"
 #include "app/tab/location_text.h"
 #include "app/tab/rows.h"
 #include "app/tab/selection_lists.h"
@@ -311,7 +310,7 @@ void set_label_for_selection(WindowState& w, const std::vector<std::string>& pat
   for (const std::string& p : paths)
     if (auto parent = core::parent_path(p)) folders.insert(core::path_key(*parent));
   read_tabs_again([&](const Tab& tab) {
-    return is_collection_location(tab.location) || folders.contains(core::path_key(tab.location));
+    return vfs::place_at(tab.location).can(vfs::Ability::FromAnywhere) || folders.contains(core::path_key(tab.location));
   });
   command_states_changed(w);
 }
