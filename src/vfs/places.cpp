@@ -37,8 +37,7 @@ std::array<Place, 5> g_places{{
                 Ability::Nested, Ability::SystemPath, Ability::LocalFiles}),
      &list_local},
     // Its files are read by extracting them; nothing is written into an archive in place.
-    {K::Archive,
-     abilities({Ability::List, Ability::Nearby, Ability::Nested, Ability::SystemPath, Ability::LocalFiles}),
+    {K::Archive, abilities({Ability::List, Ability::Nearby, Ability::Nested, Ability::SystemPath, Ability::LocalFiles}),
      &list_in_archive},
     // Files are read by fetching them; items are written, renamed and removed on the server.
     {K::Server,
@@ -48,8 +47,8 @@ std::array<Place, 5> g_places{{
     {K::Shell, abilities({Ability::List, Ability::Nearby, Ability::HandOut}), &not_installed},
     // Its items are files of this computer wherever they are.
     {K::Collection,
-     abilities({Ability::List, Ability::Nearby, Ability::HandOut, Ability::Wipe, Ability::FromAnywhere,
-                Ability::LocalFiles}),
+     abilities(
+         {Ability::List, Ability::Nearby, Ability::HandOut, Ability::Wipe, Ability::FromAnywhere, Ability::LocalFiles}),
      &not_installed},
 }};
 

@@ -310,7 +310,8 @@ void set_label_for_selection(WindowState& w, const std::vector<std::string>& pat
   for (const std::string& p : paths)
     if (auto parent = core::parent_path(p)) folders.insert(core::path_key(*parent));
   read_tabs_again([&](const Tab& tab) {
-    return vfs::place_at(tab.location).can(vfs::Ability::FromAnywhere) || folders.contains(core::path_key(tab.location));
+    return vfs::place_at(tab.location).can(vfs::Ability::FromAnywhere) ||
+           folders.contains(core::path_key(tab.location));
   });
   command_states_changed(w);
 }

@@ -40,17 +40,19 @@ std::vector<std::string> selected_real_paths(WindowState& w, size_t display) {
 
 // Tells why the items of a place that can't hand them out stay in it.
 void refuse_hand_out(WindowState& w, const core::Location& here, bool drag) {
-  if (here.kind() == core::LocationKind::Archive)
-    show_notice(w, NoticeKind::Info,
-                drag ? translate("", "Items in a zip can't be dragged out yet")
-                     : translate("", "Items in a zip can't go on the clipboard yet"),
-                translate("", "Use Copy to other (Ctrl+Shift+C) or Extract from the right-click menu."));
-  else if (drag)
-    show_notice(w, NoticeKind::Info, translate("", "Items on a server can't be dragged out yet"),
-                translate("", "Use Copy to other (Ctrl+Shift+C) or Move to other (Ctrl+Shift+M)."));
-  else
-    show_notice(w, NoticeKind::Info, translate("", "Items on a server can't go on the clipboard"),
-                translate("", "Use Copy to other (Ctrl+Shift+C), or drag them to the other display."));
+  std::string title, detail;
+  if (here.kind() == core::LocationKind::Archive) {
+    title = drag ? translate("", "Items in a zip can't be dragged out yet")
+                 : translate("", "Items in a zip can't go on the clipboard yet");
+    detail = translate("", "Use Copy to other (Ctrl+Shift+C) or Extract from the right-click menu.");
+  } else if (drag) {
+    title = translate("", "Items on a server can't be dragged out yet");
+    detail = translate("", "Use Copy to other (Ctrl+Shift+C) or Move to other (Ctrl+Shift+M).");
+  } else {
+    title = translate("", "Items on a server can't go on the clipboard");
+    detail = translate("", "Use Copy to other (Ctrl+Shift+C), or drag them to the other display.");
+  }
+  show_notice(w, NoticeKind::Info, title, detail);
 }
 
 void forget_cut_marks(WindowState& w) {

@@ -799,9 +799,8 @@ void wipe_selection(WindowState& w, size_t display) {
     return;
   }
   const bool refused = !vfs::place_at(tab->location).can(vfs::Ability::Wipe) ||
-                       std::any_of(paths.begin(), paths.end(), [](const std::string& p) {
-                         return !vfs::place_at(p).can(vfs::Ability::OnDisk);
-                       });
+                       std::any_of(paths.begin(), paths.end(),
+                                   [](const std::string& p) { return !vfs::place_at(p).can(vfs::Ability::OnDisk); });
   if (refused) {
     show_notice(w, NoticeKind::Info, translate("", "Only files on this computer can be wiped"),
                 translate("", "Files on a server, in a zip or in a place such as This PC can be deleted, not wiped."));

@@ -322,9 +322,9 @@ std::optional<core::GroupBy> tab_grouping(const Tab& tab) {
 }
 
 bool tab_needs_view(const Tab& tab) {
-  const bool grouped = tab.format.view != core::ViewMode::List &&
-                       (tab.format.group_by || tab.flat_view == FlatView::GroupedByFolder ||
-                        shows_grouped_collection(tab));
+  const bool grouped =
+      tab.format.view != core::ViewMode::List &&
+      (tab.format.group_by || tab.flat_view == FlatView::GroupedByFolder || shows_grouped_collection(tab));
   return grouped || quick_filter_active(tab.quick_filter);
 }
 
