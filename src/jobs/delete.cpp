@@ -25,12 +25,6 @@ using i18n::translate;
 
 }  // namespace
 
-bool any_server_address(const std::vector<std::string>& paths) {
-  for (const auto& p : paths)
-    if (core::is_server_address(p)) return true;
-  return false;
-}
-
 JobOutcome run_local_delete(JobContext& ctx, const std::vector<std::string>& paths) {
   ctx.insert_row(JobKind::Delete, records::to_json(SpecPaths{paths, std::nullopt}));
   ctx.set_state(JobState::Running);
@@ -103,7 +97,7 @@ JobOutcome run_server_delete(JobContext& ctx, const std::vector<std::string>& pa
 }
 
 JobOutcome run_kind(JobContext& ctx, spec::Delete& s) {
-  if (any_server_address(s.paths)) return run_server_delete(ctx, s.paths);
+  if (!all_nearby(s.paths)) return run_server_delete(ctx, s.paths);
   return run_local_delete(ctx, s.paths);
 }
 

@@ -7,9 +7,6 @@
 
 namespace orv::jobs {
 
-// True when any of the texts is a server address.
-bool any_server_address(const std::vector<std::string>& paths);
-
 JobOutcome run_local_delete(JobContext& ctx, const std::vector<std::string>& paths);
 // Deletes server items one by one; the first failure ends the job, and so
 // does a stop (after the item in work).

@@ -142,7 +142,7 @@ JobOutcome local_new_folders(JobContext& ctx, const std::string& base, const std
 JobOutcome run_kind(JobContext& ctx, spec::NewFolders& s) {
   const std::string& base = s.base;
   const std::vector<std::string>& names = s.names;
-  if (core::is_server_address(base)) return server_new_folders(ctx, base, names);
+  if (!all_nearby({base})) return server_new_folders(ctx, base, names);
   return local_new_folders(ctx, base, names);
 }
 

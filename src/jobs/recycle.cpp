@@ -71,7 +71,7 @@ void recycle_and_record(shell::WindowHandle owner, const std::vector<std::string
 
 // Servers have no Recycle Bin: their items are deleted.
 JobOutcome run_kind(JobContext& ctx, spec::Recycle& s) {
-  if (any_server_address(s.paths)) return run_server_delete(ctx, s.paths);
+  if (!all_nearby(s.paths)) return run_server_delete(ctx, s.paths);
   return run_recycle(ctx, s.paths);
 }
 

@@ -15,6 +15,7 @@
 #include "sys/host_names.h"
 #include "vfs/archive_list.h"
 #include "vfs/listing.h"
+#include "vfs/places.h"
 
 namespace orv::jobs {
 namespace {
@@ -53,8 +54,13 @@ std::string without_password(std::string_view text) {
 
 std::string shown_leaf_name(std::string_view path) { return core::path_leaf_name(without_password(path)); }
 
+bool all_nearby(const std::vector<std::string>& locations) {
+  return std::all_of(locations.begin(), locations.end(),
+                     [](const std::string& l) { return vfs::place_at(l).can(vfs::Ability::Nearby); });
+}
+
 EndpointResult<Endpoint> parse_endpoint(std::string_view text) {
-  if (!core::is_server_address(text)) return endpoint::Local{std::string(text)};
+  if (vfs::place_at(std::string(text)).can(vfs::Ability::Nearby)) return endpoint::Local{std::string(text)};
   if (auto target = remote::parse_remote_target(text)) return endpoint::Remote{std::move(*target)};
   return std::unexpected(
       i18n::fill_placeholders(i18n::translate("", "{0} isn't a server's address"), {without_password(text)}));

@@ -47,6 +47,9 @@ struct EndpointItem {
   bool operator==(const EndpointItem&) const = default;
 };
 
+// Every location is on this computer: a job on them runs here, not through a server.
+bool all_nearby(const std::vector<std::string>& locations);
+
 template <class T>
 using EndpointResult = sys::Expected<T, std::string>;
 

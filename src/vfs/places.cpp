@@ -33,15 +33,23 @@ PlaceListing not_installed(const ListRequest&) {
 std::array<Place, 5> g_places{{
     {K::Local,
      abilities({Ability::List, Ability::ReadFile, Ability::Write, Ability::Rename, Ability::Delete, Ability::Search,
-                Ability::Watch, Ability::Measure, Ability::OnDisk}),
+                Ability::Watch, Ability::Measure, Ability::OnDisk, Ability::Nearby, Ability::HandOut, Ability::Wipe,
+                Ability::Nested, Ability::SystemPath, Ability::LocalFiles}),
      &list_local},
     // Its files are read by extracting them; nothing is written into an archive in place.
-    {K::Archive, abilities({Ability::List}), &list_in_archive},
+    {K::Archive, abilities({Ability::List, Ability::Nearby, Ability::Nested, Ability::SystemPath, Ability::LocalFiles}),
+     &list_in_archive},
     // Files are read by fetching them; items are written, renamed and removed on the server.
-    {K::Server, abilities({Ability::List, Ability::ReadFile, Ability::Write, Ability::Rename, Ability::Delete}),
+    {K::Server,
+     abilities({Ability::List, Ability::ReadFile, Ability::Write, Ability::Rename, Ability::Delete, Ability::Nested}),
      &not_installed},
-    {K::Shell, abilities({Ability::List}), &not_installed},
-    {K::Collection, abilities({Ability::List}), &not_installed},
+    // Its items are the shell's own: the drives of This PC, the Recycle Bin's items.
+    {K::Shell, abilities({Ability::List, Ability::Nearby, Ability::HandOut}), &not_installed},
+    // Its items are files of this computer wherever they are.
+    {K::Collection,
+     abilities(
+         {Ability::List, Ability::Nearby, Ability::HandOut, Ability::Wipe, Ability::FromAnywhere, Ability::LocalFiles}),
+     &not_installed},
 }};
 
 // The kind of location of an item listed in a local folder: an archive file

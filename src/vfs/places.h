@@ -23,16 +23,28 @@ core::Location location_of(std::string text);
 
 // What a place can do.
 enum class Ability : uint16_t {
-  List = 1 << 0,      // its folders can be listed
-  ReadFile = 1 << 1,  // a file's bytes can be read where it is (shown, opened, hashed)
-  Write = 1 << 2,     // items can be copied, moved or dropped into it and folders made
-  Rename = 1 << 3,    // an item can be renamed in place
-  Delete = 1 << 4,    // items can be deleted
-  Search = 1 << 5,    // the find, compare and duplicate tools can look in it
-  Watch = 1 << 6,     // it tells when its items change
-  Measure = 1 << 7,   // the sizes of its folders can be measured
-  OnDisk = 1 << 8,    // its folders are the system's own: other programs open them (a terminal,
-                      // new files of a type, templates) and the batch rename works on its items
+  List = 1 << 0,           // its folders can be listed
+  ReadFile = 1 << 1,       // a file's bytes can be read where it is (shown, opened, hashed)
+  Write = 1 << 2,          // items can be copied, moved or dropped into it and folders made
+  Rename = 1 << 3,         // an item can be renamed in place
+  Delete = 1 << 4,         // items can be deleted
+  Search = 1 << 5,         // the find, compare and duplicate tools can look in it
+  Watch = 1 << 6,          // it tells when its items change
+  Measure = 1 << 7,        // the sizes of its folders can be measured
+  OnDisk = 1 << 8,         // its folders are the system's own: other programs open them (a terminal,
+                           // new files of a type, templates) and the batch rename works on its items
+  Nearby = 1 << 9,         // its items are on this computer, reached without a network: jobs on them run
+                           // here, deleted ones go to the Recycle Bin, pictures and previews are read at once
+  HandOut = 1 << 10,       // its items can be handed to other programs as files: the clipboard, a drag out
+  Wipe = 1 << 11,          // its files can be wiped: overwritten, then deleted
+  Nested = 1 << 12,        // its folders nest by path, each below its parent (the folder tree finds them so,
+                           // and a folder's format is kept by its path)
+  FromAnywhere = 1 << 13,  // its items come from any folders: each shows where it is, and a change
+                           // to items anywhere may touch it
+  SystemPath = 1 << 14,    // its texts are paths of this computer's files (an archive's run through its
+                           // file): the system takes them as they are, in its own form
+  LocalFiles = 1 << 15,    // its items are files and folders of this computer: none on a server and none
+                           // of the shell's own (their meta data is read, the desktop opens them)
 };
 
 // How far a listing goes below its folder.

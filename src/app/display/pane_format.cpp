@@ -16,9 +16,9 @@
 #include "app/window/window.h"
 #include "app/window/window_notices.h"
 #include "i18n/translate.h"
-#include "shell/shell_folders.h"
 #include "store/formats.h"
 #include "store/store.h"
+#include "vfs/places.h"
 
 namespace orv::app {
 namespace {
@@ -31,8 +31,7 @@ bool is_icon_view(core::ViewMode v) { return v >= core::ViewMode::SmallIcons; }
 std::optional<core::GroupBy> shown_grouping(const Tab& tab, const core::FolderFormat& f) {
   if (f.view == core::ViewMode::List) return std::nullopt;
   if (tab.flat_view == FlatView::GroupedByFolder) return core::GroupBy::Location;
-  if (tab.location.size() >= 7 && tab.location.starts_with("coll://") && collection_flag(tab.location))
-    return core::GroupBy::Location;
+  if (shows_grouped_collection(tab)) return core::GroupBy::Location;
   return f.group_by;
 }
 
@@ -130,7 +129,7 @@ void remember_pane_format(WindowState& w, size_t display) {
   if (!on) return;
   TabRef tab = pane_active_tab(w, display);
   if (tab->format_source == FormatSource::OwnSaved || tab->format_source == FormatSource::Ancestor) return;
-  if (shell::is_shell_namespace_path(tab->location) || tab->location.starts_with("coll://")) return;
+  if (!vfs::place_at(tab->location).can(vfs::Ability::Nested)) return;
   const store::Store store = store::ui_store();
   if (!store::store_save_folder_format(store, "automatic", tab->location, std::nullopt, tab->format)) return;
   reload_format_rules(store);

@@ -11,10 +11,10 @@
 
 #include "app/base/prefs.h"
 #include "app/base/ui_thread.h"
-#include "app/tab/location_text.h"
 #include "core/path.h"
 #include "shell/icons.h"
 #include "shell/places.h"
+#include "vfs/places.h"
 
 namespace orv::app {
 namespace {
@@ -232,7 +232,7 @@ ImageCacheKey image_cache_key(const ListedEntry& item, const core::FolderFormat&
   }
   ImageCacheKey k;
   k.px = scaled_px(base);
-  k.overlay = overlay_icons() && item.on_disk && !core::is_server_address(item.path) && !is_inside_archive(item.path);
+  k.overlay = overlay_icons() && item.on_disk && vfs::place_of(item.kind).can(vfs::Ability::OnDisk);
   const std::string px = std::to_string(k.px);
   if (format.view == core::ViewMode::Thumbnails) {
     k.key = px + "|true|" + core::path_key(item.path) + (k.overlay ? "|ov" : "");
@@ -402,7 +402,8 @@ void store_small_icon(const std::string& path, uint32_t px, std::optional<QImage
 }
 
 std::optional<QImage> overlay_icon_for_path(std::string_view path) {
-  if (!is_local_drive_path(path) || !overlay_icons() || is_inside_archive(path)) return std::nullopt;
+  if (!is_local_drive_path(path) || !overlay_icons() || !vfs::place_at(std::string(path)).can(vfs::Ability::OnDisk))
+    return std::nullopt;
   const std::string key = core::path_key(path);
   Caches& c = caches();
   {

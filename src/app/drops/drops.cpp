@@ -12,7 +12,6 @@
 #include "app/display/folder_read.h"
 #include "app/display/navigation.h"
 #include "app/drops/drop_rules.h"
-#include "app/tab/location_kinds.h"
 #include "app/tab/location_text.h"
 #include "app/tab/rows.h"
 #include "app/tab/selection_lists.h"
@@ -198,7 +197,7 @@ std::optional<std::string> drop_place_folder(WindowState& w, const DropSpot& pla
       const auto entry = row_item_index(*tab, size_t(place.index));
       if (!entry || *entry >= tab->entries.size()) return std::nullopt;
       const ListedEntry& e = tab->entries[*entry];
-      if (!e.is_dir() || !e.on_disk || is_inside_archive(e.path)) return std::nullopt;
+      if (!e.is_dir() || !e.on_disk || !vfs::place_of(e.kind).can(vfs::Ability::OnDisk)) return std::nullopt;
       return writable(e.path);
     }
     case 2: {  // a display's free space: its folder
@@ -311,7 +310,8 @@ void set_label_for_selection(WindowState& w, const std::vector<std::string>& pat
   for (const std::string& p : paths)
     if (auto parent = core::parent_path(p)) folders.insert(core::path_key(*parent));
   read_tabs_again([&](const Tab& tab) {
-    return is_collection_location(tab.location) || folders.contains(core::path_key(tab.location));
+    return vfs::place_at(tab.location).can(vfs::Ability::FromAnywhere) ||
+           folders.contains(core::path_key(tab.location));
   });
   command_states_changed(w);
 }

@@ -5,7 +5,6 @@
 #include "app/file_dialogs/convert_checks.h"
 #include "app/base/qt_text.h"
 #include "app/file_dialogs/dialogs_state.h"
-#include "app/tab/location_kinds.h"
 #include "app/tab/location_text.h"
 #include "app/tab/rows.h"
 #include "app/tab/selection_lists.h"
@@ -101,7 +100,7 @@ void open_convert_dialog(WindowState& w, size_t display) {
   for (const std::string& p : tab_selected_paths(*tab)) {
     if (!is_picture_file(p)) continue;
     // The job reads and writes on this computer only.
-    if (core::is_server_address(p) || is_inside_archive(p) || p.starts_with("::")) elsewhere.push_back(p);
+    if (!vfs::place_at(p).can(vfs::Ability::OnDisk)) elsewhere.push_back(p);
     else pictures.push_back(p);
   }
   if (pictures.empty()) {

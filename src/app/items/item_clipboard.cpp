@@ -8,7 +8,6 @@
 
 #include "app/items/recycle_bin.h"
 #include "app/window/display_rows.h"
-#include "app/tab/location_text.h"
 #include "app/tab/rows.h"
 #include "app/tab/status.h"
 #include "app/window/commands.h"
@@ -31,9 +30,29 @@ using i18n::translate;
 
 // The selected paths of the display's active tab without shell namespace items.
 std::vector<std::string> selected_real_paths(WindowState& w, size_t display) {
-  std::vector<std::string> paths = tab_selected_paths(*pane_active_tab(w, display));
-  std::erase_if(paths, [](const std::string& p) { return p.starts_with("::"); });
+  const Tab& tab = *pane_active_tab(w, display);
+  std::vector<std::string> paths;
+  for (size_t i = 0; i < tab.entries.size() && i < tab.selection.selected.size(); ++i)
+    if (tab.selection.selected[i] && tab.entries[i].kind != core::LocationKind::Shell)
+      paths.push_back(tab.entries[i].path);
   return paths;
+}
+
+// Tells why the items of a place that can't hand them out stay in it.
+void refuse_hand_out(WindowState& w, const core::Location& here, bool drag) {
+  std::string title, detail;
+  if (here.kind() == core::LocationKind::Archive) {
+    title = drag ? translate("", "Items in a zip can't be dragged out yet")
+                 : translate("", "Items in a zip can't go on the clipboard yet");
+    detail = translate("", "Use Copy to other (Ctrl+Shift+C) or Extract from the right-click menu.");
+  } else if (drag) {
+    title = translate("", "Items on a server can't be dragged out yet");
+    detail = translate("", "Use Copy to other (Ctrl+Shift+C) or Move to other (Ctrl+Shift+M).");
+  } else {
+    title = translate("", "Items on a server can't go on the clipboard");
+    detail = translate("", "Use Copy to other (Ctrl+Shift+C), or drag them to the other display.");
+  }
+  show_notice(w, NoticeKind::Info, title, detail);
 }
 
 void forget_cut_marks(WindowState& w) {
@@ -84,14 +103,8 @@ bool put_paths_on_clipboard(WindowState& w, const std::vector<std::string>& path
 void copy_to_clipboard(WindowState& w, size_t display, bool cut) {
   if (display >= w.displays.size()) return;
   TabRef tab = pane_active_tab(w, display);
-  if (is_inside_archive(tab->location)) {
-    show_notice(w, NoticeKind::Info, translate("", "Items in a zip can't go on the clipboard yet"),
-                translate("", "Use Copy to other (Ctrl+Shift+C) or Extract from the right-click menu."));
-    return;
-  }
-  if (core::is_server_address(tab->location)) {
-    show_notice(w, NoticeKind::Info, translate("", "Items on a server can't go on the clipboard"),
-                translate("", "Use Copy to other (Ctrl+Shift+C), or drag them to the other display."));
+  if (const core::Location here = vfs::location_of(tab->location); !vfs::can(here, vfs::Ability::HandOut)) {
+    refuse_hand_out(w, here, false);
     return;
   }
   if (is_recycle_bin_location(tab->location)) {
@@ -157,14 +170,8 @@ void drag_selection_out(WindowState& w, size_t display) {
   if (paths.empty() || !w.native_window) return;
   // The release after the drag leaves the selection as it is.
   tab->selection.pressed.reset();
-  if (is_inside_archive(tab->location)) {
-    show_notice(w, NoticeKind::Info, translate("", "Items in a zip can't be dragged out yet"),
-                translate("", "Use Copy to other (Ctrl+Shift+C) or Extract from the right-click menu."));
-    return;
-  }
-  if (core::is_server_address(tab->location)) {
-    show_notice(w, NoticeKind::Info, translate("", "Items on a server can't be dragged out yet"),
-                translate("", "Use Copy to other (Ctrl+Shift+C) or Move to other (Ctrl+Shift+M)."));
+  if (const core::Location here = vfs::location_of(tab->location); !vfs::can(here, vfs::Ability::HandOut)) {
+    refuse_hand_out(w, here, true);
     return;
   }
   release_list_pointer(w);
@@ -180,14 +187,14 @@ void copy_to_other(WindowState& w, bool move) {
   }
   TabRef tab = pane_active_tab(w, w.active_display);
   TabRef other = pane_active_tab(w, w.active_display == 0 ? 1 : 0);
-  if (is_inside_archive(other->location)) {
-    show_notice(w, NoticeKind::Info, translate("", "Zips open read-only"),
-                translate("", "Nothing can be copied into a zip yet."));
+  // Zips, collections and places like This PC take nothing.
+  if (const core::Location there = vfs::location_of(other->location); !vfs::can(there, vfs::Ability::Write)) {
+    if (there.kind() == core::LocationKind::Archive)
+      show_notice(w, NoticeKind::Info, translate("", "Zips open read-only"),
+                  translate("", "Nothing can be copied into a zip yet."));
     return;
   }
-  // Collections and places like This PC take nothing.
-  if (!vfs::place_at(other->location).can(vfs::Ability::Write)) return;
-  if (is_inside_archive(tab->location)) {
+  if (vfs::location_of(tab->location).kind() == core::LocationKind::Archive) {
     // Items are taken out of the zip; a move leaves them in it.
     if (move)
       show_notice(w, NoticeKind::Info, translate("", "Zips open read-only"),
@@ -195,9 +202,7 @@ void copy_to_other(WindowState& w, bool move) {
     run_command(w, "extract.to", CommandCall{.display = w.active_display, .target = other->location});
     return;
   }
-  std::vector<std::string> paths;
-  for (size_t i = 0; i < tab->entries.size() && i < tab->selection.selected.size(); ++i)
-    if (tab->selection.selected[i] && !tab->entries[i].path.starts_with("::")) paths.push_back(tab->entries[i].path);
+  std::vector<std::string> paths = selected_real_paths(w, w.active_display);
   if (paths.empty()) return;
   if (move)
     submit_window_job(w, jobs::spec::Move{std::move(paths), other->location});

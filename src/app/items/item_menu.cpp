@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <algorithm>
+#include <iterator>
 
 #include "app/base/command_table.h"
 #include "app/base/qt_text.h"
@@ -40,6 +41,7 @@
 #include "vfs/archive_kind.h"
 #include "vfs/listing.h"
 #include "vfs/places.h"
+#include "app/tab/location_kinds.h"
 
 namespace orv::app {
 namespace {
@@ -97,11 +99,9 @@ std::optional<size_t> entry_to_open(const Tab& tab) {
 }
 
 // An item inside an archive (the archive file itself is none).
-bool is_archive_member(const std::string& path) {
-  if (!is_inside_archive(path)) return false;
-  auto split = vfs::split_archive_path(path);
-  return split && !split->inner.empty();
-}
+
+// The item is on this computer (not on a server).
+bool nearby(const std::string& path) { return vfs::place_at(path).can(vfs::Ability::Nearby); }
 
 // Runs the desktop's verb chosen in the item menu.
 void run_verb(WindowState& w, size_t display, const shell::MenuEntry& entry,
@@ -141,7 +141,7 @@ void run_verb(WindowState& w, size_t display, const shell::MenuEntry& entry,
 // The program's rows of the item menu outside archives.
 void add_program_rows(WindowState& w, size_t display, const std::vector<std::string>& paths, BuiltMenu& m) {
   TabRef tab = pane_active_tab(w, display);
-  const std::string location = tab->location;
+  const core::Location here = vfs::location_of(tab->location);
   const auto other = other_location(w, display);
   const bool other_plain = other && vfs::place_at(*other).can(vfs::Ability::OnDisk);
 
@@ -156,7 +156,7 @@ void add_program_rows(WindowState& w, size_t display, const std::vector<std::str
       for (size_t i = 0; i < folders.size() && i < 10; ++i) open_tab_at(window, display, folders[i], false);
     });
 
-  if (paths.size() == 1 && !core::is_server_address(paths[0]) && !archive_file_paths_among(paths).empty()) {
+  if (paths.size() == 1 && nearby(paths[0]) && !archive_file_paths_among(paths).empty()) {
     const std::string archive = paths[0];
     add_row(m, translate("", "Extract here"),
             [archive](WindowState& window) { run_command(window, "extract.archive", CommandCall{.path = archive}); });
@@ -166,17 +166,14 @@ void add_program_rows(WindowState& w, size_t display, const std::vector<std::str
                 run_command(window, "extract.archive", CommandCall{.path = archive, .target = to});
               });
   }
-  if (vfs::place_at(location).can(vfs::Ability::OnDisk))
+  if (vfs::can(here, vfs::Ability::OnDisk))
     add_row(m, translate("", "Add to an archive…"),
             [display](WindowState& window) { run_command(window, "zip", CommandCall{.display = display}); });
 
-  // The real items: no shell places, nothing inside an archive, no collections.
   std::vector<std::string> real;
-  for (const std::string& p : paths)
-    if (!p.starts_with("::") && !is_archive_member(p) && !is_collection_location(p)) real.push_back(p);
-  const bool any_server = std::any_of(real.begin(), real.end(), [](const std::string& p) {
-    return core::is_server_address(p);
-  });
+  std::copy_if(paths.begin(), paths.end(), std::back_inserter(real),
+               [](const std::string& p) { return is_real_item(p); });
+  const bool all_nearby = std::all_of(real.begin(), real.end(), nearby);
   if (!real.empty() && other)
     add_row(m, translate("", "Copy to the other display with options…"),
             [display](WindowState& window) { run_command(window, "copy.options", CommandCall{.display = display}); });
@@ -212,7 +209,7 @@ void add_program_rows(WindowState& w, size_t display, const std::vector<std::str
   }
   // Cloud files: kept on this device or their space freed.
   if (std::any_of(real.begin(), real.end(), [](const std::string& p) {
-        return !core::is_server_address(p) && vfs::cloud_state(p) != core::CloudState::NotCloud;
+        return nearby(p) && vfs::cloud_state(p) != core::CloudState::NotCloud;
       })) {
     add_row(m, translate("", "Always keep on this device"),
             [real](WindowState& window) { run_command(window, "cloud.keep", CommandCall{.paths = real, .row = 1}); });
@@ -222,10 +219,10 @@ void add_program_rows(WindowState& w, size_t display, const std::vector<std::str
   if (const std::vector<std::string> real_folders = real_folder_paths_among(real); !real_folders.empty())
     add_row(m, translate("", "Delete files by name…"),
             [real_folders](WindowState& window) { ask_delete_by_name(window, real_folders); });
-  if (!real.empty() && is_collection_location(location))
+  if (!real.empty() && here.kind() == core::LocationKind::Collection)
     add_row(m, translate("", "Delete the files (to the Recycle Bin)"),
             [display](WindowState& window) { run_command(window, "delete.files", CommandCall{.display = display}); });
-  if (!real.empty() && !any_server)
+  if (!real.empty() && all_nearby)
     add_row(m, command_row("wipe").first, [real](WindowState& window) { run_command(window, "wipe.items", CommandCall{.paths = real}); });
   // Two or more selected rows are what the export takes; one takes the whole list.
   if (paths.size() >= 2) {
@@ -242,8 +239,8 @@ void add_program_rows(WindowState& w, size_t display, const std::vector<std::str
 
 // The desktop's verbs for local items; on a server only what works there.
 void add_verb_rows(WindowState& w, size_t display, const std::vector<std::string>& paths, BuiltMenu& m) {
-  const bool local = std::none_of(paths.begin(), paths.end(), [](const std::string& p) {
-    return core::is_server_address(p) || p.starts_with("::");
+  const bool local = std::all_of(paths.begin(), paths.end(), [](const std::string& p) {
+    return vfs::place_at(p).can(vfs::Ability::LocalFiles);
   });
   auto entries = std::make_shared<std::vector<shell::MenuEntry>>(shell::context_menu_entries(
       paths.size(), false, {}, local ? shell::open_with_apps(paths) : std::vector<shell::OpenWithApp>{}));
@@ -296,18 +293,19 @@ BuiltMenu item_menu_rows(WindowState& w, size_t display) {
   TabRef tab = pane_active_tab(w, display);
   const std::vector<std::string> paths = tab_selected_paths(*tab);
   if (paths.empty()) return m;
-  if (is_inside_archive(tab->location)) {
+  if (vfs::location_of(tab->location).kind() == core::LocationKind::Archive) {
     add_row(m, translate("", "Open"), [display](WindowState& window) {
       TabRef t = pane_active_tab(window, display);
       if (auto e = entry_to_open(*t)) open_item(window, display, *e, false);
     });
     add_row(m, translate("", "Extract next to the zip"), [display](WindowState& window) {
-      auto split = vfs::split_archive_path(pane_active_tab(window, display)->location);
-      if (!split) return;
-      const std::string leaf = core::path_leaf_name(split->archive);
+      const core::Location here = vfs::location_of(pane_active_tab(window, display)->location);
+      if (here.kind() != core::LocationKind::Archive) return;
+      const std::string archive(here.archive_file());
+      const std::string leaf = core::path_leaf_name(archive);
       const auto dot = leaf.rfind('.');
       const std::string stem = dot == std::string::npos || dot == 0 ? leaf : leaf.substr(0, dot);
-      const std::string folder = core::parent_path(split->archive).value_or(std::string());
+      const std::string folder = core::parent_path(archive).value_or(std::string());
       run_command(window, "extract.to",
                   CommandCall{.display = display, .target = vfs::unused_path(core::join_path(folder, stem))});
     });

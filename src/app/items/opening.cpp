@@ -10,12 +10,12 @@
 #include "app/launch/locations.h"
 #include "app/base/prefs.h"
 #include "app/base/ui_thread.h"
-#include "app/tab/location_text.h"
 #include "app/display/navigation.h"
 #include "app/window/commands.h"
 #include "app/window/popup_menu.h"
 #include "app/window/prompt.h"
 #include "app/tab/rows.h"
+#include "app/tab/selection_lists.h"
 #include "app/window/window.h"
 #include "app/window/window_list.h"
 #include "app/window/window_notices.h"
@@ -41,6 +41,7 @@
 #include "vfs/archive_extract.h"
 #include "vfs/archive_kind.h"
 #include "vfs/archive_list.h"
+#include "vfs/places.h"
 
 namespace orv::app {
 namespace {
@@ -241,9 +242,7 @@ void set_open_parent_for_testing(std::string parent) {
   s.folder.clear();
 }
 
-bool opens_as_folder(const ListedEntry& e) {
-  return e.is_dir() || (e.on_disk && vfs::is_archive_path(e.name()) && pref_bool("zip.browse"));
-}
+bool opens_as_folder(const ListedEntry& e) { return opens_as_folder(e, zip_browse_on()); }
 
 void open_item(WindowState& w, size_t display, size_t index, bool new_tab) {
   // An opened item never turns into a rename by a late second click.
@@ -263,17 +262,20 @@ void open_item(WindowState& w, size_t display, size_t index, bool new_tab) {
     open_file(w, entry.path);
     return;
   }
-  if (is_inside_archive(tab->location)) {
-    auto split = vfs::split_archive_path(entry.path);
-    if (!split || split->inner.empty()) return;
-    if (vfs::archive_needs_password(split->archive, {split->inner})) {
-      ask_archive_password(w, split->archive, split->inner);
+  // An item that isn't on disk is read where its tab is: out of the archive, or from the server.
+  const core::Location here = vfs::location_of(tab->location);
+  if (here.kind() == core::LocationKind::Archive) {
+    const core::Location item = vfs::location_of(entry.path);
+    if (item.inner_path().empty()) return;
+    const std::string archive(item.archive_file()), inner(item.inner_path());
+    if (vfs::archive_needs_password(archive, {inner})) {
+      ask_archive_password(w, archive, inner);
       return;
     }
-    open_archive_item(w, split->archive, split->inner);
+    open_archive_item(w, archive, inner);
     return;
   }
-  if (core::is_server_address(tab->location)) {
+  if (here.kind() == core::LocationKind::Server) {
     auto target = remote::parse_remote_target(tab->location);
     if (!target) return;
     const std::string name = entry.name();

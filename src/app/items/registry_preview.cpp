@@ -8,11 +8,13 @@
 #include "sys/files.h"
 #include "sys/paths.h"
 #include "sys/process.h"
+#include "vfs/places.h"
 
 namespace orv::app {
 
 std::optional<std::string> registry_preview_program(const std::vector<std::string>& items) {
-  if (items.size() != 1 || core::is_server_address(items[0]) || !core::to_lower_full(items[0]).ends_with(".reg"))
+  if (items.size() != 1 || !vfs::place_at(items[0]).can(vfs::Ability::Nearby) ||
+      !core::to_lower_full(items[0]).ends_with(".reg"))
     return std::nullopt;
   const auto info = sys::file_info(items[0]);
   if (!info || info->is_dir) return std::nullopt;

@@ -6,6 +6,7 @@
 #include "core/format.h"
 #include "core/path.h"
 #include "i18n/translate.h"
+#include "jobs/remote_items.h"
 #include "sys/systime.h"
 #include "ui/enums.h"
 
@@ -162,14 +163,13 @@ std::string conflict_heading(const jobs::Conflict& c, const std::string& folder_
                            {name, folder_title});
 }
 
+// Items on a server have no Recycle Bin to go to.
 bool delete_is_permanent(const std::vector<std::string>& paths, bool asked_permanent) {
-  return asked_permanent ||
-         std::any_of(paths.begin(), paths.end(), [](const std::string& p) { return core::is_server_address(p); });
+  return asked_permanent || !jobs::all_nearby(paths);
 }
 
 Question delete_question(const std::vector<std::string>& paths, size_t read_only, bool permanent) {
-  const bool server =
-      std::any_of(paths.begin(), paths.end(), [](const std::string& p) { return core::is_server_address(p); });
+  const bool server = !jobs::all_nearby(paths);
   permanent = permanent || server;
   Question q;
   std::string name;

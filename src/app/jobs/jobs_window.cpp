@@ -40,6 +40,7 @@
 #include "ui/records_gen.h"
 #include "ui/shared_globals.h"
 #include "ui/surfaces_gen.h"
+#include "vfs/places.h"
 
 namespace orv::app {
 namespace {
@@ -164,7 +165,7 @@ ui::ConflictItem conflict_item(const jobs::Conflict& c, bool incoming) {
 
 // The thumbnail of a local item, or an empty picture.
 QImage conflict_thumbnail(const std::string& path, uint32_t px) {
-  if (core::is_server_address(path)) return {};
+  if (!vfs::place_at(path).can(vfs::Ability::Nearby)) return {};
   auto made = shell::item_thumbnail(path, px);
   if (!made || made->width == 0 || made->height == 0) return {};
   QImage view(made->pixels.data(), int(made->width), int(made->height), int(made->width) * 4,
@@ -738,14 +739,15 @@ void check_can_delete_here(WindowState& w, size_t display, bool permanent) {
     ask_delete_collections(w, *tab);
     return;
   }
-  if (tab->location.starts_with("::")) {
-    show_notice(w, NoticeKind::Info, translate("", "Use the right-click menu here"),
-                translate("", "It has the right delete and restore commands for this place."));
-    return;
-  }
-  if (is_inside_archive(tab->location)) {
-    show_notice(w, NoticeKind::Info, translate("", "Zips open read-only"),
-                translate("", "Nothing inside a zip can be deleted yet."));
+  // A collection's items are files in their own folders and are deleted there.
+  if (const core::Location here = vfs::location_of(tab->location);
+      !vfs::can(here, vfs::Ability::Delete) && here.kind() != core::LocationKind::Collection) {
+    if (here.kind() == core::LocationKind::Archive)
+      show_notice(w, NoticeKind::Info, translate("", "Zips open read-only"),
+                  translate("", "Nothing inside a zip can be deleted yet."));
+    else
+      show_notice(w, NoticeKind::Info, translate("", "Use the right-click menu here"),
+                  translate("", "It has the right delete and restore commands for this place."));
     return;
   }
   std::vector<std::string> paths;
@@ -796,12 +798,9 @@ void wipe_selection(WindowState& w, size_t display) {
                 translate("", "Select the files or folders to wipe first."));
     return;
   }
-  auto not_local = [](const std::string& p) {
-    return p.starts_with("::") || is_inside_archive(p) || core::is_server_address(p);
-  };
-  const bool refused = not_local(tab->location) || std::any_of(paths.begin(), paths.end(), [&](const std::string& p) {
-                         return not_local(p) || p.starts_with("coll://");
-                       });
+  const bool refused = !vfs::place_at(tab->location).can(vfs::Ability::Wipe) ||
+                       std::any_of(paths.begin(), paths.end(),
+                                   [](const std::string& p) { return !vfs::place_at(p).can(vfs::Ability::OnDisk); });
   if (refused) {
     show_notice(w, NoticeKind::Info, translate("", "Only files on this computer can be wiped"),
                 translate("", "Files on a server, in a zip or in a place such as This PC can be deleted, not wiped."));

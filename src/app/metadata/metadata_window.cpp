@@ -28,6 +28,7 @@
 #include "ui/records_gen.h"
 #include "ui/shared_globals.h"
 #include "ui/surfaces_gen.h"
+#include "vfs/places.h"
 
 namespace orv::app {
 namespace {
@@ -102,9 +103,7 @@ std::vector<std::string> selected_items(WindowState& w, size_t display) {
   return tab_selected_paths(*pane_active_tab(w, display));
 }
 
-bool local_item(std::string_view path) {
-  return !core::is_server_address(path) && !path.starts_with("::") && !path.starts_with("coll://");
-}
+bool local_item(std::string_view path) { return vfs::place_at(std::string(path)).can(vfs::Ability::SystemPath); }
 
 std::string shown_text(std::string_view path) { return sys::display_name(path); }
 
@@ -136,7 +135,7 @@ void open_metadata_viewer(WindowState& w, size_t display) {
     show_notice(w, NoticeKind::Info, translate("", "Nothing chosen"), translate("", "Choose a file or folder first."));
     return;
   }
-  if (core::is_server_address(*item) || item->starts_with("::")) {
+  if (!vfs::place_at(*item).can(vfs::Ability::LocalFiles)) {
     show_notice(w, NoticeKind::Info, translate("", "No meta data here"),
                 translate("", "Meta data is read from files on this computer."));
     return;

@@ -2,13 +2,13 @@
 
 #include <cstdio>
 
-#include "app/tab/location_text.h"
 #include "core/filter.h"
 #include "core/path.h"
 #include "core/unicode.h"
 #include "i18n/translate.h"
 #include "records/folder_format.h"
 #include "sys/expected.h"
+#include "vfs/places.h"
 
 namespace orv::app {
 namespace {
@@ -90,8 +90,11 @@ void reload_format_rules(const store::Store& store) {
 const std::vector<std::string>& format_rule_problems() { return problems(); }
 
 std::optional<core::AutoFormatKind> folder_kind_of(std::string_view location) {
-  if (is_inside_archive(location)) return core::AutoFormatKind::Archive;
-  if (location.starts_with("coll://")) return core::AutoFormatKind::Collection;
+  switch (vfs::location_of(std::string(location)).kind()) {
+    case core::LocationKind::Archive: return core::AutoFormatKind::Archive;
+    case core::LocationKind::Collection: return core::AutoFormatKind::Collection;
+    default: break;
+  }
   if (location.starts_with("\\\\")) return core::AutoFormatKind::Network;
   return std::nullopt;
 }

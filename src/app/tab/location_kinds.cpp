@@ -21,8 +21,10 @@ bool is_collection_location(std::string_view location) { return starts_with_asci
 
 bool is_shell_location(std::string_view location) { return location.size() >= 2 && location.starts_with("::"); }
 
-bool is_plain_folder(std::string_view location) {
-  return vfs::location_of(std::string(location)).kind() == core::LocationKind::Local;
+bool is_real_item(std::string_view path) {
+  const core::Location item = vfs::location_of(std::string(path));
+  return item.kind() != core::LocationKind::Shell && item.kind() != core::LocationKind::Collection &&
+         item.inner_path().empty();
 }
 
 }  // namespace orv::app

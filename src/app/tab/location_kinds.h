@@ -1,6 +1,6 @@
-// What kind of place a location is: a plain folder, a collection, a shell
-// place (This PC, Network, the Recycle Bin), inside an archive or on a
-// server; and the shell paths of the fixed places.
+// Tests of a location's kind where only the kind is asked (a collection, a
+// shell place: This PC, Network, the Recycle Bin), whether a path is a real
+// item, and the shell paths of the fixed places.
 #pragma once
 #include <string_view>
 
@@ -13,8 +13,8 @@ inline constexpr std::string_view kNetworkPath = "::{F02C1A0D-BE21-4350-88B0-736
 
 bool is_collection_location(std::string_view location);
 bool is_shell_location(std::string_view location);
-// A location that is none of a shell item, a collection, a path into an
-// archive and a server address.
-bool is_plain_folder(std::string_view location);
+// A file or folder of a file system (an archive file too): no shell place, no
+// collection, nothing inside an archive.
+bool is_real_item(std::string_view path);
 
 }  // namespace orv::app

@@ -1,10 +1,8 @@
 #include "app/tab/location_text.h"
 
 #include "app/base/collections.h"
-#include "app/tab/location_kinds.h"
 #include "shell/shell_folders.h"
 #include "sys/host_names.h"
-#include "vfs/archive_kind.h"
 #include "vfs/places.h"
 
 namespace orv::app {
@@ -17,8 +15,11 @@ bool is_drive_root(std::string_view location) {
 }  // namespace
 
 std::string path_title(std::string_view location, const std::vector<shell::Place>& places) {
-  if (is_shell_location(location)) return shell::shell_display_name(location);
-  if (is_collection_location(location)) return collection_title(location);
+  switch (vfs::location_of(std::string(location)).kind()) {
+    case core::LocationKind::Shell: return shell::shell_display_name(location);
+    case core::LocationKind::Collection: return collection_title(location);
+    default: break;
+  }
   if (is_drive_root(location)) {
     const std::string key = core::path_key(location);
     for (const shell::Place& p : places)
@@ -30,14 +31,14 @@ std::string path_title(std::string_view location, const std::vector<shell::Place
 
 std::vector<core::Crumb> location_crumbs(std::string_view location) {
   std::vector<core::Crumb> crumbs;
-  if (is_shell_location(location)) {
+  const core::Location here = vfs::location_of(std::string(location));
+  if (here.kind() == core::LocationKind::Shell) {
     crumbs.push_back(core::Crumb{shell::shell_display_name(location), std::string(location)});
     return crumbs;
   }
-  if (is_collection_location(location)) {
+  if (here.kind() == core::LocationKind::Collection) {
     crumbs.push_back(core::Crumb{collection_title(kCollectionsRoot), std::string(kCollectionsRoot)});
-    if (location.size() > kCollectionsRoot.size())
-      crumbs.push_back(core::Crumb{collection_title(location), std::string(location)});
+    if (!here.collection().empty()) crumbs.push_back(core::Crumb{collection_title(location), std::string(location)});
     return crumbs;
   }
   crumbs = core::path_crumbs(location);
@@ -48,15 +49,12 @@ std::vector<core::Crumb> location_crumbs(std::string_view location) {
 }
 
 std::optional<std::string> parent_location(std::string_view location) {
-  if (is_shell_location(location)) return std::nullopt;
-  if (is_collection_location(location))
-    return location.size() > kCollectionsRoot.size() ? std::optional(std::string(kCollectionsRoot)) : std::nullopt;
+  const core::Location here = vfs::location_of(std::string(location));
+  if (here.kind() == core::LocationKind::Shell) return std::nullopt;
+  if (here.kind() == core::LocationKind::Collection)
+    return here.collection().empty() ? std::nullopt : std::optional(std::string(kCollectionsRoot));
   if (is_drive_root(location)) return std::string(shell::kThisPcPath);
   return core::parent_path(location);
-}
-
-bool is_inside_archive(std::string_view location) {
-  return vfs::location_of(std::string(location)).kind() == core::LocationKind::Archive;
 }
 
 }  // namespace orv::app

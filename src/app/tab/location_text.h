@@ -23,8 +23,4 @@ std::vector<core::Crumb> location_crumbs(std::string_view location);
 // collection; This PC above a drive root; none above a share's root.
 std::optional<std::string> parent_location(std::string_view location);
 
-// The location runs into an archive file (never a shell place, a collection
-// or a server folder).
-bool is_inside_archive(std::string_view location);
-
 }  // namespace orv::app

@@ -10,6 +10,7 @@
 #include "core/path.h"
 #include "sys/host_names.h"
 #include "ui/display_models.h"
+#include "vfs/places.h"
 
 namespace orv::app {
 namespace {
@@ -366,9 +367,9 @@ std::vector<ui::HeaderColumn> header_columns(const core::FolderFormat& format, b
 }
 
 bool tab_shows_location_column(const Tab& tab) {
-  // A collection's items come from anywhere: a grouped one's too (copies of
-  // one file are told apart by where they are).
-  return tab.flat_view != FlatView::Off || is_collection_location(tab.location);
+  // Items that come from anywhere are told apart by where they are (copies of
+  // one file in a grouped collection too).
+  return tab.flat_view != FlatView::Off || vfs::place_at(tab.location).can(vfs::Ability::FromAnywhere);
 }
 
 }  // namespace orv::app

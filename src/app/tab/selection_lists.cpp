@@ -6,11 +6,10 @@
 
 #include "core/path.h"
 #include "app/base/prefs.h"
-#include "app/tab/location_text.h"
 #include "app/tab/rows.h"
-#include "shell/shell_folders.h"
 #include "sys/files.h"
 #include "vfs/archive_kind.h"
+#include "vfs/places.h"
 
 namespace orv::app {
 namespace {
@@ -92,11 +91,15 @@ bool zip_browse_on() {
   return pref_bool("zip.browse");
 }
 
+bool opens_as_folder(const ListedEntry& e, bool browse) {
+  return e.is_dir() || (e.on_disk && browse && vfs::is_archive_path(e.path));
+}
+
 std::vector<std::string> folders_to_open(const std::vector<const ListedEntry*>& entries) {
   const bool browse = zip_browse_on();
   std::vector<std::string> out;
   for (const ListedEntry* e : entries)
-    if (e->is_dir() || (e->on_disk && browse && vfs::is_archive_path(e->path))) out.push_back(e->path);
+    if (opens_as_folder(*e, browse)) out.push_back(e->path);
   return out;
 }
 
@@ -105,7 +108,7 @@ std::vector<std::string> files_to_start(const std::vector<const ListedEntry*>& e
   std::vector<std::string> out;
   for (const ListedEntry* e : entries) {
     if (out.size() >= limit) break;
-    if (!e->is_dir() && e->on_disk && (!browse || !vfs::is_archive_path(e->path))) out.push_back(e->path);
+    if (e->on_disk && !opens_as_folder(*e, browse)) out.push_back(e->path);
   }
   return out;
 }
@@ -122,14 +125,14 @@ std::vector<std::string> folder_paths_among(const std::vector<ListedEntry>& entr
 std::vector<std::string> picture_paths_among(const std::vector<std::string>& paths) {
   std::vector<std::string> out;
   for (const std::string& p : paths)
-    if (!is_inside_archive(p) && is_picture_file(p)) out.push_back(p);
+    if (is_picture_file(p) && vfs::location_of(p).inner_path().empty()) out.push_back(p);
   return out;
 }
 
 std::vector<std::string> plain_paths_among(const std::vector<std::string>& paths) {
   std::vector<std::string> out;
   for (const std::string& p : paths)
-    if (!shell::is_shell_namespace_path(p) && !is_inside_archive(p) && !p.starts_with("coll://")) out.push_back(p);
+    if (vfs::place_at(p).can(vfs::Ability::Write)) out.push_back(p);
   return out;
 }
 

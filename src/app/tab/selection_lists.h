@@ -43,6 +43,9 @@ std::vector<std::string> archive_member_names(const std::vector<ListedEntry>& en
 
 // Archives browse as folders ("zip.browse"; off when it isn't a yes/no value).
 bool zip_browse_on();
+// The entry opens inside the program: a folder, or an archive on disk while
+// archives browse as folders (`browse`).
+bool opens_as_folder(const ListedEntry& e, bool browse);
 // The entries that open inside the program: folders, and archives on disk
 // while archives browse as folders. Their paths.
 std::vector<std::string> folders_to_open(const std::vector<const ListedEntry*>& entries);

@@ -310,17 +310,21 @@ bool quick_filter_active(const QuickFilter& filter) {
   return compiled && compiled->has_value();
 }
 
+bool shows_grouped_collection(const Tab& tab) {
+  return is_collection_location(tab.location) && collection_flag(tab.location);
+}
+
 std::optional<core::GroupBy> tab_grouping(const Tab& tab) {
   if (tab.format.view == core::ViewMode::List) return std::nullopt;
   if (tab.flat_view == FlatView::GroupedByFolder) return core::GroupBy::Location;
-  if (is_collection_location(tab.location) && collection_flag(tab.location)) return core::GroupBy::Location;
+  if (shows_grouped_collection(tab)) return core::GroupBy::Location;
   return tab.format.group_by;
 }
 
 bool tab_needs_view(const Tab& tab) {
-  const bool grouped = tab.format.view != core::ViewMode::List &&
-                       (tab.format.group_by || tab.flat_view == FlatView::GroupedByFolder ||
-                        (is_collection_location(tab.location) && collection_flag(tab.location)));
+  const bool grouped =
+      tab.format.view != core::ViewMode::List &&
+      (tab.format.group_by || tab.flat_view == FlatView::GroupedByFolder || shows_grouped_collection(tab));
   return grouped || quick_filter_active(tab.quick_filter);
 }
 

@@ -22,6 +22,8 @@ void sort_entries(std::vector<ListedEntry>& entries, const core::SortSpec& sort)
 // or files are hidden.
 bool quick_filter_active(const QuickFilter& filter);
 
+// The tab shows a collection grouped by its headings (the duplicates).
+bool shows_grouped_collection(const Tab& tab);
 // The grouping the tab shows (none in the List view).
 std::optional<core::GroupBy> tab_grouping(const Tab& tab);
 // The tab is grouped in a way that needs the whole view on a new listing.

@@ -35,6 +35,7 @@
 #include "ui/shared_globals.h"
 #include "ui/surfaces_gen.h"
 #include "vfs/listing.h"
+#include "vfs/places.h"
 
 namespace orv::app {
 namespace {
@@ -227,7 +228,7 @@ void update_tree_watches(WindowState& w) {
     if (!s) continue;
     for (const std::string& path : expanded_tree_paths(s->tree)) {
       if (wanted.size() >= kMaxTreeWatches) break;
-      if (path.starts_with("::") || is_group_path(path) || !is_plain_folder(path)) continue;
+      if (is_group_path(path) || !vfs::place_at(path).can(vfs::Ability::Watch)) continue;
       wanted.emplace(core::path_key(path), path);
     }
   }
@@ -287,7 +288,7 @@ void follow_tree_path(WindowState& w, size_t display) {
   if (!s.follow_path) return;
   const std::string path = *s.follow_path;
   std::optional<size_t> row;
-  if (path.starts_with("::") || path.starts_with("coll://")) {
+  if (!vfs::place_at(path).can(vfs::Ability::Nested)) {
     for (size_t i = 0; i < s.tree.nodes.size() && !row; ++i)
       if (core::to_lower_ascii(s.tree.nodes[i].path) == core::to_lower_ascii(path)) row = i;
   } else {
@@ -354,8 +355,8 @@ void expand_tree_node(WindowState& w, size_t display, size_t row) {
     refresh_trees(w);
     return;
   }
-  if (node.loading || node.expanded || !node.expandable || node.path.starts_with("::") || is_group_path(node.path) ||
-      core::is_server_address(node.path))
+  if (node.loading || node.expanded || !node.expandable || is_group_path(node.path) ||
+      !vfs::place_at(node.path).can(vfs::Ability::LocalFiles))
     return;
   node.loading = true;
   const std::string path = node.path;
@@ -464,8 +465,7 @@ void refresh_trees(WindowState& w) {
         r.ftp = in_ftp || tree_has_ftp_path(t, n.path);
         if (tree_row_has_icon(n.path, n.level)) {
           if (auto icon = small_icon_for_path(n.path)) r.icon = *icon;
-          if (!n.path.starts_with("::"))
-            if (auto overlay = overlay_icon_for_path(n.path)) r.overlay = *overlay;
+          if (auto overlay = overlay_icon_for_path(n.path)) r.overlay = *overlay;
         }
         width = std::max(width, 76 + 16.0 * n.level + 7.6 * double(r.label.size()));
         rows.push_back(std::move(r));
@@ -577,7 +577,7 @@ void show_tree_options_menu(WindowState& w, double x, double y) {
 std::optional<std::string> tree_row_drag_path(WindowState& w, size_t display, size_t row) {
   if (!row_ok(w, display, row)) return std::nullopt;
   const std::string& path = tree_of_display(w, display).tree.nodes[row].path;
-  if (path.starts_with("::") || is_group_path(path) || core::is_server_address(path) || !core::parent_path(path))
+  if (is_group_path(path) || !vfs::place_at(path).can(vfs::Ability::LocalFiles) || !core::parent_path(path))
     return std::nullopt;
   return path;
 }

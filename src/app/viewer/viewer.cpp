@@ -19,6 +19,7 @@
 #include "sys/host_names.h"
 #include "sys/paths.h"
 #include "ui/surfaces_gen.h"
+#include "vfs/places.h"
 
 namespace orv::app {
 namespace {
@@ -311,7 +312,7 @@ void ViewerController::open_in_picture_window() {
     pictures_->open(path, {});
     return;
   }
-  if (core::is_server_address(*current_path_)) return;
+  if (!vfs::place_at(*current_path_).can(vfs::Ability::Nearby)) return;
   path = *current_path_;
   pictures_->open(path, hooks_.tab_pictures ? hooks_.tab_pictures() : std::vector<std::string>{});
 }

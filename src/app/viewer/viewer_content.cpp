@@ -14,6 +14,7 @@
 #include "sys/host_names.h"
 #include "vfs/archive_kind.h"
 #include "vfs/listing.h"
+#include "vfs/places.h"
 
 namespace orv::app {
 namespace {
@@ -85,7 +86,9 @@ PreviewFill fill_preview(const std::optional<std::string>& path_in, const Previe
   const std::string& path = *path_in;
   std::string title = sys::display_name(core::path_leaf_name(path));
 
-  if (core::is_server_address(path)) {
+  // A file elsewhere is fetched to be shown.
+  const core::Location item = vfs::location_of(path);
+  if (!vfs::can(item, vfs::Ability::Nearby)) {
     PreviewFill f = server_fill(path, in);
     f.title = title;
     return f;
@@ -115,9 +118,8 @@ PreviewFill fill_preview(const std::optional<std::string>& path_in, const Previe
     return f;
   };
 
-  bool inside_archive = false;
-  if (auto split = vfs::split_archive_path(path); split && !split->inner.empty()) inside_archive = true;
-  if (path.starts_with("::") || !info || inside_archive)
+  const bool inside_archive = !item.inner_path().empty();
+  if (item.kind() == core::LocationKind::Shell || !info || inside_archive)
     return done(message_fill(kPreviewMessage, inside_archive ? tr("Extract it to see what's inside.")
                                                              : tr("Nothing to show for this item.")));
   if (!is_folder && vfs::is_online_only(path)) {

@@ -21,6 +21,7 @@
 #include "ui/record_model.h"
 #include "ui/surfaces_gen.h"
 #include "vfs/archive_kind.h"
+#include "app/tab/location_kinds.h"
 
 namespace orv::app {
 namespace {
@@ -88,9 +89,7 @@ bool is_music_file(std::string_view path) {
 std::vector<std::string> details_items(const std::vector<std::string>& chosen) {
   std::vector<std::string> out;
   for (const std::string& p : chosen) {
-    if (p.starts_with("::") || p.starts_with("coll://")) continue;
-    if (auto split = vfs::split_archive_path(p); split && !split->inner.empty()) continue;
-    out.push_back(p);
+    if (is_real_item(p)) out.push_back(p);
   }
   return out;
 }

@@ -6,7 +6,6 @@
 #include "app/base/command_table.h"
 #include "app/base/customization.h"
 #include "app/tab/status.h"
-#include "app/tab/location_text.h"
 #include "app/window/window_notices.h"
 #include "app/window/wiring.h"
 #include "core/unicode.h"
@@ -16,6 +15,7 @@
 #include "sys/process.h"
 #include "ui/shared_globals.h"
 #include "ui/surfaces_gen.h"
+#include "vfs/places.h"
 
 namespace orv::app {
 namespace {
@@ -107,11 +107,13 @@ UserLaunch user_command_launch(WindowState& w, const records::Run& run) {
   std::vector<std::string> host_items;
   for (const std::string& item : items) host_items.push_back(host(item));
   const std::string folder = tab->location;
-  const bool plain = is_plain_folder(folder);
+  // Folders of the system are handed over in its own form.
+  auto on_disk = [](const std::string& location) { return vfs::place_at(location).can(vfs::Ability::OnDisk); };
+  const bool plain = on_disk(folder);
   std::optional<std::string> other;
   if (w.displays.size() > 1) {
     const std::string other_folder = pane_active_tab(w, w.active_display == 0 ? 1 : 0)->location;
-    other = is_plain_folder(other_folder) ? host(other_folder) : other_folder;
+    other = on_disk(other_folder) ? host(other_folder) : other_folder;
   }
   const std::string shown_folder = plain ? host(folder) : folder;
 
