@@ -56,8 +56,9 @@ Result<std::vector<FindData>> find_next_files(FindHandle& handle);
 
 // Where find_next_files_into puts its records: the caller's own array, filled
 // in place, so that a big listing is held in memory once. Records are added by
-// one thread; set() may be called for different records from several threads
-// at once, never while reserve() runs.
+// one thread; name() and set() may be called for different records from
+// several threads at once (a record's name is read, then may be rewritten, by
+// the thread that describes it), never while reserve() runs.
 class FindRecords {
  public:
   virtual ~FindRecords() = default;

@@ -8,6 +8,7 @@
 #include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <map>
+#include <thread>
 
 #include "support/temp_dir.h"
 #include "sys/entry_kinds.h"
@@ -145,6 +147,65 @@ TEST(FindFiles, StoredBitsOfAFewItemsInAHugeFolderAreAllRead) {
   auto read_each = list(dir.win() + "\\*");
   ASSERT_TRUE(read_each);
   expect_stored(*read_each, kCount, want);
+}
+
+// The threads that describe a big folder's items look them up from a working
+// folder of their own: the process's working folder stays where it was,
+// for this thread and for the others.
+TEST(FindFiles, LargeFolderLeavesTheWorkingFolderAsItWas) {
+  test::TempDir dir;
+  make_files(dir, 5000);
+  auto cwd = [] { return std::filesystem::current_path().string(); };
+  std::string before = cwd();
+  ASSERT_NE(before, dir.host());
+  auto items = list(dir.win() + "\\*");
+  ASSERT_TRUE(items);
+  EXPECT_EQ(items->size(), 5000u);
+  EXPECT_EQ(cwd(), before);
+  std::string seen_by_another;
+  std::thread([&] { seen_by_another = cwd(); }).join();
+  EXPECT_EQ(seen_by_another, before);
+}
+
+// Where a sandbox refuses a thread a working folder of its own, the threads
+// look the items up from handles of their own: the listing is the same,
+// stored bits and all, and the working folder stays. Run in a child, whose
+// refusal filter stays its own.
+TEST(FindFiles, LargeFolderIsListedWhereThreadsCantHaveTheirOwnWorkingFolder) {
+  test::TempDir dir;
+  constexpr size_t kCount = 5000;
+  make_files(dir, kCount);
+  auto first = list(dir.win() + "\\*");
+  ASSERT_TRUE(first);
+  auto want = mark(dir, *first, {0, 2100, kCount - 1});
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // unshare fails with EPERM; 2: no filter here, 1: a wrong listing.
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_unshare, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (static_cast<uint32_t>(EPERM) & SECCOMP_RET_DATA)),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    sock_fprog prog{static_cast<unsigned short>(std::size(filter)), filter};
+    if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &prog) != 0)
+      ::_exit(2);
+    std::string before = std::filesystem::current_path().string();
+    auto items = list(dir.win() + "\\*");
+    if (!items || items->size() != kCount || std::filesystem::current_path().string() != before) ::_exit(1);
+    for (size_t k = 0; k < kCount; ++k) {
+      const FindData& f = (*items)[k];
+      auto it = want.find(f.name);
+      if (f.name != (*first)[k].name || f.attributes != (it == want.end() ? 0u : it->second)) ::_exit(1);
+    }
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "no system call filter here";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 // Where a sandbox refuses the calls that read an item's attributes relative

@@ -145,6 +145,26 @@ TEST(ListFolder, EveryHostNameListsAndOpens) {
   for (const auto& n : test::odd_names()) EXPECT_EQ(shown_of[n.host], n.shown) << n.host;
 }
 
+// The same among enough plain items to be described by several threads
+// (which give the names their Windows form as they describe them): each odd
+// item lists once, under its Windows form, with its own size.
+TEST(ListFolder, EveryHostNameListsInALargeFolder) {
+  test::TempDir dir;
+  test::write_odd_files(dir.host_path("odd"));
+  for (int i = 0; i < 6000; ++i) dir.write("odd/f" + std::to_string(i), "");
+  auto list = list_folder(dir.win_path("odd"));
+  ASSERT_TRUE(list);
+  ASSERT_EQ(list->size(), test::odd_names().size() + 6000);
+  std::map<std::string, core::Entry> listed = by_name(*list);
+  ASSERT_EQ(listed.size(), list->size());
+  for (const auto& n : test::odd_names()) {
+    auto it = listed.find(sys::name_from_host(n.host));
+    ASSERT_NE(it, listed.end()) << n.host;
+    EXPECT_EQ(it->second.size, test::odd_content(n.host).size()) << n.host;
+    EXPECT_EQ(sys::display_name(it->first), n.shown) << n.host;
+  }
+}
+
 TEST(ListFolder, FailuresMapToTheirKinds) {
   test::TempDir dir;
   dir.write("file.txt", "x");

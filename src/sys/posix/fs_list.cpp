@@ -97,7 +97,7 @@ unsigned usable_processors() {
 // Fills one record from the item `name` of the open folder; false when the
 // item went away meanwhile.
 bool describe(Folder& folder, int fd, const char* name, FindData& out) {
-  struct statx sx {};
+  struct statx sx;  // filled whole by a statx that succeeds
   if (::statx(fd, name, AT_SYMLINK_NOFOLLOW | AT_STATX_DONT_SYNC,
               STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_MTIME | STATX_BTIME | STATX_CTIME | STATX_MNT_ID, &sx) != 0)
     return false;
@@ -181,13 +181,35 @@ class Describing {
 
  private:
   static constexpr uint64_t kLast = uint64_t{1} << 63;
+
+  // Where a describing thread looks its items up from. A helper thread takes
+  // the folder as a working folder of its own (unshare(CLONE_FS): the
+  // process's stays where it was) and names its items relative to it: a
+  // lookup from a handle, while the process's threads share their handles,
+  // takes and drops a count on the handle, on each of the two calls per
+  // item, which cost some 4% of a big listing's CPU. Where the thread can't
+  // have a working folder of its own (a sandbox refusing unshare), a handle
+  // of its own (threads sharing one contend on its count); the thread that
+  // reads the names uses the folder's handle (fd -1 here).
+  struct Way {
+    int fd = -1;  // AT_FDCWD, a handle of its own, or -1
+    Fd own;
+    explicit Way(int folder_fd) {
+      if (folder_fd < 0) return;
+      if (::unshare(CLONE_FS) == 0 && ::fchdir(folder_fd) == 0) {
+        fd = AT_FDCWD;
+        return;
+      }
+      own.fd = ::openat(folder_fd, ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+      fd = own.fd;
+    }
+  };
   // The size of a record, near enough to size the slack of large pages.
   static constexpr size_t kRecordBytes = sizeof(FindData);
 
-  void describe_ready(bool own_handle) {
-    // A handle of its own per thread: threads sharing one contend on its count of users.
-    Fd own{own_handle ? ::openat(folder_.fd, ".", O_PATH | O_DIRECTORY | O_CLOEXEC) : -1};
-    int fd = own.fd >= 0 ? own.fd : folder_.fd;
+  void describe_ready(bool helper) {
+    Way way(helper ? folder_.fd : -1);
+    int fd = way.fd != -1 ? way.fd : folder_.fd;
     FindData facts;
     for (;;) {
       uint64_t s = state_.load(std::memory_order_acquire);
@@ -202,8 +224,13 @@ class Describing {
       std::shared_lock lock(moving_);
       char* seen = present.data();
       for (size_t i = from; i < to; ++i) {
-        seen[i] = describe(folder_, fd, records_.name(i).c_str(), facts);
-        if (seen[i]) records_.set(i, facts);
+        std::string& name = records_.name(i);
+        seen[i] = describe(folder_, fd, name.c_str(), facts);
+        if (!seen[i]) continue;
+        records_.set(i, facts);
+        // The host name takes the form a Windows path carries, while it is
+        // at hand (it was only needed as it is for describing the item).
+        if (!host_name_is_plain(name)) name = name_from_host(name);
       }
     }
   }
@@ -306,13 +333,11 @@ Status find_next_files_into(FindHandle& h, FindRecords& records) {
   if (records.size() >= kParallelFrom) work.start(threads_for(records.size()) - 1);
   work.finish();
 
-  // Items that vanished while the folder was read are not listed; the host
-  // names take the form a Windows path carries.
+  // Items that vanished while the folder was read are not listed (the
+  // others' names have their Windows form already).
   size_t w = 0;
   for (size_t i = 0; i < records.size(); ++i) {
     if (!work.present[i]) continue;
-    std::string& name = records.name(i);
-    if (!host_name_is_plain(name)) name = name_from_host(name);
     if (w != i) records.move(w, i);
     ++w;
   }
