@@ -101,6 +101,17 @@ class DropsOnTheWindow(AccessTest):
         return os.path.exists(target) and os.path.exists(os.path.join(self.src, name)) and \
             digest(target) == self.hashes[name]
 
+    def lands(self, check, what, timeout=60):
+        """Waits for `check`; failing, says what the two folders hold, what was selected and which
+        jobs ran."""
+        try:
+            until(check, timeout, what)
+        except AssertionError as e:
+            held = {f: sorted(os.listdir(f)) for f in (self.src, os.path.join(self.dst, "inbox"))}
+            jobs = sqlite(self.db, "select kind, state from jobs order by rowid")
+            raise AssertionError(f"{e}; the folders hold {held}; selected {self.send('selected').stdout.split()}; "
+                                 f"the jobs: {jobs!r}") from None
+
     def test_drags_between_the_displays(self):
         inbox = os.path.join(self.dst, "inbox")
         self.home.start_ready(self.src, "--second", self.dst, env=self.env)
@@ -130,14 +141,14 @@ class DropsOnTheWindow(AccessTest):
         self.drag(self.centre("three.txt"), self.centre("inbox"), modifier="alt")
         # One volume: a move.
         self.drag(self.centre("one.txt"), self.centre("inbox"))
-        until(lambda: self.moved("one.txt", inbox), 60, "one.txt moved into inbox")
+        self.lands(lambda: self.moved("one.txt", inbox), "one.txt moved into inbox")
         self.assertTrue(os.path.exists(os.path.join(self.src, "three.txt")))
         self.assertFalse(os.path.exists(os.path.join(inbox, "three.txt")))
         self.assertFalse(os.path.exists(os.path.join(self.dst, "three.txt")))
         # With Ctrl held: a copy.
         self.settled()
         self.drag(self.centre("two.txt"), self.centre("inbox"), modifier="ctrl")
-        until(lambda: self.copied("two.txt", inbox), 60, "two.txt copied into inbox")
+        self.lands(lambda: self.copied("two.txt", inbox), "two.txt copied into inbox")
 
     def test_the_first_drag_from_the_inactive_display_moves(self):
         self.home.start_ready(self.src, "--second", self.dst, env=self.env)
