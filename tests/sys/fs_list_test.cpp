@@ -32,6 +32,16 @@
 namespace orv::sys {
 namespace {
 
+// Waits for a child that checked something on its own: exit 0 when it held,
+// 2 when what it needs isn't here (the test is skipped, saying `missing`).
+void expect_child_held(pid_t child, const char* missing, const std::string& context = {}) {
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 2) GTEST_SKIP() << missing;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << context;
+}
+
 Result<std::vector<FindData>> list(const std::string& pattern) {
   auto h = find_first_file_ex(pattern);
   if (!h) return std::unexpected(h.error());
@@ -201,11 +211,7 @@ TEST(FindFiles, LargeFolderIsListedWhereThreadsCantHaveTheirOwnWorkingFolder) {
     }
     ::_exit(0);
   }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "no system call filter here";
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  expect_child_held(child, "no system call filter here");
 }
 
 // Where a sandbox refuses the calls that read an item's attributes relative
@@ -242,11 +248,7 @@ TEST(FindFiles, StoredBitsAreReadWhereTheNewerCallsAreRefused) {
       }
       ::_exit(0);
     }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "no system call filter here";
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "refused with " << refusal;
+    expect_child_held(child, "no system call filter here", "refused with " + std::to_string(refusal));
   }
 }
 
@@ -278,11 +280,7 @@ TEST(FindFiles, FileSystemWithoutExtendedAttributes) {
     }
     ::_exit(0);
   }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "no mount namespace with ramfs and tmpfs here";
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  expect_child_held(child, "no mount namespace with ramfs and tmpfs here");
 }
 
 TEST(FindFiles, LinksAreDescribedNotFollowed) {
