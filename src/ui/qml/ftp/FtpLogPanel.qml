@@ -97,17 +97,23 @@ Rectangle {
             // New lines go on top. A list shown from its top keeps showing the
             // newest: the view takes the insert in at once and goes back to its
             // top, where it would otherwise keep its old first row in place at
-            // its next layout and drift down with every piece of a burst.
+            // its next layout and drift down with every piece of a burst. A
+            // burst of more lines than the band keeps fills it anew (a reset):
+            // that too goes back to the top, or the next insert would find the
+            // view off its top and leave it drifting.
             property bool keep_top: true
+            function back_to_top() {
+                if (!keep_top)
+                    return
+                forceLayout()
+                positionViewAtBeginning()
+            }
             Connections {
                 target: FtpLogState.rows
                 function onRowsAboutToBeInserted() { lines.keep_top = lines.atYBeginning }
-                function onRowsInserted() {
-                    if (!lines.keep_top)
-                        return
-                    lines.forceLayout()
-                    lines.positionViewAtBeginning()
-                }
+                function onModelAboutToBeReset() { lines.keep_top = lines.atYBeginning }
+                function onRowsInserted() { lines.back_to_top() }
+                function onModelReset() { lines.back_to_top() }
             }
             delegate: FtpLogLine {
                 required time
