@@ -2,19 +2,23 @@
 """Writing a zip and a 7z of a 1 GiB tree of mixed files (incompressible
 media, text documents, many small files: about 11,000 files) as an archive
 job does, and a 7z of a tree of text files alone (128 MiB of C-like source
-in about 7,700 files, made here from a fixed seed), against `bsdtar -a -cf` (zip, deflate level 6: our "normal") and
-`7zz a` (LZMA2 level 1: our "fast"; 7zz as it runs by default, on every
-core as ours does). Each side starts with its previous
-archive removed and every disk flushed, off the clock. Checked first: each
-archive of ours, unpacked by the peer's tool, gives back the tree; for the
-7z, the method, dictionary and blocks each side wrote are printed from 7zz's
-listing, so that "the same level" can be seen. The 7z turns skip the
-harness's untimed first run: each side has just run once untimed (ours for
-its check, the peers for their listing). The text row also prints the size
-of each side's archive and their ratio."""
+in about 7,700 files, made here from a fixed seed), against `bsdtar -a -cf`
+(zip, deflate level 6: our "normal") and `7zz a` (LZMA2 level 1: our "fast";
+7zz as it runs by default, on every core as ours does). Each side starts
+with its previous archive removed and every disk flushed, off the clock.
+Checked first: each archive of ours, unpacked by the peer's tool (a 7z by
+bsdtar too), gives back the tree; for the 7z, the method, dictionary and
+blocks each side wrote are printed from 7zz's listing, so that "the same
+level" can be seen. The 7z turns skip the harness's untimed first run: each
+side has just run once untimed (ours for its check, the peers for their
+listing). The text row also prints the size of each side's archive and
+their ratio.
+
+  create_archive.py [zip] [7z] [text]   (rows: only those; all by default)"""
 import os
 import random
 import shutil
+import sys
 
 from benchlib import Bench, Cmd, run, take_turns, tree_digest
 from folders import text
@@ -89,7 +93,40 @@ def source_tree(root, total, seed=7):
         made += len(data)
         i += 1
 
-with Bench("create_archive") as b:
+ROWS = ("zip", "7z", "text")
+wanted = [a for a in sys.argv[1:] if a in ROWS] or list(ROWS)
+
+
+def fresh(path):
+    def prepare():
+        path.unlink(missing_ok=True)
+        os.sync()
+    return prepare
+
+
+def gives_back(b, archive, unpack):
+    out = b.work / "unpacked"
+    shutil.rmtree(out, ignore_errors=True)
+    out.mkdir()
+    run(unpack(archive, out), capture_output=True)
+    return tree_digest(out / "tree")
+
+
+def methods(b, cmd, archive):
+    """What 7zz lists of an archive the command just wrote: its methods
+    (with the dictionary size as a power of two) and its blocks."""
+    cmd.run()
+    listing = run(["7zz", "l", "-slt", archive], capture_output=True, text=True).stdout
+    found = sorted({line.split("=", 1)[1].strip() for line in listing.splitlines()
+                    if line.startswith("Method = ") and line.strip() != "Method ="})
+    blocks = next((line.split("=", 1)[1].strip() for line in listing.splitlines()
+                   if line.startswith("Blocks = ")), "?")
+    b.say(f"{cmd.label}: method {', '.join(found)}, {blocks} block(s), {archive.stat().st_size:,} bytes")
+    return found
+
+
+def mixed_rows(b):
+    """The zip and the 7z of 1 GiB of mixed files (those of them wanted)."""
     rng = random.Random(12)
     tree = b.work / "tree"
     (tree / "media").mkdir(parents=True)
@@ -115,66 +152,53 @@ with Bench("create_archive") as b:
     b.say(f"tree: {len(want[0]):,} files, {total / 2**30:.2f} GiB")
     b.check(total >= 2**30, "the tree holds at least 1 GiB")
 
-    def fresh(path):
-        def prepare():
+    if "zip" in wanted:
+        ours_zip, peer_zip = b.work / "ours.zip", b.work / "peer.zip"
+        ours = Cmd("create_archive", [b.bin("create_archive"), "zip", 2, ours_zip, tree], prepare=fresh(ours_zip))
+        peer = Cmd("bsdtar -a -cf", ["bsdtar", "-a", "-cf", peer_zip, "--options", "zip:compression-level=6",
+                                     "-C", b.work, "tree"], prepare=fresh(peer_zip))
+        ours.run()
+        b.check_equal(gives_back(b, ours_zip, lambda a, o: ["bsdtar", "-xf", a, "-C", o]), want,
+                      "our zip, unpacked by bsdtar, gives back the tree")
+        t = take_turns([ours, peer])
+        b.figure("zip of 1 GiB, normal (deflate 6)", t["create_archive"], t["bsdtar -a -cf"], target=1.2)
+        for path in (ours_zip, peer_zip):
             path.unlink(missing_ok=True)
-            os.sync()
-        return prepare
 
-    def gives_back(archive, unpack):
-        out = b.work / "unpacked"
-        shutil.rmtree(out, ignore_errors=True)
-        out.mkdir()
-        run(unpack(archive, out), capture_output=True)
-        return tree_digest(out / "tree")
-
-    ours_zip, peer_zip = b.work / "ours.zip", b.work / "peer.zip"
-    ours = Cmd("create_archive", [b.bin("create_archive"), "zip", 2, ours_zip, tree], prepare=fresh(ours_zip))
-    peer = Cmd("bsdtar -a -cf", ["bsdtar", "-a", "-cf", peer_zip, "--options", "zip:compression-level=6",
-                                 "-C", b.work, "tree"], prepare=fresh(peer_zip))
-    ours.run()
-    b.check_equal(gives_back(ours_zip, lambda a, o: ["bsdtar", "-xf", a, "-C", o]), want,
-                  "our zip, unpacked by bsdtar, gives back the tree")
-    t = take_turns([ours, peer])
-    b.figure("zip of 1 GiB, normal (deflate 6)", t["create_archive"], t["bsdtar -a -cf"], target=1.2)
-
-    ours_7z, peer_7z = b.work / "ours.7z", b.work / "peer.7z"
-    ours = Cmd("create_archive", [b.bin("create_archive"), "7z", 1, ours_7z, tree], prepare=fresh(ours_7z))
-    peer = Cmd("7zz a", ["7zz", "a", "-mx1", "-bd", peer_7z, tree], prepare=fresh(peer_7z))
-    def methods(cmd, archive):
-        """What 7zz lists of an archive the command just wrote: its methods
-        (with the dictionary size as a power of two) and its blocks."""
-        cmd.run()
-        listing = run(["7zz", "l", "-slt", archive], capture_output=True, text=True).stdout
-        found = sorted({line.split("=", 1)[1].strip() for line in listing.splitlines()
-                        if line.startswith("Method = ") and line.strip() != "Method ="})
-        blocks = next((line.split("=", 1)[1].strip() for line in listing.splitlines()
-                       if line.startswith("Blocks = ")), "?")
-        b.say(f"{cmd.label}: method {', '.join(found)}, {blocks} block(s), {archive.stat().st_size:,} bytes")
-        return found
-
-    ours_methods = methods(ours, ours_7z)
-    b.check_equal(gives_back(ours_7z, lambda a, o: ["7zz", "x", "-bd", f"-o{o}", a]), want,
-                  "our 7z, unpacked by 7zz, gives back the tree")
-    b.check(all(m.startswith("LZMA2") for m in methods(peer, peer_7z) + ours_methods),
-            f"{peer.label} and ours both write LZMA2")
-    t = take_turns([ours, peer], warm=False)
-    b.figure("7z of 1 GiB, fast (LZMA2 1)", t["create_archive"], t["7zz a"], target=1.2)
-
-    # A tree of text files alone.
+    if "7z" in wanted:
+        ours_7z, peer_7z = b.work / "ours.7z", b.work / "peer.7z"
+        ours = Cmd("create_archive", [b.bin("create_archive"), "7z", 1, ours_7z, tree], prepare=fresh(ours_7z))
+        peer = Cmd("7zz a", ["7zz", "a", "-mx1", "-bd", peer_7z, tree], prepare=fresh(peer_7z))
+        ours_methods = methods(b, ours, ours_7z)
+        b.check_equal(gives_back(b, ours_7z, lambda a, o: ["7zz", "x", "-bd", f"-o{o}", a]), want,
+                      "our 7z, unpacked by 7zz, gives back the tree")
+        b.check_equal(gives_back(b, ours_7z, lambda a, o: ["bsdtar", "-xf", a, "-C", o]), want,
+                      "our 7z, unpacked by bsdtar, gives back the tree")
+        b.check(all(m.startswith("LZMA2") for m in methods(b, peer, peer_7z) + ours_methods),
+                f"{peer.label} and ours both write LZMA2")
+        t = take_turns([ours, peer], warm=False)
+        b.figure("7z of 1 GiB, fast (LZMA2 1)", t["create_archive"], t["7zz a"], target=1.2)
+        for path in (ours_7z, peer_7z):
+            path.unlink(missing_ok=True)
     shutil.rmtree(tree)
-    for path in (ours_zip, peer_zip, ours_7z, peer_7z):
-        path.unlink(missing_ok=True)
+
+
+def text_row(b):
+    """The 7z of a tree of text files alone."""
+    tree = b.work / "tree"
+    ours_7z, peer_7z = b.work / "ours.7z", b.work / "peer.7z"
     source_tree(tree, 128 << 20)
     want = tree_digest(tree)
     total = sum(size for size, _ in want[0].values())
     b.say(f"text tree: {len(want[0]):,} files, {total / 2**20:.0f} MiB")
     ours = Cmd("create_archive", [b.bin("create_archive"), "7z", 1, ours_7z, tree], prepare=fresh(ours_7z))
     peer = Cmd("7zz a", ["7zz", "a", "-mx1", "-bd", peer_7z, tree], prepare=fresh(peer_7z))
-    ours_methods = methods(ours, ours_7z)
-    b.check_equal(gives_back(ours_7z, lambda a, o: ["7zz", "x", "-bd", f"-o{o}", a]), want,
+    ours_methods = methods(b, ours, ours_7z)
+    b.check_equal(gives_back(b, ours_7z, lambda a, o: ["7zz", "x", "-bd", f"-o{o}", a]), want,
                   "our 7z of the text tree, unpacked by 7zz, gives back the tree")
-    b.check(all(m.startswith("LZMA2") for m in methods(peer, peer_7z) + ours_methods),
+    b.check_equal(gives_back(b, ours_7z, lambda a, o: ["bsdtar", "-xf", a, "-C", o]), want,
+                  "our 7z of the text tree, unpacked by bsdtar, gives back the tree")
+    b.check(all(m.startswith("LZMA2") for m in methods(b, peer, peer_7z) + ours_methods),
             f"{peer.label} and ours both write LZMA2")
     t = take_turns([ours, peer], warm=False)
     ours_size, peer_size = ours_7z.stat().st_size, peer_7z.stat().st_size
@@ -182,3 +206,10 @@ with Bench("create_archive") as b:
           f"size ratio {ours_size / peer_size:.3f} (target 1.02)")
     b.figure("7z of 128 MiB of text files, fast (LZMA2 1)", t["create_archive"], t["7zz a"], target=1.0,
              note=f"archive {ours_size / peer_size:.3f}x the size")
+
+
+with Bench("create_archive") as b:
+    if "zip" in wanted or "7z" in wanted:
+        mixed_rows(b)
+    if "text" in wanted:
+        text_row(b)

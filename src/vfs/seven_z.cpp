@@ -3,6 +3,7 @@
 #include <lzma.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <array>
@@ -999,15 +1000,30 @@ class Sink {
 };
 
 // How a level compresses: stored, or LZMA2 with these settings in
-// independent blocks of `block` bytes of input.
+// independent blocks of `block` bytes of input, on `threads` threads, with at
+// most `in_flight` blocks handed out and not yet written. With a
+// `small_block`, the first and the last of the input are cut finer, in blocks
+// down to that size.
 struct Method {
   bool copy = true;
   lzma_options_lzma opt{};
   size_t block = 0;
+  size_t small_block = 0;
   unsigned threads = 1;
+  unsigned in_flight = 2;
 };
 
 constexpr uint64_t kMemoryBudget = 1ull << 30;  // for the encoders and their blocks together
+
+// The processors this process may run on: those of its affinity mask, not
+// every one the machine has.
+unsigned usable_cores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (::sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+    return static_cast<unsigned>(CPU_COUNT(&set));
+  return std::max(1u, std::thread::hardware_concurrency());
+}
 
 Method method_for(int level) {
   Method m;
@@ -1017,13 +1033,20 @@ Method method_for(int level) {
     // The fast level: a 256 KiB dictionary, the fast mode, hash chains of 4
     // bytes. (A 1 MiB dictionary walked 8 deep packs text that repeats itself
     // far back much smaller, but took a fifth longer on other text: its
-    // tables no longer stay in the caches.)
+    // tables no longer stay in the caches.) The chains are walked 16 deep,
+    // a match of 12 bytes taken at once: that packs source text 1.5% and
+    // text of words 3.5% smaller than preset 1's 8 deep for 32 bytes, for
+    // 2-5% more time. Deeper walks pack smaller still, but 1% more time buys
+    // only about 0.13% less: most of the time goes into liblzma's range
+    // coder and hashing, which no setting makes cheaper.
     lzma_lzma_preset(&m.opt, 1);
     m.opt.dict_size = 256u << 10;
     m.opt.mode = LZMA_MODE_FAST;
     m.opt.mf = LZMA_MF_HC4;
-    m.opt.nice_len = 32;
+    m.opt.nice_len = 12;
+    m.opt.depth = 16;
     m.block = 2u << 20;
+    m.small_block = 512u << 10;
   } else if (level == 2) {
     lzma_lzma_preset(&m.opt, 6);  // 8 MiB dictionary
     m.block = 32u << 20;
@@ -1034,8 +1057,12 @@ Method method_for(int level) {
   }
   lzma_filter f[2] = {{LZMA_FILTER_LZMA2, &m.opt}, {LZMA_VLI_UNKNOWN, nullptr}};
   uint64_t each = lzma_raw_encoder_memusage(f) + 2 * uint64_t{m.block};
-  unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-  m.threads = static_cast<unsigned>(std::clamp<uint64_t>(kMemoryBudget / each, 1, cores));
+  m.threads = static_cast<unsigned>(std::clamp<uint64_t>(kMemoryBudget / each, 1, usable_cores()));
+  // Blocks beyond one a thread, in what the budget has left (one at least):
+  // a thread that finishes before the oldest block is written takes another
+  // instead of waiting for it.
+  uint64_t left = kMemoryBudget - std::min(kMemoryBudget, m.threads * each);
+  m.in_flight = m.threads + static_cast<unsigned>(std::clamp<uint64_t>(left / (2 * uint64_t{m.block}), 1, m.threads));
   return m;
 }
 
@@ -1062,8 +1089,18 @@ constexpr size_t kPiece = 64 * 1024;
 // and hardly any 4 of them met within the dictionary before. `seen` holds
 // where in the block each hash of 4 bytes was last met, over such pieces.
 bool incompressible(const std::vector<uint8_t>& in, size_t from, size_t n, size_t dict, std::vector<uint32_t>& seen) {
+  // Four tables, so that runs of one byte don't wait on one counter.
+  std::array<std::array<uint32_t, 256>, 4> part{};
+  size_t at = from;
+  for (; at + 4 <= from + n; at += 4) {
+    ++part[0][in[at]];
+    ++part[1][in[at + 1]];
+    ++part[2][in[at + 2]];
+    ++part[3][in[at + 3]];
+  }
+  for (; at < from + n; ++at) ++part[0][in[at]];
   std::array<uint32_t, 256> counts{};
-  for (size_t i = from; i < from + n; ++i) ++counts[in[i]];
+  for (size_t c = 0; c < 256; ++c) counts[c] = part[0][c] + part[1][c] + part[2][c] + part[3][c];
   double bits = 0;
   for (uint32_t c : counts)
     if (c) {
@@ -1181,7 +1218,10 @@ void encode(Encoder& e, Block& b, const lzma_options_lzma& opt, const std::atomi
 // buffers go round again once written.
 class BlockPacker {
  public:
-  BlockPacker(Sink& sink, const Method& m) : sink_(sink), opt_(m.opt), block_(m.block), threads_(m.threads) {}
+  // `total`: the bytes that will be put, when known (else 0).
+  BlockPacker(Sink& sink, const Method& m, uint64_t total)
+      : sink_(sink), opt_(m.opt), block_(m.block), small_block_(m.small_block), total_(total), threads_(m.threads),
+        in_flight_(m.in_flight) {}
   ~BlockPacker() {
     {
       std::lock_guard lock(mu_);
@@ -1194,13 +1234,15 @@ class BlockPacker {
     while (n > 0) {
       if (!cur_) {
         cur_ = take_spare();
-        cur_->in.reserve(block_);
+        want_ = next_size();
+        cur_->in.reserve(want_);
       }
-      size_t k = std::min(n, block_ - cur_->in.size());
+      size_t k = std::min(n, want_ - cur_->in.size());
       cur_->in.insert(cur_->in.end(), data, data + k);
       data += k;
       n -= k;
-      if (cur_->in.size() == block_)
+      cut_ += k;
+      if (cur_->in.size() == want_)
         if (auto r = submit(false); !r) return r;
     }
     return {};
@@ -1214,6 +1256,19 @@ class BlockPacker {
   }
 
  private:
+  // The size of the block to be filled next: with a `small_block_`, the
+  // first block of each thread is that small, so that every thread starts soon
+  // after the first bytes are read; then whole blocks while what is left to
+  // come gives every thread one; then a thread's share of what is left, so
+  // that the threads run out of work at about the same time rather than
+  // all waiting on the last whole block.
+  size_t next_size() const {
+    if (small_block_ == 0) return block_;
+    if (cut_ < uint64_t{threads_} * small_block_) return small_block_;
+    uint64_t left = total_ > cut_ ? total_ - cut_ : 0;
+    if (left == 0 || left >= uint64_t{threads_} * block_) return block_;
+    return static_cast<size_t>(std::clamp<uint64_t>((left + threads_ - 1) / threads_, small_block_, block_));
+  }
   std::unique_ptr<Block> take_spare() {
     if (spare_.empty()) return std::make_unique<Block>();
     auto b = std::move(spare_.back());
@@ -1222,7 +1277,7 @@ class BlockPacker {
     return b;
   }
   sys::Expected<void, std::string> submit(bool last) {
-    while (order_.size() >= threads_ + 1)
+    while (order_.size() >= in_flight_)
       if (auto r = write_front(); !r) return r;
     cur_->last = last;
     cur_->done = false;
@@ -1281,8 +1336,10 @@ class BlockPacker {
 
   Sink& sink_;
   lzma_options_lzma opt_;
-  size_t block_;
-  unsigned threads_;
+  size_t block_, small_block_;
+  uint64_t total_, cut_ = 0;  // the bytes to come in all, and those put so far
+  size_t want_ = 0;           // the size of the block being filled
+  unsigned threads_, in_flight_;
   std::mutex mu_;
   std::condition_variable work_, done_;
   std::atomic<bool> stop_{false};
@@ -1317,7 +1374,12 @@ sys::Expected<void, std::string> write_archive(sys::File& out, const std::vector
   Method method = method_for(level);
   Sink sink(out, encrypt ? &key : nullptr, iv);
   std::optional<BlockPacker> packer;
-  if (!method.copy) packer.emplace(sink, method);
+  if (!method.copy) {
+    uint64_t total = 0;
+    for (const auto& item : items)
+      if (!item.is_dir) total += item.size;
+    packer.emplace(sink, method, total);
+  }
   std::vector<uint64_t> sizes;
   std::vector<uint32_t> crcs;
   std::vector<uint8_t> buf(kChunk);
@@ -1421,24 +1483,31 @@ sys::Expected<void, std::string> write_archive(sys::File& out, const std::vector
 
   // The header itself, compressed (and encrypted with a password) after the data.
   uint64_t data_packed = sink.packed();
-  Method header_method;
-  lzma_lzma_preset(&header_method.opt, 6);
-  header_method.opt.dict_size = std::max<uint32_t>(4096, std::min<uint32_t>(header_method.opt.dict_size,
-                                                                             static_cast<uint32_t>(h.b.size())));
-  Block hb;
-  hb.in = h.b;
-  hb.last = true;
-  std::atomic<bool> no_stop{false};
-  Encoder header_encoder;
-  encode(header_encoder, hb, header_method.opt, no_stop);
-  if (!hb.ok) return Fail("the compressor failed");
+  // At the fast level the header is packed fast too, in pieces on the
+  // threads: it is packed once the data is written, alone, and the 650 KiB
+  // header of 7,700 files took preset 6 on one thread a tenth of the whole
+  // archive's time on five cores; preset 1 in five pieces takes a tenth of
+  // that, for a header a seventh larger (0.05% of the archive).
+  Method hm;
+  hm.copy = false;
+  lzma_lzma_preset(&hm.opt, level == 1 ? 1 : 6);
+  size_t size = h.b.size(), ways = level == 1 ? usable_cores() : 1;
+  hm.block = std::max<size_t>(64u << 10, (size + ways - 1) / ways);
+  hm.threads = static_cast<unsigned>(std::min(ways, (size + hm.block - 1) / hm.block));
+  hm.in_flight = hm.threads + 1;
+  hm.opt.dict_size = std::max<uint32_t>(4096, static_cast<uint32_t>(std::min<size_t>(hm.opt.dict_size,
+                                                                                      std::min(hm.block, size))));
   Sink header_sink(out, encrypt ? &key : nullptr, header_iv);
-  if (auto r = header_sink.put(hb.out.data(), hb.out.size()); !r) return r;
+  {
+    BlockPacker header_packer(header_sink, hm, size);
+    if (auto r = header_packer.put(h.b.data(), size); !r) return r;
+    if (auto r = header_packer.finish(); !r) return r;
+  }
   if (auto r = header_sink.finish(); !r) return r;
   Out e;
   e.byte(kEncodedHeader);
   auto header_aes = aes_props(header_iv);
-  write_streams(e, data_packed, header_sink.packed(), kIdLzma2, lzma2_props(header_method.opt),
+  write_streams(e, data_packed, header_sink.packed(), kIdLzma2, lzma2_props(hm.opt),
                 encrypt ? &header_aes : nullptr, h.b.size(), header_sink.method_size(), crc32_of(h.b.data(), h.b.size()));
   e.byte(kEnd);
   if (auto w = out.write_all(e.b.data(), e.b.size()); !w) return Fail(sys::io_error_text(w.error()));

@@ -159,7 +159,8 @@ TEST(Create, SevenZOfManyPiecesReadsBackEverywhere) {
 
 // More blocks of the fast level than there are threads, so that each thread
 // encodes several in turn with the encoder it keeps: text and random bytes
-// by turns, so that its runs start anew within blocks as well.
+// by turns, so that its runs start anew within blocks as well; the first and
+// the last blocks are cut smaller, at sizes that split the pieces.
 TEST(Create, SevenZOfMoreBlocksThanThreadsReadsBack) {
   test::TempDir dir;
   unsigned blocks = 2 * std::max(1u, std::thread::hardware_concurrency()) + 3;
