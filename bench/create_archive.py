@@ -166,16 +166,7 @@ def mixed_rows(b):
             path.unlink(missing_ok=True)
 
     if "7z" in wanted:
-        ours_7z, peer_7z = b.work / "ours.7z", b.work / "peer.7z"
-        ours = Cmd("create_archive", [b.bin("create_archive"), "7z", 1, ours_7z, tree], prepare=fresh(ours_7z))
-        peer = Cmd("7zz a", ["7zz", "a", "-mx1", "-bd", peer_7z, tree], prepare=fresh(peer_7z))
-        ours_methods = methods(b, ours, ours_7z)
-        b.check_equal(gives_back(b, ours_7z, lambda a, o: ["7zz", "x", "-bd", f"-o{o}", a]), want,
-                      "our 7z, unpacked by 7zz, gives back the tree")
-        b.check_equal(gives_back(b, ours_7z, lambda a, o: ["bsdtar", "-xf", a, "-C", o]), want,
-                      "our 7z, unpacked by bsdtar, gives back the tree")
-        b.check(all(m.startswith("LZMA2") for m in methods(b, peer, peer_7z) + ours_methods),
-                f"{peer.label} and ours both write LZMA2")
+        ours, peer, ours_7z, peer_7z = checked_7z_pair(b, tree, want, "our 7z")
         t = take_turns([ours, peer], warm=False)
         b.figure("7z of 1 GiB, fast (LZMA2 1)", t["create_archive"], t["7zz a"], target=1.2)
         for path in (ours_7z, peer_7z):
@@ -183,23 +174,30 @@ def mixed_rows(b):
     shutil.rmtree(tree)
 
 
-def text_row(b):
-    """The 7z of a tree of text files alone."""
-    tree = b.work / "tree"
+def checked_7z_pair(b, tree, want, what):
+    """Our fast 7z of the tree and 7zz's, once each: ours unpacked by 7zz and by bsdtar gives back
+    the tree, and both write LZMA2. Gives (ours, peer, our archive, the peer's)."""
     ours_7z, peer_7z = b.work / "ours.7z", b.work / "peer.7z"
-    source_tree(tree, 128 << 20)
-    want = tree_digest(tree)
-    total = sum(size for size, _ in want[0].values())
-    b.say(f"text tree: {len(want[0]):,} files, {total / 2**20:.0f} MiB")
     ours = Cmd("create_archive", [b.bin("create_archive"), "7z", 1, ours_7z, tree], prepare=fresh(ours_7z))
     peer = Cmd("7zz a", ["7zz", "a", "-mx1", "-bd", peer_7z, tree], prepare=fresh(peer_7z))
     ours_methods = methods(b, ours, ours_7z)
     b.check_equal(gives_back(b, ours_7z, lambda a, o: ["7zz", "x", "-bd", f"-o{o}", a]), want,
-                  "our 7z of the text tree, unpacked by 7zz, gives back the tree")
+                  f"{what}, unpacked by 7zz, gives back the tree")
     b.check_equal(gives_back(b, ours_7z, lambda a, o: ["bsdtar", "-xf", a, "-C", o]), want,
-                  "our 7z of the text tree, unpacked by bsdtar, gives back the tree")
+                  f"{what}, unpacked by bsdtar, gives back the tree")
     b.check(all(m.startswith("LZMA2") for m in methods(b, peer, peer_7z) + ours_methods),
             f"{peer.label} and ours both write LZMA2")
+    return ours, peer, ours_7z, peer_7z
+
+
+def text_row(b):
+    """The 7z of a tree of text files alone."""
+    tree = b.work / "tree"
+    source_tree(tree, 128 << 20)
+    want = tree_digest(tree)
+    total = sum(size for size, _ in want[0].values())
+    b.say(f"text tree: {len(want[0]):,} files, {total / 2**20:.0f} MiB")
+    ours, peer, ours_7z, peer_7z = checked_7z_pair(b, tree, want, "our 7z of the text tree")
     t = take_turns([ours, peer], warm=False)
     ours_size, peer_size = ours_7z.stat().st_size, peer_7z.stat().st_size
     b.say(f"text tree archives: ours {ours_size:,} bytes, {peer.label} {peer_size:,} bytes, "
