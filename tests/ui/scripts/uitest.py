@@ -235,7 +235,7 @@ def application_on_the_bus(pyatspi, name, pid=None):
     return None
 
 
-def gallery_on_the_bus(pyatspi, timeout=60.0):
+def gallery_on_the_bus(pyatspi, timeout=120.0):
     """The gallery's application node on the accessibility bus, or None."""
     end = time.time() + timeout  # the bridge can be slow to register on a busy machine
     while time.time() < end:
