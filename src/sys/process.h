@@ -22,6 +22,9 @@ struct SpawnOptions {
   bool only_standard_descriptors = false;
 };
 
+// The processors this process may run on (its affinity mask), at least one.
+unsigned usable_processors();
+
 // Starts `program` (a host path, or a bare name with search_path) with the
 // arguments (argv[0] is the program itself) and does not wait for it; the child
 // is reaped in the background. Gives the process id.

@@ -3,7 +3,6 @@
 #include <lzma.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
-#include <sched.h>
 
 #include <algorithm>
 #include <array>
@@ -22,6 +21,7 @@
 #include <thread>
 
 #include "sys/expected.h"
+#include "sys/process.h"
 #include "sys/utf16.h"
 #include "vfs/listing.h"
 
@@ -1015,16 +1015,6 @@ struct Method {
 
 constexpr uint64_t kMemoryBudget = 1ull << 30;  // for the encoders and their blocks together
 
-// The processors this process may run on: those of its affinity mask, not
-// every one the machine has.
-unsigned usable_cores() {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (::sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
-    return static_cast<unsigned>(CPU_COUNT(&set));
-  return std::max(1u, std::thread::hardware_concurrency());
-}
-
 Method method_for(int level) {
   Method m;
   if (level <= 0) return m;
@@ -1057,7 +1047,7 @@ Method method_for(int level) {
   }
   lzma_filter f[2] = {{LZMA_FILTER_LZMA2, &m.opt}, {LZMA_VLI_UNKNOWN, nullptr}};
   uint64_t each = lzma_raw_encoder_memusage(f) + 2 * uint64_t{m.block};
-  m.threads = static_cast<unsigned>(std::clamp<uint64_t>(kMemoryBudget / each, 1, usable_cores()));
+  m.threads = static_cast<unsigned>(std::clamp<uint64_t>(kMemoryBudget / each, 1, sys::usable_processors()));
   // Blocks beyond one a thread, in what the budget has left (one at least):
   // a thread that finishes before the oldest block is written takes another
   // instead of waiting for it.
@@ -1491,7 +1481,7 @@ sys::Expected<void, std::string> write_archive(sys::File& out, const std::vector
   Method hm;
   hm.copy = false;
   lzma_lzma_preset(&hm.opt, level == 1 ? 1 : 6);
-  size_t size = h.b.size(), ways = level == 1 ? usable_cores() : 1;
+  size_t size = h.b.size(), ways = level == 1 ? sys::usable_processors() : 1;
   hm.block = std::max<size_t>(64u << 10, (size + ways - 1) / ways);
   hm.threads = static_cast<unsigned>(std::min(ways, (size + hm.block - 1) / hm.block));
   hm.in_flight = hm.threads + 1;

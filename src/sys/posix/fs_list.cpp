@@ -23,6 +23,7 @@
 #include "sys/host_names.h"
 #include "sys/memory.h"
 #include "sys/paths.h"
+#include "sys/process.h"
 #include "sys/posix/fs_common.h"
 
 namespace orv::sys {
@@ -85,14 +86,6 @@ struct Folder {
     size = sx.stx_size;
   }
 };
-
-// The processors this process may run on.
-unsigned usable_processors() {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (::sched_getaffinity(0, sizeof set, &set) == 0) return static_cast<unsigned>(CPU_COUNT(&set));
-  return std::thread::hardware_concurrency();
-}
 
 // Fills one record from the item `name` of the open folder; false when the
 // item went away meanwhile.
