@@ -54,13 +54,23 @@ std::string without_password(std::string_view text) {
 
 std::string shown_leaf_name(std::string_view path) { return core::path_leaf_name(without_password(path)); }
 
+namespace {
+
+// Whether a location's place is on this computer. Its text alone tells: a
+// local path and one into an archive are both nearby, so the disk isn't
+// asked which paths run into archives (a stat per archive-like name).
+bool nearby(const std::string& location) {
+  return vfs::place_of(core::Location::parse(location)).can(vfs::Ability::Nearby);
+}
+
+}  // namespace
+
 bool all_nearby(const std::vector<std::string>& locations) {
-  return std::all_of(locations.begin(), locations.end(),
-                     [](const std::string& l) { return vfs::place_at(l).can(vfs::Ability::Nearby); });
+  return std::all_of(locations.begin(), locations.end(), nearby);
 }
 
 EndpointResult<Endpoint> parse_endpoint(std::string_view text) {
-  if (vfs::place_at(std::string(text)).can(vfs::Ability::Nearby)) return endpoint::Local{std::string(text)};
+  if (nearby(std::string(text))) return endpoint::Local{std::string(text)};
   if (auto target = remote::parse_remote_target(text)) return endpoint::Remote{std::move(*target)};
   return std::unexpected(
       i18n::fill_placeholders(i18n::translate("", "{0} isn't a server's address"), {without_password(text)}));
