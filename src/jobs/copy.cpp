@@ -161,19 +161,6 @@ class Walk {
     CopyOutcome first = weigh(std::string(source), std::string(destination), {}, seen, /*rename_tried=*/true);
     return drain(std::move(first));
   }
-  CopyOutcome merge(std::string_view source, std::string_view destination) {
-    CopyOutcome first = open_frame(Frame::Merge, std::string(source), std::string(destination), false, {});
-    return drain(std::move(first));
-  }
-  CopyOutcome new_item(std::string_view source, std::string_view destination, bool as_folder, bool replace) {
-    ItemKind kind = as_folder ? ItemKind::Folder : ItemKind::File;
-    if (auto m = own_kind(source)) {
-      ItemKind k = kind_of(m->kind);
-      if (k == ItemKind::Link || as_folder) kind = k == ItemKind::Link ? k : ItemKind::Folder;
-    }
-    CopyOutcome first = place(std::string(source), std::string(destination), kind, replace, false, {});
-    return drain(std::move(first));
-  }
 
  private:
   CopyRun& run_;
@@ -584,24 +571,8 @@ CopyOutcome copy_item(CopyRun& run, std::string_view source, std::string_view de
   return Walk(run, handler).item(source, destination, nullptr);
 }
 
-CopyOutcome merge_folder(CopyRun& run, std::string_view source, std::string_view destination,
-                         const ConflictHandler& handler) {
-  return Walk(run, handler).merge(source, destination);
-}
-
-CopyOutcome copy_new_item(CopyRun& run, std::string_view source, std::string_view destination, bool as_folder,
-                          bool replace) {
-  ConflictHandler none;
-  return Walk(run, none).new_item(source, destination, as_folder, replace);
-}
-
 bool folder_on_volume_of(std::string_view folder, std::string_view destination) {
   return same_volume(folder, destination);
-}
-
-bool is_folder_path(std::string_view path) {
-  auto fi = sys::file_info(path, true);
-  return fi && fi->is_dir;
 }
 
 void remove_emptied_folder(std::string_view path) {

@@ -148,15 +148,6 @@ bool folder_on_volume_of(std::string_view folder, std::string_view destination);
 // Copies or moves one item with all conflict handling.
 CopyOutcome copy_item(CopyRun& run, std::string_view source, std::string_view destination,
                       const ConflictHandler& handler);
-// Everything inside the source folder into the existing destination folder.
-CopyOutcome merge_folder(CopyRun& run, std::string_view source, std::string_view destination,
-                         const ConflictHandler& handler);
-// One item to a free destination, or one to be replaced, without conflict handling.
-CopyOutcome copy_new_item(CopyRun& run, std::string_view source, std::string_view destination, bool as_folder,
-                          bool replace);
-
-// A folder, links followed; false when unreadable.
-bool is_folder_path(std::string_view path);
 // Removes a folder a move emptied (read-only ones too); failures are silent.
 void remove_emptied_folder(std::string_view path);
 

@@ -29,8 +29,4 @@ JobOutcome run_kind(JobContext& ctx, spec::ConvertPictures& s);  // convert_pict
 JobOutcome run_kind(JobContext& ctx, spec::Details& s);          // details.cpp
 JobOutcome run_kind(JobContext& ctx, spec::Link& s);             // link.cpp
 
-// The outcome of a kind whose code this build doesn't have yet: failed,
-// with no row written.
-JobOutcome kind_not_available(const JobContext& ctx);
-
 }  // namespace orv::jobs

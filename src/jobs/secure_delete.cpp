@@ -56,12 +56,6 @@ sys::Expected<void, std::string> wipe_at(JobControl& control, const sys::OpenFol
 
 }  // namespace
 
-sys::Expected<void, std::string> wipe_file(JobControl& control, const std::string& path) {
-  auto parent = sys::open_walk_parent(path);
-  if (!parent) return std::unexpected(os_text(parent.error()));
-  return wipe_at(control, parent->first, parent->second);
-}
-
 JobOutcome run_wipe(JobContext& ctx, const std::vector<std::string>& paths) {
   ctx.insert_row(JobKind::Wipe, records::to_json(SpecPaths{paths, std::nullopt}));
   ctx.set_state(JobState::Counting);

@@ -13,8 +13,4 @@ namespace orv::jobs {
 
 JobOutcome run_wipe(JobContext& ctx, const std::vector<std::string>& paths);
 
-// Overwrites, cuts, renames and deletes one file (a link is only removed);
-// a failure's text.
-sys::Expected<void, std::string> wipe_file(JobControl& control, const std::string& path);
-
 }  // namespace orv::jobs

@@ -75,7 +75,6 @@ class Conn {
   void close_gracefully(int timeout_ms);
   void close();
 
-  bool is_tls() const { return ssl_ != nullptr; }
   bool is_open() const { return static_cast<bool>(fd_); }
   Address peer() const;
   Address local() const;

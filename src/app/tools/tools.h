@@ -239,7 +239,6 @@ class ToolsController : public std::enable_shared_from_this<ToolsController> {
   const SyncContext& sync() const { return sync_; }
   const DupesContext& dupes() const { return dupes_; }
   const FindContext& find() const { return find_; }
-  const std::optional<ArchiveDraft>& archive_draft() const { return draft_; }
 
  private:
   // The presets menu of a tool: its stored presets, "Save these settings…"
