@@ -41,22 +41,15 @@ def close_request(display_name, window_id):
     protocols, delete = d.intern_atom("WM_PROTOCOLS"), d.intern_atom("WM_DELETE_WINDOW")
     event = xprotocol.event.ClientMessage(window=w, client_type=protocols, data=(32, [delete, X.CurrentTime, 0, 0, 0]))
     w.send_event(event)
-    d.flush()
+    # Answered before the connection closes: the X server can drop what a
+    # connection sent when it finds it closed before reading it.
+    d.sync()
     d.close()
 
 
 def ask_to_close(display_name, window_id):
-    """Asks until the window is gone. Under Xvfb without a window manager an
-    occasional request arrives as no close event at all (seen about once in
-    ten starts, with one window as with two), so it is asked again, as a user
-    clicks again."""
-    for _ in range(10):
-        close_request(display_name, window_id)
-        end = time.time() + 3
-        while time.time() < end:
-            if window_id not in program_windows(display_name):
-                return
-            time.sleep(0.05)
+    """Asks once, as a window manager does when the user closes the window."""
+    close_request(display_name, window_id)
 
 
 class Window(WindowTest):
