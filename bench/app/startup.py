@@ -1,6 +1,6 @@
 """Start-up benchmark of the program under a private X server, against
-pcmanfm-qt (installed here when missing) and a bare Qt Quick window of Qt's
-own `qml` runtime.
+pcmanfm-qt and Thunar (each installed here when missing) and a bare Qt Quick
+window of Qt's own `qml` runtime.
 
 Each start opens the same folder of 500 items, the pointer away from the
 window. The X server's damage reports
@@ -12,8 +12,8 @@ the window is still. The sides take turns (the order alternating), every run
 is kept: medians with their smallest and largest, the paired ratios and the
 load average. ORV_BENCH_START_BEFORE may name another build of the program
 (an older one kept aside): it then takes its turns beside the others and
-the figures compare the two builds as well. Then the resident memory with one window and what a second
-window adds. Every program runs with a private session bus, as in a desktop
+the figures compare the two builds as well. Then the resident memory with one window (against both
+peers' and 80 MB) and what a second window adds. Every program runs with a private session bus, as in a desktop
 session, and private settings folders, made by one untimed start each."""
 import os
 import shutil
@@ -32,6 +32,8 @@ from xscreen import Input, Screen, start_session_bus, start_xvfb  # noqa: E402
 
 QML = "/usr/lib/qt6/bin/qml"
 PEER = "pcmanfm-qt"
+# The second peer, the lighter one: the start's CPU is held against it.
+LIGHT = "thunar"
 W, H = 1360, 840
 ITEMS = int(os.environ.get("ORV_BENCH_START_ITEMS", "500"))
 # The screen unchanged this long: the window is still.
@@ -39,20 +41,20 @@ QUIET = 1.0
 PATIENCE = 120.0
 
 
-def ensure_peer():
-    """pcmanfm-qt from the distribution, installed for this benchmark alone (not a
-    dependency of the project: a second file manager could become the machine's
-    default for folders)."""
-    if shutil.which(PEER):
+def ensure_peer(name):
+    """A peer file manager from the distribution, installed for this benchmark alone
+    (not a dependency of the project: a second file manager could become the
+    machine's default for folders)."""
+    if shutil.which(name):
         return True
     sudo = [] if os.geteuid() == 0 else ["sudo", "-n"]
     env = dict(os.environ, DEBIAN_FRONTEND="noninteractive")
-    for attempt in (["apt-get", "install", "-y", "--no-install-recommends", PEER], ["apt-get", "update"],
-                    ["apt-get", "install", "-y", "--no-install-recommends", PEER]):
-        if attempt[1] == "update" and shutil.which(PEER):
+    for attempt in (["apt-get", "install", "-y", "--no-install-recommends", name], ["apt-get", "update"],
+                    ["apt-get", "install", "-y", "--no-install-recommends", name]):
+        if attempt[1] == "update" and shutil.which(name):
             break
         subprocess.run(sudo + attempt, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    return shutil.which(PEER) is not None
+    return shutil.which(name) is not None
 
 
 def cpu_seconds(pid):
@@ -103,8 +105,9 @@ def stop(proc):
 
 
 with benchlib.Bench("startup") as bench:
-    if not ensure_peer():
-        raise benchlib.CheckFailed(f"{PEER} is missing and couldn't be installed (apt-get install -y {PEER})")
+    for name in (PEER, LIGHT):
+        if not ensure_peer(name):
+            raise benchlib.CheckFailed(f"{name} is missing and couldn't be installed (apt-get install -y {name})")
     work = str(bench.work)
     folder = os.path.join(work, "folder")
     make_folder(folder, count=ITEMS, folders=ITEMS // 25)
@@ -120,6 +123,14 @@ with benchlib.Bench("startup") as bench:
     with open(os.path.join(config, "pcmanfm-qt", "default", "settings.conf"), "w") as f:
         f.write(f"[Window]\nRememberWindowSize=true\nLastWindowWidth={W}\nLastWindowHeight={H}\n"
                 "LastWindowMaximized=false\n")
+    # Thunar's, in its settings channel (read by the settings daemon on the private bus).
+    channels = os.path.join(config, "xfce4", "xfconf", "xfce-perchannel-xml")
+    os.makedirs(channels)
+    with open(os.path.join(channels, "thunar.xml"), "w") as f:
+        f.write('<?xml version="1.0" encoding="UTF-8"?>\n<channel name="thunar" version="1.0">\n'
+                f'  <property name="last-window-width" type="int" value="{W}"/>\n'
+                f'  <property name="last-window-height" type="int" value="{H}"/>\n'
+                '  <property name="last-window-maximized" type="bool" value="false"/>\n</channel>\n')
     xvfb, display = start_xvfb()
     env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime,
                XDG_CONFIG_HOME=config, XDG_CACHE_HOME=os.path.join(work, "cache"),
@@ -136,7 +147,8 @@ with benchlib.Bench("startup") as bench:
         # The pointer in the screen's corner, away from every window: a start under a pointer
         # at rest would time an item's tip besides the start.
         Input(display).move(1919, 1079)
-        sides = {"orvanel": [PROGRAM, folder], PEER: [PEER, folder], "qml bare window": [QML, bare]}
+        sides = {"orvanel": [PROGRAM, folder], PEER: [PEER, folder], LIGHT: [LIGHT, folder],
+                 "qml bare window": [QML, bare]}
         before = os.environ.get("ORV_BENCH_START_BEFORE")
         if before:
             sides["orvanel before"] = [before, folder]
@@ -157,14 +169,17 @@ with benchlib.Bench("startup") as bench:
                     timing[(label, k)].add(v, cpu=cpu)
         peer = PEER
         bench.say(f"{ITEMS} items in the folder shown; a still window: no drawing for {QUIET:.1f} s")
-        bench.figure("exec to the window mapped", timing[("orvanel", "map")], timing[(peer, "map")],
-                     latency=True)
+        for other in (PEER, LIGHT):
+            bench.figure(f"exec to the window mapped against {other}", timing[("orvanel", "map")],
+                         timing[(other, "map")], target=1.0, latency=True)
         bench.figure("exec to the first frame", timing[("orvanel", "first")], timing[(peer, "first")],
                      latency=True)
         bench.figure("exec to a still window showing the folder", timing[("orvanel", "still")],
                      timing[(peer, "still")], target=1.0, latency=True, cpu=True)
-        bench.figure("CPU of a start to a still window", timing[("orvanel", "cpu")], timing[(peer, "cpu")],
-                     target=1.2, latency=True)
+        bench.figure(f"CPU of a start to a still window against {LIGHT}", timing[("orvanel", "cpu")],
+                     timing[(LIGHT, "cpu")], target=1.2, latency=True)
+        bench.figure(f"CPU of a start to a still window against {PEER}", timing[("orvanel", "cpu")],
+                     timing[(PEER, "cpu")], latency=True)
         bench.figure("exec to the first frame against a bare qml window", timing[("orvanel", "first")],
                      timing[("qml bare window", "first")], target=2.5, latency=True)
         if before:
@@ -187,12 +202,16 @@ with benchlib.Bench("startup") as bench:
         p = start(sides[peer], env)[4]
         peer_mb = rss_mb(p.pid)
         stop(p)
+        p = start(sides[LIGHT], env)[4]
+        light_mb = rss_mb(p.pid)
+        stop(p)
         b = start(sides["qml bare window"], env)[4]
         bare_mb = rss_mb(b.pid)
         stop(b)
-        print(f"startup: resident memory: one window {one:.1f} MB (target under 150 MB: "
-              f"{'met' if one < 150 else 'missed'}) | a second window adds {two - one:.1f} MB | "
-              f"{peer} {peer_mb:.1f} MB | bare qml window {bare_mb:.1f} MB", flush=True)
+        print(f"startup: resident memory: one window {one:.1f} MB (target at most 80 MB: "
+              f"{'met' if one <= 80 else 'missed'}) | a second window adds {two - one:.1f} MB | "
+              f"{peer} {peer_mb:.1f} MB | {LIGHT} {light_mb:.1f} MB | bare qml window {bare_mb:.1f} MB",
+              flush=True)
     finally:
         xvfb.terminate()
         xvfb.wait()
