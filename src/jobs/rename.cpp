@@ -34,7 +34,13 @@ std::vector<std::string> both_paths(const std::vector<PathPair>& pairs) {
 
 // The first step of `path` below `folder`: what the file list selects.
 std::optional<std::string> first_step_below(const std::string& path, const std::optional<std::string>& folder) {
-  if (!folder || !core::is_same_or_inside(path, *folder) || core::path_key(path) == core::path_key(*folder))
+  if (!folder) return std::nullopt;
+  // A path that starts with the folder's own text and a separator is below it;
+  // only other spellings are compared by key.
+  const bool spelled_below = path.size() > folder->size() + 1 && path.starts_with(*folder) &&
+                             path[folder->size()] == '\\' && folder->back() != '\\';
+  if (!spelled_below &&
+      (!core::is_same_or_inside(path, *folder) || core::path_key(path) == core::path_key(*folder)))
     return std::nullopt;
   std::string rest = path.substr(std::min(path.size(), folder->size()));
   while (!rest.empty() && rest.front() == '\\') rest.erase(0, 1);

@@ -212,8 +212,12 @@ ProgressTicker::~ProgressTicker() {
 
 std::vector<std::string> touched_folders(const std::vector<std::string>& items) {
   std::vector<std::pair<std::string, std::string>> keyed;  // key, folder
-  for (const auto& item : items)
-    if (auto p = core::parent_path(item)) keyed.emplace_back(core::path_key(*p), std::move(*p));
+  for (const auto& item : items) {
+    auto p = core::parent_path(item);
+    // Items of one folder mostly come together: a folder as the one before has its key.
+    if (!p || (!keyed.empty() && keyed.back().second == *p)) continue;
+    keyed.emplace_back(core::path_key(*p), std::move(*p));
+  }
   std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<std::string> out;
   for (size_t i = 0; i < keyed.size(); ++i)

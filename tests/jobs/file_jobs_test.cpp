@@ -229,6 +229,20 @@ TEST(RenameJobs, RenamesNewFoldersAndLinksAreUndone) {
   EXPECT_EQ(tree_hashes(t.host("w")), before);
 }
 
+// The list selects what each rename made in its item's folder: the new name,
+// or the new sub-folder the item went into; items of a deeper folder too.
+TEST(RenameJobs, TheListSelectsTheFirstStepOfEachNewName) {
+  JobRun t;
+  for (const char* f : {"w/a.txt", "w/b.txt", "w/c.txt", "w/d/e.txt"}) t.dir.write(f, "x");
+  auto r = t.run(spec::Rename{{{t.win("w\\a.txt"), t.win("w\\a2.txt")},
+                               {t.win("w\\b.txt"), t.win("w\\sub\\b.txt")},
+                               {t.win("w\\c.txt"), t.win("w\\sub\\c.txt")},
+                               {t.win("w\\d\\e.txt"), t.win("w\\d\\f.txt")}}});
+  EXPECT_FALSE(r.failed) << r.text;
+  EXPECT_EQ(r.select, (std::vector<std::string>{"a2.txt", "sub", "sub", "f.txt"}));
+  EXPECT_EQ(read_host(t.host("w/sub/c.txt")), "x");
+}
+
 // A rename of more items than the log takes in one write: every pair is in
 // the log once, in the order renamed, the failure after them, the row says
 // how many were done, and the undo takes back every one.

@@ -224,14 +224,6 @@ void show_conflict_question(WindowState& w, const ConflictQuestion& question) {
 
 // ---- the end of a job ----
 
-std::optional<int64_t> undo_entry_of(std::string_view job_id) {
-  auto entries = store::store_list_undo_entries(store::ui_store(), 200);
-  if (!entries) return std::nullopt;
-  for (const store::UndoEntry& e : *entries)
-    if (e.job_id && *e.job_id == job_id) return e.state == "done" ? std::optional<int64_t>(e.id) : std::nullopt;
-  return std::nullopt;
-}
-
 void job_finished(WindowState& w, const jobs::event::Finished& finished) {
   JobsState& s = jobs_of(w);
   std::erase_if(s.rows, [&](const JobRow& r) { return r.id == finished.id; });
@@ -253,7 +245,7 @@ void job_finished(WindowState& w, const jobs::event::Finished& finished) {
     return;
   }
   const NoticeKind kind = finished.warning ? NoticeKind::Warning : NoticeKind::Success;
-  const std::optional<int64_t> entry = finished.undoable ? undo_entry_of(finished.id) : std::nullopt;
+  const std::optional<int64_t> entry = finished.undoable ? undo_entry_of_job(finished.id) : std::nullopt;
   if (!entry) {
     show_notice(w, kind, finished.text, {});
     return;

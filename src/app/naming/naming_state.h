@@ -81,9 +81,6 @@ NamingState& naming_of(WindowState& window);
 // The window's popup menu with the naming code's rows at (x, y).
 void show_naming_menu(WindowState& window, std::vector<NamingMenuRow> rows, double x, double y);
 
-// The undo entry a finished job made, when it is still to undo.
-std::optional<int64_t> undo_entry_of_job(std::string_view job_id);
-
 // A UTF-8 text for the UI.
 QString qt_text(std::string_view s);
 

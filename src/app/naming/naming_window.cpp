@@ -27,8 +27,6 @@
 #include "i18n/translate.h"
 #include "shell/local_time.h"
 #include "shell/shell_new.h"
-#include "store/jobs.h"
-#include "store/store.h"
 #include "sys/clock.h"
 #include "sys/environment.h"
 #include "sys/file_copy.h"
@@ -204,11 +202,6 @@ void show_naming_menu(WindowState& w, std::vector<NamingMenuRow> rows, double x,
                      ns.menu_model.clear();
                    }};
   open_popup_menu(w, n.menu_model, std::move(owner), x, y);
-}
-
-std::optional<int64_t> undo_entry_of_job(std::string_view job_id) {
-  auto entry = store::store_done_undo_of_job(store::ui_store(), job_id);
-  return entry ? *entry : std::nullopt;
 }
 
 bool naming_dialog_open(WindowState& window) {

@@ -174,6 +174,8 @@ void RenameRemapper::add(const std::pair<std::string, std::string>& pair) {
   auto slot = by_key_.find(key);
   if (slot == by_key_.end()) slot = by_key_.emplace(key, std::vector<size_t>{}).first;
   slot->second.push_back(pairs_.size());
+  if (key_length_.size() <= key.size()) key_length_.resize(key.size() + 1);
+  key_length_[key.size()] = true;
   old_keys_.push_back(std::move(key));
   pairs_.push_back(pair);
 }
@@ -191,9 +193,11 @@ std::optional<size_t> RenameRemapper::latest_before(const std::string& key, size
       break;
     }
   };
-  consider(key, true);
-  for (size_t p = 0; p < key.size(); ++p)
-    if (key[p] == '\\' || key[p] == '/') consider(std::string_view(key).substr(0, p), false);
+  // Only the path or a folder above it whose key is as long as an old key can be one.
+  auto could_be_old = [&](size_t length) { return length < key_length_.size() && key_length_[length]; };
+  if (could_be_old(key.size())) consider(key, true);
+  for (size_t p = 0; p < key.size() && p < key_length_.size(); ++p)
+    if ((key[p] == '\\' || key[p] == '/') && could_be_old(p)) consider(std::string_view(key).substr(0, p), false);
   return best;
 }
 

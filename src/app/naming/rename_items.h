@@ -68,6 +68,7 @@ class RenameRemapper {
   std::optional<size_t> latest_before(const std::string& key, size_t end) const;
   RenamePairs pairs_;
   std::vector<std::string> old_keys_;  // each pair's old path key
+  std::vector<bool> key_length_;       // whether an old key is that many bytes long
   std::unordered_map<std::string, std::vector<size_t>, core::TextHash, std::equal_to<>> by_key_;  // pairs in order
 };
 

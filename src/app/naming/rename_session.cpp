@@ -296,7 +296,8 @@ RenamePairs done_rename_pairs(const RenamePairs& pairs, const std::function<bool
     const std::string old_path = remapper.remap(it->first);
     const std::string new_path = remapper.remap(it->second);
     if (!exists(new_path)) continue;
-    if (core::path_key(new_path) == core::path_key(old_path) || !exists(old_path)) {
+    // The old name gone says it at once; one still there counts when it is the new one's spelling.
+    if (!exists(old_path) || core::path_key(new_path) == core::path_key(old_path)) {
       done.push_back(*it);
       remapper.add(*it);
     }

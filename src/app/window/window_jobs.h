@@ -3,8 +3,10 @@
 // "job submitted" listeners hear of it (the jobs bar adds its row, the
 // displays stop measuring folder sizes). UI thread only.
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/window/window_state.h"
 #include "jobs/engine.h"
@@ -13,5 +15,9 @@ namespace orv::app {
 
 // Queues the job for the window; its id, or none when the engine refused it.
 std::optional<std::string> submit_window_job(WindowState& window, jobs::JobSpec spec);
+
+// The undo entry a finished job made, when it is still to undo; found by the
+// job alone, without reading its items (all of a large job's pairs).
+std::optional<int64_t> undo_entry_of_job(std::string_view job_id);
 
 }  // namespace orv::app
