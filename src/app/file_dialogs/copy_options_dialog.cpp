@@ -66,7 +66,7 @@ void open_copy_options(WindowState& w, bool move) {
     return;
   }
   const size_t active = std::min<size_t>(w.active_display, 1);
-  const std::string destination = pane_active_tab(w, 1 - active)->location;
+  const std::string destination = pane_active_tab(w, 1 - active)->location.text();
   const std::vector<std::string> sources = tab_selected_paths(*pane_active_tab(w, active));
   if (sources.empty()) {
     show_notice(w, NoticeKind::Info, translate("", "Nothing to copy"), translate("", "Select what to copy first."));

@@ -119,15 +119,15 @@ TEST_F(WindowRecord, DisplaysAndTabsFromTheSession) {
   EXPECT_EQ(w->displays[0].tabs.size(), 2u);
   EXPECT_EQ(w->displays[0].active, 1u);
   EXPECT_EQ(w->active_display, 1u);
-  EXPECT_EQ(pane_active_tab(*w, 5)->location, dir_.win_path("c"));
-  EXPECT_EQ(pane_active_tab(*w, 0)->location, dir_.win_path("b"));
+  EXPECT_EQ(pane_active_tab(*w, 5)->location.text(), dir_.win_path("c"));
+  EXPECT_EQ(pane_active_tab(*w, 0)->location.text(), dir_.win_path("b"));
   EXPECT_FALSE(w->tree_shown);
 
   // A folder given sets the session's displays aside but keeps its look.
   WindowRef on_folder = open(s, dir_.win_path("d"));
   ASSERT_TRUE(on_folder);
   ASSERT_EQ(on_folder->displays.size(), 1u);
-  EXPECT_EQ(pane_active_tab(*on_folder, 0)->location, dir_.win_path("d"));
+  EXPECT_EQ(pane_active_tab(*on_folder, 0)->location.text(), dir_.win_path("d"));
   EXPECT_FLOAT_EQ(on_folder->split, 0.25f);
   EXPECT_FALSE(on_folder->tree_shown);
   EXPECT_EQ(on_folder->active_display, 0u);
@@ -137,11 +137,11 @@ TEST_F(WindowRecord, DisplaysAndTabsFromTheSession) {
   empty_tabs.panes = {records::PaneSnap{{records::TabSnapshot{"   ", false, {}}}, 0}};
   WindowRef home = open(empty_tabs);
   ASSERT_TRUE(home);
-  EXPECT_EQ(pane_active_tab(*home, 0)->location, home_folder());
+  EXPECT_EQ(pane_active_tab(*home, 0)->location.text(), home_folder());
   // Nothing at all: the home folder too.
   WindowRef bare = open(std::nullopt);
   ASSERT_TRUE(bare);
-  EXPECT_EQ(pane_active_tab(*bare, 0)->location, home_folder());
+  EXPECT_EQ(pane_active_tab(*bare, 0)->location.text(), home_folder());
 }
 
 TEST_F(WindowRecord, KeysAndTabIdsOnlyGrow) {
