@@ -5,6 +5,7 @@
 // features keep their state in the window.
 #include <QCoreApplication>
 #include <QTest>
+#include <filesystem>
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include "app/window/display_rows.h"
 #include "app/display/folder_read.h"
 #include "app/display/listing.h"
+#include "app/display/navigation.h"
 #include "app/tab/status.h"
 #include "app/window/window.h"
 #include "app/window/window_list.h"
@@ -388,6 +390,39 @@ TEST_F(WindowRecord, FolderWatchFollowsTheShownTabUntilItStops) {
   dir_.write("c.txt", "x");
   QTest::qWait(600);
   EXPECT_EQ(tab->entries.size(), 2u);
+}
+
+// Which paths run into an archive is asked of the disk when the tab goes to
+// a location, once: reads of the same location go by that answer, and only
+// going there again asks anew. The text stays as it was given.
+TEST_F(WindowRecord, ATabsLocationIsMadeWhenItGoesThereNotAtEachRead) {
+  dir_.write("b.zip", std::string("PK\x05\x06", 4) + std::string(18, '\0'));  // an empty zip
+  WindowRef w = open(std::nullopt, dir_.win());
+  ASSERT_TRUE(w && listed(*w));
+  TabRef tab = pane_active_tab(*w, 0);
+  const std::string zip = dir_.win_path("b.zip");
+  open_location(*w, 0, zip, HistoryMode::New);
+  ASSERT_TRUE(listed(*w));
+  EXPECT_EQ(tab->location.kind(), core::LocationKind::Archive);
+  EXPECT_EQ(tab->location.archive_file(), zip);
+  EXPECT_EQ(tab->location.inner_path(), "");
+  EXPECT_EQ(tab_snapshot(*tab).path, zip);
+
+  // A folder of the same name in its place: a read keeps the archive.
+  ASSERT_TRUE(std::filesystem::remove(dir_.host_path("b.zip")));
+  dir_.write("b.zip/x.txt", "x");
+  tab->loaded = false;
+  start_folder_read(*w, tab, {}, true);
+  ASSERT_TRUE(listed(*w));
+  EXPECT_EQ(tab->location.kind(), core::LocationKind::Archive);
+  EXPECT_TRUE(names(*w).empty());
+
+  // Going there again reads the disk anew: now a folder with its file.
+  open_location(*w, 0, zip, HistoryMode::New);
+  ASSERT_TRUE(listed(*w));
+  EXPECT_EQ(tab->location.kind(), core::LocationKind::Local);
+  EXPECT_EQ(tab->location.text(), zip);
+  EXPECT_EQ(names(*w), (std::vector<std::string>{"x.txt"}));
 }
 
 TEST_F(WindowRecord, AReadWithoutAThreadFailsWithTryAgain) {
