@@ -1,5 +1,7 @@
 // How the window names locations: the title of a location (window title, tab
 // titles), the crumbs of the address bar, and the location one level up.
+// Each takes the location a tab holds; the title and the crumbs also take a
+// text that is no tab's (a history entry, a favorite, the address's trail).
 #pragma once
 #include <optional>
 #include <string>

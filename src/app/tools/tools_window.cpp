@@ -88,10 +88,10 @@ class WindowToolsHost : public ToolsHost {
     auto w = window_.lock();
     return w ? w->active_display : 0;
   }
-  std::string display_folder(size_t display) const override {
+  core::Location display_location(size_t display) const override {
     auto w = window_.lock();
     if (!w || w->displays.empty()) return {};
-    return pane_active_tab(*w, display)->location.text();
+    return pane_active_tab(*w, display)->location;
   }
   // The selected items of the display's active tab (what a demo scene chose instead).
   std::vector<std::string> selection(size_t display) const override {
