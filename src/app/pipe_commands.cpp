@@ -42,7 +42,7 @@ Reply new_window(const std::string& argument) {
   if (!argument.empty()) {
     folder = normalize_location(take_out_password(argument));
   } else if (WindowRef target = target_window()) {
-    folder = pane_active_tab(*target, target->active_display)->location;
+    folder = pane_active_tab(*target, target->active_display)->location.text();
   }
   auto opened = open_window(std::nullopt, folder, std::nullopt, std::nullopt);
   if (!opened)
@@ -101,7 +101,7 @@ const std::vector<std::pair<std::string_view, WindowCommand>>& window_commands()
   static const std::vector<std::pair<std::string_view, WindowCommand>> kCommands{
       {"help", [](WindowState&, const std::string&) { return Reply{true, std::string(kHelp)}; }},
       {"path",
-       [](WindowState& w, const std::string&) { return Reply{true, pane_active_tab(w, w.active_display)->location}; }},
+       [](WindowState& w, const std::string&) { return Reply{true, pane_active_tab(w, w.active_display)->location.text()}; }},
       {"go", go},
       {"new-tab", new_tab},
       {"selected",

@@ -35,8 +35,9 @@ std::vector<remote::RemoteTarget> servers_on_screen() {
   for (const WindowRef& w : all_windows()) {
     for (const Pane& pane : w->displays) {
       if (pane.active >= pane.tabs.size()) continue;
-      const std::string& location = pane.tabs[pane.active]->location;
-      if (!core::is_server_address(location)) continue;
+      const core::Location& here = pane.tabs[pane.active]->location;
+      if (here.kind() != core::LocationKind::Server) continue;
+      const std::string& location = here.text();
       auto target = remote::parse_remote_target(location);
       if (!target) continue;
       if (seen.emplace(int(target->protocol), target->host, target->port, target->user).second)

@@ -88,7 +88,7 @@ void wire_display_commands(WindowState& w) {
         s.enabled = s.enabled && !active_tab(window)->history.forward.empty();
       });
   add_command(w, "tab.new", [](WindowState& window, const CommandCall& c) {
-    open_tab_at(window, c.display, pane_active_tab(window, c.display)->location, true);
+    open_tab_at(window, c.display, pane_active_tab(window, c.display)->location.text(), true);
   });
   add_command(
       w, "tab.close",

@@ -90,10 +90,10 @@ std::shared_ptr<vfs::FolderWatch> watch_box(vfs::FolderWatch watch) {
 // at a time: changes that come while one waits for the UI thread ride on it.
 void watch(WindowState& w, Tab& tab) {
   stop_tab_watch(tab);
-  if (!vfs::place_at(tab.location).can(vfs::Ability::Watch)) return;
+  if (!vfs::can(tab.location, vfs::Ability::Watch)) return;
   tab.watching = true;
   const uint64_t serial = tab.watch_serial;
-  const bool started = start_worker([key = w.window_key, id = tab.id, serial, location = tab.location] {
+  const bool started = start_worker([key = w.window_key, id = tab.id, serial, location = tab.location.text()] {
     auto waiting = std::make_shared<std::atomic<bool>>(false);
     auto watching = vfs::watch_folder(location, [key, id, serial, waiting] {
       if (waiting->exchange(true)) return;
@@ -163,7 +163,7 @@ void start_folder_read(WindowState& w, const TabRef& tab, std::vector<std::strin
   if (fresh && tab->change_timer) tab->change_timer->stop();
   ListingRequest r;
   r.generation = ++tab->generation;
-  r.location = vfs::location_of(tab->location);
+  r.location = tab->location;
   r.format = listing_format(*tab, tab->show_all ? std::string() : pref_text("hide.always"));
   r.select_names = std::move(names);
   r.cut_keys = tab->cut_keys;
@@ -292,7 +292,7 @@ void apply_listing(WindowState& w, ListingResult r) {
     tell(w, w.listeners.listing_applied, *tab, fresh);
     write_timing_line(r, listed, Clock::now() - started);
     // A folder read again may have new or fewer subfolders in the tree.
-    if (!fresh) tell(w, w.listeners.folders_changed, FoldersChanged{{tab->location}, {}, {}});
+    if (!fresh) tell(w, w.listeners.folders_changed, FoldersChanged{{tab->location.text()}, {}, {}});
   }
   if (tab->progress_timer) tab->progress_timer->stop();
   if (auto d = display_showing(w, *tab)) refresh_pane(w, *d);
@@ -345,7 +345,7 @@ void list_touched_folders(const std::vector<std::string>& folders, const std::ve
   for (const WindowRef& w : all_windows()) {
     for (Pane& pane : w->displays) {
       TabRef tab = pane.tabs[pane.active];
-      if (std::find(keys.begin(), keys.end(), core::path_key(tab->location)) == keys.end()) continue;
+      if (std::find(keys.begin(), keys.end(), core::path_key(tab->location.text())) == keys.end()) continue;
       start_folder_read(*w, tab, starter == w->window_key ? select : std::vector<std::string>{}, false);
     }
     // The tree's rows of those folders are listed again too (shown or not).

@@ -39,7 +39,7 @@ void no_match_panel(Tab& tab, size_t listed, size_t hidden_by_filter) {
 // A server folder that wants a sign-in or a host-key decision asks for it;
 // one that couldn't be reached says why.
 void server_panel(Tab& tab, const vfs::ListError& error) {
-  auto remembered = remote::lookup_remote_error(tab.location);
+  auto remembered = remote::lookup_remote_error(tab.location.text());
   if (auto trouble = remembered ? server_trouble_panel(*remembered) : std::nullopt) {
     const bool ask = !remote::is_unreachable(*remembered);
     panel(tab, ListingState::Failed, trouble->title, trouble->hint, ask ? PanelAction::LogIn : PanelAction::TryAgain,
@@ -87,7 +87,7 @@ void set_listed_state(Tab& tab, size_t listed, size_t shown) {
           PanelAction::None, {});
     return;
   }
-  switch (vfs::location_of(tab.location).kind()) {
+  switch (tab.location.kind()) {
     case core::LocationKind::Collection:
       panel(tab, ListingState::Empty, tr("Nothing found yet"), tr("What Find finds shows up here."), PanelAction::None,
             {});
@@ -108,7 +108,7 @@ void set_listed_state(Tab& tab, size_t listed, size_t shown) {
 
 void set_failed_state(Tab& tab, const vfs::ListError& error) {
   const std::string try_again = tr("Try again");
-  const core::LocationKind kind = vfs::location_of(tab.location).kind();
+  const core::LocationKind kind = tab.location.kind();
   if (kind == core::LocationKind::Server && error.kind == vfs::ListError::Unavailable) {
     server_panel(tab, error);
     return;

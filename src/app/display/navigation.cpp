@@ -15,12 +15,14 @@
 #include "i18n/translate.h"
 #include "store/places.h"
 #include "store/store.h"
+#include "vfs/places.h"
 
 namespace orv::app {
 namespace {
 
-void record_visit(WindowState& w, const std::string& location) {
-  if (w.snapshot || is_collection_location(location) || location.empty()) return;
+void record_visit(WindowState& w, const core::Location& here) {
+  const std::string& location = here.text();
+  if (w.snapshot || here.kind() == core::LocationKind::Collection || location.empty()) return;
   // Only the location without a password is ever recorded.
   (void)store::store_record_folder_visit(store::ui_store(), core::path_key(location), location);
 }
@@ -50,13 +52,14 @@ void open_location(WindowState& w, size_t display, const std::string& location_i
                    std::vector<std::string> names) {
   if (display >= w.displays.size()) return;
   const std::string location = normalize_location(take_out_password(location_in));
-  record_visit(w, location);
+  core::Location here = vfs::location_of(location);
+  record_visit(w, here);
   Pane& pane = w.displays[display];
   TabRef tab = pane.tabs[pane.active];
-  const std::string old = tab->location;
+  const std::string old = tab->location.text();
   const bool moved = core::path_key(old) != core::path_key(location);
   if (mode == HistoryMode::New && tab->locked && moved) {
-    TabRef fresh = insert_tab(w, display, create_tab(location), true);
+    TabRef fresh = insert_tab(w, display, create_tab(std::move(here)), true);
     if (!names.empty()) start_folder_read(w, fresh, std::move(names), true);
     return;
   }
@@ -75,7 +78,7 @@ void open_location(WindowState& w, size_t display, const std::string& location_i
     }
   }
   tab->loaded = false;
-  tab->location = location;
+  tab->location = std::move(here);
   if (moved) apply_resolved_format(*tab);
   tab->address_editing = false;
   start_folder_read(w, tab, std::move(names), true);
@@ -111,10 +114,10 @@ void step_history(WindowState& w, size_t display, bool forward, size_t steps) {
 
 void go_up(WindowState& w, size_t display) {
   if (display >= w.displays.size()) return;
-  const std::string location = pane_active_tab(w, display)->location;
-  const std::optional<std::string> up = parent_location(location);
+  const core::Location& here = pane_active_tab(w, display)->location;
+  const std::optional<std::string> up = parent_location(here);
   if (!up) return;
-  const std::string name = is_shell_location(*up) ? path_title(location, w.places) : core::path_leaf_name(location);
+  const std::string name = is_shell_location(*up) ? path_title(here, w.places) : core::path_leaf_name(here.text());
   open_location(w, display, *up, HistoryMode::New, {name});
 }
 
@@ -237,7 +240,7 @@ void move_tab(WindowState& w, size_t from_display, size_t from_index, size_t to_
 }
 
 void open_window_on_current_folder(WindowState& w) {
-  const std::string folder = pane_active_tab(w, w.active_display)->location;
+  const std::string folder = pane_active_tab(w, w.active_display)->location.text();
   auto opened = open_window(std::nullopt, folder, std::nullopt, std::nullopt);
   if (!opened) show_notice(w, NoticeKind::Error, std::string(i18n::tr("Couldn't open a new window")), opened.error());
 }
@@ -277,7 +280,7 @@ std::vector<TabRef> flatten_handles(const std::vector<Pane>& displays) {
 std::vector<std::string> active_tab_paths(const std::vector<Pane>& displays) {
   std::vector<std::string> paths;
   for (const Pane& pane : displays)
-    if (pane.active < pane.tabs.size()) paths.push_back(pane.tabs[pane.active]->location);
+    if (pane.active < pane.tabs.size()) paths.push_back(pane.tabs[pane.active]->location.text());
   return paths;
 }
 

@@ -129,9 +129,9 @@ void remember_pane_format(WindowState& w, size_t display) {
   if (!on) return;
   TabRef tab = pane_active_tab(w, display);
   if (tab->format_source == FormatSource::OwnSaved || tab->format_source == FormatSource::Ancestor) return;
-  if (!vfs::place_at(tab->location).can(vfs::Ability::Nested)) return;
+  if (!vfs::can(tab->location, vfs::Ability::Nested)) return;
   const store::Store store = store::ui_store();
-  if (!store::store_save_folder_format(store, "automatic", tab->location, std::nullopt, tab->format)) return;
+  if (!store::store_save_folder_format(store, "automatic", tab->location.text(), std::nullopt, tab->format)) return;
   reload_format_rules(store);
   tab->format_source = FormatSource::Remembered;
   tab->format_origin.clear();

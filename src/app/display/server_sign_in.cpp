@@ -128,7 +128,7 @@ void ask_user_name(WindowState& w, size_t display, const remote::RemoteTarget& t
 
 bool prompt_server_login(WindowState& w, size_t display) {
   if (display >= w.displays.size()) return false;
-  const std::string folder = pane_active_tab(w, display)->location;
+  const std::string folder = pane_active_tab(w, display)->location.text();
   auto target = remote::parse_remote_target(folder);
   if (!target) return false;
   auto error = remote::lookup_remote_error(folder);

@@ -190,6 +190,10 @@ std::optional<std::string> drop_place_folder(WindowState& w, const DropSpot& pla
     if (folder && takes_drops(*folder)) return folder;
     return std::nullopt;
   };
+  auto writable_tab = [](const Tab& tab) -> std::optional<std::string> {
+    if (vfs::can(tab.location, vfs::Ability::Write)) return tab.location.text();
+    return std::nullopt;
+  };
   switch (place.kind) {
     case 1: {  // an item row: a folder of the file system
       if (!display_ok(w, place.display) || place.index < 0) return std::nullopt;
@@ -204,13 +208,13 @@ std::optional<std::string> drop_place_folder(WindowState& w, const DropSpot& pla
       if (!display_ok(w, place.display)) return std::nullopt;
       const TabRef tab = pane_active_tab(w, size_t(place.display));
       if (tab->status.panel_is_failure) return std::nullopt;
-      return writable(tab->location);
+      return writable_tab(*tab);
     }
     case 3: {  // a tab
       if (!display_ok(w, place.display) || place.index < 0) return std::nullopt;
       const Pane& pane = w.displays[size_t(place.display)];
       if (size_t(place.index) >= pane.tabs.size()) return std::nullopt;
-      return writable(pane.tabs[size_t(place.index)]->location);
+      return writable_tab(*pane.tabs[size_t(place.index)]);
     }
     case 4: {  // a tree row of the display's tree
       if (!display_ok(w, place.display) || place.index < 0) return std::nullopt;
@@ -219,7 +223,7 @@ std::optional<std::string> drop_place_folder(WindowState& w, const DropSpot& pla
     case 5: {  // a crumb of the display's address
       if (!display_ok(w, place.display) || place.index < 0) return std::nullopt;
       const TabRef tab = pane_active_tab(w, size_t(place.display));
-      const std::vector<core::Crumb> crumbs = location_crumbs(tab->trail ? *tab->trail : tab->location);
+      const std::vector<core::Crumb> crumbs = tab->trail ? location_crumbs(*tab->trail) : location_crumbs(tab->location);
       if (size_t(place.index) >= crumbs.size()) return std::nullopt;
       return writable(crumbs[size_t(place.index)].path);
     }
@@ -310,8 +314,8 @@ void set_label_for_selection(WindowState& w, const std::vector<std::string>& pat
   for (const std::string& p : paths)
     if (auto parent = core::parent_path(p)) folders.insert(core::path_key(*parent));
   read_tabs_again([&](const Tab& tab) {
-    return vfs::place_at(tab.location).can(vfs::Ability::FromAnywhere) ||
-           folders.contains(core::path_key(tab.location));
+    return vfs::can(tab.location, vfs::Ability::FromAnywhere) ||
+           folders.contains(core::path_key(tab.location.text()));
   });
   command_states_changed(w);
 }
@@ -332,11 +336,11 @@ void show_link_chooser(WindowState& w, size_t display, const std::vector<std::st
   if (paths.empty() || display >= w.displays.size()) return;
   std::vector<LinkPlace> places;
   if (w.displays.size() > 1) {
-    const std::string other = pane_active_tab(w, 1 - std::min<size_t>(display, 1))->location;
-    if (vfs::place_at(other).can(vfs::Ability::OnDisk)) places.push_back(LinkPlace{other, path_title(other, w.places)});
+    const core::Location& other = pane_active_tab(w, 1 - std::min<size_t>(display, 1))->location;
+    if (vfs::can(other, vfs::Ability::OnDisk)) places.push_back(LinkPlace{other.text(), path_title(other, w.places)});
   }
-  const std::string here = pane_active_tab(w, display)->location;
-  if (vfs::place_at(here).can(vfs::Ability::OnDisk)) places.push_back(LinkPlace{here, std::nullopt});
+  const core::Location& here = pane_active_tab(w, display)->location;
+  if (vfs::can(here, vfs::Ability::OnDisk)) places.push_back(LinkPlace{here.text(), std::nullopt});
   // Links are followed: a link to a folder counts as a folder here.
   std::vector<bool> folders;
   for (const std::string& p : paths) {
@@ -374,7 +378,7 @@ void prompt_add_to_collection(WindowState& w, const std::vector<std::string>& pa
                 collection_added_detail(paths.size(), *added));
     const std::string key = core::path_key(*path);
     read_tabs_again([&](const Tab& tab) {
-      return core::path_key(tab.location) == key || core::path_key(tab.location) == core::path_key(kCollectionsRoot);
+      return core::path_key(tab.location.text()) == key || core::path_key(tab.location.text()) == core::path_key(kCollectionsRoot);
     });
     return std::nullopt;
   });
@@ -427,7 +431,7 @@ void wire_drops(WindowState& w) {
     std::vector<std::string> paths;
     for (size_t i = 0; i < tab->entries.size() && paths.size() < 2; ++i) paths.push_back(tab->entries[i].path);
     if (paths.empty()) return;
-    const std::string target = pane_active_tab(window, window.displays.size() - 1)->location;
+    const std::string target = pane_active_tab(window, window.displays.size() - 1)->location.text();
     const Pane& pane = window.displays[window.active_display];
     show_choice_menu(window, drop_menu_rows(paths, real_folder_flags(paths), target, kDropMove), pane.anchor_x + 160,
                      150);

@@ -116,7 +116,7 @@ void add_favorites_demo_scenes() {
   if (added) return;
   added = true;
   auto fill = [](WindowState& w) {
-    const std::string here = pane_active_tab(w, w.active_display)->location;
+    const std::string here = pane_active_tab(w, w.active_display)->location.text();
     for (int i = 0; i < 12; ++i)
       (void)store::store_add_favorite(store::ui_store(), std::nullopt, "Favourite " + std::to_string(i + 1),
                                       i == 1 ? std::nullopt : std::optional<std::string>(here));
@@ -178,7 +178,7 @@ void reload_favorites_everywhere() {
 
 void favorite_current_folder(WindowState& w) {
   if (w.displays.empty()) return;
-  open_add_favorite(w, pane_active_tab(w, w.active_display)->location);
+  open_add_favorite(w, pane_active_tab(w, w.active_display)->location.text());
 }
 
 void open_add_favorite(WindowState& w, const std::string& path) {
@@ -351,8 +351,9 @@ void find_here(WindowState& w, const std::string& text) {
   if (w.face) w.face->set_search_box_shown(false);
   const std::string name(core::trim_white(text));
   if (name.empty() || w.displays.empty()) return;
-  const std::string folder = pane_active_tab(w, w.active_display)->location;
-  if (!vfs::place_at(folder).can(vfs::Ability::Search) || !has_command(w, "find.name")) {
+  const core::Location& here = pane_active_tab(w, w.active_display)->location;
+  const std::string& folder = here.text();
+  if (!vfs::can(here, vfs::Ability::Search) || !has_command(w, "find.name")) {
     show_notice(w, NoticeKind::Info, tr(ORV_N("This place can't be searched")),
                 tr(ORV_N("Open a folder on a drive first.")));
     return;

@@ -36,7 +36,9 @@ constexpr std::string_view kConvertOptionsKey = "convert.options";
 
 ui::ConvertState* convert_ui(WindowState& w) { return w.globals->convert_state(); }
 
-bool convert_local_folder(std::string_view path) { return !path.empty() && vfs::place_at(std::string(path)).can(vfs::Ability::OnDisk); }
+bool convert_local_folder(const core::Location& folder) {
+  return !folder.text().empty() && vfs::can(folder, vfs::Ability::OnDisk);
+}
 
 std::string conversion_destination(const PendingConversion& p) {
   return p.use_other && p.other_folder ? *p.other_folder : p.folder;
@@ -111,11 +113,11 @@ void open_convert_dialog(WindowState& w, size_t display) {
   }
   PendingConversion pending;
   pending.pictures = pictures;
-  pending.folder = convert_local_folder(tab->location) ? tab->location
+  pending.folder = convert_local_folder(tab->location) ? tab->location.text()
                                                   : core::parent_path(pictures.front()).value_or(std::string());
   if (w.displays.size() > 1 && display <= 1) {
-    const std::string other = pane_active_tab(w, 1 - display)->location;
-    if (convert_local_folder(other)) pending.other_folder = other;
+    const core::Location& other = pane_active_tab(w, 1 - display)->location;
+    if (convert_local_folder(other)) pending.other_folder = other.text();
   }
   records::ConvertOptions options;
   if (auto stored = store::store_get_setting_convert_options(store::ui_store(), kConvertOptionsKey); stored && *stored)

@@ -66,13 +66,14 @@ void open_copy_options(WindowState& w, bool move) {
     return;
   }
   const size_t active = std::min<size_t>(w.active_display, 1);
-  const std::string destination = pane_active_tab(w, 1 - active)->location;
+  const core::Location& there = pane_active_tab(w, 1 - active)->location;
+  const std::string destination = there.text();
   const std::vector<std::string> sources = tab_selected_paths(*pane_active_tab(w, active));
   if (sources.empty()) {
     show_notice(w, NoticeKind::Info, translate("", "Nothing to copy"), translate("", "Select what to copy first."));
     return;
   }
-  if (copy_refuses_place(destination)) {
+  if (!vfs::can(there, vfs::Ability::OnDisk)) {
     show_notice(w, NoticeKind::Info, translate("", "Nothing to copy"),
                 translate("", "The other display isn't a folder that can be written to."));
     return;
@@ -87,7 +88,7 @@ void open_copy_options(WindowState& w, bool move) {
   const std::string what = sources.size() == 1
                                ? core::path_leaf_name(sources.front())
                                : fill_placeholders(translate("", "{0} items"), {std::to_string(sources.size())});
-  const std::string where = path_title(destination, w.places);
+  const std::string where = path_title(there, w.places);
   ui::CopyOptionsState* s = copy_options_ui(w);
   s->set_title(q(fill_placeholders(move ? translate("", "Move {0} to {1}") : translate("", "Copy {0} to {1}"),
                                     {what, where})));

@@ -143,7 +143,7 @@ bool write_list_file(WindowState& w, size_t display, core::ListFormat format, co
 
 void save_list(WindowState& w, size_t display, core::ListFormat format) {
   if (!w.native_window || display >= w.displays.size()) return;
-  const std::string folder_name = core::path_leaf_name(pane_active_tab(w, display)->location);
+  const std::string folder_name = core::path_leaf_name(pane_active_tab(w, display)->location.text());
   const std::string ext = export_extension(format);
   const std::string name =
       (folder_name.empty() ? translate("", "Folder listing")

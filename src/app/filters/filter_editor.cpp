@@ -303,7 +303,7 @@ std::vector<bool> match_tab_entries(const core::CompiledRule& rule, const Tab& t
     core::RuleItem item;
     item.name = e.name();
     const size_t cut = e.path.rfind('\\');
-    item.folder = cut == std::string::npos ? std::string_view(tab.location) : std::string_view(e.path).substr(0, cut);
+    item.folder = cut == std::string::npos ? std::string_view(tab.location.text()) : std::string_view(e.path).substr(0, cut);
     item.size = e.facts.size;
     item.modified = std::max<int64_t>(e.facts.modified, 0);
     item.created = std::max<int64_t>(e.facts.created, 0);
@@ -321,7 +321,7 @@ std::vector<RuleEntry> rule_entries(const Tab& tab) {
     RuleEntry r;
     r.name = e.name();
     r.path = e.path;
-    r.folder = core::parent_path(e.path).value_or(tab.location);
+    r.folder = core::parent_path(e.path).value_or(tab.location.text());
     r.size = e.facts.size;
     r.modified = std::max<int64_t>(e.facts.modified, 0);
     r.created = std::max<int64_t>(e.facts.created, 0);

@@ -170,7 +170,7 @@ void open_format_dialog(WindowState& w, size_t display) {
   w.face->set_format_page(0);
   w.face->set_format_column_search({});
   w.face->set_view_message({});
-  w.face->set_format_subfolders(own_format_includes_subfolders(tab->location));
+  w.face->set_format_subfolders(own_format_includes_subfolders(tab->location.text()));
   w.face->set_view_menu_display(int(display));
   refresh_format_dialog(w);
   w.face->set_view_menu_open(true);
@@ -187,7 +187,7 @@ void refresh_format_dialog(WindowState& w) {
   ui::MainWindow& face = *w.face;
   face.set_format_title(q(i18n::fill_placeholders(i18n::tr("Folder format: {0}"), {path_title(tab->location, w.places)})));
   face.set_format_origin(q(source_sentence(*tab)));
-  face.set_format_folder(q(tab->location));
+  face.set_format_folder(q(tab->location.text()));
   face.set_format_changed(!(f == d->opening_format));
   face.set_format_view_name(q(core::view_mode_label(f.view)));
   face.set_format_thumb_size(double(f.thumb_size));
@@ -386,7 +386,7 @@ void save_dialog_format_for_folder(WindowState& w, bool with_subfolders) {
   const FormatDialog* d = live_dialog(w);
   if (!d) return;
   TabRef tab = pane_active_tab(w, d->display);
-  const store::StoreStatus saved = store_folder_format(store::ui_store(), tab->location, with_subfolders, tab->format);
+  const store::StoreStatus saved = store_folder_format(store::ui_store(), tab->location.text(), with_subfolders, tab->format);
   if (saved) {
     tab->format_source = FormatSource::OwnSaved;
     tab->format_origin.clear();
@@ -440,7 +440,7 @@ void reset_folder_format(WindowState& w) {
   const size_t display = d->display;
   TabRef tab = pane_active_tab(w, display);
   const store::StoreStatus forgotten =
-      forget_source_format(store::ui_store(), tab->location, tab->format_source, tab->format_origin, tab->format_kind);
+      forget_source_format(store::ui_store(), tab->location.text(), tab->format_source, tab->format_origin, tab->format_kind);
   if (!forgotten) {
     show_notice(w, NoticeKind::Error, tr_text("Couldn't reset the format"), forgotten.error().text());
     return;
@@ -490,7 +490,7 @@ void ask_folder_pattern(WindowState& w) {
       "A path with * for any text and ? for one character, such as *\\Photos\\*. Start with re: for a regular "
       "expression.");
   prompt.ok_text = tr_text("Save");
-  prompt.text = folder_pattern_suggestion(pane_active_tab(w, d->display)->location);
+  prompt.text = folder_pattern_suggestion(pane_active_tab(w, d->display)->location.text());
   open_window_prompt(w, prompt, [](WindowState& window, const std::string& typed, bool) -> PromptResult {
     if (auto problem = folder_pattern_problem(typed)) return problem;
     const FormatDialog* open = live_dialog(window);

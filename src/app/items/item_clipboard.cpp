@@ -86,8 +86,8 @@ void clipboard_changed() {
 
 }  // namespace
 
-bool is_writable_location(std::string_view location) {
-  return vfs::place_at(std::string(location)).can(vfs::Ability::Write);
+bool is_writable_location(const core::Location& location) {
+  return vfs::can(location, vfs::Ability::Write);
 }
 
 bool put_paths_on_clipboard(WindowState& w, const std::vector<std::string>& paths, bool cut) {
@@ -103,11 +103,11 @@ bool put_paths_on_clipboard(WindowState& w, const std::vector<std::string>& path
 void copy_to_clipboard(WindowState& w, size_t display, bool cut) {
   if (display >= w.displays.size()) return;
   TabRef tab = pane_active_tab(w, display);
-  if (const core::Location here = vfs::location_of(tab->location); !vfs::can(here, vfs::Ability::HandOut)) {
+  if (const core::Location& here = tab->location; !vfs::can(here, vfs::Ability::HandOut)) {
     refuse_hand_out(w, here, false);
     return;
   }
-  if (is_recycle_bin_location(tab->location)) {
+  if (is_recycle_bin_location(tab->location.text())) {
     // The items' paths in the trash: a paste moves (or copies) them out, and
     // the trash forgets a moved item's record.
     (void)put_paths_on_clipboard(w, bin_item_targets(tab_selected_paths(*tab)), cut);
@@ -125,8 +125,8 @@ void copy_to_clipboard(WindowState& w, size_t display, bool cut) {
 void paste_into_display(WindowState& w, size_t display) {
   if (display >= w.displays.size()) return;
   TabRef tab = pane_active_tab(w, display);
-  const std::string location = tab->location;
-  if (!is_writable_location(location)) {
+  const std::string& location = tab->location.text();
+  if (!is_writable_location(tab->location)) {
     show_notice(w, NoticeKind::Info, translate("", "You can't paste here"),
                 translate("", "Open a folder on a drive or a server first."));
     return;
@@ -170,7 +170,7 @@ void drag_selection_out(WindowState& w, size_t display) {
   if (paths.empty() || !w.native_window) return;
   // The release after the drag leaves the selection as it is.
   tab->selection.pressed.reset();
-  if (const core::Location here = vfs::location_of(tab->location); !vfs::can(here, vfs::Ability::HandOut)) {
+  if (const core::Location& here = tab->location; !vfs::can(here, vfs::Ability::HandOut)) {
     refuse_hand_out(w, here, true);
     return;
   }
@@ -188,26 +188,26 @@ void copy_to_other(WindowState& w, bool move) {
   TabRef tab = pane_active_tab(w, w.active_display);
   TabRef other = pane_active_tab(w, w.active_display == 0 ? 1 : 0);
   // Zips, collections and places like This PC take nothing.
-  if (const core::Location there = vfs::location_of(other->location); !vfs::can(there, vfs::Ability::Write)) {
+  if (const core::Location& there = other->location; !vfs::can(there, vfs::Ability::Write)) {
     if (there.kind() == core::LocationKind::Archive)
       show_notice(w, NoticeKind::Info, translate("", "Zips open read-only"),
                   translate("", "Nothing can be copied into a zip yet."));
     return;
   }
-  if (vfs::location_of(tab->location).kind() == core::LocationKind::Archive) {
+  if (tab->location.kind() == core::LocationKind::Archive) {
     // Items are taken out of the zip; a move leaves them in it.
     if (move)
       show_notice(w, NoticeKind::Info, translate("", "Zips open read-only"),
                   translate("", "Copy takes items out of the zip; they stay in it."));
-    run_command(w, "extract.to", CommandCall{.display = w.active_display, .target = other->location});
+    run_command(w, "extract.to", CommandCall{.display = w.active_display, .target = other->location.text()});
     return;
   }
   std::vector<std::string> paths = selected_real_paths(w, w.active_display);
   if (paths.empty()) return;
   if (move)
-    submit_window_job(w, jobs::spec::Move{std::move(paths), other->location});
+    submit_window_job(w, jobs::spec::Move{std::move(paths), other->location.text()});
   else
-    submit_window_job(w, jobs::spec::Copy{std::move(paths), other->location});
+    submit_window_job(w, jobs::spec::Copy{std::move(paths), other->location.text()});
 }
 
 namespace {

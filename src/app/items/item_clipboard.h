@@ -14,7 +14,7 @@
 namespace orv::app {
 
 // A location that takes pasted or copied items: a plain folder or a server folder.
-bool is_writable_location(std::string_view location);
+bool is_writable_location(const core::Location& location);
 
 // Ctrl+C / Ctrl+X on a display: its selected items go on the clipboard.
 void copy_to_clipboard(WindowState& window, size_t display, bool cut);

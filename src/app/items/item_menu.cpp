@@ -85,9 +85,11 @@ void export_list_later(WindowState& window, size_t display, double x, double y) 
       Qt::QueuedConnection);
 }
 
-std::optional<std::string> other_location(WindowState& w, size_t display) {
-  if (w.displays.size() < 2 || display > 1) return std::nullopt;
-  return pane_active_tab(w, 1 - display)->location;
+// The other display's folder when it is one of this computer's.
+const core::Location* other_folder_on_disk(WindowState& w, size_t display) {
+  if (w.displays.size() < 2 || display > 1) return nullptr;
+  const core::Location& there = pane_active_tab(w, 1 - display)->location;
+  return vfs::can(there, vfs::Ability::OnDisk) ? &there : nullptr;
 }
 
 // The entry the item menu's Open acts on: the one in focus, else the first selected.
@@ -141,9 +143,8 @@ void run_verb(WindowState& w, size_t display, const shell::MenuEntry& entry,
 // The program's rows of the item menu outside archives.
 void add_program_rows(WindowState& w, size_t display, const std::vector<std::string>& paths, BuiltMenu& m) {
   TabRef tab = pane_active_tab(w, display);
-  const core::Location here = vfs::location_of(tab->location);
-  const auto other = other_location(w, display);
-  const bool other_plain = other && vfs::place_at(*other).can(vfs::Ability::OnDisk);
+  const core::Location& here = tab->location;
+  const core::Location* other = other_folder_on_disk(w, display);
 
   const records::Config config = customize_config();
   for (const records::TypeMenu& entry : config.type_menus)
@@ -160,9 +161,9 @@ void add_program_rows(WindowState& w, size_t display, const std::vector<std::str
     const std::string archive = paths[0];
     add_row(m, translate("", "Extract here"),
             [archive](WindowState& window) { run_command(window, "extract.archive", CommandCall{.path = archive}); });
-    if (other_plain)
+    if (other)
       add_row(m, fill_placeholders(translate("", "Extract to {0}"), {path_title(*other, w.places)}),
-              [archive, to = *other](WindowState& window) {
+              [archive, to = other->text()](WindowState& window) {
                 run_command(window, "extract.archive", CommandCall{.path = archive, .target = to});
               });
   }
@@ -293,13 +294,13 @@ BuiltMenu item_menu_rows(WindowState& w, size_t display) {
   TabRef tab = pane_active_tab(w, display);
   const std::vector<std::string> paths = tab_selected_paths(*tab);
   if (paths.empty()) return m;
-  if (vfs::location_of(tab->location).kind() == core::LocationKind::Archive) {
+  if (tab->location.kind() == core::LocationKind::Archive) {
     add_row(m, translate("", "Open"), [display](WindowState& window) {
       TabRef t = pane_active_tab(window, display);
       if (auto e = entry_to_open(*t)) open_item(window, display, *e, false);
     });
     add_row(m, translate("", "Extract next to the zip"), [display](WindowState& window) {
-      const core::Location here = vfs::location_of(pane_active_tab(window, display)->location);
+      const core::Location& here = pane_active_tab(window, display)->location;
       if (here.kind() != core::LocationKind::Archive) return;
       const std::string archive(here.archive_file());
       const std::string leaf = core::path_leaf_name(archive);
@@ -309,14 +310,14 @@ BuiltMenu item_menu_rows(WindowState& w, size_t display) {
       run_command(window, "extract.to",
                   CommandCall{.display = display, .target = vfs::unused_path(core::join_path(folder, stem))});
     });
-    if (auto other = other_location(w, display); other && vfs::place_at(*other).can(vfs::Ability::OnDisk))
+    if (const core::Location* other = other_folder_on_disk(w, display))
       add_row(m, fill_placeholders(translate("", "Extract to {0}"), {path_title(*other, w.places)}),
-              [display, to = *other](WindowState& window) {
+              [display, to = other->text()](WindowState& window) {
                 run_command(window, "extract.to", CommandCall{.display = display, .target = to});
               });
     return m;
   }
-  if (is_recycle_bin_location(tab->location)) {
+  if (is_recycle_bin_location(tab->location.text())) {
     add_row(m, translate("", "Restore"), [paths](WindowState& window) { restore_from_bin(window, paths); });
     add_row(m, translate("", "Delete for good"), [paths](WindowState& window) { delete_from_bin(window, paths); },
             "Shift+Del");
@@ -340,10 +341,11 @@ BuiltMenu item_menu_rows(WindowState& w, size_t display) {
 BuiltMenu background_menu_rows(WindowState& w, size_t display, double x, double y) {
   BuiltMenu m;
   if (display >= w.displays.size()) return m;
-  const std::string location = pane_active_tab(w, display)->location;
-  const bool writable = is_writable_location(location);
+  const core::Location& here = pane_active_tab(w, display)->location;
+  const std::string& location = here.text();
+  const bool writable = is_writable_location(here);
   // Find and Properties work on folders of this PC only.
-  const bool plain = vfs::place_at(location).can(vfs::Ability::OnDisk);
+  const bool plain = vfs::can(here, vfs::Ability::OnDisk);
   auto [paste, paste_key] = command_row("paste");
   add_row(m, paste, [display](WindowState& window) { paste_into_display(window, display); }, paste_key,
           !writable || !shell::clipboard_has_files());
@@ -373,7 +375,7 @@ BuiltMenu background_menu_rows(WindowState& w, size_t display, double x, double 
   }, "Ctrl+F", !plain);
   add_separator(m);
   add_row(m, translate("", "Open in new tab"), [display](WindowState& window) {
-    open_tab_at(window, display, pane_active_tab(window, display)->location, true);
+    open_tab_at(window, display, pane_active_tab(window, display)->location.text(), true);
   }, "Ctrl+T");
   add_row(m, translate("", "Open in new window"),
           [](WindowState& window) { open_window_on_current_folder(window); }, "Ctrl+N");
@@ -458,7 +460,7 @@ void wire_item_menus(WindowState& w) {
   // Not in this program yet: its state follows the selection all the same.
   add_command(w, "attributes", {}, [](WindowState& window, CommandState& s) {
     s.enabled = s.enabled && active_selection(window) &&
-                vfs::place_at(pane_active_tab(window, window.active_display)->location).can(vfs::Ability::OnDisk);
+                vfs::can(pane_active_tab(window, window.active_display)->location, vfs::Ability::OnDisk);
   });
   on(w, w.face, &ui::MainWindow::open_item_menu, [](WindowState& window, int display, int row, double x, double y) {
     if (display < 0 || row < 0 || size_t(display) >= window.displays.size()) return;

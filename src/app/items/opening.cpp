@@ -263,7 +263,7 @@ void open_item(WindowState& w, size_t display, size_t index, bool new_tab) {
     return;
   }
   // An item that isn't on disk is read where its tab is: out of the archive, or from the server.
-  const core::Location here = vfs::location_of(tab->location);
+  const core::Location& here = tab->location;
   if (here.kind() == core::LocationKind::Archive) {
     const core::Location item = vfs::location_of(entry.path);
     if (item.inner_path().empty()) return;
@@ -276,7 +276,7 @@ void open_item(WindowState& w, size_t display, size_t index, bool new_tab) {
     return;
   }
   if (here.kind() == core::LocationKind::Server) {
-    auto target = remote::parse_remote_target(tab->location);
+    auto target = remote::parse_remote_target(tab->location.text());
     if (!target) return;
     const std::string name = entry.name();
     const remote::RemoteTarget file = remote::remote_target_at(*target, remote::remote_child_path(target->path, name));

@@ -32,7 +32,7 @@ std::string quoted_name(std::string_view path) {
 void reread_bin_displays(WindowState& w) {
   for (Pane& pane : w.displays) {
     TabRef tab = pane.tabs[pane.active];
-    if (is_recycle_bin_location(tab->location)) start_folder_read(w, tab, {}, false);
+    if (is_recycle_bin_location(tab->location.text())) start_folder_read(w, tab, {}, false);
   }
 }
 

@@ -490,7 +490,7 @@ void add_jobs_demo_scenes() {
   });
   add_demo_scene("conflict", [](WindowState& w) {
     jobs::Conflict c;
-    const std::string folder = pane_active_tab(w, w.active_display)->location;
+    const std::string folder = pane_active_tab(w, w.active_display)->location.text();
     c.source = core::join_path("C:\\Users\\me\\Pictures", "Holiday.jpg");
     c.destination = core::join_path(folder, "Holiday.jpg");
     c.suggested_name = "Holiday (2).jpg";
@@ -652,7 +652,7 @@ void show_next_question(WindowState& w) {
 namespace {
 
 // The tab lists the collections themselves ("coll://").
-bool lists_collections(const Tab& tab) { return core::path_key(tab.location) == core::path_key(kCollectionsRoot); }
+bool lists_collections(const Tab& tab) { return core::path_key(tab.location.text()) == core::path_key(kCollectionsRoot); }
 
 // Delete and Shift+Delete in the list of collections: the selected
 // collections go once the user says yes (nothing brings them back); the
@@ -704,8 +704,8 @@ void take_out_of_collection(WindowState& w, size_t display, bool permanent) {
     if (tab->selection.selected[i]) selected.push_back(tab->entries[i].path);
   // In a collection every Delete, Shift+Delete too, takes the items out of
   // it; the files themselves stay.
-  const std::string& location = tab->location;
-  if (is_collection_location(location)) {
+  const std::string& location = tab->location.text();
+  if (tab->location.kind() == core::LocationKind::Collection) {
     if (selected.empty()) return;
     if (auto done = remove_from_collection(location, selected); !done) {
       show_notice(w, NoticeKind::Error, translate("", "Couldn't change the collection"), done.error());
@@ -732,7 +732,7 @@ void check_can_delete_here(WindowState& w, size_t display, bool permanent) {
     return;
   }
   // A collection's items are files in their own folders and are deleted there.
-  if (const core::Location here = vfs::location_of(tab->location);
+  if (const core::Location& here = tab->location;
       !vfs::can(here, vfs::Ability::Delete) && here.kind() != core::LocationKind::Collection) {
     if (here.kind() == core::LocationKind::Archive)
       show_notice(w, NoticeKind::Info, translate("", "Zips open read-only"),
@@ -790,7 +790,7 @@ void wipe_selection(WindowState& w, size_t display) {
                 translate("", "Select the files or folders to wipe first."));
     return;
   }
-  const bool refused = !vfs::place_at(tab->location).can(vfs::Ability::Wipe) ||
+  const bool refused = !vfs::can(tab->location, vfs::Ability::Wipe) ||
                        std::any_of(paths.begin(), paths.end(),
                                    [](const std::string& p) { return !vfs::place_at(p).can(vfs::Ability::OnDisk); });
   if (refused) {

@@ -10,12 +10,14 @@
 
 namespace orv::app {
 
-NamingPlace naming_place_of(std::string_view location) {
-  const vfs::Place& place = vfs::place_of(vfs::location_of(std::string(location)));
+NamingPlace naming_place_of(const core::Location& location) {
+  const vfs::Place& place = vfs::place_of(location);
   if (place.can(vfs::Ability::OnDisk)) return NamingPlace::Folder;
   if (place.can(vfs::Ability::Rename)) return NamingPlace::Server;
   return NamingPlace::Special;
 }
+
+NamingPlace naming_place_of(std::string_view location) { return naming_place_of(vfs::location_of(std::string(location))); }
 
 std::optional<std::string> typed_name_problem(std::string_view name) {
   if (auto problem = core::check_item_name(name)) return problem;

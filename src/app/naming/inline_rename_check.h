@@ -8,11 +8,15 @@
 #include <string>
 #include <string_view>
 
+#include "core/location.h"
+
 namespace orv::app {
 
 // Where naming commands act: a folder on a drive, a server folder, or a
 // place without names of its own (shell places, collections, archives).
 enum class NamingPlace : uint8_t { Folder, Server, Special };
+NamingPlace naming_place_of(const core::Location& location);
+// The same for an item's path (a folder of the list or the tree).
 NamingPlace naming_place_of(std::string_view location);
 
 // Why a typed name can't be one item's name (the first broken rule, or a

@@ -88,7 +88,7 @@ void tree_editor(WindowState& w, bool open) {
 void start_inline_rename(WindowState& w, size_t display) {
   if (display >= w.displays.size()) return;
   TabRef tab = pane_active_tab(w, display);
-  if (!vfs::place_at(tab->location).can(vfs::Ability::Rename)) {
+  if (!vfs::can(tab->location, vfs::Ability::Rename)) {
     show_notice(w, NoticeKind::Info, translate("", "Items here can't be renamed in place"),
                 translate("", "Open a folder on a drive first."));
     return;
@@ -131,7 +131,7 @@ void commit_inline_rename(WindowState& w, size_t display, int mode, const std::s
     return;
   }
   const std::string path = tab->entries[entry].path;
-  const std::string folder = core::parent_path(path).value_or(tab->location);
+  const std::string folder = core::parent_path(path).value_or(tab->location.text());
   const InlineRenameEnd end = end_inline_rename(mode, old_name, text, folder, rename_path_exists);
   switch (end.kind) {
     case InlineRenameEnd::Kind::Ended: end_inline(w, display, *tab); return;

@@ -601,7 +601,7 @@ std::vector<core::RenameSource> selected_items(const Tab& tab) {
     if (!tab.selection.selected[i]) continue;
     const ListedEntry& e = tab.entries[i];
     core::RenameSource item;
-    item.folder = core::parent_path(e.path).value_or(tab.location);
+    item.folder = core::parent_path(e.path).value_or(tab.location.text());
     item.name = e.name();
     if (e.facts.modified > 0) item.modified = sys::local_from_utc(e.facts.modified).date();
     if (e.facts.created > 0) item.created = sys::local_from_utc(e.facts.created).date();
@@ -638,7 +638,7 @@ void open_rename_dialog(WindowState& w, size_t display) {
   s->set_preset_name({});
   s->set_selected_row(-1);
   NamingState& n = naming_of(w);
-  n.rename = new_rename_session(tab->location, std::move(items), spec);
+  n.rename = new_rename_session(tab->location.text(), std::move(items), spec);
   refresh_presets(w);
   load_rename_details(*n.rename, read_details);
   show_preview(w);

@@ -46,7 +46,7 @@ using i18n::translate;
 
 ui::NewFolderState* new_folder_ui(WindowState& w) { return w.globals->new_folder_state(); }
 
-std::string tab_folder(WindowState& w, size_t display) { return pane_active_tab(w, display)->location; }
+const core::Location& tab_location(WindowState& w, size_t display) { return pane_active_tab(w, display)->location; }
 
 // "The other display": the second when two show, else the same one.
 size_t other_display(WindowState& w, size_t display) {
@@ -212,8 +212,8 @@ bool naming_dialog_open(WindowState& window) {
 void open_new_folder_dialog(WindowState& w, size_t display) {
   if (w.displays.empty()) return;
   display = std::min(display, w.displays.size() - 1);
-  const std::string folder = tab_folder(w, display);
-  if (!vfs::place_at(folder).can(vfs::Ability::Write)) {
+  const std::string folder = tab_location(w, display).text();
+  if (!vfs::can(tab_location(w, display), vfs::Ability::Write)) {
     show_notice(w, NoticeKind::Info, translate("", "You can't make a folder here"),
                 translate("", "Open a folder on a drive first."));
     return;
@@ -265,11 +265,11 @@ void naming_job_finished(WindowState& w, const jobs::event::Finished& finished) 
 void show_new_menu(WindowState& w, double x, double y) {
   if (w.displays.empty()) return;
   const size_t display = w.active_display;
-  const NamingPlace place = naming_place_of(tab_folder(w, display));
+  const NamingPlace place = naming_place_of(tab_location(w, display));
   std::vector<NamingMenuRow> rows;
   NamingMenuRow folder_row;
   folder_row.label = translate("", "Folder");
-  folder_row.disabled = !vfs::place_at(tab_folder(w, display)).can(vfs::Ability::Write);
+  folder_row.disabled = !vfs::can(tab_location(w, display), vfs::Ability::Write);
   folder_row.action = [display](WindowState& window) { make_new_folder(window, display); };
   rows.push_back(std::move(folder_row));
   const auto& kinds = shell::list_shell_new_entries();
@@ -310,8 +310,8 @@ void reload_selecting_new_item(WindowState& w, size_t display, const std::string
 void make_new_folder(WindowState& w, size_t display) {
   if (w.displays.empty()) return;
   display = std::min(display, w.displays.size() - 1);
-  const std::string folder = tab_folder(w, display);
-  const NamingPlace place = naming_place_of(folder);
+  const std::string folder = tab_location(w, display).text();
+  const NamingPlace place = naming_place_of(tab_location(w, display));
   if (place == NamingPlace::Server) {
     open_new_folder_dialog(w, display);
     return;
@@ -332,8 +332,8 @@ void make_new_file(WindowState& w, size_t display, size_t kind) {
   const auto& kinds = shell::list_shell_new_entries();
   if (kind >= kinds.size()) return;
   const shell::ShellNewEntry& entry = kinds[kind];
-  const std::string folder = tab_folder(w, display);
-  if (naming_place_of(folder) != NamingPlace::Folder) return;
+  const std::string folder = tab_location(w, display).text();
+  if (naming_place_of(tab_location(w, display)) != NamingPlace::Folder) return;
   auto made = shell::create_shell_new_item(folder, entry);
   if (!made) {
     show_notice(w, NoticeKind::Error,
@@ -353,8 +353,8 @@ void make_from_template(WindowState& w, size_t display, const shell::NewPlusTemp
                         const shell::NewPlusSettings& settings) {
   if (w.displays.empty()) return;
   display = std::min(display, w.displays.size() - 1);
-  const std::string folder = tab_folder(w, display);
-  if (naming_place_of(folder) != NamingPlace::Folder) return;
+  const std::string folder = tab_location(w, display).text();
+  if (naming_place_of(tab_location(w, display)) != NamingPlace::Folder) return;
   const int64_t now = sys::now_ms();
   const shell::LocalDateTime local = shell::local_date_time(now);
   const shell::TemplateTime time{local.year, local.month, local.day, local.hour, local.minute,
@@ -405,7 +405,7 @@ void select_pending_new_item(WindowState& w, Tab& tab) {
 void open_terminal_here(WindowState& w, bool powershell, bool as_admin) {
   if (w.displays.empty()) return;
   TabRef tab = pane_active_tab(w, w.active_display);
-  std::string folder = tab->location;
+  std::string folder = tab->location.text();
   std::optional<size_t> only;
   for (size_t i = 0; i < tab->selection.selected.size() && i < tab->entries.size(); ++i) {
     if (!tab->selection.selected[i]) continue;
@@ -463,7 +463,7 @@ void wire_naming(WindowState& w) {
   add_command(
       w, "folder.new", [](WindowState& window, const CommandCall& c) { open_new_folder_dialog(window, c.display); },
       [](WindowState& window, CommandState& s) {
-        s.enabled = s.enabled && vfs::place_at(pane_active_tab(window, window.active_display)->location).can(vfs::Ability::OnDisk);
+        s.enabled = s.enabled && vfs::can(pane_active_tab(window, window.active_display)->location, vfs::Ability::OnDisk);
       });
   add_command(
       w, "rename", [](WindowState& window, const CommandCall& c) { open_rename_dialog(window, c.display); },

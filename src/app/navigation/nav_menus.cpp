@@ -240,8 +240,9 @@ void follow_locked_move(WindowState& w, size_t display, const std::string& old_f
   if (!lock.on || lock.following || w.displays.size() != 2 || display > 1) return;
   if (core::path_key(old_folder) == core::path_key(new_folder)) return;
   const size_t other = 1 - display;
-  const std::string there = pane_active_tab(w, other)->location;
-  if (!vfs::place_at(there).can(vfs::Ability::OnDisk)) return;
+  const core::Location& at = pane_active_tab(w, other)->location;
+  if (!vfs::can(at, vfs::Ability::OnDisk)) return;
+  const std::string there = at.text();
   const auto next = follow_navigation(old_folder, new_folder, there);
   if (!next || core::path_key(*next) == core::path_key(there)) return;
   lock.following = true;
@@ -253,7 +254,7 @@ void follow_locked_move(WindowState& w, size_t display, const std::string& old_f
 
 std::vector<core::Crumb> shown_crumbs(WindowState& w, size_t display) {
   const TabRef tab = pane_active_tab(w, display);
-  return location_crumbs(tab->trail ? *tab->trail : tab->location);
+  return tab->trail ? location_crumbs(*tab->trail) : location_crumbs(tab->location);
 }
 
 void show_tab_menu(WindowState& w, int display_in, int tab_in, double x, double y) {
@@ -274,7 +275,7 @@ void show_tab_menu(WindowState& w, int display_in, int tab_in, double x, double 
     actions.push_back(disabled ? MenuAction{} : std::move(act));
   };
   add(row(i18n::tr("New tab"), "Ctrl+T"), false, for_tab(d, t, id, [d, t](WindowState& win) {
-        open_tab_at(win, d, win.displays[d].tabs[t]->location, true);
+        open_tab_at(win, d, win.displays[d].tabs[t]->location.text(), true);
       }));
   add(row(i18n::tr("Duplicate tab")), false, for_tab(d, t, id, [d, t](WindowState& win) { duplicate_tab(win, d, t, d); }));
   add(row(i18n::tr("Duplicate in the other display")), !two, for_tab(d, t, id, [d, t, other](WindowState& win) {
@@ -297,7 +298,7 @@ void show_tab_menu(WindowState& w, int display_in, int tab_in, double x, double 
   add(row(i18n::tr("Add to Favorites…")), false, for_tab(d, t, id, [d, t](WindowState& win) {
         CommandCall call;
         call.display = d;
-        call.path = win.displays[d].tabs[t]->location;
+        call.path = win.displays[d].tabs[t]->location.text();
         run_command(win, "favorite.add", call);
       }));
   add(separator(), false, {});
@@ -325,7 +326,7 @@ void duplicate_tab(WindowState& w, size_t display, size_t index, size_t target) 
   if (!tab_exists(w, display, index) || target >= w.displays.size()) return;
   const TabRef source = w.displays[display].tabs[index];
   const TabHistory history = source->history;
-  TabRef copy = insert_tab(w, target, create_tab(normalize_location(source->location)), true);
+  TabRef copy = insert_tab(w, target, create_tab(normalize_location(source->location.text())), true);
   copy->history = history;
   if (target != w.active_display) {
     w.active_display = target;
@@ -361,7 +362,7 @@ void close_other_tabs(WindowState& w, size_t display, size_t clicked, CloseMode 
 void move_tab_to_new_window(WindowState& w, size_t display, size_t index) {
   if (!tab_exists(w, display, index) || w.displays[display].tabs.size() < 2) return;
   const TabRef tab = w.displays[display].tabs[index];
-  auto opened = open_window(std::nullopt, tab->location, std::nullopt, std::nullopt);
+  auto opened = open_window(std::nullopt, tab->location.text(), std::nullopt, std::nullopt);
   if (!opened) {
     show_notice(w, NoticeKind::Error, std::string(i18n::tr("Couldn't open a new window")), opened.error());
     return;
@@ -405,7 +406,7 @@ void show_crumb_context_menu(WindowState& w, int display, int crumb, double x, d
 void show_recent_folders_menu(WindowState& w, int display, double x, double y) {
   if (display < 0 || size_t(display) >= w.displays.size()) return;
   const size_t d = size_t(display);
-  const std::string here = core::path_key(pane_active_tab(w, d)->location);
+  const std::string here = core::path_key(pane_active_tab(w, d)->location.text());
   auto stored = store::store_recent_folders(store::ui_store(), kRecentFolderRows + 1);
   std::vector<std::string> folders;
   if (stored)
@@ -465,7 +466,7 @@ void show_places_menu(WindowState& w, double x, double y) {
 
 void prompt_go_to_path(WindowState& w, size_t display, std::optional<std::string> initial) {
   if (display >= w.displays.size()) return;
-  std::string text = initial ? *initial : pane_active_tab(w, display)->location;
+  std::string text = initial ? *initial : pane_active_tab(w, display)->location.text();
   if (is_shell_location(text) || is_collection_location(text)) text.clear();
   WindowPrompt p;
   p.title = i18n::tr("Go to path");
@@ -491,7 +492,7 @@ void open_folder_aliases(WindowState& w, size_t display) {
   ui::MainState* m = w.globals->main_state();
   m->set_alias_name({});
   m->set_alias_error({});
-  m->set_alias_target(q(pane_active_tab(w, display)->location));
+  m->set_alias_target(q(pane_active_tab(w, display)->location.text()));
   show_folder_aliases(w);
   m->set_aliases_open(true);
 }

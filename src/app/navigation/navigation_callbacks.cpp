@@ -173,7 +173,7 @@ void wire_navigation(WindowState& w) {
   });
   on(w, face, &ui::MainWindow::new_tab_requested, [](WindowState& window, int display) {
     if (!display_ok(window, display)) return;
-    open_tab_at(window, size_t(display), pane_active_tab(window, size_t(display))->location, true);
+    open_tab_at(window, size_t(display), pane_active_tab(window, size_t(display))->location.text(), true);
   });
   on(w, face, &ui::MainWindow::open_window_on_current_folder,
      [](WindowState& window) { open_window_on_current_folder(window); });

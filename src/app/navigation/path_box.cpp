@@ -209,7 +209,7 @@ void begin_path_edit(WindowState& w, size_t display) {
   if (display >= w.displays.size()) return;
   TabRef tab = pane_active_tab(w, display);
   tab->address_editing = true;
-  tab->address_text = is_shell_location(tab->location) ? std::string() : tab->location;
+  tab->address_text = tab->location.kind() == core::LocationKind::Shell ? std::string() : tab->location.text();
   refresh_pane(w, display);
 }
 

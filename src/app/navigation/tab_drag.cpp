@@ -63,7 +63,7 @@ void finish_tab_drag(WindowState& w, int display, int tab) {
   // Over no tab row of this window: to the main window under the pointer,
   // nothing over this window, else a new window.
   Pane& pane = w.displays[size_t(display)];
-  const std::string location = pane.tabs[size_t(tab)]->location;
+  const std::string location = pane.tabs[size_t(tab)]->location.text();
   if (WindowRef other = window_under_pointer(w)) {
     if (pane.tabs.size() < 2 || pane.tabs[size_t(tab)]->locked) return;
     open_tab_at(*other, other->active_display, location, true);

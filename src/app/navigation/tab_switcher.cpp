@@ -44,7 +44,7 @@ void show_rows(WindowState& w, const std::vector<SwitcherEntry>& order) {
     const Tab& tab = *w.displays[e.display].tabs[e.tab];
     ui::SwitcherRow r;
     r.title = q(path_title(tab.location, w.places));
-    r.path = q(sys::display_name(tab.location));
+    r.path = q(sys::display_name(tab.location.text()));
     r.display_label = q(display_label(w, e.display));
     r.locked = tab.locked;
     rows.push_back(std::move(r));
@@ -120,8 +120,9 @@ void open_switcher(WindowState& w, bool reverse, bool held) {
 // The picture of --demo tab-switcher: tabs in both displays, one locked.
 void demo_switcher(WindowState& w) {
   if (w.displays.size() < 2) run_command(w, "dual");
-  const std::string here = pane_active_tab(w, 0)->location;
-  const std::string up = parent_location(here).value_or(here);
+  const core::Location& at = pane_active_tab(w, 0)->location;
+  const std::string here = at.text();
+  const std::string up = parent_location(at).value_or(here);
   open_tab_at(w, 0, up, true);
   if (w.displays.size() > 1) {
     open_tab_at(w, 1, here, true)->locked = true;

@@ -74,8 +74,8 @@ std::vector<PaletteCandidate> palette_candidates(WindowState& w) {
       c.display = d;
       c.title = path_title(tab->location, w.places);
       c.kind = std::string(tr("Tab"));
-      c.detail = display_name.empty() ? tab->location : display_name + " \u00B7 " + tab->location;
-      c.extra = tab->location;
+      c.detail = display_name.empty() ? tab->location.text() : display_name + " \u00B7 " + tab->location.text();
+      c.extra = tab->location.text();
       out.push_back(std::move(c));
     }
   }

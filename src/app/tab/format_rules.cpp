@@ -89,17 +89,18 @@ void reload_format_rules(const store::Store& store) {
 
 const std::vector<std::string>& format_rule_problems() { return problems(); }
 
-std::optional<core::AutoFormatKind> folder_kind_of(std::string_view location) {
-  switch (vfs::location_of(std::string(location)).kind()) {
+std::optional<core::AutoFormatKind> folder_kind_of(const core::Location& location) {
+  switch (location.kind()) {
     case core::LocationKind::Archive: return core::AutoFormatKind::Archive;
     case core::LocationKind::Collection: return core::AutoFormatKind::Collection;
     default: break;
   }
-  if (location.starts_with("\\\\")) return core::AutoFormatKind::Network;
+  if (location.text().starts_with("\\\\")) return core::AutoFormatKind::Network;
   return std::nullopt;
 }
 
-ChosenFormat choose_format(std::string_view location) {
+ChosenFormat choose_format(const core::Location& here) {
+  const std::string_view location = here.text();
   const std::vector<CompiledRule>& list = rules();
   if (list.empty()) return ChosenFormat{core::default_folder_format(), FormatSource::BuiltIn, {}, std::nullopt};
   const std::string key = core::path_key(location);
@@ -118,7 +119,7 @@ ChosenFormat choose_format(std::string_view location) {
   for (const CompiledRule& c : list)
     if (c.rule.scope == core::FormatScope::Automatic && c.key == key)
       return ChosenFormat{c.rule.format, FormatSource::Remembered, {}, std::nullopt};
-  if (auto kind = folder_kind_of(location))
+  if (auto kind = folder_kind_of(here))
     for (const CompiledRule& c : list)
       if (c.rule.scope == core::FormatScope::FolderType && c.rule.auto_kind == *kind)
         return ChosenFormat{c.rule.format, FormatSource::Automatic, {}, kind};

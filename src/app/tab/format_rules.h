@@ -11,6 +11,7 @@
 
 #include "core/filter_regex.h"
 #include "core/format_choice.h"
+#include "core/location.h"
 #include "store/formats.h"
 #include "store/store.h"
 #include "sys/expected.h"
@@ -46,14 +47,14 @@ struct ChosenFormat {
   std::optional<core::AutoFormatKind> kind;  // Automatic (a kind of folder)
 };
 // The format of a location from the installed rules (never the database).
-ChosenFormat choose_format(std::string_view location);
+ChosenFormat choose_format(const core::Location& location);
 
 // Whether the folder's own saved format covers its subfolders too.
 bool own_format_includes_subfolders(std::string_view location);
 
 // The kind of folder a location is for the kind rules: inside an archive,
 // a collection, a network path; none for others.
-std::optional<core::AutoFormatKind> folder_kind_of(std::string_view location);
+std::optional<core::AutoFormatKind> folder_kind_of(const core::Location& location);
 
 // Where a tab's format came from, in words ("Format saved for this folder"),
 // with " (changed)" once the user changed it; empty for the built-in format.

@@ -14,8 +14,9 @@ bool is_drive_root(std::string_view location) {
 
 }  // namespace
 
-std::string path_title(std::string_view location, const std::vector<shell::Place>& places) {
-  switch (vfs::location_of(std::string(location)).kind()) {
+std::string path_title(const core::Location& here, const std::vector<shell::Place>& places) {
+  const std::string_view location = here.text();
+  switch (here.kind()) {
     case core::LocationKind::Shell: return shell::shell_display_name(location);
     case core::LocationKind::Collection: return collection_title(location);
     default: break;
@@ -29,9 +30,13 @@ std::string path_title(std::string_view location, const std::vector<shell::Place
   return sys::display_name(leaf.empty() ? std::string(location) : leaf);
 }
 
-std::vector<core::Crumb> location_crumbs(std::string_view location) {
+std::string path_title(std::string_view location, const std::vector<shell::Place>& places) {
+  return path_title(vfs::location_of(std::string(location)), places);
+}
+
+std::vector<core::Crumb> location_crumbs(const core::Location& here) {
   std::vector<core::Crumb> crumbs;
-  const core::Location here = vfs::location_of(std::string(location));
+  const std::string_view location = here.text();
   if (here.kind() == core::LocationKind::Shell) {
     crumbs.push_back(core::Crumb{shell::shell_display_name(location), std::string(location)});
     return crumbs;
@@ -48,8 +53,12 @@ std::vector<core::Crumb> location_crumbs(std::string_view location) {
   return crumbs;
 }
 
-std::optional<std::string> parent_location(std::string_view location) {
-  const core::Location here = vfs::location_of(std::string(location));
+std::vector<core::Crumb> location_crumbs(std::string_view location) {
+  return location_crumbs(vfs::location_of(std::string(location)));
+}
+
+std::optional<std::string> parent_location(const core::Location& here) {
+  const std::string_view location = here.text();
   if (here.kind() == core::LocationKind::Shell) return std::nullopt;
   if (here.kind() == core::LocationKind::Collection)
     return here.collection().empty() ? std::nullopt : std::optional(std::string(kCollectionsRoot));

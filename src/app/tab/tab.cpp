@@ -30,13 +30,15 @@ Tab::~Tab() {
   if (read_cancel) read_cancel->cancel();
 }
 
-TabRef create_tab(const std::string& location) {
+TabRef create_tab(core::Location location) {
   auto tab = std::make_shared<Tab>();
   tab->id = g_next_tab_id.fetch_add(1);
-  tab->location = location;
+  tab->location = std::move(location);
   apply_resolved_format(*tab);
   return tab;
 }
+
+TabRef create_tab(std::string location) { return create_tab(vfs::location_of(std::move(location))); }
 
 TabRef tab_from_snapshot(const std::string& location, const records::TabSnapshot& snapshot) {
   TabRef tab = create_tab(location);
@@ -49,7 +51,7 @@ TabRef tab_from_snapshot(const std::string& location, const records::TabSnapshot
 }
 
 records::TabSnapshot tab_snapshot(const Tab& tab) {
-  return records::TabSnapshot{tab.location, tab.locked,
+  return records::TabSnapshot{tab.location.text(), tab.locked,
                               tab.format_set_in_tab ? std::optional(tab.format) : std::nullopt};
 }
 
@@ -57,7 +59,7 @@ bool tab_allows_folder_tree(const Tab& tab) {
   if (tab.flat_view != FlatView::Off || tab.format.view != core::ViewMode::Details || tab.format.group_by)
     return false;
   // The tree shows the folders below a folder on a drive.
-  return vfs::place_at(tab.location).can(vfs::Ability::OnDisk);
+  return vfs::can(tab.location, vfs::Ability::OnDisk);
 }
 
 std::optional<std::string> next_trail(const std::optional<std::string>& trail, const std::string& old_location,

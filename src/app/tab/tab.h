@@ -135,7 +135,9 @@ struct Tab {
 
   uint64_t id = 0;
 
-  std::string location;
+  // Where the tab is: made from the text once per navigation (the disk may be
+  // asked which paths run into archives); its text is what is stored and shown.
+  core::Location location;
   std::vector<ListedEntry> entries;            // shown, in display order
   std::vector<ListedEntry> filtered_out;       // hidden by the quick filter
   std::vector<ListedEntry> collapsed_entries;  // in collapsed groups
@@ -199,7 +201,9 @@ using TabRef = std::shared_ptr<Tab>;
 using TabWeak = std::weak_ptr<Tab>;
 
 // A new tab on the location, not yet listed, with the location's format.
-TabRef create_tab(const std::string& location);
+TabRef create_tab(core::Location location);
+// The same on the location a text names.
+TabRef create_tab(std::string location);
 // A tab from a stored snapshot (its locked flag and, when kept, its format).
 TabRef tab_from_snapshot(const std::string& location, const records::TabSnapshot& snapshot);
 // What the session keeps of a tab.

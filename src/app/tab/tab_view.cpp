@@ -311,7 +311,7 @@ bool quick_filter_active(const QuickFilter& filter) {
 }
 
 bool shows_grouped_collection(const Tab& tab) {
-  return is_collection_location(tab.location) && collection_flag(tab.location);
+  return tab.location.kind() == core::LocationKind::Collection && collection_flag(tab.location.text());
 }
 
 std::optional<core::GroupBy> tab_grouping(const Tab& tab) {

@@ -75,14 +75,14 @@ void ToolsController::later(F work) {
 
 std::optional<std::string> ToolsController::plain_folder(size_t display) const {
   if (display >= host_.display_count()) return std::nullopt;
-  std::string folder = host_.display_folder(display);
+  std::string folder = host_.display_location(display).text();
   if (!tools::is_plain_place(folder)) return std::nullopt;
   return folder;
 }
 
 std::optional<std::string> ToolsController::other_display_folder() const {
   if (host_.display_count() < 2) return std::nullopt;
-  return host_.display_folder(host_.active_display() == 0 ? 1 : 0);
+  return host_.display_location(host_.active_display() == 0 ? 1 : 0).text();
 }
 
 void ToolsController::wire() {

@@ -17,6 +17,7 @@
 
 #include "app/base/collections.h"
 #include "core/dupes.h"
+#include "core/location.h"
 #include "core/rules.h"
 #include "core/sync.h"
 #include "jobs/events.h"
@@ -69,8 +70,8 @@ class ToolsHost {
   virtual uint64_t window_key() const = 0;
   virtual size_t display_count() const = 0;
   virtual size_t active_display() const = 0;
-  // The location of a display's active tab.
-  virtual std::string display_folder(size_t display) const = 0;
+  // The location of a display's active tab, as the tab holds it.
+  virtual core::Location display_location(size_t display) const = 0;
   // The selected items of a display's active tab: full paths in list order.
   virtual std::vector<std::string> selection(size_t display) const = 0;
   virtual void show_menu(std::vector<ToolMenuRow> rows, double x, double y) = 0;

@@ -48,7 +48,7 @@ std::optional<std::string> ToolsController::archive_target_path() const {
 
 void ToolsController::open_archive_dialog(size_t display) {
   if (display >= host_.display_count()) display = host_.display_count() - 1;
-  const std::string folder = host_.display_folder(display);
+  const std::string folder = host_.display_location(display).text();
   std::vector<std::string> sources = host_.selection(display);
   if (sources.empty() || !plain(folder)) {
     host_.show_notice(0, translate("", "Select what goes in the archive"),
@@ -61,7 +61,7 @@ void ToolsController::open_archive_dialog(size_t display) {
   d.sources = std::move(sources);
   d.folder = folder;
   if (host_.display_count() >= 2) {
-    std::string other = host_.display_folder(display == 0 ? 1 : 0);
+    std::string other = host_.display_location(display == 0 ? 1 : 0).text();
     if (plain(other) && core::path_key(other) != core::path_key(folder)) d.other_folder = other;
   }
   d.level = pref_choice("zip.level");
@@ -168,17 +168,17 @@ void ToolsController::finish_archive_dialog(bool create) {
 }
 
 void ToolsController::extract_archive_items(size_t display, const std::string& destination) {
-  const std::string folder = host_.display_folder(display);
-  auto split = vfs::split_archive_path(folder);
-  if (!split) return;
+  const core::Location folder = host_.display_location(display);
+  if (folder.kind() != core::LocationKind::Archive) return;
+  const std::string archive(folder.archive_file());
   std::vector<std::string> inner;
   for (const auto& path : host_.selection(display)) {
-    std::string rest = path.size() > split->archive.size() ? path.substr(split->archive.size()) : std::string();
+    std::string rest = path.size() > archive.size() ? path.substr(archive.size()) : std::string();
     while (!rest.empty() && rest.front() == '\\') rest.erase(0, 1);
     if (!rest.empty()) inner.push_back(std::move(rest));
   }
   if (inner.empty()) return;
-  submit_extract(jobs::spec::Extract{split->archive, std::move(inner), destination});
+  submit_extract(jobs::spec::Extract{archive, std::move(inner), destination});
 }
 
 void ToolsController::extract_whole_archive(const std::string& archive, const std::optional<std::string>& destination) {
@@ -204,12 +204,13 @@ void ToolsController::submit_extract(jobs::spec::Extract job) {
 }
 
 void ToolsController::prompt_archive_password(size_t display) {
-  auto split = vfs::split_archive_path(host_.display_folder(display));
-  if (!split) return;
+  const core::Location folder = host_.display_location(display);
+  if (folder.kind() != core::LocationKind::Archive) return;
+  const std::string archive(folder.archive_file());
   host_.show_prompt(
-      password_prompt(split->archive, translate("", "Type the password for {0} to see what's inside."),
+      password_prompt(archive, translate("", "Type the password for {0} to see what's inside."),
                       translate("", "Open")),
-      [weak = weak_from_this(), archive = split->archive, display](const std::string& typed) -> std::optional<std::string> {
+      [weak = weak_from_this(), archive, display](const std::string& typed) -> std::optional<std::string> {
         auto c = weak.lock();
         if (!c) return std::nullopt;
         if (typed.empty()) return translate("", "Type the password.");

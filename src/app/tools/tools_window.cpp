@@ -88,7 +88,7 @@ class WindowToolsHost : public ToolsHost {
     auto w = window_.lock();
     return w ? w->active_display : 0;
   }
-  std::string display_folder(size_t display) const override {
+  core::Location display_location(size_t display) const override {
     auto w = window_.lock();
     if (!w || w->displays.empty()) return {};
     return pane_active_tab(*w, display)->location;
@@ -171,7 +171,7 @@ class WindowToolsHost : public ToolsHost {
     for (const WindowRef& w : all_windows())
       for (size_t d = 0; d < w->displays.size(); ++d) {
         TabRef tab = pane_active_tab(*w, d);
-        if (core::path_key(tab->location) == core::path_key(collection)) start_folder_read(*w, tab, {}, false);
+        if (core::path_key(tab->location.text()) == core::path_key(collection)) start_folder_read(*w, tab, {}, false);
       }
   }
 
@@ -185,13 +185,13 @@ class WindowToolsHost : public ToolsHost {
     Pane& pane = w->displays[d];
     const std::string path(collection);
     for (size_t i = 0; i < pane.tabs.size(); ++i)
-      if (core::path_key(pane.tabs[i]->location) == core::path_key(path)) {
+      if (core::path_key(pane.tabs[i]->location.text()) == core::path_key(path)) {
         pane.active = i;
         start_folder_read(*w, pane.tabs[i], {}, true);
         refresh_pane(*w, d);
         return;
       }
-    if (is_collection_location(pane_active_tab(*w, d)->location)) {
+    if (pane_active_tab(*w, d)->location.kind() == core::LocationKind::Collection) {
       app::open_location(*w, d, path, HistoryMode::New);
       return;
     }
@@ -267,7 +267,7 @@ class WindowToolsHost : public ToolsHost {
     auto w = window_.lock();
     if (!w || display >= w->displays.size()) return;
     TabRef tab = pane_active_tab(*w, display);
-    if (vfs::split_archive_path(tab->location)) {
+    if (tab->location.kind() == core::LocationKind::Archive) {
       start_folder_read(*w, tab, {}, false);
       return;
     }
@@ -303,7 +303,7 @@ class WindowToolsHost : public ToolsHost {
     for (size_t k = 0; k < w.displays.size(); ++k) {
       const size_t d = (w.active_display + k) % w.displays.size();
       TabRef tab = pane_active_tab(w, d);
-      if (core::path_key(tab->location) == core::path_key(collection)) return std::make_pair(d, tab);
+      if (core::path_key(tab->location.text()) == core::path_key(collection)) return std::make_pair(d, tab);
     }
     return std::nullopt;
   }
@@ -328,7 +328,7 @@ std::shared_ptr<ToolsController> controller_of(WindowState& window) {
 
 // The demo's selection: what the display has selected, else everything it shows.
 std::vector<std::string> demo_items(WindowState& window) {
-  const std::string folder = pane_active_tab(window, window.active_display)->location;
+  const std::string folder = pane_active_tab(window, window.active_display)->location.text();
   std::vector<std::string> out;
   auto listed = vfs::list_folder(folder);
   if (!listed) return out;

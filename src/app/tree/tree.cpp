@@ -278,7 +278,7 @@ void sync_tree_to_pane(WindowState& w) {
     order = {w.active_display};
   }
   for (size_t display : order) {
-    tree_of_display(w, display).follow_path = pane_active_tab(w, display)->location;
+    tree_of_display(w, display).follow_path = pane_active_tab(w, display)->location.text();
     follow_tree_path(w, display);
   }
 }
@@ -440,7 +440,7 @@ void refresh_trees(WindowState& w) {
   TreeControl& c = control(w);
   std::set<std::string> open_keys;
   for (const Pane& pane : w.displays)
-    for (const TabRef& tab : pane.tabs) open_keys.insert(core::path_key(tab->location));
+    for (const TabRef& tab : pane.tabs) open_keys.insert(core::path_key(tab->location.text()));
   for (size_t s = 0; s < 2; ++s) {
     ui::RecordListModel<ui::TreeRow>* model = c.models[s];
     if (!model) continue;
@@ -523,7 +523,7 @@ void apply_drive_list(const std::vector<TreeItem>& drives) {
     // This PC lists the drives: a display showing it reads it again.
     for (size_t d = 0; d < w->displays.size(); ++d) {
       TabRef tab = pane_active_tab(*w, d);
-      if (tab->location == kThisPcPath) start_folder_read(*w, tab, {}, false);
+      if (tab->location.text() == kThisPcPath) start_folder_read(*w, tab, {}, false);
     }
   }
 }

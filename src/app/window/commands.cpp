@@ -106,14 +106,13 @@ UserLaunch user_command_launch(WindowState& w, const records::Run& run) {
   };
   std::vector<std::string> host_items;
   for (const std::string& item : items) host_items.push_back(host(item));
-  const std::string folder = tab->location;
+  const std::string& folder = tab->location.text();
   // Folders of the system are handed over in its own form.
-  auto on_disk = [](const std::string& location) { return vfs::place_at(location).can(vfs::Ability::OnDisk); };
-  const bool plain = on_disk(folder);
+  const bool plain = vfs::can(tab->location, vfs::Ability::OnDisk);
   std::optional<std::string> other;
   if (w.displays.size() > 1) {
-    const std::string other_folder = pane_active_tab(w, w.active_display == 0 ? 1 : 0)->location;
-    other = on_disk(other_folder) ? host(other_folder) : other_folder;
+    const core::Location& other_folder = pane_active_tab(w, w.active_display == 0 ? 1 : 0)->location;
+    other = vfs::can(other_folder, vfs::Ability::OnDisk) ? host(other_folder.text()) : other_folder.text();
   }
   const std::string shown_folder = plain ? host(folder) : folder;
 

@@ -136,7 +136,7 @@ DisplayRowData build_display_row(WindowState& w, size_t display) {
   d.can_back = !tab.history.back.empty();
   d.can_forward = !tab.history.forward.empty();
   d.can_up = parent_location(tab.location).has_value();
-  const std::vector<core::Crumb> crumbs = location_crumbs(tab.trail ? *tab.trail : tab.location);
+  const std::vector<core::Crumb> crumbs = tab.trail ? location_crumbs(*tab.trail) : location_crumbs(tab.location);
   for (const core::Crumb& c : crumbs) d.crumbs << q(c.label);
   d.current_crumb = int(location_crumbs(tab.location).size()) - 1;
   d.address_editing = tab.address_editing;

@@ -313,7 +313,7 @@ TEST_F(Commands, DualFlipThemeAndStates) {
   run_command(*w, "dual");
   ASSERT_EQ(w->displays.size(), 2u);
   EXPECT_TRUE(w->face->dual());
-  EXPECT_EQ(pane_active_tab(*w, 1)->location, dir_.win());
+  EXPECT_EQ(pane_active_tab(*w, 1)->location.text(), dir_.win());
   CommandState dual;
   command_state(*w, "dual", dual);
   EXPECT_TRUE(dual.checkable && dual.checked);
@@ -377,7 +377,7 @@ TEST_F(Commands, CommandsOfLaterWorkAreDisabledAndDoNothing) {
     std::ostringstream out;
     out << w->face->popup_menu_open() << main->prompt_open() << w->face->notice_open() << all_windows().size()
         << w->displays.size() << w->tree_shown << w->vertical << w->face->dual()
-        << pane_active_tab(*w, 0)->location << int(pane_active_tab(*w, 0)->format.view);
+        << pane_active_tab(*w, 0)->location.text() << int(pane_active_tab(*w, 0)->format.view);
     for (const std::string& n : selected(*w)) out << '|' << n;
     return out.str();
   };
@@ -545,9 +545,9 @@ TEST_F(Commands, KeysOfAFileList) {
   key(*w, kUp, false, false);
   move_cursor(*w, 0, 0, false, false);
   EXPECT_TRUE(key(*w, kEnter));
-  EXPECT_EQ(pane_active_tab(*w, 0)->location, dir_.win() + "\\sub");
+  EXPECT_EQ(pane_active_tab(*w, 0)->location.text(), dir_.win() + "\\sub");
   EXPECT_TRUE(key(*w, kUp, false, false, true));
-  EXPECT_EQ(pane_active_tab(*w, 0)->location, dir_.win());
+  EXPECT_EQ(pane_active_tab(*w, 0)->location.text(), dir_.win());
   ASSERT_TRUE(QTest::qWaitFor([&] { return pane_active_tab(*w, 0)->loaded; }, 20000));
 
   // F8, F6, Ctrl+F6 and Ctrl+Shift+2 (whether the digit or its symbol comes).

@@ -39,6 +39,7 @@
 #include "ui/record_model.h"
 #include "ui/records_gen.h"
 #include "ui/shared_globals.h"
+#include "vfs/places.h"
 
 namespace orv::app {
 namespace {
@@ -490,7 +491,7 @@ TEST_F(Drops, AFolderInsideAZipAndACollectionTakeNothing) {
   ASSERT_TRUE(wait_for([&] { return pane_active_tab(*w, 1)->loaded && row_of(*w, 1, "inner") >= 0; }));
   EXPECT_FALSE(drop_place_folder(*w, DropSpot{1, 1, row_of(*w, 1, "inner")}));
   EXPECT_FALSE(drop_place_folder(*w, DropSpot{2, 1, -1}));
-  pane_active_tab(*w, 1)->location = "coll://";
+  pane_active_tab(*w, 1)->location = vfs::location_of("coll://");
   EXPECT_FALSE(drop_place_folder(*w, DropSpot{2, 1, -1}));
   EXPECT_FALSE(drop_place_folder(*w, DropSpot{3, 1, 0}));
 }
@@ -754,8 +755,8 @@ TEST_F(Drops, MakeALinkOffersThePlacesThatFit) {
 
   // Both displays inside places that hold no links: a notice, no menu.
   w->face->set_popup_menu_open(false);
-  pane_active_tab(*w, 0)->location = "coll://";
-  pane_active_tab(*w, 1)->location = "coll://Work";
+  pane_active_tab(*w, 0)->location = vfs::location_of("coll://");
+  pane_active_tab(*w, 1)->location = vfs::location_of("coll://Work");
   show_link_chooser(*w, 0, mixed, 10, 10);
   EXPECT_EQ(w->face->notice_title().toStdString(), "No link fits");
   EXPECT_FALSE(w->face->popup_menu_open());

@@ -214,7 +214,7 @@ class FavoritesWindow : public WindowTest {
   std::string add(std::optional<std::string> parent, const std::string& name, std::optional<std::string> path) {
     return *store::store_add_favorite(store_, parent, name, path);
   }
-  std::string at(WindowState& w, size_t d = 0) { return pane_active_tab(w, d)->location; }
+  std::string at(WindowState& w, size_t d = 0) { return pane_active_tab(w, d)->location.text(); }
 
   store::Store store_;
   test::TempDir dir_;

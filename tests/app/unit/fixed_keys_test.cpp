@@ -53,7 +53,7 @@ struct Seen {
 
 Seen seen(WindowState& w) {
   TabRef tab = pane_active_tab(w, 0);
-  return Seen{tab->location,
+  return Seen{tab->location.text(),
               w.active_display,
               w.displays[0].tabs.size(),
               tab->selection.focus,
@@ -147,9 +147,9 @@ TEST_F(FixedKeys, EveryKeyOfTheTableDoesWhatItSays) {
        }},
       {"Enter", "Open", Qt::Key_Return, none, "\r",
        [this](WindowState& w) { select(w, {"b"}); },
-       [this](WindowState& w, const Seen&) { EXPECT_EQ(pane_active_tab(w, 0)->location, p("top/b")); }},
+       [this](WindowState& w, const Seen&) { EXPECT_EQ(pane_active_tab(w, 0)->location.text(), p("top/b")); }},
       {"Backspace", "Back (or Up: Preferences > Navigation)", Qt::Key_Backspace, none, {}, in_folder_a,
-       [this](WindowState& w, const Seen&) { EXPECT_EQ(pane_active_tab(w, 0)->location, p("top")); }},
+       [this](WindowState& w, const Seen&) { EXPECT_EQ(pane_active_tab(w, 0)->location.text(), p("top")); }},
       // Pressed and let go at once: the tab used before, here the other display's.
       {"Ctrl+Tab", "Switch tabs", Qt::Key_Tab, ctrl, {}, {}, other_display},
       {"Ctrl+Shift+Tab", "Switch tabs", Qt::Key_Backtab, ctrl | shift, {}, {}, other_display},
@@ -171,7 +171,7 @@ TEST_F(FixedKeys, EveryKeyOfTheTableDoesWhatItSays) {
        },
        [this](WindowState& w, const Seen&) {
          EXPECT_EQ(w.displays[0].tabs.size(), 2u);
-         EXPECT_EQ(pane_active_tab(w, 0)->location, p("top/a"));
+         EXPECT_EQ(pane_active_tab(w, 0)->location.text(), p("top/a"));
          EXPECT_TRUE(w.closed_tabs.empty());
        }},
       {"Ctrl+Space", "Toggle the selection", Qt::Key_Space, ctrl, " ", {},

@@ -134,7 +134,7 @@ TEST_F(FolderDisplay, PanelsOfHiddenEmptyAndMissingFolders) {
   WindowRef gone = all_windows().back();
   gone->face->panel_action(0);
   ASSERT_TRUE(listed(*gone));
-  EXPECT_EQ(pane_active_tab(*gone, 0)->location, dir_.win());
+  EXPECT_EQ(pane_active_tab(*gone, 0)->location.text(), dir_.win());
   EXPECT_EQ(row(*gone)->listing_state(), 0);
 }
 

@@ -14,6 +14,7 @@
 #include "support/temp_dir.h"
 #include "store/remote.h"
 #include "store/store.h"
+#include "vfs/places.h"
 
 namespace orv::app {
 namespace {
@@ -108,12 +109,12 @@ TEST_F(KeepAliveTargets, EachServerOnScreenOnce) {
     for (const std::string& location : c.shown) {
       WindowRef w = open(dir_.win());
       ASSERT_TRUE(w);
-      w->displays[0].tabs[w->displays[0].active]->location = location;
+      w->displays[0].tabs[w->displays[0].active]->location = vfs::location_of(location);
       windows.push_back(w);
     }
     if (!c.hidden.empty()) {
       auto tab = std::make_shared<Tab>();
-      tab->location = c.hidden;
+      tab->location = vfs::location_of(c.hidden);
       windows[0]->displays[0].tabs.insert(windows[0]->displays[0].tabs.begin(), tab);
       ++windows[0]->displays[0].active;
     }

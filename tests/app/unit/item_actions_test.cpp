@@ -43,6 +43,7 @@
 #include "ui/records_gen.h"
 #include "ui/shared_globals.h"
 #include "ui/surfaces_gen.h"
+#include "vfs/places.h"
 
 namespace orv::app {
 namespace {
@@ -257,12 +258,12 @@ TEST_F(ItemActions, OpeningFoldersZipsAndFiles) {
   open_item(*w, 0, *sub, true);
   ASSERT_EQ(w->displays[0].tabs.size(), 2u);
   EXPECT_EQ(w->displays[0].active, 0u);
-  EXPECT_EQ(w->displays[0].tabs[1]->location, dir_.win_path("sub"));
-  EXPECT_EQ(pane_active_tab(*w, 0)->location, dir_.win());
+  EXPECT_EQ(w->displays[0].tabs[1]->location.text(), dir_.win_path("sub"));
+  EXPECT_EQ(pane_active_tab(*w, 0)->location.text(), dir_.win());
 
   // An index past the entries does nothing.
   open_item(*w, 0, 10'000, false);
-  EXPECT_EQ(pane_active_tab(*w, 0)->location, dir_.win());
+  EXPECT_EQ(pane_active_tab(*w, 0)->location.text(), dir_.win());
 
   // A file goes to its default program as one argument.
   open_item(*w, 0, *entry_named(*w, 0, "plain name's.txt"), false);
@@ -276,12 +277,12 @@ TEST_F(ItemActions, OpeningFoldersZipsAndFiles) {
   log = opened(2);
   ASSERT_EQ(log.size(), 2u);
   EXPECT_EQ(log[1], (std::vector<std::string>{dir_.host_path("photos.zip")}));
-  EXPECT_EQ(pane_active_tab(*w, 0)->location, dir_.win());
+  EXPECT_EQ(pane_active_tab(*w, 0)->location.text(), dir_.win());
 
   // zip.browse on (the default): browsed like a folder.
   set_pref_bool("zip.browse", true);
   open_item(*w, 0, *entry_named(*w, 0, "photos.zip"), false);
-  EXPECT_EQ(pane_active_tab(*w, 0)->location, dir_.win_path("photos.zip"));
+  EXPECT_EQ(pane_active_tab(*w, 0)->location.text(), dir_.win_path("photos.zip"));
   ASSERT_TRUE(loaded(*w, 0));
   ASSERT_TRUE(entry_named(*w, 0, "doc.txt"));
 
@@ -291,7 +292,7 @@ TEST_F(ItemActions, OpeningFoldersZipsAndFiles) {
   odd.path = "::{645FF040-5081-101B-9F08-00AA002F954E}\\restorable";
   odd.on_disk = false;
   TabRef tab = pane_active_tab(*w, 0);
-  tab->location = dir_.win();
+  tab->location = vfs::location_of(dir_.win());
   tab->entries.push_back(odd);
   open_item(*w, 0, tab->entries.size() - 1, false);
   EXPECT_EQ(notice(*w), "Use the right-click menu for this item");
@@ -305,7 +306,7 @@ TEST_F(ItemActions, OpeningFoldersZipsAndFiles) {
   emit w->face->open_item_b(0, int(*row), 1);
   EXPECT_EQ(w->displays[0].tabs.size(), before + 1);
   emit w->face->open_item(0, int(*row), 0);
-  EXPECT_EQ(pane_active_tab(*w, 0)->location, dir_.win_path("sub"));
+  EXPECT_EQ(pane_active_tab(*w, 0)->location.text(), dir_.win_path("sub"));
 }
 
 TEST_F(ItemActions, ItemsOfAHostileZipOpenFromTheirOwnPrivateFolder) {
@@ -461,14 +462,14 @@ TEST_F(ItemActions, ZipsAndServersRefuseTheClipboardAndZipsOpenReadOnly) {
 
   // Server folders: no clipboard; collections take no paste.
   TabRef tab = pane_active_tab(*w, 0);
-  const std::string zip_location = tab->location;
-  tab->location = "sftp://127.0.0.1/home/";
+  const std::string zip_location = tab->location.text();
+  tab->location = vfs::location_of("sftp://127.0.0.1/home/");
   copy_to_clipboard(*w, 0, false);
   EXPECT_EQ(notice(*w), "Items on a server can't go on the clipboard");
-  tab->location = "coll://";
+  tab->location = vfs::location_of("coll://");
   paste_into_display(*w, 0);
   EXPECT_EQ(notice(*w), "You can't paste here");
-  tab->location = zip_location;
+  tab->location = vfs::location_of(zip_location);
 
   // Move to the other display out of the zip: the notice, then the copy out; the zip stays as it was.
   const auto zip_bytes = test::read_file(dir_.host_path("box.zip"));
@@ -578,7 +579,7 @@ TEST_F(ItemActions, BackgroundMenuRowsByPlaceAndPaste) {
   EXPECT_EQ(background_menu_rows(*w, 0).rows[0].shortcut.toStdString(), "Ctrl+V");
 
   TabRef tab = pane_active_tab(*w, 0);
-  const std::string folder = tab->location;
+  const std::string folder = tab->location.text();
   struct Place {
     std::string location;
     std::vector<std::string> disabled;
@@ -591,7 +592,7 @@ TEST_F(ItemActions, BackgroundMenuRowsByPlaceAndPaste) {
       {"sftp://127.0.0.1/home/", {"(Paste)", "(Find in this folder…)", "(Properties)"}},
   };
   for (const Place& p : places) {
-    tab->location = p.location;
+    tab->location = vfs::location_of(p.location);
     std::vector<std::string> got;
     for (const std::string& l : labels(background_menu_rows(*w, 0)))
       if (l.starts_with("(")) got.push_back(l);
@@ -600,7 +601,7 @@ TEST_F(ItemActions, BackgroundMenuRowsByPlaceAndPaste) {
   // With files on the clipboard, Paste is enabled in a server folder.
   ASSERT_TRUE(shell::put_files_on_clipboard({dir_.win_path("a.txt")}, false));
   EXPECT_EQ(labels(background_menu_rows(*w, 0)).front(), "Paste");
-  tab->location = folder;
+  tab->location = vfs::location_of(folder);
 
   // A right press on the other display's background makes it active and shows its menu; Paste copies.
   select(*w, {"a.txt"});

@@ -27,6 +27,7 @@
 #include "ui/record_model.h"
 #include "ui/shared_globals.h"
 #include "ui/surfaces_gen.h"
+#include "vfs/places.h"
 
 namespace orv::app {
 namespace {
@@ -122,12 +123,12 @@ TEST_F(NamingWindow, NewFolderDialogChecksPreviewsAndMakes) {
   emit s->names_changed(s->names_text());
   emit s->accept(true);
   EXPECT_FALSE(s->open());
-  ASSERT_TRUE(wait_for([&] { return pane_active_tab(*w, 0)->location == dir_.win_path("2026\\Q1"); }));
+  ASSERT_TRUE(wait_for([&] { return pane_active_tab(*w, 0)->location.text() == dir_.win_path("2026\\Q1"); }));
   for (const char* f : {"2026/Q1", "2026/Q2", "2026/Q3", "2026/Q4", "2026/Archive"}) EXPECT_TRUE(there(f)) << f;
   ASSERT_TRUE(set_setting_i64("new_folder.then", 0));
 
   // Places without folders of their own show a notice instead.
-  pane_active_tab(*w, 0)->location = "coll://Work";
+  pane_active_tab(*w, 0)->location = vfs::location_of("coll://Work");
   open_new_folder_dialog(*w, 0);
   EXPECT_FALSE(s->open());
   EXPECT_EQ(w->face->notice_title(), QStringLiteral("You can't make a folder here"));

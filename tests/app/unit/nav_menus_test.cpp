@@ -28,6 +28,7 @@
 #include "ui/records_gen.h"
 #include "ui/shared_globals.h"
 #include "ui/surfaces_gen.h"
+#include "vfs/places.h"
 
 namespace orv::app {
 namespace {
@@ -53,10 +54,10 @@ class NavMenus : public WindowTest {
   }
   static std::vector<std::string> locations(WindowState& w, size_t display) {
     std::vector<std::string> out;
-    for (const TabRef& t : w.displays[display].tabs) out.push_back(t->location);
+    for (const TabRef& t : w.displays[display].tabs) out.push_back(t->location.text());
     return out;
   }
-  static std::string at(WindowState& w, size_t display = 0) { return pane_active_tab(w, display)->location; }
+  static std::string at(WindowState& w, size_t display = 0) { return pane_active_tab(w, display)->location.text(); }
   std::string p(const std::string& rel) const { return dir_.win_path(rel); }
 
   store::Store store_;
@@ -463,7 +464,7 @@ TEST_F(NavMenus, FormatWritersStoreAndReloadTheRules) {
   tiles.view = core::ViewMode::Tiles;
   core::FolderFormat list;
   list.view = core::ViewMode::List;
-  auto chosen = [](const std::string& path) { return choose_format(path); };
+  auto chosen = [](const std::string& path) { return choose_format(vfs::location_of(path)); };
 
   ASSERT_TRUE(save_pattern_format(store_, "  *\\PHOTOS  ", thumbs));
   EXPECT_EQ(chosen(photos).source, FormatSource::Pattern);

@@ -37,6 +37,7 @@
 #include "ui/records_gen.h"
 #include "ui/shared_globals.h"
 #include "ui/surfaces_gen.h"
+#include "vfs/places.h"
 
 namespace orv::app {
 namespace {
@@ -48,7 +49,7 @@ class Navigation : public WindowTest {
     use_store(store_);
   }
   WindowRef open(const std::string& folder) { return WindowTest::open(folder, std::nullopt, false); }
-  static std::string at(WindowState& w, size_t display = 0) { return pane_active_tab(w, display)->location; }
+  static std::string at(WindowState& w, size_t display = 0) { return pane_active_tab(w, display)->location.text(); }
   std::string p(const std::string& rel) const { return dir_.win_path(rel); }
 
   store::Store store_;
@@ -162,8 +163,8 @@ TEST_F(Navigation, TabsSwitchCloseAndComeBackWithTheirLock) {
   open_location(*w, 0, p("c"), HistoryMode::New);
   ASSERT_EQ(pane.tabs.size(), 4u);
   EXPECT_EQ(pane.active, 1u);
-  EXPECT_EQ(pane.tabs[0]->location, p("a"));
-  EXPECT_EQ(pane.tabs[1]->location, p("c"));
+  EXPECT_EQ(pane.tabs[0]->location.text(), p("a"));
+  EXPECT_EQ(pane.tabs[1]->location.text(), p("c"));
   // Closing the first of two keeps the other; the last one never closes.
   emit w->face->switch_tab(0, 0);
   pane.tabs[0]->locked = false;
@@ -216,12 +217,12 @@ TEST_F(Navigation, TabsMoveWithinAndBetweenDisplays) {
   WindowState& w = **opened;
   open_tab_at(w, 0, p("c"), true);  // display 0: a, c
   move_tab(w, 0, 1, 0, 0);          // c before a
-  EXPECT_EQ(w.displays[0].tabs[0]->location, p("c"));
-  EXPECT_EQ(w.displays[0].tabs[w.displays[0].active]->location, p("c"));
+  EXPECT_EQ(w.displays[0].tabs[0]->location.text(), p("c"));
+  EXPECT_EQ(w.displays[0].tabs[w.displays[0].active]->location.text(), p("c"));
   move_tab(w, 0, 0, 1, 1);  // c to the end of display 1
   ASSERT_EQ(w.displays[0].tabs.size(), 1u);
   ASSERT_EQ(w.displays[1].tabs.size(), 2u);
-  EXPECT_EQ(w.displays[1].tabs[1]->location, p("c"));
+  EXPECT_EQ(w.displays[1].tabs[1]->location.text(), p("c"));
   EXPECT_EQ(w.active_display, 1u);
   // A display keeps its last tab.
   move_tab(w, 0, 0, 1, 0);
@@ -610,8 +611,8 @@ TEST_F(Navigation, TheLastSessionKeepsTheTabsOfBothDisplays) {
   auto again = open_window(s, std::nullopt, std::nullopt, std::nullopt);
   ASSERT_TRUE(again);
   ASSERT_EQ((*again)->displays.size(), 2u);
-  EXPECT_EQ((*again)->displays[0].tabs[0]->location, p("a"));
-  EXPECT_EQ((*again)->displays[1].tabs[1]->location, p("d"));
+  EXPECT_EQ((*again)->displays[0].tabs[0]->location.text(), p("a"));
+  EXPECT_EQ((*again)->displays[1].tabs[1]->location.text(), p("d"));
   EXPECT_TRUE((*again)->displays[1].tabs[1]->locked);
 }
 
@@ -715,7 +716,7 @@ TEST_F(FormatRules, RulesApplyInTheirFixedOrder) {
            Case{"D:\\Scans", FormatSource::Pattern, ViewMode::LargeIcons, "Format for folders like Scans$"},
            Case{"\\\\server\\share", FormatSource::Automatic, ViewMode::List, "Format for every network folder"},
        }) {
-    const ChosenFormat chosen = choose_format(c.path);
+    const ChosenFormat chosen = choose_format(vfs::location_of(c.path));
     EXPECT_EQ(chosen.source, c.source) << c.path;
     EXPECT_EQ(chosen.format.view, c.view) << c.path;
     EXPECT_EQ(format_source_words(chosen.source, chosen.origin, chosen.kind, false), c.words) << c.path;
@@ -723,7 +724,7 @@ TEST_F(FormatRules, RulesApplyInTheirFixedOrder) {
   EXPECT_EQ(format_source_words(FormatSource::BuiltIn, "", std::nullopt, true), "Format changed");
   EXPECT_EQ(format_source_words(FormatSource::OwnSaved, "", std::nullopt, true), "Format saved for this folder (changed)");
   install_format_rules({});
-  EXPECT_EQ(choose_format("C:\\own").source, FormatSource::BuiltIn);
+  EXPECT_EQ(choose_format(vfs::location_of("C:\\own")).source, FormatSource::BuiltIn);
 }
 
 TEST_F(FormatRules, RowsThatDontFitTheirScopeAreLeftOut) {

@@ -23,6 +23,7 @@
 #include "ui/record_model.h"
 #include "ui/shared_globals.h"
 #include "ui/surfaces_gen.h"
+#include "vfs/places.h"
 
 namespace orv::app {
 namespace {
@@ -228,7 +229,7 @@ TEST_F(NewMenuTemplates, TemplateRowsAreDimmedOutsideAPlainFolder) {
   set_pref_bool("powertoys.newplus", true);
   WindowRef w = open(dir_.win_path("work"));
   ASSERT_TRUE(w);
-  pane_active_tab(*w, 0)->location = "coll://";  // the list of collections
+  pane_active_tab(*w, 0)->location = vfs::location_of("coll://");  // the list of collections
   show_new_menu(*w, 10, 10);
   const int report = index_of(*w, "Report");
   ASSERT_GE(report, 0);

@@ -12,6 +12,7 @@
 #include "app/tab/selection_lists.h"
 #include "store/store.h"
 #include "support/temp_dir.h"
+#include "vfs/places.h"
 
 namespace orv::app {
 namespace {
@@ -29,7 +30,7 @@ std::vector<TabRef> tabs_at(const std::vector<std::string>& locations) {
   std::vector<TabRef> tabs;
   for (const std::string& l : locations) {
     auto tab = std::make_shared<Tab>();
-    tab->location = l;
+    tab->location = vfs::location_of(l);
     tabs.push_back(tab);
   }
   return tabs;
@@ -37,7 +38,7 @@ std::vector<TabRef> tabs_at(const std::vector<std::string>& locations) {
 
 std::vector<std::string> locations(const std::vector<TabRef>& tabs) {
   std::vector<std::string> out;
-  for (const TabRef& t : tabs) out.push_back(t->location);
+  for (const TabRef& t : tabs) out.push_back(t->location.text());
   return out;
 }
 

@@ -420,7 +420,7 @@ TEST_F(SitesWindow, ConnectOpensTheAddressAndKeepsRecentAddresses) {
   ui(*w)->set_password(QStringLiteral("never kept"));
   connect_ftp(*w);
   EXPECT_FALSE(ui(*w)->open());
-  EXPECT_EQ(pane_active_tab(*w, 0)->location, "ftp://old3.test/");
+  EXPECT_EQ(pane_active_tab(*w, 0)->location.text(), "ftp://old3.test/");
   auto now = *get_setting_strings("ftp.recent");
   ASSERT_EQ(now.size(), 10u);
   EXPECT_EQ(now.front(), "ftp://old3.test/");
@@ -452,7 +452,7 @@ TEST_F(SitesWindow, ConnectOpensTheAddressAndKeepsRecentAddresses) {
   show_ftp_sites(*w, s.id);
   connect_ftp(*w);
   EXPECT_FALSE(ui(*w)->open());
-  EXPECT_EQ(pane_active_tab(*w, 0)->location, "ftp://box.test/");
+  EXPECT_EQ(pane_active_tab(*w, 0)->location.text(), "ftp://box.test/");
   EXPECT_EQ(*get_setting_strings("ftp.recent"), now);
 }
 
@@ -707,7 +707,7 @@ TEST_F(ServerSignIn, AnAddressWithoutAUserAsksForTheUserFirst) {
   answer(*w, " ");
   EXPECT_EQ(m->prompt_error(), QStringLiteral("Type your user name."));
   answer(*w, server.account().user);
-  EXPECT_EQ(pane_active_tab(*w, 0)->location,
+  EXPECT_EQ(pane_active_tab(*w, 0)->location.text(),
             "sftp://" + server.account().user + "@127.0.0.1:" + std::to_string(server.port()) + "/");
   ASSERT_TRUE(wait_for([&] { return m->prompt_open() && m->prompt_password(); }));
   m->prompt_done(false);

@@ -46,7 +46,7 @@ class TabSwitcher : public WindowTest {
   static std::string leaf(const std::string& path) { return path.substr(path.rfind('\\') + 1); }
   static std::vector<std::string> order(WindowState& w) {
     std::vector<std::string> out;
-    for (const SwitcherEntry& e : switcher_order(w)) out.push_back(leaf(w.displays[e.display].tabs[e.tab]->location));
+    for (const SwitcherEntry& e : switcher_order(w)) out.push_back(leaf(w.displays[e.display].tabs[e.tab]->location.text()));
     return out;
   }
   static std::vector<ui::SwitcherRow> rows(WindowState& w) {
@@ -60,7 +60,7 @@ class TabSwitcher : public WindowTest {
       if (QQuickItem* found = visual(child, name)) return found;
     return nullptr;
   }
-  static std::string active(WindowState& w) { return leaf(pane_active_tab(w, w.active_display)->location); }
+  static std::string active(WindowState& w) { return leaf(pane_active_tab(w, w.active_display)->location.text()); }
 
   bool ctrl_ = true;
   test::TempDir dir_;

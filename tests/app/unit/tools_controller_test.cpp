@@ -29,6 +29,7 @@
 #include "ui/record_model.h"
 #include "ui/shared_globals.h"
 #include "ui/window_engine.h"
+#include "vfs/places.h"
 
 namespace orv::app {
 namespace {
@@ -94,7 +95,7 @@ class TestHost : public ToolsHost {
   uint64_t window_key() const override { return key; }
   size_t display_count() const override { return folders.size(); }
   size_t active_display() const override { return active; }
-  std::string display_folder(size_t d) const override { return folders.at(d); }
+  core::Location display_location(size_t d) const override { return vfs::location_of(folders.at(d)); }
   std::vector<std::string> selection(size_t d) const override {
     auto it = selected.find(d);
     return it == selected.end() ? std::vector<std::string>{} : it->second;

@@ -149,7 +149,7 @@ TEST_F(ToolsWindow, FindResultsOpenAsACollectionTabAfterTheActiveOne) {
   Pane& pane = w->displays[0];
   ASSERT_EQ(pane.tabs.size(), 2u);
   EXPECT_EQ(pane.active, 1u);
-  EXPECT_EQ(pane_active_tab(*w, 0)->location, kFindResults);
+  EXPECT_EQ(pane_active_tab(*w, 0)->location.text(), kFindResults);
   const std::set<std::string> want = {dir_.win_path("a.png"), dir_.win_path("sub\\b.png")};
   ASSERT_TRUE(wait_for([&] { return shown(*w, 0) == want; })) << shown(*w, 0).size();
   EXPECT_EQ(t->find_status().toStdString().substr(0, 13), "Found 2 items");
@@ -161,7 +161,7 @@ TEST_F(ToolsWindow, FindResultsOpenAsACollectionTabAfterTheActiveOne) {
   ASSERT_TRUE(wait_for([&] { return !t->find_running(); }));
   EXPECT_EQ(pane.tabs.size(), 2u);
   EXPECT_EQ(pane.active, 1u);
-  EXPECT_EQ(pane.tabs[0]->location, dir_.win());
+  EXPECT_EQ(pane.tabs[0]->location.text(), dir_.win());
   ASSERT_TRUE(wait_for([&] { return shown(*w, 0) == std::set<std::string>{dir_.win_path("notes.txt")}; }));
 
   // Closing the band hands the keyboard back and keeps the results.
@@ -194,11 +194,11 @@ TEST_F(ToolsWindow, ACompareRowOpensItsFolderInBothDisplaysWithTheItemSelected) 
   emit t->sync_open_row(int(row));
   ASSERT_TRUE(wait_for([&] { return pane_active_tab(*w, 0)->loaded && pane_active_tab(*w, 1)->loaded; }));
   TabRef left = pane_active_tab(*w, 0);
-  EXPECT_EQ(left->location, dir_.win_path("l\\deep"));
+  EXPECT_EQ(left->location.text(), dir_.win_path("l\\deep"));
   ASSERT_TRUE(wait_for([&] { return tab_selected_paths(*left).size() == 1; }));
   EXPECT_EQ(tab_selected_paths(*left).front(), dir_.win_path("l\\deep\\only-left.txt"));
   // The other display opens the same folder of the right side, where the item is missing.
-  EXPECT_EQ(pane_active_tab(*w, 1)->location, dir_.win_path("r\\deep"));
+  EXPECT_EQ(pane_active_tab(*w, 1)->location.text(), dir_.win_path("r\\deep"));
   EXPECT_TRUE(tab_selected_paths(*pane_active_tab(*w, 1)).empty());
 }
 
@@ -217,7 +217,7 @@ TEST_F(ToolsWindow, DuplicateCopiesAreSelectedInTheirTabAndRecycledAfterTheQuest
   emit t->dupes_this_folder();
   EXPECT_EQ(t->dupes_folder().toStdString(), dir_.win());
   emit t->dupes_start();
-  ASSERT_TRUE(wait_for([&] { return !t->dupes_busy() && pane_active_tab(*w, 0)->location == kDuplicates; }));
+  ASSERT_TRUE(wait_for([&] { return !t->dupes_busy() && pane_active_tab(*w, 0)->location.text() == kDuplicates; }));
   const std::set<std::string> set = {dir_.win_path("a\\one.bin"), dir_.win_path("b\\one.bin"),
                                      dir_.win_path("c\\one.bin")};
   ASSERT_TRUE(wait_for([&] { return shown(*w, 0) == set; })) << shown(*w, 0).size();

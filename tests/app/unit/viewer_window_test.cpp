@@ -201,18 +201,18 @@ TEST_F(PreviewWindow, AServerAddressOpensInTheActiveDisplay) {
   WindowRef w = open(dir_.win());
   ASSERT_TRUE(w);
   ui::PreviewState* s = w->globals->preview_state();
-  const std::string before = pane_active_tab(*w, 0)->location;
+  const std::string before = pane_active_tab(*w, 0)->location.text();
   for (const char* text : {"notes.txt", "C:\\Windows", "  "}) {
     emit s->open_address(QString::fromUtf8(text));
     QCoreApplication::processEvents();
-    EXPECT_EQ(pane_active_tab(*w, 0)->location, before) << text;
+    EXPECT_EQ(pane_active_tab(*w, 0)->location.text(), before) << text;
   }
   const std::string address = signed_in.address(server.data());
   emit s->open_address(QString::fromStdString("  " + address + " "));
   ASSERT_TRUE(QTest::qWaitFor(
       [&] {
         TabRef tab = pane_active_tab(*w, 0);
-        return tab->loaded && tab->location != before;
+        return tab->loaded && tab->location.text() != before;
       },
       20000));
   TabRef tab = pane_active_tab(*w, 0);

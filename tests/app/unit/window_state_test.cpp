@@ -5,6 +5,7 @@
 // features keep their state in the window.
 #include <QCoreApplication>
 #include <QTest>
+#include <filesystem>
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include "app/window/display_rows.h"
 #include "app/display/folder_read.h"
 #include "app/display/listing.h"
+#include "app/display/navigation.h"
 #include "app/tab/status.h"
 #include "app/window/window.h"
 #include "app/window/window_list.h"
@@ -119,15 +121,15 @@ TEST_F(WindowRecord, DisplaysAndTabsFromTheSession) {
   EXPECT_EQ(w->displays[0].tabs.size(), 2u);
   EXPECT_EQ(w->displays[0].active, 1u);
   EXPECT_EQ(w->active_display, 1u);
-  EXPECT_EQ(pane_active_tab(*w, 5)->location, dir_.win_path("c"));
-  EXPECT_EQ(pane_active_tab(*w, 0)->location, dir_.win_path("b"));
+  EXPECT_EQ(pane_active_tab(*w, 5)->location.text(), dir_.win_path("c"));
+  EXPECT_EQ(pane_active_tab(*w, 0)->location.text(), dir_.win_path("b"));
   EXPECT_FALSE(w->tree_shown);
 
   // A folder given sets the session's displays aside but keeps its look.
   WindowRef on_folder = open(s, dir_.win_path("d"));
   ASSERT_TRUE(on_folder);
   ASSERT_EQ(on_folder->displays.size(), 1u);
-  EXPECT_EQ(pane_active_tab(*on_folder, 0)->location, dir_.win_path("d"));
+  EXPECT_EQ(pane_active_tab(*on_folder, 0)->location.text(), dir_.win_path("d"));
   EXPECT_FLOAT_EQ(on_folder->split, 0.25f);
   EXPECT_FALSE(on_folder->tree_shown);
   EXPECT_EQ(on_folder->active_display, 0u);
@@ -137,11 +139,11 @@ TEST_F(WindowRecord, DisplaysAndTabsFromTheSession) {
   empty_tabs.panes = {records::PaneSnap{{records::TabSnapshot{"   ", false, {}}}, 0}};
   WindowRef home = open(empty_tabs);
   ASSERT_TRUE(home);
-  EXPECT_EQ(pane_active_tab(*home, 0)->location, home_folder());
+  EXPECT_EQ(pane_active_tab(*home, 0)->location.text(), home_folder());
   // Nothing at all: the home folder too.
   WindowRef bare = open(std::nullopt);
   ASSERT_TRUE(bare);
-  EXPECT_EQ(pane_active_tab(*bare, 0)->location, home_folder());
+  EXPECT_EQ(pane_active_tab(*bare, 0)->location.text(), home_folder());
 }
 
 TEST_F(WindowRecord, KeysAndTabIdsOnlyGrow) {
@@ -388,6 +390,39 @@ TEST_F(WindowRecord, FolderWatchFollowsTheShownTabUntilItStops) {
   dir_.write("c.txt", "x");
   QTest::qWait(600);
   EXPECT_EQ(tab->entries.size(), 2u);
+}
+
+// Which paths run into an archive is asked of the disk when the tab goes to
+// a location, once: reads of the same location go by that answer, and only
+// going there again asks anew. The text stays as it was given.
+TEST_F(WindowRecord, ATabsLocationIsMadeWhenItGoesThereNotAtEachRead) {
+  dir_.write("b.zip", std::string("PK\x05\x06", 4) + std::string(18, '\0'));  // an empty zip
+  WindowRef w = open(std::nullopt, dir_.win());
+  ASSERT_TRUE(w && listed(*w));
+  TabRef tab = pane_active_tab(*w, 0);
+  const std::string zip = dir_.win_path("b.zip");
+  open_location(*w, 0, zip, HistoryMode::New);
+  ASSERT_TRUE(listed(*w));
+  EXPECT_EQ(tab->location.kind(), core::LocationKind::Archive);
+  EXPECT_EQ(tab->location.archive_file(), zip);
+  EXPECT_EQ(tab->location.inner_path(), "");
+  EXPECT_EQ(tab_snapshot(*tab).path, zip);
+
+  // A folder of the same name in its place: a read keeps the archive.
+  ASSERT_TRUE(std::filesystem::remove(dir_.host_path("b.zip")));
+  dir_.write("b.zip/x.txt", "x");
+  tab->loaded = false;
+  start_folder_read(*w, tab, {}, true);
+  ASSERT_TRUE(listed(*w));
+  EXPECT_EQ(tab->location.kind(), core::LocationKind::Archive);
+  EXPECT_TRUE(names(*w).empty());
+
+  // Going there again reads the disk anew: now a folder with its file.
+  open_location(*w, 0, zip, HistoryMode::New);
+  ASSERT_TRUE(listed(*w));
+  EXPECT_EQ(tab->location.kind(), core::LocationKind::Local);
+  EXPECT_EQ(tab->location.text(), zip);
+  EXPECT_EQ(names(*w), (std::vector<std::string>{"x.txt"}));
 }
 
 TEST_F(WindowRecord, AReadWithoutAThreadFailsWithTryAgain) {
